@@ -1,0 +1,11 @@
+#include "salesanalytics.h"
+
+#include "app/placeholderpage.h"
+
+SalesAnalytics::SalesAnalytics(QWidget *parent)
+    : QWidget(parent)
+{
+    buildPlaceholderPage(this, QStringLiteral("Sales Analytics"));
+}
+
+SalesAnalytics::~SalesAnalytics() = default;

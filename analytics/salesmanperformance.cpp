@@ -1,0 +1,11 @@
+#include "salesmanperformance.h"
+
+#include "app/placeholderpage.h"
+
+SalesmanPerformance::SalesmanPerformance(QWidget *parent)
+    : QWidget(parent)
+{
+    buildPlaceholderPage(this, QStringLiteral("Salesman Performance"));
+}
+
+SalesmanPerformance::~SalesmanPerformance() = default;

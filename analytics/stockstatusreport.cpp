@@ -1,0 +1,11 @@
+#include "stockstatusreport.h"
+
+#include "app/placeholderpage.h"
+
+StockStatusReport::StockStatusReport(QWidget *parent)
+    : QWidget(parent)
+{
+    buildPlaceholderPage(this, QStringLiteral("Stock Status Report"));
+}
+
+StockStatusReport::~StockStatusReport() = default;

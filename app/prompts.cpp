@@ -1,0 +1,113 @@
+#include "prompts.h"
+
+#include <QDialog>
+#include <QFileDialog>
+
+namespace Prompts {
+
+namespace {
+Handler *g_handler = nullptr;
+
+Button box(Kind kind, QWidget *parent, const QString &title, const QString &text,
+           Buttons buttons, Button defaultButton)
+{
+    if (g_handler) {
+        Request r;
+        r.kind = kind;
+        r.parent = parent;
+        r.title = title;
+        r.text = text;
+        r.buttons = buttons;
+        r.defaultButton = defaultButton;
+        return static_cast<Button>(g_handler->answer(r));
+    }
+    switch (kind) {
+    case Kind::Warning:
+        return QMessageBox::warning(parent, title, text, buttons, defaultButton);
+    case Kind::Critical:
+        return QMessageBox::critical(parent, title, text, buttons, defaultButton);
+    case Kind::Question:
+        return QMessageBox::question(parent, title, text, buttons, defaultButton);
+    default:
+        return QMessageBox::information(parent, title, text, buttons, defaultButton);
+    }
+}
+
+QString path(Kind kind, QWidget *parent, const QString &caption, const QString &dir,
+             const QString &filter)
+{
+    if (g_handler) {
+        Request r;
+        r.kind = kind;
+        r.parent = parent;
+        r.title = caption;
+        r.directory = dir;
+        r.filter = filter;
+        return g_handler->answerPath(r);
+    }
+    switch (kind) {
+    case Kind::OpenFile:
+        return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    case Kind::SaveFile:
+        return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    default:
+        return QFileDialog::getExistingDirectory(parent, caption, dir);
+    }
+}
+} // namespace
+
+void setHandler(Handler *handler) { g_handler = handler; }
+Handler *handler() { return g_handler; }
+
+Button information(QWidget *parent, const QString &title, const QString &text, Buttons buttons)
+{
+    return box(Kind::Information, parent, title, text, buttons, QMessageBox::NoButton);
+}
+
+Button warning(QWidget *parent, const QString &title, const QString &text, Buttons buttons)
+{
+    return box(Kind::Warning, parent, title, text, buttons, QMessageBox::NoButton);
+}
+
+Button critical(QWidget *parent, const QString &title, const QString &text, Buttons buttons)
+{
+    return box(Kind::Critical, parent, title, text, buttons, QMessageBox::NoButton);
+}
+
+Button question(QWidget *parent, const QString &title, const QString &text, Buttons buttons,
+                Button defaultButton)
+{
+    return box(Kind::Question, parent, title, text, buttons, defaultButton);
+}
+
+QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir,
+                        const QString &filter)
+{
+    return path(Kind::OpenFile, parent, caption, dir, filter);
+}
+
+QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                        const QString &filter)
+{
+    return path(Kind::SaveFile, parent, caption, dir, filter);
+}
+
+QString getExistingDirectory(QWidget *parent, const QString &caption, const QString &dir)
+{
+    return path(Kind::Directory, parent, caption, dir, QString());
+}
+
+int execDialog(QDialog *dialog)
+{
+    if (g_handler) {
+        Request r;
+        r.kind = Kind::Dialog;
+        r.parent = dialog->parentWidget();
+        r.title = dialog->windowTitle();
+        r.dialog = dialog;
+        return g_handler->answer(r);
+    }
+    return dialog->exec();
+}
+
+} // namespace Prompts

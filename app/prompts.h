@@ -1,0 +1,67 @@
+#ifndef PROMPTS_H
+#define PROMPTS_H
+
+#include <QMessageBox>
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+// Every message box, file dialog and modal dialog of the program goes through
+// here, so that a test can answer them instead of a person.
+namespace Prompts {
+
+using Button = QMessageBox::StandardButton;
+using Buttons = QMessageBox::StandardButtons;
+
+enum class Kind { Information, Warning, Critical, Question, OpenFile, SaveFile, Directory, Dialog };
+
+struct Request
+{
+    Kind kind = Kind::Information;
+    QWidget *parent = nullptr;
+    QString title;     // box title or dialog caption
+    QString text;      // box text
+    Buttons buttons = QMessageBox::NoButton;
+    Button defaultButton = QMessageBox::NoButton;
+    QString directory; // file dialogs: proposed folder or file
+    QString filter;    // file dialogs: name filter
+    QDialog *dialog = nullptr;
+};
+
+// Answers requests in place of the real dialogs.
+class Handler
+{
+public:
+    virtual ~Handler() = default;
+    // Message boxes: the button pressed. Dialogs: the dialog's result code.
+    virtual int answer(const Request &request) = 0;
+    // File dialogs: the chosen path, empty for cancel.
+    virtual QString answerPath(const Request &request) = 0;
+};
+
+void setHandler(Handler *handler);
+Handler *handler();
+
+Button information(QWidget *parent, const QString &title, const QString &text,
+                   Buttons buttons = QMessageBox::Ok);
+Button warning(QWidget *parent, const QString &title, const QString &text,
+               Buttons buttons = QMessageBox::Ok);
+Button critical(QWidget *parent, const QString &title, const QString &text,
+                Buttons buttons = QMessageBox::Ok);
+Button question(QWidget *parent, const QString &title, const QString &text,
+                Buttons buttons = Buttons(QMessageBox::Yes | QMessageBox::No),
+                Button defaultButton = QMessageBox::NoButton);
+
+QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir,
+                        const QString &filter = QString());
+QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                        const QString &filter = QString());
+QString getExistingDirectory(QWidget *parent, const QString &caption, const QString &dir);
+
+// Runs a modal dialog (QDialog::exec in the program).
+int execDialog(QDialog *dialog);
+
+} // namespace Prompts
+
+#endif // PROMPTS_H

@@ -1,0 +1,59 @@
+#include "schema.h"
+
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+QSqlDatabase appDatabase()
+{
+    return QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
+}
+
+bool databaseAvailable()
+{
+    const QSqlDatabase db = appDatabase();
+    return db.isValid() && db.isOpen();
+}
+
+bool tableExists(const QSqlDatabase &db, const QString &table)
+{
+    if (!db.isValid() || !db.isOpen())
+        return false;
+    return db.tables(QSql::Tables).contains(table, Qt::CaseInsensitive);
+}
+
+bool columnExists(const QString &table, const QString &column)
+{
+    const QSqlDatabase db = appDatabase();
+    if (!db.isValid() || !db.isOpen())
+        return false;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table)))
+        return false;
+    while (q.next()) {
+        if (q.value(1).toString().compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool ensureColumn(const QString &table, const QString &column, const QString &type,
+                  const QString &logContext)
+{
+    QSqlDatabase db = appDatabase();
+    if (!db.isValid() || !db.isOpen())
+        return false;
+    if (columnExists(table, column))
+        return true;
+
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, type))) {
+        qDebug() << qPrintable(logContext + QStringLiteral(" Added column")) << column << "to"
+                 << table;
+        return true;
+    }
+    qWarning() << qPrintable(logContext + QStringLiteral(" Failed to add column")) << column
+               << "to table" << table << ":" << q.lastError().text();
+    return false;
+}

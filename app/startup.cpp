@@ -1,0 +1,144 @@
+#include "startup.h"
+
+#include "app/mainwindow.h"
+#include "app/prompts.h"
+#include "app/schema.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDir>
+#include <QIcon>
+#include <QSqlError>
+#include <QSqlQuery>
+
+static void initResourcesOutsideNamespace()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
+void initOrviqResources()
+{
+    initResourcesOutsideNamespace();
+}
+
+namespace {
+
+struct CoreTable
+{
+    const char *sql;
+    const char *errorContext;
+};
+
+const CoreTable kCoreTables[] = {
+    {R"(CREATE TABLE IF NOT EXISTS suppliers (
+        id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, phone TEXT, gstin TEXT,
+        email TEXT, opening_bal REAL, address TEXT))",
+     "Suppliers table error:"},
+    {R"(CREATE TABLE IF NOT EXISTS customers (
+        id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, customer_type TEXT, phone TEXT,
+        gstin TEXT, state TEXT, address TEXT, opening_balance REAL))",
+     "Customers table error:"},
+    {R"(CREATE TABLE IF NOT EXISTS purchase_ledgers (
+        id INTEGER PRIMARY KEY AUTOINCREMENT, invoice_no TEXT, supplier_id INTEGER,
+        total_amount REAL, date TEXT, payment_method TEXT))",
+     "Purchase Ledgers error:"},
+    {R"(CREATE TABLE IF NOT EXISTS inventory_stocks (
+        id INTEGER PRIMARY KEY AUTOINCREMENT, product_name TEXT UNIQUE, brand_name TEXT,
+        category TEXT, sku TEXT, hsn TEXT, tax_rate TEXT, purchase_price REAL,
+        selling_price REAL, current_stock INTEGER))",
+     "Inventory Stocks error:"},
+    {R"(CREATE TABLE IF NOT EXISTS company_settings (
+        id INTEGER PRIMARY KEY, company_name TEXT, gstin TEXT, address TEXT,
+        logo_path TEXT, signature_path TEXT))",
+     "Company Settings error:"},
+    {R"(CREATE TABLE IF NOT EXISTS sales_ledgers (
+        id INTEGER PRIMARY KEY AUTOINCREMENT, invoice_no TEXT, customer_id INTEGER,
+        total_amount REAL, date TEXT, payment_method TEXT))",
+     "Sales Ledgers error:"},
+    {R"(CREATE TABLE IF NOT EXISTS payment_records (
+        id INTEGER PRIMARY KEY AUTOINCREMENT, date TEXT, party_id INTEGER, party_type TEXT,
+        amount REAL, payment_mode TEXT, remarks TEXT))",
+     "Payment Records error:"},
+    {R"(CREATE TABLE IF NOT EXISTS invoice_items_history (
+        id INTEGER PRIMARY KEY AUTOINCREMENT, invoice_no TEXT, product_name TEXT,
+        category TEXT, hsn TEXT, qty INTEGER, rate REAL, total_amount REAL))",
+     "Invoice Items History error:"},
+};
+
+} // namespace
+
+QString databaseFilePath()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("orviq_core.db"));
+}
+
+QString databaseOpenFailureText(const QString &path, const QString &driverError)
+{
+    return QStringLiteral("Database file open nahi ho payi.\n\nPath:\n")
+           + QDir::toNativeSeparators(path) + QStringLiteral("\n\nError:\n") + driverError;
+}
+
+bool openDefaultDatabase(const QString &path, QString *failureText)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
+    db.setDatabaseName(path);
+    if (db.open())
+        return true;
+    if (failureText)
+        *failureText = databaseOpenFailureText(path, db.lastError().text());
+    return false;
+}
+
+void createCoreTables(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    for (const CoreTable &t : kCoreTables) {
+        if (!q.exec(QString::fromLatin1(t.sql)))
+            qDebug() << t.errorContext << q.lastError().text();
+    }
+}
+
+void createCoreIndexes(QSqlDatabase db)
+{
+    // Lookups by document number, party and date on a book of many years.
+    static const char *const kIndexes[] = {
+        "CREATE INDEX IF NOT EXISTS idx_sales_ledgers_invoice_no ON sales_ledgers(invoice_no)",
+        "CREATE INDEX IF NOT EXISTS idx_sales_ledgers_customer_id ON sales_ledgers(customer_id)",
+        "CREATE INDEX IF NOT EXISTS idx_sales_ledgers_date ON sales_ledgers(date)",
+        "CREATE INDEX IF NOT EXISTS idx_invoice_items_history_invoice_no ON invoice_items_history(invoice_no)",
+        "CREATE INDEX IF NOT EXISTS idx_purchase_ledgers_supplier_id ON purchase_ledgers(supplier_id)",
+        "CREATE INDEX IF NOT EXISTS idx_purchase_ledgers_date ON purchase_ledgers(date)",
+        "CREATE INDEX IF NOT EXISTS idx_payment_records_party_id ON payment_records(party_id)",
+    };
+    QSqlQuery q(db);
+    for (const char *sql : kIndexes) {
+        if (!q.exec(QString::fromLatin1(sql)))
+            qDebug() << "Core index error:" << q.lastError().text();
+    }
+    if (tableExists(db, QStringLiteral("payment_records"))
+        && columnExists(QStringLiteral("payment_records"), QStringLiteral("customer_id"))) {
+        if (!q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_payment_records_customer_id "
+                                   "ON payment_records(customer_id)")))
+            qDebug() << "Core index error:" << q.lastError().text();
+    }
+}
+
+int runApplication(QApplication &app, const QString &databasePath)
+{
+    initOrviqResources();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/new/prefix1/logo.ico")));
+
+    QString failure;
+    if (!openDefaultDatabase(databasePath, &failure)) {
+        Prompts::critical(nullptr, QStringLiteral("Database Connection Error"), failure);
+        return -1;
+    }
+
+    QSqlDatabase db = appDatabase();
+    createCoreTables(db);
+    createCoreIndexes(db);
+
+    MainWindow window;
+    window.showMaximized();
+    return app.exec();
+}

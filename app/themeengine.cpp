@@ -1,0 +1,6 @@
+#include "themeengine.h"
+
+void applyApplicationThemeTo(QMainWindow *, QTreeWidget *, QFrame *, QStackedWidget *,
+                             const QString &, const QString &)
+{
+}

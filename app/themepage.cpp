@@ -1,0 +1,11 @@
+#include "themepage.h"
+
+#include "app/placeholderpage.h"
+
+ThemePage::ThemePage(QWidget *parent)
+    : QWidget(parent)
+{
+    buildPlaceholderPage(this, QStringLiteral("Theme Settings"));
+}
+
+ThemePage::~ThemePage() = default;

@@ -1,0 +1,11 @@
+#include "communicationcenter.h"
+
+#include "app/placeholderpage.h"
+
+CommunicationCenter::CommunicationCenter(QWidget *parent)
+    : QWidget(parent)
+{
+    buildPlaceholderPage(this, QStringLiteral("Communication Center"));
+}
+
+CommunicationCenter::~CommunicationCenter() = default;

@@ -1,0 +1,11 @@
+#include "expenditures.h"
+
+#include "app/placeholderpage.h"
+
+Expenditures::Expenditures(QWidget *parent)
+    : QWidget(parent)
+{
+    buildPlaceholderPage(this, QStringLiteral("Expenditures / Expenses"));
+}
+
+Expenditures::~Expenditures() = default;

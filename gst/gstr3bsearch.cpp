@@ -1,0 +1,11 @@
+#include "gstr3bsearch.h"
+
+#include "app/placeholderpage.h"
+
+Gstr3bSearch::Gstr3bSearch(QWidget *parent)
+    : QWidget(parent)
+{
+    buildPlaceholderPage(this, QStringLiteral("GSTR-3B Summary"));
+}
+
+Gstr3bSearch::~Gstr3bSearch() = default;

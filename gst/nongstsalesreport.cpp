@@ -1,0 +1,11 @@
+#include "nongstsalesreport.h"
+
+#include "app/placeholderpage.h"
+
+NonGstSalesReport::NonGstSalesReport(QWidget *parent)
+    : QWidget(parent)
+{
+    buildPlaceholderPage(this, QStringLiteral("Non-GST Sales Register"));
+}
+
+NonGstSalesReport::~NonGstSalesReport() = default;

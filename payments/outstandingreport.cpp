@@ -1,0 +1,11 @@
+#include "outstandingreport.h"
+
+#include "app/placeholderpage.h"
+
+OutstandingReport::OutstandingReport(QWidget *parent)
+    : QWidget(parent)
+{
+    buildPlaceholderPage(this, QStringLiteral("Outstanding / Dues Report"));
+}
+
+OutstandingReport::~OutstandingReport() = default;

@@ -1,0 +1,11 @@
+#include "paymentrecord.h"
+
+#include "app/placeholderpage.h"
+
+PaymentRecord::PaymentRecord(QWidget *parent)
+    : QWidget(parent)
+{
+    buildPlaceholderPage(this, QStringLiteral("Receipts & Payments"));
+}
+
+PaymentRecord::~PaymentRecord() = default;

@@ -1,0 +1,11 @@
+#include "salaryhistory.h"
+
+#include "app/placeholderpage.h"
+
+SalaryHistory::SalaryHistory(QWidget *parent)
+    : QWidget(parent)
+{
+    buildPlaceholderPage(this, QStringLiteral("Salary History"));
+}
+
+SalaryHistory::~SalaryHistory() = default;

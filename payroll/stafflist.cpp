@@ -1,0 +1,11 @@
+#include "stafflist.h"
+
+#include "app/placeholderpage.h"
+
+StaffList::StaffList(QWidget *parent)
+    : QWidget(parent)
+{
+    buildPlaceholderPage(this, QStringLiteral("Staff List"));
+}
+
+StaffList::~StaffList() = default;

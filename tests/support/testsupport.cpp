@@ -1,0 +1,171 @@
+#include "testsupport.h"
+
+#include "app/startup.h"
+
+#include <QDialog>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+TestDatabase::TestDatabase(bool withCoreTables)
+{
+    m_path = m_dir.filePath(QStringLiteral("orviq_core.db"));
+    QString failure;
+    if (!openDefaultDatabase(m_path, &failure))
+        qWarning() << "TestDatabase:" << failure;
+    if (withCoreTables) {
+        createCoreTables(db());
+        createCoreIndexes(db());
+    }
+}
+
+TestDatabase::~TestDatabase()
+{
+    close();
+}
+
+void TestDatabase::close()
+{
+    const QString name = QLatin1String(QSqlDatabase::defaultConnection);
+    if (QSqlDatabase::contains(name)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+}
+
+QSqlDatabase TestDatabase::db() const
+{
+    return QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
+}
+
+static bool runQuery(QSqlQuery &q, const QString &sql, const QVariantList &values)
+{
+    if (!q.prepare(sql)) {
+        qWarning() << "prepare failed:" << sql << q.lastError().text();
+        return false;
+    }
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        qWarning() << "exec failed:" << sql << q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool TestDatabase::exec(const QString &sql, const QVariantList &values) const
+{
+    QSqlQuery q(db());
+    return runQuery(q, sql, values);
+}
+
+QVariant TestDatabase::scalar(const QString &sql, const QVariantList &values) const
+{
+    QSqlQuery q(db());
+    if (!runQuery(q, sql, values) || !q.next())
+        return QVariant();
+    return q.value(0);
+}
+
+QVariantList TestDatabase::column(const QString &sql, const QVariantList &values) const
+{
+    QVariantList out;
+    QSqlQuery q(db());
+    if (!runQuery(q, sql, values))
+        return out;
+    while (q.next())
+        out << q.value(0);
+    return out;
+}
+
+qint64 TestDatabase::count(const QString &table) const
+{
+    return scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toLongLong();
+}
+
+QStringList TestDatabase::columns(const QString &table) const
+{
+    QStringList out;
+    QSqlQuery q(db());
+    if (q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table))) {
+        while (q.next())
+            out << q.value(1).toString();
+    }
+    return out;
+}
+
+ScriptedPrompts::ScriptedPrompts()
+{
+    Prompts::setHandler(this);
+}
+
+ScriptedPrompts::~ScriptedPrompts()
+{
+    if (Prompts::handler() == this)
+        Prompts::setHandler(nullptr);
+}
+
+int ScriptedPrompts::answer(const Prompts::Request &request)
+{
+    seen.append({request.kind, request.title, request.text, request.directory});
+    if (request.kind == Prompts::Kind::Dialog) {
+        if (dialogs.isEmpty())
+            return QDialog::Rejected;
+        return dialogs.takeFirst()(request.dialog);
+    }
+    if (!buttons.isEmpty())
+        return buttons.takeFirst();
+    return request.kind == Prompts::Kind::Question ? QMessageBox::Yes : QMessageBox::Ok;
+}
+
+QString ScriptedPrompts::answerPath(const Prompts::Request &request)
+{
+    seen.append({request.kind, request.title, request.text, request.directory});
+    return paths.isEmpty() ? QString() : paths.takeFirst();
+}
+
+int ScriptedPrompts::count(Prompts::Kind kind) const
+{
+    int n = 0;
+    for (const Seen &s : seen)
+        n += s.kind == kind ? 1 : 0;
+    return n;
+}
+
+bool ScriptedPrompts::sawTitle(const QString &title) const
+{
+    for (const Seen &s : seen) {
+        if (s.title == title)
+            return true;
+    }
+    return false;
+}
+
+bool ScriptedPrompts::sawText(const QString &text) const
+{
+    for (const Seen &s : seen) {
+        if (s.text == text)
+            return true;
+    }
+    return false;
+}
+
+RecordingDesktop::RecordingDesktop()
+{
+    Desktop::setHandler(this);
+}
+
+RecordingDesktop::~RecordingDesktop()
+{
+    Desktop::setHandler(nullptr);
+}
+
+bool RecordingDesktop::openUrl(const QUrl &url)
+{
+    opened.append(url);
+    return succeed;
+}

@@ -1,0 +1,92 @@
+#ifndef TESTSUPPORT_H
+#define TESTSUPPORT_H
+
+#include "app/desktop.h"
+#include "app/prompts.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QVariant>
+
+#include <functional>
+
+// A fresh database file in a temporary folder, opened as the default
+// connection (as start-up does), removed again at the end.
+class TestDatabase
+{
+public:
+    explicit TestDatabase(bool withCoreTables = true);
+    ~TestDatabase();
+
+    QString path() const { return m_path; }
+    QString dir() const { return m_dir.path(); }
+    QSqlDatabase db() const;
+
+    // Runs one statement; fails the test on error when used with QVERIFY.
+    bool exec(const QString &sql, const QVariantList &values = {}) const;
+    // First column of the first row, or an invalid value.
+    QVariant scalar(const QString &sql, const QVariantList &values = {}) const;
+    // Rows of the first column.
+    QVariantList column(const QString &sql, const QVariantList &values = {}) const;
+    qint64 count(const QString &table) const;
+    QStringList columns(const QString &table) const;
+
+    void close();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+// Answers message boxes, file dialogs and modal dialogs for a test and keeps
+// what was asked.
+class ScriptedPrompts : public Prompts::Handler
+{
+public:
+    ScriptedPrompts();
+    ~ScriptedPrompts() override;
+
+    struct Seen
+    {
+        Prompts::Kind kind;
+        QString title;
+        QString text;
+        QString directory;
+    };
+
+    int answer(const Prompts::Request &request) override;
+    QString answerPath(const Prompts::Request &request) override;
+
+    // Queued answers, used in order. With none left a question is answered
+    // Yes, other boxes Ok, file dialogs cancelled and dialogs rejected.
+    QList<Prompts::Button> buttons;
+    QStringList paths;
+    QList<std::function<int(QDialog *)>> dialogs;
+
+    QList<Seen> seen;
+
+    int count(Prompts::Kind kind) const;
+    bool sawTitle(const QString &title) const;
+    bool sawText(const QString &text) const;
+    Seen last() const { return seen.isEmpty() ? Seen{} : seen.last(); }
+    void clear() { seen.clear(); }
+};
+
+// Keeps the links and files that would have been opened.
+class RecordingDesktop : public Desktop::Handler
+{
+public:
+    RecordingDesktop();
+    ~RecordingDesktop() override;
+
+    bool openUrl(const QUrl &url) override;
+
+    QList<QUrl> opened;
+    bool succeed = true;
+};
+
+#endif // TESTSUPPORT_H

@@ -1,0 +1,181 @@
+#include "app/schema.h"
+#include "app/startup.h"
+#include "support/testsupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+QStringList g_log;
+void captureLog(QtMsgType, const QMessageLogContext &, const QString &msg)
+{
+    g_log << msg;
+}
+
+struct LogCapture
+{
+    QtMessageHandler previous;
+    LogCapture() { g_log.clear(); previous = qInstallMessageHandler(captureLog); }
+    ~LogCapture() { qInstallMessageHandler(previous); }
+};
+} // namespace
+
+class StartupTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstStartCreatesCoreTables();
+    void secondStartChangesNothing();
+    void existingTableKeepsItsShape();
+    void coreIndexesExist();
+    void unopenableFileFails();
+    void schemaHelpers();
+};
+
+void StartupTest::firstStartCreatesCoreTables()
+{
+    TestDatabase db(false);
+    {
+        LogCapture log;
+        createCoreTables(db.db());
+        QVERIFY2(g_log.isEmpty(), qPrintable(g_log.join('\n')));
+    }
+    QVERIFY(QFile::exists(db.path()));
+
+    const QMap<QString, QStringList> expected = {
+        {"suppliers", {"id", "name", "phone", "gstin", "email", "opening_bal", "address"}},
+        {"customers", {"id", "name", "customer_type", "phone", "gstin", "state", "address", "opening_balance"}},
+        {"purchase_ledgers", {"id", "invoice_no", "supplier_id", "total_amount", "date", "payment_method"}},
+        {"inventory_stocks", {"id", "product_name", "brand_name", "category", "sku", "hsn", "tax_rate",
+                              "purchase_price", "selling_price", "current_stock"}},
+        {"company_settings", {"id", "company_name", "gstin", "address", "logo_path", "signature_path"}},
+        {"sales_ledgers", {"id", "invoice_no", "customer_id", "total_amount", "date", "payment_method"}},
+        {"payment_records", {"id", "date", "party_id", "party_type", "amount", "payment_mode", "remarks"}},
+        {"invoice_items_history", {"id", "invoice_no", "product_name", "category", "hsn", "qty", "rate",
+                                   "total_amount"}},
+    };
+    QStringList tables = db.db().tables();
+    tables.removeAll(QStringLiteral("sqlite_sequence"));
+    tables.sort();
+    QStringList names = expected.keys();
+    names.sort();
+    QCOMPARE(tables, names);
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QCOMPARE(db.columns(it.key()), it.value());
+
+    // The declarations matter to later readers: typed columns and the unique name.
+    const QString sql = db.scalar("SELECT sql FROM sqlite_master WHERE name = 'inventory_stocks'").toString();
+    QVERIFY(sql.contains("product_name TEXT UNIQUE"));
+    const QString settings = db.scalar("SELECT sql FROM sqlite_master WHERE name = 'company_settings'").toString();
+    QVERIFY(settings.contains("id INTEGER PRIMARY KEY,"));
+}
+
+void StartupTest::secondStartChangesNothing()
+{
+    TestDatabase db;
+    QVERIFY(db.exec("INSERT INTO customers (name, opening_balance) VALUES ('Asha', 10)"));
+    const QString before = db.column("SELECT sql FROM sqlite_master ORDER BY name").isEmpty() ? QString()
+        : QVariant(db.column("SELECT sql FROM sqlite_master ORDER BY name")).toStringList().join('|');
+    {
+        LogCapture log;
+        createCoreTables(db.db());
+        createCoreIndexes(db.db());
+        QVERIFY2(g_log.isEmpty(), qPrintable(g_log.join('\n')));
+    }
+    const QString after = QVariant(db.column("SELECT sql FROM sqlite_master ORDER BY name")).toStringList().join('|');
+    QCOMPARE(after, before);
+    QCOMPARE(db.count("customers"), 1);
+}
+
+void StartupTest::existingTableKeepsItsShape()
+{
+    TestDatabase db(false);
+    QVERIFY(db.exec("CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT)"));
+    createCoreTables(db.db());
+    QCOMPARE(db.columns("customers"), (QStringList{"id", "name"}));
+}
+
+void StartupTest::coreIndexesExist()
+{
+    TestDatabase db;
+    const QStringList indexed = QVariant(db.column(
+        "SELECT tbl_name || '(' || name || ')' FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"))
+                                    .toStringList();
+    const QString all = indexed.join(' ');
+    for (const char *table : {"sales_ledgers(idx_sales_ledgers_invoice_no", "invoice_items_history(idx_invoice_items_history_invoice_no",
+                              "sales_ledgers(idx_sales_ledgers_customer_id", "sales_ledgers(idx_sales_ledgers_date",
+                              "purchase_ledgers(idx_purchase_ledgers_supplier_id", "purchase_ledgers(idx_purchase_ledgers_date",
+                              "payment_records(idx_payment_records_party_id"})
+        QVERIFY2(all.contains(QLatin1String(table)), table);
+    // The receipts column arrives later; its index comes with it on the next start.
+    QVERIFY(!all.contains("idx_payment_records_customer_id"));
+    QVERIFY(ensureColumn("payment_records", "customer_id", "INTEGER"));
+    createCoreIndexes(db.db());
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_payment_records_customer_id'").toInt(), 1);
+}
+
+void StartupTest::unopenableFileFails()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("orviq_core.db");
+    QVERIFY(QDir().mkpath(path)); // a folder where the file should be
+
+    ScriptedPrompts prompts;
+    int argc = 0;
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    QVERIFY(app);
+    const int code = runApplication(*app, path);
+    QCOMPARE(code, -1);
+    QCOMPARE(prompts.seen.size(), 1);
+    QCOMPARE(prompts.last().kind, Prompts::Kind::Critical);
+    QCOMPARE(prompts.last().title, QStringLiteral("Database Connection Error"));
+    const QString text = prompts.last().text;
+    QVERIFY(text.startsWith("Database file open nahi ho payi.\n\nPath:\n" + QDir::toNativeSeparators(path)
+                            + "\n\nError:\n"));
+    QVERIFY(text.size() > QString("Database file open nahi ho payi.\n\nPath:\n\n\nError:\n").size() + path.size());
+    Q_UNUSED(argc);
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+}
+
+void StartupTest::schemaHelpers()
+{
+    TestDatabase db;
+    QVERIFY(tableExists(db.db(), "CUSTOMERS"));
+    QVERIFY(!tableExists(db.db(), "nothing_here"));
+    QVERIFY(columnExists("customers", "Opening_Balance"));
+    QVERIFY(!columnExists("nothing_here", "id"));
+
+    {
+        LogCapture log;
+        QVERIFY(ensureColumn("customers", "NAME", "TEXT"));
+        QVERIFY(g_log.isEmpty());
+    }
+    QCOMPARE(db.columns("customers").size(), 8);
+
+    QVERIFY(db.exec("INSERT INTO sales_ledgers (invoice_no) VALUES ('INV-2026-0001')"));
+    {
+        LogCapture log;
+        QVERIFY(ensureColumn("sales_ledgers", "discount", "REAL DEFAULT 0", "Sales:"));
+        QCOMPARE(g_log.size(), 1);
+        QVERIFY(g_log.first().startsWith("Sales: Added column"));
+    }
+    QCOMPARE(db.columns("sales_ledgers").last(), QStringLiteral("discount"));
+    QCOMPARE(db.scalar("SELECT discount FROM sales_ledgers").toDouble(), 0.0);
+
+    {
+        LogCapture log;
+        QVERIFY(!ensureColumn("missing_table", "x", "TEXT", "Sales:"));
+        QCOMPARE(g_log.size(), 1);
+        QVERIFY(g_log.first().startsWith("Sales: Failed to add column"));
+    }
+
+    db.close();
+    QVERIFY(!databaseAvailable());
+    QVERIFY(!ensureColumn("customers", "x", "TEXT"));
+}
+
+QTEST_MAIN(StartupTest)
+#include "tst_startup.moc"

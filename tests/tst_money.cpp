@@ -1,0 +1,109 @@
+#include "masters/money.h"
+
+#include <QtTest>
+
+class MoneyTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void currency_data();
+    void currency();
+    void rupees_data();
+    void rupees();
+    void gstinCheck_data();
+    void gstinCheck();
+    void gstinDisplay_data();
+    void gstinDisplay();
+};
+
+static const QString R = QStringLiteral("\u20B9 ");
+
+void MoneyTest::currency_data()
+{
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << 0.0 << R + "0.00";
+    QTest::newRow("small") << 7.5 << R + "7.50";
+    QTest::newRow("whole") << 5.0 << R + "5.00";
+    QTest::newRow("thousands") << 1234.5 << R + "1,234.50";
+    QTest::newRow("lakh") << 123456.5 << R + "1,23,456.50";
+    QTest::newRow("crore") << 12345678.9 << R + "1,23,45,678.90";
+    QTest::newRow("rounds into thousand") << 999.999 << R + "1,000.00";
+    QTest::newRow("rounds into lakh") << 99999.999 << R + "1,00,000.00";
+    QTest::newRow("negative") << -1250.0 << R + "-1,250.00";
+    QTest::newRow("negative lakh") << -123456.5 << R + "-1,23,456.50";
+    QTest::newRow("negative small") << -0.5 << R + "-0.50";
+    QTest::newRow("tiny negative shows zero") << -0.001 << R + "0.00";
+}
+
+void MoneyTest::currency()
+{
+    QFETCH(double, amount);
+    QFETCH(QString, text);
+    QCOMPARE(formatCurrency(amount), text);
+}
+
+void MoneyTest::rupees_data()
+{
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << 0.0 << R + "0.00";
+    QTest::newRow("whole") << 5.0 << R + "5.00";
+    QTest::newRow("no grouping") << 1234.5 << R + "1234.50";
+    QTest::newRow("rounded") << 1234567.891 << R + "1234567.89";
+    QTest::newRow("negative") << -20.0 << R + "-20.00";
+    QTest::newRow("tiny negative shows zero") << -0.001 << R + "0.00";
+}
+
+void MoneyTest::rupees()
+{
+    QFETCH(double, amount);
+    QFETCH(QString, text);
+    QCOMPARE(formatRupees(amount), text);
+}
+
+void MoneyTest::gstinCheck_data()
+{
+    QTest::addColumn<QString>("gstin");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("empty") << QString() << true;
+    QTest::newRow("blanks only") << "   " << true;
+    QTest::newRow("valid") << "21ABCDE1234F1Z5" << true;
+    QTest::newRow("lower case with blanks") << "  21abcde1234f1z5 " << true;
+    QTest::newRow("letter in 13th place") << "21ABCDE1234F1ZZ" << true;
+    QTest::newRow("zero in 13th place") << "21ABCDE1234F0Z5" << false;
+    QTest::newRow("no Z in 14th place") << "21ABCDE1234F1Y5" << false;
+    QTest::newRow("14 characters") << "21ABCDE1234F1Z" << false;
+    QTest::newRow("16 characters") << "21ABCDE1234F1Z55" << false;
+    QTest::newRow("inner blank") << "21ABCDE 1234F1Z5" << false;
+    QTest::newRow("hyphen") << "21-ABCDE1234F1Z5" << false;
+    QTest::newRow("letter state code") << "A1ABCDE1234F1Z5" << false;
+}
+
+void MoneyTest::gstinCheck()
+{
+    QFETCH(QString, gstin);
+    QFETCH(bool, valid);
+    QCOMPARE(isValidGstin(gstin), valid);
+}
+
+void MoneyTest::gstinDisplay_data()
+{
+    QTest::addColumn<QString>("gstin");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QString() << "URD";
+    QTest::newRow("blanks") << "   " << "URD";
+    QTest::newRow("lower case") << " 21abcde1234f1z5" << "21ABCDE1234F1Z5";
+    QTest::newRow("kept as is") << "21ABCDE1234F1Z5" << "21ABCDE1234F1Z5";
+}
+
+void MoneyTest::gstinDisplay()
+{
+    QFETCH(QString, gstin);
+    QFETCH(QString, text);
+    QCOMPARE(displayGstin(gstin), text);
+}
+
+QTEST_APPLESS_MAIN(MoneyTest)
+#include "tst_money.moc"

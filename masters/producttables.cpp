@@ -1,0 +1,409 @@
+#include "producttables.h"
+
+#include "app/businesscatalog.h"
+#include "app/prompts.h"
+#include "app/schema.h"
+
+#include <QDebug>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <limits>
+
+namespace {
+
+const auto kCreateGstProducts = QLatin1String(R"(CREATE TABLE IF NOT EXISTS product_master (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    product_code TEXT UNIQUE,
+    product_name TEXT NOT NULL,
+    brand TEXT,
+    category TEXT,
+    uom TEXT,
+    hsn_code TEXT,
+    gst_rate REAL DEFAULT 0,
+    tax_type TEXT DEFAULT 'Exclusive',
+    purchase_price REAL DEFAULT 0,
+    sale_price REAL DEFAULT 0,
+    mrp REAL DEFAULT 0,
+    opening_stock REAL DEFAULT 0,
+    min_stock_alert REAL DEFAULT 0,
+    status TEXT DEFAULT 'Active',
+    business_type TEXT))");
+
+const auto kCreateNonGstProducts = QLatin1String(R"(CREATE TABLE IF NOT EXISTS product_master_nongst (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    product_code TEXT UNIQUE,
+    product_name TEXT NOT NULL,
+    category TEXT,
+    brand TEXT,
+    uom TEXT,
+    purchase_price REAL DEFAULT 0,
+    sale_price REAL DEFAULT 0,
+    mrp REAL DEFAULT 0,
+    opening_stock REAL DEFAULT 0,
+    min_stock_alert REAL DEFAULT 0,
+    status TEXT DEFAULT 'Active',
+    business_type TEXT))");
+
+// A column that an older file may lack, with the type it is added with.
+struct ColumnUpgrade
+{
+    const char *name;
+    const char *type;
+};
+
+const ColumnUpgrade kGstUpgrade[] = {
+    {"product_code", "TEXT"},
+    {"product_name", "TEXT"},
+    {"brand", "TEXT"},
+    {"category", "TEXT"},
+    {"uom", "TEXT"},
+    {"hsn_code", "TEXT"},
+    {"gst_rate", "REAL DEFAULT 0"},
+    {"tax_type", "TEXT DEFAULT 'Exclusive'"},
+    {"purchase_price", "REAL DEFAULT 0"},
+    {"sale_price", "REAL DEFAULT 0"},
+    {"mrp", "REAL DEFAULT 0"},
+    {"opening_stock", "REAL DEFAULT 0"},
+    {"min_stock_alert", "REAL DEFAULT 0"},
+    {"status", "TEXT DEFAULT 'Active'"},
+    {"business_type", "TEXT"},
+};
+
+const ColumnUpgrade kNonGstUpgrade[] = {
+    {"product_code", "TEXT"},
+    {"product_name", "TEXT"},
+    {"category", "TEXT"},
+    {"brand", "TEXT"},
+    {"uom", "TEXT"},
+    {"purchase_price", "REAL DEFAULT 0"},
+    {"sale_price", "REAL DEFAULT 0"},
+    {"mrp", "REAL DEFAULT 0"},
+    {"opening_stock", "REAL DEFAULT 0"},
+    {"min_stock_alert", "REAL DEFAULT 0"},
+    {"status", "TEXT DEFAULT 'Active'"},
+    {"business_type", "TEXT"},
+};
+
+const QLatin1String kGstIndexes[] = {
+    QLatin1String("CREATE INDEX IF NOT EXISTS idx_product_master_name ON product_master(product_name)"),
+    QLatin1String("CREATE INDEX IF NOT EXISTS idx_product_master_business_type ON product_master(business_type)"),
+};
+
+const QLatin1String kNonGstIndexes[] = {
+    QLatin1String("CREATE INDEX IF NOT EXISTS idx_product_master_nongst_name ON product_master_nongst(product_name)"),
+    QLatin1String("CREATE INDEX IF NOT EXISTS idx_product_master_nongst_business_type ON product_master_nongst(business_type)"),
+};
+
+const auto kSelectBusinessType =
+    QLatin1String("SELECT business_type FROM company_profile WHERE id = 1 LIMIT 1");
+const auto kSelectCompanyName =
+    QLatin1String("SELECT company_name FROM company_profile WHERE id = 1 LIMIT 1");
+
+// The log texts and statements that differ between the two tables.
+struct TableTexts
+{
+    QString table;
+    QString context;          // "ProductMaster" / "NonGstProductMaster"
+    QString migrationFailed;
+    QString createFailedText; // shown in the "Database Error" box
+    QString columnFailed;
+    QString emptyBusinessType;
+    QString linkFailed;
+    QString linkedPrefix;
+    QString linkedSuffix;
+};
+
+const TableTexts &gstTexts()
+{
+    static const TableTexts t{kGstProductTable,
+                              QStringLiteral("ProductMaster"),
+                              QStringLiteral("ProductMaster migration failed:"),
+                              QStringLiteral("Unable to create Product Master table.\n\n"),
+                              QStringLiteral("Unable to add business_type column:"),
+                              QStringLiteral("ProductMaster: Company Profile business type is empty."),
+                              QStringLiteral("ProductMaster: Unable to assign blank products:"),
+                              QStringLiteral("ProductMaster:"),
+                              QStringLiteral("unassigned products linked to:")};
+    return t;
+}
+
+const TableTexts &nonGstTexts()
+{
+    static const TableTexts t{kNonGstProductTable,
+                              QStringLiteral("NonGstProductMaster"),
+                              QStringLiteral("Non-GST migration failed for:"),
+                              QStringLiteral("Unable to create Non-GST Product Master table.\n\n"),
+                              QStringLiteral("Non-GST business_type column creation failed:"),
+                              QStringLiteral("NonGstProductMaster: Company Profile Business Type is empty."),
+                              QStringLiteral("NonGstProductMaster: Non-GST product business linking failed:"),
+                              QStringLiteral("NonGstProductMaster: Non-GST:"),
+                              QStringLiteral("old unassigned products linked to:")};
+    return t;
+}
+
+// Only the two product tables are accepted: the name goes into statement text.
+const TableTexts *textsFor(const QString &table)
+{
+    if (table == kGstProductTable)
+        return &gstTexts();
+    if (table == kNonGstProductTable)
+        return &nonGstTexts();
+    return nullptr;
+}
+
+bool openDatabase(QSqlDatabase &db, const TableTexts &t)
+{
+    db = appDatabase();
+    if (!db.isValid()) {
+        qWarning().noquote() << t.context + QStringLiteral(": Invalid database connection.");
+        return false;
+    }
+    if (!db.isOpen()) {
+        qWarning().noquote() << t.context + QStringLiteral(": Database open failed:")
+                             << db.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+template<std::size_t N>
+void upgradeColumns(const QSqlDatabase &db, const TableTexts &t, const ColumnUpgrade (&columns)[N])
+{
+    QSet<QString> existing;
+    QSqlQuery info(db);
+    if (info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(t.table))) {
+        while (info.next())
+            existing.insert(info.value(1).toString().trimmed().toLower());
+    }
+    for (const ColumnUpgrade &c : columns) {
+        const QString name = QLatin1String(c.name);
+        if (existing.contains(name))
+            continue;
+        QSqlQuery alter(db);
+        if (!alter.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                            .arg(t.table, name, QLatin1String(c.type)))) {
+            qWarning().noquote() << t.migrationFailed << name << alter.lastError().text();
+        }
+    }
+}
+
+template<std::size_t N>
+void createIndexes(const QSqlDatabase &db, const TableTexts &t, const QLatin1String (&indexes)[N])
+{
+    for (const QLatin1String &sql : indexes) {
+        QSqlQuery q(db);
+        if (!q.exec(sql))
+            qWarning().noquote() << t.context + QStringLiteral(": index creation failed:")
+                                 << q.lastError().text();
+    }
+}
+
+QString readProfileText(const QLatin1String &sql, bool logFailure)
+{
+    const QSqlDatabase db = appDatabase();
+    if (!db.isValid() || !db.isOpen()) {
+        if (logFailure)
+            qWarning().noquote() << "ProductMaster: Database unavailable while reading profile.";
+        return QString();
+    }
+    QSqlQuery q(db);
+    if (!q.exec(sql)) {
+        if (logFailure)
+            qWarning().noquote() << "ProductMaster: Unable to fetch Company Profile business type:"
+                                 << q.lastError().text();
+        return QString();
+    }
+    if (!q.next())
+        return QString();
+    return q.value(0).toString().trimmed();
+}
+
+constexpr qint64 kFirstCode = 1001;
+const QString kCodePrefix = QStringLiteral("ITM-");
+
+QString codeText(qint64 number)
+{
+    return kCodePrefix + QString::number(number);
+}
+
+// A code number counts when it can still be followed by another one.
+bool countableCode(bool ok, qint64 number, qint64 highest)
+{
+    return ok && number > highest && number < std::numeric_limits<qint64>::max();
+}
+
+// GST codes: "ITM-" in any case, the rest trimmed and read as an integer, and
+// a taken code (letter case and blanks ignored) makes the next one be tried.
+QString nextGstCode(const QSqlDatabase &db)
+{
+    qint64 candidate = kFirstCode;
+    QSqlQuery scan(db);
+    if (scan.exec(QStringLiteral(
+            "SELECT product_code FROM product_master "
+            "WHERE UPPER(TRIM(COALESCE(product_code, ''))) LIKE 'ITM-%'"))) {
+        qint64 highest = kFirstCode - 1;
+        while (scan.next()) {
+            const QString code = scan.value(0).toString().trimmed();
+            if (!code.startsWith(kCodePrefix, Qt::CaseInsensitive))
+                continue;
+            bool ok = false;
+            const qint64 number = code.mid(kCodePrefix.size()).trimmed().toLongLong(&ok, 10);
+            if (countableCode(ok, number, highest))
+                highest = number;
+        }
+        candidate = highest + 1;
+    }
+
+    QSqlQuery probe(db);
+    probe.prepare(QStringLiteral("SELECT 1 FROM product_master "
+                                 "WHERE LOWER(TRIM(product_code)) = LOWER(TRIM(:code)) LIMIT 1"));
+    for (; candidate < std::numeric_limits<qint64>::max(); ++candidate) {
+        probe.bindValue(QStringLiteral(":code"), codeText(candidate));
+        if (!probe.exec() || !probe.next())
+            return codeText(candidate);
+    }
+    return codeText(candidate);
+}
+
+// Non-GST codes: exactly "ITM-" and digits, in any case; no probe.
+QString nextNonGstCode(const QSqlDatabase &db)
+{
+    QSqlQuery scan(db);
+    if (!scan.exec(QStringLiteral("SELECT product_code FROM product_master_nongst "
+                                  "WHERE product_code IS NOT NULL AND TRIM(product_code) <> ''")))
+        return codeText(kFirstCode);
+
+    static const QRegularExpression pattern(QStringLiteral("^ITM-(\\d+)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    qint64 highest = kFirstCode - 1;
+    while (scan.next()) {
+        const QRegularExpressionMatch m = pattern.match(scan.value(0).toString().trimmed());
+        if (!m.hasMatch())
+            continue;
+        bool ok = false;
+        const qint64 number = m.captured(1).toLongLong(&ok, 10);
+        if (countableCode(ok, number, highest))
+            highest = number;
+    }
+    return codeText(highest + 1);
+}
+
+template<std::size_t N, std::size_t M>
+bool ensureProductTable(QWidget *messageParent, const TableTexts &t, const QLatin1String &create,
+                        const ColumnUpgrade (&columns)[N], const QLatin1String (&indexes)[M],
+                        bool withCatalog)
+{
+    QSqlDatabase db;
+    if (!openDatabase(db, t))
+        return false;
+
+    QSqlQuery q(db);
+    if (!q.exec(create)) {
+        Prompts::critical(messageParent, QStringLiteral("Database Error"),
+                          t.createFailedText + q.lastError().text());
+        return false;
+    }
+    upgradeColumns(db, t, columns);
+    if (withCatalog)
+        ensureCatalogTables();
+    ensureBusinessTypeColumn(t.table);
+    createIndexes(db, t, indexes);
+    linkUnassignedProducts(t.table);
+    return true;
+}
+
+} // namespace
+
+bool ensureGstProductTable(QWidget *messageParent)
+{
+    return ensureProductTable(messageParent, gstTexts(), kCreateGstProducts, kGstUpgrade,
+                              kGstIndexes, true);
+}
+
+bool ensureNonGstProductTable(QWidget *messageParent)
+{
+    return ensureProductTable(messageParent, nonGstTexts(), kCreateNonGstProducts, kNonGstUpgrade,
+                              kNonGstIndexes, false);
+}
+
+bool ensureBusinessTypeColumn(const QString &table)
+{
+    const TableTexts *t = textsFor(table);
+    const QSqlDatabase db = appDatabase();
+    if (!t || !db.isValid() || !db.isOpen())
+        return false;
+    if (db.record(t->table).contains(QStringLiteral("business_type")))
+        return true;
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN business_type TEXT").arg(t->table)))
+        return true;
+    qWarning().noquote() << t->columnFailed << q.lastError().text();
+    return false;
+}
+
+QString currentBusinessType()
+{
+    return readProfileText(kSelectBusinessType, true);
+}
+
+QString currentCompanyName()
+{
+    return readProfileText(kSelectCompanyName, false);
+}
+
+void linkUnassignedProducts(const QString &table)
+{
+    const TableTexts *t = textsFor(table);
+    const QSqlDatabase db = appDatabase();
+    if (!t || !db.isValid() || !db.isOpen())
+        return;
+    const QString businessType = currentBusinessType();
+    if (businessType.isEmpty()) {
+        qWarning().noquote() << t->emptyBusinessType;
+        return;
+    }
+    if (!ensureBusinessTypeColumn(t->table))
+        return;
+
+    QSqlQuery count(db);
+    if (!count.exec(QStringLiteral(
+            "SELECT COALESCE(SUM(CASE WHEN TRIM(COALESCE(business_type, '')) <> '' THEN 1 ELSE 0 END), 0),"
+            " COALESCE(SUM(CASE WHEN TRIM(COALESCE(business_type, '')) = '' THEN 1 ELSE 0 END), 0)"
+            " FROM %1").arg(t->table))
+        || !count.next()) {
+        return;
+    }
+    const qint64 assigned = count.value(0).toLongLong();
+    const qint64 unassigned = count.value(1).toLongLong();
+    if (assigned > 0 || unassigned < 1)
+        return;
+
+    QSqlQuery update(db);
+    update.prepare(QStringLiteral("UPDATE %1 SET business_type = :business_type "
+                                  "WHERE business_type IS NULL OR TRIM(business_type) = ''")
+                       .arg(t->table));
+    update.bindValue(QStringLiteral(":business_type"), businessType);
+    if (!update.exec()) {
+        qWarning().noquote() << t->linkFailed << update.lastError().text();
+        return;
+    }
+    if (update.numRowsAffected() > 0)
+        qDebug().noquote() << t->linkedPrefix << update.numRowsAffected() << t->linkedSuffix
+                           << businessType;
+}
+
+QString nextProductCode(const QString &table)
+{
+    const QSqlDatabase db = appDatabase();
+    if (!db.isValid() || !db.isOpen())
+        return codeText(kFirstCode);
+    if (table == kNonGstProductTable)
+        return nextNonGstCode(db);
+    if (table == kGstProductTable)
+        return nextGstCode(db);
+    return codeText(kFirstCode);
+}

@@ -1,6 +1,341 @@
 #include "themeengine.h"
 
-void applyApplicationThemeTo(QMainWindow *, QTreeWidget *, QFrame *, QStackedWidget *,
-                             const QString &, const QString &)
+#include <QApplication>
+#include <QColor>
+#include <QFrame>
+#include <QMainWindow>
+#include <QPalette>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QWidget>
+
+namespace {
+
+const QString kDefaultAccent = QStringLiteral("#2563eb");
+const char kStoredProperty[] = "_orviOriginalStyleStored";
+const char kStyleProperty[] = "_orviOriginalStyle";
+
+QString rule(const QString &selector, const QString &body)
 {
+    return selector + QStringLiteral(" { ") + body + QStringLiteral(" }");
+}
+
+// Button rules addressed to the button's own name, so they beat the page's sheet.
+QString buttonRules(const QString &selector, const QString &shape, const ThemeColors &c)
+{
+    return QStringList{
+        rule(selector, QStringLiteral("background: %1; color: #ffffff; border: 1px solid %1; %2")
+                           .arg(c.accent, shape)),
+        rule(selector + QStringLiteral(":hover"),
+             QStringLiteral("background: %1; border-color: %1;").arg(c.accentHover)),
+        rule(selector + QStringLiteral(":pressed"), QStringLiteral("background: %1;").arg(c.accent)),
+        rule(selector + QStringLiteral(":disabled"),
+             QStringLiteral("background: %1; color: %2; border-color: %1;").arg(c.border, c.muted)),
+    }.join(QLatin1Char('\n'));
+}
+
+// Every selector of the list, each followed by the suffix.
+QString selectorList(const QStringList &classes, const QString &suffix = QString())
+{
+    QStringList out;
+    for (const QString &cls : classes)
+        out << cls + suffix;
+    return out.join(QStringLiteral(", "));
+}
+
+bool inheritsAny(const QWidget *widget, std::initializer_list<const char *> classes)
+{
+    for (const char *cls : classes) {
+        if (widget->inherits(cls))
+            return true;
+    }
+    return false;
+}
+
+void setThemePalette(QPalette &palette, const ThemeColors &c)
+{
+    const QBrush white(QColor(QStringLiteral("#ffffff")));
+    palette.setBrush(QPalette::All, QPalette::Window, QBrush(QColor(c.window)));
+    palette.setBrush(QPalette::All, QPalette::Base, QBrush(QColor(c.input)));
+    palette.setBrush(QPalette::All, QPalette::AlternateBase, QBrush(QColor(c.window)));
+    palette.setBrush(QPalette::All, QPalette::Text, QBrush(QColor(c.text)));
+    palette.setBrush(QPalette::All, QPalette::WindowText, QBrush(QColor(c.text)));
+    palette.setBrush(QPalette::All, QPalette::Button, QBrush(QColor(c.accent)));
+    palette.setBrush(QPalette::All, QPalette::ButtonText, white);
+    palette.setBrush(QPalette::All, QPalette::Highlight, QBrush(QColor(c.accent)));
+    palette.setBrush(QPalette::All, QPalette::HighlightedText, white);
+}
+
+} // namespace
+
+ThemeColors themeColors(const QString &themeName, const QString &accentColor)
+{
+    const QString accent = accentColor.isEmpty() ? kDefaultAccent : accentColor;
+
+    ThemeColors c;
+    if (themeName == QLatin1String("dark")) {
+        c = {"#0f172a", "#111827", "#1f2937", "#f8fafc", "#cbd5e1", "#334155",
+             "#020617", "#cbd5e1", "#1e293b", accent, QString(), accent, "#ffffff"};
+    } else if (themeName == QLatin1String("soft")) {
+        c = {"#eef3f8", "#ffffff", "#f8fafc", "#172033", "#64748b", "#d7e1ec",
+             "#ffffff", "#334155", "#f1f5f9", accent, QString(), "#e8f0fe", accent};
+    } else {
+        c = {"#f4f7fb", "#ffffff", "#ffffff", "#172033", "#64748b", "#e2e8f0",
+             "#ffffff", "#334155", "#f1f5f9", accent, QString(), "#e8f0fe", accent};
+    }
+
+    QColor base(accent);
+    if (!base.isValid())
+        base = QColor(kDefaultAccent);
+    c.accentHover = base.darker(115).name(QColor::HexRgb).toLower();
+    return c;
+}
+
+QString mainWindowRules(const ThemeColors &c)
+{
+    return QStringList{
+        rule("QMainWindow", QStringLiteral("background: %1;").arg(c.window)),
+        rule("QFrame#contentBackground", QStringLiteral("background: %1;").arg(c.window)),
+        rule("QFrame#topBar", QStringLiteral("background: %1; border-bottom: 1px solid %2;").arg(c.card, c.border)),
+        rule("QFrame#footerBar", QStringLiteral("background: %1; border-top: 1px solid %2;").arg(c.card, c.border)),
+        rule("QFrame#sidebarFrame",
+             QStringLiteral("background: %1; border-right: 1px solid %2;").arg(c.sidebar, c.border)),
+        rule("QFrame#brandPanel", QStringLiteral("background: %1;").arg(c.sidebar)),
+        rule("QLabel#brandTitle", QStringLiteral("color: %1; font-size: 20px; font-weight: 800;").arg(c.text)),
+        rule("QLabel#brandSubtitle", QStringLiteral("color: %1; font-size: 9px; font-weight: 700;").arg(c.muted)),
+        rule("QTreeWidget#sidebarTree",
+             QStringLiteral("background: %1; color: %2; border: none; outline: none; padding: 8px;")
+                 .arg(c.sidebar, c.sidebarText)),
+        rule("QTreeWidget#sidebarTree::item",
+             QStringLiteral("height: 38px; padding: 3px 8px; border-radius: 8px; margin: 2px 3px;")),
+        rule("QTreeWidget#sidebarTree::item:hover",
+             QStringLiteral("background: %1; color: %2;").arg(c.sidebarHover, c.text)),
+        rule("QTreeWidget#sidebarTree::item:selected",
+             QStringLiteral("background: %1; color: %2; font-weight: 700;").arg(c.selection, c.selectionText)),
+        rule("QTreeWidget#sidebarTree::item:selected:hover",
+             QStringLiteral("background: %1; color: %2;").arg(c.selection, c.selectionText)),
+        rule("QLabel#pageTitle", QStringLiteral("color: %1;").arg(c.text)),
+        rule("QLabel#pageSubtitle", QStringLiteral("color: %1;").arg(c.muted)),
+        rule("QLineEdit#searchBox",
+             QStringLiteral("background: %1; color: %2; border: 1px solid %3;").arg(c.input, c.text, c.border)),
+        rule("QPushButton#userButton",
+             QStringLiteral("background: %1; color: %2; border: 1px solid %3;").arg(c.input, c.text, c.border)),
+        rule("QLabel#offlineStatus", QStringLiteral("color: %1; font-weight: 700;").arg(c.accent)),
+        rule("QLabel#offlineText", QStringLiteral("color: %1;").arg(c.muted)),
+        rule("QLabel#footerLabel", QStringLiteral("color: %1;").arg(c.muted)),
+        rule("QLabel#readyLabel", QStringLiteral("color: %1; font-weight: 700;").arg(c.selection)),
+    }.join(QLatin1Char('\n'));
+}
+
+QString sidebarTreeRules(const ThemeColors &c)
+{
+    return QStringList{
+        rule("QTreeWidget", QStringLiteral("background: %1; color: %2; border: none; outline: none; padding: 8px;")
+                                .arg(c.sidebar, c.sidebarText)),
+        rule("QTreeWidget::item",
+             QStringLiteral("height: 38px; padding: 3px 8px; border-radius: 8px; margin: 2px 3px;")),
+        rule("QTreeWidget::item:hover", QStringLiteral("background: %1; color: %2;").arg(c.sidebarHover, c.text)),
+        rule("QTreeWidget::item:selected",
+             QStringLiteral("background: %1; color: %2; font-weight: 700;").arg(c.selection, c.selectionText)),
+        rule("QTreeWidget::branch", QStringLiteral("background: transparent;")),
+        rule("QScrollBar:vertical",
+             QStringLiteral("background: %1; width: 8px; border: none; margin: 2px;").arg(c.sidebar)),
+        rule("QScrollBar::handle:vertical",
+             QStringLiteral("background: %1; min-height: 30px; border-radius: 4px;").arg(c.border)),
+        rule("QScrollBar::handle:vertical:hover", QStringLiteral("background: %1;").arg(c.selection)),
+        rule("QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical", QStringLiteral("height: 0px;")),
+    }.join(QLatin1Char('\n'));
+}
+
+QString sidebarFrameRules(const ThemeColors &c)
+{
+    return rule("QFrame", QStringLiteral("background: %1; border-right: 1px solid %2;").arg(c.sidebar, c.border));
+}
+
+QString pageRules(const ThemeColors &c)
+{
+    return rule("QWidget", QStringLiteral("background: %1; color: %2;").arg(c.window, c.text))
+        + QLatin1Char('\n')
+        + rule("QFrame", QStringLiteral("background: %1; color: %2;").arg(c.card, c.text));
+}
+
+QString widgetRules(const QWidget *widget, const ThemeColors &c)
+{
+    if (!widget)
+        return QString();
+
+    const QString name = widget->objectName();
+    if (widget->inherits("QPushButton")) {
+        const QString s = name.isEmpty() ? QStringLiteral("QPushButton") : QStringLiteral("QPushButton#") + name;
+        return buttonRules(s, QStringLiteral("border-radius: 8px; padding: 6px 14px; min-height: 32px; font-weight: 600;"),
+                           c);
+    }
+    if (widget->inherits("QToolButton")) {
+        const QString s = name.isEmpty() ? QStringLiteral("QToolButton") : QStringLiteral("QToolButton#") + name;
+        return buttonRules(s, QStringLiteral("border-radius: 7px; padding: 5px 10px; font-weight: 600;"), c);
+    }
+    if (widget->inherits("QComboBox")) {
+        return QStringList{
+            rule("QComboBox", QStringLiteral("background: %1; color: %2; border: 1px solid %3; border-radius: 7px; "
+                                             "min-height: 32px; padding: 0 10px;")
+                                  .arg(c.input, c.text, c.border)),
+            rule("QComboBox:hover", QStringLiteral("border-color: %1;").arg(c.accent)),
+            rule("QComboBox:focus", QStringLiteral("border: 1px solid %1;").arg(c.accent)),
+            rule("QComboBox QAbstractItemView",
+                 QStringLiteral("background: %1; color: %2; border: 1px solid %3; "
+                                "selection-background-color: %4; selection-color: #ffffff;")
+                     .arg(c.input, c.text, c.border, c.accent)),
+        }.join(QLatin1Char('\n'));
+    }
+    if (inheritsAny(widget, {"QLineEdit", "QTextEdit", "QPlainTextEdit", "QSpinBox", "QDoubleSpinBox",
+                             "QDateEdit", "QTimeEdit", "QDateTimeEdit"})) {
+        const QStringList inputs{"QLineEdit", "QTextEdit", "QPlainTextEdit", "QSpinBox", "QDoubleSpinBox",
+                                 "QDateEdit", "QTimeEdit", "QDateTimeEdit"};
+        return QStringList{
+            rule(selectorList(inputs), QStringLiteral("background: %1; color: %2; border: 1px solid %3; "
+                                                      "border-radius: 7px; padding: 5px 9px;")
+                                           .arg(c.input, c.text, c.border)),
+            rule(selectorList(inputs, ":focus"), QStringLiteral("border: 1px solid %1;").arg(c.accent)),
+            rule(selectorList(inputs, ":disabled"), QStringLiteral("background: %1; color: %2;").arg(c.window, c.muted)),
+        }.join(QLatin1Char('\n'));
+    }
+    if (inheritsAny(widget, {"QTableWidget", "QTableView", "QTreeView", "QListWidget", "QListView"})) {
+        const QStringList views{"QTableWidget", "QTableView", "QTreeView", "QListWidget", "QListView"};
+        return QStringList{
+            rule(selectorList(views), QStringLiteral("background: %1; color: %2; border: 1px solid %3; "
+                                                     "gridline-color: %3; alternate-background-color: %4;")
+                                          .arg(c.card, c.text, c.border, c.window)),
+            rule(selectorList(views, "::item"), QStringLiteral("padding: 4px;")),
+            rule(selectorList(views, "::item:selected"), QStringLiteral("background: %1; color: #ffffff;").arg(c.accent)),
+            rule("QHeaderView::section",
+                 QStringLiteral("background: %1; color: %2; border: 0; border-right: 1px solid %3; "
+                                "border-bottom: 1px solid %3; padding: 6px; font-weight: 700;")
+                     .arg(c.input, c.text, c.border)),
+        }.join(QLatin1Char('\n'));
+    }
+    if (widget->inherits("QGroupBox")) {
+        return QStringList{
+            rule("QGroupBox", QStringLiteral("background: %1; color: %2; border: 1px solid %3; border-radius: 10px; "
+                                             "margin-top: 10px; padding-top: 12px;")
+                                  .arg(c.card, c.text, c.border)),
+            rule("QGroupBox::title",
+                 QStringLiteral("color: %1; subcontrol-origin: margin; left: 10px; padding: 0 5px;").arg(c.text)),
+        }.join(QLatin1Char('\n'));
+    }
+    if (inheritsAny(widget, {"QCheckBox", "QRadioButton"})) {
+        return QStringList{
+            rule("QCheckBox, QRadioButton", QStringLiteral("color: %1;").arg(c.text)),
+            rule("QCheckBox::indicator:checked, QRadioButton::indicator:checked",
+                 QStringLiteral("background: %1; border: 1px solid %1;").arg(c.accent)),
+        }.join(QLatin1Char('\n'));
+    }
+    if (widget->inherits("QSlider")) {
+        return QStringList{
+            rule("QSlider::groove:horizontal",
+                 QStringLiteral("background: %1; height: 5px; border-radius: 2px;").arg(c.border)),
+            rule("QSlider::handle:horizontal",
+                 QStringLiteral("background: %1; width: 14px; margin: -5px 0; border-radius: 7px;").arg(c.accent)),
+        }.join(QLatin1Char('\n'));
+    }
+    if (widget->inherits("QProgressBar")) {
+        return QStringList{
+            rule("QProgressBar", QStringLiteral("background: %1; color: %2; border: 1px solid %3; "
+                                                "border-radius: 6px; text-align: center;")
+                                     .arg(c.input, c.text, c.border)),
+            rule("QProgressBar::chunk", QStringLiteral("background: %1; border-radius: 5px;").arg(c.accent)),
+        }.join(QLatin1Char('\n'));
+    }
+    if (widget->inherits("QScrollBar")) {
+        return QStringList{
+            rule("QScrollBar:vertical", QStringLiteral("background: %1; width: 10px; margin: 0; border: none;").arg(c.window)),
+            rule("QScrollBar::handle:vertical",
+                 QStringLiteral("background: %1; min-height: 24px; border-radius: 5px;").arg(c.border)),
+            rule("QScrollBar::handle:vertical:hover", QStringLiteral("background: %1;").arg(c.accent)),
+            rule("QScrollBar:horizontal",
+                 QStringLiteral("background: %1; height: 10px; margin: 0; border: none;").arg(c.window)),
+            rule("QScrollBar::handle:horizontal",
+                 QStringLiteral("background: %1; min-width: 24px; border-radius: 5px;").arg(c.border)),
+            rule("QScrollBar::handle:horizontal:hover", QStringLiteral("background: %1;").arg(c.accent)),
+        }.join(QLatin1Char('\n'));
+    }
+    return QString();
+}
+
+QString ownSheetWithRules(const QString &own, const QString &rules)
+{
+    const QString trimmed = own.trimmed();
+    if (trimmed.isEmpty() || trimmed.contains(QLatin1Char('{')))
+        return own + QLatin1Char('\n') + rules;
+    return QStringLiteral("* { ") + own + QStringLiteral(" }\n") + rules;
+}
+
+void rememberOriginalStyle(QWidget *widget)
+{
+    if (!widget || widget->property(kStoredProperty).toBool())
+        return;
+    widget->setProperty(kStyleProperty, widget->styleSheet());
+    widget->setProperty(kStoredProperty, true);
+}
+
+QString rememberedStyle(const QWidget *widget)
+{
+    return widget ? widget->property(kStyleProperty).toString() : QString();
+}
+
+void themeWidget(QWidget *widget, const ThemeColors &c)
+{
+    if (!widget)
+        return;
+    rememberOriginalStyle(widget);
+
+    const QString rules = widgetRules(widget, c);
+    if (!rules.isEmpty())
+        widget->setStyleSheet(ownSheetWithRules(rememberedStyle(widget), rules));
+
+    QPalette palette = widget->palette();
+    setThemePalette(palette, c);
+    widget->setPalette(palette);
+}
+
+void applyApplicationThemeTo(QMainWindow *window, QTreeWidget *sidebarTree, QFrame *sidebarFrame,
+                             QStackedWidget *stack, const QString &themeName, const QString &accentColor)
+{
+    const ThemeColors c = themeColors(themeName, accentColor);
+
+    QPalette appPalette = QApplication::palette();
+    setThemePalette(appPalette, c);
+    appPalette.setBrush(QPalette::All, QPalette::ToolTipBase, QBrush(QColor(c.card)));
+    appPalette.setBrush(QPalette::All, QPalette::ToolTipText, QBrush(QColor(c.text)));
+    QApplication::setPalette(appPalette);
+
+    if (window)
+        window->setStyleSheet(mainWindowRules(c));
+
+    if (sidebarTree) {
+        rememberOriginalStyle(sidebarTree);
+        sidebarTree->setStyleSheet(ownSheetWithRules(rememberedStyle(sidebarTree), sidebarTreeRules(c)));
+    }
+    if (sidebarFrame) {
+        rememberOriginalStyle(sidebarFrame);
+        sidebarFrame->setStyleSheet(ownSheetWithRules(rememberedStyle(sidebarFrame), sidebarFrameRules(c)));
+    }
+
+    if (!stack)
+        return;
+    for (int i = 0; i < stack->count(); ++i) {
+        QWidget *page = stack->widget(i);
+        if (!page)
+            continue;
+        rememberOriginalStyle(page);
+        page->setStyleSheet(ownSheetWithRules(rememberedStyle(page), pageRules(c)));
+        const QList<QWidget *> children = page->findChildren<QWidget *>();
+        for (QWidget *child : children)
+            themeWidget(child, c);
+    }
+
+    stack->update();
+    for (int i = 0; i < stack->count(); ++i) {
+        if (QWidget *page = stack->widget(i))
+            page->update();
+    }
 }

@@ -3,6 +3,11 @@
 
 #include <QWidget>
 
+namespace Ui {
+class CustomerPage;
+}
+
+// The customer register: list with live search, summary cards, add dialog.
 class CustomerPage : public QWidget
 {
     Q_OBJECT
@@ -13,6 +18,21 @@ public:
 
 signals:
     void customerSelected(int customerId);
+
+public slots:
+    void loadCustomersData();
+    void openAddCustomerDialog();
+    void filterCustomers(const QString &text);
+    void refreshCustomers();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void setupTable();
+    void refreshSummaryCards();
+
+    Ui::CustomerPage *ui;
 };
 
 #endif // CUSTOMERPAGE_H

@@ -3,6 +3,11 @@
 
 #include <QWidget>
 
+namespace Ui {
+class Suppliers;
+}
+
+// The supplier register: list with live search, summary cards, add dialog.
 class Suppliers : public QWidget
 {
     Q_OBJECT
@@ -10,6 +15,21 @@ class Suppliers : public QWidget
 public:
     explicit Suppliers(QWidget *parent = nullptr);
     ~Suppliers() override;
+
+public slots:
+    void openAddSupplierDialog();
+    void filterSuppliers(const QString &text);
+    void refreshSuppliers();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void setupTable();
+    void refreshSummaryCards();
+    void loadSuppliersData();
+
+    Ui::Suppliers *ui;
 };
 
 #endif // SUPPLIERS_H

@@ -1,0 +1,636 @@
+#include "masters/customerpage.h"
+#include "masters/partyrecords.h"
+#include "masters/suppliers.h"
+#include "support/testsupport.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace {
+
+const QString R = QStringLiteral("\u20B9 ");
+
+struct Entry
+{
+    QString name;
+    QString type; // customers only
+    QString phone;
+    QString gstin;
+    QString state;
+    QString address;
+    QString balance = QStringLiteral("0.00");
+};
+
+void setText(QDialog *d, const char *name, const QString &text)
+{
+    auto *edit = d->findChild<QLineEdit *>(QLatin1String(name));
+    QVERIFY2(edit, name);
+    edit->setText(text);
+}
+
+// Fills the add dialog as a person would and presses Save.
+std::function<int(QDialog *)> fill(const Entry &e, bool customer)
+{
+    return [e, customer](QDialog *d) {
+        setText(d, customer ? "txtCustomerName" : "txtSupplierName", e.name);
+        if (customer && !e.type.isEmpty())
+            d->findChild<QComboBox *>(QStringLiteral("cmbCustomerType"))->setCurrentText(e.type);
+        setText(d, "txtPhone", e.phone);
+        setText(d, "txtGstin", e.gstin);
+        setText(d, "txtState", e.state);
+        setText(d, "txtAddress", e.address);
+        setText(d, "txtOpeningBalance", e.balance);
+        d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Save)->click();
+        return d->result();
+    };
+}
+
+QString label(QWidget *page, const char *name)
+{
+    auto *l = page->findChild<QLabel *>(QLatin1String(name));
+    return l ? l->text() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
+}
+
+QStringList columnTexts(QTableWidget *t, int column)
+{
+    QStringList out;
+    for (int r = 0; r < t->rowCount(); ++r)
+        out << t->item(r, column)->text();
+    return out;
+}
+
+int rowOf(QTableWidget *t, int column, const QString &text)
+{
+    for (int r = 0; r < t->rowCount(); ++r)
+        if (t->item(r, column)->text() == text)
+            return r;
+    return -1;
+}
+
+} // namespace
+
+class PartiesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void customerEmptyRegister();
+    void customerAddedThroughDialog();
+    void customerRefused_data();
+    void customerRefused();
+    void customerCancelWritesNothing();
+    void customerListAndCards();
+    void customerSearchIsPlainText_data();
+    void customerSearchIsPlainText();
+    void customerRefreshKeepsSearch();
+    void customerDoubleClickEmitsOnce();
+    void customerLoadFailureShowsCritical();
+    void sortingByNumberColumnsUsesValue();
+
+    void supplierEmptyRegister();
+    void supplierAddedThroughDialog();
+    void supplierAddressFromState_data();
+    void supplierAddressFromState();
+    void supplierRefused_data();
+    void supplierRefused();
+    void supplierListAndSearch();
+    void supplierRefreshClearsSearch();
+
+private:
+    void addCustomerRow(const QString &name, const QString &type, const QString &phone,
+                        const QString &gstin, const QString &state, double balance);
+    void addSupplierRow(const QString &name, const QString &phone, const QString &gstin,
+                        double balance);
+
+    TestDatabase *m_db = nullptr;
+    ScriptedPrompts *m_prompts = nullptr;
+};
+
+void PartiesTest::init()
+{
+    m_db = new TestDatabase;
+    m_prompts = new ScriptedPrompts;
+}
+
+void PartiesTest::cleanup()
+{
+    delete m_prompts;
+    delete m_db;
+}
+
+void PartiesTest::addCustomerRow(const QString &name, const QString &type, const QString &phone,
+                                 const QString &gstin, const QString &state, double balance)
+{
+    QVERIFY(m_db->exec("INSERT INTO customers (name, customer_type, phone, gstin, state, address, "
+                       "opening_balance) VALUES (?, ?, ?, ?, ?, '', ?)",
+                       {name, type, phone, gstin, state, balance}));
+}
+
+void PartiesTest::addSupplierRow(const QString &name, const QString &phone, const QString &gstin,
+                                 double balance)
+{
+    QVERIFY(m_db->exec("INSERT INTO suppliers (name, phone, gstin, opening_bal) VALUES (?, ?, ?, ?)",
+                       {name, phone, gstin, balance}));
+}
+
+// ---- customers -----------------------------------------------------------
+
+void PartiesTest::customerEmptyRegister()
+{
+    CustomerPage page;
+    QCOMPARE(label(&page, "lblRecordCount"), QStringLiteral("0 customers"));
+    QCOMPARE(label(&page, "lblTableStatus"), QStringLiteral("No customer records available."));
+    QCOMPARE(label(&page, "lblCustomerStatus"), QStringLiteral("No customer records found"));
+    QCOMPARE(label(&page, "lblReceivableValue"), R + "0.00");
+    QCOMPARE(label(&page, "lblAdvanceValue"), R + "0.00");
+    QCOMPARE(label(&page, "lblBalanceStatus"), QStringLiteral("No customer receivables pending"));
+    QCOMPARE(m_prompts->seen.size(), 0);
+}
+
+void PartiesTest::customerAddedThroughDialog()
+{
+    CustomerPage page;
+    Entry e;
+    e.name = "  Ramesh Traders  ";
+    e.type = "B2C";
+    e.phone = " 98765 43210 ";
+    e.gstin = "21abcde1234f1z5";
+    e.state = " Odisha ";
+    e.address = " Cuttack ";
+    e.balance = "-1250.50";
+    m_prompts->dialogs << fill(e, true);
+    page.findChild<QPushButton *>("btnAddCustomer")->click();
+
+    QCOMPARE(m_prompts->count(Prompts::Kind::Dialog), 1);
+    QCOMPARE(m_prompts->seen.first().title, QStringLiteral("Add New Customer"));
+    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Information);
+    QCOMPARE(m_prompts->last().title, QStringLiteral("Customer Added"));
+    QCOMPARE(m_prompts->last().text, QStringLiteral("Customer profile created successfully."));
+
+    QCOMPARE(m_db->count("customers"), 1);
+    QCOMPARE(m_db->scalar("SELECT name FROM customers").toString(), QStringLiteral("Ramesh Traders"));
+    QCOMPARE(m_db->scalar("SELECT customer_type FROM customers").toString(), QStringLiteral("B2C"));
+    QCOMPARE(m_db->scalar("SELECT phone FROM customers").toString(), QStringLiteral("98765 43210"));
+    QCOMPARE(m_db->scalar("SELECT gstin FROM customers").toString(), QStringLiteral("21ABCDE1234F1Z5"));
+    QCOMPARE(m_db->scalar("SELECT state FROM customers").toString(), QStringLiteral("Odisha"));
+    QCOMPARE(m_db->scalar("SELECT address FROM customers").toString(), QStringLiteral("Cuttack"));
+    QCOMPARE(m_db->scalar("SELECT opening_balance FROM customers").toDouble(), -1250.5);
+
+    // Listed at once, an advance in green, counted on the advance card.
+    auto *table = page.findChild<QTableWidget *>("tableCustomers");
+    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(table->item(0, 1)->text(), QStringLiteral("Ramesh Traders"));
+    QCOMPARE(table->item(0, 4)->text(), QStringLiteral("21ABCDE1234F1Z5"));
+    QCOMPARE(table->item(0, 7)->text(), R + "-1,250.50");
+    QCOMPARE(table->item(0, 7)->foreground().color(), QColor("#059669"));
+    QCOMPARE(label(&page, "lblAdvanceValue"), R + "1,250.50");
+    QCOMPARE(label(&page, "lblReceivableValue"), R + "0.00");
+    QCOMPARE(label(&page, "lblB2CCustomers"), QStringLiteral("1"));
+    QCOMPARE(label(&page, "lblRecordCount"), QStringLiteral("1 customer"));
+
+    // A second one with a due: red, on the receivable card and status.
+    Entry due;
+    due.name = "Sita Stores";
+    due.balance = "2500";
+    m_prompts->dialogs << fill(due, true);
+    page.findChild<QPushButton *>("btnAddCustomer")->click();
+    QCOMPARE(m_db->count("customers"), 2);
+    QCOMPARE(m_db->scalar("SELECT customer_type FROM customers WHERE name = 'Sita Stores'").toString(),
+             QStringLiteral("B2B")); // the type preselected in the dialog
+    const int row = rowOf(table, 1, "Sita Stores");
+    QVERIFY(row >= 0);
+    QCOMPARE(table->item(row, 7)->foreground().color(), QColor("#dc2626"));
+    QCOMPARE(table->item(row, 4)->text(), QStringLiteral("URD"));
+    QCOMPARE(label(&page, "lblReceivableValue"), R + "2,500.00");
+    QCOMPARE(label(&page, "lblBalanceStatus"), QStringLiteral("Receivables: ") + R + "2,500.00");
+    QCOMPARE(label(&page, "lblRecordCount"), QStringLiteral("2 customers"));
+}
+
+void PartiesTest::customerRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("gstin");
+    QTest::addColumn<QString>("balance");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("empty name") << "   " << "" << "0.00" << "Validation Error"
+                                << "Customer Name cannot be empty.";
+    QTest::newRow("balance empty") << "New Party" << "" << "" << "Validation Error"
+                                   << "Please enter a valid opening balance.";
+    QTest::newRow("balance lone minus") << "New Party" << "" << "-" << "Validation Error"
+                                        << "Please enter a valid opening balance.";
+    QTest::newRow("balance grouped") << "New Party" << "" << "1,000.00" << "Validation Error"
+                                     << "Please enter a valid opening balance.";
+    QTest::newRow("balance not a number") << "New Party" << "" << "nan" << "Validation Error"
+                                          << "Please enter a valid opening balance.";
+    QTest::newRow("gstin 14 characters") << "New Party" << "21ABCDE1234F1Z" << "0.00" << "Invalid GSTIN"
+                                         << "Please enter a valid 15-character GSTIN.";
+    QTest::newRow("gstin zero in 13th") << "New Party" << "21ABCDE1234F0Z5" << "0.00" << "Invalid GSTIN"
+                                        << "Please enter a valid 15-character GSTIN.";
+    QTest::newRow("duplicate other case") << " ramesh TRADERS " << "" << "0.00" << "Duplicate Customer"
+                                          << "A customer with this name already exists.";
+}
+
+void PartiesTest::customerRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, gstin);
+    QFETCH(QString, balance);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+
+    addCustomerRow("Ramesh Traders", "B2B", "", "", "", 10);
+    CustomerPage page;
+    Entry e;
+    e.name = name;
+    e.gstin = gstin;
+    e.balance = balance;
+    m_prompts->dialogs << fill(e, true);
+    page.findChild<QPushButton *>("btnAddCustomer")->click();
+
+    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Warning);
+    QCOMPARE(m_prompts->last().title, title);
+    QCOMPARE(m_prompts->last().text, text);
+    QCOMPARE(m_prompts->count(Prompts::Kind::Dialog), 1); // the dialog does not come back
+    QCOMPARE(m_db->count("customers"), 1);
+}
+
+void PartiesTest::customerCancelWritesNothing()
+{
+    CustomerPage page;
+    m_prompts->dialogs << [](QDialog *d) {
+        d->findChild<QLineEdit *>("txtCustomerName")->setText("Someone");
+        d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
+        return d->result();
+    };
+    page.findChild<QPushButton *>("btnAddCustomer")->click();
+    QCOMPARE(m_prompts->seen.size(), 1);
+    QCOMPARE(m_db->count("customers"), 0);
+}
+
+void PartiesTest::customerListAndCards()
+{
+    addCustomerRow("Zeta Corp", "B2B", "111", "27ABCDE1234F1Z5", "Maharashtra", 1000.0);
+    addCustomerRow("alpha shop", "b2b", "", "", "", -200.0);
+    addCustomerRow("", "", "", "", "", 0.003); // shown red as 0.00, adds nothing
+    addCustomerRow("Retail Guy", "B2C", "222", "", "Odisha", 500.5);
+
+    CustomerPage page;
+    auto *table = page.findChild<QTableWidget *>("tableCustomers");
+    QCOMPARE(table->rowCount(), 4);
+
+    const int unnamed = rowOf(table, 1, "Unnamed Customer");
+    QVERIFY(unnamed >= 0);
+    QCOMPARE(table->item(unnamed, 2)->text(), QStringLiteral("B2C"));
+    QCOMPARE(table->item(unnamed, 3)->text(), QStringLiteral("-"));
+    QCOMPARE(table->item(unnamed, 4)->text(), QStringLiteral("URD"));
+    QCOMPARE(table->item(unnamed, 4)->foreground().color(), QColor("#64748b"));
+    QCOMPARE(table->item(unnamed, 5)->text(), QStringLiteral("-"));
+    QCOMPARE(table->item(unnamed, 6)->text(), QStringLiteral("-"));
+    QCOMPARE(table->item(unnamed, 7)->text(), R + "0.00");
+    QCOMPARE(table->item(unnamed, 7)->foreground().color(), QColor("#dc2626"));
+
+    const int alpha = rowOf(table, 1, "alpha shop");
+    QCOMPARE(table->item(alpha, 2)->text(), QStringLiteral("b2b"));
+    QCOMPARE(table->item(alpha, 2)->foreground().color(), QColor("#0369a1"));
+    const int zeta = rowOf(table, 1, "Zeta Corp");
+    QCOMPARE(table->item(zeta, 4)->foreground().color(), QColor("#0f766e"));
+
+    QCOMPARE(label(&page, "lblTotalCustomers"), QStringLiteral("4"));
+    QCOMPARE(label(&page, "lblB2BCustomers"), QStringLiteral("2"));
+    QCOMPARE(label(&page, "lblB2CCustomers"), QStringLiteral("2"));
+    QCOMPARE(label(&page, "lblReceivableValue"), R + "1,500.50");
+    QCOMPARE(label(&page, "lblAdvanceValue"), R + "200.00");
+    QCOMPARE(label(&page, "lblCustomerStatus"), QStringLiteral("Customer database is active"));
+    QCOMPARE(label(&page, "lblTableStatus"), QStringLiteral("Customer master is up to date."));
+
+    // A search narrows the cards to the matching customers.
+    page.findChild<QLineEdit *>("txtSearchCustomer")->setText("odisha");
+    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(label(&page, "lblReceivableValue"), R + "500.50");
+    QCOMPARE(label(&page, "lblTableStatus"), QStringLiteral("Showing 1 matching customer."));
+    page.findChild<QLineEdit *>("txtSearchCustomer")->setText("nobody");
+    QCOMPARE(table->rowCount(), 0);
+    QCOMPARE(label(&page, "lblTableStatus"), QStringLiteral("Showing 0 matching customers."));
+    QCOMPARE(label(&page, "lblRecordCount"), QStringLiteral("0 customers"));
+}
+
+void PartiesTest::customerSearchIsPlainText_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("percent") << "%" << QStringList{"100% Pure Ghee"};
+    QTest::newRow("underscore") << "_" << QStringList{"A_B Agency"};
+    QTest::newRow("quote") << "D'Souza" << QStringList{"D'Souza & Sons"};
+    QTest::newRow("lone quote") << "'" << QStringList{"D'Souza & Sons"};
+    QTest::newRow("backslash") << "\\" << QStringList{};
+    QTest::newRow("percent in middle") << "0%" << QStringList{"100% Pure Ghee"};
+    QTest::newRow("ordinary") << "agency" << QStringList{"A_B Agency"};
+}
+
+void PartiesTest::customerSearchIsPlainText()
+{
+    QFETCH(QString, search);
+    QFETCH(QStringList, names);
+    addCustomerRow("100% Pure Ghee", "B2C", "", "", "", 0);
+    addCustomerRow("A_B Agency", "B2C", "", "", "", 0);
+    addCustomerRow("D'Souza & Sons", "B2C", "", "", "", 0);
+    addCustomerRow("Plain Name", "B2C", "", "", "", 0);
+
+    CustomerPage page;
+    page.findChild<QLineEdit *>("txtSearchCustomer")->setText(search);
+    QCOMPARE(m_prompts->seen.size(), 0); // the query never breaks
+    auto *table = page.findChild<QTableWidget *>("tableCustomers");
+    QStringList shown = columnTexts(table, 1);
+    shown.sort();
+    QCOMPARE(shown, names);
+}
+
+void PartiesTest::customerRefreshKeepsSearch()
+{
+    addCustomerRow("Ramesh", "B2B", "", "", "", 0);
+    addCustomerRow("Suresh", "B2B", "", "", "", 0);
+    CustomerPage page;
+    auto *search = page.findChild<QLineEdit *>("txtSearchCustomer");
+    auto *table = page.findChild<QTableWidget *>("tableCustomers");
+    page.findChild<QPushButton *>("btnRefreshCustomers")->click();
+    QCOMPARE(label(&page, "lblTableStatus"), QStringLiteral("Customer list refreshed successfully."));
+
+    search->setText("ram");
+    addCustomerRow("Ramu", "B2B", "", "", "", 0);
+    page.findChild<QPushButton *>("btnRefreshCustomers")->click();
+    QCOMPARE(search->text(), QStringLiteral("ram"));
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(label(&page, "lblTableStatus"), QStringLiteral("Customer search refreshed successfully."));
+}
+
+void PartiesTest::customerDoubleClickEmitsOnce()
+{
+    addCustomerRow("First", "B2B", "", "", "", 0);
+    addCustomerRow("Second", "B2B", "", "", "", 0);
+    CustomerPage page;
+    page.resize(1180, 820);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QSignalSpy spy(&page, &CustomerPage::customerSelected);
+    auto *table = page.findChild<QTableWidget *>("tableCustomers");
+    const int row = rowOf(table, 1, "Second");
+    const int id = m_db->scalar("SELECT id FROM customers WHERE name = 'Second'").toInt();
+
+    QTableWidgetItem *cell = table->item(row, 3);
+    table->scrollToItem(cell);
+    const QPoint pos = table->visualItemRect(cell).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, pos);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, pos);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.first().first().toInt(), id);
+}
+
+void PartiesTest::customerLoadFailureShowsCritical()
+{
+    CustomerPage page;
+    QVERIFY(m_db->exec("DROP TABLE customers"));
+    page.findChild<QPushButton *>("btnRefreshCustomers")->click();
+    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Critical);
+    QCOMPARE(m_prompts->last().title, QStringLiteral("Database Error"));
+    QVERIFY(m_prompts->last().text.startsWith("Customer query prepare failed:\n\n"));
+
+    // Adding then reports the failing duplicate check and writes nothing.
+    Entry e;
+    e.name = "Anyone";
+    m_prompts->dialogs << fill(e, true);
+    page.findChild<QPushButton *>("btnAddCustomer")->click();
+    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Critical);
+    QVERIFY(m_prompts->last().text.startsWith("Unable to validate customer:\n\n"));
+}
+
+void PartiesTest::sortingByNumberColumnsUsesValue()
+{
+    // Ten customers so that ids 9 and 10 both exist; balances whose texts sort
+    // differently from their values.
+    const QList<double> balances = {999.0, 1000.0, -50.0, 25.0, 100000.0, 9.5, -1000.0, 0.0, 12.0, 2.0};
+    for (int i = 0; i < balances.size(); ++i)
+        addCustomerRow(QStringLiteral("Customer %1").arg(QChar('A' + i)), "B2C", "", "", "", balances[i]);
+    CustomerPage page;
+    auto *table = page.findChild<QTableWidget *>("tableCustomers");
+
+    // The header starts on the id column, descending.
+    QStringList ids = columnTexts(table, 0);
+    QCOMPARE(ids.first(), QStringLiteral("10"));
+    QCOMPARE(ids.last(), QStringLiteral("1"));
+
+    table->sortByColumn(7, Qt::AscendingOrder);
+    QList<double> shown;
+    for (int r = 0; r < table->rowCount(); ++r)
+        shown << m_db->scalar("SELECT opening_balance FROM customers WHERE id = ?",
+                              {table->item(r, 0)->text().toInt()}).toDouble();
+    QList<double> sorted = balances;
+    std::sort(sorted.begin(), sorted.end());
+    QCOMPARE(shown, sorted);
+
+    // Text columns still sort by their text.
+    table->sortByColumn(1, Qt::AscendingOrder);
+    QCOMPARE(table->item(0, 1)->text(), QStringLiteral("Customer A"));
+
+    // Suppliers sort the same way.
+    addSupplierRow("S1", "1", "", 999.0);
+    addSupplierRow("S2", "1", "", 1000.0);
+    addSupplierRow("S3", "1", "", -5.0);
+    Suppliers suppliers;
+    auto *stable = suppliers.findChild<QTableWidget *>("tableSuppliers");
+    stable->sortByColumn(4, Qt::DescendingOrder);
+    QCOMPARE(columnTexts(stable, 1), (QStringList{"S2", "S1", "S3"}));
+}
+
+// ---- suppliers -----------------------------------------------------------
+
+void PartiesTest::supplierEmptyRegister()
+{
+    Suppliers page;
+    QCOMPARE(label(&page, "lblRecordCount"), QStringLiteral("0 suppliers"));
+    QCOMPARE(label(&page, "lblTableStatus"), QStringLiteral("No supplier records available."));
+    QCOMPARE(label(&page, "lblSupplierStatus"), QStringLiteral("No suppliers found"));
+    QCOMPARE(label(&page, "lblTotalPayable"), R + "0.00");
+    QCOMPARE(label(&page, "lblTotalAdvance"), R + "0.00");
+    QCOMPARE(label(&page, "lblPayableStatus"), QStringLiteral("No supplier payable pending"));
+    QCOMPARE(m_prompts->seen.size(), 0);
+}
+
+void PartiesTest::supplierAddedThroughDialog()
+{
+    Suppliers page;
+    Entry e;
+    e.name = "  Kalinga Wholesale ";
+    e.phone = " 0674-255555 ";
+    e.gstin = "21abcde1234f1z5  ";
+    e.balance = "15000.75";
+    m_prompts->dialogs << fill(e, false);
+    page.findChild<QPushButton *>("btnAddSupplierPopup")->click();
+
+    QCOMPARE(m_prompts->seen.first().title, QStringLiteral("Add New Supplier"));
+    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Information);
+    QCOMPARE(m_prompts->last().title, QStringLiteral("Supplier Added"));
+    QCOMPARE(m_prompts->last().text, QStringLiteral("Supplier profile created successfully."));
+
+    QCOMPARE(m_db->count("suppliers"), 1);
+    QCOMPARE(m_db->scalar("SELECT name FROM suppliers").toString(), QStringLiteral("Kalinga Wholesale"));
+    QCOMPARE(m_db->scalar("SELECT phone FROM suppliers").toString(), QStringLiteral("0674-255555"));
+    QCOMPARE(m_db->scalar("SELECT gstin FROM suppliers").toString(), QStringLiteral("21ABCDE1234F1Z5"));
+    QCOMPARE(m_db->scalar("SELECT opening_bal FROM suppliers").toDouble(), 15000.75);
+    QVERIFY(m_db->scalar("SELECT email FROM suppliers").isNull());
+
+    auto *table = page.findChild<QTableWidget *>("tableSuppliers");
+    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(table->item(0, 4)->text(), R + "15,000.75");
+    QCOMPARE(table->item(0, 4)->foreground().color(), QColor("#dc2626"));
+    QCOMPARE(label(&page, "lblTotalPayable"), R + "15,000.75");
+    QCOMPARE(label(&page, "lblPayableStatus"), QStringLiteral("Payable balance: ") + R + "15,000.75");
+    QCOMPARE(label(&page, "lblRecordCount"), QStringLiteral("1 supplier"));
+
+    Entry advance;
+    advance.name = "Advance Co";
+    advance.phone = "999";
+    advance.balance = "-300";
+    m_prompts->dialogs << fill(advance, false);
+    page.findChild<QPushButton *>("btnAddSupplierPopup")->click();
+    const int row = rowOf(table, 1, "Advance Co");
+    QCOMPARE(table->item(row, 4)->text(), R + "-300.00");
+    QCOMPARE(table->item(row, 4)->foreground().color(), QColor("#059669"));
+    QCOMPARE(label(&page, "lblTotalAdvance"), R + "300.00");
+    QCOMPARE(label(&page, "lblRecordCount"), QStringLiteral("2 suppliers"));
+}
+
+void PartiesTest::supplierAddressFromState_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("both") << " Main Road " << " Odisha " << "Main Road, State: Odisha";
+    QTest::newRow("state only") << "" << "Odisha" << "State: Odisha";
+    QTest::newRow("address only") << "Main Road" << "  " << "Main Road";
+    QTest::newRow("neither") << "" << "" << "";
+}
+
+void PartiesTest::supplierAddressFromState()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, state);
+    QFETCH(QString, stored);
+    Suppliers page;
+    Entry e;
+    e.name = "Firm";
+    e.phone = "123";
+    e.address = address;
+    e.state = state;
+    m_prompts->dialogs << fill(e, false);
+    page.findChild<QPushButton *>("btnAddSupplierPopup")->click();
+    QCOMPARE(m_db->scalar("SELECT address FROM suppliers").toString(), stored);
+}
+
+void PartiesTest::supplierRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<QString>("gstin");
+    QTest::addColumn<QString>("balance");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty name") << "" << "123" << "" << "0.00" << "Validation Error"
+                                << "Supplier / Firm Name cannot be empty.";
+    QTest::newRow("no phone") << "New Firm" << "  " << "21ABCDE1234F1Z5" << "0.00" << "Validation Error"
+                              << "Phone Number is required.";
+    QTest::newRow("bad balance") << "New Firm" << "123" << "" << "-" << "Validation Error"
+                                 << "Please enter a valid opening balance.";
+    QTest::newRow("bad gstin") << "New Firm" << "123" << "21ABCDE1234F1Y5" << "0.00" << "Invalid GSTIN"
+                               << "Please enter a valid 15-character GSTIN.";
+    QTest::newRow("duplicate other case") << "KALINGA wholesale" << "123" << "" << "0.00"
+                                          << "Duplicate Supplier" << "A supplier with this name already exists.";
+}
+
+void PartiesTest::supplierRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, phone);
+    QFETCH(QString, gstin);
+    QFETCH(QString, balance);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+
+    addSupplierRow("Kalinga Wholesale", "1", "", 0);
+    Suppliers page;
+    Entry e;
+    e.name = name;
+    e.phone = phone;
+    e.gstin = gstin;
+    e.balance = balance;
+    m_prompts->dialogs << fill(e, false);
+    page.findChild<QPushButton *>("btnAddSupplierPopup")->click();
+
+    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Warning);
+    QCOMPARE(m_prompts->last().title, title);
+    QCOMPARE(m_prompts->last().text, text);
+    QCOMPARE(m_db->count("suppliers"), 1);
+}
+
+void PartiesTest::supplierListAndSearch()
+{
+    addSupplierRow("Bharat Steel", "111", "21abcde1234f1z5", 100.0); // stored lower case elsewhere
+    addSupplierRow("", "", "", 0.0);
+    QVERIFY(m_db->exec("INSERT INTO suppliers (name, phone, address, opening_bal) "
+                       "VALUES ('Odia Mart', '222', 'State: Odisha', 50)"));
+    QVERIFY(m_db->exec("INSERT INTO suppliers (name, phone) VALUES ('50% Off Depot', '333')"));
+
+    Suppliers page;
+    auto *table = page.findChild<QTableWidget *>("tableSuppliers");
+    QCOMPARE(table->rowCount(), 4);
+    const int bharat = rowOf(table, 1, "Bharat Steel");
+    QCOMPARE(table->item(bharat, 3)->text(), QStringLiteral("21ABCDE1234F1Z5"));
+    const int unnamed = rowOf(table, 1, "Unnamed Supplier");
+    QVERIFY(unnamed >= 0);
+    QCOMPARE(table->item(unnamed, 2)->text(), QStringLiteral("-"));
+    QCOMPARE(table->item(unnamed, 3)->text(), QStringLiteral("URD"));
+    QCOMPARE(table->item(rowOf(table, 1, "50% Off Depot"), 4)->text(), R + "0.00"); // NULL balance
+    QCOMPARE(label(&page, "lblSupplierStatus"), QStringLiteral("Supplier database is active"));
+    QCOMPARE(label(&page, "lblTotalPayable"), R + "150.00");
+
+    auto *search = page.findChild<QLineEdit *>("txtSearchSupplier");
+    search->setText("odisha"); // the state lives in the address, which is not searched
+    QCOMPARE(table->rowCount(), 0);
+    QCOMPARE(label(&page, "lblTableStatus"), QStringLiteral("Showing 0 matching suppliers."));
+    search->setText("abcde"); // GSTIN
+    QCOMPARE(columnTexts(table, 1), QStringList{"Bharat Steel"});
+    search->setText("%");
+    QCOMPARE(columnTexts(table, 1), QStringList{"50% Off Depot"});
+    search->setText("'");
+    QCOMPARE(table->rowCount(), 0);
+    QCOMPARE(m_prompts->seen.size(), 0);
+}
+
+void PartiesTest::supplierRefreshClearsSearch()
+{
+    addSupplierRow("Alpha", "1", "", 0);
+    addSupplierRow("Beta", "2", "", 0);
+    Suppliers page;
+    auto *search = page.findChild<QLineEdit *>("txtSearchSupplier");
+    auto *table = page.findChild<QTableWidget *>("tableSuppliers");
+    search->setText("alp");
+    QCOMPARE(table->rowCount(), 1);
+    page.findChild<QPushButton *>("btnRefreshSuppliers")->click();
+    QVERIFY(search->text().isEmpty());
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(label(&page, "lblTableStatus"), QStringLiteral("Supplier list refreshed successfully."));
+}
+
+QTEST_MAIN(PartiesTest)
+#include "tst_parties.moc"

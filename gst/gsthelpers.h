@@ -1,0 +1,23 @@
+#ifndef GSTHELPERS_H
+#define GSTHELPERS_H
+
+#include <QString>
+
+// An amount as bare text for tax tables: two decimals, no grouping, no
+// symbol; a magnitude below half a paisa shows as 0.00 (never -0.00).
+QString formatAmount(double amount);
+
+// A GSTIN in comparable form: trimmed, upper case, blanks and hyphens removed.
+QString normalizeGstin(const QString &gstin);
+
+// The business's own GSTIN from the company profile, normalised; empty when
+// there is none or it cannot be read.
+QString businessGstin();
+
+// Inter-state when both GSTINs carry a state code (two characters or more)
+// and the codes differ; otherwise same-state (CGST and SGST halves).
+bool isInterStateSupply(const QString &partyGstin);
+// The same against a business GSTIN already read, for lists of many parties.
+bool isInterStateSupply(const QString &partyGstin, const QString &ownGstin);
+
+#endif // GSTHELPERS_H

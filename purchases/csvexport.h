@@ -1,0 +1,57 @@
+#ifndef CSVEXPORT_H
+#define CSVEXPORT_H
+
+#include <QString>
+#include <QStringList>
+
+class QTableWidget;
+class QWidget;
+
+// One CSV cell: always in double quotes, inner double quotes doubled.
+QString csvField(const QString &text);
+
+// Cells through csvField, joined by commas (no line end).
+QString csvRow(const QStringList &cells);
+
+// The table as shown: the header line, then one line per row (cells and
+// headers without an item count as empty text).
+QStringList tableCsvLines(const QTableWidget *table);
+
+// Writes the lines (each ended by a line feed, in text mode) as UTF-8 to a
+// temporary file beside the target and then puts it in place, so the target
+// is either the whole new file or untouched. True only when every byte was
+// written and the file is in place; otherwise errorText gets the reason.
+bool writeCsvFile(const QString &path, const QStringList &lines, bool byteOrderMark,
+                  QString *errorText = nullptr);
+
+// How one report page exports its table.
+struct CsvExportSettings
+{
+    // Warning when the table has no rows; an empty title exports empty tables too.
+    QString emptyTitle = QStringLiteral("Empty Report");
+    QString emptyText;
+    // Save dialog.
+    QString caption;
+    QString proposedName;
+    QString filter = QStringLiteral("CSV Files (*.csv)");
+    bool appendExtension = false; // add ".csv" when the chosen name lacks it
+    // File content around the table lines.
+    bool byteOrderMark = false;
+    QStringList linesBefore;
+    QStringList linesAfter;
+    // Messages.
+    QString failureTitle = QStringLiteral("Export Error");
+    QString failureText;
+    bool appendFileError = false; // failureText followed by the file's error text
+    QString successTitle = QStringLiteral("Export Complete");
+    QString successText;
+};
+
+enum class CsvExportOutcome { EmptyTable, Cancelled, Failed, Written };
+
+// The export flow of a report table: empty check, save dialog, whole-file
+// write, and the closing message, all through Prompts.
+CsvExportOutcome exportCsv(QWidget *parent, const QTableWidget *table,
+                           const CsvExportSettings &settings, QString *writtenPath = nullptr);
+
+#endif // CSVEXPORT_H

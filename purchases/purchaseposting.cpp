@@ -1,0 +1,352 @@
+#include "purchaseposting.h"
+
+#include "app/schema.h"
+
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+#include <cmath>
+
+namespace {
+
+const char *const kCreateLedgers = R"(CREATE TABLE IF NOT EXISTS purchase_ledgers (
+    id INTEGER PRIMARY KEY AUTOINCREMENT, invoice_no TEXT, supplier_id INTEGER,
+    total_amount REAL, paid_amount REAL DEFAULT 0, discount REAL DEFAULT 0,
+    date TEXT, payment_method TEXT))";
+
+const char *const kCreateItems = R"(CREATE TABLE IF NOT EXISTS purchase_items_history (
+    id INTEGER PRIMARY KEY AUTOINCREMENT, invoice_no TEXT, product_id INTEGER,
+    product_name TEXT, hsn TEXT, qty INTEGER, rate REAL, total_amount REAL,
+    taxable_amount REAL, gst_amount REAL, gst_rate REAL DEFAULT 0,
+    tax_type TEXT DEFAULT 'Exclusive'))";
+
+// Lines are joined to their voucher by number; numbers are checked before saving.
+const char *const kLedgerIndex =
+    "CREATE INDEX IF NOT EXISTS idx_purchase_ledgers_invoice_no ON purchase_ledgers(invoice_no)";
+const char *const kItemsIndex =
+    "CREATE INDEX IF NOT EXISTS idx_purchase_items_history_invoice_no ON purchase_items_history(invoice_no)";
+
+const char *const kVoucherExists = "SELECT 1 FROM purchase_ledgers WHERE invoice_no = :invoice LIMIT 1";
+const char *const kVoucherNumbers = "SELECT invoice_no FROM purchase_ledgers WHERE invoice_no IS NOT NULL";
+
+const char *const kInsertLedger = R"(INSERT INTO purchase_ledgers
+    (invoice_no, supplier_id, total_amount, paid_amount, discount, date, payment_method)
+    VALUES (:inv, :sup, :tot, :paid, :disc, :date, :pay))";
+const char *const kRaiseStock =
+    "UPDATE product_master SET opening_stock = COALESCE(opening_stock, 0) + :qty WHERE id = :pid";
+const char *const kInsertLine = R"(INSERT INTO purchase_items_history
+    (invoice_no, product_id, product_name, hsn, qty, rate, total_amount, taxable_amount,
+     gst_amount, gst_rate, tax_type)
+    VALUES (:inv_no, :pid, :item_name, :item_hsn, :item_qty, :item_rate, :item_tot, :taxable,
+            :gst_amount, :gst_rate, :tax_type))";
+const char *const kRaiseBalance =
+    "UPDATE suppliers SET opening_bal = COALESCE(opening_bal, 0) + :amt WHERE id = :sid";
+
+double toPaise(double amount)
+{
+    return std::round(amount * 100.0) / 100.0;
+}
+
+QString lineTaxType(const QString &taxType)
+{
+    const QString t = taxType.trimmed();
+    return t.isEmpty() ? QStringLiteral("Exclusive") : t;
+}
+
+QStringList tableColumns(QSqlQuery &q, const QString &table, bool *ok)
+{
+    QStringList names;
+    *ok = q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+    while (*ok && q.next())
+        names << q.value(1).toString().trimmed().toLower();
+    return names;
+}
+
+PurchasePostingResult failure(PurchasePostingResult r, PurchasePostingResult::Outcome outcome,
+                              const QString &title, const QString &text)
+{
+    r.outcome = outcome;
+    r.title = title;
+    r.text = text;
+    return r;
+}
+
+} // namespace
+
+PurchaseLineTax purchaseLineTax(double lineTotal, double gstRate, const QString &taxType)
+{
+    const double r = gstRate / 100.0;
+    PurchaseLineTax tax;
+    if (taxType.trimmed().compare(QStringLiteral("Inclusive"), Qt::CaseInsensitive) == 0 && r > 0.0) {
+        tax.taxable = lineTotal / (1.0 + r);
+        tax.gst = lineTotal - tax.taxable;
+    } else {
+        tax.taxable = lineTotal;
+        tax.gst = lineTotal * r;
+    }
+    return tax;
+}
+
+PurchaseTotals purchaseTotals(const QList<PurchaseCartLine> &lines, bool interState)
+{
+    PurchaseTotals t;
+    double gstSum = 0.0;
+    double grand = 0.0;
+    for (const PurchaseCartLine &line : lines) {
+        if (line.lineTotal < 0.0)
+            continue;
+        const PurchaseLineTax tax = purchaseLineTax(line.lineTotal, line.gstRate, line.taxType);
+        t.subTotal += tax.taxable;
+        gstSum += tax.gst;
+        grand += tax.taxable + tax.gst;
+    }
+    if (interState) {
+        t.igst = gstSum;
+    } else {
+        t.cgst = gstSum * 0.5;
+        t.sgst = gstSum * 0.5;
+    }
+    t.grandTotal = toPaise(grand);
+    return t;
+}
+
+bool ensurePurchaseLedgerTable()
+{
+    if (!databaseAvailable())
+        return false;
+    QSqlQuery q(appDatabase());
+    if (!q.exec(QString::fromLatin1(kCreateLedgers))) {
+        qWarning() << "purchase_ledgers create failed:" << q.lastError().text();
+        return false;
+    }
+    bool ok = false;
+    const QStringList columns = tableColumns(q, QStringLiteral("purchase_ledgers"), &ok);
+    if (!ok)
+        return false;
+    if (!columns.contains(QStringLiteral("paid_amount"))
+        && !q.exec(QStringLiteral("ALTER TABLE purchase_ledgers ADD COLUMN paid_amount REAL DEFAULT 0")))
+        return false;
+    if (!columns.contains(QStringLiteral("discount"))
+        && !q.exec(QStringLiteral("ALTER TABLE purchase_ledgers ADD COLUMN discount REAL DEFAULT 0")))
+        return false;
+    if (!q.exec(QString::fromLatin1(kLedgerIndex)))
+        qWarning() << "purchase_ledgers index failed:" << q.lastError().text();
+    return true;
+}
+
+bool ensurePurchaseItemsTable()
+{
+    if (!databaseAvailable())
+        return false;
+    QSqlQuery q(appDatabase());
+    if (!q.exec(QString::fromLatin1(kCreateItems))) {
+        qWarning() << "purchase_items_history create failed:" << q.lastError().text();
+        return false;
+    }
+    bool ok = false;
+    const QStringList columns = tableColumns(q, QStringLiteral("purchase_items_history"), &ok);
+    if (!ok)
+        return false;
+    static const char *const kAdded[][2] = {
+        {"gst_amount", "REAL"},
+        {"gst_rate", "REAL DEFAULT 0"},
+        {"tax_type", "TEXT DEFAULT 'Exclusive'"},
+        {"taxable_amount", "REAL"},
+    };
+    for (const auto &column : kAdded) {
+        const QString name = QString::fromLatin1(column[0]);
+        if (columns.contains(name))
+            continue;
+        if (!q.exec(QStringLiteral("ALTER TABLE purchase_items_history ADD COLUMN %1 %2")
+                        .arg(name, QString::fromLatin1(column[1])))) {
+            qWarning() << "purchase_items_history migration failed:" << name << q.lastError().text();
+            return false;
+        }
+    }
+    if (!q.exec(QString::fromLatin1(kItemsIndex)))
+        qWarning() << "purchase_items_history index failed:" << q.lastError().text();
+    return true;
+}
+
+bool ensurePurchaseTables()
+{
+    return ensurePurchaseLedgerTable() && ensurePurchaseItemsTable();
+}
+
+VoucherLookup lookupPurchaseVoucher(const QString &number)
+{
+    const QString trimmed = number.trimmed();
+    if (trimmed.isEmpty())
+        return VoucherLookup::Free;
+    if (!databaseAvailable())
+        return VoucherLookup::CheckFailed;
+    QSqlQuery q(appDatabase());
+    if (!q.prepare(QString::fromLatin1(kVoucherExists)))
+        return VoucherLookup::CheckFailed;
+    q.bindValue(QStringLiteral(":invoice"), trimmed);
+    if (!q.exec())
+        return VoucherLookup::CheckFailed;
+    return q.next() ? VoucherLookup::Taken : VoucherLookup::Free;
+}
+
+bool purchaseVoucherNumberExists(const QString &number)
+{
+    // A check that could not run must not let a duplicate through.
+    return lookupPurchaseVoucher(number) != VoucherLookup::Free;
+}
+
+QString nextPurchaseVoucherNumber()
+{
+    qint64 next = 1;
+    if (databaseAvailable()) {
+        QSqlQuery q(appDatabase());
+        q.setForwardOnly(true);
+        if (q.exec(QString::fromLatin1(kVoucherNumbers))) {
+            while (q.next()) {
+                const QString value = q.value(0).toString().trimmed();
+                if (!value.startsWith(QLatin1Char('M'), Qt::CaseInsensitive))
+                    continue;
+                bool ok = false;
+                const int n = value.mid(1).trimmed().toInt(&ok, 10);
+                if (ok && n >= next)
+                    next = qint64(n) + 1;
+            }
+        }
+    }
+    auto candidate = [&next] { return QStringLiteral("M%1").arg(next, 3, 10, QLatin1Char('0')); };
+    // Stops on a failed check too; the save then refuses the number.
+    while (lookupPurchaseVoucher(candidate()) == VoucherLookup::Taken)
+        ++next;
+    return candidate();
+}
+
+PurchasePostingResult postPurchase(const PurchaseBill &bill)
+{
+    using R = PurchasePostingResult;
+    R result;
+    result.invoiceNo = bill.invoiceNo.trimmed();
+    if (result.invoiceNo.isEmpty())
+        result.invoiceNo = nextPurchaseVoucherNumber();
+
+    if (purchaseVoucherNumberExists(result.invoiceNo))
+        return failure(result, R::DuplicateNumber, QStringLiteral("Duplicate Voucher No"),
+                       QStringLiteral("Purchase voucher number %1 already exists.\n\n"
+                                      "A new number will be generated.")
+                           .arg(result.invoiceNo));
+    if (bill.supplierId < 1)
+        return failure(result, R::NoSupplier, QStringLiteral("Submission Error"),
+                       QStringLiteral("Please select a supplier."));
+    if (bill.lines.isEmpty())
+        return failure(result, R::EmptyCart, QString(), QString());
+
+    result.total = purchaseTotals(bill.lines, false).grandTotal;
+    if (result.total <= 0.0)
+        return failure(result, R::ZeroTotal, QStringLiteral("Submission Error"),
+                       QStringLiteral("Purchase amount must be greater than zero."));
+    for (const PurchaseCartLine &line : bill.lines) {
+        if (line.productId < 1 || line.qty < 1 || line.rate <= 0.0)
+            return failure(result, R::InvalidLine, QStringLiteral("Purchase Error"),
+                           QStringLiteral("Invalid product, quantity or rate in cart."));
+    }
+
+    const QString method = bill.paymentMethod.trimmed();
+    if (bill.paidNow < 0.0) {
+        const bool credit = method == creditPurchaseMethod();
+        result.paid = credit ? 0.0 : result.total;
+    } else {
+        result.paid = toPaise(qMin(bill.paidNow, result.total));
+    }
+    result.due = toPaise(result.total - result.paid);
+
+    if (!ensurePurchaseTables())
+        return failure(result, R::Failed, QStringLiteral("Database Error"),
+                       QStringLiteral("Required purchase tables could not be prepared."));
+    QSqlDatabase db = appDatabase();
+    if (!db.isValid() || !db.isOpen())
+        return failure(result, R::Failed, QStringLiteral("Database Error"),
+                       QStringLiteral("Database connection is not available."));
+    if (!db.transaction())
+        return failure(result, R::Failed, QStringLiteral("Database Error"),
+                       QStringLiteral("Could not start database transaction."));
+
+    auto rollBack = [&db, &result](const QString &title, const QString &text) {
+        db.rollback();
+        return failure(result, R::Failed, title, text);
+    };
+
+    QSqlQuery q(db);
+    q.prepare(QString::fromLatin1(kInsertLedger));
+    q.bindValue(QStringLiteral(":inv"), result.invoiceNo);
+    q.bindValue(QStringLiteral(":sup"), bill.supplierId);
+    q.bindValue(QStringLiteral(":tot"), result.total);
+    q.bindValue(QStringLiteral(":paid"), result.paid);
+    q.bindValue(QStringLiteral(":disc"), 0.0);
+    q.bindValue(QStringLiteral(":date"), bill.date.toString(QStringLiteral("yyyy-MM-dd")));
+    q.bindValue(QStringLiteral(":pay"), method);
+    if (!q.exec())
+        return rollBack(QStringLiteral("Purchase Error"),
+                        QStringLiteral("Ledger integration failure!\n") + q.lastError().text());
+
+    QSqlQuery stock(db);
+    stock.prepare(QString::fromLatin1(kRaiseStock));
+    QSqlQuery item(db);
+    item.prepare(QString::fromLatin1(kInsertLine));
+    for (const PurchaseCartLine &line : bill.lines) {
+        stock.bindValue(QStringLiteral(":qty"), line.qty);
+        stock.bindValue(QStringLiteral(":pid"), line.productId);
+        if (!stock.exec() || stock.numRowsAffected() != 1)
+            return rollBack(QStringLiteral("Stock Update Error"),
+                            QStringLiteral("Failed to update master stock!\n")
+                                + stock.lastError().text());
+
+        const QString taxType = lineTaxType(line.taxType);
+        const PurchaseLineTax tax = purchaseLineTax(line.lineTotal, line.gstRate, taxType);
+        const QString hsn = line.hsn.trimmed();
+        item.bindValue(QStringLiteral(":inv_no"), result.invoiceNo);
+        item.bindValue(QStringLiteral(":pid"), line.productId);
+        item.bindValue(QStringLiteral(":item_name"), line.productName);
+        item.bindValue(QStringLiteral(":item_hsn"), hsn.isEmpty() ? QStringLiteral("-") : hsn);
+        item.bindValue(QStringLiteral(":item_qty"), line.qty);
+        item.bindValue(QStringLiteral(":item_rate"), line.rate);
+        item.bindValue(QStringLiteral(":item_tot"), line.lineTotal);
+        item.bindValue(QStringLiteral(":taxable"), tax.taxable);
+        item.bindValue(QStringLiteral(":gst_amount"), tax.gst);
+        item.bindValue(QStringLiteral(":gst_rate"), line.gstRate);
+        item.bindValue(QStringLiteral(":tax_type"), taxType);
+        if (!item.exec())
+            return rollBack(QStringLiteral("Purchase Error"),
+                            QStringLiteral("Failed to save item history!\n") + item.lastError().text());
+    }
+
+    if (result.due > 0.005) {
+        QSqlQuery balance(db);
+        balance.prepare(QString::fromLatin1(kRaiseBalance));
+        balance.bindValue(QStringLiteral(":amt"), result.due);
+        balance.bindValue(QStringLiteral(":sid"), bill.supplierId);
+        if (!balance.exec() || balance.numRowsAffected() != 1)
+            return rollBack(QStringLiteral("Supplier Account Error"),
+                            QStringLiteral("Outstanding amount could not be allocated!\n")
+                                + balance.lastError().text());
+    }
+
+    if (!db.commit()) {
+        const QString error = db.lastError().text();
+        return rollBack(QStringLiteral("Database Error"),
+                        QStringLiteral("Purchase could not be committed.\n") + error);
+    }
+    result.outcome = R::Saved;
+    result.title = QStringLiteral("Purchase Saved");
+    result.text = purchaseSavedText(result, method);
+    return result;
+}
+
+QString purchaseSavedText(const PurchasePostingResult &result, const QString &paymentMethod)
+{
+    return QStringLiteral("Purchase Voucher Saved Successfully!\n\nPurchase Total: ₹ %1\n"
+                          "Paid Now: ₹ %2\nBalance Due: ₹ %3\nPayment Mode: %4\n\n"
+                          "Inventory stock has been increased.")
+        .arg(QString::number(result.total, 'f', 2), QString::number(result.paid, 'f', 2),
+             QString::number(result.due, 'f', 2), paymentMethod);
+}

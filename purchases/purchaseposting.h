@@ -1,0 +1,99 @@
+#ifndef PURCHASEPOSTING_H
+#define PURCHASEPOSTING_H
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+// The payment method that leaves a purchase unpaid and raises the supplier's balance.
+inline QString creditPurchaseMethod() { return QStringLiteral("Credit (Udhaar)"); }
+
+// One line of a purchase bill, with its GST rate and tax type fixed when the
+// line was put into the cart.
+struct PurchaseCartLine
+{
+    int productId = 0;
+    QString productName;
+    QString hsn;
+    int qty = 0;
+    double rate = 0.0;      // buy rate per unit, two decimals
+    double lineTotal = 0.0; // qty x rate, two decimals
+    double gstRate = 0.0;   // percent
+    QString taxType;        // "Inclusive" or "Exclusive"
+};
+
+struct PurchaseLineTax
+{
+    double taxable = 0.0;
+    double gst = 0.0;
+};
+
+// Inclusive lines carry their GST inside the line total; exclusive ones on top.
+PurchaseLineTax purchaseLineTax(double lineTotal, double gstRate, const QString &taxType);
+
+struct PurchaseTotals
+{
+    double subTotal = 0.0;
+    double cgst = 0.0;
+    double sgst = 0.0;
+    double igst = 0.0;
+    double grandTotal = 0.0; // to the paisa: exactly what the voucher stores
+};
+
+// The running totals of a cart; the GST goes whole to IGST for an inter-state
+// supply, else in equal CGST and SGST halves.
+PurchaseTotals purchaseTotals(const QList<PurchaseCartLine> &lines, bool interState);
+
+// Creates or upgrades purchase_ledgers (paid_amount, discount) and
+// purchase_items_history with their indexes.
+bool ensurePurchaseLedgerTable();
+bool ensurePurchaseItemsTable();
+bool ensurePurchaseTables(); // both, the second only when the first succeeded
+
+enum class VoucherLookup { Free, Taken, CheckFailed };
+VoucherLookup lookupPurchaseVoucher(const QString &number);
+// True when the number is stored, and also when the check itself failed.
+bool purchaseVoucherNumberExists(const QString &number);
+// "M" and at least three digits, one past the highest M-number stored.
+QString nextPurchaseVoucherNumber();
+
+struct PurchaseBill
+{
+    QString invoiceNo;     // empty: the next generated number
+    int supplierId = 0;
+    QDate date;
+    QString paymentMethod; // "Cash", "Bank / UPI" or "Credit (Udhaar)"
+    QList<PurchaseCartLine> lines;
+    // Paid at purchase; negative means by the method (all of it, or nothing on credit).
+    double paidNow = -1.0;
+};
+
+struct PurchasePostingResult
+{
+    enum Outcome {
+        Saved,
+        DuplicateNumber, // warning; the page offers a new number
+        NoSupplier,      // warning
+        EmptyCart,       // silent
+        InvalidLine,     // critical
+        ZeroTotal,       // warning
+        Failed           // critical, nothing stored
+    };
+    Outcome outcome = Failed;
+    bool ok() const { return outcome == Saved; }
+    QString title;
+    QString text;
+    QString invoiceNo;
+    double total = 0.0;
+    double paid = 0.0;
+    double due = 0.0;
+};
+
+// Saves a bill in one transaction: the voucher, its lines, the stock of every
+// product and, for an unpaid part, the supplier's balance; all or nothing.
+PurchasePostingResult postPurchase(const PurchaseBill &bill);
+
+// The success text shown after a saved voucher.
+QString purchaseSavedText(const PurchasePostingResult &result, const QString &paymentMethod);
+
+#endif // PURCHASEPOSTING_H

@@ -1,11 +1,780 @@
 #include "purchaseentry.h"
 
-#include "app/placeholderpage.h"
+#include "app/prompts.h"
+#include "app/clock.h"
+#include "app/schema.h"
+#include "gst/gsthelpers.h"
+#include "masters/money.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDebug>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+const char *const kSuppliers = "SELECT id, name FROM suppliers ORDER BY name COLLATE NOCASE ASC";
+const char *const kSupplierBalance = "SELECT opening_bal FROM suppliers WHERE id = :id";
+const char *const kSupplierGstin = "SELECT gstin FROM suppliers WHERE id = :id";
+const char *const kProducts = "SELECT id, product_name FROM product_master "
+                              "WHERE COALESCE(status, 'Active') = 'Active' "
+                              "ORDER BY product_name COLLATE NOCASE ASC";
+const char *const kProduct = "SELECT brand, category, uom, hsn_code, purchase_price, gst_rate, "
+                             "COALESCE(tax_type, 'Exclusive') FROM product_master WHERE id = :id";
+const char *const kProductTax = "SELECT COALESCE(tax_type, 'Exclusive'), COALESCE(gst_rate, 0) "
+                                "FROM product_master WHERE id = :id LIMIT 1";
+const char *const kProductUom = "SELECT uom FROM product_master WHERE id = :id";
+
+const char *const kPageStyle = R"(
+QWidget#PurchaseEntry { background:#f4f7fb; color:#172033; font-family:"Segoe UI"; font-size:10pt; }
+QScrollArea#purchaseScrollArea { border:none; background:transparent; }
+QWidget#scrollContent { background:#f4f7fb; }
+QFrame#pageHeader, QFrame#profileCard, QFrame#productCard, QFrame#cartCard, QFrame#summaryCard {
+    background:#ffffff; border:1px solid #e5eaf2; border-radius:14px; }
+QLabel#pageTitle { color:#14213d; font-size:22pt; font-weight:700; }
+QLabel#pageSubtitle { color:#7b8799; }
+QLabel#purchaseBadge { background:#eaf2ff; color:#1769d1; border:1px solid #cfe1ff;
+    border-radius:12px; padding:6px 14px; font-weight:700; }
+QLabel#sectionTitle { color:#172033; font-size:13pt; font-weight:700; }
+QLabel#sectionSubtitle { color:#7b8799; font-size:9pt; }
+QLabel#fieldLabel { color:#465268; font-weight:600; }
+QLineEdit, QComboBox, QDateEdit { min-height:40px; background:#ffffff; border:1px solid #d9e0ea;
+    border-radius:8px; padding:0 10px; }
+QLineEdit:focus, QComboBox:focus, QDateEdit:focus { border:1px solid #3b82f6; }
+QFrame#balanceFrame { background:#f0fdfa; border:1px solid #ccefe9; border-radius:10px; }
+QLabel#lblSupplierBalance { color:#0f766e; font-size:16pt; font-weight:700; }
+QPushButton#btnAddProduct { background:#0f766e; color:white; font-weight:700; border:none;
+    border-radius:8px; padding:8px 16px; }
+QPushButton#btnAddProduct:hover { background:#0d9488; }
+QPushButton#btnSubmit { background:#1769d1; color:white; font-weight:700; font-size:11pt;
+    border:none; border-radius:10px; padding:10px 18px; }
+QPushButton#btnSubmit:hover { background:#155bb4; }
+QPushButton#btnAddProduct:disabled, QPushButton#btnSubmit:disabled { background:#cbd5e1; color:#64748b; }
+QTableWidget#tableCart { background:#ffffff; alternate-background-color:#f8fafc; border:1px solid #e5eaf2; }
+QTableWidget#tableCart QHeaderView::section { background:#f3f6fa; font-weight:700; border:none; padding:6px; }
+QFrame#grandBox { background:#eef5ff; border:1px solid #cfe1ff; border-radius:12px; }
+QLabel#grandCaption { color:#1769d1; font-weight:700; }
+)";
+
+QLabel *makeLabel(const QString &text, const QString &objectName, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    return label;
+}
+
+QFrame *makeCard(const QString &objectName, QWidget *parent)
+{
+    auto *card = new QFrame(parent);
+    card->setObjectName(objectName);
+    card->setFrameShape(QFrame::StyledPanel);
+    return card;
+}
+
+QLineEdit *makeEdit(const QString &objectName, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(objectName);
+    return edit;
+}
+
+QString digitsAndPoints(const QString &text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (c.isDigit() || c == QLatin1Char('.'))
+            out += c;
+    }
+    return out;
+}
+
+QString orDash(const QString &text)
+{
+    return text.isEmpty() ? QStringLiteral("-") : text;
+}
+
+QTableWidgetItem *makeItem(const QString &text, Qt::Alignment alignment = Qt::Alignment())
+{
+    auto *item = new QTableWidgetItem(text);
+    if (alignment)
+        item->setTextAlignment(alignment);
+    return item;
+}
+
+} // namespace
 
 PurchaseEntry::PurchaseEntry(QWidget *parent)
     : QWidget(parent)
 {
-    buildPlaceholderPage(this, QStringLiteral("Purchase Bill Entry"));
+    buildForm();
+    setStyleSheet(QString::fromLatin1(kPageStyle));
+    setupTable();
+
+    cmbProduct->setEditable(false);
+    cmbProduct->setInsertPolicy(QComboBox::NoInsert);
+    cmbProduct->setMaxVisibleItems(15);
+    cmbProduct->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbProduct->setMinimumContentsLength(18);
+    datePurchase->setDate(Clock::today());
+    datePurchase->setCalendarPopup(true);
+
+    connect(cmbSupplier, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &PurchaseEntry::on_cmbSupplier_currentIndexChanged);
+    connect(cmbProduct, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &PurchaseEntry::on_cmbProduct_currentIndexChanged);
+    connect(cmbProduct, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &PurchaseEntry::updateAddButtonState);
+    connect(txtQty, &QLineEdit::textChanged, this, &PurchaseEntry::updateAddButtonState);
+    connect(txtRate, &QLineEdit::textChanged, this, &PurchaseEntry::updateAddButtonState);
+    connect(btnAddProduct, &QPushButton::clicked, this, &PurchaseEntry::on_btnAddProduct_clicked);
+    connect(btnSubmit, &QPushButton::clicked, this, &PurchaseEntry::on_btnSubmit_clicked);
+
+    calculateTotals();
+    updateAddButtonState();
+    updateSubmitButtonState();
 }
 
 PurchaseEntry::~PurchaseEntry() = default;
+
+void PurchaseEntry::buildForm()
+{
+    setObjectName(QStringLiteral("PurchaseEntry"));
+    setWindowTitle(QStringLiteral("Purchase Entry"));
+
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("purchaseScrollArea"));
+    scroll->setWidgetResizable(true);
+    root->addWidget(scroll);
+    auto *content = new QWidget(scroll);
+    content->setObjectName(QStringLiteral("scrollContent"));
+    scroll->setWidget(content);
+    auto *contentLayout = new QVBoxLayout(content);
+    contentLayout->setObjectName(QStringLiteral("contentLayout"));
+    contentLayout->setSpacing(16);
+    contentLayout->setContentsMargins(24, 24, 24, 28);
+
+    // 1. Header.
+    QFrame *header = makeCard(QStringLiteral("pageHeader"), content);
+    auto *headerLayout = new QHBoxLayout(header);
+    headerLayout->setContentsMargins(22, 18, 22, 18);
+    auto *titles = new QVBoxLayout;
+    titles->addWidget(makeLabel(QStringLiteral("Purchase Entry"), QStringLiteral("pageTitle"), header));
+    titles->addWidget(makeLabel(
+        QStringLiteral("Record supplier purchases, update inventory and manage payment details"),
+        QStringLiteral("pageSubtitle"), header));
+    headerLayout->addLayout(titles);
+    headerLayout->addStretch();
+    QLabel *badge = makeLabel(QStringLiteral("PURCHASE • STOCK IN"), QStringLiteral("purchaseBadge"), header);
+    badge->setAlignment(Qt::AlignCenter);
+    headerLayout->addWidget(badge);
+    contentLayout->addWidget(header);
+
+    // 2. Purchase information.
+    QFrame *profile = makeCard(QStringLiteral("profileCard"), content);
+    auto *grid = new QGridLayout(profile);
+    grid->setObjectName(QStringLiteral("profileGrid"));
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(8);
+    grid->setContentsMargins(20, 16, 20, 16);
+    grid->addWidget(makeLabel(QStringLiteral("Purchase Information"), QStringLiteral("sectionTitle"), profile), 0, 0, 1, 2);
+    grid->addWidget(makeLabel(QStringLiteral("Enter supplier, invoice and payment information"),
+                              QStringLiteral("sectionSubtitle"), profile), 1, 0, 1, 2);
+    grid->addWidget(makeLabel(QStringLiteral("Invoice / Bill No."), QStringLiteral("fieldLabel"), profile), 2, 0);
+    grid->addWidget(makeLabel(QStringLiteral("Purchase Date"), QStringLiteral("fieldLabel"), profile), 2, 1);
+    txtInvoiceNo = makeEdit(QStringLiteral("txtInvoiceNo"), profile);
+    txtInvoiceNo->setPlaceholderText(QStringLiteral("Enter invoice / bill number"));
+    grid->addWidget(txtInvoiceNo, 3, 0);
+    datePurchase = new QDateEdit(profile);
+    datePurchase->setObjectName(QStringLiteral("datePurchase"));
+    datePurchase->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    datePurchase->setCalendarPopup(true);
+    grid->addWidget(datePurchase, 3, 1);
+    grid->addWidget(makeLabel(QStringLiteral("Supplier"), QStringLiteral("fieldLabel"), profile), 4, 0);
+    grid->addWidget(makeLabel(QStringLiteral("Payment Method"), QStringLiteral("fieldLabel"), profile), 4, 1);
+    cmbSupplier = new QComboBox(profile);
+    cmbSupplier->setObjectName(QStringLiteral("cmbSupplier"));
+    cmbSupplier->setEditable(false);
+    cmbSupplier->setMinimumHeight(40);
+    grid->addWidget(cmbSupplier, 5, 0);
+    cmbPayMethod = new QComboBox(profile);
+    cmbPayMethod->setObjectName(QStringLiteral("cmbPayMethod"));
+    cmbPayMethod->addItems({QStringLiteral("Cash"), QStringLiteral("Bank / UPI"), creditPurchaseMethod()});
+    cmbPayMethod->setCurrentIndex(0);
+    grid->addWidget(cmbPayMethod, 5, 1);
+    auto *balanceFrame = new QFrame(profile);
+    balanceFrame->setObjectName(QStringLiteral("balanceFrame"));
+    auto *balanceLayout = new QHBoxLayout(balanceFrame);
+    balanceLayout->setContentsMargins(14, 10, 14, 10);
+    balanceLayout->addWidget(makeLabel(QStringLiteral("Current Supplier Balance"),
+                                       QStringLiteral("balanceCaption"), balanceFrame));
+    balanceLayout->addStretch();
+    lblSupplierBalance = makeLabel(QStringLiteral("₹ 0.00"), QStringLiteral("lblSupplierBalance"), balanceFrame);
+    lblSupplierBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    balanceLayout->addWidget(lblSupplierBalance);
+    grid->addWidget(balanceFrame, 6, 0, 1, 2);
+    contentLayout->addWidget(profile);
+
+    // 3. Products.
+    QFrame *productCard = makeCard(QStringLiteral("productCard"), content);
+    auto *productLayout = new QVBoxLayout(productCard);
+    productLayout->setSpacing(12);
+    productLayout->setContentsMargins(20, 16, 20, 18);
+    productLayout->addWidget(makeLabel(QStringLiteral("Add Products"), QStringLiteral("sectionTitle"), productCard));
+    productLayout->addWidget(makeLabel(
+        QStringLiteral("Select a product from Product Master. Details and purchase rate are filled automatically."),
+        QStringLiteral("sectionSubtitle"), productCard));
+    auto *productGrid = new QGridLayout;
+    productGrid->setObjectName(QStringLiteral("productGrid"));
+    productGrid->setHorizontalSpacing(12);
+    productGrid->setVerticalSpacing(8);
+    const QStringList captions1 = {QStringLiteral("Product"), QStringLiteral("Brand"),
+                                   QStringLiteral("Category"), QStringLiteral("HSN Code")};
+    for (int c = 0; c < captions1.size(); ++c)
+        productGrid->addWidget(makeLabel(captions1.at(c), QStringLiteral("fieldLabel"), productCard), 0, c);
+    cmbProduct = new QComboBox(productCard);
+    cmbProduct->setObjectName(QStringLiteral("cmbProduct"));
+    cmbProduct->setPlaceholderText(QStringLiteral("Search product"));
+    productGrid->addWidget(cmbProduct, 1, 0);
+    txtBrand = makeEdit(QStringLiteral("txtBrand"), productCard);
+    txtCategory = makeEdit(QStringLiteral("txtCategory"), productCard);
+    txtHsnCode = makeEdit(QStringLiteral("txtHsnCode"), productCard);
+    int column = 1;
+    for (QLineEdit *edit : {txtBrand, txtCategory, txtHsnCode}) {
+        edit->setReadOnly(true);
+        edit->setPlaceholderText(QStringLiteral("Auto"));
+        productGrid->addWidget(edit, 1, column++);
+    }
+    const QStringList captions2 = {QStringLiteral("Quantity"), QStringLiteral("Purchase Rate (₹)"),
+                                   QStringLiteral("GST Slab / Tax Type")};
+    for (int c = 0; c < captions2.size(); ++c)
+        productGrid->addWidget(makeLabel(captions2.at(c), QStringLiteral("fieldLabel"), productCard), 2, c);
+    txtQty = makeEdit(QStringLiteral("txtQty"), productCard);
+    txtQty->setPlaceholderText(QStringLiteral("Enter quantity"));
+    productGrid->addWidget(txtQty, 3, 0);
+    txtRate = makeEdit(QStringLiteral("txtRate"), productCard);
+    txtRate->setPlaceholderText(QStringLiteral("Purchase rate"));
+    productGrid->addWidget(txtRate, 3, 1);
+    cmbGstType = new QComboBox(productCard);
+    cmbGstType->setObjectName(QStringLiteral("cmbGstType"));
+    cmbGstType->addItems({QStringLiteral("0%"), QStringLiteral("5%"), QStringLiteral("12%"),
+                          QStringLiteral("18%"), QStringLiteral("28%")});
+    cmbGstType->setCurrentIndex(0);
+    productGrid->addWidget(cmbGstType, 3, 2);
+    btnAddProduct = new QPushButton(QStringLiteral("+  Add Product"), productCard);
+    btnAddProduct->setObjectName(QStringLiteral("btnAddProduct"));
+    productGrid->addWidget(btnAddProduct, 3, 3);
+    productLayout->addLayout(productGrid);
+    contentLayout->addWidget(productCard);
+
+    // 4. Cart.
+    QFrame *cartCard = makeCard(QStringLiteral("cartCard"), content);
+    auto *cartLayout = new QVBoxLayout(cartCard);
+    cartLayout->setSpacing(10);
+    cartLayout->setContentsMargins(20, 16, 20, 20);
+    cartLayout->addWidget(makeLabel(QStringLiteral("Purchase Cart"), QStringLiteral("sectionTitle"), cartCard));
+    cartLayout->addWidget(makeLabel(QStringLiteral("Review all items before saving the purchase voucher."),
+                                    QStringLiteral("sectionSubtitle"), cartCard));
+    tableCart = new QTableWidget(cartCard);
+    tableCart->setObjectName(QStringLiteral("tableCart"));
+    cartLayout->addWidget(tableCart);
+    contentLayout->addWidget(cartCard);
+
+    // 5. Totals.
+    QFrame *summary = makeCard(QStringLiteral("summaryCard"), content);
+    auto *summaryLayout = new QHBoxLayout(summary);
+    summaryLayout->setSpacing(22);
+    summaryLayout->setContentsMargins(20, 16, 20, 16);
+    auto totalField = [summary](const QString &name) {
+        QLineEdit *edit = makeEdit(name, summary);
+        edit->setReadOnly(true);
+        edit->setText(QStringLiteral("0.00"));
+        return edit;
+    };
+    txtSubTotal = totalField(QStringLiteral("txtSubTotal"));
+    txtCGST = totalField(QStringLiteral("txtCGST"));
+    txtSGST = totalField(QStringLiteral("txtSGST"));
+    txtIGST = totalField(QStringLiteral("txtIGST"));
+    txtGrand = totalField(QStringLiteral("txtGrand"));
+    auto *col1 = new QVBoxLayout;
+    col1->setSpacing(7);
+    col1->addWidget(makeLabel(QStringLiteral("Sub Total"), QStringLiteral("subCaption"), summary));
+    col1->addWidget(txtSubTotal);
+    col1->addWidget(makeLabel(QStringLiteral("CGST"), QStringLiteral("cgstCaption"), summary));
+    col1->addWidget(txtCGST);
+    summaryLayout->addLayout(col1);
+    auto *col2 = new QVBoxLayout;
+    col2->setSpacing(7);
+    col2->addWidget(makeLabel(QStringLiteral("SGST"), QStringLiteral("sgstCaption"), summary));
+    col2->addWidget(txtSGST);
+    col2->addWidget(makeLabel(QStringLiteral("IGST"), QStringLiteral("igstCaption"), summary));
+    col2->addWidget(txtIGST);
+    summaryLayout->addLayout(col2);
+    auto *grandBox = new QFrame(summary);
+    grandBox->setObjectName(QStringLiteral("grandBox"));
+    auto *grandLayout = new QVBoxLayout(grandBox);
+    grandLayout->setContentsMargins(18, 12, 18, 12);
+    grandLayout->addWidget(makeLabel(QStringLiteral("Grand Total"), QStringLiteral("grandCaption"), grandBox));
+    grandLayout->addWidget(txtGrand);
+    summaryLayout->addWidget(grandBox);
+    summaryLayout->addStretch();
+    btnSubmit = new QPushButton(QStringLiteral("Save Purchase Voucher"), summary);
+    btnSubmit->setObjectName(QStringLiteral("btnSubmit"));
+    btnSubmit->setMinimumSize(190, 48);
+    summaryLayout->addWidget(btnSubmit);
+    contentLayout->addWidget(summary);
+    contentLayout->addStretch();
+}
+
+void PurchaseEntry::setupTable()
+{
+    tableCart->setColumnCount(11);
+    tableCart->setHorizontalHeaderLabels(
+        {QStringLiteral("S.No"), QStringLiteral("Product Name"), QStringLiteral("Brand"),
+         QStringLiteral("Category"), QStringLiteral("UOM"), QStringLiteral("HSN Code"),
+         QStringLiteral("Qty"), QStringLiteral("Buy Rate (₹)"), QStringLiteral("GST Slab"),
+         QStringLiteral("Total (₹)"), QStringLiteral("Action")});
+    QHeaderView *header = tableCart->horizontalHeader();
+    for (int c = 0; c < 11; ++c)
+        header->setSectionResizeMode(c, c == 1 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    tableCart->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tableCart->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tableCart->setSelectionMode(QAbstractItemView::SingleSelection);
+    tableCart->setAlternatingRowColors(true);
+    tableCart->setWordWrap(false);
+    tableCart->setShowGrid(false);
+    tableCart->verticalHeader()->setVisible(false);
+    tableCart->setMinimumHeight(300);
+}
+
+void PurchaseEntry::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    ensurePurchaseLedgerTable();
+    ensurePurchaseItemsTable();
+    if (txtInvoiceNo->text().trimmed().isEmpty())
+        txtInvoiceNo->setText(generateVoucherNumber());
+    loadSuppliers();
+    loadProducts();
+    calculateTotals();
+    updateSubmitButtonState();
+}
+
+bool PurchaseEntry::ensureTables()
+{
+    return ensurePurchaseTables();
+}
+
+QString PurchaseEntry::generateVoucherNumber()
+{
+    return nextPurchaseVoucherNumber();
+}
+
+bool PurchaseEntry::voucherNumberExists(const QString &number)
+{
+    return purchaseVoucherNumberExists(number);
+}
+
+int PurchaseEntry::selectedSupplierId() const
+{
+    return cmbSupplier->currentIndex() < 0 ? 0 : cmbSupplier->currentData().toInt();
+}
+
+int PurchaseEntry::selectedProductId() const
+{
+    return cmbProduct->currentIndex() < 0 ? 0 : cmbProduct->currentData().toInt();
+}
+
+void PurchaseEntry::loadSuppliers()
+{
+    cmbSupplier->blockSignals(true);
+    cmbSupplier->clear();
+    cmbSupplier->addItem(QStringLiteral("-- Select Supplier --"), 0);
+    if (databaseAvailable()) {
+        QSqlQuery q(appDatabase());
+        if (q.exec(QString::fromLatin1(kSuppliers))) {
+            while (q.next())
+                cmbSupplier->addItem(q.value(1).toString(), q.value(0).toInt());
+        } else {
+            qWarning() << "Unable to load suppliers:" << q.lastError().text();
+        }
+    }
+    cmbSupplier->setCurrentIndex(0);
+    cmbSupplier->blockSignals(false);
+    on_cmbSupplier_currentIndexChanged(0);
+}
+
+void PurchaseEntry::updateSupplierBalance()
+{
+    const int supplierId = selectedSupplierId();
+    QString text = formatRupees(0.0);
+    if (supplierId >= 1 && databaseAvailable()) {
+        QSqlQuery q(appDatabase());
+        q.prepare(QString::fromLatin1(kSupplierBalance));
+        q.bindValue(QStringLiteral(":id"), supplierId);
+        if (q.exec() && q.next())
+            text = formatRupees(q.value(0).toDouble());
+    }
+    lblSupplierBalance->setText(text);
+}
+
+void PurchaseEntry::on_cmbSupplier_currentIndexChanged(int)
+{
+    updateSupplierBalance();
+    calculateTotals();
+    updateSubmitButtonState();
+}
+
+void PurchaseEntry::loadProducts()
+{
+    cmbProduct->blockSignals(true);
+    cmbProduct->clear();
+    cmbProduct->setEditable(false);
+    cmbProduct->setInsertPolicy(QComboBox::NoInsert);
+    cmbProduct->setMaxVisibleItems(15);
+    cmbProduct->setCurrentIndex(-1);
+    cmbProduct->addItem(QStringLiteral("-- Select Product --"), 0);
+    if (databaseAvailable()) {
+        QSqlQuery q(appDatabase());
+        if (q.exec(QString::fromLatin1(kProducts))) {
+            while (q.next()) {
+                const int id = q.value(0).toInt();
+                const QString name = q.value(1).toString().trimmed();
+                if (id > 0 && !name.isEmpty())
+                    cmbProduct->addItem(name, id);
+            }
+        } else {
+            qWarning() << "Unable to load products:" << q.lastError().text();
+        }
+    }
+    cmbProduct->setCurrentIndex(0);
+    cmbProduct->blockSignals(false);
+    on_cmbProduct_currentIndexChanged(cmbProduct->currentIndex());
+    updateAddButtonState();
+}
+
+void PurchaseEntry::on_cmbProduct_currentIndexChanged(int)
+{
+    const int productId = selectedProductId();
+    if (productId < 1) {
+        txtBrand->clear();
+        txtCategory->clear();
+        txtHsnCode->clear();
+        txtRate->clear();
+        cmbGstType->setCurrentIndex(0);
+        return;
+    }
+    QSqlQuery q(appDatabase());
+    q.prepare(QString::fromLatin1(kProduct));
+    q.bindValue(QStringLiteral(":id"), productId);
+    if (!q.exec() || !q.next()) {
+        qWarning() << "Unable to fetch product:" << q.lastError().text();
+        return;
+    }
+    txtBrand->setText(q.value(0).toString());
+    txtCategory->setText(q.value(1).toString());
+    txtHsnCode->setText(q.value(3).toString());
+    txtRate->setText(QString::number(q.value(4).toDouble(), 'f', 2));
+
+    const double rate = q.value(5).toDouble();
+    QString taxType = q.value(6).toString().trimmed();
+    if (taxType.isEmpty())
+        taxType = QStringLiteral("Exclusive");
+    int chosen = -1;
+    for (int i = 0; i < cmbGstType->count() && chosen < 0; ++i) {
+        bool ok = false;
+        const double itemRate = digitsAndPoints(cmbGstType->itemText(i)).toDouble(&ok);
+        if (ok && std::fabs(itemRate - rate) < 0.001)
+            chosen = i;
+    }
+    if (chosen < 0) {
+        const QString rateText = digitsAndPoints(q.value(5).toString().trimmed());
+        if (!rateText.isEmpty()) {
+            for (int i = 0; i < cmbGstType->count() && chosen < 0; ++i) {
+                if (cmbGstType->itemText(i).contains(rateText, Qt::CaseInsensitive))
+                    chosen = i;
+            }
+        }
+    }
+    if (chosen >= 0) {
+        cmbGstType->setCurrentIndex(chosen);
+        cmbGstType->setItemData(chosen, taxType);
+    }
+}
+
+void PurchaseEntry::updateAddButtonState()
+{
+    bool qtyOk = false;
+    const int qty = txtQty->text().trimmed().toInt(&qtyOk);
+    bool rateOk = false;
+    const double rate = txtRate->text().trimmed().toDouble(&rateOk);
+    const bool ready = selectedProductId() > 0 && qtyOk && qty > 0 && rateOk && rate > 0.0;
+    btnAddProduct->setEnabled(ready);
+    btnAddProduct->setToolTip(ready ? QStringLiteral("Add selected product to the purchase cart")
+                                    : QStringLiteral("Select a product and enter Quantity and Purchase Rate"));
+}
+
+void PurchaseEntry::on_btnAddProduct_clicked()
+{
+    const int productId = selectedProductId();
+    const QString name = cmbProduct->currentText().trimmed();
+    const QString brand = txtBrand->text().trimmed();
+    const QString category = txtCategory->text().trimmed();
+    const QString hsn = txtHsnCode->text().trimmed();
+    bool ok = false;
+    int qty = txtQty->text().trimmed().toInt(&ok);
+    if (!ok)
+        qty = 0;
+    double rate = txtRate->text().trimmed().toDouble(&ok);
+    if (!ok)
+        rate = 0.0;
+    const QString slab = cmbGstType->currentText().trimmed();
+    QString taxType = cmbGstType->currentData().toString().trimmed();
+
+    // The line's rate and tax type are fixed here and saved exactly so: the
+    // product's own rate, or the slab the user chose when the product has none.
+    double gstRate = 0.0;
+    if (productId > 0 && databaseAvailable()) {
+        QSqlQuery q(appDatabase());
+        q.prepare(QString::fromLatin1(kProductTax));
+        q.bindValue(QStringLiteral(":id"), productId);
+        if (q.exec() && q.next()) {
+            taxType = q.value(0).toString().trimmed();
+            gstRate = q.value(1).toDouble();
+        }
+    }
+    if (taxType.isEmpty())
+        taxType = QStringLiteral("Exclusive");
+    if (gstRate <= 0.0)
+        gstRate = digitsAndPoints(slab).toDouble();
+
+    if (productId < 1 || name.isEmpty() || qty < 1 || rate <= 0.0) {
+        updateAddButtonState();
+        return;
+    }
+
+    QString uom = QStringLiteral("-");
+    {
+        QSqlQuery q(appDatabase());
+        q.prepare(QString::fromLatin1(kProductUom));
+        q.bindValue(QStringLiteral(":id"), productId);
+        if (q.exec() && q.next() && !q.value(0).toString().trimmed().isEmpty())
+            uom = q.value(0).toString().trimmed();
+    }
+
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const int row = tableCart->rowCount();
+    tableCart->insertRow(row);
+    tableCart->setItem(row, 0, makeItem(QString::number(row + 1), Qt::AlignCenter));
+    QTableWidgetItem *nameItem = makeItem(name);
+    nameItem->setData(Qt::UserRole, productId);
+    tableCart->setItem(row, 1, nameItem);
+    tableCart->setItem(row, 2, makeItem(orDash(brand)));
+    tableCart->setItem(row, 3, makeItem(orDash(category)));
+    tableCart->setItem(row, 4, makeItem(uom));
+    tableCart->setItem(row, 5, makeItem(orDash(hsn)));
+    tableCart->setItem(row, 6, makeItem(QString::number(qty), Qt::AlignCenter));
+    tableCart->setItem(row, 7, makeItem(QString::number(rate, 'f', 2), right));
+    QTableWidgetItem *slabItem = makeItem(QStringLiteral("%1 • %2").arg(slab, taxType), Qt::AlignCenter);
+    slabItem->setData(Qt::UserRole, gstRate);
+    slabItem->setData(Qt::UserRole + 1, taxType);
+    tableCart->setItem(row, 8, slabItem);
+    tableCart->setItem(row, 9, makeItem(QString::number(qty * rate, 'f', 2), right));
+    auto *remove = new QPushButton(QStringLiteral("Remove"), tableCart);
+    remove->setMinimumHeight(30);
+    remove->setStyleSheet(QStringLiteral(
+        "QPushButton{background:#ef4444;color:white;border:none;border-radius:6px;padding:5px 10px;"
+        "font-weight:600;}QPushButton:hover{background:#dc2626;}"));
+    connect(remove, &QPushButton::clicked, this, &PurchaseEntry::removeCartItem);
+    tableCart->setCellWidget(row, 10, remove);
+
+    resetEntryFields();
+    calculateTotals();
+    updateSubmitButtonState();
+    cmbProduct->setFocus();
+}
+
+void PurchaseEntry::resetEntryFields()
+{
+    cmbProduct->setCurrentIndex(0);
+    txtQty->clear();
+    txtRate->clear();
+    txtBrand->clear();
+    txtCategory->clear();
+    txtHsnCode->clear();
+    updateAddButtonState();
+}
+
+void PurchaseEntry::removeCartItem()
+{
+    auto *button = qobject_cast<QPushButton *>(sender());
+    if (!button)
+        return;
+    int found = -1;
+    for (int r = 0; r < tableCart->rowCount() && found < 0; ++r) {
+        if (tableCart->cellWidget(r, 10) == button)
+            found = r;
+    }
+    if (found < 0)
+        return;
+    tableCart->removeRow(found);
+    for (int r = 0; r < tableCart->rowCount(); ++r) {
+        QTableWidgetItem *item = tableCart->item(r, 0);
+        if (!item) {
+            item = makeItem(QString(), Qt::AlignCenter);
+            tableCart->setItem(r, 0, item);
+        }
+        item->setText(QString::number(r + 1));
+    }
+    calculateTotals();
+    updateSubmitButtonState();
+}
+
+QList<PurchaseCartLine> PurchaseEntry::cartLines() const
+{
+    QList<PurchaseCartLine> lines;
+    for (int r = 0; r < tableCart->rowCount(); ++r) {
+        const QTableWidgetItem *slab = tableCart->item(r, 8);
+        const QTableWidgetItem *total = tableCart->item(r, 9);
+        if (!slab || !total)
+            continue;
+        PurchaseCartLine line;
+        if (const QTableWidgetItem *name = tableCart->item(r, 1)) {
+            line.productId = name->data(Qt::UserRole).toInt();
+            line.productName = name->text();
+        }
+        const QTableWidgetItem *hsn = tableCart->item(r, 5);
+        line.hsn = hsn ? hsn->text() : QStringLiteral("-");
+        if (const QTableWidgetItem *qty = tableCart->item(r, 6))
+            line.qty = qty->text().toInt();
+        if (const QTableWidgetItem *rate = tableCart->item(r, 7))
+            line.rate = rate->text().toDouble();
+        line.lineTotal = total->text().toDouble();
+        line.gstRate = slab->data(Qt::UserRole).toDouble();
+        if (line.gstRate <= 0.0)
+            line.gstRate = digitsAndPoints(slab->text()).toDouble();
+        line.taxType = slab->data(Qt::UserRole + 1).toString().trimmed();
+        if (line.taxType.isEmpty())
+            line.taxType = slab->text().contains(QStringLiteral("Inclusive"), Qt::CaseInsensitive)
+                               ? QStringLiteral("Inclusive")
+                               : QStringLiteral("Exclusive");
+        lines.append(line);
+    }
+    return lines;
+}
+
+void PurchaseEntry::calculateTotals()
+{
+    QString gstin;
+    const int supplierId = selectedSupplierId();
+    if (supplierId >= 1 && databaseAvailable()) {
+        QSqlQuery q(appDatabase());
+        q.prepare(QString::fromLatin1(kSupplierGstin));
+        q.bindValue(QStringLiteral(":id"), supplierId);
+        if (q.exec() && q.next())
+            gstin = q.value(0).toString().trimmed();
+    }
+    const bool interState = isInterStateSupply(gstin);
+    const PurchaseTotals t = purchaseTotals(cartLines(), interState);
+    txtSubTotal->setText(QString::number(t.subTotal, 'f', 2));
+    txtCGST->setText(QString::number(t.cgst, 'f', 2));
+    txtSGST->setText(QString::number(t.sgst, 'f', 2));
+    txtIGST->setText(QString::number(t.igst, 'f', 2));
+    txtGrand->setText(QString::number(t.grandTotal, 'f', 2));
+    styleTotalFields();
+    updateSubmitButtonState();
+}
+
+void PurchaseEntry::styleTotalFields()
+{
+    const QString plain = QStringLiteral(
+        "QLineEdit{background:#ffffff;border:1px solid #e5eaf2;border-radius:8px;padding:0 10px;"
+        "color:#172033;font-weight:700;}");
+    for (QLineEdit *edit : {txtSubTotal, txtCGST, txtSGST, txtIGST})
+        edit->setStyleSheet(plain);
+    txtGrand->setStyleSheet(QStringLiteral(
+        "QLineEdit{background:#eef5ff;border:1px solid #cfe1ff;border-radius:8px;padding:0 10px;"
+        "color:#1769d1;font-size:20pt;font-weight:800;}"));
+}
+
+void PurchaseEntry::updateSubmitButtonState()
+{
+    bool grandOk = false;
+    const double grand = txtGrand->text().trimmed().toDouble(&grandOk);
+    const bool hasRows = tableCart->rowCount() > 0;
+    const bool hasSupplier = selectedSupplierId() > 0;
+    const bool ready = hasSupplier && hasRows && grandOk && grand > 0.0
+                       && !txtInvoiceNo->text().trimmed().isEmpty();
+    btnSubmit->setEnabled(ready);
+    if (ready)
+        btnSubmit->setToolTip(QStringLiteral("Save this purchase voucher"));
+    else if (!hasRows)
+        btnSubmit->setToolTip(QStringLiteral("Add at least one product to the purchase cart before saving"));
+    else if (!hasSupplier)
+        btnSubmit->setToolTip(QStringLiteral("Select a supplier before saving"));
+    else
+        btnSubmit->setToolTip(QStringLiteral("Complete the purchase details before saving"));
+}
+
+void PurchaseEntry::on_btnSubmit_clicked()
+{
+    if (txtInvoiceNo->text().trimmed().isEmpty())
+        txtInvoiceNo->setText(generateVoucherNumber());
+
+    PurchaseBill bill;
+    bill.invoiceNo = txtInvoiceNo->text().trimmed();
+    bill.supplierId = selectedSupplierId();
+    bill.date = datePurchase->date();
+    bill.paymentMethod = cmbPayMethod->currentText().trimmed();
+    bill.lines = cartLines();
+
+    const PurchasePostingResult result = postPurchase(bill);
+    switch (result.outcome) {
+    case PurchasePostingResult::DuplicateNumber:
+        Prompts::warning(this, result.title, result.text);
+        txtInvoiceNo->setText(generateVoucherNumber());
+        return;
+    case PurchasePostingResult::NoSupplier:
+        Prompts::warning(this, result.title, result.text);
+        cmbSupplier->setFocus();
+        return;
+    case PurchasePostingResult::EmptyCart:
+        updateSubmitButtonState();
+        return;
+    case PurchasePostingResult::ZeroTotal:
+        Prompts::warning(this, result.title, result.text);
+        return;
+    case PurchasePostingResult::InvalidLine:
+    case PurchasePostingResult::Failed:
+        Prompts::critical(this, result.title, result.text);
+        return;
+    case PurchasePostingResult::Saved:
+        break;
+    }
+
+    Prompts::information(this, result.title, result.text);
+    tableCart->setRowCount(0);
+    txtInvoiceNo->setText(generateVoucherNumber());
+    for (QLineEdit *edit : {txtSubTotal, txtCGST, txtSGST, txtIGST, txtGrand})
+        edit->setText(QStringLiteral("0.00"));
+    styleTotalFields();
+    updateSupplierBalance();
+    resetEntryFields();
+    updateSubmitButtonState();
+}

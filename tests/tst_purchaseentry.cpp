@@ -1,0 +1,293 @@
+#include "purchasefixture.h"
+#include "purchases/purchaseentry.h"
+#include "support/testsupport.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <memory>
+
+class PurchaseEntryTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void totalsFollowTheSupplierState_data();
+    void totalsFollowTheSupplierState();
+    void saveCreditPurchase();
+    void typedDuplicateGetsNewNumber();
+    void slabChosenForRatelessProductIsStored();
+    void slabFollowsProductRate_data();
+    void slabFollowsProductRate();
+    void removeRenumbersAndRecomputes();
+    void listsAndAddButton();
+
+private:
+    template<typename T> T *w(const char *name) { return m_page->findChild<T *>(QLatin1String(name)); }
+    void showPage();
+    void selectSupplier(int id);
+    void addToCart(int productId, const QString &qty, const QString &rate = QString());
+    QStringList totals();
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<ScriptedPrompts> m_prompts;
+    std::unique_ptr<PurchaseEntry> m_page;
+};
+
+void PurchaseEntryTest::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+    m_prompts = std::make_unique<ScriptedPrompts>();
+    setCompanyGstin(*m_db, "21AAAAA0000A1Z5");
+}
+
+void PurchaseEntryTest::cleanup()
+{
+    m_page.reset();
+    m_prompts.reset();
+    m_db.reset();
+}
+
+void PurchaseEntryTest::showPage()
+{
+    m_page = std::make_unique<PurchaseEntry>();
+    m_page->show();
+}
+
+void PurchaseEntryTest::selectSupplier(int id)
+{
+    auto *combo = w<QComboBox>("cmbSupplier");
+    combo->setCurrentIndex(combo->findData(id));
+}
+
+void PurchaseEntryTest::addToCart(int productId, const QString &qty, const QString &rate)
+{
+    auto *combo = w<QComboBox>("cmbProduct");
+    combo->setCurrentIndex(combo->findData(productId));
+    w<QLineEdit>("txtQty")->setText(qty);
+    if (!rate.isEmpty())
+        w<QLineEdit>("txtRate")->setText(rate);
+    QVERIFY(w<QPushButton>("btnAddProduct")->isEnabled());
+    w<QPushButton>("btnAddProduct")->click();
+}
+
+QStringList PurchaseEntryTest::totals()
+{
+    QStringList out;
+    for (const char *name : {"txtSubTotal", "txtCGST", "txtSGST", "txtIGST", "txtGrand"})
+        out << w<QLineEdit>(name)->text();
+    return out;
+}
+
+void PurchaseEntryTest::totalsFollowTheSupplierState_data()
+{
+    QTest::addColumn<QString>("supplierGstin");
+    QTest::addColumn<QString>("taxType");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("same state") << "21ABCDE1234F1Z5" << "Exclusive"
+                                << QStringList{"100.00", "9.00", "9.00", "0.00", "118.00"};
+    QTest::newRow("same state, blanks and lower case") << "  21abcde1234f1z5" << "Exclusive"
+                                                       << QStringList{"100.00", "9.00", "9.00", "0.00", "118.00"};
+    QTest::newRow("unregistered") << "" << "Exclusive" << QStringList{"100.00", "9.00", "9.00", "0.00", "118.00"};
+    QTest::newRow("inter-state") << "27ABCDE1234F1Z5" << "Exclusive"
+                                 << QStringList{"100.00", "0.00", "0.00", "18.00", "118.00"};
+    QTest::newRow("same state inclusive") << "21ABCDE1234F1Z5" << "Inclusive"
+                                          << QStringList{"84.75", "7.63", "7.63", "0.00", "100.00"};
+    QTest::newRow("inter-state inclusive") << "27ABCDE1234F1Z5" << "Inclusive"
+                                           << QStringList{"84.75", "0.00", "0.00", "15.25", "100.00"};
+}
+
+void PurchaseEntryTest::totalsFollowTheSupplierState()
+{
+    QFETCH(QString, supplierGstin);
+    QFETCH(QString, taxType);
+    QFETCH(QStringList, expected);
+    const int supplier = addSupplier(*m_db, "Mehta", supplierGstin);
+    const int product = addProduct(*m_db, "Rice", 18.0, taxType, 50.0);
+    showPage();
+    addToCart(product, "2");
+
+    auto *cart = w<QTableWidget>("tableCart");
+    QCOMPARE(cart->rowCount(), 1);
+    QCOMPARE(cart->item(0, 7)->text(), QString("50.00"));
+    QCOMPARE(cart->item(0, 8)->text(), QString("18% • %1").arg(taxType));
+    QCOMPARE(cart->item(0, 9)->text(), QString("100.00"));
+    const QString half = taxType == "Exclusive" ? "9.00" : "7.63";
+    QCOMPARE(totals().mid(1, 3), QStringList({half, half, "0.00"}));
+    // No supplier chosen counts as same-state; choosing one applies its state.
+    selectSupplier(supplier);
+    QCOMPARE(totals(), expected);
+}
+
+void PurchaseEntryTest::saveCreditPurchase()
+{
+    setCompanyGstin(*m_db, "21AAAAA0000A1Z5");
+    const int supplier = addSupplier(*m_db, "Mehta", "27BBBBB1111B1Z5", 200.0);
+    const int product = addProduct(*m_db, "Rice", 12.0, "Exclusive", 50.0, 4.0);
+    QVERIFY(m_db->exec("INSERT INTO purchase_ledgers (invoice_no) VALUES ('M001'), ('M002'), ('m7')"));
+    showPage();
+    QCOMPARE(w<QLineEdit>("txtInvoiceNo")->text(), QString("M008"));
+    selectSupplier(supplier);
+    QCOMPARE(w<QLabel>("lblSupplierBalance")->text(), QString("₹ 200.00"));
+    w<QComboBox>("cmbPayMethod")->setCurrentText("Credit (Udhaar)");
+    addToCart(product, "10");
+    QCOMPARE(totals(), QStringList({"500.00", "0.00", "0.00", "60.00", "560.00"}));
+    QVERIFY(w<QPushButton>("btnSubmit")->isEnabled());
+    w<QPushButton>("btnSubmit")->click();
+
+    QCOMPARE(m_prompts->last().title, QString("Purchase Saved"));
+    QCOMPARE(m_prompts->last().text,
+             QString("Purchase Voucher Saved Successfully!\n\nPurchase Total: ₹ 560.00\nPaid Now: ₹ 0.00\n"
+                     "Balance Due: ₹ 560.00\nPayment Mode: Credit (Udhaar)\n\nInventory stock has been increased."));
+    QCOMPARE(m_db->scalar("SELECT total_amount FROM purchase_ledgers WHERE invoice_no = 'M008'").toDouble(), 560.0);
+    QCOMPARE(m_db->scalar("SELECT gst_amount FROM purchase_items_history WHERE invoice_no = 'M008'").toDouble(), 60.0);
+    QCOMPARE(m_db->scalar("SELECT opening_stock FROM product_master").toDouble(), 14.0);
+    QCOMPARE(m_db->scalar("SELECT opening_bal FROM suppliers").toDouble(), 760.0);
+
+    // Ready for the next bill; supplier and method stay.
+    QCOMPARE(w<QTableWidget>("tableCart")->rowCount(), 0);
+    QCOMPARE(w<QLineEdit>("txtInvoiceNo")->text(), QString("M009"));
+    QCOMPARE(totals(), QStringList({"0.00", "0.00", "0.00", "0.00", "0.00"}));
+    QCOMPARE(w<QLabel>("lblSupplierBalance")->text(), QString("₹ 760.00"));
+    QCOMPARE(w<QComboBox>("cmbSupplier")->currentData().toInt(), supplier);
+    QCOMPARE(w<QComboBox>("cmbPayMethod")->currentText(), QString("Credit (Udhaar)"));
+    QVERIFY(!w<QPushButton>("btnSubmit")->isEnabled());
+}
+
+void PurchaseEntryTest::typedDuplicateGetsNewNumber()
+{
+    const int supplier = addSupplier(*m_db, "Mehta");
+    const int product = addProduct(*m_db, "Rice", 5.0, "Exclusive", 10.0);
+    addBill(*m_db, "SB-9", supplier, "2025-05-01", 10, 10);
+    addBill(*m_db, "M004", supplier, "2025-05-01", 10, 10);
+    showPage();
+    selectSupplier(supplier);
+    w<QLineEdit>("txtInvoiceNo")->setText("SB-9");
+    addToCart(product, "1");
+    w<QPushButton>("btnSubmit")->click();
+    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Warning);
+    QCOMPARE(m_prompts->last().title, QString("Duplicate Voucher No"));
+    QCOMPARE(m_prompts->last().text,
+             QString("Purchase voucher number SB-9 already exists.\n\nA new number will be generated."));
+    QCOMPARE(w<QLineEdit>("txtInvoiceNo")->text(), QString("M005"));
+    QCOMPARE(m_db->count("purchase_ledgers"), 2);
+    QCOMPARE(w<QTableWidget>("tableCart")->rowCount(), 1);
+
+    w<QPushButton>("btnSubmit")->click();
+    QCOMPARE(m_prompts->last().title, QString("Purchase Saved"));
+    QCOMPARE(m_db->scalar("SELECT total_amount FROM purchase_ledgers WHERE invoice_no = 'M005'").toDouble(), 10.5);
+}
+
+// A product without a rate of its own takes the slab the user picked, and the
+// voucher stores exactly what the page showed.
+void PurchaseEntryTest::slabChosenForRatelessProductIsStored()
+{
+    const int supplier = addSupplier(*m_db, "Mehta", QString(), 0.0);
+    const int product = addProduct(*m_db, "Salt", 0.0, "Exclusive", 50.0);
+    showPage();
+    selectSupplier(supplier);
+    w<QComboBox>("cmbPayMethod")->setCurrentText("Credit (Udhaar)");
+    auto *combo = w<QComboBox>("cmbProduct");
+    combo->setCurrentIndex(combo->findData(product));
+    QCOMPARE(w<QComboBox>("cmbGstType")->currentText(), QString("0%"));
+    w<QComboBox>("cmbGstType")->setCurrentText("18%");
+    w<QLineEdit>("txtQty")->setText("2");
+    w<QPushButton>("btnAddProduct")->click();
+    QCOMPARE(w<QTableWidget>("tableCart")->item(0, 8)->text(), QString("18% • Exclusive"));
+    QCOMPARE(totals(), QStringList({"100.00", "9.00", "9.00", "0.00", "118.00"}));
+
+    // Changing the master after the line was added changes nothing of the line.
+    QVERIFY(m_db->exec("UPDATE product_master SET gst_rate = 5, tax_type = 'Inclusive'"));
+    w<QPushButton>("btnSubmit")->click();
+    QCOMPARE(m_prompts->last().title, QString("Purchase Saved"));
+    QCOMPARE(m_db->scalar("SELECT total_amount FROM purchase_ledgers").toDouble(), 118.0);
+    QCOMPARE(m_db->scalar("SELECT gst_rate FROM purchase_items_history").toDouble(), 18.0);
+    QCOMPARE(m_db->scalar("SELECT tax_type FROM purchase_items_history").toString(), QString("Exclusive"));
+    QCOMPARE(m_db->scalar("SELECT taxable_amount + gst_amount FROM purchase_items_history").toDouble(), 118.0);
+    QCOMPARE(m_db->scalar("SELECT opening_bal FROM suppliers").toDouble(), 118.0);
+}
+
+void PurchaseEntryTest::slabFollowsProductRate_data()
+{
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<QString>("slab");
+    QTest::newRow("18") << 18.0 << "18%";
+    QTest::newRow("2 reads as 12%") << 2.0 << "12%";
+    QTest::newRow("3 leaves the slab") << 3.0 << "28%";
+}
+
+void PurchaseEntryTest::slabFollowsProductRate()
+{
+    QFETCH(double, rate);
+    QFETCH(QString, slab);
+    const int product = addProduct(*m_db, "Item", rate, "Exclusive", 12.5);
+    showPage();
+    w<QComboBox>("cmbGstType")->setCurrentText("28%");
+    auto *combo = w<QComboBox>("cmbProduct");
+    combo->setCurrentIndex(combo->findData(product));
+    QCOMPARE(w<QComboBox>("cmbGstType")->currentText(), slab);
+    QCOMPARE(w<QLineEdit>("txtRate")->text(), QString("12.50"));
+    QCOMPARE(w<QLineEdit>("txtBrand")->text(), QString("Brand"));
+    QCOMPARE(w<QLineEdit>("txtHsnCode")->text(), QString("1234"));
+}
+
+void PurchaseEntryTest::removeRenumbersAndRecomputes()
+{
+    const int a = addProduct(*m_db, "A", 0.0, "Exclusive", 10.0);
+    const int b = addProduct(*m_db, "B", 0.0, "Exclusive", 20.0);
+    const int c = addProduct(*m_db, "C", 0.0, "Exclusive", 30.0);
+    showPage();
+    addToCart(a, "1");
+    addToCart(b, "1");
+    addToCart(c, "1");
+    QCOMPARE(w<QLineEdit>("txtGrand")->text(), QString("60.00"));
+    auto *cart = w<QTableWidget>("tableCart");
+    qobject_cast<QPushButton *>(cart->cellWidget(1, 10))->click();
+    QCOMPARE(cart->rowCount(), 2);
+    QCOMPARE(cart->item(0, 0)->text(), QString("1"));
+    QCOMPARE(cart->item(1, 0)->text(), QString("2"));
+    QCOMPARE(cart->item(1, 1)->text(), QString("C"));
+    QCOMPARE(w<QLineEdit>("txtGrand")->text(), QString("40.00"));
+}
+
+void PurchaseEntryTest::listsAndAddButton()
+{
+    addProduct(*m_db, "Active one", 5.0);
+    addProduct(*m_db, "Inactive one", 5.0, "Exclusive", 0, 0, "Inactive");
+    const int nullStatus = addProduct(*m_db, "No status", 5.0, "Exclusive", 0, 0, QVariant());
+    QVERIFY(m_db->exec("UPDATE product_master SET business_type = 'Pharmacy' WHERE product_name = 'Active one'"));
+    addSupplier(*m_db, "beta");
+    addSupplier(*m_db, "Alpha");
+    showPage();
+    auto *products = w<QComboBox>("cmbProduct");
+    QStringList names;
+    for (int i = 0; i < products->count(); ++i)
+        names << products->itemText(i);
+    QCOMPARE(names, QStringList({"-- Select Product --", "Active one", "No status"}));
+    auto *suppliers = w<QComboBox>("cmbSupplier");
+    QCOMPARE(suppliers->itemText(1), QString("Alpha"));
+    QCOMPARE(suppliers->itemText(2), QString("beta"));
+
+    products->setCurrentIndex(products->findData(nullStatus));
+    auto *add = w<QPushButton>("btnAddProduct");
+    for (const QString &qty : {"2.5", "abc", "0", ""}) {
+        w<QLineEdit>("txtQty")->setText(qty);
+        QVERIFY2(!add->isEnabled(), qPrintable(qty));
+    }
+    w<QLineEdit>("txtQty")->setText("3");
+    w<QLineEdit>("txtRate")->setText("0.004");
+    QVERIFY(add->isEnabled());
+    add->click();
+    QCOMPARE(w<QTableWidget>("tableCart")->item(0, 7)->text(), QString("0.00"));
+    QVERIFY(!w<QPushButton>("btnSubmit")->isEnabled());
+}
+
+QTEST_MAIN(PurchaseEntryTest)
+#include "tst_purchaseentry.moc"

@@ -1,0 +1,231 @@
+#include "gstsaleposting.h"
+
+#include "app/schema.h"
+#include "sales/salesposting.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Name, stock and tax of an active product of the company's business type.
+const char kSaleProductSql[] =
+    "SELECT product_name, brand, category, hsn_code, uom, opening_stock, tax_type, gst_rate "
+    "FROM product_master WHERE id = :id AND status = 'Active' "
+    "AND TRIM(COALESCE(business_type, '')) = TRIM(:business_type) LIMIT 1";
+
+// Guarded so that the stock never falls below zero through a sale.
+const char kLowerStockSql[] =
+    "UPDATE product_master SET opening_stock = opening_stock - ? "
+    "WHERE id = ? AND opening_stock >= ?";
+
+GstSaleResult message(GstSaleResult::Kind kind, const QString &title, const QString &text)
+{
+    GstSaleResult r;
+    r.kind = kind;
+    r.title = title;
+    r.text = text;
+    return r;
+}
+
+GstSaleResult validation(const QString &text)
+{
+    return message(GstSaleResult::Warning, QStringLiteral("Validation Error"), text);
+}
+
+bool blank(const QVariant &v)
+{
+    return v.isNull() || v.toString().trimmed().isEmpty();
+}
+
+} // namespace
+
+GstTax computeGstTax(double amount, double ratePercent, const QString &taxType)
+{
+    GstTax t;
+    if (taxType.compare(QLatin1String("Inclusive"), Qt::CaseInsensitive) == 0 && ratePercent > 0) {
+        t.taxable = amount / (1.0 + ratePercent / 100.0);
+        t.gst = amount - t.taxable;
+        t.total = amount;
+    } else {
+        t.gst = ratePercent * amount / 100.0;
+        t.taxable = amount;
+        t.total = amount + t.gst;
+    }
+    t.taxable = std::max(t.taxable, 0.0);
+    t.gst = std::max(t.gst, 0.0);
+    t.total = std::max(t.total, 0.0);
+    return t;
+}
+
+double gstSlabRate(const QString &slabText)
+{
+    static const QRegularExpression number(QStringLiteral("([0-9]*\\.?[0-9]+)"));
+    const QRegularExpressionMatch m = number.match(slabText);
+    if (!m.hasMatch())
+        return 0.0;
+    const double rate = m.captured(1).toDouble();
+    return rate > 0 ? rate : 0.0;
+}
+
+GstSaleResult postGstSale(const GstSaleRequest &req)
+{
+    bool qtyOk = false;
+    const int quantity = req.quantityText.trimmed().toInt(&qtyOk);
+    bool rateOk = false;
+    const double rate = req.rateText.trimmed().toDouble(&rateOk);
+
+    if (req.customerId < 1)
+        return validation(QStringLiteral("Please select a valid customer."));
+    if (req.productId < 1)
+        return validation(QStringLiteral("Please select a valid product."));
+    if (!qtyOk || quantity < 1)
+        return validation(QStringLiteral("Please enter a quantity greater than 0."));
+    if (!rateOk || !std::isfinite(rate) || !(rate > 0))
+        return validation(QStringLiteral("Please enter a valid sale rate."));
+
+    GstSaleResult sale;
+    sale.kind = GstSaleResult::Saved;
+    sale.invoiceNo = req.invoiceNo;
+    sale.productName = req.productText;
+    sale.category = QStringLiteral("General");
+    sale.hsn = QStringLiteral("N/A");
+    sale.unitBrand = QStringLiteral("-");
+    sale.quantity = quantity;
+    sale.rate = rate;
+    sale.gstRate = gstSlabRate(req.slabText);
+    sale.taxType = QStringLiteral("Exclusive");
+    double stock = 0.0;
+
+    // A product that cannot be read (inactive, other business type, gone)
+    // counts as out of stock below.
+    if (databaseAvailable()) {
+        QSqlQuery q(appDatabase());
+        q.prepare(QString::fromLatin1(kSaleProductSql));
+        q.bindValue(QStringLiteral(":id"), req.productId);
+        q.bindValue(QStringLiteral(":business_type"), req.businessType);
+        if (q.exec() && q.next()) {
+            sale.productName = q.value(0).toString();
+            const QVariant brand = q.value(1);
+            if (!blank(q.value(2)))
+                sale.category = q.value(2).toString();
+            if (!blank(q.value(3)))
+                sale.hsn = q.value(3).toString();
+            const QVariant uom = q.value(4);
+            if (!blank(uom) && !blank(brand))
+                sale.unitBrand = uom.toString() + QStringLiteral(" / ") + brand.toString();
+            else if (!blank(uom))
+                sale.unitBrand = uom.toString();
+            else if (!blank(brand))
+                sale.unitBrand = brand.toString();
+            stock = q.value(5).toDouble();
+            if (!blank(q.value(6)))
+                sale.taxType = q.value(6).toString().trimmed();
+            // The product master's rate decides whenever the product is found.
+            const double productRate = q.value(7).toDouble();
+            if (productRate >= 0)
+                sale.gstRate = productRate;
+        }
+    }
+
+    if (quantity > stock) {
+        return message(GstSaleResult::Warning, QStringLiteral("Insufficient Stock"),
+                       QStringLiteral("Available stock is only %1.\n\nYou cannot sell %2 units.")
+                           .arg(QString::number(stock, 'f', 2))
+                           .arg(quantity));
+    }
+
+    sale.tax = computeGstTax(quantity * rate, sale.gstRate, sale.taxType);
+
+    if (!databaseAvailable())
+        return message(GstSaleResult::Critical, QStringLiteral("Database Error"),
+                       QStringLiteral("Database connection is not available."));
+    QString upkeepError;
+    if (!ensureInvoiceItemsTable(&upkeepError))
+        return message(GstSaleResult::Critical, QStringLiteral("Database Error"), upkeepError);
+
+    // Never number a sale from a count that could not be read.
+    if (req.invoiceNo.trimmed().isEmpty()) {
+        QString text = QStringLiteral("The invoice number could not be generated, so the sale "
+                                      "was not saved.");
+        if (!req.invoiceNoError.isEmpty())
+            text += QStringLiteral("\n\n") + req.invoiceNoError;
+        return message(GstSaleResult::Critical, QStringLiteral("Database Error"), text);
+    }
+
+    QSqlDatabase db = appDatabase();
+    SaleTransaction tx(db);
+    if (!tx.begun())
+        return message(GstSaleResult::Critical, QStringLiteral("Database Error"),
+                       QStringLiteral("Could not start database transaction:\n") + tx.beginError());
+
+    const auto failed = [&tx](const QString &text) {
+        tx.rollback();
+        return message(GstSaleResult::Critical, QStringLiteral("Invoice Error"), text);
+    };
+
+    QString driverError;
+    SalesLedgerRow ledger;
+    ledger.documentNo = req.invoiceNo;
+    ledger.customerId = req.customerId;
+    ledger.total = sale.tax.total;
+    ledger.date = req.invoiceDate.toString(QStringLiteral("yyyy-MM-dd"));
+    ledger.paymentMethod = req.paymentMode;
+    if (!insertSalesLedgerRow(db, ledger, &driverError))
+        return failed(QStringLiteral("Invoice save failed:\n") + driverError);
+
+    InvoiceItemLine line;
+    line.documentNo = req.invoiceNo;
+    line.productName = sale.productName;
+    line.category = sale.category;
+    line.hsn = sale.hsn;
+    line.quantity = quantity;
+    line.rate = rate;
+    line.total = sale.tax.total;
+    line.withTax = true;
+    line.taxable = sale.tax.taxable;
+    line.gst = sale.tax.gst;
+    line.gstRate = sale.gstRate;
+    line.taxType = sale.taxType;
+    if (!insertInvoiceItemLine(db, line, &driverError))
+        return failed(QStringLiteral("Invoice item history save failed:\n") + driverError);
+
+    {
+        QSqlQuery q(db);
+        q.prepare(QString::fromLatin1(kLowerStockSql));
+        q.addBindValue(quantity);
+        q.addBindValue(req.productId);
+        q.addBindValue(quantity);
+        if (!q.exec())
+            return failed(QStringLiteral("Stock update failed:\n") + q.lastError().text());
+        if (q.numRowsAffected() != 1)
+            return failed(
+                QStringLiteral("Stock update failed because available stock is insufficient."));
+    }
+
+    if (req.paymentMode.contains(QLatin1String("Credit"), Qt::CaseInsensitive)) {
+        switch (raiseCustomerBalance(db, req.customerId, sale.tax.total, &driverError)) {
+        case RowUpdate::Changed:
+            break;
+        case RowUpdate::Failed:
+            return failed(QStringLiteral("Customer ledger update failed:\n") + driverError);
+        case RowUpdate::NotOneRow:
+            return failed(
+                QStringLiteral("Customer ledger update failed:\nCustomer record was not found."));
+        }
+    }
+
+    QString commitError;
+    if (!tx.commit(&commitError))
+        return message(GstSaleResult::Critical, QStringLiteral("Database Error"),
+                       QStringLiteral("Invoice could not be committed:\n") + commitError);
+
+    sale.title = QStringLiteral("Invoice Saved");
+    sale.text = QStringLiteral("GST invoice saved successfully.\n\nInvoice No: ") + req.invoiceNo;
+    return sale;
+}

@@ -1,0 +1,66 @@
+#ifndef GSTSALEPOSTING_H
+#define GSTSALEPOSTING_H
+
+#include <QDate>
+#include <QString>
+
+// The tax of one GST line.
+struct GstTax
+{
+    double taxable = 0.0;
+    double gst = 0.0;
+    double total = 0.0;
+};
+
+// Inclusive (any letter case) with a rate above 0 takes the tax out of the
+// amount; anything else adds it on top. Negative figures become 0.
+GstTax computeGstTax(double amount, double ratePercent, const QString &taxType);
+
+// The first number in a slab text ("GST 18%" gives 18, "Exempted (0%)" 0).
+double gstSlabRate(const QString &slabText);
+
+// What the new-sale dialog hands over on Save (texts as typed).
+struct GstSaleRequest
+{
+    QString invoiceNo;      // the page's current number; empty when it could not be drawn
+    QString invoiceNoError; // why it could not be drawn
+    int customerId = 0;
+    int productId = 0;
+    QString productText;    // the product as listed, used when the product cannot be read
+    QString quantityText;
+    QString rateText;
+    QDate invoiceDate;
+    QString paymentMode;
+    QString slabText;
+    QString businessType;   // products of this business type only
+};
+
+struct GstSaleResult
+{
+    enum Kind { Saved, Warning, Critical };
+    Kind kind = Critical;
+    QString title;
+    QString text;
+
+    bool ok() const { return kind == Saved; }
+
+    // The saved line, when ok.
+    QString invoiceNo;
+    QString productName;
+    QString unitBrand;
+    QString category;
+    QString hsn;
+    int quantity = 0;
+    double rate = 0.0;
+    double gstRate = 0.0;
+    QString taxType;
+    GstTax tax;
+};
+
+// Checks the request and posts one GST invoice of one line in one
+// transaction: the sales ledger row, the item line, the stock deduction
+// (refused when short) and, for a credit sale, the customer's balance.
+// Any failure rolls the whole sale back.
+GstSaleResult postGstSale(const GstSaleRequest &request);
+
+#endif // GSTSALEPOSTING_H

@@ -1,0 +1,222 @@
+#include "salesposting.h"
+
+#include "app/clock.h"
+#include "app/schema.h"
+
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace {
+
+const char kCountSalesLedgerSql[] = "SELECT COUNT(id) FROM sales_ledgers";
+
+const char kCreateInvoiceItemsSql[] = R"(CREATE TABLE IF NOT EXISTS invoice_items_history (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    invoice_no TEXT,
+    product_name TEXT,
+    category TEXT,
+    hsn TEXT,
+    qty REAL DEFAULT 0,
+    rate REAL DEFAULT 0,
+    total_amount REAL DEFAULT 0,
+    taxable_amount REAL DEFAULT 0,
+    gst_amount REAL DEFAULT 0,
+    gst_rate REAL DEFAULT 0,
+    tax_type TEXT DEFAULT 'Exclusive'))";
+
+const char kInvoiceItemsIndexSql[] =
+    "CREATE INDEX IF NOT EXISTS idx_invoice_items_history_invoice_no "
+    "ON invoice_items_history(invoice_no)";
+
+struct TaxColumn
+{
+    const char *name;
+    const char *type;
+};
+// The order in which an older file gets them.
+const TaxColumn kTaxColumns[] = {
+    {"gst_amount", "REAL DEFAULT 0"},
+    {"gst_rate", "REAL DEFAULT 0"},
+    {"tax_type", "TEXT DEFAULT 'Exclusive'"},
+    {"taxable_amount", "REAL DEFAULT 0"},
+};
+
+const char kInsertSalesLedgerSql[] =
+    "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+    "VALUES (?, ?, ?, ?, ?)";
+
+const char kInsertTaxedItemSql[] =
+    "INSERT INTO invoice_items_history (invoice_no, product_name, category, hsn, qty, rate, "
+    "total_amount, taxable_amount, gst_amount, gst_rate, tax_type) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+
+const char kInsertPlainItemSql[] =
+    "INSERT INTO invoice_items_history (invoice_no, product_name, category, hsn, qty, rate, "
+    "total_amount) VALUES (?, ?, ?, ?, ?, ?, ?)";
+
+const char kRaiseCustomerBalanceSql[] =
+    "UPDATE customers SET opening_balance = COALESCE(opening_balance, 0) + ? WHERE id = ?";
+
+} // namespace
+
+QString formatSalesDocumentNumber(const QString &prefix, int year, qint64 sequence)
+{
+    return prefix + QString::number(year) + QLatin1Char('-')
+           + QStringLiteral("%1").arg(sequence, 4, 10, QLatin1Char('0'));
+}
+
+SalesDocumentNumber drawSalesDocumentNumber(const QString &prefix)
+{
+    SalesDocumentNumber out;
+    if (!databaseAvailable()) {
+        out.errorText = QStringLiteral("Database connection is not available.");
+        return out;
+    }
+    QSqlQuery q(appDatabase());
+    if (!q.exec(QString::fromLatin1(kCountSalesLedgerSql)) || !q.next()) {
+        out.errorText = q.lastError().text();
+        qDebug() << "Invoice number query error:" << out.errorText;
+        return out;
+    }
+    bool okCount = false;
+    const qint64 count = q.value(0).toLongLong(&okCount);
+    if (!okCount) {
+        out.errorText = QStringLiteral("The count of saved sales could not be read.");
+        return out;
+    }
+    out.ok = true;
+    out.number = formatSalesDocumentNumber(prefix, Clock::today().year(), count + 1);
+    return out;
+}
+
+bool ensureInvoiceItemsTable(QString *errorText)
+{
+    if (!databaseAvailable()) {
+        if (errorText)
+            *errorText = QStringLiteral("Database connection is not available.");
+        return false;
+    }
+    QSqlDatabase db = appDatabase();
+    QSqlQuery q(db);
+    if (!q.exec(QString::fromLatin1(kCreateInvoiceItemsSql))) {
+        if (errorText)
+            *errorText = QStringLiteral("Unable to prepare invoice item history table.\n\n")
+                         + q.lastError().text();
+        return false;
+    }
+    if (!q.exec(QString::fromLatin1(kInvoiceItemsIndexSql)))
+        qDebug() << "Invoice item history index error:" << q.lastError().text();
+
+    QStringList present;
+    if (q.exec(QStringLiteral("PRAGMA table_info(invoice_items_history)"))) {
+        while (q.next())
+            present << q.value(1).toString().trimmed().toLower();
+    }
+    for (const TaxColumn &c : kTaxColumns) {
+        const QString name = QString::fromLatin1(c.name);
+        if (present.contains(name))
+            continue;
+        if (!q.exec(QStringLiteral("ALTER TABLE invoice_items_history ADD COLUMN %1 %2")
+                        .arg(name, QString::fromLatin1(c.type)))) {
+            if (errorText)
+                *errorText = QStringLiteral("Unable to add GST history column ") + name
+                             + QStringLiteral("\n\n") + q.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+SaleTransaction::SaleTransaction(QSqlDatabase db)
+    : m_db(db)
+{
+    m_begun = m_db.transaction();
+    m_open = m_begun;
+    if (!m_begun)
+        m_beginError = m_db.lastError().text();
+}
+
+SaleTransaction::~SaleTransaction()
+{
+    rollback();
+}
+
+bool SaleTransaction::commit(QString *errorText)
+{
+    if (!m_open)
+        return false;
+    if (m_db.commit()) {
+        m_open = false;
+        return true;
+    }
+    if (errorText)
+        *errorText = m_db.lastError().text();
+    rollback();
+    return false;
+}
+
+void SaleTransaction::rollback()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    if (!m_db.rollback())
+        qWarning() << "Sale rollback failed:" << m_db.lastError().text();
+}
+
+bool insertSalesLedgerRow(QSqlDatabase db, const SalesLedgerRow &row, QString *driverError)
+{
+    QSqlQuery q(db);
+    q.prepare(QString::fromLatin1(kInsertSalesLedgerSql));
+    q.addBindValue(row.documentNo);
+    q.addBindValue(row.customerId);
+    q.addBindValue(row.total);
+    q.addBindValue(row.date);
+    q.addBindValue(row.paymentMethod);
+    if (q.exec())
+        return true;
+    if (driverError)
+        *driverError = q.lastError().text();
+    return false;
+}
+
+bool insertInvoiceItemLine(QSqlDatabase db, const InvoiceItemLine &line, QString *driverError)
+{
+    QSqlQuery q(db);
+    q.prepare(QString::fromLatin1(line.withTax ? kInsertTaxedItemSql : kInsertPlainItemSql));
+    q.addBindValue(line.documentNo);
+    q.addBindValue(line.productName);
+    q.addBindValue(line.category);
+    q.addBindValue(line.hsn);
+    q.addBindValue(line.quantity);
+    q.addBindValue(line.rate);
+    q.addBindValue(line.total);
+    if (line.withTax) {
+        q.addBindValue(line.taxable);
+        q.addBindValue(line.gst);
+        q.addBindValue(line.gstRate);
+        q.addBindValue(line.taxType);
+    }
+    if (q.exec())
+        return true;
+    if (driverError)
+        *driverError = q.lastError().text();
+    return false;
+}
+
+RowUpdate raiseCustomerBalance(QSqlDatabase db, int customerId, double amount,
+                               QString *driverError)
+{
+    QSqlQuery q(db);
+    q.prepare(QString::fromLatin1(kRaiseCustomerBalanceSql));
+    q.addBindValue(amount);
+    q.addBindValue(customerId);
+    if (!q.exec()) {
+        if (driverError)
+            *driverError = q.lastError().text();
+        return RowUpdate::Failed;
+    }
+    return q.numRowsAffected() == 1 ? RowUpdate::Changed : RowUpdate::NotOneRow;
+}

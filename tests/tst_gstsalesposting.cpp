@@ -1,0 +1,370 @@
+#include "app/clock.h"
+#include "sales/gstsaleposting.h"
+#include "sales/salesposting.h"
+#include "salesfixture.h"
+#include "support/testsupport.h"
+
+#include <QtTest>
+
+using namespace SalesFixture;
+
+class GstSalesPostingTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void postsOneInvoice_data();
+    void postsOneInvoice();
+    void productMasterRateDecides();
+    void refusals_data();
+    void refusals();
+    void shortStockWritesNothing();
+    void failureInTheMiddleLeavesNoHalfSale();
+    void creditForMissingCustomerRollsBack();
+    void olderItemTableGetsTaxColumns();
+
+    void documentNumbers();
+    void documentNumberSharedWithMemos();
+    void unreadableCountRefusesTheSale();
+
+private:
+    GstSaleRequest request(int customerId, int productId, const QString &qty, const QString &rate,
+                           const QString &mode = QStringLiteral("Cash")) const;
+    TestDatabase *m_db = nullptr;
+};
+
+void GstSalesPostingTest::init()
+{
+    m_db = new TestDatabase;
+    Clock::setNow(QDateTime(QDate(2026, 4, 9), QTime(15, 30, 12)));
+}
+
+void GstSalesPostingTest::cleanup()
+{
+    delete m_db;
+    m_db = nullptr;
+    Clock::reset();
+}
+
+GstSaleRequest GstSalesPostingTest::request(int customerId, int productId, const QString &qty,
+                                            const QString &rate, const QString &mode) const
+{
+    GstSaleRequest r;
+    r.invoiceNo = drawSalesDocumentNumber(QStringLiteral("INV-")).number;
+    r.customerId = customerId;
+    r.productId = productId;
+    r.productText = QStringLiteral("Listed Name");
+    r.quantityText = qty;
+    r.rateText = rate;
+    r.invoiceDate = QDate(2026, 4, 5);
+    r.paymentMode = mode;
+    r.slabText = QStringLiteral("GST 18%");
+    r.businessType = kBusinessType;
+    return r;
+}
+
+void GstSalesPostingTest::postsOneInvoice_data()
+{
+    QTest::addColumn<QString>("taxType");
+    QTest::addColumn<double>("gstRate");
+    QTest::addColumn<QString>("qty");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<double>("total");
+    QTest::addColumn<double>("taxable");
+    QTest::addColumn<double>("gst");
+    QTest::addColumn<double>("balance");
+
+    // Balance starts at 500, stock at 10.
+    QTest::newRow("inclusive 18 credit") << "Inclusive" << 18.0 << "2" << "59.00"
+                                         << "Credit (Udhaar)" << 118.0 << 100.0 << 18.0 << 618.0;
+    QTest::newRow("exclusive 18 cash") << "Exclusive" << 18.0 << "2" << "50" << "Cash" << 118.0
+                                       << 100.0 << 18.0 << 500.0;
+    QTest::newRow("inclusive 5 bank") << "Inclusive" << 5.0 << "1" << "105"
+                                      << "Bank / UPI / Online" << 105.0 << 100.0 << 5.0 << 500.0;
+    QTest::newRow("exclusive 28 credit") << "Exclusive" << 28.0 << "3" << "100"
+                                         << "Credit (Udhaar)" << 384.0 << 300.0 << 84.0 << 884.0;
+    QTest::newRow("exempt 0 credit") << "Exclusive" << 0.0 << "4" << "25" << "Credit (Udhaar)"
+                                     << 100.0 << 100.0 << 0.0 << 600.0;
+    QTest::newRow("inclusive at rate 0 adds nothing") << "Inclusive" << 0.0 << "2" << "50"
+                                                      << "Cash" << 100.0 << 100.0 << 0.0 << 500.0;
+    QTest::newRow("inclusive in capitals") << "INCLUSIVE" << 18.0 << "2" << "59" << "Cash"
+                                           << 118.0 << 100.0 << 18.0 << 500.0;
+    QTest::newRow("quantity equal to stock") << "Exclusive" << 5.0 << "10" << "10" << "Cash"
+                                             << 105.0 << 100.0 << 5.0 << 500.0;
+}
+
+void GstSalesPostingTest::postsOneInvoice()
+{
+    QFETCH(QString, taxType);
+    QFETCH(double, gstRate);
+    QFETCH(QString, qty);
+    QFETCH(QString, rate);
+    QFETCH(QString, mode);
+    QFETCH(double, total);
+    QFETCH(double, taxable);
+    QFETCH(double, gst);
+    QFETCH(double, balance);
+
+    const int customer = addCustomer(QStringLiteral("Asha"), QString(), 500.0);
+    Product p;
+    p.taxType = taxType;
+    p.gstRate = gstRate;
+    const int product = addProduct(p);
+
+    const GstSaleResult r = postGstSale(request(customer, product, qty, rate, mode));
+    QVERIFY2(r.ok(), qPrintable(r.title + ": " + r.text));
+    QCOMPARE(r.title, QStringLiteral("Invoice Saved"));
+    QCOMPARE(r.text, QStringLiteral("GST invoice saved successfully.\n\nInvoice No: INV-2026-0001"));
+
+    QSqlQuery q(m_db->db());
+    QVERIFY(q.exec("SELECT invoice_no, customer_id, total_amount, date, payment_method "
+                   "FROM sales_ledgers"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("INV-2026-0001"));
+    QCOMPARE(q.value(1).toInt(), customer);
+    QCOMPARE(q.value(2).toDouble(), total);
+    QCOMPARE(q.value(3).toString(), QStringLiteral("2026-04-05"));
+    QCOMPARE(q.value(4).toString(), mode);
+    QVERIFY(!q.next());
+
+    QVERIFY(q.exec("SELECT invoice_no, product_name, category, hsn, qty, rate, total_amount, "
+                   "taxable_amount, gst_amount, gst_rate, tax_type FROM invoice_items_history"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("INV-2026-0001"));
+    QCOMPARE(q.value(1).toString(), QStringLiteral("Soap"));
+    QCOMPARE(q.value(2).toString(), QStringLiteral("Toiletries"));
+    QCOMPARE(q.value(3).toString(), QStringLiteral("3401"));
+    QCOMPARE(q.value(4).toInt(), qty.toInt());
+    QCOMPARE(q.value(5).toDouble(), rate.toDouble());
+    QVERIFY(qAbs(q.value(6).toDouble() - total) < 1e-9);
+    QVERIFY(qAbs(q.value(7).toDouble() - taxable) < 1e-9);
+    QVERIFY(qAbs(q.value(8).toDouble() - gst) < 1e-9);
+    QCOMPARE(q.value(9).toDouble(), gstRate);
+    QCOMPARE(q.value(10).toString(), taxType);
+    QVERIFY(!q.next());
+
+    QCOMPARE(m_db->scalar("SELECT opening_stock FROM product_master WHERE id = ?", {product})
+                 .toDouble(),
+             10.0 - qty.toInt());
+    QCOMPARE(m_db->scalar("SELECT opening_balance FROM customers WHERE id = ?", {customer})
+                 .toDouble(),
+             balance);
+
+    QCOMPARE(r.unitBrand, QStringLiteral("PCS / Lux"));
+    QVERIFY(qAbs(r.tax.taxable - taxable) < 1e-9);
+}
+
+void GstSalesPostingTest::productMasterRateDecides()
+{
+    // The slab chosen in the dialog counts only for a product that cannot be read.
+    const int customer = addCustomer(QStringLiteral("Asha"));
+    Product p;
+    p.taxType = QStringLiteral("Exclusive");
+    p.gstRate = 12;
+    p.hsn = QStringLiteral("   ");
+    p.category = QString();
+    p.uom = QString();
+    const int product = addProduct(p);
+    GstSaleRequest r = request(customer, product, QStringLiteral("1"), QStringLiteral("100"));
+    r.slabText = QStringLiteral("GST 28%");
+    const GstSaleResult saved = postGstSale(r);
+    QVERIFY(saved.ok());
+    QCOMPARE(saved.gstRate, 12.0);
+    QCOMPARE(saved.tax.total, 112.0);
+    QCOMPARE(saved.hsn, QStringLiteral("N/A"));
+    QCOMPARE(saved.category, QStringLiteral("General"));
+    QCOMPARE(saved.unitBrand, QStringLiteral("Lux"));
+    QCOMPARE(m_db->scalar("SELECT gst_rate FROM invoice_items_history").toDouble(), 12.0);
+
+    QCOMPARE(gstSlabRate(QStringLiteral("GST 5%")), 5.0);
+    QCOMPARE(gstSlabRate(QStringLiteral("Exempted (0%)")), 0.0);
+    QCOMPARE(gstSlabRate(QStringLiteral("GST 5.5%")), 5.5);
+    QCOMPARE(gstSlabRate(QStringLiteral("none")), 0.0);
+}
+
+void GstSalesPostingTest::refusals_data()
+{
+    QTest::addColumn<bool>("withCustomer");
+    QTest::addColumn<bool>("withProduct");
+    QTest::addColumn<QString>("qty");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("no customer") << false << false << "" << "" << "Please select a valid customer.";
+    QTest::newRow("no product") << true << false << "1" << "5" << "Please select a valid product.";
+    QTest::newRow("empty quantity") << true << true << " " << "5"
+                                    << "Please enter a quantity greater than 0.";
+    QTest::newRow("zero quantity") << true << true << "0" << "5"
+                                   << "Please enter a quantity greater than 0.";
+    QTest::newRow("fractional quantity") << true << true << "1.5" << "5"
+                                         << "Please enter a quantity greater than 0.";
+    QTest::newRow("huge quantity") << true << true << "99999999999" << "5"
+                                   << "Please enter a quantity greater than 0.";
+    QTest::newRow("empty rate") << true << true << "1" << "" << "Please enter a valid sale rate.";
+    QTest::newRow("zero rate") << true << true << "1" << "0.00" << "Please enter a valid sale rate.";
+}
+
+void GstSalesPostingTest::refusals()
+{
+    QFETCH(bool, withCustomer);
+    QFETCH(bool, withProduct);
+    QFETCH(QString, qty);
+    QFETCH(QString, rate);
+    QFETCH(QString, text);
+    const int customer = withCustomer ? addCustomer(QStringLiteral("Asha")) : 0;
+    const int product = withProduct ? addProduct(Product()) : 0;
+    const GstSaleResult r = postGstSale(request(customer, product, qty, rate));
+    QCOMPARE(r.kind, GstSaleResult::Warning);
+    QCOMPARE(r.title, QStringLiteral("Validation Error"));
+    QCOMPARE(r.text, text);
+    QCOMPARE(m_db->count("sales_ledgers"), 0);
+}
+
+void GstSalesPostingTest::shortStockWritesNothing()
+{
+    const int customer = addCustomer(QStringLiteral("Asha"), QString(), 500.0);
+    Product p;
+    p.stock = 2.5;
+    const int product = addProduct(p);
+    GstSaleResult r = postGstSale(request(customer, product, "3", "59", "Credit (Udhaar)"));
+    QCOMPARE(r.kind, GstSaleResult::Warning);
+    QCOMPARE(r.title, QStringLiteral("Insufficient Stock"));
+    QCOMPARE(r.text, QStringLiteral("Available stock is only 2.50.\n\nYou cannot sell 3 units."));
+
+    // Inactive, or of another business type: not found, so stock 0.
+    Product other;
+    other.name = QStringLiteral("Oil");
+    other.businessType = QStringLiteral("Pharmacy");
+    const int foreign = addProduct(other);
+    r = postGstSale(request(customer, foreign, "1", "59"));
+    QCOMPARE(r.text, QStringLiteral("Available stock is only 0.00.\n\nYou cannot sell 1 units."));
+
+    QCOMPARE(m_db->count("sales_ledgers"), 0);
+    QCOMPARE(m_db->count("invoice_items_history"), 0);
+    QCOMPARE(m_db->scalar("SELECT opening_stock FROM product_master WHERE id = ?", {product})
+                 .toDouble(),
+             2.5);
+    QCOMPARE(m_db->scalar("SELECT opening_balance FROM customers").toDouble(), 500.0);
+}
+
+void GstSalesPostingTest::failureInTheMiddleLeavesNoHalfSale()
+{
+    const int customer = addCustomer(QStringLiteral("Asha"), QString(), 500.0);
+    const int product = addProduct(Product());
+    QVERIFY(ensureInvoiceItemsTable(nullptr));
+    // The stock update breaks after the ledger row and the item line are in.
+    QVERIFY(m_db->exec("CREATE TRIGGER break_stock BEFORE UPDATE ON product_master "
+                       "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END"));
+    const GstSaleResult r = postGstSale(request(customer, product, "2", "59", "Credit (Udhaar)"));
+    QCOMPARE(r.kind, GstSaleResult::Critical);
+    QCOMPARE(r.title, QStringLiteral("Invoice Error"));
+    QVERIFY2(r.text.startsWith(QStringLiteral("Stock update failed:\n")), qPrintable(r.text));
+    QVERIFY(r.text.contains(QStringLiteral("disk trouble")));
+    QCOMPARE(m_db->count("sales_ledgers"), 0);
+    QCOMPARE(m_db->count("invoice_items_history"), 0);
+    QCOMPARE(m_db->scalar("SELECT opening_stock FROM product_master").toDouble(), 10.0);
+    QCOMPARE(m_db->scalar("SELECT opening_balance FROM customers").toDouble(), 500.0);
+    // No transaction is left open.
+    QVERIFY(m_db->db().transaction());
+    QVERIFY(m_db->db().rollback());
+}
+
+void GstSalesPostingTest::creditForMissingCustomerRollsBack()
+{
+    const int product = addProduct(Product());
+    const GstSaleResult r = postGstSale(request(42, product, "2", "59", "Credit (Udhaar)"));
+    QCOMPARE(r.title, QStringLiteral("Invoice Error"));
+    QCOMPARE(r.text, QStringLiteral("Customer ledger update failed:\nCustomer record was not found."));
+    QCOMPARE(m_db->count("sales_ledgers"), 0);
+    QCOMPARE(m_db->count("invoice_items_history"), 0);
+    QCOMPARE(m_db->scalar("SELECT opening_stock FROM product_master").toDouble(), 10.0);
+
+    // A cash sale to the same id goes through: no balance to raise.
+    QVERIFY(postGstSale(request(42, product, "2", "59", "Cash")).ok());
+}
+
+void GstSalesPostingTest::olderItemTableGetsTaxColumns()
+{
+    QCOMPARE(m_db->columns("invoice_items_history"),
+             QStringList({"id", "invoice_no", "product_name", "category", "hsn", "qty", "rate",
+                          "total_amount"}));
+    const int customer = addCustomer(QStringLiteral("Asha"));
+    const int product = addProduct(Product());
+    QVERIFY(postGstSale(request(customer, product, "1", "59")).ok());
+    QCOMPARE(m_db->columns("invoice_items_history"),
+             QStringList({"id", "invoice_no", "product_name", "category", "hsn", "qty", "rate",
+                          "total_amount", "gst_amount", "gst_rate", "tax_type", "taxable_amount"}));
+    // Upkeep a second time changes nothing.
+    QVERIFY(ensureInvoiceItemsTable(nullptr));
+    QCOMPARE(m_db->columns("invoice_items_history").size(), 12);
+}
+
+void GstSalesPostingTest::documentNumbers()
+{
+    QCOMPARE(formatSalesDocumentNumber(QStringLiteral("INV-"), 2026, 7),
+             QStringLiteral("INV-2026-0007"));
+    QCOMPARE(formatSalesDocumentNumber(QStringLiteral("INV-"), 2026, 10000),
+             QStringLiteral("INV-2026-10000"));
+    QCOMPARE(formatSalesDocumentNumber(QStringLiteral("MEMO-"), 2025, 123456),
+             QStringLiteral("MEMO-2025-123456"));
+
+    SalesDocumentNumber n = drawSalesDocumentNumber(QStringLiteral("INV-"));
+    QVERIFY(n.ok);
+    QCOMPARE(n.number, QStringLiteral("INV-2026-0001"));
+
+    QVERIFY(m_db->exec("WITH RECURSIVE k(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM k "
+                       "WHERE x < 9999) INSERT INTO sales_ledgers (invoice_no) SELECT 'X' FROM k"));
+    n = drawSalesDocumentNumber(QStringLiteral("INV-"));
+    QCOMPARE(n.number, QStringLiteral("INV-2026-10000"));
+}
+
+void GstSalesPostingTest::documentNumberSharedWithMemos()
+{
+    const int customer = addCustomer(QStringLiteral("Asha"));
+    const int product = addProduct(Product());
+    QVERIFY(postGstSale(request(customer, product, "1", "59")).ok());
+    // A memo saved in between takes the next number of the same sequence.
+    QCOMPARE(drawSalesDocumentNumber(QStringLiteral("MEMO-")).number,
+             QStringLiteral("MEMO-2026-0002"));
+    addSale(QStringLiteral("MEMO-2026-0002"), customer, 40, QStringLiteral("2026-04-09"));
+    QVERIFY(postGstSale(request(customer, product, "1", "59")).ok());
+    QCOMPARE(m_db->column("SELECT invoice_no FROM sales_ledgers ORDER BY id"),
+             QVariantList({"INV-2026-0001", "MEMO-2026-0002", "INV-2026-0003"}));
+
+    // The year is that of the day the number is drawn, not of the sale.
+    Clock::setNow(QDateTime(QDate(2027, 1, 2), QTime(9, 0)));
+    QCOMPARE(drawSalesDocumentNumber(QStringLiteral("INV-")).number,
+             QStringLiteral("INV-2027-0004"));
+}
+
+void GstSalesPostingTest::unreadableCountRefusesTheSale()
+{
+    // An old file whose sales_ledgers has no id column: rows can be added,
+    // but not counted by id.
+    QVERIFY(m_db->exec("DROP TABLE sales_ledgers"));
+    QVERIFY(m_db->exec("CREATE TABLE sales_ledgers (invoice_no TEXT, customer_id INTEGER, "
+                       "total_amount REAL, date TEXT, payment_method TEXT)"));
+    const SalesDocumentNumber n = drawSalesDocumentNumber(QStringLiteral("INV-"));
+    QVERIFY(!n.ok);
+    QVERIFY(n.number.isEmpty());
+    QVERIFY(!n.errorText.isEmpty());
+
+    const int customer = addCustomer(QStringLiteral("Asha"));
+    const int product = addProduct(Product());
+    GstSaleRequest r = request(customer, product, "1", "59");
+    QVERIFY(r.invoiceNo.isEmpty());
+    r.invoiceNoError = n.errorText;
+    const GstSaleResult result = postGstSale(r);
+    QCOMPARE(result.kind, GstSaleResult::Critical);
+    QCOMPARE(result.title, QStringLiteral("Database Error"));
+    QVERIFY(result.text.contains(n.errorText));
+    QCOMPARE(m_db->count("sales_ledgers"), 0);
+    QCOMPARE(m_db->scalar("SELECT opening_stock FROM product_master").toDouble(), 10.0);
+}
+
+QTEST_MAIN(GstSalesPostingTest)
+#include "tst_gstsalesposting.moc"

@@ -1,8 +1,17 @@
 #ifndef DEBITNOTE_H
 #define DEBITNOTE_H
 
+#include <QMap>
 #include <QWidget>
 
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// Purchase return: a debit note against one bill of one supplier, lowering
+// the supplier's balance by the returned value plus GST. Stock is not changed.
 class DebitNote : public QWidget
 {
     Q_OBJECT
@@ -10,6 +19,39 @@ class DebitNote : public QWidget
 public:
     explicit DebitNote(QWidget *parent = nullptr);
     ~DebitNote() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private slots:
+    void populateSupplierDropdown();
+    void onSupplierSelected(int index);
+    void onBillSelected(int index);
+    void updateCalculations();
+    void saveDebitNoteVoucher();
+
+private:
+    void buildForm();
+    bool ensureTables();
+    void loadSupplierBalance(int supplierId);
+    double parseGstRate(const QString &text) const;
+    void clearDebitNoteForm();
+    int currentSupplierId() const;
+    double enteredAmount(bool *ok = nullptr) const;
+
+    QMap<int, int> supplierIdByRow;
+
+    QComboBox *cmbSupplierList = nullptr;
+    QComboBox *cmbBillNo = nullptr;
+    QDateEdit *dateDebitNote = nullptr;
+    QLabel *lblSupplierBalance = nullptr;
+    QLineEdit *txtTaxableAmount = nullptr;
+    QComboBox *cmbGstRate = nullptr;
+    QLineEdit *txtRemarks = nullptr;
+    QLabel *lblTaxableDisplay = nullptr;
+    QLabel *lblGstDisplay = nullptr;
+    QLabel *lblTotalDebitAmount = nullptr;
+    QPushButton *btnSaveDebitNote = nullptr;
 };
 
 #endif // DEBITNOTE_H

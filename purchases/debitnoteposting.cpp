@@ -1,0 +1,165 @@
+#include "debitnoteposting.h"
+
+#include "app/schema.h"
+
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+const char *const kCreateDebitNotes = R"(CREATE TABLE IF NOT EXISTS supplier_debit_notes (
+    id INTEGER PRIMARY KEY AUTOINCREMENT, supplier_id INTEGER, bill_no TEXT, voucher_date TEXT,
+    taxable_amount REAL, gst_rate REAL, gst_amount REAL, total_amount REAL, remarks TEXT))";
+
+// A line stored before its taxable value was worked out counts its line total.
+const char *const kBillLinesTaxable = R"(SELECT COALESCE(SUM(COALESCE(taxable_amount, total_amount)), 0)
+    FROM purchase_items_history WHERE invoice_no = :invoice_no)";
+const char *const kBillLedgerTotal = R"(SELECT COALESCE(total_amount, 0) FROM purchase_ledgers
+    WHERE supplier_id = :supplier_id AND invoice_no = :invoice_no ORDER BY id DESC LIMIT 1)";
+
+const char *const kInsertNote = R"(INSERT INTO supplier_debit_notes
+    (supplier_id, bill_no, voucher_date, taxable_amount, gst_rate, gst_amount, total_amount, remarks)
+    VALUES (:supplier_id, :bill_no, :voucher_date, :taxable_amount, :gst_rate, :gst_amount,
+            :total_amount, :remarks))";
+const char *const kLowerBalance =
+    "UPDATE suppliers SET opening_bal = COALESCE(opening_bal, 0) - :amount WHERE id = :supplier_id";
+
+DebitNoteResult refuse(const QString &title, const QString &text,
+                       DebitNoteResult::Outcome outcome = DebitNoteResult::Failed)
+{
+    DebitNoteResult r;
+    r.outcome = outcome;
+    r.title = title;
+    r.text = text;
+    return r;
+}
+
+} // namespace
+
+bool ensureDebitNoteTable()
+{
+    if (!databaseAvailable()) {
+        qWarning() << "Debit Note: database is not available.";
+        return false;
+    }
+    QSqlQuery q(appDatabase());
+    if (!q.exec(QString::fromLatin1(kCreateDebitNotes))) {
+        qWarning() << "Unable to create supplier_debit_notes:" << q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+double debitNoteBillAmount(int supplierId, const QString &billNo)
+{
+    const QString bill = billNo.trimmed();
+    if (supplierId < 1 || bill.isEmpty() || !databaseAvailable())
+        return 0.0;
+    QSqlQuery q(appDatabase());
+    if (q.prepare(QString::fromLatin1(kBillLinesTaxable))) {
+        q.bindValue(QStringLiteral(":invoice_no"), bill);
+        if (q.exec() && q.next() && q.value(0).toDouble() > 0.0)
+            return q.value(0).toDouble();
+    }
+    if (q.prepare(QString::fromLatin1(kBillLedgerTotal))) {
+        q.bindValue(QStringLiteral(":supplier_id"), supplierId);
+        q.bindValue(QStringLiteral(":invoice_no"), bill);
+        if (q.exec() && q.next() && q.value(0).toDouble() > 0.0)
+            return q.value(0).toDouble();
+    }
+    return 0.0;
+}
+
+double parseDebitNoteGstRate(const QString &text)
+{
+    QString t = text.trimmed();
+    t.remove(QLatin1Char('%'));
+    bool ok = false;
+    const double rate = t.trimmed().toDouble(&ok);
+    return ok ? rate : 0.0;
+}
+
+DebitNoteResult postDebitNote(const DebitNoteInput &input)
+{
+    if (input.supplierId < 1)
+        return refuse(QStringLiteral("Supplier Required"),
+                      QStringLiteral("Debit Note register karne ke liye Supplier select karein."),
+                      DebitNoteResult::NoSupplier);
+    const QString billNo = input.billNo.trimmed();
+    if (billNo.isEmpty())
+        return refuse(QStringLiteral("Bill Missing"),
+                      QStringLiteral("Please select a valid reference purchase bill number."),
+                      DebitNoteResult::NoBill);
+    if (!(input.taxableAmount > 0.0))
+        return refuse(QStringLiteral("Validation Failed"),
+                      QStringLiteral("Taxable purchase return amount fill kijiye."),
+                      DebitNoteResult::InvalidAmount);
+
+    QString remarks = input.remarks.trimmed();
+    if (remarks.isEmpty())
+        remarks = QStringLiteral("Purchase Return Adjustment");
+
+    QSqlDatabase db = appDatabase();
+    if (!db.isValid() || !db.isOpen())
+        return refuse(QStringLiteral("Database Error"),
+                      QStringLiteral("Database connection is not available."));
+    ensureDebitNoteTable();
+    if (!db.transaction())
+        return refuse(QStringLiteral("Transaction Error"),
+                      QStringLiteral("Debit Note transaction start nahi ho saka.\n\n")
+                          + db.lastError().text());
+
+    const double gst = input.gstRate * input.taxableAmount / 100.0;
+    const double total = input.taxableAmount + gst;
+
+    QSqlQuery q(db);
+    q.prepare(QString::fromLatin1(kInsertNote));
+    q.bindValue(QStringLiteral(":supplier_id"), input.supplierId);
+    q.bindValue(QStringLiteral(":bill_no"), billNo);
+    q.bindValue(QStringLiteral(":voucher_date"), input.date.toString(QStringLiteral("yyyy-MM-dd")));
+    q.bindValue(QStringLiteral(":taxable_amount"), input.taxableAmount);
+    q.bindValue(QStringLiteral(":gst_rate"), input.gstRate);
+    q.bindValue(QStringLiteral(":gst_amount"), gst);
+    q.bindValue(QStringLiteral(":total_amount"), total);
+    q.bindValue(QStringLiteral(":remarks"), remarks);
+    if (!q.exec()) {
+        const QString error = q.lastError().text();
+        db.rollback();
+        return refuse(QStringLiteral("Save Failed"),
+                      QStringLiteral("Debit Note save nahi ho saka.\n\n") + error);
+    }
+
+    QSqlQuery balance(db);
+    balance.prepare(QString::fromLatin1(kLowerBalance));
+    balance.bindValue(QStringLiteral(":amount"), total);
+    balance.bindValue(QStringLiteral(":supplier_id"), input.supplierId);
+    if (!balance.exec()) {
+        const QString error = balance.lastError().text();
+        db.rollback();
+        return refuse(QStringLiteral("Ledger Post Error"),
+                      QStringLiteral("Supplier outstanding balance update nahi ho saka.\n\n") + error);
+    }
+    if (balance.numRowsAffected() < 1) {
+        db.rollback();
+        return refuse(QStringLiteral("Supplier Error"),
+                      QStringLiteral("Selected supplier database mein nahi mila."));
+    }
+
+    if (!db.commit()) {
+        db.rollback();
+        return refuse(QStringLiteral("Commit Failed"),
+                      QStringLiteral("Debit Note transaction commit nahi ho saka.\n\n")
+                          + db.lastError().text());
+    }
+
+    DebitNoteResult r;
+    r.outcome = DebitNoteResult::Saved;
+    r.gst = gst;
+    r.total = total;
+    r.title = QStringLiteral("Debit Note Saved");
+    r.text = QStringLiteral("Debit Note voucher successfully saved.\n\nReference Bill: %1\n"
+                            "Debit Amount: ₹ %2")
+                 .arg(billNo, QString::number(total, 'f', 2));
+    return r;
+}

@@ -1,0 +1,44 @@
+#ifndef DEBITNOTEPOSTING_H
+#define DEBITNOTEPOSTING_H
+
+#include <QDate>
+#include <QString>
+
+// Creates supplier_debit_notes when it is missing.
+bool ensureDebitNoteTable();
+
+// The amount a debit note against a bill starts from: the taxable value of
+// the bill's own purchase lines, or else the bill's total in the supplier's
+// ledger; 0 when neither is above 0.
+double debitNoteBillAmount(int supplierId, const QString &billNo);
+
+// The GST rate of a slab text such as "18%"; 0 when it is no number.
+double parseDebitNoteGstRate(const QString &text);
+
+struct DebitNoteInput
+{
+    int supplierId = 0;
+    QString billNo;
+    QDate date;
+    double taxableAmount = 0.0;
+    double gstRate = 0.0;
+    QString remarks;
+};
+
+struct DebitNoteResult
+{
+    enum Outcome { Saved, NoSupplier, NoBill, InvalidAmount, Failed };
+    Outcome outcome = Failed; // the first three are warnings, Failed a critical message
+    bool ok() const { return outcome == Saved; }
+    QString title;
+    QString text;
+    double gst = 0.0;
+    double total = 0.0;
+};
+
+// Stores the note and lowers the supplier's balance by its total, in one
+// transaction. Stock is not touched. Checks the supplier, bill and amount
+// are present first (warnings), as the page does.
+DebitNoteResult postDebitNote(const DebitNoteInput &input);
+
+#endif // DEBITNOTEPOSTING_H

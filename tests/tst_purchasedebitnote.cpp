@@ -1,0 +1,221 @@
+#include "purchasefixture.h"
+#include "purchases/debitnote.h"
+#include "purchases/debitnoteposting.h"
+#include "support/testsupport.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include <memory>
+
+class DebitNoteTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void prefillComesFromThePurchaseBill_data();
+    void prefillComesFromThePurchaseBill();
+    void saveLowersBalanceNotStock();
+    void listsAndRefusals();
+    void badAmountRefused_data();
+    void badAmountRefused();
+    void supplierGoneRollsBack();
+
+private:
+    template<typename T> T *w(const char *name) { return m_page->findChild<T *>(QLatin1String(name)); }
+    void showPage();
+    QStringList figures();
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<ScriptedPrompts> m_prompts;
+    std::unique_ptr<DebitNote> m_page;
+};
+
+void DebitNoteTest::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+    m_prompts = std::make_unique<ScriptedPrompts>();
+    setCompanyGstin(*m_db, QString());
+    QVERIFY(ensurePurchaseTables());
+}
+
+void DebitNoteTest::cleanup()
+{
+    m_page.reset();
+    m_prompts.reset();
+    m_db.reset();
+}
+
+void DebitNoteTest::showPage()
+{
+    m_page = std::make_unique<DebitNote>();
+    m_page->show();
+}
+
+QStringList DebitNoteTest::figures()
+{
+    return {w<QLabel>("lblTaxableDisplay")->text(), w<QLabel>("lblGstDisplay")->text(),
+            w<QLabel>("lblTotalDebitAmount")->text()};
+}
+
+void DebitNoteTest::prefillComesFromThePurchaseBill_data()
+{
+    QTest::addColumn<bool>("withLines");
+    QTest::addColumn<bool>("withSalesLines");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("taxable value of the bill's lines") << true << true << "1000.00";
+    QTest::newRow("no lines: the supplier's ledger total, not sales lines") << false << true << "1180.00";
+    QTest::newRow("no lines at all: the ledger total") << false << false << "1180.00";
+}
+
+void DebitNoteTest::prefillComesFromThePurchaseBill()
+{
+    QFETCH(bool, withLines);
+    QFETCH(bool, withSalesLines);
+    QFETCH(QString, expected);
+    const int supplier = addSupplier(*m_db, "Mehta", QString(), 5000.0);
+    addBill(*m_db, "P-7", supplier, "2025-05-01", 900.0, 0.0);
+    addBill(*m_db, "P-7", supplier, "2025-05-02", 1180.0, 0.0); // the newest row of that number counts
+    if (withLines) {
+        addLine(*m_db, "P-7", "Oil", 590.0, 500.0, 90.0, 18.0, "Inclusive");
+        addLine(*m_db, "P-7", "Ghee", 500.0, 500.0, 90.0, 18.0, "Exclusive");
+    }
+    if (withSalesLines)
+        QVERIFY(m_db->exec("INSERT INTO invoice_items_history (invoice_no, product_name, total_amount) "
+                           "VALUES ('P-7', 'Sold', 777)"));
+    QCOMPARE(debitNoteBillAmount(supplier, "P-7"), expected.toDouble());
+    showPage();
+    QCOMPARE(w<QComboBox>("cmbBillNo")->count(), 2);
+    QCOMPARE(w<QLineEdit>("txtTaxableAmount")->text(), expected);
+}
+
+void DebitNoteTest::saveLowersBalanceNotStock()
+{
+    const int supplier = addSupplier(*m_db, "Mehta", QString(), 5000.0);
+    const int product = addProduct(*m_db, "Oil", 18.0, "Exclusive", 100.0, 40.0);
+    Q_UNUSED(product);
+    addBill(*m_db, "P-1", supplier, "2025-05-01", 2360.0, 0.0, "Credit (Udhaar)");
+    showPage();
+    QCOMPARE(w<QLabel>("lblSupplierBalance")->text(), QString("₹ 5000.00"));
+    w<QLineEdit>("txtTaxableAmount")->setText("1000");
+    w<QComboBox>("cmbGstRate")->setCurrentText("18%");
+    QCOMPARE(figures(), QStringList({"₹ 1000.00", "₹ 180.00", "₹ 1180.00"}));
+    w<QLineEdit>("txtRemarks")->setText("   ");
+    w<QPushButton>("btnSaveDebitNote")->click();
+
+    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Information);
+    QCOMPARE(m_prompts->last().title, QString("Debit Note Saved"));
+    QCOMPARE(m_prompts->last().text,
+             QString("Debit Note voucher successfully saved.\n\nReference Bill: P-1\nDebit Amount: ₹ 1180.00"));
+    QSqlQuery q(m_db->db());
+    QVERIFY(q.exec("SELECT supplier_id, bill_no, taxable_amount, gst_rate, gst_amount, total_amount, remarks "
+                   "FROM supplier_debit_notes"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), supplier);
+    QCOMPARE(q.value(1).toString(), QString("P-1"));
+    QCOMPARE(q.value(2).toDouble(), 1000.0);
+    QCOMPARE(q.value(3).toDouble(), 18.0);
+    QCOMPARE(q.value(4).toDouble(), 180.0);
+    QCOMPARE(q.value(5).toDouble(), 1180.0);
+    QCOMPARE(q.value(6).toString(), QString("Purchase Return Adjustment"));
+    QCOMPARE(m_db->scalar("SELECT opening_bal FROM suppliers").toDouble(), 3820.0);
+    QCOMPARE(m_db->scalar("SELECT opening_stock FROM product_master").toDouble(), 40.0);
+
+    // Cleared, and the first supplier's newest bill offered again.
+    QCOMPARE(w<QComboBox>("cmbGstRate")->currentText(), QString("0%"));
+    QCOMPARE(w<QLineEdit>("txtRemarks")->text(), QString());
+    QCOMPARE(w<QLabel>("lblSupplierBalance")->text(), QString("₹ 3820.00"));
+    QCOMPARE(w<QLineEdit>("txtTaxableAmount")->text(), QString("2360.00"));
+}
+
+void DebitNoteTest::listsAndRefusals()
+{
+    showPage();
+    QCOMPARE(w<QComboBox>("cmbSupplierList")->count(), 0);
+    QCOMPARE(figures(), QStringList({"₹ 0.00", "₹ 0.00", "₹ 0.00"}));
+    w<QPushButton>("btnSaveDebitNote")->click();
+    QCOMPARE(m_prompts->last().title, QString("Supplier Required"));
+    QCOMPARE(m_prompts->last().text, QString("Debit Note register karne ke liye Supplier select karein."));
+
+    const int beta = addSupplier(*m_db, "Beta");
+    addSupplier(*m_db, "  alpha ");
+    addSupplier(*m_db, "   ");
+    addBill(*m_db, "B-1", beta, "2025-05-01", 100.0, 0.0);
+    addBill(*m_db, "  ", beta, "2025-05-02", 100.0, 0.0);
+    addBill(*m_db, "B-2", beta, "2025-05-03", 50.0, 0.0);
+    showPage();
+    auto *suppliers = w<QComboBox>("cmbSupplierList");
+    QCOMPARE(suppliers->count(), 2);
+    QCOMPARE(suppliers->itemText(0), QString("alpha"));
+    QCOMPARE(w<QComboBox>("cmbBillNo")->count(), 0);
+    w<QPushButton>("btnSaveDebitNote")->click();
+    QCOMPARE(m_prompts->last().title, QString("Bill Missing"));
+    QCOMPARE(m_prompts->last().text, QString("Please select a valid reference purchase bill number."));
+
+    suppliers->setCurrentIndex(1);
+    auto *bills = w<QComboBox>("cmbBillNo");
+    QCOMPARE(bills->count(), 2);
+    QCOMPARE(bills->itemText(0), QString("B-2"));
+    QCOMPARE(w<QLineEdit>("txtTaxableAmount")->text(), QString("50.00"));
+    bills->setCurrentIndex(1);
+    QCOMPARE(w<QLineEdit>("txtTaxableAmount")->text(), QString("100.00"));
+    QCOMPARE(m_db->count("supplier_debit_notes"), 0);
+}
+
+void DebitNoteTest::badAmountRefused_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::newRow("grouped") << "1,000";
+    QTest::newRow("letters") << "abc";
+    QTest::newRow("zero") << "0";
+    QTest::newRow("negative") << "-5";
+}
+
+void DebitNoteTest::badAmountRefused()
+{
+    QFETCH(QString, amount);
+    const int supplier = addSupplier(*m_db, "Mehta", QString(), 100.0);
+    addBill(*m_db, "P-1", supplier, "2025-05-01", 100.0, 0.0);
+    showPage();
+    w<QComboBox>("cmbGstRate")->setCurrentText("18%");
+    w<QLineEdit>("txtTaxableAmount")->setText(amount);
+    QCOMPARE(figures(), QStringList({"₹ 0.00", "₹ 0.00", "₹ 0.00"}));
+    QApplication::setActiveWindow(m_page.get());
+    w<QComboBox>("cmbGstRate")->setFocus();
+    w<QPushButton>("btnSaveDebitNote")->click();
+    QVERIFY(w<QLineEdit>("txtTaxableAmount")->hasFocus());
+    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Warning);
+    QCOMPARE(m_prompts->last().title, QString("Validation Failed"));
+    QCOMPARE(m_prompts->last().text, QString("Taxable purchase return amount fill kijiye."));
+    QCOMPARE(m_db->count("supplier_debit_notes"), 0);
+    QCOMPARE(m_db->scalar("SELECT opening_bal FROM suppliers").toDouble(), 100.0);
+}
+
+void DebitNoteTest::supplierGoneRollsBack()
+{
+    const int supplier = addSupplier(*m_db, "Mehta", QString(), 100.0);
+    addBill(*m_db, "P-1", supplier, "2025-05-01", 300.0, 0.0);
+    showPage();
+    QVERIFY(m_db->exec("DELETE FROM suppliers"));
+    w<QPushButton>("btnSaveDebitNote")->click();
+    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Critical);
+    QCOMPARE(m_prompts->last().title, QString("Supplier Error"));
+    QCOMPARE(m_prompts->last().text, QString("Selected supplier database mein nahi mila."));
+    QCOMPARE(m_db->count("supplier_debit_notes"), 0);
+
+    // The amount may exceed the balance: the balance goes below zero.
+    const int other = addSupplier(*m_db, "Kiran", QString(), QVariant());
+    const DebitNoteResult r = postDebitNote({other, "P-9", QDate(2025, 6, 1), 200.0, 5.0, "Damaged"});
+    QVERIFY(r.ok());
+    QCOMPARE(m_db->scalar("SELECT opening_bal FROM suppliers WHERE id = ?", {other}).toDouble(), -210.0);
+}
+
+QTEST_MAIN(DebitNoteTest)
+#include "tst_purchasedebitnote.moc"

@@ -1,11 +1,506 @@
 #include "purchasereport.h"
 
-#include "app/placeholderpage.h"
+#include "app/clock.h"
+#include "app/prompts.h"
+#include "app/schema.h"
+#include "purchases/csvexport.h"
+#include "purchases/purchaseregister.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDebug>
+#include <QDialog>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *const kSupplierFilter = "SELECT id, name FROM suppliers ORDER BY name ASC";
+
+const char *const kPageStyle = R"(
+QWidget#PurchaseReport { background:#f4f7fb; }
+QScrollArea#reportScrollArea { border:none; }
+QFrame#pageHeader, QFrame#filterCard, QFrame#tableCard, QFrame#summaryCard1, QFrame#summaryCard2,
+QFrame#summaryCard3, QFrame#summaryCard4, QFrame#summaryCard5, QFrame#summaryCard6, QFrame#summaryCard7 {
+    background:#ffffff; border:1px solid #dfe7f1; border-radius:12px; }
+QLabel#pageTitle { font-size:23px; font-weight:700; color:#0f172a; }
+QLabel#sectionTitle, QLabel#lblTableTitle { font-size:15px; font-weight:700; color:#0f172a; }
+QLabel#lblBillCaption, QLabel#lblTaxableCaption, QLabel#lblCGSTCaption, QLabel#lblSGSTCaption,
+QLabel#lblIGSTCaption, QLabel#lblTaxCaption, QLabel#lblGrandCaption {
+    font-size:10px; font-weight:600; color:#64748b; }
+QLabel#lblBillCount, QLabel#txtTotalTaxable, QLabel#txtTotalCGST, QLabel#txtTotalSGST,
+QLabel#txtTotalIGST, QLabel#txtTotalTax { font-size:18px; font-weight:700; color:#0f172a; }
+QLabel#txtGrossGrand { font-size:20px; font-weight:800; color:#0f3d91; }
+QDateEdit, QComboBox { background:#ffffff; border:1px solid #cfd8e3; border-radius:7px; padding:4px 8px; }
+QDateEdit:focus, QComboBox:focus { border:1px solid #3975d8; }
+QPushButton { background:#0f3d91; color:white; border:none; border-radius:7px; padding:6px 12px; }
+QPushButton:hover { background:#0b3277; }
+QPushButton#btnExport { background:#16835b; }
+QPushButton#btnExport:hover { background:#116b49; }
+QPushButton#btnViewDetails { background:#475569; }
+QPushButton#btnViewDetails:hover { background:#334155; }
+QTableWidget#tableReport { background:#ffffff; alternate-background-color:#f8fafc;
+    selection-background-color:#e8f1ff; selection-color:#0f172a; }
+QTableWidget#tableReport QHeaderView::section { background:#0f3d91; color:white; font-weight:600;
+    border:none; padding:6px; }
+QScrollBar:vertical, QScrollBar:horizontal { width:10px; height:10px; background:transparent; }
+QScrollBar::handle { background:#b8c4d4; border-radius:5px; }
+)";
+
+const char *const kDialogStyle = R"(
+QDialog { background:#f4f7fb; }
+QLabel#popupTitle { font-size:19px; font-weight:700; color:#0f172a; }
+QLabel#popupSubtitle { font-size:12px; color:#64748b; }
+QTableWidget { background:white; border:1px solid #dbe3ee; border-radius:10px; font-size:11px;
+    selection-background-color:#e8f1ff; selection-color:#0f172a; }
+QHeaderView::section { background:#0f3d91; color:white; font-weight:600; border:none; padding:6px; }
+QPushButton { background:#0f3d91; color:white; border:none; border-radius:7px; padding:7px 16px; }
+QPushButton:hover { background:#0b3277; }
+)";
+
+QLabel *makeLabel(const QString &text, const QString &objectName, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    return label;
+}
+
+QFrame *makeCard(const QString &objectName, QWidget *parent)
+{
+    auto *card = new QFrame(parent);
+    card->setObjectName(objectName);
+    card->setFrameShape(QFrame::StyledPanel);
+    return card;
+}
+
+QString money(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+
+QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment = Qt::Alignment())
+{
+    auto *item = new QTableWidgetItem(text);
+    if (alignment)
+        item->setTextAlignment(alignment);
+    return item;
+}
+
+QFont boldCellFont()
+{
+    QFont font(QStringLiteral("Segoe UI"), 9);
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+void configureTable(QTableWidget *table, const QStringList &headers, int stretchColumn, int rowHeight)
+{
+    table->setColumnCount(headers.size());
+    table->setHorizontalHeaderLabels(headers);
+    for (int c = 0; c < headers.size(); ++c)
+        table->horizontalHeader()->setSectionResizeMode(
+            c, c == stretchColumn ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setAlternatingRowColors(true);
+    table->verticalHeader()->setVisible(false);
+    table->verticalHeader()->setDefaultSectionSize(rowHeight);
+    table->setShowGrid(false);
+    table->setWordWrap(false);
+}
+
+} // namespace
 
 PurchaseReport::PurchaseReport(QWidget *parent)
     : QWidget(parent)
 {
-    buildPlaceholderPage(this, QStringLiteral("Purchase Register"));
+    buildForm();
+    setupTable();
+    const QDate today = Clock::today();
+    dateFrom->setDate(QDate(today.year(), today.month(), 1));
+    dateTo->setDate(today);
+
+    connect(btnFetchReport, &QPushButton::clicked, this, &PurchaseReport::on_btnFetchReport_clicked);
+    connect(btnExport, &QPushButton::clicked, this, &PurchaseReport::on_btnExport_clicked);
+    connect(tableReport, &QTableWidget::cellDoubleClicked, this, &PurchaseReport::showBillItemsDetails);
+    connect(btnViewDetails, &QPushButton::clicked, this, &PurchaseReport::on_btnViewDetails_clicked);
 }
 
 PurchaseReport::~PurchaseReport() = default;
+
+void PurchaseReport::buildForm()
+{
+    setObjectName(QStringLiteral("PurchaseReport"));
+    setWindowTitle(QStringLiteral("Purchase Report"));
+    resize(1450, 850);
+    setStyleSheet(QString::fromLatin1(kPageStyle));
+
+    auto *root = new QVBoxLayout(this);
+    root->setObjectName(QStringLiteral("rootLayout"));
+    root->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("reportScrollArea"));
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    root->addWidget(scroll);
+    auto *content = new QWidget(scroll);
+    content->setObjectName(QStringLiteral("scrollContent"));
+    scroll->setWidget(content);
+    auto *contentLayout = new QVBoxLayout(content);
+    contentLayout->setObjectName(QStringLiteral("contentLayout"));
+    contentLayout->setContentsMargins(18, 18, 18, 18);
+    contentLayout->setSpacing(12);
+
+    QFrame *header = makeCard(QStringLiteral("pageHeader"), content);
+    auto *headerLayout = new QHBoxLayout(header);
+    auto *titleLayout = new QVBoxLayout;
+    titleLayout->setSpacing(2);
+    titleLayout->addWidget(makeLabel(QStringLiteral("Purchase Report"), QStringLiteral("pageTitle"), header));
+    titleLayout->addWidget(makeLabel(QStringLiteral("Purchase register, GST summary and bill-wise details"),
+                                     QStringLiteral("pageSubtitle"), header));
+    headerLayout->addLayout(titleLayout);
+    headerLayout->addStretch();
+    headerLayout->addWidget(makeLabel(QStringLiteral("Double-click any bill to view items"),
+                                      QStringLiteral("lblHeaderInfo"), header));
+    contentLayout->addWidget(header);
+
+    QFrame *filter = makeCard(QStringLiteral("filterCard"), content);
+    auto *filterLayout = new QVBoxLayout(filter);
+    filterLayout->setSpacing(8);
+    filterLayout->addWidget(makeLabel(QStringLiteral("Report Filters"), QStringLiteral("sectionTitle"), filter));
+    filterLayout->addWidget(makeLabel(
+        QStringLiteral("Select date range and supplier, then generate the purchase register."),
+        QStringLiteral("sectionSubtitle"), filter));
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(5);
+    grid->addWidget(makeLabel(QStringLiteral("From Date"), QStringLiteral("lblFromDate"), filter), 0, 0);
+    grid->addWidget(makeLabel(QStringLiteral("To Date"), QStringLiteral("lblToDate"), filter), 0, 1);
+    grid->addWidget(makeLabel(QStringLiteral("Supplier"), QStringLiteral("lblSupplier"), filter), 0, 2);
+    dateFrom = new QDateEdit(filter);
+    dateFrom->setObjectName(QStringLiteral("dateFrom"));
+    dateTo = new QDateEdit(filter);
+    dateTo->setObjectName(QStringLiteral("dateTo"));
+    for (QDateEdit *edit : {dateFrom, dateTo}) {
+        edit->setCalendarPopup(true);
+        edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    }
+    grid->addWidget(dateFrom, 1, 0);
+    grid->addWidget(dateTo, 1, 1);
+    cmbSuppFilter = new QComboBox(filter);
+    cmbSuppFilter->setObjectName(QStringLiteral("cmbSuppFilter"));
+    grid->addWidget(cmbSuppFilter, 1, 2);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    btnFetchReport = new QPushButton(QStringLiteral("Generate Report"), filter);
+    btnFetchReport->setObjectName(QStringLiteral("btnFetchReport"));
+    btnFetchReport->setMinimumSize(125, 38);
+    btnExport = new QPushButton(QStringLiteral("Export CSV"), filter);
+    btnExport->setObjectName(QStringLiteral("btnExport"));
+    btnExport->setMinimumSize(100, 38);
+    buttons->addWidget(btnFetchReport);
+    buttons->addWidget(btnExport);
+    grid->addLayout(buttons, 1, 3);
+    filterLayout->addLayout(grid);
+    lblFilterSummary = makeLabel(QStringLiteral("Showing purchases for selected period"),
+                                 QStringLiteral("lblFilterSummary"), filter);
+    lblFilterSummary->setWordWrap(true);
+    filterLayout->addWidget(lblFilterSummary);
+    contentLayout->addWidget(filter);
+
+    auto summaryCard = [content](int n, const QString &caption, const QString &captionName,
+                                 const QString &valueName, const QString &value) {
+        QFrame *card = makeCard(QStringLiteral("summaryCard%1").arg(n), content);
+        auto *layout = new QVBoxLayout(card);
+        layout->addWidget(makeLabel(caption, captionName, card));
+        QLabel *label = makeLabel(value, valueName, card);
+        layout->addWidget(label);
+        return std::make_pair(card, label);
+    };
+    auto *row1 = new QHBoxLayout;
+    row1->setSpacing(10);
+    auto c1 = summaryCard(1, QStringLiteral("Purchase Bills"), QStringLiteral("lblBillCaption"),
+                          QStringLiteral("lblBillCount"), QStringLiteral("0"));
+    auto c2 = summaryCard(2, QStringLiteral("Taxable Value (₹)"), QStringLiteral("lblTaxableCaption"),
+                          QStringLiteral("txtTotalTaxable"), QStringLiteral("0.00"));
+    auto c3 = summaryCard(3, QStringLiteral("CGST (₹)"), QStringLiteral("lblCGSTCaption"),
+                          QStringLiteral("txtTotalCGST"), QStringLiteral("0.00"));
+    auto c4 = summaryCard(4, QStringLiteral("SGST (₹)"), QStringLiteral("lblSGSTCaption"),
+                          QStringLiteral("txtTotalSGST"), QStringLiteral("0.00"));
+    for (const auto &c : {c1, c2, c3, c4})
+        row1->addWidget(c.first);
+    lblBillCount = c1.second;
+    txtTotalTaxable = c2.second;
+    txtTotalCGST = c3.second;
+    txtTotalSGST = c4.second;
+    contentLayout->addLayout(row1);
+    auto *row2 = new QHBoxLayout;
+    row2->setSpacing(10);
+    auto c5 = summaryCard(5, QStringLiteral("IGST (₹)"), QStringLiteral("lblIGSTCaption"),
+                          QStringLiteral("txtTotalIGST"), QStringLiteral("0.00"));
+    auto c6 = summaryCard(6, QStringLiteral("Total GST (₹)"), QStringLiteral("lblTaxCaption"),
+                          QStringLiteral("txtTotalTax"), QStringLiteral("0.00"));
+    auto c7 = summaryCard(7, QStringLiteral("Grand Purchase Total (₹)"), QStringLiteral("lblGrandCaption"),
+                          QStringLiteral("txtGrossGrand"), QStringLiteral("0.00"));
+    for (const auto &c : {c5, c6, c7})
+        row2->addWidget(c.first);
+    row2->addStretch();
+    txtTotalIGST = c5.second;
+    txtTotalTax = c6.second;
+    txtGrossGrand = c7.second;
+    contentLayout->addLayout(row2);
+
+    QFrame *tableCard = makeCard(QStringLiteral("tableCard"), content);
+    auto *tableLayout = new QVBoxLayout(tableCard);
+    tableLayout->setSpacing(8);
+    tableLayout->setContentsMargins(12, 12, 12, 12);
+    auto *tableHeader = new QHBoxLayout;
+    auto *tableTitles = new QVBoxLayout;
+    tableTitles->addWidget(makeLabel(QStringLiteral("Purchase Register"), QStringLiteral("lblTableTitle"), tableCard));
+    tableTitles->addWidget(makeLabel(QStringLiteral("Bill-wise purchase and GST breakup"),
+                                     QStringLiteral("lblTableSubtitle"), tableCard));
+    tableHeader->addLayout(tableTitles);
+    tableHeader->addStretch();
+    btnViewDetails = new QPushButton(QStringLiteral("View Details"), tableCard);
+    btnViewDetails->setObjectName(QStringLiteral("btnViewDetails"));
+    btnViewDetails->setMinimumSize(125, 36);
+    tableHeader->addWidget(btnViewDetails);
+    tableLayout->addLayout(tableHeader);
+    tableReport = new QTableWidget(tableCard);
+    tableReport->setObjectName(QStringLiteral("tableReport"));
+    tableReport->setMinimumHeight(390);
+    tableLayout->addWidget(tableReport);
+    tableLayout->addWidget(makeLabel(QStringLiteral("Tip: Double-click a bill row or select a row and click View Details."),
+                                     QStringLiteral("lblTableHint"), tableCard));
+    contentLayout->addWidget(tableCard);
+    contentLayout->addStretch();
+}
+
+void PurchaseReport::setupTable()
+{
+    configureTable(tableReport,
+                   {QStringLiteral("Bill No"), QStringLiteral("Date"), QStringLiteral("Supplier Name"),
+                    QStringLiteral("GSTIN"), QStringLiteral("Taxable Value (₹)"), QStringLiteral("CGST (₹)"),
+                    QStringLiteral("SGST (₹)"), QStringLiteral("IGST (₹)"), QStringLiteral("GST Tax (₹)"),
+                    QStringLiteral("Grand Total (₹)")},
+                   2, 42);
+    tableReport->setSortingEnabled(false);
+    tableReport->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    tableReport->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+void PurchaseReport::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (initialLoadDone)
+        return;
+    loadSupplierFilter();
+    on_btnFetchReport_clicked();
+    initialLoadDone = true;
+}
+
+void PurchaseReport::loadSupplierFilter()
+{
+    cmbSuppFilter->blockSignals(true);
+    cmbSuppFilter->clear();
+    cmbSuppFilter->addItem(QStringLiteral("All Suppliers"), -1);
+    if (databaseAvailable()) {
+        QSqlQuery q(appDatabase());
+        if (q.exec(QString::fromLatin1(kSupplierFilter))) {
+            while (q.next())
+                cmbSuppFilter->addItem(q.value(1).toString(), q.value(0).toInt());
+        } else {
+            qDebug() << "Supplier filter query error:" << q.lastError().text();
+        }
+    }
+    cmbSuppFilter->blockSignals(false);
+}
+
+void PurchaseReport::resetFigures()
+{
+    tableReport->setRowCount(0);
+    lblBillCount->setText(QStringLiteral("0"));
+    for (QLabel *label : {txtTotalTaxable, txtTotalCGST, txtTotalSGST, txtTotalIGST, txtTotalTax, txtGrossGrand})
+        label->setText(QStringLiteral("0.00"));
+}
+
+void PurchaseReport::on_btnFetchReport_clicked()
+{
+    resetFigures();
+    const QDate from = dateFrom->date();
+    const QDate to = dateTo->date();
+    if (!from.isValid() || !to.isValid()) {
+        Prompts::warning(this, QStringLiteral("Invalid Date"), QStringLiteral("Please select valid From and To dates."));
+        return;
+    }
+    if (from > to) {
+        Prompts::warning(this, QStringLiteral("Invalid Date Range"),
+                         QStringLiteral("From Date cannot be greater than To Date."));
+        return;
+    }
+    int supplierId = -1;
+    if (cmbSuppFilter->currentIndex() >= 0)
+        supplierId = cmbSuppFilter->currentData().toInt();
+
+    const PurchaseRegister reg = loadPurchaseRegister(from, to, supplierId);
+    if (!reg.ok) {
+        Prompts::critical(this, QStringLiteral("Report Error"),
+                          QStringLiteral("Purchase report load nahi ho payi.\n\n") + reg.error);
+        return;
+    }
+
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const QFont strong = boldCellFont();
+    tableReport->setUpdatesEnabled(false);
+    tableReport->setRowCount(reg.rows.size());
+    for (int r = 0; r < reg.rows.size(); ++r) {
+        const PurchaseRegisterRow &row = reg.rows.at(r);
+        QTableWidgetItem *bill = cell(row.invoiceNo, Qt::AlignCenter);
+        bill->setFont(strong);
+        tableReport->setItem(r, 0, bill);
+        tableReport->setItem(r, 1, cell(purchaseRegisterDate(row.date), Qt::AlignCenter));
+        tableReport->setItem(r, 2, cell(row.supplierName));
+        tableReport->setItem(r, 3, cell(row.gstin, Qt::AlignCenter));
+        tableReport->setItem(r, 4, cell(money(row.taxable), right));
+        tableReport->setItem(r, 5, cell(money(row.cgst), right));
+        tableReport->setItem(r, 6, cell(money(row.sgst), right));
+        tableReport->setItem(r, 7, cell(money(row.igst), right));
+        tableReport->setItem(r, 8, cell(money(row.gst), right));
+        QTableWidgetItem *grand = cell(money(row.grandTotal), right);
+        grand->setFont(strong);
+        tableReport->setItem(r, 9, grand);
+    }
+    tableReport->setUpdatesEnabled(true);
+
+    lblBillCount->setText(QString::number(tableReport->rowCount()));
+    txtTotalTaxable->setText(money(reg.taxable));
+    txtTotalCGST->setText(money(reg.cgst));
+    txtTotalSGST->setText(money(reg.cgst));
+    txtTotalIGST->setText(money(reg.igst));
+    txtTotalTax->setText(money(reg.gst));
+    txtGrossGrand->setText(money(reg.grandTotal));
+    lblFilterSummary->setText(
+        QStringLiteral("Showing purchases from %1 to %2  •  %3")
+            .arg(from.toString(QStringLiteral("dd MMM yyyy")), to.toString(QStringLiteral("dd MMM yyyy")),
+                 supplierId > 0 ? cmbSuppFilter->currentText() : QStringLiteral("All Suppliers")));
+    if (tableReport->rowCount() > 0)
+        tableReport->selectRow(0);
+}
+
+void PurchaseReport::showBillItemsDetails(int row, int)
+{
+    if (row < 0 || row >= tableReport->rowCount())
+        return;
+    if (const QTableWidgetItem *item = tableReport->item(row, 0))
+        openBillItemsDialog(item->text());
+}
+
+void PurchaseReport::on_btnViewDetails_clicked()
+{
+    const int row = tableReport->currentRow();
+    if (row < 0) {
+        Prompts::warning(this, QStringLiteral("Selection Required"),
+                         QStringLiteral("Please select a purchase bill from the list first."));
+        return;
+    }
+    if (const QTableWidgetItem *item = tableReport->item(row, 0))
+        openBillItemsDialog(item->text());
+}
+
+void PurchaseReport::openBillItemsDialog(const QString &billNo)
+{
+    QDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("Purchase Bill Details - ") + billNo);
+    dialog.resize(980, 580);
+    dialog.setMinimumSize(760, 480);
+    dialog.setStyleSheet(QString::fromLatin1(kDialogStyle));
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(22, 20, 22, 20);
+    layout->setSpacing(12);
+    layout->addWidget(makeLabel(QStringLiteral("Purchased Items"), QStringLiteral("popupTitle"), &dialog));
+    layout->addWidget(makeLabel(QStringLiteral("Purchase Bill: %1").arg(billNo), QStringLiteral("popupSubtitle"), &dialog));
+    auto *items = new QTableWidget(&dialog);
+    items->setObjectName(QStringLiteral("tableBillItems"));
+    configureTable(items,
+                   {QStringLiteral("S.No"), QStringLiteral("Product Name"), QStringLiteral("HSN Code"),
+                    QStringLiteral("Qty"), QStringLiteral("Buy Rate (₹)"), QStringLiteral("Taxable (₹)"),
+                    QStringLiteral("GST Rate"), QStringLiteral("GST (₹)"), QStringLiteral("Tax Type"),
+                    QStringLiteral("Line Total (₹)")},
+                   1, 40);
+    layout->addWidget(items, 1);
+
+    QList<PurchaseBillLine> lines;
+    QString error;
+    if (!loadPurchaseBillLines(billNo, &lines, &error)) {
+        Prompts::critical(&dialog, QStringLiteral("Details Error"),
+                          QStringLiteral("Bill items load nahi ho paye.\n\n") + error);
+        return;
+    }
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const QFont strong = boldCellFont();
+    double itemsTotal = 0.0;
+    items->setRowCount(lines.size());
+    for (int r = 0; r < lines.size(); ++r) {
+        const PurchaseBillLine &line = lines.at(r);
+        items->setItem(r, 0, cell(QString::number(r + 1), Qt::AlignCenter));
+        items->setItem(r, 1, cell(line.productName));
+        items->setItem(r, 2, cell(line.hsn, Qt::AlignCenter));
+        items->setItem(r, 3, cell(money(line.qty), right));
+        items->setItem(r, 4, cell(money(line.rate), right));
+        items->setItem(r, 5, cell(money(line.taxable), right));
+        items->setItem(r, 6, cell(money(line.gstRate) + QLatin1Char('%'), Qt::AlignCenter));
+        items->setItem(r, 7, cell(money(line.gst), right));
+        items->setItem(r, 8, cell(line.taxType, Qt::AlignCenter));
+        QTableWidgetItem *total = cell(money(line.total), right);
+        total->setFont(strong);
+        items->setItem(r, 9, total);
+        itemsTotal += line.total;
+    }
+
+    auto *footer = new QFrame(&dialog);
+    footer->setStyleSheet(QStringLiteral("QFrame {background-color:white;border:1px solid #dbe3ee;border-radius:8px;}"));
+    auto *footerLayout = new QHBoxLayout(footer);
+    footerLayout->setContentsMargins(14, 10, 14, 10);
+    QLabel *count = makeLabel(QStringLiteral("Items: %1").arg(lines.size()), QStringLiteral("lblItemCount"), footer);
+    count->setStyleSheet(QStringLiteral("color:#64748b;font-weight:600;border:none;"));
+    footerLayout->addWidget(count);
+    footerLayout->addStretch();
+    QLabel *total = makeLabel(QStringLiteral("Items Total: ₹ %1").arg(money(itemsTotal)),
+                              QStringLiteral("lblItemsTotal"), footer);
+    total->setStyleSheet(QStringLiteral("color:#0f172a;font-size:14px;font-weight:700;border:none;"));
+    footerLayout->addWidget(total);
+    layout->addWidget(footer);
+
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->addStretch();
+    auto *close = new QPushButton(QStringLiteral("Close"), &dialog);
+    close->setMinimumWidth(100);
+    connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
+    buttonRow->addWidget(close);
+    layout->addLayout(buttonRow);
+
+    Prompts::execDialog(&dialog);
+}
+
+void PurchaseReport::on_btnExport_clicked()
+{
+    CsvExportSettings settings;
+    settings.emptyTitle = QStringLiteral("Empty Report");
+    settings.emptyText = QStringLiteral("There is no purchase data available to export.");
+    settings.caption = QStringLiteral("Export Purchase Report");
+    settings.proposedName = QStringLiteral("Purchase_Report.csv");
+    settings.byteOrderMark = true;
+    settings.failureText = QStringLiteral("File create nahi ho payi.\n\nPlease check file permissions.");
+    settings.successText = QStringLiteral("Purchase Report successfully exported to CSV.");
+    exportCsv(this, tableReport, settings);
+}

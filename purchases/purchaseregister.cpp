@@ -1,0 +1,129 @@
+#include "purchaseregister.h"
+
+#include "app/schema.h"
+#include "gst/gsthelpers.h"
+
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+// One pass: each bill with the sums of its lines (found through the
+// invoice_no index), newest first.
+const char *const kRegisterQuery = R"(SELECT p.id, p.invoice_no, p.date, s.name, s.gstin, p.total_amount,
+       SUM(COALESCE(h.taxable_amount, 0)) AS taxable_amt,
+       SUM(COALESCE(h.gst_amount, 0)) AS gst_amt,
+       MAX(CASE WHEN LOWER(COALESCE(h.tax_type, '')) LIKE '%igst%' THEN 1 ELSE 0 END) AS has_igst,
+       COUNT(h.id) AS history_count
+  FROM purchase_ledgers p
+  LEFT JOIN suppliers s ON p.supplier_id = s.id
+  LEFT JOIN purchase_items_history h ON h.invoice_no = p.invoice_no
+ WHERE p.date >= :fromDate AND p.date <= :toDate %1
+ GROUP BY p.id
+ ORDER BY p.date DESC, p.id DESC)";
+
+const char *const kBillLines = R"(SELECT product_name, hsn, qty, rate, total_amount, taxable_amount,
+       gst_rate, gst_amount, tax_type
+  FROM purchase_items_history WHERE invoice_no = ? ORDER BY id ASC)";
+
+} // namespace
+
+PurchaseRegister loadPurchaseRegister(const QDate &from, const QDate &to, int supplierId)
+{
+    PurchaseRegister reg;
+    if (!databaseAvailable()) {
+        reg.error = QStringLiteral("Database connection is not available.");
+        return reg;
+    }
+    const QString ownGstin = businessGstin();
+
+    QSqlQuery q(appDatabase());
+    q.setForwardOnly(true);
+    const QString filter = supplierId > 0 ? QStringLiteral("AND p.supplier_id = :supplierId ")
+                                          : QString();
+    if (!q.prepare(QString::fromLatin1(kRegisterQuery).arg(filter))) {
+        reg.error = q.lastError().text();
+        qDebug() << "Purchase Report Query Error:" << reg.error;
+        return reg;
+    }
+    q.bindValue(QStringLiteral(":fromDate"), from.toString(QStringLiteral("yyyy-MM-dd")));
+    q.bindValue(QStringLiteral(":toDate"), to.toString(QStringLiteral("yyyy-MM-dd")));
+    if (supplierId > 0)
+        q.bindValue(QStringLiteral(":supplierId"), supplierId);
+    if (!q.exec()) {
+        reg.error = q.lastError().text();
+        qDebug() << "Purchase Report Query Error:" << reg.error;
+        return reg;
+    }
+
+    while (q.next()) {
+        PurchaseRegisterRow row;
+        row.id = q.value(0).toLongLong();
+        row.invoiceNo = q.value(1).toString();
+        row.date = q.value(2).toString();
+        const QVariant name = q.value(3);
+        row.supplierName = name.isNull() ? QStringLiteral("Direct Cash Vendor") : name.toString();
+        const QVariant gstin = q.value(4);
+        row.gstin = gstin.isNull() ? QStringLiteral("URD") : gstin.toString();
+        row.grandTotal = q.value(5).toDouble();
+        const int lineCount = q.value(9).toInt();
+        if (lineCount < 1) {
+            row.taxable = row.grandTotal;
+        } else {
+            row.taxable = qMax(0.0, q.value(6).toDouble());
+            row.gst = qMax(0.0, q.value(7).toDouble());
+        }
+        const bool interState = q.value(8).toInt() == 1
+                                || isInterStateSupply(gstin.toString(), ownGstin);
+        if (interState) {
+            row.igst = row.gst;
+        } else {
+            row.cgst = row.gst * 0.5;
+            row.sgst = row.cgst;
+        }
+        reg.taxable += row.taxable;
+        reg.cgst += row.cgst;
+        reg.igst += row.igst;
+        reg.gst += row.gst;
+        reg.grandTotal += row.grandTotal;
+        reg.rows.append(row);
+    }
+    reg.ok = true;
+    return reg;
+}
+
+QString purchaseRegisterDate(const QString &stored)
+{
+    const QDate d = QDate::fromString(stored, QStringLiteral("yyyy-MM-dd"));
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : stored;
+}
+
+bool loadPurchaseBillLines(const QString &billNo, QList<PurchaseBillLine> *lines, QString *error)
+{
+    lines->clear();
+    QSqlQuery q(appDatabase());
+    if (!q.prepare(QString::fromLatin1(kBillLines))) {
+        *error = q.lastError().text();
+        return false;
+    }
+    q.addBindValue(billNo);
+    if (!q.exec()) {
+        *error = q.lastError().text();
+        return false;
+    }
+    while (q.next()) {
+        PurchaseBillLine line;
+        line.productName = q.value(0).toString();
+        line.hsn = q.value(1).toString();
+        line.qty = q.value(2).toDouble();
+        line.rate = q.value(3).toDouble();
+        line.total = q.value(4).toDouble();
+        line.taxable = q.value(5).toDouble();
+        line.gstRate = q.value(6).toDouble();
+        line.gst = q.value(7).toDouble();
+        line.taxType = q.value(8).toString();
+        lines->append(line);
+    }
+    return true;
+}

@@ -1,0 +1,61 @@
+#ifndef PURCHASEREGISTER_H
+#define PURCHASEREGISTER_H
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+// One purchase bill as the register lists it.
+struct PurchaseRegisterRow
+{
+    qint64 id = 0;
+    QString invoiceNo;
+    QString date;         // as stored ("yyyy-MM-dd")
+    QString supplierName; // "Direct Cash Vendor" without a supplier row or name
+    QString gstin;        // as stored; "URD" when missing
+    double taxable = 0.0;
+    double cgst = 0.0;
+    double sgst = 0.0;
+    double igst = 0.0;
+    double gst = 0.0;
+    double grandTotal = 0.0;
+};
+
+struct PurchaseRegister
+{
+    bool ok = false;
+    QString error; // the driver's text when the query failed
+    QList<PurchaseRegisterRow> rows;
+    double taxable = 0.0;
+    double cgst = 0.0; // the SGST total is the same
+    double igst = 0.0;
+    double gst = 0.0;
+    double grandTotal = 0.0;
+};
+
+// The bills dated from..to (both included), newest first, for one supplier
+// or all (supplierId below 1), in one query. A bill's GST is IGST when the
+// supply is inter-state (supplier's and company's state codes differ) or a
+// line is marked IGST; else equal CGST and SGST halves.
+PurchaseRegister loadPurchaseRegister(const QDate &from, const QDate &to, int supplierId);
+
+// A stored date as the register shows it: "dd/MM/yyyy", or the text unchanged.
+QString purchaseRegisterDate(const QString &stored);
+
+struct PurchaseBillLine
+{
+    QString productName;
+    QString hsn;
+    double qty = 0.0;
+    double rate = 0.0;
+    double total = 0.0;
+    double taxable = 0.0;
+    double gstRate = 0.0;
+    double gst = 0.0;
+    QString taxType;
+};
+
+// The item lines of one bill in entry order; false with the driver's text on failure.
+bool loadPurchaseBillLines(const QString &billNo, QList<PurchaseBillLine> *lines, QString *error);
+
+#endif // PURCHASEREGISTER_H

@@ -1,11 +1,633 @@
 #include "nongstsalesentry.h"
 
-#include "app/placeholderpage.h"
+#include "app/clock.h"
+#include "app/prompts.h"
+#include "app/schema.h"
+#include "masters/producttables.h"
+#include "sales/memoposting.h"
+#include "sales/salesposting.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDebug>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDoubleValidator>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const auto kMemoPrefix = QLatin1String("MEMO-");
+const auto kNoCompanyName = QLatin1String("Company Profile");
+
+const auto kSelectCustomersSql = QLatin1String("SELECT id, name FROM customers ORDER BY name ASC");
+const auto kSelectMemoProductsSql = QLatin1String(
+    "SELECT id, product_name, category, sale_price, opening_stock FROM product_master_nongst "
+    "WHERE status = 'Active' AND TRIM(COALESCE(business_type,'')) = TRIM(:business_type) "
+    "ORDER BY product_name ASC");
+const auto kSelectProductDefaultsSql = QLatin1String(
+    "SELECT category, sale_price FROM product_master_nongst WHERE id = :id "
+    "AND status = 'Active' AND TRIM(COALESCE(business_type,'')) = TRIM(:business_type) LIMIT 1");
+
+enum CartColumn { ColSerial, ColProduct, ColCategory, ColQty, ColRate, ColTotal, ColAction,
+                  ColumnCount };
+
+const auto kGreenTotalStyle = QLatin1String(
+    "background:#ecfdf5;color:#047857;border:1px solid #a7f3d0;border-radius:8px;"
+    "padding:9px 14px;font-family:'Segoe UI';font-size:20px;font-weight:700;");
+const auto kGreyTotalStyle = QLatin1String(
+    "background:#f8fafc;color:#64748b;border:1px solid #e2e8f0;border-radius:8px;"
+    "padding:9px 14px;font-family:'Segoe UI';font-size:20px;font-weight:700;");
+
+const auto kRemoveButtonStyle = QLatin1String(
+    "QPushButton {background:#fff1f2;color:#be123c;border:1px solid #fecdd3;border-radius:6px;"
+    "padding:5px 10px;font-family:'Segoe UI';font-size:10px;font-weight:600;}"
+    "QPushButton:hover {background:#ffe4e6;}");
+
+const auto kPageStyle = QLatin1String(R"(
+QWidget#NonGstSalesEntry { background:#f8fafc; font-family:'Segoe UI'; }
+QScrollArea#salesScrollArea { background:transparent; border:none; }
+QWidget#scrollContent { background:#f8fafc; }
+QFrame#pageHeader, QFrame#profileCard, QFrame#cartCard, QFrame#summaryCard {
+    background:white; border:1px solid #e2e8f0; border-radius:14px; }
+QLabel { font-family:'Segoe UI'; background:transparent; }
+QLabel#pageTitle { font-size:22px; font-weight:700; color:#0f172a; }
+QLabel#pageSubtitle { font-size:12px; color:#64748b; }
+QLabel#memoBadge { background:#ecfeff; color:#0f766e; border:1px solid #a5f3fc;
+    border-radius:8px; padding:6px 12px; font-size:11px; font-weight:700; }
+QPushButton#btnNewMemoTop { background:#2563eb; color:white; border:none; border-radius:8px;
+    font-family:'Segoe UI'; font-size:12px; font-weight:700; padding:8px 14px; }
+QPushButton#btnNewMemoTop:hover { background:#1d4ed8; }
+QPushButton#btnNewMemoTop:pressed { background:#1e40af; }
+QLabel#profileText { font-size:14px; font-weight:700; color:#0f172a; }
+QLabel#profileDescription, QLabel#profileBusiness { font-size:11px; color:#64748b; }
+QLabel#profileStatus { background:#ecfdf5; color:#047857; border:1px solid #a7f3d0;
+    border-radius:8px; padding:5px 10px; font-size:10px; font-weight:700; }
+QLabel#sectionTitle { font-size:15px; font-weight:700; color:#0f172a; }
+QLabel#sectionSubtitle { font-size:11px; color:#64748b; }
+QTableWidget#tableCart { background:white; color:#334155; gridline-color:#eef2f7;
+    alternate-background-color:#f8fafc; selection-background-color:#dbeafe;
+    selection-color:#0f172a; font-size:11px; border:1px solid #e2e8f0; border-radius:8px; }
+QTableWidget#tableCart::item { padding:7px; }
+QHeaderView::section { background:#f1f5f9; color:#334155; font-size:10px; font-weight:700;
+    border:none; border-bottom:1px solid #e2e8f0; padding:7px; }
+QLabel#totalCaption, QLabel#totalDescription { font-size:11px; color:#64748b; }
+QLabel#txtGrand { background:#ecfdf5; color:#047857; border:1px solid #a7f3d0;
+    border-radius:8px; font-size:20px; font-weight:700; }
+QPushButton#btnSubmit { background:#0f766e; color:white; border:none; border-radius:8px;
+    font-family:'Segoe UI'; font-size:12px; font-weight:700; padding:8px 14px; }
+QPushButton#btnSubmit:hover { background:#115e59; }
+QPushButton#btnSubmit:pressed { background:#134e4a; }
+QPushButton#btnSubmit:disabled { background:#94a3b8; color:#e2e8f0; }
+QScrollBar:vertical, QScrollBar:horizontal { background:#f1f5f9; width:9px; height:9px; margin:0; }
+QScrollBar::handle:vertical, QScrollBar::handle:horizontal { background:#cbd5e1; border-radius:4px; }
+QScrollBar::handle:vertical:hover, QScrollBar::handle:horizontal:hover { background:#94a3b8; }
+QScrollBar::add-line, QScrollBar::sub-line { width:0; height:0; }
+)");
+
+const auto kDialogStyle = QLatin1String(R"(
+QDialog { background:#f8fafc; }
+QFrame#dialogHeader { background:white; border:1px solid #e2e8f0; border-radius:12px; }
+QLabel#dialogTitle { font-family:'Segoe UI'; font-size:17px; font-weight:700; color:#0f172a; }
+QLabel#dialogSubtitle { font-family:'Segoe UI'; font-size:11px; color:#64748b; }
+QLabel { font-family:'Segoe UI'; font-size:11px; font-weight:600; color:#334155;
+    background:transparent; }
+QLineEdit, QComboBox, QDateEdit { background:white; border:1px solid #cbd5e1; border-radius:8px;
+    padding:9px 10px; min-height:20px; font-family:'Segoe UI'; font-size:12px; }
+QLineEdit:focus, QComboBox:focus, QDateEdit:focus { border:1px solid #2563eb; }
+QLineEdit[readOnly="true"] { background:#f1f5f9; color:#1d4ed8; font-weight:700; }
+QComboBox QAbstractItemView { background:white; selection-background-color:#dbeafe;
+    selection-color:#1e3a8a; }
+QDialogButtonBox QPushButton { min-width:100px; min-height:36px; border-radius:7px;
+    font-family:'Segoe UI'; font-size:11px; font-weight:600; }
+QDialogButtonBox QPushButton[text="Save"] { background:#2563eb; color:white; border:none; }
+QDialogButtonBox QPushButton[text="Save"]:hover { background:#1d4ed8; }
+QDialogButtonBox QPushButton[text="Cancel"] { background:white; color:#475569;
+    border:1px solid #cbd5e1; }
+QScrollBar:vertical { background:transparent; width:9px; margin:0; }
+QScrollBar::handle:vertical { background:#cbd5e1; border-radius:4px; }
+QScrollBar::handle:vertical:hover { background:#94a3b8; }
+QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height:0; }
+)");
+
+QLabel *namedLabel(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QFrame *card(const QString &name, QWidget *parent)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(name);
+    frame->setFrameShape(QFrame::StyledPanel);
+    return frame;
+}
+
+QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setTextAlignment(alignment);
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    return item;
+}
+
+} // namespace
 
 NonGstSalesEntry::NonGstSalesEntry(QWidget *parent)
     : QWidget(parent)
 {
-    buildPlaceholderPage(this, QStringLiteral("Non-GST Sales Entry"));
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("NonGstSalesEntry"));
+    buildUi();
+    setStyleSheet(kPageStyle);
+    setupTable();
+    connect(btnNewMemoTop, &QPushButton::clicked, this, &NonGstSalesEntry::openNewMemoDialog);
+    connect(btnSubmit, &QPushButton::clicked, this, &NonGstSalesEntry::on_btnSubmit_clicked);
+    updateTotalBadgeStyle();
 }
 
 NonGstSalesEntry::~NonGstSalesEntry() = default;
+
+void NonGstSalesEntry::buildUi()
+{
+    setWindowTitle(QStringLiteral("Non-GST Sales Entry"));
+    setMinimumSize(700, 500);
+    resize(1100, 760);
+
+    auto *rootLayout = new QVBoxLayout(this);
+    rootLayout->setObjectName(QStringLiteral("rootLayout"));
+    rootLayout->setContentsMargins(0, 0, 0, 0);
+    rootLayout->setSpacing(0);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("salesScrollArea"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    rootLayout->addWidget(scroll);
+
+    auto *content = new QWidget(scroll);
+    content->setObjectName(QStringLiteral("scrollContent"));
+    auto *contentLayout = new QVBoxLayout(content);
+    contentLayout->setObjectName(QStringLiteral("contentLayout"));
+    contentLayout->setContentsMargins(16, 16, 16, 16);
+    contentLayout->setSpacing(12);
+    scroll->setWidget(content);
+
+    // Header: title, badge and the new-memo button.
+    QFrame *header = card(QStringLiteral("pageHeader"), content);
+    header->setMinimumHeight(72);
+    auto *headerLayout = new QHBoxLayout(header);
+    headerLayout->setContentsMargins(18, 12, 18, 12);
+    auto *titleLayout = new QVBoxLayout;
+    titleLayout->setSpacing(2);
+    titleLayout->addWidget(namedLabel(QStringLiteral("pageTitle"),
+                                      QStringLiteral("Non-GST Sales Entry"), header));
+    pageSubtitle = namedLabel(QStringLiteral("pageSubtitle"),
+                              QStringLiteral("Create and manage Non-GST sales memos"), header);
+    pageSubtitle->setWordWrap(true);
+    titleLayout->addWidget(pageSubtitle);
+    headerLayout->addLayout(titleLayout);
+    headerLayout->addStretch(1);
+    QLabel *badge = namedLabel(QStringLiteral("memoBadge"), QStringLiteral("NON-GST MEMO"), header);
+    badge->setAlignment(Qt::AlignCenter);
+    headerLayout->addWidget(badge);
+    btnNewMemoTop = new QPushButton(QStringLiteral("+ New Memo"), header);
+    btnNewMemoTop->setObjectName(QStringLiteral("btnNewMemoTop"));
+    btnNewMemoTop->setMinimumSize(125, 38);
+    headerLayout->addWidget(btnNewMemoTop);
+    contentLayout->addWidget(header);
+
+    // Company context.
+    QFrame *profile = card(QStringLiteral("profileCard"), content);
+    profile->setMinimumHeight(70);
+    auto *profileLayout = new QHBoxLayout(profile);
+    profileLayout->setContentsMargins(16, 12, 16, 12);
+    auto *profileTextLayout = new QVBoxLayout;
+    profileTextLayout->setSpacing(2);
+    profileText = namedLabel(QStringLiteral("profileText"), QStringLiteral("Company Profile"), profile);
+    profileTextLayout->addWidget(profileText);
+    profileTextLayout->addWidget(namedLabel(QStringLiteral("profileDescription"),
+                                            QStringLiteral("Active company context"), profile));
+    profileBusiness = namedLabel(QStringLiteral("profileBusiness"),
+                                 QStringLiteral("Business Type: —"), profile);
+    profileTextLayout->addWidget(profileBusiness);
+    profileLayout->addLayout(profileTextLayout);
+    profileLayout->addStretch(1);
+    QLabel *status = namedLabel(QStringLiteral("profileStatus"), QStringLiteral("● ACTIVE PROFILE"),
+                                profile);
+    status->setAlignment(Qt::AlignCenter);
+    profileLayout->addWidget(status);
+    contentLayout->addWidget(profile);
+
+    // The memos saved on this screen.
+    QFrame *cart = card(QStringLiteral("cartCard"), content);
+    auto *cartLayout = new QVBoxLayout(cart);
+    cartLayout->setContentsMargins(14, 14, 14, 14);
+    cartLayout->setSpacing(8);
+    cartLayout->addWidget(namedLabel(QStringLiteral("sectionTitle"),
+                                     QStringLiteral("Sales Memo Items"), cart));
+    cartLayout->addWidget(namedLabel(QStringLiteral("sectionSubtitle"),
+                                     QStringLiteral("Saved Non-GST sales items for the current screen"),
+                                     cart));
+    tableCart = new QTableWidget(0, ColumnCount, cart);
+    tableCart->setObjectName(QStringLiteral("tableCart"));
+    cartLayout->addWidget(tableCart);
+    contentLayout->addWidget(cart);
+
+    // Grand total and the clear button.
+    QFrame *summary = card(QStringLiteral("summaryCard"), content);
+    summary->setMinimumHeight(80);
+    auto *summaryLayout = new QHBoxLayout(summary);
+    summaryLayout->setContentsMargins(16, 12, 16, 12);
+    auto *totalLayout = new QVBoxLayout;
+    totalLayout->setSpacing(2);
+    totalLayout->addWidget(namedLabel(QStringLiteral("totalCaption"), QStringLiteral("Grand Total"),
+                                      summary));
+    totalLayout->addWidget(namedLabel(QStringLiteral("totalDescription"),
+                                      QStringLiteral("Non-GST sale • GST not applied"), summary));
+    summaryLayout->addLayout(totalLayout);
+    summaryLayout->addStretch(1);
+    txtGrand = namedLabel(QStringLiteral("txtGrand"), QStringLiteral("0.00"), summary);
+    txtGrand->setAlignment(Qt::AlignCenter);
+    txtGrand->setMinimumSize(140, 42);
+    summaryLayout->addWidget(txtGrand);
+    btnSubmit = new QPushButton(QStringLiteral("Submit / Clear"), summary);
+    btnSubmit->setObjectName(QStringLiteral("btnSubmit"));
+    btnSubmit->setMinimumSize(130, 40);
+    summaryLayout->addWidget(btnSubmit);
+    contentLayout->addWidget(summary);
+
+    contentLayout->addStretch(1);
+}
+
+void NonGstSalesEntry::setupTable()
+{
+    tableCart->setColumnCount(ColumnCount);
+    tableCart->setHorizontalHeaderLabels({QStringLiteral("S.No"), QStringLiteral("Product Name"),
+                                          QStringLiteral("Category"), QStringLiteral("Qty"),
+                                          QStringLiteral("Rate (₹)"), QStringLiteral("Total (₹)"),
+                                          QStringLiteral("Action")});
+    QHeaderView *header = tableCart->horizontalHeader();
+    for (int c = 0; c < ColumnCount; ++c)
+        header->setSectionResizeMode(c, c == ColProduct ? QHeaderView::Stretch
+                                                        : QHeaderView::ResizeToContents);
+    tableCart->verticalHeader()->setVisible(false);
+    tableCart->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tableCart->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tableCart->setSelectionMode(QAbstractItemView::SingleSelection);
+    tableCart->setAlternatingRowColors(true);
+    tableCart->setShowGrid(true);
+    tableCart->setWordWrap(false);
+    tableCart->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    tableCart->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    tableCart->setMinimumHeight(250);
+    tableCart->setMaximumHeight(450);
+}
+
+void NonGstSalesEntry::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    ensureSchema();
+    loadCompanyContext();
+    generateMemoNumber();
+    updateProfileLabels();
+    updateTotalBadgeStyle();
+}
+
+void NonGstSalesEntry::ensureSchema()
+{
+    // Only start-up opens the database; a closed connection skips the step.
+    if (!databaseAvailable())
+        return;
+    ensureColumn(kNonGstProductTable, QStringLiteral("business_type"), QStringLiteral("TEXT DEFAULT ''"),
+                 QStringLiteral("NonGstSalesEntry:"));
+}
+
+void NonGstSalesEntry::loadCompanyContext()
+{
+    companyName = currentCompanyName();
+    if (companyName.isEmpty())
+        companyName = kNoCompanyName;
+    businessType = currentBusinessType();
+    if (businessType.isEmpty())
+        businessType = kBusinessTypeNotSet;
+}
+
+void NonGstSalesEntry::generateMemoNumber()
+{
+    const SalesDocumentNumber drawn = drawSalesDocumentNumber(kMemoPrefix);
+    currentMemoNo = drawn.ok ? drawn.number : QString();
+}
+
+void NonGstSalesEntry::updateProfileLabels()
+{
+    profileText->setText(companyName);
+    profileBusiness->setText(QStringLiteral("Business Type: ") + businessType);
+    pageSubtitle->setText(QStringLiteral("Create and manage Non-GST sales memos • ") + companyName
+                          + QStringLiteral(" • ") + businessType);
+}
+
+void NonGstSalesEntry::recalculateTotal()
+{
+    double sum = 0.0;
+    for (int row = 0; row < tableCart->rowCount(); ++row) {
+        if (const QTableWidgetItem *item = tableCart->item(row, ColTotal))
+            sum += item->text().toDouble(); // text that is no number adds 0
+    }
+    txtGrand->setText(QString::number(sum, 'f', 2));
+    updateTotalBadgeStyle();
+}
+
+void NonGstSalesEntry::updateTotalBadgeStyle()
+{
+    bool ok = false;
+    const double total = txtGrand->text().toDouble(&ok);
+    if (!ok)
+        return;
+    txtGrand->setStyleSheet(total > 0.0 ? kGreenTotalStyle : kGreyTotalStyle);
+}
+
+void NonGstSalesEntry::removeCartItem()
+{
+    auto *button = qobject_cast<QPushButton *>(sender());
+    if (!button)
+        return;
+    int found = -1;
+    for (int row = 0; row < tableCart->rowCount(); ++row) {
+        if (tableCart->cellWidget(row, ColAction) == button) {
+            found = row;
+            break;
+        }
+    }
+    if (found < 0)
+        return;
+    // Only the screen list changes: the memo stays stored.
+    tableCart->removeRow(found);
+    for (int row = 0; row < tableCart->rowCount(); ++row) {
+        QTableWidgetItem *item = tableCart->item(row, ColSerial);
+        if (!item) {
+            item = cell(QString(), Qt::AlignCenter);
+            tableCart->setItem(row, ColSerial, item);
+        }
+        item->setText(QString::number(row + 1));
+        item->setTextAlignment(Qt::AlignCenter);
+    }
+    recalculateTotal();
+}
+
+void NonGstSalesEntry::on_btnSubmit_clicked()
+{
+    if (tableCart->rowCount() == 0) {
+        Prompts::information(this, QStringLiteral("No Items"),
+                             QStringLiteral("There are no items in the current memo."));
+        return;
+    }
+    Prompts::information(this, QStringLiteral("Memo Status"),
+                         QStringLiteral("Current memo has already been saved.\n\n"
+                                        "The Submit button is used to clear the current screen."));
+    tableCart->setRowCount(0);
+    txtGrand->setText(QStringLiteral("0.00"));
+    generateMemoNumber();
+    updateTotalBadgeStyle();
+}
+
+void NonGstSalesEntry::appendMemoRow(const QString &productName, const QString &category,
+                                     int quantity, double rate, double total)
+{
+    tableCart->setUpdatesEnabled(false);
+    const int row = tableCart->rowCount();
+    tableCart->insertRow(row);
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    tableCart->setItem(row, ColSerial, cell(QString::number(row + 1), Qt::AlignCenter));
+    tableCart->setItem(row, ColProduct, cell(productName, Qt::AlignLeft | Qt::AlignVCenter));
+    tableCart->setItem(row, ColCategory, cell(category, Qt::AlignLeft | Qt::AlignVCenter));
+    tableCart->setItem(row, ColQty, cell(QString::number(quantity), Qt::AlignCenter));
+    tableCart->setItem(row, ColRate, cell(QString::number(rate, 'f', 2), right));
+    tableCart->setItem(row, ColTotal, cell(QString::number(total, 'f', 2), right));
+    auto *remove = new QPushButton(QStringLiteral("Remove"), tableCart);
+    remove->setCursor(Qt::PointingHandCursor);
+    remove->setStyleSheet(kRemoveButtonStyle);
+    connect(remove, &QPushButton::clicked, this, &NonGstSalesEntry::removeCartItem);
+    tableCart->setCellWidget(row, ColAction, remove);
+    tableCart->setUpdatesEnabled(true);
+}
+
+void NonGstSalesEntry::openNewMemoDialog()
+{
+    loadCompanyContext();
+    const QVariant businessBinding = memoBusinessTypeBinding(businessType);
+
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("memoDialog"));
+    dialog.setWindowTitle(QStringLiteral("New Non-GST Sales Memo"));
+    dialog.setMinimumSize(620, 600);
+    dialog.resize(760, 720);
+    dialog.setModal(true);
+    dialog.setStyleSheet(kDialogStyle);
+
+    auto *mainLayout = new QVBoxLayout(&dialog);
+    mainLayout->setContentsMargins(14, 14, 14, 14);
+    mainLayout->setSpacing(10);
+
+    auto *header = new QFrame(&dialog);
+    header->setObjectName(QStringLiteral("dialogHeader"));
+    auto *headerLayout = new QHBoxLayout(header);
+    headerLayout->setContentsMargins(15, 11, 15, 11);
+    auto *headerText = new QVBoxLayout;
+    headerText->setSpacing(2);
+    headerText->addWidget(namedLabel(QStringLiteral("dialogTitle"),
+                                     QStringLiteral("Create New Non-GST Sales Memo"), header));
+    headerText->addWidget(namedLabel(QStringLiteral("dialogSubtitle"),
+                                     QStringLiteral("Enter customer, product, quantity and payment details."),
+                                     header));
+    headerLayout->addLayout(headerText);
+    headerLayout->addStretch(1);
+    mainLayout->addWidget(header);
+
+    auto *companyFrame = new QFrame(&dialog);
+    companyFrame->setStyleSheet(
+        QStringLiteral("QFrame {background:#ecfeff;border:1px solid #a5f3fc;border-radius:8px;}"));
+    auto *companyLayout = new QHBoxLayout(companyFrame);
+    companyLayout->setContentsMargins(10, 8, 10, 8);
+    auto *companyCaption = new QLabel(QStringLiteral("Company:"), companyFrame);
+    companyCaption->setStyleSheet(
+        QStringLiteral("background:transparent;color:#0f766e;font-weight:700;"));
+    auto *companyValue = new QLabel(companyName + QStringLiteral("  •  ") + businessType, companyFrame);
+    companyValue->setObjectName(QStringLiteral("lblDialogCompany"));
+    companyValue->setWordWrap(true);
+    companyValue->setStyleSheet(
+        QStringLiteral("background:transparent;color:#155e75;font-weight:600;"));
+    companyLayout->addWidget(companyCaption);
+    companyLayout->addWidget(companyValue, 1);
+    mainLayout->addWidget(companyFrame);
+
+    auto *scroll = new QScrollArea(&dialog);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto *scrollWidget = new QWidget(scroll);
+    scrollWidget->setObjectName(QStringLiteral("scrollWidget"));
+    auto *scrollLayout = new QVBoxLayout(scrollWidget);
+    scrollLayout->setContentsMargins(4, 4, 4, 4);
+    scrollLayout->setSpacing(12);
+    scroll->setWidget(scrollWidget);
+    mainLayout->addWidget(scroll, 1);
+
+    auto *form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    form->setFormAlignment(Qt::AlignTop);
+    form->setHorizontalSpacing(15);
+    form->setVerticalSpacing(10);
+
+    auto *txtMemoNo = new QLineEdit(currentMemoNo, scrollWidget);
+    txtMemoNo->setObjectName(QStringLiteral("txtMemoNo"));
+    txtMemoNo->setReadOnly(true);
+    auto *cmbCustomer = new QComboBox(scrollWidget);
+    cmbCustomer->setObjectName(QStringLiteral("cmbCustomer"));
+    auto *dateMemo = new QDateEdit(Clock::today(), scrollWidget);
+    dateMemo->setObjectName(QStringLiteral("dateMemo"));
+    dateMemo->setCalendarPopup(true);
+    dateMemo->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    auto *cmbPaymentMode = new QComboBox(scrollWidget);
+    cmbPaymentMode->setObjectName(QStringLiteral("cmbPaymentMode"));
+    auto *cmbProduct = new QComboBox(scrollWidget);
+    cmbProduct->setObjectName(QStringLiteral("cmbProduct"));
+    auto *txtCategory = new QLineEdit(scrollWidget);
+    txtCategory->setObjectName(QStringLiteral("txtCategory"));
+    txtCategory->setReadOnly(true);
+    txtCategory->setPlaceholderText(QStringLiteral("Auto-filled from Product Master"));
+    auto *txtQuantity = new QLineEdit(scrollWidget);
+    txtQuantity->setObjectName(QStringLiteral("txtQuantity"));
+    txtQuantity->setPlaceholderText(QStringLiteral("Enter quantity"));
+    txtQuantity->setValidator(new QIntValidator(1, 100000000, txtQuantity));
+    auto *txtPrice = new QLineEdit(scrollWidget);
+    txtPrice->setObjectName(QStringLiteral("txtPrice"));
+    txtPrice->setPlaceholderText(QStringLiteral("Auto-filled from Product Master"));
+    auto *priceValidator = new QDoubleValidator(0.0, 999999999.99, 2, txtPrice);
+    priceValidator->setNotation(QDoubleValidator::StandardNotation);
+    txtPrice->setValidator(priceValidator);
+
+    form->addRow(QStringLiteral("Memo No:"), txtMemoNo);
+    form->addRow(QStringLiteral("Select Customer:"), cmbCustomer);
+    form->addRow(QStringLiteral("Memo Date:"), dateMemo);
+    form->addRow(QStringLiteral("Payment Mode:"), cmbPaymentMode);
+    form->addRow(QStringLiteral("Select Product:"), cmbProduct);
+    form->addRow(QStringLiteral("Category:"), txtCategory);
+    form->addRow(QStringLiteral("Sale Quantity:"), txtQuantity);
+    form->addRow(QStringLiteral("Price Per Unit (₹):"), txtPrice);
+    scrollLayout->addLayout(form);
+
+    auto *hintFrame = new QFrame(scrollWidget);
+    hintFrame->setObjectName(QStringLiteral("hintFrame"));
+    hintFrame->setStyleSheet(QStringLiteral(
+        "QFrame#hintFrame {background:#eff6ff;border:1px solid #bfdbfe;border-radius:8px;}"));
+    auto *hintLayout = new QHBoxLayout(hintFrame);
+    hintLayout->setContentsMargins(10, 8, 10, 8);
+    auto *hint = new QLabel(QStringLiteral("Product sale price and category are automatically loaded "
+                                           "from Non-GST Product Master."),
+                            hintFrame);
+    hint->setWordWrap(true);
+    hint->setStyleSheet(QStringLiteral(
+        "background:transparent;color:#1d4ed8;font-size:10px;font-weight:600;"));
+    hintLayout->addWidget(hint);
+    scrollLayout->addWidget(hintFrame);
+    scrollLayout->addStretch(1);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel,
+                                         Qt::Horizontal, &dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    mainLayout->addWidget(buttons);
+
+    const QSqlDatabase db = appDatabase();
+    {
+        QSqlQuery q(db);
+        if (q.prepare(kSelectCustomersSql) && q.exec()) {
+            while (q.next())
+                cmbCustomer->addItem(q.value(1).toString(), q.value(0).toInt());
+        } else {
+            qDebug() << "Customer query error:" << q.lastError().text();
+        }
+    }
+    {
+        QSqlQuery q(db);
+        if (q.prepare(kSelectMemoProductsSql)) {
+            q.bindValue(QStringLiteral(":business_type"), businessBinding);
+        }
+        if (q.exec()) {
+            while (q.next())
+                cmbProduct->addItem(q.value(1).toString(), q.value(0).toInt());
+        } else {
+            qDebug() << "Non-GST product query error:" << q.lastError().text();
+        }
+    }
+    cmbPaymentMode->addItems({QStringLiteral("Cash"), kCreditPaymentMode,
+                              QStringLiteral("Bank / UPI / Online")});
+    cmbPaymentMode->setCurrentIndex(0);
+
+    auto fillProductDetails = [cmbProduct, txtPrice, txtCategory, businessBinding]() {
+        const int id = cmbProduct->currentData().toInt();
+        if (id < 1) {
+            txtPrice->clear();
+            txtCategory->clear();
+            return;
+        }
+        QSqlQuery q(appDatabase());
+        q.prepare(kSelectProductDefaultsSql);
+        q.bindValue(QStringLiteral(":id"), id);
+        q.bindValue(QStringLiteral(":business_type"), businessBinding);
+        if (q.exec() && q.next()) {
+            txtCategory->setText(q.value(0).toString());
+            txtPrice->setText(QString::number(q.value(1).toDouble(), 'f', 2));
+        } else {
+            txtPrice->clear();
+            txtCategory->clear();
+        }
+    };
+    connect(cmbProduct, qOverload<int>(&QComboBox::currentIndexChanged), cmbProduct,
+            fillProductDetails, Qt::DirectConnection);
+    if (cmbProduct->count() > 0)
+        fillProductDetails();
+
+    if (Prompts::execDialog(&dialog) != QDialog::Accepted)
+        return;
+
+    MemoRequest request;
+    request.memoNo = currentMemoNo;
+    request.customerId = cmbCustomer->currentData().toInt();
+    request.productId = cmbProduct->currentData().toInt();
+    request.quantityText = txtQuantity->text();
+    request.rateText = txtPrice->text();
+    request.memoDate = dateMemo->date();
+    request.paymentMode = cmbPaymentMode->currentText();
+    request.businessType = businessType;
+
+    const MemoResult result = postMemo(request);
+    if (!result.ok()) {
+        if (result.kind == MemoResult::Warning)
+            Prompts::warning(this, result.title, result.text);
+        else
+            Prompts::critical(this, result.title, result.text);
+        return;
+    }
+
+    appendMemoRow(result.productName, result.category, result.quantity, result.rate, result.total);
+    recalculateTotal();
+    generateMemoNumber();
+    Prompts::information(this, result.title, result.text);
+}

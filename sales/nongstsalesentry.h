@@ -1,8 +1,15 @@
 #ifndef NONGSTSALESENTRY_H
 #define NONGSTSALESENTRY_H
 
+#include <QString>
 #include <QWidget>
 
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+// Non-GST cash memos: each Save in the memo dialog posts one memo of one
+// line; the page lists the memos saved since its screen was last cleared.
 class NonGstSalesEntry : public QWidget
 {
     Q_OBJECT
@@ -10,6 +17,42 @@ class NonGstSalesEntry : public QWidget
 public:
     explicit NonGstSalesEntry(QWidget *parent = nullptr);
     ~NonGstSalesEntry() override;
+
+    QString memoNumber() const { return currentMemoNo; }
+    QString company() const { return companyName; }
+    QString business() const { return businessType; }
+
+public slots:
+    void openNewMemoDialog();
+    void on_btnSubmit_clicked();
+    void removeCartItem();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildUi();
+    void setupTable();
+    void ensureSchema();
+    void loadCompanyContext();
+    void generateMemoNumber();
+    void updateProfileLabels();
+    void recalculateTotal();
+    void updateTotalBadgeStyle();
+    void appendMemoRow(const QString &productName, const QString &category, int quantity,
+                       double rate, double total);
+
+    QString currentMemoNo;
+    QString companyName;
+    QString businessType;
+
+    QLabel *pageSubtitle = nullptr;
+    QLabel *profileText = nullptr;
+    QLabel *profileBusiness = nullptr;
+    QPushButton *btnNewMemoTop = nullptr;
+    QTableWidget *tableCart = nullptr;
+    QLabel *txtGrand = nullptr;
+    QPushButton *btnSubmit = nullptr;
 };
 
 #endif // NONGSTSALESENTRY_H

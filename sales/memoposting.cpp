@@ -1,0 +1,180 @@
+#include "memoposting.h"
+
+#include "app/schema.h"
+#include "sales/salesposting.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <cmath>
+
+namespace {
+
+const auto kSelectMemoProductSql = QLatin1String(
+    "SELECT product_name, category, sale_price, opening_stock FROM product_master_nongst "
+    "WHERE id = :id AND status = 'Active' "
+    "AND TRIM(COALESCE(business_type,'')) = TRIM(:business_type) LIMIT 1");
+
+// The guard repeats the stock check inside the transaction, so a memo never
+// takes the stock below zero.
+const auto kLowerNonGstStockSql = QLatin1String(
+    "UPDATE product_master_nongst SET opening_stock = opening_stock - :qty "
+    "WHERE id = :id AND status = 'Active' "
+    "AND TRIM(COALESCE(business_type,'')) = TRIM(:business_type) AND opening_stock >= :qty");
+
+const auto kMemoHsn = QLatin1String("Non-GST");
+const auto kMemoPrefix = QLatin1String("MEMO-");
+
+MemoResult refusal(MemoResult::Kind kind, const QString &title, const QString &text)
+{
+    MemoResult r;
+    r.kind = kind;
+    r.title = title;
+    r.text = text;
+    return r;
+}
+
+MemoResult validationError(const QString &text)
+{
+    return refusal(MemoResult::Warning, QStringLiteral("Validation Error"), text);
+}
+
+MemoResult transactionFailed(const QString &text)
+{
+    return refusal(MemoResult::Critical, QStringLiteral("Transaction Failed"), text);
+}
+
+int quantityOf(const QString &text)
+{
+    bool ok = false;
+    const int quantity = text.trimmed().toInt(&ok);
+    return ok ? quantity : 0;
+}
+
+double rateOf(const QString &text)
+{
+    bool ok = false;
+    const double rate = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(rate) ? rate : 0.0;
+}
+
+} // namespace
+
+QVariant memoBusinessTypeBinding(const QString &businessType)
+{
+    if (businessType.trimmed().isEmpty() || businessType == kBusinessTypeNotSet)
+        return QVariant(QMetaType::fromType<QString>());
+    return businessType;
+}
+
+MemoResult postMemo(const MemoRequest &request)
+{
+    const int quantity = quantityOf(request.quantityText);
+    const double rate = rateOf(request.rateText);
+
+    if (request.customerId < 1)
+        return validationError(QStringLiteral("Please select a valid customer."));
+    if (request.productId < 1)
+        return validationError(QStringLiteral("Please select a valid Non-GST product."));
+    if (quantity < 1)
+        return validationError(QStringLiteral("Please enter a quantity greater than 0."));
+    if (!(rate > 0.0))
+        return validationError(QStringLiteral("Please enter a valid sale rate."));
+
+    if (!databaseAvailable())
+        return refusal(MemoResult::Critical, QStringLiteral("Database Error"),
+                       QStringLiteral("Database connection is not available."));
+    QSqlDatabase db = appDatabase();
+    const QVariant businessType = memoBusinessTypeBinding(request.businessType);
+
+    QSqlQuery product(db);
+    product.prepare(kSelectMemoProductSql);
+    product.bindValue(QStringLiteral(":id"), request.productId);
+    product.bindValue(QStringLiteral(":business_type"), businessType);
+    if (!product.exec() || !product.next())
+        return refusal(MemoResult::Warning, QStringLiteral("Product Error"),
+                       QStringLiteral("Selected product is not available for the current "
+                                      "business type."));
+    const QString productName = product.value(0).toString();
+    const QString category = product.value(1).toString();
+    const double stock = product.value(3).toDouble(); // NULL reads 0
+    product.finish();
+    if (quantity > stock)
+        return refusal(MemoResult::Warning, QStringLiteral("Insufficient Stock"),
+                       QStringLiteral("Available Stock: ") + QString::number(stock, 'f', 2)
+                           + QStringLiteral("\nRequested Quantity: ") + QString::number(quantity));
+
+    // A number that could not be drawn when the page was shown is drawn now;
+    // a memo is never numbered from one again.
+    QString memoNo = request.memoNo.trimmed();
+    if (memoNo.isEmpty()) {
+        const SalesDocumentNumber drawn = drawSalesDocumentNumber(kMemoPrefix);
+        if (!drawn.ok)
+            return refusal(MemoResult::Critical, QStringLiteral("Database Error"),
+                           QStringLiteral("The memo number could not be generated, so the memo "
+                                          "was not saved.\n\n")
+                               + drawn.errorText);
+        memoNo = drawn.number;
+    }
+
+    SaleTransaction transaction(db);
+    if (!transaction.begun())
+        return refusal(MemoResult::Critical, QStringLiteral("Database Error"),
+                       QStringLiteral("Could not start database transaction:\n")
+                           + transaction.beginError());
+
+    const double total = quantity * rate;
+    QString error;
+
+    SalesLedgerRow ledger;
+    ledger.documentNo = memoNo;
+    ledger.customerId = request.customerId;
+    ledger.total = total;
+    ledger.date = request.memoDate.toString(QStringLiteral("yyyy-MM-dd"));
+    ledger.paymentMethod = request.paymentMode;
+    if (!insertSalesLedgerRow(db, ledger, &error))
+        return transactionFailed(QStringLiteral("Failed to save sales ledger:\n") + error);
+
+    InvoiceItemLine line;
+    line.documentNo = memoNo;
+    line.productName = productName;
+    line.category = category;
+    line.hsn = kMemoHsn;
+    line.quantity = quantity;
+    line.rate = rate;
+    line.total = total;
+    if (!insertInvoiceItemLine(db, line, &error))
+        return transactionFailed(QStringLiteral("Failed to save item history:\n") + error);
+
+    QSqlQuery lower(db);
+    lower.prepare(kLowerNonGstStockSql);
+    lower.bindValue(QStringLiteral(":qty"), quantity);
+    lower.bindValue(QStringLiteral(":id"), request.productId);
+    lower.bindValue(QStringLiteral(":business_type"), businessType);
+    if (!lower.exec() || lower.numRowsAffected() != 1)
+        return transactionFailed(QStringLiteral("Failed to update product stock.\n"
+                                                "Stock may have changed by another transaction."));
+
+    if (request.paymentMode == kCreditPaymentMode) {
+        error.clear();
+        if (raiseCustomerBalance(db, request.customerId, total, &error) != RowUpdate::Changed)
+            return transactionFailed(
+                QStringLiteral("Failed to update customer outstanding balance:\n") + error);
+    }
+
+    if (!transaction.commit(&error))
+        return refusal(MemoResult::Critical, QStringLiteral("Database Error"),
+                       QStringLiteral("Transaction commit failed:\n") + error);
+
+    MemoResult saved;
+    saved.kind = MemoResult::Saved;
+    saved.title = QStringLiteral("Memo Saved");
+    saved.text = QStringLiteral("Non-GST sales memo saved successfully.\n\nMemo No: ") + memoNo;
+    saved.memoNo = memoNo;
+    saved.productName = productName;
+    saved.category = category;
+    saved.quantity = quantity;
+    saved.rate = rate;
+    saved.total = total;
+    return saved;
+}

@@ -1,11 +1,440 @@
 #include "supplierpurchaselog.h"
 
-#include "app/placeholderpage.h"
+#include "app/clock.h"
+#include "app/prompts.h"
+#include "gst/gsthelpers.h"
+#include "purchases/supplierledger.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QComboBox>
+#include <QDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *const kPageStyle = R"(
+QWidget#SupplierPurchaseLog { background:#f4f7fb; color:#172033; font-family:"Segoe UI"; }
+QScrollArea#logScrollArea { border:none; background:transparent; }
+QWidget#scrollContent { background:#f4f7fb; }
+QFrame#pageHeader, QFrame#filterCard, QFrame#tableCard, QFrame#summaryCard1, QFrame#summaryCard2,
+QFrame#summaryCard3, QFrame#summaryCard4 { background:#ffffff; border:1px solid #e2e8f0; border-radius:14px; }
+QLabel#pageTitle { font-size:25px; font-weight:700; color:#0f172a; }
+QLabel#reportBadge { background:#e8f1ff; color:#0f3d91; font-size:11px; font-weight:700; border-radius:8px;
+    padding:6px 12px; }
+QPushButton#btnRefreshLogs { background:#0f3d91; color:white; font-weight:700; border:none; border-radius:8px; }
+QPushButton#btnRefreshLogs:hover { background:#0b3277; }
+QLabel#summaryCaption1, QLabel#summaryCaption2, QLabel#summaryCaption3, QLabel#summaryCaption4 {
+    font-size:10px; color:#64748b; }
+QLabel#lblTotalVendors, QLabel#lblPurchaseVolume, QLabel#lblPaidAmount, QLabel#lblOutstanding {
+    font-size:19px; font-weight:700; color:#0f172a; }
+QLabel#lblOutstanding { color:#dc2626; }
+QLabel#lblStatus { font-size:11px; color:#64748b; }
+QComboBox { background:#ffffff; border:1px solid #cbd5e1; border-radius:8px; padding:4px 8px; }
+QComboBox:focus { border:1px solid #2563eb; }
+QTableWidget#tableSupplierLogs { background:#ffffff; border:none; selection-background-color:#e8f1ff;
+    selection-color:#0f172a; alternate-background-color:#f8fafc; }
+QTableWidget#tableSupplierLogs QHeaderView::section { background:#f1f5f9; color:#334155; border:none; padding:6px; }
+QScrollBar:vertical { width:8px; background:transparent; }
+QScrollBar::handle:vertical { background:#cbd5e1; border-radius:4px; }
+)";
+
+const char *const kPassbookStyle = R"(
+QDialog { background:#f4f7fb; }
+QLabel#passbookTitle { color:#0f172a; font-size:20px; font-weight:800; }
+QLabel#passbookSub { color:#64748b; font-size:11px; }
+QTableWidget { background:white; border:1px solid #e2e8f0; gridline-color:#e5e7eb;
+    alternate-background-color:#f8fafc; font-size:12px; }
+QHeaderView::section { background:#0f172a; color:white; padding:11px; font-weight:800; border:none; }
+QPushButton { background:#2563eb; color:white; font-weight:700; border-radius:7px; padding:9px 22px; }
+QPushButton:hover { background:#1d4ed8; }
+)";
+
+const QColor kGreen(QStringLiteral("#059669"));
+const QColor kRed(QStringLiteral("#dc2626"));
+const QColor kViolet(QStringLiteral("#7c3aed"));
+
+QLabel *makeLabel(const QString &text, const QString &objectName, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    return label;
+}
+
+QFrame *makeCard(const QString &objectName, QWidget *parent)
+{
+    auto *card = new QFrame(parent);
+    card->setObjectName(objectName);
+    card->setFrameShape(QFrame::StyledPanel);
+    return card;
+}
+
+QString rupees(double amount)
+{
+    return QStringLiteral("₹ ") + formatAmount(amount);
+}
+
+QFont strongFont()
+{
+    QFont font(QStringLiteral("Segoe UI"), 10);
+    font.setWeight(QFont::Bold);
+    return font;
+}
+
+QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment = Qt::Alignment())
+{
+    auto *item = new QTableWidgetItem(text);
+    if (alignment)
+        item->setTextAlignment(alignment);
+    return item;
+}
+
+} // namespace
 
 SupplierPurchaseLog::SupplierPurchaseLog(QWidget *parent)
     : QWidget(parent)
 {
-    buildPlaceholderPage(this, QStringLiteral("Supplier Purchase Log"));
+    buildForm();
+    setupTable();
+    loadFinancialYears();
+    connect(cmbYearScope, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &SupplierPurchaseLog::compileSupplierLogs);
+    connect(btnRefreshLogs, &QPushButton::clicked, this, &SupplierPurchaseLog::compileSupplierLogs);
+    connect(tableSupplierLogs, &QTableWidget::cellDoubleClicked, this,
+            &SupplierPurchaseLog::onSupplierDoubleClicked);
 }
 
 SupplierPurchaseLog::~SupplierPurchaseLog() = default;
+
+void SupplierPurchaseLog::buildForm()
+{
+    setObjectName(QStringLiteral("SupplierPurchaseLog"));
+    setWindowTitle(QStringLiteral("Supplier Purchase Log"));
+    resize(1250, 780);
+    setStyleSheet(QString::fromLatin1(kPageStyle));
+
+    auto *root = new QVBoxLayout(this);
+    root->setObjectName(QStringLiteral("rootLayout"));
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("logScrollArea"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    root->addWidget(scroll);
+    auto *content = new QWidget(scroll);
+    content->setObjectName(QStringLiteral("scrollContent"));
+    scroll->setWidget(content);
+    auto *contentLayout = new QVBoxLayout(content);
+    contentLayout->setObjectName(QStringLiteral("contentLayout"));
+    contentLayout->setSpacing(14);
+    contentLayout->setContentsMargins(22, 20, 22, 24);
+
+    QFrame *header = makeCard(QStringLiteral("pageHeader"), content);
+    header->setMinimumHeight(88);
+    auto *headerLayout = new QHBoxLayout(header);
+    headerLayout->setContentsMargins(20, 15, 20, 15);
+    auto *headerText = new QVBoxLayout;
+    headerText->setSpacing(3);
+    headerText->addWidget(makeLabel(QStringLiteral("Supplier Purchase Log"), QStringLiteral("pageTitle"), header));
+    headerText->addWidget(makeLabel(
+        QStringLiteral("Financial-year supplier purchases, payments, discounts and outstanding balances"),
+        QStringLiteral("pageSubtitle"), header));
+    headerLayout->addLayout(headerText);
+    headerLayout->addStretch();
+    QLabel *badge = makeLabel(QStringLiteral("SUPPLIER LEDGER"), QStringLiteral("reportBadge"), header);
+    badge->setAlignment(Qt::AlignCenter);
+    headerLayout->addWidget(badge);
+    contentLayout->addWidget(header);
+
+    QFrame *filter = makeCard(QStringLiteral("filterCard"), content);
+    auto *filterLayout = new QVBoxLayout(filter);
+    filterLayout->setSpacing(9);
+    filterLayout->setContentsMargins(18, 15, 18, 15);
+    auto *filterTitles = new QVBoxLayout;
+    filterTitles->setSpacing(2);
+    filterTitles->addWidget(makeLabel(QStringLiteral("Financial Year"), QStringLiteral("sectionTitle"), filter));
+    filterTitles->addWidget(makeLabel(QStringLiteral("Select a financial year to review supplier purchase activity."),
+                                      QStringLiteral("sectionSubtitle"), filter));
+    filterLayout->addLayout(filterTitles);
+    auto *filterRow = new QHBoxLayout;
+    filterRow->setSpacing(10);
+    auto *yearLayout = new QVBoxLayout;
+    yearLayout->setSpacing(4);
+    yearLayout->addWidget(makeLabel(QStringLiteral("Financial Year"), QStringLiteral("yearLabel"), filter));
+    cmbYearScope = new QComboBox(filter);
+    cmbYearScope->setObjectName(QStringLiteral("cmbYearScope"));
+    cmbYearScope->setMinimumWidth(210);
+    yearLayout->addWidget(cmbYearScope);
+    filterRow->addLayout(yearLayout);
+    filterRow->addStretch();
+    btnRefreshLogs = new QPushButton(QStringLiteral("Refresh Log"), filter);
+    btnRefreshLogs->setObjectName(QStringLiteral("btnRefreshLogs"));
+    btnRefreshLogs->setMinimumSize(120, 40);
+    filterRow->addWidget(btnRefreshLogs);
+    filterLayout->addLayout(filterRow);
+    lblStatus = makeLabel(QStringLiteral("Loading supplier purchase log..."), QStringLiteral("lblStatus"), filter);
+    filterLayout->addWidget(lblStatus);
+    contentLayout->addWidget(filter);
+
+    auto *summary = new QHBoxLayout;
+    summary->setSpacing(12);
+    auto card = [content, summary](int n, const QString &caption, const QString &valueName, const QString &value) {
+        QFrame *frame = makeCard(QStringLiteral("summaryCard%1").arg(n), content);
+        auto *layout = new QVBoxLayout(frame);
+        layout->setObjectName(QStringLiteral("summaryLayout%1").arg(n));
+        layout->setContentsMargins(16, 12, 16, 12);
+        layout->addWidget(makeLabel(caption, QStringLiteral("summaryCaption%1").arg(n), frame));
+        QLabel *label = makeLabel(value, valueName, frame);
+        layout->addWidget(label);
+        summary->addWidget(frame);
+        return label;
+    };
+    lblTotalVendors = card(1, QStringLiteral("ACTIVE SUPPLIERS"), QStringLiteral("lblTotalVendors"), QStringLiteral("0"));
+    lblPurchaseVolume = card(2, QStringLiteral("PURCHASE VOLUME"), QStringLiteral("lblPurchaseVolume"), rupees(0));
+    lblPaidAmount = card(3, QStringLiteral("PAID OUT"), QStringLiteral("lblPaidAmount"), rupees(0));
+    lblOutstanding = card(4, QStringLiteral("OUTSTANDING"), QStringLiteral("lblOutstanding"), rupees(0));
+    contentLayout->addLayout(summary);
+
+    QFrame *tableCard = makeCard(QStringLiteral("tableCard"), content);
+    auto *tableLayout = new QVBoxLayout(tableCard);
+    tableLayout->setSpacing(8);
+    tableLayout->setContentsMargins(14, 14, 14, 14);
+    auto *tableTitles = new QVBoxLayout;
+    tableTitles->setSpacing(2);
+    tableTitles->addWidget(makeLabel(QStringLiteral("Supplier Purchase Register"), QStringLiteral("tableTitle"), tableCard));
+    tableTitles->addWidget(makeLabel(QStringLiteral("Double-click any supplier row to open the complete passbook ledger."),
+                                     QStringLiteral("tableSubtitle"), tableCard));
+    tableLayout->addLayout(tableTitles);
+    tableSupplierLogs = new QTableWidget(tableCard);
+    tableSupplierLogs->setObjectName(QStringLiteral("tableSupplierLogs"));
+    tableSupplierLogs->setMinimumHeight(360);
+    tableLayout->addWidget(tableSupplierLogs);
+    contentLayout->addWidget(tableCard);
+    contentLayout->addStretch();
+}
+
+void SupplierPurchaseLog::setupTable()
+{
+    tableSupplierLogs->clear();
+    tableSupplierLogs->setColumnCount(6);
+    tableSupplierLogs->setHorizontalHeaderLabels(
+        {QStringLiteral("Supplier ID"), QStringLiteral("Supplier / Vendor"), QStringLiteral("Purchase Volume"),
+         QStringLiteral("Paid Out"), QStringLiteral("Discount"), QStringLiteral("Outstanding")});
+    for (int c = 0; c < 6; ++c)
+        tableSupplierLogs->horizontalHeader()->setSectionResizeMode(
+            c, c == 1 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    tableSupplierLogs->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tableSupplierLogs->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tableSupplierLogs->setSelectionMode(QAbstractItemView::SingleSelection);
+    tableSupplierLogs->setAlternatingRowColors(true);
+    tableSupplierLogs->verticalHeader()->setVisible(false);
+    tableSupplierLogs->verticalHeader()->setDefaultSectionSize(46);
+    tableSupplierLogs->setSortingEnabled(false);
+    tableSupplierLogs->setWordWrap(false);
+    tableSupplierLogs->setShowGrid(false);
+}
+
+void SupplierPurchaseLog::loadFinancialYears()
+{
+    const QDate today = Clock::today();
+    const int year = today.year();
+    const QVariant remembered = cmbYearScope->count() > 0 ? cmbYearScope->currentData() : QVariant();
+
+    cmbYearScope->blockSignals(true);
+    cmbYearScope->clear();
+    for (int start = year - 4; start <= year + 2; ++start)
+        cmbYearScope->addItem(QStringLiteral("FY %1-%2").arg(start).arg((start + 1) % 100, 2, 10, QLatin1Char('0')),
+                              start);
+    int index = remembered.isValid() ? cmbYearScope->findData(remembered.toInt()) : -1;
+    // By default the financial year in progress: from January to March, the
+    // one that began last April.
+    if (index < 0)
+        index = cmbYearScope->findData(financialYearOf(today));
+    cmbYearScope->setCurrentIndex(index);
+    cmbYearScope->blockSignals(false);
+}
+
+QDate SupplierPurchaseLog::financialYearStart() const
+{
+    bool ok = false;
+    int start = cmbYearScope->currentData().toInt(&ok);
+    if (!ok || start < 2000)
+        start = financialYearOf(Clock::today());
+    return QDate(start, 4, 1);
+}
+
+QDate SupplierPurchaseLog::financialYearEnd() const
+{
+    return financialYearStart().addYears(1).addDays(-1);
+}
+
+void SupplierPurchaseLog::setStatusMessage(const QString &text, bool isError)
+{
+    lblStatus->setText(text);
+    lblStatus->setStyleSheet(isError ? QStringLiteral("color:#dc2626; font-weight:700;")
+                                     : QStringLiteral("color:#64748b; font-weight:600;"));
+}
+
+void SupplierPurchaseLog::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    loadFinancialYears();
+    compileSupplierLogs();
+}
+
+void SupplierPurchaseLog::compileSupplierLogs()
+{
+    tableSupplierLogs->setRowCount(0);
+    lblTotalVendors->setText(QStringLiteral("0"));
+    for (QLabel *label : {lblPurchaseVolume, lblPaidAmount, lblOutstanding})
+        label->setText(rupees(0.0));
+
+    const QDate start = financialYearStart();
+    const QDate end = financialYearEnd();
+    const SupplierLog log = loadSupplierPurchaseLog(start, end);
+    if (!log.ok()) {
+        setStatusMessage(log.status, true);
+        if (!log.title.isEmpty())
+            Prompts::critical(this, log.title, log.text);
+        return;
+    }
+
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const QFont strong = strongFont();
+    tableSupplierLogs->setUpdatesEnabled(false);
+    tableSupplierLogs->setRowCount(log.rows.size());
+    for (int r = 0; r < log.rows.size(); ++r) {
+        const SupplierLogRow &row = log.rows.at(r);
+        tableSupplierLogs->setItem(r, 0, cell(QString::number(row.id), Qt::AlignCenter));
+        QTableWidgetItem *name = cell(row.name);
+        name->setFont(strong);
+        tableSupplierLogs->setItem(r, 1, name);
+        tableSupplierLogs->setItem(r, 2, cell(rupees(row.purchases), right));
+        QTableWidgetItem *paid = cell(rupees(row.paid), right);
+        paid->setForeground(QBrush(kGreen));
+        paid->setFont(strong);
+        tableSupplierLogs->setItem(r, 3, paid);
+        QTableWidgetItem *discount = cell(rupees(row.discount), right);
+        discount->setForeground(QBrush(kViolet));
+        tableSupplierLogs->setItem(r, 4, discount);
+        QTableWidgetItem *outstanding = cell(rupees(row.outstanding), right);
+        outstanding->setFont(strong);
+        outstanding->setForeground(QBrush(row.outstanding > 0.005 ? kRed : kGreen));
+        tableSupplierLogs->setItem(r, 5, outstanding);
+    }
+    tableSupplierLogs->setUpdatesEnabled(true);
+
+    lblTotalVendors->setText(QString::number(log.rows.size()));
+    lblPurchaseVolume->setText(rupees(log.purchases));
+    lblPaidAmount->setText(rupees(log.paid));
+    lblOutstanding->setText(rupees(log.outstanding));
+    if (log.rows.isEmpty())
+        setStatusMessage(QStringLiteral("No supplier purchases found for %1 to %2.")
+                             .arg(start.toString(QStringLiteral("dd MMM yyyy")),
+                                  end.toString(QStringLiteral("dd MMM yyyy"))),
+                         false);
+    else
+        setStatusMessage(QStringLiteral("%1 supplier(s) found • Double-click any supplier to open Passbook")
+                             .arg(log.rows.size()),
+                         false);
+}
+
+void SupplierPurchaseLog::onSupplierDoubleClicked(int row, int)
+{
+    if (row < 0)
+        return;
+    const QTableWidgetItem *idItem = tableSupplierLogs->item(row, 0);
+    const QTableWidgetItem *nameItem = tableSupplierLogs->item(row, 1);
+    if (!idItem || !nameItem)
+        return;
+    bool ok = false;
+    int id = idItem->text().toInt(&ok);
+    if (!ok)
+        id = 0;
+    if (id > 0)
+        openSupplierPassbook(id, nameItem->text());
+}
+
+void SupplierPurchaseLog::openSupplierPassbook(int supplierId, const QString &supplierName)
+{
+    QDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("Supplier Passbook - ") + supplierName);
+    dialog.resize(1050, 650);
+    dialog.setStyleSheet(QString::fromLatin1(kPassbookStyle));
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(22, 20, 22, 20);
+    layout->setSpacing(12);
+    layout->addWidget(makeLabel(QStringLiteral("Supplier Passbook"), QStringLiteral("passbookTitle"), &dialog));
+    QLabel *sub = makeLabel(QStringLiteral("Account statement for: <b>") + supplierName.toHtmlEscaped()
+                                + QStringLiteral("</b>"),
+                            QStringLiteral("passbookSub"), &dialog);
+    sub->setTextFormat(Qt::RichText);
+    layout->addWidget(sub);
+
+    auto *table = new QTableWidget(&dialog);
+    table->setObjectName(QStringLiteral("tablePassbook"));
+    table->setColumnCount(5);
+    table->setHorizontalHeaderLabels({QStringLiteral("Date"), QStringLiteral("Particulars / Reference"),
+                                      QStringLiteral("Payment / Debit"), QStringLiteral("Purchase / Credit"),
+                                      QStringLiteral("Running Balance")});
+    for (int c = 0; c < 5; ++c)
+        table->horizontalHeader()->setSectionResizeMode(c, c == 1 ? QHeaderView::Stretch
+                                                                  : QHeaderView::ResizeToContents);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setAlternatingRowColors(true);
+    table->verticalHeader()->setVisible(false);
+    table->verticalHeader()->setDefaultSectionSize(42);
+    table->setWordWrap(false);
+    table->setShowGrid(false);
+    layout->addWidget(table, 1);
+
+    const QList<PassbookEntry> entries = supplierPassbookEntries(supplierId);
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const QFont strong = strongFont();
+    table->setRowCount(entries.size());
+    double balance = 0.0;
+    for (int r = 0; r < entries.size(); ++r) {
+        const PassbookEntry &e = entries.at(r);
+        table->setItem(r, 0, cell(e.date.isValid() ? e.date.toString(QStringLiteral("dd/MM/yyyy"))
+                                                   : QStringLiteral("-"),
+                                  Qt::AlignCenter));
+        table->setItem(r, 1, cell(e.particulars));
+        QTableWidgetItem *debit = cell(e.debit > 0.005 ? rupees(e.debit) : QStringLiteral("-"), right);
+        if (e.debit > 0.005)
+            debit->setForeground(QBrush(kGreen));
+        table->setItem(r, 2, debit);
+        QTableWidgetItem *credit = cell(e.credit > 0.005 ? rupees(e.credit) : QStringLiteral("-"), right);
+        if (e.credit > 0.005)
+            credit->setForeground(QBrush(kRed));
+        table->setItem(r, 3, credit);
+        balance += e.credit - e.debit;
+        QTableWidgetItem *running = cell(rupees(balance), right);
+        running->setFont(strong);
+        running->setForeground(QBrush(balance > 0.005 ? kRed : kGreen));
+        table->setItem(r, 4, running);
+    }
+    if (entries.isEmpty()) {
+        table->setRowCount(1);
+        table->setItem(0, 0, cell(QStringLiteral("No transaction history found for this supplier."), Qt::AlignCenter));
+        table->setSpan(0, 0, 1, 5);
+    }
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *close = new QPushButton(QStringLiteral("Close Passbook"), &dialog);
+    close->setMinimumWidth(140);
+    connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+
+    Prompts::execDialog(&dialog);
+}

@@ -1,0 +1,211 @@
+#include "supplierledger.h"
+
+#include "app/schema.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+
+namespace {
+
+const char *const kLogQuery =
+    "SELECT s.id, s.name, COALESCE(SUM(pl.total_amount),0), %1, %2 "
+    "FROM suppliers s INNER JOIN purchase_ledgers pl ON s.id=pl.supplier_id "
+    "WHERE pl.date>=:startDate AND pl.date<=:endDate GROUP BY s.id,s.name "
+    "ORDER BY SUM(pl.total_amount) DESC, s.id ASC";
+
+// Every supplier's payments of the year in one pass.
+const char *const kPaymentsQuery =
+    "SELECT party_id, COALESCE(SUM(amount),0) FROM payment_records "
+    "WHERE party_type='Supplier' AND date>=:startDate AND date<=:endDate GROUP BY party_id";
+
+bool hasColumns(const QString &table, std::initializer_list<const char *> columns)
+{
+    for (const char *c : columns) {
+        if (!columnExists(table, QString::fromLatin1(c)))
+            return false;
+    }
+    return true;
+}
+
+SupplierLog failed(SupplierLog::Failure failure, const QString &status, const QString &title,
+                   const QString &text)
+{
+    SupplierLog log;
+    log.failure = failure;
+    log.status = status;
+    log.title = title;
+    log.text = text;
+    return log;
+}
+
+QDate readStoredDate(const QString &text)
+{
+    QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid())
+        d = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
+    return d;
+}
+
+} // namespace
+
+int financialYearOf(const QDate &day)
+{
+    return day.month() >= 4 ? day.year() : day.year() - 1;
+}
+
+SupplierLog loadSupplierPurchaseLog(const QDate &start, const QDate &end)
+{
+    const QSqlDatabase db = appDatabase();
+    if (!db.isValid() || !db.isOpen())
+        return failed(SupplierLog::NoConnection, QStringLiteral("Database connection is not available."),
+                      QString(), QString());
+    const QString suppliers = QStringLiteral("suppliers");
+    const QString ledgers = QStringLiteral("purchase_ledgers");
+    if (!tableExists(db, suppliers))
+        return failed(SupplierLog::NoSuppliersTable, QStringLiteral("Suppliers table not found."),
+                      QStringLiteral("Database Error"),
+                      QStringLiteral("suppliers table database mein nahi mila."));
+    if (!tableExists(db, ledgers))
+        return failed(SupplierLog::NoLedgerTable, QStringLiteral("Purchase ledger table not found."),
+                      QStringLiteral("Database Error"), QStringLiteral("Data not found."));
+    if (!hasColumns(suppliers, {"name", "id"})
+        || !hasColumns(ledgers, {"supplier_id", "date", "total_amount"}))
+        return failed(SupplierLog::MissingColumns, QStringLiteral("Required database columns are missing."),
+                      QStringLiteral("Database Structure Error"),
+                      QStringLiteral("Supplier Purchase Log ke liye required columns missing hain."));
+
+    const QString paidExpr = columnExists(ledgers, QStringLiteral("paid_amount"))
+                                 ? QStringLiteral("COALESCE(SUM(pl.paid_amount),0)")
+                                 : QStringLiteral("0");
+    const QString discountExpr = columnExists(ledgers, QStringLiteral("discount"))
+                                     ? QStringLiteral("COALESCE(SUM(pl.discount),0)")
+                                     : QStringLiteral("0");
+    const bool countPayments = tableExists(db, QStringLiteral("payment_records"))
+                               && hasColumns(QStringLiteral("payment_records"),
+                                             {"party_id", "party_type", "date", "amount"});
+    const QString startText = start.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString endText = end.toString(QStringLiteral("yyyy-MM-dd"));
+
+    QHash<qint64, double> payments;
+    if (countPayments) {
+        QSqlQuery p(db);
+        p.setForwardOnly(true);
+        if (p.prepare(QString::fromLatin1(kPaymentsQuery))) {
+            p.bindValue(QStringLiteral(":startDate"), startText);
+            p.bindValue(QStringLiteral(":endDate"), endText);
+            if (p.exec()) {
+                while (p.next())
+                    payments.insert(p.value(0).toLongLong(), p.value(1).toDouble());
+            }
+        }
+    }
+
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QString::fromLatin1(kLogQuery).arg(paidExpr, discountExpr)))
+        return failed(SupplierLog::PrepareFailed, QStringLiteral("Failed to prepare supplier query."),
+                      QStringLiteral("SQL Error"), q.lastError().text());
+    q.bindValue(QStringLiteral(":startDate"), startText);
+    q.bindValue(QStringLiteral(":endDate"), endText);
+    if (!q.exec())
+        return failed(SupplierLog::QueryFailed, QStringLiteral("Supplier logs could not be loaded."),
+                      QStringLiteral("Database Error"),
+                      QStringLiteral("Supplier logs fetch nahi hua.\n\nError:\n") + q.lastError().text());
+
+    SupplierLog log;
+    while (q.next()) {
+        SupplierLogRow row;
+        row.id = q.value(0).toInt();
+        row.name = q.value(1).toString().trimmed();
+        if (row.name.isEmpty())
+            row.name = QStringLiteral("Unnamed Supplier");
+        row.purchases = q.value(2).toDouble();
+        row.discount = q.value(4).toDouble();
+        row.paid = q.value(3).toDouble() + payments.value(q.value(0).toLongLong(), 0.0);
+        row.outstanding = row.purchases - row.paid - row.discount;
+        if (row.outstanding < 0.005)
+            row.outstanding = 0.0;
+        log.purchases += row.purchases;
+        log.paid += row.paid;
+        log.discount += row.discount;
+        log.rows.append(row);
+    }
+    log.outstanding = log.purchases - log.paid - log.discount;
+    if (log.outstanding < 0.005)
+        log.outstanding = 0.0;
+    return log;
+}
+
+QList<PassbookEntry> supplierPassbookEntries(int supplierId)
+{
+    QList<PassbookEntry> entries;
+    const QSqlDatabase db = appDatabase();
+    if (!db.isValid() || !db.isOpen())
+        return entries;
+
+    const QString ledgers = QStringLiteral("purchase_ledgers");
+    if (tableExists(db, ledgers) && hasColumns(ledgers, {"date", "invoice_no", "total_amount"})) {
+        const QString paid = columnExists(ledgers, QStringLiteral("paid_amount"))
+                                 ? QStringLiteral("COALESCE(paid_amount,0) ")
+                                 : QStringLiteral("0 ");
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (q.prepare(QStringLiteral("SELECT date, invoice_no, total_amount, ") + paid
+                      + QStringLiteral("FROM purchase_ledgers WHERE supplier_id=:supplierId "
+                                       "ORDER BY date ASC, id ASC"))) {
+            q.bindValue(QStringLiteral(":supplierId"), supplierId);
+            if (q.exec()) {
+                while (q.next()) {
+                    const QDate date = readStoredDate(q.value(0).toString());
+                    const QString bill = q.value(1).toString();
+                    entries.append({date, QStringLiteral("Purchase Bill: ") + bill, 0.0,
+                                    q.value(2).toDouble()});
+                    const double paidNow = q.value(3).toDouble();
+                    if (paidNow > 0.005)
+                        entries.append({date, QStringLiteral("Instant Payment: ") + bill, paidNow, 0.0});
+                }
+            }
+        }
+    }
+
+    const QString payments = QStringLiteral("payment_records");
+    if (tableExists(db, payments) && hasColumns(payments, {"party_id", "party_type", "date", "amount"})) {
+        const QString mode = columnExists(payments, QStringLiteral("payment_mode"))
+                                 ? QStringLiteral("COALESCE(payment_mode,'')")
+                                 : QStringLiteral("''");
+        const QString remarks = columnExists(payments, QStringLiteral("remarks"))
+                                    ? QStringLiteral("COALESCE(remarks,'')")
+                                    : QStringLiteral("''");
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (q.prepare(QStringLiteral("SELECT date, ") + mode + QStringLiteral(", ") + remarks
+                      + QStringLiteral(", amount FROM payment_records WHERE party_id=:partyId "
+                                       "AND party_type='Supplier' ORDER BY date ASC"))) {
+            q.bindValue(QStringLiteral(":partyId"), supplierId);
+            if (q.exec()) {
+                while (q.next()) {
+                    QString text = QStringLiteral("Payment");
+                    const QString modeText = q.value(1).toString();
+                    const QString remarksText = q.value(2).toString();
+                    if (!modeText.isEmpty())
+                        text += QStringLiteral(" (") + modeText + QLatin1Char(')');
+                    if (!remarksText.isEmpty())
+                        text += QStringLiteral(" - ") + remarksText;
+                    entries.append({readStoredDate(q.value(0).toString()), text, q.value(3).toDouble(), 0.0});
+                }
+            }
+        }
+    }
+
+    std::stable_sort(entries.begin(), entries.end(), [](const PassbookEntry &a, const PassbookEntry &b) {
+        if (a.date.isValid() != b.date.isValid())
+            return !a.date.isValid();
+        if (a.date != b.date)
+            return a.date < b.date;
+        return a.particulars < b.particulars;
+    });
+    return entries;
+}

@@ -1,0 +1,54 @@
+#ifndef SUPPLIERLEDGER_H
+#define SUPPLIERLEDGER_H
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+// The start year of the financial year (1 April to 31 March) that holds the day.
+int financialYearOf(const QDate &day);
+
+struct SupplierLogRow
+{
+    int id = 0;
+    QString name;
+    double purchases = 0.0;
+    double paid = 0.0; // paid with the bills plus supplier payments in the year
+    double discount = 0.0;
+    double outstanding = 0.0; // never below 0
+};
+
+struct SupplierLog
+{
+    enum Failure { None, NoConnection, NoSuppliersTable, NoLedgerTable, MissingColumns, PrepareFailed, QueryFailed };
+    Failure failure = None;
+    bool ok() const { return failure == None; }
+    QString status;       // status line on failure
+    QString title;        // message box on failure (none for NoConnection)
+    QString text;
+    QList<SupplierLogRow> rows; // largest purchase volume first
+    double purchases = 0.0;
+    double paid = 0.0;
+    double discount = 0.0;
+    double outstanding = 0.0; // from the three totals, never below 0
+};
+
+// The suppliers with bills dated start..end (both included), with the year's
+// purchases, what was paid and what is outstanding; one query for the bills
+// and one for the payments.
+SupplierLog loadSupplierPurchaseLog(const QDate &start, const QDate &end);
+
+// One line of a supplier's passbook.
+struct PassbookEntry
+{
+    QDate date; // invalid when the stored text cannot be read
+    QString particulars;
+    double debit = 0.0;  // paid to the supplier
+    double credit = 0.0; // purchased
+};
+
+// Every bill, payment with a bill and supplier payment of the supplier, by
+// date (unreadable dates first), then by text.
+QList<PassbookEntry> supplierPassbookEntries(int supplierId);
+
+#endif // SUPPLIERLEDGER_H

@@ -1,0 +1,302 @@
+#include "app/clock.h"
+#include "purchasefixture.h"
+#include "purchases/debitnoteposting.h"
+#include "purchases/supplierledger.h"
+#include "purchases/supplierpurchaselog.h"
+#include "support/testsupport.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <memory>
+
+class SupplierLogTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void yearListOpensOnYearInProgress_data();
+    void yearListOpensOnYearInProgress();
+    void registerFigures();
+    void chosenYearKeptAndEmptyYear();
+    void olderBooksWithoutOptionalParts();
+    void missingTablesAndColumns_data();
+    void missingTablesAndColumns();
+    void passbook();
+    void passbookOrderAndTexts();
+
+private:
+    template<typename T> T *w(const char *name) { return m_page->findChild<T *>(QLatin1String(name)); }
+    void showPageOn(const QDate &today);
+    QStringList row(QTableWidget *table, int r);
+    QStringList cards();
+    QList<QStringList> passbookRows(int row);
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<ScriptedPrompts> m_prompts;
+    std::unique_ptr<SupplierPurchaseLog> m_page;
+};
+
+void SupplierLogTest::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+    m_prompts = std::make_unique<ScriptedPrompts>();
+    QVERIFY(ensurePurchaseTables());
+}
+
+void SupplierLogTest::cleanup()
+{
+    m_page.reset();
+    m_prompts.reset();
+    m_db.reset();
+    Clock::reset();
+}
+
+void SupplierLogTest::showPageOn(const QDate &today)
+{
+    Clock::setNow(QDateTime(today, QTime(11, 0)));
+    m_page = std::make_unique<SupplierPurchaseLog>();
+    m_page->show();
+}
+
+QStringList SupplierLogTest::row(QTableWidget *table, int r)
+{
+    QStringList out;
+    for (int c = 0; c < table->columnCount(); ++c)
+        out << (table->item(r, c) ? table->item(r, c)->text() : QString());
+    return out;
+}
+
+QStringList SupplierLogTest::cards()
+{
+    return {w<QLabel>("lblTotalVendors")->text(), w<QLabel>("lblPurchaseVolume")->text(),
+            w<QLabel>("lblPaidAmount")->text(), w<QLabel>("lblOutstanding")->text()};
+}
+
+// The passbook of a register row, as its table shows it.
+QList<QStringList> SupplierLogTest::passbookRows(int r)
+{
+    QList<QStringList> rows;
+    m_prompts->dialogs << [this, &rows](QDialog *dialog) {
+        rows << QStringList{dialog->windowTitle(), dialog->findChild<QLabel *>("passbookSub")->text()};
+        auto *table = dialog->findChild<QTableWidget *>("tablePassbook");
+        for (int i = 0; i < table->rowCount(); ++i) {
+            QStringList cells = row(table, i);
+            if (table->item(i, 4))
+                cells << table->item(i, 4)->foreground().color().name();
+            rows << cells;
+        }
+        return int(QDialog::Accepted);
+    };
+    w<QTableWidget>("tableSupplierLogs")->cellDoubleClicked(r, 3);
+    return rows;
+}
+
+void SupplierLogTest::yearListOpensOnYearInProgress_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("emptyStatus");
+    QTest::newRow("February") << QDate(2026, 2, 10) << "FY 2022-23" << "FY 2028-29" << "FY 2025-26"
+                              << "No supplier purchases found for 01 Apr 2025 to 31 Mar 2026.";
+    QTest::newRow("31 March") << QDate(2026, 3, 31) << "FY 2022-23" << "FY 2028-29" << "FY 2025-26"
+                              << "No supplier purchases found for 01 Apr 2025 to 31 Mar 2026.";
+    QTest::newRow("1 April") << QDate(2026, 4, 1) << "FY 2022-23" << "FY 2028-29" << "FY 2026-27"
+                             << "No supplier purchases found for 01 Apr 2026 to 31 Mar 2027.";
+    QTest::newRow("turn of the century") << QDate(2099, 5, 1) << "FY 2095-96" << "FY 2101-02" << "FY 2099-00"
+                                         << "No supplier purchases found for 01 Apr 2099 to 31 Mar 2100.";
+}
+
+void SupplierLogTest::yearListOpensOnYearInProgress()
+{
+    QFETCH(QDate, today);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(QString, selected);
+    QFETCH(QString, emptyStatus);
+    showPageOn(today);
+    auto *years = w<QComboBox>("cmbYearScope");
+    QCOMPARE(years->count(), 7);
+    QCOMPARE(years->itemText(0), first);
+    QCOMPARE(years->itemText(6), last);
+    QCOMPARE(years->currentText(), selected);
+    QCOMPARE(w<QLabel>("lblStatus")->text(), emptyStatus);
+    QCOMPARE(cards(), QStringList({"0", "₹ 0.00", "₹ 0.00", "₹ 0.00"}));
+}
+
+void SupplierLogTest::registerFigures()
+{
+    const int asha = addSupplier(*m_db, "Asha Traders");
+    const int bala = addSupplier(*m_db, "Bala Stores");
+    const int chetan = addSupplier(*m_db, "Chetan");
+    const int blank = addSupplier(*m_db, "   ");
+    addBill(*m_db, "A1", asha, "2025-04-01", 1000.0, 1000.0);
+    addBill(*m_db, "A2", asha, "2026-03-31", 500.0, 0.0, "Credit (Udhaar)");
+    addBill(*m_db, "A3", asha, "2026-04-01", 700.0, 0.0, "Credit (Udhaar)"); // next year
+    addBill(*m_db, "A0", asha, "2025-03-31", 900.0, 0.0, "Credit (Udhaar)"); // last year
+    addSupplierPayment(*m_db, asha, "2025-10-01", 200.0);
+    addSupplierPayment(*m_db, asha, "2026-04-02", 999.0); // next year
+    addBill(*m_db, "B1", bala, "2025-06-01", 300.0, 0.0, "Credit (Udhaar)");
+    addSupplierPayment(*m_db, bala, "2025-07-01", 450.0); // overpaid by 150
+    addSupplierPayment(*m_db, chetan, "2025-07-01", 80.0); // payments but no bill: not listed
+    addBill(*m_db, "X1", blank, "2025-05-05", 50.0, 0.0, "Credit (Udhaar)");
+    addBill(*m_db, "Z1", 999, "2025-05-05", 5000.0, 0.0); // no such supplier: left out
+    QVERIFY(postDebitNote({asha, "A2", QDate(2025, 10, 2), 100.0, 0.0, QString()}).ok());
+
+    showPageOn(QDate(2026, 1, 15)); // FY 2025-26 by default
+    auto *table = w<QTableWidget>("tableSupplierLogs");
+    QCOMPARE(table->rowCount(), 3);
+    QCOMPARE(row(table, 0), QStringList({QString::number(asha), "Asha Traders", "₹ 1500.00", "₹ 1200.00",
+                                         "₹ 0.00", "₹ 300.00"}));
+    QCOMPARE(table->item(0, 5)->foreground().color(), QColor("#dc2626"));
+    QCOMPARE(row(table, 1), QStringList({QString::number(bala), "Bala Stores", "₹ 300.00", "₹ 450.00",
+                                         "₹ 0.00", "₹ 0.00"}));
+    QCOMPARE(table->item(1, 5)->foreground().color(), QColor("#059669"));
+    QCOMPARE(row(table, 2), QStringList({QString::number(blank), "Unnamed Supplier", "₹ 50.00", "₹ 0.00",
+                                         "₹ 0.00", "₹ 50.00"}));
+    // The total outstanding comes from the totals: Bala's surplus lowers it.
+    QCOMPARE(cards(), QStringList({"3", "₹ 1850.00", "₹ 1650.00", "₹ 200.00"}));
+    QCOMPARE(w<QLabel>("lblStatus")->text(),
+             QString("3 supplier(s) found • Double-click any supplier to open Passbook"));
+}
+
+void SupplierLogTest::chosenYearKeptAndEmptyYear()
+{
+    const int asha = addSupplier(*m_db, "Asha");
+    addBill(*m_db, "A1", asha, "2024-06-01", 100.0, 100.0);
+    showPageOn(QDate(2026, 1, 15));
+    QCOMPARE(w<QTableWidget>("tableSupplierLogs")->rowCount(), 0);
+    auto *years = w<QComboBox>("cmbYearScope");
+    years->setCurrentIndex(years->findText("FY 2024-25"));
+    QCOMPARE(w<QTableWidget>("tableSupplierLogs")->rowCount(), 1);
+    m_page->hide();
+    addBill(*m_db, "A2", asha, "2024-07-01", 50.0, 0.0, "Credit (Udhaar)");
+    m_page->show();
+    QCOMPARE(years->currentText(), QString("FY 2024-25"));
+    QCOMPARE(cards(), QStringList({"1", "₹ 150.00", "₹ 100.00", "₹ 50.00"}));
+    // Refresh keeps the year too.
+    w<QPushButton>("btnRefreshLogs")->click();
+    QCOMPARE(years->currentText(), QString("FY 2024-25"));
+
+    // Years later the chosen year has left the list: back to the year in progress.
+    m_page->hide();
+    Clock::setNow(QDateTime(QDate(2031, 2, 1), QTime(9, 0)));
+    m_page->show();
+    QCOMPARE(years->currentText(), QString("FY 2030-31"));
+}
+
+void SupplierLogTest::olderBooksWithoutOptionalParts()
+{
+    QVERIFY(m_db->exec("DROP TABLE purchase_ledgers"));
+    QVERIFY(m_db->exec("CREATE TABLE purchase_ledgers (id INTEGER PRIMARY KEY AUTOINCREMENT, invoice_no TEXT, "
+                       "supplier_id INTEGER, total_amount REAL, date TEXT, payment_method TEXT)"));
+    const int asha = addSupplier(*m_db, "Asha");
+    QVERIFY(m_db->exec("INSERT INTO purchase_ledgers (invoice_no, supplier_id, total_amount, date) "
+                       "VALUES ('A1', ?, 400, '2025-06-01')", {asha}));
+    addSupplierPayment(*m_db, asha, "2025-06-02", 150.0);
+    showPageOn(QDate(2025, 8, 1));
+    QCOMPARE(cards(), QStringList({"1", "₹ 400.00", "₹ 150.00", "₹ 250.00"}));
+
+    QVERIFY(m_db->exec("DROP TABLE payment_records"));
+    w<QPushButton>("btnRefreshLogs")->click();
+    QCOMPARE(cards(), QStringList({"1", "₹ 400.00", "₹ 0.00", "₹ 400.00"}));
+    QCOMPARE(m_prompts->seen.size(), 0);
+    // The passbook of such a book: the bill alone, no instant payment.
+    const QList<QStringList> rows = passbookRows(0);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(1), QStringList({"01/06/2025", "Purchase Bill: A1", "-", "₹ 400.00", "₹ 400.00", "#dc2626"}));
+}
+
+void SupplierLogTest::missingTablesAndColumns_data()
+{
+    QTest::addColumn<QString>("breakWith");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no ledger") << "DROP TABLE purchase_ledgers" << "Purchase ledger table not found."
+                               << "Database Error" << "Data not found.";
+    QTest::newRow("no suppliers") << "DROP TABLE suppliers" << "Suppliers table not found." << "Database Error"
+                                  << "suppliers table database mein nahi mila.";
+    QTest::newRow("no date column") << "ALTER TABLE purchase_ledgers RENAME COLUMN date TO bill_date"
+                                    << "Required database columns are missing." << "Database Structure Error"
+                                    << "Supplier Purchase Log ke liye required columns missing hain.";
+}
+
+void SupplierLogTest::missingTablesAndColumns()
+{
+    QFETCH(QString, breakWith);
+    QFETCH(QString, status);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QVERIFY(m_db->exec(breakWith));
+    showPageOn(QDate(2025, 8, 1));
+    QCOMPARE(w<QLabel>("lblStatus")->text(), status);
+    QCOMPARE(w<QLabel>("lblStatus")->styleSheet(), QString("color:#dc2626; font-weight:700;"));
+    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Critical);
+    QCOMPARE(m_prompts->last().title, title);
+    QCOMPARE(m_prompts->last().text, text);
+    QCOMPARE(cards(), QStringList({"0", "₹ 0.00", "₹ 0.00", "₹ 0.00"}));
+}
+
+void SupplierLogTest::passbook()
+{
+    const int asha = addSupplier(*m_db, "Asha & <Sons>", QString(), 5000.0);
+    addBill(*m_db, "M001", asha, "2025-05-01", 1000.0, 1000.0);
+    addBill(*m_db, "M002", asha, "2025-05-03", 500.0, 0.0, "Credit (Udhaar)");
+    addSupplierPayment(*m_db, asha, "2025-05-10", 200.0, "Cash", "Paid to Supplier");
+    addBill(*m_db, "M003", asha, "2023-01-05", 80.0, 0.0, "Credit (Udhaar)"); // an older year shows too
+    QVERIFY(postDebitNote({asha, "M002", QDate(2025, 5, 4), 50.0, 0.0, QString()}).ok());
+    showPageOn(QDate(2025, 8, 1));
+
+    const QList<QStringList> rows = passbookRows(0);
+    QCOMPARE(rows.value(0), QStringList({"Supplier Passbook - Asha & <Sons>",
+                                         "Account statement for: <b>Asha &amp; &lt;Sons&gt;</b>"}));
+    QCOMPARE(rows.mid(1), QList<QStringList>({
+        {"05/01/2023", "Purchase Bill: M003", "-", "₹ 80.00", "₹ 80.00", "#dc2626"},
+        {"01/05/2025", "Instant Payment: M001", "₹ 1000.00", "-", "₹ -920.00", "#059669"},
+        {"01/05/2025", "Purchase Bill: M001", "-", "₹ 1000.00", "₹ 80.00", "#dc2626"},
+        {"03/05/2025", "Purchase Bill: M002", "-", "₹ 500.00", "₹ 580.00", "#dc2626"},
+        {"10/05/2025", "Payment (Cash) - Paid to Supplier", "₹ 200.00", "-", "₹ 380.00", "#dc2626"},
+    }));
+
+    // A supplier without any history.
+    const int none = addSupplier(*m_db, "Nobody");
+    addBill(*m_db, "N1", none, "2025-06-01", 0.0, 0.0);
+    w<QPushButton>("btnRefreshLogs")->click();
+    QVERIFY(m_db->exec("DELETE FROM purchase_ledgers WHERE invoice_no = 'N1'"));
+    const QList<QStringList> empty = passbookRows(1);
+    QCOMPARE(empty.size(), 2);
+    QCOMPARE(empty.at(1).first(), QString("No transaction history found for this supplier."));
+}
+
+void SupplierLogTest::passbookOrderAndTexts()
+{
+    const int asha = addSupplier(*m_db, "Asha");
+    addBill(*m_db, "b-2", asha, "2025-04-05", 10.0, 0.0, "Credit (Udhaar)");
+    addBill(*m_db, "B-10", asha, "05/04/2025", 20.0, 0.0, "Credit (Udhaar)");
+    addBill(*m_db, "Z", asha, "someday", 5.0, 0.0, "Credit (Udhaar)");
+    addSupplierPayment(*m_db, asha, "2025-04-05", 3.0, "", "");
+    addSupplierPayment(*m_db, asha, "2025-04-06", 1.0, "", "cheque 12");
+    addSupplierPayment(*m_db, asha, "2025-04-06", 0.0, "UPI", "");
+
+    const QList<PassbookEntry> entries = supplierPassbookEntries(asha);
+    QStringList texts;
+    for (const PassbookEntry &e : entries)
+        texts << e.particulars;
+    QCOMPARE(texts, QStringList({"Purchase Bill: Z", "Payment", "Purchase Bill: B-10", "Purchase Bill: b-2",
+                                 "Payment (UPI)", "Payment - cheque 12"}));
+    QVERIFY(!entries.first().date.isValid());
+    QCOMPARE(entries.at(2).date, QDate(2025, 4, 5));
+}
+
+QTEST_MAIN(SupplierLogTest)
+#include "tst_supplierlog.moc"

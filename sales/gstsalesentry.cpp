@@ -1,11 +1,486 @@
 #include "gstsalesentry.h"
 
-#include "app/placeholderpage.h"
+#include "app/prompts.h"
+#include "masters/producttables.h"
+#include "sales/gstsaleposting.h"
+#include "sales/newgstsaledialog.h"
+#include "sales/salesposting.h"
+#include "sales/salesui.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+enum CartColumn {
+    ColSerial,
+    ColProduct,
+    ColUnitBrand,
+    ColCategory,
+    ColHsn,
+    ColQty,
+    ColRate,
+    ColSlab,
+    ColTotal,
+    ColAction,
+    CartColumnCount
+};
+
+// The exact figures of a row, kept on its total cell for the summary.
+constexpr int kTaxableRole = Qt::UserRole + 1;
+constexpr int kGstRole = Qt::UserRole + 2;
+constexpr int kTotalRole = Qt::UserRole + 3;
+
+const char kFallbackCompany[] = "Company Profile";
+const char kFallbackBusinessType[] = "General / Trading";
+
+const char kPageStyle[] = R"(
+QWidget#GstSalesEntry { background: #f8fafc; }
+QScrollArea#salesScrollArea { background: transparent; border: none; }
+QWidget#scrollContent { background: #f8fafc; }
+QFrame#pageHeader, QFrame#invoiceCard, QFrame#cartCard, QFrame#summaryCard { background: #ffffff; border: 1px solid #e2e8f0; border-radius: 14px; }
+QLabel { font-family: 'Segoe UI'; background: transparent; }
+QLabel#pageTitle { color: #0f172a; font-size: 22px; font-weight: 700; }
+QLabel#pageSubtitle { color: #64748b; font-size: 12px; }
+QLabel#invoiceBadge { background: #eff6ff; color: #1d4ed8; border: 1px solid #bfdbfe; border-radius: 8px; font-size: 11px; font-weight: 700; padding: 6px 12px; }
+QPushButton { font-family: 'Segoe UI'; }
+QPushButton#btnNewSaleTop { background: #2563eb; color: #ffffff; border: none; border-radius: 8px; font-size: 12px; font-weight: 700; padding: 8px 14px; }
+QPushButton#btnNewSaleTop:hover { background: #1d4ed8; }
+QPushButton#btnNewSaleTop:pressed { background: #1e40af; }
+QPushButton#btnSubmit { background: #0f766e; color: #ffffff; border: none; border-radius: 8px; font-size: 12px; font-weight: 700; padding: 8px 14px; }
+QPushButton#btnSubmit:hover { background: #115e59; }
+QPushButton#btnSubmit:pressed { background: #134e4a; }
+QTableWidget#tableCart { background: #ffffff; color: #334155; gridline-color: #eef2f7; alternate-background-color: #f8fafc; selection-background-color: #dbeafe; selection-color: #0f172a; font-family: 'Segoe UI'; font-size: 11px; border: 1px solid #e2e8f0; border-radius: 8px; }
+QHeaderView::section { background: #f1f5f9; color: #334155; font-family: 'Segoe UI'; font-size: 10px; font-weight: 700; border: none; border-bottom: 1px solid #e2e8f0; padding: 6px; }
+QLineEdit#txtSubTotal, QLineEdit#txtCGST, QLineEdit#txtSGST, QLineEdit#txtIGST { background: #f8fafc; color: #0f172a; border: 1px solid #e2e8f0; border-radius: 8px; padding: 7px 10px; font-family: 'Segoe UI'; font-size: 12px; font-weight: 600; }
+QLineEdit#txtGrand { background: #eff6ff; color: #1d4ed8; border: 1px solid #bfdbfe; border-radius: 8px; padding: 9px 10px; font-family: 'Segoe UI'; font-size: 16px; font-weight: 700; }
+QScrollBar:vertical { width: 9px; background: transparent; margin: 0; }
+QScrollBar::handle:vertical { background: #cbd5e1; border-radius: 4px; min-height: 30px; }
+QScrollBar::handle:vertical:hover { background: #94a3b8; }
+QScrollBar:horizontal { height: 9px; background: transparent; margin: 0; }
+QScrollBar::handle:horizontal { background: #cbd5e1; border-radius: 4px; min-width: 30px; }
+QScrollBar::handle:horizontal:hover { background: #94a3b8; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
+)";
+
+const char kGrandActiveStyle[] =
+    "background:#eff6ff;color:#1d4ed8;border:1px solid #bfdbfe;border-radius:8px;padding:9px "
+    "10px;font-family:'Segoe UI';font-size:16px;font-weight:700;";
+const char kGrandIdleStyle[] =
+    "background:#f8fafc;color:#64748b;border:1px solid #e2e8f0;border-radius:8px;padding:9px "
+    "10px;font-family:'Segoe UI';font-size:16px;font-weight:700;";
+
+const char kRemoveButtonStyle[] =
+    "QPushButton {background:#fff1f2;color:#be123c;border:1px solid #fecdd3;border-radius:6px;"
+    "padding:5px 10px;font-family:'Segoe UI';font-size:10px;font-weight:600;}"
+    "QPushButton:hover {background:#ffe4e6;}";
+
+QLineEdit *summaryField(const QString &objectName, QWidget *parent)
+{
+    auto *e = new QLineEdit(QStringLiteral("0.00"), parent);
+    e->setObjectName(objectName);
+    e->setReadOnly(true);
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return e;
+}
+
+QString twoDecimals(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+
+} // namespace
 
 GstSalesEntry::GstSalesEntry(QWidget *parent)
     : QWidget(parent)
 {
-    buildPlaceholderPage(this, QStringLiteral("GST Sales Entry"));
+    setObjectName(QStringLiteral("GstSalesEntry"));
+    setWindowTitle(QStringLiteral("GST Sales Entry"));
+    buildUi();
+    setStyleSheet(QString::fromLatin1(kPageStyle));
+    setupTable();
+    connect(m_btnNewSaleTop, &QPushButton::clicked, this, &GstSalesEntry::openNewSaleDialog);
+    connect(m_btnSubmit, &QPushButton::clicked, this, &GstSalesEntry::clearMainForm);
+    updateTotalBadgeStyle();
 }
 
 GstSalesEntry::~GstSalesEntry() = default;
+
+void GstSalesEntry::buildUi()
+{
+    resize(1200, 780);
+    auto *rootLayout = new QVBoxLayout(this);
+    rootLayout->setObjectName(QStringLiteral("rootLayout"));
+    rootLayout->setContentsMargins(0, 0, 0, 0);
+    rootLayout->setSpacing(0);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("salesScrollArea"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    rootLayout->addWidget(scroll);
+
+    auto *content = new QWidget(scroll);
+    content->setObjectName(QStringLiteral("scrollContent"));
+    auto *contentLayout = new QVBoxLayout(content);
+    contentLayout->setObjectName(QStringLiteral("contentLayout"));
+    contentLayout->setSpacing(14);
+    contentLayout->setContentsMargins(20, 18, 20, 20);
+
+    const QString sectionTitle = QStringLiteral("font-size:15px;font-weight:700;color:#0f172a;");
+    const QString sectionSubtitle = QStringLiteral("font-size:11px;color:#64748b;");
+    const QString infoItem = QStringLiteral("QFrame {background:#f8fafc;border-radius:9px;}");
+    const QString infoLabel = QStringLiteral("font-size:10px;color:#64748b;");
+    const QString infoValue = QStringLiteral("font-size:13px;font-weight:700;color:#0f172a;");
+    const QString summaryLabel = QStringLiteral("font-size:11px;font-weight:600;color:#475569;");
+
+    // Header
+    auto *pageHeader = namedCard(QStringLiteral("pageHeader"), content);
+    pageHeader->setMinimumHeight(82);
+    auto *headerLayout = new QHBoxLayout(pageHeader);
+    headerLayout->setObjectName(QStringLiteral("headerLayout"));
+    headerLayout->setContentsMargins(18, 12, 18, 12);
+    auto *headerIcon = namedLabel(QStringLiteral("headerIcon"), QStringLiteral("\u20B9"), pageHeader,
+                             QStringLiteral("background:#eff6ff;color:#1d4ed8;border-radius:12px;"
+                                            "font-size:20px;font-weight:700;"));
+    headerIcon->setFixedSize(48, 48);
+    headerIcon->setAlignment(Qt::AlignCenter);
+    headerLayout->addWidget(headerIcon);
+    auto *headerTextLayout = new QVBoxLayout;
+    headerTextLayout->setObjectName(QStringLiteral("headerTextLayout"));
+    headerTextLayout->setSpacing(2);
+    headerTextLayout->addWidget(
+        namedLabel(QStringLiteral("pageTitle"), QStringLiteral("GST Sales Entry"), pageHeader));
+    m_pageSubtitle = namedLabel(
+        QStringLiteral("pageSubtitle"),
+        QStringLiteral("Create GST invoices, manage products and maintain sales records."),
+        pageHeader);
+    headerTextLayout->addWidget(m_pageSubtitle);
+    headerLayout->addLayout(headerTextLayout);
+    headerLayout->addStretch();
+    auto *badge = namedLabel(QStringLiteral("invoiceBadge"), QStringLiteral("Invoice Ready"), pageHeader);
+    badge->setAlignment(Qt::AlignCenter);
+    headerLayout->addWidget(badge);
+    m_btnNewSaleTop = namedButton(QStringLiteral("btnNewSaleTop"), QStringLiteral("+  New Sale"),
+                                  pageHeader, QSize(125, 38));
+    headerLayout->addWidget(m_btnNewSaleTop);
+    contentLayout->addWidget(pageHeader);
+
+    // Current invoice
+    auto *invoiceCard = namedCard(QStringLiteral("invoiceCard"), content);
+    auto *invoiceCardLayout = cardLayout(invoiceCard, QStringLiteral("invoiceCardLayout"), QMargins(16, 14, 16, 14));
+    invoiceCardLayout->addWidget(namedLabel(QStringLiteral("invoiceSectionTitle"),
+                                       QStringLiteral("Current Invoice"), invoiceCard,
+                                       sectionTitle));
+    invoiceCardLayout->addWidget(
+        namedLabel(QStringLiteral("invoiceSectionSubtitle"),
+              QStringLiteral("Add products using New Sale. Saved invoice items appear below."),
+              invoiceCard, sectionSubtitle));
+    auto *invoiceInfoLayout = new QHBoxLayout;
+    invoiceInfoLayout->setObjectName(QStringLiteral("invoiceInfoLayout"));
+    invoiceInfoLayout->setSpacing(12);
+    const auto infoBox = [&](const QString &name, const QString &labelName, const QString &labelText,
+                             const QString &valueName, const QString &valueText,
+                             const QString &valueStyle) {
+        auto *item = new QFrame(invoiceCard);
+        item->setObjectName(name);
+        item->setStyleSheet(infoItem);
+        auto *l = new QVBoxLayout(item);
+        l->setContentsMargins(11, 8, 11, 8);
+        l->addWidget(namedLabel(labelName, labelText, item, infoLabel));
+        l->addWidget(namedLabel(valueName, valueText, item, valueStyle));
+        invoiceInfoLayout->addWidget(item);
+    };
+    infoBox(QStringLiteral("invoiceInfoItem"), QStringLiteral("invoiceNoLabel"),
+            QStringLiteral("Invoice Number"), QStringLiteral("invoiceNoValue"),
+            QStringLiteral("Auto Generated"),
+            QStringLiteral("font-size:13px;font-weight:700;color:#1d4ed8;"));
+    infoBox(QStringLiteral("workflowInfoItem"), QStringLiteral("workflowLabel"),
+            QStringLiteral("Workflow"), QStringLiteral("workflowValue"),
+            QStringLiteral("New Sale \u2192 Save \u2192 Lock"), infoValue);
+    invoiceInfoLayout->addStretch();
+    invoiceCardLayout->addLayout(invoiceInfoLayout);
+    contentLayout->addWidget(invoiceCard);
+
+    // Items
+    auto *cartCard = namedCard(QStringLiteral("cartCard"), content);
+    auto *cartCardLayout = cardLayout(cartCard, QStringLiteral("cartCardLayout"), QMargins(16, 14, 16, 16));
+    auto *cartTitleLayout = new QHBoxLayout;
+    cartTitleLayout->setObjectName(QStringLiteral("cartTitleLayout"));
+    auto *cartTitleTextLayout = new QVBoxLayout;
+    cartTitleTextLayout->setObjectName(QStringLiteral("cartTitleTextLayout"));
+    cartTitleTextLayout->setSpacing(2);
+    cartTitleTextLayout->addWidget(
+        namedLabel(QStringLiteral("cartTitle"), QStringLiteral("Invoice Items"), cartCard, sectionTitle));
+    cartTitleTextLayout->addWidget(
+        namedLabel(QStringLiteral("cartSubtitle"),
+              QStringLiteral("Products included in the current sales entry"), cartCard,
+              sectionSubtitle));
+    cartTitleLayout->addLayout(cartTitleTextLayout);
+    cartTitleLayout->addStretch();
+    cartTitleLayout->addWidget(
+        namedLabel(QStringLiteral("cartHint"), QStringLiteral("Scroll when required"), cartCard,
+              QStringLiteral("background:#f1f5f9;color:#64748b;border-radius:8px;"
+                             "padding:3px 8px;font-size:10px;")));
+    cartCardLayout->addLayout(cartTitleLayout);
+    m_tableCart = new QTableWidget(cartCard);
+    m_tableCart->setObjectName(QStringLiteral("tableCart"));
+    cartCardLayout->addWidget(m_tableCart);
+    contentLayout->addWidget(cartCard);
+
+    // Summary
+    auto *summaryCard = namedCard(QStringLiteral("summaryCard"), content);
+    auto *summaryCardLayout = cardLayout(summaryCard, QStringLiteral("summaryCardLayout"), QMargins(16, 14, 16, 14));
+    summaryCardLayout->addWidget(namedLabel(QStringLiteral("summaryTitle"),
+                                       QStringLiteral("Invoice Summary"), summaryCard,
+                                       sectionTitle));
+    summaryCardLayout->addWidget(namedLabel(QStringLiteral("summarySubtitle"),
+                                       QStringLiteral("Tax split and final payable amount"),
+                                       summaryCard, sectionSubtitle));
+    auto *grid = new QGridLayout;
+    grid->setObjectName(QStringLiteral("summaryGrid"));
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(8);
+    m_txtSubTotal = summaryField(QStringLiteral("txtSubTotal"), summaryCard);
+    m_txtCGST = summaryField(QStringLiteral("txtCGST"), summaryCard);
+    m_txtSGST = summaryField(QStringLiteral("txtSGST"), summaryCard);
+    m_txtIGST = summaryField(QStringLiteral("txtIGST"), summaryCard);
+    m_txtGrand = summaryField(QStringLiteral("txtGrand"), summaryCard);
+    grid->addWidget(namedLabel(QStringLiteral("subTotalLabel"), QStringLiteral("Subtotal"), summaryCard,
+                          summaryLabel), 0, 0);
+    grid->addWidget(m_txtSubTotal, 0, 1);
+    grid->addWidget(namedLabel(QStringLiteral("cgstLabel"), QStringLiteral("CGST"), summaryCard,
+                          summaryLabel), 0, 2);
+    grid->addWidget(m_txtCGST, 0, 3);
+    grid->addWidget(namedLabel(QStringLiteral("sgstLabel"), QStringLiteral("SGST"), summaryCard,
+                          summaryLabel), 1, 0);
+    grid->addWidget(m_txtSGST, 1, 1);
+    grid->addWidget(namedLabel(QStringLiteral("igstLabel"), QStringLiteral("IGST"), summaryCard,
+                          summaryLabel), 1, 2);
+    grid->addWidget(m_txtIGST, 1, 3);
+    grid->addWidget(namedLabel(QStringLiteral("grandTotalLabel"), QStringLiteral("Grand Total"),
+                          summaryCard,
+                          QStringLiteral("font-size:12px;font-weight:700;color:#1d4ed8;")),
+                    2, 0);
+    grid->addWidget(m_txtGrand, 2, 1, 1, 3);
+    summaryCardLayout->addLayout(grid);
+    auto *actionLayout = new QHBoxLayout;
+    actionLayout->setObjectName(QStringLiteral("actionLayout"));
+    actionLayout->addWidget(namedLabel(QStringLiteral("lockHint"),
+                                  QStringLiteral("Complete the entry, then lock the invoice."),
+                                  summaryCard, sectionSubtitle));
+    actionLayout->addStretch();
+    m_btnSubmit = namedButton(QStringLiteral("btnSubmit"), QStringLiteral("\u2713  Lock Invoice"),
+                              summaryCard, QSize(150, 40));
+    actionLayout->addWidget(m_btnSubmit);
+    summaryCardLayout->addLayout(actionLayout);
+    contentLayout->addWidget(summaryCard);
+
+    contentLayout->addStretch();
+    scroll->setWidget(content);
+}
+
+void GstSalesEntry::setupTable()
+{
+    m_tableCart->setColumnCount(CartColumnCount);
+    m_tableCart->setHorizontalHeaderLabels(
+        {QStringLiteral("S.No"), QStringLiteral("Product Name"), QStringLiteral("UOM / Brand"),
+         QStringLiteral("Category"), QStringLiteral("HSN Code"), QStringLiteral("Qty"),
+         QStringLiteral("Rate (\u20B9)"), QStringLiteral("GST Slab"),
+         QStringLiteral("Total (\u20B9)"), QStringLiteral("Action")});
+    QHeaderView *header = m_tableCart->horizontalHeader();
+    for (int c = 0; c < CartColumnCount; ++c)
+        header->setSectionResizeMode(c, c == ColProduct ? QHeaderView::Stretch
+                                                        : QHeaderView::ResizeToContents);
+    m_tableCart->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tableCart->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_tableCart->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_tableCart->setAlternatingRowColors(true);
+    m_tableCart->verticalHeader()->setVisible(false);
+    m_tableCart->setWordWrap(false);
+    m_tableCart->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_tableCart->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_tableCart->setMinimumHeight(220);
+    m_tableCart->setMaximumHeight(430);
+}
+
+void GstSalesEntry::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    refreshCompanyContext();
+    m_pageSubtitle->setText(QStringLiteral("Company: ") + m_companyName
+                            + QStringLiteral("  |  Business Type: ") + m_businessType
+                            + QStringLiteral("  |  GST Sales & Inventory"));
+    generateInvoiceNumber();
+    updateTotalBadgeStyle();
+}
+
+void GstSalesEntry::refreshCompanyContext()
+{
+    ensureBusinessTypeColumn(kGstProductTable);
+    m_companyName = currentCompanyName();
+    if (m_companyName.isEmpty())
+        m_companyName = QString::fromLatin1(kFallbackCompany);
+    m_businessType = currentBusinessType();
+    if (m_businessType.isEmpty())
+        m_businessType = QString::fromLatin1(kFallbackBusinessType);
+}
+
+void GstSalesEntry::generateInvoiceNumber()
+{
+    const SalesDocumentNumber drawn = drawSalesDocumentNumber(QStringLiteral("INV-"));
+    currentInvoiceNo = drawn.ok ? drawn.number : QString();
+    m_invoiceNoError = drawn.errorText;
+}
+
+void GstSalesEntry::updateTotalBadgeStyle()
+{
+    bool ok = false;
+    const double grand = m_txtGrand->text().toDouble(&ok);
+    if (!ok)
+        return;
+    m_txtGrand->setStyleSheet(QString::fromLatin1(grand > 0 ? kGrandActiveStyle : kGrandIdleStyle));
+}
+
+void GstSalesEntry::openNewSaleDialog()
+{
+    refreshCompanyContext();
+    // A number that could not be drawn earlier is tried once more.
+    if (currentInvoiceNo.isEmpty())
+        generateInvoiceNumber();
+
+    NewGstSaleDialog dialog(currentInvoiceNo, m_companyName, m_businessType, this);
+    if (Prompts::execDialog(&dialog) != QDialog::Accepted)
+        return;
+
+    GstSaleRequest request = dialog.request();
+    request.invoiceNoError = m_invoiceNoError;
+    const QString slab = dialog.slabText();
+    const GstSaleResult result = postGstSale(request);
+    if (!result.ok()) {
+        if (result.kind == GstSaleResult::Warning)
+            Prompts::warning(this, result.title, result.text);
+        else
+            Prompts::critical(this, result.title, result.text);
+        return;
+    }
+
+    appendCartRow(result, slab);
+    recalculateSummary();
+    updateTotalBadgeStyle();
+    generateInvoiceNumber();
+    Prompts::information(this, result.title, result.text);
+}
+
+void GstSalesEntry::setCartCell(int row, int column, const QString &text, Qt::Alignment alignment)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setTextAlignment(alignment | Qt::AlignVCenter);
+    m_tableCart->setItem(row, column, item);
+}
+
+void GstSalesEntry::appendCartRow(const GstSaleResult &sale, const QString &slabText)
+{
+    const int row = m_tableCart->rowCount();
+    m_tableCart->insertRow(row);
+    setCartCell(row, ColSerial, QString::number(row + 1), Qt::AlignHCenter);
+    setCartCell(row, ColProduct, sale.productName, Qt::AlignLeft);
+    setCartCell(row, ColUnitBrand, sale.unitBrand, Qt::AlignLeft);
+    setCartCell(row, ColCategory, sale.category, Qt::AlignLeft);
+    setCartCell(row, ColHsn, sale.hsn, Qt::AlignHCenter);
+    setCartCell(row, ColQty, QString::number(sale.quantity), Qt::AlignHCenter);
+    setCartCell(row, ColRate, twoDecimals(sale.rate), Qt::AlignRight);
+    setCartCell(row, ColSlab, slabText, Qt::AlignHCenter);
+    setCartCell(row, ColTotal, twoDecimals(sale.tax.total), Qt::AlignRight);
+    QTableWidgetItem *totalItem = m_tableCart->item(row, ColTotal);
+    totalItem->setData(kTaxableRole, sale.tax.taxable);
+    totalItem->setData(kGstRole, sale.tax.gst);
+    totalItem->setData(kTotalRole, sale.tax.total);
+
+    auto *remove = new QPushButton(QStringLiteral("Remove"), m_tableCart);
+    remove->setObjectName(QStringLiteral("btnRemoveCartItem"));
+    remove->setCursor(Qt::PointingHandCursor);
+    remove->setStyleSheet(QString::fromLatin1(kRemoveButtonStyle));
+    connect(remove, &QPushButton::clicked, this, &GstSalesEntry::removeCartItem);
+    m_tableCart->setCellWidget(row, ColAction, remove);
+}
+
+void GstSalesEntry::recalculateSummary()
+{
+    // Summed from each row's exact figures, never from the rounded texts.
+    double taxable = 0.0;
+    double gst = 0.0;
+    double total = 0.0;
+    for (int row = 0; row < m_tableCart->rowCount(); ++row) {
+        const QTableWidgetItem *item = m_tableCart->item(row, ColTotal);
+        if (!item)
+            continue;
+        taxable += item->data(kTaxableRole).toDouble();
+        gst += item->data(kGstRole).toDouble();
+        total += item->data(kTotalRole).toDouble();
+    }
+    m_txtSubTotal->setText(twoDecimals(taxable));
+    m_txtCGST->setText(twoDecimals(gst / 2.0));
+    m_txtSGST->setText(twoDecimals(gst / 2.0));
+    m_txtIGST->setText(QStringLiteral("0.00"));
+    m_txtGrand->setText(twoDecimals(total));
+}
+
+void GstSalesEntry::removeCartItem()
+{
+    auto *button = qobject_cast<QPushButton *>(sender());
+    if (!button)
+        return;
+    for (int row = 0; row < m_tableCart->rowCount(); ++row) {
+        if (m_tableCart->cellWidget(row, ColAction) != button)
+            continue;
+        m_tableCart->removeRow(row);
+        for (int r = 0; r < m_tableCart->rowCount(); ++r) {
+            QTableWidgetItem *serial = m_tableCart->item(r, ColSerial);
+            if (!serial)
+                setCartCell(r, ColSerial, QString::number(r + 1), Qt::AlignHCenter);
+            else
+                serial->setText(QString::number(r + 1));
+        }
+        // The removed invoice stays saved; only the summary lets go of it.
+        recalculateSummary();
+        updateTotalBadgeStyle();
+        return;
+    }
+}
+
+void GstSalesEntry::clearMainForm()
+{
+    if (m_tableCart->rowCount() == 0) {
+        Prompts::information(this, QStringLiteral("Nothing to Lock"),
+                             QStringLiteral("There is no current invoice entry to lock."));
+        return;
+    }
+    if (Prompts::question(this, QStringLiteral("Lock Invoice"),
+                          QStringLiteral("Are you sure you want to lock this invoice\nand clear "
+                                         "the current entry form?"),
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    m_tableCart->setRowCount(0);
+    for (QLineEdit *field : {m_txtSubTotal, m_txtCGST, m_txtSGST, m_txtIGST, m_txtGrand})
+        field->setText(QStringLiteral("0.00"));
+    generateInvoiceNumber();
+    updateTotalBadgeStyle();
+    Prompts::information(this, QStringLiteral("Invoice Locked"),
+                         QStringLiteral("Invoice successfully locked.\n\nThe form is ready for a "
+                                        "new entry."));
+}

@@ -3,6 +3,15 @@
 
 #include <QWidget>
 
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+struct GstSaleResult;
+
+// "GST Sales Entry": bills GST sales one invoice at a time through the
+// new-sale dialog and lists those saved since the last lock with their
+// running summary.
 class GstSalesEntry : public QWidget
 {
     Q_OBJECT
@@ -10,6 +19,42 @@ class GstSalesEntry : public QWidget
 public:
     explicit GstSalesEntry(QWidget *parent = nullptr);
     ~GstSalesEntry() override;
+
+    // The number the next save uses; empty when it could not be drawn.
+    QString currentInvoiceNumber() const { return currentInvoiceNo; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private slots:
+    void openNewSaleDialog();
+    void removeCartItem();
+    void clearMainForm();
+
+private:
+    void buildUi();
+    void setupTable();
+    void generateInvoiceNumber();
+    void updateTotalBadgeStyle();
+    void refreshCompanyContext();
+    void appendCartRow(const GstSaleResult &sale, const QString &slabText);
+    void setCartCell(int row, int column, const QString &text, Qt::Alignment alignment);
+    void recalculateSummary();
+
+    QString currentInvoiceNo;
+    QString m_invoiceNoError;
+    QString m_companyName;
+    QString m_businessType;
+
+    QLabel *m_pageSubtitle = nullptr;
+    QPushButton *m_btnNewSaleTop = nullptr;
+    QPushButton *m_btnSubmit = nullptr;
+    QTableWidget *m_tableCart = nullptr;
+    QLineEdit *m_txtSubTotal = nullptr;
+    QLineEdit *m_txtCGST = nullptr;
+    QLineEdit *m_txtSGST = nullptr;
+    QLineEdit *m_txtIGST = nullptr;
+    QLineEdit *m_txtGrand = nullptr;
 };
 
 #endif // GSTSALESENTRY_H

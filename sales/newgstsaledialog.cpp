@@ -1,0 +1,273 @@
+#include "newgstsaledialog.h"
+
+#include "app/clock.h"
+#include "app/schema.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDebug>
+#include <QDialogButtonBox>
+#include <QDoubleValidator>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace {
+
+const char kCustomersSql[] = "SELECT id, name FROM customers ORDER BY name ASC";
+const char kProductsSql[] =
+    "SELECT id, product_name, sale_price, gst_rate, tax_type FROM product_master "
+    "WHERE status = 'Active' AND TRIM(COALESCE(business_type, '')) = TRIM(:business_type) "
+    "ORDER BY product_name ASC";
+const char kProductDefaultsSql[] =
+    "SELECT sale_price, gst_rate, tax_type FROM product_master WHERE id = :id "
+    "AND status = 'Active' AND TRIM(COALESCE(business_type, '')) = TRIM(:business_type)";
+
+const char *const kPaymentModes[] = {"Cash", "Credit (Udhaar)", "Bank / UPI / Online"};
+const char *const kSlabs[] = {"GST 18%", "GST 12%", "GST 5%", "GST 28%", "Exempted (0%)"};
+
+const char kDialogStyle[] = R"(
+QDialog { background: #f8fafc; }
+QFrame#dialogHeader { background: #ffffff; border: 1px solid #e2e8f0; border-radius: 12px; }
+QLabel#dialogTitle { color: #0f172a; font-family: 'Segoe UI'; font-size: 17px; font-weight: 700; background: transparent; }
+QLabel#dialogSubtitle { color: #64748b; font-family: 'Segoe UI'; font-size: 11px; background: transparent; }
+QLabel { color: #334155; font-family: 'Segoe UI'; font-size: 11px; font-weight: 600; }
+QLineEdit, QComboBox, QDateEdit { background: #ffffff; border: 1px solid #cbd5e1; border-radius: 8px; padding: 7px 9px; font-family: 'Segoe UI'; font-size: 12px; min-height: 20px; }
+QLineEdit:focus, QComboBox:focus, QDateEdit:focus { border: 1px solid #2563eb; }
+QLineEdit[readOnly="true"] { background: #f1f5f9; color: #1d4ed8; font-weight: 700; }
+QComboBox QAbstractItemView { background: #ffffff; selection-background-color: #dbeafe; selection-color: #1e3a8a; }
+QDialogButtonBox QPushButton { min-width: 95px; min-height: 34px; border-radius: 7px; font-family: 'Segoe UI'; font-size: 11px; font-weight: 600; }
+QDialogButtonBox QPushButton[text="Save"] { background: #2563eb; color: #ffffff; border: 1px solid #2563eb; }
+QDialogButtonBox QPushButton[text="Save"]:hover { background: #1d4ed8; }
+QDialogButtonBox QPushButton[text="Cancel"] { background: #ffffff; color: #475569; border: 1px solid #cbd5e1; }
+QScrollBar:vertical { width: 9px; background: transparent; margin: 0; }
+QScrollBar::handle:vertical { background: #cbd5e1; border-radius: 4px; min-height: 30px; }
+QScrollBar::handle:vertical:hover { background: #94a3b8; }
+QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }
+)";
+
+// A whole rate is written without decimals (18, not 18.0), 5.5 as 5.5.
+QString rateText(double rate)
+{
+    return QString::number(rate, 'g', 10);
+}
+
+} // namespace
+
+NewGstSaleDialog::NewGstSaleDialog(const QString &invoiceNo, const QString &companyName,
+                                   const QString &businessType, QWidget *parent)
+    : QDialog(parent)
+    , m_invoiceNo(invoiceNo)
+    , m_businessType(businessType)
+{
+    setObjectName(QStringLiteral("NewGstSaleDialog"));
+    setWindowTitle(QStringLiteral("New GST Sales Entry"));
+    setModal(true);
+    setMinimumSize(650, 620);
+    resize(760, 700);
+    setStyleSheet(QString::fromLatin1(kDialogStyle));
+
+    auto *mainLayout = new QVBoxLayout(this);
+    mainLayout->setContentsMargins(14, 14, 14, 14);
+    mainLayout->setSpacing(10);
+
+    auto *header = new QFrame(this);
+    header->setObjectName(QStringLiteral("dialogHeader"));
+    auto *headerLayout = new QHBoxLayout(header);
+    headerLayout->setContentsMargins(15, 11, 15, 11);
+    auto *headerText = new QVBoxLayout;
+    headerText->setSpacing(2);
+    auto *title = new QLabel(QStringLiteral("Create New GST Invoice"), header);
+    title->setObjectName(QStringLiteral("dialogTitle"));
+    auto *subtitle = new QLabel(QStringLiteral("Company: ") + companyName
+                                    + QStringLiteral("  |  Business Type: ") + businessType,
+                                header);
+    subtitle->setObjectName(QStringLiteral("dialogSubtitle"));
+    headerText->addWidget(title);
+    headerText->addWidget(subtitle);
+    headerLayout->addLayout(headerText);
+    headerLayout->addStretch();
+    mainLayout->addWidget(header);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto *content = new QWidget(scroll);
+    auto *contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(4, 4, 4, 4);
+    contentLayout->setSpacing(12);
+
+    auto *form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    form->setFormAlignment(Qt::AlignTop);
+    form->setHorizontalSpacing(15);
+    form->setVerticalSpacing(10);
+
+    m_invoiceNoEdit = new QLineEdit(invoiceNo, content);
+    m_invoiceNoEdit->setObjectName(QStringLiteral("txtInvoiceNo"));
+    m_invoiceNoEdit->setReadOnly(true);
+
+    m_customer = new QComboBox(content);
+    m_customer->setObjectName(QStringLiteral("cmbCustomer"));
+
+    m_date = new QDateEdit(Clock::today(), content);
+    m_date->setObjectName(QStringLiteral("dateInvoice"));
+    m_date->setCalendarPopup(true);
+    m_date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+
+    m_payment = new QComboBox(content);
+    m_payment->setObjectName(QStringLiteral("cmbPaymentMode"));
+    for (const char *mode : kPaymentModes)
+        m_payment->addItem(QString::fromUtf8(mode));
+
+    m_product = new QComboBox(content);
+    m_product->setObjectName(QStringLiteral("cmbProduct"));
+
+    m_quantity = new QLineEdit(content);
+    m_quantity->setObjectName(QStringLiteral("txtQuantity"));
+    m_quantity->setPlaceholderText(QStringLiteral("Enter quantity"));
+    m_quantity->setValidator(new QIntValidator(1, 100000000, m_quantity));
+
+    m_price = new QLineEdit(content);
+    m_price->setObjectName(QStringLiteral("txtPrice"));
+    m_price->setPlaceholderText(QStringLiteral("Auto-filled from Product Master"));
+    auto *priceValidator = new QDoubleValidator(0.0, 999999999.99, 2, m_price);
+    priceValidator->setNotation(QDoubleValidator::StandardNotation);
+    m_price->setValidator(priceValidator);
+
+    m_slab = new QComboBox(content);
+    m_slab->setObjectName(QStringLiteral("cmbGstSlab"));
+    for (const char *slab : kSlabs)
+        m_slab->addItem(QString::fromUtf8(slab));
+
+    form->addRow(QStringLiteral("Invoice No:"), m_invoiceNoEdit);
+    form->addRow(QStringLiteral("Select Customer:"), m_customer);
+    form->addRow(QStringLiteral("Invoice Date:"), m_date);
+    form->addRow(QStringLiteral("Payment Mode:"), m_payment);
+    form->addRow(QStringLiteral("Select Product:"), m_product);
+    form->addRow(QStringLiteral("Sale Quantity:"), m_quantity);
+    form->addRow(QStringLiteral("Price Per Unit (\u20B9):"), m_price);
+    form->addRow(QStringLiteral("GST Slab:"), m_slab);
+    contentLayout->addLayout(form);
+
+    auto *info = new QFrame(content);
+    info->setStyleSheet(
+        QStringLiteral("QFrame {background:#eff6ff;border:1px solid #bfdbfe;border-radius:8px;}"));
+    auto *infoLayout = new QHBoxLayout(info);
+    infoLayout->setContentsMargins(10, 8, 10, 8);
+    auto *infoLabel = new QLabel(
+        QStringLiteral("Products are loaded only for the current Company Profile business type. "
+                       "Sale price and GST rate come from Product Master."),
+        info);
+    infoLabel->setWordWrap(true);
+    infoLabel->setStyleSheet(QStringLiteral(
+        "background:transparent;color:#1d4ed8;font-size:10px;font-weight:600;"));
+    infoLayout->addWidget(infoLabel);
+    contentLayout->addWidget(info);
+    contentLayout->addStretch();
+
+    scroll->setWidget(content);
+    mainLayout->addWidget(scroll, 1);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->setObjectName(QStringLiteral("buttonBox"));
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Save"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    mainLayout->addWidget(buttons);
+
+    loadCustomers();
+    loadProducts();
+    connect(m_product, &QComboBox::currentIndexChanged, this,
+            &NewGstSaleDialog::applyProductDefaults);
+    if (m_product->count() > 0)
+        applyProductDefaults();
+}
+
+void NewGstSaleDialog::loadCustomers()
+{
+    if (!databaseAvailable())
+        return;
+    QSqlQuery q(appDatabase());
+    q.prepare(QString::fromLatin1(kCustomersSql));
+    if (!q.exec()) {
+        qDebug() << "Customer query error:" << q.lastError().text();
+        return;
+    }
+    while (q.next())
+        m_customer->addItem(q.value(1).toString(), q.value(0).toInt());
+}
+
+void NewGstSaleDialog::loadProducts()
+{
+    if (!databaseAvailable())
+        return;
+    QSqlQuery q(appDatabase());
+    q.prepare(QString::fromLatin1(kProductsSql));
+    q.bindValue(QStringLiteral(":business_type"), m_businessType);
+    if (!q.exec()) {
+        qDebug() << "Product query error:" << q.lastError().text();
+        return;
+    }
+    while (q.next())
+        m_product->addItem(q.value(1).toString(), q.value(0).toInt());
+}
+
+void NewGstSaleDialog::applyProductDefaults()
+{
+    const int id = m_product->currentData().toInt();
+    if (id < 1) {
+        m_price->clear();
+        return;
+    }
+    if (!databaseAvailable())
+        return;
+    QSqlQuery q(appDatabase());
+    q.prepare(QString::fromLatin1(kProductDefaultsSql));
+    q.bindValue(QStringLiteral(":id"), id);
+    q.bindValue(QStringLiteral(":business_type"), m_businessType);
+    if (!q.exec() || !q.next())
+        return;
+    m_price->setText(QString::number(q.value(0).toDouble(), 'f', 2));
+
+    // The slab only shows the product's rate; the posting takes the rate
+    // from the product master itself.
+    const double rate = q.value(1).toDouble();
+    int slab = m_slab->findText(rateText(rate), Qt::MatchContains);
+    if (slab < 0)
+        slab = m_slab->findText(QStringLiteral("GST %1%").arg(rateText(rate)), Qt::MatchContains);
+    if (slab >= 0)
+        m_slab->setCurrentIndex(slab);
+}
+
+GstSaleRequest NewGstSaleDialog::request() const
+{
+    GstSaleRequest r;
+    r.invoiceNo = m_invoiceNo;
+    r.customerId = m_customer->count() > 0 ? m_customer->currentData().toInt() : 0;
+    r.productId = m_product->count() > 0 ? m_product->currentData().toInt() : 0;
+    r.productText = m_product->currentText();
+    r.quantityText = m_quantity->text();
+    r.rateText = m_price->text();
+    r.invoiceDate = m_date->date();
+    r.paymentMode = m_payment->currentText();
+    r.slabText = m_slab->currentText();
+    r.businessType = m_businessType;
+    return r;
+}
+
+QString NewGstSaleDialog::slabText() const
+{
+    return m_slab->currentText();
+}

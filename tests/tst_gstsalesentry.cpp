@@ -1,0 +1,389 @@
+#include "app/clock.h"
+#include "app/companyprofilestore.h"
+#include "sales/gstsalesentry.h"
+#include "salesfixture.h"
+#include "support/testsupport.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace SalesFixture;
+
+namespace {
+
+struct Entry
+{
+    QString customer;
+    QString product;
+    QString qty;
+    QString price; // empty: keep what the product filled in
+    QString mode = QStringLiteral("Cash");
+    QString slab; // empty: keep what the product chose
+};
+
+} // namespace
+
+class GstSalesEntryTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void savedSaleJoinsListAndSummary();
+    void summaryKeepsExactSums();
+    void removeTakesRowAndItsAmountsOut();
+    void lockClearsOnlyThePage();
+    void dialogOffersTheCompanyProducts();
+    void dialogFillsPriceAndSlab_data();
+    void dialogFillsPriceAndSlab();
+    void refusedSaleKeepsPageAndNumber();
+    void unreadableCountRefusesOnThePage();
+    void subtitleShowsTheCompany();
+
+private:
+    void showPage();
+    // Opens the new-sale dialog, fills it as a person would and saves.
+    void sell(const Entry &entry, QString *shownNumber = nullptr);
+    QString cell(int row, int column) const;
+    QString field(const char *name) const;
+
+    TestDatabase *m_db = nullptr;
+    ScriptedPrompts *m_prompts = nullptr;
+    GstSalesEntry *m_page = nullptr;
+    QTableWidget *m_table = nullptr;
+};
+
+void GstSalesEntryTest::init()
+{
+    m_db = new TestDatabase;
+    m_prompts = new ScriptedPrompts;
+    Clock::setNow(QDateTime(QDate(2026, 4, 9), QTime(15, 30, 12)));
+    addCustomer(QStringLiteral("Zeenat"), QString(), 500.0);
+    addCustomer(QStringLiteral("Asha"), QString(), 500.0);
+    Product soap;
+    addProduct(soap);
+    Product oil;
+    oil.name = QStringLiteral("Oil");
+    oil.taxType = QStringLiteral("Exclusive");
+    oil.gstRate = 12;
+    oil.salePrice = 100;
+    oil.uom = QString();
+    addProduct(oil);
+}
+
+void GstSalesEntryTest::cleanup()
+{
+    delete m_page;
+    m_page = nullptr;
+    delete m_prompts;
+    delete m_db;
+    Clock::reset();
+}
+
+void GstSalesEntryTest::showPage()
+{
+    m_page = new GstSalesEntry;
+    m_page->show();
+    m_table = m_page->findChild<QTableWidget *>(QStringLiteral("tableCart"));
+    QVERIFY(m_table);
+}
+
+void GstSalesEntryTest::sell(const Entry &e, QString *shownNumber)
+{
+    m_prompts->dialogs.append([e, shownNumber](QDialog *d) {
+        auto *customer = d->findChild<QComboBox *>(QStringLiteral("cmbCustomer"));
+        auto *product = d->findChild<QComboBox *>(QStringLiteral("cmbProduct"));
+        auto *mode = d->findChild<QComboBox *>(QStringLiteral("cmbPaymentMode"));
+        auto *slab = d->findChild<QComboBox *>(QStringLiteral("cmbGstSlab"));
+        auto *qty = d->findChild<QLineEdit *>(QStringLiteral("txtQuantity"));
+        auto *price = d->findChild<QLineEdit *>(QStringLiteral("txtPrice"));
+        auto *number = d->findChild<QLineEdit *>(QStringLiteral("txtInvoiceNo"));
+        if (!customer || !product || !mode || !slab || !qty || !price || !number)
+            return int(QDialog::Rejected);
+        if (shownNumber)
+            *shownNumber = number->text();
+        customer->setCurrentIndex(customer->findText(e.customer));
+        product->setCurrentIndex(product->findText(e.product));
+        mode->setCurrentIndex(mode->findText(e.mode));
+        if (!e.slab.isEmpty())
+            slab->setCurrentIndex(slab->findText(e.slab));
+        qty->setText(e.qty);
+        if (!e.price.isEmpty())
+            price->setText(e.price);
+        return int(QDialog::Accepted);
+    });
+    m_page->findChild<QPushButton *>(QStringLiteral("btnNewSaleTop"))->click();
+}
+
+QString GstSalesEntryTest::cell(int row, int column) const
+{
+    const QTableWidgetItem *item = m_table->item(row, column);
+    return item ? item->text() : QString();
+}
+
+QString GstSalesEntryTest::field(const char *name) const
+{
+    auto *edit = m_page->findChild<QLineEdit *>(QLatin1String(name));
+    return edit ? edit->text() : QStringLiteral("<missing>");
+}
+
+void GstSalesEntryTest::savedSaleJoinsListAndSummary()
+{
+    showPage();
+    QCOMPARE(field("txtGrand"), QStringLiteral("0.00"));
+    QVERIFY(m_page->findChild<QLineEdit *>("txtGrand")->styleSheet().contains("#64748b"));
+
+    QString shown;
+    sell({QStringLiteral("Asha"), QStringLiteral("Soap"), QStringLiteral("2"), QString(),
+          QStringLiteral("Credit (Udhaar)")},
+         &shown);
+    QCOMPARE(shown, QStringLiteral("INV-2026-0001"));
+    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Information);
+    QCOMPARE(m_prompts->last().title, QStringLiteral("Invoice Saved"));
+    QCOMPARE(m_prompts->last().text,
+             QStringLiteral("GST invoice saved successfully.\n\nInvoice No: INV-2026-0001"));
+
+    QCOMPARE(m_table->rowCount(), 1);
+    const QStringList expected = {"1", "Soap", "PCS / Lux", "Toiletries", "3401", "2", "59.00",
+                                  "GST 18%", "118.00"};
+    for (int c = 0; c < expected.size(); ++c)
+        QCOMPARE(cell(0, c), expected.at(c));
+    auto *remove = qobject_cast<QPushButton *>(m_table->cellWidget(0, 9));
+    QVERIFY(remove);
+    QCOMPARE(remove->text(), QStringLiteral("Remove"));
+
+    QCOMPARE(field("txtSubTotal"), QStringLiteral("100.00"));
+    QCOMPARE(field("txtCGST"), QStringLiteral("9.00"));
+    QCOMPARE(field("txtSGST"), QStringLiteral("9.00"));
+    QCOMPARE(field("txtIGST"), QStringLiteral("0.00"));
+    QCOMPARE(field("txtGrand"), QStringLiteral("118.00"));
+    QVERIFY(m_page->findChild<QLineEdit *>("txtGrand")->styleSheet().contains("#1d4ed8"));
+
+    QCOMPARE(m_db->scalar("SELECT opening_balance FROM customers WHERE name = 'Asha'").toDouble(),
+             618.0);
+    QCOMPARE(m_db->scalar("SELECT opening_stock FROM product_master WHERE product_name = 'Soap'")
+                 .toDouble(),
+             8.0);
+
+    // The next save takes the next number.
+    sell({QStringLiteral("Zeenat"), QStringLiteral("Oil"), QStringLiteral("1"), QString()}, &shown);
+    QCOMPARE(shown, QStringLiteral("INV-2026-0002"));
+    QCOMPARE(cell(1, 0), QStringLiteral("2"));
+    QCOMPARE(cell(1, 2), QStringLiteral("Lux"));
+    QCOMPARE(cell(1, 7), QStringLiteral("GST 12%"));
+    QCOMPARE(field("txtGrand"), QStringLiteral("230.00"));
+}
+
+void GstSalesEntryTest::summaryKeepsExactSums()
+{
+    showPage();
+    // Each sale: 10.00 inclusive of 18 %: taxable 8.4746, GST 1.5254.
+    for (int i = 0; i < 3; ++i)
+        sell({QStringLiteral("Asha"), QStringLiteral("Soap"), QStringLiteral("1"),
+              QStringLiteral("10")});
+    QCOMPARE(m_table->rowCount(), 3);
+    // Adding the rounded texts would give 25.41 and 2.28.
+    QCOMPARE(field("txtSubTotal"), QStringLiteral("25.42"));
+    QCOMPARE(field("txtCGST"), QStringLiteral("2.29"));
+    QCOMPARE(field("txtSGST"), QStringLiteral("2.29"));
+    QCOMPARE(field("txtGrand"), QStringLiteral("30.00"));
+}
+
+void GstSalesEntryTest::removeTakesRowAndItsAmountsOut()
+{
+    showPage();
+    sell({QStringLiteral("Asha"), QStringLiteral("Soap"), QStringLiteral("1"), QStringLiteral("59")});
+    sell({QStringLiteral("Asha"), QStringLiteral("Oil"), QStringLiteral("1"), QString()});
+    sell({QStringLiteral("Zeenat"), QStringLiteral("Soap"), QStringLiteral("2"), QStringLiteral("59")});
+    QCOMPARE(field("txtGrand"), QStringLiteral("289.00"));
+
+    qobject_cast<QPushButton *>(m_table->cellWidget(1, 9))->click();
+    QCOMPARE(m_table->rowCount(), 2);
+    QCOMPARE(cell(0, 0), QStringLiteral("1"));
+    QCOMPARE(cell(1, 0), QStringLiteral("2"));
+    QCOMPARE(cell(0, 1), QStringLiteral("Soap"));
+    QCOMPARE(cell(1, 1), QStringLiteral("Soap"));
+    QCOMPARE(field("txtSubTotal"), QStringLiteral("150.00"));
+    QCOMPARE(field("txtCGST"), QStringLiteral("13.50"));
+    QCOMPARE(field("txtSGST"), QStringLiteral("13.50"));
+    QCOMPARE(field("txtGrand"), QStringLiteral("177.00"));
+    // The removed invoice stays saved.
+    QCOMPARE(m_db->count("sales_ledgers"), 3);
+
+    qobject_cast<QPushButton *>(m_table->cellWidget(0, 9))->click();
+    qobject_cast<QPushButton *>(m_table->cellWidget(0, 9))->click();
+    QCOMPARE(m_table->rowCount(), 0);
+    QCOMPARE(field("txtGrand"), QStringLiteral("0.00"));
+    QVERIFY(m_page->findChild<QLineEdit *>("txtGrand")->styleSheet().contains("#64748b"));
+}
+
+void GstSalesEntryTest::lockClearsOnlyThePage()
+{
+    showPage();
+    QPushButton *lock = m_page->findChild<QPushButton *>(QStringLiteral("btnSubmit"));
+    lock->click();
+    QCOMPARE(m_prompts->last().title, QStringLiteral("Nothing to Lock"));
+    QCOMPARE(m_prompts->last().text, QStringLiteral("There is no current invoice entry to lock."));
+
+    sell({QStringLiteral("Asha"), QStringLiteral("Soap"), QStringLiteral("2"), QString()});
+    m_prompts->buttons = {QMessageBox::No};
+    lock->click();
+    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Question);
+    QCOMPARE(m_prompts->last().title, QStringLiteral("Lock Invoice"));
+    QCOMPARE(m_prompts->last().text, QStringLiteral("Are you sure you want to lock this invoice\n"
+                                                    "and clear the current entry form?"));
+    QCOMPARE(m_table->rowCount(), 1);
+    QCOMPARE(field("txtGrand"), QStringLiteral("118.00"));
+
+    lock->click(); // answered Yes
+    QCOMPARE(m_prompts->last().title, QStringLiteral("Invoice Locked"));
+    QCOMPARE(m_prompts->last().text,
+             QStringLiteral("Invoice successfully locked.\n\nThe form is ready for a new entry."));
+    QCOMPARE(m_table->rowCount(), 0);
+    for (const char *name : {"txtSubTotal", "txtCGST", "txtSGST", "txtIGST", "txtGrand"})
+        QCOMPARE(field(name), QStringLiteral("0.00"));
+    QCOMPARE(m_db->count("sales_ledgers"), 1);
+    QCOMPARE(m_page->currentInvoiceNumber(), QStringLiteral("INV-2026-0002"));
+}
+
+void GstSalesEntryTest::dialogOffersTheCompanyProducts()
+{
+    Product inactive;
+    inactive.name = QStringLiteral("Comb");
+    inactive.status = QStringLiteral("Inactive");
+    addProduct(inactive);
+    Product pharmacy;
+    pharmacy.name = QStringLiteral("Balm");
+    pharmacy.businessType = QStringLiteral("Pharmacy");
+    addProduct(pharmacy);
+    showPage();
+
+    QStringList customers, products, modes, slabs;
+    QString title, date;
+    m_prompts->dialogs.append([&](QDialog *d) {
+        title = d->windowTitle();
+        const auto texts = [d](const char *name) {
+            QStringList out;
+            auto *combo = d->findChild<QComboBox *>(QLatin1String(name));
+            for (int i = 0; combo && i < combo->count(); ++i)
+                out << combo->itemText(i);
+            return out;
+        };
+        customers = texts("cmbCustomer");
+        products = texts("cmbProduct");
+        modes = texts("cmbPaymentMode");
+        slabs = texts("cmbGstSlab");
+        date = d->findChild<QDateEdit *>(QStringLiteral("dateInvoice"))->date().toString(Qt::ISODate);
+        return int(QDialog::Rejected);
+    });
+    m_page->findChild<QPushButton *>(QStringLiteral("btnNewSaleTop"))->click();
+    QCOMPARE(title, QStringLiteral("New GST Sales Entry"));
+    QCOMPARE(customers, QStringList({"Asha", "Zeenat"}));
+    QCOMPARE(products, QStringList({"Oil", "Soap"}));
+    QCOMPARE(modes, QStringList({"Cash", "Credit (Udhaar)", "Bank / UPI / Online"}));
+    QCOMPARE(slabs, QStringList({"GST 18%", "GST 12%", "GST 5%", "GST 28%", "Exempted (0%)"}));
+    QCOMPARE(date, QStringLiteral("2026-04-09"));
+    // Cancel writes and shows nothing.
+    QCOMPARE(m_db->count("sales_ledgers"), 0);
+    QCOMPARE(m_prompts->seen.size(), 1);
+}
+
+void GstSalesEntryTest::dialogFillsPriceAndSlab_data()
+{
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<QString>("slab");
+    QTest::newRow("12") << 12.0 << "GST 12%";
+    QTest::newRow("8 matches the first slab holding it") << 8.0 << "GST 18%";
+    QTest::newRow("7 leaves the slab") << 7.0 << "GST 18%";
+    QTest::newRow("0") << 0.0 << "Exempted (0%)";
+}
+
+void GstSalesEntryTest::dialogFillsPriceAndSlab()
+{
+    QFETCH(double, rate);
+    QFETCH(QString, slab);
+    QVERIFY(m_db->exec("UPDATE product_master SET status = 'Inactive'"));
+    Product p;
+    p.name = QStringLiteral("Tea");
+    p.gstRate = rate;
+    p.salePrice = 12.5;
+    p.taxType = QStringLiteral("Exclusive");
+    addProduct(p);
+    showPage();
+    QString price, chosen;
+    m_prompts->dialogs.append([&](QDialog *d) {
+        price = d->findChild<QLineEdit *>(QStringLiteral("txtPrice"))->text();
+        chosen = d->findChild<QComboBox *>(QStringLiteral("cmbGstSlab"))->currentText();
+        d->findChild<QLineEdit *>(QStringLiteral("txtQuantity"))->setText(QStringLiteral("2"));
+        return int(QDialog::Accepted);
+    });
+    m_page->findChild<QPushButton *>(QStringLiteral("btnNewSaleTop"))->click();
+    QCOMPARE(price, QStringLiteral("12.50"));
+    QCOMPARE(chosen, slab);
+    // Whatever the slab shows, the tax follows the product's own rate.
+    QCOMPARE(m_db->scalar("SELECT total_amount FROM sales_ledgers").toDouble(),
+             25.0 + 25.0 * rate / 100.0);
+}
+
+void GstSalesEntryTest::refusedSaleKeepsPageAndNumber()
+{
+    showPage();
+    sell({QStringLiteral("Asha"), QStringLiteral("Soap"), QStringLiteral("11"), QString()});
+    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Warning);
+    QCOMPARE(m_prompts->last().title, QStringLiteral("Insufficient Stock"));
+    QCOMPARE(m_prompts->last().text,
+             QStringLiteral("Available stock is only 10.00.\n\nYou cannot sell 11 units."));
+    sell({QStringLiteral("Asha"), QStringLiteral("Soap"), QString(), QString()});
+    QCOMPARE(m_prompts->last().text, QStringLiteral("Please enter a quantity greater than 0."));
+    QCOMPARE(m_table->rowCount(), 0);
+    QCOMPARE(field("txtGrand"), QStringLiteral("0.00"));
+    QCOMPARE(m_db->count("sales_ledgers"), 0);
+
+    QString shown;
+    sell({QStringLiteral("Asha"), QStringLiteral("Soap"), QStringLiteral("10"), QString()}, &shown);
+    QCOMPARE(shown, QStringLiteral("INV-2026-0001"));
+    QCOMPARE(m_prompts->last().title, QStringLiteral("Invoice Saved"));
+}
+
+void GstSalesEntryTest::unreadableCountRefusesOnThePage()
+{
+    QVERIFY(m_db->exec("DROP TABLE sales_ledgers"));
+    QVERIFY(m_db->exec("CREATE TABLE sales_ledgers (invoice_no TEXT, customer_id INTEGER, "
+                       "total_amount REAL, date TEXT, payment_method TEXT)"));
+    showPage();
+    QCOMPARE(m_page->currentInvoiceNumber(), QString());
+    sell({QStringLiteral("Asha"), QStringLiteral("Soap"), QStringLiteral("1"), QString()});
+    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Critical);
+    QCOMPARE(m_prompts->last().title, QStringLiteral("Database Error"));
+    QCOMPARE(m_db->count("sales_ledgers"), 0);
+    QCOMPARE(m_table->rowCount(), 0);
+    QCOMPARE(m_db->scalar("SELECT opening_stock FROM product_master WHERE product_name = 'Soap'")
+                 .toDouble(),
+             10.0);
+}
+
+void GstSalesEntryTest::subtitleShowsTheCompany()
+{
+    showPage();
+    auto *subtitle = m_page->findChild<QLabel *>(QStringLiteral("pageSubtitle"));
+    QCOMPARE(subtitle->text(), QStringLiteral("Company: Company Profile  |  Business Type: General "
+                                              "/ Trading  |  GST Sales & Inventory"));
+    ensureCompanyProfileTables();
+    QVERIFY(m_db->exec("INSERT INTO company_profile (id, company_name, business_type) "
+                       "VALUES (1, ' Asha Traders ', '   ')"));
+    m_page->hide();
+    m_page->show();
+    QCOMPARE(subtitle->text(), QStringLiteral("Company: Asha Traders  |  Business Type: General "
+                                              "/ Trading  |  GST Sales & Inventory"));
+}
+
+QTEST_MAIN(GstSalesEntryTest)
+#include "tst_gstsalesentry.moc"

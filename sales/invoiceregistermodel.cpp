@@ -1,0 +1,307 @@
+#include "invoiceregistermodel.h"
+
+#include "app/schema.h"
+#include "masters/money.h"
+
+#include <QAbstractItemView>
+#include <QDebug>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+// One query for the whole register: the item lines are gathered per
+// invoice number once and joined, never looked up row by row.
+const char kRegisterSql[] = R"(SELECT s.id, s.date, s.invoice_no,
+       IFNULL(c.name, 'Cash Customer'),
+       IFNULL(i.items, 'N/A') AS items,
+       s.total_amount
+FROM sales_ledgers s
+LEFT JOIN customers c ON s.customer_id = c.id
+LEFT JOIN (SELECT invoice_no, GROUP_CONCAT(product_name || ' (' || qty || ')') AS items
+           FROM invoice_items_history GROUP BY invoice_no) i ON i.invoice_no = s.invoice_no
+ORDER BY s.date DESC, s.id DESC)";
+
+struct ButtonLook
+{
+    const char *text;
+    QColor fill;
+    QColor hover;
+    QColor pressed;
+};
+
+const ButtonLook kLooks[2] = {
+    {"Print Invoice", QColor(0x0f, 0x17, 0x2a), QColor(0x1d, 0x4e, 0xd8), QColor(0x1e, 0x3a, 0x8a)},
+    {"WhatsApp PDF", QColor(0x16, 0xa3, 0x4a), QColor(0x15, 0x80, 0x3d), QColor(0x16, 0x65, 0x34)},
+};
+
+} // namespace
+
+InvoiceRegisterModel::InvoiceRegisterModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+bool InvoiceRegisterModel::reload()
+{
+    QVector<Row> rows;
+    bool ok = false;
+    if (databaseAvailable()) {
+        QSqlQuery q(appDatabase());
+        q.setForwardOnly(true);
+        ok = q.exec(QString::fromLatin1(kRegisterSql));
+        if (ok) {
+            while (q.next()) {
+                Row r;
+                r.id = q.value(0).toInt();
+                r.date = q.value(1).toString();
+                r.invoiceNo = q.value(2).toString();
+                r.customer = q.value(3).toString();
+                r.items = q.value(4).toString();
+                r.total = q.value(5).toDouble();
+                rows.append(std::move(r));
+            }
+        } else {
+            qDebug() << "Invoice register query error:" << q.lastError().text();
+        }
+    }
+    beginResetModel();
+    m_rows = ok ? std::move(rows) : QVector<Row>();
+    endResetModel();
+    return ok;
+}
+
+void InvoiceRegisterModel::clear()
+{
+    beginResetModel();
+    m_rows.clear();
+    endResetModel();
+}
+
+int InvoiceRegisterModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int InvoiceRegisterModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant InvoiceRegisterModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return QVariant();
+    const Row &r = m_rows.at(index.row());
+    if (role == InvoiceIdRole)
+        return r.id;
+    if (role == Qt::DisplayRole) {
+        switch (index.column()) {
+        case ColDate:
+            return r.date;
+        case ColInvoiceNo:
+            return r.invoiceNo;
+        case ColCustomer:
+            return r.customer;
+        case ColItems:
+            return r.items;
+        case ColTotal:
+            // Formatted when shown, so a load of many years stays quick.
+            return formatCurrency(r.total);
+        default:
+            return QVariant();
+        }
+    }
+    if (role == Qt::TextAlignmentRole) {
+        if (index.column() == ColInvoiceNo)
+            return int(Qt::AlignCenter);
+        if (index.column() == ColTotal)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    return QVariant();
+}
+
+QVariant InvoiceRegisterModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+    case ColDate:
+        return QStringLiteral("Date");
+    case ColInvoiceNo:
+        return QStringLiteral("Invoice / Memo No");
+    case ColCustomer:
+        return QStringLiteral("Customer Name");
+    case ColItems:
+        return QStringLiteral("Items Sold (Qty)");
+    case ColTotal:
+        return QStringLiteral("Total Amount");
+    case ColAction:
+        return QStringLiteral("Action");
+    default:
+        return QVariant();
+    }
+}
+
+Qt::ItemFlags InvoiceRegisterModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+int InvoiceRegisterModel::invoiceIdAt(int row) const
+{
+    return row >= 0 && row < m_rows.size() ? m_rows.at(row).id : 0;
+}
+
+InvoiceActionDelegate::InvoiceActionDelegate(QAbstractItemView *view)
+    : QStyledItemDelegate(view)
+    , m_view(view)
+{
+    m_view->setMouseTracking(true);
+    m_view->viewport()->installEventFilter(this);
+}
+
+QRect InvoiceActionDelegate::buttonRect(const QRect &cell, Action action)
+{
+    const int both = 2 * ButtonWidth + ButtonSpacing;
+    const int left = cell.left() + (cell.width() - both) / 2;
+    const int top = cell.top() + (cell.height() - ButtonHeight) / 2;
+    const int x = action == WhatsAppAction ? left + ButtonWidth + ButtonSpacing : left;
+    return QRect(x, top, ButtonWidth, ButtonHeight);
+}
+
+void InvoiceActionDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                  const QModelIndex &index) const
+{
+    if (index.column() != InvoiceRegisterModel::ColAction) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyledItemDelegate::paint(painter, option, QModelIndex()); // background only
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    QFont font(QStringLiteral("Segoe UI"));
+    font.setPointSize(9);
+    font.setWeight(QFont::DemiBold);
+    painter->setFont(font);
+    for (int a = PrintAction; a <= WhatsAppAction; ++a) {
+        const Action action = Action(a);
+        const ButtonLook &look = kLooks[a];
+        const Hit self{index.row(), action};
+        QColor fill = look.fill;
+        if (m_pressed == self && m_hover == self)
+            fill = look.pressed;
+        else if (m_hover == self)
+            fill = look.hover;
+        const QRectF r = QRectF(buttonRect(option.rect, action)).adjusted(0.5, 0.5, -0.5, -0.5);
+        QPainterPath path;
+        path.addRoundedRect(r, 6, 6);
+        painter->fillPath(path, fill);
+        painter->setPen(QPen(fill, 1));
+        painter->drawPath(path);
+        painter->setPen(Qt::white);
+        painter->drawText(r.adjusted(5, 0, -5, 0), Qt::AlignCenter, QString::fromLatin1(look.text));
+    }
+    painter->restore();
+}
+
+QSize InvoiceActionDelegate::sizeHint(const QStyleOptionViewItem &option,
+                                      const QModelIndex &index) const
+{
+    if (index.column() == InvoiceRegisterModel::ColAction)
+        return QSize(ColumnWidth, RowHeight);
+    return QStyledItemDelegate::sizeHint(option, index);
+}
+
+InvoiceActionDelegate::Hit InvoiceActionDelegate::hitAt(const QPoint &pos) const
+{
+    const QModelIndex index = m_view->indexAt(pos);
+    if (!index.isValid() || index.column() != InvoiceRegisterModel::ColAction)
+        return {};
+    const QRect cell = m_view->visualRect(index);
+    for (int a = PrintAction; a <= WhatsAppAction; ++a) {
+        if (buttonRect(cell, Action(a)).contains(pos))
+            return {index.row(), Action(a)};
+    }
+    return {};
+}
+
+void InvoiceActionDelegate::repaintRow(int row)
+{
+    if (row < 0 || !m_view->model())
+        return;
+    const QModelIndex index = m_view->model()->index(row, InvoiceRegisterModel::ColAction);
+    m_view->viewport()->update(m_view->visualRect(index));
+}
+
+void InvoiceActionDelegate::setHover(const Hit &hit)
+{
+    if (hit == m_hover)
+        return;
+    const Hit old = m_hover;
+    m_hover = hit;
+    repaintRow(old.row);
+    repaintRow(hit.row);
+    if (hit.action == NoAction)
+        m_view->viewport()->unsetCursor();
+    else
+        m_view->viewport()->setCursor(Qt::PointingHandCursor);
+}
+
+bool InvoiceActionDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_view->viewport())
+        return QStyledItemDelegate::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        setHover(hitAt(static_cast<QMouseEvent *>(event)->position().toPoint()));
+        break;
+    case QEvent::Leave:
+        setHover({});
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto *me = static_cast<QMouseEvent *>(event);
+        const Hit hit = hitAt(me->position().toPoint());
+        if (me->button() == Qt::LeftButton && hit.action != NoAction) {
+            m_pressed = hit;
+            setHover(hit);
+            repaintRow(hit.row);
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (me->button() != Qt::LeftButton || m_pressed.action == NoAction)
+            break;
+        const Hit pressed = m_pressed;
+        m_pressed = {};
+        repaintRow(pressed.row);
+        if (hitAt(me->position().toPoint()) == pressed) {
+            const int id = m_view->model()
+                               ? m_view->model()
+                                     ->index(pressed.row, InvoiceRegisterModel::ColAction)
+                                     .data(InvoiceRegisterModel::InvoiceIdRole)
+                                     .toInt()
+                               : 0;
+            if (pressed.action == PrintAction)
+                emit printRequested(id);
+            else
+                emit whatsAppRequested(id);
+        }
+        return true;
+    }
+    default:
+        break;
+    }
+    // The viewport is no editor: the base class must not see its keys.
+    return false;
+}

@@ -1,0 +1,97 @@
+#ifndef INVOICEREGISTERMODEL_H
+#define INVOICEREGISTERMODEL_H
+
+#include <QAbstractTableModel>
+#include <QPoint>
+#include <QStyledItemDelegate>
+#include <QVector>
+
+class QAbstractItemView;
+
+// The rows of the invoice register, read in one query per load.
+class InvoiceRegisterModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Column { ColDate, ColInvoiceNo, ColCustomer, ColItems, ColTotal, ColAction, ColumnCount };
+    static constexpr int InvoiceIdRole = Qt::UserRole + 1;
+
+    explicit InvoiceRegisterModel(QObject *parent = nullptr);
+
+    // Reloads every sales_ledgers row, newest first. False when the query
+    // failed (the register is then empty).
+    bool reload();
+    void clear();
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    int invoiceIdAt(int row) const;
+
+private:
+    struct Row
+    {
+        int id = 0;
+        QString date;
+        QString invoiceNo;
+        QString customer;
+        QString items;
+        double total = 0.0;
+    };
+    QVector<Row> m_rows;
+};
+
+// Paints the two row actions ("Print Invoice", "WhatsApp PDF") in the
+// action column instead of a widget per row, and turns clicks on them into
+// signals carrying the row's invoice id.
+class InvoiceActionDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    enum Action { NoAction = -1, PrintAction = 0, WhatsAppAction = 1 };
+    static constexpr int ButtonWidth = 118;
+    static constexpr int ButtonHeight = 30;
+    static constexpr int ButtonSpacing = 6;
+    static constexpr int ColumnWidth = 255;
+    static constexpr int RowHeight = 44;
+
+    explicit InvoiceActionDelegate(QAbstractItemView *view);
+
+    // Where a button sits within its action cell.
+    static QRect buttonRect(const QRect &cell, Action action);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+signals:
+    void printRequested(int invoiceId);
+    void whatsAppRequested(int invoiceId);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Hit
+    {
+        int row = -1;
+        Action action = NoAction;
+        bool operator==(const Hit &o) const { return row == o.row && action == o.action; }
+        bool operator!=(const Hit &o) const { return !(*this == o); }
+    };
+    Hit hitAt(const QPoint &pos) const;
+    void setHover(const Hit &hit);
+    void repaintRow(int row);
+
+    QAbstractItemView *m_view;
+    Hit m_hover;
+    Hit m_pressed;
+};
+
+#endif // INVOICEREGISTERMODEL_H

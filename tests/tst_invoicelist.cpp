@@ -1,0 +1,320 @@
+#include "app/clock.h"
+#include "masters/money.h"
+#include "sales/invoicedocument.h"
+#include "sales/invoicelist.h"
+#include "sales/invoiceregistermodel.h"
+#include "sales/saleshelpers.h"
+#include "salesfixture.h"
+#include "support/testsupport.h"
+
+#include <QAbstractItemModel>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace SalesFixture;
+
+class InvoiceListTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void registerListsEverySaleNewestFirst();
+    void emptyOrBrokenRegisterIsEmpty();
+    void refreshAndShowReload();
+    void printOpensThePdf();
+    void printWarnsWhenTheViewerFails();
+    void printOfAVanishedSale();
+    void whatsAppOpensChatThenPdf();
+    void whatsAppRefusesAMissingNumber();
+    void whatsAppNeverClaimsSuccessWhenNothingOpened_data();
+    void whatsAppNeverClaimsSuccessWhenNothingOpened();
+
+private:
+    void showPage();
+    void click(int row, InvoiceActionDelegate::Action action);
+    QString text(int row, int column) const;
+    QStringList pdfFiles() const;
+
+    TestDatabase *m_db = nullptr;
+    ScriptedPrompts *m_prompts = nullptr;
+    RecordingDesktop *m_desktop = nullptr;
+    QTemporaryDir *m_tmp = nullptr;
+    QByteArray m_oldTmp;
+    InvoiceList *m_page = nullptr;
+    QTableView *m_view = nullptr;
+};
+
+void InvoiceListTest::init()
+{
+    m_db = new TestDatabase;
+    m_prompts = new ScriptedPrompts;
+    m_desktop = new RecordingDesktop;
+    m_tmp = new QTemporaryDir;
+    m_oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", m_tmp->path().toLocal8Bit());
+    Clock::setNow(QDateTime(QDate(2026, 4, 9), QTime(15, 30, 12)));
+}
+
+void InvoiceListTest::cleanup()
+{
+    delete m_page;
+    m_page = nullptr;
+    delete m_desktop;
+    delete m_prompts;
+    delete m_db;
+    qputenv("TMPDIR", m_oldTmp);
+    delete m_tmp;
+    Clock::reset();
+}
+
+void InvoiceListTest::showPage()
+{
+    m_page = new InvoiceList;
+    m_page->resize(1200, 900);
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page));
+    m_view = m_page->findChild<QTableView *>(QStringLiteral("tableWidget"));
+    QVERIFY(m_view);
+}
+
+void InvoiceListTest::click(int row, InvoiceActionDelegate::Action action)
+{
+    const QModelIndex index = m_view->model()->index(row, InvoiceRegisterModel::ColAction);
+    m_view->scrollTo(index);
+    const QRect button = InvoiceActionDelegate::buttonRect(m_view->visualRect(index), action);
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, button.center());
+}
+
+QString InvoiceListTest::text(int row, int column) const
+{
+    return m_view->model()->index(row, column).data().toString();
+}
+
+QStringList InvoiceListTest::pdfFiles() const
+{
+    return QDir(invoicePdfFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+}
+
+void InvoiceListTest::registerListsEverySaleNewestFirst()
+{
+    const int asha = addCustomer(QStringLiteral("Asha"), QStringLiteral("9876543210"));
+    addSale(QStringLiteral("INV-2026-0001"), asha, 118, QStringLiteral("2026-04-01"));
+    addSale(QStringLiteral("MEMO-2026-0002"), 0, 1234567.5, QStringLiteral("2026-04-03"));
+    addSale(QStringLiteral("INV-2026-0003"), asha, 20, QStringLiteral("2026-04-01"));
+    // A second ledger row under the same number shows every line of that number.
+    addSale(QStringLiteral("INV-2026-0001"), asha, 5, QStringLiteral("2026-03-31"));
+    addItem(QStringLiteral("INV-2026-0001"), QStringLiteral("Soap"), QStringLiteral("1"), 2, 59, 118);
+    addItem(QStringLiteral("INV-2026-0001"), QStringLiteral("Oil"), QStringLiteral("1"), 1, 5, 5);
+    addItem(QStringLiteral("MEMO-2026-0002"), QStringLiteral("Rice"), QStringLiteral("Non-GST"), 3, 1, 3);
+    showPage();
+
+    QCOMPARE(m_view->model()->rowCount(), 4);
+    QCOMPARE(m_view->model()->columnCount(), 6);
+    const QStringList headers = {"Date", "Invoice / Memo No", "Customer Name", "Items Sold (Qty)",
+                                 "Total Amount", "Action"};
+    for (int c = 0; c < 6; ++c)
+        QCOMPARE(m_view->model()->headerData(c, Qt::Horizontal).toString(), headers.at(c));
+
+    const QList<QStringList> rows = {
+        {"2026-04-03", "MEMO-2026-0002", "Cash Customer", "Rice (3)", formatCurrency(1234567.5)},
+        {"2026-04-01", "INV-2026-0003", "Asha", "N/A", formatCurrency(20)},
+        {"2026-04-01", "INV-2026-0001", "Asha", "Soap (2),Oil (1)", formatCurrency(118)},
+        {"2026-03-31", "INV-2026-0001", "Asha", "Soap (2),Oil (1)", formatCurrency(5)},
+    };
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < 5; ++c)
+            QCOMPARE(text(r, c), rows.at(r).at(c));
+    }
+    QCOMPARE(text(0, 4), QString::fromUtf8("\u20B9 12,34,567.50"));
+    QCOMPARE(m_view->model()->index(0, 4).data(Qt::TextAlignmentRole).toInt(),
+             int(Qt::AlignRight | Qt::AlignVCenter));
+    QCOMPARE(m_view->horizontalHeader()->sectionSize(5), 255);
+    QCOMPARE(m_view->rowHeight(0), 44);
+    // The actions are painted, not built as a widget per row.
+    QVERIFY(m_view->findChildren<QPushButton *>().isEmpty());
+    QVERIFY(!m_view->indexWidget(m_view->model()->index(0, 5)));
+}
+
+void InvoiceListTest::emptyOrBrokenRegisterIsEmpty()
+{
+    showPage();
+    QCOMPARE(m_view->model()->rowCount(), 0);
+    addSale(QStringLiteral("INV-2026-0001"), 0, 118, QStringLiteral("2026-04-01"));
+    QVERIFY(m_db->exec("DROP TABLE invoice_items_history"));
+    m_page->findChild<QPushButton *>(QStringLiteral("btnRefresh"))->click();
+    QCOMPARE(m_view->model()->rowCount(), 0);
+    QVERIFY(m_prompts->seen.isEmpty());
+}
+
+void InvoiceListTest::refreshAndShowReload()
+{
+    showPage();
+    addSale(QStringLiteral("INV-2026-0001"), 0, 118, QStringLiteral("2026-04-01"));
+    QCOMPARE(m_view->model()->rowCount(), 0);
+    m_page->findChild<QPushButton *>(QStringLiteral("btnRefresh"))->click();
+    QCOMPARE(m_view->model()->rowCount(), 1);
+    addSale(QStringLiteral("INV-2026-0002"), 0, 20, QStringLiteral("2026-04-05"));
+    m_page->hide();
+    m_page->show();
+    QCOMPARE(m_view->model()->rowCount(), 2);
+    QCOMPARE(text(0, 1), QStringLiteral("INV-2026-0002"));
+}
+
+void InvoiceListTest::printOpensThePdf()
+{
+    const int asha = addCustomer(QStringLiteral("Asha"));
+    addSale(QStringLiteral("INV-2026-0001"), asha, 118, QStringLiteral("2026-04-01"));
+    addItem(QStringLiteral("INV-2026-0001"), QStringLiteral("Soap"), QStringLiteral("1"), 2, 59, 118);
+    showPage();
+    click(0, InvoiceActionDelegate::PrintAction);
+
+    QVERIFY2(m_prompts->seen.isEmpty(), qPrintable(m_prompts->last().text));
+    QCOMPARE(m_desktop->opened.size(), 1);
+    const QUrl url = m_desktop->opened.first();
+    QVERIFY(url.isLocalFile());
+    const QFileInfo pdf(url.toLocalFile());
+    QCOMPARE(pdf.fileName(), QStringLiteral("OrviQ_Invoice_INV-2026-0001_20260409_153012.pdf"));
+    QCOMPARE(pdf.absolutePath(), QFileInfo(invoicePdfFolder()).absoluteFilePath());
+    QVERIFY(pdf.size() > 0);
+
+    // A click beside the buttons does nothing.
+    const QRect cell = m_view->visualRect(m_view->model()->index(0, 2));
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(m_desktop->opened.size(), 1);
+}
+
+void InvoiceListTest::printWarnsWhenTheViewerFails()
+{
+    addSale(QStringLiteral("  "), 0, 50, QStringLiteral("2026-04-01"));
+    showPage();
+    m_desktop->succeed = false;
+    click(0, InvoiceActionDelegate::PrintAction);
+    QCOMPARE(m_prompts->seen.size(), 1);
+    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Warning);
+    QCOMPARE(m_prompts->last().title, QStringLiteral("Print Invoice"));
+    const QString path = m_desktop->opened.first().toLocalFile();
+    QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("OrviQ_Invoice_1_20260409_153012.pdf"));
+    QCOMPARE(m_prompts->last().text,
+             QStringLiteral("Invoice PDF was created, but it could not be opened.\n\n") + path);
+}
+
+void InvoiceListTest::printOfAVanishedSale()
+{
+    addSale(QStringLiteral("INV-2026-0001"), 0, 50, QStringLiteral("2026-04-01"));
+    showPage();
+    QVERIFY(m_db->exec("DELETE FROM sales_ledgers"));
+    click(0, InvoiceActionDelegate::PrintAction);
+    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Warning);
+    QCOMPARE(m_prompts->last().title, QStringLiteral("Invoice Error"));
+    QCOMPARE(m_prompts->last().text, QStringLiteral("Invoice record could not be found."));
+    click(0, InvoiceActionDelegate::WhatsAppAction);
+    QCOMPARE(m_prompts->last().text,
+             QStringLiteral("Invoice/customer information could not be found."));
+
+    m_db->close();
+    click(0, InvoiceActionDelegate::PrintAction);
+    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Critical);
+    QCOMPARE(m_prompts->last().title, QStringLiteral("Database Error"));
+    QCOMPARE(m_prompts->last().text, QStringLiteral("Database connection is not available."));
+    QVERIFY(m_desktop->opened.isEmpty());
+}
+
+void InvoiceListTest::whatsAppOpensChatThenPdf()
+{
+    const int rk = addCustomer(QStringLiteral(" R&K Stores "), QStringLiteral("09876-543210"));
+    addSale(QStringLiteral("INV-2026-0001"), rk, 118, QStringLiteral("2026-04-01"));
+    showPage();
+    click(0, InvoiceActionDelegate::WhatsAppAction);
+
+    QCOMPARE(m_desktop->opened.size(), 2);
+    QCOMPARE(m_desktop->opened.at(0).toString(QUrl::FullyEncoded),
+             whatsAppChatAddress()
+                 + QStringLiteral("/919876543210?text=Dear%20R%26K%20Stores%2C%0A%0APlease%20find"
+                                  "%20your%20invoice%20INV-2026-0001.%0A%0ARegards%2C%0AOrvi-Q"));
+    QVERIFY(m_desktop->opened.at(1).isLocalFile());
+    QVERIFY(QFileInfo(m_desktop->opened.at(1).toLocalFile()).size() > 0);
+    QCOMPARE(m_prompts->seen.size(), 1);
+    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Information);
+    QCOMPARE(m_prompts->last().title, QStringLiteral("WhatsApp PDF"));
+    QCOMPARE(m_prompts->last().text,
+             QStringLiteral("Invoice PDF created successfully.\n\nWhatsApp chat has been opened "
+                            "for R&K Stores.\nAttach the opened PDF in that chat to send it."));
+}
+
+void InvoiceListTest::whatsAppRefusesAMissingNumber()
+{
+    const int shortPhone = addCustomer(QStringLiteral("Asha"), QStringLiteral("0987654321"));
+    addSale(QStringLiteral("INV-2026-0001"), 0, 118, QStringLiteral("2026-04-02"));
+    addSale(QStringLiteral("INV-2026-0002"), shortPhone, 118, QStringLiteral("2026-04-01"));
+    showPage();
+    for (int row = 0; row < 2; ++row) {
+        m_prompts->clear();
+        click(row, InvoiceActionDelegate::WhatsAppAction);
+        QCOMPARE(m_prompts->seen.size(), 1);
+        QCOMPARE(m_prompts->last().kind, Prompts::Kind::Warning);
+        QCOMPARE(m_prompts->last().title, QStringLiteral("WhatsApp"));
+        QCOMPARE(m_prompts->last().text, QStringLiteral("Customer mobile number is not available."));
+    }
+    QVERIFY(m_desktop->opened.isEmpty());
+    QVERIFY(pdfFiles().isEmpty());
+    // The cash sale still prints.
+    click(0, InvoiceActionDelegate::PrintAction);
+    QCOMPARE(m_desktop->opened.size(), 1);
+}
+
+void InvoiceListTest::whatsAppNeverClaimsSuccessWhenNothingOpened_data()
+{
+    QTest::addColumn<bool>("browserOpens");
+    QTest::addColumn<bool>("viewerOpens");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("no browser") << false << true
+                                << "WhatsApp chat could not be opened in the browser.";
+    QTest::newRow("no viewer") << true << false
+                               << "Invoice PDF was created, but it could not be opened.";
+    QTest::newRow("neither") << false << false
+                             << "WhatsApp chat could not be opened in the browser.\n"
+                                "Invoice PDF was created, but it could not be opened.";
+}
+
+void InvoiceListTest::whatsAppNeverClaimsSuccessWhenNothingOpened()
+{
+    QFETCH(bool, browserOpens);
+    QFETCH(bool, viewerOpens);
+    QFETCH(QString, problem);
+    struct Picky : Desktop::Handler
+    {
+        bool browser = true;
+        bool viewer = true;
+        QList<QUrl> opened;
+        bool openUrl(const QUrl &url) override
+        {
+            opened << url;
+            return url.isLocalFile() ? viewer : browser;
+        }
+    } desktop;
+    desktop.browser = browserOpens;
+    desktop.viewer = viewerOpens;
+    Desktop::setHandler(&desktop);
+
+    const int asha = addCustomer(QStringLiteral("Asha"), QStringLiteral("9876543210"));
+    addSale(QStringLiteral("INV-2026-0001"), asha, 118, QStringLiteral("2026-04-01"));
+    showPage();
+    click(0, InvoiceActionDelegate::WhatsAppAction);
+    Desktop::setHandler(m_desktop);
+
+    QCOMPARE(desktop.opened.size(), 2);
+    QCOMPARE(m_prompts->seen.size(), 1);
+    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Warning);
+    QCOMPARE(m_prompts->last().title, QStringLiteral("WhatsApp PDF"));
+    QCOMPARE(m_prompts->last().text,
+             problem + QStringLiteral("\n\n") + desktop.opened.at(1).toLocalFile());
+}
+
+QTEST_MAIN(InvoiceListTest)
+#include "tst_invoicelist.moc"

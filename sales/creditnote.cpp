@@ -1,11 +1,708 @@
 #include "creditnote.h"
 
-#include "app/placeholderpage.h"
+#include "app/clock.h"
+#include "app/prompts.h"
+#include "app/schema.h"
+#include "masters/money.h"
+#include "sales/creditnoteposting.h"
+
+#include <QComboBox>
+#include <QCompleter>
+#include <QDateEdit>
+#include <QDebug>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <climits>
+#include <cmath>
+
+namespace {
+
+const auto kCustomerPlaceholder = QLatin1String("-- Select Customer --");
+const auto kInvoicePlaceholder = QLatin1String("-- Select Invoice --");
+const auto kProductPlaceholder = QLatin1String("-- Select / Type Product --");
+
+const auto kSelectCustomersSql = QLatin1String("SELECT id, name FROM customers ORDER BY name ASC");
+const auto kSelectInvoicesSql = QLatin1String(
+    "SELECT invoice_no FROM sales_ledgers WHERE customer_id = :customer_id "
+    "AND COALESCE(invoice_no, '') <> '' ORDER BY id DESC");
+const auto kSelectProductsSql = QLatin1String(
+    "SELECT id, product_name, tax_type FROM product_master WHERE status = 'Active' "
+    "ORDER BY product_name ASC");
+const auto kSelectProductDetailsSql = QLatin1String(
+    "SELECT hsn_code, sale_price, gst_rate FROM product_master WHERE id = :id "
+    "AND status = 'Active' LIMIT 1");
+
+// The product's tax type, kept on its list item and on its return-list row.
+constexpr int kTaxTypeRole = Qt::UserRole + 1;
+
+enum CartColumn { ColSerial, ColProduct, ColHsn, ColQty, ColRate, ColSlab, ColTotal, ColAction,
+                  ColumnCount };
+
+const auto kRemoveButtonStyle = QLatin1String(
+    "QPushButton {background:#fff1f2;color:#be123c;border:1px solid #fecdd3;border-radius:6px;"
+    "padding:5px 10px;font-size:10px;font-weight:700;}"
+    "QPushButton:hover {background:#ffe4e6;}");
+
+const auto kPageStyle = QLatin1String(R"(
+QWidget#CreditNote { background:#f8fafc; color:#0f172a; font-family:'Segoe UI'; }
+QScrollArea#creditScrollArea { background:transparent; border:none; }
+QWidget#scrollContent { background:#f8fafc; }
+QFrame#pageHeader, QFrame#referenceCard, QFrame#itemCard, QFrame#remarksCard, QFrame#summaryCard {
+    background:white; border:1px solid #e2e8f0; border-radius:14px; }
+QLabel { background:transparent; }
+QLabel#pageTitle { font-size:23px; font-weight:700; }
+QLabel#pageSubtitle, QLabel#referenceSubtitle, QLabel#itemSubtitle { font-size:12px; color:#64748b; }
+QLabel#referenceTitle, QLabel#itemTitle, QLabel#remarksTitle { font-size:15px; font-weight:700; }
+QLabel#creditBadge { background:#fff7ed; color:#c2410c; border:1px solid #fed7aa;
+    border-radius:8px; font-size:11px; font-weight:700; }
+QComboBox, QLineEdit, QDateEdit { background:white; border:1px solid #cbd5e1; border-radius:8px;
+    padding:6px 10px; font-size:12px; }
+QComboBox:focus, QLineEdit:focus, QDateEdit:focus { border:1px solid #2563eb; }
+QLineEdit[readOnly="true"] { background:#f1f5f9; color:#1e3a8a; }
+QComboBox QAbstractItemView { background:white; selection-background-color:#dbeafe;
+    selection-color:#0f172a; }
+QPushButton#btnAddProduct { background:#2563eb; color:white; border:none; border-radius:8px;
+    font-size:12px; font-weight:700; }
+QPushButton#btnAddProduct:hover { background:#1d4ed8; }
+QPushButton#btnAddProduct:pressed { background:#1e40af; }
+QTableWidget#tableCart { background:white; gridline-color:#eef2f7; alternate-background-color:#f8fafc;
+    selection-background-color:#dbeafe; selection-color:#0f172a; font-size:11px;
+    border:1px solid #e2e8f0; border-radius:8px; }
+QHeaderView::section { background:#f1f5f9; font-size:10px; font-weight:700; border:none;
+    border-bottom:1px solid #e2e8f0; padding:6px; }
+QLabel#lblTaxableTitle, QLabel#lblGstTitle, QLabel#lblTotalTitle { font-size:11px; color:#64748b; }
+QLabel#lblTaxableDisplay, QLabel#lblGstDisplay { font-size:15px; font-weight:700; background:#f8fafc;
+    border:1px solid #e2e8f0; border-radius:8px; }
+QLabel#lblTotalCreditAmount { font-size:20px; font-weight:700; color:#9a3412; background:#fff7ed;
+    border:1px solid #fed7aa; border-radius:8px; }
+QPushButton#btnSaveCreditNote { background:#0f766e; color:white; border:none; border-radius:9px;
+    font-size:12px; font-weight:700; }
+QPushButton#btnSaveCreditNote:hover { background:#115e59; }
+QPushButton#btnSaveCreditNote:pressed { background:#134e4a; }
+QTextEdit#txtRemarks { background:white; border:1px solid #cbd5e1; border-radius:8px; }
+QScrollBar:vertical, QScrollBar:horizontal { background:transparent; width:9px; height:9px; margin:0; }
+QScrollBar::handle:vertical, QScrollBar::handle:horizontal { background:#cbd5e1; border-radius:4px; }
+QScrollBar::handle:vertical:hover, QScrollBar::handle:horizontal:hover { background:#94a3b8; }
+QScrollBar::add-line, QScrollBar::sub-line { width:0; height:0; }
+)");
+
+QLabel *namedLabel(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QFrame *card(const QString &name, QWidget *parent)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(name);
+    frame->setFrameShape(QFrame::StyledPanel);
+    return frame;
+}
+
+QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment = {})
+{
+    auto *item = new QTableWidgetItem(text);
+    if (alignment)
+        item->setTextAlignment(alignment);
+    return item;
+}
+
+// Digits and the decimal point of a text ("18%" gives "18").
+QString digitsAndPoint(const QString &text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (c.isDigit() || c == QLatin1Char('.'))
+            out.append(c);
+    }
+    return out;
+}
+
+int wholeNumber(const QString &text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+double decimalNumber(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0.0;
+}
+
+} // namespace
 
 CreditNote::CreditNote(QWidget *parent)
     : QWidget(parent)
 {
-    buildPlaceholderPage(this, QStringLiteral("Sales Return (Credit Note)"));
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("CreditNote"));
+    buildUi();
+    setStyleSheet(kPageStyle);
+    setupTable();
+
+    dateCreditNote->setDate(Clock::today());
+    dateCreditNote->setCalendarPopup(true);
+    dateCreditNote->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+
+    connect(cmbCustomerList, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &CreditNote::onCustomerSelected);
+    connect(cmbProduct, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &CreditNote::onProductSelected);
+    connect(btnAddProduct, &QPushButton::clicked, this, &CreditNote::on_btnAddProduct_clicked);
+    connect(btnSaveCreditNote, &QPushButton::clicked, this, &CreditNote::saveCreditNoteVoucher);
+    // Whether GST is credited depends on the invoice (none against a memo).
+    connect(cmbInvoiceNo, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &CreditNote::calculateTotals);
+
+    calculateTotals();
 }
 
 CreditNote::~CreditNote() = default;
+
+void CreditNote::buildUi()
+{
+    setWindowTitle(QStringLiteral("Credit Note"));
+    resize(1150, 780);
+    setMinimumSize(720, 520);
+
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("creditScrollArea"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    root->addWidget(scroll);
+
+    auto *content = new QWidget(scroll);
+    content->setObjectName(QStringLiteral("scrollContent"));
+    content->setMinimumHeight(980);
+    auto *contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(18, 18, 18, 18);
+    contentLayout->setSpacing(14);
+    scroll->setWidget(content);
+
+    // Header.
+    QFrame *header = card(QStringLiteral("pageHeader"), content);
+    header->setMinimumHeight(82);
+    auto *headerLayout = new QHBoxLayout(header);
+    headerLayout->setContentsMargins(20, 14, 20, 14);
+    auto *titleLayout = new QVBoxLayout;
+    titleLayout->setSpacing(3);
+    titleLayout->addWidget(namedLabel(QStringLiteral("pageTitle"), QStringLiteral("Credit Note"), header));
+    QLabel *subtitle = namedLabel(QStringLiteral("pageSubtitle"),
+                                  QStringLiteral("Process sales returns, restore stock and adjust "
+                                                 "customer balance"),
+                                  header);
+    subtitle->setWordWrap(true);
+    titleLayout->addWidget(subtitle);
+    headerLayout->addLayout(titleLayout);
+    headerLayout->addStretch(1);
+    QLabel *badge = namedLabel(QStringLiteral("creditBadge"), QStringLiteral("SALES RETURN / CREDIT"),
+                               header);
+    badge->setMinimumSize(170, 38);
+    badge->setAlignment(Qt::AlignCenter);
+    headerLayout->addWidget(badge);
+    contentLayout->addWidget(header);
+
+    // Return reference.
+    QFrame *reference = card(QStringLiteral("referenceCard"), content);
+    auto *referenceLayout = new QVBoxLayout(reference);
+    referenceLayout->setSpacing(10);
+    referenceLayout->setContentsMargins(18, 16, 18, 16);
+    referenceLayout->addWidget(namedLabel(QStringLiteral("referenceTitle"),
+                                          QStringLiteral("Return Reference"), reference));
+    referenceLayout->addWidget(namedLabel(
+        QStringLiteral("referenceSubtitle"),
+        QStringLiteral("Select the customer and original sales invoice for this return."), reference));
+    auto *referenceGrid = new QGridLayout;
+    referenceGrid->setObjectName(QStringLiteral("referenceGrid"));
+    referenceGrid->setHorizontalSpacing(14);
+    referenceGrid->setVerticalSpacing(10);
+    cmbCustomerList = new QComboBox(reference);
+    cmbCustomerList->setObjectName(QStringLiteral("cmbCustomerList"));
+    cmbCustomerList->setMinimumHeight(40);
+    cmbInvoiceNo = new QComboBox(reference);
+    cmbInvoiceNo->setObjectName(QStringLiteral("cmbInvoiceNo"));
+    cmbInvoiceNo->setMinimumHeight(40);
+    cmbInvoiceNo->setEditable(false);
+    dateCreditNote = new QDateEdit(reference);
+    dateCreditNote->setObjectName(QStringLiteral("dateCreditNote"));
+    dateCreditNote->setMinimumHeight(40);
+    referenceGrid->addWidget(namedLabel(QStringLiteral("customerLabel"), QStringLiteral("Customer"),
+                                        reference), 0, 0);
+    referenceGrid->addWidget(cmbCustomerList, 0, 1);
+    referenceGrid->addWidget(namedLabel(QStringLiteral("invoiceLabel"),
+                                        QStringLiteral("Reference Invoice"), reference), 0, 2);
+    referenceGrid->addWidget(cmbInvoiceNo, 0, 3);
+    referenceGrid->addWidget(namedLabel(QStringLiteral("dateLabel"), QStringLiteral("Credit Note Date"),
+                                        reference), 1, 0);
+    referenceGrid->addWidget(dateCreditNote, 1, 1);
+    referenceGrid->setColumnStretch(1, 1);
+    referenceGrid->setColumnStretch(3, 1);
+    referenceLayout->addLayout(referenceGrid);
+    contentLayout->addWidget(reference);
+
+    // Returned product and the return list.
+    QFrame *itemCard = card(QStringLiteral("itemCard"), content);
+    auto *itemLayout = new QVBoxLayout(itemCard);
+    itemLayout->setSpacing(10);
+    itemLayout->setContentsMargins(18, 16, 18, 16);
+    itemLayout->addWidget(namedLabel(QStringLiteral("itemTitle"), QStringLiteral("Returned Product"),
+                                     itemCard));
+    itemLayout->addWidget(namedLabel(
+        QStringLiteral("itemSubtitle"),
+        QStringLiteral("Select product, verify return rate and GST slab, then add it to the return list."),
+        itemCard));
+    auto *productGrid = new QGridLayout;
+    productGrid->setObjectName(QStringLiteral("productGrid"));
+    productGrid->setHorizontalSpacing(14);
+    productGrid->setVerticalSpacing(10);
+    cmbProduct = new QComboBox(itemCard);
+    cmbProduct->setObjectName(QStringLiteral("cmbProduct"));
+    cmbProduct->setEditable(true);
+    cmbProduct->setInsertPolicy(QComboBox::NoInsert);
+    cmbProduct->setMinimumHeight(40);
+    txtHsn = new QLineEdit(itemCard);
+    txtHsn->setObjectName(QStringLiteral("txtHsn"));
+    txtHsn->setReadOnly(true);
+    txtQty = new QLineEdit(itemCard);
+    txtQty->setObjectName(QStringLiteral("txtQty"));
+    txtQty->setPlaceholderText(QStringLiteral("0"));
+    txtQty->setMinimumHeight(40);
+    txtRate = new QLineEdit(itemCard);
+    txtRate->setObjectName(QStringLiteral("txtRate"));
+    txtRate->setPlaceholderText(QStringLiteral("0.00"));
+    txtRate->setMinimumHeight(40);
+    cmbGstType = new QComboBox(itemCard);
+    cmbGstType->setObjectName(QStringLiteral("cmbGstType"));
+    cmbGstType->addItems({QStringLiteral("0%"), QStringLiteral("5%"), QStringLiteral("12%"),
+                          QStringLiteral("18%"), QStringLiteral("28%")});
+    cmbGstType->setMinimumHeight(40);
+    btnAddProduct = new QPushButton(QStringLiteral("+ Add Return Item"), itemCard);
+    btnAddProduct->setObjectName(QStringLiteral("btnAddProduct"));
+    btnAddProduct->setMinimumSize(160, 42);
+
+    productGrid->addWidget(namedLabel(QStringLiteral("productLabel"), QStringLiteral("Product"),
+                                      itemCard), 0, 0);
+    productGrid->addWidget(cmbProduct, 0, 1, 1, 3);
+    productGrid->addWidget(namedLabel(QStringLiteral("hsnLabel"), QStringLiteral("HSN Code"), itemCard),
+                           1, 0);
+    productGrid->addWidget(txtHsn, 1, 1);
+    productGrid->addWidget(namedLabel(QStringLiteral("qtyLabel"), QStringLiteral("Return Qty"), itemCard),
+                           1, 2);
+    productGrid->addWidget(txtQty, 1, 3);
+    productGrid->addWidget(namedLabel(QStringLiteral("rateLabel"), QStringLiteral("Return Rate (₹)"),
+                                      itemCard), 2, 0);
+    productGrid->addWidget(txtRate, 2, 1);
+    productGrid->addWidget(namedLabel(QStringLiteral("gstLabel"), QStringLiteral("GST Slab"), itemCard),
+                           2, 2);
+    productGrid->addWidget(cmbGstType, 2, 3);
+    productGrid->addItem(new QSpacerItem(20, 10, QSizePolicy::Expanding, QSizePolicy::Minimum), 3, 0, 1, 3);
+    productGrid->addWidget(btnAddProduct, 3, 3);
+    productGrid->setColumnStretch(1, 1);
+    productGrid->setColumnStretch(3, 1);
+    itemLayout->addLayout(productGrid);
+
+    tableCart = new QTableWidget(0, ColumnCount, itemCard);
+    tableCart->setObjectName(QStringLiteral("tableCart"));
+    itemLayout->addWidget(tableCart);
+    contentLayout->addWidget(itemCard);
+
+    // Remarks.
+    QFrame *remarks = card(QStringLiteral("remarksCard"), content);
+    auto *remarksLayout = new QVBoxLayout(remarks);
+    remarksLayout->setContentsMargins(18, 16, 18, 16);
+    remarksLayout->addWidget(namedLabel(QStringLiteral("remarksTitle"), QStringLiteral("Remarks"), remarks));
+    txtRemarks = new QTextEdit(remarks);
+    txtRemarks->setObjectName(QStringLiteral("txtRemarks"));
+    txtRemarks->setAcceptRichText(false);
+    txtRemarks->setPlaceholderText(QStringLiteral("Optional return / adjustment remarks..."));
+    txtRemarks->setMinimumHeight(78);
+    remarksLayout->addWidget(txtRemarks);
+    contentLayout->addWidget(remarks);
+
+    // Summary and save.
+    QFrame *summary = card(QStringLiteral("summaryCard"), content);
+    summary->setMinimumHeight(112);
+    auto *summaryLayout = new QHBoxLayout(summary);
+    summaryLayout->setSpacing(16);
+    summaryLayout->setContentsMargins(18, 14, 18, 14);
+    auto addPair = [summary, summaryLayout](const QString &titleName, const QString &title,
+                                            const QString &displayName, QSize minimum) {
+        auto *pair = new QVBoxLayout;
+        pair->setSpacing(4);
+        pair->addWidget(namedLabel(titleName, title, summary));
+        QLabel *display = namedLabel(displayName, QStringLiteral("₹ 0.00"), summary);
+        display->setMinimumSize(minimum);
+        display->setAlignment(Qt::AlignCenter);
+        pair->addWidget(display);
+        summaryLayout->addLayout(pair);
+        return display;
+    };
+    lblTaxableDisplay = addPair(QStringLiteral("lblTaxableTitle"), QStringLiteral("Taxable / Return Value"),
+                                QStringLiteral("lblTaxableDisplay"), QSize(170, 44));
+    lblGstDisplay = addPair(QStringLiteral("lblGstTitle"), QStringLiteral("GST Amount"),
+                            QStringLiteral("lblGstDisplay"), QSize(170, 44));
+    summaryLayout->addStretch(1);
+    lblTotalCreditAmount = addPair(QStringLiteral("lblTotalTitle"), QStringLiteral("Total Credit Amount"),
+                                   QStringLiteral("lblTotalCreditAmount"), QSize(210, 48));
+    btnSaveCreditNote = new QPushButton(QStringLiteral("Save Credit Note"), summary);
+    btnSaveCreditNote->setObjectName(QStringLiteral("btnSaveCreditNote"));
+    btnSaveCreditNote->setMinimumSize(180, 46);
+    summaryLayout->addWidget(btnSaveCreditNote);
+    contentLayout->addWidget(summary);
+
+    contentLayout->addStretch(1);
+}
+
+void CreditNote::setupTable()
+{
+    tableCart->setColumnCount(ColumnCount);
+    tableCart->setHorizontalHeaderLabels({QStringLiteral("S.No"), QStringLiteral("Product Name"),
+                                          QStringLiteral("HSN Code"), QStringLiteral("Return Qty"),
+                                          QStringLiteral("Rate (₹)"), QStringLiteral("GST Slab"),
+                                          QStringLiteral("Total (₹)"), QStringLiteral("Action")});
+    QHeaderView *header = tableCart->horizontalHeader();
+    for (int c = 0; c < ColumnCount; ++c)
+        header->setSectionResizeMode(c, c == ColProduct ? QHeaderView::Stretch
+                                                        : QHeaderView::ResizeToContents);
+    tableCart->verticalHeader()->setVisible(false);
+    tableCart->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tableCart->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tableCart->setSelectionMode(QAbstractItemView::SingleSelection);
+    tableCart->setAlternatingRowColors(true);
+    tableCart->setShowGrid(true);
+    tableCart->setWordWrap(false);
+    tableCart->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    tableCart->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    tableCart->setMinimumHeight(260);
+    tableCart->setMaximumHeight(460);
+}
+
+void CreditNote::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    ensureCreditNoteTable();
+    loadCustomerList();
+    loadProductList();
+    calculateTotals();
+}
+
+void CreditNote::loadCustomerList()
+{
+    cmbCustomerList->blockSignals(true);
+    cmbCustomerList->clear();
+    cmbCustomerList->addItem(kCustomerPlaceholder, 0);
+    QSqlQuery q(appDatabase());
+    const bool loaded = q.prepare(kSelectCustomersSql) && q.exec();
+    if (loaded) {
+        while (q.next()) {
+            const int id = q.value(0).toInt();
+            const QString name = q.value(1).toString().trimmed();
+            if (id > 0 && !name.isEmpty())
+                cmbCustomerList->addItem(name, id);
+        }
+    } else {
+        qDebug() << "Customer query error:" << q.lastError().text();
+    }
+    cmbCustomerList->blockSignals(false);
+    cmbCustomerList->setCurrentIndex(0);
+    if (loaded) {
+        cmbInvoiceNo->blockSignals(true);
+        cmbInvoiceNo->clear();
+        cmbInvoiceNo->addItem(kInvoicePlaceholder);
+        cmbInvoiceNo->blockSignals(false);
+    }
+}
+
+void CreditNote::onCustomerSelected(int index)
+{
+    int customerId = 0;
+    if (index >= 0) {
+        bool ok = false;
+        const int id = cmbCustomerList->itemData(index).toInt(&ok);
+        if (ok && id > 0)
+            customerId = id;
+    }
+    loadCustomerInvoices(customerId);
+}
+
+void CreditNote::loadCustomerInvoices(int customerId)
+{
+    cmbInvoiceNo->blockSignals(true);
+    cmbInvoiceNo->clear();
+    cmbInvoiceNo->addItem(kInvoicePlaceholder);
+    if (customerId >= 1) {
+        QSqlQuery q(appDatabase());
+        if (q.prepare(kSelectInvoicesSql)) {
+            q.bindValue(QStringLiteral(":customer_id"), customerId);
+        }
+        if (q.exec()) {
+            while (q.next()) {
+                const QString invoiceNo = q.value(0).toString().trimmed();
+                if (!invoiceNo.isEmpty())
+                    cmbInvoiceNo->addItem(invoiceNo);
+            }
+        } else {
+            qDebug() << "Invoice query error:" << q.lastError().text();
+        }
+    }
+    cmbInvoiceNo->blockSignals(false);
+    calculateTotals();
+}
+
+void CreditNote::loadProductList()
+{
+    cmbProduct->blockSignals(true);
+    cmbProduct->clear();
+    cmbProduct->addItem(kProductPlaceholder, 0);
+    QStringList names;
+    QSqlQuery q(appDatabase());
+    if (q.prepare(kSelectProductsSql) && q.exec()) {
+        while (q.next()) {
+            const int id = q.value(0).toInt();
+            const QString name = q.value(1).toString().trimmed();
+            if (id > 0 && !name.isEmpty()) {
+                cmbProduct->addItem(name, id);
+                cmbProduct->setItemData(cmbProduct->count() - 1, q.value(2).toString().trimmed(),
+                                        kTaxTypeRole);
+                names << name;
+            }
+        }
+    } else {
+        qDebug() << "Product query error:" << q.lastError().text();
+    }
+    cmbProduct->setEditable(true);
+    // Kept by the combo's line edit, which deletes the previous one when it
+    // is replaced on the next load.
+    auto *completer = new QCompleter(names, cmbProduct->lineEdit());
+    completer->setFilterMode(Qt::MatchContains);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    cmbProduct->setCompleter(completer);
+    cmbProduct->blockSignals(false);
+}
+
+void CreditNote::onProductSelected(int)
+{
+    const int id = cmbProduct->currentData().toInt();
+    if (id < 1 || !databaseAvailable()) {
+        clearProductFields();
+        return;
+    }
+    QSqlQuery q(appDatabase());
+    q.prepare(kSelectProductDetailsSql);
+    q.bindValue(QStringLiteral(":id"), id);
+    if (!q.exec() || !q.next()) {
+        clearProductFields();
+        return;
+    }
+    txtHsn->setText(q.value(0).toString().trimmed());
+    txtRate->setText(QString::number(q.value(1).toDouble(), 'f', 2));
+
+    const QString rateText = q.value(2).toString().trimmed();
+    int slab = -1;
+    for (int i = 0; i < cmbGstType->count() && slab < 0; ++i) {
+        if (cmbGstType->itemText(i).contains(rateText, Qt::CaseInsensitive))
+            slab = i;
+    }
+    const QString bareRate = digitsAndPoint(rateText);
+    for (int i = 0; i < cmbGstType->count() && slab < 0 && !bareRate.isEmpty(); ++i) {
+        if (digitsAndPoint(cmbGstType->itemText(i)) == bareRate)
+            slab = i;
+    }
+    if (slab >= 0)
+        cmbGstType->setCurrentIndex(slab);
+}
+
+void CreditNote::clearProductFields()
+{
+    txtRate->clear();
+    txtHsn->clear();
+    cmbGstType->setCurrentIndex(0);
+}
+
+void CreditNote::on_btnAddProduct_clicked()
+{
+    const int index = cmbProduct->currentIndex();
+    const int productId = cmbProduct->currentData().toInt();
+    const QString name = cmbProduct->currentText().trimmed();
+    const QString hsn = txtHsn->text().trimmed();
+    const int quantity = wholeNumber(txtQty->text());
+    const double rate = decimalNumber(txtRate->text());
+    const QString slab = cmbGstType->currentText().trimmed();
+
+    // The typed text must be the picked product's name: stock goes back only
+    // to the product the user sees.
+    if (productId <= 0 || name.isEmpty() || index < 0
+        || name != cmbProduct->itemText(index).trimmed()) {
+        Prompts::warning(this, QStringLiteral("Product Missing"),
+                         QStringLiteral("Please select a valid product."));
+        return;
+    }
+    if (quantity < 1) {
+        Prompts::warning(this, QStringLiteral("Quantity Missing"),
+                         QStringLiteral("Please enter a valid return quantity."));
+        txtQty->setFocus();
+        return;
+    }
+    if (!(rate > 0.0)) {
+        Prompts::warning(this, QStringLiteral("Rate Missing"),
+                         QStringLiteral("Please enter a valid return rate."));
+        txtRate->setFocus();
+        return;
+    }
+
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    for (int row = 0; row < tableCart->rowCount(); ++row) {
+        const QTableWidgetItem *product = tableCart->item(row, ColProduct);
+        if (!product || product->data(Qt::UserRole).toInt() != productId)
+            continue;
+        bool ok = false;
+        const QTableWidgetItem *qtyItem = tableCart->item(row, ColQty);
+        const qint64 listed = qtyItem ? qtyItem->text().toLongLong(&ok) : 0;
+        const qint64 newQuantity = ok ? listed + quantity : quantity;
+        tableCart->setItem(row, ColQty, cell(QString::number(newQuantity), Qt::AlignCenter));
+        tableCart->setItem(row, ColRate, cell(QString::number(rate, 'f', 2), right));
+        tableCart->setItem(row, ColTotal, cell(QString::number(newQuantity * rate, 'f', 2), right));
+        calculateTotals();
+        txtQty->clear();
+        cmbProduct->setCurrentIndex(0);
+        cmbProduct->setFocus();
+        return;
+    }
+
+    const int row = tableCart->rowCount();
+    tableCart->insertRow(row);
+    tableCart->setItem(row, ColSerial, cell(QString::number(row + 1), Qt::AlignCenter));
+    QTableWidgetItem *product = cell(name);
+    product->setData(Qt::UserRole, productId);
+    product->setData(kTaxTypeRole, cmbProduct->itemData(index, kTaxTypeRole));
+    tableCart->setItem(row, ColProduct, product);
+    tableCart->setItem(row, ColHsn, cell(hsn.isEmpty() ? QStringLiteral("-") : hsn));
+    tableCart->setItem(row, ColQty, cell(QString::number(quantity), Qt::AlignCenter));
+    tableCart->setItem(row, ColRate, cell(QString::number(rate, 'f', 2), right));
+    tableCart->setItem(row, ColSlab, cell(slab.isEmpty() ? QStringLiteral("0%") : slab, Qt::AlignCenter));
+    tableCart->setItem(row, ColTotal, cell(QString::number(quantity * rate, 'f', 2), right));
+    auto *remove = new QPushButton(QStringLiteral("Remove"), tableCart);
+    remove->setCursor(Qt::PointingHandCursor);
+    remove->setStyleSheet(kRemoveButtonStyle);
+    connect(remove, &QPushButton::clicked, this, &CreditNote::removeCartItem);
+    tableCart->setCellWidget(row, ColAction, remove);
+
+    cmbProduct->setCurrentIndex(0);
+    txtQty->clear();
+    txtQty->setFocus();
+    calculateTotals();
+}
+
+void CreditNote::removeCartItem()
+{
+    auto *button = qobject_cast<QPushButton *>(sender());
+    if (!button)
+        return;
+    for (int row = 0; row < tableCart->rowCount(); ++row) {
+        if (tableCart->cellWidget(row, ColAction) == button) {
+            tableCart->removeRow(row);
+            renumberCartRows();
+            calculateTotals();
+            return;
+        }
+    }
+}
+
+void CreditNote::renumberCartRows()
+{
+    for (int row = 0; row < tableCart->rowCount(); ++row) {
+        QTableWidgetItem *item = tableCart->item(row, ColSerial);
+        if (!item) {
+            item = cell(QString());
+            tableCart->setItem(row, ColSerial, item);
+        }
+        item->setText(QString::number(row + 1));
+        item->setTextAlignment(Qt::AlignCenter);
+    }
+}
+
+QList<CreditNoteLine> CreditNote::returnLines() const
+{
+    QList<CreditNoteLine> lines;
+    for (int row = 0; row < tableCart->rowCount(); ++row) {
+        const QTableWidgetItem *product = tableCart->item(row, ColProduct);
+        const QTableWidgetItem *qty = tableCart->item(row, ColQty);
+        const QTableWidgetItem *slab = tableCart->item(row, ColSlab);
+        const QTableWidgetItem *total = tableCart->item(row, ColTotal);
+        CreditNoteLine line;
+        line.complete = product && qty;
+        if (product) {
+            line.productId = product->data(Qt::UserRole).toInt();
+            line.taxType = product->data(kTaxTypeRole).toString();
+        }
+        if (qty)
+            line.quantity = wholeNumber(qty->text());
+        if (total)
+            line.amount = total->text().toDouble();
+        if (slab)
+            line.gstPercent = digitsAndPoint(slab->text()).toDouble();
+        lines << line;
+    }
+    return lines;
+}
+
+void CreditNote::calculateTotals()
+{
+    const CreditNoteAmounts amounts = creditNoteAmounts(returnLines(), cmbInvoiceNo->currentText());
+    lblTaxableDisplay->setText(formatRupees(amounts.taxable));
+    lblGstDisplay->setText(formatRupees(amounts.gst));
+    lblTotalCreditAmount->setText(formatRupees(amounts.total));
+}
+
+void CreditNote::saveCreditNoteVoucher()
+{
+    CreditNoteRequest request;
+    request.customerId = cmbCustomerList->currentData().toInt();
+    request.invoiceNo = cmbInvoiceNo->currentText();
+    request.date = dateCreditNote->date();
+    request.remarks = txtRemarks->toPlainText();
+    request.lines = returnLines();
+
+    const CreditNoteResult result = postCreditNote(request);
+    if (!result.ok()) {
+        if (result.kind == CreditNoteResult::Warning)
+            Prompts::warning(this, result.title, result.text);
+        else
+            Prompts::critical(this, result.title, result.text);
+        return;
+    }
+    Prompts::information(this, result.title, result.text);
+
+    tableCart->setRowCount(0);
+    txtRemarks->clear();
+    cmbCustomerList->setCurrentIndex(0);
+    cmbInvoiceNo->blockSignals(true);
+    cmbInvoiceNo->clear();
+    cmbInvoiceNo->addItem(kInvoicePlaceholder);
+    cmbInvoiceNo->blockSignals(false);
+    cmbProduct->setCurrentIndex(0);
+    txtQty->clear();
+    clearProductFields();
+    calculateTotals();
+}

@@ -1,8 +1,20 @@
 #ifndef CREDITNOTE_H
 #define CREDITNOTE_H
 
+#include <QList>
 #include <QWidget>
 
+struct CreditNoteLine;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QTextEdit;
+
+// Sales returns: the customer, the invoice the return refers to, a return
+// list of GST products and the credit it gives; "Save Credit Note" posts it.
 class CreditNote : public QWidget
 {
     Q_OBJECT
@@ -10,6 +22,43 @@ class CreditNote : public QWidget
 public:
     explicit CreditNote(QWidget *parent = nullptr);
     ~CreditNote() override;
+
+public slots:
+    void onCustomerSelected(int index);
+    void onProductSelected(int index);
+    void on_btnAddProduct_clicked();
+    void removeCartItem();
+    void calculateTotals();
+    void saveCreditNoteVoucher();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildUi();
+    void setupTable();
+    void loadCustomerList();
+    void loadProductList();
+    void loadCustomerInvoices(int customerId);
+    void renumberCartRows();
+    void clearProductFields();
+    QList<CreditNoteLine> returnLines() const;
+
+    QComboBox *cmbCustomerList = nullptr;
+    QComboBox *cmbInvoiceNo = nullptr;
+    QDateEdit *dateCreditNote = nullptr;
+    QComboBox *cmbProduct = nullptr;
+    QLineEdit *txtHsn = nullptr;
+    QLineEdit *txtQty = nullptr;
+    QLineEdit *txtRate = nullptr;
+    QComboBox *cmbGstType = nullptr;
+    QPushButton *btnAddProduct = nullptr;
+    QTableWidget *tableCart = nullptr;
+    QTextEdit *txtRemarks = nullptr;
+    QLabel *lblTaxableDisplay = nullptr;
+    QLabel *lblGstDisplay = nullptr;
+    QLabel *lblTotalCreditAmount = nullptr;
+    QPushButton *btnSaveCreditNote = nullptr;
 };
 
 #endif // CREDITNOTE_H

@@ -1,0 +1,206 @@
+#include "creditnoteposting.h"
+
+#include "app/schema.h"
+#include "sales/gstsaleposting.h"
+#include "sales/saleshelpers.h"
+#include "sales/salesposting.h"
+
+#include <QDebug>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+const auto kCreateCreditNotesSql = QLatin1String(
+    "CREATE TABLE IF NOT EXISTS customer_credit_notes (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "customer_id INTEGER, invoice_no TEXT, voucher_date TEXT, taxable_amount REAL, "
+    "gst_amount REAL, total_amount REAL, remarks TEXT)");
+
+// The ledgers select a customer's notes by customer and date; the customer
+// report finds them by invoice.
+const QLatin1String kCreditNoteIndexesSql[] = {
+    QLatin1String("CREATE INDEX IF NOT EXISTS idx_customer_credit_notes_customer "
+                  "ON customer_credit_notes(customer_id, voucher_date)"),
+    QLatin1String("CREATE INDEX IF NOT EXISTS idx_customer_credit_notes_invoice "
+                  "ON customer_credit_notes(invoice_no)"),
+};
+
+const auto kInsertCreditNoteSql = QLatin1String(
+    "INSERT INTO customer_credit_notes (customer_id, invoice_no, voucher_date, taxable_amount, "
+    "gst_amount, total_amount, remarks) VALUES (?, ?, ?, ?, ?, ?, ?)");
+
+const auto kReturnStockSql = QLatin1String(
+    "UPDATE product_master SET opening_stock = COALESCE(opening_stock, 0) + :qty WHERE id = :id");
+
+// %1 is the balance column found in customers (a name of the program's own).
+const auto kLowerBalanceSql =
+    QLatin1String("UPDATE customers SET %1 = COALESCE(%1, 0) - :amount WHERE id = :id");
+
+const auto kDefaultRemarks = QLatin1String("Sales Return Adjustment");
+
+// An amount as the page shows it: two decimals.
+double shown(double amount)
+{
+    return QString::number(amount, 'f', 2).toDouble();
+}
+
+CreditNoteResult refusal(CreditNoteResult::Kind kind, const QString &title, const QString &text)
+{
+    CreditNoteResult r;
+    r.kind = kind;
+    r.title = title;
+    r.text = text;
+    return r;
+}
+
+CreditNoteResult warning(const QString &title, const QString &text)
+{
+    return refusal(CreditNoteResult::Warning, title, text);
+}
+
+CreditNoteResult critical(const QString &title, const QString &text)
+{
+    return refusal(CreditNoteResult::Critical, title, text);
+}
+
+} // namespace
+
+bool isMemoReference(const QString &invoiceNo)
+{
+    return invoiceNo.trimmed().startsWith(QLatin1String("MEMO-"), Qt::CaseInsensitive);
+}
+
+CreditNoteAmounts creditNoteAmounts(const QList<CreditNoteLine> &lines, const QString &invoiceNo)
+{
+    const bool memo = isMemoReference(invoiceNo);
+    double taxable = 0.0;
+    double gst = 0.0;
+    for (const CreditNoteLine &line : lines) {
+        if (memo) {
+            taxable += line.amount;
+            continue;
+        }
+        const GstTax tax = computeGstTax(line.amount, line.gstPercent, line.taxType);
+        taxable += tax.taxable;
+        gst += tax.gst;
+    }
+    CreditNoteAmounts out;
+    out.taxable = shown(taxable);
+    out.gst = shown(gst);
+    out.total = shown(taxable + gst);
+    return out;
+}
+
+void ensureCreditNoteTable()
+{
+    if (!databaseAvailable())
+        return;
+    QSqlQuery q(appDatabase());
+    if (!q.exec(kCreateCreditNotesSql)) {
+        qDebug() << "Credit note table error:" << q.lastError().text();
+        return;
+    }
+    for (const QLatin1String &sql : kCreditNoteIndexesSql) {
+        if (!q.exec(sql))
+            qDebug() << "Credit note index error:" << q.lastError().text();
+    }
+}
+
+CreditNoteResult postCreditNote(const CreditNoteRequest &request)
+{
+    if (request.customerId < 1)
+        return warning(QStringLiteral("Customer Missing"), QStringLiteral("Please select a customer."));
+    if (request.lines.isEmpty())
+        return warning(QStringLiteral("Items Missing"),
+                       QStringLiteral("Please add at least one returned product."));
+    const QString invoiceNo = request.invoiceNo.trimmed();
+    if (invoiceNo.isEmpty() || invoiceNo.startsWith(QLatin1String("--")))
+        return warning(QStringLiteral("Invoice Missing"),
+                       QStringLiteral("Please select a valid reference invoice number."));
+
+    const QString date = request.date.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString typedRemarks = request.remarks.trimmed();
+    const QString remarks = typedRemarks.isEmpty() ? QString(kDefaultRemarks) : typedRemarks;
+    const CreditNoteAmounts amounts = creditNoteAmounts(request.lines, invoiceNo);
+    if (!(amounts.total > 0.0))
+        return warning(QStringLiteral("Invalid Amount"),
+                       QStringLiteral("Credit note total must be greater than zero."));
+
+    if (!databaseAvailable())
+        return critical(QStringLiteral("Database Error"),
+                        QStringLiteral("Database connection is not available."));
+    QSqlDatabase db = appDatabase();
+
+    const QString balanceColumn = firstExistingColumn(
+        QStringLiteral("customers"), {QStringLiteral("opening_balance"), QStringLiteral("opening_bal")});
+    if (balanceColumn.isEmpty())
+        return critical(QStringLiteral("Customer Schema Error"),
+                        QStringLiteral("Customer balance column was not found.\n"
+                                       "Expected opening_balance or opening_bal."));
+
+    ensureCreditNoteTable();
+
+    SaleTransaction transaction(db);
+    if (!transaction.begun())
+        return critical(QStringLiteral("Transaction Error"),
+                        QStringLiteral("Could not start database transaction:\n")
+                            + transaction.beginError());
+
+    QSqlQuery insert(db);
+    insert.prepare(kInsertCreditNoteSql);
+    insert.addBindValue(request.customerId);
+    insert.addBindValue(invoiceNo);
+    insert.addBindValue(date);
+    insert.addBindValue(amounts.taxable);
+    insert.addBindValue(amounts.gst);
+    insert.addBindValue(amounts.total);
+    insert.addBindValue(remarks);
+    if (!insert.exec())
+        return critical(QStringLiteral("Save Error"),
+                        QStringLiteral("Credit note entry failed:\n") + insert.lastError().text());
+    const qint64 noteId = insert.lastInsertId().toLongLong();
+
+    for (const CreditNoteLine &line : request.lines) {
+        if (!line.complete)
+            return critical(QStringLiteral("Item Error"),
+                            QStringLiteral("Invalid product data found in the return list."));
+        if (line.quantity <= 0 || line.productId <= 0)
+            return critical(QStringLiteral("Item Error"),
+                            QStringLiteral("Invalid product or return quantity."));
+        QSqlQuery stock(db);
+        stock.prepare(kReturnStockSql);
+        stock.bindValue(QStringLiteral(":qty"), line.quantity);
+        stock.bindValue(QStringLiteral(":id"), line.productId);
+        if (!stock.exec() || stock.numRowsAffected() != 1)
+            return critical(QStringLiteral("Stock Update Error"),
+                            QStringLiteral("Inventory could not be returned to stock:\n")
+                                + stock.lastError().text());
+    }
+
+    QSqlQuery balance(db);
+    balance.prepare(QString(kLowerBalanceSql).arg(balanceColumn));
+    balance.bindValue(QStringLiteral(":amount"), amounts.total);
+    balance.bindValue(QStringLiteral(":id"), request.customerId);
+    if (!balance.exec() || balance.numRowsAffected() != 1)
+        return critical(QStringLiteral("Ledger Error"),
+                        QStringLiteral("Customer balance could not be adjusted:\n")
+                            + balance.lastError().text());
+
+    QString commitError;
+    if (!transaction.commit(&commitError))
+        return critical(QStringLiteral("Commit Error"),
+                        QStringLiteral("Credit note transaction could not be committed:\n")
+                            + commitError);
+
+    CreditNoteResult saved;
+    saved.kind = CreditNoteResult::Saved;
+    saved.title = QStringLiteral("Credit Note Saved");
+    saved.text = QStringLiteral("Credit Note generated successfully.\n\nReference Invoice: ") + invoiceNo
+                 + QStringLiteral("\nTotal Credit Amount: ₹ ") + QString::number(amounts.total, 'f', 2)
+                 + QStringLiteral("\n\nStock has been increased and customer balance adjusted.");
+    saved.noteId = noteId;
+    saved.invoiceNo = invoiceNo;
+    saved.amounts = amounts;
+    return saved;
+}

@@ -1,11 +1,392 @@
 #include "nongstproductmaster.h"
 
-#include "app/placeholderpage.h"
+#include "app/prompts.h"
+#include "app/schema.h"
+#include "masters/money.h"
+#include "masters/nongstproductdialog.h"
+#include "masters/productlist.h"
+#include "masters/producttables.h"
+
+#include <QDebug>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const auto kListProducts = QLatin1String(
+    "SELECT id, product_code, product_name, category, brand, uom, purchase_price, sale_price, "
+    "opening_stock, min_stock_alert, status FROM product_master_nongst "
+    "WHERE TRIM(COALESCE(business_type, '')) = TRIM(:business_type)%1 ORDER BY id DESC");
+
+const auto kSearchCondition = QLatin1String(
+    " AND (product_code LIKE :search OR product_name LIKE :search OR category LIKE :search "
+    "OR brand LIKE :search OR uom LIKE :search)");
+
+const auto kPageStyle = QLatin1String(R"(
+QWidget#NonGstProductMaster { background: #f8fafc; font-family: 'Segoe UI'; }
+QLabel#pageTitle { color: #0f172a; font-size: 24px; font-weight: 700; }
+QLabel#pageSubtitle { color: #64748b; font-size: 13px; }
+QLabel#businessProfileLabel { background: #eff6ff; color: #1d4ed8; border: 1px solid #bfdbfe;
+    border-radius: 9px; padding: 8px 12px; font-weight: 600; }
+QFrame#cardFrameTotal, QFrame#cardFrameActive, QFrame#cardFrameOut, QFrame#cardFrameLow {
+    background: #ffffff; border: 1px solid #e2e8f0; border-radius: 12px; }
+QLabel#cardCaption { color: #64748b; font-size: 12px; }
+QLabel#cardValue { color: #0f172a; font-size: 21px; font-weight: 700; }
+QLineEdit#txtSearchProduct { background: #ffffff; border: 1px solid #cbd5e1; border-radius: 9px;
+    padding: 0 12px; min-height: 40px; }
+QLineEdit#txtSearchProduct:focus { border-color: #2563eb; }
+QPushButton { min-height: 40px; border-radius: 9px; padding: 0 16px; font-weight: 600; }
+QPushButton#btnAddProduct { background: #2563eb; color: #ffffff; border: none; }
+QPushButton#btnAddProduct:hover { background: #1d4ed8; }
+QPushButton#btnEditProduct { background: #0f766e; color: #ffffff; border: none; }
+QPushButton#btnEditProduct:hover { background: #115e59; }
+QPushButton#btnRefreshList { background: #ffffff; color: #334155; border: 1px solid #cbd5e1; }
+QPushButton#btnRefreshList:hover { background: #f1f5f9; }
+QTableWidget#tableProduct { background: #ffffff; border: 1px solid #e2e8f0; border-radius: 10px;
+    gridline-color: #eef2f7; selection-background-color: #eaf2ff; selection-color: #172033; }
+)");
+
+const auto kTableStyle = QLatin1String(R"(
+QTableWidget { font-size: 13px; }
+QTableWidget::item { padding: 8px; border-bottom: 1px solid #f1f5f9; }
+QTableWidget::item:selected { background: #eaf2ff; color: #172033; }
+QHeaderView::section { background: #f8fafc; color: #475569; border: none;
+    border-bottom: 1px solid #e2e8f0; padding: 11px 8px; font-size: 12px; font-weight: 600; }
+)");
+
+const QColor kRed(QStringLiteral("#dc2626"));
+const QColor kAmber(QStringLiteral("#d97706"));
+const QColor kGreen(QStringLiteral("#059669"));
+const QColor kGrey(QStringLiteral("#64748b"));
+
+QFrame *newCard(QWidget *parent, const char *frameName, const char *layoutName,
+                const char *captionName, const QString &caption, QLabel *&value,
+                const char *valueName)
+{
+    auto *card = new QFrame(parent);
+    card->setObjectName(QLatin1String(frameName));
+    card->setFrameShape(QFrame::StyledPanel);
+    card->setFrameShadow(QFrame::Raised);
+    card->setMinimumSize(180, 78);
+    auto *layout = new QVBoxLayout(card);
+    layout->setObjectName(QLatin1String(layoutName));
+    layout->setContentsMargins(14, 11, 14, 10);
+    auto *captionLabel = new QLabel(caption, card);
+    captionLabel->setObjectName(QLatin1String(captionName));
+    value = new QLabel(QStringLiteral("0"), card);
+    value->setObjectName(QLatin1String(valueName));
+    layout->addWidget(captionLabel);
+    layout->addWidget(value);
+    // The page's style sheet addresses every caption and value by one name.
+    captionLabel->setObjectName(QStringLiteral("cardCaption"));
+    value->setObjectName(QStringLiteral("cardValue"));
+    return card;
+}
+
+} // namespace
 
 NonGstProductMaster::NonGstProductMaster(QWidget *parent)
     : QWidget(parent)
 {
-    buildPlaceholderPage(this, QStringLiteral("Non-GST Product Master"));
+    buildUi();
+    ensureNonGstProductTable(this);
+    setupTable();
+    connect(m_search, &QLineEdit::textChanged, this, &NonGstProductMaster::filterProducts);
+    connect(m_refresh, &QPushButton::clicked, this, &NonGstProductMaster::loadProductData);
+    connect(m_add, &QPushButton::clicked, this, &NonGstProductMaster::on_btnAddProduct_clicked);
+    connect(m_edit, &QPushButton::clicked, this, &NonGstProductMaster::on_btnEditProduct_clicked);
+    connect(m_table, &QTableWidget::cellDoubleClicked, this,
+            &NonGstProductMaster::handleRowDoubleClick);
+    loadProductData();
 }
 
 NonGstProductMaster::~NonGstProductMaster() = default;
+
+void NonGstProductMaster::buildUi()
+{
+    setObjectName(QStringLiteral("NonGstProductMaster"));
+    setWindowTitle(QStringLiteral("Non-GST Product Master"));
+    resize(1200, 760);
+    setStyleSheet(kPageStyle);
+
+    auto *mainLayout = new QVBoxLayout(this);
+    mainLayout->setObjectName(QStringLiteral("mainLayout"));
+    mainLayout->setSpacing(14);
+    mainLayout->setContentsMargins(22, 20, 22, 20);
+
+    auto *headerLayout = new QHBoxLayout;
+    headerLayout->setObjectName(QStringLiteral("headerLayout"));
+    headerLayout->setSpacing(12);
+    auto *titleLayout = new QVBoxLayout;
+    titleLayout->setObjectName(QStringLiteral("titleLayout"));
+    titleLayout->setSpacing(3);
+    auto *title = new QLabel(QStringLiteral("Non-GST Product Master"), this);
+    title->setObjectName(QStringLiteral("pageTitle"));
+    auto *subtitle = new QLabel(QStringLiteral("Manage products without GST and keep the product "
+                                               "catalog linked to the active Company Profile."),
+                                this);
+    subtitle->setObjectName(QStringLiteral("pageSubtitle"));
+    subtitle->setWordWrap(true);
+    titleLayout->addWidget(title);
+    titleLayout->addWidget(subtitle);
+    headerLayout->addLayout(titleLayout);
+    headerLayout->addStretch(1);
+    m_businessProfile = new QLabel(QStringLiteral("Business Profile: Loading..."), this);
+    m_businessProfile->setObjectName(QStringLiteral("businessProfileLabel"));
+    m_businessProfile->setAlignment(Qt::AlignCenter);
+    headerLayout->addWidget(m_businessProfile);
+    mainLayout->addLayout(headerLayout);
+
+    auto *summaryLayout = new QHBoxLayout;
+    summaryLayout->setObjectName(QStringLiteral("summaryLayout"));
+    summaryLayout->setSpacing(12);
+    summaryLayout->addWidget(newCard(this, "cardFrameTotal", "cardLayoutTotal", "cardCaptionTotal",
+                                     QStringLiteral("Total Products"), m_total, "lblTotalProducts"));
+    summaryLayout->addWidget(newCard(this, "cardFrameActive", "cardLayoutActive",
+                                     "cardCaptionActive", QStringLiteral("Active Products"),
+                                     m_active, "lblActiveProducts"));
+    summaryLayout->addWidget(newCard(this, "cardFrameOut", "cardLayoutOut", "cardCaptionOut",
+                                     QStringLiteral("Out of Stock"), m_outOfStock, "lblOutOfStock"));
+    summaryLayout->addWidget(newCard(this, "cardFrameLow", "cardLayoutLow", "cardCaptionLow",
+                                     QStringLiteral("Low Stock"), m_lowStock, "lblLowStock"));
+    summaryLayout->addStretch(1);
+    mainLayout->addLayout(summaryLayout);
+
+    auto *toolbarLayout = new QHBoxLayout;
+    toolbarLayout->setObjectName(QStringLiteral("toolbarLayout"));
+    toolbarLayout->setSpacing(10);
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("txtSearchProduct"));
+    m_search->setPlaceholderText(QStringLiteral("Search by code, product, category, brand or UOM..."));
+    m_search->setMinimumSize(360, 40);
+    m_refresh = new QPushButton(QStringLiteral("Refresh"), this);
+    m_refresh->setObjectName(QStringLiteral("btnRefreshList"));
+    m_edit = new QPushButton(QStringLiteral("Edit Product"), this);
+    m_edit->setObjectName(QStringLiteral("btnEditProduct"));
+    m_add = new QPushButton(QStringLiteral("+ Add Product"), this);
+    m_add->setObjectName(QStringLiteral("btnAddProduct"));
+    toolbarLayout->addWidget(m_search);
+    toolbarLayout->addStretch(1);
+    toolbarLayout->addWidget(m_refresh);
+    toolbarLayout->addWidget(m_edit);
+    toolbarLayout->addWidget(m_add);
+    mainLayout->addLayout(toolbarLayout);
+
+    m_table = new QTableWidget(this);
+    m_table->setObjectName(QStringLiteral("tableProduct"));
+    m_table->setMinimumSize(700, 350);
+    mainLayout->addWidget(m_table, 1);
+}
+
+void NonGstProductMaster::setupTable()
+{
+    const QStringList headers = {"ID", "SKU / Code", "Product Name", "Category", "Company / Brand",
+                                 "UOM", "Buy Rate", "Sell Rate", "Stock", "Status"};
+    m_table->setColumnCount(headers.size());
+    m_table->setHorizontalHeaderLabels(headers);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setFocusPolicy(Qt::StrongFocus);
+    m_table->setAlternatingRowColors(false);
+    m_table->verticalHeader()->setVisible(false);
+    m_table->verticalHeader()->setDefaultSectionSize(44);
+    QHeaderView *header = m_table->horizontalHeader();
+    header->setStretchLastSection(false);
+    for (int c = 0; c < headers.size(); ++c)
+        header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(2, QHeaderView::Stretch);
+    m_table->setSortingEnabled(true);
+    m_table->sortByColumn(0, Qt::DescendingOrder);
+    m_table->setStyleSheet(kTableStyle);
+}
+
+void NonGstProductMaster::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    ensureNonGstProductTable(this);
+    loadProductData();
+}
+
+void NonGstProductMaster::loadProductData()
+{
+    if (!databaseAvailable()) {
+        qWarning().noquote() << "NonGstProductMaster: Database not open.";
+        return;
+    }
+    ensureBusinessTypeColumn(kNonGstProductTable);
+    const QString businessType = currentBusinessType();
+    if (businessType.isEmpty()) {
+        m_table->setRowCount(0);
+        refreshSummaryCards(businessType);
+        qWarning().noquote() << "NonGstProductMaster: No Business Type configured in Company Profile.";
+        return;
+    }
+    linkUnassignedProducts(kNonGstProductTable);
+    fillProductList(businessType);
+    refreshSummaryCards(businessType);
+}
+
+void NonGstProductMaster::filterProducts()
+{
+    if (!databaseAvailable())
+        return;
+    const QString businessType = currentBusinessType();
+    if (businessType.isEmpty()) {
+        m_table->setRowCount(0);
+        return;
+    }
+    fillProductList(businessType);
+}
+
+void NonGstProductMaster::fillProductList(const QString &businessType)
+{
+    const QString search = m_search->text().trimmed();
+    QSqlQuery q(appDatabase());
+    if (!q.prepare(QString(kListProducts).arg(search.isEmpty() ? QString() : QString(kSearchCondition)))) {
+        qWarning().noquote() << "Non-GST prepare failed:" << q.lastError().text();
+        return;
+    }
+    q.bindValue(QStringLiteral(":business_type"), businessType);
+    if (!search.isEmpty())
+        q.bindValue(QStringLiteral(":search"), QStringLiteral("%") + search + QStringLiteral("%"));
+    if (!q.exec()) {
+        Prompts::critical(this, QStringLiteral("Database Error"),
+                          QStringLiteral("Unable to load Non-GST products.\n\n") + q.lastError().text());
+        return;
+    }
+
+    const QSignalBlocker blocker(m_table);
+    m_table->setUpdatesEnabled(false);
+    m_table->setSortingEnabled(false);
+    m_table->setRowCount(0);
+    while (q.next()) {
+        const int row = m_table->rowCount();
+        m_table->insertRow(row);
+        const qint64 id = q.value(0).toLongLong();
+        const double buy = q.value(6).toDouble();
+        const double sell = q.value(7).toDouble();
+        const double stock = q.value(8).toDouble();
+        const double minAlert = q.value(9).toDouble();
+        const QString status = q.value(10).toString();
+
+        m_table->setItem(row, 0, productNumberCell(QString::number(id), double(id), Qt::AlignHCenter));
+        m_table->setItem(row, 1, productTextCell(q.value(1).toString()));
+        m_table->setItem(row, 2, productTextCell(q.value(2).toString()));
+        m_table->setItem(row, 3, productTextCell(q.value(3).toString()));
+        m_table->setItem(row, 4, productTextCell(q.value(4).toString()));
+        m_table->setItem(row, 5, productTextCell(q.value(5).toString(), Qt::AlignHCenter));
+        m_table->setItem(row, 6, productNumberCell(formatRupees(buy), buy));
+        m_table->setItem(row, 7, productNumberCell(formatRupees(sell), sell));
+
+        QTableWidgetItem *stockItem = productNumberCell(QString::number(stock, 'f', 2), stock);
+        const StockState state = stockState(stock, minAlert);
+        emphasiseCell(stockItem,
+                      state == StockState::OutOfStock ? kRed
+                      : state == StockState::Low      ? kAmber
+                                                      : kGreen,
+                      true);
+        m_table->setItem(row, 8, stockItem);
+
+        QTableWidgetItem *statusItem = productTextCell(status, Qt::AlignHCenter);
+        emphasiseCell(statusItem, isActiveStatus(status) ? kGreen : kGrey, true);
+        m_table->setItem(row, 9, statusItem);
+    }
+    m_table->setSortingEnabled(true);
+    m_table->setUpdatesEnabled(true);
+}
+
+void NonGstProductMaster::refreshSummaryCards(const QString &businessType)
+{
+    if (!databaseAvailable())
+        return;
+    if (businessType.isEmpty()) {
+        for (QLabel *label : {m_total, m_active, m_outOfStock, m_lowStock})
+            label->setText(QStringLiteral("0"));
+        return;
+    }
+    const ProductCounts counts = productCounts(kNonGstProductTable, businessType);
+    if (counts.failure == ProductCounts::Prepare) {
+        qWarning().noquote() << "Non-GST summary prepare failed:" << counts.error;
+        return;
+    }
+    if (counts.failure == ProductCounts::Query) {
+        qWarning().noquote() << "Non-GST summary query failed:" << counts.error;
+        return;
+    }
+    m_total->setText(QString::number(counts.total));
+    m_active->setText(QString::number(counts.active));
+    m_outOfStock->setText(QString::number(counts.outOfStock));
+    m_lowStock->setText(QString::number(counts.lowStock));
+}
+
+int NonGstProductMaster::productIdOfRow(int row) const
+{
+    const QTableWidgetItem *item = m_table->item(row, 0);
+    bool ok = false;
+    const int id = item ? item->text().toInt(&ok, 10) : 0;
+    return ok ? id : 0;
+}
+
+void NonGstProductMaster::on_btnAddProduct_clicked()
+{
+    openProductDialog(0);
+}
+
+void NonGstProductMaster::on_btnEditProduct_clicked()
+{
+    const int row = m_table->currentRow();
+    if (row < 0) {
+        Prompts::information(this, QStringLiteral("Edit Product"),
+                             QStringLiteral("Please select a product first."));
+        return;
+    }
+    const int id = productIdOfRow(row);
+    if (id > 0)
+        openProductDialog(id);
+}
+
+void NonGstProductMaster::handleRowDoubleClick(int row, int column)
+{
+    Q_UNUSED(column);
+    if (row < 0)
+        return;
+    const int id = productIdOfRow(row);
+    if (id > 0)
+        openProductDialog(id);
+}
+
+bool NonGstProductMaster::openProductDialog(int productId)
+{
+    if (!databaseAvailable()) {
+        Prompts::critical(this, QStringLiteral("Database Error"),
+                          QStringLiteral("Database connection is not available."));
+        return false;
+    }
+    const QString businessType = currentBusinessType();
+    const QString companyName = currentCompanyName();
+    if (businessType.isEmpty()) {
+        Prompts::warning(this, QStringLiteral("Company Profile Required"),
+                         QStringLiteral("Please set the Business Type in Company Profile first."));
+        return false;
+    }
+    ensureBusinessTypeColumn(kNonGstProductTable);
+    linkUnassignedProducts(kNonGstProductTable);
+
+    NonGstProductDialog dialog(productId, businessType, companyName, this);
+    if (!dialog.loadProduct())
+        return false;
+    if (Prompts::execDialog(&dialog) != QDialog::Accepted)
+        return false;
+    loadProductData();
+    return true;
+}

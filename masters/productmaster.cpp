@@ -1,11 +1,440 @@
 #include "productmaster.h"
 
-#include "app/placeholderpage.h"
+#include "app/prompts.h"
+#include "app/schema.h"
+#include "masters/money.h"
+#include "masters/productdialog.h"
+#include "masters/productlist.h"
+#include "masters/producttables.h"
+
+#include <QDebug>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const auto kListProducts = QLatin1String(
+    "SELECT id, product_code, product_name, brand, category, hsn_code, gst_rate, tax_type, "
+    "purchase_price, sale_price, opening_stock, min_stock_alert, status FROM product_master "
+    "WHERE TRIM(COALESCE(business_type, '')) = TRIM(:business_type)%1 ORDER BY id DESC");
+
+const auto kSearchCondition = QLatin1String(
+    " AND (product_code LIKE :search OR product_name LIKE :search OR brand LIKE :search "
+    "OR category LIKE :search OR hsn_code LIKE :search)");
+
+const auto kPageStyle = QLatin1String(R"(
+QWidget#ProductMaster { background: #f6f8fc; font-family: 'Segoe UI'; }
+QFrame#headerCard, QFrame#searchCard, QFrame#cardTotal, QFrame#cardActive, QFrame#cardOut,
+QFrame#cardLow, QFrame#tableCard { background: #ffffff; border: 1px solid #e5e7eb; border-radius: 12px; }
+QLabel#lblTitle { color: #111827; font-size: 24px; font-weight: bold; }
+QLabel#lblSubtitle { color: #64748b; font-size: 13px; }
+QLabel#lblInventoryTitle { color: #111827; font-size: 17px; font-weight: bold; }
+QLabel#lblInventorySubtitle { color: #64748b; font-size: 12px; }
+QLabel#lblTotalProducts, QLabel#lblActiveProducts, QLabel#lblOutOfStock, QLabel#lblLowStock {
+    color: #111827; font-size: 25px; font-weight: bold; }
+QLineEdit#txtSearchProduct { background: #f8fafc; border: 1px solid #dbe3ee; border-radius: 9px;
+    padding: 0 12px; min-height: 38px; font-size: 13px; }
+QLineEdit#txtSearchProduct:focus { border: 1px solid #2563eb; background: #ffffff; }
+QPushButton { border-radius: 9px; font-size: 13px; font-weight: 600; padding: 0 14px; }
+QPushButton#btnAddProduct { background: #2563eb; color: #ffffff; border: none; }
+QPushButton#btnAddProduct:hover { background: #1d4ed8; }
+QPushButton#btnEditProduct { background: #ffffff; color: #2563eb; border: 1px solid #2563eb; }
+QPushButton#btnRefreshList { background: #ffffff; color: #334155; border: 1px solid #cbd5e1; }
+QLabel#lblTotalIcon, QLabel#lblActiveIcon, QLabel#lblOutIcon, QLabel#lblLowIcon {
+    border-radius: 21px; font-size: 18px; font-weight: bold; }
+QLabel#lblTotalIcon { background: #eff6ff; color: #2563eb; }
+QLabel#lblActiveIcon { background: #ecfdf5; color: #059669; }
+QLabel#lblOutIcon { background: #fef2f2; color: #dc2626; }
+QLabel#lblLowIcon { background: #fffbeb; color: #d97706; }
+)");
+
+const auto kTableStyle = QLatin1String(R"(
+QTableWidget { background: #ffffff; border: 1px solid #e2e8f0; border-radius: 10px;
+    gridline-color: #edf2f7; font-size: 13px; }
+QTableWidget::item { padding: 8px; }
+QTableWidget::item:selected { background: #eaf2ff; color: #172033; }
+QHeaderView::section { background: #f8fafc; color: #475569; font-size: 12px; font-weight: 600;
+    padding: 8px; border: none; border-bottom: 1px solid #e2e8f0; }
+)");
+
+const QColor kRed(QStringLiteral("#dc2626"));
+const QColor kAmber(QStringLiteral("#d97706"));
+const QColor kGreen(QStringLiteral("#15803d"));
+const QColor kGrey(QStringLiteral("#64748b"));
+
+QFrame *newCard(QWidget *parent, const char *name, const char *layoutName, const char *iconName,
+                const QString &icon, QLabel *&value, const char *valueName,
+                const char *captionName, const QString &caption)
+{
+    auto *card = new QFrame(parent);
+    card->setObjectName(QLatin1String(name));
+    card->setMinimumHeight(105);
+    auto *layout = new QHBoxLayout(card);
+    layout->setObjectName(QLatin1String(layoutName));
+    layout->setContentsMargins(16, 14, 16, 14);
+    auto *iconLabel = new QLabel(icon, card);
+    iconLabel->setObjectName(QLatin1String(iconName));
+    iconLabel->setFixedSize(42, 42);
+    iconLabel->setAlignment(Qt::AlignCenter);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    value = new QLabel(QStringLiteral("0"), card);
+    value->setObjectName(QLatin1String(valueName));
+    auto *captionLabel = new QLabel(caption, card);
+    captionLabel->setObjectName(QLatin1String(captionName));
+    captionLabel->setStyleSheet(QStringLiteral("color:#64748b; font-size:12px; font-weight:600;"));
+    texts->addWidget(value);
+    texts->addWidget(captionLabel);
+    layout->addWidget(iconLabel);
+    layout->addLayout(texts);
+    layout->addStretch(1);
+    return card;
+}
+
+} // namespace
 
 ProductMaster::ProductMaster(QWidget *parent)
     : QWidget(parent)
 {
-    buildPlaceholderPage(this, QStringLiteral("Product Master"));
+    buildUi();
+    ensureGstProductTable(this);
+    setupTable();
+    connect(m_search, &QLineEdit::textChanged, this, &ProductMaster::filterProducts);
+    connect(m_refresh, &QPushButton::clicked, this, &ProductMaster::loadProductData);
+    connect(m_add, &QPushButton::clicked, this, &ProductMaster::on_btnAddProduct_clicked);
+    connect(m_edit, &QPushButton::clicked, this, &ProductMaster::on_btnEditProduct_clicked);
+    connect(m_table, &QTableWidget::cellDoubleClicked, this, &ProductMaster::handleRowDoubleClick);
+    loadProductData();
 }
 
 ProductMaster::~ProductMaster() = default;
+
+void ProductMaster::buildUi()
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("ProductMaster"));
+    setWindowTitle(QStringLiteral("Product Master"));
+    resize(1200, 760);
+    setStyleSheet(kPageStyle);
+
+    auto *mainLayout = new QVBoxLayout(this);
+    mainLayout->setObjectName(QStringLiteral("mainLayout"));
+    mainLayout->setSpacing(14);
+    mainLayout->setContentsMargins(20, 20, 20, 20);
+
+    auto *headerCard = new QFrame(this);
+    headerCard->setObjectName(QStringLiteral("headerCard"));
+    headerCard->setFrameShape(QFrame::StyledPanel);
+    headerCard->setMinimumHeight(86);
+    auto *headerLayout = new QHBoxLayout(headerCard);
+    headerLayout->setObjectName(QStringLiteral("headerLayout"));
+    headerLayout->setContentsMargins(20, 16, 20, 16);
+    auto *titleLayout = new QVBoxLayout;
+    titleLayout->setSpacing(2);
+    auto *title = new QLabel(QStringLiteral("Product Master"), headerCard);
+    title->setObjectName(QStringLiteral("lblTitle"));
+    auto *subtitle = new QLabel(
+        QStringLiteral("Manage products, pricing, GST, stock and product status"), headerCard);
+    subtitle->setObjectName(QStringLiteral("lblSubtitle"));
+    titleLayout->addWidget(title);
+    titleLayout->addWidget(subtitle);
+    headerLayout->addLayout(titleLayout);
+    headerLayout->addStretch(1);
+    m_edit = new QPushButton(QStringLiteral("Edit"), headerCard);
+    m_edit->setObjectName(QStringLiteral("btnEditProduct"));
+    m_edit->setMinimumSize(105, 40);
+    m_add = new QPushButton(QStringLiteral("+ Add Product"), headerCard);
+    m_add->setObjectName(QStringLiteral("btnAddProduct"));
+    m_add->setMinimumSize(135, 40);
+    headerLayout->addWidget(m_edit);
+    headerLayout->addWidget(m_add);
+    mainLayout->addWidget(headerCard);
+
+    auto *searchCard = new QFrame(this);
+    searchCard->setObjectName(QStringLiteral("searchCard"));
+    searchCard->setMinimumHeight(66);
+    auto *searchLayout = new QHBoxLayout(searchCard);
+    searchLayout->setObjectName(QStringLiteral("searchLayout"));
+    searchLayout->setContentsMargins(14, 12, 14, 12);
+    auto *searchIcon = new QLabel(QStringLiteral("🔎"), searchCard);
+    searchIcon->setObjectName(QStringLiteral("searchIcon"));
+    searchIcon->setMinimumSize(30, 30);
+    searchIcon->setAlignment(Qt::AlignCenter);
+    m_search = new QLineEdit(searchCard);
+    m_search->setObjectName(QStringLiteral("txtSearchProduct"));
+    m_search->setPlaceholderText(
+        QStringLiteral("Search by product code, name, brand, category or HSN..."));
+    m_refresh = new QPushButton(QStringLiteral("↻ Refresh"), searchCard);
+    m_refresh->setObjectName(QStringLiteral("btnRefreshList"));
+    m_refresh->setMinimumSize(105, 40);
+    searchLayout->addWidget(searchIcon);
+    searchLayout->addWidget(m_search, 1);
+    searchLayout->addWidget(m_refresh);
+    mainLayout->addWidget(searchCard);
+
+    auto *cardsLayout = new QHBoxLayout;
+    cardsLayout->setObjectName(QStringLiteral("cardsLayout"));
+    cardsLayout->setSpacing(12);
+    cardsLayout->addWidget(newCard(this, "cardTotal", "totalLayout", "lblTotalIcon",
+                                   QStringLiteral("▦"), m_total, "lblTotalProducts",
+                                   "lblTotalCaption", QStringLiteral("Total Products")));
+    cardsLayout->addWidget(newCard(this, "cardActive", "activeLayout", "lblActiveIcon",
+                                   QStringLiteral("✓"), m_active, "lblActiveProducts",
+                                   "lblActiveCaption", QStringLiteral("Active Products")));
+    cardsLayout->addWidget(newCard(this, "cardOut", "outLayout", "lblOutIcon", QStringLiteral("!"),
+                                   m_outOfStock, "lblOutOfStock", "lblOutCaption",
+                                   QStringLiteral("Out of Stock")));
+    cardsLayout->addWidget(newCard(this, "cardLow", "lowLayout", "lblLowIcon", QStringLiteral("⚠"),
+                                   m_lowStock, "lblLowStock", "lblLowCaption",
+                                   QStringLiteral("Low Stock")));
+    mainLayout->addLayout(cardsLayout);
+
+    auto *tableCard = new QFrame(this);
+    tableCard->setObjectName(QStringLiteral("tableCard"));
+    auto *tableCardLayout = new QVBoxLayout(tableCard);
+    tableCardLayout->setObjectName(QStringLiteral("tableCardLayout"));
+    tableCardLayout->setSpacing(10);
+    tableCardLayout->setContentsMargins(16, 14, 16, 16);
+    auto *tableTitleLayout = new QHBoxLayout;
+    auto *inventoryTitleLayout = new QVBoxLayout;
+    inventoryTitleLayout->setSpacing(1);
+    auto *inventoryTitle = new QLabel(QStringLiteral("Product Inventory"), tableCard);
+    inventoryTitle->setObjectName(QStringLiteral("lblInventoryTitle"));
+    auto *inventorySubtitle =
+        new QLabel(QStringLiteral("Double-click a row to edit product details"), tableCard);
+    inventorySubtitle->setObjectName(QStringLiteral("lblInventorySubtitle"));
+    inventoryTitleLayout->addWidget(inventoryTitle);
+    inventoryTitleLayout->addWidget(inventorySubtitle);
+    tableTitleLayout->addLayout(inventoryTitleLayout);
+    tableTitleLayout->addStretch(1);
+    tableCardLayout->addLayout(tableTitleLayout);
+    m_table = new QTableWidget(tableCard);
+    m_table->setObjectName(QStringLiteral("tableProduct"));
+    m_table->setMinimumHeight(350);
+    tableCardLayout->addWidget(m_table);
+    mainLayout->addWidget(tableCard, 1);
+}
+
+void ProductMaster::setupTable()
+{
+    const QStringList headers = {"ID", "SKU / Code", "Product Name", "Brand", "Category", "HSN",
+                                 "GST %", "Tax Type", "Buy Rate", "Sell Rate", "Stock", "Status"};
+    m_table->setColumnCount(headers.size());
+    m_table->setHorizontalHeaderLabels(headers);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setAlternatingRowColors(false);
+    m_table->setShowGrid(true);
+    m_table->verticalHeader()->setVisible(false);
+    QHeaderView *header = m_table->horizontalHeader();
+    header->setVisible(true);
+    header->setStretchLastSection(false);
+    for (int c = 0; c < headers.size(); ++c)
+        header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(2, QHeaderView::Stretch);
+    m_table->setSortingEnabled(true);
+    m_table->sortByColumn(0, Qt::DescendingOrder);
+    m_table->setStyleSheet(kTableStyle);
+}
+
+void ProductMaster::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    ensureGstProductTable(this);
+    loadProductData();
+}
+
+void ProductMaster::loadProductData()
+{
+    if (!databaseAvailable()) {
+        qWarning().noquote() << "ProductMaster: Database is not open.";
+        return;
+    }
+    ensureBusinessTypeColumn(kGstProductTable);
+    const QString businessType = currentBusinessType();
+    if (businessType.isEmpty()) {
+        m_table->setRowCount(0);
+        refreshSummaryCards(businessType);
+        qWarning().noquote() << "ProductMaster: No Business Type selected in Company Profile.";
+        return;
+    }
+    linkUnassignedProducts(kGstProductTable);
+    fillProductList(businessType);
+    refreshSummaryCards(businessType);
+}
+
+void ProductMaster::filterProducts()
+{
+    if (!databaseAvailable())
+        return;
+    const QString businessType = currentBusinessType();
+    if (businessType.isEmpty()) {
+        m_table->setRowCount(0);
+        return;
+    }
+    fillProductList(businessType);
+}
+
+void ProductMaster::fillProductList(const QString &businessType)
+{
+    const QString search = m_search->text().trimmed();
+    QSqlQuery q(appDatabase());
+    if (!q.prepare(QString(kListProducts).arg(search.isEmpty() ? QString() : QString(kSearchCondition)))) {
+        qWarning().noquote() << "ProductMaster prepare failed:" << q.lastError().text();
+        return;
+    }
+    q.bindValue(QStringLiteral(":business_type"), businessType);
+    if (!search.isEmpty())
+        q.bindValue(QStringLiteral(":search"), QStringLiteral("%") + search + QStringLiteral("%"));
+    if (!q.exec()) {
+        Prompts::critical(this, QStringLiteral("Database Error"),
+                          QStringLiteral("Unable to load products.\n\n") + q.lastError().text());
+        return;
+    }
+
+    const QSignalBlocker blocker(m_table);
+    m_table->setUpdatesEnabled(false);
+    m_table->setSortingEnabled(false);
+    m_table->setRowCount(0);
+    while (q.next()) {
+        const int row = m_table->rowCount();
+        m_table->insertRow(row);
+        const qint64 id = q.value(0).toLongLong();
+        const double rate = q.value(6).toDouble();
+        const double buy = q.value(8).toDouble();
+        const double sell = q.value(9).toDouble();
+        const double stock = q.value(10).toDouble();
+        const double minAlert = q.value(11).toDouble();
+        const QString status = q.value(12).toString();
+
+        m_table->setItem(row, 0, productNumberCell(QString::number(id), double(id), Qt::AlignHCenter));
+        m_table->setItem(row, 1, productTextCell(q.value(1).toString()));
+        m_table->setItem(row, 2, productTextCell(q.value(2).toString()));
+        m_table->setItem(row, 3, productTextCell(q.value(3).toString()));
+        m_table->setItem(row, 4, productTextCell(q.value(4).toString()));
+        m_table->setItem(row, 5, productTextCell(q.value(5).toString()));
+        m_table->setItem(row, 6, productNumberCell(QString::number(rate, 'f', 2), rate));
+        m_table->setItem(row, 7, productTextCell(q.value(7).toString()));
+        m_table->setItem(row, 8, productNumberCell(formatRupees(buy), buy));
+        m_table->setItem(row, 9, productNumberCell(formatRupees(sell), sell));
+
+        QTableWidgetItem *stockItem = productNumberCell(QString::number(stock, 'f', 2), stock);
+        switch (stockState(stock, minAlert)) {
+        case StockState::OutOfStock:
+            emphasiseCell(stockItem, kRed, true);
+            break;
+        case StockState::Low:
+            emphasiseCell(stockItem, kAmber, true);
+            break;
+        case StockState::Fine:
+            emphasiseCell(stockItem, kGreen, false);
+            break;
+        }
+        m_table->setItem(row, 10, stockItem);
+
+        QTableWidgetItem *statusItem = productTextCell(status, Qt::AlignHCenter);
+        if (isActiveStatus(status))
+            emphasiseCell(statusItem, kGreen, true);
+        else
+            emphasiseCell(statusItem, kGrey, false);
+        m_table->setItem(row, 11, statusItem);
+    }
+    m_table->setSortingEnabled(true);
+    m_table->setUpdatesEnabled(true);
+}
+
+void ProductMaster::refreshSummaryCards(const QString &businessType)
+{
+    if (!databaseAvailable())
+        return;
+    if (businessType.isEmpty()) {
+        for (QLabel *label : {m_total, m_active, m_outOfStock, m_lowStock})
+            label->setText(QStringLiteral("0"));
+        return;
+    }
+    const ProductCounts counts = productCounts(kGstProductTable, businessType);
+    if (counts.failure == ProductCounts::Prepare) {
+        qWarning().noquote() << "ProductMaster summary prepare failed:" << counts.error;
+        return;
+    }
+    if (counts.failure == ProductCounts::Query) {
+        qWarning().noquote() << "ProductMaster summary query failed:" << counts.error;
+        return;
+    }
+    m_total->setText(QString::number(counts.total));
+    m_active->setText(QString::number(counts.active));
+    m_outOfStock->setText(QString::number(counts.outOfStock));
+    m_lowStock->setText(QString::number(counts.lowStock));
+}
+
+int ProductMaster::productIdOfRow(int row) const
+{
+    const QTableWidgetItem *item = m_table->item(row, 0);
+    bool ok = false;
+    const int id = item ? item->text().toInt(&ok, 10) : 0;
+    return ok ? id : 0;
+}
+
+void ProductMaster::on_btnAddProduct_clicked()
+{
+    openProductDialog(0);
+}
+
+void ProductMaster::on_btnEditProduct_clicked()
+{
+    const int row = m_table->currentRow();
+    if (row < 0) {
+        Prompts::information(this, QStringLiteral("Edit Product"),
+                             QStringLiteral("Please select a product first."));
+        return;
+    }
+    const int id = productIdOfRow(row);
+    if (id > 0)
+        openProductDialog(id);
+}
+
+void ProductMaster::handleRowDoubleClick(int row, int column)
+{
+    Q_UNUSED(column);
+    if (row < 0)
+        return;
+    const int id = productIdOfRow(row);
+    if (id > 0)
+        openProductDialog(id);
+}
+
+bool ProductMaster::openProductDialog(int productId)
+{
+    if (!databaseAvailable()) {
+        Prompts::critical(this, QStringLiteral("Database Error"),
+                          QStringLiteral("Database connection is not available."));
+        return false;
+    }
+    const QString businessType = currentBusinessType();
+    const QString companyName = currentCompanyName();
+    if (businessType.isEmpty()) {
+        Prompts::warning(this, QStringLiteral("Company Profile Required"),
+                         QStringLiteral("Please set the Business Type in Company Profile first."));
+        return false;
+    }
+    ensureBusinessTypeColumn(kGstProductTable);
+    linkUnassignedProducts(kGstProductTable);
+
+    ProductDialog dialog(productId, businessType, companyName, this);
+    if (!dialog.loadProduct())
+        return false;
+    if (Prompts::execDialog(&dialog) != QDialog::Accepted)
+        return false;
+    loadProductData();
+    return true;
+}

@@ -1,0 +1,99 @@
+#include "productfields.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QtMath>
+
+namespace {
+constexpr double kLargestAmount = 999999999.99;
+
+QDoubleSpinBox *newNumberField(const QString &objectName, double minimum, QWidget *parent)
+{
+    auto *box = new QDoubleSpinBox(parent);
+    box->setObjectName(objectName);
+    box->setDecimals(2);
+    box->setRange(minimum, kLargestAmount);
+    return box;
+}
+} // namespace
+
+void KeptNumber::load(double stored)
+{
+    m_stored = stored;
+    box->setValue(stored);
+    m_shown = box->value();
+    m_loaded = true;
+}
+
+double KeptNumber::value() const
+{
+    return m_loaded && box->value() == m_shown ? m_stored : box->value();
+}
+
+QDoubleSpinBox *newPriceField(const QString &objectName, QWidget *parent)
+{
+    QDoubleSpinBox *box = newNumberField(objectName, 0, parent);
+    box->setPrefix(QStringLiteral("₹ "));
+    return box;
+}
+
+QDoubleSpinBox *newStockField(const QString &objectName, QWidget *parent)
+{
+    return newNumberField(objectName, -kLargestAmount, parent);
+}
+
+void fillGstRates(QComboBox *combo)
+{
+    combo->clear();
+    for (int rate : {0, 5, 12, 18, 28})
+        combo->addItem(QString::number(rate), double(rate));
+}
+
+void selectGstRate(QComboBox *combo, const QVariant &rate)
+{
+    if (rate.isNull()) {
+        combo->setCurrentIndex(0);
+        return;
+    }
+    const double stored = rate.toDouble();
+    int at = combo->count();
+    for (int i = 0; i < combo->count(); ++i) {
+        const double listed = combo->itemData(i).toDouble();
+        if (qFuzzyCompare(1.0 + listed, 1.0 + stored)) {
+            combo->setCurrentIndex(i);
+            return;
+        }
+        if (listed > stored && at == combo->count())
+            at = i;
+    }
+    combo->insertItem(at, QString::number(stored), stored);
+    combo->setCurrentIndex(at);
+}
+
+double selectedGstRate(const QComboBox *combo)
+{
+    const QVariant data = combo->currentData();
+    return data.isValid() ? data.toDouble() : combo->currentText().toDouble();
+}
+
+void selectTextIgnoringCase(QComboBox *combo, const QString &text)
+{
+    const int index = combo->findText(text, Qt::MatchFixedString);
+    combo->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+void showProductMessage(QWidget *parent, Prompts::Kind kind, const QString &title,
+                        const QString &text)
+{
+    switch (kind) {
+    case Prompts::Kind::Information:
+        Prompts::information(parent, title, text);
+        break;
+    case Prompts::Kind::Critical:
+        Prompts::critical(parent, title, text);
+        break;
+    default:
+        Prompts::warning(parent, title, text);
+        break;
+    }
+}

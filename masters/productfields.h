@@ -1,0 +1,49 @@
+#ifndef PRODUCTFIELDS_H
+#define PRODUCTFIELDS_H
+
+#include "app/prompts.h"
+
+#include <QString>
+#include <QVariant>
+
+class QComboBox;
+class QDoubleSpinBox;
+class QWidget;
+
+// A number field of a product dialog that gives back the stored value, to
+// the last digit, while the user has not changed what it shows (a stock of
+// 2.375 stays 2.375 when only the price is edited).
+class KeptNumber
+{
+public:
+    QDoubleSpinBox *box = nullptr;
+
+    void load(double stored);
+    double value() const;
+
+private:
+    double m_stored = 0;
+    double m_shown = 0;
+    bool m_loaded = false;
+};
+
+// Prices: 0 to 999999999.99 with "₹ ". Stock figures may also run below 0
+// (stock sold before it was bought in).
+QDoubleSpinBox *newPriceField(const QString &objectName, QWidget *parent = nullptr);
+QDoubleSpinBox *newStockField(const QString &objectName, QWidget *parent = nullptr);
+
+// GST rates 0, 5, 12, 18 and 28, each carrying its number.
+void fillGstRates(QComboBox *combo);
+// Selects the stored rate; a rate that is not in the list (3 %) joins it in
+// its place, so that it is kept. A null rate selects the first item.
+void selectGstRate(QComboBox *combo, const QVariant &rate);
+double selectedGstRate(const QComboBox *combo);
+
+// Selects the item equal to the text without regard to case, else the first.
+void selectTextIgnoringCase(QComboBox *combo, const QString &text);
+
+// Shows a product dialog's message in the box of its kind.
+void showProductMessage(QWidget *parent, Prompts::Kind kind, const QString &title,
+                        const QString &text);
+
+#endif // PRODUCTFIELDS_H

@@ -1,0 +1,546 @@
+#include "masters/productmaster.h"
+#include "masters/producttables.h"
+#include "tst_productsfixture.h"
+
+#include <QLabel>
+#include <QSqlQuery>
+
+using namespace productsfixture;
+
+namespace {
+const QString kTable = QStringLiteral("product_master");
+
+enum Column { Id, Code, Name, Brand, Category, Hsn, Gst, TaxType, Buy, Sell, Stock, Status };
+
+QTableWidget *table(ProductMaster &page)
+{
+    return page.findChild<QTableWidget *>("tableProduct");
+}
+
+QString card(ProductMaster &page, const char *name)
+{
+    return page.findChild<QLabel *>(name)->text();
+}
+
+QStringList cards(ProductMaster &page)
+{
+    return {card(page, "lblTotalProducts"), card(page, "lblActiveProducts"),
+            card(page, "lblOutOfStock"), card(page, "lblLowStock")};
+}
+
+QPushButton *button(ProductMaster &page, const char *name)
+{
+    return page.findChild<QPushButton *>(name);
+}
+} // namespace
+
+class ProductsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void listsOnlyProductsOfTheBusinessType();
+    void noBusinessTypeListsNothing();
+    void searchFiltersTheListOnly();
+    void stockAndStatusColoursAndCards_data();
+    void stockAndStatusColoursAndCards();
+    void numbersSortByValue();
+
+    void oneClickOpensOneDialog();
+    void editWithoutSelectionAsksForOne();
+    void doubleClickAfterSortingOpensTheClickedProduct();
+
+    void addWritesProductAndCatalog();
+    void addDefaultsAndProfileLabel_data();
+    void addDefaultsAndProfileLabel();
+    void addTakesTheCodeFreeAtSaving();
+    void editChangesOnlyWhatWasTouched();
+    void editKeepsAListedRateAndNormalCase();
+    void openingRefusals_data();
+    void openingRefusals();
+    void blankNameIsRefusedAndDialogKeepsItsInput();
+    void editRefusals_data();
+    void editRefusals();
+    void cancelWritesNothing();
+
+private:
+    TestDatabase *m_db = nullptr;
+    ScriptedPrompts *m_prompts = nullptr;
+};
+
+void ProductsTest::init()
+{
+    m_db = new TestDatabase;
+    m_prompts = new ScriptedPrompts;
+    setCompany(*m_db, "  Retail  ");
+    QVERIFY(ensureGstProductTable());
+}
+
+void ProductsTest::cleanup()
+{
+    delete m_prompts;
+    delete m_db;
+}
+
+void ProductsTest::listsOnlyProductsOfTheBusinessType()
+{
+    addProduct(*m_db, kTable, {{"product_code", "ITM-1001"}, {"product_name", "Rice"}, {"business_type", "Retail"}});
+    addProduct(*m_db, kTable, {{"product_code", "ITM-1002"}, {"product_name", "Dal"}, {"business_type", "Retail "}});
+    addProduct(*m_db, kTable, {{"product_code", "ITM-1003"}, {"product_name", "Syrup"}, {"business_type", "Pharmacy"}});
+    addProduct(*m_db, kTable, {{"product_code", "ITM-1004"}, {"product_name", "Blank"}, {"business_type", "  "}});
+    addProduct(*m_db, kTable, {{"product_code", "ITM-1005"}, {"product_name", "Lower"}, {"business_type", "retail"}});
+
+    ProductMaster page;
+    QCOMPARE(columnTexts(table(page), Name), QStringList({"Dal", "Rice"}));
+    QCOMPARE(card(page, "lblTotalProducts"), QString("2"));
+
+    // Showing the page again does not link the blank product either.
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QCOMPARE(columnTexts(table(page), Name), QStringList({"Dal", "Rice"}));
+    QCOMPARE(m_db->scalar("SELECT business_type FROM product_master WHERE product_name = 'Blank'"),
+             QVariant("  "));
+}
+
+void ProductsTest::noBusinessTypeListsNothing()
+{
+    addProduct(*m_db, kTable, {{"product_code", "ITM-1001"}, {"product_name", "Rice"}, {"business_type", "Retail"}});
+    setCompany(*m_db, "   ");
+    ProductMaster page;
+    QCOMPARE(table(page)->rowCount(), 0);
+    QCOMPARE(cards(page), QStringList({"0", "0", "0", "0"}));
+    QVERIFY(m_prompts->seen.isEmpty());
+}
+
+void ProductsTest::searchFiltersTheListOnly()
+{
+    addProduct(*m_db, kTable, {{"product_code", "ITM-1001"}, {"product_name", "Mustard OIL"}, {"business_type", "Retail"}});
+    addProduct(*m_db, kTable, {{"product_code", "ITM-1002"}, {"product_name", "Rice"}, {"brand", "Oilfed"}, {"business_type", "Retail"}});
+    addProduct(*m_db, kTable, {{"product_code", "ITM-1003"}, {"product_name", "Soap"}, {"hsn_code", "3401"}, {"business_type", "Retail"}});
+    addProduct(*m_db, kTable, {{"product_code", "OIL-7"}, {"product_name", "Tin"}, {"business_type", "Retail"}});
+    addProduct(*m_db, kTable, {{"product_code", "ITM-1005"}, {"product_name", "Ghee"}, {"category", "Edible oils"}, {"business_type", "Retail"}});
+
+    ProductMaster page;
+    auto *search = page.findChild<QLineEdit *>("txtSearchProduct");
+    QTest::keyClicks(search, "oil");
+    QCOMPARE(columnTexts(table(page), Name), QStringList({"Ghee", "Tin", "Rice", "Mustard OIL"}));
+    QCOMPARE(cards(page), QStringList({"5", "5", "5", "0"}));
+
+    search->setText("  3401 ");
+    QCOMPARE(columnTexts(table(page), Name), QStringList({"Soap"}));
+
+    // Typing reruns the list alone: the cards wait for a refresh.
+    addProduct(*m_db, kTable, {{"product_code", "ITM-1006"}, {"product_name", "New"}, {"business_type", "Retail"}});
+    search->clear();
+    QCOMPARE(table(page)->rowCount(), 6);
+    QCOMPARE(card(page, "lblTotalProducts"), QString("5"));
+    button(page, "btnRefreshList")->click();
+    QCOMPARE(card(page, "lblTotalProducts"), QString("6"));
+
+    // Refresh keeps the search text.
+    search->setText("ghee");
+    button(page, "btnRefreshList")->click();
+    QCOMPARE(search->text(), QString("ghee"));
+    QCOMPARE(columnTexts(table(page), Name), QStringList({"Ghee"}));
+}
+
+void ProductsTest::stockAndStatusColoursAndCards_data()
+{
+    QTest::addColumn<QVariant>("stock");
+    QTest::addColumn<QVariant>("minAlert");
+    QTest::addColumn<QVariant>("status");
+    QTest::addColumn<QString>("stockText");
+    QTest::addColumn<QString>("stockColour");
+    QTest::addColumn<bool>("stockBold");
+    QTest::addColumn<QString>("statusColour");
+    QTest::addColumn<QStringList>("cards");
+
+    const QVariant null(QMetaType::fromType<double>());
+    const QVariant nullText(QMetaType::fromType<QString>());
+    QTest::newRow("zero stock with alert") << QVariant(0.0) << QVariant(5.0) << QVariant("Active")
+        << "0.00" << "#dc2626" << true << "#15803d" << QStringList{"1", "1", "1", "0"};
+    QTest::newRow("low") << QVariant(3.0) << QVariant(5.0) << QVariant("active")
+        << "3.00" << "#d97706" << true << "#15803d" << QStringList{"1", "1", "0", "1"};
+    QTest::newRow("at the alert") << QVariant(5.0) << QVariant(5.0) << QVariant("ACTIVE")
+        << "5.00" << "#d97706" << true << "#15803d" << QStringList{"1", "1", "0", "1"};
+    QTest::newRow("no alert") << QVariant(3.0) << QVariant(0.0) << QVariant("Inactive")
+        << "3.00" << "#15803d" << false << "#64748b" << QStringList{"1", "0", "0", "0"};
+    QTest::newRow("negative") << QVariant(-2.0) << null << QVariant("Inactive")
+        << "-2.00" << "#dc2626" << true << "#64748b" << QStringList{"1", "0", "1", "0"};
+    QTest::newRow("nothing stored") << null << null << nullText
+        << "0.00" << "#dc2626" << true << "#64748b" << QStringList{"1", "1", "1", "0"};
+}
+
+void ProductsTest::stockAndStatusColoursAndCards()
+{
+    QFETCH(QVariant, stock);
+    QFETCH(QVariant, minAlert);
+    QFETCH(QVariant, status);
+    QFETCH(QString, stockText);
+    QFETCH(QString, stockColour);
+    QFETCH(bool, stockBold);
+    QFETCH(QString, statusColour);
+    QFETCH(QStringList, cards);
+
+    QVERIFY(addProduct(*m_db, kTable, {{"product_code", "ITM-1001"}, {"product_name", "Rice"},
+                                       {"opening_stock", stock}, {"min_stock_alert", minAlert},
+                                       {"status", status}, {"business_type", "Retail"}}));
+    ProductMaster page;
+    const QTableWidgetItem *stockItem = table(page)->item(0, Stock);
+    QCOMPARE(stockItem->text(), stockText);
+    QCOMPARE(stockItem->foreground().color().name(), stockColour);
+    QCOMPARE(stockItem->font().bold(), stockBold);
+    QCOMPARE(table(page)->item(0, Status)->text(), status.toString());
+    QCOMPARE(table(page)->item(0, Status)->foreground().color().name(), statusColour);
+    QVERIFY(!(table(page)->item(0, Stock)->flags() & Qt::ItemIsEditable));
+    QCOMPARE(::cards(page), cards);
+}
+
+void ProductsTest::numbersSortByValue()
+{
+    for (int i = 1; i <= 10; ++i)
+        addProduct(*m_db, kTable, {{"product_code", QString("ITM-%1").arg(1000 + i)},
+                                   {"product_name", QString("P%1").arg(i)},
+                                   {"sale_price", i == 10 ? 1250.5 : i * 100.0},
+                                   {"gst_rate", i == 10 ? 5 : 18},
+                                   {"business_type", "Retail"}});
+    ProductMaster page;
+    QCOMPARE(columnTexts(table(page), Id).mid(0, 3), QStringList({"10", "9", "8"}));
+    QCOMPARE(table(page)->item(0, Sell)->text(), QString("₹ 1250.50"));
+    QCOMPARE(table(page)->item(0, Gst)->text(), QString("5.00"));
+
+    table(page)->sortByColumn(Sell, Qt::AscendingOrder);
+    QCOMPARE(columnTexts(table(page), Sell).mid(8), QStringList({"₹ 900.00", "₹ 1250.50"}));
+}
+
+void ProductsTest::oneClickOpensOneDialog()
+{
+    const int id = addProduct(*m_db, kTable, {{"product_code", "ITM-1001"}, {"product_name", "Rice"}, {"business_type", "Retail"}});
+    ProductMaster page;
+
+    QStringList titles;
+    m_prompts->dialogs << [&](QDialog *d) { titles << d->windowTitle(); return int(QDialog::Rejected); }
+                       << [&](QDialog *d) {
+                              titles << d->windowTitle() + ":" + field<QLineEdit>(d, "txtProductCode")->text();
+                              return int(QDialog::Rejected);
+                          };
+    QTest::mouseClick(button(page, "btnAddProduct"), Qt::LeftButton);
+    QCOMPARE(m_prompts->count(Prompts::Kind::Dialog), 1);
+
+    table(page)->setCurrentCell(0, Name);
+    QTest::mouseClick(button(page, "btnEditProduct"), Qt::LeftButton);
+    QCOMPARE(m_prompts->count(Prompts::Kind::Dialog), 2);
+    QCOMPARE(titles, QStringList({"Add New Product", "Edit Product:ITM-1001"}));
+    Q_UNUSED(id);
+}
+
+void ProductsTest::editWithoutSelectionAsksForOne()
+{
+    addProduct(*m_db, kTable, {{"product_code", "ITM-1001"}, {"product_name", "Rice"}, {"business_type", "Retail"}});
+    ProductMaster page;
+    QTest::mouseClick(button(page, "btnEditProduct"), Qt::LeftButton);
+    QCOMPARE(m_prompts->seen.size(), 1);
+    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Information);
+    QCOMPARE(m_prompts->last().title, QString("Edit Product"));
+    QCOMPARE(m_prompts->last().text, QString("Please select a product first."));
+}
+
+void ProductsTest::doubleClickAfterSortingOpensTheClickedProduct()
+{
+    addProduct(*m_db, kTable, {{"product_code", "ITM-1001"}, {"product_name", "Zeera"}, {"business_type", "Retail"}});
+    addProduct(*m_db, kTable, {{"product_code", "ITM-1002"}, {"product_name", "Atta"}, {"business_type", "Retail"}});
+    addProduct(*m_db, kTable, {{"product_code", "ITM-1003"}, {"product_name", "Maida"}, {"business_type", "Retail"}});
+    ProductMaster page;
+    table(page)->sortByColumn(Name, Qt::AscendingOrder);
+    const int row = rowOfText(table(page), Name, "Maida");
+    QCOMPARE(row, 1);
+
+    QString opened;
+    m_prompts->dialogs << [&](QDialog *d) {
+        opened = field<QComboBox>(d, "cmbProductName")->currentText();
+        return int(QDialog::Rejected);
+    };
+    emit table(page)->cellDoubleClicked(row, Hsn);
+    QCOMPARE(opened, QString("Maida"));
+}
+
+void ProductsTest::addWritesProductAndCatalog()
+{
+    ProductMaster page;
+    m_prompts->dialogs << [](QDialog *d) {
+        setText(d, "cmbProductName", "  Mustard Oil ");
+        setText(d, "cmbBrand", "Fortune ");
+        setText(d, "cmbCategory", "Edible Oil");
+        setText(d, "cmbUnit", "Ltrs");
+        field<QLineEdit>(d, "txtHsnCode")->setText(" 1514 ");
+        pick(d, "cmbGstRate", "5");
+        pick(d, "cmbTaxType", "Inclusive");
+        setNumber(d, "spnPurchasePrice", 150);
+        setNumber(d, "spnSalePrice", 180.5);
+        setNumber(d, "spnMrp", 199);
+        setNumber(d, "spnOpeningStock", 24);
+        setNumber(d, "spnMinStockAlert", 6);
+        return clickSave(d);
+    };
+    QVERIFY(page.openProductDialog(0));
+
+    QSqlQuery q(m_db->db());
+    QVERIFY(q.exec("SELECT product_code, product_name, brand, category, uom, hsn_code, gst_rate, tax_type, "
+                   "purchase_price, sale_price, mrp, opening_stock, min_stock_alert, status, business_type "
+                   "FROM product_master"));
+    QVERIFY(q.next());
+    const QVariantList expected = {"ITM-1001", "Mustard Oil", "Fortune", "Edible Oil", "Ltrs", "1514", 5.0,
+                                   "Inclusive", 150.0, 180.5, 199.0, 24.0, 6.0, "Active", "Retail"};
+    for (int i = 0; i < expected.size(); ++i)
+        QCOMPARE(q.value(i).toString(), expected.at(i).toString());
+    QVERIFY(!q.next());
+
+    QCOMPARE(m_prompts->last().title, QString("Product Added"));
+    QCOMPARE(m_prompts->last().text,
+             QString("Product has been added successfully.\n\nBusiness Type: Retail"));
+    QCOMPARE(m_db->column("SELECT business_type || '|' || entry_type || '|' || entry_value "
+                          "FROM business_product_catalog ORDER BY entry_type"),
+             QVariantList({"Retail|brand|Fortune", "Retail|category|Edible Oil"}));
+    QCOMPARE(columnTexts(table(page), Name), QStringList({"Mustard Oil"}));
+    QCOMPARE(card(page, "lblTotalProducts"), QString("1"));
+
+    // The same category again adds no catalog entry; an empty brand adds none.
+    m_prompts->dialogs << [](QDialog *d) {
+        setText(d, "cmbProductName", "Sarson Oil");
+        setText(d, "cmbBrand", "  ");
+        setText(d, "cmbCategory", "Edible Oil");
+        return clickSave(d);
+    };
+    QVERIFY(page.openProductDialog(0));
+    QCOMPARE(m_db->count("business_product_catalog"), 2);
+    QCOMPARE(m_db->scalar("SELECT product_code || '|' || brand FROM product_master WHERE product_name = 'Sarson Oil'"),
+             QVariant("ITM-1002|"));
+}
+
+void ProductsTest::addDefaultsAndProfileLabel_data()
+{
+    QTest::addColumn<QString>("companyName");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("with company") << "  Sharma Traders " << "Business Profile: Retail  •  Sharma Traders";
+    QTest::newRow("without company") << "" << "Business Profile: Retail";
+}
+
+void ProductsTest::addDefaultsAndProfileLabel()
+{
+    QFETCH(QString, companyName);
+    QFETCH(QString, label);
+    setCompany(*m_db, " Retail", companyName);
+    ProductMaster page;
+    m_prompts->dialogs << [&](QDialog *d) {
+        [&] {
+        QCOMPARE(d->findChild<QLabel *>("profileBusinessLabel")->text(), label);
+        QCOMPARE(d->windowTitle(), QString("Add New Product"));
+        QCOMPARE(field<QLineEdit>(d, "txtProductCode")->text(), QString("ITM-1001"));
+        QVERIFY(field<QLineEdit>(d, "txtProductCode")->isReadOnly());
+        QCOMPARE(field<QComboBox>(d, "cmbProductName")->currentText(), QString());
+        QCOMPARE(field<QComboBox>(d, "cmbBrand")->currentText(), QString("Generic"));
+        QCOMPARE(field<QComboBox>(d, "cmbCategory")->currentText(), QString("General"));
+        QCOMPARE(field<QComboBox>(d, "cmbUnit")->currentText(), QString("Pcs"));
+        QCOMPARE(field<QComboBox>(d, "cmbGstRate")->currentText(), QString("0"));
+        QCOMPARE(comboItems(field<QComboBox>(d, "cmbGstRate")), QStringList({"0", "5", "12", "18", "28"}));
+        QCOMPARE(field<QComboBox>(d, "cmbTaxType")->currentText(), QString("Exclusive"));
+        QCOMPARE(field<QComboBox>(d, "cmbStatus")->currentText(), QString("Active"));
+        QCOMPARE(field<QPushButton>(d, "saveButton")->text(), QString("Save Product"));
+        }();
+        return int(QDialog::Rejected);
+    };
+    QVERIFY(!page.openProductDialog(0));
+    QCOMPARE(m_prompts->count(Prompts::Kind::Dialog), 1);
+}
+
+void ProductsTest::addTakesTheCodeFreeAtSaving()
+{
+    ProductMaster page;
+    m_prompts->dialogs << [this](QDialog *d) {
+        // Another product takes the code shown while the dialog is open.
+        addProduct(*m_db, kTable, {{"product_code", "ITM-1001"}, {"product_name", "Other"}, {"business_type", "Retail"}});
+        setText(d, "cmbProductName", "Rice");
+        const int result = clickSave(d);
+        [&] { QCOMPARE(field<QLineEdit>(d, "txtProductCode")->text(), QString("ITM-1002")); }();
+        return result;
+    };
+    QVERIFY(page.openProductDialog(0));
+    QCOMPARE(m_db->scalar("SELECT product_code FROM product_master WHERE product_name = 'Rice'"),
+             QVariant("ITM-1002"));
+}
+
+void ProductsTest::editChangesOnlyWhatWasTouched()
+{
+    const int id = addProduct(*m_db, kTable,
+        {{"product_code", "ITM-1001"}, {"product_name", "Urea"}, {"brand", "IFFCO"}, {"category", "Fertilizer"},
+         {"uom", "Bag"}, {"hsn_code", "3102"}, {"gst_rate", 3}, {"tax_type", "inclusive"},
+         {"purchase_price", 250}, {"sale_price", 266.5}, {"mrp", 1234567890.5},
+         {"opening_stock", -2}, {"min_stock_alert", 1.125}, {"status", "inactive"},
+         {"business_type", "Retail"}});
+    ProductMaster page;
+    m_prompts->dialogs << [](QDialog *d) {
+        [&] {
+        QCOMPARE(d->windowTitle(), QString("Edit Product"));
+        QCOMPARE(field<QComboBox>(d, "cmbGstRate")->currentText(), QString("3"));
+        QCOMPARE(comboItems(field<QComboBox>(d, "cmbGstRate")), QStringList({"0", "3", "5", "12", "18", "28"}));
+        QCOMPARE(field<QComboBox>(d, "cmbTaxType")->currentText(), QString("Inclusive"));
+        QCOMPARE(field<QComboBox>(d, "cmbStatus")->currentText(), QString("Inactive"));
+        QCOMPARE(field<QDoubleSpinBox>(d, "spnOpeningStock")->value(), -2.0);
+        QCOMPARE(field<QComboBox>(d, "cmbUnit")->currentText(), QString("Bag"));
+        QCOMPARE(field<QPushButton>(d, "saveButton")->text(), QString("Update Product"));
+        }();
+        setNumber(d, "spnSalePrice", 270);
+        return clickSave(d);
+    };
+    QVERIFY(page.openProductDialog(id));
+
+    QSqlQuery q(m_db->db());
+    QVERIFY(q.exec("SELECT sale_price, opening_stock, gst_rate, status, tax_type, min_stock_alert, mrp, "
+                   "product_code, uom FROM product_master"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toDouble(), 270.0);
+    QCOMPARE(q.value(1).toDouble(), -2.0);
+    QCOMPARE(q.value(2).toDouble(), 3.0);
+    QCOMPARE(q.value(3).toString().toLower(), QString("inactive"));
+    QCOMPARE(q.value(4).toString().toLower(), QString("inclusive"));
+    QCOMPARE(q.value(5).toDouble(), 1.125);
+    QCOMPARE(q.value(6).toDouble(), 1234567890.5);
+    QCOMPARE(q.value(7).toString(), QString("ITM-1001"));
+    QCOMPARE(q.value(8).toString(), QString("Bag"));
+    QCOMPARE(m_prompts->last().title, QString("Product Updated"));
+    QCOMPARE(m_prompts->last().text, QString("Product has been updated successfully.\n\nBusiness Type: Retail"));
+}
+
+void ProductsTest::editKeepsAListedRateAndNormalCase()
+{
+    const int id = addProduct(*m_db, kTable,
+        {{"product_code", "ITM-1001"}, {"product_name", "Soap"}, {"gst_rate", 18}, {"opening_stock", 12},
+         {"business_type", " Retail "}});
+    ProductMaster page;
+    m_prompts->dialogs << [](QDialog *d) {
+        [&] {
+        QCOMPARE(comboItems(field<QComboBox>(d, "cmbGstRate")), QStringList({"0", "5", "12", "18", "28"}));
+        QCOMPARE(field<QComboBox>(d, "cmbGstRate")->currentText(), QString("18"));
+        }();
+        setNumber(d, "spnOpeningStock", -4.5); // stock may be set below 0
+        return clickSave(d);
+    };
+    QVERIFY(page.openProductDialog(id));
+    QCOMPARE(m_db->scalar("SELECT gst_rate || '|' || opening_stock || '|' || business_type FROM product_master"),
+             QVariant("18.0|-4.5|Retail"));
+}
+
+void ProductsTest::openingRefusals_data()
+{
+    QTest::addColumn<QString>("companyType");
+    QTest::addColumn<QString>("productType");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("no business type") << "" << "Retail" << int(Prompts::Kind::Warning)
+        << "Company Profile Required" << "Please set the Business Type in Company Profile first.";
+    QTest::newRow("another business") << "Retail" << "Pharmacy" << int(Prompts::Kind::Warning)
+        << "Product Belongs To Another Business"
+        << "This product is linked with:\n\nPharmacy\n\nCurrent Company Profile:\nRetail\n\n"
+           "The product cannot be edited from this business.";
+}
+
+void ProductsTest::openingRefusals()
+{
+    QFETCH(QString, companyType);
+    QFETCH(QString, productType);
+    QFETCH(int, kind);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+
+    const int id = addProduct(*m_db, kTable, {{"product_code", "ITM-1001"}, {"product_name", "Rice"},
+                                              {"business_type", productType}});
+    setCompany(*m_db, companyType);
+    ProductMaster page;
+    QVERIFY(!page.openProductDialog(id));
+    QCOMPARE(m_prompts->seen.size(), 1);
+    QCOMPARE(int(m_prompts->last().kind), kind);
+    QCOMPARE(m_prompts->last().title, title);
+    QCOMPARE(m_prompts->last().text, text);
+    QCOMPARE(m_prompts->count(Prompts::Kind::Dialog), 0);
+}
+
+void ProductsTest::blankNameIsRefusedAndDialogKeepsItsInput()
+{
+    ProductMaster page;
+    m_prompts->dialogs << [this](QDialog *d) {
+        setText(d, "cmbProductName", "   ");
+        setText(d, "cmbBrand", "Tata");
+        setNumber(d, "spnSalePrice", 42);
+        const int first = clickSave(d);
+        const int second = clickSave(d);
+        [&] {
+            QCOMPARE(first, int(QDialog::Rejected));
+            QCOMPARE(second, int(QDialog::Rejected));
+            QCOMPARE(m_prompts->count(Prompts::Kind::Warning), 2);
+            QCOMPARE(m_prompts->last().title, QString("Validation"));
+            QCOMPARE(m_prompts->last().text, QString("Product Name is required."));
+            QCOMPARE(field<QComboBox>(d, "cmbBrand")->currentText(), QString("Tata"));
+            QCOMPARE(field<QDoubleSpinBox>(d, "spnSalePrice")->value(), 42.0);
+        }();
+        return int(QDialog::Rejected);
+    };
+    QVERIFY(!page.openProductDialog(0));
+    QCOMPARE(m_db->count("product_master"), 0);
+    QCOMPARE(m_db->count("business_product_catalog"), 0);
+}
+
+void ProductsTest::editRefusals_data()
+{
+    QTest::addColumn<QString>("storedType");
+    QTest::addColumn<QString>("otherCode");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("type differs in case") << "RETAIL" << "" << "Update Not Completed"
+        << "The product could not be updated because it is not linked with the current Company Profile.";
+    QTest::newRow("code taken in other case") << "Retail" << "itm-1001" << "Duplicate Product Code"
+        << "This Product Code already exists.";
+}
+
+void ProductsTest::editRefusals()
+{
+    QFETCH(QString, storedType);
+    QFETCH(QString, otherCode);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+
+    const int id = addProduct(*m_db, kTable, {{"product_code", "ITM-1001"}, {"product_name", "Rice"},
+                                              {"sale_price", 10}, {"business_type", storedType}});
+    if (!otherCode.isEmpty())
+        addProduct(*m_db, kTable, {{"product_code", otherCode}, {"product_name", "Old"}, {"business_type", "Retail"}});
+    ProductMaster page;
+    m_prompts->dialogs << [](QDialog *d) {
+        setNumber(d, "spnSalePrice", 99);
+        return clickSave(d);
+    };
+    QVERIFY(!page.openProductDialog(id));
+    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Warning);
+    QCOMPARE(m_prompts->last().title, title);
+    QCOMPARE(m_prompts->last().text, text);
+    QCOMPARE(m_db->scalar("SELECT sale_price FROM product_master WHERE id = ?", {id}).toDouble(), 10.0);
+}
+
+void ProductsTest::cancelWritesNothing()
+{
+    ProductMaster page;
+    m_prompts->dialogs << [](QDialog *d) {
+        clickSave(d); // refused: no name
+        field<QPushButton>(d, "cancelButton")->click();
+        return d->result();
+    };
+    QVERIFY(!page.openProductDialog(0));
+    QCOMPARE(m_db->count("product_master"), 0);
+}
+
+QTEST_MAIN(ProductsTest)
+#include "tst_products.moc"

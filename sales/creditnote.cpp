@@ -4,7 +4,9 @@
 #include "app/prompts.h"
 #include "app/schema.h"
 #include "masters/money.h"
+#include "sales/cartwidgets.h"
 #include "sales/creditnoteposting.h"
+#include "sales/salesui.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -13,7 +15,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,7 +25,6 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include <climits>
 #include <cmath>
 
 namespace {
@@ -97,21 +97,6 @@ QScrollBar::handle:vertical, QScrollBar::handle:horizontal { background:#cbd5e1;
 QScrollBar::handle:vertical:hover, QScrollBar::handle:horizontal:hover { background:#94a3b8; }
 QScrollBar::add-line, QScrollBar::sub-line { width:0; height:0; }
 )");
-
-QLabel *namedLabel(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
-
-QFrame *card(const QString &name, QWidget *parent)
-{
-    auto *frame = new QFrame(parent);
-    frame->setObjectName(name);
-    frame->setFrameShape(QFrame::StyledPanel);
-    return frame;
-}
 
 QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment = {})
 {
@@ -200,7 +185,7 @@ void CreditNote::buildUi()
     scroll->setWidget(content);
 
     // Header.
-    QFrame *header = card(QStringLiteral("pageHeader"), content);
+    QFrame *header = namedCard(QStringLiteral("pageHeader"), content);
     header->setMinimumHeight(82);
     auto *headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(20, 14, 20, 14);
@@ -223,7 +208,7 @@ void CreditNote::buildUi()
     contentLayout->addWidget(header);
 
     // Return reference.
-    QFrame *reference = card(QStringLiteral("referenceCard"), content);
+    QFrame *reference = namedCard(QStringLiteral("referenceCard"), content);
     auto *referenceLayout = new QVBoxLayout(reference);
     referenceLayout->setSpacing(10);
     referenceLayout->setContentsMargins(18, 16, 18, 16);
@@ -261,7 +246,7 @@ void CreditNote::buildUi()
     contentLayout->addWidget(reference);
 
     // Returned product and the return list.
-    QFrame *itemCard = card(QStringLiteral("itemCard"), content);
+    QFrame *itemCard = namedCard(QStringLiteral("itemCard"), content);
     auto *itemLayout = new QVBoxLayout(itemCard);
     itemLayout->setSpacing(10);
     itemLayout->setContentsMargins(18, 16, 18, 16);
@@ -327,7 +312,7 @@ void CreditNote::buildUi()
     contentLayout->addWidget(itemCard);
 
     // Remarks.
-    QFrame *remarks = card(QStringLiteral("remarksCard"), content);
+    QFrame *remarks = namedCard(QStringLiteral("remarksCard"), content);
     auto *remarksLayout = new QVBoxLayout(remarks);
     remarksLayout->setContentsMargins(18, 16, 18, 16);
     remarksLayout->addWidget(namedLabel(QStringLiteral("remarksTitle"), QStringLiteral("Remarks"), remarks));
@@ -340,7 +325,7 @@ void CreditNote::buildUi()
     contentLayout->addWidget(remarks);
 
     // Summary and save.
-    QFrame *summary = card(QStringLiteral("summaryCard"), content);
+    QFrame *summary = namedCard(QStringLiteral("summaryCard"), content);
     summary->setMinimumHeight(112);
     auto *summaryLayout = new QHBoxLayout(summary);
     summaryLayout->setSpacing(16);
@@ -375,26 +360,11 @@ void CreditNote::buildUi()
 
 void CreditNote::setupTable()
 {
-    tableCart->setColumnCount(ColumnCount);
-    tableCart->setHorizontalHeaderLabels({QStringLiteral("S.No"), QStringLiteral("Product Name"),
-                                          QStringLiteral("HSN Code"), QStringLiteral("Return Qty"),
-                                          QStringLiteral("Rate (₹)"), QStringLiteral("GST Slab"),
-                                          QStringLiteral("Total (₹)"), QStringLiteral("Action")});
-    QHeaderView *header = tableCart->horizontalHeader();
-    for (int c = 0; c < ColumnCount; ++c)
-        header->setSectionResizeMode(c, c == ColProduct ? QHeaderView::Stretch
-                                                        : QHeaderView::ResizeToContents);
-    tableCart->verticalHeader()->setVisible(false);
-    tableCart->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tableCart->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tableCart->setSelectionMode(QAbstractItemView::SingleSelection);
-    tableCart->setAlternatingRowColors(true);
-    tableCart->setShowGrid(true);
-    tableCart->setWordWrap(false);
-    tableCart->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    tableCart->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    tableCart->setMinimumHeight(260);
-    tableCart->setMaximumHeight(460);
+    setupCartTable(tableCart,
+                   {QStringLiteral("S.No"), QStringLiteral("Product Name"), QStringLiteral("HSN Code"),
+                    QStringLiteral("Return Qty"), QStringLiteral("Rate (₹)"), QStringLiteral("GST Slab"),
+                    QStringLiteral("Total (₹)"), QStringLiteral("Action")},
+                   ColProduct, 260, 460);
 }
 
 void CreditNote::showEvent(QShowEvent *event)

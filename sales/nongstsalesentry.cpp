@@ -4,8 +4,10 @@
 #include "app/prompts.h"
 #include "app/schema.h"
 #include "masters/producttables.h"
+#include "sales/cartwidgets.h"
 #include "sales/memoposting.h"
 #include "sales/salesposting.h"
+#include "sales/salesui.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -16,7 +18,6 @@
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,21 +123,6 @@ QScrollBar::handle:vertical:hover { background:#94a3b8; }
 QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height:0; }
 )");
 
-QLabel *namedLabel(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
-
-QFrame *card(const QString &name, QWidget *parent)
-{
-    auto *frame = new QFrame(parent);
-    frame->setObjectName(name);
-    frame->setFrameShape(QFrame::StyledPanel);
-    return frame;
-}
-
 QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment)
 {
     auto *item = new QTableWidgetItem(text);
@@ -188,7 +174,7 @@ void NonGstSalesEntry::buildUi()
     scroll->setWidget(content);
 
     // Header: title, badge and the new-memo button.
-    QFrame *header = card(QStringLiteral("pageHeader"), content);
+    QFrame *header = namedCard(QStringLiteral("pageHeader"), content);
     header->setMinimumHeight(72);
     auto *headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(18, 12, 18, 12);
@@ -212,7 +198,7 @@ void NonGstSalesEntry::buildUi()
     contentLayout->addWidget(header);
 
     // Company context.
-    QFrame *profile = card(QStringLiteral("profileCard"), content);
+    QFrame *profile = namedCard(QStringLiteral("profileCard"), content);
     profile->setMinimumHeight(70);
     auto *profileLayout = new QHBoxLayout(profile);
     profileLayout->setContentsMargins(16, 12, 16, 12);
@@ -234,7 +220,7 @@ void NonGstSalesEntry::buildUi()
     contentLayout->addWidget(profile);
 
     // The memos saved on this screen.
-    QFrame *cart = card(QStringLiteral("cartCard"), content);
+    QFrame *cart = namedCard(QStringLiteral("cartCard"), content);
     auto *cartLayout = new QVBoxLayout(cart);
     cartLayout->setContentsMargins(14, 14, 14, 14);
     cartLayout->setSpacing(8);
@@ -249,7 +235,7 @@ void NonGstSalesEntry::buildUi()
     contentLayout->addWidget(cart);
 
     // Grand total and the clear button.
-    QFrame *summary = card(QStringLiteral("summaryCard"), content);
+    QFrame *summary = namedCard(QStringLiteral("summaryCard"), content);
     summary->setMinimumHeight(80);
     auto *summaryLayout = new QHBoxLayout(summary);
     summaryLayout->setContentsMargins(16, 12, 16, 12);
@@ -276,26 +262,11 @@ void NonGstSalesEntry::buildUi()
 
 void NonGstSalesEntry::setupTable()
 {
-    tableCart->setColumnCount(ColumnCount);
-    tableCart->setHorizontalHeaderLabels({QStringLiteral("S.No"), QStringLiteral("Product Name"),
-                                          QStringLiteral("Category"), QStringLiteral("Qty"),
-                                          QStringLiteral("Rate (₹)"), QStringLiteral("Total (₹)"),
-                                          QStringLiteral("Action")});
-    QHeaderView *header = tableCart->horizontalHeader();
-    for (int c = 0; c < ColumnCount; ++c)
-        header->setSectionResizeMode(c, c == ColProduct ? QHeaderView::Stretch
-                                                        : QHeaderView::ResizeToContents);
-    tableCart->verticalHeader()->setVisible(false);
-    tableCart->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tableCart->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tableCart->setSelectionMode(QAbstractItemView::SingleSelection);
-    tableCart->setAlternatingRowColors(true);
-    tableCart->setShowGrid(true);
-    tableCart->setWordWrap(false);
-    tableCart->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    tableCart->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    tableCart->setMinimumHeight(250);
-    tableCart->setMaximumHeight(450);
+    setupCartTable(tableCart,
+                   {QStringLiteral("S.No"), QStringLiteral("Product Name"), QStringLiteral("Category"),
+                    QStringLiteral("Qty"), QStringLiteral("Rate (₹)"), QStringLiteral("Total (₹)"),
+                    QStringLiteral("Action")},
+                   ColProduct, 250, 450);
 }
 
 void NonGstSalesEntry::showEvent(QShowEvent *event)

@@ -64,14 +64,16 @@ Button information(QWidget *parent, const QString &title, const QString &text, B
     return box(Kind::Information, parent, title, text, buttons, QMessageBox::NoButton);
 }
 
-Button warning(QWidget *parent, const QString &title, const QString &text, Buttons buttons)
+Button warning(QWidget *parent, const QString &title, const QString &text, Buttons buttons,
+               Button defaultButton)
 {
-    return box(Kind::Warning, parent, title, text, buttons, QMessageBox::NoButton);
+    return box(Kind::Warning, parent, title, text, buttons, defaultButton);
 }
 
-Button critical(QWidget *parent, const QString &title, const QString &text, Buttons buttons)
+Button critical(QWidget *parent, const QString &title, const QString &text, Buttons buttons,
+                Button defaultButton)
 {
-    return box(Kind::Critical, parent, title, text, buttons, QMessageBox::NoButton);
+    return box(Kind::Critical, parent, title, text, buttons, defaultButton);
 }
 
 Button question(QWidget *parent, const QString &title, const QString &text, Buttons buttons,

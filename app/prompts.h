@@ -46,9 +46,11 @@ Handler *handler();
 Button information(QWidget *parent, const QString &title, const QString &text,
                    Buttons buttons = QMessageBox::Ok);
 Button warning(QWidget *parent, const QString &title, const QString &text,
-               Buttons buttons = QMessageBox::Ok);
+               Buttons buttons = QMessageBox::Ok,
+               Button defaultButton = QMessageBox::NoButton);
 Button critical(QWidget *parent, const QString &title, const QString &text,
-                Buttons buttons = QMessageBox::Ok);
+                Buttons buttons = QMessageBox::Ok,
+                Button defaultButton = QMessageBox::NoButton);
 Button question(QWidget *parent, const QString &title, const QString &text,
                 Buttons buttons = Buttons(QMessageBox::Yes | QMessageBox::No),
                 Button defaultButton = QMessageBox::NoButton);

@@ -1,0 +1,612 @@
+#include "app/backuprestore.h"
+#include "app/clock.h"
+#include "app/databasefiles.h"
+#include "app/schema.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include <memory>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+QByteArray bytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+int customersIn(const QString &path)
+{
+    const QString name = QStringLiteral("tst_reader");
+    int n = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("SELECT COUNT(*) FROM customers")) && q.next())
+                n = q.value(0).toInt();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return n;
+}
+
+// Lets the process write files only up to `limit` bytes, so that a copy
+// fails half-way as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 limit)
+    {
+#ifdef Q_OS_UNIX
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = rlim_t(limit);
+        m_active = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+#else
+        Q_UNUSED(limit);
+#endif
+    }
+    ~FileSizeLimit()
+    {
+#ifdef Q_OS_UNIX
+        if (m_active)
+            setrlimit(RLIMIT_FSIZE, &m_saved);
+#endif
+    }
+    bool active() const { return m_active; }
+
+private:
+    bool m_active = false;
+#ifdef Q_OS_UNIX
+    rlimit m_saved{};
+#endif
+};
+
+const QDateTime kFixedTime(QDate(2025, 1, 2), QTime(3, 4, 5));
+const QString kStamp = QStringLiteral("20250102_030405");
+
+// Keeps every request, so the default button of a confirmation can be seen.
+class AnsweringNo : public Prompts::Handler
+{
+public:
+    AnsweringNo(const QString &path) : m_path(path) { Prompts::setHandler(this); }
+    ~AnsweringNo() override { Prompts::setHandler(nullptr); }
+    int answer(const Prompts::Request &r) override
+    {
+        requests << r;
+        return QMessageBox::No;
+    }
+    QString answerPath(const Prompts::Request &r) override
+    {
+        requests << r;
+        return m_path;
+    }
+    QList<Prompts::Request> requests;
+
+private:
+    QString m_path;
+};
+
+} // namespace
+
+class BackupRestoreTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    // File operations on real files.
+    void backupIntoMissingFolderIsByteIdentical();
+    void backupRefusesTheActiveFile_data();
+    void backupRefusesTheActiveFile();
+    void backupReplacesAnEarlierFileOnlyWhenComplete();
+    void restoreRefusesInvalidFiles_data();
+    void restoreRefusesInvalidFiles();
+    void restoreReplacesDatabaseAndKeepsSafetyCopy();
+    void restoreOfWalDatabaseKeepsEveryRow();
+    void secondRestoreInSameSecondKeepsWorking();
+    void failedRestoreCopyKeepsDatabase();
+    void deleteAllKeepsSafetyCopy();
+    void deleteAllStopsWithoutSafetyCopy();
+
+    // The page.
+    void statusCardShowsTheActiveFile();
+    void backupThroughPage();
+    void backupOfActiveFileThroughPage();
+    void restoreThroughPage_data();
+    void restoreThroughPage();
+    void confirmationsDefaultToNo();
+    void deleteAllThroughPage();
+    void failedDeleteThroughPageKeepsWorking();
+
+private:
+    QString dbPath() const { return m_db->path(); }
+    QString inTemp(const QString &name) const { return m_work.filePath(name); }
+    bool connectionWorks() const
+    {
+        return appDatabase().isOpen()
+               && m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM customers")).isValid();
+    }
+    void addCustomer(const QString &name)
+    {
+        QVERIFY(m_db->exec(QStringLiteral("INSERT INTO customers (name) VALUES (?)"), {name}));
+    }
+
+    std::unique_ptr<TestDatabase> m_db;
+    QTemporaryDir m_work;
+};
+
+void BackupRestoreTest::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+    addCustomer(QStringLiteral("Asha"));
+    Clock::reset();
+}
+
+void BackupRestoreTest::cleanup()
+{
+    Clock::reset();
+    m_db.reset();
+    QDir(m_work.path()).removeRecursively();
+    QDir().mkpath(m_work.path());
+}
+
+void BackupRestoreTest::backupIntoMissingFolderIsByteIdentical()
+{
+    const QString target = inTemp(QStringLiteral("new/deeper/backup.db"));
+    QVERIFY(copyDatabaseTo(target));
+    QCOMPARE(bytes(target), bytes(dbPath()));
+    // Nothing else is left beside it, and the program keeps its connection.
+    QCOMPARE(QDir(inTemp("new/deeper")).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"backup.db"});
+    QVERIFY(connectionWorks());
+}
+
+void BackupRestoreTest::backupRefusesTheActiveFile_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("same path") << "same";
+    QTest::newRow("other spelling") << "spelling";
+    QTest::newRow("symbolic link to the file") << "filelink";
+    QTest::newRow("through a linked folder") << "folderlink";
+}
+
+void BackupRestoreTest::backupRefusesTheActiveFile()
+{
+    QFETCH(QString, how);
+    QString target = dbPath();
+    if (how == "spelling") {
+        target = m_db->dir() + "/./" + QFileInfo(dbPath()).fileName();
+    } else if (how == "filelink") {
+        target = inTemp("link.db");
+        QVERIFY(QFile::link(dbPath(), target));
+    } else if (how == "folderlink") {
+        QVERIFY(QFile::link(m_db->dir(), inTemp("folder")));
+        target = inTemp("folder/") + QFileInfo(dbPath()).fileName();
+    }
+    const QByteArray before = bytes(dbPath());
+    QVERIFY(!before.isEmpty());
+
+    QVERIFY(!copyDatabaseTo(target));
+    QCOMPARE(bytes(dbPath()), before);
+    QVERIFY(!QFileInfo(dbPath()).isSymLink());
+    QVERIFY(connectionWorks());
+    if (how == "filelink")
+        QVERIFY(QFileInfo(target).isSymLink());
+}
+
+void BackupRestoreTest::backupReplacesAnEarlierFileOnlyWhenComplete()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("needs a file size limit");
+#endif
+    const QString target = inTemp(QStringLiteral("backups/orvi_backup.db"));
+    QVERIFY(QDir().mkpath(inTemp("backups")));
+    QVERIFY(writeBytes(target, "the backup of last week"));
+    // Make the database bigger than the writes allowed below.
+    QVERIFY(m_db->exec("CREATE TABLE filler (data BLOB)"));
+    QVERIFY(m_db->exec("INSERT INTO filler VALUES (zeroblob(200000))"));
+
+    {
+        FileSizeLimit limit(50000);
+        QVERIFY(limit.active());
+        QVERIFY(!copyDatabaseTo(target));
+    }
+    QCOMPARE(bytes(target), QByteArray("the backup of last week"));
+    QCOMPARE(QDir(inTemp("backups")).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"orvi_backup.db"});
+
+    QVERIFY(copyDatabaseTo(target));
+    QCOMPARE(bytes(target), bytes(dbPath()));
+}
+
+void BackupRestoreTest::restoreRefusesInvalidFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("text file") << "text";
+    QTest::newRow("empty file") << "empty";
+    QTest::newRow("header and junk") << "header";
+    QTest::newRow("truncated database") << "truncated";
+    QTest::newRow("damaged database") << "damaged";
+}
+
+void BackupRestoreTest::restoreRefusesInvalidFiles()
+{
+    QFETCH(QString, kind);
+    const QString source = inTemp("chosen.db");
+    const QString good = inTemp("good.db");
+    QVERIFY(m_db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                       "INSERT INTO customers (name) SELECT 'Customer ' || i || ' with a longer name' FROM n"));
+    QVERIFY(copyDatabaseTo(good));
+    QVERIFY(isValidDatabaseBackup(good));
+    const QByteArray goodBytes = bytes(good);
+    QVERIFY(goodBytes.size() > 8 * 4096);
+
+    QByteArray data;
+    if (kind == "text")
+        data = "Customer list, not a database\n";
+    else if (kind == "header")
+        data = QByteArray("SQLite format 3\0", 16) + QByteArray(5000, 'x');
+    else if (kind == "truncated")
+        data = goodBytes.left(3 * 4096);
+    else if (kind == "damaged") {
+        data = goodBytes;
+        for (int i = 0; i < 4096; ++i)
+            data[data.size() - 2 * 4096 + i] = char(0x5a);
+    }
+    QVERIFY(writeBytes(source, data));
+    const QByteArray before = bytes(dbPath());
+    const QStringList connections = QSqlDatabase::connectionNames();
+
+    QVERIFY(!isValidDatabaseBackup(source));
+    QVERIFY(!restoreDatabaseFrom(source));
+    QCOMPARE(bytes(dbPath()), before);
+    QVERIFY(connectionWorks());
+    QCOMPARE(QSqlDatabase::connectionNames(), connections);
+    QCOMPARE(QDir(m_db->dir()).entryList({"*.before_restore_*"}, QDir::Files), QStringList());
+    QCOMPARE(bytes(source), data); // the check only reads
+}
+
+void BackupRestoreTest::restoreReplacesDatabaseAndKeepsSafetyCopy()
+{
+    const QString backup = inTemp("backup.db");
+    QVERIFY(copyDatabaseTo(backup));
+    addCustomer(QStringLiteral("Bala"));
+    const QByteArray current = bytes(dbPath());
+    Clock::setNow(kFixedTime);
+
+    QVERIFY(restoreDatabaseFrom(backup));
+    const QString safety = dbPath() + ".before_restore_" + kStamp + ".db";
+    QCOMPARE(bytes(safety), current);
+    QCOMPARE(bytes(dbPath()), bytes(backup));
+    QVERIFY(!QFile::exists(dbPath() + "-wal"));
+    QVERIFY(!QFile::exists(dbPath() + "-shm"));
+    // The user restarts; until then every connection stays closed.
+    QVERIFY(!appDatabase().isOpen());
+    QCOMPARE(customersIn(dbPath()), 1);
+    QCOMPARE(customersIn(safety), 2);
+}
+
+void BackupRestoreTest::restoreOfWalDatabaseKeepsEveryRow()
+{
+    const QString backup = inTemp("backup.db");
+    QVERIFY(copyDatabaseTo(backup));
+    QCOMPARE(m_db->scalar("PRAGMA journal_mode=WAL").toString(), QStringLiteral("wal"));
+    addCustomer(QStringLiteral("Bala"));
+    addCustomer(QStringLiteral("Chetan"));
+    QVERIFY(QFile::exists(dbPath() + "-wal"));
+    Clock::setNow(kFixedTime);
+
+    QVERIFY(restoreDatabaseFrom(backup));
+    QVERIFY(!QFile::exists(dbPath() + "-wal"));
+    QVERIFY(!QFile::exists(dbPath() + "-shm"));
+    QCOMPARE(customersIn(dbPath() + ".before_restore_" + kStamp + ".db"), 3);
+    QCOMPARE(customersIn(dbPath()), 1);
+}
+
+void BackupRestoreTest::secondRestoreInSameSecondKeepsWorking()
+{
+    const QString first = inTemp("first.db");
+    const QString second = inTemp("second.db");
+    QVERIFY(copyDatabaseTo(first));
+    addCustomer(QStringLiteral("Bala"));
+    QVERIFY(copyDatabaseTo(second));
+    addCustomer(QStringLiteral("Chetan"));
+    const QByteArray original = bytes(dbPath());
+    Clock::setNow(kFixedTime);
+
+    QVERIFY(restoreDatabaseFrom(first));
+    QVERIFY(!appDatabase().isOpen());
+    QVERIFY(!restoreDatabaseFrom(second));
+
+    // The file is the first restore's, its safety copy untouched, and the
+    // program can read the data again without a restart.
+    QCOMPARE(bytes(dbPath()), bytes(first));
+    QCOMPARE(bytes(dbPath() + ".before_restore_" + kStamp + ".db"), original);
+    QVERIFY(appDatabase().isOpen());
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM customers").toInt(), 1);
+}
+
+void BackupRestoreTest::failedRestoreCopyKeepsDatabase()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("needs a file size limit");
+#endif
+    // A backup far bigger than the current file.
+    QVERIFY(m_db->exec("CREATE TABLE filler (data BLOB)"));
+    QVERIFY(m_db->exec("INSERT INTO filler VALUES (zeroblob(400000))"));
+    const QString backup = inTemp("big.db");
+    QVERIFY(copyDatabaseTo(backup));
+    QVERIFY(m_db->exec("DROP TABLE filler"));
+    QVERIFY(m_db->exec("VACUUM"));
+    addCustomer(QStringLiteral("Bala"));
+    const QByteArray current = bytes(dbPath());
+    QVERIFY(current.size() + 8192 < bytes(backup).size());
+    Clock::setNow(kFixedTime);
+
+    {
+        FileSizeLimit limit(current.size() + 8192);
+        QVERIFY(limit.active());
+        QVERIFY(!restoreDatabaseFrom(backup));
+    }
+    QCOMPARE(bytes(dbPath()), current);
+    QCOMPARE(bytes(dbPath() + ".before_restore_" + kStamp + ".db"), current);
+    QVERIFY(appDatabase().isOpen());
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM customers").toInt(), 2);
+}
+
+void BackupRestoreTest::deleteAllKeepsSafetyCopy()
+{
+    const QByteArray current = bytes(dbPath());
+    Clock::setNow(kFixedTime);
+    QVERIFY(deleteActiveDatabase());
+    QVERIFY(!QFile::exists(dbPath()));
+    QVERIFY(!QFile::exists(dbPath() + "-wal"));
+    QVERIFY(!QFile::exists(dbPath() + "-shm"));
+    QCOMPARE(bytes(dbPath() + ".before_delete_all_" + kStamp + ".db"), current);
+    QVERIFY(!appDatabase().isOpen());
+    // A second delete finds no file and changes nothing.
+    QVERIFY(!deleteActiveDatabase());
+    QVERIFY(!appDatabase().isOpen());
+}
+
+void BackupRestoreTest::deleteAllStopsWithoutSafetyCopy()
+{
+    const QByteArray current = bytes(dbPath());
+    Clock::setNow(kFixedTime);
+    const QString safety = dbPath() + ".before_delete_all_" + kStamp + ".db";
+    QVERIFY(writeBytes(safety, "an earlier safety copy"));
+
+    QVERIFY(!deleteActiveDatabase());
+    QCOMPARE(bytes(dbPath()), current);
+    QCOMPARE(bytes(safety), QByteArray("an earlier safety copy"));
+    QVERIFY(connectionWorks());
+}
+
+void BackupRestoreTest::statusCardShowsTheActiveFile()
+{
+    ScriptedPrompts prompts;
+    BackupRestore page;
+    QCOMPARE(page.objectName(), QStringLiteral("BackupRestore"));
+    const QFileInfo info(dbPath());
+    QCOMPARE(page.findChild<QLabel *>("dbPathLabel")->text(),
+             "Active database: " + QDir::toNativeSeparators(QDir::cleanPath(info.absoluteFilePath())));
+    QCOMPARE(page.findChild<QLabel *>("statusIcon")->text(), QStringLiteral("\u2713"));
+    QCOMPARE(page.findChild<QLabel *>("statusTitle")->text(), QStringLiteral("Database Ready"));
+    QCOMPARE(page.findChild<QLabel *>("statusText")->text(),
+             QStringLiteral("Connected database file found \u2022 %1 KB \u2022 Modified %2")
+                 .arg(QString::number(info.size() / 1024.0, 'f', 1),
+                      info.lastModified().toString("dd MMM yyyy, hh:mm:ss")));
+    QVERIFY(prompts.seen.isEmpty());
+}
+
+void BackupRestoreTest::backupThroughPage()
+{
+    ScriptedPrompts prompts;
+    BackupRestore page;
+    Clock::setNow(kFixedTime);
+
+    // Cancelled: nothing but the dialog.
+    page.findChild<QPushButton *>("btnBackup")->click();
+    QCOMPARE(prompts.seen.size(), 1);
+    QCOMPARE(prompts.last().kind, Prompts::Kind::SaveFile);
+    QCOMPARE(prompts.last().title, QStringLiteral("Save Orvi-Q Database Backup"));
+    QCOMPARE(prompts.last().directory, QDir::homePath() + "/orvi_backup_" + kStamp + ".db");
+
+    const QString target = inTemp("chosen/backup.db");
+    prompts.paths << target;
+    prompts.clear();
+    page.findChild<QPushButton *>("btnBackup")->click();
+    QCOMPARE(prompts.count(Prompts::Kind::SaveFile), 1);
+    QCOMPARE(prompts.last().kind, Prompts::Kind::Information);
+    QCOMPARE(prompts.last().title, QStringLiteral("Backup Successful"));
+    QCOMPARE(prompts.last().text, "Database backup created successfully.\n\nSaved to:\n"
+                                      + QDir::toNativeSeparators(target));
+    QCOMPARE(bytes(target), bytes(dbPath()));
+}
+
+void BackupRestoreTest::backupOfActiveFileThroughPage()
+{
+    ScriptedPrompts prompts;
+    BackupRestore page;
+    const QByteArray before = bytes(dbPath());
+    QVERIFY(QFile::link(dbPath(), inTemp("shortcut.db")));
+    prompts.paths << inTemp("shortcut.db");
+    page.findChild<QPushButton *>("btnBackup")->click();
+    QCOMPARE(prompts.last().kind, Prompts::Kind::Critical);
+    QCOMPARE(prompts.last().title, QStringLiteral("Backup Failed"));
+    QCOMPARE(prompts.last().text, QStringLiteral("Backup could not be created.\n\nPlease check the "
+                                                 "selected folder permissions."));
+    QCOMPARE(bytes(dbPath()), before);
+}
+
+void BackupRestoreTest::restoreThroughPage_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QList<Prompts::Button>>("answers");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<bool>("replaced");
+
+    using B = QList<Prompts::Button>;
+    const B yesYes{QMessageBox::Yes, QMessageBox::Yes};
+    QTest::newRow("cancelled") << "" << B{} << QStringList{"Select Orvi-Q Backup"} << false;
+    QTest::newRow("missing file") << "missing" << B{}
+                                  << QStringList{"Select Orvi-Q Backup", "Restore Failed"} << false;
+    QTest::newRow("active database") << "active" << yesYes
+                                     << QStringList{"Select Orvi-Q Backup", "Invalid Backup"} << false;
+    QTest::newRow("not a database") << "text" << yesYes
+                                    << QStringList{"Select Orvi-Q Backup", "Invalid Backup"} << false;
+    QTest::newRow("no at first") << "backup" << B{QMessageBox::No}
+                                 << QStringList{"Select Orvi-Q Backup", "Confirm Restore"} << false;
+    QTest::newRow("no at second")
+        << "backup" << B{QMessageBox::Yes, QMessageBox::No}
+        << QStringList{"Select Orvi-Q Backup", "Confirm Restore", "Final Restore Confirmation"} << false;
+    QTest::newRow("restored") << "backup" << yesYes
+                              << QStringList{"Select Orvi-Q Backup", "Confirm Restore",
+                                             "Final Restore Confirmation", "Restore Successful"}
+                              << true;
+}
+
+void BackupRestoreTest::restoreThroughPage()
+{
+    QFETCH(QString, source);
+    QFETCH(QList<Prompts::Button>, answers);
+    QFETCH(QStringList, titles);
+    QFETCH(bool, replaced);
+
+    const QString backup = inTemp("backup.db");
+    QVERIFY(copyDatabaseTo(backup));
+    addCustomer(QStringLiteral("Bala"));
+    QVERIFY(writeBytes(inTemp("notes.db"), "not a database"));
+    const QByteArray before = bytes(dbPath());
+
+    ScriptedPrompts prompts;
+    BackupRestore page;
+    if (source == "missing")
+        prompts.paths << inTemp("gone.db");
+    else if (source == "active")
+        prompts.paths << dbPath();
+    else if (source == "text")
+        prompts.paths << inTemp("notes.db");
+    else if (source == "backup")
+        prompts.paths << backup;
+    prompts.buttons = answers;
+
+    page.findChild<QPushButton *>("btnRestore")->click();
+    QStringList seen;
+    for (const auto &s : prompts.seen)
+        seen << s.title;
+    QCOMPARE(seen, titles);
+    if (source == "missing")
+        QCOMPARE(prompts.last().text, QStringLiteral("Selected backup file does not exist."));
+    if (source == "active")
+        QCOMPARE(prompts.last().text, QStringLiteral("You selected the active database itself.\n\n"
+                                                     "Please select a previously created backup."));
+    if (source == "text") {
+        QCOMPARE(prompts.last().kind, Prompts::Kind::Warning);
+        QCOMPARE(prompts.last().text,
+                 QStringLiteral("The selected file is not a valid Orvi-Q database backup."));
+    }
+
+    if (replaced) {
+        QCOMPARE(bytes(dbPath()), bytes(backup));
+        const QFileInfo info(dbPath());
+        QVERIFY(page.findChild<QLabel *>("statusText")->text().contains(
+            QString::number(info.size() / 1024.0, 'f', 1) + " KB"));
+    } else {
+        QCOMPARE(bytes(dbPath()), before);
+        QVERIFY(connectionWorks());
+    }
+}
+
+void BackupRestoreTest::confirmationsDefaultToNo()
+{
+    const QString backup = inTemp("backup.db");
+    QVERIFY(copyDatabaseTo(backup));
+    AnsweringNo handler(backup);
+    BackupRestore page;
+
+    page.findChild<QPushButton *>("btnRestore")->click();
+    page.findChild<QPushButton *>("btnDeleteAll")->click();
+    QCOMPARE(handler.requests.size(), 3);
+    for (int i : {1, 2}) {
+        const Prompts::Request &r = handler.requests.at(i);
+        QCOMPARE(r.buttons, Prompts::Buttons(QMessageBox::Yes | QMessageBox::No));
+        QCOMPARE(r.defaultButton, QMessageBox::No);
+        QCOMPARE(r.parent, &page);
+    }
+    QCOMPARE(handler.requests.at(1).title, QStringLiteral("Confirm Restore"));
+    QCOMPARE(handler.requests.at(2).title, QStringLiteral("DELETE ALL DATA"));
+    QVERIFY(connectionWorks());
+}
+
+void BackupRestoreTest::deleteAllThroughPage()
+{
+    ScriptedPrompts prompts;
+    BackupRestore page;
+    const QString pathText = page.findChild<QLabel *>("dbPathLabel")->text();
+    prompts.buttons = {QMessageBox::Yes, QMessageBox::Yes};
+    page.findChild<QPushButton *>("btnDeleteAll")->click();
+
+    QCOMPARE(prompts.seen.size(), 3);
+    QCOMPARE(prompts.seen.at(0).kind, Prompts::Kind::Warning);
+    QCOMPARE(prompts.seen.at(0).title, QStringLiteral("DELETE ALL DATA"));
+    QCOMPARE(prompts.seen.at(1).kind, Prompts::Kind::Critical);
+    QCOMPARE(prompts.seen.at(1).title, QStringLiteral("FINAL CONFIRMATION"));
+    QCOMPARE(prompts.last().title, QStringLiteral("All Data Deleted"));
+    QVERIFY(!QFile::exists(dbPath()));
+    QCOMPARE(page.findChild<QLabel *>("statusIcon")->text(), QStringLiteral("!"));
+    QCOMPARE(page.findChild<QLabel *>("statusTitle")->text(),
+             QStringLiteral("Database File Not Found"));
+    QCOMPARE(page.findChild<QLabel *>("dbPathLabel")->text(), pathText);
+
+    // With the file gone, another delete stops before any question.
+    prompts.clear();
+    page.findChild<QPushButton *>("btnDeleteAll")->click();
+    QCOMPARE(prompts.seen.size(), 1);
+    QCOMPARE(prompts.last().title, QStringLiteral("Delete Failed"));
+    QCOMPARE(prompts.last().text, "Active database file was not found.\n\nExpected file:\n"
+                                      + QDir::toNativeSeparators(dbPath()));
+}
+
+void BackupRestoreTest::failedDeleteThroughPageKeepsWorking()
+{
+    Clock::setNow(kFixedTime);
+    QVERIFY(writeBytes(dbPath() + ".before_delete_all_" + kStamp + ".db", "earlier"));
+    ScriptedPrompts prompts;
+    BackupRestore page;
+    prompts.buttons = {QMessageBox::Yes, QMessageBox::Yes};
+    page.findChild<QPushButton *>("btnDeleteAll")->click();
+    QCOMPARE(prompts.last().kind, Prompts::Kind::Critical);
+    QCOMPARE(prompts.last().title, QStringLiteral("Delete Failed"));
+    QCOMPARE(prompts.last().text, QStringLiteral("The database could not be deleted.\n\nThe operation "
+                                                 "stops if the safety backup cannot be created."));
+    QVERIFY(connectionWorks());
+    QCOMPARE(page.findChild<QLabel *>("statusTitle")->text(), QStringLiteral("Database Ready"));
+}
+
+QTEST_MAIN(BackupRestoreTest)
+#include "tst_backuprestore.moc"

@@ -267,20 +267,5 @@ void NonGstProductDialog::saveProduct()
     p.status = m_status->currentText();
 
     const ProductSaveResult result = saveNonGstProduct(p, m_productId);
-    m_code->setText(result.code);
-    showProductMessage(this, result.kind, result.title, result.text);
-    switch (result.outcome) {
-    case ProductSaveResult::Saved:
-        accept();
-        break;
-    case ProductSaveResult::CodeRequired:
-    case ProductSaveResult::DuplicateCode:
-        m_code->setFocus();
-        break;
-    case ProductSaveResult::NameRequired:
-        m_name->setFocus();
-        break;
-    case ProductSaveResult::NotSaved:
-        break;
-    }
+    finishProductSave(this, result, m_code, m_name, false);
 }

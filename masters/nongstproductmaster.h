@@ -41,7 +41,6 @@ private:
     void setupTable();
     void fillProductList(const QString &businessType);
     void refreshSummaryCards(const QString &businessType);
-    int productIdOfRow(int row) const;
 
     QLabel *m_businessProfile = nullptr;
     QLineEdit *m_search = nullptr;

@@ -262,21 +262,5 @@ void ProductDialog::saveProduct()
     p.status = m_status->currentText();
 
     const ProductSaveResult result = saveGstProduct(p, m_productId);
-    m_code->setText(result.code);
-    showProductMessage(this, result.kind, result.title, result.text);
-    switch (result.outcome) {
-    case ProductSaveResult::Saved:
-        accept();
-        break;
-    case ProductSaveResult::CodeRequired:
-    case ProductSaveResult::DuplicateCode:
-        m_code->setFocus();
-        break;
-    case ProductSaveResult::NameRequired:
-        m_name->setFocus();
-        m_name->showPopup();
-        break;
-    case ProductSaveResult::NotSaved:
-        break;
-    }
+    finishProductSave(this, result, m_code, m_name, true);
 }

@@ -1,6 +1,10 @@
 #include "productfields.h"
 
+#include "masters/productrecords.h"
+
 #include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
 #include <QDoubleSpinBox>
 #include <QtMath>
 
@@ -94,6 +98,29 @@ void showProductMessage(QWidget *parent, Prompts::Kind kind, const QString &titl
         break;
     default:
         Prompts::warning(parent, title, text);
+        break;
+    }
+}
+
+void finishProductSave(QDialog *dialog, const ProductSaveResult &result, QLineEdit *code,
+                       QComboBox *name, bool openNameList)
+{
+    code->setText(result.code);
+    showProductMessage(dialog, result.kind, result.title, result.text);
+    switch (result.outcome) {
+    case ProductSaveResult::Saved:
+        dialog->accept();
+        break;
+    case ProductSaveResult::CodeRequired:
+    case ProductSaveResult::DuplicateCode:
+        code->setFocus();
+        break;
+    case ProductSaveResult::NameRequired:
+        name->setFocus();
+        if (openNameList)
+            name->showPopup();
+        break;
+    case ProductSaveResult::NotSaved:
         break;
     }
 }

@@ -7,8 +7,11 @@
 #include <QVariant>
 
 class QComboBox;
+class QDialog;
 class QDoubleSpinBox;
+class QLineEdit;
 class QWidget;
+struct ProductSaveResult;
 
 // A number field of a product dialog that gives back the stored value, to
 // the last digit, while the user has not changed what it shows (a stock of
@@ -45,5 +48,11 @@ void selectTextIgnoringCase(QComboBox *combo, const QString &text);
 // Shows a product dialog's message in the box of its kind.
 void showProductMessage(QWidget *parent, Prompts::Kind kind, const QString &title,
                         const QString &text);
+
+// After a save: shows its message, closes the dialog when the product was
+// written, else leaves it open with the focus where the user must act (the
+// name's list opened when asked). The code field shows the code of the save.
+void finishProductSave(QDialog *dialog, const ProductSaveResult &result, QLineEdit *code,
+                       QComboBox *name, bool openNameList);
 
 #endif // PRODUCTFIELDS_H

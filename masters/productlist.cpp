@@ -1,12 +1,15 @@
 #include "productlist.h"
 
+#include "app/prompts.h"
 #include "app/schema.h"
 #include "masters/producttables.h"
 #include "masters/sortableitem.h"
 
+#include <QDebug>
+#include <QLabel>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTableWidgetItem>
+#include <QTableWidget>
 
 namespace {
 const auto kCounts = QLatin1String(
@@ -78,4 +81,67 @@ void emphasiseCell(QTableWidgetItem *item, const QColor &colour, bool bold)
     QFont font = item->font();
     font.setBold(bold);
     item->setFont(font);
+}
+
+void showProductCounts(const QString &table, const QString &businessType,
+                       const QList<QLabel *> &cards, const QString &logContext)
+{
+    if (!databaseAvailable() || cards.size() != 4)
+        return;
+    if (businessType.isEmpty()) {
+        for (QLabel *label : cards)
+            label->setText(QStringLiteral("0"));
+        return;
+    }
+    const ProductCounts counts = productCounts(table, businessType);
+    if (counts.failure != ProductCounts::None) {
+        qWarning().noquote() << logContext
+                                    + (counts.failure == ProductCounts::Prepare
+                                           ? QStringLiteral(" prepare failed:")
+                                           : QStringLiteral(" query failed:"))
+                             << counts.error;
+        return;
+    }
+    const qint64 values[] = {counts.total, counts.active, counts.outOfStock, counts.lowStock};
+    for (int i = 0; i < 4; ++i)
+        cards.at(i)->setText(QString::number(values[i]));
+}
+
+int productIdOfRow(const QTableWidget *table, int row)
+{
+    const QTableWidgetItem *item = row >= 0 ? table->item(row, 0) : nullptr;
+    bool ok = false;
+    const int id = item ? item->text().toInt(&ok, 10) : 0;
+    return ok && id > 0 ? id : 0;
+}
+
+int productIdToEdit(QWidget *page, const QTableWidget *table)
+{
+    const int row = table->currentRow();
+    if (row < 0) {
+        Prompts::information(page, QStringLiteral("Edit Product"),
+                             QStringLiteral("Please select a product first."));
+        return 0;
+    }
+    return productIdOfRow(table, row);
+}
+
+bool readyForProductDialog(QWidget *page, const QString &table, QString *businessType,
+                           QString *companyName)
+{
+    if (!databaseAvailable()) {
+        Prompts::critical(page, QStringLiteral("Database Error"),
+                          QStringLiteral("Database connection is not available."));
+        return false;
+    }
+    *businessType = currentBusinessType();
+    *companyName = currentCompanyName();
+    if (businessType->isEmpty()) {
+        Prompts::warning(page, QStringLiteral("Company Profile Required"),
+                         QStringLiteral("Please set the Business Type in Company Profile first."));
+        return false;
+    }
+    ensureBusinessTypeColumn(table);
+    linkUnassignedProducts(table);
+    return true;
 }

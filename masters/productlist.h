@@ -4,7 +4,10 @@
 #include <QColor>
 #include <QString>
 
+class QLabel;
+class QTableWidget;
 class QTableWidgetItem;
+class QWidget;
 
 // What both product pages show about their products.
 
@@ -31,6 +34,25 @@ struct ProductCounts
 
 // table: product_master or product_master_nongst.
 ProductCounts productCounts(const QString &table, const QString &businessType);
+
+// Puts the counts into the cards (total, active, out of stock, low stock):
+// "0" on each without a business type; a failed count is logged under
+// logContext and leaves the cards as they were.
+void showProductCounts(const QString &table, const QString &businessType,
+                       const QList<QLabel *> &cards, const QString &logContext);
+
+// The product id in the "ID" cell of a row; 0 when there is none.
+int productIdOfRow(const QTableWidget *table, int row);
+
+// The product of the current row for editing; without a current row the
+// user is asked to select one. 0 when there is nothing to open.
+int productIdToEdit(QWidget *page, const QTableWidget *table);
+
+// The checks before a product dialog opens: an open database and a business
+// type in the company profile (each refusal shown over the page); then the
+// table's business-type upkeep.
+bool readyForProductDialog(QWidget *page, const QString &table, QString *businessType,
+                           QString *companyName);
 
 // Read-only list cells; numbers sort by their value.
 QTableWidgetItem *productTextCell(const QString &text, Qt::Alignment alignment = Qt::AlignLeft);

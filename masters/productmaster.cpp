@@ -355,34 +355,8 @@ void ProductMaster::fillProductList(const QString &businessType)
 
 void ProductMaster::refreshSummaryCards(const QString &businessType)
 {
-    if (!databaseAvailable())
-        return;
-    if (businessType.isEmpty()) {
-        for (QLabel *label : {m_total, m_active, m_outOfStock, m_lowStock})
-            label->setText(QStringLiteral("0"));
-        return;
-    }
-    const ProductCounts counts = productCounts(kGstProductTable, businessType);
-    if (counts.failure == ProductCounts::Prepare) {
-        qWarning().noquote() << "ProductMaster summary prepare failed:" << counts.error;
-        return;
-    }
-    if (counts.failure == ProductCounts::Query) {
-        qWarning().noquote() << "ProductMaster summary query failed:" << counts.error;
-        return;
-    }
-    m_total->setText(QString::number(counts.total));
-    m_active->setText(QString::number(counts.active));
-    m_outOfStock->setText(QString::number(counts.outOfStock));
-    m_lowStock->setText(QString::number(counts.lowStock));
-}
-
-int ProductMaster::productIdOfRow(int row) const
-{
-    const QTableWidgetItem *item = m_table->item(row, 0);
-    bool ok = false;
-    const int id = item ? item->text().toInt(&ok, 10) : 0;
-    return ok ? id : 0;
+    showProductCounts(kGstProductTable, businessType, {m_total, m_active, m_outOfStock, m_lowStock},
+                      QStringLiteral("ProductMaster summary"));
 }
 
 void ProductMaster::on_btnAddProduct_clicked()
@@ -392,44 +366,23 @@ void ProductMaster::on_btnAddProduct_clicked()
 
 void ProductMaster::on_btnEditProduct_clicked()
 {
-    const int row = m_table->currentRow();
-    if (row < 0) {
-        Prompts::information(this, QStringLiteral("Edit Product"),
-                             QStringLiteral("Please select a product first."));
-        return;
-    }
-    const int id = productIdOfRow(row);
-    if (id > 0)
+    if (const int id = productIdToEdit(this, m_table))
         openProductDialog(id);
 }
 
 void ProductMaster::handleRowDoubleClick(int row, int column)
 {
     Q_UNUSED(column);
-    if (row < 0)
-        return;
-    const int id = productIdOfRow(row);
-    if (id > 0)
+    if (const int id = productIdOfRow(m_table, row))
         openProductDialog(id);
 }
 
 bool ProductMaster::openProductDialog(int productId)
 {
-    if (!databaseAvailable()) {
-        Prompts::critical(this, QStringLiteral("Database Error"),
-                          QStringLiteral("Database connection is not available."));
+    QString businessType;
+    QString companyName;
+    if (!readyForProductDialog(this, kGstProductTable, &businessType, &companyName))
         return false;
-    }
-    const QString businessType = currentBusinessType();
-    const QString companyName = currentCompanyName();
-    if (businessType.isEmpty()) {
-        Prompts::warning(this, QStringLiteral("Company Profile Required"),
-                         QStringLiteral("Please set the Business Type in Company Profile first."));
-        return false;
-    }
-    ensureBusinessTypeColumn(kGstProductTable);
-    linkUnassignedProducts(kGstProductTable);
-
     ProductDialog dialog(productId, businessType, companyName, this);
     if (!dialog.loadProduct())
         return false;

@@ -41,7 +41,6 @@ private:
     void setupTable();
     void fillProductList(const QString &businessType);
     void refreshSummaryCards(const QString &businessType);
-    int productIdOfRow(int row) const;
 
     QLineEdit *m_search = nullptr;
     QPushButton *m_refresh = nullptr;

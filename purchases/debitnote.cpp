@@ -2,6 +2,7 @@
 
 #include "app/clock.h"
 #include "app/prompts.h"
+#include "purchases/pagewidgets.h"
 #include "app/schema.h"
 #include "masters/money.h"
 #include "purchases/debitnoteposting.h"
@@ -62,21 +63,6 @@ QScrollBar::handle:vertical { background:#b9c5d6; min-height:40px; border-radius
 QScrollBar::handle:vertical:hover { background:#94a3b8; }
 )";
 
-QLabel *makeLabel(const QString &text, const QString &objectName, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(objectName);
-    return label;
-}
-
-QFrame *makeCard(const QString &objectName, QWidget *parent)
-{
-    auto *card = new QFrame(parent);
-    card->setObjectName(objectName);
-    card->setFrameShape(QFrame::StyledPanel);
-    return card;
-}
-
 } // namespace
 
 DebitNote::DebitNote(QWidget *parent)
@@ -106,52 +92,39 @@ void DebitNote::buildForm()
     setWindowTitle(QStringLiteral("Debit Note"));
     resize(1200, 820);
 
-    auto *root = new QVBoxLayout(this);
-    root->setObjectName(QStringLiteral("rootLayout"));
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("debitScrollArea"));
-    scroll->setWidgetResizable(true);
-    root->addWidget(scroll);
-    auto *content = new QWidget(scroll);
-    content->setObjectName(QStringLiteral("scrollContent"));
-    scroll->setWidget(content);
-    auto *contentLayout = new QVBoxLayout(content);
-    contentLayout->setObjectName(QStringLiteral("contentLayout"));
-    contentLayout->setSpacing(16);
-    contentLayout->setContentsMargins(24, 24, 24, 28);
+    QVBoxLayout *contentLayout = buildScrollPage(this, QStringLiteral("debitScrollArea"), QMargins(24, 24, 24, 28), 16);
+    QWidget *content = contentLayout->parentWidget();
 
-    QFrame *header = makeCard(QStringLiteral("pageHeader"), content);
+    QFrame *header = namedCard(QStringLiteral("pageHeader"), content);
     auto *headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(22, 18, 22, 18);
     auto *titleLayout = new QVBoxLayout;
     titleLayout->setSpacing(4);
-    titleLayout->addWidget(makeLabel(QStringLiteral("Debit Note"), QStringLiteral("pageTitle"), header));
-    titleLayout->addWidget(makeLabel(
+    titleLayout->addWidget(namedLabel(QStringLiteral("Debit Note"), QStringLiteral("pageTitle"), header));
+    titleLayout->addWidget(namedLabel(
         QStringLiteral("Record purchase returns, adjust supplier outstanding and maintain a clean debit-note trail"),
         QStringLiteral("pageSubtitle"), header));
     headerLayout->addLayout(titleLayout);
     headerLayout->addStretch();
-    QLabel *badge = makeLabel(QStringLiteral("PURCHASE RETURN • DEBIT"), QStringLiteral("debitBadge"), header);
+    QLabel *badge = namedLabel(QStringLiteral("PURCHASE RETURN • DEBIT"), QStringLiteral("debitBadge"), header);
     badge->setAlignment(Qt::AlignCenter);
     headerLayout->addWidget(badge);
     contentLayout->addWidget(header);
 
-    QFrame *reference = makeCard(QStringLiteral("referenceCard"), content);
+    QFrame *reference = namedCard(QStringLiteral("referenceCard"), content);
     auto *referenceLayout = new QVBoxLayout(reference);
     referenceLayout->setSpacing(12);
     referenceLayout->setContentsMargins(20, 18, 20, 18);
-    referenceLayout->addWidget(makeLabel(QStringLiteral("Debit Note Reference"), QStringLiteral("sectionTitle"), reference));
-    referenceLayout->addWidget(makeLabel(
+    referenceLayout->addWidget(namedLabel(QStringLiteral("Debit Note Reference"), QStringLiteral("sectionTitle"), reference));
+    referenceLayout->addWidget(namedLabel(
         QStringLiteral("Select the supplier and original purchase bill that this debit note refers to."),
         QStringLiteral("sectionSubtitle"), reference));
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(14);
     grid->setVerticalSpacing(8);
-    grid->addWidget(makeLabel(QStringLiteral("Supplier"), QStringLiteral("fieldLabel"), reference), 0, 0);
-    grid->addWidget(makeLabel(QStringLiteral("Reference Purchase Bill"), QStringLiteral("fieldLabel"), reference), 0, 1);
-    grid->addWidget(makeLabel(QStringLiteral("Debit Note Date"), QStringLiteral("fieldLabel"), reference), 0, 2);
+    grid->addWidget(namedLabel(QStringLiteral("Supplier"), QStringLiteral("fieldLabel"), reference), 0, 0);
+    grid->addWidget(namedLabel(QStringLiteral("Reference Purchase Bill"), QStringLiteral("fieldLabel"), reference), 0, 1);
+    grid->addWidget(namedLabel(QStringLiteral("Debit Note Date"), QStringLiteral("fieldLabel"), reference), 0, 2);
     cmbSupplierList = new QComboBox(reference);
     cmbSupplierList->setObjectName(QStringLiteral("cmbSupplierList"));
     cmbSupplierList->setPlaceholderText(QStringLiteral("Select supplier"));
@@ -168,32 +141,32 @@ void DebitNote::buildForm()
     dateDebitNote->setCalendarPopup(true);
     dateDebitNote->setMinimumHeight(40);
     grid->addWidget(dateDebitNote, 1, 2);
-    auto *balanceFrame = makeCard(QStringLiteral("balanceFrame"), reference);
+    auto *balanceFrame = namedCard(QStringLiteral("balanceFrame"), reference);
     auto *balanceLayout = new QHBoxLayout(balanceFrame);
     balanceLayout->setContentsMargins(14, 10, 14, 10);
-    balanceLayout->addWidget(makeLabel(QStringLiteral("Current Supplier Outstanding"),
+    balanceLayout->addWidget(namedLabel(QStringLiteral("Current Supplier Outstanding"),
                                        QStringLiteral("balanceTitle"), balanceFrame));
     balanceLayout->addStretch();
-    lblSupplierBalance = makeLabel(QStringLiteral("₹ 0.00"), QStringLiteral("lblSupplierBalance"), balanceFrame);
+    lblSupplierBalance = namedLabel(QStringLiteral("₹ 0.00"), QStringLiteral("lblSupplierBalance"), balanceFrame);
     lblSupplierBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     balanceLayout->addWidget(lblSupplierBalance);
     grid->addWidget(balanceFrame, 2, 0, 1, 3);
     referenceLayout->addLayout(grid);
     contentLayout->addWidget(reference);
 
-    QFrame *amount = makeCard(QStringLiteral("amountCard"), content);
+    QFrame *amount = namedCard(QStringLiteral("amountCard"), content);
     auto *amountLayout = new QVBoxLayout(amount);
     amountLayout->setSpacing(12);
     amountLayout->setContentsMargins(20, 18, 20, 20);
-    amountLayout->addWidget(makeLabel(QStringLiteral("Return Amount"), QStringLiteral("sectionTitle"), amount));
-    amountLayout->addWidget(makeLabel(
+    amountLayout->addWidget(namedLabel(QStringLiteral("Return Amount"), QStringLiteral("sectionTitle"), amount));
+    amountLayout->addWidget(namedLabel(
         QStringLiteral("Enter the taxable purchase-return amount and select the applicable GST rate."),
         QStringLiteral("sectionSubtitle"), amount));
     auto *amountGrid = new QGridLayout;
     amountGrid->setHorizontalSpacing(14);
     amountGrid->setVerticalSpacing(8);
-    amountGrid->addWidget(makeLabel(QStringLiteral("Taxable Amount"), QStringLiteral("fieldLabel"), amount), 0, 0);
-    amountGrid->addWidget(makeLabel(QStringLiteral("GST Rate"), QStringLiteral("fieldLabel"), amount), 0, 1);
+    amountGrid->addWidget(namedLabel(QStringLiteral("Taxable Amount"), QStringLiteral("fieldLabel"), amount), 0, 0);
+    amountGrid->addWidget(namedLabel(QStringLiteral("GST Rate"), QStringLiteral("fieldLabel"), amount), 0, 1);
     txtTaxableAmount = new QLineEdit(amount);
     txtTaxableAmount->setObjectName(QStringLiteral("txtTaxableAmount"));
     txtTaxableAmount->setPlaceholderText(QStringLiteral("Enter taxable amount"));
@@ -210,11 +183,11 @@ void DebitNote::buildForm()
     amountLayout->addLayout(amountGrid);
     contentLayout->addWidget(amount);
 
-    QFrame *remarks = makeCard(QStringLiteral("remarksCard"), content);
+    QFrame *remarks = namedCard(QStringLiteral("remarksCard"), content);
     auto *remarksLayout = new QVBoxLayout(remarks);
     remarksLayout->setSpacing(8);
     remarksLayout->setContentsMargins(20, 16, 20, 18);
-    remarksLayout->addWidget(makeLabel(QStringLiteral("Remarks / Reason"), QStringLiteral("sectionTitle"), remarks));
+    remarksLayout->addWidget(namedLabel(QStringLiteral("Remarks / Reason"), QStringLiteral("sectionTitle"), remarks));
     txtRemarks = new QLineEdit(remarks);
     txtRemarks->setObjectName(QStringLiteral("txtRemarks"));
     txtRemarks->setPlaceholderText(QStringLiteral("Example: Damaged goods / Purchase return / Rate adjustment"));
@@ -222,15 +195,15 @@ void DebitNote::buildForm()
     remarksLayout->addWidget(txtRemarks);
     contentLayout->addWidget(remarks);
 
-    QFrame *summary = makeCard(QStringLiteral("summaryCard"), content);
+    QFrame *summary = namedCard(QStringLiteral("summaryCard"), content);
     auto *summaryLayout = new QHBoxLayout(summary);
     summaryLayout->setSpacing(20);
     summaryLayout->setContentsMargins(20, 18, 20, 18);
     auto figure = [summary](const QString &caption, const QString &name) {
         auto *layout = new QVBoxLayout;
         layout->setSpacing(5);
-        layout->addWidget(makeLabel(caption, QStringLiteral("summaryCaption"), summary));
-        QLabel *value = makeLabel(QStringLiteral("₹ 0.00"), name, summary);
+        layout->addWidget(namedLabel(caption, QStringLiteral("summaryCaption"), summary));
+        QLabel *value = namedLabel(QStringLiteral("₹ 0.00"), name, summary);
         layout->addWidget(value);
         return std::make_pair(layout, value);
     };
@@ -240,11 +213,11 @@ void DebitNote::buildForm()
     auto gst = figure(QStringLiteral("GST Amount"), QStringLiteral("lblGstDisplay"));
     lblGstDisplay = gst.second;
     summaryLayout->addLayout(gst.first);
-    auto *totalBox = makeCard(QStringLiteral("totalBox"), summary);
+    auto *totalBox = namedCard(QStringLiteral("totalBox"), summary);
     auto *totalLayout = new QVBoxLayout(totalBox);
     totalLayout->setContentsMargins(18, 10, 18, 10);
-    totalLayout->addWidget(makeLabel(QStringLiteral("Total Debit Note"), QStringLiteral("totalCaption"), totalBox));
-    lblTotalDebitAmount = makeLabel(QStringLiteral("₹ 0.00"), QStringLiteral("lblTotalDebitAmount"), totalBox);
+    totalLayout->addWidget(namedLabel(QStringLiteral("Total Debit Note"), QStringLiteral("totalCaption"), totalBox));
+    lblTotalDebitAmount = namedLabel(QStringLiteral("₹ 0.00"), QStringLiteral("lblTotalDebitAmount"), totalBox);
     totalLayout->addWidget(lblTotalDebitAmount);
     summaryLayout->addWidget(totalBox);
     summaryLayout->addStretch();

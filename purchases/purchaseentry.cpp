@@ -1,6 +1,7 @@
 #include "purchaseentry.h"
 
 #include "app/prompts.h"
+#include "purchases/pagewidgets.h"
 #include "app/clock.h"
 #include "app/schema.h"
 #include "gst/gsthelpers.h"
@@ -69,21 +70,6 @@ QTableWidget#tableCart QHeaderView::section { background:#f3f6fa; font-weight:70
 QFrame#grandBox { background:#eef5ff; border:1px solid #cfe1ff; border-radius:12px; }
 QLabel#grandCaption { color:#1769d1; font-weight:700; }
 )";
-
-QLabel *makeLabel(const QString &text, const QString &objectName, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(objectName);
-    return label;
-}
-
-QFrame *makeCard(const QString &objectName, QWidget *parent)
-{
-    auto *card = new QFrame(parent);
-    card->setObjectName(objectName);
-    card->setFrameShape(QFrame::StyledPanel);
-    return card;
-}
 
 QLineEdit *makeEdit(const QString &objectName, QWidget *parent)
 {
@@ -155,49 +141,37 @@ void PurchaseEntry::buildForm()
     setObjectName(QStringLiteral("PurchaseEntry"));
     setWindowTitle(QStringLiteral("Purchase Entry"));
 
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("purchaseScrollArea"));
-    scroll->setWidgetResizable(true);
-    root->addWidget(scroll);
-    auto *content = new QWidget(scroll);
-    content->setObjectName(QStringLiteral("scrollContent"));
-    scroll->setWidget(content);
-    auto *contentLayout = new QVBoxLayout(content);
-    contentLayout->setObjectName(QStringLiteral("contentLayout"));
-    contentLayout->setSpacing(16);
-    contentLayout->setContentsMargins(24, 24, 24, 28);
+    QVBoxLayout *contentLayout = buildScrollPage(this, QStringLiteral("purchaseScrollArea"), QMargins(24, 24, 24, 28), 16);
+    QWidget *content = contentLayout->parentWidget();
 
     // 1. Header.
-    QFrame *header = makeCard(QStringLiteral("pageHeader"), content);
+    QFrame *header = namedCard(QStringLiteral("pageHeader"), content);
     auto *headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(22, 18, 22, 18);
     auto *titles = new QVBoxLayout;
-    titles->addWidget(makeLabel(QStringLiteral("Purchase Entry"), QStringLiteral("pageTitle"), header));
-    titles->addWidget(makeLabel(
+    titles->addWidget(namedLabel(QStringLiteral("Purchase Entry"), QStringLiteral("pageTitle"), header));
+    titles->addWidget(namedLabel(
         QStringLiteral("Record supplier purchases, update inventory and manage payment details"),
         QStringLiteral("pageSubtitle"), header));
     headerLayout->addLayout(titles);
     headerLayout->addStretch();
-    QLabel *badge = makeLabel(QStringLiteral("PURCHASE • STOCK IN"), QStringLiteral("purchaseBadge"), header);
+    QLabel *badge = namedLabel(QStringLiteral("PURCHASE • STOCK IN"), QStringLiteral("purchaseBadge"), header);
     badge->setAlignment(Qt::AlignCenter);
     headerLayout->addWidget(badge);
     contentLayout->addWidget(header);
 
     // 2. Purchase information.
-    QFrame *profile = makeCard(QStringLiteral("profileCard"), content);
+    QFrame *profile = namedCard(QStringLiteral("profileCard"), content);
     auto *grid = new QGridLayout(profile);
     grid->setObjectName(QStringLiteral("profileGrid"));
     grid->setHorizontalSpacing(16);
     grid->setVerticalSpacing(8);
     grid->setContentsMargins(20, 16, 20, 16);
-    grid->addWidget(makeLabel(QStringLiteral("Purchase Information"), QStringLiteral("sectionTitle"), profile), 0, 0, 1, 2);
-    grid->addWidget(makeLabel(QStringLiteral("Enter supplier, invoice and payment information"),
+    grid->addWidget(namedLabel(QStringLiteral("Purchase Information"), QStringLiteral("sectionTitle"), profile), 0, 0, 1, 2);
+    grid->addWidget(namedLabel(QStringLiteral("Enter supplier, invoice and payment information"),
                               QStringLiteral("sectionSubtitle"), profile), 1, 0, 1, 2);
-    grid->addWidget(makeLabel(QStringLiteral("Invoice / Bill No."), QStringLiteral("fieldLabel"), profile), 2, 0);
-    grid->addWidget(makeLabel(QStringLiteral("Purchase Date"), QStringLiteral("fieldLabel"), profile), 2, 1);
+    grid->addWidget(namedLabel(QStringLiteral("Invoice / Bill No."), QStringLiteral("fieldLabel"), profile), 2, 0);
+    grid->addWidget(namedLabel(QStringLiteral("Purchase Date"), QStringLiteral("fieldLabel"), profile), 2, 1);
     txtInvoiceNo = makeEdit(QStringLiteral("txtInvoiceNo"), profile);
     txtInvoiceNo->setPlaceholderText(QStringLiteral("Enter invoice / bill number"));
     grid->addWidget(txtInvoiceNo, 3, 0);
@@ -206,8 +180,8 @@ void PurchaseEntry::buildForm()
     datePurchase->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     datePurchase->setCalendarPopup(true);
     grid->addWidget(datePurchase, 3, 1);
-    grid->addWidget(makeLabel(QStringLiteral("Supplier"), QStringLiteral("fieldLabel"), profile), 4, 0);
-    grid->addWidget(makeLabel(QStringLiteral("Payment Method"), QStringLiteral("fieldLabel"), profile), 4, 1);
+    grid->addWidget(namedLabel(QStringLiteral("Supplier"), QStringLiteral("fieldLabel"), profile), 4, 0);
+    grid->addWidget(namedLabel(QStringLiteral("Payment Method"), QStringLiteral("fieldLabel"), profile), 4, 1);
     cmbSupplier = new QComboBox(profile);
     cmbSupplier->setObjectName(QStringLiteral("cmbSupplier"));
     cmbSupplier->setEditable(false);
@@ -222,22 +196,22 @@ void PurchaseEntry::buildForm()
     balanceFrame->setObjectName(QStringLiteral("balanceFrame"));
     auto *balanceLayout = new QHBoxLayout(balanceFrame);
     balanceLayout->setContentsMargins(14, 10, 14, 10);
-    balanceLayout->addWidget(makeLabel(QStringLiteral("Current Supplier Balance"),
+    balanceLayout->addWidget(namedLabel(QStringLiteral("Current Supplier Balance"),
                                        QStringLiteral("balanceCaption"), balanceFrame));
     balanceLayout->addStretch();
-    lblSupplierBalance = makeLabel(QStringLiteral("₹ 0.00"), QStringLiteral("lblSupplierBalance"), balanceFrame);
+    lblSupplierBalance = namedLabel(QStringLiteral("₹ 0.00"), QStringLiteral("lblSupplierBalance"), balanceFrame);
     lblSupplierBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     balanceLayout->addWidget(lblSupplierBalance);
     grid->addWidget(balanceFrame, 6, 0, 1, 2);
     contentLayout->addWidget(profile);
 
     // 3. Products.
-    QFrame *productCard = makeCard(QStringLiteral("productCard"), content);
+    QFrame *productCard = namedCard(QStringLiteral("productCard"), content);
     auto *productLayout = new QVBoxLayout(productCard);
     productLayout->setSpacing(12);
     productLayout->setContentsMargins(20, 16, 20, 18);
-    productLayout->addWidget(makeLabel(QStringLiteral("Add Products"), QStringLiteral("sectionTitle"), productCard));
-    productLayout->addWidget(makeLabel(
+    productLayout->addWidget(namedLabel(QStringLiteral("Add Products"), QStringLiteral("sectionTitle"), productCard));
+    productLayout->addWidget(namedLabel(
         QStringLiteral("Select a product from Product Master. Details and purchase rate are filled automatically."),
         QStringLiteral("sectionSubtitle"), productCard));
     auto *productGrid = new QGridLayout;
@@ -247,7 +221,7 @@ void PurchaseEntry::buildForm()
     const QStringList captions1 = {QStringLiteral("Product"), QStringLiteral("Brand"),
                                    QStringLiteral("Category"), QStringLiteral("HSN Code")};
     for (int c = 0; c < captions1.size(); ++c)
-        productGrid->addWidget(makeLabel(captions1.at(c), QStringLiteral("fieldLabel"), productCard), 0, c);
+        productGrid->addWidget(namedLabel(captions1.at(c), QStringLiteral("fieldLabel"), productCard), 0, c);
     cmbProduct = new QComboBox(productCard);
     cmbProduct->setObjectName(QStringLiteral("cmbProduct"));
     cmbProduct->setPlaceholderText(QStringLiteral("Search product"));
@@ -264,7 +238,7 @@ void PurchaseEntry::buildForm()
     const QStringList captions2 = {QStringLiteral("Quantity"), QStringLiteral("Purchase Rate (₹)"),
                                    QStringLiteral("GST Slab / Tax Type")};
     for (int c = 0; c < captions2.size(); ++c)
-        productGrid->addWidget(makeLabel(captions2.at(c), QStringLiteral("fieldLabel"), productCard), 2, c);
+        productGrid->addWidget(namedLabel(captions2.at(c), QStringLiteral("fieldLabel"), productCard), 2, c);
     txtQty = makeEdit(QStringLiteral("txtQty"), productCard);
     txtQty->setPlaceholderText(QStringLiteral("Enter quantity"));
     productGrid->addWidget(txtQty, 3, 0);
@@ -284,12 +258,12 @@ void PurchaseEntry::buildForm()
     contentLayout->addWidget(productCard);
 
     // 4. Cart.
-    QFrame *cartCard = makeCard(QStringLiteral("cartCard"), content);
+    QFrame *cartCard = namedCard(QStringLiteral("cartCard"), content);
     auto *cartLayout = new QVBoxLayout(cartCard);
     cartLayout->setSpacing(10);
     cartLayout->setContentsMargins(20, 16, 20, 20);
-    cartLayout->addWidget(makeLabel(QStringLiteral("Purchase Cart"), QStringLiteral("sectionTitle"), cartCard));
-    cartLayout->addWidget(makeLabel(QStringLiteral("Review all items before saving the purchase voucher."),
+    cartLayout->addWidget(namedLabel(QStringLiteral("Purchase Cart"), QStringLiteral("sectionTitle"), cartCard));
+    cartLayout->addWidget(namedLabel(QStringLiteral("Review all items before saving the purchase voucher."),
                                     QStringLiteral("sectionSubtitle"), cartCard));
     tableCart = new QTableWidget(cartCard);
     tableCart->setObjectName(QStringLiteral("tableCart"));
@@ -297,7 +271,7 @@ void PurchaseEntry::buildForm()
     contentLayout->addWidget(cartCard);
 
     // 5. Totals.
-    QFrame *summary = makeCard(QStringLiteral("summaryCard"), content);
+    QFrame *summary = namedCard(QStringLiteral("summaryCard"), content);
     auto *summaryLayout = new QHBoxLayout(summary);
     summaryLayout->setSpacing(22);
     summaryLayout->setContentsMargins(20, 16, 20, 16);
@@ -314,23 +288,23 @@ void PurchaseEntry::buildForm()
     txtGrand = totalField(QStringLiteral("txtGrand"));
     auto *col1 = new QVBoxLayout;
     col1->setSpacing(7);
-    col1->addWidget(makeLabel(QStringLiteral("Sub Total"), QStringLiteral("subCaption"), summary));
+    col1->addWidget(namedLabel(QStringLiteral("Sub Total"), QStringLiteral("subCaption"), summary));
     col1->addWidget(txtSubTotal);
-    col1->addWidget(makeLabel(QStringLiteral("CGST"), QStringLiteral("cgstCaption"), summary));
+    col1->addWidget(namedLabel(QStringLiteral("CGST"), QStringLiteral("cgstCaption"), summary));
     col1->addWidget(txtCGST);
     summaryLayout->addLayout(col1);
     auto *col2 = new QVBoxLayout;
     col2->setSpacing(7);
-    col2->addWidget(makeLabel(QStringLiteral("SGST"), QStringLiteral("sgstCaption"), summary));
+    col2->addWidget(namedLabel(QStringLiteral("SGST"), QStringLiteral("sgstCaption"), summary));
     col2->addWidget(txtSGST);
-    col2->addWidget(makeLabel(QStringLiteral("IGST"), QStringLiteral("igstCaption"), summary));
+    col2->addWidget(namedLabel(QStringLiteral("IGST"), QStringLiteral("igstCaption"), summary));
     col2->addWidget(txtIGST);
     summaryLayout->addLayout(col2);
     auto *grandBox = new QFrame(summary);
     grandBox->setObjectName(QStringLiteral("grandBox"));
     auto *grandLayout = new QVBoxLayout(grandBox);
     grandLayout->setContentsMargins(18, 12, 18, 12);
-    grandLayout->addWidget(makeLabel(QStringLiteral("Grand Total"), QStringLiteral("grandCaption"), grandBox));
+    grandLayout->addWidget(namedLabel(QStringLiteral("Grand Total"), QStringLiteral("grandCaption"), grandBox));
     grandLayout->addWidget(txtGrand);
     summaryLayout->addWidget(grandBox);
     summaryLayout->addStretch();
@@ -376,19 +350,9 @@ void PurchaseEntry::showEvent(QShowEvent *event)
     updateSubmitButtonState();
 }
 
-bool PurchaseEntry::ensureTables()
-{
-    return ensurePurchaseTables();
-}
-
 QString PurchaseEntry::generateVoucherNumber()
 {
     return nextPurchaseVoucherNumber();
-}
-
-bool PurchaseEntry::voucherNumberExists(const QString &number)
-{
-    return purchaseVoucherNumberExists(number);
 }
 
 int PurchaseEntry::selectedSupplierId() const

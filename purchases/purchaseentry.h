@@ -42,9 +42,7 @@ private:
     void updateSubmitButtonState();
     void styleTotalFields();
     void setupTable();
-    bool ensureTables();
     QString generateVoucherNumber();
-    bool voucherNumberExists(const QString &number);
     int selectedSupplierId() const;
     int selectedProductId() const;
     QList<PurchaseCartLine> cartLines() const;

@@ -21,6 +21,8 @@ struct PurchaseRegisterRow
     double grandTotal = 0.0;
 };
 
+Q_DECLARE_TYPEINFO(PurchaseRegisterRow, Q_RELOCATABLE_TYPE);
+
 struct PurchaseRegister
 {
     bool ok = false;

@@ -2,6 +2,7 @@
 
 #include "app/clock.h"
 #include "app/prompts.h"
+#include "purchases/pagewidgets.h"
 #include "app/schema.h"
 #include "purchases/csvexport.h"
 #include "purchases/purchaseregister.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyledItemDelegate>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -67,21 +69,6 @@ QPushButton { background:#0f3d91; color:white; border:none; border-radius:7px; p
 QPushButton:hover { background:#0b3277; }
 )";
 
-QLabel *makeLabel(const QString &text, const QString &objectName, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(objectName);
-    return label;
-}
-
-QFrame *makeCard(const QString &objectName, QWidget *parent)
-{
-    auto *card = new QFrame(parent);
-    card->setObjectName(objectName);
-    card->setFrameShape(QFrame::StyledPanel);
-    return card;
-}
-
 QString money(double value)
 {
     return QString::number(value, 'f', 2);
@@ -94,6 +81,68 @@ QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment = Qt::Alignm
         item->setTextAlignment(alignment);
     return item;
 }
+
+// Alignment and weight by column, so that a register of many thousand bills
+// holds only its texts in the cells.
+class RegisterCellDelegate : public QStyledItemDelegate
+{
+public:
+    RegisterCellDelegate(QVector<Qt::Alignment> alignments, QList<int> strongColumns, QObject *parent)
+        : QStyledItemDelegate(parent), m_alignments(std::move(alignments)), m_strong(std::move(strongColumns))
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const Qt::Alignment alignment = m_alignments.value(index.column());
+        if (alignment)
+            option->displayAlignment = alignment;
+        if (m_strong.contains(index.column())) {
+            option->font.setFamily(QStringLiteral("Segoe UI"));
+            option->font.setPointSize(9);
+            option->font.setWeight(QFont::DemiBold);
+        }
+    }
+
+private:
+    QVector<Qt::Alignment> m_alignments;
+    QList<int> m_strong;
+};
+
+// A register cell that keeps its text (or its amount, shown with two
+// decimals) itself rather than in the item's role list: a year's register
+// has a few hundred thousand of them.
+class RegisterCell : public QTableWidgetItem
+{
+public:
+    explicit RegisterCell(const QString &text) : QTableWidgetItem(UserType), m_text(text) {}
+    explicit RegisterCell(double amount) : QTableWidgetItem(UserType), m_amount(amount), m_isAmount(true) {}
+
+    QVariant data(int role) const override
+    {
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return m_isAmount ? money(m_amount) : m_text;
+        return QTableWidgetItem::data(role);
+    }
+
+    void setData(int role, const QVariant &value) override
+    {
+        if (role == Qt::DisplayRole || role == Qt::EditRole) {
+            m_text = value.toString();
+            m_isAmount = false;
+        }
+        QTableWidgetItem::setData(role, value);
+    }
+
+    QTableWidgetItem *clone() const override { return new RegisterCell(*this); }
+
+private:
+    QString m_text;
+    double m_amount = 0.0;
+    bool m_isAmount = false;
+};
 
 QFont boldCellFont()
 {
@@ -145,48 +194,36 @@ void PurchaseReport::buildForm()
     resize(1450, 850);
     setStyleSheet(QString::fromLatin1(kPageStyle));
 
-    auto *root = new QVBoxLayout(this);
-    root->setObjectName(QStringLiteral("rootLayout"));
-    root->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("reportScrollArea"));
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    root->addWidget(scroll);
-    auto *content = new QWidget(scroll);
-    content->setObjectName(QStringLiteral("scrollContent"));
-    scroll->setWidget(content);
-    auto *contentLayout = new QVBoxLayout(content);
-    contentLayout->setObjectName(QStringLiteral("contentLayout"));
-    contentLayout->setContentsMargins(18, 18, 18, 18);
-    contentLayout->setSpacing(12);
+    QVBoxLayout *contentLayout = buildScrollPage(this, QStringLiteral("reportScrollArea"), QMargins(18, 18, 18, 18), 12);
+    QWidget *content = contentLayout->parentWidget();
+    findChild<QScrollArea *>(QStringLiteral("reportScrollArea"))->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    QFrame *header = makeCard(QStringLiteral("pageHeader"), content);
+    QFrame *header = namedCard(QStringLiteral("pageHeader"), content);
     auto *headerLayout = new QHBoxLayout(header);
     auto *titleLayout = new QVBoxLayout;
     titleLayout->setSpacing(2);
-    titleLayout->addWidget(makeLabel(QStringLiteral("Purchase Report"), QStringLiteral("pageTitle"), header));
-    titleLayout->addWidget(makeLabel(QStringLiteral("Purchase register, GST summary and bill-wise details"),
+    titleLayout->addWidget(namedLabel(QStringLiteral("Purchase Report"), QStringLiteral("pageTitle"), header));
+    titleLayout->addWidget(namedLabel(QStringLiteral("Purchase register, GST summary and bill-wise details"),
                                      QStringLiteral("pageSubtitle"), header));
     headerLayout->addLayout(titleLayout);
     headerLayout->addStretch();
-    headerLayout->addWidget(makeLabel(QStringLiteral("Double-click any bill to view items"),
+    headerLayout->addWidget(namedLabel(QStringLiteral("Double-click any bill to view items"),
                                       QStringLiteral("lblHeaderInfo"), header));
     contentLayout->addWidget(header);
 
-    QFrame *filter = makeCard(QStringLiteral("filterCard"), content);
+    QFrame *filter = namedCard(QStringLiteral("filterCard"), content);
     auto *filterLayout = new QVBoxLayout(filter);
     filterLayout->setSpacing(8);
-    filterLayout->addWidget(makeLabel(QStringLiteral("Report Filters"), QStringLiteral("sectionTitle"), filter));
-    filterLayout->addWidget(makeLabel(
+    filterLayout->addWidget(namedLabel(QStringLiteral("Report Filters"), QStringLiteral("sectionTitle"), filter));
+    filterLayout->addWidget(namedLabel(
         QStringLiteral("Select date range and supplier, then generate the purchase register."),
         QStringLiteral("sectionSubtitle"), filter));
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(5);
-    grid->addWidget(makeLabel(QStringLiteral("From Date"), QStringLiteral("lblFromDate"), filter), 0, 0);
-    grid->addWidget(makeLabel(QStringLiteral("To Date"), QStringLiteral("lblToDate"), filter), 0, 1);
-    grid->addWidget(makeLabel(QStringLiteral("Supplier"), QStringLiteral("lblSupplier"), filter), 0, 2);
+    grid->addWidget(namedLabel(QStringLiteral("From Date"), QStringLiteral("lblFromDate"), filter), 0, 0);
+    grid->addWidget(namedLabel(QStringLiteral("To Date"), QStringLiteral("lblToDate"), filter), 0, 1);
+    grid->addWidget(namedLabel(QStringLiteral("Supplier"), QStringLiteral("lblSupplier"), filter), 0, 2);
     dateFrom = new QDateEdit(filter);
     dateFrom->setObjectName(QStringLiteral("dateFrom"));
     dateTo = new QDateEdit(filter);
@@ -212,7 +249,7 @@ void PurchaseReport::buildForm()
     buttons->addWidget(btnExport);
     grid->addLayout(buttons, 1, 3);
     filterLayout->addLayout(grid);
-    lblFilterSummary = makeLabel(QStringLiteral("Showing purchases for selected period"),
+    lblFilterSummary = namedLabel(QStringLiteral("Showing purchases for selected period"),
                                  QStringLiteral("lblFilterSummary"), filter);
     lblFilterSummary->setWordWrap(true);
     filterLayout->addWidget(lblFilterSummary);
@@ -220,10 +257,10 @@ void PurchaseReport::buildForm()
 
     auto summaryCard = [content](int n, const QString &caption, const QString &captionName,
                                  const QString &valueName, const QString &value) {
-        QFrame *card = makeCard(QStringLiteral("summaryCard%1").arg(n), content);
+        QFrame *card = namedCard(QStringLiteral("summaryCard%1").arg(n), content);
         auto *layout = new QVBoxLayout(card);
-        layout->addWidget(makeLabel(caption, captionName, card));
-        QLabel *label = makeLabel(value, valueName, card);
+        layout->addWidget(namedLabel(caption, captionName, card));
+        QLabel *label = namedLabel(value, valueName, card);
         layout->addWidget(label);
         return std::make_pair(card, label);
     };
@@ -260,14 +297,14 @@ void PurchaseReport::buildForm()
     txtGrossGrand = c7.second;
     contentLayout->addLayout(row2);
 
-    QFrame *tableCard = makeCard(QStringLiteral("tableCard"), content);
+    QFrame *tableCard = namedCard(QStringLiteral("tableCard"), content);
     auto *tableLayout = new QVBoxLayout(tableCard);
     tableLayout->setSpacing(8);
     tableLayout->setContentsMargins(12, 12, 12, 12);
     auto *tableHeader = new QHBoxLayout;
     auto *tableTitles = new QVBoxLayout;
-    tableTitles->addWidget(makeLabel(QStringLiteral("Purchase Register"), QStringLiteral("lblTableTitle"), tableCard));
-    tableTitles->addWidget(makeLabel(QStringLiteral("Bill-wise purchase and GST breakup"),
+    tableTitles->addWidget(namedLabel(QStringLiteral("Purchase Register"), QStringLiteral("lblTableTitle"), tableCard));
+    tableTitles->addWidget(namedLabel(QStringLiteral("Bill-wise purchase and GST breakup"),
                                      QStringLiteral("lblTableSubtitle"), tableCard));
     tableHeader->addLayout(tableTitles);
     tableHeader->addStretch();
@@ -280,7 +317,7 @@ void PurchaseReport::buildForm()
     tableReport->setObjectName(QStringLiteral("tableReport"));
     tableReport->setMinimumHeight(390);
     tableLayout->addWidget(tableReport);
-    tableLayout->addWidget(makeLabel(QStringLiteral("Tip: Double-click a bill row or select a row and click View Details."),
+    tableLayout->addWidget(namedLabel(QStringLiteral("Tip: Double-click a bill row or select a row and click View Details."),
                                      QStringLiteral("lblTableHint"), tableCard));
     contentLayout->addWidget(tableCard);
     contentLayout->addStretch();
@@ -294,6 +331,10 @@ void PurchaseReport::setupTable()
                     QStringLiteral("SGST (₹)"), QStringLiteral("IGST (₹)"), QStringLiteral("GST Tax (₹)"),
                     QStringLiteral("Grand Total (₹)")},
                    2, 42);
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    tableReport->setItemDelegate(new RegisterCellDelegate(
+        {Qt::AlignCenter, Qt::AlignCenter, Qt::Alignment(), Qt::AlignCenter, right, right, right, right, right, right},
+        {0, 9}, tableReport));
     tableReport->setSortingEnabled(false);
     tableReport->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     tableReport->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -359,27 +400,27 @@ void PurchaseReport::on_btnFetchReport_clicked()
         return;
     }
 
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    const QFont strong = boldCellFont();
     tableReport->setUpdatesEnabled(false);
     tableReport->setRowCount(reg.rows.size());
+    // One change notice for the whole fill instead of one per cell.
+    QAbstractItemModel *model = tableReport->model();
+    model->blockSignals(true);
     for (int r = 0; r < reg.rows.size(); ++r) {
         const PurchaseRegisterRow &row = reg.rows.at(r);
-        QTableWidgetItem *bill = cell(row.invoiceNo, Qt::AlignCenter);
-        bill->setFont(strong);
-        tableReport->setItem(r, 0, bill);
-        tableReport->setItem(r, 1, cell(purchaseRegisterDate(row.date), Qt::AlignCenter));
-        tableReport->setItem(r, 2, cell(row.supplierName));
-        tableReport->setItem(r, 3, cell(row.gstin, Qt::AlignCenter));
-        tableReport->setItem(r, 4, cell(money(row.taxable), right));
-        tableReport->setItem(r, 5, cell(money(row.cgst), right));
-        tableReport->setItem(r, 6, cell(money(row.sgst), right));
-        tableReport->setItem(r, 7, cell(money(row.igst), right));
-        tableReport->setItem(r, 8, cell(money(row.gst), right));
-        QTableWidgetItem *grand = cell(money(row.grandTotal), right);
-        grand->setFont(strong);
-        tableReport->setItem(r, 9, grand);
+        tableReport->setItem(r, 0, new RegisterCell(row.invoiceNo));
+        tableReport->setItem(r, 1, new RegisterCell(purchaseRegisterDate(row.date)));
+        tableReport->setItem(r, 2, new RegisterCell(row.supplierName));
+        tableReport->setItem(r, 3, new RegisterCell(row.gstin));
+        tableReport->setItem(r, 4, new RegisterCell(row.taxable));
+        tableReport->setItem(r, 5, new RegisterCell(row.cgst));
+        tableReport->setItem(r, 6, new RegisterCell(row.sgst));
+        tableReport->setItem(r, 7, new RegisterCell(row.igst));
+        tableReport->setItem(r, 8, new RegisterCell(row.gst));
+        tableReport->setItem(r, 9, new RegisterCell(row.grandTotal));
     }
+    model->blockSignals(false);
+    if (!reg.rows.isEmpty())
+        emit model->dataChanged(model->index(0, 0), model->index(reg.rows.size() - 1, model->columnCount() - 1));
     tableReport->setUpdatesEnabled(true);
 
     lblBillCount->setText(QString::number(tableReport->rowCount()));
@@ -427,8 +468,8 @@ void PurchaseReport::openBillItemsDialog(const QString &billNo)
     auto *layout = new QVBoxLayout(&dialog);
     layout->setContentsMargins(22, 20, 22, 20);
     layout->setSpacing(12);
-    layout->addWidget(makeLabel(QStringLiteral("Purchased Items"), QStringLiteral("popupTitle"), &dialog));
-    layout->addWidget(makeLabel(QStringLiteral("Purchase Bill: %1").arg(billNo), QStringLiteral("popupSubtitle"), &dialog));
+    layout->addWidget(namedLabel(QStringLiteral("Purchased Items"), QStringLiteral("popupTitle"), &dialog));
+    layout->addWidget(namedLabel(QStringLiteral("Purchase Bill: %1").arg(billNo), QStringLiteral("popupSubtitle"), &dialog));
     auto *items = new QTableWidget(&dialog);
     items->setObjectName(QStringLiteral("tableBillItems"));
     configureTable(items,
@@ -471,11 +512,11 @@ void PurchaseReport::openBillItemsDialog(const QString &billNo)
     footer->setStyleSheet(QStringLiteral("QFrame {background-color:white;border:1px solid #dbe3ee;border-radius:8px;}"));
     auto *footerLayout = new QHBoxLayout(footer);
     footerLayout->setContentsMargins(14, 10, 14, 10);
-    QLabel *count = makeLabel(QStringLiteral("Items: %1").arg(lines.size()), QStringLiteral("lblItemCount"), footer);
+    QLabel *count = namedLabel(QStringLiteral("Items: %1").arg(lines.size()), QStringLiteral("lblItemCount"), footer);
     count->setStyleSheet(QStringLiteral("color:#64748b;font-weight:600;border:none;"));
     footerLayout->addWidget(count);
     footerLayout->addStretch();
-    QLabel *total = makeLabel(QStringLiteral("Items Total: ₹ %1").arg(money(itemsTotal)),
+    QLabel *total = namedLabel(QStringLiteral("Items Total: ₹ %1").arg(money(itemsTotal)),
                               QStringLiteral("lblItemsTotal"), footer);
     total->setStyleSheet(QStringLiteral("color:#0f172a;font-size:14px;font-weight:700;border:none;"));
     footerLayout->addWidget(total);

@@ -2,6 +2,7 @@
 
 #include "app/clock.h"
 #include "app/prompts.h"
+#include "purchases/pagewidgets.h"
 #include "gst/gsthelpers.h"
 #include "purchases/supplierledger.h"
 
@@ -61,21 +62,6 @@ const QColor kGreen(QStringLiteral("#059669"));
 const QColor kRed(QStringLiteral("#dc2626"));
 const QColor kViolet(QStringLiteral("#7c3aed"));
 
-QLabel *makeLabel(const QString &text, const QString &objectName, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(objectName);
-    return label;
-}
-
-QFrame *makeCard(const QString &objectName, QWidget *parent)
-{
-    auto *card = new QFrame(parent);
-    card->setObjectName(objectName);
-    card->setFrameShape(QFrame::StyledPanel);
-    return card;
-}
-
 QString rupees(double amount)
 {
     return QStringLiteral("₹ ") + formatAmount(amount);
@@ -120,55 +106,42 @@ void SupplierPurchaseLog::buildForm()
     resize(1250, 780);
     setStyleSheet(QString::fromLatin1(kPageStyle));
 
-    auto *root = new QVBoxLayout(this);
-    root->setObjectName(QStringLiteral("rootLayout"));
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("logScrollArea"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    root->addWidget(scroll);
-    auto *content = new QWidget(scroll);
-    content->setObjectName(QStringLiteral("scrollContent"));
-    scroll->setWidget(content);
-    auto *contentLayout = new QVBoxLayout(content);
-    contentLayout->setObjectName(QStringLiteral("contentLayout"));
-    contentLayout->setSpacing(14);
-    contentLayout->setContentsMargins(22, 20, 22, 24);
+    QVBoxLayout *contentLayout = buildScrollPage(this, QStringLiteral("logScrollArea"), QMargins(22, 20, 22, 24), 14);
+    QWidget *content = contentLayout->parentWidget();
+    findChild<QScrollArea *>(QStringLiteral("logScrollArea"))->setFrameShape(QFrame::NoFrame);
 
-    QFrame *header = makeCard(QStringLiteral("pageHeader"), content);
+    QFrame *header = namedCard(QStringLiteral("pageHeader"), content);
     header->setMinimumHeight(88);
     auto *headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(20, 15, 20, 15);
     auto *headerText = new QVBoxLayout;
     headerText->setSpacing(3);
-    headerText->addWidget(makeLabel(QStringLiteral("Supplier Purchase Log"), QStringLiteral("pageTitle"), header));
-    headerText->addWidget(makeLabel(
+    headerText->addWidget(namedLabel(QStringLiteral("Supplier Purchase Log"), QStringLiteral("pageTitle"), header));
+    headerText->addWidget(namedLabel(
         QStringLiteral("Financial-year supplier purchases, payments, discounts and outstanding balances"),
         QStringLiteral("pageSubtitle"), header));
     headerLayout->addLayout(headerText);
     headerLayout->addStretch();
-    QLabel *badge = makeLabel(QStringLiteral("SUPPLIER LEDGER"), QStringLiteral("reportBadge"), header);
+    QLabel *badge = namedLabel(QStringLiteral("SUPPLIER LEDGER"), QStringLiteral("reportBadge"), header);
     badge->setAlignment(Qt::AlignCenter);
     headerLayout->addWidget(badge);
     contentLayout->addWidget(header);
 
-    QFrame *filter = makeCard(QStringLiteral("filterCard"), content);
+    QFrame *filter = namedCard(QStringLiteral("filterCard"), content);
     auto *filterLayout = new QVBoxLayout(filter);
     filterLayout->setSpacing(9);
     filterLayout->setContentsMargins(18, 15, 18, 15);
     auto *filterTitles = new QVBoxLayout;
     filterTitles->setSpacing(2);
-    filterTitles->addWidget(makeLabel(QStringLiteral("Financial Year"), QStringLiteral("sectionTitle"), filter));
-    filterTitles->addWidget(makeLabel(QStringLiteral("Select a financial year to review supplier purchase activity."),
+    filterTitles->addWidget(namedLabel(QStringLiteral("Financial Year"), QStringLiteral("sectionTitle"), filter));
+    filterTitles->addWidget(namedLabel(QStringLiteral("Select a financial year to review supplier purchase activity."),
                                       QStringLiteral("sectionSubtitle"), filter));
     filterLayout->addLayout(filterTitles);
     auto *filterRow = new QHBoxLayout;
     filterRow->setSpacing(10);
     auto *yearLayout = new QVBoxLayout;
     yearLayout->setSpacing(4);
-    yearLayout->addWidget(makeLabel(QStringLiteral("Financial Year"), QStringLiteral("yearLabel"), filter));
+    yearLayout->addWidget(namedLabel(QStringLiteral("Financial Year"), QStringLiteral("yearLabel"), filter));
     cmbYearScope = new QComboBox(filter);
     cmbYearScope->setObjectName(QStringLiteral("cmbYearScope"));
     cmbYearScope->setMinimumWidth(210);
@@ -180,19 +153,19 @@ void SupplierPurchaseLog::buildForm()
     btnRefreshLogs->setMinimumSize(120, 40);
     filterRow->addWidget(btnRefreshLogs);
     filterLayout->addLayout(filterRow);
-    lblStatus = makeLabel(QStringLiteral("Loading supplier purchase log..."), QStringLiteral("lblStatus"), filter);
+    lblStatus = namedLabel(QStringLiteral("Loading supplier purchase log..."), QStringLiteral("lblStatus"), filter);
     filterLayout->addWidget(lblStatus);
     contentLayout->addWidget(filter);
 
     auto *summary = new QHBoxLayout;
     summary->setSpacing(12);
     auto card = [content, summary](int n, const QString &caption, const QString &valueName, const QString &value) {
-        QFrame *frame = makeCard(QStringLiteral("summaryCard%1").arg(n), content);
+        QFrame *frame = namedCard(QStringLiteral("summaryCard%1").arg(n), content);
         auto *layout = new QVBoxLayout(frame);
         layout->setObjectName(QStringLiteral("summaryLayout%1").arg(n));
         layout->setContentsMargins(16, 12, 16, 12);
-        layout->addWidget(makeLabel(caption, QStringLiteral("summaryCaption%1").arg(n), frame));
-        QLabel *label = makeLabel(value, valueName, frame);
+        layout->addWidget(namedLabel(caption, QStringLiteral("summaryCaption%1").arg(n), frame));
+        QLabel *label = namedLabel(value, valueName, frame);
         layout->addWidget(label);
         summary->addWidget(frame);
         return label;
@@ -203,14 +176,14 @@ void SupplierPurchaseLog::buildForm()
     lblOutstanding = card(4, QStringLiteral("OUTSTANDING"), QStringLiteral("lblOutstanding"), rupees(0));
     contentLayout->addLayout(summary);
 
-    QFrame *tableCard = makeCard(QStringLiteral("tableCard"), content);
+    QFrame *tableCard = namedCard(QStringLiteral("tableCard"), content);
     auto *tableLayout = new QVBoxLayout(tableCard);
     tableLayout->setSpacing(8);
     tableLayout->setContentsMargins(14, 14, 14, 14);
     auto *tableTitles = new QVBoxLayout;
     tableTitles->setSpacing(2);
-    tableTitles->addWidget(makeLabel(QStringLiteral("Supplier Purchase Register"), QStringLiteral("tableTitle"), tableCard));
-    tableTitles->addWidget(makeLabel(QStringLiteral("Double-click any supplier row to open the complete passbook ledger."),
+    tableTitles->addWidget(namedLabel(QStringLiteral("Supplier Purchase Register"), QStringLiteral("tableTitle"), tableCard));
+    tableTitles->addWidget(namedLabel(QStringLiteral("Double-click any supplier row to open the complete passbook ledger."),
                                      QStringLiteral("tableSubtitle"), tableCard));
     tableLayout->addLayout(tableTitles);
     tableSupplierLogs = new QTableWidget(tableCard);
@@ -372,8 +345,8 @@ void SupplierPurchaseLog::openSupplierPassbook(int supplierId, const QString &su
     auto *layout = new QVBoxLayout(&dialog);
     layout->setContentsMargins(22, 20, 22, 20);
     layout->setSpacing(12);
-    layout->addWidget(makeLabel(QStringLiteral("Supplier Passbook"), QStringLiteral("passbookTitle"), &dialog));
-    QLabel *sub = makeLabel(QStringLiteral("Account statement for: <b>") + supplierName.toHtmlEscaped()
+    layout->addWidget(namedLabel(QStringLiteral("Supplier Passbook"), QStringLiteral("passbookTitle"), &dialog));
+    QLabel *sub = namedLabel(QStringLiteral("Account statement for: <b>") + supplierName.toHtmlEscaped()
                                 + QStringLiteral("</b>"),
                             QStringLiteral("passbookSub"), &dialog);
     sub->setTextFormat(Qt::RichText);

@@ -3,6 +3,7 @@
 #include "app/clock.h"
 #include "app/prompts.h"
 #include "purchases/pagewidgets.h"
+#include "sales/salesui.h"
 #include "app/schema.h"
 #include "masters/money.h"
 #include "purchases/debitnoteposting.h"
@@ -100,13 +101,13 @@ void DebitNote::buildForm()
     headerLayout->setContentsMargins(22, 18, 22, 18);
     auto *titleLayout = new QVBoxLayout;
     titleLayout->setSpacing(4);
-    titleLayout->addWidget(namedLabel(QStringLiteral("Debit Note"), QStringLiteral("pageTitle"), header));
+    titleLayout->addWidget(namedLabel(QStringLiteral("pageTitle"), QStringLiteral("Debit Note"), header));
     titleLayout->addWidget(namedLabel(
-        QStringLiteral("Record purchase returns, adjust supplier outstanding and maintain a clean debit-note trail"),
-        QStringLiteral("pageSubtitle"), header));
+        QStringLiteral("pageSubtitle"),
+        QStringLiteral("Record purchase returns, adjust supplier outstanding and maintain a clean debit-note trail"), header));
     headerLayout->addLayout(titleLayout);
     headerLayout->addStretch();
-    QLabel *badge = namedLabel(QStringLiteral("PURCHASE RETURN • DEBIT"), QStringLiteral("debitBadge"), header);
+    QLabel *badge = namedLabel(QStringLiteral("debitBadge"), QStringLiteral("PURCHASE RETURN • DEBIT"), header);
     badge->setAlignment(Qt::AlignCenter);
     headerLayout->addWidget(badge);
     contentLayout->addWidget(header);
@@ -115,16 +116,16 @@ void DebitNote::buildForm()
     auto *referenceLayout = new QVBoxLayout(reference);
     referenceLayout->setSpacing(12);
     referenceLayout->setContentsMargins(20, 18, 20, 18);
-    referenceLayout->addWidget(namedLabel(QStringLiteral("Debit Note Reference"), QStringLiteral("sectionTitle"), reference));
+    referenceLayout->addWidget(namedLabel(QStringLiteral("sectionTitle"), QStringLiteral("Debit Note Reference"), reference));
     referenceLayout->addWidget(namedLabel(
-        QStringLiteral("Select the supplier and original purchase bill that this debit note refers to."),
-        QStringLiteral("sectionSubtitle"), reference));
+        QStringLiteral("sectionSubtitle"),
+        QStringLiteral("Select the supplier and original purchase bill that this debit note refers to."), reference));
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(14);
     grid->setVerticalSpacing(8);
-    grid->addWidget(namedLabel(QStringLiteral("Supplier"), QStringLiteral("fieldLabel"), reference), 0, 0);
-    grid->addWidget(namedLabel(QStringLiteral("Reference Purchase Bill"), QStringLiteral("fieldLabel"), reference), 0, 1);
-    grid->addWidget(namedLabel(QStringLiteral("Debit Note Date"), QStringLiteral("fieldLabel"), reference), 0, 2);
+    grid->addWidget(namedLabel(QStringLiteral("fieldLabel"), QStringLiteral("Supplier"), reference), 0, 0);
+    grid->addWidget(namedLabel(QStringLiteral("fieldLabel"), QStringLiteral("Reference Purchase Bill"), reference), 0, 1);
+    grid->addWidget(namedLabel(QStringLiteral("fieldLabel"), QStringLiteral("Debit Note Date"), reference), 0, 2);
     cmbSupplierList = new QComboBox(reference);
     cmbSupplierList->setObjectName(QStringLiteral("cmbSupplierList"));
     cmbSupplierList->setPlaceholderText(QStringLiteral("Select supplier"));
@@ -144,10 +145,10 @@ void DebitNote::buildForm()
     auto *balanceFrame = namedCard(QStringLiteral("balanceFrame"), reference);
     auto *balanceLayout = new QHBoxLayout(balanceFrame);
     balanceLayout->setContentsMargins(14, 10, 14, 10);
-    balanceLayout->addWidget(namedLabel(QStringLiteral("Current Supplier Outstanding"),
-                                       QStringLiteral("balanceTitle"), balanceFrame));
+    balanceLayout->addWidget(namedLabel(QStringLiteral("balanceTitle"),
+                                       QStringLiteral("Current Supplier Outstanding"), balanceFrame));
     balanceLayout->addStretch();
-    lblSupplierBalance = namedLabel(QStringLiteral("₹ 0.00"), QStringLiteral("lblSupplierBalance"), balanceFrame);
+    lblSupplierBalance = namedLabel(QStringLiteral("lblSupplierBalance"), QStringLiteral("₹ 0.00"), balanceFrame);
     lblSupplierBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     balanceLayout->addWidget(lblSupplierBalance);
     grid->addWidget(balanceFrame, 2, 0, 1, 3);
@@ -158,15 +159,15 @@ void DebitNote::buildForm()
     auto *amountLayout = new QVBoxLayout(amount);
     amountLayout->setSpacing(12);
     amountLayout->setContentsMargins(20, 18, 20, 20);
-    amountLayout->addWidget(namedLabel(QStringLiteral("Return Amount"), QStringLiteral("sectionTitle"), amount));
+    amountLayout->addWidget(namedLabel(QStringLiteral("sectionTitle"), QStringLiteral("Return Amount"), amount));
     amountLayout->addWidget(namedLabel(
-        QStringLiteral("Enter the taxable purchase-return amount and select the applicable GST rate."),
-        QStringLiteral("sectionSubtitle"), amount));
+        QStringLiteral("sectionSubtitle"),
+        QStringLiteral("Enter the taxable purchase-return amount and select the applicable GST rate."), amount));
     auto *amountGrid = new QGridLayout;
     amountGrid->setHorizontalSpacing(14);
     amountGrid->setVerticalSpacing(8);
-    amountGrid->addWidget(namedLabel(QStringLiteral("Taxable Amount"), QStringLiteral("fieldLabel"), amount), 0, 0);
-    amountGrid->addWidget(namedLabel(QStringLiteral("GST Rate"), QStringLiteral("fieldLabel"), amount), 0, 1);
+    amountGrid->addWidget(namedLabel(QStringLiteral("fieldLabel"), QStringLiteral("Taxable Amount"), amount), 0, 0);
+    amountGrid->addWidget(namedLabel(QStringLiteral("fieldLabel"), QStringLiteral("GST Rate"), amount), 0, 1);
     txtTaxableAmount = new QLineEdit(amount);
     txtTaxableAmount->setObjectName(QStringLiteral("txtTaxableAmount"));
     txtTaxableAmount->setPlaceholderText(QStringLiteral("Enter taxable amount"));
@@ -187,7 +188,7 @@ void DebitNote::buildForm()
     auto *remarksLayout = new QVBoxLayout(remarks);
     remarksLayout->setSpacing(8);
     remarksLayout->setContentsMargins(20, 16, 20, 18);
-    remarksLayout->addWidget(namedLabel(QStringLiteral("Remarks / Reason"), QStringLiteral("sectionTitle"), remarks));
+    remarksLayout->addWidget(namedLabel(QStringLiteral("sectionTitle"), QStringLiteral("Remarks / Reason"), remarks));
     txtRemarks = new QLineEdit(remarks);
     txtRemarks->setObjectName(QStringLiteral("txtRemarks"));
     txtRemarks->setPlaceholderText(QStringLiteral("Example: Damaged goods / Purchase return / Rate adjustment"));
@@ -202,8 +203,8 @@ void DebitNote::buildForm()
     auto figure = [summary](const QString &caption, const QString &name) {
         auto *layout = new QVBoxLayout;
         layout->setSpacing(5);
-        layout->addWidget(namedLabel(caption, QStringLiteral("summaryCaption"), summary));
-        QLabel *value = namedLabel(QStringLiteral("₹ 0.00"), name, summary);
+        layout->addWidget(namedLabel(QStringLiteral("summaryCaption"), caption, summary));
+        QLabel *value = namedLabel(name, QStringLiteral("₹ 0.00"), summary);
         layout->addWidget(value);
         return std::make_pair(layout, value);
     };
@@ -216,8 +217,8 @@ void DebitNote::buildForm()
     auto *totalBox = namedCard(QStringLiteral("totalBox"), summary);
     auto *totalLayout = new QVBoxLayout(totalBox);
     totalLayout->setContentsMargins(18, 10, 18, 10);
-    totalLayout->addWidget(namedLabel(QStringLiteral("Total Debit Note"), QStringLiteral("totalCaption"), totalBox));
-    lblTotalDebitAmount = namedLabel(QStringLiteral("₹ 0.00"), QStringLiteral("lblTotalDebitAmount"), totalBox);
+    totalLayout->addWidget(namedLabel(QStringLiteral("totalCaption"), QStringLiteral("Total Debit Note"), totalBox));
+    lblTotalDebitAmount = namedLabel(QStringLiteral("lblTotalDebitAmount"), QStringLiteral("₹ 0.00"), totalBox);
     totalLayout->addWidget(lblTotalDebitAmount);
     summaryLayout->addWidget(totalBox);
     summaryLayout->addStretch();

@@ -1,24 +1,7 @@
 #include "pagewidgets.h"
 
-#include <QFrame>
-#include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-QLabel *namedLabel(const QString &text, const QString &objectName, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(objectName);
-    return label;
-}
-
-QFrame *namedCard(const QString &objectName, QWidget *parent)
-{
-    auto *card = new QFrame(parent);
-    card->setObjectName(objectName);
-    card->setFrameShape(QFrame::StyledPanel);
-    return card;
-}
 
 QVBoxLayout *buildScrollPage(QWidget *page, const QString &scrollAreaName, const QMargins &margins, int spacing)
 {

@@ -2,6 +2,7 @@
 
 #include "app/prompts.h"
 #include "purchases/pagewidgets.h"
+#include "sales/salesui.h"
 #include "app/clock.h"
 #include "app/schema.h"
 #include "gst/gsthelpers.h"
@@ -149,13 +150,13 @@ void PurchaseEntry::buildForm()
     auto *headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(22, 18, 22, 18);
     auto *titles = new QVBoxLayout;
-    titles->addWidget(namedLabel(QStringLiteral("Purchase Entry"), QStringLiteral("pageTitle"), header));
+    titles->addWidget(namedLabel(QStringLiteral("pageTitle"), QStringLiteral("Purchase Entry"), header));
     titles->addWidget(namedLabel(
-        QStringLiteral("Record supplier purchases, update inventory and manage payment details"),
-        QStringLiteral("pageSubtitle"), header));
+        QStringLiteral("pageSubtitle"),
+        QStringLiteral("Record supplier purchases, update inventory and manage payment details"), header));
     headerLayout->addLayout(titles);
     headerLayout->addStretch();
-    QLabel *badge = namedLabel(QStringLiteral("PURCHASE • STOCK IN"), QStringLiteral("purchaseBadge"), header);
+    QLabel *badge = namedLabel(QStringLiteral("purchaseBadge"), QStringLiteral("PURCHASE • STOCK IN"), header);
     badge->setAlignment(Qt::AlignCenter);
     headerLayout->addWidget(badge);
     contentLayout->addWidget(header);
@@ -167,11 +168,11 @@ void PurchaseEntry::buildForm()
     grid->setHorizontalSpacing(16);
     grid->setVerticalSpacing(8);
     grid->setContentsMargins(20, 16, 20, 16);
-    grid->addWidget(namedLabel(QStringLiteral("Purchase Information"), QStringLiteral("sectionTitle"), profile), 0, 0, 1, 2);
-    grid->addWidget(namedLabel(QStringLiteral("Enter supplier, invoice and payment information"),
-                              QStringLiteral("sectionSubtitle"), profile), 1, 0, 1, 2);
-    grid->addWidget(namedLabel(QStringLiteral("Invoice / Bill No."), QStringLiteral("fieldLabel"), profile), 2, 0);
-    grid->addWidget(namedLabel(QStringLiteral("Purchase Date"), QStringLiteral("fieldLabel"), profile), 2, 1);
+    grid->addWidget(namedLabel(QStringLiteral("sectionTitle"), QStringLiteral("Purchase Information"), profile), 0, 0, 1, 2);
+    grid->addWidget(namedLabel(QStringLiteral("sectionSubtitle"),
+                              QStringLiteral("Enter supplier, invoice and payment information"), profile), 1, 0, 1, 2);
+    grid->addWidget(namedLabel(QStringLiteral("fieldLabel"), QStringLiteral("Invoice / Bill No."), profile), 2, 0);
+    grid->addWidget(namedLabel(QStringLiteral("fieldLabel"), QStringLiteral("Purchase Date"), profile), 2, 1);
     txtInvoiceNo = makeEdit(QStringLiteral("txtInvoiceNo"), profile);
     txtInvoiceNo->setPlaceholderText(QStringLiteral("Enter invoice / bill number"));
     grid->addWidget(txtInvoiceNo, 3, 0);
@@ -180,8 +181,8 @@ void PurchaseEntry::buildForm()
     datePurchase->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     datePurchase->setCalendarPopup(true);
     grid->addWidget(datePurchase, 3, 1);
-    grid->addWidget(namedLabel(QStringLiteral("Supplier"), QStringLiteral("fieldLabel"), profile), 4, 0);
-    grid->addWidget(namedLabel(QStringLiteral("Payment Method"), QStringLiteral("fieldLabel"), profile), 4, 1);
+    grid->addWidget(namedLabel(QStringLiteral("fieldLabel"), QStringLiteral("Supplier"), profile), 4, 0);
+    grid->addWidget(namedLabel(QStringLiteral("fieldLabel"), QStringLiteral("Payment Method"), profile), 4, 1);
     cmbSupplier = new QComboBox(profile);
     cmbSupplier->setObjectName(QStringLiteral("cmbSupplier"));
     cmbSupplier->setEditable(false);
@@ -196,10 +197,10 @@ void PurchaseEntry::buildForm()
     balanceFrame->setObjectName(QStringLiteral("balanceFrame"));
     auto *balanceLayout = new QHBoxLayout(balanceFrame);
     balanceLayout->setContentsMargins(14, 10, 14, 10);
-    balanceLayout->addWidget(namedLabel(QStringLiteral("Current Supplier Balance"),
-                                       QStringLiteral("balanceCaption"), balanceFrame));
+    balanceLayout->addWidget(namedLabel(QStringLiteral("balanceCaption"),
+                                       QStringLiteral("Current Supplier Balance"), balanceFrame));
     balanceLayout->addStretch();
-    lblSupplierBalance = namedLabel(QStringLiteral("₹ 0.00"), QStringLiteral("lblSupplierBalance"), balanceFrame);
+    lblSupplierBalance = namedLabel(QStringLiteral("lblSupplierBalance"), QStringLiteral("₹ 0.00"), balanceFrame);
     lblSupplierBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     balanceLayout->addWidget(lblSupplierBalance);
     grid->addWidget(balanceFrame, 6, 0, 1, 2);
@@ -210,10 +211,10 @@ void PurchaseEntry::buildForm()
     auto *productLayout = new QVBoxLayout(productCard);
     productLayout->setSpacing(12);
     productLayout->setContentsMargins(20, 16, 20, 18);
-    productLayout->addWidget(namedLabel(QStringLiteral("Add Products"), QStringLiteral("sectionTitle"), productCard));
+    productLayout->addWidget(namedLabel(QStringLiteral("sectionTitle"), QStringLiteral("Add Products"), productCard));
     productLayout->addWidget(namedLabel(
-        QStringLiteral("Select a product from Product Master. Details and purchase rate are filled automatically."),
-        QStringLiteral("sectionSubtitle"), productCard));
+        QStringLiteral("sectionSubtitle"),
+        QStringLiteral("Select a product from Product Master. Details and purchase rate are filled automatically."), productCard));
     auto *productGrid = new QGridLayout;
     productGrid->setObjectName(QStringLiteral("productGrid"));
     productGrid->setHorizontalSpacing(12);
@@ -221,7 +222,7 @@ void PurchaseEntry::buildForm()
     const QStringList captions1 = {QStringLiteral("Product"), QStringLiteral("Brand"),
                                    QStringLiteral("Category"), QStringLiteral("HSN Code")};
     for (int c = 0; c < captions1.size(); ++c)
-        productGrid->addWidget(namedLabel(captions1.at(c), QStringLiteral("fieldLabel"), productCard), 0, c);
+        productGrid->addWidget(namedLabel(QStringLiteral("fieldLabel"), captions1.at(c), productCard), 0, c);
     cmbProduct = new QComboBox(productCard);
     cmbProduct->setObjectName(QStringLiteral("cmbProduct"));
     cmbProduct->setPlaceholderText(QStringLiteral("Search product"));
@@ -238,7 +239,7 @@ void PurchaseEntry::buildForm()
     const QStringList captions2 = {QStringLiteral("Quantity"), QStringLiteral("Purchase Rate (₹)"),
                                    QStringLiteral("GST Slab / Tax Type")};
     for (int c = 0; c < captions2.size(); ++c)
-        productGrid->addWidget(namedLabel(captions2.at(c), QStringLiteral("fieldLabel"), productCard), 2, c);
+        productGrid->addWidget(namedLabel(QStringLiteral("fieldLabel"), captions2.at(c), productCard), 2, c);
     txtQty = makeEdit(QStringLiteral("txtQty"), productCard);
     txtQty->setPlaceholderText(QStringLiteral("Enter quantity"));
     productGrid->addWidget(txtQty, 3, 0);
@@ -262,9 +263,9 @@ void PurchaseEntry::buildForm()
     auto *cartLayout = new QVBoxLayout(cartCard);
     cartLayout->setSpacing(10);
     cartLayout->setContentsMargins(20, 16, 20, 20);
-    cartLayout->addWidget(namedLabel(QStringLiteral("Purchase Cart"), QStringLiteral("sectionTitle"), cartCard));
-    cartLayout->addWidget(namedLabel(QStringLiteral("Review all items before saving the purchase voucher."),
-                                    QStringLiteral("sectionSubtitle"), cartCard));
+    cartLayout->addWidget(namedLabel(QStringLiteral("sectionTitle"), QStringLiteral("Purchase Cart"), cartCard));
+    cartLayout->addWidget(namedLabel(QStringLiteral("sectionSubtitle"),
+                                    QStringLiteral("Review all items before saving the purchase voucher."), cartCard));
     tableCart = new QTableWidget(cartCard);
     tableCart->setObjectName(QStringLiteral("tableCart"));
     cartLayout->addWidget(tableCart);
@@ -288,23 +289,23 @@ void PurchaseEntry::buildForm()
     txtGrand = totalField(QStringLiteral("txtGrand"));
     auto *col1 = new QVBoxLayout;
     col1->setSpacing(7);
-    col1->addWidget(namedLabel(QStringLiteral("Sub Total"), QStringLiteral("subCaption"), summary));
+    col1->addWidget(namedLabel(QStringLiteral("subCaption"), QStringLiteral("Sub Total"), summary));
     col1->addWidget(txtSubTotal);
-    col1->addWidget(namedLabel(QStringLiteral("CGST"), QStringLiteral("cgstCaption"), summary));
+    col1->addWidget(namedLabel(QStringLiteral("cgstCaption"), QStringLiteral("CGST"), summary));
     col1->addWidget(txtCGST);
     summaryLayout->addLayout(col1);
     auto *col2 = new QVBoxLayout;
     col2->setSpacing(7);
-    col2->addWidget(namedLabel(QStringLiteral("SGST"), QStringLiteral("sgstCaption"), summary));
+    col2->addWidget(namedLabel(QStringLiteral("sgstCaption"), QStringLiteral("SGST"), summary));
     col2->addWidget(txtSGST);
-    col2->addWidget(namedLabel(QStringLiteral("IGST"), QStringLiteral("igstCaption"), summary));
+    col2->addWidget(namedLabel(QStringLiteral("igstCaption"), QStringLiteral("IGST"), summary));
     col2->addWidget(txtIGST);
     summaryLayout->addLayout(col2);
     auto *grandBox = new QFrame(summary);
     grandBox->setObjectName(QStringLiteral("grandBox"));
     auto *grandLayout = new QVBoxLayout(grandBox);
     grandLayout->setContentsMargins(18, 12, 18, 12);
-    grandLayout->addWidget(namedLabel(QStringLiteral("Grand Total"), QStringLiteral("grandCaption"), grandBox));
+    grandLayout->addWidget(namedLabel(QStringLiteral("grandCaption"), QStringLiteral("Grand Total"), grandBox));
     grandLayout->addWidget(txtGrand);
     summaryLayout->addWidget(grandBox);
     summaryLayout->addStretch();

@@ -3,6 +3,7 @@
 #include "app/clock.h"
 #include "app/prompts.h"
 #include "purchases/pagewidgets.h"
+#include "sales/salesui.h"
 #include "app/schema.h"
 #include "purchases/csvexport.h"
 #include "purchases/purchaseregister.h"
@@ -202,28 +203,28 @@ void PurchaseReport::buildForm()
     auto *headerLayout = new QHBoxLayout(header);
     auto *titleLayout = new QVBoxLayout;
     titleLayout->setSpacing(2);
-    titleLayout->addWidget(namedLabel(QStringLiteral("Purchase Report"), QStringLiteral("pageTitle"), header));
-    titleLayout->addWidget(namedLabel(QStringLiteral("Purchase register, GST summary and bill-wise details"),
-                                     QStringLiteral("pageSubtitle"), header));
+    titleLayout->addWidget(namedLabel(QStringLiteral("pageTitle"), QStringLiteral("Purchase Report"), header));
+    titleLayout->addWidget(namedLabel(QStringLiteral("pageSubtitle"),
+                                     QStringLiteral("Purchase register, GST summary and bill-wise details"), header));
     headerLayout->addLayout(titleLayout);
     headerLayout->addStretch();
-    headerLayout->addWidget(namedLabel(QStringLiteral("Double-click any bill to view items"),
-                                      QStringLiteral("lblHeaderInfo"), header));
+    headerLayout->addWidget(namedLabel(QStringLiteral("lblHeaderInfo"),
+                                      QStringLiteral("Double-click any bill to view items"), header));
     contentLayout->addWidget(header);
 
     QFrame *filter = namedCard(QStringLiteral("filterCard"), content);
     auto *filterLayout = new QVBoxLayout(filter);
     filterLayout->setSpacing(8);
-    filterLayout->addWidget(namedLabel(QStringLiteral("Report Filters"), QStringLiteral("sectionTitle"), filter));
+    filterLayout->addWidget(namedLabel(QStringLiteral("sectionTitle"), QStringLiteral("Report Filters"), filter));
     filterLayout->addWidget(namedLabel(
-        QStringLiteral("Select date range and supplier, then generate the purchase register."),
-        QStringLiteral("sectionSubtitle"), filter));
+        QStringLiteral("sectionSubtitle"),
+        QStringLiteral("Select date range and supplier, then generate the purchase register."), filter));
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(5);
-    grid->addWidget(namedLabel(QStringLiteral("From Date"), QStringLiteral("lblFromDate"), filter), 0, 0);
-    grid->addWidget(namedLabel(QStringLiteral("To Date"), QStringLiteral("lblToDate"), filter), 0, 1);
-    grid->addWidget(namedLabel(QStringLiteral("Supplier"), QStringLiteral("lblSupplier"), filter), 0, 2);
+    grid->addWidget(namedLabel(QStringLiteral("lblFromDate"), QStringLiteral("From Date"), filter), 0, 0);
+    grid->addWidget(namedLabel(QStringLiteral("lblToDate"), QStringLiteral("To Date"), filter), 0, 1);
+    grid->addWidget(namedLabel(QStringLiteral("lblSupplier"), QStringLiteral("Supplier"), filter), 0, 2);
     dateFrom = new QDateEdit(filter);
     dateFrom->setObjectName(QStringLiteral("dateFrom"));
     dateTo = new QDateEdit(filter);
@@ -249,8 +250,8 @@ void PurchaseReport::buildForm()
     buttons->addWidget(btnExport);
     grid->addLayout(buttons, 1, 3);
     filterLayout->addLayout(grid);
-    lblFilterSummary = namedLabel(QStringLiteral("Showing purchases for selected period"),
-                                 QStringLiteral("lblFilterSummary"), filter);
+    lblFilterSummary = namedLabel(QStringLiteral("lblFilterSummary"),
+                                 QStringLiteral("Showing purchases for selected period"), filter);
     lblFilterSummary->setWordWrap(true);
     filterLayout->addWidget(lblFilterSummary);
     contentLayout->addWidget(filter);
@@ -259,8 +260,8 @@ void PurchaseReport::buildForm()
                                  const QString &valueName, const QString &value) {
         QFrame *card = namedCard(QStringLiteral("summaryCard%1").arg(n), content);
         auto *layout = new QVBoxLayout(card);
-        layout->addWidget(namedLabel(caption, captionName, card));
-        QLabel *label = namedLabel(value, valueName, card);
+        layout->addWidget(namedLabel(captionName, caption, card));
+        QLabel *label = namedLabel(valueName, value, card);
         layout->addWidget(label);
         return std::make_pair(card, label);
     };
@@ -303,9 +304,9 @@ void PurchaseReport::buildForm()
     tableLayout->setContentsMargins(12, 12, 12, 12);
     auto *tableHeader = new QHBoxLayout;
     auto *tableTitles = new QVBoxLayout;
-    tableTitles->addWidget(namedLabel(QStringLiteral("Purchase Register"), QStringLiteral("lblTableTitle"), tableCard));
-    tableTitles->addWidget(namedLabel(QStringLiteral("Bill-wise purchase and GST breakup"),
-                                     QStringLiteral("lblTableSubtitle"), tableCard));
+    tableTitles->addWidget(namedLabel(QStringLiteral("lblTableTitle"), QStringLiteral("Purchase Register"), tableCard));
+    tableTitles->addWidget(namedLabel(QStringLiteral("lblTableSubtitle"),
+                                     QStringLiteral("Bill-wise purchase and GST breakup"), tableCard));
     tableHeader->addLayout(tableTitles);
     tableHeader->addStretch();
     btnViewDetails = new QPushButton(QStringLiteral("View Details"), tableCard);
@@ -317,8 +318,8 @@ void PurchaseReport::buildForm()
     tableReport->setObjectName(QStringLiteral("tableReport"));
     tableReport->setMinimumHeight(390);
     tableLayout->addWidget(tableReport);
-    tableLayout->addWidget(namedLabel(QStringLiteral("Tip: Double-click a bill row or select a row and click View Details."),
-                                     QStringLiteral("lblTableHint"), tableCard));
+    tableLayout->addWidget(namedLabel(QStringLiteral("lblTableHint"),
+                                     QStringLiteral("Tip: Double-click a bill row or select a row and click View Details."), tableCard));
     contentLayout->addWidget(tableCard);
     contentLayout->addStretch();
 }
@@ -468,8 +469,8 @@ void PurchaseReport::openBillItemsDialog(const QString &billNo)
     auto *layout = new QVBoxLayout(&dialog);
     layout->setContentsMargins(22, 20, 22, 20);
     layout->setSpacing(12);
-    layout->addWidget(namedLabel(QStringLiteral("Purchased Items"), QStringLiteral("popupTitle"), &dialog));
-    layout->addWidget(namedLabel(QStringLiteral("Purchase Bill: %1").arg(billNo), QStringLiteral("popupSubtitle"), &dialog));
+    layout->addWidget(namedLabel(QStringLiteral("popupTitle"), QStringLiteral("Purchased Items"), &dialog));
+    layout->addWidget(namedLabel(QStringLiteral("popupSubtitle"), QStringLiteral("Purchase Bill: %1").arg(billNo), &dialog));
     auto *items = new QTableWidget(&dialog);
     items->setObjectName(QStringLiteral("tableBillItems"));
     configureTable(items,
@@ -512,12 +513,12 @@ void PurchaseReport::openBillItemsDialog(const QString &billNo)
     footer->setStyleSheet(QStringLiteral("QFrame {background-color:white;border:1px solid #dbe3ee;border-radius:8px;}"));
     auto *footerLayout = new QHBoxLayout(footer);
     footerLayout->setContentsMargins(14, 10, 14, 10);
-    QLabel *count = namedLabel(QStringLiteral("Items: %1").arg(lines.size()), QStringLiteral("lblItemCount"), footer);
+    QLabel *count = namedLabel(QStringLiteral("lblItemCount"), QStringLiteral("Items: %1").arg(lines.size()), footer);
     count->setStyleSheet(QStringLiteral("color:#64748b;font-weight:600;border:none;"));
     footerLayout->addWidget(count);
     footerLayout->addStretch();
-    QLabel *total = namedLabel(QStringLiteral("Items Total: ₹ %1").arg(money(itemsTotal)),
-                              QStringLiteral("lblItemsTotal"), footer);
+    QLabel *total = namedLabel(QStringLiteral("lblItemsTotal"),
+                              QStringLiteral("Items Total: ₹ %1").arg(money(itemsTotal)), footer);
     total->setStyleSheet(QStringLiteral("color:#0f172a;font-size:14px;font-weight:700;border:none;"));
     footerLayout->addWidget(total);
     layout->addWidget(footer);

@@ -3,6 +3,7 @@
 #include "app/clock.h"
 #include "app/prompts.h"
 #include "purchases/pagewidgets.h"
+#include "sales/salesui.h"
 #include "gst/gsthelpers.h"
 #include "purchases/supplierledger.h"
 
@@ -116,13 +117,13 @@ void SupplierPurchaseLog::buildForm()
     headerLayout->setContentsMargins(20, 15, 20, 15);
     auto *headerText = new QVBoxLayout;
     headerText->setSpacing(3);
-    headerText->addWidget(namedLabel(QStringLiteral("Supplier Purchase Log"), QStringLiteral("pageTitle"), header));
+    headerText->addWidget(namedLabel(QStringLiteral("pageTitle"), QStringLiteral("Supplier Purchase Log"), header));
     headerText->addWidget(namedLabel(
-        QStringLiteral("Financial-year supplier purchases, payments, discounts and outstanding balances"),
-        QStringLiteral("pageSubtitle"), header));
+        QStringLiteral("pageSubtitle"),
+        QStringLiteral("Financial-year supplier purchases, payments, discounts and outstanding balances"), header));
     headerLayout->addLayout(headerText);
     headerLayout->addStretch();
-    QLabel *badge = namedLabel(QStringLiteral("SUPPLIER LEDGER"), QStringLiteral("reportBadge"), header);
+    QLabel *badge = namedLabel(QStringLiteral("reportBadge"), QStringLiteral("SUPPLIER LEDGER"), header);
     badge->setAlignment(Qt::AlignCenter);
     headerLayout->addWidget(badge);
     contentLayout->addWidget(header);
@@ -133,15 +134,15 @@ void SupplierPurchaseLog::buildForm()
     filterLayout->setContentsMargins(18, 15, 18, 15);
     auto *filterTitles = new QVBoxLayout;
     filterTitles->setSpacing(2);
-    filterTitles->addWidget(namedLabel(QStringLiteral("Financial Year"), QStringLiteral("sectionTitle"), filter));
-    filterTitles->addWidget(namedLabel(QStringLiteral("Select a financial year to review supplier purchase activity."),
-                                      QStringLiteral("sectionSubtitle"), filter));
+    filterTitles->addWidget(namedLabel(QStringLiteral("sectionTitle"), QStringLiteral("Financial Year"), filter));
+    filterTitles->addWidget(namedLabel(QStringLiteral("sectionSubtitle"),
+                                      QStringLiteral("Select a financial year to review supplier purchase activity."), filter));
     filterLayout->addLayout(filterTitles);
     auto *filterRow = new QHBoxLayout;
     filterRow->setSpacing(10);
     auto *yearLayout = new QVBoxLayout;
     yearLayout->setSpacing(4);
-    yearLayout->addWidget(namedLabel(QStringLiteral("Financial Year"), QStringLiteral("yearLabel"), filter));
+    yearLayout->addWidget(namedLabel(QStringLiteral("yearLabel"), QStringLiteral("Financial Year"), filter));
     cmbYearScope = new QComboBox(filter);
     cmbYearScope->setObjectName(QStringLiteral("cmbYearScope"));
     cmbYearScope->setMinimumWidth(210);
@@ -153,7 +154,7 @@ void SupplierPurchaseLog::buildForm()
     btnRefreshLogs->setMinimumSize(120, 40);
     filterRow->addWidget(btnRefreshLogs);
     filterLayout->addLayout(filterRow);
-    lblStatus = namedLabel(QStringLiteral("Loading supplier purchase log..."), QStringLiteral("lblStatus"), filter);
+    lblStatus = namedLabel(QStringLiteral("lblStatus"), QStringLiteral("Loading supplier purchase log..."), filter);
     filterLayout->addWidget(lblStatus);
     contentLayout->addWidget(filter);
 
@@ -164,8 +165,8 @@ void SupplierPurchaseLog::buildForm()
         auto *layout = new QVBoxLayout(frame);
         layout->setObjectName(QStringLiteral("summaryLayout%1").arg(n));
         layout->setContentsMargins(16, 12, 16, 12);
-        layout->addWidget(namedLabel(caption, QStringLiteral("summaryCaption%1").arg(n), frame));
-        QLabel *label = namedLabel(value, valueName, frame);
+        layout->addWidget(namedLabel(QStringLiteral("summaryCaption%1").arg(n), caption, frame));
+        QLabel *label = namedLabel(valueName, value, frame);
         layout->addWidget(label);
         summary->addWidget(frame);
         return label;
@@ -182,9 +183,9 @@ void SupplierPurchaseLog::buildForm()
     tableLayout->setContentsMargins(14, 14, 14, 14);
     auto *tableTitles = new QVBoxLayout;
     tableTitles->setSpacing(2);
-    tableTitles->addWidget(namedLabel(QStringLiteral("Supplier Purchase Register"), QStringLiteral("tableTitle"), tableCard));
-    tableTitles->addWidget(namedLabel(QStringLiteral("Double-click any supplier row to open the complete passbook ledger."),
-                                     QStringLiteral("tableSubtitle"), tableCard));
+    tableTitles->addWidget(namedLabel(QStringLiteral("tableTitle"), QStringLiteral("Supplier Purchase Register"), tableCard));
+    tableTitles->addWidget(namedLabel(QStringLiteral("tableSubtitle"),
+                                     QStringLiteral("Double-click any supplier row to open the complete passbook ledger."), tableCard));
     tableLayout->addLayout(tableTitles);
     tableSupplierLogs = new QTableWidget(tableCard);
     tableSupplierLogs->setObjectName(QStringLiteral("tableSupplierLogs"));
@@ -345,10 +346,10 @@ void SupplierPurchaseLog::openSupplierPassbook(int supplierId, const QString &su
     auto *layout = new QVBoxLayout(&dialog);
     layout->setContentsMargins(22, 20, 22, 20);
     layout->setSpacing(12);
-    layout->addWidget(namedLabel(QStringLiteral("Supplier Passbook"), QStringLiteral("passbookTitle"), &dialog));
-    QLabel *sub = namedLabel(QStringLiteral("Account statement for: <b>") + supplierName.toHtmlEscaped()
-                                + QStringLiteral("</b>"),
-                            QStringLiteral("passbookSub"), &dialog);
+    layout->addWidget(namedLabel(QStringLiteral("passbookTitle"), QStringLiteral("Supplier Passbook"), &dialog));
+    QLabel *sub = namedLabel(QStringLiteral("passbookSub"),
+                            QStringLiteral("Account statement for: <b>") + supplierName.toHtmlEscaped()
+                                + QStringLiteral("</b>"), &dialog);
     sub->setTextFormat(Qt::RichText);
     layout->addWidget(sub);
 

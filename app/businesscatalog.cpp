@@ -2,6 +2,7 @@
 
 #include "app/builtincatalog.h"
 #include "app/schema.h"
+#include "app/transaction.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -73,7 +74,7 @@ void seedBusinessCatalog(const QString &businessType)
 
     // About a hundred and fifty rows: one commit instead of one per row keeps
     // picking a business type quick.
-    const bool inTransaction = db.transaction();
+    DbTransaction transaction(db);
 
     QSqlQuery entry(db);
     if (entry.prepare(kInsertEntry)) {
@@ -101,8 +102,7 @@ void seedBusinessCatalog(const QString &businessType)
         }
     }
 
-    if (inTransaction && !db.commit())
-        db.rollback();
+    transaction.commit();
 }
 
 QString catalogEntryTypeText(CatalogEntryType type)

@@ -2,6 +2,7 @@
 
 #include "app/businesscatalog.h"
 #include "app/schema.h"
+#include "app/transaction.h"
 #include "masters/producttables.h"
 
 #include <QDebug>
@@ -205,9 +206,9 @@ ProfileSaveResult saveCompanyProfile(const CompanyProfileRecord &input)
     const bool exists = check.next() && check.value(0).toLongLong() > 0;
     check.finish();
 
-    const bool inTransaction = db.transaction();
-    if (!inTransaction)
-        qWarning() << "CompanyProfile: Transaction could not start:" << db.lastError().text();
+    DbTransaction transaction(db);
+    if (!transaction.begun())
+        qWarning() << "CompanyProfile: Transaction could not start:" << transaction.beginError();
 
     QSqlQuery write(db);
     bool ok = write.prepare(exists ? kUpdateProfile : kInsertProfile);
@@ -225,17 +226,15 @@ ProfileSaveResult saveCompanyProfile(const CompanyProfileRecord &input)
     }
     if (!ok) {
         const QString error = write.lastError().text();
-        if (inTransaction)
-            db.rollback();
+        transaction.rollback();
         result.title = QStringLiteral("Save Failed");
         result.text = QStringLiteral("Company profile could not be saved.\n\n") + error;
         return result;
     }
-    if (inTransaction && !db.commit()) {
+    QString commitError;
+    if (transaction.begun() && !transaction.commit(&commitError)) {
         result.title = QStringLiteral("Database Error");
-        result.text = QStringLiteral("Company profile could not be committed.\n\n")
-                      + db.lastError().text();
-        db.rollback();
+        result.text = QStringLiteral("Company profile could not be committed.\n\n") + commitError;
         return result;
     }
 

@@ -1,6 +1,7 @@
 #include "debitnoteposting.h"
 
 #include "app/schema.h"
+#include "app/transaction.h"
 
 #include <QDebug>
 #include <QSqlError>
@@ -105,10 +106,11 @@ DebitNoteResult postDebitNote(const DebitNoteInput &input)
         return refuse(QStringLiteral("Database Error"),
                       QStringLiteral("Database connection is not available."));
     ensureDebitNoteTable();
-    if (!db.transaction())
+    DbTransaction transaction(db);
+    if (!transaction.begun())
         return refuse(QStringLiteral("Transaction Error"),
                       QStringLiteral("Debit Note transaction start nahi ho saka.\n\n")
-                          + db.lastError().text());
+                          + transaction.beginError());
 
     const double gst = input.gstRate * input.taxableAmount / 100.0;
     const double total = input.taxableAmount + gst;
@@ -125,7 +127,7 @@ DebitNoteResult postDebitNote(const DebitNoteInput &input)
     q.bindValue(QStringLiteral(":remarks"), remarks);
     if (!q.exec()) {
         const QString error = q.lastError().text();
-        db.rollback();
+        transaction.rollback();
         return refuse(QStringLiteral("Save Failed"),
                       QStringLiteral("Debit Note save nahi ho saka.\n\n") + error);
     }
@@ -136,22 +138,21 @@ DebitNoteResult postDebitNote(const DebitNoteInput &input)
     balance.bindValue(QStringLiteral(":supplier_id"), input.supplierId);
     if (!balance.exec()) {
         const QString error = balance.lastError().text();
-        db.rollback();
+        transaction.rollback();
         return refuse(QStringLiteral("Ledger Post Error"),
                       QStringLiteral("Supplier outstanding balance update nahi ho saka.\n\n") + error);
     }
     if (balance.numRowsAffected() < 1) {
-        db.rollback();
+        transaction.rollback();
         return refuse(QStringLiteral("Supplier Error"),
                       QStringLiteral("Selected supplier database mein nahi mila."));
     }
 
-    if (!db.commit()) {
-        db.rollback();
+    QString commitError;
+    if (!transaction.commit(&commitError))
         return refuse(QStringLiteral("Commit Failed"),
                       QStringLiteral("Debit Note transaction commit nahi ho saka.\n\n")
-                          + db.lastError().text());
-    }
+                          + commitError);
 
     DebitNoteResult r;
     r.outcome = DebitNoteResult::Saved;

@@ -1,6 +1,7 @@
 #include "purchaseposting.h"
 
 #include "app/schema.h"
+#include "app/transaction.h"
 
 #include <QDebug>
 #include <QSqlError>
@@ -267,12 +268,13 @@ PurchasePostingResult postPurchase(const PurchaseBill &bill)
     if (!db.isValid() || !db.isOpen())
         return failure(result, R::Failed, QStringLiteral("Database Error"),
                        QStringLiteral("Database connection is not available."));
-    if (!db.transaction())
+    DbTransaction transaction(db);
+    if (!transaction.begun())
         return failure(result, R::Failed, QStringLiteral("Database Error"),
                        QStringLiteral("Could not start database transaction."));
 
-    auto rollBack = [&db, &result](const QString &title, const QString &text) {
-        db.rollback();
+    auto rollBack = [&transaction, &result](const QString &title, const QString &text) {
+        transaction.rollback();
         return failure(result, R::Failed, title, text);
     };
 
@@ -331,11 +333,10 @@ PurchasePostingResult postPurchase(const PurchaseBill &bill)
                                 + balance.lastError().text());
     }
 
-    if (!db.commit()) {
-        const QString error = db.lastError().text();
+    QString commitError;
+    if (!transaction.commit(&commitError))
         return rollBack(QStringLiteral("Database Error"),
-                        QStringLiteral("Purchase could not be committed.\n") + error);
-    }
+                        QStringLiteral("Purchase could not be committed.\n") + commitError);
     result.outcome = R::Saved;
     result.title = QStringLiteral("Purchase Saved");
     result.text = purchaseSavedText(result, method);

@@ -1,6 +1,7 @@
 #include "creditnoteposting.h"
 
 #include "app/schema.h"
+#include "app/transaction.h"
 #include "sales/gstsaleposting.h"
 #include "sales/saleshelpers.h"
 #include "sales/salesposting.h"
@@ -141,7 +142,7 @@ CreditNoteResult postCreditNote(const CreditNoteRequest &request)
 
     ensureCreditNoteTable();
 
-    SaleTransaction transaction(db);
+    DbTransaction transaction(db, QStringLiteral("Sale"));
     if (!transaction.begun())
         return critical(QStringLiteral("Transaction Error"),
                         QStringLiteral("Could not start database transaction:\n")

@@ -1,6 +1,7 @@
 #include "gstsaleposting.h"
 
 #include "app/schema.h"
+#include "app/transaction.h"
 #include "sales/salesposting.h"
 
 #include <QRegularExpression>
@@ -159,7 +160,7 @@ GstSaleResult postGstSale(const GstSaleRequest &req)
     }
 
     QSqlDatabase db = appDatabase();
-    SaleTransaction tx(db);
+    DbTransaction tx(db, QStringLiteral("Sale"));
     if (!tx.begun())
         return message(GstSaleResult::Critical, QStringLiteral("Database Error"),
                        QStringLiteral("Could not start database transaction:\n") + tx.beginError());

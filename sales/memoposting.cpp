@@ -1,6 +1,7 @@
 #include "memoposting.h"
 
 #include "app/schema.h"
+#include "app/transaction.h"
 #include "sales/salesposting.h"
 
 #include <QSqlError>
@@ -117,7 +118,7 @@ MemoResult postMemo(const MemoRequest &request)
         memoNo = drawn.number;
     }
 
-    SaleTransaction transaction(db);
+    DbTransaction transaction(db, QStringLiteral("Sale"));
     if (!transaction.begun())
         return refusal(MemoResult::Critical, QStringLiteral("Database Error"),
                        QStringLiteral("Could not start database transaction:\n")

@@ -129,43 +129,6 @@ bool ensureInvoiceItemsTable(QString *errorText)
     return true;
 }
 
-SaleTransaction::SaleTransaction(QSqlDatabase db)
-    : m_db(db)
-{
-    m_begun = m_db.transaction();
-    m_open = m_begun;
-    if (!m_begun)
-        m_beginError = m_db.lastError().text();
-}
-
-SaleTransaction::~SaleTransaction()
-{
-    rollback();
-}
-
-bool SaleTransaction::commit(QString *errorText)
-{
-    if (!m_open)
-        return false;
-    if (m_db.commit()) {
-        m_open = false;
-        return true;
-    }
-    if (errorText)
-        *errorText = m_db.lastError().text();
-    rollback();
-    return false;
-}
-
-void SaleTransaction::rollback()
-{
-    if (!m_open)
-        return;
-    m_open = false;
-    if (!m_db.rollback())
-        qWarning() << "Sale rollback failed:" << m_db.lastError().text();
-}
-
 bool insertSalesLedgerRow(QSqlDatabase db, const SalesLedgerRow &row, QString *driverError)
 {
     QSqlQuery q(db);

@@ -2,7 +2,7 @@
 #define SALESPOSTING_H
 
 // Pieces shared by the sale postings (GST invoices and non-GST memos): the
-// document number, the transaction and the rows every sale writes.
+// document number and the rows every sale writes.
 
 #include <QSqlDatabase>
 #include <QString>
@@ -28,30 +28,6 @@ SalesDocumentNumber drawSalesDocumentNumber(const QString &prefix);
 // (gst_amount, gst_rate, tax_type, taxable_amount) an older file lacks.
 // On failure errorText holds the message to show ("Database Error").
 bool ensureInvoiceItemsTable(QString *errorText);
-
-// One posting's transaction on the default connection: rolled back when
-// it goes out of scope without a successful commit.
-class SaleTransaction
-{
-public:
-    explicit SaleTransaction(QSqlDatabase db);
-    ~SaleTransaction();
-    SaleTransaction(const SaleTransaction &) = delete;
-    SaleTransaction &operator=(const SaleTransaction &) = delete;
-
-    bool begun() const { return m_begun; }
-    QString beginError() const { return m_beginError; }
-    // On failure the transaction is rolled back and errorText holds the
-    // connection's error text.
-    bool commit(QString *errorText);
-    void rollback();
-
-private:
-    QSqlDatabase m_db;
-    bool m_begun = false;
-    bool m_open = false;
-    QString m_beginError;
-};
 
 struct SalesLedgerRow
 {

@@ -1,0 +1,35 @@
+#ifndef TRANSACTION_H
+#define TRANSACTION_H
+
+#include <QSqlDatabase>
+#include <QString>
+
+// A transaction on one connection, rolled back when it goes out of scope
+// without a successful commit, so no early return leaves half a posting.
+class DbTransaction
+{
+public:
+    // logContext starts the warning logged when a rollback fails.
+    explicit DbTransaction(QSqlDatabase db,
+                           const QString &logContext = QStringLiteral("Transaction"));
+    ~DbTransaction();
+    DbTransaction(const DbTransaction &) = delete;
+    DbTransaction &operator=(const DbTransaction &) = delete;
+
+    bool begun() const { return m_begun; }
+    QString beginError() const { return m_beginError; }
+    // False when the transaction is not open. On a failed commit the
+    // transaction is rolled back and errorText holds the connection's
+    // error text from the commit.
+    bool commit(QString *errorText = nullptr);
+    void rollback();
+
+private:
+    QSqlDatabase m_db;
+    QString m_logContext;
+    bool m_begun = false;
+    bool m_open = false;
+    QString m_beginError;
+};
+
+#endif // TRANSACTION_H

@@ -6,21 +6,13 @@
 #include "masters/money.h"
 #include "masters/partylist.h"
 #include "masters/partyrecords.h"
-#include "masters/searchpattern.h"
 
 #include <QComboBox>
-#include <QDebug>
 #include <QDialog>
-#include <QDialogButtonBox>
-#include <QDoubleValidator>
 #include <QFormLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QShowEvent>
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -73,11 +65,10 @@ QLabel#lblRecordCount { background: #f1f5f9; color: #526174; border-radius: 8px;
     font-size: 10px; font-weight: 700; }
 )";
 
-QString orPlaceholder(const QVariant &value, const QString &placeholder)
-{
-    const QString text = value.toString().trimmed();
-    return text.isEmpty() ? placeholder : text;
-}
+const PartyListTexts kListTexts{QStringLiteral("customer"),
+                               QStringLiteral("Customer query prepare failed:\n\n"),
+                               QStringLiteral("Customer data could not be loaded.\n\nActual Error:\n"),
+                               "Customer Query Error:"};
 
 } // namespace
 
@@ -129,51 +120,21 @@ void CustomerPage::loadCustomersData()
 {
     const QString search = ui->txtSearchCustomer->text().trimmed();
     QTableWidget *table = ui->tableCustomers;
-    table->setSortingEnabled(false);
-    table->setRowCount(0);
-
-    // The typed text is matched as plain text: "%" or "_" find only themselves.
-    const QString like = QStringLiteral(" LIKE :p%1") + likeEscapeClause();
-    const QString where = search.isEmpty()
-        ? QString()
-        : QStringLiteral("WHERE name") + like.arg(1) + QStringLiteral(" OR phone") + like.arg(2)
-              + QStringLiteral(" OR gstin") + like.arg(3) + QStringLiteral(" OR state") + like.arg(4);
-
     QSqlQuery query(appDatabase());
-    if (!query.prepare(QString::fromLatin1(kCustomerListSql).arg(where))) {
-        table->setSortingEnabled(true);
-        Prompts::critical(this, QStringLiteral("Database Error"),
-                          QStringLiteral("Customer query prepare failed:\n\n") + query.lastError().text());
+    if (!startPartyList(this, table, query, kCustomerListSql,
+                        {QStringLiteral("name"), QStringLiteral("phone"), QStringLiteral("gstin"),
+                         QStringLiteral("state")},
+                        search, kListTexts))
         return;
-    }
-    if (!search.isEmpty()) {
-        const QString pattern = likeContainsPattern(search);
-        for (int i = 1; i <= 4; ++i)
-            query.bindValue(QStringLiteral(":p%1").arg(i), pattern);
-    }
-    if (!query.exec()) {
-        const QString error = query.lastError().text();
-        table->setSortingEnabled(true);
-        Prompts::critical(this, QStringLiteral("Database Error"),
-                          QStringLiteral("Customer data could not be loaded.\n\nActual Error:\n") + error);
-        qDebug() << "Customer Query Error:" << error;
-        return;
-    }
 
-    table->setUpdatesEnabled(false);
     while (query.next()) {
         const int row = table->rowCount();
         table->insertRow(row);
 
         table->setItem(row, ColId, partyIdItem(query.value(0).toLongLong()));
+        table->setItem(row, ColName, partyNameItem(query.value(1), QStringLiteral("Unnamed Customer")));
 
-        QTableWidgetItem *name = partyTextItem(orPlaceholder(query.value(1), QStringLiteral("Unnamed Customer")), false);
-        QFont nameFont(QStringLiteral("Segoe UI"), 10);
-        nameFont.setWeight(QFont::DemiBold);
-        name->setFont(nameFont);
-        table->setItem(row, ColName, name);
-
-        const QString type = orPlaceholder(query.value(2), QStringLiteral("B2C"));
+        const QString type = textOrPlaceholder(query.value(2), QStringLiteral("B2C"));
         QTableWidgetItem *typeItem = partyTextItem(type, true);
         if (type.compare(QLatin1String("B2B"), Qt::CaseInsensitive) == 0) {
             typeItem->setForeground(QColor(QStringLiteral("#0369a1")));
@@ -185,26 +146,17 @@ void CustomerPage::loadCustomersData()
         }
         table->setItem(row, ColType, typeItem);
 
-        table->setItem(row, ColPhone, partyTextItem(orPlaceholder(query.value(3), QStringLiteral("-")), true));
-        table->setItem(row, ColGstin, partyGstinItem(orPlaceholder(query.value(4), QStringLiteral("URD"))));
-        table->setItem(row, ColState, partyTextItem(orPlaceholder(query.value(5), QStringLiteral("-")), true));
-        table->setItem(row, ColAddress, partyTextItem(orPlaceholder(query.value(6), QStringLiteral("-")), false));
+        table->setItem(row, ColPhone, partyTextItem(textOrPlaceholder(query.value(3), QStringLiteral("-")), true));
+        table->setItem(row, ColGstin, partyGstinItem(textOrPlaceholder(query.value(4), QStringLiteral("URD"))));
+        table->setItem(row, ColState, partyTextItem(textOrPlaceholder(query.value(5), QStringLiteral("-")), true));
+        table->setItem(row, ColAddress, partyTextItem(textOrPlaceholder(query.value(6), QStringLiteral("-")), false));
         table->setItem(row, ColBalance, partyBalanceItem(query.value(7).toDouble()));
     }
-    table->setUpdatesEnabled(true);
-    table->setSortingEnabled(true);
+    finishPartyList(table);
 
     refreshSummaryCards();
-
-    const int count = table->rowCount();
-    ui->lblRecordCount->setText(QStringLiteral("%1 customer%2").arg(count).arg(pluralSuffix(count)));
-    if (!search.isEmpty())
-        ui->lblTableStatus->setText(
-            QStringLiteral("Showing %1 matching customer%2.").arg(count).arg(pluralSuffix(count)));
-    else if (count > 0)
-        ui->lblTableStatus->setText(QStringLiteral("Customer master is up to date."));
-    else
-        ui->lblTableStatus->setText(QStringLiteral("No customer records available."));
+    showPartyListStatus(ui->lblRecordCount, ui->lblTableStatus, table->rowCount(), !search.isEmpty(),
+                        kListTexts.noun);
 }
 
 void CustomerPage::refreshSummaryCards()
@@ -212,28 +164,19 @@ void CustomerPage::refreshSummaryCards()
     const QTableWidget *table = ui->tableCustomers;
     const int rows = table->rowCount();
     int b2b = 0;
-    int b2c = 0;
-    double receivables = 0.0;
-    double advances = 0.0;
     for (int row = 0; row < rows; ++row) {
         const QTableWidgetItem *type = table->item(row, ColType);
         if (type && type->text().trimmed().compare(QLatin1String("B2B"), Qt::CaseInsensitive) == 0)
             ++b2b;
-        else
-            ++b2c;
-        const QTableWidgetItem *balanceItem = table->item(row, ColBalance);
-        const double balance = balanceItem ? amountFromCurrencyText(balanceItem->text()) : 0.0;
-        if (balance > 0.0001)
-            receivables += balance;
-        else if (balance < -0.0001)
-            advances += -balance;
     }
+    const BalanceTotals totals = balanceTotals(table, ColBalance);
+    const double receivables = totals.due;
 
     ui->lblTotalCustomers->setText(QString::number(rows));
     ui->lblB2BCustomers->setText(QString::number(b2b));
-    ui->lblB2CCustomers->setText(QString::number(b2c));
+    ui->lblB2CCustomers->setText(QString::number(rows - b2b));
     ui->lblReceivableValue->setText(formatCurrency(receivables));
-    ui->lblAdvanceValue->setText(formatCurrency(advances));
+    ui->lblAdvanceValue->setText(formatCurrency(totals.advance));
     ui->lblCustomerStatus->setText(rows > 0 ? QStringLiteral("Customer database is active")
                                             : QStringLiteral("No customer records found"));
     ui->lblBalanceStatus->setText(receivables > 0.0001
@@ -257,29 +200,10 @@ void CustomerPage::refreshCustomers()
 void CustomerPage::openAddCustomerDialog()
 {
     QDialog dialog(this);
-    dialog.setWindowTitle(QStringLiteral("Add New Customer"));
-    dialog.setModal(true);
-    dialog.resize(600, 610);
-    dialog.setStyleSheet(partyDialogStyleSheet(false));
-
-    auto *layout = new QVBoxLayout(&dialog);
-    layout->setContentsMargins(24, 22, 24, 20);
-    layout->setSpacing(10);
-
-    auto *title = new QLabel(QStringLiteral("Customer Profile"), &dialog);
-    title->setObjectName(QStringLiteral("dialogTitle"));
-    layout->addWidget(title);
-    auto *subtitle = new QLabel(
-        QStringLiteral("Create a customer master record with contact, GST and opening balance details."), &dialog);
-    subtitle->setObjectName(QStringLiteral("dialogSubtitle"));
-    subtitle->setWordWrap(true);
-    layout->addWidget(subtitle);
-
-    auto *form = new QFormLayout;
-    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    form->setFormAlignment(Qt::AlignTop);
-    form->setHorizontalSpacing(18);
-    form->setVerticalSpacing(11);
+    QFormLayout *form = startPartyDialog(
+        &dialog, {QStringLiteral("Add New Customer"), QSize(600, 610), false,
+                  QStringLiteral("Customer Profile"),
+                  QStringLiteral("Create a customer master record with contact, GST and opening balance details.")});
 
     auto *txtName = new QLineEdit(&dialog);
     txtName->setObjectName(QStringLiteral("txtCustomerName"));
@@ -288,72 +212,26 @@ void CustomerPage::openAddCustomerDialog()
     cmbType->setObjectName(QStringLiteral("cmbCustomerType"));
     cmbType->addItems({QStringLiteral("B2B"), QStringLiteral("B2C")});
     cmbType->setCurrentIndex(0);
-    auto *txtPhone = new QLineEdit(&dialog);
-    txtPhone->setObjectName(QStringLiteral("txtPhone"));
-    txtPhone->setPlaceholderText(QStringLiteral("Mobile / phone number"));
-    txtPhone->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("^[0-9+()\\- ]{0,20}$")), txtPhone));
-    auto *txtGstin = new QLineEdit(&dialog);
-    txtGstin->setObjectName(QStringLiteral("txtGstin"));
-    txtGstin->setMaxLength(15);
-    txtGstin->setPlaceholderText(QStringLiteral("Example: 21ABCDE1234F1Z5"));
-    auto *txtState = new QLineEdit(&dialog);
-    txtState->setObjectName(QStringLiteral("txtState"));
-    txtState->setPlaceholderText(QStringLiteral("Example: Odisha"));
-    auto *txtAddress = new QLineEdit(&dialog);
-    txtAddress->setObjectName(QStringLiteral("txtAddress"));
-    txtAddress->setPlaceholderText(QStringLiteral("Customer full address"));
-    auto *txtBalance = new QLineEdit(&dialog);
-    txtBalance->setObjectName(QStringLiteral("txtOpeningBalance"));
-    txtBalance->setText(QStringLiteral("0.00"));
-    auto *balanceValidator = new QDoubleValidator(-999999999.99, 999999999.99, 2, txtBalance);
-    balanceValidator->setNotation(QDoubleValidator::StandardNotation);
-    txtBalance->setValidator(balanceValidator);
-
     form->addRow(QStringLiteral("Customer Name *"), txtName);
     form->addRow(QStringLiteral("Customer Type"), cmbType);
-    form->addRow(QStringLiteral("Phone Number"), txtPhone);
-    form->addRow(QStringLiteral("GSTIN"), txtGstin);
-    form->addRow(QStringLiteral("State"), txtState);
-    form->addRow(QStringLiteral("Address"), txtAddress);
-    form->addRow(QStringLiteral("Opening Balance \u20B9"), txtBalance);
-    layout->addLayout(form);
+    const PartyContactFields fields = addPartyContactFields(
+        &dialog, form, QStringLiteral("Phone Number"), QStringLiteral("Customer full address"));
 
-    auto *info = new QLabel(
-        QStringLiteral("Opening Balance: Positive = Customer Due  \u2022  Negative = Customer Advance"), &dialog);
-    info->setObjectName(QStringLiteral("dialogInfo"));
-    info->setWordWrap(true);
-    layout->addWidget(info);
-
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel,
-                                         Qt::Horizontal, &dialog);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-
-    txtName->setFocus();
-
-    // The dialog closes on Save; the entry is checked afterwards.
-    if (Prompts::execDialog(&dialog) != QDialog::Accepted)
+    if (!execPartyDialog(
+            &dialog, QStringLiteral("Opening Balance: Positive = Customer Due  \u2022  Negative = Customer Advance"),
+            txtName))
         return;
 
     NewCustomer input;
     input.name = txtName->text();
     input.customerType = cmbType->currentText();
-    input.phone = txtPhone->text();
-    input.gstin = txtGstin->text();
-    input.state = txtState->text();
-    input.address = txtAddress->text();
-    input.openingBalance = txtBalance->text();
-
-    const PartySaveResult result = saveNewCustomer(input);
-    if (!result.ok) {
-        if (result.databaseError)
-            Prompts::critical(this, result.title, result.text);
-        else
-            Prompts::warning(this, result.title, result.text);
+    input.phone = fields.phone->text();
+    input.gstin = fields.gstin->text();
+    input.state = fields.state->text();
+    input.address = fields.address->text();
+    input.openingBalance = fields.balance->text();
+    if (!reportPartySave(this, saveNewCustomer(input)))
         return;
-    }
 
     loadCustomersData();
     Prompts::information(this, QStringLiteral("Customer Added"),

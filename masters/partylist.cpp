@@ -1,14 +1,28 @@
 #include "partylist.h"
 
+#include "app/prompts.h"
 #include "masters/money.h"
+#include "masters/partyrecords.h"
+#include "masters/searchpattern.h"
 #include "masters/sortableitem.h"
 
 #include <QBrush>
 #include <QColor>
+#include <QDebug>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDoubleValidator>
 #include <QFont>
+#include <QFormLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -81,6 +95,91 @@ void setupPartyTable(QTableWidget *table, const QStringList &headers, const QLis
     table->setStyleSheet(QString::fromUtf8(kTableStyle));
 }
 
+QString textOrPlaceholder(const QVariant &value, const QString &placeholder)
+{
+    const QString text = value.toString().trimmed();
+    return text.isEmpty() ? placeholder : text;
+}
+
+bool startPartyList(QWidget *page, QTableWidget *table, QSqlQuery &query, const char *sql,
+                    const QStringList &searchColumns, const QString &search,
+                    const PartyListTexts &texts)
+{
+    table->setSortingEnabled(false);
+    table->setRowCount(0);
+
+    // The typed text is matched as plain text: "%" or "_" find only themselves.
+    QString where;
+    if (!search.isEmpty()) {
+        const QString like = QStringLiteral(" LIKE :p%1") + likeEscapeClause();
+        for (int i = 0; i < searchColumns.size(); ++i)
+            where += (i == 0 ? QStringLiteral("WHERE ") : QStringLiteral(" OR ")) + searchColumns.at(i)
+                + like.arg(i + 1);
+    }
+
+    if (!query.prepare(QString::fromLatin1(sql).arg(where))) {
+        table->setSortingEnabled(true);
+        Prompts::critical(page, QStringLiteral("Database Error"),
+                          texts.prepareFailed + query.lastError().text());
+        return false;
+    }
+    if (!search.isEmpty()) {
+        const QString pattern = likeContainsPattern(search);
+        for (int i = 1; i <= searchColumns.size(); ++i)
+            query.bindValue(QStringLiteral(":p%1").arg(i), pattern);
+    }
+    if (!query.exec()) {
+        const QString error = query.lastError().text();
+        table->setSortingEnabled(true);
+        Prompts::critical(page, QStringLiteral("Database Error"), texts.loadFailed + error);
+        qDebug() << texts.logLabel << error;
+        return false;
+    }
+    table->setUpdatesEnabled(false);
+    return true;
+}
+
+void finishPartyList(QTableWidget *table)
+{
+    table->setUpdatesEnabled(true);
+    table->setSortingEnabled(true);
+}
+
+void showPartyListStatus(QLabel *recordCount, QLabel *tableStatus, int count, bool searching,
+                         const QString &noun)
+{
+    const QString capitalNoun = noun.left(1).toUpper() + noun.mid(1);
+    recordCount->setText(QStringLiteral("%1 %2%3").arg(count).arg(noun, pluralSuffix(count)));
+    if (searching)
+        tableStatus->setText(
+            QStringLiteral("Showing %1 matching %2%3.").arg(count).arg(noun, pluralSuffix(count)));
+    else if (count > 0)
+        tableStatus->setText(capitalNoun + QStringLiteral(" master is up to date."));
+    else
+        tableStatus->setText(QStringLiteral("No %1 records available.").arg(noun));
+}
+
+BalanceTotals balanceTotals(const QTableWidget *table, int column)
+{
+    BalanceTotals totals;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem *balanceItem = table->item(row, column);
+        const double balance = balanceItem ? amountFromCurrencyText(balanceItem->text()) : 0.0;
+        if (balance > 0.0001)
+            totals.due += balance;
+        else if (balance < -0.0001)
+            totals.advance += -balance;
+    }
+    return totals;
+}
+
+QTableWidgetItem *partyNameItem(const QVariant &name, const QString &placeholder)
+{
+    QTableWidgetItem *item = partyTextItem(textOrPlaceholder(name, placeholder), false);
+    item->setFont(boldFont(10));
+    return item;
+}
+
 QTableWidgetItem *partyIdItem(qint64 id)
 {
     auto *item = new SortableItem(QString::number(id), id);
@@ -141,4 +240,96 @@ QString pluralSuffix(int count)
 QString partyDialogStyleSheet(bool orangeNote)
 {
     return QString::fromUtf8(kDialogStyle) + QString::fromUtf8(orangeNote ? kOrangeNote : kBlueNote);
+}
+
+QFormLayout *startPartyDialog(QDialog *dialog, const PartyDialogTexts &texts)
+{
+    dialog->setWindowTitle(texts.windowTitle);
+    dialog->setModal(true);
+    dialog->resize(texts.size);
+    dialog->setStyleSheet(partyDialogStyleSheet(texts.orangeNote));
+
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(24, 22, 24, 20);
+    layout->setSpacing(10);
+
+    auto *title = new QLabel(texts.heading, dialog);
+    title->setObjectName(QStringLiteral("dialogTitle"));
+    layout->addWidget(title);
+    auto *subtitle = new QLabel(texts.subtitle, dialog);
+    subtitle->setObjectName(QStringLiteral("dialogSubtitle"));
+    subtitle->setWordWrap(true);
+    layout->addWidget(subtitle);
+
+    auto *form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    form->setFormAlignment(Qt::AlignTop);
+    form->setHorizontalSpacing(18);
+    form->setVerticalSpacing(11);
+    layout->addLayout(form);
+    return form;
+}
+
+PartyContactFields addPartyContactFields(QDialog *dialog, QFormLayout *form,
+                                         const QString &phoneLabel,
+                                         const QString &addressPlaceholder)
+{
+    PartyContactFields f;
+    f.phone = new QLineEdit(dialog);
+    f.phone->setObjectName(QStringLiteral("txtPhone"));
+    f.phone->setPlaceholderText(QStringLiteral("Mobile / phone number"));
+    f.phone->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("^[0-9+()\\- ]{0,20}$")), f.phone));
+    f.gstin = new QLineEdit(dialog);
+    f.gstin->setObjectName(QStringLiteral("txtGstin"));
+    f.gstin->setMaxLength(15);
+    f.gstin->setPlaceholderText(QStringLiteral("Example: 21ABCDE1234F1Z5"));
+    f.state = new QLineEdit(dialog);
+    f.state->setObjectName(QStringLiteral("txtState"));
+    f.state->setPlaceholderText(QStringLiteral("Example: Odisha"));
+    f.address = new QLineEdit(dialog);
+    f.address->setObjectName(QStringLiteral("txtAddress"));
+    f.address->setPlaceholderText(addressPlaceholder);
+    f.balance = new QLineEdit(dialog);
+    f.balance->setObjectName(QStringLiteral("txtOpeningBalance"));
+    f.balance->setText(QStringLiteral("0.00"));
+    auto *balanceValidator = new QDoubleValidator(-999999999.99, 999999999.99, 2, f.balance);
+    balanceValidator->setNotation(QDoubleValidator::StandardNotation);
+    f.balance->setValidator(balanceValidator);
+
+    form->addRow(phoneLabel, f.phone);
+    form->addRow(QStringLiteral("GSTIN"), f.gstin);
+    form->addRow(QStringLiteral("State"), f.state);
+    form->addRow(QStringLiteral("Address"), f.address);
+    form->addRow(QStringLiteral("Opening Balance \u20B9"), f.balance);
+    return f;
+}
+
+bool execPartyDialog(QDialog *dialog, const QString &note, QWidget *firstField)
+{
+    auto *layout = qobject_cast<QVBoxLayout *>(dialog->layout());
+    auto *info = new QLabel(note, dialog);
+    info->setObjectName(QStringLiteral("dialogInfo"));
+    info->setWordWrap(true);
+    layout->addWidget(info);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel,
+                                         Qt::Horizontal, dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+
+    firstField->setFocus();
+    return Prompts::execDialog(dialog) == QDialog::Accepted;
+}
+
+bool reportPartySave(QWidget *page, const PartySaveResult &result)
+{
+    if (result.ok)
+        return true;
+    if (result.databaseError)
+        Prompts::critical(page, result.title, result.text);
+    else
+        Prompts::warning(page, result.title, result.text);
+    return false;
 }

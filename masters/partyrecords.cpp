@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -58,23 +59,68 @@ bool parseBalance(const QString &text, double *value)
     return true;
 }
 
-// Empty when no row of the table has this name (ASCII case ignored), else the
-// failure to report.
-PartySaveResult checkDuplicate(const char *sql, const QString &name, const QString &prepareText,
-                               const QString &execText, const QString &duplicateTitle,
-                               const QString &duplicateText, bool *clear)
+// The checks every party passes after its required fields: a balance that
+// converts and a valid GSTIN. False with the refusal to report.
+bool checkBalanceAndGstin(const QString &balanceText, const QString &gstin, double *balance,
+                          PartySaveResult *refusal)
 {
-    *clear = false;
+    if (!parseBalance(balanceText, balance)) {
+        *refusal = refused(QStringLiteral("Validation Error"),
+                           QStringLiteral("Please enter a valid opening balance."));
+        return false;
+    }
+    if (!isValidGstin(gstin)) {
+        *refusal = refused(QStringLiteral("Invalid GSTIN"),
+                           QStringLiteral("Please enter a valid 15-character GSTIN."));
+        return false;
+    }
+    return true;
+}
+
+// What differs between writing a customer and a supplier.
+struct PartyTable
+{
+    QString noun; // "customer" / "supplier"
+    const char *duplicateSql;
+    const char *insertSql;
+    const char *logLabel;
+};
+
+// Inserts the party unless a row of its table has this name (ASCII case
+// ignored); bindRest binds every value but the name.
+PartySaveResult insertNewParty(const PartyTable &t, const QString &name,
+                               const std::function<void(QSqlQuery &)> &bindRest)
+{
+    const QString capitalNoun = t.noun.left(1).toUpper() + t.noun.mid(1);
+    QSqlQuery duplicate(appDatabase());
+    if (!duplicate.prepare(QString::fromLatin1(t.duplicateSql)))
+        return databaseFailure(QStringLiteral("Unable to validate %1:\n\n").arg(t.noun)
+                               + duplicate.lastError().text());
+    duplicate.bindValue(QStringLiteral(":name"), name);
+    if (!duplicate.exec())
+        return databaseFailure(QStringLiteral("Duplicate %1 check failed:\n\n").arg(t.noun)
+                               + duplicate.lastError().text());
+    if (duplicate.next())
+        return refused(QStringLiteral("Duplicate ") + capitalNoun,
+                       QStringLiteral("A %1 with this name already exists.").arg(t.noun));
+
     QSqlQuery query(appDatabase());
-    if (!query.prepare(QString::fromLatin1(sql)))
-        return databaseFailure(prepareText + query.lastError().text());
+    if (!query.prepare(QString::fromLatin1(t.insertSql)))
+        return databaseFailure(capitalNoun + QStringLiteral(" insert prepare failed:\n\n")
+                               + query.lastError().text());
     query.bindValue(QStringLiteral(":name"), name);
-    if (!query.exec())
-        return databaseFailure(execText + query.lastError().text());
-    if (query.next())
-        return refused(duplicateTitle, duplicateText);
-    *clear = true;
-    return {};
+    bindRest(query);
+    if (!query.exec()) {
+        const QString error = query.lastError().text();
+        qDebug() << t.logLabel << error;
+        return databaseFailure(capitalNoun + QStringLiteral(" could not be saved.\n\nActual Error:\n")
+                               + error);
+    }
+
+    PartySaveResult r;
+    r.ok = true;
+    r.id = query.lastInsertId().toLongLong();
+    return r;
 }
 
 } // namespace
@@ -90,42 +136,20 @@ PartySaveResult saveNewCustomer(const NewCustomer &input)
     if (name.isEmpty())
         return refused(QStringLiteral("Validation Error"), QStringLiteral("Customer Name cannot be empty."));
     double balance = 0.0;
-    if (!parseBalance(input.openingBalance, &balance))
-        return refused(QStringLiteral("Validation Error"),
-                       QStringLiteral("Please enter a valid opening balance."));
-    if (!isValidGstin(gstin))
-        return refused(QStringLiteral("Invalid GSTIN"),
-                       QStringLiteral("Please enter a valid 15-character GSTIN."));
+    PartySaveResult refusal;
+    if (!checkBalanceAndGstin(input.openingBalance, gstin, &balance, &refusal))
+        return refusal;
 
-    bool clear = false;
-    PartySaveResult dup = checkDuplicate(
-        kCustomerDuplicateSql, name, QStringLiteral("Unable to validate customer:\n\n"),
-        QStringLiteral("Duplicate customer check failed:\n\n"), QStringLiteral("Duplicate Customer"),
-        QStringLiteral("A customer with this name already exists."), &clear);
-    if (!clear)
-        return dup;
-
-    QSqlQuery query(appDatabase());
-    if (!query.prepare(QString::fromLatin1(kCustomerInsertSql)))
-        return databaseFailure(QStringLiteral("Customer insert prepare failed:\n\n")
-                               + query.lastError().text());
-    query.bindValue(QStringLiteral(":name"), name);
-    query.bindValue(QStringLiteral(":customer_type"), input.customerType);
-    query.bindValue(QStringLiteral(":phone"), phone);
-    query.bindValue(QStringLiteral(":gstin"), gstin);
-    query.bindValue(QStringLiteral(":state"), state);
-    query.bindValue(QStringLiteral(":address"), address);
-    query.bindValue(QStringLiteral(":opening_balance"), balance);
-    if (!query.exec()) {
-        const QString error = query.lastError().text();
-        qDebug() << "Customer Insert Error:" << error;
-        return databaseFailure(QStringLiteral("Customer could not be saved.\n\nActual Error:\n") + error);
-    }
-
-    PartySaveResult r;
-    r.ok = true;
-    r.id = query.lastInsertId().toLongLong();
-    return r;
+    return insertNewParty({QStringLiteral("customer"), kCustomerDuplicateSql, kCustomerInsertSql,
+                           "Customer Insert Error:"},
+                          name, [&](QSqlQuery &query) {
+                              query.bindValue(QStringLiteral(":customer_type"), input.customerType);
+                              query.bindValue(QStringLiteral(":phone"), phone);
+                              query.bindValue(QStringLiteral(":gstin"), gstin);
+                              query.bindValue(QStringLiteral(":state"), state);
+                              query.bindValue(QStringLiteral(":address"), address);
+                              query.bindValue(QStringLiteral(":opening_balance"), balance);
+                          });
 }
 
 QString supplierAddressText(const QString &address, const QString &state)
@@ -152,38 +176,17 @@ PartySaveResult saveNewSupplier(const NewSupplier &input)
     if (phone.isEmpty())
         return refused(QStringLiteral("Validation Error"), QStringLiteral("Phone Number is required."));
     double balance = 0.0;
-    if (!parseBalance(input.openingBalance, &balance))
-        return refused(QStringLiteral("Validation Error"),
-                       QStringLiteral("Please enter a valid opening balance."));
-    if (!isValidGstin(gstin))
-        return refused(QStringLiteral("Invalid GSTIN"),
-                       QStringLiteral("Please enter a valid 15-character GSTIN."));
+    PartySaveResult refusal;
+    if (!checkBalanceAndGstin(input.openingBalance, gstin, &balance, &refusal))
+        return refusal;
 
-    bool clear = false;
-    PartySaveResult dup = checkDuplicate(
-        kSupplierDuplicateSql, name, QStringLiteral("Unable to validate supplier:\n\n"),
-        QStringLiteral("Duplicate supplier check failed:\n\n"), QStringLiteral("Duplicate Supplier"),
-        QStringLiteral("A supplier with this name already exists."), &clear);
-    if (!clear)
-        return dup;
-
-    QSqlQuery query(appDatabase());
-    if (!query.prepare(QString::fromLatin1(kSupplierInsertSql)))
-        return databaseFailure(QStringLiteral("Supplier insert prepare failed:\n\n")
-                               + query.lastError().text());
-    query.bindValue(QStringLiteral(":name"), name);
-    query.bindValue(QStringLiteral(":phone"), phone);
-    query.bindValue(QStringLiteral(":gstin"), gstin);
-    query.bindValue(QStringLiteral(":opening_bal"), balance);
-    query.bindValue(QStringLiteral(":address"), supplierAddressText(input.address, input.state));
-    if (!query.exec()) {
-        const QString error = query.lastError().text();
-        qDebug() << "Supplier Insert Error:" << error;
-        return databaseFailure(QStringLiteral("Supplier could not be saved.\n\nActual Error:\n") + error);
-    }
-
-    PartySaveResult r;
-    r.ok = true;
-    r.id = query.lastInsertId().toLongLong();
-    return r;
+    return insertNewParty({QStringLiteral("supplier"), kSupplierDuplicateSql, kSupplierInsertSql,
+                           "Supplier Insert Error:"},
+                          name, [&](QSqlQuery &query) {
+                              query.bindValue(QStringLiteral(":phone"), phone);
+                              query.bindValue(QStringLiteral(":gstin"), gstin);
+                              query.bindValue(QStringLiteral(":opening_bal"), balance);
+                              query.bindValue(QStringLiteral(":address"),
+                                              supplierAddressText(input.address, input.state));
+                          });
 }

@@ -6,20 +6,12 @@
 #include "masters/money.h"
 #include "masters/partylist.h"
 #include "masters/partyrecords.h"
-#include "masters/searchpattern.h"
 
-#include <QDebug>
 #include <QDialog>
-#include <QDialogButtonBox>
-#include <QDoubleValidator>
 #include <QFormLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QShowEvent>
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -69,11 +61,10 @@ QLabel#lblRecordCount { background: #f1f5f9; color: #526174; border-radius: 8px;
     font-size: 10px; font-weight: 700; }
 )";
 
-QString orPlaceholder(const QVariant &value, const QString &placeholder)
-{
-    const QString text = value.toString().trimmed();
-    return text.isEmpty() ? placeholder : text;
-}
+const PartyListTexts kListTexts{QStringLiteral("supplier"),
+                               QStringLiteral("Supplier query prepare failed:\n\n"),
+                               QStringLiteral("Supplier data could not be loaded.\n\nActual Error:\n"),
+                               "Supplier Load Error:"};
 
 } // namespace
 
@@ -115,88 +106,38 @@ void Suppliers::loadSuppliersData()
 {
     const QString search = ui->txtSearchSupplier->text().trimmed();
     QTableWidget *table = ui->tableSuppliers;
-    table->setSortingEnabled(false);
-    table->setRowCount(0);
-
-    // The typed text is matched as plain text: "%" or "_" find only themselves.
-    const QString like = QStringLiteral(" LIKE :p%1") + likeEscapeClause();
-    const QString where = search.isEmpty()
-        ? QString()
-        : QStringLiteral("WHERE name") + like.arg(1) + QStringLiteral(" OR phone") + like.arg(2)
-              + QStringLiteral(" OR gstin") + like.arg(3);
-
     QSqlQuery query(appDatabase());
-    if (!query.prepare(QString::fromLatin1(kSupplierListSql).arg(where))) {
-        table->setSortingEnabled(true);
-        Prompts::critical(this, QStringLiteral("Database Error"),
-                          QStringLiteral("Supplier query prepare failed:\n\n") + query.lastError().text());
+    if (!startPartyList(this, table, query, kSupplierListSql,
+                        {QStringLiteral("name"), QStringLiteral("phone"), QStringLiteral("gstin")},
+                        search, kListTexts))
         return;
-    }
-    if (!search.isEmpty()) {
-        const QString pattern = likeContainsPattern(search);
-        for (int i = 1; i <= 3; ++i)
-            query.bindValue(QStringLiteral(":p%1").arg(i), pattern);
-    }
-    if (!query.exec()) {
-        const QString error = query.lastError().text();
-        table->setSortingEnabled(true);
-        Prompts::critical(this, QStringLiteral("Database Error"),
-                          QStringLiteral("Supplier data could not be loaded.\n\nActual Error:\n") + error);
-        qDebug() << "Supplier Load Error:" << error;
-        return;
-    }
 
-    table->setUpdatesEnabled(false);
     while (query.next()) {
         const int row = table->rowCount();
         table->insertRow(row);
 
         table->setItem(row, ColId, partyIdItem(query.value(0).toLongLong()));
-
-        QTableWidgetItem *name = partyTextItem(orPlaceholder(query.value(1), QStringLiteral("Unnamed Supplier")), false);
-        QFont nameFont(QStringLiteral("Segoe UI"), 10);
-        nameFont.setWeight(QFont::DemiBold);
-        name->setFont(nameFont);
-        table->setItem(row, ColName, name);
-
-        table->setItem(row, ColPhone, partyTextItem(orPlaceholder(query.value(2), QStringLiteral("-")), true));
+        table->setItem(row, ColName, partyNameItem(query.value(1), QStringLiteral("Unnamed Supplier")));
+        table->setItem(row, ColPhone, partyTextItem(textOrPlaceholder(query.value(2), QStringLiteral("-")), true));
         table->setItem(row, ColGstin, partyGstinItem(displayGstin(query.value(3).toString())));
         table->setItem(row, ColBalance, partyBalanceItem(query.value(4).toDouble()));
     }
-    table->setUpdatesEnabled(true);
-    table->setSortingEnabled(true);
+    finishPartyList(table);
 
     refreshSummaryCards();
-
-    const int count = table->rowCount();
-    ui->lblRecordCount->setText(QStringLiteral("%1 supplier%2").arg(count).arg(pluralSuffix(count)));
-    if (!search.isEmpty())
-        ui->lblTableStatus->setText(
-            QStringLiteral("Showing %1 matching supplier%2.").arg(count).arg(pluralSuffix(count)));
-    else if (count > 0)
-        ui->lblTableStatus->setText(QStringLiteral("Supplier master is up to date."));
-    else
-        ui->lblTableStatus->setText(QStringLiteral("No supplier records available."));
+    showPartyListStatus(ui->lblRecordCount, ui->lblTableStatus, table->rowCount(), !search.isEmpty(),
+                        kListTexts.noun);
 }
 
 void Suppliers::refreshSummaryCards()
 {
-    const QTableWidget *table = ui->tableSuppliers;
-    const int rows = table->rowCount();
-    double payable = 0.0;
-    double advances = 0.0;
-    for (int row = 0; row < rows; ++row) {
-        const QTableWidgetItem *balanceItem = table->item(row, ColBalance);
-        const double balance = balanceItem ? amountFromCurrencyText(balanceItem->text()) : 0.0;
-        if (balance > 0.0001)
-            payable += balance;
-        else if (balance < -0.0001)
-            advances += -balance;
-    }
+    const int rows = ui->tableSuppliers->rowCount();
+    const BalanceTotals totals = balanceTotals(ui->tableSuppliers, ColBalance);
+    const double payable = totals.due;
 
     ui->lblTotalSuppliers->setText(QString::number(rows));
     ui->lblTotalPayable->setText(formatCurrency(payable));
-    ui->lblTotalAdvance->setText(formatCurrency(advances));
+    ui->lblTotalAdvance->setText(formatCurrency(totals.advance));
     ui->lblSupplierStatus->setText(rows > 0 ? QStringLiteral("Supplier database is active")
                                             : QStringLiteral("No suppliers found"));
     ui->lblPayableStatus->setText(payable > 0.0001
@@ -224,98 +165,32 @@ void Suppliers::refreshSuppliers()
 void Suppliers::openAddSupplierDialog()
 {
     QDialog dialog(this);
-    dialog.setWindowTitle(QStringLiteral("Add New Supplier"));
-    dialog.setModal(true);
-    dialog.resize(610, 565);
-    dialog.setStyleSheet(partyDialogStyleSheet(true));
-
-    auto *layout = new QVBoxLayout(&dialog);
-    layout->setContentsMargins(24, 22, 24, 20);
-    layout->setSpacing(10);
-
-    auto *title = new QLabel(QStringLiteral("Supplier Profile"), &dialog);
-    title->setObjectName(QStringLiteral("dialogTitle"));
-    layout->addWidget(title);
-    auto *subtitle = new QLabel(
-        QStringLiteral("Create a supplier/vendor master record with contact, GST and opening balance details."),
-        &dialog);
-    subtitle->setObjectName(QStringLiteral("dialogSubtitle"));
-    subtitle->setWordWrap(true);
-    layout->addWidget(subtitle);
-
-    auto *form = new QFormLayout;
-    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    form->setFormAlignment(Qt::AlignTop);
-    form->setHorizontalSpacing(18);
-    form->setVerticalSpacing(11);
+    QFormLayout *form = startPartyDialog(
+        &dialog, {QStringLiteral("Add New Supplier"), QSize(610, 565), true,
+                  QStringLiteral("Supplier Profile"),
+                  QStringLiteral("Create a supplier/vendor master record with contact, GST and opening balance details.")});
 
     auto *txtName = new QLineEdit(&dialog);
     txtName->setObjectName(QStringLiteral("txtSupplierName"));
     txtName->setPlaceholderText(QStringLiteral("Supplier / firm name"));
-    auto *txtPhone = new QLineEdit(&dialog);
-    txtPhone->setObjectName(QStringLiteral("txtPhone"));
-    txtPhone->setPlaceholderText(QStringLiteral("Mobile / phone number"));
-    txtPhone->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("^[0-9+()\\- ]{0,20}$")), txtPhone));
-    auto *txtGstin = new QLineEdit(&dialog);
-    txtGstin->setObjectName(QStringLiteral("txtGstin"));
-    txtGstin->setMaxLength(15);
-    txtGstin->setPlaceholderText(QStringLiteral("Example: 21ABCDE1234F1Z5"));
-    auto *txtState = new QLineEdit(&dialog);
-    txtState->setObjectName(QStringLiteral("txtState"));
-    txtState->setPlaceholderText(QStringLiteral("Example: Odisha"));
-    auto *txtAddress = new QLineEdit(&dialog);
-    txtAddress->setObjectName(QStringLiteral("txtAddress"));
-    txtAddress->setPlaceholderText(QStringLiteral("Supplier full address"));
-    auto *txtBalance = new QLineEdit(&dialog);
-    txtBalance->setObjectName(QStringLiteral("txtOpeningBalance"));
-    txtBalance->setText(QStringLiteral("0.00"));
-    auto *balanceValidator = new QDoubleValidator(-999999999.99, 999999999.99, 2, txtBalance);
-    balanceValidator->setNotation(QDoubleValidator::StandardNotation);
-    txtBalance->setValidator(balanceValidator);
-
     form->addRow(QStringLiteral("Supplier / Firm Name *"), txtName);
-    form->addRow(QStringLiteral("Phone Number *"), txtPhone);
-    form->addRow(QStringLiteral("GSTIN"), txtGstin);
-    form->addRow(QStringLiteral("State"), txtState);
-    form->addRow(QStringLiteral("Address"), txtAddress);
-    form->addRow(QStringLiteral("Opening Balance \u20B9"), txtBalance);
-    layout->addLayout(form);
+    const PartyContactFields fields = addPartyContactFields(
+        &dialog, form, QStringLiteral("Phone Number *"), QStringLiteral("Supplier full address"));
 
-    auto *info = new QLabel(
-        QStringLiteral("Positive balance = Payable to supplier  \u2022  Negative balance = Advance paid"), &dialog);
-    info->setObjectName(QStringLiteral("dialogInfo"));
-    info->setWordWrap(true);
-    layout->addWidget(info);
-
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel,
-                                         Qt::Horizontal, &dialog);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-
-    txtName->setFocus();
-
-    // The dialog closes on Save; the entry is checked afterwards.
-    if (Prompts::execDialog(&dialog) != QDialog::Accepted)
+    if (!execPartyDialog(
+            &dialog, QStringLiteral("Positive balance = Payable to supplier  \u2022  Negative balance = Advance paid"),
+            txtName))
         return;
 
     NewSupplier input;
     input.name = txtName->text();
-    input.phone = txtPhone->text();
-    input.gstin = txtGstin->text();
-    input.state = txtState->text();
-    input.address = txtAddress->text();
-    input.openingBalance = txtBalance->text();
-
-    const PartySaveResult result = saveNewSupplier(input);
-    if (!result.ok) {
-        if (result.databaseError)
-            Prompts::critical(this, result.title, result.text);
-        else
-            Prompts::warning(this, result.title, result.text);
+    input.phone = fields.phone->text();
+    input.gstin = fields.gstin->text();
+    input.state = fields.state->text();
+    input.address = fields.address->text();
+    input.openingBalance = fields.balance->text();
+    if (!reportPartySave(this, saveNewSupplier(input)))
         return;
-    }
 
     loadSuppliersData();
     Prompts::information(this, QStringLiteral("Supplier Added"),

@@ -2,6 +2,7 @@
 
 #include "app/businesscatalog.h"
 #include "app/schema.h"
+#include "app/transaction.h"
 #include "masters/producttables.h"
 #include "masters/productvocabulary.h"
 
@@ -356,13 +357,12 @@ void seedNonGstCatalog(const QString &businessType)
         return;
 
     // Some twenty rows: one commit for all of them.
-    const bool inTransaction = db.transaction();
+    DbTransaction transaction(db);
     for (const QString &value : builtInNonGstCategories(type))
         addCatalogEntry(type, CatalogEntryType::Category, value.trimmed());
     for (const QString &value : builtInNonGstBrands(type))
         addCatalogEntry(type, CatalogEntryType::Brand, value.trimmed());
-    if (inTransaction && !db.commit())
-        db.rollback();
+    transaction.commit();
 }
 
 ProductTexts nonGstProductTexts(const QString &businessType)

@@ -1,35 +1,40 @@
 #include "nongstproductmaster.h"
 
-#include "app/prompts.h"
-#include "app/schema.h"
 #include "masters/money.h"
 #include "masters/nongstproductdialog.h"
 #include "masters/productlist.h"
 #include "masters/producttables.h"
 
-#include <QDebug>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
 
-const auto kListProducts = QLatin1String(
-    "SELECT id, product_code, product_name, category, brand, uom, purchase_price, sale_price, "
-    "opening_stock, min_stock_alert, status FROM product_master_nongst "
-    "WHERE TRIM(COALESCE(business_type, '')) = TRIM(:business_type)%1 ORDER BY id DESC");
-
-const auto kSearchCondition = QLatin1String(
-    " AND (product_code LIKE :search OR product_name LIKE :search OR category LIKE :search "
-    "OR brand LIKE :search OR uom LIKE :search)");
+const ProductPageTexts &pageTexts()
+{
+    static const ProductPageTexts t{
+        kNonGstProductTable,
+        QStringLiteral(
+            "SELECT id, product_code, product_name, category, brand, uom, purchase_price, sale_price, "
+            "opening_stock, min_stock_alert, status FROM product_master_nongst "
+            "WHERE TRIM(COALESCE(business_type, '')) = TRIM(:business_type)%1 ORDER BY id DESC"),
+        QStringLiteral(
+            " AND (product_code LIKE :search OR product_name LIKE :search OR category LIKE :search "
+            "OR brand LIKE :search OR uom LIKE :search)"),
+        QStringLiteral("NonGstProductMaster: Database not open."),
+        QStringLiteral("NonGstProductMaster: No Business Type configured in Company Profile."),
+        QStringLiteral("Non-GST prepare failed:"),
+        QStringLiteral("Unable to load Non-GST products.\n\n"),
+        QStringLiteral("Non-GST summary")};
+    return t;
+}
 
 const auto kPageStyle = QLatin1String(R"(
 QWidget#NonGstProductMaster { background: #f8fafc; font-family: 'Segoe UI'; }
@@ -95,17 +100,12 @@ QFrame *newCard(QWidget *parent, const char *frameName, const char *layoutName,
 } // namespace
 
 NonGstProductMaster::NonGstProductMaster(QWidget *parent)
-    : QWidget(parent)
+    : ProductPage(pageTexts(), parent)
 {
     buildUi();
     ensureNonGstProductTable(this);
     setupTable();
-    connect(m_search, &QLineEdit::textChanged, this, &NonGstProductMaster::filterProducts);
-    connect(m_refresh, &QPushButton::clicked, this, &NonGstProductMaster::loadProductData);
-    connect(m_add, &QPushButton::clicked, this, &NonGstProductMaster::on_btnAddProduct_clicked);
-    connect(m_edit, &QPushButton::clicked, this, &NonGstProductMaster::on_btnEditProduct_clicked);
-    connect(m_table, &QTableWidget::cellDoubleClicked, this,
-            &NonGstProductMaster::handleRowDoubleClick);
+    connectControls();
     loadProductData();
 }
 
@@ -191,155 +191,50 @@ void NonGstProductMaster::setupTable()
 {
     const QStringList headers = {"ID", "SKU / Code", "Product Name", "Category", "Company / Brand",
                                  "UOM", "Buy Rate", "Sell Rate", "Stock", "Status"};
-    m_table->setColumnCount(headers.size());
-    m_table->setHorizontalHeaderLabels(headers);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setupProductTable(m_table, headers, kTableStyle);
     m_table->setFocusPolicy(Qt::StrongFocus);
-    m_table->setAlternatingRowColors(false);
-    m_table->verticalHeader()->setVisible(false);
     m_table->verticalHeader()->setDefaultSectionSize(44);
-    QHeaderView *header = m_table->horizontalHeader();
-    header->setStretchLastSection(false);
-    for (int c = 0; c < headers.size(); ++c)
-        header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(2, QHeaderView::Stretch);
-    m_table->setSortingEnabled(true);
-    m_table->sortByColumn(0, Qt::DescendingOrder);
-    m_table->setStyleSheet(kTableStyle);
 }
 
-void NonGstProductMaster::showEvent(QShowEvent *event)
+bool NonGstProductMaster::ensureTable()
 {
-    QWidget::showEvent(event);
-    ensureNonGstProductTable(this);
-    loadProductData();
+    return ensureNonGstProductTable(this);
 }
 
-void NonGstProductMaster::loadProductData()
+void NonGstProductMaster::fillRow(int row, const QSqlQuery &q)
 {
-    if (!databaseAvailable()) {
-        qWarning().noquote() << "NonGstProductMaster: Database not open.";
-        return;
-    }
-    ensureBusinessTypeColumn(kNonGstProductTable);
-    const QString businessType = currentBusinessType();
-    if (businessType.isEmpty()) {
-        m_table->setRowCount(0);
-        refreshSummaryCards(businessType);
-        qWarning().noquote() << "NonGstProductMaster: No Business Type configured in Company Profile.";
-        return;
-    }
-    linkUnassignedProducts(kNonGstProductTable);
-    fillProductList(businessType);
-    refreshSummaryCards(businessType);
+    const qint64 id = q.value(0).toLongLong();
+    const double buy = q.value(6).toDouble();
+    const double sell = q.value(7).toDouble();
+    const double stock = q.value(8).toDouble();
+    const double minAlert = q.value(9).toDouble();
+    const QString status = q.value(10).toString();
+
+    m_table->setItem(row, 0, productNumberCell(QString::number(id), double(id), Qt::AlignHCenter));
+    m_table->setItem(row, 1, productTextCell(q.value(1).toString()));
+    m_table->setItem(row, 2, productTextCell(q.value(2).toString()));
+    m_table->setItem(row, 3, productTextCell(q.value(3).toString()));
+    m_table->setItem(row, 4, productTextCell(q.value(4).toString()));
+    m_table->setItem(row, 5, productTextCell(q.value(5).toString(), Qt::AlignHCenter));
+    m_table->setItem(row, 6, productNumberCell(formatRupees(buy), buy));
+    m_table->setItem(row, 7, productNumberCell(formatRupees(sell), sell));
+
+    QTableWidgetItem *stockItem = productNumberCell(QString::number(stock, 'f', 2), stock);
+    const StockState state = stockState(stock, minAlert);
+    emphasiseCell(stockItem,
+                  state == StockState::OutOfStock ? kRed
+                  : state == StockState::Low      ? kAmber
+                                                  : kGreen,
+                  true);
+    m_table->setItem(row, 8, stockItem);
+
+    QTableWidgetItem *statusItem = productTextCell(status, Qt::AlignHCenter);
+    emphasiseCell(statusItem, isActiveStatus(status) ? kGreen : kGrey, true);
+    m_table->setItem(row, 9, statusItem);
 }
 
-void NonGstProductMaster::filterProducts()
+bool NonGstProductMaster::execProductDialog(int productId, const QString &businessType,
+                                            const QString &companyName)
 {
-    if (!databaseAvailable())
-        return;
-    const QString businessType = currentBusinessType();
-    if (businessType.isEmpty()) {
-        m_table->setRowCount(0);
-        return;
-    }
-    fillProductList(businessType);
-}
-
-void NonGstProductMaster::fillProductList(const QString &businessType)
-{
-    const QString search = m_search->text().trimmed();
-    QSqlQuery q(appDatabase());
-    if (!q.prepare(QString(kListProducts).arg(search.isEmpty() ? QString() : QString(kSearchCondition)))) {
-        qWarning().noquote() << "Non-GST prepare failed:" << q.lastError().text();
-        return;
-    }
-    q.bindValue(QStringLiteral(":business_type"), businessType);
-    if (!search.isEmpty())
-        q.bindValue(QStringLiteral(":search"), QStringLiteral("%") + search + QStringLiteral("%"));
-    if (!q.exec()) {
-        Prompts::critical(this, QStringLiteral("Database Error"),
-                          QStringLiteral("Unable to load Non-GST products.\n\n") + q.lastError().text());
-        return;
-    }
-
-    const QSignalBlocker blocker(m_table);
-    m_table->setUpdatesEnabled(false);
-    m_table->setSortingEnabled(false);
-    m_table->setRowCount(0);
-    while (q.next()) {
-        const int row = m_table->rowCount();
-        m_table->insertRow(row);
-        const qint64 id = q.value(0).toLongLong();
-        const double buy = q.value(6).toDouble();
-        const double sell = q.value(7).toDouble();
-        const double stock = q.value(8).toDouble();
-        const double minAlert = q.value(9).toDouble();
-        const QString status = q.value(10).toString();
-
-        m_table->setItem(row, 0, productNumberCell(QString::number(id), double(id), Qt::AlignHCenter));
-        m_table->setItem(row, 1, productTextCell(q.value(1).toString()));
-        m_table->setItem(row, 2, productTextCell(q.value(2).toString()));
-        m_table->setItem(row, 3, productTextCell(q.value(3).toString()));
-        m_table->setItem(row, 4, productTextCell(q.value(4).toString()));
-        m_table->setItem(row, 5, productTextCell(q.value(5).toString(), Qt::AlignHCenter));
-        m_table->setItem(row, 6, productNumberCell(formatRupees(buy), buy));
-        m_table->setItem(row, 7, productNumberCell(formatRupees(sell), sell));
-
-        QTableWidgetItem *stockItem = productNumberCell(QString::number(stock, 'f', 2), stock);
-        const StockState state = stockState(stock, minAlert);
-        emphasiseCell(stockItem,
-                      state == StockState::OutOfStock ? kRed
-                      : state == StockState::Low      ? kAmber
-                                                      : kGreen,
-                      true);
-        m_table->setItem(row, 8, stockItem);
-
-        QTableWidgetItem *statusItem = productTextCell(status, Qt::AlignHCenter);
-        emphasiseCell(statusItem, isActiveStatus(status) ? kGreen : kGrey, true);
-        m_table->setItem(row, 9, statusItem);
-    }
-    m_table->setSortingEnabled(true);
-    m_table->setUpdatesEnabled(true);
-}
-
-void NonGstProductMaster::refreshSummaryCards(const QString &businessType)
-{
-    showProductCounts(kNonGstProductTable, businessType, {m_total, m_active, m_outOfStock, m_lowStock},
-                      QStringLiteral("Non-GST summary"));
-}
-
-void NonGstProductMaster::on_btnAddProduct_clicked()
-{
-    openProductDialog(0);
-}
-
-void NonGstProductMaster::on_btnEditProduct_clicked()
-{
-    if (const int id = productIdToEdit(this, m_table))
-        openProductDialog(id);
-}
-
-void NonGstProductMaster::handleRowDoubleClick(int row, int column)
-{
-    Q_UNUSED(column);
-    if (const int id = productIdOfRow(m_table, row))
-        openProductDialog(id);
-}
-
-bool NonGstProductMaster::openProductDialog(int productId)
-{
-    QString businessType;
-    QString companyName;
-    if (!readyForProductDialog(this, kNonGstProductTable, &businessType, &companyName))
-        return false;
-    NonGstProductDialog dialog(productId, businessType, companyName, this);
-    if (!dialog.loadProduct())
-        return false;
-    if (Prompts::execDialog(&dialog) != QDialog::Accepted)
-        return false;
-    loadProductData();
-    return true;
+    return execDialogOf<NonGstProductDialog>(productId, businessType, companyName);
 }

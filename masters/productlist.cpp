@@ -6,6 +6,7 @@
 #include "masters/sortableitem.h"
 
 #include <QDebug>
+#include <QHeaderView>
 #include <QLabel>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -63,6 +64,25 @@ ProductCounts productCounts(const QString &table, const QString &businessType)
     counts.outOfStock = q.value(2).toLongLong();
     counts.lowStock = q.value(3).toLongLong();
     return counts;
+}
+
+void setupProductTable(QTableWidget *table, const QStringList &headers, const QString &styleSheet)
+{
+    table->setColumnCount(headers.size());
+    table->setHorizontalHeaderLabels(headers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setAlternatingRowColors(false);
+    table->verticalHeader()->setVisible(false);
+    QHeaderView *header = table->horizontalHeader();
+    header->setStretchLastSection(false);
+    for (int c = 0; c < headers.size(); ++c)
+        header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(2, QHeaderView::Stretch);
+    table->setSortingEnabled(true);
+    table->sortByColumn(0, Qt::DescendingOrder);
+    table->setStyleSheet(styleSheet);
 }
 
 QTableWidgetItem *productTextCell(const QString &text, Qt::Alignment alignment)

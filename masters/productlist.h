@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 class QLabel;
 class QTableWidget;
@@ -53,6 +54,10 @@ int productIdToEdit(QWidget *page, const QTableWidget *table);
 // table's business-type upkeep.
 bool readyForProductDialog(QWidget *page, const QString &table, QString *businessType,
                            QString *companyName);
+
+// Headers, selection and sorting (newest first) of a product list; the
+// name column (2) stretches, the rest fit their contents.
+void setupProductTable(QTableWidget *table, const QStringList &headers, const QString &styleSheet);
 
 // Read-only list cells; numbers sort by their value.
 QTableWidgetItem *productTextCell(const QString &text, Qt::Alignment alignment = Qt::AlignLeft);

@@ -1,35 +1,40 @@
 #include "productmaster.h"
 
-#include "app/prompts.h"
-#include "app/schema.h"
 #include "masters/money.h"
 #include "masters/productdialog.h"
 #include "masters/productlist.h"
 #include "masters/producttables.h"
 
-#include <QDebug>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
 
-const auto kListProducts = QLatin1String(
-    "SELECT id, product_code, product_name, brand, category, hsn_code, gst_rate, tax_type, "
-    "purchase_price, sale_price, opening_stock, min_stock_alert, status FROM product_master "
-    "WHERE TRIM(COALESCE(business_type, '')) = TRIM(:business_type)%1 ORDER BY id DESC");
-
-const auto kSearchCondition = QLatin1String(
-    " AND (product_code LIKE :search OR product_name LIKE :search OR brand LIKE :search "
-    "OR category LIKE :search OR hsn_code LIKE :search)");
+const ProductPageTexts &pageTexts()
+{
+    static const ProductPageTexts t{
+        kGstProductTable,
+        QStringLiteral(
+            "SELECT id, product_code, product_name, brand, category, hsn_code, gst_rate, tax_type, "
+            "purchase_price, sale_price, opening_stock, min_stock_alert, status FROM product_master "
+            "WHERE TRIM(COALESCE(business_type, '')) = TRIM(:business_type)%1 ORDER BY id DESC"),
+        QStringLiteral(
+            " AND (product_code LIKE :search OR product_name LIKE :search OR brand LIKE :search "
+            "OR category LIKE :search OR hsn_code LIKE :search)"),
+        QStringLiteral("ProductMaster: Database is not open."),
+        QStringLiteral("ProductMaster: No Business Type selected in Company Profile."),
+        QStringLiteral("ProductMaster prepare failed:"),
+        QStringLiteral("Unable to load products.\n\n"),
+        QStringLiteral("ProductMaster summary")};
+    return t;
+}
 
 const auto kPageStyle = QLatin1String(R"(
 QWidget#ProductMaster { background: #f6f8fc; font-family: 'Segoe UI'; }
@@ -103,16 +108,12 @@ QFrame *newCard(QWidget *parent, const char *name, const char *layoutName, const
 } // namespace
 
 ProductMaster::ProductMaster(QWidget *parent)
-    : QWidget(parent)
+    : ProductPage(pageTexts(), parent)
 {
     buildUi();
     ensureGstProductTable(this);
     setupTable();
-    connect(m_search, &QLineEdit::textChanged, this, &ProductMaster::filterProducts);
-    connect(m_refresh, &QPushButton::clicked, this, &ProductMaster::loadProductData);
-    connect(m_add, &QPushButton::clicked, this, &ProductMaster::on_btnAddProduct_clicked);
-    connect(m_edit, &QPushButton::clicked, this, &ProductMaster::on_btnEditProduct_clicked);
-    connect(m_table, &QTableWidget::cellDoubleClicked, this, &ProductMaster::handleRowDoubleClick);
+    connectControls();
     loadProductData();
 }
 
@@ -228,166 +229,61 @@ void ProductMaster::setupTable()
 {
     const QStringList headers = {"ID", "SKU / Code", "Product Name", "Brand", "Category", "HSN",
                                  "GST %", "Tax Type", "Buy Rate", "Sell Rate", "Stock", "Status"};
-    m_table->setColumnCount(headers.size());
-    m_table->setHorizontalHeaderLabels(headers);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setAlternatingRowColors(false);
+    setupProductTable(m_table, headers, kTableStyle);
     m_table->setShowGrid(true);
-    m_table->verticalHeader()->setVisible(false);
-    QHeaderView *header = m_table->horizontalHeader();
-    header->setVisible(true);
-    header->setStretchLastSection(false);
-    for (int c = 0; c < headers.size(); ++c)
-        header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(2, QHeaderView::Stretch);
-    m_table->setSortingEnabled(true);
-    m_table->sortByColumn(0, Qt::DescendingOrder);
-    m_table->setStyleSheet(kTableStyle);
+    m_table->horizontalHeader()->setVisible(true);
 }
 
-void ProductMaster::showEvent(QShowEvent *event)
+bool ProductMaster::ensureTable()
 {
-    QWidget::showEvent(event);
-    ensureGstProductTable(this);
-    loadProductData();
+    return ensureGstProductTable(this);
 }
 
-void ProductMaster::loadProductData()
+void ProductMaster::fillRow(int row, const QSqlQuery &q)
 {
-    if (!databaseAvailable()) {
-        qWarning().noquote() << "ProductMaster: Database is not open.";
-        return;
+    const qint64 id = q.value(0).toLongLong();
+    const double rate = q.value(6).toDouble();
+    const double buy = q.value(8).toDouble();
+    const double sell = q.value(9).toDouble();
+    const double stock = q.value(10).toDouble();
+    const double minAlert = q.value(11).toDouble();
+    const QString status = q.value(12).toString();
+
+    m_table->setItem(row, 0, productNumberCell(QString::number(id), double(id), Qt::AlignHCenter));
+    m_table->setItem(row, 1, productTextCell(q.value(1).toString()));
+    m_table->setItem(row, 2, productTextCell(q.value(2).toString()));
+    m_table->setItem(row, 3, productTextCell(q.value(3).toString()));
+    m_table->setItem(row, 4, productTextCell(q.value(4).toString()));
+    m_table->setItem(row, 5, productTextCell(q.value(5).toString()));
+    m_table->setItem(row, 6, productNumberCell(QString::number(rate, 'f', 2), rate));
+    m_table->setItem(row, 7, productTextCell(q.value(7).toString()));
+    m_table->setItem(row, 8, productNumberCell(formatRupees(buy), buy));
+    m_table->setItem(row, 9, productNumberCell(formatRupees(sell), sell));
+
+    QTableWidgetItem *stockItem = productNumberCell(QString::number(stock, 'f', 2), stock);
+    switch (stockState(stock, minAlert)) {
+    case StockState::OutOfStock:
+        emphasiseCell(stockItem, kRed, true);
+        break;
+    case StockState::Low:
+        emphasiseCell(stockItem, kAmber, true);
+        break;
+    case StockState::Fine:
+        emphasiseCell(stockItem, kGreen, false);
+        break;
     }
-    ensureBusinessTypeColumn(kGstProductTable);
-    const QString businessType = currentBusinessType();
-    if (businessType.isEmpty()) {
-        m_table->setRowCount(0);
-        refreshSummaryCards(businessType);
-        qWarning().noquote() << "ProductMaster: No Business Type selected in Company Profile.";
-        return;
-    }
-    linkUnassignedProducts(kGstProductTable);
-    fillProductList(businessType);
-    refreshSummaryCards(businessType);
+    m_table->setItem(row, 10, stockItem);
+
+    QTableWidgetItem *statusItem = productTextCell(status, Qt::AlignHCenter);
+    if (isActiveStatus(status))
+        emphasiseCell(statusItem, kGreen, true);
+    else
+        emphasiseCell(statusItem, kGrey, false);
+    m_table->setItem(row, 11, statusItem);
 }
 
-void ProductMaster::filterProducts()
+bool ProductMaster::execProductDialog(int productId, const QString &businessType,
+                                      const QString &companyName)
 {
-    if (!databaseAvailable())
-        return;
-    const QString businessType = currentBusinessType();
-    if (businessType.isEmpty()) {
-        m_table->setRowCount(0);
-        return;
-    }
-    fillProductList(businessType);
-}
-
-void ProductMaster::fillProductList(const QString &businessType)
-{
-    const QString search = m_search->text().trimmed();
-    QSqlQuery q(appDatabase());
-    if (!q.prepare(QString(kListProducts).arg(search.isEmpty() ? QString() : QString(kSearchCondition)))) {
-        qWarning().noquote() << "ProductMaster prepare failed:" << q.lastError().text();
-        return;
-    }
-    q.bindValue(QStringLiteral(":business_type"), businessType);
-    if (!search.isEmpty())
-        q.bindValue(QStringLiteral(":search"), QStringLiteral("%") + search + QStringLiteral("%"));
-    if (!q.exec()) {
-        Prompts::critical(this, QStringLiteral("Database Error"),
-                          QStringLiteral("Unable to load products.\n\n") + q.lastError().text());
-        return;
-    }
-
-    const QSignalBlocker blocker(m_table);
-    m_table->setUpdatesEnabled(false);
-    m_table->setSortingEnabled(false);
-    m_table->setRowCount(0);
-    while (q.next()) {
-        const int row = m_table->rowCount();
-        m_table->insertRow(row);
-        const qint64 id = q.value(0).toLongLong();
-        const double rate = q.value(6).toDouble();
-        const double buy = q.value(8).toDouble();
-        const double sell = q.value(9).toDouble();
-        const double stock = q.value(10).toDouble();
-        const double minAlert = q.value(11).toDouble();
-        const QString status = q.value(12).toString();
-
-        m_table->setItem(row, 0, productNumberCell(QString::number(id), double(id), Qt::AlignHCenter));
-        m_table->setItem(row, 1, productTextCell(q.value(1).toString()));
-        m_table->setItem(row, 2, productTextCell(q.value(2).toString()));
-        m_table->setItem(row, 3, productTextCell(q.value(3).toString()));
-        m_table->setItem(row, 4, productTextCell(q.value(4).toString()));
-        m_table->setItem(row, 5, productTextCell(q.value(5).toString()));
-        m_table->setItem(row, 6, productNumberCell(QString::number(rate, 'f', 2), rate));
-        m_table->setItem(row, 7, productTextCell(q.value(7).toString()));
-        m_table->setItem(row, 8, productNumberCell(formatRupees(buy), buy));
-        m_table->setItem(row, 9, productNumberCell(formatRupees(sell), sell));
-
-        QTableWidgetItem *stockItem = productNumberCell(QString::number(stock, 'f', 2), stock);
-        switch (stockState(stock, minAlert)) {
-        case StockState::OutOfStock:
-            emphasiseCell(stockItem, kRed, true);
-            break;
-        case StockState::Low:
-            emphasiseCell(stockItem, kAmber, true);
-            break;
-        case StockState::Fine:
-            emphasiseCell(stockItem, kGreen, false);
-            break;
-        }
-        m_table->setItem(row, 10, stockItem);
-
-        QTableWidgetItem *statusItem = productTextCell(status, Qt::AlignHCenter);
-        if (isActiveStatus(status))
-            emphasiseCell(statusItem, kGreen, true);
-        else
-            emphasiseCell(statusItem, kGrey, false);
-        m_table->setItem(row, 11, statusItem);
-    }
-    m_table->setSortingEnabled(true);
-    m_table->setUpdatesEnabled(true);
-}
-
-void ProductMaster::refreshSummaryCards(const QString &businessType)
-{
-    showProductCounts(kGstProductTable, businessType, {m_total, m_active, m_outOfStock, m_lowStock},
-                      QStringLiteral("ProductMaster summary"));
-}
-
-void ProductMaster::on_btnAddProduct_clicked()
-{
-    openProductDialog(0);
-}
-
-void ProductMaster::on_btnEditProduct_clicked()
-{
-    if (const int id = productIdToEdit(this, m_table))
-        openProductDialog(id);
-}
-
-void ProductMaster::handleRowDoubleClick(int row, int column)
-{
-    Q_UNUSED(column);
-    if (const int id = productIdOfRow(m_table, row))
-        openProductDialog(id);
-}
-
-bool ProductMaster::openProductDialog(int productId)
-{
-    QString businessType;
-    QString companyName;
-    if (!readyForProductDialog(this, kGstProductTable, &businessType, &companyName))
-        return false;
-    ProductDialog dialog(productId, businessType, companyName, this);
-    if (!dialog.loadProduct())
-        return false;
-    if (Prompts::execDialog(&dialog) != QDialog::Accepted)
-        return false;
-    loadProductData();
-    return true;
+    return execDialogOf<ProductDialog>(productId, businessType, companyName);
 }

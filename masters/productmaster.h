@@ -1,17 +1,11 @@
 #ifndef PRODUCTMASTER_H
 #define PRODUCTMASTER_H
 
-#include <QWidget>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QShowEvent;
-class QTableWidget;
+#include "masters/productpage.h"
 
 // The GST products of the company's business type: list, search, stock
 // colours, summary cards, and the add / edit dialog.
-class ProductMaster : public QWidget
+class ProductMaster : public ProductPage
 {
     Q_OBJECT
 
@@ -19,38 +13,15 @@ public:
     explicit ProductMaster(QWidget *parent = nullptr);
     ~ProductMaster() override;
 
-    // Opens the product dialog (0: a new product); true when it saved.
-    bool openProductDialog(int productId);
-
-public slots:
-    void on_btnAddProduct_clicked();
-    void on_btnEditProduct_clicked();
-    void handleRowDoubleClick(int row, int column);
-    // Upkeep of the table and its linking, then the list and the cards.
-    void loadProductData();
-
 protected:
-    void showEvent(QShowEvent *event) override;
-
-private slots:
-    // A keystroke in the search box: only the list query runs again.
-    void filterProducts();
+    bool ensureTable() override;
+    void fillRow(int row, const QSqlQuery &q) override;
+    bool execProductDialog(int productId, const QString &businessType,
+                           const QString &companyName) override;
 
 private:
     void buildUi();
     void setupTable();
-    void fillProductList(const QString &businessType);
-    void refreshSummaryCards(const QString &businessType);
-
-    QLineEdit *m_search = nullptr;
-    QPushButton *m_refresh = nullptr;
-    QPushButton *m_add = nullptr;
-    QPushButton *m_edit = nullptr;
-    QTableWidget *m_table = nullptr;
-    QLabel *m_total = nullptr;
-    QLabel *m_active = nullptr;
-    QLabel *m_outOfStock = nullptr;
-    QLabel *m_lowStock = nullptr;
 };
 
 #endif // PRODUCTMASTER_H

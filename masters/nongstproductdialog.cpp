@@ -80,7 +80,7 @@ NonGstProductDialog::NonGstProductDialog(int productId, const QString &businessT
         m_category->setEditText(QStringLiteral("General"));
         m_brand->setCurrentIndex(m_brand->count() > 0 ? 0 : -1);
         m_unit->setCurrentIndex(0);
-        m_minStockAlert.box->setValue(5);
+        m_numbers.minStockAlert.box->setValue(5);
         m_status->setCurrentIndex(0);
     }
 }
@@ -112,10 +112,7 @@ void NonGstProductDialog::buildUi(const QString &companyName)
                                 content);
     subtitle->setObjectName(QStringLiteral("dialogSubtitle"));
     subtitle->setWordWrap(true);
-    QString profileText = QStringLiteral("Business Profile: ") + m_businessType;
-    if (!companyName.isEmpty())
-        profileText += QStringLiteral("  •  ") + companyName;
-    auto *profile = new QLabel(profileText, content);
+    auto *profile = new QLabel(productProfileText(m_businessType, companyName), content);
     profile->setObjectName(QStringLiteral("profileBusiness"));
     profile->setWordWrap(true);
 
@@ -160,11 +157,7 @@ void NonGstProductDialog::buildUi(const QString &companyName)
     m_unit->addItems({QStringLiteral("Pcs"), QStringLiteral("Kgs"), QStringLiteral("Ltrs"),
                       QStringLiteral("Box"), QStringLiteral("Mtrs"), QStringLiteral("Nos")});
 
-    m_purchasePrice.box = newPriceField(QStringLiteral("spnPurchasePrice"), content);
-    m_salePrice.box = newPriceField(QStringLiteral("spnSalePrice"), content);
-    m_mrp.box = newPriceField(QStringLiteral("spnMrp"), content);
-    m_openingStock.box = newStockField(QStringLiteral("spnOpeningStock"), content);
-    m_minStockAlert.box = newStockField(QStringLiteral("spnMinStockAlert"), content);
+    m_numbers.create(content);
 
     m_status = new QComboBox(content);
     m_status->setObjectName(QStringLiteral("cmbStatus"));
@@ -175,24 +168,11 @@ void NonGstProductDialog::buildUi(const QString &companyName)
     form->addRow(QStringLiteral("Category"), m_category);
     form->addRow(QStringLiteral("Company / Brand"), m_brand);
     form->addRow(QStringLiteral("Unit / UOM"), m_unit);
-    form->addRow(QStringLiteral("Purchase Price"), m_purchasePrice.box);
-    form->addRow(QStringLiteral("Sale Price"), m_salePrice.box);
-    form->addRow(QStringLiteral("MRP"), m_mrp.box);
-    form->addRow(QStringLiteral("Opening Stock"), m_openingStock.box);
-    form->addRow(QStringLiteral("Min. Stock Alert"), m_minStockAlert.box);
+    m_numbers.addRows(form);
     form->addRow(QStringLiteral("Status"), m_status);
 
     auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    m_saveButton = new QPushButton(isEditing() ? QStringLiteral("Update Product")
-                                               : QStringLiteral("Save Product"),
-                                   this);
-    m_saveButton->setObjectName(QStringLiteral("saveButton"));
-    m_saveButton->setDefault(true);
-    buttons->addWidget(m_cancelButton);
-    buttons->addWidget(m_saveButton);
+    addProductButtons(buttons, this, isEditing(), &m_cancelButton, &m_saveButton);
     outer->addLayout(buttons);
 }
 
@@ -238,11 +218,7 @@ bool NonGstProductDialog::loadProduct()
     m_category->setEditText(p.category);
     m_brand->setEditText(p.brand);
     m_unit->setEditText(p.uom);
-    m_purchasePrice.load(p.purchasePrice);
-    m_salePrice.load(p.salePrice);
-    m_mrp.load(p.mrp);
-    m_openingStock.load(p.openingStock);
-    m_minStockAlert.load(p.minStockAlert);
+    m_numbers.load(p);
     selectTextIgnoringCase(m_status, p.status);
     return true;
 }
@@ -259,11 +235,7 @@ void NonGstProductDialog::saveProduct()
     p.category = m_category->currentText();
     p.brand = m_brand->currentText();
     p.uom = m_unit->currentText();
-    p.purchasePrice = m_purchasePrice.value();
-    p.salePrice = m_salePrice.value();
-    p.mrp = m_mrp.value();
-    p.openingStock = m_openingStock.value();
-    p.minStockAlert = m_minStockAlert.value();
+    m_numbers.store(&p);
     p.status = m_status->currentText();
 
     const ProductSaveResult result = saveNonGstProduct(p, m_productId);

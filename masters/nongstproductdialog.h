@@ -43,11 +43,7 @@ private:
     QComboBox *m_category = nullptr;
     QComboBox *m_brand = nullptr;
     QComboBox *m_unit = nullptr;
-    KeptNumber m_purchasePrice;
-    KeptNumber m_salePrice;
-    KeptNumber m_mrp;
-    KeptNumber m_openingStock;
-    KeptNumber m_minStockAlert;
+    ProductNumberFields m_numbers;
     QComboBox *m_status = nullptr;
     QPushButton *m_saveButton = nullptr;
     QPushButton *m_cancelButton = nullptr;

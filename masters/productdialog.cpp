@@ -91,10 +91,7 @@ void ProductDialog::buildUi(const QString &companyName)
                                 header);
     subtitle->setObjectName(QStringLiteral("dialogSubtitle"));
     subtitle->setWordWrap(true);
-    const QString company = companyName.isEmpty() ? QString()
-                                                  : QStringLiteral("  •  ") + companyName;
-    auto *profile = new QLabel(QStringLiteral("Business Profile: %1%2").arg(m_businessType, company),
-                               header);
+    auto *profile = new QLabel(productProfileText(m_businessType, companyName), header);
     profile->setObjectName(QStringLiteral("profileBusinessLabel"));
     profile->setWordWrap(true);
     headerLayout->addWidget(title);
@@ -158,11 +155,7 @@ void ProductDialog::buildUi(const QString &companyName)
     m_taxType = combo("cmbTaxType");
     m_taxType->addItems({QStringLiteral("Exclusive"), QStringLiteral("Inclusive")});
 
-    m_purchasePrice.box = newPriceField(QStringLiteral("spnPurchasePrice"));
-    m_salePrice.box = newPriceField(QStringLiteral("spnSalePrice"));
-    m_mrp.box = newPriceField(QStringLiteral("spnMrp"));
-    m_openingStock.box = newStockField(QStringLiteral("spnOpeningStock"));
-    m_minStockAlert.box = newStockField(QStringLiteral("spnMinStockAlert"));
+    m_numbers.create();
 
     m_status = combo("cmbStatus");
     m_status->addItems({QStringLiteral("Active"), QStringLiteral("Inactive")});
@@ -175,11 +168,7 @@ void ProductDialog::buildUi(const QString &companyName)
     form->addRow(QStringLiteral("HSN / SAC"), m_hsn);
     form->addRow(QStringLiteral("GST %"), wrapWithDropdownArrow(m_gstRate));
     form->addRow(QStringLiteral("Tax Type"), wrapWithDropdownArrow(m_taxType));
-    form->addRow(QStringLiteral("Purchase Price"), m_purchasePrice.box);
-    form->addRow(QStringLiteral("Sale Price"), m_salePrice.box);
-    form->addRow(QStringLiteral("MRP"), m_mrp.box);
-    form->addRow(QStringLiteral("Opening Stock"), m_openingStock.box);
-    form->addRow(QStringLiteral("Min. Stock Alert"), m_minStockAlert.box);
+    m_numbers.addRows(form);
     form->addRow(QStringLiteral("Status"), wrapWithDropdownArrow(m_status));
 
     auto *buttonFrame = new QFrame(this);
@@ -187,16 +176,7 @@ void ProductDialog::buildUi(const QString &companyName)
     auto *buttons = new QHBoxLayout(buttonFrame);
     buttons->setContentsMargins(0, 14, 0, 18);
     buttons->setSpacing(10);
-    buttons->addStretch(1);
-    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), buttonFrame);
-    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    m_saveButton = new QPushButton(isEditing() ? QStringLiteral("Update Product")
-                                               : QStringLiteral("Save Product"),
-                                   buttonFrame);
-    m_saveButton->setObjectName(QStringLiteral("saveButton"));
-    m_saveButton->setDefault(true);
-    buttons->addWidget(m_cancelButton);
-    buttons->addWidget(m_saveButton);
+    addProductButtons(buttons, buttonFrame, isEditing(), &m_cancelButton, &m_saveButton);
     root->addWidget(buttonFrame);
 }
 
@@ -230,11 +210,7 @@ bool ProductDialog::loadProduct()
     m_hsn->setText(p.hsnCode);
     selectGstRate(m_gstRate, p.gstRate);
     selectTextIgnoringCase(m_taxType, p.taxType);
-    m_purchasePrice.load(p.purchasePrice);
-    m_salePrice.load(p.salePrice);
-    m_mrp.load(p.mrp);
-    m_openingStock.load(p.openingStock);
-    m_minStockAlert.load(p.minStockAlert);
+    m_numbers.load(p);
     selectTextIgnoringCase(m_status, p.status);
     return true;
 }
@@ -254,11 +230,7 @@ void ProductDialog::saveProduct()
     p.hsnCode = m_hsn->text();
     p.gstRate = selectedGstRate(m_gstRate);
     p.taxType = m_taxType->currentText();
-    p.purchasePrice = m_purchasePrice.value();
-    p.salePrice = m_salePrice.value();
-    p.mrp = m_mrp.value();
-    p.openingStock = m_openingStock.value();
-    p.minStockAlert = m_minStockAlert.value();
+    m_numbers.store(&p);
     p.status = m_status->currentText();
 
     const ProductSaveResult result = saveGstProduct(p, m_productId);

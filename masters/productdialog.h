@@ -44,11 +44,7 @@ private:
     QLineEdit *m_hsn = nullptr;
     QComboBox *m_gstRate = nullptr;
     QComboBox *m_taxType = nullptr;
-    KeptNumber m_purchasePrice;
-    KeptNumber m_salePrice;
-    KeptNumber m_mrp;
-    KeptNumber m_openingStock;
-    KeptNumber m_minStockAlert;
+    ProductNumberFields m_numbers;
     QComboBox *m_status = nullptr;
     QPushButton *m_saveButton = nullptr;
     QPushButton *m_cancelButton = nullptr;

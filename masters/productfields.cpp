@@ -4,8 +4,11 @@
 
 #include <QComboBox>
 #include <QDialog>
-#include <QLineEdit>
 #include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QtMath>
 
 namespace {
@@ -44,6 +47,64 @@ QDoubleSpinBox *newPriceField(const QString &objectName, QWidget *parent)
 QDoubleSpinBox *newStockField(const QString &objectName, QWidget *parent)
 {
     return newNumberField(objectName, -kLargestAmount, parent);
+}
+
+void ProductNumberFields::create(QWidget *parent)
+{
+    purchasePrice.box = newPriceField(QStringLiteral("spnPurchasePrice"), parent);
+    salePrice.box = newPriceField(QStringLiteral("spnSalePrice"), parent);
+    mrp.box = newPriceField(QStringLiteral("spnMrp"), parent);
+    openingStock.box = newStockField(QStringLiteral("spnOpeningStock"), parent);
+    minStockAlert.box = newStockField(QStringLiteral("spnMinStockAlert"), parent);
+}
+
+void ProductNumberFields::addRows(QFormLayout *form) const
+{
+    form->addRow(QStringLiteral("Purchase Price"), purchasePrice.box);
+    form->addRow(QStringLiteral("Sale Price"), salePrice.box);
+    form->addRow(QStringLiteral("MRP"), mrp.box);
+    form->addRow(QStringLiteral("Opening Stock"), openingStock.box);
+    form->addRow(QStringLiteral("Min. Stock Alert"), minStockAlert.box);
+}
+
+void ProductNumberFields::load(const ProductRecord &product)
+{
+    purchasePrice.load(product.purchasePrice);
+    salePrice.load(product.salePrice);
+    mrp.load(product.mrp);
+    openingStock.load(product.openingStock);
+    minStockAlert.load(product.minStockAlert);
+}
+
+void ProductNumberFields::store(ProductRecord *product) const
+{
+    product->purchasePrice = purchasePrice.value();
+    product->salePrice = salePrice.value();
+    product->mrp = mrp.value();
+    product->openingStock = openingStock.value();
+    product->minStockAlert = minStockAlert.value();
+}
+
+QString productProfileText(const QString &businessType, const QString &companyName)
+{
+    QString text = QStringLiteral("Business Profile: ") + businessType;
+    if (!companyName.isEmpty())
+        text += QStringLiteral("  •  ") + companyName;
+    return text;
+}
+
+void addProductButtons(QHBoxLayout *row, QWidget *parent, bool editing, QPushButton **cancel,
+                       QPushButton **save)
+{
+    row->addStretch(1);
+    *cancel = new QPushButton(QStringLiteral("Cancel"), parent);
+    (*cancel)->setObjectName(QStringLiteral("cancelButton"));
+    *save = new QPushButton(editing ? QStringLiteral("Update Product") : QStringLiteral("Save Product"),
+                            parent);
+    (*save)->setObjectName(QStringLiteral("saveButton"));
+    (*save)->setDefault(true);
+    row->addWidget(*cancel);
+    row->addWidget(*save);
 }
 
 void fillGstRates(QComboBox *combo)

@@ -9,8 +9,12 @@
 class QComboBox;
 class QDialog;
 class QDoubleSpinBox;
+class QFormLayout;
+class QHBoxLayout;
 class QLineEdit;
+class QPushButton;
 class QWidget;
+struct ProductRecord;
 struct ProductSaveResult;
 
 // A number field of a product dialog that gives back the stored value, to
@@ -34,6 +38,30 @@ private:
 // (stock sold before it was bought in).
 QDoubleSpinBox *newPriceField(const QString &objectName, QWidget *parent = nullptr);
 QDoubleSpinBox *newStockField(const QString &objectName, QWidget *parent = nullptr);
+
+// The price and stock fields of both product dialogs, in their order on the
+// form: purchase price, sale price, MRP, opening stock, minimum stock alert.
+struct ProductNumberFields
+{
+    KeptNumber purchasePrice;
+    KeptNumber salePrice;
+    KeptNumber mrp;
+    KeptNumber openingStock;
+    KeptNumber minStockAlert;
+
+    void create(QWidget *parent = nullptr);
+    void addRows(QFormLayout *form) const;
+    void load(const ProductRecord &product);
+    void store(ProductRecord *product) const;
+};
+
+// "Business Profile: type", followed by "  •  company" when there is one.
+QString productProfileText(const QString &businessType, const QString &companyName);
+
+// Cancel and "Save Product" / "Update Product" (the default) at the right
+// of a product dialog's button row.
+void addProductButtons(QHBoxLayout *row, QWidget *parent, bool editing, QPushButton **cancel,
+                       QPushButton **save);
 
 // GST rates 0, 5, 12, 18 and 28, each carrying its number.
 void fillGstRates(QComboBox *combo);

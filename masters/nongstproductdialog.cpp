@@ -58,9 +58,7 @@ void setupCatalogCombo(QComboBox *combo)
 
 NonGstProductDialog::NonGstProductDialog(int productId, const QString &businessType,
                                          const QString &companyName, QWidget *parent)
-    : QDialog(parent)
-    , m_productId(productId)
-    , m_businessType(businessType)
+    : ProductDialogBase(productId, businessType, parent)
 {
     setModal(true);
     setWindowTitle(isEditing() ? QStringLiteral("Edit Non-GST Product")
@@ -230,13 +228,7 @@ void NonGstProductDialog::saveProduct()
     // A new product takes the code free at the moment of saving.
     if (!isEditing() && !p.businessType.isEmpty())
         m_code->setText(nextProductCode(kNonGstProductTable));
-    p.code = m_code->text();
-    p.name = m_name->currentText();
-    p.category = m_category->currentText();
-    p.brand = m_brand->currentText();
-    p.uom = m_unit->currentText();
-    m_numbers.store(&p);
-    p.status = m_status->currentText();
+    readSharedFields(&p);
 
     const ProductSaveResult result = saveNonGstProduct(p, m_productId);
     finishProductSave(this, result, m_code, m_name, false);

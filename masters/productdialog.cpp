@@ -52,9 +52,7 @@ QScrollBar::handle:vertical { background: #cbd5e1; border-radius: 4px; min-heigh
 
 ProductDialog::ProductDialog(int productId, const QString &businessType,
                              const QString &companyName, QWidget *parent)
-    : QDialog(parent)
-    , m_productId(productId)
-    , m_businessType(businessType)
+    : ProductDialogBase(productId, businessType, parent)
 {
     setModal(true);
     setWindowTitle(isEditing() ? QStringLiteral("Edit Product") : QStringLiteral("Add New Product"));
@@ -222,16 +220,10 @@ void ProductDialog::saveProduct()
     // A new product takes the code free at the moment of saving.
     if (!isEditing())
         m_code->setText(nextProductCode(kGstProductTable));
-    p.code = m_code->text();
-    p.name = m_name->currentText();
-    p.brand = m_brand->currentText();
-    p.category = m_category->currentText();
-    p.uom = m_unit->currentText();
+    readSharedFields(&p);
     p.hsnCode = m_hsn->text();
     p.gstRate = selectedGstRate(m_gstRate);
     p.taxType = m_taxType->currentText();
-    m_numbers.store(&p);
-    p.status = m_status->currentText();
 
     const ProductSaveResult result = saveGstProduct(p, m_productId);
     finishProductSave(this, result, m_code, m_name, true);

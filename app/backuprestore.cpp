@@ -1,6 +1,7 @@
 #include "backuprestore.h"
 
 #include "app/databasefiles.h"
+#include "app/pagewidgets.h"
 #include "app/prompts.h"
 
 #include <QApplication>
@@ -17,11 +18,9 @@
 
 namespace {
 
-QLabel *makeLabel(const char *name, const QString &text, QWidget *parent, bool wrap = false)
+QLabel *wrapped(QLabel *label)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setWordWrap(wrap);
+    label->setWordWrap(true);
     return label;
 }
 
@@ -60,24 +59,11 @@ void BackupRestore::buildForm()
         setObjectName(QStringLiteral("BackupRestore"));
     setWindowTitle(tr("Backup & Data Management"));
 
-    auto *rootLayout = new QVBoxLayout(this);
-    rootLayout->setObjectName(QStringLiteral("rootLayout"));
-    rootLayout->setSpacing(0);
-    rootLayout->setContentsMargins(0, 0, 0, 0);
-
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("backupScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    rootLayout->addWidget(scroll);
-
-    auto *content = new QWidget(scroll);
-    content->setObjectName(QStringLiteral("scrollContent"));
-    scroll->setWidget(content);
-    auto *contentLayout = new QVBoxLayout(content);
-    contentLayout->setObjectName(QStringLiteral("contentLayout"));
-    contentLayout->setSpacing(14);
-    contentLayout->setContentsMargins(22, 22, 22, 22);
+    const ScrollPage page
+        = buildScrollPage(this, QStringLiteral("backupScroll"), QMargins(22, 22, 22, 22), 14);
+    page.scroll->setFrameShape(QFrame::NoFrame);
+    QWidget *content = page.content;
+    QVBoxLayout *contentLayout = page.layout;
 
     // Header.
     QFrame *header = makeFrame("headerCard", content);
@@ -87,13 +73,15 @@ void BackupRestore::buildForm()
     headerLayout->setContentsMargins(22, 18, 22, 18);
     auto *headerText = new QVBoxLayout;
     headerText->setObjectName(QStringLiteral("headerTextLayout"));
-    headerText->addWidget(makeLabel("pageTitle", tr("Backup & Data Management"), header));
-    headerText->addWidget(makeLabel(
-        "pageSubtitle", tr("Protect, restore and safely reset your Orvi-Q business database."),
-        header));
+    headerText->addWidget(
+        namedLabel(QStringLiteral("pageTitle"), tr("Backup & Data Management"), header));
+    headerText->addWidget(
+        namedLabel(QStringLiteral("pageSubtitle"),
+                   tr("Protect, restore and safely reset your Orvi-Q business database."), header));
     headerLayout->addLayout(headerText);
     headerLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    QLabel *badge = makeLabel("pageBadge", tr("DATA \u2022 CONTROL CENTER"), header);
+    QLabel *badge
+        = namedLabel(QStringLiteral("pageBadge"), tr("DATA \u2022 CONTROL CENTER"), header);
     badge->setMinimumSize(180, 34);
     badge->setAlignment(Qt::AlignCenter);
     headerLayout->addWidget(badge);
@@ -104,17 +92,19 @@ void BackupRestore::buildForm()
     auto *statusLayout = new QHBoxLayout(status);
     statusLayout->setObjectName(QStringLiteral("statusLayout"));
     statusLayout->setContentsMargins(16, 12, 16, 12);
-    m_statusIcon = makeLabel("statusIcon", tr("\u2713"), status);
+    m_statusIcon = namedLabel(QStringLiteral("statusIcon"), tr("\u2713"), status);
     statusLayout->addWidget(m_statusIcon);
     auto *statusText = new QVBoxLayout;
     statusText->setObjectName(QStringLiteral("statusTextLayout"));
-    m_statusTitle = makeLabel("statusTitle", tr("Database Ready"), status);
-    m_statusText = makeLabel("statusText", tr("Checking active database..."), status);
+    m_statusTitle = namedLabel(QStringLiteral("statusTitle"), tr("Database Ready"), status);
+    m_statusText
+        = namedLabel(QStringLiteral("statusText"), tr("Checking active database..."), status);
     statusText->addWidget(m_statusTitle);
     statusText->addWidget(m_statusText);
     statusLayout->addLayout(statusText);
     statusLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_dbPathLabel = makeLabel("dbPathLabel", tr("Active database: orviq_core.db"), status);
+    m_dbPathLabel
+        = namedLabel(QStringLiteral("dbPathLabel"), tr("Active database: orviq_core.db"), status);
     m_dbPathLabel->setMinimumSize(420, 36);
     m_dbPathLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     statusLayout->addWidget(m_dbPathLabel);
@@ -154,9 +144,9 @@ void BackupRestore::buildForm()
         auto *layout = new QVBoxLayout(card);
         layout->setObjectName(QLatin1String(t.layout));
         layout->setContentsMargins(18, 18, 18, 18);
-        layout->addWidget(makeLabel(t.icon, tr(t.iconText), card));
-        layout->addWidget(makeLabel(t.title, tr(t.titleText), card));
-        layout->addWidget(makeLabel(t.subtitle, tr(t.subtitleText), card, true));
+        layout->addWidget(namedLabel(QLatin1String(t.icon), tr(t.iconText), card));
+        layout->addWidget(namedLabel(QLatin1String(t.title), tr(t.titleText), card));
+        layout->addWidget(wrapped(namedLabel(QLatin1String(t.subtitle), tr(t.subtitleText), card)));
         layout->addItem(new QSpacerItem(20, 20, QSizePolicy::Minimum, QSizePolicy::Expanding));
         buttons[i] = new QPushButton(tr(t.buttonText), card);
         buttons[i]->setObjectName(QLatin1String(t.button));
@@ -173,12 +163,13 @@ void BackupRestore::buildForm()
     auto *warningLayout = new QVBoxLayout(warning);
     warningLayout->setObjectName(QStringLiteral("warningLayout"));
     warningLayout->setContentsMargins(16, 12, 16, 12);
-    warningLayout->addWidget(makeLabel("warningTitle", tr("\u26A0  IMPORTANT DATA SAFETY"), warning));
-    warningLayout->addWidget(makeLabel(
-        "warningText",
+    warningLayout->addWidget(
+        namedLabel(QStringLiteral("warningTitle"), tr("\u26A0  IMPORTANT DATA SAFETY"), warning));
+    warningLayout->addWidget(wrapped(namedLabel(
+        QStringLiteral("warningText"),
         tr("Backup is non-destructive. Restore replaces the active database. Delete All Data "
            "creates a safety backup first and then removes the active database."),
-        warning, true));
+        warning)));
     contentLayout->addWidget(warning);
 
     // How it works.
@@ -186,14 +177,15 @@ void BackupRestore::buildForm()
     auto *infoLayout = new QVBoxLayout(info);
     infoLayout->setObjectName(QStringLiteral("infoLayout"));
     infoLayout->setContentsMargins(18, 15, 18, 15);
-    infoLayout->addWidget(makeLabel("infoTitle", tr("How Data Protection Works"), info));
-    infoLayout->addWidget(makeLabel(
-        "infoText",
+    infoLayout->addWidget(
+        namedLabel(QStringLiteral("infoTitle"), tr("How Data Protection Works"), info));
+    infoLayout->addWidget(wrapped(namedLabel(
+        QStringLiteral("infoText"),
         tr("1. Backup: saves a timestamped database copy.   \u2022   2. Restore: closes SQL "
            "connections, creates a before-restore safety copy, then replaces the database.   "
            "\u2022   3. Delete All: closes SQL connections, creates a before-delete safety copy, "
            "then removes the database.   \u2022   Restart Orvi-Q after Restore or Delete All."),
-        info, true));
+        info)));
     contentLayout->addWidget(info);
 
     contentLayout->addItem(new QSpacerItem(20, 35, QSizePolicy::Minimum, QSizePolicy::Expanding));

@@ -2,6 +2,7 @@
 
 #include "app/businesscatalog.h"
 #include "app/companyprofilestore.h"
+#include "app/pagewidgets.h"
 #include "app/prompts.h"
 #include "app/schema.h"
 
@@ -20,13 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLabel *makeLabel(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
 
 QLineEdit *makeLineEdit(const QString &name, const QString &placeholder, int maxLength,
                         QWidget *parent)
@@ -106,25 +100,13 @@ CompanyProfile::~CompanyProfile() = default;
 
 void CompanyProfile::buildForm()
 {
-    auto *mainLayout = new QVBoxLayout(this);
-    mainLayout->setObjectName(QStringLiteral("mainLayout"));
-    mainLayout->setSpacing(0);
-    mainLayout->setContentsMargins(0, 0, 0, 0);
-
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("profileScrollArea"));
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    mainLayout->addWidget(scroll);
-
-    auto *content = new QWidget(scroll);
-    content->setObjectName(QStringLiteral("scrollContent"));
-    scroll->setWidget(content);
-    auto *contentLayout = new QVBoxLayout(content);
-    contentLayout->setObjectName(QStringLiteral("contentLayout"));
-    contentLayout->setSpacing(16);
-    contentLayout->setContentsMargins(32, 28, 32, 35);
+    const ScrollPage page
+        = buildScrollPage(this, QStringLiteral("profileScrollArea"), QMargins(32, 28, 32, 35), 16);
+    page.root->setObjectName(QStringLiteral("mainLayout"));
+    page.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    page.scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QWidget *content = page.content;
+    QVBoxLayout *contentLayout = page.layout;
 
     // Header card.
     auto *header = new QFrame(content);
@@ -134,16 +116,16 @@ void CompanyProfile::buildForm()
     auto *headerLayout = new QHBoxLayout(header);
     headerLayout->setObjectName(QStringLiteral("headerLayout"));
     headerLayout->setContentsMargins(20, 18, 20, 18);
-    auto *icon = makeLabel(QStringLiteral("lblHeaderIcon"), QStringLiteral("\U0001F3E2"), header);
+    auto *icon = namedLabel(QStringLiteral("lblHeaderIcon"), QStringLiteral("\U0001F3E2"), header);
     icon->setFixedSize(45, 45);
     icon->setAlignment(Qt::AlignCenter);
     headerLayout->addWidget(icon);
     auto *headerText = new QVBoxLayout;
     headerText->setObjectName(QStringLiteral("headerTextLayout"));
     headerText->setSpacing(3);
-    headerText->addWidget(makeLabel(QStringLiteral("lblTitle"), QStringLiteral("Company Profile"),
-                                    header));
-    headerText->addWidget(makeLabel(
+    headerText->addWidget(
+        namedLabel(QStringLiteral("lblTitle"), QStringLiteral("Company Profile"), header));
+    headerText->addWidget(namedLabel(
         QStringLiteral("lblSubtitle"),
         QStringLiteral("Manage your business identity, tax settings and product business linkage"),
         header));
@@ -164,9 +146,9 @@ void CompanyProfile::buildForm()
     auto *sectionTitle = new QVBoxLayout;
     sectionTitle->setObjectName(QStringLiteral("sectionTitleLayout"));
     sectionTitle->setSpacing(3);
-    sectionTitle->addWidget(makeLabel(QStringLiteral("lblSectionTitle"),
-                                      QStringLiteral("Business Information"), card));
-    sectionTitle->addWidget(makeLabel(
+    sectionTitle->addWidget(namedLabel(QStringLiteral("lblSectionTitle"),
+                                       QStringLiteral("Business Information"), card));
+    sectionTitle->addWidget(namedLabel(
         QStringLiteral("lblSectionSubtitle"),
         QStringLiteral("Enter your business details and select the type of business you operate."),
         card));
@@ -176,14 +158,14 @@ void CompanyProfile::buildForm()
                                     QStringLiteral("Enter company or business name"), 0, card);
     m_txtOwnerName = makeLineEdit(QStringLiteral("txtOwnerName"),
                                   QStringLiteral("Enter owner / proprietor name"), 0, card);
-    cardLayout->addLayout(formRow(
-        QStringLiteral("row1"),
-        fieldPair(makeLabel(QStringLiteral("lblCompanyName"),
-                            QStringLiteral("Company / Business Name *"), card),
-                  m_txtCompanyName),
-        fieldPair(makeLabel(QStringLiteral("lblOwnerName"), QStringLiteral("Owner / Proprietor"),
-                            card),
-                  m_txtOwnerName)));
+    cardLayout->addLayout(
+        formRow(QStringLiteral("row1"),
+                fieldPair(namedLabel(QStringLiteral("lblCompanyName"),
+                                     QStringLiteral("Company / Business Name *"), card),
+                          m_txtCompanyName),
+                fieldPair(namedLabel(QStringLiteral("lblOwnerName"),
+                                     QStringLiteral("Owner / Proprietor"), card),
+                          m_txtOwnerName)));
 
     m_cmbBusinessType = new QComboBox(card);
     m_cmbBusinessType->setObjectName(QStringLiteral("cmbBusinessType"));
@@ -195,30 +177,33 @@ void CompanyProfile::buildForm()
     m_cmbTaxSystem->setEditable(false);
     cardLayout->addLayout(formRow(
         QStringLiteral("row2"),
-        fieldPair(makeLabel(QStringLiteral("lblBusinessType"), QStringLiteral("Business Type *"),
-                            card),
-                  m_cmbBusinessType),
-        fieldPair(makeLabel(QStringLiteral("lblTaxSystem"), QStringLiteral("Tax System"), card),
+        fieldPair(
+            namedLabel(QStringLiteral("lblBusinessType"), QStringLiteral("Business Type *"), card),
+            m_cmbBusinessType),
+        fieldPair(namedLabel(QStringLiteral("lblTaxSystem"), QStringLiteral("Tax System"), card),
                   m_cmbTaxSystem)));
 
     m_txtGSTIN = makeLineEdit(QStringLiteral("txtGSTIN"), QStringLiteral("Enter GSTIN"), 15, card);
     m_txtPhone = makeLineEdit(QStringLiteral("txtPhone"), QStringLiteral("Enter phone number"), 20,
                               card);
-    cardLayout->addLayout(formRow(
-        QStringLiteral("row3"),
-        fieldPair(makeLabel(QStringLiteral("lblGSTIN"), QStringLiteral("GSTIN"), card), m_txtGSTIN),
-        fieldPair(makeLabel(QStringLiteral("lblPhone"), QStringLiteral("Phone"), card), m_txtPhone)));
+    cardLayout->addLayout(
+        formRow(QStringLiteral("row3"),
+                fieldPair(namedLabel(QStringLiteral("lblGSTIN"), QStringLiteral("GSTIN"), card),
+                          m_txtGSTIN),
+                fieldPair(namedLabel(QStringLiteral("lblPhone"), QStringLiteral("Phone"), card),
+                          m_txtPhone)));
 
     m_txtEmail = makeLineEdit(QStringLiteral("txtEmail"), QStringLiteral("Enter email address"), 0,
                               card);
     m_txtCurrencySymbol = makeLineEdit(QStringLiteral("txtCurrencySymbol"), QString(), 10, card);
     m_txtCurrencySymbol->setText(defaultCurrencySymbol());
-    cardLayout->addLayout(formRow(
-        QStringLiteral("row4"),
-        fieldPair(makeLabel(QStringLiteral("lblEmail"), QStringLiteral("Email"), card), m_txtEmail),
-        fieldPair(makeLabel(QStringLiteral("lblCurrencySymbol"), QStringLiteral("Currency Symbol"),
-                            card),
-                  m_txtCurrencySymbol)));
+    cardLayout->addLayout(
+        formRow(QStringLiteral("row4"),
+                fieldPair(namedLabel(QStringLiteral("lblEmail"), QStringLiteral("Email"), card),
+                          m_txtEmail),
+                fieldPair(namedLabel(QStringLiteral("lblCurrencySymbol"),
+                                     QStringLiteral("Currency Symbol"), card),
+                          m_txtCurrencySymbol)));
 
     m_txtAddress = new QTextEdit(card);
     m_txtAddress->setObjectName(QStringLiteral("txtAddress"));
@@ -226,7 +211,7 @@ void CompanyProfile::buildForm()
     m_txtAddress->setAcceptRichText(false);
     m_txtAddress->setPlaceholderText(QStringLiteral("Enter complete business address"));
     auto *addressLayout = fieldPair(
-        makeLabel(QStringLiteral("lblAddress"), QStringLiteral("Business Address"), card),
+        namedLabel(QStringLiteral("lblAddress"), QStringLiteral("Business Address"), card),
         m_txtAddress);
     addressLayout->setObjectName(QStringLiteral("addressLayout"));
     cardLayout->addLayout(addressLayout);
@@ -237,10 +222,10 @@ void CompanyProfile::buildForm()
     auto *infoLayout = new QHBoxLayout(infoBox);
     infoLayout->setObjectName(QStringLiteral("infoLayout"));
     infoLayout->setContentsMargins(14, 10, 14, 10);
-    auto *infoIcon = makeLabel(QStringLiteral("lblInfoIcon"), QStringLiteral("i"), infoBox);
+    auto *infoIcon = namedLabel(QStringLiteral("lblInfoIcon"), QStringLiteral("i"), infoBox);
     infoIcon->setFixedSize(25, 25);
     infoIcon->setAlignment(Qt::AlignCenter);
-    auto *info = makeLabel(
+    auto *info = namedLabel(
         QStringLiteral("lblInfo"),
         QStringLiteral("Products are linked with the selected Business Type. Product Master, "
                        "Non-GST Product Master and Sales Entry can use this business link to show "
@@ -275,7 +260,7 @@ void CompanyProfile::buildCatalogEditor(QWidget *card)
     layout->setContentsMargins(14, 18, 14, 14);
     layout->setSpacing(8);
 
-    auto *hint = makeLabel(
+    auto *hint = namedLabel(
         QStringLiteral("catalogHint"),
         QStringLiteral("Categories, companies/brands and category-wise units are automatically "
                        "prepared for the selected Business Type. Product Master uses this catalog; "
@@ -284,7 +269,7 @@ void CompanyProfile::buildCatalogEditor(QWidget *card)
     hint->setWordWrap(true);
     layout->addWidget(hint);
 
-    m_catalogActiveBusiness = makeLabel(QStringLiteral("catalogActiveBusiness"), QString(), box);
+    m_catalogActiveBusiness = namedLabel(QStringLiteral("catalogActiveBusiness"), QString(), box);
     m_catalogActiveBusiness->setStyleSheet(QStringLiteral(
         "color: #1d4ed8; font-weight: bold; background: #eff6ff; border: 1px solid #bfdbfe; "
         "border-radius: 7px; padding: 7px 9px;"));

@@ -1,9 +1,8 @@
 #include "debitnote.h"
 
 #include "app/clock.h"
+#include "app/pagewidgets.h"
 #include "app/prompts.h"
-#include "purchases/pagewidgets.h"
-#include "sales/salesui.h"
 #include "app/schema.h"
 #include "masters/money.h"
 #include "purchases/debitnoteposting.h"
@@ -93,8 +92,10 @@ void DebitNote::buildForm()
     setWindowTitle(QStringLiteral("Debit Note"));
     resize(1200, 820);
 
-    QVBoxLayout *contentLayout = buildScrollPage(this, QStringLiteral("debitScrollArea"), QMargins(24, 24, 24, 28), 16);
-    QWidget *content = contentLayout->parentWidget();
+    const ScrollPage page
+        = buildScrollPage(this, QStringLiteral("debitScrollArea"), QMargins(24, 24, 24, 28), 16);
+    QVBoxLayout *contentLayout = page.layout;
+    QWidget *content = page.content;
 
     QFrame *header = namedCard(QStringLiteral("pageHeader"), content);
     auto *headerLayout = new QHBoxLayout(header);

@@ -1,9 +1,8 @@
 #include "purchaseentry.h"
 
-#include "app/prompts.h"
-#include "purchases/pagewidgets.h"
-#include "sales/salesui.h"
 #include "app/clock.h"
+#include "app/pagewidgets.h"
+#include "app/prompts.h"
 #include "app/schema.h"
 #include "gst/gsthelpers.h"
 #include "masters/money.h"
@@ -142,8 +141,10 @@ void PurchaseEntry::buildForm()
     setObjectName(QStringLiteral("PurchaseEntry"));
     setWindowTitle(QStringLiteral("Purchase Entry"));
 
-    QVBoxLayout *contentLayout = buildScrollPage(this, QStringLiteral("purchaseScrollArea"), QMargins(24, 24, 24, 28), 16);
-    QWidget *content = contentLayout->parentWidget();
+    const ScrollPage page
+        = buildScrollPage(this, QStringLiteral("purchaseScrollArea"), QMargins(24, 24, 24, 28), 16);
+    QVBoxLayout *contentLayout = page.layout;
+    QWidget *content = page.content;
 
     // 1. Header.
     QFrame *header = namedCard(QStringLiteral("pageHeader"), content);

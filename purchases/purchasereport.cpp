@@ -1,9 +1,8 @@
 #include "purchasereport.h"
 
 #include "app/clock.h"
+#include "app/pagewidgets.h"
 #include "app/prompts.h"
-#include "purchases/pagewidgets.h"
-#include "sales/salesui.h"
 #include "app/schema.h"
 #include "purchases/csvexport.h"
 #include "purchases/purchaseregister.h"
@@ -195,9 +194,11 @@ void PurchaseReport::buildForm()
     resize(1450, 850);
     setStyleSheet(QString::fromLatin1(kPageStyle));
 
-    QVBoxLayout *contentLayout = buildScrollPage(this, QStringLiteral("reportScrollArea"), QMargins(18, 18, 18, 18), 12);
-    QWidget *content = contentLayout->parentWidget();
-    findChild<QScrollArea *>(QStringLiteral("reportScrollArea"))->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const ScrollPage page
+        = buildScrollPage(this, QStringLiteral("reportScrollArea"), QMargins(18, 18, 18, 18), 12);
+    QVBoxLayout *contentLayout = page.layout;
+    QWidget *content = page.content;
+    page.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     QFrame *header = namedCard(QStringLiteral("pageHeader"), content);
     auto *headerLayout = new QHBoxLayout(header);

@@ -1,9 +1,8 @@
 #include "supplierpurchaselog.h"
 
 #include "app/clock.h"
+#include "app/pagewidgets.h"
 #include "app/prompts.h"
-#include "purchases/pagewidgets.h"
-#include "sales/salesui.h"
 #include "gst/gsthelpers.h"
 #include "purchases/supplierledger.h"
 
@@ -107,9 +106,11 @@ void SupplierPurchaseLog::buildForm()
     resize(1250, 780);
     setStyleSheet(QString::fromLatin1(kPageStyle));
 
-    QVBoxLayout *contentLayout = buildScrollPage(this, QStringLiteral("logScrollArea"), QMargins(22, 20, 22, 24), 14);
-    QWidget *content = contentLayout->parentWidget();
-    findChild<QScrollArea *>(QStringLiteral("logScrollArea"))->setFrameShape(QFrame::NoFrame);
+    const ScrollPage page
+        = buildScrollPage(this, QStringLiteral("logScrollArea"), QMargins(22, 20, 22, 24), 14);
+    QVBoxLayout *contentLayout = page.layout;
+    QWidget *content = page.content;
+    page.scroll->setFrameShape(QFrame::NoFrame);
 
     QFrame *header = namedCard(QStringLiteral("pageHeader"), content);
     header->setMinimumHeight(88);

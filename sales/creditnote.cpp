@@ -1,12 +1,12 @@
 #include "creditnote.h"
 
 #include "app/clock.h"
+#include "app/pagewidgets.h"
 #include "app/prompts.h"
 #include "app/schema.h"
 #include "masters/money.h"
 #include "sales/cartwidgets.h"
 #include "sales/creditnoteposting.h"
-#include "sales/salesui.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -167,22 +167,12 @@ void CreditNote::buildUi()
     resize(1150, 780);
     setMinimumSize(720, 520);
 
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("creditScrollArea"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    root->addWidget(scroll);
-
-    auto *content = new QWidget(scroll);
-    content->setObjectName(QStringLiteral("scrollContent"));
+    const ScrollPage page = buildScrollPage(this, QStringLiteral("creditScrollArea"),
+                                            QMargins(18, 18, 18, 18), 14);
+    page.scroll->setFrameShape(QFrame::NoFrame);
+    QWidget *content = page.content;
     content->setMinimumHeight(980);
-    auto *contentLayout = new QVBoxLayout(content);
-    contentLayout->setContentsMargins(18, 18, 18, 18);
-    contentLayout->setSpacing(14);
-    scroll->setWidget(content);
+    QVBoxLayout *contentLayout = page.layout;
 
     // Header.
     QFrame *header = namedCard(QStringLiteral("pageHeader"), content);

@@ -1,11 +1,11 @@
 #include "gstsalesentry.h"
 
+#include "app/pagewidgets.h"
 #include "app/prompts.h"
 #include "masters/producttables.h"
 #include "sales/gstsaleposting.h"
 #include "sales/newgstsaledialog.h"
 #include "sales/salesposting.h"
-#include "sales/salesui.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -120,25 +120,13 @@ GstSalesEntry::~GstSalesEntry() = default;
 void GstSalesEntry::buildUi()
 {
     resize(1200, 780);
-    auto *rootLayout = new QVBoxLayout(this);
-    rootLayout->setObjectName(QStringLiteral("rootLayout"));
-    rootLayout->setContentsMargins(0, 0, 0, 0);
-    rootLayout->setSpacing(0);
-
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("salesScrollArea"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    rootLayout->addWidget(scroll);
-
-    auto *content = new QWidget(scroll);
-    content->setObjectName(QStringLiteral("scrollContent"));
-    auto *contentLayout = new QVBoxLayout(content);
-    contentLayout->setObjectName(QStringLiteral("contentLayout"));
-    contentLayout->setSpacing(14);
-    contentLayout->setContentsMargins(20, 18, 20, 20);
+    const ScrollPage page = buildScrollPage(this, QStringLiteral("salesScrollArea"),
+                                            QMargins(20, 18, 20, 20), 14);
+    page.scroll->setFrameShape(QFrame::NoFrame);
+    page.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    page.scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QWidget *content = page.content;
+    QVBoxLayout *contentLayout = page.layout;
 
     const QString sectionTitle = QStringLiteral("font-size:15px;font-weight:700;color:#0f172a;");
     const QString sectionSubtitle = QStringLiteral("font-size:11px;color:#64748b;");
@@ -290,7 +278,6 @@ void GstSalesEntry::buildUi()
     contentLayout->addWidget(summaryCard);
 
     contentLayout->addStretch();
-    scroll->setWidget(content);
 }
 
 void GstSalesEntry::setupTable()

@@ -1,12 +1,12 @@
 #include "invoicelist.h"
 
 #include "app/desktop.h"
+#include "app/pagewidgets.h"
 #include "app/prompts.h"
 #include "app/schema.h"
 #include "sales/invoicedocument.h"
 #include "sales/invoiceregistermodel.h"
 #include "sales/saleshelpers.h"
-#include "sales/salesui.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -73,24 +73,12 @@ void InvoiceList::buildUi()
 {
     resize(1200, 760);
     setMinimumSize(760, 520);
-    auto *rootLayout = new QVBoxLayout(this);
-    rootLayout->setObjectName(QStringLiteral("rootLayout"));
-    rootLayout->setSpacing(0);
-    rootLayout->setContentsMargins(0, 0, 0, 0);
-
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("invoiceScrollArea"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    rootLayout->addWidget(scroll);
-
-    auto *content = new QWidget(scroll);
-    content->setObjectName(QStringLiteral("scrollContent"));
+    const ScrollPage page = buildScrollPage(this, QStringLiteral("invoiceScrollArea"),
+                                            QMargins(18, 18, 18, 18), 14);
+    page.scroll->setFrameShape(QFrame::NoFrame);
+    QWidget *content = page.content;
     content->setMinimumHeight(700);
-    auto *contentLayout = new QVBoxLayout(content);
-    contentLayout->setObjectName(QStringLiteral("contentLayout"));
-    contentLayout->setSpacing(14);
-    contentLayout->setContentsMargins(18, 18, 18, 18);
+    QVBoxLayout *contentLayout = page.layout;
 
     auto *pageHeader = namedCard(QStringLiteral("pageHeader"), content);
     pageHeader->setMinimumHeight(82);
@@ -177,8 +165,6 @@ void InvoiceList::buildUi()
     header->resizeSection(InvoiceRegisterModel::ColAction, InvoiceActionDelegate::ColumnWidth);
     tableLayout->addWidget(m_table);
     contentLayout->addWidget(tableCard);
-
-    scroll->setWidget(content);
 }
 
 void InvoiceList::showEvent(QShowEvent *event)

@@ -1,13 +1,13 @@
 #include "nongstsalesentry.h"
 
 #include "app/clock.h"
+#include "app/pagewidgets.h"
 #include "app/prompts.h"
 #include "app/schema.h"
 #include "masters/producttables.h"
 #include "sales/cartwidgets.h"
 #include "sales/memoposting.h"
 #include "sales/salesposting.h"
-#include "sales/salesui.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -154,24 +154,11 @@ void NonGstSalesEntry::buildUi()
     setMinimumSize(700, 500);
     resize(1100, 760);
 
-    auto *rootLayout = new QVBoxLayout(this);
-    rootLayout->setObjectName(QStringLiteral("rootLayout"));
-    rootLayout->setContentsMargins(0, 0, 0, 0);
-    rootLayout->setSpacing(0);
-
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("salesScrollArea"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    rootLayout->addWidget(scroll);
-
-    auto *content = new QWidget(scroll);
-    content->setObjectName(QStringLiteral("scrollContent"));
-    auto *contentLayout = new QVBoxLayout(content);
-    contentLayout->setObjectName(QStringLiteral("contentLayout"));
-    contentLayout->setContentsMargins(16, 16, 16, 16);
-    contentLayout->setSpacing(12);
-    scroll->setWidget(content);
+    const ScrollPage page = buildScrollPage(this, QStringLiteral("salesScrollArea"),
+                                            QMargins(16, 16, 16, 16), 12);
+    page.scroll->setFrameShape(QFrame::NoFrame);
+    QWidget *content = page.content;
+    QVBoxLayout *contentLayout = page.layout;
 
     // Header: title, badge and the new-memo button.
     QFrame *header = namedCard(QStringLiteral("pageHeader"), content);

@@ -1,8 +1,9 @@
-#include "salesui.h"
+#include "pagewidgets.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 QLabel *namedLabel(const QString &objectName, const QString &text, QWidget *parent,
@@ -39,4 +40,26 @@ QPushButton *namedButton(const QString &objectName, const QString &text, QWidget
     button->setMinimumSize(minimumSize);
     button->setCursor(Qt::PointingHandCursor);
     return button;
+}
+
+ScrollPage buildScrollPage(QWidget *page, const QString &scrollAreaName, const QMargins &margins,
+                           int spacing)
+{
+    ScrollPage parts;
+    parts.root = new QVBoxLayout(page);
+    parts.root->setObjectName(QStringLiteral("rootLayout"));
+    parts.root->setContentsMargins(0, 0, 0, 0);
+    parts.root->setSpacing(0);
+    parts.scroll = new QScrollArea(page);
+    parts.scroll->setObjectName(scrollAreaName);
+    parts.scroll->setWidgetResizable(true);
+    parts.root->addWidget(parts.scroll);
+    parts.content = new QWidget(parts.scroll);
+    parts.content->setObjectName(QStringLiteral("scrollContent"));
+    parts.scroll->setWidget(parts.content);
+    parts.layout = new QVBoxLayout(parts.content);
+    parts.layout->setObjectName(QStringLiteral("contentLayout"));
+    parts.layout->setSpacing(spacing);
+    parts.layout->setContentsMargins(margins);
+    return parts;
 }

@@ -15,78 +15,59 @@
 
 namespace {
 
-const auto kCreateGstProducts = QLatin1String(R"(CREATE TABLE IF NOT EXISTS product_master (
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
-    product_code TEXT UNIQUE,
-    product_name TEXT NOT NULL,
-    brand TEXT,
-    category TEXT,
-    uom TEXT,
-    hsn_code TEXT,
-    gst_rate REAL DEFAULT 0,
-    tax_type TEXT DEFAULT 'Exclusive',
-    purchase_price REAL DEFAULT 0,
-    sale_price REAL DEFAULT 0,
-    mrp REAL DEFAULT 0,
-    opening_stock REAL DEFAULT 0,
-    min_stock_alert REAL DEFAULT 0,
-    status TEXT DEFAULT 'Active',
-    business_type TEXT))");
-
-const auto kCreateNonGstProducts = QLatin1String(R"(CREATE TABLE IF NOT EXISTS product_master_nongst (
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
-    product_code TEXT UNIQUE,
-    product_name TEXT NOT NULL,
-    category TEXT,
-    brand TEXT,
-    uom TEXT,
-    purchase_price REAL DEFAULT 0,
-    sale_price REAL DEFAULT 0,
-    mrp REAL DEFAULT 0,
-    opening_stock REAL DEFAULT 0,
-    min_stock_alert REAL DEFAULT 0,
-    status TEXT DEFAULT 'Active',
-    business_type TEXT))");
-
-// A column that an older file may lack, with the type it is added with.
-struct ColumnUpgrade
+// The columns of a product table after its id, in order, with the type an
+// older file gets a missing one added with; a new table also carries the
+// constraint.
+struct ProductColumn
 {
     const char *name;
     const char *type;
+    const char *constraint;
 };
 
-const ColumnUpgrade kGstUpgrade[] = {
-    {"product_code", "TEXT"},
-    {"product_name", "TEXT"},
-    {"brand", "TEXT"},
-    {"category", "TEXT"},
-    {"uom", "TEXT"},
-    {"hsn_code", "TEXT"},
-    {"gst_rate", "REAL DEFAULT 0"},
-    {"tax_type", "TEXT DEFAULT 'Exclusive'"},
-    {"purchase_price", "REAL DEFAULT 0"},
-    {"sale_price", "REAL DEFAULT 0"},
-    {"mrp", "REAL DEFAULT 0"},
-    {"opening_stock", "REAL DEFAULT 0"},
-    {"min_stock_alert", "REAL DEFAULT 0"},
-    {"status", "TEXT DEFAULT 'Active'"},
-    {"business_type", "TEXT"},
+const ProductColumn kGstColumns[] = {
+    {"product_code", "TEXT", " UNIQUE"},
+    {"product_name", "TEXT", " NOT NULL"},
+    {"brand", "TEXT", ""},
+    {"category", "TEXT", ""},
+    {"uom", "TEXT", ""},
+    {"hsn_code", "TEXT", ""},
+    {"gst_rate", "REAL DEFAULT 0", ""},
+    {"tax_type", "TEXT DEFAULT 'Exclusive'", ""},
+    {"purchase_price", "REAL DEFAULT 0", ""},
+    {"sale_price", "REAL DEFAULT 0", ""},
+    {"mrp", "REAL DEFAULT 0", ""},
+    {"opening_stock", "REAL DEFAULT 0", ""},
+    {"min_stock_alert", "REAL DEFAULT 0", ""},
+    {"status", "TEXT DEFAULT 'Active'", ""},
+    {"business_type", "TEXT", ""},
 };
 
-const ColumnUpgrade kNonGstUpgrade[] = {
-    {"product_code", "TEXT"},
-    {"product_name", "TEXT"},
-    {"category", "TEXT"},
-    {"brand", "TEXT"},
-    {"uom", "TEXT"},
-    {"purchase_price", "REAL DEFAULT 0"},
-    {"sale_price", "REAL DEFAULT 0"},
-    {"mrp", "REAL DEFAULT 0"},
-    {"opening_stock", "REAL DEFAULT 0"},
-    {"min_stock_alert", "REAL DEFAULT 0"},
-    {"status", "TEXT DEFAULT 'Active'"},
-    {"business_type", "TEXT"},
+const ProductColumn kNonGstColumns[] = {
+    {"product_code", "TEXT", " UNIQUE"},
+    {"product_name", "TEXT", " NOT NULL"},
+    {"category", "TEXT", ""},
+    {"brand", "TEXT", ""},
+    {"uom", "TEXT", ""},
+    {"purchase_price", "REAL DEFAULT 0", ""},
+    {"sale_price", "REAL DEFAULT 0", ""},
+    {"mrp", "REAL DEFAULT 0", ""},
+    {"opening_stock", "REAL DEFAULT 0", ""},
+    {"min_stock_alert", "REAL DEFAULT 0", ""},
+    {"status", "TEXT DEFAULT 'Active'", ""},
+    {"business_type", "TEXT", ""},
 };
+
+template<std::size_t N>
+QString createTableSql(const QString &table, const ProductColumn (&columns)[N])
+{
+    QString sql = QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (\n    id INTEGER PRIMARY KEY AUTOINCREMENT")
+                      .arg(table);
+    for (const ProductColumn &c : columns)
+        sql += QStringLiteral(",\n    %1 %2%3")
+                   .arg(QLatin1String(c.name), QLatin1String(c.type), QLatin1String(c.constraint));
+    return sql + QLatin1Char(')');
+}
 
 const QLatin1String kGstIndexes[] = {
     QLatin1String("CREATE INDEX IF NOT EXISTS idx_product_master_name ON product_master(product_name)"),
@@ -171,7 +152,7 @@ bool openDatabase(QSqlDatabase &db, const TableTexts &t)
 }
 
 template<std::size_t N>
-void upgradeColumns(const QSqlDatabase &db, const TableTexts &t, const ColumnUpgrade (&columns)[N])
+void upgradeColumns(const QSqlDatabase &db, const TableTexts &t, const ProductColumn (&columns)[N])
 {
     QSet<QString> existing;
     QSqlQuery info(db);
@@ -179,7 +160,7 @@ void upgradeColumns(const QSqlDatabase &db, const TableTexts &t, const ColumnUpg
         while (info.next())
             existing.insert(info.value(1).toString().trimmed().toLower());
     }
-    for (const ColumnUpgrade &c : columns) {
+    for (const ProductColumn &c : columns) {
         const QString name = QLatin1String(c.name);
         if (existing.contains(name))
             continue;
@@ -293,8 +274,8 @@ QString nextNonGstCode(const QSqlDatabase &db)
 }
 
 template<std::size_t N, std::size_t M>
-bool ensureProductTable(QWidget *messageParent, const TableTexts &t, const QLatin1String &create,
-                        const ColumnUpgrade (&columns)[N], const QLatin1String (&indexes)[M],
+bool ensureProductTable(QWidget *messageParent, const TableTexts &t,
+                        const ProductColumn (&columns)[N], const QLatin1String (&indexes)[M],
                         bool withCatalog)
 {
     QSqlDatabase db;
@@ -302,7 +283,7 @@ bool ensureProductTable(QWidget *messageParent, const TableTexts &t, const QLati
         return false;
 
     QSqlQuery q(db);
-    if (!q.exec(create)) {
+    if (!q.exec(createTableSql(t.table, columns))) {
         Prompts::critical(messageParent, QStringLiteral("Database Error"),
                           t.createFailedText + q.lastError().text());
         return false;
@@ -320,14 +301,12 @@ bool ensureProductTable(QWidget *messageParent, const TableTexts &t, const QLati
 
 bool ensureGstProductTable(QWidget *messageParent)
 {
-    return ensureProductTable(messageParent, gstTexts(), kCreateGstProducts, kGstUpgrade,
-                              kGstIndexes, true);
+    return ensureProductTable(messageParent, gstTexts(), kGstColumns, kGstIndexes, true);
 }
 
 bool ensureNonGstProductTable(QWidget *messageParent)
 {
-    return ensureProductTable(messageParent, nonGstTexts(), kCreateNonGstProducts, kNonGstUpgrade,
-                              kNonGstIndexes, false);
+    return ensureProductTable(messageParent, nonGstTexts(), kNonGstColumns, kNonGstIndexes, false);
 }
 
 bool ensureBusinessTypeColumn(const QString &table)

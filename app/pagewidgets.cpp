@@ -1,9 +1,11 @@
 #include "pagewidgets.h"
 
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 QLabel *namedLabel(const QString &objectName, const QString &text, QWidget *parent,
@@ -62,4 +64,49 @@ ScrollPage buildScrollPage(QWidget *page, const QString &scrollAreaName, const Q
     parts.layout->setSpacing(spacing);
     parts.layout->setContentsMargins(margins);
     return parts;
+}
+
+void setupCartTable(QTableWidget *table, const QStringList &headers, int stretchColumn,
+                    int minimumHeight, int maximumHeight)
+{
+    table->setColumnCount(int(headers.size()));
+    table->setHorizontalHeaderLabels(headers);
+    QHeaderView *header = table->horizontalHeader();
+    for (int c = 0; c < headers.size(); ++c)
+        header->setSectionResizeMode(c, c == stretchColumn ? QHeaderView::Stretch
+                                                           : QHeaderView::ResizeToContents);
+    table->verticalHeader()->setVisible(false);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setAlternatingRowColors(true);
+    table->setShowGrid(true);
+    table->setWordWrap(false);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    table->setMinimumHeight(minimumHeight);
+    table->setMaximumHeight(maximumHeight);
+}
+
+bool removeCartRowOf(QTableWidget *table, const QObject *widget, int actionColumn,
+                     int serialColumn)
+{
+    if (!widget)
+        return false;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (table->cellWidget(row, actionColumn) != widget)
+            continue;
+        table->removeRow(row);
+        for (int r = 0; r < table->rowCount(); ++r) {
+            QTableWidgetItem *serial = table->item(r, serialColumn);
+            if (!serial) {
+                serial = new QTableWidgetItem;
+                table->setItem(r, serialColumn, serial);
+            }
+            serial->setText(QString::number(r + 1));
+            serial->setTextAlignment(Qt::AlignCenter);
+        }
+        return true;
+    }
+    return false;
 }

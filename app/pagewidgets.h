@@ -7,11 +7,14 @@
 #include <QMargins>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 class QFrame;
 class QLabel;
 class QPushButton;
+class QObject;
 class QScrollArea;
+class QTableWidget;
 class QVBoxLayout;
 class QWidget;
 
@@ -38,5 +41,17 @@ struct ScrollPage
 
 ScrollPage buildScrollPage(QWidget *page, const QString &scrollAreaName, const QMargins &margins,
                            int spacing);
+
+// The screen list of an entry page: read-only whole rows, the given headers,
+// one stretching column and the others sized to their contents, no row
+// numbers, alternating colours.
+void setupCartTable(QTableWidget *table, const QStringList &headers, int stretchColumn,
+                    int minimumHeight, int maximumHeight);
+
+// Takes out the row whose actionColumn cell holds widget (that row's Remove
+// button) and numbers the rows left from 1 in serialColumn, centred. False
+// when no row holds it.
+bool removeCartRowOf(QTableWidget *table, const QObject *widget, int actionColumn,
+                     int serialColumn);
 
 #endif // PAGEWIDGETS_H

@@ -589,25 +589,8 @@ void PurchaseEntry::resetEntryFields()
 
 void PurchaseEntry::removeCartItem()
 {
-    auto *button = qobject_cast<QPushButton *>(sender());
-    if (!button)
+    if (!removeCartRowOf(tableCart, qobject_cast<QPushButton *>(sender()), 10, 0))
         return;
-    int found = -1;
-    for (int r = 0; r < tableCart->rowCount() && found < 0; ++r) {
-        if (tableCart->cellWidget(r, 10) == button)
-            found = r;
-    }
-    if (found < 0)
-        return;
-    tableCart->removeRow(found);
-    for (int r = 0; r < tableCart->rowCount(); ++r) {
-        QTableWidgetItem *item = tableCart->item(r, 0);
-        if (!item) {
-            item = makeItem(QString(), Qt::AlignCenter);
-            tableCart->setItem(r, 0, item);
-        }
-        item->setText(QString::number(r + 1));
-    }
     calculateTotals();
     updateSubmitButtonState();
 }

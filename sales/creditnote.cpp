@@ -5,7 +5,6 @@
 #include "app/prompts.h"
 #include "app/schema.h"
 #include "masters/money.h"
-#include "sales/cartwidgets.h"
 #include "sales/creditnoteposting.h"
 
 #include <QComboBox>
@@ -576,30 +575,8 @@ void CreditNote::on_btnAddProduct_clicked()
 
 void CreditNote::removeCartItem()
 {
-    auto *button = qobject_cast<QPushButton *>(sender());
-    if (!button)
-        return;
-    for (int row = 0; row < tableCart->rowCount(); ++row) {
-        if (tableCart->cellWidget(row, ColAction) == button) {
-            tableCart->removeRow(row);
-            renumberCartRows();
-            calculateTotals();
-            return;
-        }
-    }
-}
-
-void CreditNote::renumberCartRows()
-{
-    for (int row = 0; row < tableCart->rowCount(); ++row) {
-        QTableWidgetItem *item = tableCart->item(row, ColSerial);
-        if (!item) {
-            item = cell(QString());
-            tableCart->setItem(row, ColSerial, item);
-        }
-        item->setText(QString::number(row + 1));
-        item->setTextAlignment(Qt::AlignCenter);
-    }
+    if (removeCartRowOf(tableCart, qobject_cast<QPushButton *>(sender()), ColAction, ColSerial))
+        calculateTotals();
 }
 
 QList<CreditNoteLine> CreditNote::returnLines() const

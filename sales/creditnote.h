@@ -40,7 +40,6 @@ private:
     void loadCustomerList();
     void loadProductList();
     void loadCustomerInvoices(int customerId);
-    void renumberCartRows();
     void clearProductFields();
     QList<CreditNoteLine> returnLines() const;
 

@@ -282,26 +282,13 @@ void GstSalesEntry::buildUi()
 
 void GstSalesEntry::setupTable()
 {
-    m_tableCart->setColumnCount(CartColumnCount);
-    m_tableCart->setHorizontalHeaderLabels(
-        {QStringLiteral("S.No"), QStringLiteral("Product Name"), QStringLiteral("UOM / Brand"),
-         QStringLiteral("Category"), QStringLiteral("HSN Code"), QStringLiteral("Qty"),
-         QStringLiteral("Rate (\u20B9)"), QStringLiteral("GST Slab"),
-         QStringLiteral("Total (\u20B9)"), QStringLiteral("Action")});
-    QHeaderView *header = m_tableCart->horizontalHeader();
-    for (int c = 0; c < CartColumnCount; ++c)
-        header->setSectionResizeMode(c, c == ColProduct ? QHeaderView::Stretch
-                                                        : QHeaderView::ResizeToContents);
-    m_tableCart->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_tableCart->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_tableCart->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_tableCart->setAlternatingRowColors(true);
-    m_tableCart->verticalHeader()->setVisible(false);
-    m_tableCart->setWordWrap(false);
-    m_tableCart->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_tableCart->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_tableCart->setMinimumHeight(220);
-    m_tableCart->setMaximumHeight(430);
+    setupCartTable(m_tableCart,
+                   {QStringLiteral("S.No"), QStringLiteral("Product Name"),
+                    QStringLiteral("UOM / Brand"), QStringLiteral("Category"),
+                    QStringLiteral("HSN Code"), QStringLiteral("Qty"),
+                    QStringLiteral("Rate (\u20B9)"), QStringLiteral("GST Slab"),
+                    QStringLiteral("Total (\u20B9)"), QStringLiteral("Action")},
+                   ColProduct, 220, 430);
 }
 
 void GstSalesEntry::showEvent(QShowEvent *event)
@@ -428,25 +415,11 @@ void GstSalesEntry::recalculateSummary()
 
 void GstSalesEntry::removeCartItem()
 {
-    auto *button = qobject_cast<QPushButton *>(sender());
-    if (!button)
+    if (!removeCartRowOf(m_tableCart, qobject_cast<QPushButton *>(sender()), ColAction, ColSerial))
         return;
-    for (int row = 0; row < m_tableCart->rowCount(); ++row) {
-        if (m_tableCart->cellWidget(row, ColAction) != button)
-            continue;
-        m_tableCart->removeRow(row);
-        for (int r = 0; r < m_tableCart->rowCount(); ++r) {
-            QTableWidgetItem *serial = m_tableCart->item(r, ColSerial);
-            if (!serial)
-                setCartCell(r, ColSerial, QString::number(r + 1), Qt::AlignHCenter);
-            else
-                serial->setText(QString::number(r + 1));
-        }
-        // The removed invoice stays saved; only the summary lets go of it.
-        recalculateSummary();
-        updateTotalBadgeStyle();
-        return;
-    }
+    // The removed invoice stays saved; only the summary lets go of it.
+    recalculateSummary();
+    updateTotalBadgeStyle();
 }
 
 void GstSalesEntry::clearMainForm()

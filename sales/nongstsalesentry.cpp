@@ -5,7 +5,6 @@
 #include "app/prompts.h"
 #include "app/schema.h"
 #include "masters/producttables.h"
-#include "sales/cartwidgets.h"
 #include "sales/memoposting.h"
 #include "sales/salesposting.h"
 
@@ -321,30 +320,9 @@ void NonGstSalesEntry::updateTotalBadgeStyle()
 
 void NonGstSalesEntry::removeCartItem()
 {
-    auto *button = qobject_cast<QPushButton *>(sender());
-    if (!button)
-        return;
-    int found = -1;
-    for (int row = 0; row < tableCart->rowCount(); ++row) {
-        if (tableCart->cellWidget(row, ColAction) == button) {
-            found = row;
-            break;
-        }
-    }
-    if (found < 0)
-        return;
     // Only the screen list changes: the memo stays stored.
-    tableCart->removeRow(found);
-    for (int row = 0; row < tableCart->rowCount(); ++row) {
-        QTableWidgetItem *item = tableCart->item(row, ColSerial);
-        if (!item) {
-            item = cell(QString(), Qt::AlignCenter);
-            tableCart->setItem(row, ColSerial, item);
-        }
-        item->setText(QString::number(row + 1));
-        item->setTextAlignment(Qt::AlignCenter);
-    }
-    recalculateTotal();
+    if (removeCartRowOf(tableCart, qobject_cast<QPushButton *>(sender()), ColAction, ColSerial))
+        recalculateTotal();
 }
 
 void NonGstSalesEntry::on_btnSubmit_clicked()

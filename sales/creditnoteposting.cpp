@@ -48,11 +48,7 @@ double shown(double amount)
 
 CreditNoteResult refusal(CreditNoteResult::Kind kind, const QString &title, const QString &text)
 {
-    CreditNoteResult r;
-    r.kind = kind;
-    r.title = title;
-    r.text = text;
-    return r;
+    return postingMessage<CreditNoteResult>(kind, title, text);
 }
 
 CreditNoteResult warning(const QString &title, const QString &text)

@@ -1,6 +1,8 @@
 #ifndef CREDITNOTEPOSTING_H
 #define CREDITNOTEPOSTING_H
 
+#include "sales/salesposting.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -46,15 +48,8 @@ struct CreditNoteRequest
     QList<CreditNoteLine> lines;
 };
 
-struct CreditNoteResult
+struct CreditNoteResult : SalesPostingOutcome
 {
-    enum Kind { Saved, Warning, Critical };
-    Kind kind = Critical;
-    QString title;
-    QString text;
-
-    bool ok() const { return kind == Saved; }
-
     // When ok.
     qint64 noteId = 0;
     QString invoiceNo;

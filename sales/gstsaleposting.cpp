@@ -27,11 +27,7 @@ const char kLowerStockSql[] =
 
 GstSaleResult message(GstSaleResult::Kind kind, const QString &title, const QString &text)
 {
-    GstSaleResult r;
-    r.kind = kind;
-    r.title = title;
-    r.text = text;
-    return r;
+    return postingMessage<GstSaleResult>(kind, title, text);
 }
 
 GstSaleResult validation(const QString &text)

@@ -1,6 +1,8 @@
 #ifndef GSTSALEPOSTING_H
 #define GSTSALEPOSTING_H
 
+#include "sales/salesposting.h"
+
 #include <QDate>
 #include <QString>
 
@@ -35,15 +37,8 @@ struct GstSaleRequest
     QString businessType;   // products of this business type only
 };
 
-struct GstSaleResult
+struct GstSaleResult : SalesPostingOutcome
 {
-    enum Kind { Saved, Warning, Critical };
-    Kind kind = Critical;
-    QString title;
-    QString text;
-
-    bool ok() const { return kind == Saved; }
-
     // The saved line, when ok.
     QString invoiceNo;
     QString productName;

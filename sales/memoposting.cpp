@@ -28,11 +28,7 @@ const auto kMemoPrefix = QLatin1String("MEMO-");
 
 MemoResult refusal(MemoResult::Kind kind, const QString &title, const QString &text)
 {
-    MemoResult r;
-    r.kind = kind;
-    r.title = title;
-    r.text = text;
-    return r;
+    return postingMessage<MemoResult>(kind, title, text);
 }
 
 MemoResult validationError(const QString &text)

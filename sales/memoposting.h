@@ -1,6 +1,8 @@
 #ifndef MEMOPOSTING_H
 #define MEMOPOSTING_H
 
+#include "sales/salesposting.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -28,15 +30,8 @@ struct MemoRequest
     QString businessType;   // the page's business type
 };
 
-struct MemoResult
+struct MemoResult : SalesPostingOutcome
 {
-    enum Kind { Saved, Warning, Critical };
-    Kind kind = Critical;
-    QString title;
-    QString text;
-
-    bool ok() const { return kind == Saved; }
-
     // The saved line, when ok.
     QString memoNo;
     QString productName;

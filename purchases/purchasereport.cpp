@@ -266,38 +266,43 @@ void PurchaseReport::buildForm()
         layout->addWidget(label);
         return std::make_pair(card, label);
     };
-    auto *row1 = new QHBoxLayout;
-    row1->setSpacing(10);
-    auto c1 = summaryCard(1, QStringLiteral("Purchase Bills"), QStringLiteral("lblBillCaption"),
-                          QStringLiteral("lblBillCount"), QStringLiteral("0"));
-    auto c2 = summaryCard(2, QStringLiteral("Taxable Value (₹)"), QStringLiteral("lblTaxableCaption"),
-                          QStringLiteral("txtTotalTaxable"), QStringLiteral("0.00"));
-    auto c3 = summaryCard(3, QStringLiteral("CGST (₹)"), QStringLiteral("lblCGSTCaption"),
-                          QStringLiteral("txtTotalCGST"), QStringLiteral("0.00"));
-    auto c4 = summaryCard(4, QStringLiteral("SGST (₹)"), QStringLiteral("lblSGSTCaption"),
-                          QStringLiteral("txtTotalSGST"), QStringLiteral("0.00"));
-    for (const auto &c : {c1, c2, c3, c4})
-        row1->addWidget(c.first);
-    lblBillCount = c1.second;
-    txtTotalTaxable = c2.second;
-    txtTotalCGST = c3.second;
-    txtTotalSGST = c4.second;
-    contentLayout->addLayout(row1);
-    auto *row2 = new QHBoxLayout;
-    row2->setSpacing(10);
-    auto c5 = summaryCard(5, QStringLiteral("IGST (₹)"), QStringLiteral("lblIGSTCaption"),
-                          QStringLiteral("txtTotalIGST"), QStringLiteral("0.00"));
-    auto c6 = summaryCard(6, QStringLiteral("Total GST (₹)"), QStringLiteral("lblTaxCaption"),
-                          QStringLiteral("txtTotalTax"), QStringLiteral("0.00"));
-    auto c7 = summaryCard(7, QStringLiteral("Grand Purchase Total (₹)"), QStringLiteral("lblGrandCaption"),
-                          QStringLiteral("txtGrossGrand"), QStringLiteral("0.00"));
-    for (const auto &c : {c5, c6, c7})
-        row2->addWidget(c.first);
-    row2->addStretch();
-    txtTotalIGST = c5.second;
-    txtTotalTax = c6.second;
-    txtGrossGrand = c7.second;
-    contentLayout->addLayout(row2);
+    struct SummaryCell
+    {
+        QString caption;
+        QString captionName;
+        QString valueName;
+        QString value;
+        QLabel **target;
+    };
+    const QList<QList<SummaryCell>> summaryRows = {
+        {{QStringLiteral("Purchase Bills"), QStringLiteral("lblBillCaption"),
+          QStringLiteral("lblBillCount"), QStringLiteral("0"), &lblBillCount},
+         {QStringLiteral("Taxable Value (₹)"), QStringLiteral("lblTaxableCaption"),
+          QStringLiteral("txtTotalTaxable"), QStringLiteral("0.00"), &txtTotalTaxable},
+         {QStringLiteral("CGST (₹)"), QStringLiteral("lblCGSTCaption"),
+          QStringLiteral("txtTotalCGST"), QStringLiteral("0.00"), &txtTotalCGST},
+         {QStringLiteral("SGST (₹)"), QStringLiteral("lblSGSTCaption"),
+          QStringLiteral("txtTotalSGST"), QStringLiteral("0.00"), &txtTotalSGST}},
+        {{QStringLiteral("IGST (₹)"), QStringLiteral("lblIGSTCaption"),
+          QStringLiteral("txtTotalIGST"), QStringLiteral("0.00"), &txtTotalIGST},
+         {QStringLiteral("Total GST (₹)"), QStringLiteral("lblTaxCaption"),
+          QStringLiteral("txtTotalTax"), QStringLiteral("0.00"), &txtTotalTax},
+         {QStringLiteral("Grand Purchase Total (₹)"), QStringLiteral("lblGrandCaption"),
+          QStringLiteral("txtGrossGrand"), QStringLiteral("0.00"), &txtGrossGrand}}};
+    int cardNumber = 0;
+    for (const QList<SummaryCell> &cells : summaryRows) {
+        auto *row = new QHBoxLayout;
+        row->setSpacing(10);
+        for (const SummaryCell &c : cells) {
+            const auto made = summaryCard(++cardNumber, c.caption, c.captionName, c.valueName,
+                                          c.value);
+            row->addWidget(made.first);
+            *c.target = made.second;
+        }
+        if (cells.size() < summaryRows.first().size())
+            row->addStretch(); // the shorter second row keeps its cards at the left
+        contentLayout->addLayout(row);
+    }
 
     QFrame *tableCard = namedCard(QStringLiteral("tableCard"), content);
     auto *tableLayout = new QVBoxLayout(tableCard);

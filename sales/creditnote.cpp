@@ -6,6 +6,7 @@
 #include "app/schema.h"
 #include "masters/money.h"
 #include "sales/creditnoteposting.h"
+#include "sales/saleshelpers.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -23,8 +24,6 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace {
 
@@ -114,20 +113,6 @@ QString digitsAndPoint(const QString &text)
             out.append(c);
     }
     return out;
-}
-
-int wholeNumber(const QString &text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : 0;
-}
-
-double decimalNumber(const QString &text)
-{
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
 }
 
 } // namespace
@@ -505,8 +490,8 @@ void CreditNote::on_btnAddProduct_clicked()
     const int productId = cmbProduct->currentData().toInt();
     const QString name = cmbProduct->currentText().trimmed();
     const QString hsn = txtHsn->text().trimmed();
-    const int quantity = wholeNumber(txtQty->text());
-    const double rate = decimalNumber(txtRate->text());
+    const int quantity = typedWholeNumber(txtQty->text());
+    const double rate = typedAmount(txtRate->text());
     const QString slab = cmbGstType->currentText().trimmed();
 
     // The typed text must be the picked product's name: stock goes back only
@@ -594,7 +579,7 @@ QList<CreditNoteLine> CreditNote::returnLines() const
             line.taxType = product->data(kTaxTypeRole).toString();
         }
         if (qty)
-            line.quantity = wholeNumber(qty->text());
+            line.quantity = typedWholeNumber(qty->text());
         if (total)
             line.amount = total->text().toDouble();
         if (slab)

@@ -2,12 +2,11 @@
 
 #include "app/schema.h"
 #include "app/transaction.h"
+#include "sales/saleshelpers.h"
 #include "sales/salesposting.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
-
-#include <cmath>
 
 namespace {
 
@@ -41,20 +40,6 @@ MemoResult transactionFailed(const QString &text)
     return refusal(MemoResult::Critical, QStringLiteral("Transaction Failed"), text);
 }
 
-int quantityOf(const QString &text)
-{
-    bool ok = false;
-    const int quantity = text.trimmed().toInt(&ok);
-    return ok ? quantity : 0;
-}
-
-double rateOf(const QString &text)
-{
-    bool ok = false;
-    const double rate = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(rate) ? rate : 0.0;
-}
-
 } // namespace
 
 QVariant memoBusinessTypeBinding(const QString &businessType)
@@ -66,8 +51,8 @@ QVariant memoBusinessTypeBinding(const QString &businessType)
 
 MemoResult postMemo(const MemoRequest &request)
 {
-    const int quantity = quantityOf(request.quantityText);
-    const double rate = rateOf(request.rateText);
+    const int quantity = typedWholeNumber(request.quantityText);
+    const double rate = typedAmount(request.rateText);
 
     if (request.customerId < 1)
         return validationError(QStringLiteral("Please select a valid customer."));

@@ -5,6 +5,8 @@
 
 #include <QSqlQuery>
 
+#include <cmath>
+
 namespace {
 // The host is ours to choose; WhatsApp's own short click-to-chat address.
 const char kWhatsAppChatAddress[] = "https://wa.me";
@@ -13,6 +15,20 @@ const char kWhatsAppChatAddress[] = "https://wa.me";
 QString htmlEscape(const QString &text)
 {
     return text.toHtmlEscaped();
+}
+
+int typedWholeNumber(const QString &text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+double typedAmount(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0.0;
 }
 
 QString firstExistingColumn(const QString &table, const QStringList &candidates)

@@ -13,6 +13,12 @@ QString htmlEscape(const QString &text);
 // regard to case), spelled as in the list; empty when none or no table.
 QString firstExistingColumn(const QString &table, const QStringList &candidates);
 
+// A typed whole number (quantity); 0 when the text is none.
+int typedWholeNumber(const QString &text);
+
+// A typed rate or amount; 0 when the text is none or not finite.
+double typedAmount(const QString &text);
+
 // How a stored phone text is read for a click-to-chat link.
 enum WhatsAppNumberOption {
     WhatsAppPlainDigits = 0,

@@ -30,6 +30,15 @@ bool hasColumns(const QString &table, std::initializer_list<const char *> column
     return true;
 }
 
+// The SQL text to read a column that an older file may lack: whenPresent
+// when the table has it, otherwise the fixed stand-in.
+QString columnOr(const QString &table, const char *column, const char *whenPresent,
+                 const char *otherwise)
+{
+    return QString::fromLatin1(columnExists(table, QString::fromLatin1(column)) ? whenPresent
+                                                                                 : otherwise);
+}
+
 SupplierLog failed(SupplierLog::Failure failure, const QString &status, const QString &title,
                    const QString &text)
 {
@@ -77,12 +86,8 @@ SupplierLog loadSupplierPurchaseLog(const QDate &start, const QDate &end)
                       QStringLiteral("Database Structure Error"),
                       QStringLiteral("Supplier Purchase Log ke liye required columns missing hain."));
 
-    const QString paidExpr = columnExists(ledgers, QStringLiteral("paid_amount"))
-                                 ? QStringLiteral("COALESCE(SUM(pl.paid_amount),0)")
-                                 : QStringLiteral("0");
-    const QString discountExpr = columnExists(ledgers, QStringLiteral("discount"))
-                                     ? QStringLiteral("COALESCE(SUM(pl.discount),0)")
-                                     : QStringLiteral("0");
+    const QString paidExpr = columnOr(ledgers, "paid_amount", "COALESCE(SUM(pl.paid_amount),0)", "0");
+    const QString discountExpr = columnOr(ledgers, "discount", "COALESCE(SUM(pl.discount),0)", "0");
     const bool countPayments = tableExists(db, QStringLiteral("payment_records"))
                                && hasColumns(QStringLiteral("payment_records"),
                                              {"party_id", "party_type", "date", "amount"});
@@ -148,9 +153,7 @@ QList<PassbookEntry> supplierPassbookEntries(int supplierId)
 
     const QString ledgers = QStringLiteral("purchase_ledgers");
     if (tableExists(db, ledgers) && hasColumns(ledgers, {"date", "invoice_no", "total_amount"})) {
-        const QString paid = columnExists(ledgers, QStringLiteral("paid_amount"))
-                                 ? QStringLiteral("COALESCE(paid_amount,0) ")
-                                 : QStringLiteral("0 ");
+        const QString paid = columnOr(ledgers, "paid_amount", "COALESCE(paid_amount,0) ", "0 ");
         QSqlQuery q(db);
         q.setForwardOnly(true);
         if (q.prepare(QStringLiteral("SELECT date, invoice_no, total_amount, ") + paid
@@ -173,12 +176,8 @@ QList<PassbookEntry> supplierPassbookEntries(int supplierId)
 
     const QString payments = QStringLiteral("payment_records");
     if (tableExists(db, payments) && hasColumns(payments, {"party_id", "party_type", "date", "amount"})) {
-        const QString mode = columnExists(payments, QStringLiteral("payment_mode"))
-                                 ? QStringLiteral("COALESCE(payment_mode,'')")
-                                 : QStringLiteral("''");
-        const QString remarks = columnExists(payments, QStringLiteral("remarks"))
-                                    ? QStringLiteral("COALESCE(remarks,'')")
-                                    : QStringLiteral("''");
+        const QString mode = columnOr(payments, "payment_mode", "COALESCE(payment_mode,'')", "''");
+        const QString remarks = columnOr(payments, "remarks", "COALESCE(remarks,'')", "''");
         QSqlQuery q(db);
         q.setForwardOnly(true);
         if (q.prepare(QStringLiteral("SELECT date, ") + mode + QStringLiteral(", ") + remarks

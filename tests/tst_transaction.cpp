@@ -1,0 +1,110 @@
+#include "app/transaction.h"
+#include "support/testsupport.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+// The guard every posting relies on to leave nothing half-written.
+class TransactionTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void commitKeepsTheRows();
+    void leavingTheScopeRollsBack();
+    void explicitRollbackEndsIt();
+    void failedCommitRollsBackAndSaysWhy();
+    void closedConnectionNeverBegins();
+
+private:
+    bool insertRow(const QString &name) const;
+
+    TestDatabase *m_db = nullptr;
+};
+
+void TransactionTest::init()
+{
+    m_db = new TestDatabase(false);
+    QVERIFY(m_db->exec(QStringLiteral("CREATE TABLE t (name TEXT)")));
+}
+
+void TransactionTest::cleanup()
+{
+    delete m_db;
+    m_db = nullptr;
+}
+
+bool TransactionTest::insertRow(const QString &name) const
+{
+    return m_db->exec(QStringLiteral("INSERT INTO t (name) VALUES (?)"), {name});
+}
+
+void TransactionTest::commitKeepsTheRows()
+{
+    DbTransaction tx(m_db->db());
+    QVERIFY(tx.begun());
+    QVERIFY(insertRow(QStringLiteral("a")));
+    QString error;
+    QVERIFY(tx.commit(&error));
+    QVERIFY(error.isEmpty());
+    QVERIFY(!tx.commit(&error)); // nothing left open
+    QCOMPARE(m_db->count(QStringLiteral("t")), 1);
+}
+
+void TransactionTest::leavingTheScopeRollsBack()
+{
+    {
+        DbTransaction tx(m_db->db());
+        QVERIFY(tx.begun());
+        QVERIFY(insertRow(QStringLiteral("a")));
+    }
+    QCOMPARE(m_db->count(QStringLiteral("t")), 0);
+    // The connection takes a new transaction afterwards.
+    DbTransaction next(m_db->db());
+    QVERIFY(next.begun());
+}
+
+void TransactionTest::explicitRollbackEndsIt()
+{
+    DbTransaction tx(m_db->db());
+    QVERIFY(insertRow(QStringLiteral("a")));
+    tx.rollback();
+    QCOMPARE(m_db->count(QStringLiteral("t")), 0);
+    QVERIFY(!tx.commit());
+    QVERIFY(insertRow(QStringLiteral("b"))); // outside any transaction now
+    QCOMPARE(m_db->count(QStringLiteral("t")), 1);
+}
+
+void TransactionTest::failedCommitRollsBackAndSaysWhy()
+{
+    // A deferred foreign key fails only at commit.
+    QVERIFY(m_db->exec(QStringLiteral("PRAGMA foreign_keys = ON")));
+    QVERIFY(m_db->exec(QStringLiteral("CREATE TABLE p (id INTEGER PRIMARY KEY)")));
+    QVERIFY(m_db->exec(QStringLiteral("CREATE TABLE c (pid INTEGER REFERENCES p(id) "
+                                      "DEFERRABLE INITIALLY DEFERRED)")));
+    DbTransaction tx(m_db->db());
+    QVERIFY(tx.begun());
+    QVERIFY(insertRow(QStringLiteral("a")));
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO c (pid) VALUES (7)")));
+    QString error;
+    QVERIFY(!tx.commit(&error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(m_db->count(QStringLiteral("t")), 0);
+    QCOMPARE(m_db->count(QStringLiteral("c")), 0);
+}
+
+void TransactionTest::closedConnectionNeverBegins()
+{
+    QSqlDatabase db = m_db->db();
+    db.close();
+    DbTransaction tx(db);
+    QVERIFY(!tx.begun());
+    QVERIFY(!tx.commit());
+    QVERIFY(!db.isOpen());
+}
+
+QTEST_MAIN(TransactionTest)
+#include "tst_transaction.moc"

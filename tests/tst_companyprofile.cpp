@@ -13,22 +13,6 @@
 #include <memory>
 
 namespace {
-QStringList g_log;
-void captureLog(QtMsgType, const QMessageLogContext &, const QString &msg)
-{
-    g_log << msg;
-}
-
-struct LogCapture
-{
-    QtMessageHandler previous;
-    LogCapture()
-    {
-        g_log.clear();
-        previous = qInstallMessageHandler(captureLog);
-    }
-    ~LogCapture() { qInstallMessageHandler(previous); }
-};
 
 const QString kRupee = QStringLiteral("\u20B9");
 } // namespace
@@ -261,7 +245,7 @@ void CompanyProfileTest::linksProductsOnlyWhileNoneIsStamped()
     {
         LogCapture log;
         find<QPushButton>(page, "btnSaveProfile")->click();
-        for (const QString &line : g_log)
+        for (const QString &line : log.lines)
             QVERIFY2(!line.contains("Failed"), qPrintable(line));
     }
     QCOMPARE(m_prompts->last().title, QStringLiteral("Profile Saved"));
@@ -361,7 +345,7 @@ void CompanyProfileTest::olderTableGetsItsLaterColumns()
         CompanyProfile page;
         QCOMPARE(find<QLineEdit>(page, "txtCompanyName")->text(), QStringLiteral("Old Shop"));
         QCOMPARE(find<QComboBox>(page, "cmbBusinessType")->currentText(), QStringLiteral("Trading"));
-        QVERIFY(g_log.join('\n').contains("CompanyProfile: Added column \"currency_symbol\""));
+        QVERIFY(log.lines.join('\n').contains("CompanyProfile: Added column \"currency_symbol\""));
     }
     QCOMPARE(m_db->columns("company_profile"),
              (QStringList{"id", "company_name", "owner_name", "gstin", "phone", "email", "address",

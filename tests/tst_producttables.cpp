@@ -6,22 +6,6 @@
 #include <QtTest>
 
 namespace {
-QStringList g_log;
-void captureLog(QtMsgType, const QMessageLogContext &, const QString &msg)
-{
-    g_log << msg;
-}
-
-struct LogCapture
-{
-    QtMessageHandler previous;
-    LogCapture()
-    {
-        g_log.clear();
-        previous = qInstallMessageHandler(captureLog);
-    }
-    ~LogCapture() { qInstallMessageHandler(previous); }
-};
 
 const QStringList kGstColumns = {"id", "product_code", "product_name", "brand", "category", "uom",
                                  "hsn_code", "gst_rate", "tax_type", "purchase_price", "sale_price",
@@ -95,7 +79,7 @@ void ProductTablesTest::newFileGetsEveryColumnInOrder()
     QCOMPARE(m_db->columns("product_master"), kGstColumns);
     QCOMPARE(m_db->columns("product_master_nongst"), kNonGstColumns);
     QVERIFY(prompts.seen.isEmpty());
-    QVERIFY(!g_log.join('\n').contains("migration failed"));
+    QVERIFY(!log.lines.join('\n').contains("migration failed"));
 
     // The GST table also brings the catalog tables.
     QVERIFY(tableExists(m_db->db(), "business_product_catalog"));
@@ -165,7 +149,7 @@ void ProductTablesTest::columnInOtherCaseIsNotAddedTwice()
     QCOMPARE(cols.filter("business_type", Qt::CaseInsensitive), QStringList{"BUSINESS_TYPE"});
     QCOMPARE(cols.filter("product_name", Qt::CaseInsensitive), QStringList{"Product_Name"});
     QCOMPARE(cols.size(), 16);
-    QVERIFY2(!g_log.join('\n').contains("failed"), qPrintable(g_log.join('\n')));
+    QVERIFY2(!log.lines.join('\n').contains("failed"), qPrintable(log.lines.join('\n')));
 }
 
 void ProductTablesTest::secondRunChangesNothing()
@@ -178,7 +162,7 @@ void ProductTablesTest::secondRunChangesNothing()
     QVERIFY(ensureGstProductTable());
     QVERIFY(ensureNonGstProductTable());
     QCOMPARE(m_db->scalar("SELECT group_concat(sql, ';') FROM sqlite_master"), schema);
-    QVERIFY2(g_log.isEmpty(), qPrintable(g_log.join('\n')));
+    QVERIFY2(log.lines.isEmpty(), qPrintable(log.lines.join('\n')));
 }
 
 void ProductTablesTest::tableThatCannotBeCreatedShowsDatabaseError()
@@ -320,9 +304,9 @@ void ProductTablesTest::linkingActsOnlyOnATableWithoutAnyType()
     linkUnassignedProducts(table);
     QCOMPARE(m_db->column(QString("SELECT business_type FROM %1 ORDER BY id").arg(table)), expected);
     const bool linked = expected.contains(QVariant("Retail"));
-    QCOMPARE(g_log.filter("linked to").size(), linked ? 1 : 0);
+    QCOMPARE(log.lines.filter("linked to").size(), linked ? 1 : 0);
     if (linked)
-        QVERIFY2(g_log.join('\n').contains(" 3 "), qPrintable(g_log.join('\n')));
+        QVERIFY2(log.lines.join('\n').contains(" 3 "), qPrintable(log.lines.join('\n')));
 
     // The page upkeep links the same way.
     QVERIFY(ensureTable(table));
@@ -337,7 +321,7 @@ void ProductTablesTest::linkingNeedsABusinessType()
     setBusinessType(*m_db, "   ");
     LogCapture log;
     linkUnassignedProducts(kGstProductTable);
-    QVERIFY(g_log.contains("ProductMaster: Company Profile business type is empty."));
+    QVERIFY(log.lines.contains("ProductMaster: Company Profile business type is empty."));
     QVERIFY(m_db->scalar("SELECT business_type FROM product_master").isNull());
 }
 

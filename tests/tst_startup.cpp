@@ -7,21 +7,6 @@
 #include <QSqlQuery>
 #include <QtTest>
 
-namespace {
-QStringList g_log;
-void captureLog(QtMsgType, const QMessageLogContext &, const QString &msg)
-{
-    g_log << msg;
-}
-
-struct LogCapture
-{
-    QtMessageHandler previous;
-    LogCapture() { g_log.clear(); previous = qInstallMessageHandler(captureLog); }
-    ~LogCapture() { qInstallMessageHandler(previous); }
-};
-} // namespace
-
 class StartupTest : public QObject
 {
     Q_OBJECT
@@ -41,7 +26,7 @@ void StartupTest::firstStartCreatesCoreTables()
     {
         LogCapture log;
         createCoreTables(db.db());
-        QVERIFY2(g_log.isEmpty(), qPrintable(g_log.join('\n')));
+        QVERIFY2(log.lines.isEmpty(), qPrintable(log.lines.join('\n')));
     }
     QVERIFY(QFile::exists(db.path()));
 
@@ -83,7 +68,7 @@ void StartupTest::secondStartChangesNothing()
         LogCapture log;
         createCoreTables(db.db());
         createCoreIndexes(db.db());
-        QVERIFY2(g_log.isEmpty(), qPrintable(g_log.join('\n')));
+        QVERIFY2(log.lines.isEmpty(), qPrintable(log.lines.join('\n')));
     }
     const QString after = QVariant(db.column("SELECT sql FROM sqlite_master ORDER BY name")).toStringList().join('|');
     QCOMPARE(after, before);
@@ -151,7 +136,7 @@ void StartupTest::schemaHelpers()
     {
         LogCapture log;
         QVERIFY(ensureColumn("customers", "NAME", "TEXT"));
-        QVERIFY(g_log.isEmpty());
+        QVERIFY(log.lines.isEmpty());
     }
     QCOMPARE(db.columns("customers").size(), 8);
 
@@ -159,8 +144,8 @@ void StartupTest::schemaHelpers()
     {
         LogCapture log;
         QVERIFY(ensureColumn("sales_ledgers", "discount", "REAL DEFAULT 0", "Sales:"));
-        QCOMPARE(g_log.size(), 1);
-        QVERIFY(g_log.first().startsWith("Sales: Added column"));
+        QCOMPARE(log.lines.size(), 1);
+        QVERIFY(log.lines.first().startsWith("Sales: Added column"));
     }
     QCOMPARE(db.columns("sales_ledgers").last(), QStringLiteral("discount"));
     QCOMPARE(db.scalar("SELECT discount FROM sales_ledgers").toDouble(), 0.0);
@@ -168,8 +153,8 @@ void StartupTest::schemaHelpers()
     {
         LogCapture log;
         QVERIFY(!ensureColumn("missing_table", "x", "TEXT", "Sales:"));
-        QCOMPARE(g_log.size(), 1);
-        QVERIFY(g_log.first().startsWith("Sales: Failed to add column"));
+        QCOMPARE(log.lines.size(), 1);
+        QVERIFY(log.lines.first().startsWith("Sales: Failed to add column"));
     }
 
     db.close();

@@ -154,6 +154,29 @@ bool ScriptedPrompts::sawText(const QString &text) const
     return false;
 }
 
+namespace {
+LogCapture *g_activeCapture = nullptr;
+}
+
+LogCapture::LogCapture()
+    : m_outer(g_activeCapture)
+{
+    g_activeCapture = this;
+    m_previous = qInstallMessageHandler(&LogCapture::handler);
+}
+
+LogCapture::~LogCapture()
+{
+    g_activeCapture = m_outer;
+    qInstallMessageHandler(m_previous);
+}
+
+void LogCapture::handler(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    if (g_activeCapture)
+        g_activeCapture->lines << message;
+}
+
 RecordingDesktop::RecordingDesktop()
 {
     Desktop::setHandler(this);

@@ -76,6 +76,23 @@ public:
     void clear() { seen.clear(); }
 };
 
+// Collects the program's log lines while it lives.
+class LogCapture
+{
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture &) = delete;
+    LogCapture &operator=(const LogCapture &) = delete;
+
+    QStringList lines;
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &message);
+    QtMessageHandler m_previous = nullptr;
+    LogCapture *m_outer = nullptr;
+};
+
 // Keeps the links and files that would have been opened.
 class RecordingDesktop : public Desktop::Handler
 {

@@ -81,7 +81,7 @@ td, th { padding: 3px; }
 <tr style="background-color: #1e3a8a;"><td style="color: #ffffff; font-weight: bold; font-size: 14pt;">Grand Total</td><td align="right" style="color: #ffffff; font-weight: bold; font-size: 14pt;">%GRAND_TOTAL%</td></tr>
 </table></td>
 </tr></table></td></tr>
-<tr><td style="padding: 6px; border-bottom: 1px solid #000000;"><b>Total Amount (&#8377; - In Words) : </b><br>%AMOUNT_WORDS%</td></tr>
+<tr><td style="padding: 6px; border-bottom: 1px solid #000000;"><b>Total Amount (₹ - In Words) : </b><br>%AMOUNT_WORDS%</td></tr>
 <tr><td align="right" valign="bottom" height="48" style="padding: 6px;"><b>For : %COMP_NAME%</b><br><br>Authorised Signatory</td></tr>
 </table>
 </body></html>

@@ -168,6 +168,13 @@ void InvoiceDocumentTest::knownSale()
     QCOMPARE(cellAfter(html, QStringLiteral("Grand Total")), QStringLiteral("118.00"));
     QVERIFY(!html.contains(QStringLiteral("IGST")));
     QVERIFY(html.contains(QStringLiteral("<br>One Hundred Eighteen Rupees Only</td>")));
+    // The printed labels, as the shop's customers read them.
+    QVERIFY(html.contains(QString::fromUtf8("<b>Total Amount (₹ - In Words) : </b><br>")));
+    QVERIFY(html.contains(QStringLiteral("<b>Bill To:</b>")));
+    QVERIFY(html.contains(QStringLiteral("Payment Due Date: Immediate<br>Payment Mode: ")));
+    QVERIFY(html.contains(QStringLiteral("<b>Terms &amp; Conditions</b>")));
+    QVERIFY(html.contains(QStringLiteral("E. &amp; O.E.")));
+    QVERIFY(html.contains(QStringLiteral("Authorised Signatory")));
     QVERIFY(!html.contains(QRegularExpression(QStringLiteral("%(COMP|CUST|INV|PAY|SUB|CGST|SGST|"
                                                              "TOTAL|GRAND|AMOUNT|ITEMS|DETAIL)"))));
 }

@@ -239,9 +239,17 @@ ProfileSaveResult saveCompanyProfile(const CompanyProfileRecord &input)
     }
 
     // A missing product table is left for the product pages to create.
-    for (const QString &table : {kGstProductTable, kNonGstProductTable}) {
-        if (tableExists(db, table))
-            linkUnassignedProducts(table);
+    const struct
+    {
+        QString table;
+        QString failureLogText;
+    } linkTargets[] = {
+        {kGstProductTable, QStringLiteral("CompanyProfile: Failed to link GST products:")},
+        {kNonGstProductTable, QStringLiteral("CompanyProfile: Failed to link Non-GST products:")},
+    };
+    for (const auto &target : linkTargets) {
+        if (tableExists(db, target.table))
+            linkUnassignedProducts(target.table, target.failureLogText);
     }
 
     result.ok = true;

@@ -334,7 +334,7 @@ QString currentCompanyName()
     return readProfileText(kSelectCompanyName, false);
 }
 
-void linkUnassignedProducts(const QString &table)
+void linkUnassignedProducts(const QString &table, const QString &failureLogText)
 {
     const TableTexts *t = textsFor(table);
     const QSqlDatabase db = appDatabase();
@@ -367,7 +367,8 @@ void linkUnassignedProducts(const QString &table)
                        .arg(t->table));
     update.bindValue(QStringLiteral(":business_type"), businessType);
     if (!update.exec()) {
-        qWarning().noquote() << t->linkFailed << update.lastError().text();
+        qWarning().noquote() << (failureLogText.isEmpty() ? t->linkFailed : failureLogText)
+                             << update.lastError().text();
         return;
     }
     if (update.numRowsAffected() > 0)

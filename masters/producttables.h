@@ -31,7 +31,8 @@ QString currentCompanyName();
 // Gives products without a business type the company's type, but only while
 // no product of the table carries one (an old file from before business
 // types); once any product has a type, blank products stay unassigned.
-void linkUnassignedProducts(const QString &table);
+// A failed update is logged under failureLogText when the caller gives one.
+void linkUnassignedProducts(const QString &table, const QString &failureLogText = QString());
 
 // The next free "ITM-" code of the table (codes are counted per table).
 QString nextProductCode(const QString &table);

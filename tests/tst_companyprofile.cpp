@@ -40,6 +40,7 @@ private slots:
     void failedWriteShowsSaveFailed();
     void linksProductsOnlyWhileNoneIsStamped_data();
     void linksProductsOnlyWhileNoneIsStamped();
+    void failedLinkIsLoggedAsTheProfiles();
     void storedTypeIsSelectedOrAppended_data();
     void storedTypeIsSelectedOrAppended();
     void showingAgainReloadsStoredValues();
@@ -265,6 +266,28 @@ void CompanyProfileTest::linksProductsOnlyWhileNoneIsStamped()
     find<QPushButton>(page, "btnSaveProfile")->click();
     QCOMPARE(typesOf("product_master"), gstTypes);
     QCOMPARE(typesOf("product_master_nongst"), nonGstTypes);
+}
+
+void CompanyProfileTest::failedLinkIsLoggedAsTheProfiles()
+{
+    QVERIFY(m_db->exec("CREATE TABLE product_master (id INTEGER PRIMARY KEY, product_name TEXT, business_type TEXT)"));
+    QVERIFY(m_db->exec("INSERT INTO product_master (product_name) VALUES ('a')"));
+    QVERIFY(m_db->exec("CREATE TRIGGER keep_products BEFORE UPDATE ON product_master "
+                       "BEGIN SELECT RAISE(ABORT, 'products locked'); END"));
+
+    CompanyProfile page;
+    find<QLineEdit>(page, "txtCompanyName")->setText("Asha Stores");
+    find<QComboBox>(page, "cmbBusinessType")->setCurrentText("Footwear");
+    LogCapture log;
+    find<QPushButton>(page, "btnSaveProfile")->click();
+
+    const QStringList failures = log.lines.filter("Failed to link");
+    QCOMPARE(failures.size(), 1);
+    QVERIFY2(failures.first().startsWith("CompanyProfile: Failed to link GST products:"), qPrintable(failures.first()));
+    QVERIFY(failures.first().contains("products locked"));
+    // The profile itself was saved; only the linking failed.
+    QCOMPARE(m_prompts->last().title, QStringLiteral("Profile Saved"));
+    QCOMPARE(m_db->scalar("SELECT COALESCE(business_type, '') FROM product_master").toString(), QString());
 }
 
 void CompanyProfileTest::storedTypeIsSelectedOrAppended_data()

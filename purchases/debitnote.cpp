@@ -21,6 +21,8 @@
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 const char *const kSuppliers = "SELECT id, name FROM suppliers ORDER BY name COLLATE NOCASE ASC";
@@ -365,7 +367,9 @@ double DebitNote::enteredAmount(bool *ok) const
 {
     bool valid = false;
     // A point as decimal separator and no digit grouping.
-    const double amount = txtTaxableAmount->text().trimmed().toDouble(&valid);
+    double amount = txtTaxableAmount->text().trimmed().toDouble(&valid);
+    // "inf" and "nan" read as numbers but are no amount.
+    valid = valid && std::isfinite(amount);
     if (ok)
         *ok = valid;
     return valid ? amount : 0.0;

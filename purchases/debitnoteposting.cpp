@@ -7,6 +7,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <cmath>
+
 namespace {
 
 const char *const kCreateDebitNotes = R"(CREATE TABLE IF NOT EXISTS supplier_debit_notes (
@@ -92,7 +94,8 @@ DebitNoteResult postDebitNote(const DebitNoteInput &input)
         return refuse(QStringLiteral("Bill Missing"),
                       QStringLiteral("Please select a valid reference purchase bill number."),
                       DebitNoteResult::NoBill);
-    if (!(input.taxableAmount > 0.0))
+    if (!(input.taxableAmount > 0.0) || !std::isfinite(input.taxableAmount)
+        || !std::isfinite(input.taxableAmount * (1.0 + input.gstRate / 100.0)))
         return refuse(QStringLiteral("Validation Failed"),
                       QStringLiteral("Taxable purchase return amount fill kijiye."),
                       DebitNoteResult::InvalidAmount);

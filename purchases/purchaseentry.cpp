@@ -490,7 +490,8 @@ void PurchaseEntry::updateAddButtonState()
     const int qty = txtQty->text().trimmed().toInt(&qtyOk);
     bool rateOk = false;
     const double rate = txtRate->text().trimmed().toDouble(&rateOk);
-    const bool ready = selectedProductId() > 0 && qtyOk && qty > 0 && rateOk && rate > 0.0;
+    const bool ready = selectedProductId() > 0 && qtyOk && qty > 0 && rateOk && std::isfinite(rate)
+                       && rate > 0.0;
     btnAddProduct->setEnabled(ready);
     btnAddProduct->setToolTip(ready ? QStringLiteral("Add selected product to the purchase cart")
                                     : QStringLiteral("Select a product and enter Quantity and Purchase Rate"));
@@ -508,7 +509,7 @@ void PurchaseEntry::on_btnAddProduct_clicked()
     if (!ok)
         qty = 0;
     double rate = txtRate->text().trimmed().toDouble(&ok);
-    if (!ok)
+    if (!ok || !std::isfinite(rate)) // "inf" and "nan" are no rate
         rate = 0.0;
     const QString slab = cmbGstType->currentText().trimmed();
     QString taxType = cmbGstType->currentData().toString().trimmed();

@@ -247,7 +247,9 @@ PurchasePostingResult postPurchase(const PurchaseBill &bill)
         return failure(result, R::ZeroTotal, QStringLiteral("Submission Error"),
                        QStringLiteral("Purchase amount must be greater than zero."));
     for (const PurchaseCartLine &line : bill.lines) {
-        if (line.productId < 1 || line.qty < 1 || line.rate <= 0.0)
+        // A rate or total that is no finite number ("inf") would store an endless balance.
+        if (line.productId < 1 || line.qty < 1 || line.rate <= 0.0 || !std::isfinite(line.rate)
+            || !std::isfinite(line.lineTotal) || !std::isfinite(result.total))
             return failure(result, R::InvalidLine, QStringLiteral("Purchase Error"),
                            QStringLiteral("Invalid product, quantity or rate in cart."));
     }

@@ -176,6 +176,9 @@ void DebitNoteTest::badAmountRefused_data()
     QTest::newRow("letters") << "abc";
     QTest::newRow("zero") << "0";
     QTest::newRow("negative") << "-5";
+    QTest::newRow("infinity") << "inf";
+    QTest::newRow("not a number") << "nan";
+    QTest::newRow("beyond any amount") << "1e999";
 }
 
 void DebitNoteTest::badAmountRefused()

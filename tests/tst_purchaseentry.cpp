@@ -282,6 +282,12 @@ void PurchaseEntryTest::listsAndAddButton()
         QVERIFY2(!add->isEnabled(), qPrintable(qty));
     }
     w<QLineEdit>("txtQty")->setText("3");
+    for (const QString &rate : {"inf", "nan", "1e999"}) {
+        w<QLineEdit>("txtRate")->setText(rate);
+        QVERIFY2(!add->isEnabled(), qPrintable(rate));
+        add->click();
+        QCOMPARE(w<QTableWidget>("tableCart")->rowCount(), 0);
+    }
     w<QLineEdit>("txtRate")->setText("0.004");
     QVERIFY(add->isEnabled());
     add->click();

@@ -278,6 +278,10 @@ void PurchasePostingTest::refusalsStoreNothing_data()
                                         << "Submission Error" << "Purchase amount must be greater than zero.";
     QTest::newRow("line without product") << 1 << 2 << 10.0 << 0 << int(PurchasePostingResult::InvalidLine)
                                           << "Purchase Error" << "Invalid product, quantity or rate in cart.";
+    QTest::newRow("rate typed as inf") << 1 << 1 << qInf() << -1 << int(PurchasePostingResult::InvalidLine)
+                                       << "Purchase Error" << "Invalid product, quantity or rate in cart.";
+    QTest::newRow("lines beyond any total") << 1 << 2 << 8e307 << -1 << int(PurchasePostingResult::InvalidLine)
+                                            << "Purchase Error" << "Invalid product, quantity or rate in cart.";
 }
 
 void PurchasePostingTest::refusalsStoreNothing()

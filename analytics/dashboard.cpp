@@ -1,6 +1,6 @@
 #include "dashboard.h"
 
-#include "app/placeholderpage.h"
+#include "core/placeholderpage.h"
 
 Dashboard::Dashboard(QWidget *parent)
     : QWidget(parent)

@@ -1,6 +1,6 @@
 #include "productwisereport.h"
 
-#include "app/placeholderpage.h"
+#include "core/placeholderpage.h"
 
 ProductWiseReport::ProductWiseReport(QWidget *parent)
     : QWidget(parent)

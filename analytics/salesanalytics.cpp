@@ -1,6 +1,6 @@
 #include "salesanalytics.h"
 
-#include "app/placeholderpage.h"
+#include "core/placeholderpage.h"
 
 SalesAnalytics::SalesAnalytics(QWidget *parent)
     : QWidget(parent)

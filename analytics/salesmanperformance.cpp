@@ -1,6 +1,6 @@
 #include "salesmanperformance.h"
 
-#include "app/placeholderpage.h"
+#include "core/placeholderpage.h"
 
 SalesmanPerformance::SalesmanPerformance(QWidget *parent)
     : QWidget(parent)

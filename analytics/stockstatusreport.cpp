@@ -1,6 +1,6 @@
 #include "stockstatusreport.h"
 
-#include "app/placeholderpage.h"
+#include "core/placeholderpage.h"
 
 StockStatusReport::StockStatusReport(QWidget *parent)
     : QWidget(parent)

@@ -1,8 +1,8 @@
 #include "backuprestore.h"
 
 #include "app/databasefiles.h"
-#include "app/pagewidgets.h"
-#include "app/prompts.h"
+#include "core/pagewidgets.h"
+#include "core/prompts.h"
 
 #include <QApplication>
 #include <QDateTime>

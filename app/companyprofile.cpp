@@ -1,10 +1,10 @@
 #include "companyprofile.h"
 
-#include "app/businesscatalog.h"
-#include "app/companyprofilestore.h"
-#include "app/pagewidgets.h"
-#include "app/prompts.h"
-#include "app/schema.h"
+#include "masters/businesscatalog.h"
+#include "app/companyprofilesave.h"
+#include "core/pagewidgets.h"
+#include "core/prompts.h"
+#include "core/schema.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -1,6 +1,6 @@
 #include "databasefiles.h"
 
-#include "app/clock.h"
+#include "core/clock.h"
 #include "app/startup.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "startup.h"
 
 #include "app/mainwindow.h"
-#include "app/prompts.h"
-#include "app/schema.h"
+#include "core/prompts.h"
+#include "core/schema.h"
 
 #include <QApplication>
 #include <QDebug>

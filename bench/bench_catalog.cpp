@@ -1,6 +1,6 @@
 #include "bench.h"
 
-#include "app/businesscatalog.h"
+#include "masters/businesscatalog.h"
 
 #include <QElapsedTimer>
 

@@ -1,6 +1,6 @@
 #include "bench.h"
 
-#include "app/schema.h"
+#include "core/schema.h"
 #include "masters/productmaster.h"
 #include "masters/producttables.h"
 

@@ -1,6 +1,6 @@
 #include "bench.h"
 
-#include "app/clock.h"
+#include "core/clock.h"
 #include "masters/producttables.h"
 #include "purchases/purchaseposting.h"
 #include "purchases/purchaseregister.h"

@@ -1,6 +1,6 @@
 #include "communicationcenter.h"
 
-#include "app/placeholderpage.h"
+#include "core/placeholderpage.h"
 
 CommunicationCenter::CommunicationCenter(QWidget *parent)
     : QWidget(parent)

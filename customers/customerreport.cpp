@@ -1,6 +1,6 @@
 #include "customerreport.h"
 
-#include "app/placeholderpage.h"
+#include "core/placeholderpage.h"
 
 CustomerReport::CustomerReport(QWidget *parent)
     : QWidget(parent)

@@ -1,6 +1,6 @@
 #include "balancesheet.h"
 
-#include "app/placeholderpage.h"
+#include "core/placeholderpage.h"
 
 BalanceSheet::BalanceSheet(QWidget *parent)
     : QWidget(parent)

@@ -1,6 +1,6 @@
 #include "cashflow.h"
 
-#include "app/placeholderpage.h"
+#include "core/placeholderpage.h"
 
 CashFlow::CashFlow(QWidget *parent)
     : QWidget(parent)

@@ -1,6 +1,6 @@
 #include "expenditures.h"
 
-#include "app/placeholderpage.h"
+#include "core/placeholderpage.h"
 
 Expenditures::Expenditures(QWidget *parent)
     : QWidget(parent)

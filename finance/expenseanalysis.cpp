@@ -1,6 +1,6 @@
 #include "expenseanalysis.h"
 
-#include "app/placeholderpage.h"
+#include "core/placeholderpage.h"
 
 ExpenseAnalysis::ExpenseAnalysis(QWidget *parent)
     : QWidget(parent)

@@ -1,6 +1,6 @@
 #include "financialreports.h"
 
-#include "app/placeholderpage.h"
+#include "core/placeholderpage.h"
 
 FinancialReports::FinancialReports(QWidget *parent)
     : QWidget(parent)

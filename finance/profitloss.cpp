@@ -1,6 +1,6 @@
 #include "profitloss.h"
 
-#include "app/placeholderpage.h"
+#include "core/placeholderpage.h"
 
 ProfitLoss::ProfitLoss(QWidget *parent)
     : QWidget(parent)

@@ -1,6 +1,6 @@
 #include "gstcompliance.h"
 
-#include "app/placeholderpage.h"
+#include "core/placeholderpage.h"
 
 gstcompliance::gstcompliance(QWidget *parent)
     : QWidget(parent)

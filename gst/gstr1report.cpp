@@ -1,6 +1,6 @@
 #include "gstr1report.h"
 
-#include "app/placeholderpage.h"
+#include "core/placeholderpage.h"
 
 GSTR1Report::GSTR1Report(QWidget *parent)
     : QWidget(parent)

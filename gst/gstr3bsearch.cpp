@@ -1,6 +1,6 @@
 #include "gstr3bsearch.h"
 
-#include "app/placeholderpage.h"
+#include "core/placeholderpage.h"
 
 Gstr3bSearch::Gstr3bSearch(QWidget *parent)
     : QWidget(parent)

@@ -1,6 +1,6 @@
 #include "gstreports.h"
 
-#include "app/placeholderpage.h"
+#include "core/placeholderpage.h"
 
 GstReports::GstReports(QWidget *parent)
     : QWidget(parent)

@@ -1,6 +1,6 @@
 #include "gstsalesreport.h"
 
-#include "app/placeholderpage.h"
+#include "core/placeholderpage.h"
 
 GstSalesReport::GstSalesReport(QWidget *parent)
     : QWidget(parent)

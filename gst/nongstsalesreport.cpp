@@ -1,6 +1,6 @@
 #include "nongstsalesreport.h"
 
-#include "app/placeholderpage.h"
+#include "core/placeholderpage.h"
 
 NonGstSalesReport::NonGstSalesReport(QWidget *parent)
     : QWidget(parent)

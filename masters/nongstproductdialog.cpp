@@ -1,6 +1,6 @@
 #include "nongstproductdialog.h"
 
-#include "app/businesscatalog.h"
+#include "masters/businesscatalog.h"
 #include "masters/productrecords.h"
 #include "masters/producttables.h"
 #include "masters/productvocabulary.h"

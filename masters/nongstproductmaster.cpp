@@ -1,6 +1,6 @@
 #include "nongstproductmaster.h"
 
-#include "masters/money.h"
+#include "books/money.h"
 #include "masters/nongstproductdialog.h"
 #include "masters/productlist.h"
 #include "masters/producttables.h"

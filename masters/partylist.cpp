@@ -1,10 +1,10 @@
 #include "partylist.h"
 
-#include "app/prompts.h"
-#include "masters/money.h"
+#include "core/prompts.h"
+#include "books/money.h"
 #include "masters/partyrecords.h"
-#include "masters/searchpattern.h"
-#include "masters/sortableitem.h"
+#include "core/searchpattern.h"
+#include "core/sortableitem.h"
 
 #include <QBrush>
 #include <QColor>

@@ -1,6 +1,6 @@
 #include "productdialog.h"
 
-#include "app/prompts.h"
+#include "core/prompts.h"
 #include "masters/productrecords.h"
 #include "masters/productsuggestions.h"
 #include "masters/producttables.h"

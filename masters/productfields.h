@@ -1,7 +1,7 @@
 #ifndef PRODUCTFIELDS_H
 #define PRODUCTFIELDS_H
 
-#include "app/prompts.h"
+#include "core/prompts.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,9 +1,9 @@
 #include "productlist.h"
 
-#include "app/prompts.h"
-#include "app/schema.h"
+#include "core/prompts.h"
+#include "core/schema.h"
 #include "masters/producttables.h"
-#include "masters/sortableitem.h"
+#include "core/sortableitem.h"
 
 #include <QDebug>
 #include <QHeaderView>

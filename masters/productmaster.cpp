@@ -1,6 +1,6 @@
 #include "productmaster.h"
 
-#include "masters/money.h"
+#include "books/money.h"
 #include "masters/productdialog.h"
 #include "masters/productlist.h"
 #include "masters/producttables.h"

@@ -1,6 +1,6 @@
 #include "productpage.h"
 
-#include "app/schema.h"
+#include "core/schema.h"
 #include "masters/productlist.h"
 #include "masters/producttables.h"
 

@@ -1,7 +1,7 @@
 #ifndef PRODUCTPAGE_H
 #define PRODUCTPAGE_H
 
-#include "app/prompts.h"
+#include "core/prompts.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "productrecords.h"
 
-#include "app/businesscatalog.h"
-#include "app/schema.h"
-#include "app/transaction.h"
+#include "masters/businesscatalog.h"
+#include "core/schema.h"
+#include "core/transaction.h"
 #include "masters/producttables.h"
 #include "masters/productvocabulary.h"
 

@@ -1,7 +1,7 @@
 #ifndef PRODUCTRECORDS_H
 #define PRODUCTRECORDS_H
 
-#include "app/prompts.h"
+#include "core/prompts.h"
 
 #include <QString>
 #include <QStringList>

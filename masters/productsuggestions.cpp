@@ -1,8 +1,8 @@
 #include "productsuggestions.h"
 
-#include "app/builtincatalog.h"
-#include "app/businesscatalog.h"
-#include "app/schema.h"
+#include "masters/builtincatalog.h"
+#include "masters/businesscatalog.h"
+#include "core/schema.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "producttables.h"
 
-#include "app/businesscatalog.h"
-#include "app/prompts.h"
-#include "app/schema.h"
+#include "masters/businesscatalog.h"
+#include "core/prompts.h"
+#include "core/schema.h"
 
 #include <QDebug>
 #include <QRegularExpression>
@@ -79,10 +79,6 @@ const QLatin1String kNonGstIndexes[] = {
     QLatin1String("CREATE INDEX IF NOT EXISTS idx_product_master_nongst_business_type ON product_master_nongst(business_type)"),
 };
 
-const auto kSelectBusinessType =
-    QLatin1String("SELECT business_type FROM company_profile WHERE id = 1 LIMIT 1");
-const auto kSelectCompanyName =
-    QLatin1String("SELECT company_name FROM company_profile WHERE id = 1 LIMIT 1");
 
 // The log texts and statements that differ between the two tables.
 struct TableTexts
@@ -181,26 +177,6 @@ void createIndexes(const QSqlDatabase &db, const TableTexts &t, const QLatin1Str
             qWarning().noquote() << t.context + QStringLiteral(": index creation failed:")
                                  << q.lastError().text();
     }
-}
-
-QString readProfileText(const QLatin1String &sql, bool logFailure)
-{
-    const QSqlDatabase db = appDatabase();
-    if (!db.isValid() || !db.isOpen()) {
-        if (logFailure)
-            qWarning().noquote() << "ProductMaster: Database unavailable while reading profile.";
-        return QString();
-    }
-    QSqlQuery q(db);
-    if (!q.exec(sql)) {
-        if (logFailure)
-            qWarning().noquote() << "ProductMaster: Unable to fetch Company Profile business type:"
-                                 << q.lastError().text();
-        return QString();
-    }
-    if (!q.next())
-        return QString();
-    return q.value(0).toString().trimmed();
 }
 
 constexpr qint64 kFirstCode = 1001;
@@ -322,16 +298,6 @@ bool ensureBusinessTypeColumn(const QString &table)
         return true;
     qWarning().noquote() << t->columnFailed << q.lastError().text();
     return false;
-}
-
-QString currentBusinessType()
-{
-    return readProfileText(kSelectBusinessType, true);
-}
-
-QString currentCompanyName()
-{
-    return readProfileText(kSelectCompanyName, false);
 }
 
 void linkUnassignedProducts(const QString &table, const QString &failureLogText)

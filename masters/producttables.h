@@ -1,6 +1,7 @@
 #ifndef PRODUCTTABLES_H
 #define PRODUCTTABLES_H
 
+#include "books/companyprofilestore.h"
 #include <QString>
 
 class QWidget;
@@ -23,10 +24,6 @@ bool ensureNonGstProductTable(QWidget *messageParent = nullptr);
 // False when the database is not open, the table is not a product table or
 // the column could not be added.
 bool ensureBusinessTypeColumn(const QString &table);
-
-// company_profile row 1, trimmed; empty when there is none.
-QString currentBusinessType();
-QString currentCompanyName();
 
 // Gives products without a business type the company's type, but only while
 // no product of the table carries one (an old file from before business

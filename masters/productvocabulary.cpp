@@ -1,6 +1,6 @@
 #include "productvocabulary.h"
 
-#include "app/builtincatalog.h"
+#include "masters/builtincatalog.h"
 
 #include <QList>
 #include <QRegularExpression>

@@ -1,9 +1,9 @@
 #include "suppliers.h"
 #include "ui_suppliers.h"
 
-#include "app/prompts.h"
-#include "app/schema.h"
-#include "masters/money.h"
+#include "core/prompts.h"
+#include "core/schema.h"
+#include "books/money.h"
 #include "masters/partylist.h"
 #include "masters/partyrecords.h"
 

@@ -1,6 +1,6 @@
 #include "aginganalysis.h"
 
-#include "app/placeholderpage.h"
+#include "core/placeholderpage.h"
 
 AgingAnalysis::AgingAnalysis(QWidget *parent)
     : QWidget(parent)

@@ -1,6 +1,6 @@
 #include "outstandingreport.h"
 
-#include "app/placeholderpage.h"
+#include "core/placeholderpage.h"
 
 OutstandingReport::OutstandingReport(QWidget *parent)
     : QWidget(parent)

@@ -1,6 +1,6 @@
 #include "partyledgerstatement.h"
 
-#include "app/placeholderpage.h"
+#include "core/placeholderpage.h"
 
 PartyLedgerStatement::PartyLedgerStatement(QWidget *parent)
     : QWidget(parent)

@@ -1,6 +1,6 @@
 #include "paymentrecord.h"
 
-#include "app/placeholderpage.h"
+#include "core/placeholderpage.h"
 
 PaymentRecord::PaymentRecord(QWidget *parent)
     : QWidget(parent)

@@ -1,6 +1,6 @@
 #include "addstaff.h"
 
-#include "app/placeholderpage.h"
+#include "core/placeholderpage.h"
 
 AddStaff::AddStaff(QWidget *parent)
     : QWidget(parent)

@@ -1,6 +1,6 @@
 #include "salaryhistory.h"
 
-#include "app/placeholderpage.h"
+#include "core/placeholderpage.h"
 
 SalaryHistory::SalaryHistory(QWidget *parent)
     : QWidget(parent)

@@ -1,6 +1,6 @@
 #include "salarystatement.h"
 
-#include "app/placeholderpage.h"
+#include "core/placeholderpage.h"
 
 SalaryStatement::SalaryStatement(QWidget *parent)
     : QWidget(parent)

@@ -1,6 +1,6 @@
 #include "staffadvances.h"
 
-#include "app/placeholderpage.h"
+#include "core/placeholderpage.h"
 
 StaffAdvances::StaffAdvances(QWidget *parent)
     : QWidget(parent)

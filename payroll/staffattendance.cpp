@@ -1,6 +1,6 @@
 #include "staffattendance.h"
 
-#include "app/placeholderpage.h"
+#include "core/placeholderpage.h"
 
 StaffAttendance::StaffAttendance(QWidget *parent)
     : QWidget(parent)

@@ -1,6 +1,6 @@
 #include "stafflist.h"
 
-#include "app/placeholderpage.h"
+#include "core/placeholderpage.h"
 
 StaffList::StaffList(QWidget *parent)
     : QWidget(parent)

@@ -1,7 +1,7 @@
 #include "debitnoteposting.h"
 
-#include "app/schema.h"
-#include "app/transaction.h"
+#include "core/schema.h"
+#include "core/transaction.h"
 
 #include <QDebug>
 #include <QSqlError>

@@ -1,11 +1,11 @@
 #include "purchaseentry.h"
 
-#include "app/clock.h"
-#include "app/pagewidgets.h"
-#include "app/prompts.h"
-#include "app/schema.h"
-#include "gst/gsthelpers.h"
-#include "masters/money.h"
+#include "core/clock.h"
+#include "core/pagewidgets.h"
+#include "core/prompts.h"
+#include "core/schema.h"
+#include "books/gsthelpers.h"
+#include "books/money.h"
 
 #include <QComboBox>
 #include <QDateEdit>

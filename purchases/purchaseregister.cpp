@@ -1,7 +1,7 @@
 #include "purchaseregister.h"
 
-#include "app/schema.h"
-#include "gst/gsthelpers.h"
+#include "core/schema.h"
+#include "books/gsthelpers.h"
 
 #include <QDebug>
 #include <QSqlError>

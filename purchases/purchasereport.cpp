@@ -1,10 +1,10 @@
 #include "purchasereport.h"
 
-#include "app/clock.h"
-#include "app/pagewidgets.h"
-#include "app/prompts.h"
-#include "app/schema.h"
-#include "purchases/csvexport.h"
+#include "core/clock.h"
+#include "core/pagewidgets.h"
+#include "core/prompts.h"
+#include "core/schema.h"
+#include "documents/csvexport.h"
 #include "purchases/purchaseregister.h"
 
 #include <QComboBox>

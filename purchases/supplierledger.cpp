@@ -1,6 +1,6 @@
 #include "supplierledger.h"
 
-#include "app/schema.h"
+#include "core/schema.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -59,11 +59,6 @@ QDate readStoredDate(const QString &text)
 }
 
 } // namespace
-
-int financialYearOf(const QDate &day)
-{
-    return day.month() >= 4 ? day.year() : day.year() - 1;
-}
 
 SupplierLog loadSupplierPurchaseLog(const QDate &start, const QDate &end)
 {

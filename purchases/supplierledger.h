@@ -5,9 +5,6 @@
 #include <QList>
 #include <QString>
 
-// The start year of the financial year (1 April to 31 March) that holds the day.
-int financialYearOf(const QDate &day);
-
 struct SupplierLogRow
 {
     int id = 0;

@@ -1,9 +1,10 @@
 #include "supplierpurchaselog.h"
 
-#include "app/clock.h"
-#include "app/pagewidgets.h"
-#include "app/prompts.h"
-#include "gst/gsthelpers.h"
+#include "books/financialyear.h"
+#include "core/clock.h"
+#include "core/pagewidgets.h"
+#include "core/prompts.h"
+#include "books/gsthelpers.h"
 #include "purchases/supplierledger.h"
 
 #include <QBrush>

@@ -1,10 +1,10 @@
 #include "creditnote.h"
 
-#include "app/clock.h"
-#include "app/pagewidgets.h"
-#include "app/prompts.h"
-#include "app/schema.h"
-#include "masters/money.h"
+#include "core/clock.h"
+#include "core/pagewidgets.h"
+#include "core/prompts.h"
+#include "core/schema.h"
+#include "books/money.h"
 #include "sales/creditnoteposting.h"
 #include "sales/saleshelpers.h"
 

@@ -1,9 +1,9 @@
 #include "creditnoteposting.h"
 
-#include "app/schema.h"
-#include "app/transaction.h"
+#include "core/schema.h"
+#include "core/transaction.h"
 #include "sales/gstsaleposting.h"
-#include "sales/saleshelpers.h"
+
 #include "sales/salesposting.h"
 
 #include <QDebug>

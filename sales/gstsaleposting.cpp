@@ -1,7 +1,7 @@
 #include "gstsaleposting.h"
 
-#include "app/schema.h"
-#include "app/transaction.h"
+#include "core/schema.h"
+#include "core/transaction.h"
 #include "sales/salesposting.h"
 
 #include <QRegularExpression>

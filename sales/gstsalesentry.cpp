@@ -1,7 +1,7 @@
 #include "gstsalesentry.h"
 
-#include "app/pagewidgets.h"
-#include "app/prompts.h"
+#include "core/pagewidgets.h"
+#include "core/prompts.h"
 #include "masters/producttables.h"
 #include "sales/gstsaleposting.h"
 #include "sales/newgstsaledialog.h"

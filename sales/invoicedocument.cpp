@@ -1,9 +1,9 @@
 #include "invoicedocument.h"
 
-#include "app/clock.h"
-#include "app/schema.h"
+#include "core/clock.h"
+#include "core/schema.h"
 #include "sales/amountinwords.h"
-#include "sales/saleshelpers.h"
+#include "documents/htmlescape.h"
 
 #include <QDate>
 #include <QDir>

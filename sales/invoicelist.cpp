@@ -1,12 +1,12 @@
 #include "invoicelist.h"
 
-#include "app/desktop.h"
-#include "app/pagewidgets.h"
-#include "app/prompts.h"
-#include "app/schema.h"
+#include "core/desktop.h"
+#include "core/pagewidgets.h"
+#include "core/prompts.h"
+#include "core/schema.h"
 #include "sales/invoicedocument.h"
 #include "sales/invoiceregistermodel.h"
-#include "sales/saleshelpers.h"
+#include "documents/whatsapp.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "invoiceregistermodel.h"
 
-#include "app/schema.h"
-#include "masters/money.h"
+#include "core/schema.h"
+#include "books/money.h"
 
 #include <QAbstractItemView>
 #include <QDebug>

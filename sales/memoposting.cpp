@@ -1,7 +1,7 @@
 #include "memoposting.h"
 
-#include "app/schema.h"
-#include "app/transaction.h"
+#include "core/schema.h"
+#include "core/transaction.h"
 #include "sales/saleshelpers.h"
 #include "sales/salesposting.h"
 

@@ -1,7 +1,7 @@
 #include "newgstsaledialog.h"
 
-#include "app/clock.h"
-#include "app/schema.h"
+#include "core/clock.h"
+#include "core/schema.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -1,9 +1,9 @@
 #include "nongstsalesentry.h"
 
-#include "app/clock.h"
-#include "app/pagewidgets.h"
-#include "app/prompts.h"
-#include "app/schema.h"
+#include "core/clock.h"
+#include "core/pagewidgets.h"
+#include "core/prompts.h"
+#include "core/schema.h"
 #include "masters/producttables.h"
 #include "sales/memoposting.h"
 #include "sales/salesposting.h"

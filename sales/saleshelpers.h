@@ -2,45 +2,11 @@
 #define SALESHELPERS_H
 
 #include <QString>
-#include <QStringList>
-#include <QUrl>
-
-// Text put into report or invoice HTML: ampersand, angle brackets and the
-// double quote become character references; the apostrophe stays.
-QString htmlEscape(const QString &text);
-
-// The first candidate column that the table has (names compared without
-// regard to case), spelled as in the list; empty when none or no table.
-QString firstExistingColumn(const QString &table, const QStringList &candidates);
 
 // A typed whole number (quantity); 0 when the text is none.
 int typedWholeNumber(const QString &text);
 
 // A typed rate or amount; 0 when the text is none or not finite.
 double typedAmount(const QString &text);
-
-// How a stored phone text is read for a click-to-chat link.
-enum WhatsAppNumberOption {
-    WhatsAppPlainDigits = 0,
-    // The invoice register: one leading "0" of a local number is dropped.
-    WhatsAppDropLeadingZero = 1,
-    // Decimal digits of any script are kept, not only 0-9.
-    WhatsAppAnyDecimalDigit = 2,
-};
-
-// The phone reduced to its digits; exactly ten digits get "91" in front,
-// more than ten are used as they are, fewer than ten are refused (empty).
-QString whatsAppNumber(const QString &phone, int options = WhatsAppPlainDigits);
-
-// Our click-to-chat address; "/<number>?text=<message>" follows it.
-QString whatsAppChatAddress();
-
-// The click-to-chat link for a number and a message (UTF-8, every byte but
-// the unreserved characters percent-encoded).
-QUrl whatsAppChatUrl(const QString &number, const QString &message);
-
-// Opens the chat link in the default browser through the desktop layer.
-// False when the browser could not be opened.
-bool openWhatsAppChat(const QString &number, const QString &message);
 
 #endif // SALESHELPERS_H

@@ -1,7 +1,7 @@
 #include "salesposting.h"
 
-#include "app/clock.h"
-#include "app/schema.h"
+#include "core/clock.h"
+#include "core/schema.h"
 
 #include <QDebug>
 #include <QSqlError>

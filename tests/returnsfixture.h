@@ -4,7 +4,7 @@
 // Helpers for the memo and credit note tests: the company record and
 // non-GST products, beside the customers and GST products of SalesFixture.
 
-#include "app/companyprofilestore.h"
+#include "app/companyprofilesave.h"
 #include "masters/producttables.h"
 #include "salesfixture.h"
 

@@ -1,7 +1,7 @@
 #include "app/backuprestore.h"
-#include "app/clock.h"
+#include "core/clock.h"
 #include "app/databasefiles.h"
-#include "app/schema.h"
+#include "core/schema.h"
 #include "support/testsupport.h"
 
 #include <QDir>

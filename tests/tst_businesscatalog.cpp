@@ -1,6 +1,6 @@
-#include "app/builtincatalog.h"
-#include "app/businesscatalog.h"
-#include "app/schema.h"
+#include "masters/builtincatalog.h"
+#include "masters/businesscatalog.h"
+#include "core/schema.h"
 #include "support/testsupport.h"
 
 #include <QtTest>

@@ -1,5 +1,5 @@
 #include "app/companyprofile.h"
-#include "app/schema.h"
+#include "core/schema.h"
 #include "support/testsupport.h"
 
 #include <QComboBox>

@@ -1,5 +1,5 @@
-#include "app/clock.h"
-#include "app/companyprofilestore.h"
+#include "core/clock.h"
+#include "app/companyprofilesave.h"
 #include "sales/gstsaleposting.h"
 #include "sales/invoicedocument.h"
 #include "sales/salesposting.h"

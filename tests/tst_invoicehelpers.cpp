@@ -1,5 +1,7 @@
 #include "sales/amountinwords.h"
-#include "sales/saleshelpers.h"
+#include "documents/htmlescape.h"
+#include "documents/whatsapp.h"
+#include "core/schema.h"
 #include "support/testsupport.h"
 
 #include <QtTest>

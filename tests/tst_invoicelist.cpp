@@ -1,9 +1,9 @@
-#include "app/clock.h"
-#include "masters/money.h"
+#include "core/clock.h"
+#include "books/money.h"
 #include "sales/invoicedocument.h"
 #include "sales/invoicelist.h"
 #include "sales/invoiceregistermodel.h"
-#include "sales/saleshelpers.h"
+#include "documents/whatsapp.h"
 #include "salesfixture.h"
 #include "support/testsupport.h"
 

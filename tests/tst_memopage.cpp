@@ -1,4 +1,4 @@
-#include "app/clock.h"
+#include "core/clock.h"
 #include "returnsfixture.h"
 #include "sales/nongstsalesentry.h"
 #include "support/testsupport.h"

@@ -1,4 +1,4 @@
-#include "app/clock.h"
+#include "core/clock.h"
 #include "returnsfixture.h"
 #include "sales/gstsaleposting.h"
 #include "sales/memoposting.h"

@@ -1,4 +1,4 @@
-#include "masters/money.h"
+#include "books/money.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "app/builtincatalog.h"
+#include "masters/builtincatalog.h"
 #include "masters/inventory.h"
 #include "masters/productmaster.h"
 #include "masters/productsuggestions.h"

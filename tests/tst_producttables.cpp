@@ -1,4 +1,4 @@
-#include "app/schema.h"
+#include "core/schema.h"
 #include "masters/producttables.h"
 #include "support/testsupport.h"
 

@@ -1,4 +1,4 @@
-#include "gst/gsthelpers.h"
+#include "books/gsthelpers.h"
 #include "purchasefixture.h"
 #include "purchases/purchaseposting.h"
 #include "support/testsupport.h"

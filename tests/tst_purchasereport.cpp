@@ -1,6 +1,6 @@
-#include "app/clock.h"
+#include "core/clock.h"
 #include "purchasefixture.h"
-#include "purchases/csvexport.h"
+#include "documents/csvexport.h"
 #include "purchases/purchasereport.h"
 #include "support/testsupport.h"
 

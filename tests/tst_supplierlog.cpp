@@ -1,4 +1,4 @@
-#include "app/clock.h"
+#include "core/clock.h"
 #include "purchasefixture.h"
 #include "purchases/debitnoteposting.h"
 #include "purchases/supplierledger.h"

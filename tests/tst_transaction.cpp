@@ -1,4 +1,4 @@
-#include "app/transaction.h"
+#include "core/transaction.h"
 #include "support/testsupport.h"
 
 #include <QSqlQuery>

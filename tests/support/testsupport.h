@@ -1,8 +1,8 @@
 #ifndef TESTSUPPORT_H
 #define TESTSUPPORT_H
 
-#include "app/desktop.h"
-#include "app/prompts.h"
+#include "core/desktop.h"
+#include "core/prompts.h"
 
 #include <QList>
 #include <QSqlDatabase>

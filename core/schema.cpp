@@ -57,3 +57,21 @@ bool ensureColumn(const QString &table, const QString &column, const QString &ty
                << "to table" << table << ":" << q.lastError().text();
     return false;
 }
+
+QString firstExistingColumn(const QString &table, const QStringList &candidates)
+{
+    if (!databaseAvailable() || candidates.isEmpty())
+        return QString();
+    // One read of the table's columns for the whole list.
+    QSqlQuery q(appDatabase());
+    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table)))
+        return QString();
+    QStringList present;
+    while (q.next())
+        present << q.value(1).toString().trimmed();
+    for (const QString &candidate : candidates) {
+        if (present.contains(candidate, Qt::CaseInsensitive))
+            return candidate;
+    }
+    return QString();
+}

@@ -1,31 +1,7 @@
-#ifndef COMPANYPROFILESTORE_H
-#define COMPANYPROFILESTORE_H
+#ifndef COMPANYPROFILESAVE_H
+#define COMPANYPROFILESAVE_H
 
-#include <QString>
-#include <QStringList>
-
-// The one company record (company_profile row id 1) and its upkeep, apart
-// from the page so that it can be driven without widgets.
-
-struct CompanyProfileRecord
-{
-    QString companyName;
-    QString ownerName;
-    QString gstin;
-    QString phone;
-    QString email;
-    QString address;
-    QString businessType;
-    QString taxSystem;
-    QString currencySymbol;
-};
-
-// The choices of the profile, in the order the combos show them.
-QStringList companyBusinessTypes();
-QStringList companyTaxSystems();
-QString defaultBusinessType(); // "Trading"
-QString defaultTaxSystem();    // "GST"
-QString defaultCurrencySymbol();
+#include "books/companyprofilestore.h"
 
 // company_profile with its later columns, then the two catalog tables.
 // Failures go to the debug log only.
@@ -33,10 +9,6 @@ void ensureCompanyProfileTables();
 
 // Adds business_type to the product tables that exist already.
 void ensureProductBusinessTypeColumns();
-
-enum class ProfileLoad { Loaded, Missing, Failed };
-// Row id 1 as stored (texts as they are; NULL reads empty).
-ProfileLoad loadCompanyProfile(CompanyProfileRecord *record);
 
 struct ProfileSaveResult
 {
@@ -57,4 +29,4 @@ struct ProfileSaveResult
 // message to show.
 ProfileSaveResult saveCompanyProfile(const CompanyProfileRecord &input);
 
-#endif // COMPANYPROFILESTORE_H
+#endif // COMPANYPROFILESAVE_H

@@ -1,8 +1,8 @@
 #include "businesscatalog.h"
 
-#include "app/builtincatalog.h"
-#include "app/schema.h"
-#include "app/transaction.h"
+#include "masters/builtincatalog.h"
+#include "core/schema.h"
+#include "core/transaction.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

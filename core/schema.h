@@ -3,6 +3,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 // The default connection as start-up opened it. Never opens a closed one:
 // only start-up opens the database.
@@ -18,5 +19,9 @@ bool columnExists(const QString &table, const QString &column);
 // lines read "<context> Added column ..." / "<context> Failed to add column ...".
 bool ensureColumn(const QString &table, const QString &column, const QString &type,
                   const QString &logContext = QStringLiteral("Schema:"));
+
+// The first candidate column that the table has (names compared without
+// regard to case), spelled as in the list; empty when none or no table.
+QString firstExistingColumn(const QString &table, const QStringList &candidates);
 
 #endif // SCHEMA_H

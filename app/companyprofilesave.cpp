@@ -1,8 +1,8 @@
-#include "companyprofilestore.h"
+#include "companyprofilesave.h"
 
-#include "app/businesscatalog.h"
-#include "app/schema.h"
-#include "app/transaction.h"
+#include "core/schema.h"
+#include "core/transaction.h"
+#include "masters/businesscatalog.h"
 #include "masters/producttables.h"
 
 #include <QDebug>
@@ -10,24 +10,6 @@
 #include <QSqlQuery>
 
 namespace {
-
-const QString kLogContext = QStringLiteral("CompanyProfile:");
-
-const auto kCreateProfile = QLatin1String(R"(CREATE TABLE IF NOT EXISTS company_profile (
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
-    company_name TEXT,
-    owner_name TEXT,
-    gstin TEXT,
-    phone TEXT,
-    email TEXT,
-    address TEXT,
-    business_type TEXT,
-    tax_system TEXT,
-    currency_symbol TEXT))");
-
-const auto kSelectProfile = QLatin1String(
-    "SELECT company_name, owner_name, gstin, phone, email, address, business_type, "
-    "tax_system, currency_symbol FROM company_profile WHERE id = 1 LIMIT 1");
 
 const auto kCountProfile = QLatin1String("SELECT COUNT(*) FROM company_profile WHERE id = 1");
 
@@ -42,70 +24,13 @@ const auto kInsertProfile = QLatin1String(
     "business_type, tax_system, currency_symbol) VALUES (1, :company_name, :owner_name, "
     ":gstin, :phone, :email, :address, :business_type, :tax_system, :currency_symbol)");
 
-void logNotOpen()
-{
-    qWarning() << "CompanyProfile: Database is not open.";
-}
-
 } // namespace
-
-QStringList companyBusinessTypes()
-{
-    return {QStringLiteral("Trading"),
-            QStringLiteral("Retailer"),
-            QStringLiteral("Wholesaler"),
-            QStringLiteral("Distributor"),
-            QStringLiteral("Software Reseller"),
-            QStringLiteral("Software Manufacturer"),
-            QStringLiteral("IT / Software Services"),
-            QStringLiteral("Service Provider"),
-            QStringLiteral("Product Manufacturer"),
-            QStringLiteral("Manufacturing"),
-            QStringLiteral("Fertilizer & Agro"),
-            QStringLiteral("Agriculture / Seeds"),
-            QStringLiteral("Grocery / Retail"),
-            QStringLiteral("Hardware & Electrical"),
-            QStringLiteral("Pharmacy / Medical"),
-            QStringLiteral("Electronics"),
-            QStringLiteral("Mobile & Computer"),
-            QStringLiteral("Garments / Fashion"),
-            QStringLiteral("Footwear"),
-            QStringLiteral("Furniture & Home"),
-            QStringLiteral("Automobile / Auto Parts"),
-            QStringLiteral("Stationery / Books"),
-            QStringLiteral("Restaurant / Food"),
-            QStringLiteral("Bakery / Confectionery"),
-            QStringLiteral("Beauty / Cosmetics"),
-            QStringLiteral("Construction / Building"),
-            QStringLiteral("Other")};
-}
-
-QStringList companyTaxSystems()
-{
-    return {QStringLiteral("GST"), QStringLiteral("Non-GST"), QStringLiteral("GST + Non-GST")};
-}
-
-QString defaultBusinessType() { return QStringLiteral("Trading"); }
-QString defaultTaxSystem() { return QStringLiteral("GST"); }
-QString defaultCurrencySymbol() { return QStringLiteral("\u20B9"); }
 
 void ensureCompanyProfileTables()
 {
-    QSqlDatabase db = appDatabase();
-    if (!db.isValid() || !db.isOpen()) {
-        logNotOpen();
+    if (!ensureCompanyProfileTable())
         return;
-    }
-    QSqlQuery q(db);
-    if (!q.exec(kCreateProfile)) {
-        qWarning() << "CompanyProfile: Failed to create company_profile:" << q.lastError().text();
-        return;
-    }
-    const QString table = QStringLiteral("company_profile");
-    ensureColumn(table, QStringLiteral("business_type"), QStringLiteral("TEXT"), kLogContext);
-    ensureColumn(table, QStringLiteral("tax_system"), QStringLiteral("TEXT"), kLogContext);
-    ensureColumn(table, QStringLiteral("currency_symbol"), QStringLiteral("TEXT"), kLogContext);
-
+    QSqlQuery q(appDatabase());
     if (!q.exec(catalogTableSql()))
         qWarning() << "CompanyProfile: Failed to create business_product_catalog:"
                    << q.lastError().text();
@@ -123,34 +48,6 @@ void ensureProductBusinessTypeColumns()
         if (tableExists(db, table))
             ensureBusinessTypeColumn(table);
     }
-}
-
-ProfileLoad loadCompanyProfile(CompanyProfileRecord *record)
-{
-    QSqlDatabase db = appDatabase();
-    if (!db.isValid() || !db.isOpen()) {
-        logNotOpen();
-        return ProfileLoad::Failed;
-    }
-    QSqlQuery q(db);
-    if (!q.prepare(kSelectProfile) || !q.exec()) {
-        qWarning() << "CompanyProfile: Failed to load profile:" << q.lastError().text();
-        return ProfileLoad::Failed;
-    }
-    if (!q.next())
-        return ProfileLoad::Missing;
-    if (record) {
-        record->companyName = q.value(0).toString();
-        record->ownerName = q.value(1).toString();
-        record->gstin = q.value(2).toString();
-        record->phone = q.value(3).toString();
-        record->email = q.value(4).toString();
-        record->address = q.value(5).toString();
-        record->businessType = q.value(6).toString();
-        record->taxSystem = q.value(7).toString();
-        record->currencySymbol = q.value(8).toString();
-    }
-    return ProfileLoad::Loaded;
 }
 
 ProfileSaveResult saveCompanyProfile(const CompanyProfileRecord &input)

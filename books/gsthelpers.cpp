@@ -1,6 +1,6 @@
 #include "gsthelpers.h"
 
-#include "app/schema.h"
+#include "core/schema.h"
 
 #include <QSqlQuery>
 #include <cmath>

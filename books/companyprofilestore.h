@@ -1,0 +1,42 @@
+#ifndef COMPANYPROFILESTORE_H
+#define COMPANYPROFILESTORE_H
+
+#include <QString>
+#include <QStringList>
+
+// The one company record (company_profile row id 1) and its upkeep, apart
+// from the page so that it can be driven without widgets.
+
+struct CompanyProfileRecord
+{
+    QString companyName;
+    QString ownerName;
+    QString gstin;
+    QString phone;
+    QString email;
+    QString address;
+    QString businessType;
+    QString taxSystem;
+    QString currencySymbol;
+};
+
+// The choices of the profile, in the order the combos show them.
+QStringList companyBusinessTypes();
+QStringList companyTaxSystems();
+QString defaultBusinessType(); // "Trading"
+QString defaultTaxSystem();    // "GST"
+QString defaultCurrencySymbol();
+
+// company_profile with its later columns; false when it could not be made.
+// Failures go to the debug log only.
+bool ensureCompanyProfileTable();
+
+enum class ProfileLoad { Loaded, Missing, Failed };
+// Row id 1 as stored (texts as they are; NULL reads empty).
+ProfileLoad loadCompanyProfile(CompanyProfileRecord *record);
+
+// The trimmed business type / company name of row id 1, empty when none.
+QString currentBusinessType();
+QString currentCompanyName();
+
+#endif // COMPANYPROFILESTORE_H

@@ -1,0 +1,13 @@
+#ifndef FINANCIALYEAR_H
+#define FINANCIALYEAR_H
+
+#include <QDate>
+
+// The start year of the financial year (1 April to 31 March) that holds the day.
+int financialYearOf(const QDate &day);
+
+// 1 April of that year and 31 March after it.
+QDate financialYearStart(const QDate &day);
+QDate financialYearEnd(const QDate &day);
+
+#endif // FINANCIALYEAR_H

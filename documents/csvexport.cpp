@@ -1,0 +1,109 @@
+#include "csvexport.h"
+
+#include "core/prompts.h"
+
+#include <QSaveFile>
+#include <QTableWidget>
+
+QString csvField(const QString &text)
+{
+    QString inner = text;
+    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+
+QString csvRow(const QStringList &cells)
+{
+    QStringList quoted;
+    quoted.reserve(cells.size());
+    for (const QString &cell : cells)
+        quoted << csvField(cell);
+    return quoted.join(QLatin1Char(','));
+}
+
+QStringList tableCsvLines(const QTableWidget *table)
+{
+    QStringList lines;
+    if (!table)
+        return lines;
+    const int columns = table->columnCount();
+    QStringList cells;
+    for (int c = 0; c < columns; ++c) {
+        const QTableWidgetItem *header = table->horizontalHeaderItem(c);
+        cells << (header ? header->text() : QString());
+    }
+    lines << csvRow(cells);
+    for (int r = 0; r < table->rowCount(); ++r) {
+        cells.clear();
+        for (int c = 0; c < columns; ++c) {
+            const QTableWidgetItem *item = table->item(r, c);
+            cells << (item ? item->data(Qt::DisplayRole).toString() : QString());
+        }
+        lines << csvRow(cells);
+    }
+    return lines;
+}
+
+bool writeCsvFile(const QString &path, const QStringList &lines, bool byteOrderMark,
+                  QString *errorText)
+{
+    QString text;
+    if (byteOrderMark)
+        text += QChar(0xFEFF);
+    for (const QString &line : lines) {
+        text += line;
+        text += QLatin1Char('\n');
+    }
+    const QByteArray bytes = text.toUtf8();
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        if (errorText)
+            *errorText = file.errorString();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        if (errorText)
+            *errorText = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (errorText)
+            *errorText = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+CsvExportOutcome exportCsv(QWidget *parent, const QTableWidget *table,
+                           const CsvExportSettings &settings, QString *writtenPath)
+{
+    if (!settings.emptyTitle.isEmpty() && (!table || table->rowCount() == 0)) {
+        Prompts::warning(parent, settings.emptyTitle, settings.emptyText);
+        return CsvExportOutcome::EmptyTable;
+    }
+
+    QString path = Prompts::getSaveFileName(parent, settings.caption, settings.proposedName,
+                                            settings.filter);
+    if (path.isEmpty())
+        return CsvExportOutcome::Cancelled;
+    if (settings.appendExtension && !path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
+        path += QStringLiteral(".csv");
+
+    QStringList lines = settings.linesBefore;
+    lines += tableCsvLines(table);
+    lines += settings.linesAfter;
+
+    QString error;
+    if (!writeCsvFile(path, lines, settings.byteOrderMark, &error)) {
+        Prompts::critical(parent, settings.failureTitle,
+                          settings.appendFileError ? settings.failureText + error
+                                                   : settings.failureText);
+        return CsvExportOutcome::Failed;
+    }
+    if (writtenPath)
+        *writtenPath = path;
+    Prompts::information(parent, settings.successTitle, settings.successText);
+    return CsvExportOutcome::Written;
+}

@@ -1,0 +1,6 @@
+#include "htmlescape.h"
+
+QString htmlEscape(const QString &text)
+{
+    return text.toHtmlEscaped();
+}

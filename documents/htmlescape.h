@@ -1,0 +1,10 @@
+#ifndef HTMLESCAPE_H
+#define HTMLESCAPE_H
+
+#include <QString>
+
+// Text put into report or invoice HTML: ampersand, angle brackets and the
+// double quote become character references; the apostrophe stays.
+QString htmlEscape(const QString &text);
+
+#endif // HTMLESCAPE_H

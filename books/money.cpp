@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace {
 const QString kRupeeSymbol = QStringLiteral("\u20B9 ");
 
@@ -40,4 +42,45 @@ QString displayGstin(const QString &gstin)
 {
     const QString text = gstin.trimmed().toUpper();
     return text.isEmpty() ? QStringLiteral("URD") : text;
+}
+
+qint64 toPaise(double amount)
+{
+    return static_cast<qint64>(std::llround(amount * 100.0));
+}
+
+double roundToPaise(double amount)
+{
+    const double rounded = static_cast<double>(toPaise(amount)) / 100.0;
+    return rounded == 0.0 ? 0.0 : rounded; // never -0.00
+}
+
+bool samePaise(double a, double b)
+{
+    return toPaise(a) == toPaise(b);
+}
+
+bool readAmount(const QString &text, double *value, const AmountRules &rules)
+{
+    // Digits with at most one decimal point and an optional exponent: no
+    // grouping, no blanks inside, no words the C library would also take.
+    static const QRegularExpression plain(
+        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]{1,3})?$"));
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || !plain.match(trimmed).hasMatch())
+        return false;
+    bool ok = false;
+    const double parsed = QLocale::c().toDouble(trimmed, &ok);
+    if (!ok || !std::isfinite(parsed) || std::fabs(parsed) >= kAmountLimit)
+        return false;
+    const double amount = roundToPaise(parsed);
+    if (std::fabs(amount) >= kAmountLimit)
+        return false;
+    if (amount < 0 && !rules.allowNegative)
+        return false;
+    if (amount == 0.0 && !rules.allowZero)
+        return false;
+    if (value)
+        *value = amount;
+    return true;
 }

@@ -2,6 +2,7 @@
 #define MONEY_H
 
 #include <QString>
+#include <QtGlobal>
 
 // "₹ " and the amount with Indian digit grouping and two decimals
 // ("₹ 1,23,456.50", "₹ -1,250.00").
@@ -15,5 +16,29 @@ bool isValidGstin(const QString &gstin);
 
 // The GSTIN trimmed and upper-cased, "URD" for an unregistered party.
 QString displayGstin(const QString &gstin);
+
+// The rules of one amount field for readAmount.
+struct AmountRules
+{
+    bool allowZero = false;     // 0.00 (after rounding) is an amount
+    bool allowNegative = false; // never for a price or a quantity
+};
+
+// Amounts of this size or more (₹ 100 crore) are refused as typing mistakes.
+constexpr double kAmountLimit = 1000000000.0;
+
+// The one reader of every amount a user types. Refuses empty text, anything
+// that is not a plain decimal number ("inf", "nan", "1,200", "1,5", "12 50"),
+// amounts of ₹ 100 crore or more and, unless the rules allow them, negatives
+// and zero; accepts the exponent form within range ("1e3"). What it accepts
+// is rounded to paise. False on refusal, leaving *value untouched.
+bool readAmount(const QString &text, double *value, const AmountRules &rules = {});
+
+// An amount rounded to paise, as a whole number of paise and back.
+qint64 toPaise(double amount);
+double roundToPaise(double amount);
+
+// Money compared in paise: equal when they round to the same paisa.
+bool samePaise(double a, double b);
 
 #endif // MONEY_H

@@ -1,10 +1,10 @@
 #include "debitnote.h"
 
-#include "app/clock.h"
-#include "app/pagewidgets.h"
-#include "app/prompts.h"
-#include "app/schema.h"
-#include "masters/money.h"
+#include "core/clock.h"
+#include "core/pagewidgets.h"
+#include "core/prompts.h"
+#include "core/schema.h"
+#include "books/money.h"
 #include "purchases/debitnoteposting.h"
 
 #include <QComboBox>

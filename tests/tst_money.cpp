@@ -1,4 +1,5 @@
 #include "books/money.h"
+#include "books/paymentmethods.h"
 
 #include <QtTest>
 
@@ -15,6 +16,10 @@ private slots:
     void gstinCheck();
     void gstinDisplay_data();
     void gstinDisplay();
+    void amountReader_data();
+    void amountReader();
+    void creditTest_data();
+    void creditTest();
 };
 
 static const QString R = QStringLiteral("\u20B9 ");
@@ -103,6 +108,81 @@ void MoneyTest::gstinDisplay()
     QFETCH(QString, gstin);
     QFETCH(QString, text);
     QCOMPARE(displayGstin(gstin), text);
+}
+
+void MoneyTest::amountReader_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("allowZero");
+    QTest::addColumn<bool>("allowNegative");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<double>("value");
+    QTest::newRow("plain") << "1250" << false << false << true << 1250.0;
+    QTest::newRow("blanks around") << " 1250.50 " << false << false << true << 1250.5;
+    QTest::newRow("rounds to paise") << "99.999" << false << false << true << 100.0;
+    QTest::newRow("half paisa up") << "0.125" << false << false << true << 0.13;
+    QTest::newRow("exponent") << "1e3" << false << false << true << 1000.0;
+    QTest::newRow("leading point") << ".5" << false << false << true << 0.5;
+    QTest::newRow("trailing point") << "5." << false << false << true << 5.0;
+    QTest::newRow("just below limit") << "999999999.99" << false << false << true << 999999999.99;
+    QTest::newRow("empty") << "" << true << true << false << 0.0;
+    QTest::newRow("blank") << "   " << true << true << false << 0.0;
+    QTest::newRow("word") << "abc" << true << true << false << 0.0;
+    QTest::newRow("inf") << "inf" << true << true << false << 0.0;
+    QTest::newRow("infinity") << "-Infinity" << true << true << false << 0.0;
+    QTest::newRow("nan") << "nan" << true << true << false << 0.0;
+    QTest::newRow("grouped") << "1,200" << true << true << false << 0.0;
+    QTest::newRow("decimal comma") << "1,5" << true << true << false << 0.0;
+    QTest::newRow("inner blank") << "12 50" << true << true << false << 0.0;
+    QTest::newRow("hex") << "0x10" << true << true << false << 0.0;
+    QTest::newRow("devanagari digits") << QString::fromUtf8("\u0967\u0968") << true << true << false << 0.0;
+    QTest::newRow("100 crore") << "1000000000" << true << true << false << 0.0;
+    QTest::newRow("huge exponent") << "1e308" << true << true << false << 0.0;
+    QTest::newRow("rounds up to limit") << "999999999.999" << true << true << false << 0.0;
+    QTest::newRow("zero refused") << "0" << false << false << false << 0.0;
+    QTest::newRow("rounds to zero refused") << "0.004" << false << false << false << 0.0;
+    QTest::newRow("zero allowed") << "0" << true << false << true << 0.0;
+    QTest::newRow("negative refused") << "-5" << true << false << false << 0.0;
+    QTest::newRow("negative allowed") << "-5.255" << false << true << true << -5.26;
+    QTest::newRow("negative zero is zero") << "-0.001" << true << false << true << 0.0;
+}
+
+void MoneyTest::amountReader()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, allowZero);
+    QFETCH(bool, allowNegative);
+    QFETCH(bool, accepted);
+    QFETCH(double, value);
+    AmountRules rules;
+    rules.allowZero = allowZero;
+    rules.allowNegative = allowNegative;
+    double read = -42.0;
+    QCOMPARE(readAmount(text, &read, rules), accepted);
+    if (accepted)
+        QCOMPARE(toPaise(read), toPaise(value));
+    else
+        QCOMPARE(read, -42.0);
+}
+
+void MoneyTest::creditTest_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<bool>("credit");
+    QTest::newRow("credit udhaar") << "Credit (Udhaar)" << true;
+    QTest::newRow("lower case") << "credit" << true;
+    QTest::newRow("cash") << "Cash" << false;
+    QTest::newRow("bank") << "Bank / UPI / Online" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("udhaar alone") << "Udhaar" << false;
+    QTest::newRow("due") << "Due" << false;
+}
+
+void MoneyTest::creditTest()
+{
+    QFETCH(QString, method);
+    QFETCH(bool, credit);
+    QCOMPARE(isCreditMethod(method), credit);
 }
 
 QTEST_APPLESS_MAIN(MoneyTest)

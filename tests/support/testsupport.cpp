@@ -192,3 +192,21 @@ bool RecordingDesktop::openUrl(const QUrl &url)
     opened.append(url);
     return succeed;
 }
+
+ScriptedPrinting::ScriptedPrinting()
+{
+    Printing::setHandler(this);
+}
+
+ScriptedPrinting::~ScriptedPrinting()
+{
+    Printing::setHandler(nullptr);
+}
+
+bool ScriptedPrinting::print(QWidget *, const Printing::Job &job)
+{
+    asked << job;
+    if (accept)
+        printed << job;
+    return accept;
+}

@@ -2,6 +2,7 @@
 #define TESTSUPPORT_H
 
 #include "core/desktop.h"
+#include "core/printing.h"
 #include "core/prompts.h"
 
 #include <QList>
@@ -104,6 +105,20 @@ public:
 
     QList<QUrl> opened;
     bool succeed = true;
+};
+
+// Answers the print dialog and keeps the jobs that were printed.
+class ScriptedPrinting : public Printing::Handler
+{
+public:
+    ScriptedPrinting();
+    ~ScriptedPrinting() override;
+
+    bool print(QWidget *parent, const Printing::Job &job) override;
+
+    bool accept = true;          // the dialog's answer
+    QList<Printing::Job> asked;  // every dialog shown
+    QList<Printing::Job> printed; // the jobs that went to the printer
 };
 
 #endif // TESTSUPPORT_H

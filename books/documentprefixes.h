@@ -1,0 +1,17 @@
+#ifndef DOCUMENTPREFIXES_H
+#define DOCUMENTPREFIXES_H
+
+#include <QString>
+
+// Sales documents share one sequence: "INV-" for a GST invoice, "MEMO-" for a
+// non-GST cash memo, each followed by the year, "-" and four digits.
+inline const QString kInvoicePrefix = QStringLiteral("INV-");
+inline const QString kMemoPrefix = QStringLiteral("MEMO-");
+inline const QString kReceiptPrefix = QStringLiteral("REC-");
+inline const QString kExpensePrefix = QStringLiteral("EXP-");
+
+// Prefix tests in any letter case, blanks around the number ignored.
+bool isInvoiceNumber(const QString &number);
+bool isMemoNumber(const QString &number);
+
+#endif // DOCUMENTPREFIXES_H

@@ -1,1 +1,0 @@
-#include "sales/invoicelist.h"

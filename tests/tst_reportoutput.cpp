@@ -1,0 +1,158 @@
+#include "documents/reportoutput.h"
+#include "support/testsupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class ReportOutputTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void suffixRule_data();
+    void suffixRule();
+    void pdfWrittenAndReported();
+    void pdfFailureNeverReportsSuccess();
+    void pdfCancelWritesNothing();
+    void excelIsTheHtmlReplacingAnOlderFile();
+    void excelFailure();
+    void printReachesThePrintLayer();
+
+private:
+    static Printing::Job job(const QString &html)
+    {
+        Printing::Job j;
+        j.html = html;
+        j.dialogTitle = QStringLiteral("Print Report");
+        j.orientation = QPageLayout::Landscape;
+        j.margins = QMarginsF(8, 8, 8, 8);
+        return j;
+    }
+    static FileOutput pdfOutput()
+    {
+        FileOutput o;
+        o.caption = QStringLiteral("Export as PDF");
+        o.defaultName = QStringLiteral("Report.pdf");
+        o.filter = QStringLiteral("PDF Files (*.pdf)");
+        o.successTitle = QStringLiteral("PDF Export");
+        o.successText = QStringLiteral("Report exported successfully.");
+        return o;
+    }
+};
+
+void ReportOutputTest::suffixRule_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("rule");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("unchanged") << "/x/report" << int(SuffixRule::Unchanged) << "/x/report";
+    QTest::newRow("appended") << "/x/report" << int(SuffixRule::Append) << "/x/report.pdf";
+    QTest::newRow("present") << "/x/report.pdf" << int(SuffixRule::Append) << "/x/report.pdf";
+    QTest::newRow("present upper case") << "/x/report.PDF" << int(SuffixRule::Append) << "/x/report.PDF";
+}
+
+void ReportOutputTest::suffixRule()
+{
+    QFETCH(QString, path);
+    QFETCH(int, rule);
+    QFETCH(QString, result);
+    QCOMPARE(applySuffix(path, SuffixRule(rule), QStringLiteral(".pdf")), result);
+}
+
+void ReportOutputTest::pdfWrittenAndReported()
+{
+    QTemporaryDir dir;
+    ScriptedPrompts prompts;
+    const QString path = dir.filePath(QStringLiteral("report"));
+    prompts.paths << path;
+    FileOutput out = pdfOutput();
+    out.suffixRule = SuffixRule::Append;
+    out.suffix = QStringLiteral(".pdf");
+    QCOMPARE(exportPdf(nullptr, job(QStringLiteral("<h1>\u20B9 1,250.00</h1>")), out),
+             OutputResult::Written);
+    QFile file(path + QStringLiteral(".pdf"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().startsWith("%PDF"));
+    QCOMPARE(prompts.count(Prompts::Kind::Information), 1);
+    QVERIFY(prompts.sawText(QStringLiteral("Report exported successfully.")));
+    // Only the PDF is left in the folder: the scratch file is gone.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+void ReportOutputTest::pdfFailureNeverReportsSuccess()
+{
+    QTemporaryDir dir;
+    ScriptedPrompts prompts;
+    prompts.paths << dir.filePath(QStringLiteral("missing/folder/report.pdf"));
+    QCOMPARE(exportPdf(nullptr, job(QStringLiteral("<p>x</p>")), pdfOutput()), OutputResult::Failed);
+    QCOMPARE(prompts.count(Prompts::Kind::Information), 0);
+    QCOMPARE(prompts.count(Prompts::Kind::Critical), 1);
+    QCOMPARE(prompts.last().title, QStringLiteral("PDF Export"));
+    QVERIFY(prompts.last().text.startsWith(QStringLiteral("Unable to create the PDF file:\n")));
+}
+
+void ReportOutputTest::pdfCancelWritesNothing()
+{
+    QTemporaryDir dir;
+    ScriptedPrompts prompts; // no path queued: the dialog is cancelled
+    QCOMPARE(exportPdf(nullptr, job(QStringLiteral("<p>x</p>")), pdfOutput()), OutputResult::Cancelled);
+    QCOMPARE(prompts.count(Prompts::Kind::SaveFile), 1);
+    QCOMPARE(prompts.count(Prompts::Kind::Information), 0);
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+void ReportOutputTest::excelIsTheHtmlReplacingAnOlderFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.xls"));
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(5000, 'x'));
+    }
+    ScriptedPrompts prompts;
+    prompts.paths << path;
+    FileOutput out;
+    out.successTitle = QStringLiteral("Excel Export");
+    out.successText = QStringLiteral("Done");
+    const QString html = QStringLiteral("<!DOCTYPE html><td>\u20B9 12.50</td>");
+    QCOMPARE(exportExcel(nullptr, html, out), OutputResult::Written);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), html.toUtf8());
+    QVERIFY(prompts.sawTitle(QStringLiteral("Excel Export")));
+}
+
+void ReportOutputTest::excelFailure()
+{
+    QTemporaryDir dir;
+    ScriptedPrompts prompts;
+    prompts.paths << dir.filePath(QStringLiteral("missing/report.xls"));
+    QCOMPARE(exportExcel(nullptr, QStringLiteral("<p/>"), FileOutput()), OutputResult::Failed);
+    QCOMPARE(prompts.last().kind, Prompts::Kind::Critical);
+    QCOMPARE(prompts.last().title, QStringLiteral("Excel Export"));
+    QVERIFY(prompts.last().text.startsWith(QStringLiteral("Unable to create the Excel file:\n")));
+}
+
+void ReportOutputTest::printReachesThePrintLayer()
+{
+    ScriptedPrinting printing;
+    QVERIFY(printReport(nullptr, job(QStringLiteral("<p>report</p>"))));
+    QCOMPARE(printing.printed.size(), 1);
+    const Printing::Job &seen = printing.printed.first();
+    QCOMPARE(seen.html, QStringLiteral("<p>report</p>"));
+    QCOMPARE(seen.pageSize, QPageSize::A4);
+    QCOMPARE(seen.orientation, QPageLayout::Landscape);
+    QCOMPARE(seen.margins, QMarginsF(8, 8, 8, 8));
+    QCOMPARE(seen.unit, QPageLayout::Millimeter);
+    QCOMPARE(seen.dialogTitle, QStringLiteral("Print Report"));
+
+    printing.accept = false;
+    QVERIFY(!printReport(nullptr, job(QStringLiteral("<p>again</p>"))));
+    QCOMPARE(printing.printed.size(), 1);
+    QCOMPARE(printing.asked.size(), 2);
+}
+
+QTEST_MAIN(ReportOutputTest)
+#include "tst_reportoutput.moc"

@@ -1,25 +1,67 @@
 #ifndef ORVIQ_BENCH_H
 #define ORVIQ_BENCH_H
 
+// How to add a case:
+//   static BenchRegistrar myCase(QStringLiteral("my-page"), [] {
+//       const PageTimes t = timePage([] { return new MyPage; },
+//                                    [](QWidget *w) { clickRefresh(w); });
+//       BenchTable::pageRow(QStringLiteral("My page"), t, timeSql(kMyPageSql));
+//       BenchTable::row(QStringLiteral("My page"), QStringLiteral("post a voucher"), postMs, sqlMs);
+//   });
+// Each case runs on its own copy of the ten-year book (bench/tenyearbook.h),
+// opened as the default connection after start-up's table and index steps,
+// with the clock fixed to the book's last day. `orviq_bench` runs every case
+// and prints one table; `orviq_bench NAME` runs the cases whose name holds NAME.
+
 #include <QString>
+#include <QVariantList>
 
 #include <functional>
 
-// A benchmark case: fills its own database (already open as the default
-// connection, core tables created) and reports what it timed.
+class QWidget;
+
 struct BenchCase
 {
     QString name;
     std::function<void()> run;
+    bool emptyBook = false;
 };
 
-// Registers a case at start-up; each case gets a fresh database file.
+// Registers a case at start-up; each case gets a fresh copy of the book, or
+// an empty book when emptyBook is set.
 struct BenchRegistrar
 {
-    BenchRegistrar(const QString &name, std::function<void()> run);
+    BenchRegistrar(const QString &name, std::function<void()> run, bool emptyBook = false);
 };
 
-// Prints one timing line: "<case>: <what> <ms> ms".
-void reportTiming(const QString &what, qint64 milliseconds);
+// Milliseconds of one page: built and first shown, refreshed, and shown
+// again after being hidden (a later visit). A negative figure was not timed.
+struct PageTimes
+{
+    double firstShow = -1;
+    double refresh = -1;
+    double laterVisit = -1;
+};
+
+// Builds the page (make), shows it and lets events run: first show. Then
+// refresh (when given) and a hide/show: later visit. The page is deleted.
+PageTimes timePage(const std::function<QWidget *()> &make,
+                   const std::function<void(QWidget *)> &refresh = {});
+
+// Milliseconds of a statement run directly on the book and every value of
+// every row read; the best of three runs.
+double timeSql(const QString &sql, const QVariantList &values = {});
+
+// Milliseconds a callable takes (events processed after it).
+double timeMs(const std::function<void()> &work);
+
+namespace BenchTable {
+// One line of the table: the page or action, what was timed, its time and
+// the time of its main SQL (ratio = pageMs / sqlMs).
+void row(const QString &page, const QString &what, double pageMs, double sqlMs = -1);
+// A page's first show, refresh and later visit against its main SQL (ratio
+// of the first show).
+void pageRow(const QString &page, const PageTimes &times, double sqlMs = -1);
+} // namespace BenchTable
 
 #endif // ORVIQ_BENCH_H

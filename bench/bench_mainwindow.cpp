@@ -2,16 +2,20 @@
 
 #include "app/mainwindow.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
+static void timeMainWindow(const QString &what)
+{
+    MainWindow *window = nullptr;
+    BenchTable::row(QStringLiteral("Main window"), what, timeMs([&window] {
+                        window = new MainWindow;
+                        window->show();
+                    }));
+    delete window;
+}
 
 static BenchRegistrar mainWindowCase(QStringLiteral("main-window"), [] {
-    QElapsedTimer timer;
-    timer.start();
-    {
-        MainWindow window;
-        window.show();
-        QApplication::processEvents();
-        reportTiming(QStringLiteral("window with every page on screen (empty book)"), timer.elapsed());
-    }
+    timeMainWindow(QStringLiteral("on screen (ten-year book)"));
 });
+
+static BenchRegistrar mainWindowEmptyCase(
+    QStringLiteral("main-window-empty"), [] { timeMainWindow(QStringLiteral("on screen (empty book)")); },
+    true);

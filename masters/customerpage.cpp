@@ -72,6 +72,11 @@ const PartyListTexts kListTexts{QStringLiteral("customer"),
 
 } // namespace
 
+QString customerListQuery()
+{
+    return QString::fromLatin1(kCustomerListSql).arg(QString());
+}
+
 CustomerPage::CustomerPage(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::CustomerPage)

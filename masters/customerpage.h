@@ -7,6 +7,9 @@ namespace Ui {
 class CustomerPage;
 }
 
+// The customer list query without a search.
+QString customerListQuery();
+
 // The customer register: list with live search, summary cards, add dialog.
 class CustomerPage : public QWidget
 {

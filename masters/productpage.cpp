@@ -67,6 +67,11 @@ void ProductPage::filterProducts()
     fillProductList(businessType);
 }
 
+QString ProductPage::listQuery() const
+{
+    return m_texts.listSql.arg(QString());
+}
+
 void ProductPage::fillProductList(const QString &businessType)
 {
     const QString search = m_search->text().trimmed();

@@ -37,6 +37,9 @@ class ProductPage : public QWidget
 public:
     ~ProductPage() override;
 
+    // The list query without a search; binds :business_type.
+    QString listQuery() const;
+
     // Opens the product dialog (0: a new product); true when it saved.
     bool openProductDialog(int productId);
 

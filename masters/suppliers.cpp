@@ -68,6 +68,11 @@ const PartyListTexts kListTexts{QStringLiteral("supplier"),
 
 } // namespace
 
+QString supplierListQuery()
+{
+    return QString::fromLatin1(kSupplierListSql).arg(QString());
+}
+
 Suppliers::Suppliers(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::Suppliers)

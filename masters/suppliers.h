@@ -7,6 +7,9 @@ namespace Ui {
 class Suppliers;
 }
 
+// The supplier list query without a search.
+QString supplierListQuery();
+
 // The supplier register: list with live search, summary cards, add dialog.
 class Suppliers : public QWidget
 {

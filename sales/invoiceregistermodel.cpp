@@ -46,6 +46,11 @@ InvoiceRegisterModel::InvoiceRegisterModel(QObject *parent)
 {
 }
 
+QString InvoiceRegisterModel::registerQuery()
+{
+    return QString::fromLatin1(kRegisterSql);
+}
+
 bool InvoiceRegisterModel::reload()
 {
     QVector<Row> rows;

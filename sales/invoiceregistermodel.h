@@ -19,6 +19,9 @@ public:
 
     explicit InvoiceRegisterModel(QObject *parent = nullptr);
 
+    // The register's one query (for timing it on its own).
+    static QString registerQuery();
+
     // Reloads every sales_ledgers row, newest first. False when the query
     // failed (the register is then empty).
     bool reload();

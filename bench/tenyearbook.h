@@ -1,0 +1,34 @@
+#ifndef TENYEARBOOK_H
+#define TENYEARBOOK_H
+
+#include <QDate>
+#include <QString>
+
+// The figures of a busy shop's ten years of books. The same seed gives the
+// same book on every run.
+namespace TenYearBook {
+
+constexpr int kSales = 100000;           // one line each; every fifth a memo
+constexpr int kBills = 20000;            // purchase vouchers
+constexpr int kLinesPerBill = 5;         // 100,000 purchase lines
+constexpr int kDebitNotes = 1000;
+constexpr int kCreditNotes = 2000;
+constexpr int kReceipts = 14000;         // customer receipts
+constexpr int kSupplierPayments = 10000;
+constexpr int kExpenses = 4000;          // logbook only; 28,000 logbook rows in all
+constexpr int kCustomers = 2000;
+constexpr int kSuppliers = 300;
+constexpr int kGstProducts = 20000;
+constexpr int kNonGstProducts = 2000;
+
+inline QDate firstDay() { return QDate(2016, 4, 1); }
+inline QDate lastDay() { return QDate(2026, 3, 31); } // the bench's today
+inline QString businessType() { return QStringLiteral("Grocery / Retail"); }
+
+// Writes the book into a new file at `path` through its own connection,
+// using the program's table creation. False with the reason on failure.
+bool build(const QString &path, QString *failure);
+
+} // namespace TenYearBook
+
+#endif // TENYEARBOOK_H

@@ -4,7 +4,7 @@
 // How to add a case:
 //   static BenchRegistrar myCase(QStringLiteral("my-page"), [] {
 //       const PageTimes t = timePage([] { return new MyPage; },
-//                                    [](QWidget *w) { clickRefresh(w); });
+//                                    clickButton("btnRefresh"));
 //       BenchTable::pageRow(QStringLiteral("My page"), t, timeSql(kMyPageSql));
 //       BenchTable::row(QStringLiteral("My page"), QStringLiteral("post a voucher"), postMs, sqlMs);
 //   });
@@ -47,6 +47,9 @@ struct PageTimes
 // refresh (when given) and a hide/show: later visit. The page is deleted.
 PageTimes timePage(const std::function<QWidget *()> &make,
                    const std::function<void(QWidget *)> &refresh = {});
+
+// A refresh step for timePage: clicks the page's button of that object name.
+std::function<void(QWidget *)> clickButton(const char *objectName);
 
 // Milliseconds of a statement run directly on the book and every value of
 // every row read; the best of three runs.

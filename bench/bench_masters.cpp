@@ -1,5 +1,4 @@
 #include "bench.h"
-#include "bench_clickhelpers.h"
 
 #include "books/companyprofilestore.h"
 #include "masters/businesscatalog.h"

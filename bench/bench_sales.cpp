@@ -1,5 +1,4 @@
 #include "bench.h"
-#include "bench_clickhelpers.h"
 #include "tenyearbook.h"
 
 #include "books/documentprefixes.h"

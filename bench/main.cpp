@@ -8,6 +8,7 @@
 #include "core/clock.h"
 #include "core/schema.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -120,6 +121,16 @@ PageTimes timePage(const std::function<QWidget *()> &make, const std::function<v
     delete page;
     QApplication::processEvents();
     return t;
+}
+
+std::function<void(QWidget *)> clickButton(const char *objectName)
+{
+    return [objectName](QWidget *page) {
+        if (auto *b = page->findChild<QAbstractButton *>(QLatin1String(objectName)))
+            b->click();
+        else
+            err() << "No button " << objectName << " in " << g_current << Qt::endl;
+    };
 }
 
 double timeSql(const QString &sql, const QVariantList &values)

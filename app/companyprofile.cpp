@@ -254,7 +254,7 @@ void CompanyProfile::buildForm()
 
 void CompanyProfile::buildCatalogEditor(QWidget *card)
 {
-    auto *box = new QGroupBox(QStringLiteral("Business Product Catalog & Units"), card);
+    auto *box = new QGroupBox(QStringLiteral("Business Product Catalog && Units"), card);
     box->setObjectName(QStringLiteral("businessProductCatalogBox"));
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(14, 18, 14, 14);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QUuid>
@@ -14,6 +15,10 @@
 namespace {
 
 const QByteArray kSqliteHeader("SQLite format 3\0", 16);
+
+const char *const kTableNamesSql = R"(
+SELECT name FROM sqlite_master WHERE type = 'table'
+)";
 
 QString defaultConnectionName()
 {
@@ -65,6 +70,22 @@ bool writeSafetyCopy(const QString &database, const QString &safetyPath)
     if (QFileInfo::exists(safetyPath))
         return false;
     return copyFileCompletely(database, safetyPath);
+}
+
+bool hasCoreTables(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QString::fromLatin1(kTableNamesSql)))
+        return false;
+    QSet<QString> present;
+    while (q.next())
+        present.insert(q.value(0).toString().toLower());
+    const QStringList required = coreTableNames();
+    for (const QString &table : required) {
+        if (!present.contains(table))
+            return false;
+    }
+    return true;
 }
 
 void removeSideFiles(const QString &database)
@@ -137,6 +158,10 @@ bool isValidDatabaseBackup(const QString &path)
             if (q.exec(QStringLiteral("PRAGMA quick_check")) && q.next())
                 ok = q.value(0).toString() == QLatin1String("ok") && !q.next();
             q.finish();
+            // Another program's database is healthy too: only a file that
+            // holds every core table can be the company's books.
+            if (ok)
+                ok = hasCoreTables(db);
             db.close();
         }
     }

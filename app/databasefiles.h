@@ -17,8 +17,8 @@ QString backupTimestamp();
 // same canonical path (links, "..", other spellings).
 bool isSameFile(const QString &a, const QString &b);
 
-// An SQLite file that passes "PRAGMA quick_check", checked read-only on a
-// connection of its own that is removed again.
+// An SQLite file that passes "PRAGMA quick_check" and holds the eight core
+// tables, checked read-only on a connection of its own that is removed again.
 bool isValidDatabaseBackup(const QString &path);
 
 // "PRAGMA wal_checkpoint(TRUNCATE)" on the default connection when it is

@@ -8,6 +8,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QIcon>
+#include <QLockFile>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -25,47 +26,68 @@ namespace {
 
 struct CoreTable
 {
+    const char *name;
     const char *sql;
     const char *errorContext;
 };
 
 const CoreTable kCoreTables[] = {
-    {R"(CREATE TABLE IF NOT EXISTS suppliers (
+    {"suppliers",
+     R"(CREATE TABLE IF NOT EXISTS suppliers (
         id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, phone TEXT, gstin TEXT,
         email TEXT, opening_bal REAL, address TEXT))",
      "Suppliers table error:"},
-    {R"(CREATE TABLE IF NOT EXISTS customers (
+    {"customers",
+     R"(CREATE TABLE IF NOT EXISTS customers (
         id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, customer_type TEXT, phone TEXT,
         gstin TEXT, state TEXT, address TEXT, opening_balance REAL))",
      "Customers table error:"},
-    {R"(CREATE TABLE IF NOT EXISTS purchase_ledgers (
+    {"purchase_ledgers",
+     R"(CREATE TABLE IF NOT EXISTS purchase_ledgers (
         id INTEGER PRIMARY KEY AUTOINCREMENT, invoice_no TEXT, supplier_id INTEGER,
         total_amount REAL, date TEXT, payment_method TEXT))",
      "Purchase Ledgers error:"},
-    {R"(CREATE TABLE IF NOT EXISTS inventory_stocks (
+    {"inventory_stocks",
+     R"(CREATE TABLE IF NOT EXISTS inventory_stocks (
         id INTEGER PRIMARY KEY AUTOINCREMENT, product_name TEXT UNIQUE, brand_name TEXT,
         category TEXT, sku TEXT, hsn TEXT, tax_rate TEXT, purchase_price REAL,
         selling_price REAL, current_stock INTEGER))",
      "Inventory Stocks error:"},
-    {R"(CREATE TABLE IF NOT EXISTS company_settings (
+    {"company_settings",
+     R"(CREATE TABLE IF NOT EXISTS company_settings (
         id INTEGER PRIMARY KEY, company_name TEXT, gstin TEXT, address TEXT,
         logo_path TEXT, signature_path TEXT))",
      "Company Settings error:"},
-    {R"(CREATE TABLE IF NOT EXISTS sales_ledgers (
+    {"sales_ledgers",
+     R"(CREATE TABLE IF NOT EXISTS sales_ledgers (
         id INTEGER PRIMARY KEY AUTOINCREMENT, invoice_no TEXT, customer_id INTEGER,
         total_amount REAL, date TEXT, payment_method TEXT))",
      "Sales Ledgers error:"},
-    {R"(CREATE TABLE IF NOT EXISTS payment_records (
+    {"payment_records",
+     R"(CREATE TABLE IF NOT EXISTS payment_records (
         id INTEGER PRIMARY KEY AUTOINCREMENT, date TEXT, party_id INTEGER, party_type TEXT,
         amount REAL, payment_mode TEXT, remarks TEXT))",
      "Payment Records error:"},
-    {R"(CREATE TABLE IF NOT EXISTS invoice_items_history (
+    {"invoice_items_history",
+     R"(CREATE TABLE IF NOT EXISTS invoice_items_history (
         id INTEGER PRIMARY KEY AUTOINCREMENT, invoice_no TEXT, product_name TEXT,
         category TEXT, hsn TEXT, qty INTEGER, rate REAL, total_amount REAL))",
      "Invoice Items History error:"},
 };
 
+const char *const kSchemaProbeSql = R"(
+SELECT COUNT(*) FROM sqlite_master
+)";
+
 } // namespace
+
+QStringList coreTableNames()
+{
+    QStringList names;
+    for (const CoreTable &t : kCoreTables)
+        names << QString::fromLatin1(t.name);
+    return names;
+}
 
 QString databaseFilePath()
 {
@@ -78,14 +100,31 @@ QString databaseOpenFailureText(const QString &path, const QString &driverError)
            + QDir::toNativeSeparators(path) + QStringLiteral("\n\nError:\n") + driverError;
 }
 
+QString databaseLockPath(const QString &databasePath)
+{
+    return databasePath + QStringLiteral(".lock");
+}
+
 bool openDefaultDatabase(const QString &path, QString *failureText)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
     db.setDatabaseName(path);
-    if (db.open())
-        return true;
+    QString error;
+    if (!db.open()) {
+        error = db.lastError().text();
+    } else {
+        // SQLite opens any file lazily; reading the schema is what tells a
+        // damaged file (or someone else's bytes) from the books, and it
+        // writes nothing.
+        QSqlQuery probe(db);
+        if (probe.exec(QString::fromLatin1(kSchemaProbeSql)) && probe.next())
+            return true;
+        error = probe.lastError().text();
+        probe.finish();
+        db.close();
+    }
     if (failureText)
-        *failureText = databaseOpenFailureText(path, db.lastError().text());
+        *failureText = databaseOpenFailureText(path, error);
     return false;
 }
 
@@ -127,6 +166,16 @@ int runApplication(QApplication &app, const QString &databasePath)
 {
     initOrviqResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/new/prefix1/logo.ico")));
+
+    // Two copies on one file would draw the same document numbers: the
+    // second one leaves before it touches the database.
+    QLockFile lock(databaseLockPath(databasePath));
+    lock.setStaleLockTime(0); // held for the whole run; only a dead holder frees it
+    if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError) {
+        Prompts::critical(nullptr, QStringLiteral("Orvi-Q Already Running"),
+                          QStringLiteral("Orvi-Q is already running with this database."));
+        return -1;
+    }
 
     QString failure;
     if (!openDefaultDatabase(databasePath, &failure)) {

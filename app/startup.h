@@ -3,6 +3,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 class QApplication;
 
@@ -12,17 +13,23 @@ void initOrviqResources();
 // "orviq_core.db" in the executable's folder.
 QString databaseFilePath();
 
-// Opens `path` as the default connection; on failure fills the message that
-// the critical box shows.
+// The lock file held beside the database while the program runs.
+QString databaseLockPath(const QString &databasePath);
+
+// Opens `path` as the default connection and reads its schema once; on
+// failure (a file that is not an SQLite database included) the connection is
+// closed again and the message that the critical box shows is filled.
 bool openDefaultDatabase(const QString &path, QString *failureText);
 QString databaseOpenFailureText(const QString &path, const QString &driverError);
 
 // The eight shared tables, then the indexes that later joins and filters use.
+QStringList coreTableNames();
 void createCoreTables(QSqlDatabase db);
 void createCoreIndexes(QSqlDatabase db);
 
-// Opens the database, builds the window and runs the event loop; -1 when the
-// database cannot be opened.
+// Takes the database's lock file, opens the database, builds the window and
+// runs the event loop; -1 when another copy holds the lock or the database
+// cannot be opened, with nothing written.
 int runApplication(QApplication &app, const QString &databasePath);
 
 #endif // STARTUP_H

@@ -123,24 +123,28 @@ ProfileLoad loadCompanyProfile(CompanyProfileRecord *record)
 
 namespace {
 
+const char *const kGstProfileReadContext =
+    "ProductMaster: Unable to fetch Company Profile business type:";
+
 const auto kSelectBusinessType =
     QLatin1String("SELECT business_type FROM company_profile WHERE id = 1 LIMIT 1");
 const auto kSelectCompanyName =
     QLatin1String("SELECT company_name FROM company_profile WHERE id = 1 LIMIT 1");
 
-QString readProfileText(const QLatin1String &sql, bool logFailure)
+// failureContext: what a failed read is logged under; empty logs nothing.
+// Only the GST product page's read logs a closed connection as well.
+QString readProfileText(const QLatin1String &sql, const QString &failureContext)
 {
     const QSqlDatabase db = appDatabase();
     if (!db.isValid() || !db.isOpen()) {
-        if (logFailure)
+        if (failureContext == QLatin1String(kGstProfileReadContext))
             qWarning().noquote() << "ProductMaster: Database unavailable while reading profile.";
         return QString();
     }
     QSqlQuery q(db);
     if (!q.exec(sql)) {
-        if (logFailure)
-            qWarning().noquote() << "ProductMaster: Unable to fetch Company Profile business type:"
-                                 << q.lastError().text();
+        if (!failureContext.isEmpty())
+            qWarning().noquote() << failureContext << q.lastError().text();
         return QString();
     }
     if (!q.next())
@@ -150,12 +154,19 @@ QString readProfileText(const QLatin1String &sql, bool logFailure)
 
 } // namespace
 
-QString currentBusinessType()
+QString currentBusinessType(const QString &failureContext)
 {
-    return readProfileText(kSelectBusinessType, true);
+    return readProfileText(kSelectBusinessType,
+                           failureContext.isEmpty() ? QLatin1String(kGstProfileReadContext)
+                                                    : failureContext);
 }
 
 QString currentCompanyName()
 {
-    return readProfileText(kSelectCompanyName, false);
+    return readProfileText(kSelectCompanyName, QString());
+}
+
+QString nonGstProfileReadContext()
+{
+    return QStringLiteral("NonGstProductMaster: Unable to read Company Profile:");
 }

@@ -36,7 +36,13 @@ enum class ProfileLoad { Loaded, Missing, Failed };
 ProfileLoad loadCompanyProfile(CompanyProfileRecord *record);
 
 // The trimmed business type / company name of row id 1, empty when none.
-QString currentBusinessType();
+// A failed read of the business type is logged under failureContext, by
+// default the GST product page's text (which alone also logs a closed
+// connection).
+QString currentBusinessType(const QString &failureContext = QString());
 QString currentCompanyName();
+
+// The non-GST product page's context for a failed read of the business type.
+QString nonGstProfileReadContext();
 
 #endif // COMPANYPROFILESTORE_H

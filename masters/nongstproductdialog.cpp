@@ -7,7 +7,6 @@
 
 #include <QComboBox>
 #include <QCompleter>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,12 +23,10 @@ QLabel#dialogTitle { color: #0f172a; font-size: 18px; font-weight: 700; }
 QLabel#dialogSubtitle { color: #64748b; font-size: 12px; }
 QLabel#profileBusiness { background: #eff6ff; color: #1d4ed8; border: 1px solid #bfdbfe;
     border-radius: 8px; padding: 9px 12px; font-weight: 600; }
-QLineEdit, QComboBox, QDoubleSpinBox { min-height: 38px; border: 1px solid #cbd5e1;
+QLineEdit, QComboBox { min-height: 38px; border: 1px solid #cbd5e1;
     border-radius: 8px; padding: 0 10px; background: #ffffff; color: #0f172a; font-size: 13px; }
-QLineEdit:focus, QComboBox:focus, QDoubleSpinBox:focus { border-color: #2563eb; }
+QLineEdit:focus, QComboBox:focus { border-color: #2563eb; }
 QComboBox::drop-down { border: none; width: 28px; }
-QDoubleSpinBox::up-button, QDoubleSpinBox::down-button { width: 22px; border: none;
-    background: transparent; }
 QPushButton { min-height: 38px; border-radius: 8px; padding: 0 18px; font-weight: 600; }
 QPushButton#saveButton { background: #2563eb; color: #ffffff; border: none; min-width: 125px; }
 QPushButton#saveButton:hover { background: #1d4ed8; }
@@ -78,7 +75,7 @@ NonGstProductDialog::NonGstProductDialog(int productId, const QString &businessT
         m_category->setEditText(QStringLiteral("General"));
         m_brand->setCurrentIndex(m_brand->count() > 0 ? 0 : -1);
         m_unit->setCurrentIndex(0);
-        m_numbers.minStockAlert.box->setValue(5);
+        m_numbers.minStockAlert.edit->setText(QStringLiteral("5.00"));
         m_status->setCurrentIndex(0);
     }
 }
@@ -224,11 +221,12 @@ bool NonGstProductDialog::loadProduct()
 void NonGstProductDialog::saveProduct()
 {
     ProductRecord p;
-    p.businessType = currentBusinessType();
+    p.businessType = productBusinessType(kNonGstProductTable);
     // A new product takes the code free at the moment of saving.
     if (!isEditing() && !p.businessType.isEmpty())
         m_code->setText(nextProductCode(kNonGstProductTable));
-    readSharedFields(&p);
+    if (!readSharedFields(&p))
+        return;
 
     const ProductSaveResult result = saveNonGstProduct(p, m_productId);
     finishProductSave(this, result, m_code, m_name, false);

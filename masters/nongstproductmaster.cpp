@@ -2,6 +2,7 @@
 
 #include "books/money.h"
 #include "masters/nongstproductdialog.h"
+#include "masters/productfields.h"
 #include "masters/productlist.h"
 #include "masters/producttables.h"
 
@@ -194,6 +195,16 @@ void NonGstProductMaster::setupTable()
     setupProductTable(m_table, headers, kTableStyle);
     m_table->setFocusPolicy(Qt::StrongFocus);
     m_table->verticalHeader()->setDefaultSectionSize(44);
+}
+
+void NonGstProductMaster::showEvent(QShowEvent *event)
+{
+    ProductPage::showEvent(event);
+    // A profile saved since the last visit shows here too.
+    const QString businessType = productBusinessType(kNonGstProductTable);
+    m_businessProfile->setText(businessType.isEmpty()
+                                   ? QStringLiteral("Business Profile: Not set")
+                                   : productProfileText(businessType, currentCompanyName()));
 }
 
 bool NonGstProductMaster::ensureTable()

@@ -14,6 +14,8 @@ public:
     ~NonGstProductMaster() override;
 
 protected:
+    // The list as ProductPage fills it, and the header's business profile.
+    void showEvent(QShowEvent *event) override;
     bool ensureTable() override;
     void fillRow(int row, const QSqlQuery &q) override;
     bool execProductDialog(int productId, const QString &businessType,

@@ -8,7 +8,6 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include <cmath>
 #include <functional>
 
 namespace {
@@ -46,17 +45,12 @@ PartySaveResult databaseFailure(const QString &text)
     return r;
 }
 
-// A plain number: "." as decimal point, no grouping. Not-a-number and
-// infinity would poison every total the balance later enters, so they count as
-// not converted.
+// The strict amount reader: "." as decimal point, no grouping, nothing of
+// ₹ 100 crore or more, rounded to paise. A balance may be 0 or, for an
+// advance, negative.
 bool parseBalance(const QString &text, double *value)
 {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return false;
-    *value = v;
-    return true;
+    return readAmount(text, value, AmountRules{true, true});
 }
 
 // The checks every party passes after its required fields: a balance that

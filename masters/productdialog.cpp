@@ -6,7 +6,6 @@
 #include "masters/producttables.h"
 
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -24,10 +23,10 @@ QLabel#dialogTitle { font-size: 18px; font-weight: 700; color: #0f172a; }
 QLabel#dialogSubtitle { font-size: 12px; color: #64748b; }
 QLabel#profileBusinessLabel { background: #eff6ff; color: #1d4ed8; font-weight: 600;
     border: 1px solid #bfdbfe; border-radius: 8px; padding: 8px 12px; }
-QLineEdit, QComboBox, QDoubleSpinBox { min-height: 38px; border: 1px solid #cbd5e1;
+QLineEdit, QComboBox { min-height: 38px; border: 1px solid #cbd5e1;
     border-radius: 8px; padding: 0 10px; background: #ffffff; color: #0f172a; font-size: 13px; }
-QLineEdit:hover, QComboBox:hover, QDoubleSpinBox:hover { border-color: #94a3b8; }
-QLineEdit:focus, QComboBox:focus, QDoubleSpinBox:focus { border-color: #2563eb; }
+QLineEdit:hover, QComboBox:hover { border-color: #94a3b8; }
+QLineEdit:focus, QComboBox:focus { border-color: #2563eb; }
 QLineEdit[readOnly="true"] { background: #f8fafc; color: #1d4ed8; font-weight: 600; }
 QComboBox { padding-right: 36px; }
 QComboBox::drop-down { width: 32px; border: none; }
@@ -220,7 +219,8 @@ void ProductDialog::saveProduct()
     // A new product takes the code free at the moment of saving.
     if (!isEditing())
         m_code->setText(nextProductCode(kGstProductTable));
-    readSharedFields(&p);
+    if (!readSharedFields(&p))
+        return;
     p.hsnCode = m_hsn->text();
     p.gstRate = selectedGstRate(m_gstRate);
     p.taxType = m_taxType->currentText();

@@ -14,13 +14,23 @@ ProductDialogBase::ProductDialogBase(int productId, const QString &businessType,
 
 ProductDialogBase::~ProductDialogBase() = default;
 
-void ProductDialogBase::readSharedFields(ProductRecord *product) const
+bool ProductDialogBase::readSharedFields(ProductRecord *product)
 {
     product->code = m_code->text();
     product->name = m_name->currentText();
     product->category = m_category->currentText();
     product->brand = m_brand->currentText();
     product->uom = m_unit->currentText();
-    m_numbers.store(product);
     product->status = m_status->currentText();
+    QString refusal;
+    QLineEdit *refused = nullptr;
+    if (!m_numbers.store(product, &refusal, &refused)) {
+        showProductMessage(this, Prompts::Kind::Warning, QStringLiteral("Validation"), refusal);
+        if (refused) {
+            refused->setFocus();
+            refused->selectAll();
+        }
+        return false;
+    }
+    return true;
 }

@@ -33,7 +33,9 @@ protected:
     ProductDialogBase(int productId, const QString &businessType, QWidget *parent);
 
     // Code, name, category, brand, unit, prices, stock and status as shown.
-    void readSharedFields(ProductRecord *product) const;
+    // False, after its message with the focus on the field, when a price or
+    // stock figure is no valid amount.
+    bool readSharedFields(ProductRecord *product);
 
     int m_productId = 0;
     QString m_businessType;

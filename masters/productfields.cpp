@@ -1,70 +1,82 @@
 #include "productfields.h"
 
+#include "books/money.h"
 #include "masters/productrecords.h"
 
 #include <QComboBox>
 #include <QDialog>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtMath>
 
-namespace {
-constexpr double kLargestAmount = 999999999.99;
+#include <utility>
 
-QDoubleSpinBox *newNumberField(const QString &objectName, double minimum, QWidget *parent)
-{
-    auto *box = new QDoubleSpinBox(parent);
-    box->setObjectName(objectName);
-    box->setDecimals(2);
-    box->setRange(minimum, kLargestAmount);
-    return box;
-}
+namespace {
+// What a product's price or stock field takes.
+constexpr AmountRules kProductAmountRules{true, false};
 } // namespace
 
-void KeptNumber::load(double stored)
+void ProductAmountField::load(double stored)
 {
     m_stored = stored;
-    box->setValue(stored);
-    m_shown = box->value();
+    m_shown = QString::number(stored, 'f', 2);
+    edit->setText(m_shown);
     m_loaded = true;
 }
 
-double KeptNumber::value() const
+bool ProductAmountField::read(double *value) const
 {
-    return m_loaded && box->value() == m_shown ? m_stored : box->value();
+    const QString text = edit->text().trimmed();
+    if (m_loaded && text == m_shown) {
+        *value = m_stored;
+        return true;
+    }
+    return readAmount(text, value, kProductAmountRules);
 }
 
-QDoubleSpinBox *newPriceField(const QString &objectName, QWidget *parent)
+QLineEdit *newAmountEdit(const QString &objectName, bool rupees, QWidget *parent)
 {
-    QDoubleSpinBox *box = newNumberField(objectName, 0, parent);
-    box->setPrefix(QStringLiteral("₹ "));
-    return box;
-}
-
-QDoubleSpinBox *newStockField(const QString &objectName, QWidget *parent)
-{
-    return newNumberField(objectName, -kLargestAmount, parent);
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(objectName);
+    edit->setText(QStringLiteral("0.00"));
+    edit->setMaxLength(24);
+    if (rupees) {
+        auto *sign = new QLabel(QStringLiteral("₹"), edit);
+        sign->setObjectName(QStringLiteral("rupeeSign"));
+        sign->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto *row = new QHBoxLayout(edit);
+        row->setContentsMargins(11, 0, 0, 0);
+        row->addWidget(sign);
+        row->addStretch(1);
+        edit->setTextMargins(12, 0, 0, 0);
+    }
+    return edit;
 }
 
 void ProductNumberFields::create(QWidget *parent)
 {
-    purchasePrice.box = newPriceField(QStringLiteral("spnPurchasePrice"), parent);
-    salePrice.box = newPriceField(QStringLiteral("spnSalePrice"), parent);
-    mrp.box = newPriceField(QStringLiteral("spnMrp"), parent);
-    openingStock.box = newStockField(QStringLiteral("spnOpeningStock"), parent);
-    minStockAlert.box = newStockField(QStringLiteral("spnMinStockAlert"), parent);
+    const auto make = [parent](ProductAmountField &f, const char *objectName, const char *name,
+                               bool rupees) {
+        f.edit = newAmountEdit(QLatin1String(objectName), rupees, parent);
+        f.name = QLatin1String(name);
+    };
+    make(purchasePrice, "txtPurchasePrice", "purchase price", true);
+    make(salePrice, "txtSalePrice", "sale price", true);
+    make(mrp, "txtMrp", "MRP", true);
+    make(openingStock, "txtOpeningStock", "opening stock", false);
+    make(minStockAlert, "txtMinStockAlert", "minimum stock alert", false);
 }
 
 void ProductNumberFields::addRows(QFormLayout *form) const
 {
-    form->addRow(QStringLiteral("Purchase Price"), purchasePrice.box);
-    form->addRow(QStringLiteral("Sale Price"), salePrice.box);
-    form->addRow(QStringLiteral("MRP"), mrp.box);
-    form->addRow(QStringLiteral("Opening Stock"), openingStock.box);
-    form->addRow(QStringLiteral("Min. Stock Alert"), minStockAlert.box);
+    form->addRow(QStringLiteral("Purchase Price"), purchasePrice.edit);
+    form->addRow(QStringLiteral("Sale Price"), salePrice.edit);
+    form->addRow(QStringLiteral("MRP"), mrp.edit);
+    form->addRow(QStringLiteral("Opening Stock"), openingStock.edit);
+    form->addRow(QStringLiteral("Min. Stock Alert"), minStockAlert.edit);
 }
 
 void ProductNumberFields::load(const ProductRecord &product)
@@ -76,13 +88,25 @@ void ProductNumberFields::load(const ProductRecord &product)
     minStockAlert.load(product.minStockAlert);
 }
 
-void ProductNumberFields::store(ProductRecord *product) const
+bool ProductNumberFields::store(ProductRecord *product, QString *refusal,
+                                QLineEdit **refusedField) const
 {
-    product->purchasePrice = purchasePrice.value();
-    product->salePrice = salePrice.value();
-    product->mrp = mrp.value();
-    product->openingStock = openingStock.value();
-    product->minStockAlert = minStockAlert.value();
+    const std::pair<const ProductAmountField *, double *> fields[] = {
+        {&purchasePrice, &product->purchasePrice}, {&salePrice, &product->salePrice},
+        {&mrp, &product->mrp},                     {&openingStock, &product->openingStock},
+        {&minStockAlert, &product->minStockAlert},
+    };
+    for (const auto &[field, target] : fields) {
+        if (!field->read(target)) {
+            if (refusal)
+                *refusal = QStringLiteral("Please enter a valid %1 (0 to 999999999.99).")
+                               .arg(field->name);
+            if (refusedField)
+                *refusedField = field->edit;
+            return false;
+        }
+    }
+    return true;
 }
 
 QString productProfileText(const QString &businessType, const QString &companyName)

@@ -8,7 +8,6 @@
 
 class QComboBox;
 class QDialog;
-class QDoubleSpinBox;
 class QFormLayout;
 class QHBoxLayout;
 class QLineEdit;
@@ -17,42 +16,47 @@ class QWidget;
 struct ProductRecord;
 struct ProductSaveResult;
 
-// A number field of a product dialog that gives back the stored value, to
-// the last digit, while the user has not changed what it shows (a stock of
-// 2.375 stays 2.375 when only the price is edited).
-class KeptNumber
+// A number field of a product dialog: the text as typed, read by the strict
+// amount reader when the product is saved. While the user has not changed
+// what it shows it gives back the stored value to the last digit (a stock of
+// 2.375, or of -2 after selling short, stays as stored when only the price is
+// edited).
+class ProductAmountField
 {
 public:
-    QDoubleSpinBox *box = nullptr;
+    QLineEdit *edit = nullptr;
+    QString name; // in its message: "opening stock"
 
     void load(double stored);
-    double value() const;
+    // False when the typed text is no amount from 0 to 999999999.99.
+    bool read(double *value) const;
 
 private:
     double m_stored = 0;
-    double m_shown = 0;
+    QString m_shown;
     bool m_loaded = false;
 };
 
-// Prices: 0 to 999999999.99 with "₹ ". Stock figures may also run below 0
-// (stock sold before it was bought in).
-QDoubleSpinBox *newPriceField(const QString &objectName, QWidget *parent = nullptr);
-QDoubleSpinBox *newStockField(const QString &objectName, QWidget *parent = nullptr);
+// A field for one amount, showing "0.00"; a price field carries "₹" at its
+// left.
+QLineEdit *newAmountEdit(const QString &objectName, bool rupees, QWidget *parent = nullptr);
 
 // The price and stock fields of both product dialogs, in their order on the
 // form: purchase price, sale price, MRP, opening stock, minimum stock alert.
 struct ProductNumberFields
 {
-    KeptNumber purchasePrice;
-    KeptNumber salePrice;
-    KeptNumber mrp;
-    KeptNumber openingStock;
-    KeptNumber minStockAlert;
+    ProductAmountField purchasePrice;
+    ProductAmountField salePrice;
+    ProductAmountField mrp;
+    ProductAmountField openingStock;
+    ProductAmountField minStockAlert;
 
     void create(QWidget *parent = nullptr);
     void addRows(QFormLayout *form) const;
     void load(const ProductRecord &product);
-    void store(ProductRecord *product) const;
+    // Reads the five amounts into the product. On the first refused one:
+    // false, with its message and its field.
+    bool store(ProductRecord *product, QString *refusal, QLineEdit **refusedField) const;
 };
 
 // "Business Profile: type", followed by "  •  company" when there is one.

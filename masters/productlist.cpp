@@ -154,7 +154,7 @@ bool readyForProductDialog(QWidget *page, const QString &table, QString *busines
                           QStringLiteral("Database connection is not available."));
         return false;
     }
-    *businessType = currentBusinessType();
+    *businessType = productBusinessType(table);
     *companyName = currentCompanyName();
     if (businessType->isEmpty()) {
         Prompts::warning(page, QStringLiteral("Company Profile Required"),

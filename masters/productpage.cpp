@@ -43,7 +43,7 @@ void ProductPage::loadProductData()
         return;
     }
     ensureBusinessTypeColumn(m_texts.table);
-    const QString businessType = currentBusinessType();
+    const QString businessType = productBusinessType(m_texts.table);
     if (businessType.isEmpty()) {
         m_table->setRowCount(0);
         refreshSummaryCards(businessType);
@@ -59,7 +59,7 @@ void ProductPage::filterProducts()
 {
     if (!databaseAvailable())
         return;
-    const QString businessType = currentBusinessType();
+    const QString businessType = productBusinessType(m_texts.table);
     if (businessType.isEmpty()) {
         m_table->setRowCount(0);
         return;

@@ -191,7 +191,8 @@ void reloadUnitSuggestions(QComboBox *unit, const QString &businessType, const Q
         unit->clearEditText();
         return;
     }
-    const int index = unit->findText(keep, Qt::MatchFixedString);
+    // The unit as stored or typed, letter case included ("pcs" stays "pcs").
+    const int index = unit->findText(keep, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     if (index >= 0)
         unit->setCurrentIndex(index);
     else

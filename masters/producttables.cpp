@@ -92,6 +92,8 @@ struct TableTexts
     QString linkFailed;
     QString linkedPrefix;
     QString linkedSuffix;
+    QString profileRead; // a failed read of the company's business type
+    QString countFailed; // a failed count before linking; empty: not logged
 };
 
 const TableTexts &gstTexts()
@@ -104,7 +106,9 @@ const TableTexts &gstTexts()
                               QStringLiteral("ProductMaster: Company Profile business type is empty."),
                               QStringLiteral("ProductMaster: Unable to assign blank products:"),
                               QStringLiteral("ProductMaster:"),
-                              QStringLiteral("unassigned products linked to:")};
+                              QStringLiteral("unassigned products linked to:"),
+                              QString(),
+                              QString()};
     return t;
 }
 
@@ -118,7 +122,9 @@ const TableTexts &nonGstTexts()
                               QStringLiteral("NonGstProductMaster: Company Profile Business Type is empty."),
                               QStringLiteral("NonGstProductMaster: Non-GST product business linking failed:"),
                               QStringLiteral("NonGstProductMaster: Non-GST:"),
-                              QStringLiteral("old unassigned products linked to:")};
+                              QStringLiteral("old unassigned products linked to:"),
+                              nonGstProfileReadContext(),
+                              QStringLiteral("Non-GST linked-product count failed:")};
     return t;
 }
 
@@ -306,7 +312,7 @@ void linkUnassignedProducts(const QString &table, const QString &failureLogText)
     const QSqlDatabase db = appDatabase();
     if (!t || !db.isValid() || !db.isOpen())
         return;
-    const QString businessType = currentBusinessType();
+    const QString businessType = currentBusinessType(t->profileRead);
     if (businessType.isEmpty()) {
         qWarning().noquote() << t->emptyBusinessType;
         return;
@@ -318,10 +324,13 @@ void linkUnassignedProducts(const QString &table, const QString &failureLogText)
     if (!count.exec(QStringLiteral(
             "SELECT COALESCE(SUM(CASE WHEN TRIM(COALESCE(business_type, '')) <> '' THEN 1 ELSE 0 END), 0),"
             " COALESCE(SUM(CASE WHEN TRIM(COALESCE(business_type, '')) = '' THEN 1 ELSE 0 END), 0)"
-            " FROM %1").arg(t->table))
-        || !count.next()) {
+            " FROM %1").arg(t->table))) {
+        if (!t->countFailed.isEmpty())
+            qWarning().noquote() << t->countFailed << count.lastError().text();
         return;
     }
+    if (!count.next())
+        return;
     const qint64 assigned = count.value(0).toLongLong();
     const qint64 unassigned = count.value(1).toLongLong();
     if (assigned > 0 || unassigned < 1)
@@ -340,6 +349,12 @@ void linkUnassignedProducts(const QString &table, const QString &failureLogText)
     if (update.numRowsAffected() > 0)
         qDebug().noquote() << t->linkedPrefix << update.numRowsAffected() << t->linkedSuffix
                            << businessType;
+}
+
+QString productBusinessType(const QString &table)
+{
+    const TableTexts *t = textsFor(table);
+    return currentBusinessType(t ? t->profileRead : QString());
 }
 
 QString nextProductCode(const QString &table)

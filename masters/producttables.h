@@ -31,6 +31,9 @@ bool ensureBusinessTypeColumn(const QString &table);
 // A failed update is logged under failureLogText when the caller gives one.
 void linkUnassignedProducts(const QString &table, const QString &failureLogText = QString());
 
+// currentBusinessType, a failed read logged under the table's page.
+QString productBusinessType(const QString &table);
+
 // The next free "ITM-" code of the table (codes are counted per table).
 QString nextProductCode(const QString &table);
 

@@ -240,6 +240,11 @@ bool loadInvoiceDocument(int salesLedgerId, InvoiceDocumentData *data, QString *
               .join(QStringLiteral(", "))
         + QStringLiteral(" FROM invoice_items_history WHERE invoice_no = ? ORDER BY id ASC");
 
+    // A line written with its tax keeps it: an exempt line reprints exempt
+    // however its product's rate changes later.
+    const bool taxStored = itemColumns.contains(QLatin1String("taxable_amount"))
+                           && itemColumns.contains(QLatin1String("gst_amount"));
+
     QSqlQuery items(db);
     items.prepare(itemSql);
     items.addBindValue(d.invoiceNo);
@@ -266,10 +271,11 @@ bool loadInvoiceDocument(int salesLedgerId, InvoiceDocumentData *data, QString *
         if (taxType.isEmpty())
             taxType = QStringLiteral("Exclusive");
 
-        if (gst > 0.005 && taxable > 0.005) {
-            // Stored tax figures stand as they are.
+        if (taxStored && (taxable > 0.005 || gst > 0.005)) {
+            // Stored tax figures stand as they are, a stored 0 % included.
         } else if (line.total > 0.005 && !isNonGstLine(d.invoiceNo, storedHsn)) {
-            // Older lines without tax figures: the product master's rate.
+            // A line written before the tax columns existed: the product
+            // master's rate.
             if (productReady) {
                 product.bindValue(QStringLiteral(":name"), line.productName);
                 if (product.exec() && product.next() && product.value(0).toDouble() > 0) {
@@ -442,23 +448,35 @@ bool generateInvoicePdf(int salesLedgerId, const QString &outputPath, QString &e
     return true;
 }
 
+namespace {
+
+// The owner the system gives to what this program creates; -2 where files
+// have no owners (Windows), on the folder as on the probe alike.
+bool ownedByUs(const QFileInfo &info)
+{
+    QTemporaryFile probe(QDir::temp().filePath(QStringLiteral(".orviq_owner_XXXXXX")));
+    if (!probe.open())
+        return false;
+    return QFileInfo(probe.fileName()).ownerId() == info.ownerId();
+}
+
+} // namespace
+
 QString invoicePdfFolder()
 {
     const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
     const QString preferred = QDir::temp().filePath(QString::fromLatin1(kPdfFolderName));
     const QFileInfo info(preferred);
-    if (!info.exists() && !info.isSymLink()) {
+    const bool link = info.isSymLink() || info.isJunction();
+    if (!info.exists() && !link) {
         // Created with owner-only rights from the start.
         if (QDir().mkdir(preferred, ownerOnly))
             return preferred;
-    } else if (info.isDir() && !info.isSymLink()) {
-        // Only the owner can change the rights, so this also proves it is ours.
-        if (QFile::setPermissions(preferred, ownerOnly)
-            && (QFile::permissions(preferred) & (QFile::ReadGroup | QFile::WriteGroup
-                                                 | QFile::ReadOther | QFile::WriteOther
-                                                 | QFile::ExeGroup | QFile::ExeOther))
-                   == 0)
-            return preferred;
+    } else if (info.isDir() && !link && ownedByUs(info)) {
+        // Ours: the same folder on every print. Rights opened up meanwhile
+        // are closed again where the system has them.
+        QFile::setPermissions(preferred, ownerOnly);
+        return preferred;
     }
     // The usual folder is taken by something that is not ours: a new one.
     QTemporaryDir fresh(QDir::temp().filePath(QString::fromLatin1(kPdfFolderName)

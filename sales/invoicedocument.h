@@ -57,9 +57,10 @@ QString invoiceDocumentHtml(const InvoiceDocumentData &data);
 // non-empty file exists afterwards; otherwise errorMessage says why.
 bool generateInvoicePdf(int salesLedgerId, const QString &outputPath, QString &errorMessage);
 
-// The program's own folder for invoice PDFs under the temporary directory,
-// readable only by the user; created when missing. Empty when no such
-// folder can be had.
+// The program's own folder for invoice PDFs under the temporary directory:
+// one folder, reused while it is a real folder (not a link) owned by the
+// user running the program, its rights kept to the owner where the system
+// has them; created when missing. Empty when no such folder can be had.
 QString invoicePdfFolder();
 
 // Where an invoice's PDF goes: "OrviQ_Invoice_<number>_<yyyyMMdd_hhmmss>.pdf"

@@ -1,6 +1,7 @@
 #include "app/backuprestore.h"
 #include "core/clock.h"
 #include "app/databasefiles.h"
+#include "app/startup.h"
 #include "core/schema.h"
 #include "support/testsupport.h"
 
@@ -48,6 +49,28 @@ int customersIn(const QString &path)
     }
     QSqlDatabase::removeDatabase(name);
     return n;
+}
+
+// The bytes of a healthy SQLite file made by these statements.
+QByteArray sqliteFile(const QStringList &statements)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("made.db"));
+    const QString name = QStringLiteral("tst_maker");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            for (const QString &sql : statements) {
+                if (!q.exec(sql))
+                    qWarning() << "tst_maker:" << sql;
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return bytes(path);
 }
 
 // Lets the process write files only up to `limit` bytes, so that a copy
@@ -251,6 +274,8 @@ void BackupRestoreTest::restoreRefusesInvalidFiles_data()
     QTest::newRow("header and junk") << "header";
     QTest::newRow("truncated database") << "truncated";
     QTest::newRow("damaged database") << "damaged";
+    QTest::newRow("another program's database") << "foreign";
+    QTest::newRow("books without one core table") << "partial";
 }
 
 void BackupRestoreTest::restoreRefusesInvalidFiles()
@@ -272,7 +297,18 @@ void BackupRestoreTest::restoreRefusesInvalidFiles()
         data = QByteArray("SQLite format 3\0", 16) + QByteArray(5000, 'x');
     else if (kind == "truncated")
         data = goodBytes.left(3 * 4096);
-    else if (kind == "damaged") {
+    else if (kind == "foreign")
+        data = sqliteFile({"CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT)",
+                           "INSERT INTO notes (body) VALUES ('shopping list')"});
+    else if (kind == "partial") {
+        // Every core table but the sale lines, as a healthy SQLite file.
+        QStringList statements;
+        for (const QString &table : coreTableNames()) {
+            if (table != QLatin1String("invoice_items_history"))
+                statements << QStringLiteral("CREATE TABLE %1 (id INTEGER PRIMARY KEY)").arg(table);
+        }
+        data = sqliteFile(statements);
+    } else if (kind == "damaged") {
         data = goodBytes;
         for (int i = 0; i < 4096; ++i)
             data[data.size() - 2 * 4096 + i] = char(0x5a);
@@ -479,6 +515,8 @@ void BackupRestoreTest::restoreThroughPage_data()
                                      << QStringList{"Select Orvi-Q Backup", "Invalid Backup"} << false;
     QTest::newRow("not a database") << "text" << yesYes
                                     << QStringList{"Select Orvi-Q Backup", "Invalid Backup"} << false;
+    QTest::newRow("another program's database")
+        << "foreign" << yesYes << QStringList{"Select Orvi-Q Backup", "Invalid Backup"} << false;
     QTest::newRow("no at first") << "backup" << B{QMessageBox::No}
                                  << QStringList{"Select Orvi-Q Backup", "Confirm Restore"} << false;
     QTest::newRow("no at second")
@@ -513,6 +551,11 @@ void BackupRestoreTest::restoreThroughPage()
         prompts.paths << inTemp("notes.db");
     else if (source == "backup")
         prompts.paths << backup;
+    else if (source == "foreign") {
+        QVERIFY(writeBytes(inTemp("other.db"),
+                           sqliteFile({"CREATE TABLE photos (id INTEGER PRIMARY KEY, file TEXT)"})));
+        prompts.paths << inTemp("other.db");
+    }
     prompts.buttons = answers;
 
     page.findChild<QPushButton *>("btnRestore")->click();
@@ -525,7 +568,7 @@ void BackupRestoreTest::restoreThroughPage()
     if (source == "active")
         QCOMPARE(prompts.last().text, QStringLiteral("You selected the active database itself.\n\n"
                                                      "Please select a previously created backup."));
-    if (source == "text") {
+    if (source == "text" || source == "foreign") {
         QCOMPARE(prompts.last().kind, Prompts::Kind::Warning);
         QCOMPARE(prompts.last().text,
                  QStringLiteral("The selected file is not a valid Orvi-Q database backup."));

@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 using namespace SalesFixture;
 
 namespace {
@@ -65,6 +69,8 @@ private slots:
     void olderLinesTakeTheProductRate_data();
     void olderLinesTakeTheProductRate();
     void memoLinesNeverBorrowTax();
+    void storedTaxStandsWhenTheProductChanges_data();
+    void storedTaxStandsWhenTheProductChanges();
     void saleWithoutLines();
     void displayRules();
     void failures();
@@ -313,6 +319,56 @@ void InvoiceDocumentTest::memoLinesNeverBorrowTax()
     }
 }
 
+void InvoiceDocumentTest::storedTaxStandsWhenTheProductChanges_data()
+{
+    QTest::addColumn<QString>("slab");
+    QTest::addColumn<QString>("taxable");
+    QTest::addColumn<QString>("gst");
+    QTest::newRow("exempt line") << "Exempted (0%)" << "100.00" << "0.00";
+    QTest::newRow("5 % line") << "GST 5%" << "100.00" << "5.00";
+}
+
+void InvoiceDocumentTest::storedTaxStandsWhenTheProductChanges()
+{
+    QFETCH(QString, slab);
+    QFETCH(QString, taxable);
+    QFETCH(QString, gst);
+    Product p;
+    p.taxType = QStringLiteral("Exclusive");
+    p.gstRate = gstSlabRate(slab);
+    p.salePrice = 100;
+    const int product = addProduct(p);
+    const int customer = addCustomer(QStringLiteral("Asha"), QStringLiteral("9876543210"), 0.0,
+                                     QString(), QString());
+    GstSaleRequest r;
+    r.invoiceNo = drawSalesDocumentNumber(QStringLiteral("INV-")).number;
+    r.customerId = customer;
+    r.productId = product;
+    r.quantityText = QStringLiteral("1");
+    r.rateText = QStringLiteral("100");
+    r.invoiceDate = QDate(2026, 4, 5);
+    r.paymentMode = QStringLiteral("Cash");
+    r.slabText = slab;
+    r.businessType = kBusinessType;
+    const GstSaleResult saved = postGstSale(r);
+    QVERIFY2(saved.ok(), qPrintable(saved.text));
+    const int id = m_db->scalar("SELECT id FROM sales_ledgers WHERE invoice_no = ?", {r.invoiceNo}).toInt();
+
+    // Years later the product's rate is raised.
+    QVERIFY(m_db->exec("UPDATE product_master SET gst_rate = 18, tax_type = 'Inclusive' WHERE id = ?",
+                       {product}));
+    InvoiceDocumentData d;
+    QVERIFY(loadInvoiceDocument(id, &d, nullptr));
+    QCOMPARE(d.lines.size(), 1);
+    QCOMPARE(QString::number(d.lines.first().taxable, 'f', 2), taxable);
+    QCOMPARE(QString::number(d.lines.first().gst, 'f', 2), gst);
+    QCOMPARE(QString::number(d.subTotal, 'f', 2), taxable);
+    QCOMPARE(QString::number(d.gstTotal, 'f', 2), gst);
+    const QString html = invoiceDocumentHtml(d);
+    QCOMPARE(cellAfter(html, QStringLiteral("Add : CGST")),
+             QString::number(gst.toDouble() / 2, 'f', 2));
+}
+
 void InvoiceDocumentTest::saleWithoutLines()
 {
     const int id = addSale(QStringLiteral("INV-2026-0001"), 0, 1180.5, QStringLiteral("2026-04-01"));
@@ -431,11 +487,28 @@ void InvoiceDocumentTest::pdfPathIsSafe()
     QCOMPARE(QFileInfo(invoicePdfPath(QStringLiteral("/../"), 58)).fileName(),
              QStringLiteral("OrviQ_Invoice_58_20260409_153012.pdf"));
 
-    // A folder opened up to others is closed again.
+    // One folder for every print.
+    QCOMPARE(invoicePdfFolder(), folder);
+    QCOMPARE(QDir(m_tmp->path()).entryList({"OrviQ_Invoices*"}, QDir::Dirs), QStringList{"OrviQ_Invoices"});
+
+    // A folder opened up to others is still ours: reused and closed again.
     QVERIFY(QFile::setPermissions(folder, QFile::permissions(folder) | QFile::ReadOther
                                               | QFile::ExeOther | QFile::WriteOther));
     QCOMPARE(invoicePdfFolder(), folder);
     QVERIFY(!(QFile::permissions(folder) & (QFile::ReadOther | QFile::WriteOther)));
+
+#ifdef Q_OS_UNIX
+    // A folder of another user in its place is not ours (only root can make one).
+    if (::geteuid() == 0) {
+        QVERIFY(::chown(QFile::encodeName(folder).constData(), 65534, 65534) == 0);
+        const QString other = invoicePdfFolder();
+        QVERIFY(!other.isEmpty());
+        QVERIFY(other != folder);
+        QVERIFY(QDir(other).removeRecursively());
+        QVERIFY(::chown(QFile::encodeName(folder).constData(), 0, 0) == 0);
+        QCOMPARE(invoicePdfFolder(), folder);
+    }
+#endif
 
     // A link in the folder's place is not followed: a fresh folder is used.
     QVERIFY(QDir(folder).removeRecursively());

@@ -234,6 +234,12 @@ void PartiesTest::customerRefused_data()
                                      << "Please enter a valid opening balance.";
     QTest::newRow("balance not a number") << "New Party" << "" << "nan" << "Validation Error"
                                           << "Please enter a valid opening balance.";
+    QTest::newRow("balance endless") << "New Party" << "" << "1e308" << "Validation Error"
+                                     << "Please enter a valid opening balance.";
+    QTest::newRow("balance 100 crore") << "New Party" << "" << "-1000000000" << "Validation Error"
+                                       << "Please enter a valid opening balance.";
+    QTest::newRow("balance minus infinity") << "New Party" << "" << "-inf" << "Validation Error"
+                                            << "Please enter a valid opening balance.";
     QTest::newRow("gstin 14 characters") << "New Party" << "21ABCDE1234F1Z" << "0.00" << "Invalid GSTIN"
                                          << "Please enter a valid 15-character GSTIN.";
     QTest::newRow("gstin zero in 13th") << "New Party" << "21ABCDE1234F0Z5" << "0.00" << "Invalid GSTIN"
@@ -552,6 +558,10 @@ void PartiesTest::supplierRefused_data()
                               << "Phone Number is required.";
     QTest::newRow("bad balance") << "New Firm" << "123" << "" << "-" << "Validation Error"
                                  << "Please enter a valid opening balance.";
+    QTest::newRow("endless balance") << "New Firm" << "123" << "" << "1e308" << "Validation Error"
+                                     << "Please enter a valid opening balance.";
+    QTest::newRow("grouped balance") << "New Firm" << "123" << "" << "1,5" << "Validation Error"
+                                     << "Please enter a valid opening balance.";
     QTest::newRow("bad gstin") << "New Firm" << "123" << "21ABCDE1234F1Y5" << "0.00" << "Invalid GSTIN"
                                << "Please enter a valid 15-character GSTIN.";
     QTest::newRow("duplicate other case") << "KALINGA wholesale" << "123" << "" << "0.00"

@@ -59,6 +59,9 @@ private slots:
     void addTakesTheCodeFreeAtSaving();
     void editChangesOnlyWhatWasTouched();
     void editKeepsAListedRateAndNormalCase();
+    void editOfThePriceKeepsUnitStockAndRate();
+    void badFiguresAreRefused_data();
+    void badFiguresAreRefused();
     void openingRefusals_data();
     void openingRefusals();
     void blankNameIsRefusedAndDialogKeepsItsInput();
@@ -278,11 +281,11 @@ void ProductsTest::addWritesProductAndCatalog()
         field<QLineEdit>(d, "txtHsnCode")->setText(" 1514 ");
         pick(d, "cmbGstRate", "5");
         pick(d, "cmbTaxType", "Inclusive");
-        setNumber(d, "spnPurchasePrice", 150);
-        setNumber(d, "spnSalePrice", 180.5);
-        setNumber(d, "spnMrp", 199);
-        setNumber(d, "spnOpeningStock", 24);
-        setNumber(d, "spnMinStockAlert", 6);
+        setNumber(d, "txtPurchasePrice", 150);
+        setNumber(d, "txtSalePrice", 180.5);
+        setNumber(d, "txtMrp", 199);
+        setNumber(d, "txtOpeningStock", 24);
+        setNumber(d, "txtMinStockAlert", 6);
         return clickSave(d);
     };
     QVERIFY(page.openProductDialog(0));
@@ -388,11 +391,11 @@ void ProductsTest::editChangesOnlyWhatWasTouched()
         QCOMPARE(comboItems(field<QComboBox>(d, "cmbGstRate")), QStringList({"0", "3", "5", "12", "18", "28"}));
         QCOMPARE(field<QComboBox>(d, "cmbTaxType")->currentText(), QString("Inclusive"));
         QCOMPARE(field<QComboBox>(d, "cmbStatus")->currentText(), QString("Inactive"));
-        QCOMPARE(field<QDoubleSpinBox>(d, "spnOpeningStock")->value(), -2.0);
+        QCOMPARE(numberText(d, "txtOpeningStock"), QString("-2.00"));
         QCOMPARE(field<QComboBox>(d, "cmbUnit")->currentText(), QString("Bag"));
         QCOMPARE(field<QPushButton>(d, "saveButton")->text(), QString("Update Product"));
         }();
-        setNumber(d, "spnSalePrice", 270);
+        setNumber(d, "txtSalePrice", 270);
         return clickSave(d);
     };
     QVERIFY(page.openProductDialog(id));
@@ -425,12 +428,90 @@ void ProductsTest::editKeepsAListedRateAndNormalCase()
         QCOMPARE(comboItems(field<QComboBox>(d, "cmbGstRate")), QStringList({"0", "5", "12", "18", "28"}));
         QCOMPARE(field<QComboBox>(d, "cmbGstRate")->currentText(), QString("18"));
         }();
-        setNumber(d, "spnOpeningStock", -4.5); // stock may be set below 0
+        setNumber(d, "txtOpeningStock", 4.5);
         return clickSave(d);
     };
     QVERIFY(page.openProductDialog(id));
     QCOMPARE(m_db->scalar("SELECT gst_rate || '|' || opening_stock || '|' || business_type FROM product_master"),
-             QVariant("18.0|-4.5|Retail"));
+             QVariant("18.0|4.5|Retail"));
+}
+
+void ProductsTest::editOfThePriceKeepsUnitStockAndRate()
+{
+    // The catalog lists "Pcs" for the category; the product's own unit is written in small letters.
+    QVERIFY(m_db->exec("INSERT INTO business_category_units (business_type, category, unit_value) "
+                       "VALUES ('Retail', 'General', 'Pcs')"));
+    const int id = addProduct(*m_db, kTable,
+        {{"product_code", "ITM-1001"}, {"product_name", "Soap"}, {"category", "General"}, {"uom", "pcs"},
+         {"gst_rate", 3}, {"opening_stock", -2}, {"business_type", "Retail"}});
+    ProductMaster page;
+    m_prompts->dialogs << [](QDialog *d) {
+        [&] {
+        QVERIFY(comboItems(field<QComboBox>(d, "cmbUnit")).contains("Pcs"));
+        QCOMPARE(field<QComboBox>(d, "cmbUnit")->currentText(), QString("pcs"));
+        QCOMPARE(numberText(d, "txtOpeningStock"), QString("-2.00"));
+        }();
+        setNumber(d, "txtSalePrice", "45");
+        return clickSave(d);
+    };
+    QVERIFY(page.openProductDialog(id));
+    QCOMPARE(m_db->scalar("SELECT uom || '|' || opening_stock || '|' || gst_rate || '|' || sale_price "
+                          "FROM product_master"),
+             QVariant("pcs|-2.0|3.0|45.0"));
+}
+
+void ProductsTest::badFiguresAreRefused_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("negative opening stock") << "txtOpeningStock" << "-1"
+        << "Please enter a valid opening stock (0 to 999999999.99).";
+    QTest::newRow("negative stock alert") << "txtMinStockAlert" << "-0.5"
+        << "Please enter a valid minimum stock alert (0 to 999999999.99).";
+    QTest::newRow("grouped sale price") << "txtSalePrice" << "1,200"
+        << "Please enter a valid sale price (0 to 999999999.99).";
+    QTest::newRow("endless purchase price") << "txtPurchasePrice" << "1e308"
+        << "Please enter a valid purchase price (0 to 999999999.99).";
+    QTest::newRow("100 crore MRP") << "txtMrp" << "1000000000"
+        << "Please enter a valid MRP (0 to 999999999.99).";
+    QTest::newRow("empty opening stock") << "txtOpeningStock" << " "
+        << "Please enter a valid opening stock (0 to 999999999.99).";
+}
+
+void ProductsTest::badFiguresAreRefused()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    for (const bool editing : {false, true}) {
+        m_prompts->clear();
+        const int id = editing ? addProduct(*m_db, kTable, {{"product_code", "ITM-1001"}, {"product_name", "Rice"},
+                                                            {"opening_stock", 7}, {"sale_price", 10},
+                                                            {"business_type", "Retail"}})
+                               : 0;
+        ProductMaster page;
+        m_prompts->dialogs << [&](QDialog *d) {
+            setText(d, "cmbProductName", "Rice");
+            setNumber(d, qPrintable(field), text);
+            const int result = clickSave(d);
+            [&] {
+                QCOMPARE(result, int(QDialog::Rejected));
+                QCOMPARE(m_prompts->last().kind, Prompts::Kind::Warning);
+                QCOMPARE(m_prompts->last().title, QString("Validation"));
+                QCOMPARE(m_prompts->last().text, message);
+                QCOMPARE(numberText(d, qPrintable(field)), text); // kept for the user to mend
+            }();
+            return result;
+        };
+        QVERIFY(!page.openProductDialog(id));
+        QCOMPARE(m_db->count("product_master"), editing ? 1 : 0);
+        if (editing) {
+            QCOMPARE(m_db->scalar("SELECT opening_stock || '|' || sale_price FROM product_master").toString(),
+                     QString("7.0|10.0"));
+            QVERIFY(m_db->exec("DELETE FROM product_master"));
+        }
+    }
 }
 
 void ProductsTest::openingRefusals_data()
@@ -475,7 +556,7 @@ void ProductsTest::blankNameIsRefusedAndDialogKeepsItsInput()
     m_prompts->dialogs << [this](QDialog *d) {
         setText(d, "cmbProductName", "   ");
         setText(d, "cmbBrand", "Tata");
-        setNumber(d, "spnSalePrice", 42);
+        setNumber(d, "txtSalePrice", 42);
         const int first = clickSave(d);
         const int second = clickSave(d);
         [&] {
@@ -485,7 +566,7 @@ void ProductsTest::blankNameIsRefusedAndDialogKeepsItsInput()
             QCOMPARE(m_prompts->last().title, QString("Validation"));
             QCOMPARE(m_prompts->last().text, QString("Product Name is required."));
             QCOMPARE(field<QComboBox>(d, "cmbBrand")->currentText(), QString("Tata"));
-            QCOMPARE(field<QDoubleSpinBox>(d, "spnSalePrice")->value(), 42.0);
+            QCOMPARE(numberText(d, "txtSalePrice"), QString("42.00"));
         }();
         return int(QDialog::Rejected);
     };
@@ -520,7 +601,7 @@ void ProductsTest::editRefusals()
         addProduct(*m_db, kTable, {{"product_code", otherCode}, {"product_name", "Old"}, {"business_type", "Retail"}});
     ProductMaster page;
     m_prompts->dialogs << [](QDialog *d) {
-        setNumber(d, "spnSalePrice", 99);
+        setNumber(d, "txtSalePrice", 99);
         return clickSave(d);
     };
     QVERIFY(!page.openProductDialog(id));

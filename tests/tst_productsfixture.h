@@ -7,7 +7,6 @@
 
 #include <QComboBox>
 #include <QDialog>
-#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -80,9 +79,19 @@ inline void pick(QDialog *dialog, const char *combo, const QString &item)
     c->setCurrentIndex(c->findText(item));
 }
 
-inline void setNumber(QDialog *dialog, const char *spin, double value)
+// Types a figure into a price or stock field.
+inline void setNumber(QDialog *dialog, const char *edit, const QString &text)
 {
-    field<QDoubleSpinBox>(dialog, spin)->setValue(value);
+    field<QLineEdit>(dialog, edit)->setText(text);
+}
+inline void setNumber(QDialog *dialog, const char *edit, double value)
+{
+    setNumber(dialog, edit, QString::number(value, 'f', 2));
+}
+
+inline QString numberText(QDialog *dialog, const char *edit)
+{
+    return field<QLineEdit>(dialog, edit)->text();
 }
 
 // Presses Save as a person would; the dialog's result tells whether it closed.

@@ -62,6 +62,8 @@ private slots:
     void openingRefusals();
     void saveRefusals_data();
     void saveRefusals();
+    void negativeStockIsRefusedOnAdd();
+    void badgeFollowsTheSavedProfile();
 
 private:
     TestDatabase *m_db = nullptr;
@@ -173,7 +175,7 @@ void ProductsNonGstTest::addDefaults()
             QCOMPARE(comboItems(field<QComboBox>(d, "cmbUnit")),
                      QStringList({"Pcs", "Kgs", "Ltrs", "Box", "Mtrs", "Nos"}));
             QCOMPARE(field<QComboBox>(d, "cmbUnit")->currentText(), QString("Pcs"));
-            QCOMPARE(field<QDoubleSpinBox>(d, "spnMinStockAlert")->value(), 5.0);
+            QCOMPARE(numberText(d, "txtMinStockAlert"), QString("5.00"));
             QCOMPARE(field<QComboBox>(d, "cmbStatus")->currentText(), QString("Active"));
             QCOMPARE(field<QPushButton>(d, "saveButton")->text(), QString("Save Product"));
         }();
@@ -196,11 +198,11 @@ void ProductsNonGstTest::addWritesProductAndCatalog()
         setText(d, "cmbCategory", " Sweeteners ");
         setText(d, "cmbBrand", "Local Gur Co");
         setText(d, "cmbUnit", "Kgs");
-        setNumber(d, "spnPurchasePrice", 40);
-        setNumber(d, "spnSalePrice", 55.25);
-        setNumber(d, "spnMrp", 60);
-        setNumber(d, "spnOpeningStock", 12.5);
-        setNumber(d, "spnMinStockAlert", 2);
+        setNumber(d, "txtPurchasePrice", 40);
+        setNumber(d, "txtSalePrice", 55.25);
+        setNumber(d, "txtMrp", 60);
+        setNumber(d, "txtOpeningStock", 12.5);
+        setNumber(d, "txtMinStockAlert", 2);
         return clickSave(d);
     };
     QVERIFY(page.openProductDialog(0));
@@ -249,7 +251,7 @@ void ProductsNonGstTest::editChangesOnlyWhatWasTouched()
 {
     const int id = addProduct(*m_db, kTable,
         {{"product_code", "ITM-1001"}, {"product_name", " Sugar "}, {"category", "Grocery "}, {"brand", "Local"},
-         {"uom", "Kgs"}, {"purchase_price", 38}, {"sale_price", 42}, {"mrp", -5},
+         {"uom", "kgs"}, {"purchase_price", 38}, {"sale_price", 42}, {"mrp", -5},
          {"opening_stock", -2}, {"min_stock_alert", 1.125}, {"status", "inactive"},
          {"business_type", "Grocery / Retail"}});
     NonGstProductMaster page;
@@ -258,17 +260,18 @@ void ProductsNonGstTest::editChangesOnlyWhatWasTouched()
             QCOMPARE(field<QComboBox>(d, "cmbStatus")->currentText(), QString("Inactive"));
             QCOMPARE(field<QComboBox>(d, "cmbProductName")->currentText(), QString("Sugar"));
             QCOMPARE(field<QComboBox>(d, "cmbCategory")->currentText(), QString("Grocery "));
-            QCOMPARE(field<QDoubleSpinBox>(d, "spnOpeningStock")->value(), -2.0);
+            QCOMPARE(numberText(d, "txtOpeningStock"), QString("-2.00"));
+            QCOMPARE(field<QComboBox>(d, "cmbUnit")->currentText(), QString("kgs"));
             QCOMPARE(field<QPushButton>(d, "saveButton")->text(), QString("Update Product"));
         }();
-        setNumber(d, "spnSalePrice", 44);
+        setNumber(d, "txtSalePrice", 44);
         return clickSave(d);
     };
     QVERIFY(page.openProductDialog(id));
     QCOMPARE(m_db->scalar("SELECT product_code || '|' || sale_price || '|' || opening_stock || '|' || "
                           "min_stock_alert || '|' || mrp || '|' || LOWER(status) || '|' || category "
-                          "FROM product_master_nongst"),
-             QVariant("ITM-1001|44.0|-2.0|1.125|-5.0|inactive|Grocery"));
+                          "|| '|' || uom FROM product_master_nongst"),
+             QVariant("ITM-1001|44.0|-2.0|1.125|-5.0|inactive|Grocery|kgs"));
     QCOMPARE(m_prompts->last().title, QString("Product Updated"));
     QCOMPARE(m_prompts->last().text,
              QString("Non-GST product updated successfully.\n\nBusiness Type: Grocery / Retail"));
@@ -343,12 +346,12 @@ void ProductsNonGstTest::saveRefusals()
     NonGstProductMaster page;
     m_prompts->dialogs << [&](QDialog *d) {
         setText(d, "cmbProductName", name);
-        setNumber(d, "spnSalePrice", 99);
+        setNumber(d, "txtSalePrice", 99);
         const int result = clickSave(d);
         [&] {
             // The dialog stays open with what was typed.
             QCOMPARE(result, int(QDialog::Rejected));
-            QCOMPARE(field<QDoubleSpinBox>(d, "spnSalePrice")->value(), 99.0);
+            QCOMPARE(numberText(d, "txtSalePrice"), QString("99.00"));
         }();
         return result;
     };
@@ -357,6 +360,42 @@ void ProductsNonGstTest::saveRefusals()
     QCOMPARE(m_prompts->last().title, title);
     QCOMPARE(m_prompts->last().text, text);
     QCOMPARE(m_db->scalar("SELECT sale_price FROM product_master_nongst WHERE id = ?", {id}).toDouble(), 10.0);
+}
+
+void ProductsNonGstTest::negativeStockIsRefusedOnAdd()
+{
+    NonGstProductMaster page;
+    m_prompts->dialogs << [this](QDialog *d) {
+        setText(d, "cmbProductName", "Sugar");
+        setNumber(d, "txtOpeningStock", "-5");
+        const int result = clickSave(d);
+        [&] {
+            QCOMPARE(result, int(QDialog::Rejected));
+            QCOMPARE(m_prompts->last().kind, Prompts::Kind::Warning);
+            QCOMPARE(m_prompts->last().title, QString("Validation"));
+            QCOMPARE(m_prompts->last().text, QString("Please enter a valid opening stock (0 to 999999999.99)."));
+        }();
+        return result;
+    };
+    QVERIFY(!page.openProductDialog(0));
+    QCOMPARE(m_db->count("product_master_nongst"), 0);
+}
+
+void ProductsNonGstTest::badgeFollowsTheSavedProfile()
+{
+    NonGstProductMaster page;
+    auto *badge = page.findChild<QLabel *>("businessProfileLabel");
+    page.show();
+    QCOMPARE(badge->text(), QString("Business Profile: Grocery / Retail  •  Sharma Traders"));
+    page.hide();
+    // The profile is saved with another business type while the page is away.
+    setCompany(*m_db, "Pharmacy / Medical", "  ");
+    page.show();
+    QCOMPARE(badge->text(), QString("Business Profile: Pharmacy / Medical"));
+    page.hide();
+    setCompany(*m_db, QVariant(), "");
+    page.show();
+    QCOMPARE(badge->text(), QString("Business Profile: Not set"));
 }
 
 QTEST_MAIN(ProductsNonGstTest)

@@ -216,9 +216,13 @@ void ProductsSuggestionsTest::unitsComeFromEverySourceOnce()
 void ProductsSuggestionsTest::unitToKeepStaysShown()
 {
     QComboBox unit;
+    // The unit as stored, letter case included, though the list has "Kgs".
     reloadUnitSuggestions(&unit, "Trading", "General", "kgs");
+    QCOMPARE(unit.currentText(), QString("kgs"));
+    QVERIFY(comboItems(&unit).contains("Kgs"));
+    reloadUnitSuggestions(&unit, "Trading", "General", "Kgs");
     QCOMPARE(unit.currentText(), QString("Kgs"));
-    QVERIFY(unit.currentIndex() >= 0);
+    QCOMPARE(unit.itemText(unit.currentIndex()), QString("Kgs"));
 
     reloadUnitSuggestions(&unit, "Trading", "General", "Bundle");
     QCOMPARE(unit.currentText(), QString("Bundle"));

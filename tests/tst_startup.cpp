@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLockFile>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -17,6 +18,10 @@ private slots:
     void existingTableKeepsItsShape();
     void coreIndexesExist();
     void unopenableFileFails();
+    void damagedFileFailsUntouched_data();
+    void damagedFileFailsUntouched();
+    void secondStartOnLockedDatabaseLeaves();
+    void healthyFileOpensAndReadsItsSchema();
     void schemaHelpers();
 };
 
@@ -122,6 +127,114 @@ void StartupTest::unopenableFileFails()
                             + "\n\nError:\n"));
     QVERIFY(text.size() > QString("Database file open nahi ho payi.\n\nPath:\n\n\nError:\n").size() + path.size());
     Q_UNUSED(argc);
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+}
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+QApplication *application()
+{
+    return qobject_cast<QApplication *>(QCoreApplication::instance());
+}
+
+} // namespace
+
+void StartupTest::damagedFileFailsUntouched_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QByteArray noise(64 * 1024, Qt::Uninitialized);
+    quint32 x = 2463534242u;
+    for (char &c : noise) { // xorshift: the same "random" bytes on every run
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        c = char(x & 0xff);
+    }
+    QTest::newRow("random bytes") << noise;
+    QTest::newRow("text file") << QByteArray("Customer list, not a database\n");
+    QTest::newRow("header and junk") << (QByteArray("SQLite format 3\0", 16) + QByteArray(4096, 'x'));
+}
+
+void StartupTest::damagedFileFailsUntouched()
+{
+    QFETCH(QByteArray, data);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("orviq_core.db");
+    QVERIFY(writeFile(path, data));
+
+    ScriptedPrompts prompts;
+    QVERIFY(application());
+    QCOMPARE(runApplication(*application(), path), -1);
+    QCOMPARE(prompts.seen.size(), 1);
+    QCOMPARE(prompts.last().kind, Prompts::Kind::Critical);
+    QCOMPARE(prompts.last().title, QStringLiteral("Database Connection Error"));
+    QVERIFY(prompts.last().text.startsWith("Database file open nahi ho payi.\n\nPath:\n"
+                                           + QDir::toNativeSeparators(path) + "\n\nError:\n"));
+    QVERIFY(!appDatabase().isOpen());
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+
+    QCOMPARE(fileBytes(path), data);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"orviq_core.db"});
+}
+
+void StartupTest::secondStartOnLockedDatabaseLeaves()
+{
+    QByteArray before;
+    QString path;
+    QTemporaryDir dir;
+    {
+        TestDatabase db;
+        QVERIFY(db.exec("INSERT INTO customers (name) VALUES ('Asha')"));
+        db.close();
+        path = dir.filePath("orviq_core.db");
+        QVERIFY(QFile::copy(db.path(), path));
+    }
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+    before = fileBytes(path);
+
+    // The first copy of the program holds the lock.
+    QLockFile running(databaseLockPath(path));
+    QVERIFY(running.tryLock(0));
+    const QByteArray lockBefore = fileBytes(databaseLockPath(path));
+
+    ScriptedPrompts prompts;
+    QVERIFY(application());
+    QCOMPARE(runApplication(*application(), path), -1);
+    QCOMPARE(prompts.seen.size(), 1);
+    QCOMPARE(prompts.last().kind, Prompts::Kind::Critical);
+    QCOMPARE(prompts.last().text, QStringLiteral("Orvi-Q is already running with this database."));
+    QVERIFY(!QSqlDatabase::contains(QLatin1String(QSqlDatabase::defaultConnection)));
+    QCOMPARE(fileBytes(path), before);
+    QCOMPARE(fileBytes(databaseLockPath(path)), lockBefore);
+    QVERIFY(running.isLocked());
+}
+
+void StartupTest::healthyFileOpensAndReadsItsSchema()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("orviq_core.db");
+    QString failure;
+    QVERIFY(openDefaultDatabase(path, &failure)); // a new file is a new book
+    QVERIFY(failure.isEmpty());
+    createCoreTables(appDatabase());
+    appDatabase().close();
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+
+    QVERIFY(openDefaultDatabase(path, &failure));
+    QVERIFY(tableExists(appDatabase(), "customers"));
+    appDatabase().close();
     QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
 }
 

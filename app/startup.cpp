@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFont>
 #include <QIcon>
 #include <QLockFile>
 #include <QSqlError>
@@ -162,9 +163,18 @@ void createCoreIndexes(QSqlDatabase db)
     }
 }
 
+void substituteFonts()
+{
+    // DejaVu Sans (fonts-dejavu-core) has the rupee sign, so "₹" prints.
+    const QString segoe = QStringLiteral("Segoe UI");
+    if (!QFont::substitutes(segoe).contains(QStringLiteral("DejaVu Sans"), Qt::CaseInsensitive))
+        QFont::insertSubstitution(segoe, QStringLiteral("DejaVu Sans"));
+}
+
 int runApplication(QApplication &app, const QString &databasePath)
 {
     initOrviqResources();
+    substituteFonts();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/new/prefix1/logo.ico")));
 
     // Two copies on one file would draw the same document numbers: the

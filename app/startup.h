@@ -27,6 +27,10 @@ QStringList coreTableNames();
 void createCoreTables(QSqlDatabase db);
 void createCoreIndexes(QSqlDatabase db);
 
+// The style sheets and report HTML name "Segoe UI"; where it is missing a
+// font that has the rupee sign stands in for it.
+void substituteFonts();
+
 // Takes the database's lock file, opens the database, builds the window and
 // runs the event loop; -1 when another copy holds the lock or the database
 // cannot be opened, with nothing written.

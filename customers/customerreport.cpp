@@ -1,18 +1,550 @@
 #include "customerreport.h"
 
-#include "core/placeholderpage.h"
+#include "books/financialyear.h"
+#include "books/money.h"
+#include "core/clock.h"
+#include "core/pagewidgets.h"
+#include "core/printing.h"
+#include "core/prompts.h"
+#include "core/schema.h"
+#include "customers/customeraccount.h"
+#include "customers/customerreportdocument.h"
+#include "documents/reportoutput.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSize>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const char kStyleSheet[] = R"(
+QWidget#CustomerReport { background: #f3f6fa; color: #172033; }
+QFrame#heroCard, QFrame#filterCard, QFrame#profileCard, QFrame#metricCard, QFrame#tableCard {
+    background: #ffffff; border: 1px solid #dfe6ee; border-radius: 14px; }
+QFrame#exportCard { background: #ffffff; border: 1px solid #dfe6ee; border-radius: 12px; }
+QLabel#pageTitle { font-size: 25px; font-weight: 800; color: #152238; }
+QLabel#customerName { font-size: 19px; font-weight: 800; color: #152238; }
+QLabel#pageSubtitle { font-size: 12px; color: #6b7a90; }
+QLabel#customerInfo { font-size: 11px; color: #64748b; }
+QLabel#status { font-size: 10px; color: #64748b; }
+QLabel#fieldLabel { font-size: 10px; font-weight: 800; color: #526174; }
+QLabel#metricLabel { font-size: 9px; font-weight: 800; color: #718096; letter-spacing: 0.4px; }
+QLabel#metricValue { font-size: 17px; font-weight: 800; }
+QLabel#sectionTitle { font-size: 14px; font-weight: 800; color: #172033; }
+QLabel#sectionCount { font-size: 10px; font-weight: 700; color: #64748b; }
+QLabel#heroBadge { background: #eaf2ff; color: #2563eb; font-weight: 800; border-radius: 10px;
+    padding: 8px 12px; font-size: 10px; }
+QLabel#avatar { background: #eaf2ff; color: #2563eb; font-weight: 800; border-radius: 13px;
+    font-size: 20px; }
+QLineEdit, QComboBox, QDateEdit { background: #f8fafc; border: 1px solid #d5deea; border-radius: 8px;
+    padding: 7px 9px; min-height: 22px; font-size: 12px; }
+QLineEdit:hover, QComboBox:hover, QDateEdit:hover { border: 1px solid #a9b9cd; }
+QLineEdit:focus, QComboBox:focus, QDateEdit:focus { background: #ffffff; border: 2px solid #2563eb; }
+QPushButton#btnFetch { background: #2563eb; color: #ffffff; border: none; border-radius: 8px;
+    min-height: 37px; font-weight: 800; padding: 0 14px; }
+QPushButton#btnFetch:hover { background: #1d4ed8; }
+QPushButton#btnRefresh { background: #f1f5f9; color: #334155; border: 1px solid #d8e1eb;
+    border-radius: 8px; min-height: 37px; font-weight: 800; padding: 0 14px; }
+QPushButton#btnRefresh:hover { background: #e7edf5; }
+QPushButton#btnPrint, QPushButton#btnPdf, QPushButton#btnExcel { background: #f8fafc;
+    border: 1px solid #d5deea; border-radius: 8px; min-height: 35px; font-size: 11px;
+    font-weight: 800; color: #172033; padding: 0 14px; }
+QPushButton#btnPdf { color: #b91c1c; }
+QPushButton#btnExcel { color: #047857; }
+QPushButton#btnPrint:hover, QPushButton#btnPdf:hover, QPushButton#btnExcel:hover { background: #eaf2ff; }
+QTabWidget::pane { background: #ffffff; border: 1px solid #dfe6ee; border-radius: 12px; }
+QTabBar::tab { background: #e9eef5; color: #526174; border-top-left-radius: 8px;
+    border-top-right-radius: 8px; font-size: 11px; font-weight: 800; padding: 8px 14px; }
+QTabBar::tab:selected { background: #2563eb; color: #ffffff; }
+QTabBar::tab:hover:!selected { background: #dfe7f1; }
+QTableWidget { background: #ffffff; color: #172033; border: none; alternate-background-color: #f8fafc;
+    selection-background-color: #dbeafe; selection-color: #172033; font-size: 11px; }
+QTableWidget::item { padding: 7px 8px; border-bottom: 1px solid #edf1f6; }
+QHeaderView::section { background: #172033; color: #ffffff; font-size: 10px; font-weight: 800;
+    padding: 6px; border: none; }
+QScrollBar:vertical { width: 9px; background: #edf2f7; }
+QScrollBar::handle:vertical { background: #b8c5d5; border-radius: 4px; }
+QScrollBar::handle:vertical:hover { background: #94a3b8; }
+)";
+
+void fillTable(QTableWidget *table, const QList<AccountRow> &rows)
+{
+    table->setRowCount(rows.size());
+    for (int r = 0; r < rows.size(); ++r) {
+        const AccountRow &row = rows.at(r);
+        for (int c = 0; c < row.size() && c < table->columnCount(); ++c) {
+            auto *item = new QTableWidgetItem(row.at(c).text);
+            if (row.at(c).amount)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            table->setItem(r, c, item);
+        }
+    }
+}
+
+} // namespace
 
 CustomerReport::CustomerReport(QWidget *parent)
     : QWidget(parent)
 {
-    buildPlaceholderPage(this, QStringLiteral("Customer Sales Report"));
+    buildUi();
+    loadCustomers(QString());
+    fetchReport();
 }
 
 CustomerReport::~CustomerReport() = default;
+
+void CustomerReport::buildUi()
+{
+    setObjectName(QStringLiteral("CustomerReport"));
+    setStyleSheet(QString::fromLatin1(kStyleSheet));
+
+    const ScrollPage page = buildScrollPage(this, QStringLiteral("customerReportScroll"),
+                                            QMargins(18, 18, 18, 18), 11);
+    page.scroll->setFrameShape(QFrame::NoFrame);
+    page.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QWidget *content = page.content;
+    content->setObjectName(QStringLiteral("CustomerReportPage"));
+    QVBoxLayout *layout = page.layout;
+
+    // Hero card.
+    QFrame *hero = namedCard(QStringLiteral("heroCard"), content);
+    auto *heroLayout = new QHBoxLayout(hero);
+    heroLayout->setContentsMargins(20, 16, 20, 16);
+    auto *titles = new QVBoxLayout;
+    titles->addWidget(namedLabel(QStringLiteral("pageTitle"), QStringLiteral("Customer Account Report"), hero));
+    titles->addWidget(namedLabel(QStringLiteral("pageSubtitle"),
+                            QStringLiteral("Sales, payment receipts, returns, GST details and customer "
+                                           "outstanding in one place."),
+                            hero));
+    heroLayout->addLayout(titles);
+    heroLayout->addStretch();
+    heroLayout->addWidget(namedLabel(QStringLiteral("heroBadge"), QStringLiteral("CUSTOMER ACCOUNT"), hero));
+    layout->addWidget(hero);
+
+    // Filter card.
+    QFrame *filter = namedCard(QStringLiteral("filterCard"), content);
+    auto *grid = new QGridLayout(filter);
+    grid->setContentsMargins(15, 12, 15, 12);
+    grid->setHorizontalSpacing(9);
+    grid->setVerticalSpacing(4);
+    grid->addWidget(namedLabel(QStringLiteral("fieldLabel"), QStringLiteral("Search Customer"), filter), 0, 0);
+    grid->addWidget(namedLabel(QStringLiteral("fieldLabel"), QStringLiteral("Customer"), filter), 0, 2);
+    grid->addWidget(namedLabel(QStringLiteral("fieldLabel"), QStringLiteral("Product Filter"), filter), 0, 3);
+    grid->addWidget(namedLabel(QStringLiteral("fieldLabel"), QStringLiteral("From Date"), filter), 0, 4);
+    grid->addWidget(namedLabel(QStringLiteral("fieldLabel"), QStringLiteral("To Date"), filter), 0, 5);
+
+    txtSearchCustomer = new QLineEdit(filter);
+    txtSearchCustomer->setObjectName(QStringLiteral("txtSearchCustomer"));
+    txtSearchCustomer->setPlaceholderText(QStringLiteral("Name / Mobile / Address / ID..."));
+    cmbCustomer = new QComboBox(filter);
+    cmbCustomer->setObjectName(QStringLiteral("cmbCustomer"));
+    txtProductFilter = new QLineEdit(filter);
+    txtProductFilter->setObjectName(QStringLiteral("txtProductFilter"));
+    txtProductFilter->setPlaceholderText(QStringLiteral("Optional product..."));
+    const QDate today = Clock::today();
+    dateFrom = new QDateEdit(filter);
+    dateFrom->setObjectName(QStringLiteral("dateFrom"));
+    dateFrom->setCalendarPopup(true);
+    dateFrom->setDate(financialYearStart(today));
+    dateTo = new QDateEdit(filter);
+    dateTo->setObjectName(QStringLiteral("dateTo"));
+    dateTo->setCalendarPopup(true);
+    dateTo->setDate(today);
+    QPushButton *btnFetch = namedButton(QStringLiteral("btnFetch"), QStringLiteral("Fetch Report"), filter, QSize());
+    QPushButton *btnRefresh = namedButton(QStringLiteral("btnRefresh"), QStringLiteral("Refresh"), filter, QSize());
+    grid->addWidget(txtSearchCustomer, 1, 0, 1, 2);
+    grid->addWidget(cmbCustomer, 1, 2);
+    grid->addWidget(txtProductFilter, 1, 3);
+    grid->addWidget(dateFrom, 1, 4);
+    grid->addWidget(dateTo, 1, 5);
+    grid->addWidget(btnFetch, 1, 6);
+    grid->addWidget(btnRefresh, 1, 7);
+    layout->addWidget(filter);
+
+    // Actions card.
+    QFrame *actions = namedCard(QStringLiteral("exportCard"), content);
+    auto *actionsLayout = new QHBoxLayout(actions);
+    actionsLayout->setContentsMargins(13, 9, 13, 9);
+    actionsLayout->setSpacing(8);
+    actionsLayout->addWidget(namedLabel(QStringLiteral("sectionTitle"), QStringLiteral("Report Actions"), actions));
+    actionsLayout->addStretch();
+    QPushButton *btnPrint = namedButton(QStringLiteral("btnPrint"), QStringLiteral("Print"), actions, QSize());
+    btnPrint->setToolTip(QStringLiteral("Print customer report"));
+    QPushButton *btnPdf = namedButton(QStringLiteral("btnPdf"), QStringLiteral("Export PDF"), actions, QSize());
+    btnPdf->setToolTip(QStringLiteral("Export customer report as PDF"));
+    QPushButton *btnExcel = namedButton(QStringLiteral("btnExcel"), QStringLiteral("Export Excel"), actions, QSize());
+    btnExcel->setToolTip(QStringLiteral("Export customer report to Excel-compatible .xls"));
+    actionsLayout->addWidget(btnPrint);
+    actionsLayout->addWidget(btnPdf);
+    actionsLayout->addWidget(btnExcel);
+    layout->addWidget(actions);
+
+    // Profile card.
+    QFrame *profile = namedCard(QStringLiteral("profileCard"), content);
+    auto *profileLayout = new QHBoxLayout(profile);
+    profileLayout->setContentsMargins(16, 11, 16, 11);
+    QLabel *avatar = namedLabel(QStringLiteral("avatar"), QStringLiteral("C"), profile);
+    avatar->setAlignment(Qt::AlignCenter);
+    avatar->setFixedSize(46, 46);
+    profileLayout->addWidget(avatar);
+    auto *names = new QVBoxLayout;
+    lblCustomerName = namedLabel(QStringLiteral("customerName"), QStringLiteral("No customer selected"), profile);
+    lblCustomerInfo = namedLabel(QStringLiteral("customerInfo"),
+                            QStringLiteral("Select a customer to view the complete account."), profile);
+    names->addWidget(lblCustomerName);
+    names->addWidget(lblCustomerInfo);
+    profileLayout->addLayout(names);
+    profileLayout->addStretch();
+    layout->addWidget(profile);
+
+    // Metric cards.
+    auto *metrics = new QHBoxLayout;
+    metrics->setSpacing(9);
+    const struct
+    {
+        const char *title;
+        const char *colour;
+        QLabel **value;
+    } cards[] = {
+        {"PERIOD OPENING", "#7c3aed", &lblPeriodOpening},
+        {"TOTAL SALES", "#dc2626", &lblTotalSales},
+        {"PAYMENTS RECEIVED", "#059669", &lblPaymentsReceived},
+        {"SALES RETURN", "#d97706", &lblSalesReturn},
+        {"OUTSTANDING", "#2563eb", &lblOutstanding},
+    };
+    for (const auto &c : cards) {
+        QFrame *metric = namedCard(QStringLiteral("metricCard"), content);
+        auto *metricLayout = new QVBoxLayout(metric);
+        metricLayout->setContentsMargins(13, 9, 13, 9);
+        metricLayout->addWidget(namedLabel(QStringLiteral("metricLabel"), QString::fromLatin1(c.title), metric));
+        *c.value = namedLabel(QStringLiteral("metricValue"), formatCurrency(0), metric);
+        (*c.value)->setStyleSheet(QStringLiteral("color:%1;").arg(QLatin1String(c.colour)));
+        metricLayout->addWidget(*c.value);
+        metrics->addWidget(metric);
+    }
+    layout->addLayout(metrics);
+
+    // Tabs.
+    auto *tabs = new QTabWidget(content);
+    tabs->setDocumentMode(true);
+    tabs->setUsesScrollButtons(true);
+    const struct
+    {
+        const char *tab;
+        const char *title;
+        const char *name;
+        QTableWidget **table;
+        QStringList headers;
+        int minimumHeight;
+    } tabList[] = {
+        {"Sales History", "Sales / Invoice History", "tableSalesHistory", &tableSalesHistory,
+         salesHistoryHeaders(), 340},
+        {"Payment History", "Customer Payment / Receipt History", "tablePaymentHistory", &tablePaymentHistory,
+         paymentHistoryHeaders(), 340},
+        {"Account Ledger", "Customer Account Ledger", "tableAccountLedger", &tableAccountLedger,
+         ledgerHeaders(), 340},
+        {"Product Summary", "Product-wise Sales Summary", "tableProductSummary", &tableProductSummary,
+         productSummaryHeaders(), 300},
+    };
+    for (const auto &t : tabList) {
+        auto *tabPage = new QWidget(tabs);
+        auto *tabLayout = new QVBoxLayout(tabPage);
+        tabLayout->setContentsMargins(10, 10, 10, 10);
+        QFrame *tableCard = namedCard(QStringLiteral("tableCard"), tabPage);
+        auto *cardLayout = new QVBoxLayout(tableCard);
+        cardLayout->setContentsMargins(11, 10, 11, 10);
+        auto *head = new QHBoxLayout;
+        head->addWidget(namedLabel(QStringLiteral("sectionTitle"), QString::fromLatin1(t.title), tableCard));
+        head->addStretch();
+        head->addWidget(namedLabel(QStringLiteral("sectionCount"), QStringLiteral("0 rows"), tableCard));
+        cardLayout->addLayout(head);
+        *t.table = new QTableWidget(tableCard);
+        (*t.table)->setObjectName(QString::fromLatin1(t.name));
+        setupTable(*t.table, t.headers);
+        (*t.table)->setMinimumHeight(t.minimumHeight);
+        cardLayout->addWidget(*t.table);
+        tabLayout->addWidget(tableCard);
+        tabs->addTab(tabPage, QString::fromLatin1(t.tab));
+    }
+    layout->addWidget(tabs, 1);
+
+    lblStatus = namedLabel(QStringLiteral("status"), QStringLiteral("Ready"), content);
+    layout->addWidget(lblStatus);
+
+    connect(txtSearchCustomer, &QLineEdit::textChanged, this, &CustomerReport::searchCustomers);
+    connect(cmbCustomer, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &CustomerReport::customerChanged);
+    connect(txtProductFilter, &QLineEdit::returnPressed, this, &CustomerReport::fetchReport);
+    connect(btnFetch, &QPushButton::clicked, this, &CustomerReport::fetchReport);
+    connect(btnRefresh, &QPushButton::clicked, this, &CustomerReport::refreshReport);
+    connect(btnPrint, &QPushButton::clicked, this, &CustomerReport::printReport);
+    connect(btnPdf, &QPushButton::clicked, this, &CustomerReport::exportPdf);
+    connect(btnExcel, &QPushButton::clicked, this, &CustomerReport::exportExcel);
+}
+
+void CustomerReport::setupTable(QTableWidget *table, const QStringList &headers)
+{
+    table->setColumnCount(headers.size());
+    table->setHorizontalHeaderLabels(headers);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setAlternatingRowColors(true);
+    table->setShowGrid(false);
+    table->setWordWrap(false);
+    table->setSortingEnabled(false);
+    table->verticalHeader()->setVisible(false);
+    table->verticalHeader()->setDefaultSectionSize(34);
+    QHeaderView *header = table->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    for (int c = 0; c < headers.size(); ++c) {
+        const QString &h = headers.at(c);
+        if (h == QLatin1String("Product") || h == QLatin1String("Remarks") || h == QLatin1String("Particular"))
+            header->setSectionResizeMode(c, QHeaderView::Stretch);
+    }
+}
+
+void CustomerReport::loadCustomers(const QString &filterText)
+{
+    const int remembered = selectedCustomerId;
+    const QSignalBlocker blocker(cmbCustomer);
+    cmbCustomer->clear();
+    cmbCustomer->addItem(QStringLiteral("Select Customer"), -1);
+
+    QList<CustomerChoice> choices;
+    QString error;
+    if (!loadCustomerChoices(filterText, &choices, &error)) {
+        lblStatus->setText(QStringLiteral("Customer query error: ") + error);
+        return;
+    }
+    for (const CustomerChoice &c : choices)
+        cmbCustomer->addItem(c.text, c.id);
+    const int index = cmbCustomer->findData(remembered);
+    cmbCustomer->setCurrentIndex(index < 0 ? 0 : index);
+}
+
+void CustomerReport::searchCustomers(const QString &text)
+{
+    loadCustomers(text);
+}
+
+void CustomerReport::updateCustomerHeader()
+{
+    if (selectedCustomerId < 1) {
+        lblCustomerName->setText(QStringLiteral("No customer selected"));
+        lblCustomerInfo->setText(QStringLiteral("Select a customer to view the complete account."));
+        return;
+    }
+    const CustomerHeader header = loadCustomerHeader(selectedCustomerId);
+    if (!header.found)
+        return;
+    lblCustomerName->setText(header.name);
+    lblCustomerInfo->setText(header.info);
+}
+
+void CustomerReport::customerChanged(int index)
+{
+    if (index < 0)
+        return;
+    selectedCustomerId = cmbCustomer->itemData(index).toInt();
+    updateCustomerHeader();
+    fetchReport();
+}
+
+void CustomerReport::refreshReport()
+{
+    loadCustomers(txtSearchCustomer->text());
+    updateCustomerHeader();
+    fetchReport();
+}
 
 void CustomerReport::selectCustomerById(int customerId)
 {
     if (customerId <= 0)
         return;
-    m_currentCustomerId = customerId;
+    selectedCustomerId = customerId;
+    int index = cmbCustomer->findData(customerId);
+    if (index < 0) {
+        loadCustomers(QString());
+        index = cmbCustomer->findData(customerId);
+    }
+    if (index >= 0) {
+        const QSignalBlocker blocker(cmbCustomer);
+        cmbCustomer->setCurrentIndex(index);
+    }
+    updateCustomerHeader();
+    fetchReport();
+}
+
+void CustomerReport::fetchReport()
+{
+    for (QTableWidget *t : {tableSalesHistory, tablePaymentHistory, tableAccountLedger, tableProductSummary})
+        t->setRowCount(0);
+
+    QLabel *const cardLabels[] = {lblPeriodOpening, lblTotalSales, lblPaymentsReceived, lblSalesReturn,
+                                  lblOutstanding};
+    if (selectedCustomerId < 1) {
+        lblCustomerName->setText(QStringLiteral("No customer selected"));
+        lblCustomerInfo->setText(QStringLiteral("Select a customer to view the complete account."));
+        for (QLabel *l : cardLabels)
+            l->setText(formatCurrency(0));
+        lblStatus->setText(QStringLiteral("Select a customer."));
+        return;
+    }
+    if (dateTo->date() < dateFrom->date()) {
+        Prompts::warning(this, QStringLiteral("Invalid Date Range"),
+                         QStringLiteral("From Date cannot be greater than To Date."));
+        return;
+    }
+    if (!databaseAvailable()) {
+        lblStatus->setText(QStringLiteral("Database is not open."));
+        return;
+    }
+    updateCustomerHeader();
+
+    AccountPeriod period;
+    period.customerId = selectedCustomerId;
+    period.from = dateFrom->date().toString(QStringLiteral("yyyy-MM-dd"));
+    period.to = dateTo->date().toString(QStringLiteral("yyyy-MM-dd"));
+    period.productFilter = txtProductFilter->text().trimmed();
+    const CustomerAccount account = loadCustomerAccount(period);
+
+    fillTable(tableSalesHistory, account.salesHistory);
+    fillTable(tablePaymentHistory, account.paymentHistory);
+    fillTable(tableProductSummary, account.productSummary);
+    lblPeriodOpening->setText(formatCurrency(account.opening));
+    lblTotalSales->setText(formatCurrency(account.totalSales));
+    lblPaymentsReceived->setText(formatCurrency(account.totalReceived));
+    lblSalesReturn->setText(formatCurrency(account.totalReturns));
+    lblOutstanding->setText(formatCurrency(account.outstanding));
+    lblOutstanding->setStyleSheet(QStringLiteral("color:%1;").arg(outstandingColour(account.outstanding)));
+    fillTable(tableAccountLedger, account.ledger);
+
+    lblStatus->setText(accountStatusLine(selectedCustomerId,
+                                         dateFrom->date().toString(QStringLiteral("dd-MM-yyyy")),
+                                         dateTo->date().toString(QStringLiteral("dd-MM-yyyy")), account));
+    emit reportFetched();
+}
+
+ReportTableContent CustomerReport::tableContent(const QTableWidget *table)
+{
+    ReportTableContent out;
+    if (!table) {
+        out.present = false;
+        return out;
+    }
+    for (int c = 0; c < table->columnCount(); ++c) {
+        const QTableWidgetItem *h = table->horizontalHeaderItem(c);
+        out.headers << (h ? h->text() : QString());
+    }
+    for (int r = 0; r < table->rowCount(); ++r) {
+        AccountRow row;
+        for (int c = 0; c < table->columnCount(); ++c) {
+            const QTableWidgetItem *item = table->item(r, c);
+            AccountCell cell;
+            if (item) {
+                cell.text = item->data(Qt::DisplayRole).toString();
+                cell.amount = (item->textAlignment() & Qt::AlignRight) != 0;
+            }
+            row << cell;
+        }
+        out.rows << row;
+    }
+    return out;
+}
+
+QString CustomerReport::buildReportHtml() const
+{
+    CustomerReportContent content;
+    content.customerName = lblCustomerName->text();
+    content.customerInfo = lblCustomerInfo->text();
+    content.fromDate = dateFrom->date().toString(QStringLiteral("dd-MM-yyyy"));
+    content.toDate = dateTo->date().toString(QStringLiteral("dd-MM-yyyy"));
+    content.cardValues = {lblPeriodOpening->text(), lblTotalSales->text(), lblPaymentsReceived->text(),
+                          lblSalesReturn->text(), lblOutstanding->text()};
+    content.sales = tableContent(tableSalesHistory);
+    content.payments = tableContent(tablePaymentHistory);
+    content.ledger = tableContent(tableAccountLedger);
+    content.products = tableContent(tableProductSummary);
+    content.generatedAt = Clock::now();
+    return customerReportHtml(content);
+}
+
+bool CustomerReport::guardCustomer(const QString &text)
+{
+    if (selectedCustomerId >= 1)
+        return true;
+    Prompts::information(this, QStringLiteral("Customer Report"), text);
+    return false;
+}
+
+Printing::Job CustomerReport::reportJob() const
+{
+    Printing::Job job;
+    job.html = buildReportHtml();
+    job.dialogTitle = QStringLiteral("Print Customer Account Report");
+    job.pageSize = QPageSize::A4;
+    job.orientation = QPageLayout::Landscape;
+    job.margins = QMarginsF(8, 8, 8, 8);
+    job.unit = QPageLayout::Millimeter;
+    job.documentMargin = 0;
+    return job;
+}
+
+QString CustomerReport::defaultFileName(const QString &suffix) const
+{
+    return QStringLiteral("Customer_Report_%1_%2")
+               .arg(QString::number(selectedCustomerId), Clock::today().toString(QStringLiteral("yyyyMMdd")))
+           + suffix;
+}
+
+void CustomerReport::printReport()
+{
+    if (!guardCustomer(QStringLiteral("Please select a customer before printing.")))
+        return;
+    ::printReport(this, reportJob());
+}
+
+void CustomerReport::exportPdf()
+{
+    if (!guardCustomer(QStringLiteral("Please select a customer before exporting.")))
+        return;
+    FileOutput out;
+    out.caption = QStringLiteral("Export Customer Report as PDF");
+    out.defaultName = defaultFileName(QStringLiteral(".pdf"));
+    out.filter = QStringLiteral("PDF Files (*.pdf)");
+    out.suffixRule = SuffixRule::Unchanged;
+    out.successTitle = QStringLiteral("PDF Export");
+    out.successText = QStringLiteral("Customer report exported successfully.");
+    ::exportPdf(this, reportJob(), out);
+}
+
+void CustomerReport::exportExcel()
+{
+    if (!guardCustomer(QStringLiteral("Please select a customer before exporting.")))
+        return;
+    FileOutput out;
+    out.caption = QStringLiteral("Export Customer Report to Excel");
+    out.defaultName = defaultFileName(QStringLiteral(".xls"));
+    out.filter = QStringLiteral("Excel Files (*.xls)");
+    out.suffixRule = SuffixRule::Unchanged;
+    out.successTitle = QStringLiteral("Excel Export");
+    out.successText = QStringLiteral("Excel-compatible report exported successfully.\n"
+                                     "Open the .xls file with Microsoft Excel or LibreOffice.");
+    out.failureTitle = QStringLiteral("Excel Export");
+    out.failureText = QStringLiteral("Unable to create the Excel file:\n%1");
+    ::exportExcel(this, buildReportHtml(), out);
 }

@@ -1,8 +1,24 @@
 #ifndef CUSTOMERREPORT_H
 #define CUSTOMERREPORT_H
 
+#include <QStringList>
 #include <QWidget>
 
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+struct ReportTableContent;
+
+namespace Printing {
+struct Job;
+}
+
+// One customer's account for a period: five cards, sale lines with GST,
+// receipts, a dated ledger and a product summary, printed or saved as PDF or
+// .xls. Reloads only on its own controls and when the customer page picks a
+// customer; never on show.
 class CustomerReport : public QWidget
 {
     Q_OBJECT
@@ -13,10 +29,54 @@ public:
 
     // Follows the customer picked on the customer page; never switches pages.
     void selectCustomerById(int customerId);
-    int currentCustomerId() const { return m_currentCustomerId; }
+    int currentCustomerId() const { return selectedCustomerId; }
+
+    // The report as shown now, as one HTML document.
+    QString buildReportHtml() const;
+
+signals:
+    // After every run that read the books for a customer.
+    void reportFetched();
+
+public slots:
+    void fetchReport();
+    void refreshReport();
+    void printReport();
+    void exportPdf();
+    void exportExcel();
+
+private slots:
+    void searchCustomers(const QString &text);
+    void customerChanged(int index);
 
 private:
-    int m_currentCustomerId = 0;
+    void buildUi();
+    void loadCustomers(const QString &filterText);
+    void updateCustomerHeader();
+    void setupTable(QTableWidget *table, const QStringList &headers);
+    bool guardCustomer(const QString &text);
+    Printing::Job reportJob() const;
+    QString defaultFileName(const QString &suffix) const;
+    static ReportTableContent tableContent(const QTableWidget *table);
+
+    int selectedCustomerId = -1;
+    QLineEdit *txtSearchCustomer = nullptr;
+    QComboBox *cmbCustomer = nullptr;
+    QLineEdit *txtProductFilter = nullptr;
+    QDateEdit *dateFrom = nullptr;
+    QDateEdit *dateTo = nullptr;
+    QLabel *lblCustomerName = nullptr;
+    QLabel *lblCustomerInfo = nullptr;
+    QLabel *lblPeriodOpening = nullptr;
+    QLabel *lblTotalSales = nullptr;
+    QLabel *lblPaymentsReceived = nullptr;
+    QLabel *lblSalesReturn = nullptr;
+    QLabel *lblOutstanding = nullptr;
+    QLabel *lblStatus = nullptr;
+    QTableWidget *tableSalesHistory = nullptr;
+    QTableWidget *tablePaymentHistory = nullptr;
+    QTableWidget *tableAccountLedger = nullptr;
+    QTableWidget *tableProductSummary = nullptr;
 };
 
 #endif // CUSTOMERREPORT_H

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QLockFile>
 #include <QSqlQuery>
+#include <QFont>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QtTest>
 
 class StartupTest : public QObject
@@ -23,6 +26,7 @@ private slots:
     void secondStartOnLockedDatabaseLeaves();
     void healthyFileOpensAndReadsItsSchema();
     void schemaHelpers();
+    void segoeUiPrintsTheRupeeSign();
 };
 
 void StartupTest::firstStartCreatesCoreTables()
@@ -236,6 +240,16 @@ void StartupTest::healthyFileOpensAndReadsItsSchema()
     QVERIFY(tableExists(appDatabase(), "customers"));
     appDatabase().close();
     QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+}
+
+void StartupTest::segoeUiPrintsTheRupeeSign()
+{
+    substituteFonts();
+    substituteFonts(); // a second start-up adds nothing twice
+    QCOMPARE(QFont::substitutes(QStringLiteral("Segoe UI")), QStringList({QStringLiteral("dejavu sans")}));
+    const QFont segoe(QStringLiteral("Segoe UI"));
+    QCOMPARE(QFontInfo(segoe).family(), QStringLiteral("DejaVu Sans"));
+    QVERIFY(QFontMetrics(segoe).inFont(QChar(0x20B9)));
 }
 
 void StartupTest::schemaHelpers()

@@ -1,0 +1,104 @@
+#include "customerreportdocument.h"
+
+#include "books/money.h"
+#include "documents/htmlescape.h"
+
+namespace {
+
+const char kStyle[] =
+    "body{font-family:Arial,Helvetica,sans-serif;color:#172033;font-size:9pt;margin:0;padding:0;}"
+    ".header{border-bottom:2px solid #172033;padding-bottom:10px;margin-bottom:10px;}"
+    ".title{font-size:19pt;font-weight:700;}"
+    ".sub{font-size:9pt;color:#5b6b80;margin-top:3px;}"
+    ".info{font-size:8pt;color:#64748b;margin-top:5px;}"
+    ".meta{font-size:8pt;color:#475569;margin:6px 0 10px;}"
+    ".summaryTable{width:100%;border-collapse:separate;border-spacing:6px 0;margin:4px 0 12px;}"
+    ".summary{background:#f5f8fc;border:1px solid #dfe6ee;padding:7px 8px;}"
+    ".caption{font-size:7pt;color:#64748b;font-weight:700;}"
+    ".value{font-size:10pt;font-weight:700;margin-top:3px;}"
+    ".section{font-size:11pt;font-weight:700;margin:12px 0 5px;border-bottom:1px solid #dfe6ee;"
+    "padding-bottom:4px;}"
+    ".reportTable{width:100%;border-collapse:collapse;table-layout:auto;margin-bottom:8px;}"
+    ".reportTable th{background:#172033;color:#fff;font-weight:700;font-size:7.5pt;padding:5px 4px;"
+    "border:1px solid #172033;}"
+    ".reportTable td{font-size:7.5pt;padding:4px;border:1px solid #d9e0e8;vertical-align:middle;}"
+    ".reportTable tr:nth-child(even) td{background:#f8fafc;}"
+    ".num{text-align:right;}"
+    ".footer{font-size:7pt;color:#64748b;margin-top:10px;border-top:1px solid #dfe6ee;padding-top:5px;}";
+
+} // namespace
+
+QString reportTableHtml(const ReportTableContent &table)
+{
+    if (!table.present)
+        return QString();
+    QString html = QStringLiteral("<table class=\"reportTable\"><thead><tr>");
+    for (const QString &header : table.headers)
+        html += QStringLiteral("<th>") + htmlEscape(header) + QStringLiteral("</th>");
+    html += QStringLiteral("</tr></thead><tbody>");
+    for (const AccountRow &row : table.rows) {
+        html += QStringLiteral("<tr>");
+        for (int c = 0; c < table.headers.size(); ++c) {
+            const AccountCell cell = c < row.size() ? row.at(c) : AccountCell{};
+            html += cell.amount ? QStringLiteral("<td class=\"num\">") : QStringLiteral("<td>");
+            html += htmlEscape(cell.text.trimmed()) + QStringLiteral("</td>");
+        }
+        html += QStringLiteral("</tr>");
+    }
+    html += QStringLiteral("</tbody></table>");
+    return html;
+}
+
+QString summaryCellHtml(const QString &caption, const QString &value)
+{
+    return QStringLiteral("<td class=\"summary\"><div class=\"caption\">") + htmlEscape(caption)
+           + QStringLiteral("</div><div class=\"value\">") + htmlEscape(value)
+           + QStringLiteral("</div></td>");
+}
+
+QString customerReportHtml(const CustomerReportContent &content)
+{
+    QString html = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>")
+                   + QString::fromLatin1(kStyle) + QStringLiteral("</style></head><body>");
+
+    html += QStringLiteral("<div class=\"header\"><div class=\"title\">Customer Account Report</div>"
+                           "<div class=\"sub\">Sales, payment receipts, returns, account ledger and "
+                           "product summary</div>");
+    html += QStringLiteral("<div class=\"info\"><b>Customer:</b> ") + htmlEscape(content.customerName)
+            + QStringLiteral("</div>");
+    if (!content.customerInfo.isEmpty())
+        html += QStringLiteral("<div class=\"meta\">") + htmlEscape(content.customerInfo)
+                + QStringLiteral("</div>");
+    // One substitution for both dates, so a "%" in a value is never filled again.
+    html += QStringLiteral("<div class=\"meta\"><b>Period:</b> %1 to %2</div></div>")
+                .arg(htmlEscape(content.fromDate), htmlEscape(content.toDate));
+
+    static const char *const kCaptions[] = {"Period Opening", "Total Sales", "Payments Received",
+                                            "Sales Return", "Outstanding"};
+    html += QStringLiteral("<table class=\"summaryTable\"><tr>");
+    for (int i = 0; i < 5; ++i) {
+        const QString value = i < content.cardValues.size() ? content.cardValues.at(i) : formatCurrency(0);
+        html += summaryCellHtml(QString::fromLatin1(kCaptions[i]), value);
+    }
+    html += QStringLiteral("</tr></table>");
+
+    const struct
+    {
+        const char *title;
+        const ReportTableContent &table;
+    } sections[] = {
+        {"Sales / Invoice History", content.sales},
+        {"Customer Payment / Receipt History", content.payments},
+        {"Customer Account Ledger", content.ledger},
+        {"Product-wise Sales Summary", content.products},
+    };
+    for (const auto &s : sections) {
+        html += QStringLiteral("<div class=\"section\">") + QString::fromLatin1(s.title)
+                + QStringLiteral("</div>") + reportTableHtml(s.table);
+    }
+
+    html += QStringLiteral("<div class=\"footer\">Generated by Orvi-Q Customer Report \u2022 ")
+            + htmlEscape(content.generatedAt.toString(QStringLiteral("dd-MM-yyyy HH:mm:ss")))
+            + QStringLiteral("</div></body></html>");
+    return html;
+}

@@ -1,0 +1,543 @@
+#include "books/money.h"
+#include "customeraccountfixture.h"
+#include "customers/customeraccount.h"
+#include "support/testsupport.h"
+
+#include <QtTest>
+
+#include <memory>
+
+class CustomerAccountTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void probesInAnyLetterCase();
+    void missingTablesReadAsNothing();
+    void creditTest_data();
+    void creditTest();
+    void displayDate_data();
+    void displayDate();
+    void salesLines_data();
+    void salesLines();
+    void salesHistoryListsInvoicesOnce();
+    void productFilterNarrowsLinesAndTotalSalesOnly();
+    void productSummary();
+    void receipts();
+    void opening_data();
+    void opening();
+    void creditMemoOfThePeriodStaysOutstanding();
+    void bankSaleChangesNeitherOpeningNorOutstanding();
+    void twoNotesOnOneInvoiceBothCount();
+    void ledgerSameDayOrder();
+    void ledgerWithoutMovements();
+    void figuresOfThePart();
+    void customerChoicesAndHeader();
+
+private:
+    static QStringList texts(const AccountRow &row)
+    {
+        QStringList out;
+        for (const AccountCell &c : row)
+            out << c.text;
+        return out;
+    }
+    static CustomerAccount load(int customer, const QString &from, const QString &to,
+                                const QString &filter = QString())
+    {
+        AccountPeriod p;
+        p.customerId = customer;
+        p.from = from;
+        p.to = to;
+        p.productFilter = filter;
+        return loadCustomerAccount(p);
+    }
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<AccountBooks> m_books;
+};
+
+void CustomerAccountTest::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+    m_books.reset(new AccountBooks{*m_db});
+}
+
+void CustomerAccountTest::cleanup()
+{
+    m_books.reset();
+    m_db.reset();
+}
+
+void CustomerAccountTest::probesInAnyLetterCase()
+{
+    // An older file spelling its tables and columns in capitals, with the
+    // second names of the candidate lists.
+    m_db->exec("DROP TABLE sales_ledgers");
+    m_db->exec("DROP TABLE invoice_items_history");
+    m_db->exec("DROP TABLE payment_records");
+    QVERIFY(m_db->exec("CREATE TABLE Sales_Ledgers (ID INTEGER PRIMARY KEY, Invoice_Number TEXT, "
+                       "Customer_ID INTEGER, Total_Amount REAL, DATE TEXT, Payment_Mode TEXT)"));
+    QVERIFY(m_db->exec("CREATE TABLE INVOICE_ITEMS_HISTORY (ID INTEGER PRIMARY KEY, INVOICE TEXT, "
+                       "Item_Name TEXT, HSN_Code TEXT, Quantity REAL, Price REAL, Line_Total REAL)"));
+    QVERIFY(m_db->exec("CREATE TABLE Payment_Records (ID INTEGER PRIMARY KEY, DATE TEXT, Customer_ID INTEGER, "
+                       "Receipt_Number TEXT, Party_Type TEXT, AMOUNT REAL, Mode TEXT, Narration TEXT)"));
+    const int c = m_books->customer("Meena Stores", 0);
+    QVERIFY(m_db->exec("INSERT INTO Sales_Ledgers (Invoice_Number, Customer_ID, Total_Amount, DATE, Payment_Mode) "
+                       "VALUES ('INV-2025-0001', ?, 300, '2025-05-02', 'Credit (Udhaar)')", {c}));
+    QVERIFY(m_db->exec("INSERT INTO INVOICE_ITEMS_HISTORY (INVOICE, Item_Name, HSN_Code, Quantity, Price, "
+                       "Line_Total) VALUES ('INV-2025-0001', 'Toor Dal', '0713', 2, 150, 300)"));
+    QVERIFY(m_db->exec("INSERT INTO Payment_Records (DATE, Customer_ID, Receipt_Number, Party_Type, AMOUNT, Mode, "
+                       "Narration) VALUES ('2025-05-03', ?, 'REC-0001', 'Customer', 100, 'Cash', 'part')", {c}));
+
+    const CustomerAccount a = load(c, "2025-04-01", "2025-05-31");
+    QCOMPARE(a.salesHistory.size(), 1);
+    QCOMPARE(texts(a.salesHistory.first()),
+             QStringList({"02-05-2025", "INV-2025-0001", "Toor Dal", "0713", "2.00", formatCurrency(150),
+                          formatCurrency(300), "-", formatCurrency(0), formatCurrency(300), "Exclusive",
+                          "Credit (Udhaar)"}));
+    QCOMPARE(a.paymentHistory.size(), 1);
+    QCOMPARE(texts(a.paymentHistory.first()),
+             QStringList({"03-05-2025", "REC-0001", formatCurrency(100), "Cash", "part"}));
+    QCOMPARE(a.productSummary.size(), 1);
+    QCOMPARE(a.creditSales, 300.0);
+    QCOMPARE(a.ledger.size(), 2);
+}
+
+void CustomerAccountTest::missingTablesReadAsNothing()
+{
+    // A fresh file: payment_records still without customer_id, no credit notes.
+    const int c = m_books->customer("Asha", 120);
+    m_books->sale(c, "INV-2025-0001", "2025-06-01", 80, "Cash");
+    CustomerAccount a;
+    {
+        LogCapture log;
+        a = load(c, "2025-04-01", "2025-06-30");
+        QVERIFY(log.lines.isEmpty());
+    }
+    QCOMPARE(a.paymentHistory.size(), 0);
+    QCOMPARE(a.totalReturns, 0.0);
+    QCOMPARE(a.opening, 120.0);
+    QCOMPARE(a.outstanding, 120.0);
+    QCOMPARE(a.salesHistory.size(), 1); // no item lines: the fallback row
+    QCOMPARE(a.salesHistory.first().at(2).text, QStringLiteral("N/A"));
+
+    m_db->exec("DROP TABLE sales_ledgers");
+    m_db->exec("DROP TABLE customers");
+    const CustomerAccount none = load(c, "2025-04-01", "2025-06-30");
+    QCOMPARE(none.salesHistory.size(), 0);
+    QCOMPARE(none.opening, 0.0);
+    QCOMPARE(none.ledger.size(), 1); // the opening line alone
+    QCOMPARE(none.ledger.first().at(1).text, QStringLiteral("Opening Balance / No transactions"));
+}
+
+void CustomerAccountTest::creditTest_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<bool>("credit");
+    QTest::newRow("credit udhaar") << "Credit (Udhaar)" << true;
+    QTest::newRow("capitals") << "CREDIT" << true;
+    QTest::newRow("lower case") << "credit sale" << true;
+    QTest::newRow("blank") << "  " << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("udhaar alone") << "Udhaar" << false;
+    QTest::newRow("payment due") << "Payment Due" << false;
+    QTest::newRow("overdue") << "Overdue" << false;
+    QTest::newRow("cash") << "Cash" << false;
+    QTest::newRow("bank") << "Bank / UPI / Online" << false;
+}
+
+void CustomerAccountTest::creditTest()
+{
+    QFETCH(QString, method);
+    QFETCH(bool, credit);
+    // The stored balance follows the sale postings: raised only for a credit sale.
+    const int c = m_books->customer("Ravi", 100);
+    m_db->exec("INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+               "VALUES ('INV-2025-0007', ?, 500, '2025-07-01', ?)",
+               {c, method});
+    if (credit)
+        m_db->exec("UPDATE customers SET opening_balance = opening_balance + 500 WHERE id = ?", {c});
+
+    const CustomerAccount a = load(c, "2025-07-01", "2025-07-31");
+    QCOMPARE(a.opening, 100.0);
+    QCOMPARE(a.creditSales, credit ? 500.0 : 0.0);
+    QCOMPARE(a.outstanding, credit ? 600.0 : 100.0);
+    QCOMPARE(a.totalSales, 500.0); // every method counts in TOTAL SALES
+    QCOMPARE(a.ledger.first().at(1).text,
+             credit ? QStringLiteral("Sales Invoice INV-2025-0007") : QStringLiteral("Opening Balance / No transactions"));
+}
+
+void CustomerAccountTest::displayDate_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("iso") << QVariant("2025-11-09") << "09-11-2025";
+    QTest::newRow("dashes") << QVariant("09-11-2025") << "09-11-2025";
+    QTest::newRow("slashes") << QVariant("09/11/2025") << "09-11-2025";
+    QTest::newRow("year first slashes") << QVariant("2025/11/09") << "09-11-2025";
+    QTest::newRow("with time") << QVariant("2025-11-09 18:05:00") << "09-11-2025";
+    QTest::newRow("no date") << QVariant(" Nov 2025 ") << "Nov 2025";
+    QTest::newRow("blank") << QVariant("   ") << "-";
+    QTest::newRow("null") << QVariant() << "-";
+}
+
+void CustomerAccountTest::displayDate()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, shown);
+    QCOMPARE(accountDisplayDate(value), shown);
+}
+
+void CustomerAccountTest::salesLines_data()
+{
+    QTest::addColumn<bool>("gstColumns");
+    QTest::addColumn<QVariantList>("line"); // qty, rate, taxable, gst, gst rate, stored total; empty: no line
+    QTest::addColumn<QStringList>("shown"); // Qty .. Tax Type
+    QTest::addColumn<double>("totalSales");
+
+    const auto f = [](double v) { return formatCurrency(v); };
+    QTest::newRow("2 x 1,250.00 at 5 %")
+        << true << QVariantList{2, 1250.0, 2500.0, 125.0, 5.0, 2625.0}
+        << QStringList{"2.00", f(1250), f(2500), "5.00%", f(125), f(2625), "Exclusive"} << 2625.0;
+    QTest::newRow("stored total unlike taxable + GST")
+        << true << QVariantList{1, 1000.0, 1000.0, 180.0, 18.0, 1100.0}
+        << QStringList{"1.00", f(1000), f(1000), "18.00%", f(180), f(1180), "Exclusive"} << 2625.0;
+    QTest::newRow("no GST columns")
+        << false << QVariantList{5, 100.0, 0.0, 0.0, 0.0, 500.0}
+        << QStringList{"5.00", f(100), f(500), "-", f(0), f(500), "Exclusive"} << 2625.0;
+    QTest::newRow("saved before the GST columns")
+        << true << QVariantList{4, 160.0, 0.0, 0.0, 0.0, 640.0}
+        << QStringList{"4.00", f(160), f(640), "-", f(0), f(640), "Exclusive"} << 2625.0;
+    QTest::newRow("nothing stored")
+        << true << QVariantList{0, 0.0, 0.0, 0.0, 0.0, 0.0}
+        << QStringList{"-", f(0), f(0), "-", f(0), f(0), "Exclusive"} << 2625.0;
+    QTest::newRow("no item lines")
+        << true << QVariantList{}
+        << QStringList{"-", "-", f(2625), "-", f(0), f(2625), "-"} << 2625.0;
+}
+
+void CustomerAccountTest::salesLines()
+{
+    QFETCH(bool, gstColumns);
+    QFETCH(QVariantList, line);
+    QFETCH(QStringList, shown);
+    QFETCH(double, totalSales);
+
+    const int c = m_books->customer("Rao & Sons", 0);
+    m_books->sale(c, "INV-2025-0003", "2025-08-14", 2625.0, "Cash");
+    if (gstColumns)
+        m_books->addGstColumns();
+    if (!line.isEmpty()) {
+        if (gstColumns)
+            m_books->gstLine("INV-2025-0003", "Basmati Rice", line[0].toDouble(), line[1].toDouble(),
+                             line[2].toDouble(), line[3].toDouble(), line[4].toDouble(), line[5].toDouble());
+        else
+            m_books->plainLine("INV-2025-0003", "Basmati Rice", line[0].toDouble(), line[1].toDouble(),
+                               line[5].toDouble());
+    }
+
+    const CustomerAccount a = load(c, "2025-08-01", "2025-08-31");
+    QCOMPARE(a.salesHistory.size(), 1);
+    const QStringList row = texts(a.salesHistory.first());
+    QCOMPARE(row.mid(0, 2), QStringList({"14-08-2025", "INV-2025-0003"}));
+    QCOMPARE(row.at(2), line.isEmpty() ? QStringLiteral("N/A") : QStringLiteral("Basmati Rice"));
+    QCOMPARE(row.mid(4, 7), shown);
+    QCOMPARE(row.at(11), QStringLiteral("Cash"));
+    QCOMPARE(a.totalSales, totalSales); // without a filter: the sale's own amount
+    // Money cells align right; texts do not.
+    QVERIFY(a.salesHistory.first().at(6).amount);
+    QVERIFY(a.salesHistory.first().at(9).amount);
+    QVERIFY(!a.salesHistory.first().at(2).amount);
+}
+
+void CustomerAccountTest::salesHistoryListsInvoicesOnce()
+{
+    const int c = m_books->customer("Kiran", 0);
+    m_books->sale(c, "INV-2025-0011", "2025-09-01", 400, "Cash");
+    m_books->sale(c, "INV-2025-0011", "2025-09-02", 900, "Cash"); // a second line row of the same invoice
+    m_books->sale(c, "MEMO-2025-0012", "2025-09-03", 150, "Cash");
+    m_books->sale(c, "INV-2025-0013", "2025-09-04", 0, "Cash");
+    m_books->plainLine("INV-2025-0011", "Soap", 4, 100, 400);
+    m_books->plainLine("INV-2025-0011", "Oil", 3, 300, 900);
+    m_books->plainLine("MEMO-2025-0012", "Pen", 3, 50, 150);
+
+    const CustomerAccount a = load(c, "2025-09-01", "2025-09-30");
+    QCOMPARE(a.salesHistory.size(), 2); // two lines of one invoice; memo and zero sale left out
+    QCOMPARE(a.salesHistory.at(0).at(1).text, QStringLiteral("INV-2025-0011"));
+    QCOMPARE(a.salesHistory.at(1).at(1).text, QStringLiteral("INV-2025-0011"));
+    QCOMPARE(a.totalSales, 400.0); // the earlier row's amount, once
+    // The product summary takes the memo too.
+    QCOMPARE(a.productSummary.size(), 3);
+}
+
+void CustomerAccountTest::productFilterNarrowsLinesAndTotalSalesOnly()
+{
+    const int c = m_books->customer("Lata", 200);
+    m_books->addGstColumns();
+    m_books->addReceiptColumns();
+    m_books->sale(c, "INV-2025-0020", "2025-10-05", 1180);
+    m_books->gstLine("INV-2025-0020", "Basmati RICE 5kg", 1, 700, 700, 35, 5, 735);
+    m_books->gstLine("INV-2025-0020", "Toor Dal", 1, 400, 400, 45, 12, 445);
+    m_books->sale(c, "INV-2025-0021", "2025-10-06", 300);
+    m_books->gstLine("INV-2025-0021", "Sugar", 3, 100, 300, 0, 0, 300);
+    m_books->receipt(c, "REC-0001", "2025-10-07", 500);
+
+    const CustomerAccount all = load(c, "2025-10-01", "2025-10-31");
+    const CustomerAccount rice = load(c, "2025-10-01", "2025-10-31", "rice");
+    QCOMPARE(all.salesHistory.size(), 3);
+    QCOMPARE(all.totalSales, 1480.0);
+    QCOMPARE(rice.salesHistory.size(), 1);
+    QCOMPARE(rice.salesHistory.first().at(2).text, QStringLiteral("Basmati RICE 5kg"));
+    QCOMPARE(rice.totalSales, 735.0);
+    QCOMPARE(rice.productSummary.size(), 1);
+    // The account itself does not follow the filter.
+    QCOMPARE(rice.outstanding, all.outstanding);
+    QCOMPARE(rice.outstanding, 200.0 + 1480.0 - 500.0);
+    QCOMPARE(rice.ledger.size(), all.ledger.size());
+    QCOMPARE(rice.totalReceived, 500.0);
+
+    const CustomerAccount none = load(c, "2025-10-01", "2025-10-31", "paneer");
+    QCOMPARE(none.salesHistory.size(), 0);
+    QCOMPARE(none.totalSales, 0.0);
+    QCOMPARE(none.outstanding, all.outstanding);
+}
+
+void CustomerAccountTest::productSummary()
+{
+    const int c = m_books->customer("Uma", 0);
+    const int other = m_books->customer("Other", 0);
+    m_books->sale(c, "INV-2025-0030", "2025-03-05", 100, "Cash");
+    m_books->plainLine("INV-2025-0030", "Basmati Rice", 1, 100, 100);
+    m_books->sale(c, "MEMO-2025-0031", "2025-03-20", 50, "Cash");
+    m_books->plainLine("MEMO-2025-0031", "basmati rice", 1, 50, 50);
+    m_books->sale(c, "INV-2025-0032", "2025-03-12", 260);
+    m_books->plainLine("INV-2025-0032", " Basmati Rice ", 2, 100, 200);
+    m_books->plainLine("INV-2025-0032", "Jaggery", -1, 60, 60);
+    m_books->sale(c, "INV-2025-0001", "2025-02-27", 999); // before the period
+    m_books->plainLine("INV-2025-0001", "Ghee", 1, 999, 999);
+    m_books->sale(other, "INV-2025-0033", "2025-03-15", 70);
+    m_books->plainLine("INV-2025-0033", "Salt", 1, 70, 70);
+
+    const CustomerAccount a = load(c, "2025-03-01", "2025-03-31");
+    QList<QStringList> rows;
+    for (const AccountRow &r : a.productSummary)
+        rows << texts(r);
+    QCOMPARE(rows, (QList<QStringList>{
+                       {"basmati rice", "1.00", formatCurrency(50), "20-03-2025"},
+                       {"Basmati Rice", "3.00", formatCurrency(300), "12-03-2025"},
+                       {"Jaggery", "0.00", formatCurrency(60), "12-03-2025"},
+                   }));
+    QVERIFY(a.productSummary.first().at(2).amount);
+}
+
+void CustomerAccountTest::receipts()
+{
+    m_books->addReceiptColumns();
+    const int c = m_books->customer("Neha", 5000);
+    m_books->receipt(c, "REC-0007", "2025-04-10", 2000, "Cash", "first part");
+    m_books->receipt(c, "REC-0009", "2025-04-30", 500, "Bank / UPI");
+    m_books->receipt(c, "REC-0010", "2025-05-01", 300); // after the period
+    m_books->receipt(c, "REC-0008", "2025-04-12", 0);
+    m_books->receipt(c, QString(), "2025-04-20", 100, QString());
+    // A supplier payment is never a receipt.
+    m_db->exec("INSERT INTO payment_records (date, party_id, party_type, amount, payment_mode, remarks) "
+               "VALUES ('2025-04-15', ?, 'Supplier', 900, 'Cash', 'Paid to Supplier')", {c});
+
+    const CustomerAccount a = load(c, "2025-04-01", "2025-04-30");
+    QList<QStringList> rows;
+    for (const AccountRow &r : a.paymentHistory)
+        rows << texts(r);
+    QCOMPARE(rows, (QList<QStringList>{
+                       {"10-04-2025", "REC-0007", formatCurrency(2000), "Cash", "first part"},
+                       {"20-04-2025", "-", formatCurrency(100), "-", "-"},
+                       {"30-04-2025", "REC-0009", formatCurrency(500), "Bank / UPI", "-"},
+                   }));
+    QCOMPARE(a.totalReceived, 2600.0);
+    QCOMPARE(a.ledger.at(0).at(1).text, QStringLiteral("Payment Received REC-0007"));
+    QCOMPARE(a.ledger.at(1).at(1).text, QStringLiteral("Payment Received"));
+}
+
+void CustomerAccountTest::opening_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<double>("opening");
+    QTest::newRow("1 January") << "2026-01-01" << 0.0;
+    QTest::newRow("1 February") << "2026-02-01" << 1000.0;
+    QTest::newRow("1 March") << "2026-03-01" << 600.0;
+    QTest::newRow("the sale's own day") << "2026-01-10" << 0.0;
+    QTest::newRow("the day after the sale") << "2026-01-11" << 1000.0;
+}
+
+void CustomerAccountTest::opening()
+{
+    QFETCH(QString, from);
+    QFETCH(double, opening);
+    // Stored 600.00 after a credit sale of 1,000.00 and a receipt of 400.00.
+    m_books->addReceiptColumns();
+    const int c = m_books->customer("Opening", 0);
+    m_books->sale(c, "INV-2026-0001", "2026-01-10", 1000);
+    m_books->receipt(c, "REC-0001", "2026-02-05", 400);
+    QCOMPARE(storedCustomerBalance(c), 600.0);
+    QCOMPARE(periodOpeningBalance(c, from), opening);
+    QCOMPARE(load(c, from, "2026-03-31").opening, opening);
+    // Whatever the start, the period to today ends on the stored balance.
+    QCOMPARE(load(c, from, "2026-03-31").outstanding, 600.0);
+    QCOMPARE(periodOpeningBalance(-1, from), 0.0);
+}
+
+void CustomerAccountTest::creditMemoOfThePeriodStaysOutstanding()
+{
+    const int c = m_books->customer("Memo Customer", 250);
+    m_books->sale(c, "MEMO-2025-0040", "2025-11-09", 230); // a credit memo raises the balance to 480
+    m_books->plainLine("MEMO-2025-0040", "Notebook", 10, 23, 230);
+    QCOMPARE(storedCustomerBalance(c), 480.0);
+
+    const CustomerAccount a = load(c, "2025-11-01", "2025-11-30");
+    QCOMPARE(formatCurrency(a.opening), formatCurrency(250));
+    QCOMPARE(formatCurrency(a.outstanding), formatCurrency(480));
+    QCOMPARE(formatCurrency(a.totalSales), formatCurrency(0));
+    QCOMPARE(a.salesHistory.size(), 0);
+    QCOMPARE(a.ledger.size(), 1);
+    QCOMPARE(texts(a.ledger.first()),
+             QStringList({"09-11-2025", "Sales Invoice MEMO-2025-0040", formatCurrency(230), "-",
+                          formatCurrency(480), "Credit (Udhaar)"}));
+    QCOMPARE(a.productSummary.size(), 1);
+}
+
+void CustomerAccountTest::bankSaleChangesNeitherOpeningNorOutstanding()
+{
+    const int c = m_books->customer("Bank", 700);
+    const CustomerAccount before = load(c, "2025-12-01", "2025-12-31");
+    m_books->sale(c, "INV-2025-0050", "2025-12-10", 900, "Bank / UPI / Online");
+    m_books->sale(c, "INV-2025-0051", "2026-01-10", 900, "Bank / UPI / Online"); // after the period
+    const CustomerAccount after = load(c, "2025-12-01", "2025-12-31");
+    QCOMPARE(after.opening, before.opening);
+    QCOMPARE(after.outstanding, before.outstanding);
+    QCOMPARE(after.outstanding, 700.0);
+    QCOMPARE(after.totalSales, 900.0);
+    QCOMPARE(after.ledger.size(), 1); // only the opening line
+}
+
+void CustomerAccountTest::twoNotesOnOneInvoiceBothCount()
+{
+    m_books->addCreditNoteTable();
+    const int c = m_books->customer("Returns", 0);
+    m_books->sale(c, "INV-2025-0060", "2025-12-01", 1000);
+    m_books->creditNote(c, "INV-2025-0060", "2025-12-05", 200);
+    m_books->creditNote(c, "INV-2025-0060", "2025-12-05", 200);
+    m_books->creditNote(c, "INV-2025-0060", "2025-12-06", 0);
+    m_books->creditNote(c, "INV-2025-0060", "2026-01-01", 50); // after the period
+
+    const CustomerAccount a = load(c, "2025-12-01", "2025-12-31");
+    QCOMPARE(a.totalReturns, 400.0);
+    QCOMPARE(a.opening, 0.0);
+    QCOMPARE(a.outstanding, 600.0);
+    QCOMPARE(a.ledger.size(), 3);
+    QCOMPARE(texts(a.ledger.at(1)), QStringList({"05-12-2025", "Sales Return INV-2025-0060", "-",
+                                                 formatCurrency(200), formatCurrency(800), "-"}));
+    QCOMPARE(a.ledger.at(2).at(4).text, formatCurrency(600));
+    // The note after the period is taken back from the opening of a later start.
+    QCOMPARE(periodOpeningBalance(c, "2026-01-01"), 600.0);
+}
+
+void CustomerAccountTest::ledgerSameDayOrder()
+{
+    m_books->addReceiptColumns();
+    m_books->addCreditNoteTable();
+    const int c = m_books->customer("Order", 1000);
+    // Written in the reverse order on one day.
+    m_books->creditNote(c, "INV-2025-0009", "2025-12-15", 100);
+    m_books->receipt(c, "REC-0003", "2025-12-15", 300);
+    m_books->sale(c, "INV-2025-0010", "2025-12-15", 500);
+    m_books->sale(c, "INV-2025-0009", "2025-12-15", 200);
+    m_books->receipt(c, "REC-0002", "2025-12-14", 50); // the day before comes first
+
+    const CustomerAccount a = load(c, "2025-12-01", "2025-12-31");
+    QList<QStringList> rows;
+    for (const AccountRow &r : a.ledger)
+        rows << texts(r).mid(1, 4);
+    const auto f = [](double v) { return formatCurrency(v); };
+    QCOMPARE(rows, (QList<QStringList>{
+                       {"Payment Received REC-0002", "-", f(50), f(950)},
+                       {"Sales Invoice INV-2025-0009", f(200), "-", f(1150)},
+                       {"Sales Invoice INV-2025-0010", f(500), "-", f(1650)},
+                       {"Payment Received REC-0003", "-", f(300), f(1350)},
+                       {"Sales Return INV-2025-0009", "-", f(100), f(1250)},
+                   }));
+    QCOMPARE(a.outstanding, 1250.0);
+    QVERIFY(a.ledger.first().at(2).amount); // "-" in an amount column still aligns right
+}
+
+void CustomerAccountTest::ledgerWithoutMovements()
+{
+    const int c = m_books->customer("Quiet", -75.5);
+    const CustomerAccount a = load(c, "2025-12-01", "2025-12-31");
+    QCOMPARE(a.ledger.size(), 1);
+    QCOMPARE(texts(a.ledger.first()), QStringList({"-", "Opening Balance / No transactions", "-", "-",
+                                                   formatCurrency(-75.5), "-"}));
+    QCOMPARE(a.outstanding, -75.5);
+    QCOMPARE(outstandingColour(a.outstanding), QStringLiteral("#059669"));
+}
+
+void CustomerAccountTest::figuresOfThePart()
+{
+    // Opening 1,000.00; a credit sale of 5,000.00, a receipt of 2,000.00 and a
+    // return of 500.00 in the period.
+    m_books->addReceiptColumns();
+    m_books->addCreditNoteTable();
+    const int c = m_books->customer("Figures", 1000);
+    m_books->sale(c, "INV-2025-0070", "2025-06-02", 5000);
+    m_books->plainLine("INV-2025-0070", "Cement", 10, 500, 5000);
+    m_books->receipt(c, "REC-0004", "2025-06-03", 2000);
+    m_books->creditNote(c, "INV-2025-0070", "2025-06-04", 500);
+
+    const CustomerAccount a = load(c, "2025-06-01", "2025-06-30");
+    QCOMPARE(a.opening, 1000.0);
+    QCOMPARE(a.totalSales, 5000.0);
+    QCOMPARE(a.totalReceived, 2000.0);
+    QCOMPARE(a.totalReturns, 500.0);
+    QCOMPARE(a.outstanding, 3500.0);
+    QCOMPARE(outstandingColour(a.outstanding), QStringLiteral("#dc2626"));
+    QCOMPARE(accountStatusLine(c, "01-06-2025", "30-06-2025", a),
+             QStringLiteral("Customer ID %1 \u2022 01-06-2025 to 30-06-2025 \u2022 Sales 1 \u2022 Payments 1 "
+                            "\u2022 Ledger 3 \u2022 Products 1").arg(c));
+    QCOMPARE(load(0, "2025-06-01", "2025-06-30").ledger.size(), 0); // no customer: nothing read
+}
+
+void CustomerAccountTest::customerChoicesAndHeader()
+{
+    m_books->customer("zeta traders", 0, 0, "9898000001");
+    const int rao = m_books->customer("Rao & Sons", 0, 0, "");
+    m_books->customer("Alpha 50% Mart", 0, 0, "7000000000");
+
+    QList<CustomerChoice> choices;
+    QVERIFY(loadCustomerChoices(QString(), &choices, nullptr));
+    QCOMPARE(choices.size(), 3);
+    QCOMPARE(choices.at(0).text, QStringLiteral("#3  Alpha 50% Mart  \u2022  7000000000  \u2022  Cuttack"));
+    QCOMPARE(choices.at(1).text, QStringLiteral("#2  Rao & Sons  \u2022  -  \u2022  Cuttack"));
+    QCOMPARE(choices.at(2).id, 1);
+
+    QVERIFY(loadCustomerChoices(QStringLiteral("98"), &choices, nullptr));
+    QCOMPARE(choices.size(), 1);
+    QVERIFY(loadCustomerChoices(QStringLiteral("ZETA"), &choices, nullptr));
+    QCOMPARE(choices.size(), 1);
+    QVERIFY(loadCustomerChoices(QStringLiteral("odisha"), &choices, nullptr)); // the state
+    QCOMPARE(choices.size(), 3);
+    QVERIFY(loadCustomerChoices(QStringLiteral("%"), &choices, nullptr)); // plain text, no wildcard
+    QCOMPARE(choices.size(), 1);
+    QCOMPARE(choices.first().text.left(3), QStringLiteral("#3 "));
+
+    const CustomerHeader header = loadCustomerHeader(rao);
+    QVERIFY(header.found);
+    QCOMPARE(header.name, QStringLiteral("Rao & Sons"));
+    QCOMPARE(header.info, QStringLiteral("Customer ID: 2    |    Mobile: -    |    Address: Cuttack    |    "
+                                         "GSTIN: -    |    State: Odisha    |    Type: B2C"));
+    QVERIFY(!loadCustomerHeader(99).found);
+}
+
+QTEST_MAIN(CustomerAccountTest)
+#include "tst_customeraccount.moc"

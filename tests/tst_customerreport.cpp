@@ -1,0 +1,444 @@
+#include "books/financialyear.h"
+#include "books/money.h"
+#include "core/clock.h"
+#include "customeraccountfixture.h"
+#include "customers/customerreport.h"
+#include "customers/customerreportdocument.h"
+#include "support/testsupport.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <memory>
+
+class CustomerReportTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void freshPageShowsTheEmptyReport();
+    void pickingACustomerFillsTheReport();
+    void outstandingColours_data();
+    void outstandingColours();
+    void toBeforeFromWarnsAndKeepsTheCards();
+    void selectWhileSearchHidesTheCustomer();
+    void searchNeverChangesTheReport();
+
+    void documentEscapesAndMarksAmounts();
+    void documentWithoutDetailLine();
+    void documentCopiesTheScreen();
+
+    void outputsProposeTheirNames();
+    void excelIsTheDocumentReplacingAnOlderFile();
+    void pdfWritten();
+    void unwritablePathFails();
+    void cancelWritesNothing();
+    void printReachesThePrintLayer();
+    void guardWithoutCustomer();
+
+private:
+    template<typename T> T *w(const QString &name) { return m_page->findChild<T *>(name); }
+    QStringList cards();
+    void openPage();
+    void pick(int customerId);
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<AccountBooks> m_books;
+    std::unique_ptr<ScriptedPrompts> m_prompts;
+    std::unique_ptr<CustomerReport> m_page;
+};
+
+void CustomerReportTest::init()
+{
+    Clock::setNow(QDateTime(QDate(2026, 1, 7), QTime(14, 5, 9)));
+    m_db = std::make_unique<TestDatabase>();
+    m_books.reset(new AccountBooks{*m_db});
+    m_prompts = std::make_unique<ScriptedPrompts>();
+}
+
+void CustomerReportTest::cleanup()
+{
+    m_page.reset();
+    m_prompts.reset();
+    m_books.reset();
+    m_db.reset();
+    Clock::reset();
+}
+
+void CustomerReportTest::openPage()
+{
+    m_page = std::make_unique<CustomerReport>();
+}
+
+void CustomerReportTest::pick(int customerId)
+{
+    auto *combo = w<QComboBox>("cmbCustomer");
+    const int index = combo->findData(customerId);
+    QVERIFY(index > 0);
+    combo->setCurrentIndex(index);
+}
+
+QStringList CustomerReportTest::cards()
+{
+    QStringList out;
+    for (QLabel *l : m_page->findChildren<QLabel *>("metricValue"))
+        out << l->text();
+    return out;
+}
+
+void CustomerReportTest::freshPageShowsTheEmptyReport()
+{
+    m_books->customer("Asha", 100);
+    openPage();
+    QCOMPARE(w<QLabel>("customerName")->text(), QStringLiteral("No customer selected"));
+    QCOMPARE(w<QLabel>("customerInfo")->text(), QStringLiteral("Select a customer to view the complete account."));
+    QCOMPARE(cards(), QStringList(5, formatCurrency(0)));
+    QCOMPARE(w<QLabel>("status")->text(), QStringLiteral("Select a customer."));
+    QCOMPARE(w<QDateEdit>("dateFrom")->date(), QDate(2025, 4, 1));
+    QCOMPARE(w<QDateEdit>("dateTo")->date(), QDate(2026, 1, 7));
+    for (QTableWidget *t : m_page->findChildren<QTableWidget *>())
+        QCOMPARE(t->rowCount(), 0);
+    auto *combo = w<QComboBox>("cmbCustomer");
+    QCOMPARE(combo->count(), 2);
+    QCOMPARE(combo->itemText(0), QStringLiteral("Select Customer"));
+    QCOMPARE(m_page->currentCustomerId(), -1);
+    QCOMPARE(m_page->findChildren<QLabel *>("sectionCount").size(), 4);
+}
+
+void CustomerReportTest::pickingACustomerFillsTheReport()
+{
+    m_books->addReceiptColumns();
+    const int c = m_books->customer("Meena", 300);
+    m_books->sale(c, "INV-2025-0001", "2025-05-02", 1000);
+    m_books->plainLine("INV-2025-0001", "Rice", 2, 300, 600);
+    m_books->plainLine("INV-2025-0001", "Dal", 4, 100, 400);
+    m_books->receipt(c, "REC-0001", "2025-06-01", 250);
+    openPage();
+    QSignalSpy runs(m_page.get(), &CustomerReport::reportFetched);
+    pick(c);
+    QCOMPARE(runs.count(), 1);
+    QCOMPARE(m_page->currentCustomerId(), c);
+    QCOMPARE(w<QLabel>("customerName")->text(), QStringLiteral("Meena"));
+    QVERIFY(w<QLabel>("customerInfo")->text().startsWith(QStringLiteral("Customer ID: 1    |    Mobile: 9876543210")));
+    QCOMPARE(cards(), QStringList({formatCurrency(300), formatCurrency(1000), formatCurrency(250),
+                                   formatCurrency(0), formatCurrency(1050)}));
+    QCOMPARE(w<QLabel>("status")->text(),
+             QStringLiteral("Customer ID 1 \u2022 01-04-2025 to 07-01-2026 \u2022 Sales 2 \u2022 Payments 1 "
+                            "\u2022 Ledger 2 \u2022 Products 2"));
+    auto *ledger = w<QTableWidget>("tableAccountLedger");
+    QCOMPARE(ledger->rowCount(), 2);
+    QCOMPARE(ledger->item(1, 4)->text(), formatCurrency(1050));
+    QVERIFY(ledger->item(1, 4)->textAlignment() & Qt::AlignRight);
+
+    // Picking "Select Customer" empties the report again.
+    w<QComboBox>("cmbCustomer")->setCurrentIndex(0);
+    QCOMPARE(m_page->currentCustomerId(), -1);
+    QCOMPARE(w<QLabel>("status")->text(), QStringLiteral("Select a customer."));
+    QCOMPARE(ledger->rowCount(), 0);
+}
+
+void CustomerReportTest::outstandingColours_data()
+{
+    QTest::addColumn<double>("balance");
+    QTest::addColumn<QString>("colour");
+    QTest::newRow("due") << 0.01 << "#dc2626";
+    QTest::newRow("settled") << 0.0 << "#2563eb";
+    QTest::newRow("a speck") << 0.00005 << "#2563eb";
+    QTest::newRow("advance") << -0.01 << "#059669";
+}
+
+void CustomerReportTest::outstandingColours()
+{
+    QFETCH(double, balance);
+    QFETCH(QString, colour);
+    const int c = m_books->customer("Colour", balance);
+    openPage();
+    pick(c);
+    auto *outstanding = m_page->findChildren<QLabel *>("metricValue").last();
+    QCOMPARE(outstanding->styleSheet(), QStringLiteral("color:%1;").arg(colour));
+    QCOMPARE(outstanding->text(), formatCurrency(balance));
+}
+
+void CustomerReportTest::toBeforeFromWarnsAndKeepsTheCards()
+{
+    const int c = m_books->customer("Dates", 400);
+    m_books->sale(c, "INV-2025-0002", "2025-05-02", 100);
+    openPage();
+    pick(c);
+    const QStringList before = cards();
+    const QString status = w<QLabel>("status")->text();
+    QSignalSpy runs(m_page.get(), &CustomerReport::reportFetched);
+
+    w<QDateEdit>("dateFrom")->setDate(QDate(2025, 6, 2));
+    w<QDateEdit>("dateTo")->setDate(QDate(2025, 6, 1));
+    w<QPushButton>("btnFetch")->click();
+    QCOMPARE(m_prompts->count(Prompts::Kind::Warning), 1);
+    QCOMPARE(m_prompts->last().title, QStringLiteral("Invalid Date Range"));
+    QCOMPARE(m_prompts->last().text, QStringLiteral("From Date cannot be greater than To Date."));
+    QCOMPARE(runs.count(), 0);
+    QCOMPARE(cards(), before);
+    QCOMPARE(w<QLabel>("status")->text(), status);
+    for (QTableWidget *t : m_page->findChildren<QTableWidget *>())
+        QCOMPARE(t->rowCount(), 0);
+
+    // One day is a valid period.
+    w<QDateEdit>("dateFrom")->setDate(QDate(2025, 5, 2));
+    w<QDateEdit>("dateTo")->setDate(QDate(2025, 5, 2));
+    w<QPushButton>("btnFetch")->click();
+    QCOMPARE(runs.count(), 1);
+    QCOMPARE(w<QTableWidget>("tableSalesHistory")->rowCount(), 1);
+}
+
+void CustomerReportTest::selectWhileSearchHidesTheCustomer()
+{
+    const int asha = m_books->customer("Asha", 10);
+    m_books->customer("Bharat", 20);
+    openPage();
+    auto *search = w<QLineEdit>("txtSearchCustomer");
+    auto *combo = w<QComboBox>("cmbCustomer");
+    search->setText(QStringLiteral("Bharat"));
+    QCOMPARE(combo->count(), 2);
+    QCOMPARE(combo->findData(asha), -1);
+
+    QSignalSpy runs(m_page.get(), &CustomerReport::reportFetched);
+    m_page->selectCustomerById(asha);
+    QCOMPARE(runs.count(), 1); // no second run from the picker
+    QCOMPARE(combo->count(), 3);  // listed again, unfiltered
+    QCOMPARE(combo->currentData().toInt(), asha);
+    QCOMPARE(search->text(), QStringLiteral("Bharat"));
+    QCOMPARE(m_page->currentCustomerId(), asha);
+    QCOMPARE(w<QLabel>("customerName")->text(), QStringLiteral("Asha"));
+
+    // An id without a customer row: the picker shows item 0, the report runs.
+    m_page->selectCustomerById(77);
+    QCOMPARE(runs.count(), 2);
+    QCOMPARE(combo->currentIndex(), 0);
+    QCOMPARE(m_page->currentCustomerId(), 77);
+    m_page->selectCustomerById(0);
+    QCOMPARE(runs.count(), 2);
+    QCOMPARE(m_page->currentCustomerId(), 77);
+}
+
+void CustomerReportTest::searchNeverChangesTheReport()
+{
+    const int asha = m_books->customer("Asha", 10);
+    m_books->customer("Bharat", 20);
+    openPage();
+    pick(asha);
+    QSignalSpy runs(m_page.get(), &CustomerReport::reportFetched);
+    w<QLineEdit>("txtSearchCustomer")->setText(QStringLiteral("Bhar"));
+    QCOMPARE(runs.count(), 0);
+    QCOMPARE(w<QComboBox>("cmbCustomer")->currentIndex(), 0);
+    QCOMPARE(m_page->currentCustomerId(), asha);
+    // Refresh keeps the report on the customer that the picker no longer shows.
+    w<QPushButton>("btnRefresh")->click();
+    QCOMPARE(runs.count(), 1);
+    QCOMPARE(w<QLabel>("customerName")->text(), QStringLiteral("Asha"));
+    QVERIFY(w<QLabel>("status")->text().startsWith(QStringLiteral("Customer ID 1 ")));
+}
+
+void CustomerReportTest::documentEscapesAndMarksAmounts()
+{
+    m_books->addGstColumns();
+    const int c = m_books->customer("Rao & Sons <Retail>", 0);
+    m_books->sale(c, "INV-2025-0005", "2025-08-14", 2625, "Cash");
+    m_books->gstLine("INV-2025-0005", "Tea \"Gold\"", 2, 1250, 2500, 125, 5, 2625);
+    openPage();
+    pick(c);
+    const QString html = m_page->buildReportHtml();
+    QVERIFY(html.startsWith(QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>body{")));
+    QVERIFY(html.contains(QStringLiteral("<b>Customer:</b> Rao &amp; Sons &lt;Retail&gt;</div>")));
+    QVERIFY(!html.contains(QStringLiteral("<Retail>")));
+    QVERIFY(html.contains(QStringLiteral("<td>Tea &quot;Gold&quot;</td>")));
+    QVERIFY(html.contains(QStringLiteral("<td class=\"num\">") + formatCurrency(2625) + QStringLiteral("</td>")));
+    QVERIFY(html.contains(QStringLiteral("<td>5.00%</td>")));
+    QVERIFY(html.contains(QStringLiteral("<b>Period:</b> 01-04-2025 to 07-01-2026</div>")));
+    QVERIFY(html.contains(summaryCellHtml(QStringLiteral("Total Sales"), formatCurrency(2625))));
+    QVERIFY(html.endsWith(QStringLiteral("<div class=\"footer\">Generated by Orvi-Q Customer Report \u2022 "
+                                         "07-01-2026 14:05:09</div></body></html>")));
+    QVERIFY(!html.contains(QLatin1Char('\n')));
+    QCOMPARE(html.count(QStringLiteral("<table class=\"reportTable\">")), 4);
+    QCOMPARE(html.count(QStringLiteral("<th>")), 12 + 5 + 6 + 4);
+}
+
+void CustomerReportTest::documentWithoutDetailLine()
+{
+    CustomerReportContent content;
+    content.customerName = QStringLiteral("Walk-in");
+    content.fromDate = QStringLiteral("01-04-2025");
+    content.toDate = QStringLiteral("100% 31-03-2026");
+    content.cardValues = QStringList(5, formatCurrency(0));
+    content.sales.headers = QStringList{QStringLiteral(" Date "), QStringLiteral("Amount")};
+    content.sales.rows = {AccountRow{{QStringLiteral("  12.50 "), false}, {QStringLiteral(" x "), true}}};
+    content.payments.present = false;
+    content.generatedAt = QDateTime(QDate(2026, 1, 7), QTime(9, 3, 0));
+    const QString html = customerReportHtml(content);
+    QVERIFY(!html.contains(QStringLiteral("<div class=\"meta\"></div>")));
+    QCOMPARE(html.count(QStringLiteral("<div class=\"meta\">")), 1); // only the period
+    QVERIFY(html.contains(QStringLiteral("<b>Period:</b> 01-04-2025 to 100% 31-03-2026</div>")));
+    QVERIFY(html.contains(QStringLiteral("<th> Date </th><th>Amount</th>"))); // headers untrimmed
+    QVERIFY(html.contains(QStringLiteral("<tr><td>12.50</td><td class=\"num\">x</td></tr>")));
+    // A missing table prints nothing; an empty one keeps its header and an empty body.
+    QVERIFY(html.contains(QStringLiteral("Customer Payment / Receipt History</div><div class=\"section\">")));
+    QVERIFY(html.contains(QStringLiteral("<thead><tr></tr></thead><tbody></tbody>")));
+    QVERIFY(html.contains(QStringLiteral("07-01-2026 09:03:00")));
+}
+
+void CustomerReportTest::documentCopiesTheScreen()
+{
+    const int c = m_books->customer("Screen", 0);
+    openPage();
+    pick(c);
+    // New dates without fetching: the period line follows the date edits,
+    // the figures stay those of the screen.
+    w<QDateEdit>("dateFrom")->setDate(QDate(2024, 4, 1));
+    const QString html = m_page->buildReportHtml();
+    QVERIFY(html.contains(QStringLiteral("<b>Period:</b> 01-04-2024 to 07-01-2026")));
+    QVERIFY(html.contains(QStringLiteral("<td>Opening Balance / No transactions</td>")));
+    QVERIFY(html.contains(QStringLiteral("<div class=\"meta\">Customer ID: 1    |")));
+}
+
+void CustomerReportTest::outputsProposeTheirNames()
+{
+    const int c = m_books->customer("Twenty Three", 0, 23);
+    QCOMPARE(c, 23);
+    openPage();
+    pick(c);
+    w<QPushButton>("btnPdf")->click();
+    w<QPushButton>("btnExcel")->click();
+    QCOMPARE(m_prompts->count(Prompts::Kind::SaveFile), 2);
+    QCOMPARE(m_prompts->seen.at(0).title, QStringLiteral("Export Customer Report as PDF"));
+    QCOMPARE(m_prompts->seen.at(0).directory, QStringLiteral("Customer_Report_23_20260107.pdf"));
+    QCOMPARE(m_prompts->seen.at(1).title, QStringLiteral("Export Customer Report to Excel"));
+    QCOMPARE(m_prompts->seen.at(1).directory, QStringLiteral("Customer_Report_23_20260107.xls"));
+}
+
+void CustomerReportTest::excelIsTheDocumentReplacingAnOlderFile()
+{
+    const int c = m_books->customer("Excel \u20B9 Traders", 1250);
+    openPage();
+    pick(c);
+    const QString path = m_db->dir() + QStringLiteral("/report"); // no suffix is added
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(20000, 'x'));
+    }
+    m_prompts->paths << path;
+    w<QPushButton>("btnExcel")->click();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(bytes, m_page->buildReportHtml().toUtf8());
+    QVERIFY(bytes.startsWith("<!DOCTYPE html>"));
+    QVERIFY(bytes.contains("\xE2\x82\xB9 1,250.00")); // the rupee sign as UTF-8
+    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Information);
+    QCOMPARE(m_prompts->last().title, QStringLiteral("Excel Export"));
+    QCOMPARE(m_prompts->last().text, QStringLiteral("Excel-compatible report exported successfully.\n"
+                                                    "Open the .xls file with Microsoft Excel or LibreOffice."));
+}
+
+void CustomerReportTest::pdfWritten()
+{
+    const int c = m_books->customer("PDF", 1250);
+    openPage();
+    pick(c);
+    const QString path = m_db->dir() + QStringLiteral("/customer");
+    m_prompts->paths << path;
+    w<QPushButton>("btnPdf")->click();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().startsWith("%PDF"));
+    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Information);
+    QCOMPARE(m_prompts->last().title, QStringLiteral("PDF Export"));
+    QCOMPARE(m_prompts->last().text, QStringLiteral("Customer report exported successfully."));
+}
+
+void CustomerReportTest::unwritablePathFails()
+{
+    const int c = m_books->customer("Fails", 0);
+    openPage();
+    pick(c);
+    m_prompts->paths << m_db->dir() + QStringLiteral("/missing/folder/r.pdf")
+                     << m_db->dir() + QStringLiteral("/missing/folder/r.xls");
+    w<QPushButton>("btnPdf")->click();
+    w<QPushButton>("btnExcel")->click();
+    QCOMPARE(m_prompts->count(Prompts::Kind::Information), 0);
+    QCOMPARE(m_prompts->count(Prompts::Kind::Critical), 2);
+    QCOMPARE(m_prompts->seen.at(1).title, QStringLiteral("PDF Export"));
+    QVERIFY(m_prompts->seen.at(1).text.startsWith(QStringLiteral("Unable to create the PDF file:\n")));
+    QCOMPARE(m_prompts->seen.at(3).title, QStringLiteral("Excel Export"));
+    QVERIFY(m_prompts->seen.at(3).text.startsWith(QStringLiteral("Unable to create the Excel file:\n")));
+    QVERIFY(!QDir(m_db->dir() + QStringLiteral("/missing")).exists());
+}
+
+void CustomerReportTest::cancelWritesNothing()
+{
+    const int c = m_books->customer("Cancel", 0);
+    openPage();
+    pick(c);
+    const QStringList before = QDir(m_db->dir()).entryList(QDir::Files | QDir::Hidden);
+    w<QPushButton>("btnPdf")->click();
+    w<QPushButton>("btnExcel")->click();
+    QCOMPARE(m_prompts->count(Prompts::Kind::SaveFile), 2);
+    QCOMPARE(m_prompts->seen.size(), 2); // no box after a cancel
+    QCOMPARE(QDir(m_db->dir()).entryList(QDir::Files | QDir::Hidden), before);
+}
+
+void CustomerReportTest::printReachesThePrintLayer()
+{
+    const int c = m_books->customer("Printer", 0);
+    openPage();
+    pick(c);
+    ScriptedPrinting printing;
+    w<QPushButton>("btnPrint")->click();
+    QCOMPARE(printing.printed.size(), 1);
+    const Printing::Job &job = printing.printed.first();
+    QCOMPARE(job.html, m_page->buildReportHtml());
+    QCOMPARE(job.pageSize, QPageSize::A4);
+    QCOMPARE(job.orientation, QPageLayout::Landscape);
+    QVERIFY(job.setMargins);
+    QCOMPARE(job.margins, QMarginsF(8, 8, 8, 8));
+    QCOMPARE(job.unit, QPageLayout::Millimeter);
+    QCOMPARE(job.documentMargin, 0.0);
+    QCOMPARE(job.dialogTitle, QStringLiteral("Print Customer Account Report"));
+
+    printing.accept = false;
+    w<QPushButton>("btnPrint")->click();
+    QCOMPARE(printing.asked.size(), 2);
+    QCOMPARE(printing.printed.size(), 1);
+    QVERIFY(m_prompts->seen.isEmpty()); // printing shows no box
+}
+
+void CustomerReportTest::guardWithoutCustomer()
+{
+    openPage();
+    ScriptedPrinting printing;
+    w<QPushButton>("btnPrint")->click();
+    w<QPushButton>("btnPdf")->click();
+    w<QPushButton>("btnExcel")->click();
+    QCOMPARE(printing.asked.size(), 0);
+    QCOMPARE(m_prompts->count(Prompts::Kind::SaveFile), 0);
+    QCOMPARE(m_prompts->seen.size(), 3);
+    for (const ScriptedPrompts::Seen &s : m_prompts->seen) {
+        QCOMPARE(s.kind, Prompts::Kind::Information);
+        QCOMPARE(s.title, QStringLiteral("Customer Report"));
+    }
+    QCOMPARE(m_prompts->seen.at(0).text, QStringLiteral("Please select a customer before printing."));
+    QCOMPARE(m_prompts->seen.at(1).text, QStringLiteral("Please select a customer before exporting."));
+    QCOMPARE(m_prompts->seen.at(2).text, QStringLiteral("Please select a customer before exporting."));
+}
+
+QTEST_MAIN(CustomerReportTest)
+#include "tst_customerreport.moc"

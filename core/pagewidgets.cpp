@@ -1,5 +1,6 @@
 #include "pagewidgets.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -109,4 +110,65 @@ bool removeCartRowOf(QTableWidget *table, const QObject *widget, int actionColum
         return true;
     }
     return false;
+}
+
+namespace {
+
+// Keeps one column at the spare width of its table.
+class SpareWidthColumn : public QObject
+{
+public:
+    SpareWidthColumn(QTableView *table, int column, int minimumWidth)
+        : QObject(table)
+        , m_table(table)
+        , m_column(column)
+        , m_minimum(minimumWidth)
+    {
+        QHeaderView *header = table->horizontalHeader();
+        header->setSectionResizeMode(column, QHeaderView::Interactive);
+        table->viewport()->installEventFilter(this);
+        connect(header, &QHeaderView::sectionResized, this, [this](int logical, int, int) {
+            if (logical != m_column)
+                fit();
+        });
+        connect(header, &QHeaderView::sectionCountChanged, this, [this] { fit(); });
+        fit();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void fit()
+    {
+        QHeaderView *header = m_table->horizontalHeader();
+        if (m_fitting || m_column >= header->count())
+            return;
+        m_fitting = true;
+        int others = 0;
+        for (int c = 0; c < header->count(); ++c) {
+            if (c != m_column && !header->isSectionHidden(c))
+                others += header->sectionSize(c);
+        }
+        const int width = qMax(m_minimum, m_table->viewport()->width() - others);
+        if (header->sectionSize(m_column) != width)
+            header->resizeSection(m_column, width);
+        m_fitting = false;
+    }
+
+    QTableView *m_table;
+    int m_column;
+    int m_minimum;
+    bool m_fitting = false;
+};
+
+} // namespace
+
+void keepSpareWidthColumn(QTableView *table, int column, int minimumWidth)
+{
+    new SpareWidthColumn(table, column, minimumWidth);
 }

@@ -14,6 +14,7 @@ class QLabel;
 class QPushButton;
 class QObject;
 class QScrollArea;
+class QTableView;
 class QTableWidget;
 class QVBoxLayout;
 class QWidget;
@@ -53,5 +54,10 @@ void setupCartTable(QTableWidget *table, const QStringList &headers, int stretch
 // when no row holds it.
 bool removeCartRowOf(QTableWidget *table, const QObject *widget, int actionColumn,
                      int serialColumn);
+
+// The column takes the width the other columns leave in the table, but never
+// less than minimumWidth (the table then scrolls sideways), following every
+// resize of the table and of the other columns.
+void keepSpareWidthColumn(QTableView *table, int column, int minimumWidth);
 
 #endif // PAGEWIDGETS_H

@@ -1,6 +1,7 @@
 #include "productlist.h"
 
 #include "core/prompts.h"
+#include "core/pagewidgets.h"
 #include "core/schema.h"
 #include "masters/producttables.h"
 #include "core/sortableitem.h"
@@ -79,7 +80,9 @@ void setupProductTable(QTableWidget *table, const QStringList &headers, const QS
     header->setStretchLastSection(false);
     for (int c = 0; c < headers.size(); ++c)
         header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(2, QHeaderView::Stretch);
+    // The name takes the spare width but stays readable beside long brands
+    // and categories on a small screen.
+    keepSpareWidthColumn(table, 2, 240);
     table->setSortingEnabled(true);
     table->sortByColumn(0, Qt::DescendingOrder);
     table->setStyleSheet(styleSheet);

@@ -56,7 +56,8 @@ bool readyForProductDialog(QWidget *page, const QString &table, QString *busines
                            QString *companyName);
 
 // Headers, selection and sorting (newest first) of a product list; the
-// name column (2) stretches, the rest fit their contents.
+// name column (2) takes the spare width (at least 240 pixels), the rest fit
+// their contents.
 void setupProductTable(QTableWidget *table, const QStringList &headers, const QString &styleSheet);
 
 // Read-only list cells; numbers sort by their value.

@@ -80,6 +80,9 @@ QWidget *wrapWithDropdownArrow(QComboBox *combo)
     auto *wrapper = new QWidget;
     wrapper->setObjectName(QStringLiteral("dropdownFieldWrapper"));
     wrapper->setMinimumHeight(38);
+    // Grows with the form like the line edits, so long texts show whole.
+    wrapper->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    combo->setSizePolicy(QSizePolicy::Expanding, combo->sizePolicy().verticalPolicy());
     auto *grid = new QGridLayout(wrapper);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);

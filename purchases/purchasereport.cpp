@@ -233,11 +233,14 @@ void PurchaseReport::buildForm()
     for (QDateEdit *edit : {dateFrom, dateTo}) {
         edit->setCalendarPopup(true);
         edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        // Room for the whole date under the padding the page and the theme add.
+        edit->setMinimumHeight(38);
     }
     grid->addWidget(dateFrom, 1, 0);
     grid->addWidget(dateTo, 1, 1);
     cmbSuppFilter = new QComboBox(filter);
     cmbSuppFilter->setObjectName(QStringLiteral("cmbSuppFilter"));
+    cmbSuppFilter->setMinimumHeight(38);
     grid->addWidget(cmbSuppFilter, 1, 2);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(8);

@@ -2,6 +2,7 @@
 #include "masters/producttables.h"
 #include "tst_productsfixture.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QSqlQuery>
 
@@ -48,6 +49,7 @@ private slots:
     void stockAndStatusColoursAndCards_data();
     void stockAndStatusColoursAndCards();
     void numbersSortByValue();
+    void nameColumnTakesTheSpareWidth();
 
     void oneClickOpensOneDialog();
     void editWithoutSelectionAsksForOne();
@@ -217,6 +219,33 @@ void ProductsTest::numbersSortByValue()
 
     table(page)->sortByColumn(Sell, Qt::AscendingOrder);
     QCOMPARE(columnTexts(table(page), Sell).mid(8), QStringList({"₹ 900.00", "₹ 1250.50"}));
+}
+
+void ProductsTest::nameColumnTakesTheSpareWidth()
+{
+    addProduct(*m_db, kTable, {{"product_code", "ITM-1001"}, {"product_name", "Lux Soap"},
+                               {"brand", "Hindustan Unilever Limited, Consumer Division"},
+                               {"category", "Personal Care, Toiletries and Bath"}, {"business_type", "Retail"}});
+    ProductMaster page;
+    QTableWidget *list = table(page);
+    QHeaderView *header = list->horizontalHeader();
+    const auto othersWidth = [&] {
+        int sum = 0;
+        for (int c = 0; c < header->count(); ++c)
+            sum += c == Name ? 0 : header->sectionSize(c);
+        return sum;
+    };
+    // Wide: the name takes what the other columns leave.
+    page.resize(2400, 700);
+    page.show();
+    QTest::qWait(20);
+    QCOMPARE(header->sectionSize(Name), list->viewport()->width() - othersWidth());
+    QVERIFY(header->sectionSize(Name) > 240);
+    // Small: the name keeps a readable width and the list scrolls sideways.
+    page.resize(900, 700);
+    QTest::qWait(20);
+    QVERIFY(othersWidth() + 240 > list->viewport()->width());
+    QCOMPARE(header->sectionSize(Name), 240);
 }
 
 void ProductsTest::oneClickOpensOneDialog()

@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "core/prompts.h"
 #include "core/schema.h"
+#include "purchases/purchaseposting.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -161,6 +162,7 @@ void createCoreIndexes(QSqlDatabase db)
                                    "ON payment_records(customer_id)")))
             qDebug() << "Core index error:" << q.lastError().text();
     }
+    createPurchaseIndexes(db);
 }
 
 void substituteFonts()

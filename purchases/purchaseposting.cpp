@@ -132,8 +132,7 @@ bool ensurePurchaseLedgerTable()
     if (!columns.contains(QStringLiteral("discount"))
         && !q.exec(QStringLiteral("ALTER TABLE purchase_ledgers ADD COLUMN discount REAL DEFAULT 0")))
         return false;
-    if (!q.exec(QString::fromLatin1(kLedgerIndex)))
-        qWarning() << "purchase_ledgers index failed:" << q.lastError().text();
+    createPurchaseIndexes(appDatabase());
     return true;
 }
 
@@ -166,9 +165,17 @@ bool ensurePurchaseItemsTable()
             return false;
         }
     }
-    if (!q.exec(QString::fromLatin1(kItemsIndex)))
-        qWarning() << "purchase_items_history index failed:" << q.lastError().text();
+    createPurchaseIndexes(appDatabase());
     return true;
+}
+
+void createPurchaseIndexes(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    if (tableExists(db, QStringLiteral("purchase_ledgers")) && !q.exec(QString::fromLatin1(kLedgerIndex)))
+        qWarning() << "purchase_ledgers index failed:" << q.lastError().text();
+    if (tableExists(db, QStringLiteral("purchase_items_history")) && !q.exec(QString::fromLatin1(kItemsIndex)))
+        qWarning() << "purchase_items_history index failed:" << q.lastError().text();
 }
 
 bool ensurePurchaseTables()

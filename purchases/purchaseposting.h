@@ -2,6 +2,7 @@
 #define PURCHASEPOSTING_H
 
 #include <QDate>
+#include <QSqlDatabase>
 #include <QList>
 #include <QString>
 
@@ -49,6 +50,10 @@ PurchaseTotals purchaseTotals(const QList<PurchaseCartLine> &lines, bool interSt
 bool ensurePurchaseLedgerTable();
 bool ensurePurchaseItemsTable();
 bool ensurePurchaseTables(); // both, the second only when the first succeeded
+
+// The voucher-number indexes of both tables, where the table exists; start-up
+// runs it so no register query builds a temporary index over every line.
+void createPurchaseIndexes(QSqlDatabase db);
 
 enum class VoucherLookup { Free, Taken, CheckFailed };
 VoucherLookup lookupPurchaseVoucher(const QString &number);

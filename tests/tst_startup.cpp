@@ -1,5 +1,6 @@
 #include "core/schema.h"
 #include "app/startup.h"
+#include "purchases/purchaseposting.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ private slots:
     void secondStartChangesNothing();
     void existingTableKeepsItsShape();
     void coreIndexesExist();
+    void purchaseLineIndexAtStartup();
     void unopenableFileFails();
     void damagedFileFailsUntouched_data();
     void damagedFileFailsUntouched();
@@ -109,6 +111,20 @@ void StartupTest::coreIndexesExist()
     QVERIFY(ensureColumn("payment_records", "customer_id", "INTEGER"));
     createCoreIndexes(db.db());
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_payment_records_customer_id'").toInt(), 1);
+}
+
+// A file whose purchase lines were written before their index existed gets it
+// on the next start, not only at the next purchase.
+void StartupTest::purchaseLineIndexAtStartup()
+{
+    TestDatabase db;
+    QVERIFY(ensurePurchaseTables());
+    QVERIFY(db.exec("DROP INDEX idx_purchase_items_history_invoice_no"));
+    QVERIFY(db.exec("DROP INDEX idx_purchase_ledgers_invoice_no"));
+    createCoreIndexes(db.db());
+    for (const char *index : {"idx_purchase_items_history_invoice_no", "idx_purchase_ledgers_invoice_no"})
+        QVERIFY2(db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = '%1'")
+                               .arg(QLatin1String(index))).toInt() == 1, index);
 }
 
 void StartupTest::unopenableFileFails()

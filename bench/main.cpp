@@ -1,6 +1,7 @@
 // Times pages, postings and their queries on a generated ten-year book.
 // Usage: orviq_bench [case-name-substring]
 // Prints one Markdown table on stdout; progress goes to stderr.
+// ORVIQ_BENCH_BOOK=path keeps the generated book in that file.
 #include "bench.h"
 #include "tenyearbook.h"
 
@@ -185,7 +186,9 @@ int main(int argc, char *argv[])
     const QString filter = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
 
     QTemporaryDir dir;
-    const QString bookPath = dir.filePath(QStringLiteral("tenyearbook.db"));
+    // ORVIQ_BENCH_BOOK names a file to keep the book in, for looking at it afterwards.
+    const QString kept = qEnvironmentVariable("ORVIQ_BENCH_BOOK");
+    const QString bookPath = kept.isEmpty() ? dir.filePath(QStringLiteral("tenyearbook.db")) : kept;
     bool bookBuilt = false;
 
     int index = 0;

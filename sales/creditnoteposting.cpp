@@ -1,5 +1,6 @@
 #include "creditnoteposting.h"
 
+#include "core/postinggeneration.h"
 #include "core/schema.h"
 #include "core/transaction.h"
 #include "sales/gstsaleposting.h"
@@ -189,6 +190,7 @@ CreditNoteResult postCreditNote(const CreditNoteRequest &request)
         return critical(QStringLiteral("Commit Error"),
                         QStringLiteral("Credit note transaction could not be committed:\n")
                             + commitError);
+    PostingGeneration::bump();
 
     CreditNoteResult saved;
     saved.kind = CreditNoteResult::Saved;

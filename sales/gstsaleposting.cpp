@@ -1,5 +1,6 @@
 #include "gstsaleposting.h"
 
+#include "core/postinggeneration.h"
 #include "core/schema.h"
 #include "core/transaction.h"
 #include "sales/salesposting.h"
@@ -221,6 +222,7 @@ GstSaleResult postGstSale(const GstSaleRequest &req)
     if (!tx.commit(&commitError))
         return message(GstSaleResult::Critical, QStringLiteral("Database Error"),
                        QStringLiteral("Invoice could not be committed:\n") + commitError);
+    PostingGeneration::bump();
 
     sale.title = QStringLiteral("Invoice Saved");
     sale.text = QStringLiteral("GST invoice saved successfully.\n\nInvoice No: ") + req.invoiceNo;

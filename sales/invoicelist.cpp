@@ -170,7 +170,9 @@ void InvoiceList::buildUi()
 void InvoiceList::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    loadInvoices();
+    // A later visit with nothing new posted keeps the rows it has.
+    if (m_model->isStale())
+        loadInvoices();
 }
 
 void InvoiceList::loadInvoices()

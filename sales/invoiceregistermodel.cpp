@@ -1,5 +1,6 @@
 #include "invoiceregistermodel.h"
 
+#include "core/postinggeneration.h"
 #include "core/schema.h"
 #include "books/money.h"
 
@@ -10,21 +11,32 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSqlError>
+#include <QHash>
 #include <QSqlQuery>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
-// One query for the whole register: the item lines are gathered per
-// invoice number once and joined, never looked up row by row.
+// One query for the whole register; the item lines are gathered per
+// invoice number for a block of rows at a time, when the block is first
+// shown, never looked up row by row.
 const char kRegisterSql[] = R"(SELECT s.id, s.date, s.invoice_no,
        IFNULL(c.name, 'Cash Customer'),
-       IFNULL(i.items, 'N/A') AS items,
        s.total_amount
 FROM sales_ledgers s
 LEFT JOIN customers c ON s.customer_id = c.id
-LEFT JOIN (SELECT invoice_no, GROUP_CONCAT(product_name || ' (' || qty || ')') AS items
-           FROM invoice_items_history GROUP BY invoice_no) i ON i.invoice_no = s.invoice_no
 ORDER BY s.date DESC, s.id DESC)";
+
+// %1: one "?" for each invoice number of the block.
+const char kBlockItemsSql[] = R"(SELECT invoice_no, GROUP_CONCAT(product_name || ' (' || qty || ')')
+FROM invoice_items_history WHERE invoice_no IN (%1) GROUP BY invoice_no)";
+
+// What tells a load apart from the next: the last row and the row count.
+const char kLedgerStampSql[] = "SELECT IFNULL(MAX(id), 0), COUNT(*) FROM sales_ledgers";
+
+constexpr int kItemBlock = 256;
 
 struct ButtonLook
 {
@@ -53,6 +65,7 @@ QString InvoiceRegisterModel::registerQuery()
 
 bool InvoiceRegisterModel::reload()
 {
+    const Stamp stamp = currentStamp();
     QVector<Row> rows;
     bool ok = false;
     if (databaseAvailable()) {
@@ -66,8 +79,7 @@ bool InvoiceRegisterModel::reload()
                 r.date = q.value(1).toString();
                 r.invoiceNo = q.value(2).toString();
                 r.customer = q.value(3).toString();
-                r.items = q.value(4).toString();
-                r.total = q.value(5).toDouble();
+                r.total = q.value(4).toDouble();
                 rows.append(std::move(r));
             }
         } else {
@@ -76,7 +88,17 @@ bool InvoiceRegisterModel::reload()
     }
     beginResetModel();
     m_rows = ok ? std::move(rows) : QVector<Row>();
+    m_blockLoaded = QVector<bool>((m_rows.size() + kItemBlock - 1) / kItemBlock, false);
+    // The first rows are read now: a register whose item lines cannot be
+    // read shows nothing, as a failed load does.
+    if (ok && !m_rows.isEmpty() && !loadItems(0)) {
+        ok = false;
+        m_rows.clear();
+        m_blockLoaded.clear();
+    }
     endResetModel();
+    m_loaded = true;
+    m_stamp = stamp;
     return ok;
 }
 
@@ -84,7 +106,69 @@ void InvoiceRegisterModel::clear()
 {
     beginResetModel();
     m_rows.clear();
+    m_blockLoaded.clear();
     endResetModel();
+    m_loaded = false;
+}
+
+InvoiceRegisterModel::Stamp InvoiceRegisterModel::currentStamp()
+{
+    Stamp s;
+    s.generation = PostingGeneration::current();
+    if (!databaseAvailable())
+        return s;
+    QSqlQuery q(appDatabase());
+    if (q.exec(QString::fromLatin1(kLedgerStampSql)) && q.next()) {
+        s.lastId = q.value(0).toLongLong();
+        s.count = q.value(1).toLongLong();
+    }
+    return s;
+}
+
+bool InvoiceRegisterModel::isStale() const
+{
+    return !m_loaded || !(currentStamp() == m_stamp);
+}
+
+bool InvoiceRegisterModel::loadItems(int row) const
+{
+    const int block = row / kItemBlock;
+    if (block < 0 || block >= m_blockLoaded.size() || m_blockLoaded.at(block))
+        return true;
+    m_blockLoaded[block] = true;
+    const int first = block * kItemBlock;
+    const int last = std::min<int>(first + kItemBlock, m_rows.size());
+    QStringList numbers;
+    for (int r = first; r < last; ++r) {
+        if (!numbers.contains(m_rows.at(r).invoiceNo))
+            numbers.append(m_rows.at(r).invoiceNo);
+    }
+    QHash<QString, QString> items;
+    bool ok = databaseAvailable();
+    if (ok) {
+        QSqlQuery q(appDatabase());
+        q.setForwardOnly(true);
+        QStringList marks;
+        for (int i = 0; i < numbers.size(); ++i)
+            marks.append(QStringLiteral("?"));
+        ok = q.prepare(QString::fromLatin1(kBlockItemsSql).arg(marks.join(QLatin1Char(','))));
+        for (const QString &number : numbers)
+            q.addBindValue(number);
+        ok = ok && q.exec();
+        if (ok) {
+            while (q.next()) {
+                if (!q.value(1).isNull())
+                    items.insert(q.value(0).toString(), q.value(1).toString());
+            }
+        } else {
+            qDebug() << "Invoice register items query error:" << q.lastError().text();
+        }
+    }
+    for (int r = first; r < last; ++r) {
+        const auto found = items.constFind(m_rows.at(r).invoiceNo);
+        m_rows[r].items = found == items.constEnd() ? QStringLiteral("N/A") : found.value();
+    }
+    return ok;
 }
 
 int InvoiceRegisterModel::rowCount(const QModelIndex &parent) const
@@ -113,7 +197,8 @@ QVariant InvoiceRegisterModel::data(const QModelIndex &index, int role) const
         case ColCustomer:
             return r.customer;
         case ColItems:
-            return r.items;
+            loadItems(index.row());
+            return m_rows.at(index.row()).items;
         case ColTotal:
             // Formatted when shown, so a load of many years stays quick.
             return formatCurrency(r.total);

@@ -23,9 +23,13 @@ public:
     static QString registerQuery();
 
     // Reloads every sales_ledgers row, newest first. False when the query
-    // failed (the register is then empty).
+    // failed (the register is then empty). The item text is read for the
+    // first rows at once and for the others when they are first shown.
     bool reload();
     void clear();
+    // True until the first load, and when a sale, memo or return was posted
+    // or the sales ledger changed its rows since the last load.
+    bool isStale() const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -43,10 +47,28 @@ private:
         QString date;
         QString invoiceNo;
         QString customer;
-        QString items;
+        QString items; // read with its block
         double total = 0.0;
     };
-    QVector<Row> m_rows;
+    struct Stamp
+    {
+        quint64 generation = 0;
+        qint64 lastId = -1;
+        qint64 count = -1;
+        bool operator==(const Stamp &o) const
+        {
+            return generation == o.generation && lastId == o.lastId && count == o.count;
+        }
+    };
+    static Stamp currentStamp();
+    // Reads the item text of the block of rows holding `row`; false when the
+    // query failed.
+    bool loadItems(int row) const;
+
+    mutable QVector<Row> m_rows; // items filled in as blocks are shown
+    mutable QVector<bool> m_blockLoaded;
+    bool m_loaded = false;
+    Stamp m_stamp;
 };
 
 // Paints the two row actions ("Print Invoice", "WhatsApp PDF") in the

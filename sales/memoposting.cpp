@@ -1,5 +1,6 @@
 #include "memoposting.h"
 
+#include "core/postinggeneration.h"
 #include "core/schema.h"
 #include "core/transaction.h"
 #include "sales/saleshelpers.h"
@@ -147,6 +148,7 @@ MemoResult postMemo(const MemoRequest &request)
     if (!transaction.commit(&error))
         return refusal(MemoResult::Critical, QStringLiteral("Database Error"),
                        QStringLiteral("Transaction commit failed:\n") + error);
+    PostingGeneration::bump();
 
     MemoResult saved;
     saved.kind = MemoResult::Saved;

@@ -1,5 +1,6 @@
 #include "core/clock.h"
 #include "books/money.h"
+#include "sales/gstsaleposting.h"
 #include "sales/invoicedocument.h"
 #include "sales/invoicelist.h"
 #include "sales/invoiceregistermodel.h"
@@ -27,6 +28,9 @@ private slots:
     void registerListsEverySaleNewestFirst();
     void emptyOrBrokenRegisterIsEmpty();
     void refreshAndShowReload();
+    void showsASalePostedAfterItsFirstLoad();
+    void laterVisitWithNothingPostedKeepsItsRows();
+    void itemsOfEveryBlockOfRows();
     void printOpensThePdf();
     void printWarnsWhenTheViewerFails();
     void printOfAVanishedSale();
@@ -164,6 +168,73 @@ void InvoiceListTest::refreshAndShowReload()
     m_page->show();
     QCOMPARE(m_view->model()->rowCount(), 2);
     QCOMPARE(text(0, 1), QStringLiteral("INV-2026-0002"));
+}
+
+void InvoiceListTest::showsASalePostedAfterItsFirstLoad()
+{
+    const int asha = addCustomer(QStringLiteral("Asha"));
+    Product soap;
+    const int product = addProduct(soap);
+    addSale(QStringLiteral("INV-2026-0001"), asha, 118, QStringLiteral("2026-04-01"));
+    showPage();
+    QCOMPARE(m_view->model()->rowCount(), 1);
+    m_page->hide();
+
+    GstSaleRequest r;
+    r.invoiceNo = drawSalesDocumentNumber(QStringLiteral("INV-")).number;
+    r.customerId = asha;
+    r.productId = product;
+    r.productText = soap.name;
+    r.quantityText = QStringLiteral("2");
+    r.rateText = QStringLiteral("59");
+    r.invoiceDate = QDate(2026, 4, 8);
+    r.paymentMode = QStringLiteral("Cash");
+    r.slabText = QStringLiteral("GST 18%");
+    r.businessType = kBusinessType;
+    const GstSaleResult saved = postGstSale(r);
+    QVERIFY2(saved.ok(), qPrintable(saved.text));
+
+    m_page->show();
+    QCOMPARE(m_view->model()->rowCount(), 2);
+    QCOMPARE(text(0, 0), QStringLiteral("2026-04-08"));
+    QCOMPARE(text(0, 1), saved.invoiceNo);
+    QCOMPARE(text(0, 2), QStringLiteral("Asha"));
+    QCOMPARE(text(0, 3), QStringLiteral("Soap (2)"));
+}
+
+// A later visit shows what it read before unless a posting came in between;
+// Refresh always reads again.
+void InvoiceListTest::laterVisitWithNothingPostedKeepsItsRows()
+{
+    addSale(QStringLiteral("INV-2026-0001"), 0, 118, QStringLiteral("2026-04-01"));
+    showPage();
+    QVERIFY(m_db->exec("UPDATE sales_ledgers SET total_amount = 200"));
+    m_page->hide();
+    m_page->show();
+    QCOMPARE(text(0, 4), formatCurrency(118));
+    m_page->findChild<QPushButton *>(QStringLiteral("btnRefresh"))->click();
+    QCOMPARE(text(0, 4), formatCurrency(200));
+}
+
+// The item text of rows far down the register is read when they are shown.
+void InvoiceListTest::itemsOfEveryBlockOfRows()
+{
+    QVERIFY(m_db->exec("BEGIN"));
+    for (int i = 1; i <= 700; ++i) {
+        const QString number = QStringLiteral("INV-2026-%1").arg(i, 4, 10, QLatin1Char('0'));
+        addSale(number, 0, i, QStringLiteral("2026-04-01"));
+        if (i % 3 != 0)
+            addItem(number, QStringLiteral("Item %1").arg(i), QStringLiteral("1"), i % 5 + 1, 1, 1);
+    }
+    QVERIFY(m_db->exec("COMMIT"));
+    showPage();
+    QCOMPARE(m_view->model()->rowCount(), 700);
+    for (int row : {0, 255, 256, 511, 600, 699}) {
+        const int i = 700 - row; // newest first within the day
+        QCOMPARE(text(row, 1), QStringLiteral("INV-2026-%1").arg(i, 4, 10, QLatin1Char('0')));
+        QCOMPARE(text(row, 3), i % 3 == 0 ? QStringLiteral("N/A")
+                                          : QStringLiteral("Item %1 (%2)").arg(i).arg(i % 5 + 1));
+    }
 }
 
 void InvoiceListTest::printOpensThePdf()

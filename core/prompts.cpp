@@ -2,6 +2,8 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 
 namespace Prompts {
 
@@ -97,6 +99,49 @@ QString getSaveFileName(QWidget *parent, const QString &caption, const QString &
 QString getExistingDirectory(QWidget *parent, const QString &caption, const QString &dir)
 {
     return path(Kind::Directory, parent, caption, dir, QString());
+}
+
+QString getText(QWidget *parent, const QString &title, const QString &label,
+                const QString &text, bool *accepted)
+{
+    bool ok = false;
+    QString answer;
+    if (g_handler) {
+        Request r;
+        r.kind = Kind::Text;
+        r.parent = parent;
+        r.title = title;
+        r.text = label;
+        r.value = text;
+        answer = g_handler->answerText(r, &ok);
+    } else {
+        answer = QInputDialog::getText(parent, title, label, QLineEdit::Normal, text, &ok);
+    }
+    if (accepted)
+        *accepted = ok;
+    return ok ? answer : QString();
+}
+
+QString getItem(QWidget *parent, const QString &title, const QString &label,
+                const QStringList &items, int current, bool *accepted)
+{
+    bool ok = false;
+    QString answer;
+    if (g_handler) {
+        Request r;
+        r.kind = Kind::Item;
+        r.parent = parent;
+        r.title = title;
+        r.text = label;
+        r.items = items;
+        r.value = items.value(current);
+        answer = g_handler->answerText(r, &ok);
+    } else {
+        answer = QInputDialog::getItem(parent, title, label, items, current, false, &ok);
+    }
+    if (accepted)
+        *accepted = ok;
+    return ok ? answer : QString();
 }
 
 int execDialog(QDialog *dialog)

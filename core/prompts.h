@@ -3,6 +3,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 class QDialog;
 class QWidget;
@@ -14,7 +15,8 @@ namespace Prompts {
 using Button = QMessageBox::StandardButton;
 using Buttons = QMessageBox::StandardButtons;
 
-enum class Kind { Information, Warning, Critical, Question, OpenFile, SaveFile, Directory, Dialog };
+enum class Kind { Information, Warning, Critical, Question, OpenFile, SaveFile, Directory, Dialog,
+                  Text, Item };
 
 struct Request
 {
@@ -27,6 +29,8 @@ struct Request
     QString directory; // file dialogs: proposed folder or file
     QString filter;    // file dialogs: name filter
     QDialog *dialog = nullptr;
+    QString value;      // text and item questions: the text or item offered first
+    QStringList items;  // item questions: the choices, in order
 };
 
 // Answers requests in place of the real dialogs.
@@ -38,6 +42,14 @@ public:
     virtual int answer(const Request &request) = 0;
     // File dialogs: the chosen path, empty for cancel.
     virtual QString answerPath(const Request &request) = 0;
+    // Text and item questions: the answer; *accepted false for cancel. A
+    // handler that does not answer them cancels.
+    virtual QString answerText(const Request &request, bool *accepted)
+    {
+        Q_UNUSED(request);
+        *accepted = false;
+        return QString();
+    }
 };
 
 void setHandler(Handler *handler);
@@ -60,6 +72,16 @@ QString getOpenFileName(QWidget *parent, const QString &caption, const QString &
 QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
                         const QString &filter = QString());
 QString getExistingDirectory(QWidget *parent, const QString &caption, const QString &dir);
+
+// A one-line text question (QInputDialog::getText, normal echo): the answer,
+// with *accepted false when the user cancelled.
+QString getText(QWidget *parent, const QString &title, const QString &label,
+                const QString &text, bool *accepted);
+
+// A choice from a fixed list (QInputDialog::getItem, not editable), starting
+// at index current: the chosen text, with *accepted false when cancelled.
+QString getItem(QWidget *parent, const QString &title, const QString &label,
+                const QStringList &items, int current, bool *accepted);
 
 // Runs a modal dialog (QDialog::exec in the program).
 int execDialog(QDialog *dialog);

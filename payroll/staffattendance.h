@@ -1,8 +1,20 @@
 #ifndef STAFFATTENDANCE_H
 #define STAFFATTENDANCE_H
 
+#include "payroll/staffphoto.h"
+
+#include <QList>
 #include <QWidget>
 
+class QButtonGroup;
+class QDateEdit;
+class QGridLayout;
+class QLabel;
+class QTableWidget;
+class QTableWidgetItem;
+
+// The daily attendance sheet of every active member, its six counters, the
+// history of saved days and the manual entry of one member's day.
 class StaffAttendance : public QWidget
 {
     Q_OBJECT
@@ -10,6 +22,42 @@ class StaffAttendance : public QWidget
 public:
     explicit StaffAttendance(QWidget *parent = nullptr);
     ~StaffAttendance() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private slots:
+    void loadAttendanceSheet();
+    void saveAttendanceSheet();
+    void openManualAttendanceDialog();
+    void loadPreviousDay();
+    void loadNextDay();
+    void loadToday();
+    void loadHistoryDate(int row, int column);
+
+private:
+    bool ensureTables();
+    void loadAttendanceHistory();
+    void updateSummaryCounters();
+    void buildUi();
+    void setupTable();
+    void clearButtonGroups();
+
+    QDateEdit *m_date = nullptr;
+    QTableWidget *m_sheet = nullptr;
+    QTableWidget *m_history = nullptr;
+    QLabel *m_total = nullptr;
+    QLabel *m_present = nullptr;
+    QLabel *m_absent = nullptr;
+    QLabel *m_halfDay = nullptr;
+    QLabel *m_paidLeave = nullptr;
+    QLabel *m_rate = nullptr;
+    QLabel *m_summaryLine = nullptr;
+    QLabel *m_statusLine = nullptr;
+    QLabel *m_staffCount = nullptr;
+    QLabel *m_dayCount = nullptr;
+    QList<QButtonGroup *> m_groups;
+    StaffPhotoCache m_photos{45};
 };
 
 #endif // STAFFATTENDANCE_H

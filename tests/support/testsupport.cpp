@@ -128,6 +128,21 @@ QString ScriptedPrompts::answerPath(const Prompts::Request &request)
     return paths.isEmpty() ? QString() : paths.takeFirst();
 }
 
+const QString ScriptedPrompts::kCancel = QStringLiteral("\x01cancel");
+
+QString ScriptedPrompts::answerText(const Prompts::Request &request, bool *accepted)
+{
+    seen.append({request.kind, request.title, request.text, request.directory, request.value});
+    if (texts.isEmpty() || texts.first() == kCancel) {
+        if (!texts.isEmpty())
+            texts.removeFirst();
+        *accepted = false;
+        return QString();
+    }
+    *accepted = true;
+    return texts.takeFirst();
+}
+
 int ScriptedPrompts::count(Prompts::Kind kind) const
 {
     int n = 0;

@@ -57,16 +57,22 @@ public:
         QString title;
         QString text;
         QString directory;
+        QString value; // text and item questions: what was offered first
     };
 
     int answer(const Prompts::Request &request) override;
     QString answerPath(const Prompts::Request &request) override;
+    QString answerText(const Prompts::Request &request, bool *accepted) override;
 
     // Queued answers, used in order. With none left a question is answered
     // Yes, other boxes Ok, file dialogs cancelled and dialogs rejected.
     QList<Prompts::Button> buttons;
     QStringList paths;
     QList<std::function<int(QDialog *)>> dialogs;
+    // Answers to text and item questions, in order; kCancel cancels. With
+    // none left a question is cancelled.
+    static const QString kCancel;
+    QStringList texts;
 
     QList<Seen> seen;
 

@@ -1,0 +1,221 @@
+#include "attendancerecords.h"
+
+#include "core/schema.h"
+#include "core/transaction.h"
+#include "payroll/stafftables.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+// The day's status comes in the same query as the staff list, so a status
+// that cannot be read never shows (and is never saved) as "Present".
+const QString kSheetSql = QStringLiteral(
+    R"(SELECT s.id, s.name, s.designation, s.photo, a.status FROM staff_master s LEFT JOIN staff_attendance a ON a.attendance_date = :date AND a.staff_id = s.id WHERE s.status = :status ORDER BY s.name COLLATE NOCASE ASC)");
+
+const QString kUpsertSql = QStringLiteral(
+    R"(INSERT INTO staff_attendance (attendance_date, staff_id, status) VALUES (:date, :staff_id, :status) ON CONFLICT(attendance_date, staff_id) DO UPDATE SET status = excluded.status)");
+
+const QString kHistorySql = QStringLiteral(
+    R"(SELECT attendance_date, COUNT(*) AS total, SUM(CASE WHEN status='Present' THEN 1 ELSE 0 END) AS present, SUM(CASE WHEN status='Absent' THEN 1 ELSE 0 END) AS absent, SUM(CASE WHEN status='Half-Day' THEN 1 ELSE 0 END) AS halfday, SUM(CASE WHEN status='Paid Leave' THEN 1 ELSE 0 END) AS paidleave FROM staff_attendance GROUP BY attendance_date ORDER BY attendance_date DESC)");
+
+const QString kActiveStaffSql = QStringLiteral(
+    R"(SELECT id, name, designation FROM staff_master WHERE status = 'Active' ORDER BY name COLLATE NOCASE ASC)");
+
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+
+template<typename Failure>
+void setFailure(Failure *failure, Failure kind, QString *error, const QString &text)
+{
+    if (failure)
+        *failure = kind;
+    if (error)
+        *error = text;
+}
+
+} // namespace
+
+QString attendanceStatusForId(int id)
+{
+    switch (id) {
+    case 2:
+        return kAttendanceAbsent;
+    case 3:
+        return kAttendanceHalfDay;
+    case 4:
+        return kAttendancePaidLeave;
+    default:
+        return kAttendancePresent;
+    }
+}
+
+int attendanceIdForStatus(const QString &status)
+{
+    if (status == kAttendanceAbsent)
+        return 2;
+    if (status == kAttendanceHalfDay)
+        return 3;
+    if (status == kAttendancePaidLeave)
+        return 4;
+    return 1;
+}
+
+bool loadAttendanceSheetRows(const QDate &day, QList<AttendanceSheetRow> *rows,
+                             SheetLoadFailure *failure, QString *error)
+{
+    rows->clear();
+    QSqlQuery q(appDatabase());
+    q.setForwardOnly(true);
+    if (!q.prepare(kSheetSql)) {
+        setFailure(failure, SheetLoadFailure::Prepare, error, q.lastError().text());
+        return false;
+    }
+    q.bindValue(QStringLiteral(":date"), day.toString(kDateFormat));
+    q.bindValue(QStringLiteral(":status"), kStaffActive);
+    if (!q.exec()) {
+        setFailure(failure, SheetLoadFailure::Execute, error, q.lastError().text());
+        return false;
+    }
+    while (q.next()) {
+        AttendanceSheetRow row;
+        row.staffId = q.value(0).toInt();
+        row.name = q.value(1).toString().trimmed();
+        row.designation = q.value(2).toString().trimmed();
+        row.photo = q.value(3).toByteArray();
+        row.savedStatus = q.value(4).toString().trimmed();
+        rows->append(row);
+    }
+    if (q.lastError().isValid()) {
+        rows->clear();
+        setFailure(failure, SheetLoadFailure::Execute, error, q.lastError().text());
+        return false;
+    }
+    setFailure(failure, SheetLoadFailure::None, error, QString());
+    return true;
+}
+
+bool upsertAttendance(int staffId, const QString &day, const QString &status, QString *error)
+{
+    QSqlDatabase db = appDatabase();
+    if (!db.isValid() || !db.isOpen())
+        return false;
+    QSqlQuery q(db);
+    if (!q.prepare(kUpsertSql)) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    q.bindValue(QStringLiteral(":date"), day);
+    q.bindValue(QStringLiteral(":staff_id"), staffId);
+    q.bindValue(QStringLiteral(":status"), status);
+    if (!q.exec()) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool saveAttendanceDay(const QDate &day, const QList<AttendanceMark> &marks,
+                       SheetSaveFailure *failure, QString *error)
+{
+    DbTransaction transaction(appDatabase(), QStringLiteral("StaffAttendance"));
+    if (!transaction.begun()) {
+        setFailure(failure, SheetSaveFailure::Begin, error, transaction.beginError());
+        return false;
+    }
+    const QString dayText = day.toString(kDateFormat);
+    for (const AttendanceMark &mark : marks) {
+        QString reason;
+        if (!mark.valid)
+            reason = QStringLiteral("Invalid attendance row detected.");
+        else if (mark.staffId < 1)
+            reason = QStringLiteral("Invalid staff ID detected.");
+        else if (!upsertAttendance(mark.staffId, dayText, attendanceStatusForId(
+                                       attendanceIdForStatus(mark.status)), &reason)
+                 && reason.isEmpty())
+            reason = QStringLiteral("Unable to save attendance record.");
+        if (!reason.isEmpty()) {
+            transaction.rollback();
+            setFailure(failure, SheetSaveFailure::Row, error, reason);
+            return false;
+        }
+    }
+    QString commitError;
+    if (!transaction.commit(&commitError)) {
+        setFailure(failure, SheetSaveFailure::Commit, error, commitError);
+        return false;
+    }
+    setFailure(failure, SheetSaveFailure::None, error, QString());
+    return true;
+}
+
+bool loadAttendanceHistoryRows(QList<AttendanceHistoryRow> *rows, QString *error)
+{
+    rows->clear();
+    QSqlQuery q(appDatabase());
+    q.setForwardOnly(true);
+    if (!q.exec(kHistorySql)) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    while (q.next()) {
+        AttendanceHistoryRow row;
+        row.date = q.value(0).toString();
+        row.total = q.value(1).toInt();
+        row.present = q.value(2).toInt();
+        row.absent = q.value(3).toInt();
+        row.halfDay = q.value(4).toInt();
+        row.paidLeave = q.value(5).toInt();
+        rows->append(row);
+    }
+    return true;
+}
+
+bool loadActiveStaffChoices(QList<ActiveStaffChoice> *choices, QString *error)
+{
+    choices->clear();
+    QSqlQuery q(appDatabase());
+    q.setForwardOnly(true);
+    if (!q.exec(kActiveStaffSql)) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    while (q.next())
+        choices->append({q.value(0).toInt(), q.value(1).toString().trimmed(),
+                         q.value(2).toString().trimmed()});
+    return true;
+}
+
+bool saveManualAttendance(int staffId, const QDate &day, const QString &status,
+                          ManualSaveFailure *failure, QString *error)
+{
+    DbTransaction transaction(appDatabase(), QStringLiteral("Manual attendance"));
+    if (!transaction.begun()) {
+        setFailure(failure, ManualSaveFailure::Begin, error, transaction.beginError());
+        return false;
+    }
+    QSqlQuery q(appDatabase());
+    if (!q.prepare(kUpsertSql)) {
+        setFailure(failure, ManualSaveFailure::Prepare, error, q.lastError().text());
+        return false;
+    }
+    q.bindValue(QStringLiteral(":date"), day.toString(kDateFormat));
+    q.bindValue(QStringLiteral(":staff_id"), staffId);
+    q.bindValue(QStringLiteral(":status"), status);
+    if (!q.exec()) {
+        setFailure(failure, ManualSaveFailure::Execute, error, q.lastError().text());
+        return false;
+    }
+    QString commitError;
+    if (!transaction.commit(&commitError)) {
+        setFailure(failure, ManualSaveFailure::Commit, error, commitError);
+        return false;
+    }
+    setFailure(failure, ManualSaveFailure::None, error, QString());
+    return true;
+}

@@ -1,0 +1,371 @@
+#include "core/clock.h"
+#include "payroll/staffattendance.h"
+#include "payroll/stafftables.h"
+#include "support/testsupport.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace {
+
+const QDate kToday(2025, 6, 10);
+
+// Three active members and one who has left; ids 1..4.
+void addStaff(const TestDatabase &db)
+{
+    QVERIFY(createStaffMasterTable());
+    QVERIFY(createStaffAttendanceTable());
+    const QString insert = QStringLiteral(
+        "INSERT INTO staff_master (name, designation, salary, status) VALUES (?, ?, ?, ?)");
+    QVERIFY(db.exec(insert, {"Chitra", "Clerk", 12000.0, "Active"}));
+    QVERIFY(db.exec(insert, {"anand", "", 15000.0, "Active"}));
+    QVERIFY(db.exec(insert, {"Bharat", "Peon", 9000.0, "Active"}));
+    QVERIFY(db.exec(insert, {"Dinesh", "Driver", 11000.0, "Left"}));
+}
+
+QTableWidget *sheet(QWidget *page)
+{
+    return page->findChild<QTableWidget *>(QStringLiteral("tableAttendance"));
+}
+
+QTableWidget *history(QWidget *page)
+{
+    return page->findChild<QTableWidget *>(QStringLiteral("tableHistory"));
+}
+
+void mark(QWidget *page, int row, int id)
+{
+    QWidget *box = sheet(page)->cellWidget(row, 4);
+    QVERIFY(box);
+    const auto radios = box->findChildren<QRadioButton *>();
+    QCOMPARE(radios.size(), 4);
+    radios.at(id - 1)->click();
+}
+
+int checkedId(QWidget *page, int row)
+{
+    const auto radios = sheet(page)->cellWidget(row, 4)->findChildren<QRadioButton *>();
+    for (int i = 0; i < radios.size(); ++i) {
+        if (radios.at(i)->isChecked())
+            return i + 1;
+    }
+    return 0;
+}
+
+QPushButton *button(QWidget *page, const QString &text)
+{
+    const auto buttons = page->findChildren<QPushButton *>();
+    for (QPushButton *b : buttons) {
+        if (b->text() == text)
+            return b;
+    }
+    return nullptr;
+}
+
+QStringList counters(QWidget *page)
+{
+    QStringList out;
+    for (const char *name : {"metricTotal", "metricPresent", "metricAbsent", "metricHalfDay",
+                             "metricPaidLeave", "metricRate"})
+        out << page->findChild<QFrame *>(QLatin1String(name))
+                   ->findChild<QLabel *>(QStringLiteral("metricValue"))
+                   ->text();
+    return out;
+}
+
+QStringList statusLines(QWidget *page)
+{
+    QStringList out;
+    const auto labels = page->findChildren<QLabel *>(QStringLiteral("statusText"));
+    for (QLabel *l : labels)
+        out << l->text();
+    return out;
+}
+
+QVariantList storedDay(const TestDatabase &db, const QString &day)
+{
+    return db.column(QStringLiteral("SELECT staff_id || ':' || status FROM staff_attendance "
+                                    "WHERE attendance_date = ? ORDER BY staff_id"),
+                     {day});
+}
+
+void save(QWidget *page)
+{
+    button(page, QStringLiteral("\u2713 Save Attendance"))->click();
+}
+
+QDateEdit *picker(QWidget *page)
+{
+    return page->findChild<QDateEdit *>(QStringLiteral("dateAttendance"));
+}
+
+} // namespace
+
+class StaffAttendanceTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { Clock::setNow(QDateTime(kToday, QTime(9, 0))); }
+    void cleanup() { Clock::reset(); }
+
+    void sheetCountsBeforeAnyWrite();
+    void saveWritesOneRowPerMember();
+    void savedStatusesReopen();
+    void failingRowLeavesNone();
+    void failingSheetQueryChangesNoStoredDay();
+    void historyCountsLeftMembers();
+    void dayNavigation();
+    void manualEntryMovesToItsDay();
+    void manualEntryCancelKeepsEverything();
+    void manualEntryWithoutActiveStaff();
+};
+
+void StaffAttendanceTest::sheetCountsBeforeAnyWrite()
+{
+    TestDatabase db;
+    ScriptedPrompts prompts;
+    addStaff(db);
+    StaffAttendance page;
+    page.show();
+    QTableWidget *t = sheet(&page);
+    QCOMPARE(t->rowCount(), 3);
+    // By name, without regard to case; the left member is not listed.
+    QCOMPARE(t->item(0, 2)->text(), QStringLiteral("anand"));
+    QCOMPARE(t->item(0, 3)->text(), QStringLiteral("\u2014"));
+    QCOMPARE(t->item(1, 2)->text(), QStringLiteral("Bharat"));
+    QCOMPARE(t->item(2, 2)->text(), QStringLiteral("Chitra"));
+    QCOMPARE(t->item(0, 5)->text(), QStringLiteral("Not Saved"));
+    QCOMPARE(checkedId(&page, 0), 1);
+    QCOMPARE(page.findChildren<QLabel *>(QStringLiteral("tableCount")).at(0)->text(),
+             QStringLiteral("3 Staff"));
+
+    mark(&page, 1, 2);
+    mark(&page, 2, 4);
+    QCOMPARE(t->item(1, 5)->text(), QStringLiteral("Absent"));
+    QCOMPARE(t->item(2, 5)->text(), QStringLiteral("Paid Leave"));
+    QCOMPARE(counters(&page), QStringList({"3", "1", "1", "0", "1", "33.3%"}));
+    QVERIFY(statusLines(&page).contains(
+        QStringLiteral("1 Present \u2022 1 Absent \u2022 0 Half-Day \u2022 1 Paid Leave")));
+    QCOMPARE(db.count(QStringLiteral("staff_attendance")), 0);
+    QCOMPARE(prompts.seen.size(), 0);
+}
+
+void StaffAttendanceTest::saveWritesOneRowPerMember()
+{
+    TestDatabase db;
+    ScriptedPrompts prompts;
+    addStaff(db);
+    StaffAttendance page;
+    page.show();
+    mark(&page, 1, 2); // Bharat absent
+    save(&page);
+    QCOMPARE(prompts.last().title, QStringLiteral("Attendance Saved"));
+    QCOMPARE(prompts.last().text, QStringLiteral("Attendance saved successfully for 10 Jun 2025."));
+    QCOMPARE(storedDay(db, QStringLiteral("2025-06-10")),
+             QVariantList({"1:Present", "2:Present", "3:Absent"}));
+    QVERIFY(statusLines(&page).contains(QStringLiteral("Attendance saved for 10 Jun 2025")));
+
+    mark(&page, 0, 3); // anand half-day
+    save(&page);
+    QCOMPARE(db.count(QStringLiteral("staff_attendance")), 3);
+    QCOMPARE(storedDay(db, QStringLiteral("2025-06-10")),
+             QVariantList({"1:Present", "2:Half-Day", "3:Absent"}));
+    QCOMPARE(history(&page)->rowCount(), 1);
+    QCOMPARE(history(&page)->item(0, 0)->text(), QStringLiteral("10 Jun 2025"));
+    QCOMPARE(history(&page)->item(0, 6)->text(), QStringLiteral("33.3%"));
+}
+
+void StaffAttendanceTest::savedStatusesReopen()
+{
+    TestDatabase db;
+    ScriptedPrompts prompts;
+    addStaff(db);
+    const QString insert = QStringLiteral(
+        "INSERT INTO staff_attendance (attendance_date, staff_id, status) VALUES (?, ?, ?)");
+    QVERIFY(db.exec(insert, {"2025-06-10", 1, " Half-Day "}));
+    QVERIFY(db.exec(insert, {"2025-06-10", 2, "absent"}));
+    StaffAttendance page;
+    page.show();
+    QTableWidget *t = sheet(&page);
+    QCOMPARE(checkedId(&page, 2), 3); // Chitra, trimmed
+    QCOMPARE(t->item(2, 5)->text(), QStringLiteral("Half-Day"));
+    QCOMPARE(checkedId(&page, 0), 1); // lower-case word selects P, shown as stored
+    QCOMPARE(t->item(0, 5)->text(), QStringLiteral("absent"));
+    QCOMPARE(t->item(1, 5)->text(), QStringLiteral("Not Saved"));
+}
+
+void StaffAttendanceTest::failingRowLeavesNone()
+{
+    TestDatabase db;
+    ScriptedPrompts prompts;
+    addStaff(db);
+    // Chitra (id 1) is the sheet's last row.
+    QVERIFY(db.exec(QStringLiteral("CREATE TRIGGER refuse_last BEFORE INSERT ON staff_attendance "
+                                   "WHEN NEW.staff_id = 1 BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    StaffAttendance page;
+    page.show();
+    mark(&page, 0, 2);
+    save(&page);
+    QCOMPARE(prompts.last().kind, Prompts::Kind::Critical);
+    QCOMPARE(prompts.last().title, QStringLiteral("Save Failed"));
+    QVERIFY(prompts.last().text.startsWith(QStringLiteral("Attendance could not be saved.\n\n")));
+    QVERIFY(prompts.last().text.contains(QStringLiteral("refused")));
+    QCOMPARE(db.count(QStringLiteral("staff_attendance")), 0);
+    // The marks stay on screen.
+    QCOMPARE(checkedId(&page, 0), 2);
+}
+
+void StaffAttendanceTest::failingSheetQueryChangesNoStoredDay()
+{
+    TestDatabase db;
+    ScriptedPrompts prompts;
+    addStaff(db);
+    const QString insert = QStringLiteral(
+        "INSERT INTO staff_attendance (attendance_date, staff_id, status) VALUES (?, ?, ?)");
+    QVERIFY(db.exec(insert, {"2025-06-10", 1, "Absent"}));
+    QVERIFY(db.exec(insert, {"2025-06-10", 2, "Paid Leave"}));
+    // An older register without the designation column: the sheet's query fails.
+    QVERIFY(db.exec(QStringLiteral("ALTER TABLE staff_master DROP COLUMN designation")));
+
+    StaffAttendance page;
+    page.show();
+    QCOMPARE(prompts.last().kind, Prompts::Kind::Critical);
+    QCOMPARE(prompts.last().title, QStringLiteral("Database Error"));
+    QVERIFY(prompts.last().text.startsWith(QStringLiteral("Unable to prepare staff list.\n\n"))
+            || prompts.last().text.startsWith(QStringLiteral("Unable to load active staff.\n\n")));
+    QCOMPARE(sheet(&page)->rowCount(), 0);
+    save(&page);
+    QCOMPARE(storedDay(db, QStringLiteral("2025-06-10")),
+             QVariantList({"1:Absent", "2:Paid Leave"}));
+}
+
+void StaffAttendanceTest::historyCountsLeftMembers()
+{
+    TestDatabase db;
+    ScriptedPrompts prompts;
+    addStaff(db);
+    QVERIFY(db.exec(QStringLiteral("UPDATE staff_master SET status='Active' WHERE id=4")));
+    StaffAttendance page;
+    page.show();
+    picker(&page)->setDate(QDate(2025, 6, 9));
+    QCOMPARE(sheet(&page)->rowCount(), 4);
+    save(&page);
+    QVERIFY(db.exec(QStringLiteral("UPDATE staff_master SET status='Left' WHERE id=4")));
+    page.hide();
+    page.show();
+    QCOMPARE(sheet(&page)->rowCount(), 3);
+    QTableWidget *h = history(&page);
+    QCOMPARE(h->rowCount(), 1);
+    QCOMPARE(h->item(0, 1)->text(), QStringLiteral("4"));
+    QCOMPARE(h->item(0, 2)->text(), QStringLiteral("4"));
+    QCOMPARE(h->item(0, 6)->text(), QStringLiteral("100.0%"));
+    QCOMPARE(page.findChildren<QLabel *>(QStringLiteral("tableCount")).at(1)->text(),
+             QStringLiteral("1 Days"));
+}
+
+void StaffAttendanceTest::dayNavigation()
+{
+    TestDatabase db;
+    ScriptedPrompts prompts;
+    addStaff(db);
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO staff_attendance (attendance_date, staff_id, status) "
+                                   "VALUES ('2025-06-08', 3, 'Absent'), ('not a day', 3, 'Absent')")));
+    StaffAttendance page;
+    page.show();
+    button(&page, QStringLiteral("\u2039 Previous"))->click();
+    QCOMPARE(picker(&page)->date(), QDate(2025, 6, 9));
+    button(&page, QStringLiteral("Next \u203A"))->click();
+    button(&page, QStringLiteral("Next \u203A"))->click();
+    QCOMPARE(picker(&page)->date(), QDate(2025, 6, 11)); // tomorrow can be marked
+    button(&page, QStringLiteral("Today"))->click();
+    QCOMPARE(picker(&page)->date(), kToday);
+
+    QTableWidget *h = history(&page);
+    QCOMPARE(h->rowCount(), 2);
+    QCOMPARE(h->item(0, 0)->text(), QStringLiteral("not a day"));
+    emit h->cellDoubleClicked(0, 3);
+    QCOMPARE(picker(&page)->date(), kToday);
+    QCOMPARE(h->item(1, 0)->text(), QStringLiteral("08 Jun 2025"));
+    emit h->cellDoubleClicked(1, 3);
+    QCOMPARE(picker(&page)->date(), QDate(2025, 6, 8));
+    QCOMPARE(checkedId(&page, 1), 2);
+    QVERIFY(statusLines(&page).contains(QStringLiteral("Sheet loaded for 08 Jun 2025")));
+}
+
+void StaffAttendanceTest::manualEntryMovesToItsDay()
+{
+    TestDatabase db;
+    ScriptedPrompts prompts;
+    addStaff(db);
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO staff_attendance (attendance_date, staff_id, status) "
+                                   "VALUES ('2025-06-03', 3, 'Present')")));
+    StaffAttendance page;
+    page.show();
+    QStringList offered;
+    prompts.dialogs << [&offered](QDialog *d) {
+        auto *staff = d->findChild<QComboBox *>(QStringLiteral("cmbManualStaff"));
+        for (int i = 0; i < staff->count(); ++i)
+            offered << staff->itemText(i);
+        staff->setCurrentIndex(staff->findData(3));
+        d->findChild<QComboBox *>(QStringLiteral("cmbManualStatus"))->setCurrentText(
+            QStringLiteral("Absent"));
+        d->findChild<QDateEdit *>(QStringLiteral("dateManualAttendance"))->setDate(QDate(2025, 6, 3));
+        d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Save)->click();
+        return d->result();
+    };
+    button(&page, QStringLiteral("\uFF0B Manual Entry"))->click();
+    QCOMPARE(offered, QStringList({"2  \u2022  anand", "3  \u2022  Bharat  \u2022  Peon",
+                                   "1  \u2022  Chitra  \u2022  Clerk"}));
+    QCOMPARE(storedDay(db, QStringLiteral("2025-06-03")), QVariantList({"3:Absent"}));
+    QCOMPARE(picker(&page)->date(), QDate(2025, 6, 3));
+    QCOMPARE(checkedId(&page, 1), 2);
+    QCOMPARE(sheet(&page)->item(1, 5)->text(), QStringLiteral("Absent"));
+    QVERIFY(statusLines(&page).contains(QStringLiteral("Manual attendance saved for 03 Jun 2025")));
+    QCOMPARE(history(&page)->rowCount(), 1);
+}
+
+void StaffAttendanceTest::manualEntryCancelKeepsEverything()
+{
+    TestDatabase db;
+    ScriptedPrompts prompts;
+    addStaff(db);
+    StaffAttendance page;
+    page.show();
+    mark(&page, 0, 4);
+    prompts.dialogs << [](QDialog *d) {
+        d->findChild<QDateEdit *>(QStringLiteral("dateManualAttendance"))->setDate(QDate(2025, 6, 1));
+        d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
+        return d->result();
+    };
+    button(&page, QStringLiteral("\uFF0B Manual Entry"))->click();
+    QCOMPARE(prompts.count(Prompts::Kind::Dialog), 1);
+    QCOMPARE(db.count(QStringLiteral("staff_attendance")), 0);
+    QCOMPARE(picker(&page)->date(), kToday);
+    QCOMPARE(checkedId(&page, 0), 4);
+}
+
+void StaffAttendanceTest::manualEntryWithoutActiveStaff()
+{
+    TestDatabase db;
+    ScriptedPrompts prompts;
+    StaffAttendance page;
+    page.show();
+    QCOMPARE(counters(&page), QStringList({"0", "0", "0", "0", "0", "0.0%"}));
+    button(&page, QStringLiteral("\uFF0B Manual Entry"))->click();
+    QCOMPARE(prompts.count(Prompts::Kind::Dialog), 0);
+    QCOMPARE(prompts.last().kind, Prompts::Kind::Warning);
+    QCOMPARE(prompts.last().title, QStringLiteral("No Staff"));
+    QCOMPARE(prompts.last().text, QStringLiteral("No active staff member is available."));
+}
+
+QTEST_MAIN(StaffAttendanceTest)
+#include "tst_staffattendance.moc"

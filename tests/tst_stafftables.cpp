@@ -1,0 +1,216 @@
+#include "core/schema.h"
+#include "payroll/addstaff.h"
+#include "payroll/staffattendance.h"
+#include "payroll/stafflist.h"
+#include "payroll/stafftables.h"
+#include "support/testsupport.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Whether a column of the table is declared NOT NULL.
+bool notNull(const TestDatabase &db, const QString &table, const QString &column)
+{
+    QSqlQuery q(db.db());
+    q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+    while (q.next()) {
+        if (q.value(1).toString() == column)
+            return q.value(3).toInt() == 1;
+    }
+    return false;
+}
+
+// Whether the table carries a UNIQUE constraint of its own (not the key).
+bool hasUniqueConstraint(const TestDatabase &db, const QString &table)
+{
+    QSqlQuery q(db.db());
+    q.exec(QStringLiteral("PRAGMA index_list(%1)").arg(table));
+    while (q.next()) {
+        if (q.value(3).toString() == QLatin1String("u"))
+            return true;
+    }
+    return false;
+}
+
+bool indexExists(const TestDatabase &db, const QString &name)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND name=?"),
+                     {name}).toInt() == 1;
+}
+
+QString defaultOf(const TestDatabase &db, const QString &table, const QString &column)
+{
+    QSqlQuery q(db.db());
+    q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+    while (q.next()) {
+        if (q.value(1).toString() == column)
+            return q.value(4).toString();
+    }
+    return QStringLiteral("<no column>");
+}
+
+// Runs a staff page's schema step as the page does when shown.
+void runPage(const QString &page)
+{
+    if (page == QLatin1String("attendance")) {
+        StaffAttendance p;
+        p.show();
+    } else if (page == QLatin1String("registration")) {
+        AddStaff p;
+        p.show();
+    } else if (page == QLatin1String("directory")) {
+        StaffList p;
+        p.show();
+    } else if (page == QLatin1String("advances")) {
+        QVERIFY(ensureStaffAdvancesTable());
+    } else if (page == QLatin1String("statement")) {
+        QVERIFY(ensureSalaryStatementTables());
+    } else if (page == QLatin1String("history")) {
+        QVERIFY(ensureSalaryHistoryTables());
+    }
+}
+
+} // namespace
+
+class StaffTablesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstPageDecides_data();
+    void firstPageDecides();
+    void olderStaffMasterGainsColumns_data();
+    void olderStaffMasterGainsColumns();
+    void advancesGainPaidRecovered();
+    void olderVoucherTableGainsColumns();
+    void failedAlterStopsAndIsLogged();
+};
+
+void StaffTablesTest::firstPageDecides_data()
+{
+    QTest::addColumn<QStringList>("order");
+    QTest::addColumn<bool>("attendanceNotNull");
+    QTest::addColumn<bool>("voucherUnique");
+    QTest::addColumn<QString>("salaryDefault");
+
+    QTest::newRow("attendance page, then statement")
+        << QStringList{"attendance", "statement"} << false << true << QString();
+    QTest::newRow("statement, then attendance page")
+        << QStringList{"statement", "attendance"} << true << true << QStringLiteral("0");
+    QTest::newRow("history, then statement")
+        << QStringList{"history", "statement", "attendance"} << true << false
+        << QStringLiteral("0");
+    QTest::newRow("registration, advances, history, statement")
+        << QStringList{"registration", "advances", "history", "statement"} << true << false
+        << QString();
+    QTest::newRow("directory, statement, history")
+        << QStringList{"directory", "statement", "history"} << true << true << QString();
+}
+
+void StaffTablesTest::firstPageDecides()
+{
+    QFETCH(QStringList, order);
+    QFETCH(bool, attendanceNotNull);
+    QFETCH(bool, voucherUnique);
+    QFETCH(QString, salaryDefault);
+    TestDatabase db;
+    ScriptedPrompts prompts;
+    for (const QString &page : order)
+        runPage(page);
+
+    QCOMPARE(prompts.seen.size(), 0);
+    for (const QString &column : {"attendance_date", "staff_id", "status"})
+        QCOMPARE(notNull(db, QStringLiteral("staff_attendance"), column), attendanceNotNull);
+    QCOMPARE(hasUniqueConstraint(db, QStringLiteral("staff_attendance")), true);
+    QVERIFY(indexExists(db, QStringLiteral("idx_staff_attendance_staff_date")));
+    QCOMPARE(hasUniqueConstraint(db, QStringLiteral("staff_salary_vouchers")), voucherUnique);
+    QCOMPARE(db.columns(QStringLiteral("staff_salary_vouchers")), kSalaryVoucherColumns);
+    QCOMPARE(defaultOf(db, QStringLiteral("staff_master"), QStringLiteral("salary")), salaryDefault);
+    QCOMPARE(db.columns(QStringLiteral("staff_master")),
+             QStringList({"id", "name", "phone", "aadhar", "designation", "salary", "join_date",
+                          "status", "photo"}));
+    QCOMPARE(db.columns(QStringLiteral("staff_advances")),
+             QStringList({"id", "staff_id", "amount", "issue_date", "remarks", "status",
+                          "paid_recovered"}));
+}
+
+void StaffTablesTest::olderStaffMasterGainsColumns_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::newRow("registration") << QStringLiteral("registration");
+    QTest::newRow("directory") << QStringLiteral("directory");
+    QTest::newRow("statement") << QStringLiteral("statement");
+}
+
+void StaffTablesTest::olderStaffMasterGainsColumns()
+{
+    QFETCH(QString, page);
+    TestDatabase db;
+    ScriptedPrompts prompts;
+    QVERIFY(db.exec(QStringLiteral("CREATE TABLE staff_master (id INTEGER PRIMARY KEY, name TEXT)")));
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO staff_master (name) VALUES ('Ravi'), ('Meena')")));
+    runPage(page);
+    QCOMPARE(prompts.seen.size(), 0);
+    QCOMPARE(db.columns(QStringLiteral("staff_master")),
+             QStringList({"id", "name", "phone", "aadhar", "designation", "salary", "join_date",
+                          "status", "photo"}));
+    QCOMPARE(db.column(QStringLiteral("SELECT status FROM staff_master ORDER BY id")),
+             QVariantList({QStringLiteral("Active"), QStringLiteral("Active")}));
+}
+
+void StaffTablesTest::advancesGainPaidRecovered()
+{
+    TestDatabase db;
+    QVERIFY(ensureStaffAdvancesTable());
+    QCOMPARE(db.columns(QStringLiteral("staff_advances")),
+             QStringList({"id", "staff_id", "amount", "issue_date", "remarks", "status"}));
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO staff_advances (staff_id, amount, issue_date) "
+                                   "VALUES (1, 500, '2025-01-05')")));
+    QVERIFY(ensureSalaryStatementTables());
+    QVERIFY(ensureSalaryStatementTables()); // a second showing changes nothing
+    QCOMPARE(db.scalar(QStringLiteral("SELECT paid_recovered FROM staff_advances")).toDouble(), 0.0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT status FROM staff_advances")).toString(),
+             QStringLiteral("Unpaid"));
+}
+
+void StaffTablesTest::olderVoucherTableGainsColumns()
+{
+    TestDatabase db;
+    QVERIFY(db.exec(QStringLiteral(
+        "CREATE TABLE staff_salary_vouchers (id INTEGER PRIMARY KEY AUTOINCREMENT, staff_id "
+        "INTEGER, salary_month TEXT, salary_year TEXT, base_salary REAL DEFAULT 0, "
+        "attendance_deductions REAL DEFAULT 0, bonus REAL DEFAULT 0, other_deductions REAL "
+        "DEFAULT 0, advance_deduction REAL DEFAULT 0, net_paid REAL DEFAULT 0, processed_date "
+        "TEXT)")));
+    QVERIFY(ensureSalaryHistoryTables());
+    QCOMPARE(db.columns(QStringLiteral("staff_salary_vouchers")), kSalaryVoucherColumns);
+    QVERIFY(!hasUniqueConstraint(db, QStringLiteral("staff_salary_vouchers")));
+}
+
+void StaffTablesTest::failedAlterStopsAndIsLogged()
+{
+    TestDatabase db;
+    // A view of the name: its columns can be read but nothing can be added.
+    QVERIFY(db.exec(QStringLiteral("CREATE VIEW staff_master AS SELECT 1 AS id, 'x' AS name")));
+    {
+        ScriptedPrompts prompts;
+        AddStaff page;
+        page.show();
+        QVERIFY(prompts.sawTitle(QStringLiteral("Database Migration Error")));
+        QVERIFY(prompts.last().text.startsWith(
+            QStringLiteral("Could not update staff_master schema.\n\n")));
+    }
+    LogCapture log;
+    QVERIFY(!ensureSalaryStatementTables());
+    QVERIFY(log.lines.join(QLatin1Char('\n'))
+                .contains(QStringLiteral("SalaryStatement staff migration failed: ALTER TABLE "
+                                         "staff_master ADD COLUMN phone TEXT")));
+    QVERIFY(!tableExists(db.db(), QStringLiteral("staff_attendance")));
+}
+
+QTEST_MAIN(StaffTablesTest)
+#include "tst_stafftables.moc"

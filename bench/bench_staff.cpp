@@ -1,7 +1,10 @@
 #include "bench.h"
 
 #include "core/schema.h"
+#include "payroll/attendancerecords.h"
 #include "payroll/staffattendance.h"
+#include "payroll/staffphoto.h"
+#include "payroll/staffrecords.h"
 #include "payroll/stafflist.h"
 #include "payroll/stafftables.h"
 
@@ -84,10 +87,23 @@ static BenchRegistrar staffCase(QStringLiteral("staff"), [] {
     generateStaffBooks();
 
     QElapsedTimer timer;
+    timer.start();
+    QList<StaffDirectoryRow> rows;
+    loadStaffDirectory(QString(), QString(), &rows, nullptr);
+    reportTiming(QStringLiteral("directory query alone"), timer.elapsed());
+    timer.restart();
+    StaffPhotoCache cache(48);
+    for (const StaffDirectoryRow &row : rows)
+        cache.thumbnail(row.id, row.photo);
+    reportTiming(QStringLiteral("200 photos decoded into thumbnails"), timer.elapsed());
+    timer.restart();
+    QList<AttendanceHistoryRow> days;
+    loadAttendanceHistoryRows(&days, nullptr);
+    reportTiming(QStringLiteral("history query alone (%1 days)").arg(days.size()), timer.elapsed());
     {
         StaffList page;
         page.resize(1200, 800);
-        timer.start();
+        timer.restart();
         page.show();
         reportTiming(QStringLiteral("directory show, 200 members with photos"), timer.elapsed());
         auto *search = page.findChild<QLineEdit *>(QStringLiteral("txtSearchStaff"));

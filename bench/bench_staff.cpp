@@ -3,23 +3,23 @@
 #include "core/schema.h"
 #include "payroll/attendancerecords.h"
 #include "payroll/staffattendance.h"
+#include "payroll/stafflist.h"
 #include "payroll/staffphoto.h"
 #include "payroll/staffrecords.h"
-#include "payroll/stafflist.h"
 #include "payroll/stafftables.h"
+#include "core/searchpattern.h"
 
 #include <QBuffer>
 #include <QDateEdit>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
-#include <QPainter>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 
 namespace {
 
-// A photo as registration stores it: a 256 x 192 PNG with camera-like noise.
+// A photo as registration stores it: a 256 x 192 PNG with camera-like noise
+// (about the size a real photo takes).
 QByteArray staffPhoto(int seed)
 {
     QImage image(256, 192, QImage::Format_RGB32);
@@ -38,7 +38,7 @@ QByteArray staffPhoto(int seed)
 }
 
 // 200 members with photos (20 of them left) and five years of daily
-// attendance for every member.
+// attendance for every member, on the tables as the staff pages make them.
 void generateStaffBooks()
 {
     QSqlDatabase db = appDatabase();
@@ -83,48 +83,48 @@ void generateStaffBooks()
 
 } // namespace
 
-static BenchRegistrar staffCase(QStringLiteral("staff"), [] {
-    generateStaffBooks();
+// The staff directory and the attendance sheet on 200 members with photos
+// and five years of daily attendance.
+static BenchRegistrar staffCase(
+    QStringLiteral("staff"),
+    [] {
+        generateStaffBooks();
 
-    QElapsedTimer timer;
-    timer.start();
-    QList<StaffDirectoryRow> rows;
-    loadStaffDirectory(QString(), QString(), &rows, nullptr);
-    reportTiming(QStringLiteral("directory query alone"), timer.elapsed());
-    timer.restart();
-    StaffPhotoCache cache(48);
-    for (const StaffDirectoryRow &row : rows)
-        cache.thumbnail(row.id, row.photo);
-    reportTiming(QStringLiteral("200 photos decoded into thumbnails"), timer.elapsed());
-    timer.restart();
-    QList<AttendanceHistoryRow> days;
-    loadAttendanceHistoryRows(&days, nullptr);
-    reportTiming(QStringLiteral("history query alone (%1 days)").arg(days.size()), timer.elapsed());
-    {
-        StaffList page;
-        page.resize(1200, 800);
-        timer.restart();
-        page.show();
-        reportTiming(QStringLiteral("directory show, 200 members with photos"), timer.elapsed());
-        auto *search = page.findChild<QLineEdit *>(QStringLiteral("txtSearchStaff"));
-        timer.restart();
-        search->setText(QStringLiteral("Member 1"));
-        reportTiming(QStringLiteral("directory search keystroke"), timer.elapsed());
-        timer.restart();
-        search->clear();
-        reportTiming(QStringLiteral("directory search cleared (all rows again)"), timer.elapsed());
-    }
-    {
-        StaffAttendance page;
-        page.resize(1200, 800);
-        timer.restart();
-        page.show();
-        reportTiming(QStringLiteral("attendance show, 180 active, five years of history"),
-                     timer.elapsed());
-        auto *date = page.findChild<QDateEdit *>(QStringLiteral("dateAttendance"));
-        date->setDate(QDate(2024, 1, 15));
-        timer.restart();
-        date->setDate(QDate(2024, 1, 16));
-        reportTiming(QStringLiteral("attendance day change"), timer.elapsed());
-    }
-});
+        BenchTable::pageRow(QStringLiteral("Staff directory"),
+                            timePage([] { return new StaffList; }, clickButton("btnRefreshList")),
+                            timeSql(staffDirectoryQuery(false, false)));
+        {
+            StaffList page;
+            page.show();
+            auto *search = page.findChild<QLineEdit *>(QStringLiteral("txtSearchStaff"));
+            BenchTable::row(QStringLiteral("Staff directory"), QStringLiteral("search keystroke"),
+                            timeMs([search] { search->setText(QStringLiteral("Member 1")); }),
+                            timeSql(staffDirectoryQuery(true, false),
+                                    {likeContainsPattern(QStringLiteral("Member 1"))}));
+        }
+        BenchTable::row(QStringLiteral("Staff photos"), QStringLiteral("200 decoded into thumbnails"),
+                        timeMs([] {
+                            QList<StaffDirectoryRow> rows;
+                            loadStaffDirectory(QString(), QString(), &rows, nullptr);
+                            StaffPhotoCache cache(48);
+                            for (const StaffDirectoryRow &row : rows)
+                                cache.thumbnail(row.id, row.photo);
+                        }));
+
+        const QVariantList day = {QStringLiteral("2024-01-16"), kStaffActive};
+        BenchTable::pageRow(QStringLiteral("Staff attendance"),
+                            timePage([] { return new StaffAttendance; }, clickButton("btnSecondary")),
+                            timeSql(attendanceSheetQuery(), day));
+        BenchTable::row(QStringLiteral("Staff attendance"), QStringLiteral("history (1,825 days)"),
+                        timeSql(attendanceHistoryQuery()), timeSql(attendanceHistoryQuery()));
+        {
+            StaffAttendance page;
+            page.show();
+            auto *date = page.findChild<QDateEdit *>(QStringLiteral("dateAttendance"));
+            date->setDate(QDate(2024, 1, 15));
+            BenchTable::row(QStringLiteral("Staff attendance"), QStringLiteral("day change"),
+                            timeMs([date] { date->setDate(QDate(2024, 1, 16)); }),
+                            timeSql(attendanceSheetQuery(), day));
+        }
+    },
+    true);

@@ -37,6 +37,16 @@ void setFailure(Failure *failure, Failure kind, QString *error, const QString &t
 
 } // namespace
 
+QString attendanceSheetQuery()
+{
+    return kSheetSql;
+}
+
+QString attendanceHistoryQuery()
+{
+    return kHistorySql;
+}
+
 QString attendanceStatusForId(int id)
 {
     switch (id) {

@@ -25,6 +25,10 @@ struct AttendanceSheetRow
     QString savedStatus;
 };
 
+// The sheet's statement (:date, :status) and the history's, for the bench.
+QString attendanceSheetQuery();
+QString attendanceHistoryQuery();
+
 enum class SheetLoadFailure { None, Prepare, Execute };
 
 // The active members (status exactly "Active"), by name without regard to

@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -136,6 +138,9 @@ StaffAttendance::StaffAttendance(QWidget *parent)
             connect(button, &QPushButton::clicked, this, &StaffAttendance::saveAttendanceSheet);
     }
     connect(m_date, &QDateEdit::dateChanged, this, &StaffAttendance::loadAttendanceSheet);
+    connect(m_sheet->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &StaffAttendance::showVisiblePhotos);
+    m_sheet->viewport()->installEventFilter(this);
     connect(m_history, &QTableWidget::cellDoubleClicked, this, &StaffAttendance::loadHistoryDate);
 }
 
@@ -448,15 +453,29 @@ void StaffAttendance::loadAttendanceSheet()
 {
     if (!ensureTables())
         return;
-    clearButtonGroups();
-    m_sheet->setUpdatesEnabled(false);
-    m_sheet->setRowCount(0);
-
     const QDate day = m_date->date();
     QList<AttendanceSheetRow> rows;
     SheetLoadFailure failure = SheetLoadFailure::None;
     QString error;
-    if (!loadAttendanceSheetRows(day, &rows, &failure, &error)) {
+    const bool loaded = loadAttendanceSheetRows(day, &rows, &failure, &error);
+
+    m_sheet->setUpdatesEnabled(false);
+    bool sameStaff = loaded && rows.size() == m_sheetRows.size()
+        && m_groups.size() == m_sheet->rowCount() && rows.size() == m_sheet->rowCount();
+    for (int r = 0; sameStaff && r < rows.size(); ++r)
+        sameStaff = rows.at(r).staffId == m_sheetRows.at(r).staffId;
+    if (sameStaff) {
+        // The same members as shown: only the day's marks change, so the rows
+        // and their buttons are kept and set from the database.
+        for (int r = 0; r < rows.size(); ++r)
+            fillSheetRow(r, rows.at(r));
+    } else {
+        clearButtonGroups();
+        m_sheet->setRowCount(0);
+        m_sheetRows.clear();
+        m_iconShown.clear();
+    }
+    if (!loaded) {
         m_sheet->setUpdatesEnabled(true);
         Prompts::critical(this, QStringLiteral("Database Error"),
                           (failure == SheetLoadFailure::Prepare
@@ -468,27 +487,13 @@ void StaffAttendance::loadAttendanceSheet()
 
     const QStringList texts = {QStringLiteral("P"), QStringLiteral("A"), QStringLiteral("HD"),
                                QStringLiteral("PL")};
-    m_sheet->setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r) {
-        const AttendanceSheetRow &row = rows.at(r);
+    if (!sameStaff) {
+        m_sheetRows = rows;
+        m_iconShown = QList<bool>(rows.size(), false);
+        m_sheet->setRowCount(int(rows.size()));
+    }
+    for (int r = 0; !sameStaff && r < rows.size(); ++r) {
         m_sheet->setRowHeight(r, 64);
-        QTableWidgetItem *idItem = createCenteredItem(QString::number(row.staffId));
-        idItem->setData(Qt::UserRole, row.staffId);
-        m_sheet->setItem(r, 0, idItem);
-        QTableWidgetItem *photoItem = createCenteredItem(QString());
-        const QPixmap thumbnail = m_photos.thumbnail(row.staffId, row.photo);
-        if (!thumbnail.isNull())
-            photoItem->setIcon(QIcon(thumbnail));
-        m_sheet->setItem(r, 1, photoItem);
-        auto *name = new QTableWidgetItem(row.name.isEmpty() ? QStringLiteral("Unnamed Staff")
-                                                             : row.name);
-        name->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        m_sheet->setItem(r, 2, name);
-        auto *designation = new QTableWidgetItem(row.designation.isEmpty() ? QStringLiteral("\u2014")
-                                                                           : row.designation);
-        designation->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        m_sheet->setItem(r, 3, designation);
-
         auto *box = new QWidget;
         box->setObjectName(QStringLiteral("attendanceChoiceBox"));
         auto *boxLayout = new QHBoxLayout(box);
@@ -502,24 +507,71 @@ void StaffAttendance::loadAttendanceSheet()
             boxLayout->addWidget(radio);
             group->addButton(radio, id);
         }
-        group->button(attendanceIdForStatus(row.savedStatus))->setChecked(true);
         connect(group, &QButtonGroup::idClicked, this, &StaffAttendance::updateSummaryCounters);
         m_groups.append(group);
         m_sheet->setCellWidget(r, 4, box);
-        m_sheet->setItem(r, 5, createCenteredItem(row.savedStatus.isEmpty()
-                                                      ? QStringLiteral("Not Saved")
-                                                      : row.savedStatus));
         connect(group, &QButtonGroup::idClicked, this, [this, r](int id) {
             if (r < m_sheet->rowCount() && m_sheet->item(r, 5)) {
                 m_sheet->item(r, 5)->setText(attendanceStatusForId(id));
                 updateSummaryCounters();
             }
         });
+        fillSheetRow(r, rows.at(r));
     }
+    showVisiblePhotos();
     m_sheet->setUpdatesEnabled(true);
     m_staffCount->setText(QStringLiteral("%1 Staff").arg(m_sheet->rowCount()));
     updateSummaryCounters();
     m_statusLine->setText(QStringLiteral("Sheet loaded for %1").arg(day.toString(kShownDate)));
+}
+
+void StaffAttendance::fillSheetRow(int r, const AttendanceSheetRow &row)
+{
+    QTableWidgetItem *idItem = createCenteredItem(QString::number(row.staffId));
+    idItem->setData(Qt::UserRole, row.staffId);
+    m_sheet->setItem(r, 0, idItem);
+    if (!m_sheet->item(r, 1))
+        m_sheet->setItem(r, 1, createCenteredItem(QString()));
+    if (m_sheetRows.at(r).photo.size() != row.photo.size()) {
+        m_sheet->item(r, 1)->setIcon(QIcon());
+        m_iconShown[r] = false;
+    }
+    m_sheetRows[r] = row;
+    auto *name = new QTableWidgetItem(row.name.isEmpty() ? QStringLiteral("Unnamed Staff")
+                                                         : row.name);
+    name->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_sheet->setItem(r, 2, name);
+    auto *designation = new QTableWidgetItem(row.designation.isEmpty() ? QStringLiteral("\u2014")
+                                                                       : row.designation);
+    designation->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_sheet->setItem(r, 3, designation);
+    // Setting a button this way is no click.
+    m_groups.at(r)->button(attendanceIdForStatus(row.savedStatus))->setChecked(true);
+    m_sheet->setItem(r, 5, createCenteredItem(row.savedStatus.isEmpty() ? QStringLiteral("Not Saved")
+                                                                        : row.savedStatus));
+}
+
+bool StaffAttendance::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_sheet->viewport() && event->type() == QEvent::Resize)
+        showVisiblePhotos();
+    return QWidget::eventFilter(watched, event);
+}
+
+void StaffAttendance::showVisiblePhotos()
+{
+    int first = 0;
+    int last = -1;
+    visibleTableRows(m_sheet, &first, &last);
+    for (int r = first; r <= last && r < m_sheetRows.size(); ++r) {
+        if (m_iconShown.at(r) || !m_sheet->item(r, 1))
+            continue;
+        m_iconShown[r] = true;
+        const QPixmap thumbnail = m_photos.thumbnail(m_sheetRows.at(r).staffId,
+                                                     m_sheetRows.at(r).photo);
+        if (!thumbnail.isNull())
+            m_sheet->item(r, 1)->setIcon(QIcon(thumbnail));
+    }
 }
 
 void StaffAttendance::updateSummaryCounters()

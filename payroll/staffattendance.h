@@ -1,6 +1,7 @@
 #ifndef STAFFATTENDANCE_H
 #define STAFFATTENDANCE_H
 
+#include "payroll/attendancerecords.h"
 #include "payroll/staffphoto.h"
 
 #include <QList>
@@ -25,6 +26,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void loadAttendanceSheet();
@@ -42,6 +44,8 @@ private:
     void buildUi();
     void setupTable();
     void clearButtonGroups();
+    void fillSheetRow(int row, const AttendanceSheetRow &data);
+    void showVisiblePhotos();
 
     QDateEdit *m_date = nullptr;
     QTableWidget *m_sheet = nullptr;
@@ -58,6 +62,10 @@ private:
     QLabel *m_dayCount = nullptr;
     QList<QButtonGroup *> m_groups;
     StaffPhotoCache m_photos{45};
+    // The rows shown with their photo bytes, and whether a row's icon is set
+    // yet: photos are decoded as their rows come into view.
+    QList<AttendanceSheetRow> m_sheetRows;
+    QList<bool> m_iconShown;
 };
 
 #endif // STAFFATTENDANCE_H

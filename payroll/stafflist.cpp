@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -54,10 +56,9 @@ QTableWidget#tableStaff::item { padding:7px; border-bottom:1px solid #edf1f5; }
 QHeaderView::section { color:#34495e; font-weight:700; background:#f1f6fb; border:none;
   border-bottom:1px solid #dce5ee; padding:10px 8px; }
 QLabel#emptyHint { color:#8a99aa; font-size:9pt; }
+QLabel#photoCell { background:#f1f6fb; border-radius:10px; color:#8a99aa; font-size:22px; padding:2px; }
 )");
 
-const QString kPhotoCellStyle = QStringLiteral(
-    "background:#f1f6fb;border-radius:10px;color:#8a99aa;font-size:22px;padding:2px;");
 
 const QString kEditTitle = QStringLiteral("Edit Staff Profile");
 
@@ -100,6 +101,9 @@ StaffList::StaffList(QWidget *parent)
     connect(m_statusFilter, &QComboBox::currentIndexChanged, this, &StaffList::loadStaffData);
     connect(findChild<QPushButton *>(QStringLiteral("btnRefreshList")), &QPushButton::clicked, this,
             &StaffList::loadStaffData);
+    connect(m_table->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &StaffList::showVisiblePhotos);
+    m_table->viewport()->installEventFilter(this);
     connect(m_table, &QTableWidget::cellDoubleClicked, this, &StaffList::handleStaffRowEdit);
     connect(findChild<QPushButton *>(QStringLiteral("btnEditStaff")), &QPushButton::clicked, this,
             &StaffList::editSelectedStaff);
@@ -292,6 +296,8 @@ void StaffList::loadStaffData()
 
     m_table->setUpdatesEnabled(false);
     m_table->setRowCount(0);
+    m_rows.clear();
+    m_photoShown.clear();
 
     const QString search = m_search->text().trimmed();
     const QString status = m_statusFilter->currentText().trimmed();
@@ -313,12 +319,9 @@ void StaffList::loadStaffData()
         auto *photo = new QLabel;
         photo->setMinimumSize(60, 60);
         photo->setAlignment(Qt::AlignCenter);
-        photo->setStyleSheet(kPhotoCellStyle);
-        const QPixmap thumbnail = m_photos.thumbnail(row.id, row.photo);
-        if (thumbnail.isNull())
-            photo->setText(QStringLiteral("\U0001F464"));
-        else
-            photo->setPixmap(thumbnail);
+        // Styled by the page's sheet: a sheet of its own per cell is slow.
+        photo->setObjectName(QStringLiteral("photoCell"));
+        photo->setText(QStringLiteral("\U0001F464"));
         m_table->setCellWidget(r, 1, photo);
 
         QTableWidgetItem *name = textItem(row.name, Qt::AlignLeft | Qt::AlignVCenter);
@@ -354,12 +357,41 @@ void StaffList::loadStaffData()
         updateSummaryCards(s.total, s.active, s.left, s.payroll);
     }
 
+    m_rows = rows;
+    m_photoShown = QList<bool>(rows.size(), false);
+    showVisiblePhotos();
+
     const int shown = int(rows.size());
     m_status->setText(QStringLiteral("Showing %1 matching record%2 \u2022 Double-click a row to edit")
                           .arg(shown)
                           .arg(shown == 1 ? QString() : QStringLiteral("s")));
     m_table->setUpdatesEnabled(true);
     m_table->viewport()->update();
+}
+
+bool StaffList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_table->viewport() && event->type() == QEvent::Resize)
+        showVisiblePhotos();
+    return QWidget::eventFilter(watched, event);
+}
+
+void StaffList::showVisiblePhotos()
+{
+    int first = 0;
+    int last = -1;
+    visibleTableRows(m_table, &first, &last);
+    for (int r = first; r <= last && r < m_rows.size(); ++r) {
+        if (m_photoShown.at(r))
+            continue;
+        m_photoShown[r] = true;
+        const QPixmap thumbnail = m_photos.thumbnail(m_rows.at(r).id, m_rows.at(r).photo);
+        auto *cell = qobject_cast<QLabel *>(m_table->cellWidget(r, 1));
+        if (cell && !thumbnail.isNull()) {
+            cell->setText(QString());
+            cell->setPixmap(thumbnail);
+        }
+    }
 }
 
 void StaffList::updateSummaryCards(int total, int active, int left, double payroll)

@@ -3,6 +3,9 @@
 
 #include "payroll/staffphoto.h"
 
+#include "payroll/staffrecords.h"
+
+#include <QList>
 #include <QWidget>
 
 class QComboBox;
@@ -22,6 +25,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void loadStaffData();
@@ -34,6 +38,7 @@ private:
     void updateSummaryCards(int total, int active, int left, double payroll);
     bool createStaffTable();
     bool addMissingStaffColumns();
+    void showVisiblePhotos();
 
     QLineEdit *m_search = nullptr;
     QComboBox *m_statusFilter = nullptr;
@@ -45,6 +50,10 @@ private:
     QLabel *m_status = nullptr;
     QLabel *m_count = nullptr;
     StaffPhotoCache m_photos{48};
+    // The rows shown, with their photo bytes, and whether a row's photo is in
+    // its cell yet: photos are decoded as their rows come into view.
+    QList<StaffDirectoryRow> m_rows;
+    QList<bool> m_photoShown;
 };
 
 #endif // STAFFLIST_H

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <QTableWidget>
 
 StaffPhotoResult prepareStaffPhoto(const QString &path, QByteArray *png)
 {
@@ -40,4 +41,16 @@ QPixmap StaffPhotoCache::thumbnail(int staffId, const QByteArray &bytes)
             image.scaled(m_side, m_side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     m_entries.insert(staffId, entry);
     return entry.pixmap;
+}
+
+void visibleTableRows(const QTableWidget *table, int *first, int *last)
+{
+    *first = 0;
+    *last = -1;
+    if (table->rowCount() == 0)
+        return;
+    const int top = table->rowAt(0);
+    const int bottom = table->rowAt(table->viewport()->height() - 1);
+    *first = top < 0 ? 0 : top;
+    *last = bottom < 0 ? table->rowCount() - 1 : bottom;
 }

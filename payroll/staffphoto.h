@@ -21,6 +21,12 @@ StaffPhotoResult prepareStaffPhoto(const QString &path, QByteArray *png);
 // Thumbnails of stored photos by staff id, each photo decoded once while the
 // cache lives (a page clears it when it is shown). Null when the bytes are
 // empty or not an image.
+class QTableWidget;
+
+// The rows of a table its viewport shows now (first > last when none):
+// pages decode the photos of these rows only, and more as the user scrolls.
+void visibleTableRows(const QTableWidget *table, int *first, int *last);
+
 class StaffPhotoCache
 {
 public:

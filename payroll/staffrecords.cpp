@@ -109,6 +109,19 @@ bool isActiveStaffStatus(const QString &status)
     return status.trimmed().compare(kStaffActive, Qt::CaseInsensitive) == 0;
 }
 
+QString staffDirectoryQuery(bool bySearch, bool byStatus)
+{
+    QString sql = kDirectorySql;
+    if (bySearch) {
+        const QString like = QStringLiteral(" LIKE :search") + likeEscapeClause();
+        sql += QStringLiteral(" AND (name") + like + QStringLiteral(" OR phone") + like
+            + QStringLiteral(" OR designation") + like + QLatin1Char(')');
+    }
+    if (byStatus)
+        sql += QStringLiteral(" AND status = :status");
+    return sql + QStringLiteral(" ORDER BY id DESC");
+}
+
 bool loadStaffDirectory(const QString &search, const QString &statusFilter,
                         QList<StaffDirectoryRow> *rows, QString *error)
 {
@@ -118,19 +131,9 @@ bool loadStaffDirectory(const QString &search, const QString &statusFilter,
     const bool bySearch = !text.isEmpty();
     const bool byStatus = !status.isEmpty() && status != QLatin1String("All Staff");
 
-    QString sql = kDirectorySql;
-    if (bySearch) {
-        const QString like = QStringLiteral(" LIKE :search") + likeEscapeClause();
-        sql += QStringLiteral(" AND (name") + like + QStringLiteral(" OR phone") + like
-            + QStringLiteral(" OR designation") + like + QLatin1Char(')');
-    }
-    if (byStatus)
-        sql += QStringLiteral(" AND status = :status");
-    sql += QStringLiteral(" ORDER BY id DESC");
-
     QSqlQuery q(appDatabase());
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
+    if (!q.prepare(staffDirectoryQuery(bySearch, byStatus))) {
         if (error)
             *error = q.lastError().text();
         return false;

@@ -67,6 +67,10 @@ bool isActiveStaffStatus(const QString &status);
 bool loadStaffDirectory(const QString &search, const QString &statusFilter,
                         QList<StaffDirectoryRow> *rows, QString *error);
 
+// The directory's statement: :search (a plain-text LIKE pattern) and
+// :status are bound when asked for.
+QString staffDirectoryQuery(bool bySearch, bool byStatus);
+
 // The figures of rows that are the whole register.
 StaffSummary tallyStaff(const QList<StaffDirectoryRow> &rows);
 

@@ -1,0 +1,132 @@
+#include "expensevouchers.h"
+
+#include "books/documentprefixes.h"
+#include "books/money.h"
+#include "core/clock.h"
+#include "core/schema.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+const char *const kNextVoucherSerial = R"(SELECT COALESCE(MAX(id), 0) + 1 FROM office_expenditures)";
+
+const char *const kInsertVoucher = R"(INSERT INTO office_expenditures (voucher_no, date, category, expense_name, payment_source, remarks, amount) VALUES (:voucher, :date, :category, :expense_name, :source, :remarks, :amount))";
+
+const char *const kRegister = R"(SELECT voucher_no, date, category, expense_name, payment_source, remarks, amount FROM office_expenditures ORDER BY date DESC, id DESC)";
+
+QString orDash(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? QStringLiteral("-") : trimmed;
+}
+
+} // namespace
+
+const QStringList &expenseHeads()
+{
+    static const QStringList heads = {
+        QStringLiteral("Office Rent"),
+        QStringLiteral("Electricity / Utility Bill"),
+        QStringLiteral("Salary / Staff Incentive"),
+        QStringLiteral("Marketing & Ads Manager"),
+        QStringLiteral("Printing, Stationeries & Hoodies"),
+        QStringLiteral("Pantry / Chai-Nashta Expenses"),
+        QStringLiteral("Travel & Logistics Transport"),
+        QStringLiteral("Miscellaneous / Others"),
+    };
+    return heads;
+}
+
+const QStringList &expensePaymentSources()
+{
+    static const QStringList sources = {QStringLiteral("Cash Drawer Account"),
+                                        QStringLiteral("Bank / UPI / Corporate Card")};
+    return sources;
+}
+
+QString nextExpenseVoucherNo()
+{
+    if (!databaseAvailable())
+        return QString();
+    qint64 serial = 1;
+    QSqlQuery q(appDatabase());
+    if (q.prepare(QString::fromLatin1(kNextVoucherSerial)) && q.exec() && q.next()) {
+        const qint64 read = q.value(0).toLongLong();
+        if (read > 0)
+            serial = read;
+    }
+    return QStringLiteral("%1%2-%3")
+        .arg(kExpensePrefix)
+        .arg(Clock::today().year())
+        .arg(serial, 4, 10, QLatin1Char('0'));
+}
+
+ExpenseVoucherResult saveExpenseVoucher(const ExpenseVoucherEntry &entry)
+{
+    ExpenseVoucherResult result;
+    const QString name = entry.name.trimmed();
+    if (name.isEmpty()) {
+        result.outcome = ExpenseVoucherResult::MissingName;
+        return result;
+    }
+    // One absurd amount would make every later total endless or meaningless.
+    if (!readAmount(entry.amountText, &result.amount, AmountRules{false, false})) {
+        result.outcome = ExpenseVoucherResult::InvalidAmount;
+        return result;
+    }
+    if (!databaseAvailable()) {
+        result.outcome = ExpenseVoucherResult::NoDatabase;
+        return result;
+    }
+
+    QSqlQuery q(appDatabase());
+    q.prepare(QString::fromLatin1(kInsertVoucher));
+    q.bindValue(QStringLiteral(":voucher"), entry.voucherNo);
+    q.bindValue(QStringLiteral(":date"), entry.date.toString(QStringLiteral("yyyy-MM-dd")));
+    q.bindValue(QStringLiteral(":category"), entry.category);
+    q.bindValue(QStringLiteral(":expense_name"), name);
+    q.bindValue(QStringLiteral(":source"), entry.paymentSource);
+    q.bindValue(QStringLiteral(":remarks"), entry.remarks.trimmed());
+    q.bindValue(QStringLiteral(":amount"), result.amount);
+    if (!q.exec()) {
+        result.outcome = ExpenseVoucherResult::Failed;
+        result.error = q.lastError().text();
+        return result;
+    }
+    result.outcome = ExpenseVoucherResult::Saved;
+    return result;
+}
+
+ExpenseRegister loadExpenseRegister()
+{
+    ExpenseRegister reg;
+    if (!databaseAvailable()) {
+        reg.error = QStringLiteral("Database connection is not available.");
+        return reg;
+    }
+    QSqlQuery q(appDatabase());
+    q.setForwardOnly(true);
+    if (!q.prepare(QString::fromLatin1(kRegister)) || !q.exec()) {
+        reg.error = q.lastError().text();
+        return reg;
+    }
+    while (q.next()) {
+        ExpenseRegisterRow row;
+        row.voucherNo = q.value(0).toString();
+        row.date = q.value(1).toString();
+        row.category = q.value(2).toString();
+        row.name = orDash(q.value(3).toString());
+        row.paymentSource = q.value(4).toString();
+        row.remarks = orDash(q.value(5).toString());
+        row.amount = q.value(6).toDouble();
+        reg.total += row.amount;
+        reg.rows.append(row);
+    }
+    if (!reg.rows.isEmpty())
+        reg.average = reg.total / reg.rows.size();
+    reg.ok = true;
+    return reg;
+}

@@ -1,0 +1,68 @@
+#ifndef EXPENSEVOUCHERS_H
+#define EXPENSEVOUCHERS_H
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// The eight expense heads, in the order the voucher dialog offers them.
+const QStringList &expenseHeads();
+
+// Where the money came from: cash drawer or bank.
+const QStringList &expensePaymentSources();
+
+// "EXP-", today's year, "-" and the highest voucher row id plus one in at
+// least four digits: one running sequence that never restarts with a year.
+// Empty when the database is not available.
+QString nextExpenseVoucherNo();
+
+// What the voucher dialog holds, as typed.
+struct ExpenseVoucherEntry
+{
+    QString voucherNo;
+    QDate date;
+    QString category;
+    QString name;
+    QString amountText;
+    QString paymentSource;
+    QString remarks;
+};
+
+struct ExpenseVoucherResult
+{
+    enum Outcome { Saved, MissingName, InvalidAmount, NoDatabase, Failed };
+    Outcome outcome = Failed;
+    double amount = 0.0; // the stored amount, rounded to paise
+    QString error;       // the driver's text on Failed
+};
+
+// Checks the name first, then the amount, and inserts one voucher. Nothing is
+// written unless the outcome is Saved.
+ExpenseVoucherResult saveExpenseVoucher(const ExpenseVoucherEntry &entry);
+
+// One register line as stored; name and remarks trimmed, "-" when empty.
+struct ExpenseRegisterRow
+{
+    QString voucherNo;
+    QString date;
+    QString category;
+    QString name;
+    QString paymentSource;
+    QString remarks;
+    double amount = 0.0;
+};
+
+struct ExpenseRegister
+{
+    bool ok = false;
+    QString error;
+    QVector<ExpenseRegisterRow> rows; // latest expense date first, then latest saved
+    double total = 0.0;
+    double average = 0.0;
+};
+
+// Every voucher of the book.
+ExpenseRegister loadExpenseRegister();
+
+#endif // EXPENSEVOUCHERS_H

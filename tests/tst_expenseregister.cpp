@@ -1,0 +1,242 @@
+#include "core/clock.h"
+#include "expensefixture.h"
+#include "finance/expenditures.h"
+#include "finance/expensevouchers.h"
+#include "support/testsupport.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+class ExpenseRegisterTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void emptyRegister();
+    void cardsHintAndOrder();
+    void refreshAndNoConnection();
+    void failedQuery();
+    void csvLines();
+    void csvExtension_data();
+    void csvExtension();
+    void csvUnwritableTarget();
+
+private:
+    template<typename T> T *w(const char *name) { return m_page->findChild<T *>(QLatin1String(name)); }
+    void showPage();
+    QStringList cards();
+    QStringList row(int r);
+    void addThree();
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<ScriptedPrompts> m_prompts;
+    std::unique_ptr<Expenditures> m_page;
+};
+
+void ExpenseRegisterTest::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+    m_prompts = std::make_unique<ScriptedPrompts>();
+    Clock::setNow(QDateTime(QDate(2025, 7, 4), QTime(9, 30)));
+}
+
+void ExpenseRegisterTest::cleanup()
+{
+    m_page.reset();
+    m_prompts.reset();
+    m_db.reset();
+    Clock::reset();
+}
+
+void ExpenseRegisterTest::showPage()
+{
+    m_page = std::make_unique<Expenditures>();
+    m_page->show();
+}
+
+QStringList ExpenseRegisterTest::cards()
+{
+    QStringList out;
+    for (const char *name : {"txtTotalExpense", "lblVoucherCount", "lblAverageExpense", "lblStatus"})
+        out << w<QLabel>(name)->text();
+    return out;
+}
+
+QStringList ExpenseRegisterTest::row(int r)
+{
+    QStringList out;
+    auto *table = w<QTableWidget>("tableExpenses");
+    for (int c = 0; c < table->columnCount(); ++c)
+        out << table->item(r, c)->text();
+    return out;
+}
+
+void ExpenseRegisterTest::addThree()
+{
+    addVoucher(*m_db, "EXP-2025-0001", "2025-06-02", "Office Rent", 100.0, "Landlord \"Sharma\"", "June rent");
+    addVoucher(*m_db, "EXP-2025-0002", "2025-06-20", "Pantry / Chai-Nashta Expenses", 200.0, "Chaiwala", "  ");
+    addVoucher(*m_db, "EXP-2025-0003", "2025-06-02", "Electricity / Utility Bill", 300.0, QVariant(), QVariant(),
+               "Bank / UPI / Corporate Card");
+}
+
+void ExpenseRegisterTest::emptyRegister()
+{
+    showPage();
+    QCOMPARE(m_db->count("office_expenditures"), 0); // created on show
+    QCOMPARE(cards(), QStringList({"₹ 0.00", "0", "₹ 0.00", "No expenditure vouchers found"}));
+    QCOMPARE(w<QLabel>("lblTableHint")->text(), QString("Add a new outward expenditure voucher to start the register."));
+    w<QPushButton>("btnExport")->click();
+    QCOMPARE(m_prompts->seen.size(), 1);
+    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Warning);
+    QCOMPARE(m_prompts->last().title, QString("Empty Register"));
+    QCOMPARE(m_prompts->last().text, QString("There is no expenditure data to export."));
+}
+
+void ExpenseRegisterTest::cardsHintAndOrder()
+{
+    addThree();
+    auto page = std::make_unique<Expenditures>();
+    QCOMPARE(page->findChild<QLabel *>("lblStatus")->text(), QString("Ready")); // nothing before the show
+    m_page = std::move(page);
+    m_page->show();
+    QCOMPARE(cards(), QStringList({"₹ 600.00", "3", "₹ 200.00", "Expense register loaded"}));
+    QCOMPARE(w<QLabel>("lblTableHint")->text(), QString("3 expenditure voucher(s) • Latest vouchers shown first"));
+    auto *table = w<QTableWidget>("tableExpenses");
+    QCOMPARE(table->horizontalHeaderItem(6)->text(), QString("Amount (₹)"));
+    QCOMPARE(table->rowCount(), 3);
+    // Latest date first; on one date the later-saved voucher first.
+    QCOMPARE(row(0), QStringList({"EXP-2025-0002", "2025-06-20", "Pantry / Chai-Nashta Expenses", "Chaiwala",
+                                  "Cash Drawer Account", "-", "200.00"}));
+    QCOMPARE(row(1), QStringList({"EXP-2025-0003", "2025-06-02", "Electricity / Utility Bill", "-",
+                                  "Bank / UPI / Corporate Card", "-", "300.00"}));
+    QCOMPARE(row(2), QStringList({"EXP-2025-0001", "2025-06-02", "Office Rent", "Landlord \"Sharma\"",
+                                  "Cash Drawer Account", "June rent", "100.00"}));
+    QCOMPARE(table->item(0, 6)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+    QCOMPARE(table->item(0, 0)->textAlignment(), int(Qt::AlignCenter));
+}
+
+void ExpenseRegisterTest::refreshAndNoConnection()
+{
+    showPage();
+    addVoucher(*m_db, "EXP-2025-0001", "2025-07-01", "Office Rent", 1234.5);
+    QCOMPARE(w<QTableWidget>("tableExpenses")->rowCount(), 0);
+    w<QPushButton>("btnRefresh")->click();
+    QCOMPARE(cards(), QStringList({"₹ 1234.50", "1", "₹ 1234.50", "Expense register loaded"}));
+
+    m_db->close();
+    w<QPushButton>("btnRefresh")->click();
+    QCOMPARE(w<QTableWidget>("tableExpenses")->rowCount(), 0);
+    QCOMPARE(cards(), QStringList({"₹ 0.00", "0", "₹ 0.00", "No expenditure vouchers found"}));
+    QCOMPARE(w<QLabel>("lblTableHint")->text(), QString("Database connection is not available."));
+    QVERIFY(m_prompts->seen.isEmpty());
+}
+
+void ExpenseRegisterTest::failedQuery()
+{
+    // A table of that name that is not the voucher table (a view cannot be altered).
+    m_db->exec("CREATE VIEW office_expenditures AS SELECT 1 AS id");
+    LogCapture log;
+    showPage();
+    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Critical);
+    QCOMPARE(m_prompts->last().title, QString("Database Error"));
+    QVERIFY(m_prompts->last().text.startsWith("Unable to load expenditure history.\n\n"));
+    QCOMPARE(cards(), QStringList({"₹ 0.00", "0", "₹ 0.00", "No expenditure vouchers found"}));
+    QCOMPARE(w<QTableWidget>("tableExpenses")->rowCount(), 0);
+    QVERIFY(log.lines.join('\n').contains("Load expenditure history error:"));
+}
+
+void ExpenseRegisterTest::csvLines()
+{
+    addThree();
+    showPage();
+    QTemporaryDir dir;
+    m_prompts->paths << dir.filePath("register.csv");
+    w<QPushButton>("btnExport")->click();
+    QCOMPARE(m_prompts->seen.at(0).kind, Prompts::Kind::SaveFile);
+    QCOMPARE(m_prompts->seen.at(0).title, QString("Export Expenditure Register"));
+    QCOMPARE(m_prompts->seen.at(0).directory, QString("Expenditure_Register_20250704.csv"));
+    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Information);
+    QCOMPARE(m_prompts->last().title, QString("Export Complete"));
+    QCOMPARE(m_prompts->last().text, QString("Expenditure Register exported successfully."));
+
+    QFile file(dir.filePath("register.csv"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("EXPENDITURE REGISTER\n")); // no byte-order mark
+    const QStringList lines = QString::fromUtf8(bytes).split('\n');
+    QCOMPARE(lines, QStringList({
+                        "EXPENDITURE REGISTER",
+                        "Total Expense,\"₹ 600.00\"",
+                        "Voucher Count,\"3\"",
+                        "Average Expense,\"₹ 200.00\"",
+                        "",
+                        "\"Voucher No\",\"Date\",\"Category\",\"Expense Name / Paid To\",\"Payment Source\","
+                        "\"Remarks\",\"Amount (₹)\"",
+                        "\"EXP-2025-0002\",\"2025-06-20\",\"Pantry / Chai-Nashta Expenses\",\"Chaiwala\","
+                        "\"Cash Drawer Account\",\"-\",\"200.00\"",
+                        "\"EXP-2025-0003\",\"2025-06-02\",\"Electricity / Utility Bill\",\"-\","
+                        "\"Bank / UPI / Corporate Card\",\"-\",\"300.00\"",
+                        "\"EXP-2025-0001\",\"2025-06-02\",\"Office Rent\",\"Landlord \"\"Sharma\"\"\","
+                        "\"Cash Drawer Account\",\"June rent\",\"100.00\"",
+                        "",
+                    }));
+}
+
+void ExpenseRegisterTest::csvExtension_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("bare name") << "expenses" << "expenses.csv";
+    QTest::newRow("upper-case extension") << "Report.CSV" << "Report.CSV";
+    QTest::newRow("other extension") << "june.txt" << "june.txt.csv";
+}
+
+void ExpenseRegisterTest::csvExtension()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    addVoucher(*m_db, "EXP-2025-0001", "2025-06-02", "Office Rent", 100.0);
+    showPage();
+    QTemporaryDir dir;
+    m_prompts->paths << dir.filePath(typed);
+    w<QPushButton>("btnExport")->click();
+    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Information);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({written}));
+}
+
+void ExpenseRegisterTest::csvUnwritableTarget()
+{
+    addVoucher(*m_db, "EXP-2025-0001", "2025-06-02", "Office Rent", 100.0);
+    showPage();
+    m_prompts->clear();
+    w<QPushButton>("btnExport")->click(); // cancelled: nothing more
+    QCOMPARE(m_prompts->seen.size(), 1);
+
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("taken.csv"));
+    for (const QString &path : {dir.filePath("missing/folder/r.csv"), dir.filePath("taken.csv")}) {
+        m_prompts->clear();
+        m_prompts->paths << path;
+        w<QPushButton>("btnExport")->click();
+        QCOMPARE(m_prompts->last().kind, Prompts::Kind::Critical);
+        QCOMPARE(m_prompts->last().title, QString("Export Error"));
+        QVERIFY(m_prompts->last().text.startsWith("Could not create the CSV file.\n\n"));
+        QVERIFY(m_prompts->last().text.size() > QString("Could not create the CSV file.\n\n").size());
+        QVERIFY(!m_prompts->sawTitle("Export Complete"));
+    }
+    QVERIFY(!QFile::exists(dir.filePath("missing/folder/r.csv")));
+    QVERIFY(QFileInfo(dir.filePath("taken.csv")).isDir());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList({"taken.csv"}));
+}
+
+QTEST_MAIN(ExpenseRegisterTest)
+#include "tst_expenseregister.moc"

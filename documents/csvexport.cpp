@@ -2,8 +2,11 @@
 
 #include "core/prompts.h"
 
+#include <QAbstractItemModel>
 #include <QSaveFile>
 #include <QTableWidget>
+
+#include <functional>
 
 QString csvField(const QString &text)
 {
@@ -44,6 +47,27 @@ QStringList tableCsvLines(const QTableWidget *table)
     return lines;
 }
 
+QStringList modelCsvLines(const QAbstractItemModel *model)
+{
+    QStringList lines;
+    if (!model)
+        return lines;
+    const int columns = model->columnCount();
+    QStringList cells;
+    for (int c = 0; c < columns; ++c)
+        cells << model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    lines << csvRow(cells);
+    const int rows = model->rowCount();
+    lines.reserve(rows + 1);
+    for (int r = 0; r < rows; ++r) {
+        cells.clear();
+        for (int c = 0; c < columns; ++c)
+            cells << model->index(r, c).data(Qt::DisplayRole).toString();
+        lines << csvRow(cells);
+    }
+    return lines;
+}
+
 bool writeCsvFile(const QString &path, const QStringList &lines, bool byteOrderMark,
                   QString *errorText)
 {
@@ -76,10 +100,13 @@ bool writeCsvFile(const QString &path, const QStringList &lines, bool byteOrderM
     return true;
 }
 
-CsvExportOutcome exportCsv(QWidget *parent, const QTableWidget *table,
-                           const CsvExportSettings &settings, QString *writtenPath)
+namespace {
+
+// The flow around a table's lines, whatever holds the table.
+CsvExportOutcome exportLines(QWidget *parent, bool empty, const std::function<QStringList()> &tableLines,
+                             const CsvExportSettings &settings, QString *writtenPath)
 {
-    if (!settings.emptyTitle.isEmpty() && (!table || table->rowCount() == 0)) {
+    if (!settings.emptyTitle.isEmpty() && empty) {
         Prompts::warning(parent, settings.emptyTitle, settings.emptyText);
         return CsvExportOutcome::EmptyTable;
     }
@@ -92,7 +119,7 @@ CsvExportOutcome exportCsv(QWidget *parent, const QTableWidget *table,
         path += QStringLiteral(".csv");
 
     QStringList lines = settings.linesBefore;
-    lines += tableCsvLines(table);
+    lines += tableLines();
     lines += settings.linesAfter;
 
     QString error;
@@ -106,4 +133,22 @@ CsvExportOutcome exportCsv(QWidget *parent, const QTableWidget *table,
         *writtenPath = path;
     Prompts::information(parent, settings.successTitle, settings.successText);
     return CsvExportOutcome::Written;
+}
+
+} // namespace
+
+CsvExportOutcome exportCsv(QWidget *parent, const QTableWidget *table,
+                           const CsvExportSettings &settings, QString *writtenPath)
+{
+    return exportLines(
+        parent, !table || table->rowCount() == 0, [table] { return tableCsvLines(table); }, settings,
+        writtenPath);
+}
+
+CsvExportOutcome exportCsv(QWidget *parent, const QAbstractItemModel *model,
+                           const CsvExportSettings &settings, QString *writtenPath)
+{
+    return exportLines(
+        parent, !model || model->rowCount() == 0, [model] { return modelCsvLines(model); }, settings,
+        writtenPath);
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class QAbstractItemModel;
 class QTableWidget;
 class QWidget;
 
@@ -16,6 +17,10 @@ QString csvRow(const QStringList &cells);
 // The table as shown: the header line, then one line per row (cells and
 // headers without an item count as empty text).
 QStringList tableCsvLines(const QTableWidget *table);
+
+// The same for a view's model: horizontal header texts, then the display
+// text of every cell, row by row.
+QStringList modelCsvLines(const QAbstractItemModel *model);
 
 // Writes the lines (each ended by a line feed, in text mode) as UTF-8 to a
 // temporary file beside the target and then puts it in place, so the target
@@ -52,6 +57,9 @@ enum class CsvExportOutcome { EmptyTable, Cancelled, Failed, Written };
 // The export flow of a report table: empty check, save dialog, whole-file
 // write, and the closing message, all through Prompts.
 CsvExportOutcome exportCsv(QWidget *parent, const QTableWidget *table,
+                           const CsvExportSettings &settings, QString *writtenPath = nullptr);
+// The same flow for a register shown through a model.
+CsvExportOutcome exportCsv(QWidget *parent, const QAbstractItemModel *model,
                            const CsvExportSettings &settings, QString *writtenPath = nullptr);
 
 #endif // CSVEXPORT_H

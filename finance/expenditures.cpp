@@ -6,6 +6,7 @@
 #include "core/prompts.h"
 #include "core/schema.h"
 #include "documents/csvexport.h"
+#include "finance/expenseregistermodel.h"
 #include "finance/expensetables.h"
 #include "finance/expensevouchers.h"
 
@@ -23,7 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -50,41 +51,14 @@ QPushButton#btnAddExpensePopup { background:#1769e0; color:#ffffff; font-weight:
 QPushButton#btnAddExpensePopup:hover { background:#1257bd; }
 QPushButton#btnRefresh, QPushButton#btnExport { background:#ffffff; color:#24548d; border:1px solid #d5deea;
     border-radius:9px; padding:6px 14px; font-weight:600; }
-QTableWidget#tableExpenses { background:#ffffff; alternate-background-color:#f8fafc; border:none;
+QTableView#tableExpenses { background:#ffffff; alternate-background-color:#f8fafc; border:none;
     selection-background-color:#e8f1ff; selection-color:#172033; }
-QTableWidget#tableExpenses QHeaderView::section { background:#f1f5fb; color:#4a5568; font-weight:700;
+QTableView#tableExpenses QHeaderView::section { background:#f1f5fb; color:#4a5568; font-weight:700;
     border:none; padding:7px; }
 QDialog QLineEdit, QDialog QDateEdit, QDialog QComboBox, QDialog QPlainTextEdit { min-height:36px;
     border:1px solid #d5deea; border-radius:8px; padding:0 8px; background:#ffffff; }
 )";
 
-
-// A register cell that keeps its text itself rather than in the item's role
-// list: ten years of vouchers are tens of thousands of rows.
-class ExpenseCell : public QTableWidgetItem
-{
-public:
-    explicit ExpenseCell(const QString &text) : QTableWidgetItem(UserType), m_text(text) {}
-
-    QVariant data(int role) const override
-    {
-        if (role == Qt::DisplayRole || role == Qt::EditRole)
-            return m_text;
-        return QTableWidgetItem::data(role);
-    }
-
-    void setData(int role, const QVariant &value) override
-    {
-        if (role == Qt::DisplayRole || role == Qt::EditRole)
-            m_text = value.toString();
-        QTableWidgetItem::setData(role, value);
-    }
-
-    QTableWidgetItem *clone() const override { return new ExpenseCell(*this); }
-
-private:
-    QString m_text;
-};
 
 } // namespace
 
@@ -183,7 +157,7 @@ void Expenditures::buildForm()
     tableHeader->addWidget(btnRefresh);
     tableHeader->addWidget(btnExport);
     tableLayout->addLayout(tableHeader);
-    tableExpenses = new QTableWidget(tableCard);
+    tableExpenses = new QTableView(tableCard);
     tableExpenses->setObjectName(QStringLiteral("tableExpenses"));
     tableExpenses->setMinimumHeight(430);
     tableLayout->addWidget(tableExpenses);
@@ -192,14 +166,13 @@ void Expenditures::buildForm()
 
 void Expenditures::setupTable()
 {
-    tableExpenses->setColumnCount(7);
-    tableExpenses->setHorizontalHeaderLabels(
-        {QStringLiteral("Voucher No"), QStringLiteral("Date"), QStringLiteral("Category"),
-         QStringLiteral("Expense Name / Paid To"), QStringLiteral("Payment Source"), QStringLiteral("Remarks"),
-         QStringLiteral("Amount (₹)")});
+    registerModel = new ExpenseRegisterModel(tableExpenses);
+    tableExpenses->setModel(registerModel);
     QHeaderView *header = tableExpenses->horizontalHeader();
-    for (int c = 0; c < 7; ++c)
-        header->setSectionResizeMode(c, (c == 3 || c == 5) ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    for (int c = 0; c < ExpenseRegisterModel::ColumnCount; ++c)
+        header->setSectionResizeMode(c, (c == ExpenseRegisterModel::ColName || c == ExpenseRegisterModel::ColRemarks)
+                                            ? QHeaderView::Stretch
+                                            : QHeaderView::ResizeToContents);
     tableExpenses->verticalHeader()->setVisible(false);
     tableExpenses->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tableExpenses->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -240,13 +213,13 @@ void Expenditures::loadExpensesHistory()
 {
     ensureTables();
     if (!databaseAvailable()) {
-        tableExpenses->setRowCount(0);
+        registerModel->clear();
         updateSummaryCards(0, 0, 0);
         lblTableHint->setText(QStringLiteral("Database connection is not available."));
         return;
     }
-    tableExpenses->setRowCount(0);
-    const ExpenseRegister reg = loadExpenseRegister();
+    registerModel->clear();
+    ExpenseRegister reg = loadExpenseRegister();
     if (!reg.ok) {
         qDebug() << "Load expenditure history error:" << reg.error;
         Prompts::critical(this, QStringLiteral("Database Error"),
@@ -255,34 +228,8 @@ void Expenditures::loadExpensesHistory()
         return;
     }
 
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    tableExpenses->setUpdatesEnabled(false);
-    tableExpenses->setRowCount(reg.rows.size());
-    // One change notice for the whole fill instead of one per cell.
-    QAbstractItemModel *model = tableExpenses->model();
-    model->blockSignals(true);
-    for (int r = 0; r < reg.rows.size(); ++r) {
-        const ExpenseRegisterRow &row = reg.rows.at(r);
-        auto *voucher = new ExpenseCell(row.voucherNo);
-        voucher->setTextAlignment(Qt::AlignCenter);
-        tableExpenses->setItem(r, 0, voucher);
-        auto *date = new ExpenseCell(row.date);
-        date->setTextAlignment(Qt::AlignCenter);
-        tableExpenses->setItem(r, 1, date);
-        tableExpenses->setItem(r, 2, new ExpenseCell(row.category));
-        tableExpenses->setItem(r, 3, new ExpenseCell(row.name));
-        tableExpenses->setItem(r, 4, new ExpenseCell(row.paymentSource));
-        tableExpenses->setItem(r, 5, new ExpenseCell(row.remarks));
-        auto *amount = new ExpenseCell(QString::number(row.amount, 'f', 2));
-        amount->setTextAlignment(right);
-        tableExpenses->setItem(r, 6, amount);
-    }
-    model->blockSignals(false);
-    if (!reg.rows.isEmpty())
-        emit model->dataChanged(model->index(0, 0), model->index(reg.rows.size() - 1, model->columnCount() - 1));
-    tableExpenses->setUpdatesEnabled(true);
-
     const int count = reg.rows.size();
+    registerModel->setRows(std::move(reg.rows));
     updateSummaryCards(reg.total, count, reg.average);
     lblTableHint->setText(count > 0
                               ? QStringLiteral("%1 expenditure voucher(s) • Latest vouchers shown first").arg(count)
@@ -405,5 +352,5 @@ void Expenditures::exportCsv()
     settings.appendFileError = true;
     settings.successTitle = QStringLiteral("Export Complete");
     settings.successText = QStringLiteral("Expenditure Register exported successfully.");
-    ::exportCsv(this, tableExpenses, settings);
+    ::exportCsv(this, registerModel, settings);
 }

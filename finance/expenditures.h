@@ -6,7 +6,8 @@
 
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class ExpenseRegisterModel;
+class QTableView;
 
 // The expense page: the voucher register with its cards, the new-voucher
 // dialog and the CSV export.
@@ -43,7 +44,8 @@ private:
     QLabel *lblAverageExpense = nullptr;
     QLabel *lblStatus = nullptr;
     QLabel *lblTableHint = nullptr;
-    QTableWidget *tableExpenses = nullptr;
+    QTableView *tableExpenses = nullptr;
+    ExpenseRegisterModel *registerModel = nullptr;
 };
 
 #endif // EXPENDITURES_H

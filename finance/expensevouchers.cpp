@@ -7,6 +7,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSet>
 #include <QVariant>
 
 namespace {
@@ -15,6 +16,8 @@ const char *const kNextVoucherSerial = R"(SELECT COALESCE(MAX(id), 0) + 1 FROM o
 
 const char *const kInsertVoucher = R"(INSERT INTO office_expenditures (voucher_no, date, category, expense_name, payment_source, remarks, amount) VALUES (:voucher, :date, :category, :expense_name, :source, :remarks, :amount))";
 
+const char *const kVoucherCount = R"(SELECT COUNT(*) FROM office_expenditures)";
+
 const char *const kRegister = R"(SELECT voucher_no, date, category, expense_name, payment_source, remarks, amount FROM office_expenditures ORDER BY date DESC, id DESC)";
 
 QString orDash(const QString &text)
@@ -22,6 +25,23 @@ QString orDash(const QString &text)
     const QString trimmed = text.trimmed();
     return trimmed.isEmpty() ? QStringLiteral("-") : trimmed;
 }
+
+// Heads, sources, dates and payees repeat thousands of times in ten years of
+// vouchers: the register keeps one copy of each text.
+class TextPool
+{
+public:
+    QString take(const QString &text)
+    {
+        auto it = m_texts.constFind(text);
+        if (it == m_texts.cend())
+            it = m_texts.insert(text);
+        return *it;
+    }
+
+private:
+    QSet<QString> m_texts;
+};
 
 } // namespace
 
@@ -109,21 +129,25 @@ ExpenseRegister loadExpenseRegister()
     }
     QSqlQuery q(appDatabase());
     q.setForwardOnly(true);
+    // Room for every row at once: ten years of vouchers are tens of thousands.
+    if (q.exec(QString::fromLatin1(kVoucherCount)) && q.next())
+        reg.rows.reserve(q.value(0).toInt());
     if (!q.prepare(QString::fromLatin1(kRegister)) || !q.exec()) {
         reg.error = q.lastError().text();
         return reg;
     }
+    TextPool pool;
     while (q.next()) {
         ExpenseRegisterRow row;
         row.voucherNo = q.value(0).toString();
-        row.date = q.value(1).toString();
-        row.category = q.value(2).toString();
-        row.name = orDash(q.value(3).toString());
-        row.paymentSource = q.value(4).toString();
+        row.date = pool.take(q.value(1).toString());
+        row.category = pool.take(q.value(2).toString());
+        row.name = pool.take(orDash(q.value(3).toString()));
+        row.paymentSource = pool.take(q.value(4).toString());
         row.remarks = orDash(q.value(5).toString());
         row.amount = q.value(6).toDouble();
         reg.total += row.amount;
-        reg.rows.append(row);
+        reg.rows.append(std::move(row));
     }
     if (!reg.rows.isEmpty())
         reg.average = reg.total / reg.rows.size();

@@ -52,6 +52,7 @@ struct ExpenseRegisterRow
     QString remarks;
     double amount = 0.0;
 };
+Q_DECLARE_TYPEINFO(ExpenseRegisterRow, Q_RELOCATABLE_TYPE);
 
 struct ExpenseRegister
 {

@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -35,6 +35,7 @@ private:
     void showPage();
     QStringList cards();
     QStringList row(int r);
+    int rows() { return w<QTableView>("tableExpenses")->model()->rowCount(); }
     void addThree();
 
     std::unique_ptr<TestDatabase> m_db;
@@ -74,9 +75,9 @@ QStringList ExpenseRegisterTest::cards()
 QStringList ExpenseRegisterTest::row(int r)
 {
     QStringList out;
-    auto *table = w<QTableWidget>("tableExpenses");
-    for (int c = 0; c < table->columnCount(); ++c)
-        out << table->item(r, c)->text();
+    const QAbstractItemModel *model = w<QTableView>("tableExpenses")->model();
+    for (int c = 0; c < model->columnCount(); ++c)
+        out << model->index(r, c).data().toString();
     return out;
 }
 
@@ -110,9 +111,9 @@ void ExpenseRegisterTest::cardsHintAndOrder()
     m_page->show();
     QCOMPARE(cards(), QStringList({"₹ 600.00", "3", "₹ 200.00", "Expense register loaded"}));
     QCOMPARE(w<QLabel>("lblTableHint")->text(), QString("3 expenditure voucher(s) • Latest vouchers shown first"));
-    auto *table = w<QTableWidget>("tableExpenses");
-    QCOMPARE(table->horizontalHeaderItem(6)->text(), QString("Amount (₹)"));
-    QCOMPARE(table->rowCount(), 3);
+    const QAbstractItemModel *model = w<QTableView>("tableExpenses")->model();
+    QCOMPARE(model->headerData(6, Qt::Horizontal).toString(), QString("Amount (₹)"));
+    QCOMPARE(rows(), 3);
     // Latest date first; on one date the later-saved voucher first.
     QCOMPARE(row(0), QStringList({"EXP-2025-0002", "2025-06-20", "Pantry / Chai-Nashta Expenses", "Chaiwala",
                                   "Cash Drawer Account", "-", "200.00"}));
@@ -120,21 +121,21 @@ void ExpenseRegisterTest::cardsHintAndOrder()
                                   "Bank / UPI / Corporate Card", "-", "300.00"}));
     QCOMPARE(row(2), QStringList({"EXP-2025-0001", "2025-06-02", "Office Rent", "Landlord \"Sharma\"",
                                   "Cash Drawer Account", "June rent", "100.00"}));
-    QCOMPARE(table->item(0, 6)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
-    QCOMPARE(table->item(0, 0)->textAlignment(), int(Qt::AlignCenter));
+    QCOMPARE(model->index(0, 6).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    QCOMPARE(model->index(0, 0).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
 }
 
 void ExpenseRegisterTest::refreshAndNoConnection()
 {
     showPage();
     addVoucher(*m_db, "EXP-2025-0001", "2025-07-01", "Office Rent", 1234.5);
-    QCOMPARE(w<QTableWidget>("tableExpenses")->rowCount(), 0);
+    QCOMPARE(rows(), 0);
     w<QPushButton>("btnRefresh")->click();
     QCOMPARE(cards(), QStringList({"₹ 1234.50", "1", "₹ 1234.50", "Expense register loaded"}));
 
     m_db->close();
     w<QPushButton>("btnRefresh")->click();
-    QCOMPARE(w<QTableWidget>("tableExpenses")->rowCount(), 0);
+    QCOMPARE(rows(), 0);
     QCOMPARE(cards(), QStringList({"₹ 0.00", "0", "₹ 0.00", "No expenditure vouchers found"}));
     QCOMPARE(w<QLabel>("lblTableHint")->text(), QString("Database connection is not available."));
     QVERIFY(m_prompts->seen.isEmpty());
@@ -150,7 +151,7 @@ void ExpenseRegisterTest::failedQuery()
     QCOMPARE(m_prompts->last().title, QString("Database Error"));
     QVERIFY(m_prompts->last().text.startsWith("Unable to load expenditure history.\n\n"));
     QCOMPARE(cards(), QStringList({"₹ 0.00", "0", "₹ 0.00", "No expenditure vouchers found"}));
-    QCOMPARE(w<QTableWidget>("tableExpenses")->rowCount(), 0);
+    QCOMPARE(rows(), 0);
     QVERIFY(log.lines.join('\n').contains("Load expenditure history error:"));
 }
 

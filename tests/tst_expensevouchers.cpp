@@ -11,7 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 
 #include <memory>
@@ -125,7 +125,7 @@ void ExpenseVouchersTest::refusedAmounts()
     QCOMPARE(m_prompts->last().title, QString("Invalid Amount"));
     QCOMPARE(m_prompts->last().text, QString("Please enter a valid expense amount greater than zero."));
     QCOMPARE(m_db->count("office_expenditures"), 0);
-    QCOMPARE(m_page->findChild<QTableWidget *>("tableExpenses")->rowCount(), 0);
+    QCOMPARE(m_page->findChild<QTableView *>("tableExpenses")->model()->rowCount(), 0);
 }
 
 void ExpenseVouchersTest::acceptedAmounts_data()
@@ -150,9 +150,9 @@ void ExpenseVouchersTest::acceptedAmounts()
     QCOMPARE(m_prompts->last().title, QString("Saved Successfully"));
     QCOMPARE(m_prompts->last().text, QString("Expenditure Outward Voucher successfully logged."));
     QCOMPARE(m_db->scalar("SELECT amount FROM office_expenditures").toDouble(), stored);
-    auto *table = m_page->findChild<QTableWidget *>("tableExpenses");
-    QCOMPARE(table->rowCount(), 1);
-    QCOMPARE(table->item(0, 6)->text(), shown);
+    const QAbstractItemModel *model = m_page->findChild<QTableView *>("tableExpenses")->model();
+    QCOMPARE(model->rowCount(), 1);
+    QCOMPARE(model->index(0, 6).data().toString(), shown);
 }
 
 void ExpenseVouchersTest::blankNameWarnsBeforeAmount()
@@ -227,10 +227,10 @@ void ExpenseVouchersTest::savedVoucherFields()
     // Empty remarks are listed as "-".
     typed.remarks.clear();
     enter(typed);
-    auto *table = m_page->findChild<QTableWidget *>("tableExpenses");
-    QCOMPARE(table->rowCount(), 2);
-    QCOMPARE(table->item(0, 0)->text(), QString("EXP-2025-0002"));
-    QCOMPARE(table->item(0, 5)->text(), QString("-"));
+    const QAbstractItemModel *model = m_page->findChild<QTableView *>("tableExpenses")->model();
+    QCOMPARE(model->rowCount(), 2);
+    QCOMPARE(model->index(0, 0).data().toString(), QString("EXP-2025-0002"));
+    QCOMPARE(model->index(0, 5).data().toString(), QString("-"));
 }
 
 void ExpenseVouchersTest::numberingWithClock()
@@ -291,10 +291,10 @@ void ExpenseVouchersTest::olderTableGainsExpenseName()
     QCOMPARE(m_db->columns("office_expenditures"),
              QStringList({"id", "voucher_no", "date", "category", "payment_source", "remarks", "amount",
                           "expense_name"}));
-    auto *table = page.findChild<QTableWidget *>("tableExpenses");
-    QCOMPARE(table->rowCount(), 1);
-    QCOMPARE(table->item(0, 3)->text(), QString("-"));
-    QCOMPARE(table->item(0, 5)->text(), QString("-"));
+    const QAbstractItemModel *model = page.findChild<QTableView *>("tableExpenses")->model();
+    QCOMPARE(model->rowCount(), 1);
+    QCOMPARE(model->index(0, 3).data().toString(), QString("-"));
+    QCOMPARE(model->index(0, 5).data().toString(), QString("-"));
     // Later shows find it there.
     page.hide();
     page.show();
@@ -313,7 +313,7 @@ void ExpenseVouchersTest::expenseNameInAnyCaseIsLeftAlone()
     Expenditures page;
     page.show();
     QCOMPARE(m_db->columns("office_expenditures").size(), 8);
-    QCOMPARE(page.findChild<QTableWidget *>("tableExpenses")->item(0, 3)->text(), QString("Landlord"));
+    QCOMPARE(page.findChild<QTableView *>("tableExpenses")->model()->index(0, 3).data().toString(), QString("Landlord"));
     for (const QString &line : log.lines)
         QVERIFY2(!line.contains("expense_name", Qt::CaseInsensitive), qPrintable(line));
 }

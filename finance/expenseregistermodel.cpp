@@ -1,0 +1,79 @@
+#include "expenseregistermodel.h"
+
+ExpenseRegisterModel::ExpenseRegisterModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+void ExpenseRegisterModel::setRows(QVector<ExpenseRegisterRow> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+void ExpenseRegisterModel::clear()
+{
+    setRows({});
+}
+
+int ExpenseRegisterModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int ExpenseRegisterModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant ExpenseRegisterModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return QVariant();
+    const ExpenseRegisterRow &row = m_rows.at(index.row());
+    if (role == Qt::DisplayRole) {
+        switch (index.column()) {
+        case ColVoucherNo:
+            return row.voucherNo;
+        case ColDate:
+            return row.date;
+        case ColCategory:
+            return row.category;
+        case ColName:
+            return row.name;
+        case ColSource:
+            return row.paymentSource;
+        case ColRemarks:
+            return row.remarks;
+        case ColAmount:
+            return QString::number(row.amount, 'f', 2);
+        default:
+            return QVariant();
+        }
+    }
+    if (role == Qt::TextAlignmentRole) {
+        if (index.column() == ColVoucherNo || index.column() == ColDate)
+            return int(Qt::AlignCenter);
+        if (index.column() == ColAmount)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    return QVariant();
+}
+
+QVariant ExpenseRegisterModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    static const QStringList headers = {
+        QStringLiteral("Voucher No"),     QStringLiteral("Date"),    QStringLiteral("Category"),
+        QStringLiteral("Expense Name / Paid To"), QStringLiteral("Payment Source"), QStringLiteral("Remarks"),
+        QStringLiteral("Amount (₹)"),
+    };
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return headers.value(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags ExpenseRegisterModel::flags(const QModelIndex &index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}

@@ -616,12 +616,15 @@ void buildProductSummary(const BookRead &book, const QString &filter, CustomerAc
                 e.lastSaleDate = date.value();
         }
     }
-    QStringList names = products.keys(); // by name, so equal dates keep that order
-    std::stable_sort(names.begin(), names.end(), [&products](const QString &a, const QString &b) {
-        return products.value(a).lastSaleDate > products.value(b).lastSaleDate;
+    // By name first (the map's order), so products of one date keep that order.
+    QList<std::pair<QString, ProductEntry>> sorted;
+    sorted.reserve(products.size());
+    for (auto it = products.cbegin(); it != products.cend(); ++it)
+        sorted.append({it.key(), it.value()});
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto &a, const auto &b) {
+        return a.second.lastSaleDate > b.second.lastSaleDate;
     });
-    for (const QString &name : names) {
-        const ProductEntry &e = products[name];
+    for (const auto &[name, e] : sorted) {
         out->productSummary << AccountRow{
             text(name),
             text(plainAmount(e.quantity)),
@@ -731,6 +734,17 @@ QString accountDisplayDate(const QVariant &value)
     if (t.isEmpty())
         return QStringLiteral("-");
     const QString head = t.left(10);
+    // The stored form first, without the format parser: ten years of lines
+    // pass through here.
+    if (head.size() == 10 && head.at(4) == QLatin1Char('-') && head.at(7) == QLatin1Char('-')) {
+        bool digits = true;
+        for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+            digits = digits && head.at(i).isDigit() && head.at(i).unicode() < 128;
+        if (digits && QDate(QStringView(head).left(4).toInt(), QStringView(head).mid(5, 2).toInt(),
+                            QStringView(head).mid(8, 2).toInt())
+                          .isValid())
+            return head.mid(8, 2) + QLatin1Char('-') + head.mid(5, 2) + QLatin1Char('-') + head.left(4);
+    }
     static const char *const kFormats[] = {"yyyy-MM-dd", "dd-MM-yyyy", "dd/MM/yyyy", "yyyy/MM/dd"};
     for (const char *format : kFormats) {
         const QDate d = QDate::fromString(head, QLatin1String(format));

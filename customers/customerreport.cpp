@@ -81,6 +81,15 @@ QScrollBar::handle:vertical:hover { background: #94a3b8; }
 
 void fillTable(QTableWidget *table, const QList<AccountRow> &rows)
 {
+    // Columns are sized once after the fill, not after every cell: ten years
+    // of lines would otherwise be measured again and again.
+    QHeaderView *header = table->horizontalHeader();
+    QList<QHeaderView::ResizeMode> modes;
+    for (int c = 0; c < table->columnCount(); ++c) {
+        modes << header->sectionResizeMode(c);
+        header->setSectionResizeMode(c, QHeaderView::Fixed);
+    }
+    table->setUpdatesEnabled(false);
     table->setRowCount(rows.size());
     for (int r = 0; r < rows.size(); ++r) {
         const AccountRow &row = rows.at(r);
@@ -91,6 +100,9 @@ void fillTable(QTableWidget *table, const QList<AccountRow> &rows)
             table->setItem(r, c, item);
         }
     }
+    for (int c = 0; c < modes.size(); ++c)
+        header->setSectionResizeMode(c, modes.at(c));
+    table->setUpdatesEnabled(true);
 }
 
 } // namespace
@@ -162,8 +174,8 @@ void CustomerReport::buildUi()
     dateTo->setObjectName(QStringLiteral("dateTo"));
     dateTo->setCalendarPopup(true);
     dateTo->setDate(today);
-    QPushButton *btnFetch = namedButton(QStringLiteral("btnFetch"), QStringLiteral("Fetch Report"), filter, QSize());
-    QPushButton *btnRefresh = namedButton(QStringLiteral("btnRefresh"), QStringLiteral("Refresh"), filter, QSize());
+    QPushButton *btnFetch = namedButton(QStringLiteral("btnFetch"), QStringLiteral("Fetch Report"), filter, QSize(0, 0));
+    QPushButton *btnRefresh = namedButton(QStringLiteral("btnRefresh"), QStringLiteral("Refresh"), filter, QSize(0, 0));
     grid->addWidget(txtSearchCustomer, 1, 0, 1, 2);
     grid->addWidget(cmbCustomer, 1, 2);
     grid->addWidget(txtProductFilter, 1, 3);
@@ -180,11 +192,11 @@ void CustomerReport::buildUi()
     actionsLayout->setSpacing(8);
     actionsLayout->addWidget(namedLabel(QStringLiteral("sectionTitle"), QStringLiteral("Report Actions"), actions));
     actionsLayout->addStretch();
-    QPushButton *btnPrint = namedButton(QStringLiteral("btnPrint"), QStringLiteral("Print"), actions, QSize());
+    QPushButton *btnPrint = namedButton(QStringLiteral("btnPrint"), QStringLiteral("Print"), actions, QSize(0, 0));
     btnPrint->setToolTip(QStringLiteral("Print customer report"));
-    QPushButton *btnPdf = namedButton(QStringLiteral("btnPdf"), QStringLiteral("Export PDF"), actions, QSize());
+    QPushButton *btnPdf = namedButton(QStringLiteral("btnPdf"), QStringLiteral("Export PDF"), actions, QSize(0, 0));
     btnPdf->setToolTip(QStringLiteral("Export customer report as PDF"));
-    QPushButton *btnExcel = namedButton(QStringLiteral("btnExcel"), QStringLiteral("Export Excel"), actions, QSize());
+    QPushButton *btnExcel = namedButton(QStringLiteral("btnExcel"), QStringLiteral("Export Excel"), actions, QSize(0, 0));
     btnExcel->setToolTip(QStringLiteral("Export customer report to Excel-compatible .xls"));
     actionsLayout->addWidget(btnPrint);
     actionsLayout->addWidget(btnPdf);

@@ -60,4 +60,8 @@ bool removeCartRowOf(QTableWidget *table, const QObject *widget, int actionColum
 // resize of the table and of the other columns.
 void keepSpareWidthColumn(QTableView *table, int column, int minimumWidth);
 
+// How many rows a list's fitted columns are measured on (those near the
+// view), so a list of many years never has every cell measured.
+constexpr int kSizedListRows = 200;
+
 #endif // PAGEWIDGETS_H

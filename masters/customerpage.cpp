@@ -97,8 +97,7 @@ CustomerPage::CustomerPage(QWidget *parent)
         if (ok && id > 0)
             emit customerSelected(id);
     });
-
-    loadCustomersData();
+    // The list is read when the page is shown.
 }
 
 CustomerPage::~CustomerPage()

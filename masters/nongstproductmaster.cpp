@@ -104,10 +104,9 @@ NonGstProductMaster::NonGstProductMaster(QWidget *parent)
     : ProductPage(pageTexts(), parent)
 {
     buildUi();
-    ensureNonGstProductTable(this);
+    ensureNonGstProductTable(this); // upkeep other pages rely on; the list is read when shown
     setupTable();
     connectControls();
-    loadProductData();
 }
 
 NonGstProductMaster::~NonGstProductMaster() = default;

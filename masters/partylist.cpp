@@ -1,5 +1,6 @@
 #include "partylist.h"
 
+#include "core/pagewidgets.h"
 #include "core/prompts.h"
 #include "books/money.h"
 #include "masters/partyrecords.h"
@@ -81,6 +82,8 @@ void setupPartyTable(QTableWidget *table, const QStringList &headers, const QLis
     for (int c = 0; c < headers.size(); ++c)
         header->setSectionResizeMode(c, stretchColumns.contains(c) ? QHeaderView::Stretch
                                                                   : QHeaderView::ResizeToContents);
+    // Widths fit the rows near the view, never every row of many years.
+    header->setResizeContentsPrecision(kSizedListRows);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -80,6 +80,8 @@ void setupProductTable(QTableWidget *table, const QStringList &headers, const QS
     header->setStretchLastSection(false);
     for (int c = 0; c < headers.size(); ++c)
         header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    // Widths fit the rows near the view, never every row of many years.
+    header->setResizeContentsPrecision(kSizedListRows);
     // The name takes the spare width but stays readable beside long brands
     // and categories on a small screen.
     keepSpareWidthColumn(table, 2, 240);

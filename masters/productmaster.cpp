@@ -111,10 +111,9 @@ ProductMaster::ProductMaster(QWidget *parent)
     : ProductPage(pageTexts(), parent)
 {
     buildUi();
-    ensureGstProductTable(this);
+    ensureGstProductTable(this); // upkeep other pages rely on; the list is read when shown
     setupTable();
     connectControls();
-    loadProductData();
 }
 
 ProductMaster::~ProductMaster() = default;

@@ -84,8 +84,7 @@ Suppliers::Suppliers(QWidget *parent)
     connect(ui->btnAddSupplierPopup, &QPushButton::clicked, this, &Suppliers::openAddSupplierDialog);
     connect(ui->btnRefreshSuppliers, &QPushButton::clicked, this, &Suppliers::refreshSuppliers);
     connect(ui->txtSearchSupplier, &QLineEdit::textChanged, this, &Suppliers::filterSuppliers);
-
-    loadSuppliersData();
+    // The list is read when the page is shown.
 }
 
 Suppliers::~Suppliers()

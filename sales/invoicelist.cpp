@@ -155,7 +155,7 @@ void InvoiceList::buildUi()
     m_table->verticalHeader()->setDefaultSectionSize(InvoiceActionDelegate::RowHeight);
     QHeaderView *header = m_table->horizontalHeader();
     // Column widths fit the rows near the view, not all of many years.
-    header->setResizeContentsPrecision(200);
+    header->setResizeContentsPrecision(kSizedListRows);
     header->setSectionResizeMode(InvoiceRegisterModel::ColDate, QHeaderView::ResizeToContents);
     header->setSectionResizeMode(InvoiceRegisterModel::ColInvoiceNo, QHeaderView::ResizeToContents);
     header->setSectionResizeMode(InvoiceRegisterModel::ColCustomer, QHeaderView::ResizeToContents);

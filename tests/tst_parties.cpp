@@ -96,6 +96,7 @@ private slots:
     void customerDoubleClickEmitsOnce();
     void customerLoadFailureShowsCritical();
     void sortingByNumberColumnsUsesValue();
+    void listsAreReadWhenShownNotWhenBuilt();
 
     void supplierEmptyRegister();
     void supplierAddedThroughDialog();
@@ -148,6 +149,7 @@ void PartiesTest::addSupplierRow(const QString &name, const QString &phone, cons
 void PartiesTest::customerEmptyRegister()
 {
     CustomerPage page;
+    page.show(); // the list is read when the page is shown
     QCOMPARE(label(&page, "lblRecordCount"), QStringLiteral("0 customers"));
     QCOMPARE(label(&page, "lblTableStatus"), QStringLiteral("No customer records available."));
     QCOMPARE(label(&page, "lblCustomerStatus"), QStringLiteral("No customer records found"));
@@ -160,6 +162,7 @@ void PartiesTest::customerEmptyRegister()
 void PartiesTest::customerAddedThroughDialog()
 {
     CustomerPage page;
+    page.show(); // the list is read when the page is shown
     Entry e;
     e.name = "  Ramesh Traders  ";
     e.type = "B2C";
@@ -258,6 +261,7 @@ void PartiesTest::customerRefused()
 
     addCustomerRow("Ramesh Traders", "B2B", "", "", "", 10);
     CustomerPage page;
+    page.show(); // the list is read when the page is shown
     Entry e;
     e.name = name;
     e.gstin = gstin;
@@ -275,6 +279,7 @@ void PartiesTest::customerRefused()
 void PartiesTest::customerCancelWritesNothing()
 {
     CustomerPage page;
+    page.show(); // the list is read when the page is shown
     m_prompts->dialogs << [](QDialog *d) {
         d->findChild<QLineEdit *>("txtCustomerName")->setText("Someone");
         d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
@@ -293,6 +298,7 @@ void PartiesTest::customerListAndCards()
     addCustomerRow("Retail Guy", "B2C", "222", "", "Odisha", 500.5);
 
     CustomerPage page;
+    page.show(); // the list is read when the page is shown
     auto *table = page.findChild<QTableWidget *>("tableCustomers");
     QCOMPARE(table->rowCount(), 4);
 
@@ -355,6 +361,7 @@ void PartiesTest::customerSearchIsPlainText()
     addCustomerRow("Plain Name", "B2C", "", "", "", 0);
 
     CustomerPage page;
+    page.show(); // the list is read when the page is shown
     page.findChild<QLineEdit *>("txtSearchCustomer")->setText(search);
     QCOMPARE(m_prompts->seen.size(), 0); // the query never breaks
     auto *table = page.findChild<QTableWidget *>("tableCustomers");
@@ -368,6 +375,7 @@ void PartiesTest::customerRefreshKeepsSearch()
     addCustomerRow("Ramesh", "B2B", "", "", "", 0);
     addCustomerRow("Suresh", "B2B", "", "", "", 0);
     CustomerPage page;
+    page.show(); // the list is read when the page is shown
     auto *search = page.findChild<QLineEdit *>("txtSearchCustomer");
     auto *table = page.findChild<QTableWidget *>("tableCustomers");
     page.findChild<QPushButton *>("btnRefreshCustomers")->click();
@@ -386,6 +394,7 @@ void PartiesTest::customerDoubleClickEmitsOnce()
     addCustomerRow("First", "B2B", "", "", "", 0);
     addCustomerRow("Second", "B2B", "", "", "", 0);
     CustomerPage page;
+    page.show(); // the list is read when the page is shown
     page.resize(1180, 820);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -406,6 +415,7 @@ void PartiesTest::customerDoubleClickEmitsOnce()
 void PartiesTest::customerLoadFailureShowsCritical()
 {
     CustomerPage page;
+    page.show(); // the list is read when the page is shown
     QVERIFY(m_db->exec("DROP TABLE customers"));
     page.findChild<QPushButton *>("btnRefreshCustomers")->click();
     QCOMPARE(m_prompts->last().kind, Prompts::Kind::Critical);
@@ -429,6 +439,7 @@ void PartiesTest::sortingByNumberColumnsUsesValue()
     for (int i = 0; i < balances.size(); ++i)
         addCustomerRow(QStringLiteral("Customer %1").arg(QChar('A' + i)), "B2C", "", "", "", balances[i]);
     CustomerPage page;
+    page.show(); // the list is read when the page is shown
     auto *table = page.findChild<QTableWidget *>("tableCustomers");
 
     // The header starts on the id column, descending.
@@ -454,6 +465,7 @@ void PartiesTest::sortingByNumberColumnsUsesValue()
     addSupplierRow("S2", "1", "", 1000.0);
     addSupplierRow("S3", "1", "", -5.0);
     Suppliers suppliers;
+    suppliers.show(); // the list is read when the page is shown
     auto *stable = suppliers.findChild<QTableWidget *>("tableSuppliers");
     stable->sortByColumn(4, Qt::DescendingOrder);
     QCOMPARE(columnTexts(stable, 1), (QStringList{"S2", "S1", "S3"}));
@@ -464,6 +476,7 @@ void PartiesTest::sortingByNumberColumnsUsesValue()
 void PartiesTest::supplierEmptyRegister()
 {
     Suppliers page;
+    page.show(); // the list is read when the page is shown
     QCOMPARE(label(&page, "lblRecordCount"), QStringLiteral("0 suppliers"));
     QCOMPARE(label(&page, "lblTableStatus"), QStringLiteral("No supplier records available."));
     QCOMPARE(label(&page, "lblSupplierStatus"), QStringLiteral("No suppliers found"));
@@ -476,6 +489,7 @@ void PartiesTest::supplierEmptyRegister()
 void PartiesTest::supplierAddedThroughDialog()
 {
     Suppliers page;
+    page.show(); // the list is read when the page is shown
     Entry e;
     e.name = "  Kalinga Wholesale ";
     e.phone = " 0674-255555 ";
@@ -534,6 +548,7 @@ void PartiesTest::supplierAddressFromState()
     QFETCH(QString, state);
     QFETCH(QString, stored);
     Suppliers page;
+    page.show(); // the list is read when the page is shown
     Entry e;
     e.name = "Firm";
     e.phone = "123";
@@ -579,6 +594,7 @@ void PartiesTest::supplierRefused()
 
     addSupplierRow("Kalinga Wholesale", "1", "", 0);
     Suppliers page;
+    page.show(); // the list is read when the page is shown
     Entry e;
     e.name = name;
     e.phone = phone;
@@ -602,6 +618,7 @@ void PartiesTest::supplierListAndSearch()
     QVERIFY(m_db->exec("INSERT INTO suppliers (name, phone) VALUES ('50% Off Depot', '333')"));
 
     Suppliers page;
+    page.show(); // the list is read when the page is shown
     auto *table = page.findChild<QTableWidget *>("tableSuppliers");
     QCOMPARE(table->rowCount(), 4);
     const int bharat = rowOf(table, 1, "Bharat Steel");
@@ -632,6 +649,7 @@ void PartiesTest::supplierRefreshClearsSearch()
     addSupplierRow("Alpha", "1", "", 0);
     addSupplierRow("Beta", "2", "", 0);
     Suppliers page;
+    page.show(); // the list is read when the page is shown
     auto *search = page.findChild<QLineEdit *>("txtSearchSupplier");
     auto *table = page.findChild<QTableWidget *>("tableSuppliers");
     search->setText("alp");
@@ -643,4 +661,22 @@ void PartiesTest::supplierRefreshClearsSearch()
 }
 
 QTEST_MAIN(PartiesTest)
+// The main window builds every page at start-up: a page nobody opened reads
+// nothing, and a page reads its list when it is shown.
+void PartiesTest::listsAreReadWhenShownNotWhenBuilt()
+{
+    addCustomerRow("Asha", "B2C", "111", "", "Odisha", 10.0);
+    addSupplierRow("Ravi Traders", "222", "", 20.0);
+    CustomerPage customers;
+    Suppliers suppliers;
+    auto *customerTable = customers.findChild<QTableWidget *>("tableCustomers");
+    auto *supplierTable = suppliers.findChild<QTableWidget *>("tableSuppliers");
+    QCOMPARE(customerTable->rowCount(), 0);
+    QCOMPARE(supplierTable->rowCount(), 0);
+    customers.show();
+    suppliers.show();
+    QCOMPARE(customerTable->rowCount(), 1);
+    QCOMPARE(supplierTable->rowCount(), 1);
+}
+
 #include "tst_parties.moc"

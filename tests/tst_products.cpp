@@ -45,6 +45,7 @@ private slots:
 
     void listsOnlyProductsOfTheBusinessType();
     void noBusinessTypeListsNothing();
+    void listIsReadWhenShownNotWhenBuilt();
     void searchFiltersTheListOnly();
     void stockAndStatusColoursAndCards_data();
     void stockAndStatusColoursAndCards();
@@ -99,10 +100,12 @@ void ProductsTest::listsOnlyProductsOfTheBusinessType()
     addProduct(*m_db, kTable, {{"product_code", "ITM-1005"}, {"product_name", "Lower"}, {"business_type", "retail"}});
 
     ProductMaster page;
+    page.show(); // the list is read when the page is shown
     QCOMPARE(columnTexts(table(page), Name), QStringList({"Dal", "Rice"}));
     QCOMPARE(card(page, "lblTotalProducts"), QString("2"));
 
     // Showing the page again does not link the blank product either.
+    page.hide();
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     QCOMPARE(columnTexts(table(page), Name), QStringList({"Dal", "Rice"}));
@@ -115,6 +118,7 @@ void ProductsTest::noBusinessTypeListsNothing()
     addProduct(*m_db, kTable, {{"product_code", "ITM-1001"}, {"product_name", "Rice"}, {"business_type", "Retail"}});
     setCompany(*m_db, "   ");
     ProductMaster page;
+    page.show(); // the list is read when the page is shown
     QCOMPARE(table(page)->rowCount(), 0);
     QCOMPARE(cards(page), QStringList({"0", "0", "0", "0"}));
     QVERIFY(m_prompts->seen.isEmpty());
@@ -129,6 +133,7 @@ void ProductsTest::searchFiltersTheListOnly()
     addProduct(*m_db, kTable, {{"product_code", "ITM-1005"}, {"product_name", "Ghee"}, {"category", "Edible oils"}, {"business_type", "Retail"}});
 
     ProductMaster page;
+    page.show(); // the list is read when the page is shown
     auto *search = page.findChild<QLineEdit *>("txtSearchProduct");
     QTest::keyClicks(search, "oil");
     QCOMPARE(columnTexts(table(page), Name), QStringList({"Ghee", "Tin", "Rice", "Mustard OIL"}));
@@ -194,6 +199,7 @@ void ProductsTest::stockAndStatusColoursAndCards()
                                        {"opening_stock", stock}, {"min_stock_alert", minAlert},
                                        {"status", status}, {"business_type", "Retail"}}));
     ProductMaster page;
+    page.show(); // the list is read when the page is shown
     const QTableWidgetItem *stockItem = table(page)->item(0, Stock);
     QCOMPARE(stockItem->text(), stockText);
     QCOMPARE(stockItem->foreground().color().name(), stockColour);
@@ -213,6 +219,7 @@ void ProductsTest::numbersSortByValue()
                                    {"gst_rate", i == 10 ? 5 : 18},
                                    {"business_type", "Retail"}});
     ProductMaster page;
+    page.show(); // the list is read when the page is shown
     QCOMPARE(columnTexts(table(page), Id).mid(0, 3), QStringList({"10", "9", "8"}));
     QCOMPARE(table(page)->item(0, Sell)->text(), QString("₹ 1250.50"));
     QCOMPARE(table(page)->item(0, Gst)->text(), QString("5.00"));
@@ -227,6 +234,7 @@ void ProductsTest::nameColumnTakesTheSpareWidth()
                                {"brand", "Hindustan Unilever Limited, Consumer Division"},
                                {"category", "Personal Care, Toiletries and Bath"}, {"business_type", "Retail"}});
     ProductMaster page;
+    page.show(); // the list is read when the page is shown
     QTableWidget *list = table(page);
     QHeaderView *header = list->horizontalHeader();
     const auto othersWidth = [&] {
@@ -252,6 +260,7 @@ void ProductsTest::oneClickOpensOneDialog()
 {
     const int id = addProduct(*m_db, kTable, {{"product_code", "ITM-1001"}, {"product_name", "Rice"}, {"business_type", "Retail"}});
     ProductMaster page;
+    page.show(); // the list is read when the page is shown
 
     QStringList titles;
     m_prompts->dialogs << [&](QDialog *d) { titles << d->windowTitle(); return int(QDialog::Rejected); }
@@ -273,6 +282,7 @@ void ProductsTest::editWithoutSelectionAsksForOne()
 {
     addProduct(*m_db, kTable, {{"product_code", "ITM-1001"}, {"product_name", "Rice"}, {"business_type", "Retail"}});
     ProductMaster page;
+    page.show(); // the list is read when the page is shown
     QTest::mouseClick(button(page, "btnEditProduct"), Qt::LeftButton);
     QCOMPARE(m_prompts->seen.size(), 1);
     QCOMPARE(m_prompts->last().kind, Prompts::Kind::Information);
@@ -286,6 +296,7 @@ void ProductsTest::doubleClickAfterSortingOpensTheClickedProduct()
     addProduct(*m_db, kTable, {{"product_code", "ITM-1002"}, {"product_name", "Atta"}, {"business_type", "Retail"}});
     addProduct(*m_db, kTable, {{"product_code", "ITM-1003"}, {"product_name", "Maida"}, {"business_type", "Retail"}});
     ProductMaster page;
+    page.show(); // the list is read when the page is shown
     table(page)->sortByColumn(Name, Qt::AscendingOrder);
     const int row = rowOfText(table(page), Name, "Maida");
     QCOMPARE(row, 1);
@@ -302,6 +313,7 @@ void ProductsTest::doubleClickAfterSortingOpensTheClickedProduct()
 void ProductsTest::addWritesProductAndCatalog()
 {
     ProductMaster page;
+    page.show(); // the list is read when the page is shown
     m_prompts->dialogs << [](QDialog *d) {
         setText(d, "cmbProductName", "  Mustard Oil ");
         setText(d, "cmbBrand", "Fortune ");
@@ -366,6 +378,7 @@ void ProductsTest::addDefaultsAndProfileLabel()
     QFETCH(QString, label);
     setCompany(*m_db, " Retail", companyName);
     ProductMaster page;
+    page.show(); // the list is read when the page is shown
     m_prompts->dialogs << [&](QDialog *d) {
         [&] {
         QCOMPARE(d->findChild<QLabel *>("profileBusinessLabel")->text(), label);
@@ -391,6 +404,7 @@ void ProductsTest::addDefaultsAndProfileLabel()
 void ProductsTest::addTakesTheCodeFreeAtSaving()
 {
     ProductMaster page;
+    page.show(); // the list is read when the page is shown
     m_prompts->dialogs << [this](QDialog *d) {
         // Another product takes the code shown while the dialog is open.
         addProduct(*m_db, kTable, {{"product_code", "ITM-1001"}, {"product_name", "Other"}, {"business_type", "Retail"}});
@@ -413,6 +427,7 @@ void ProductsTest::editChangesOnlyWhatWasTouched()
          {"opening_stock", -2}, {"min_stock_alert", 1.125}, {"status", "inactive"},
          {"business_type", "Retail"}});
     ProductMaster page;
+    page.show(); // the list is read when the page is shown
     m_prompts->dialogs << [](QDialog *d) {
         [&] {
         QCOMPARE(d->windowTitle(), QString("Edit Product"));
@@ -452,6 +467,7 @@ void ProductsTest::editKeepsAListedRateAndNormalCase()
         {{"product_code", "ITM-1001"}, {"product_name", "Soap"}, {"gst_rate", 18}, {"opening_stock", 12},
          {"business_type", " Retail "}});
     ProductMaster page;
+    page.show(); // the list is read when the page is shown
     m_prompts->dialogs << [](QDialog *d) {
         [&] {
         QCOMPARE(comboItems(field<QComboBox>(d, "cmbGstRate")), QStringList({"0", "5", "12", "18", "28"}));
@@ -474,6 +490,7 @@ void ProductsTest::editOfThePriceKeepsUnitStockAndRate()
         {{"product_code", "ITM-1001"}, {"product_name", "Soap"}, {"category", "General"}, {"uom", "pcs"},
          {"gst_rate", 3}, {"opening_stock", -2}, {"business_type", "Retail"}});
     ProductMaster page;
+    page.show(); // the list is read when the page is shown
     m_prompts->dialogs << [](QDialog *d) {
         [&] {
         QVERIFY(comboItems(field<QComboBox>(d, "cmbUnit")).contains("Pcs"));
@@ -520,6 +537,7 @@ void ProductsTest::badFiguresAreRefused()
                                                             {"business_type", "Retail"}})
                                : 0;
         ProductMaster page;
+        page.show(); // the list is read when the page is shown
         m_prompts->dialogs << [&](QDialog *d) {
             setText(d, "cmbProductName", "Rice");
             setNumber(d, qPrintable(field), text);
@@ -571,6 +589,7 @@ void ProductsTest::openingRefusals()
                                               {"business_type", productType}});
     setCompany(*m_db, companyType);
     ProductMaster page;
+    page.show(); // the list is read when the page is shown
     QVERIFY(!page.openProductDialog(id));
     QCOMPARE(m_prompts->seen.size(), 1);
     QCOMPARE(int(m_prompts->last().kind), kind);
@@ -582,6 +601,7 @@ void ProductsTest::openingRefusals()
 void ProductsTest::blankNameIsRefusedAndDialogKeepsItsInput()
 {
     ProductMaster page;
+    page.show(); // the list is read when the page is shown
     m_prompts->dialogs << [this](QDialog *d) {
         setText(d, "cmbProductName", "   ");
         setText(d, "cmbBrand", "Tata");
@@ -629,6 +649,7 @@ void ProductsTest::editRefusals()
     if (!otherCode.isEmpty())
         addProduct(*m_db, kTable, {{"product_code", otherCode}, {"product_name", "Old"}, {"business_type", "Retail"}});
     ProductMaster page;
+    page.show(); // the list is read when the page is shown
     m_prompts->dialogs << [](QDialog *d) {
         setNumber(d, "txtSalePrice", 99);
         return clickSave(d);
@@ -643,6 +664,7 @@ void ProductsTest::editRefusals()
 void ProductsTest::cancelWritesNothing()
 {
     ProductMaster page;
+    page.show(); // the list is read when the page is shown
     m_prompts->dialogs << [](QDialog *d) {
         clickSave(d); // refused: no name
         field<QPushButton>(d, "cancelButton")->click();
@@ -653,4 +675,14 @@ void ProductsTest::cancelWritesNothing()
 }
 
 QTEST_MAIN(ProductsTest)
+// Built at start-up with the main window, the page reads its list only when shown.
+void ProductsTest::listIsReadWhenShownNotWhenBuilt()
+{
+    addProduct(*m_db, kTable, {{"product_code", "ITM-1001"}, {"product_name", "Rice"}, {"business_type", "Retail"}});
+    ProductMaster page;
+    QCOMPARE(table(page)->rowCount(), 0);
+    page.show();
+    QCOMPARE(columnTexts(table(page), Name), QStringList({"Rice"}));
+}
+
 #include "tst_products.moc"

@@ -99,9 +99,10 @@ void ProductsNonGstTest::listsScopedSearchesAndColours()
                                {"business_type", "Pharmacy / Medical"}});
 
     NonGstProductMaster page;
+    QCOMPARE(page.findChild<QLabel *>("businessProfileLabel")->text(), QString("Business Profile: Loading..."));
+    page.show(); // the list is read when the page is shown
     QCOMPARE(columnTexts(table(page), Name), QStringList({"Salt", "Milk", "Sugar"}));
     QCOMPARE(cards(page), QStringList({"3", "2", "1", "1"}));
-    QCOMPARE(page.findChild<QLabel *>("businessProfileLabel")->text(), QString("Business Profile: Loading..."));
 
     const int sugar = rowOfText(table(page), Name, "Sugar");
     QCOMPARE(table(page)->item(sugar, Stock)->foreground().color().name(), QString("#d97706"));
@@ -128,6 +129,7 @@ void ProductsNonGstTest::oneClickOpensOneDialog()
     addProduct(*m_db, kTable, {{"product_code", "ITM-1001"}, {"product_name", "Sugar"},
                                {"business_type", "Grocery / Retail"}});
     NonGstProductMaster page;
+    page.show(); // the list is read when the page is shown
     QTest::mouseClick(button(page, "btnEditProduct"), Qt::LeftButton);
     QCOMPARE(m_prompts->seen.size(), 1);
     QCOMPARE(m_prompts->last().title, QString("Edit Product"));
@@ -146,6 +148,7 @@ void ProductsNonGstTest::oneClickOpensOneDialog()
 void ProductsNonGstTest::firstOpeningSeedsTheCatalogOnce()
 {
     NonGstProductMaster page;
+    page.show(); // the list is read when the page is shown
     page.openProductDialog(0);
     QCOMPARE(catalog(*m_db, "category"), builtInNonGstCategories("Grocery / Retail"));
     QCOMPARE(catalog(*m_db, "brand"), builtInNonGstBrands("Grocery / Retail"));
@@ -161,6 +164,7 @@ void ProductsNonGstTest::firstOpeningSeedsTheCatalogOnce()
 void ProductsNonGstTest::addDefaults()
 {
     NonGstProductMaster page;
+    page.show(); // the list is read when the page is shown
     m_prompts->dialogs << [](QDialog *d) {
         [&] {
             QCOMPARE(d->findChild<QLabel *>("dialogTitle")->text(), QString("Create Non-GST Product"));
@@ -190,6 +194,7 @@ void ProductsNonGstTest::addWritesProductAndCatalog()
     addProduct(*m_db, kTable, {{"product_code", "ITM-1001"}, {"product_name", "Sugar"},
                                {"business_type", "Grocery / Retail"}});
     NonGstProductMaster page;
+    page.show(); // the list is read when the page is shown
     m_prompts->dialogs << [this](QDialog *d) {
         // The code is drawn when Save is pressed, not when the dialog opened.
         addProduct(*m_db, kTable, {{"product_code", "ITM-1002"}, {"product_name", "Other"},
@@ -233,6 +238,7 @@ void ProductsNonGstTest::nameSuggestionsAreOfferedOnce()
     addProduct(*m_db, kTable, {{"product_code", "ITM-1003"}, {"product_name", "Atta"},
                                {"business_type", "Pharmacy / Medical"}});
     NonGstProductMaster page;
+    page.show(); // the list is read when the page is shown
     QStringList names;
     QStringList categories;
     m_prompts->dialogs << [&](QDialog *d) {
@@ -255,6 +261,7 @@ void ProductsNonGstTest::editChangesOnlyWhatWasTouched()
          {"opening_stock", -2}, {"min_stock_alert", 1.125}, {"status", "inactive"},
          {"business_type", "Grocery / Retail"}});
     NonGstProductMaster page;
+    page.show(); // the list is read when the page is shown
     m_prompts->dialogs << [](QDialog *d) {
         [&] {
             QCOMPARE(field<QComboBox>(d, "cmbStatus")->currentText(), QString("Inactive"));
@@ -307,6 +314,7 @@ void ProductsNonGstTest::openingRefusals()
                                {"business_type", productType}});
     setCompany(*m_db, companyType);
     NonGstProductMaster page;
+    page.show(); // the list is read when the page is shown
     QVERIFY(!page.openProductDialog(productId));
     QCOMPARE(m_prompts->seen.size(), 1);
     QCOMPARE(m_prompts->last().kind, Prompts::Kind::Warning);
@@ -344,6 +352,7 @@ void ProductsNonGstTest::saveRefusals()
         addProduct(*m_db, kTable, {{"product_code", otherCode}, {"product_name", "Old"},
                                    {"business_type", "Grocery / Retail"}});
     NonGstProductMaster page;
+    page.show(); // the list is read when the page is shown
     m_prompts->dialogs << [&](QDialog *d) {
         setText(d, "cmbProductName", name);
         setNumber(d, "txtSalePrice", 99);
@@ -365,6 +374,7 @@ void ProductsNonGstTest::saveRefusals()
 void ProductsNonGstTest::negativeStockIsRefusedOnAdd()
 {
     NonGstProductMaster page;
+    page.show(); // the list is read when the page is shown
     m_prompts->dialogs << [this](QDialog *d) {
         setText(d, "cmbProductName", "Sugar");
         setNumber(d, "txtOpeningStock", "-5");
@@ -384,6 +394,7 @@ void ProductsNonGstTest::negativeStockIsRefusedOnAdd()
 void ProductsNonGstTest::badgeFollowsTheSavedProfile()
 {
     NonGstProductMaster page;
+    page.show(); // the list is read when the page is shown
     auto *badge = page.findChild<QLabel *>("businessProfileLabel");
     page.show();
     QCOMPARE(badge->text(), QString("Business Profile: Grocery / Retail  •  Sharma Traders"));

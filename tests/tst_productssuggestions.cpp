@@ -238,6 +238,7 @@ void ProductsSuggestionsTest::typingACategoryRebuildsUnitsAndKeepsTheUnit()
     setCompany(*m_db, "Pharmacy / Medical");
     ScriptedPrompts prompts;
     ProductMaster page;
+    page.show(); // the list is read when the page is shown
     QStringList before;
     QStringList after;
     QString unitShown;

@@ -1,11 +1,266 @@
 #include "productwisereport.h"
 
-#include "core/placeholderpage.h"
+#include "analytics/productsales.h"
+#include "books/money.h"
+#include "core/sortableitem.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kPageStyle = QStringLiteral(
+    "QWidget#ProductWiseReport { background:#f8fafc; }"
+    "QFrame#headerFrame, QFrame#filterFrame, QFrame#tableFrame { background:#ffffff; border:1px solid #e5e7eb; border-radius:14px; }"
+    "QFrame#gstCard { background:#ffffff; border:1px solid #dbeafe; border-radius:14px; }"
+    "QFrame#nonGstCard { background:#ffffff; border:1px solid #ccfbf1; border-radius:14px; }"
+    "QLabel { font-family:'Segoe UI'; }"
+    "QLabel#lblTitle { font-size:22px; font-weight:700; color:#0f172a; }"
+    "QLabel#lblSubtitle { font-size:12px; color:#64748b; }"
+    "QLabel#lblFilterTitle { font-size:12px; font-weight:600; color:#334155; }"
+    "QLabel#lblCardTitle { font-size:12px; font-weight:600; color:#64748b; }"
+    "QLabel#lblGstRevenue, QLabel#lblNonGstRevenue { font-size:20px; font-weight:700; color:#0f172a; }"
+    "QLabel#lblTableTitle { font-size:15px; font-weight:700; color:#0f172a; }"
+    "QLabel#lblTableSubtitle { font-size:11px; color:#64748b; }"
+    "QComboBox#cmbTaxScope { background:#ffffff; border:1px solid #cbd5e1; border-radius:8px; padding:8px 12px; "
+    "min-height:20px; color:#1e293b; font-size:12px; }"
+    "QComboBox#cmbTaxScope:hover { border-color:#94a3b8; }"
+    "QComboBox#cmbTaxScope:focus { border-color:#3b82f6; }"
+    "QComboBox#cmbTaxScope::drop-down { border:none; width:28px; }"
+    "QPushButton#btnLoadReport { background:#2563eb; color:#ffffff; border:none; border-radius:8px; padding:9px 18px; "
+    "min-height:20px; font-size:12px; font-weight:600; }"
+    "QPushButton#btnLoadReport:hover { background:#1d4ed8; }"
+    "QPushButton#btnLoadReport:pressed { background:#1e40af; }");
+
+const QString kTableStyle = QStringLiteral(
+    "QTableWidget { background:#ffffff; border:1px solid #e5e7eb; border-radius:10px; gridline-color:transparent; "
+    "outline:0; selection-background-color:#eff6ff; selection-color:#111827; font-family:'Segoe UI'; font-size:13px; }"
+    "QTableWidget::item { padding:9px 8px; border-bottom:1px solid #f1f5f9; }"
+    "QTableWidget::item:selected { background:#eff6ff; color:#111827; }"
+    "QHeaderView::section { background:#f8fafc; color:#475569; font-family:'Segoe UI'; font-size:12px; "
+    "font-weight:600; border:none; border-bottom:1px solid #e2e8f0; padding:11px 8px; }");
+
+QLabel *named(const char *name, const QString &text, const QString &style = QString())
+{
+    auto *label = new QLabel(text);
+    label->setObjectName(QLatin1String(name));
+    if (!style.isEmpty())
+        label->setStyleSheet(style);
+    return label;
+}
+
+QLabel *icon(const char *name, const QString &text, int size, int points, const QString &style)
+{
+    QLabel *label = named(name, text, style);
+    label->setFixedSize(size, size);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(QFont(QStringLiteral("Segoe UI"), points, QFont::Bold));
+    return label;
+}
+
+QFrame *panel(const char *name, int minHeight)
+{
+    auto *frame = new QFrame;
+    frame->setObjectName(QLatin1String(name));
+    frame->setFrameShape(QFrame::StyledPanel);
+    if (minHeight > 0)
+        frame->setMinimumHeight(minHeight);
+    return frame;
+}
+
+} // namespace
 
 ProductWiseReport::ProductWiseReport(QWidget *parent)
     : QWidget(parent)
 {
-    buildPlaceholderPage(this, QStringLiteral("Product Wise Margins"));
+    buildUi();
+    setupTable();
+    connect(cmbTaxScope, &QComboBox::currentIndexChanged, this, &ProductWiseReport::fetchProductWiseSalesLog);
+    connect(btnLoadReport, &QPushButton::clicked, this, &ProductWiseReport::fetchProductWiseSalesLog);
 }
 
 ProductWiseReport::~ProductWiseReport() = default;
+
+void ProductWiseReport::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    fetchProductWiseSalesLog();
+}
+
+void ProductWiseReport::buildUi()
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("ProductWiseReport"));
+    setWindowTitle(QStringLiteral("Product Wise Sales Report"));
+    resize(1200, 760);
+    setStyleSheet(kPageStyle);
+
+    auto *verticalLayout = new QVBoxLayout(this);
+    verticalLayout->setSpacing(14);
+    verticalLayout->setContentsMargins(18, 18, 18, 18);
+
+    QFrame *headerFrame = panel("headerFrame", 82);
+    auto *headerLayout = new QHBoxLayout(headerFrame);
+    headerLayout->setContentsMargins(20, 14, 20, 14);
+    headerLayout->addWidget(icon("lblReportIcon", QStringLiteral("\u25A4"), 48, 20,
+                                 QStringLiteral("background:#eff6ff; color:#2563eb; border-radius:12px;")));
+    auto *titleLayout = new QVBoxLayout;
+    titleLayout->setSpacing(3);
+    titleLayout->addWidget(named("lblTitle", QStringLiteral("Product Wise Sales Report")));
+    titleLayout->addWidget(named("lblSubtitle", QStringLiteral(
+        "Analyse product-wise sales, taxable value and revenue performance")));
+    headerLayout->addLayout(titleLayout);
+    headerLayout->addStretch();
+    verticalLayout->addWidget(headerFrame);
+
+    QFrame *filterFrame = panel("filterFrame", 70);
+    auto *filterLayout = new QHBoxLayout(filterFrame);
+    filterLayout->setContentsMargins(18, 12, 18, 12);
+    filterLayout->addWidget(icon("lblFilterIcon", QStringLiteral("\u2261"), 34, 15,
+                                 QStringLiteral("background:#f1f5f9; color:#475569; border-radius:8px;")));
+    filterLayout->addWidget(named("lblFilterTitle", QStringLiteral("Tax Scope")));
+    cmbTaxScope = new QComboBox;
+    cmbTaxScope->setObjectName(QStringLiteral("cmbTaxScope"));
+    cmbTaxScope->setMinimumSize(190, 38);
+    cmbTaxScope->addItems({QStringLiteral("All Products"), QStringLiteral("GST Products"),
+                           QStringLiteral("Non-GST Products")});
+    filterLayout->addWidget(cmbTaxScope);
+    filterLayout->addStretch();
+    btnLoadReport = new QPushButton(QStringLiteral("\u21BB  Refresh Report"));
+    btnLoadReport->setObjectName(QStringLiteral("btnLoadReport"));
+    btnLoadReport->setMinimumSize(140, 38);
+    filterLayout->addWidget(btnLoadReport);
+    verticalLayout->addWidget(filterFrame);
+
+    auto *summaryLayout = new QHBoxLayout;
+    summaryLayout->setSpacing(14);
+    auto addCard = [summaryLayout](const char *cardName, const char *iconName, const QString &letter,
+                                   const QString &iconStyle, QLabel *title, QLabel *value) {
+        QFrame *cardFrame = panel(cardName, 105);
+        auto *row = new QHBoxLayout(cardFrame);
+        row->setContentsMargins(16, 14, 16, 14);
+        row->addWidget(icon(iconName, letter, 48, 17, iconStyle));
+        auto *text = new QVBoxLayout;
+        text->setSpacing(4);
+        text->addWidget(title);
+        value->setMinimumHeight(30);
+        text->addWidget(value);
+        row->addLayout(text);
+        summaryLayout->addWidget(cardFrame);
+    };
+    lblGstRevenue = named("lblGstRevenue", formatCurrency(0));
+    lblNonGstRevenue = named("lblNonGstRevenue", formatCurrency(0));
+    addCard("gstCard", "lblGstIcon", QStringLiteral("G"),
+            QStringLiteral("background:#eff6ff; color:#2563eb; border-radius:10px;"),
+            named("lblCardTitle", QStringLiteral("GST GROSS REVENUE")), lblGstRevenue);
+    addCard("nonGstCard", "lblNonGstIcon", QStringLiteral("N"),
+            QStringLiteral("background:#f0fdfa; color:#0f766e; border-radius:10px;"),
+            named("lblNonGstCardTitle", QStringLiteral("NON-GST GROSS REVENUE"),
+                  QStringLiteral("color:#64748b; font-family:'Segoe UI'; font-size:12px; font-weight:600;")),
+            lblNonGstRevenue);
+    verticalLayout->addLayout(summaryLayout);
+
+    QFrame *tableFrame = panel("tableFrame", 0);
+    auto *tableFrameLayout = new QVBoxLayout(tableFrame);
+    tableFrameLayout->setSpacing(10);
+    tableFrameLayout->setContentsMargins(14, 14, 14, 14);
+    auto *tableHeaderLayout = new QHBoxLayout;
+    tableHeaderLayout->addWidget(icon("lblTableIcon", QStringLiteral("\u25A4"), 32, 13,
+                                      QStringLiteral("background:#f1f5f9; color:#475569; border-radius:8px;")));
+    auto *tableTitleLayout = new QVBoxLayout;
+    tableTitleLayout->setSpacing(2);
+    tableTitleLayout->addWidget(named("lblTableTitle", QStringLiteral("Product Sales Details")));
+    tableTitleLayout->addWidget(named("lblTableSubtitle", QStringLiteral("Product-wise quantity and revenue breakdown")));
+    tableHeaderLayout->addLayout(tableTitleLayout);
+    tableHeaderLayout->addStretch();
+    tableFrameLayout->addLayout(tableHeaderLayout);
+    tableProductSales = new QTableWidget;
+    tableProductSales->setObjectName(QStringLiteral("tableProductSales"));
+    tableProductSales->setMinimumHeight(300);
+    tableFrameLayout->addWidget(tableProductSales);
+    verticalLayout->addWidget(tableFrame, 1);
+}
+
+void ProductWiseReport::setupTable()
+{
+    tableProductSales->setColumnCount(6);
+    tableProductSales->setHorizontalHeaderLabels(
+        {QStringLiteral("Category Scope"), QStringLiteral("Product Name / Description"),
+         QStringLiteral("Total Sold Qty"), QStringLiteral("Net Taxable (\u20B9)"),
+         QStringLiteral("Tax Pool (\u20B9)"), QStringLiteral("Gross Revenue (\u20B9)")});
+    QHeaderView *header = tableProductSales->horizontalHeader();
+    header->setMinimumSectionSize(80);
+    for (int c = 0; c < 6; ++c)
+        header->setSectionResizeMode(c, c == 1 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    tableProductSales->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tableProductSales->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tableProductSales->setSelectionMode(QAbstractItemView::SingleSelection);
+    tableProductSales->setAlternatingRowColors(false);
+    tableProductSales->verticalHeader()->setVisible(false);
+    // Until the user picks a column: the first column, highest first.
+    tableProductSales->horizontalHeader()->setSortIndicator(0, Qt::DescendingOrder);
+    tableProductSales->setSortingEnabled(true);
+    tableProductSales->setShowGrid(false);
+    tableProductSales->setFocusPolicy(Qt::NoFocus);
+    tableProductSales->setStyleSheet(kTableStyle);
+}
+
+void ProductWiseReport::fetchProductWiseSalesLog()
+{
+    tableProductSales->setSortingEnabled(false);
+    tableProductSales->clearContents();
+    tableProductSales->setRowCount(0);
+    const int scope = cmbTaxScope->currentIndex();
+
+    const ProductSalesSummary summary = readProductSales();
+    if (!summary.ok) {
+        lblGstRevenue->setText(formatCurrency(0));
+        lblNonGstRevenue->setText(formatCurrency(0));
+        tableProductSales->setSortingEnabled(true);
+        return;
+    }
+
+    const QFont plain(QStringLiteral("Segoe UI"), 9);
+    QFont strong = plain;
+    strong.setWeight(QFont::DemiBold);
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    int rows = 0;
+    for (const ProductSalesGroup &g : summary.groups)
+        rows += groupInScope(g, scope) ? 1 : 0;
+    tableProductSales->setRowCount(rows);
+    int r = 0;
+    for (const ProductSalesGroup &g : summary.groups) {
+        if (!groupInScope(g, scope))
+            continue;
+        const QColor kindColour(g.gst ? "#0369a1" : "#0f766e");
+        auto put = [this, r](int c, QTableWidgetItem *item, Qt::Alignment align, const QColor &colour) {
+            item->setTextAlignment(align);
+            item->setForeground(colour);
+            tableProductSales->setItem(r, c, item);
+        };
+        auto *scopeItem = new SortableItem(g.label());
+        scopeItem->setFont(strong);
+        put(0, scopeItem, Qt::AlignCenter, kindColour);
+        auto *nameItem = new SortableItem(g.name);
+        nameItem->setFont(plain);
+        put(1, nameItem, Qt::AlignLeft | Qt::AlignVCenter, QColor("#1e293b"));
+        put(2, new SortableItem(QString::number(g.qty), g.qty), Qt::AlignCenter, QColor("#334155"));
+        put(3, new SortableItem(formatCurrency(g.net), g.net), right, QColor("#334155"));
+        put(4, new SortableItem(formatCurrency(g.tax), g.tax), right, QColor("#64748b"));
+        auto *grossItem = new SortableItem(formatCurrency(g.gross), g.gross);
+        grossItem->setFont(strong);
+        put(5, grossItem, right, kindColour);
+        ++r;
+    }
+    tableProductSales->setSortingEnabled(true);
+    lblGstRevenue->setText(formatCurrency(summary.gstTotal));
+    lblNonGstRevenue->setText(formatCurrency(summary.nonGstTotal));
+    if (tableProductSales->rowCount() > 0)
+        tableProductSales->selectRow(0);
+}

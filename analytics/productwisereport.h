@@ -3,6 +3,13 @@
 
 #include <QWidget>
 
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+// Every saved sales line summed per product: quantity, taxable value, tax and
+// gross revenue, split into GST and non-GST.
 class ProductWiseReport : public QWidget
 {
     Q_OBJECT
@@ -10,6 +17,22 @@ class ProductWiseReport : public QWidget
 public:
     explicit ProductWiseReport(QWidget *parent = nullptr);
     ~ProductWiseReport() override;
+
+public slots:
+    void fetchProductWiseSalesLog();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildUi();
+    void setupTable();
+
+    QComboBox *cmbTaxScope = nullptr;
+    QPushButton *btnLoadReport = nullptr;
+    QLabel *lblGstRevenue = nullptr;
+    QLabel *lblNonGstRevenue = nullptr;
+    QTableWidget *tableProductSales = nullptr;
 };
 
 #endif // PRODUCTWISEREPORT_H

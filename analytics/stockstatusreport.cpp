@@ -1,11 +1,254 @@
 #include "stockstatusreport.h"
 
-#include "core/placeholderpage.h"
+#include "analytics/stockstatement.h"
+#include "books/money.h"
+#include "core/sortableitem.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kPageStyle = QStringLiteral(
+    "QWidget#StockStatusReport { background:#f6f8fc; }"
+    "QFrame#headerCard, QFrame#filterCard, QFrame#summaryCard, QFrame#tableCard { background:#ffffff; "
+    "border:1px solid #e5e7eb; border-radius:12px; }"
+    "QLabel#lblTitle { font-size:24px; font-weight:700; color:#111827; }"
+    "QLabel#lblSubtitle { font-size:13px; color:#64748b; }"
+    "QLabel#lblTotalUniqueProducts, QLabel#lblTotalStockValuation { font-size:25px; font-weight:700; color:#111827; }"
+    "QLabel#lblTotalCaption, QLabel#lblValuationCaption { font-size:12px; font-weight:600; color:#64748b; }"
+    "QLabel#lblCurrentFilter { font-size:12px; color:#64748b; }"
+    "QLabel#lblFilterTitle { font-size:13px; font-weight:600; color:#334155; }"
+    "QComboBox#cmbStockFilter { background:#ffffff; border:1px solid #cbd5e1; border-radius:9px; min-height:40px; "
+    "padding:0 12px; color:#334155; font-size:13px; }"
+    "QComboBox#cmbStockFilter:focus { border-color:#2563eb; }"
+    "QComboBox#cmbStockFilter QAbstractItemView { selection-background-color:#eff6ff; selection-color:#1e3a8a; }"
+    "QPushButton#btnRefresh { background:#2563eb; color:#ffffff; border:none; border-radius:9px; min-height:40px; "
+    "padding:0 20px; font-weight:600; }"
+    "QPushButton#btnRefresh:hover { background:#1d4ed8; }"
+    "QLabel#lblProductsIcon { border-radius:21px; color:#2563eb; background:#eff6ff; font-size:18px; }"
+    "QLabel#lblValueIcon { border-radius:21px; color:#059669; background:#ecfdf5; font-size:18px; }");
+
+const QString kTableStyle = QStringLiteral(
+    "QTableWidget { background:#ffffff; border:1px solid #e2e8f0; border-radius:10px; gridline-color:#eef2f7; "
+    "selection-background-color:#eaf2ff; selection-color:#172033; outline:0; font-size:13px; }"
+    "QTableWidget::item { padding:8px; border-bottom:1px solid #f1f5f9; }"
+    "QTableWidget::item:selected { background:#eaf2ff; color:#172033; }"
+    "QHeaderView::section { background:#f8fafc; color:#475569; border:none; border-bottom:1px solid #e2e8f0; "
+    "padding:11px 8px; font-weight:600; font-size:12px; }");
+
+QLabel *named(const char *name, const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+QFrame *card(const char *name, int minHeight)
+{
+    auto *frame = new QFrame;
+    frame->setObjectName(QLatin1String(name));
+    frame->setFrameShape(QFrame::StyledPanel);
+    if (minHeight > 0)
+        frame->setMinimumHeight(minHeight);
+    return frame;
+}
+
+QTableWidgetItem *cell(const QString &text, Qt::Alignment align, const QVariant &sortValue = QVariant())
+{
+    auto *item = sortValue.isValid() ? new SortableItem(text, sortValue) : new SortableItem(text);
+    item->setTextAlignment(align);
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    return item;
+}
+
+} // namespace
 
 StockStatusReport::StockStatusReport(QWidget *parent)
     : QWidget(parent)
 {
-    buildPlaceholderPage(this, QStringLiteral("Stock Status Report"));
+    buildUi();
+    setupTable();
+    connect(cmbStockFilter, &QComboBox::currentIndexChanged, this, &StockStatusReport::loadStockStatusStatement);
+    connect(btnRefresh, &QPushButton::clicked, this, &StockStatusReport::loadStockStatusStatement);
+    loadStockStatusStatement();
 }
 
 StockStatusReport::~StockStatusReport() = default;
+
+void StockStatusReport::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    loadStockStatusStatement();
+}
+
+void StockStatusReport::buildUi()
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("StockStatusReport"));
+    setWindowTitle(QStringLiteral("Stock Status Report"));
+    resize(1200, 760);
+    setStyleSheet(kPageStyle);
+
+    auto *mainLayout = new QVBoxLayout(this);
+    mainLayout->setSpacing(14);
+    mainLayout->setContentsMargins(20, 20, 20, 20);
+
+    QFrame *headerCard = card("headerCard", 86);
+    auto *headerLayout = new QHBoxLayout(headerCard);
+    headerLayout->setContentsMargins(20, 16, 20, 16);
+    auto *titleLayout = new QVBoxLayout;
+    titleLayout->setSpacing(2);
+    titleLayout->addWidget(named("lblTitle", QStringLiteral("Stock Status Report")));
+    titleLayout->addWidget(named("lblSubtitle", QStringLiteral(
+        "Monitor available stock, purchase cost and current inventory valuation")));
+    headerLayout->addLayout(titleLayout);
+    headerLayout->addStretch();
+    mainLayout->addWidget(headerCard);
+
+    QFrame *filterCard = card("filterCard", 70);
+    auto *filterLayout = new QHBoxLayout(filterCard);
+    filterLayout->setContentsMargins(16, 12, 16, 12);
+    filterLayout->addWidget(named("lblFilterTitle", QStringLiteral("Stock Filter")));
+    cmbStockFilter = new QComboBox;
+    cmbStockFilter->setObjectName(QStringLiteral("cmbStockFilter"));
+    cmbStockFilter->setMinimumSize(190, 40);
+    cmbStockFilter->addItems({QStringLiteral("All Products"), QStringLiteral("In Stock"),
+                              QStringLiteral("Out of Stock"), QStringLiteral("Low Stock")});
+    filterLayout->addWidget(cmbStockFilter);
+    lblCurrentFilter = named("lblCurrentFilter", stockFilterCaption(AllProducts));
+    filterLayout->addWidget(lblCurrentFilter);
+    filterLayout->addStretch();
+    btnRefresh = new QPushButton(QStringLiteral("Refresh"));
+    btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
+    btnRefresh->setMinimumSize(115, 40);
+    filterLayout->addWidget(btnRefresh);
+    mainLayout->addWidget(filterCard);
+
+    QFrame *summaryCard = card("summaryCard", 118);
+    auto *summaryLayout = new QHBoxLayout(summaryCard);
+    summaryLayout->setContentsMargins(16, 16, 16, 16);
+    auto addFigure = [summaryLayout](const char *iconName, const QString &icon, QLabel *value,
+                                     const char *captionName, const QString &caption) {
+        auto *row = new QHBoxLayout;
+        QLabel *iconLabel = named(iconName, icon);
+        iconLabel->setFixedSize(42, 42);
+        iconLabel->setAlignment(Qt::AlignCenter);
+        row->addWidget(iconLabel);
+        auto *text = new QVBoxLayout;
+        text->setSpacing(2);
+        text->addWidget(value);
+        text->addWidget(named(captionName, caption));
+        row->addLayout(text);
+        summaryLayout->addLayout(row);
+    };
+    lblTotalUniqueProducts = named("lblTotalUniqueProducts", QStringLiteral("0 Items"));
+    lblTotalStockValuation = named("lblTotalStockValuation", formatCurrency(0));
+    addFigure("lblProductsIcon", QStringLiteral("#"), lblTotalUniqueProducts, "lblTotalCaption",
+              QStringLiteral("Products in Report"));
+    summaryLayout->addStretch();
+    addFigure("lblValueIcon", QStringLiteral("\u20B9"), lblTotalStockValuation, "lblValuationCaption",
+              QStringLiteral("Total Stock Valuation"));
+    mainLayout->addWidget(summaryCard);
+
+    QFrame *tableCard = card("tableCard", 0);
+    auto *tableCardLayout = new QVBoxLayout(tableCard);
+    tableCardLayout->setSpacing(10);
+    tableCardLayout->setContentsMargins(16, 14, 16, 16);
+    auto *tableTitleLayout = new QVBoxLayout;
+    tableTitleLayout->setSpacing(2);
+    QLabel *tableTitle = named("lblTableTitle", QStringLiteral("Inventory Stock Statement"));
+    tableTitle->setStyleSheet(QStringLiteral("color:#111827; font-size:17px; font-weight:700;"));
+    QLabel *tableSubtitle = named("lblTableSubtitle", QStringLiteral(
+        "Stock valuation is calculated using available quantity \u00D7 purchase rate"));
+    tableSubtitle->setStyleSheet(QStringLiteral("color:#64748b; font-size:12px;"));
+    tableTitleLayout->addWidget(tableTitle);
+    tableTitleLayout->addWidget(tableSubtitle);
+    tableCardLayout->addLayout(tableTitleLayout);
+    tableStock = new QTableWidget;
+    tableStock->setObjectName(QStringLiteral("tableStock"));
+    tableStock->setMinimumHeight(390);
+    tableCardLayout->addWidget(tableStock);
+    mainLayout->addWidget(tableCard, 1);
+}
+
+void StockStatusReport::setupTable()
+{
+    tableStock->setColumnCount(8);
+    tableStock->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("Product Name"),
+                                           QStringLiteral("Brand"), QStringLiteral("Category"),
+                                           QStringLiteral("Available Stock"), QStringLiteral("Unit"),
+                                           QStringLiteral("Buy Rate"), QStringLiteral("Valuation")});
+    tableStock->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tableStock->setSelectionMode(QAbstractItemView::SingleSelection);
+    tableStock->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tableStock->setFocusPolicy(Qt::StrongFocus);
+    tableStock->setAlternatingRowColors(false);
+    // Until the user picks a column: the first column, highest first.
+    tableStock->horizontalHeader()->setSortIndicator(0, Qt::DescendingOrder);
+    tableStock->setSortingEnabled(true);
+    tableStock->verticalHeader()->setVisible(false);
+    tableStock->verticalHeader()->setDefaultSectionSize(44);
+    QHeaderView *header = tableStock->horizontalHeader();
+    header->setStretchLastSection(false);
+    for (int c = 0; c < 8; ++c)
+        header->setSectionResizeMode(c, c == 1 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    tableStock->setStyleSheet(kTableStyle);
+}
+
+void StockStatusReport::loadStockStatusStatement()
+{
+    const int filter = cmbStockFilter->currentIndex();
+    const StockStatement statement = readStockStatement(filter);
+    if (statement.state == StockStatement::Unavailable)
+        return; // the page keeps what it showed
+
+    const QSignalBlocker blocker(tableStock);
+    tableStock->setSortingEnabled(false);
+    tableStock->setRowCount(0);
+    if (statement.state == StockStatement::Failed) {
+        tableStock->setSortingEnabled(true);
+        lblTotalUniqueProducts->setText(QStringLiteral("0 Items"));
+        lblTotalStockValuation->setText(formatCurrency(0));
+        return;
+    }
+
+    const Qt::Alignment centred = Qt::AlignCenter;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    QFont bold = tableStock->font();
+    bold.setWeight(QFont::Bold);
+    tableStock->setRowCount(statement.rows.size());
+    for (int r = 0; r < statement.rows.size(); ++r) {
+        const StockStatusRow &row = statement.rows.at(r);
+        tableStock->setItem(r, 0, cell(QString::number(row.id), centred, row.id));
+        tableStock->setItem(r, 1, cell(row.name, Qt::AlignLeft | Qt::AlignVCenter));
+        tableStock->setItem(r, 2, cell(row.brand, Qt::AlignLeft | Qt::AlignVCenter));
+        tableStock->setItem(r, 3, cell(row.category, Qt::AlignLeft | Qt::AlignVCenter));
+        QTableWidgetItem *stock = cell(row.stock <= 0 ? QStringLiteral("OUT OF STOCK (0)") : QString::number(row.stock),
+                                       centred, row.stock);
+        stock->setFont(bold);
+        stock->setForeground(QColor(row.stock <= 0 ? "#dc2626"
+                                    : row.stock < kLowStockThreshold ? "#d97706" : "#059669"));
+        tableStock->setItem(r, 4, stock);
+        tableStock->setItem(r, 5, cell(row.unit, centred));
+        QTableWidgetItem *rate = cell(formatCurrency(row.buyRate), right, row.buyRate);
+        rate->setData(Qt::UserRole, row.buyRate);
+        tableStock->setItem(r, 6, rate);
+        QTableWidgetItem *value = cell(formatCurrency(row.value), right, row.value);
+        value->setData(Qt::UserRole, row.value);
+        value->setFont(bold);
+        value->setForeground(QColor("#1e40af"));
+        tableStock->setItem(r, 7, value);
+    }
+    tableStock->setSortingEnabled(true);
+    lblTotalUniqueProducts->setText(QStringLiteral("%1 Items").arg(statement.rows.size()));
+    lblTotalStockValuation->setText(formatCurrency(statement.total));
+    lblCurrentFilter->setText(stockFilterCaption(filter));
+}

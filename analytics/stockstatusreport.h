@@ -3,6 +3,13 @@
 
 #include <QWidget>
 
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+// The active GST products with stock, unit, buy rate and valuation, marked out
+// of stock, low or available; filtered by stock.
 class StockStatusReport : public QWidget
 {
     Q_OBJECT
@@ -10,6 +17,23 @@ class StockStatusReport : public QWidget
 public:
     explicit StockStatusReport(QWidget *parent = nullptr);
     ~StockStatusReport() override;
+
+public slots:
+    void loadStockStatusStatement();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildUi();
+    void setupTable();
+
+    QComboBox *cmbStockFilter = nullptr;
+    QLabel *lblCurrentFilter = nullptr;
+    QPushButton *btnRefresh = nullptr;
+    QLabel *lblTotalUniqueProducts = nullptr;
+    QLabel *lblTotalStockValuation = nullptr;
+    QTableWidget *tableStock = nullptr;
 };
 
 #endif // STOCKSTATUSREPORT_H

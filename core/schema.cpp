@@ -58,7 +58,7 @@ bool ensureColumn(const QString &table, const QString &column, const QString &ty
     return false;
 }
 
-QString firstExistingColumn(const QString &table, const QStringList &candidates)
+QString firstExistingColumn(const QString &table, const QStringList &candidates, ColumnOrder order)
 {
     if (!databaseAvailable() || candidates.isEmpty())
         return QString();
@@ -69,6 +69,13 @@ QString firstExistingColumn(const QString &table, const QStringList &candidates)
     QStringList present;
     while (q.next())
         present << q.value(1).toString().trimmed();
+    if (order == ColumnOrder::Table) {
+        for (const QString &column : present) {
+            if (candidates.contains(column, Qt::CaseInsensitive))
+                return column;
+        }
+        return QString();
+    }
     for (const QString &candidate : candidates) {
         if (present.contains(candidate, Qt::CaseInsensitive))
             return candidate;

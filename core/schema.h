@@ -20,8 +20,15 @@ bool columnExists(const QString &table, const QString &column);
 bool ensureColumn(const QString &table, const QString &column, const QString &type,
                   const QString &logContext = QStringLiteral("Schema:"));
 
+// Which match wins when a table has several candidate columns.
+enum class ColumnOrder {
+    Candidates, // the first candidate in the list, spelled as in the list
+    Table       // the column defined first in the table, spelled as the table spells it
+};
+
 // The first candidate column that the table has (names compared without
-// regard to case), spelled as in the list; empty when none or no table.
-QString firstExistingColumn(const QString &table, const QStringList &candidates);
+// regard to case); empty when none or no table.
+QString firstExistingColumn(const QString &table, const QStringList &candidates,
+                            ColumnOrder order = ColumnOrder::Candidates);
 
 #endif // SCHEMA_H

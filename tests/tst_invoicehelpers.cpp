@@ -153,6 +153,15 @@ void InvoiceHelpersTest::firstExistingColumnCases()
                                   QStringLiteral("phone")}),
              QStringLiteral("OPENING_BALANCE"));
     QCOMPARE(firstExistingColumn(QStringLiteral("customers"), {QStringLiteral("email")}), QString());
+    // Table order: the column defined first wins, spelled as the table has it.
+    QVERIFY(db.exec(QStringLiteral("CREATE TABLE items_x (Quantity REAL, qty REAL)")));
+    QCOMPARE(firstExistingColumn(QStringLiteral("items_x"), {QStringLiteral("qty"), QStringLiteral("quantity")},
+                                 ColumnOrder::Table),
+             QStringLiteral("Quantity"));
+    QCOMPARE(firstExistingColumn(QStringLiteral("items_x"), {QStringLiteral("qty"), QStringLiteral("quantity")}),
+             QStringLiteral("qty"));
+    QCOMPARE(firstExistingColumn(QStringLiteral("items_x"), {QStringLiteral("sold")}, ColumnOrder::Table),
+             QString());
     QCOMPARE(firstExistingColumn(QStringLiteral("no_such_table"), {QStringLiteral("id")}),
              QString());
     db.close();

@@ -1,0 +1,38 @@
+#ifndef PRODUCTSALES_H
+#define PRODUCTSALES_H
+
+#include <QString>
+#include <QVector>
+
+// Every saved sales line summed per product name and tax rate.
+struct ProductSalesGroup
+{
+    QString name;
+    bool gst = false;
+    double rate = 0;
+    double qty = 0;
+    double net = 0;   // taxable value
+    double tax = 0;
+    double gross = 0; // net + tax
+
+    QString label() const; // "GST (12%)" or "Non-GST"
+};
+
+struct ProductSalesSummary
+{
+    bool ok = false;
+    QVector<ProductSalesGroup> groups; // highest amount first
+    double gstTotal = 0;
+    double nonGstTotal = 0;
+};
+
+enum TaxScope { AllScopes = 0, GstScope = 1, NonGstScope = 2 };
+
+// Lines with a stored split give their stored taxable value and GST, grouped
+// by the line's rate; memo lines are Non-GST at their amount; only an older
+// line without a stored split takes the rate of one product of its name.
+ProductSalesSummary readProductSales();
+
+bool groupInScope(const ProductSalesGroup &group, int scope);
+
+#endif // PRODUCTSALES_H

@@ -1,0 +1,85 @@
+#include "stockstatement.h"
+
+#include "core/schema.h"
+
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+const QString kStockSql = QStringLiteral(
+    R"(SELECT id, product_name, brand, category, opening_stock, uom, purchase_price FROM product_master WHERE status = 'Active')");
+const QString kStockOrder = QStringLiteral(R"( ORDER BY product_name COLLATE NOCASE ASC)");
+
+QString filterClause(int filter)
+{
+    switch (filter) {
+    case InStock:
+        return QStringLiteral(" AND opening_stock > 0");
+    case OutOfStock:
+        return QStringLiteral(" AND opening_stock <= 0");
+    case LowStock:
+        return QStringLiteral(" AND opening_stock > 0 AND opening_stock < 10");
+    default:
+        return QString();
+    }
+}
+
+QString orDash(const QString &text)
+{
+    return text.trimmed().isEmpty() ? QStringLiteral("-") : text;
+}
+
+} // namespace
+
+QString stockFilterCaption(int filter)
+{
+    switch (filter) {
+    case InStock:
+        return QStringLiteral("Currently available products");
+    case OutOfStock:
+        return QStringLiteral("Products with zero stock");
+    case LowStock:
+        return QStringLiteral("Products requiring stock attention");
+    default:
+        return QStringLiteral("Complete active inventory overview");
+    }
+}
+
+StockStatement readStockStatement(int filter)
+{
+    StockStatement result;
+    QSqlDatabase db = appDatabase();
+    if (!db.isValid()) {
+        qWarning() << "Stock Status Report: Invalid database.";
+        return result;
+    }
+    if (!db.isOpen()) {
+        qWarning() << "Stock Status Report: Database open failed:" << db.lastError().text();
+        return result;
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(kStockSql + filterClause(filter) + kStockOrder)) {
+        qWarning() << "Stock Status Report Error:" << q.lastError().text();
+        result.state = StockStatement::Failed;
+        return result;
+    }
+    result.state = StockStatement::Loaded;
+    while (q.next()) {
+        StockStatusRow row;
+        row.id = q.value(0).toInt();
+        row.name = q.value(1).toString();
+        row.brand = orDash(q.value(2).toString());
+        row.category = orDash(q.value(3).toString());
+        row.stock = q.value(4).toDouble();
+        const QString unit = q.value(5).toString();
+        row.unit = unit.trimmed().isEmpty() ? QStringLiteral("Pcs") : unit;
+        row.buyRate = q.value(6).toDouble();
+        row.value = row.stock > 0 ? row.stock * row.buyRate : 0.0;
+        result.total += row.value;
+        result.rows.append(row);
+    }
+    return result;
+}

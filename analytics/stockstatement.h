@@ -1,0 +1,37 @@
+#ifndef STOCKSTATEMENT_H
+#define STOCKSTATEMENT_H
+
+#include <QString>
+#include <QVector>
+
+// The active GST products with their stock, unit, buy rate and valuation.
+// Low stock is the fixed band above 0 and below 10 for every business type.
+struct StockStatusRow
+{
+    int id = 0;
+    QString name;
+    QString brand;
+    QString category;
+    double stock = 0;
+    QString unit;      // "Pcs" for a blank unit
+    double buyRate = 0;
+    double value = 0;  // stock x buy rate when stock is above 0, else 0
+};
+
+struct StockStatement
+{
+    enum State { Unavailable, Failed, Loaded };
+    State state = Unavailable;
+    QVector<StockStatusRow> rows;
+    double total = 0;
+};
+
+enum StockFilter { AllProducts = 0, InStock = 1, OutOfStock = 2, LowStock = 3 };
+
+constexpr double kLowStockThreshold = 10.0;
+
+// Reads the statement under one of the four filters (index of the filter box).
+StockStatement readStockStatement(int filter);
+QString stockFilterCaption(int filter);
+
+#endif // STOCKSTATEMENT_H

@@ -10,9 +10,20 @@ inline const QString kPaymentCredit = QStringLiteral("Credit (Udhaar)");
 inline const QString kPaymentBankOnline = QStringLiteral("Bank / UPI / Online"); // sales
 inline const QString kPaymentBankUpi = QStringLiteral("Bank / UPI");             // purchases
 
+inline const QString kPaymentCheque = QStringLiteral("Cheque");
+inline const QString kPaymentCard = QStringLiteral("Card");
+
+// The transaction types of the receipts and payments logbook, stored as its
+// category; readers classify logbook rows by these exact texts.
+inline const QString kLogbookSupplierPayment = QStringLiteral("Payment to Supplier (Outward)");
+inline const QString kLogbookCustomerReceipt = QStringLiteral("Receipt from Customer (Inward)");
+inline const QString kLogbookOfficeExpense = QStringLiteral("Office Expense (Outward)");
+
 // The choices of the sale and purchase pages, in their order.
 QStringList salePaymentMethods();
 QStringList purchasePaymentMethods();
+// The modes of receipts, supplier payments and office payments.
+QStringList settlementPaymentModes();
 
 // The one credit test: a sale or purchase is on credit (it changes the party's
 // running balance) when its method contains "Credit", in any letter case.

@@ -1,0 +1,317 @@
+#include "paymentposting.h"
+
+#include "core/schema.h"
+#include "core/transaction.h"
+#include "books/documentprefixes.h"
+#include "books/money.h"
+#include "books/paymentmethods.h"
+
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+const char *const kSupplierList = "SELECT id, name, opening_bal FROM suppliers ORDER BY name ASC";
+const char *const kCustomerList = "SELECT id, name, opening_balance FROM customers ORDER BY name ASC";
+
+const char *const kSupplierBilled =
+    "SELECT COALESCE(SUM(total_amount),0) FROM purchase_ledgers WHERE supplier_id=:id";
+const char *const kSupplierPaid = "SELECT COALESCE(SUM(amount),0) FROM payment_records "
+                                  "WHERE party_id=:id AND party_type='Supplier'";
+const char *const kSupplierBalance = "SELECT COALESCE(opening_bal,0) FROM suppliers WHERE id=:id";
+const char *const kCustomerSales =
+    "SELECT COALESCE(SUM(total_amount),0) FROM sales_ledgers WHERE customer_id=:id";
+const char *const kCustomerReceived = "SELECT COALESCE(SUM(amount),0) FROM payment_records "
+                                      "WHERE customer_id=:id AND party_type='Customer'";
+const char *const kCustomerBalance = "SELECT COALESCE(opening_balance,0) FROM customers WHERE id=:id";
+
+const char *const kInsertLogbook = R"(INSERT INTO business_payments_out (category, party_or_head, amount, payment_mode, payment_date, remarks) VALUES (:cat,:party,:amt,:mode,:date,:remarks))";
+const char *const kInsertSupplierRecord = R"(INSERT INTO payment_records (date, party_id, party_type, amount, payment_mode, remarks) VALUES (:dt,:pid,'Supplier',:amt,:mode,:remarks))";
+const char *const kInsertCustomerRecord = R"(INSERT INTO payment_records (date, customer_id, receipt_no, party_type, amount, payment_mode, remarks) VALUES (:dt,:cid,:rno,'Customer',:amt,:mode,:remarks))";
+const char *const kCountReceipts =
+    "SELECT COUNT(id) FROM payment_records WHERE party_type='Customer'";
+// The lowered due is kept in whole paise, so paying the whole due leaves exactly 0.
+const char *const kLowerSupplier =
+    "UPDATE suppliers SET opening_bal=ROUND(opening_bal-:amt, 2) WHERE id=:id";
+const char *const kLowerCustomer =
+    "UPDATE customers SET opening_balance=ROUND(opening_balance-:amt, 2) WHERE id=:id";
+
+const QString kRed = QStringLiteral("color:#dc4b4b;font-size:20px;font-weight:700;");
+const QString kGreen = QStringLiteral("color:#168a72;font-size:20px;font-weight:700;");
+const QString kBlue = QStringLiteral("color:#1769e0;font-size:20px;font-weight:700;");
+
+QString twoDecimals(double amount)
+{
+    return QString::number(roundToPaise(amount), 'f', 2);
+}
+
+// A figure of the card; a query that fails or returns nothing gives ok false.
+double cardFigure(const char *sql, int id, bool *ok = nullptr)
+{
+    if (ok)
+        *ok = false;
+    QSqlQuery q(appDatabase());
+    if (!q.prepare(QString::fromLatin1(sql)))
+        return 0.0;
+    q.bindValue(QStringLiteral(":id"), id);
+    if (!q.exec() || !q.next())
+        return 0.0;
+    if (ok)
+        *ok = true;
+    return q.value(0).toDouble();
+}
+
+PaymentResult refuse(PaymentResult::Outcome outcome, const QString &title, const QString &text)
+{
+    PaymentResult r;
+    r.outcome = outcome;
+    r.title = title;
+    r.text = text;
+    return r;
+}
+
+PaymentResult failed(const QString &title, const QString &text)
+{
+    return refuse(PaymentResult::Failed, title, text);
+}
+
+} // namespace
+
+PaymentType paymentTypeAt(int position)
+{
+    switch (position) {
+    case 0:
+        return PaymentType::SupplierPayment;
+    case 1:
+        return PaymentType::CustomerReceipt;
+    default:
+        return PaymentType::OfficeExpense;
+    }
+}
+
+QString paymentCategory(PaymentType type)
+{
+    switch (type) {
+    case PaymentType::SupplierPayment:
+        return kLogbookSupplierPayment;
+    case PaymentType::CustomerReceipt:
+        return kLogbookCustomerReceipt;
+    case PaymentType::OfficeExpense:
+        break;
+    }
+    return kLogbookOfficeExpense;
+}
+
+QStringList paymentTypeTexts()
+{
+    return {kLogbookSupplierPayment, kLogbookCustomerReceipt, kLogbookOfficeExpense};
+}
+
+QStringList officeExpenseHeads()
+{
+    return {QStringLiteral("Office Rent"), QStringLiteral("Electricity Bill"),
+            QStringLiteral("Internet & Telecom"), QStringLiteral("Office Tea & Refreshment"),
+            QStringLiteral("Stationery & Logistics"), QStringLiteral("Miscellaneous Expenses")};
+}
+
+QList<PaymentParty> loadPaymentParties(PaymentType type)
+{
+    QList<PaymentParty> parties;
+    if (type == PaymentType::OfficeExpense) {
+        for (const QString &head : officeExpenseHeads()) {
+            PaymentParty p;
+            p.name = head;
+            p.text = QStringLiteral("📂 ") + head;
+            parties << p;
+        }
+        return parties;
+    }
+    const bool supplier = type == PaymentType::SupplierPayment;
+    if (!databaseAvailable())
+        return parties;
+    QSqlQuery q(appDatabase());
+    q.setForwardOnly(true);
+    if (!q.exec(QString::fromLatin1(supplier ? kSupplierList : kCustomerList))) {
+        qDebug() << "Payment party list error:" << q.lastError().text();
+        return parties;
+    }
+    const QString icon = supplier ? QStringLiteral("🏢 ") : QStringLiteral("👤 ");
+    const QString suffix = supplier ? QStringLiteral(" (Payable: ₹ %1)") : QStringLiteral(" (Due: ₹ %1)");
+    while (q.next()) {
+        PaymentParty p;
+        p.id = q.value(0).toInt();
+        p.name = q.value(1).toString().trimmed();
+        p.balance = q.value(2).toDouble();
+        p.text = icon + p.name;
+        if (toPaise(p.balance) > 0)
+            p.text += suffix.arg(twoDecimals(p.balance));
+        parties << p;
+    }
+    return parties;
+}
+
+PaymentBalanceCard partyBalanceCard(PaymentType type, int partyId)
+{
+    if (type == PaymentType::OfficeExpense)
+        return expenseAccountCard();
+    const bool supplier = type == PaymentType::SupplierPayment;
+    const double billed = cardFigure(supplier ? kSupplierBilled : kCustomerSales, partyId);
+    const double paid = cardFigure(supplier ? kSupplierPaid : kCustomerReceived, partyId);
+    bool known = false;
+    const double balance = cardFigure(supplier ? kSupplierBalance : kCustomerBalance, partyId, &known);
+    const qint64 paise = known ? toPaise(balance) : 0;
+
+    PaymentBalanceCard card;
+    if (paise > 0) {
+        card.title = supplier ? QStringLiteral("AMOUNT PAYABLE") : QStringLiteral("PARTY OUTSTANDING / DUE");
+        card.amountStyle = kRed;
+        card.amountText = formatRupees(balance);
+    } else if (paise < 0) {
+        card.title = supplier ? QStringLiteral("ADVANCE GIVEN") : QStringLiteral("ADVANCE / EXCESS PAID");
+        card.amountStyle = kGreen;
+        card.amountText = formatRupees(-balance);
+    } else {
+        card.title = QStringLiteral("ACCOUNT STATUS");
+        card.amountStyle = kBlue;
+        card.amountText = QStringLiteral("₹ 0.00 • Settled");
+    }
+    card.history = (supplier ? QStringLiteral("Billed: ₹ %1  |  Paid: ₹ %2")
+                             : QStringLiteral("Total Sales: ₹ %1  |  Received: ₹ %2"))
+                       .arg(twoDecimals(billed), twoDecimals(paid));
+    return card;
+}
+
+PaymentBalanceCard expenseAccountCard()
+{
+    PaymentBalanceCard card;
+    card.title = QStringLiteral("EXPENSE ACCOUNT");
+    card.amountStyle = kBlue;
+    card.amountText = QStringLiteral("Office Expense");
+    card.history = QStringLiteral("Outward transaction • No party balance adjustment");
+    return card;
+}
+
+PaymentResult postPayment(const PaymentInput &input)
+{
+    if (!input.hasParty)
+        return refuse(PaymentResult::NoParty, QStringLiteral("Input Required"),
+                      QStringLiteral("Transaction process karne ke liye valid Account/Party select karein!"));
+    double amount = 0.0;
+    if (!readAmount(input.amountText, &amount))
+        return refuse(PaymentResult::InvalidAmount, QStringLiteral("Invalid Amount"),
+                      QStringLiteral("Valid amount fill karein!"));
+    const QString remarks = input.remarks.trimmed();
+    const QString date = input.date.toString(QStringLiteral("yyyy-MM-dd"));
+    const bool supplier = input.type == PaymentType::SupplierPayment;
+    const bool customer = input.type == PaymentType::CustomerReceipt;
+
+    QSqlDatabase db = appDatabase();
+    if (!db.isValid() || !db.isOpen())
+        return failed(QStringLiteral("Database Error"), QStringLiteral("Database connection is not open."));
+
+    // The due, compared in paise: a stored 0.7999999999999999 is the 0.80 shown.
+    if (supplier || customer) {
+        bool known = false;
+        const double balance =
+            cardFigure(supplier ? kSupplierBalance : kCustomerBalance, input.partyId, &known);
+        const qint64 duePaise = known ? toPaise(balance) : 0;
+        if (duePaise <= 0)
+            return refuse(PaymentResult::NoPendingDues, QStringLiteral("No Pending Dues"),
+                          supplier ? QStringLiteral("Is Supplier ka koi bill pending nahi hai (Already settled)!")
+                                   : QStringLiteral("Is Customer ka koi bill pending nahi hai (Already settled)!"));
+        if (toPaise(amount) > duePaise) {
+            const QString due = twoDecimals(balance);
+            return supplier
+                       ? refuse(PaymentResult::ExcessAmount, QStringLiteral("Excess Payment"),
+                                QStringLiteral("Outstanding amount (₹ %1) se zyada payment nahi kar sakte!").arg(due))
+                       : refuse(PaymentResult::ExcessAmount, QStringLiteral("Excess Receipt"),
+                                QStringLiteral("Pending due (₹ %1) se zyada receive nahi kar sakte!").arg(due));
+        }
+    }
+
+    DbTransaction transaction(db, QStringLiteral("Payment posting"));
+    if (!transaction.begun())
+        return failed(QStringLiteral("Transaction Error"),
+                      QStringLiteral("Database transaction start nahi ho paya."));
+
+    QSqlQuery log(db);
+    log.prepare(QString::fromLatin1(kInsertLogbook));
+    log.bindValue(QStringLiteral(":cat"), paymentCategory(input.type));
+    log.bindValue(QStringLiteral(":party"), input.partyOrHead);
+    log.bindValue(QStringLiteral(":amt"), amount);
+    log.bindValue(QStringLiteral(":mode"), input.mode);
+    log.bindValue(QStringLiteral(":date"), date);
+    log.bindValue(QStringLiteral(":remarks"),
+                  remarks.isEmpty() ? QStringLiteral("Financial Transaction") : remarks);
+    if (!log.exec())
+        return failed(QStringLiteral("Database Write Error"),
+                      QStringLiteral("Transaction log create nahi hua.\n\n") + log.lastError().text());
+
+    PaymentResult result;
+    if (customer) {
+        // Never number a receipt from a count that could not be read.
+        QSqlQuery count(db);
+        if (!count.exec(QString::fromLatin1(kCountReceipts)) || !count.next())
+            return failed(QStringLiteral("Database Error"),
+                          QStringLiteral("Receipt number generate nahi ho paya.\n\n")
+                              + count.lastError().text());
+        result.receiptNo = kReceiptPrefix
+                           + QString::number(count.value(0).toLongLong() + 1)
+                                 .rightJustified(4, QLatin1Char('0'));
+
+        QSqlQuery record(db);
+        record.prepare(QString::fromLatin1(kInsertCustomerRecord));
+        record.bindValue(QStringLiteral(":dt"), date);
+        record.bindValue(QStringLiteral(":cid"), input.partyId);
+        record.bindValue(QStringLiteral(":rno"), result.receiptNo);
+        record.bindValue(QStringLiteral(":amt"), amount);
+        record.bindValue(QStringLiteral(":mode"), input.mode);
+        record.bindValue(QStringLiteral(":remarks"),
+                         remarks.isEmpty() ? QStringLiteral("Received from Customer") : remarks);
+        if (!record.exec())
+            return failed(QStringLiteral("Ledger Sync Error"),
+                          QStringLiteral("Customer Ledger integration fail hui.\n\n")
+                              + record.lastError().text());
+
+        QSqlQuery lower(db);
+        lower.prepare(QString::fromLatin1(kLowerCustomer));
+        lower.bindValue(QStringLiteral(":amt"), amount);
+        lower.bindValue(QStringLiteral(":id"), input.partyId);
+        if (!lower.exec())
+            return failed(QStringLiteral("Balance Sync Error"),
+                          QStringLiteral("Customer balance update nahi hua.\n\n") + lower.lastError().text());
+    } else if (supplier) {
+        QSqlQuery record(db);
+        record.prepare(QString::fromLatin1(kInsertSupplierRecord));
+        record.bindValue(QStringLiteral(":dt"), date);
+        record.bindValue(QStringLiteral(":pid"), input.partyId);
+        record.bindValue(QStringLiteral(":amt"), amount);
+        record.bindValue(QStringLiteral(":mode"), input.mode);
+        record.bindValue(QStringLiteral(":remarks"),
+                         remarks.isEmpty() ? QStringLiteral("Paid to Supplier") : remarks);
+        if (!record.exec())
+            return failed(QStringLiteral("Ledger Sync Error"),
+                          QStringLiteral("Supplier Ledger integration fail hui.\n\n")
+                              + record.lastError().text());
+
+        QSqlQuery lower(db);
+        lower.prepare(QString::fromLatin1(kLowerSupplier));
+        lower.bindValue(QStringLiteral(":amt"), amount);
+        lower.bindValue(QStringLiteral(":id"), input.partyId);
+        if (!lower.exec())
+            return failed(QStringLiteral("Balance Sync Error"),
+                          QStringLiteral("Supplier balance update nahi hua.\n\n") + lower.lastError().text());
+    }
+
+    QString commitError;
+    if (!transaction.commit(&commitError))
+        return failed(QStringLiteral("Commit Error"),
+                      QStringLiteral("Transaction commit nahi ho paya.\n\n") + commitError);
+
+    result.outcome = PaymentResult::Posted;
+    result.amount = amount;
+    result.title = QStringLiteral("Orvi-Q Accounts Desk");
+    result.text = QStringLiteral("Transaction of ₹ %1 processed successfully!").arg(twoDecimals(amount));
+    return result;
+}

@@ -1,0 +1,38 @@
+#include "paymenttables.h"
+
+#include "core/schema.h"
+
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+const char *const kCreateLogbook = R"(CREATE TABLE IF NOT EXISTS business_payments_out (id INTEGER PRIMARY KEY AUTOINCREMENT, category TEXT, party_or_head TEXT, amount REAL, payment_mode TEXT, payment_date TEXT, remarks TEXT))";
+
+// Receipts are summed per customer on every balance card.
+const char *const kCustomerIndex =
+    R"(CREATE INDEX IF NOT EXISTS idx_payment_records_customer_id ON payment_records(customer_id))";
+
+} // namespace
+
+void ensurePaymentTables()
+{
+    QSqlDatabase db = appDatabase();
+    if (!db.isValid() || !db.isOpen()) {
+        qDebug() << "business_payments_out create error:" << "database is not open";
+        return;
+    }
+    QSqlQuery q(db);
+    if (!q.exec(QString::fromLatin1(kCreateLogbook)))
+        qDebug() << "business_payments_out create error:" << q.lastError().text();
+
+    if (!tableExists(db, kPaymentRecordsTable))
+        return;
+    const QString context = QStringLiteral("Payment tables:");
+    ensureColumn(kPaymentRecordsTable, QStringLiteral("customer_id"), QStringLiteral("INTEGER"), context);
+    ensureColumn(kPaymentRecordsTable, QStringLiteral("receipt_no"), QStringLiteral("TEXT"), context);
+    if (columnExists(kPaymentRecordsTable, QStringLiteral("customer_id"))
+        && !q.exec(QString::fromLatin1(kCustomerIndex)))
+        qDebug() << "payment_records index error:" << q.lastError().text();
+}

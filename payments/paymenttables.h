@@ -1,0 +1,20 @@
+#ifndef PAYMENTTABLES_H
+#define PAYMENTTABLES_H
+
+#include <QString>
+
+// The tables of receipts and payments: business_payments_out, the logbook of
+// every transaction saved on the receipts and payments page, and the columns
+// customer_id and receipt_no that the page adds to payment_records. The other
+// payment pages read these tables and probe them before reading.
+
+inline const QString kPaymentLogbookTable = QStringLiteral("business_payments_out");
+inline const QString kPaymentRecordsTable = QStringLiteral("payment_records");
+
+// Creates the logbook, adds the two payment_records columns an older file
+// lacks and indexes payment_records(customer_id) once that column exists.
+// Failures go to the debug log only: the page goes on, and a posting that
+// then fails is rolled back whole.
+void ensurePaymentTables();
+
+#endif // PAYMENTTABLES_H

@@ -1,0 +1,339 @@
+#include "paymentfixture.h"
+#include "core/clock.h"
+#include "payments/paymenttables.h"
+
+#include <QFile>
+#include <QtTest>
+
+class PaymentRecordTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void balanceCard_data();
+    void balanceCard();
+    void listsAndExpenseHeads();
+    void typeChangeKeepsTheForm();
+    void logbookOrderColoursAndCards();
+    void emptyLogbook();
+    void failingLogbookQuery();
+    void csvBytes();
+    void csvFileNames_data();
+    void csvFileNames();
+    void csvRefusalsAndFailures();
+
+private:
+    void addLog(const QString &category, const QString &party, double amount, const QString &mode,
+                const QString &date);
+    void fillThreeTransactions();
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<ScriptedPrompts> m_prompts;
+};
+
+void PaymentRecordTest::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+    m_prompts = std::make_unique<ScriptedPrompts>();
+    Clock::setNow(QDateTime(QDate(2025, 7, 9), QTime(11, 0)));
+}
+
+void PaymentRecordTest::cleanup()
+{
+    Clock::reset();
+    m_prompts.reset();
+    m_db.reset();
+}
+
+void PaymentRecordTest::addLog(const QString &category, const QString &party, double amount,
+                               const QString &mode, const QString &date)
+{
+    ensurePaymentTables();
+    QVERIFY(m_db->exec("INSERT INTO business_payments_out (category, party_or_head, amount, payment_mode, "
+                       "payment_date, remarks) VALUES (?, ?, ?, ?, ?, 'Financial Transaction')",
+                       {category, party, amount, mode, date}));
+}
+
+void PaymentRecordTest::fillThreeTransactions()
+{
+    addLog("Payment to Supplier (Outward)", "Mehta \"Bombay\" Traders", 250.0, "Cheque", "2025-07-01");
+    addLog("Receipt from Customer (Inward)", "Asha", 120.5, "Bank / UPI", "2025-07-03");
+    addLog("Office Expense (Outward)", "Office Rent", 80.0, "Cash", "2025-07-02");
+}
+
+void PaymentRecordTest::balanceCard_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<double>("balance");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("colour");
+    QTest::addColumn<QString>("history");
+
+    QTest::newRow("supplier in advance") << 0 << -75.5 << "🏢 Mehta" << "ADVANCE GIVEN" << "₹ 75.50" << "#168a72"
+                                         << "Billed: ₹ 300.00  |  Paid: ₹ 120.00";
+    QTest::newRow("supplier owed") << 0 << 1200.0 << "🏢 Mehta (Payable: ₹ 1200.00)" << "AMOUNT PAYABLE"
+                                   << "₹ 1200.00" << "#dc4b4b" << "Billed: ₹ 300.00  |  Paid: ₹ 120.00";
+    QTest::newRow("customer settled") << 1 << 0.0 << "👤 Asha" << "ACCOUNT STATUS" << "₹ 0.00 • Settled"
+                                      << "#1769e0" << "Total Sales: ₹ 450.25  |  Received: ₹ 60.00";
+    QTest::newRow("customer owes") << 1 << 2150.25 << "👤 Asha (Due: ₹ 2150.25)" << "PARTY OUTSTANDING / DUE"
+                                   << "₹ 2150.25" << "#dc4b4b" << "Total Sales: ₹ 450.25  |  Received: ₹ 60.00";
+    QTest::newRow("customer paid ahead") << 1 << -10.0 << "👤 Asha" << "ADVANCE / EXCESS PAID" << "₹ 10.00"
+                                         << "#168a72" << "Total Sales: ₹ 450.25  |  Received: ₹ 60.00";
+}
+
+void PaymentRecordTest::balanceCard()
+{
+    QFETCH(int, type);
+    QFETCH(double, balance);
+    QFETCH(QString, entry);
+    QFETCH(QString, title);
+    QFETCH(QString, amount);
+    QFETCH(QString, colour);
+    QFETCH(QString, history);
+
+    ensurePaymentTables();
+    const int supplier = addPaymentSupplier(*m_db, "  Mehta ", type == 0 ? balance : 0.0);
+    const int customer = addPaymentCustomer(*m_db, "Asha ", type == 1 ? balance : 0.0);
+    // What was billed and paid, and rows of another party that must not count.
+    const int other = addPaymentCustomer(*m_db, "Zeta", 5.0);
+    for (const QVariantList &bill : {QVariantList{supplier, 100.0}, QVariantList{supplier, 200.0},
+                                     QVariantList{supplier + 1, 999.0}})
+        QVERIFY(m_db->exec("INSERT INTO purchase_ledgers (invoice_no, supplier_id, total_amount, date) "
+                           "VALUES ('M001', ?, ?, '2025-06-01')", bill));
+    QVERIFY(m_db->exec("INSERT INTO payment_records (party_id, party_type, amount) VALUES (?, 'Supplier', 120)",
+                       {supplier}));
+    QVERIFY(m_db->exec("INSERT INTO payment_records (party_id, party_type, amount) VALUES (?, 'Customer', 77)",
+                       {supplier}));
+    for (const QVariantList &sale : {QVariantList{customer, 400.25}, QVariantList{customer, 50.0},
+                                     QVariantList{other, 999.0}})
+        QVERIFY(m_db->exec("INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                           "VALUES ('INV-2025-0001', ?, ?, '2025-06-01', 'Cash')", sale));
+    QVERIFY(m_db->exec("INSERT INTO payment_records (customer_id, party_type, amount) VALUES (?, 'Customer', 60)",
+                       {customer}));
+
+    PaymentPage p;
+    p.show();
+    QVERIFY(p.pick(type, type == 0 ? "Mehta" : "Asha"));
+    QCOMPARE(p.w<QComboBox>("cmbPartyOrExpense")->currentText(), entry);
+    QCOMPARE(p.card("lblTitleOut"), title);
+    QCOMPARE(p.card("lblOutstandingBal"), amount);
+    QVERIFY2(p.w<QLabel>("lblOutstandingBal")->styleSheet().startsWith("color:" + colour + ";"),
+             qPrintable(p.w<QLabel>("lblOutstandingBal")->styleSheet()));
+    QCOMPARE(p.card("lblTotalPaidHistory"), history);
+}
+
+void PaymentRecordTest::listsAndExpenseHeads()
+{
+    PaymentPage p;
+    p.show();
+    QComboBox *parties = p.w<QComboBox>("cmbPartyOrExpense");
+    QCOMPARE(parties->count(), 0);
+    QCOMPARE(p.card("lblTitleOut"), QString("SUPPLIER OUTSTANDING"));
+    QCOMPARE(p.card("lblOutstandingBal"), QString("No account found"));
+    QCOMPARE(p.card("lblTotalPaidHistory"), QString("Create a supplier/customer before recording this transaction."));
+
+    p.w<QComboBox>("cmbPaymentType")->setCurrentIndex(2);
+    QStringList heads;
+    for (int i = 0; i < parties->count(); ++i)
+        heads << parties->itemText(i);
+    QCOMPARE(heads, QStringList({"📂 Office Rent", "📂 Electricity Bill", "📂 Internet & Telecom",
+                                 "📂 Office Tea & Refreshment", "📂 Stationery & Logistics",
+                                 "📂 Miscellaneous Expenses"}));
+    parties->setCurrentIndex(3);
+    QCOMPARE(p.card("lblTitleOut"), QString("EXPENSE ACCOUNT"));
+    QCOMPARE(p.card("lblOutstandingBal"), QString("Office Expense"));
+    QCOMPARE(p.card("lblTotalPaidHistory"), QString("Outward transaction • No party balance adjustment"));
+
+    // Customers, listed by their stored names, trimmed.
+    addPaymentCustomer(*m_db, "Beta", 0.0);
+    addPaymentCustomer(*m_db, "Alpha ", 12.5);
+    p.w<QComboBox>("cmbPaymentType")->setCurrentIndex(1);
+    QCOMPARE(parties->count(), 2);
+    QCOMPARE(parties->itemText(0), QString("👤 Alpha (Due: ₹ 12.50)"));
+    QCOMPARE(parties->itemText(1), QString("👤 Beta"));
+    QCOMPARE(p.card("lblTitleOut"), QString("PARTY OUTSTANDING / DUE"));
+}
+
+void PaymentRecordTest::typeChangeKeepsTheForm()
+{
+    addPaymentSupplier(*m_db, "Mehta", 500.0);
+    PaymentPage p;
+    p.show();
+    p.enter("321.50", "Card", "advance for July");
+    p.w<QDateEdit>("datePayment")->setDate(QDate(2025, 5, 20));
+    for (int type : {1, 2, 0}) {
+        p.w<QComboBox>("cmbPaymentType")->setCurrentIndex(type);
+        QCOMPARE(p.w<QLineEdit>("txtAmount")->text(), QString("321.50"));
+        QCOMPARE(p.w<QLineEdit>("txtRemarks")->text(), QString("advance for July"));
+        QCOMPARE(p.w<QComboBox>("cmbPaymentMode")->currentText(), QString("Card"));
+        QCOMPARE(p.w<QDateEdit>("datePayment")->date(), QDate(2025, 5, 20));
+    }
+    // A show keeps them too.
+    p.page->hide();
+    p.show();
+    QCOMPARE(p.w<QLineEdit>("txtAmount")->text(), QString("321.50"));
+    QCOMPARE(p.w<QComboBox>("cmbPaymentType")->currentIndex(), 0);
+}
+
+void PaymentRecordTest::logbookOrderColoursAndCards()
+{
+    fillThreeTransactions();
+    addLog("Receipt from Customer (Inward)", "Late", 10.0, "Cash", "2025-07-03"); // same date, higher id
+    PaymentPage p;
+    p.show();
+    const QAbstractItemModel *table = p.logbook();
+    QCOMPARE(table->rowCount(), 4);
+    QStringList ids;
+    for (int r = 0; r < table->rowCount(); ++r)
+        ids << p.cell(r, 0);
+    QCOMPARE(ids, QStringList({"4", "2", "3", "1"}));
+    QCOMPARE(p.cell(1, 3), QString("120.50"));
+    const auto colour = [&](int row) { return table->index(row, 3).data(Qt::ForegroundRole).value<QColor>(); };
+    QCOMPARE(colour(1), QColor("#168a72"));
+    QCOMPARE(colour(2), QColor("#d94b4b"));
+    QCOMPARE(colour(3), QColor("#d94b4b"));
+    QCOMPARE(table->index(1, 3).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    QCOMPARE(p.cell(3, 2), QString("Mehta \"Bombay\" Traders"));
+    QCOMPARE(p.cell(3, 5), QString("2025-07-01"));
+
+    QCOMPARE(p.card("lblTotalOutward"), QString("₹ 330.00"));
+    QCOMPARE(p.card("lblSupplierPaid"), QString("₹ 250.00"));
+    QCOMPARE(p.card("lblCustomerReceived"), QString("₹ 130.50"));
+    QCOMPARE(p.card("lblTransactionCount"), QString("4"));
+    QCOMPARE(p.card("lblTableHint"), QString("4 transaction(s) • Latest entries shown first"));
+    QCOMPARE(p.card("lblStatus"), QString("Transaction logbook loaded"));
+
+    // Refresh picks up what was written since.
+    addLog("Payment to Supplier (Outward)", "Mehta", 50.0, "Cash", "2025-07-09");
+    p.w<QPushButton>("btnRefresh")->click();
+    QCOMPARE(table->rowCount(), 5);
+    QCOMPARE(p.cell(0, 0), QString("5"));
+    QCOMPARE(p.card("lblSupplierPaid"), QString("₹ 300.00"));
+    QCOMPARE(m_prompts->seen.size(), 0);
+}
+
+void PaymentRecordTest::emptyLogbook()
+{
+    PaymentPage p;
+    p.show();
+    QCOMPARE(p.logbook()->rowCount(), 0);
+    QCOMPARE(p.card("lblTableHint"), QString("0 transaction(s) • Latest entries shown first"));
+    QCOMPARE(p.card("lblStatus"), QString("No payment/receipt transactions found"));
+    QCOMPARE(QStringList({p.card("lblTotalOutward"), p.card("lblSupplierPaid"), p.card("lblCustomerReceived"),
+                          p.card("lblTransactionCount")}),
+             QStringList({"₹ 0.00", "₹ 0.00", "₹ 0.00", "0"}));
+}
+
+void PaymentRecordTest::failingLogbookQuery()
+{
+    // A logbook table of an unexpected shape: the list cannot be read.
+    QVERIFY(m_db->exec("CREATE TABLE business_payments_out (id INTEGER PRIMARY KEY, category TEXT)"));
+    PaymentPage p;
+    p.show();
+    QCOMPARE(m_prompts->count(Prompts::Kind::Critical), 1);
+    QCOMPARE(m_prompts->last().title, QString("Database Error"));
+    QVERIFY(m_prompts->last().text.startsWith("Unable to load transaction logbook.\n\n"));
+    QVERIFY(m_prompts->last().text.size() > QString("Unable to load transaction logbook.\n\n").size());
+    QCOMPARE(p.logbook()->rowCount(), 0);
+    QCOMPARE(p.card("lblStatus"), QString("Ready"));
+}
+
+void PaymentRecordTest::csvBytes()
+{
+    fillThreeTransactions();
+    PaymentPage p;
+    p.show();
+    const QString path = m_db->dir() + "/logbook.csv";
+    m_prompts->paths << path;
+    p.w<QPushButton>("btnExport")->click();
+
+    QCOMPARE(m_prompts->seen.size(), 2);
+    QCOMPARE(m_prompts->seen.at(0).kind, Prompts::Kind::SaveFile);
+    QCOMPARE(m_prompts->seen.at(0).title, QString("Export Payment & Receipt Logbook"));
+    QCOMPARE(m_prompts->seen.at(0).directory, QString("Payment_Logbook_20250709.csv"));
+    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Information);
+    QCOMPARE(m_prompts->last().title, QString("Export Complete"));
+    QCOMPARE(m_prompts->last().text, QString("Payment & Receipt Logbook exported successfully."));
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray expected = QString(
+        "PAYMENT & RECEIPT LOGBOOK\n"
+        "Total Outward,\"₹ 330.00\"\n"
+        "Supplier Paid,\"₹ 250.00\"\n"
+        "Customer Received,\"₹ 120.50\"\n"
+        "Transactions,\"3\"\n"
+        "\n"
+        "\"Txn ID\",\"Category\",\"Account / Party Name\",\"Amount (₹)\",\"Mode\",\"Date\"\n"
+        "\"2\",\"Receipt from Customer (Inward)\",\"Asha\",\"120.50\",\"Bank / UPI\",\"2025-07-03\"\n"
+        "\"3\",\"Office Expense (Outward)\",\"Office Rent\",\"80.00\",\"Cash\",\"2025-07-02\"\n"
+        "\"1\",\"Payment to Supplier (Outward)\",\"Mehta \"\"Bombay\"\" Traders\",\"250.00\",\"Cheque\",\"2025-07-01\"\n")
+        .toUtf8();
+    QCOMPARE(file.readAll(), expected);
+}
+
+void PaymentRecordTest::csvFileNames_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no extension") << "logbook" << "logbook.csv";
+    QTest::newRow("capital extension kept") << "logbook.CSV" << "logbook.CSV";
+    QTest::newRow("other extension gets .csv") << "logbook.txt" << "logbook.txt.csv";
+}
+
+void PaymentRecordTest::csvFileNames()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    addLog("Office Expense (Outward)", "Office Rent", 80.0, "Cash", "2025-07-02");
+    PaymentPage p;
+    p.show();
+    m_prompts->paths << m_db->dir() + "/" + chosen;
+    p.w<QPushButton>("btnExport")->click();
+    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Information);
+    QVERIFY(QFile::exists(m_db->dir() + "/" + written));
+    if (chosen != written)
+        QVERIFY(!QFile::exists(m_db->dir() + "/" + chosen));
+}
+
+void PaymentRecordTest::csvRefusalsAndFailures()
+{
+    PaymentPage p;
+    p.show();
+    m_prompts->paths << m_db->dir() + "/never.csv";
+    p.w<QPushButton>("btnExport")->click();
+    QCOMPARE(m_prompts->seen.size(), 1);
+    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Warning);
+    QCOMPARE(m_prompts->last().title, QString("Empty Logbook"));
+    QCOMPARE(m_prompts->last().text, QString("There is no transaction data to export."));
+    QVERIFY(!QFile::exists(m_db->dir() + "/never.csv"));
+
+    addLog("Office Expense (Outward)", "Office Rent", 80.0, "Cash", "2025-07-02");
+    p.w<QPushButton>("btnRefresh")->click();
+    m_prompts->clear();
+    m_prompts->paths.clear();
+    p.w<QPushButton>("btnExport")->click(); // cancelled: nothing more
+    QCOMPARE(m_prompts->seen.size(), 1);
+    QCOMPARE(m_prompts->last().kind, Prompts::Kind::SaveFile);
+
+    // A folder that does not exist: the failure, never success.
+    m_prompts->clear();
+    const QString unwritable = m_db->dir() + "/missing/folder/logbook.csv";
+    m_prompts->paths << unwritable;
+    p.w<QPushButton>("btnExport")->click();
+    QCOMPARE(m_prompts->seen.size(), 2);
+    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Critical);
+    QCOMPARE(m_prompts->last().title, QString("Export Error"));
+    QVERIFY(m_prompts->last().text.startsWith("CSV file create nahi ho payi.\n\n"));
+    QVERIFY(m_prompts->last().text.size() > QString("CSV file create nahi ho payi.\n\n").size());
+    QCOMPARE(m_prompts->count(Prompts::Kind::Information), 0);
+    QVERIFY(!QFile::exists(unwritable));
+}
+
+QTEST_MAIN(PaymentRecordTest)
+#include "tst_paymentrecord.moc"

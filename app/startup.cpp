@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "app/mainwindow.h"
+#include "books/coretables.h"
 #include "core/prompts.h"
 #include "core/schema.h"
 #include "purchases/purchaseposting.h"
@@ -26,70 +27,11 @@ void initOrviqResources()
 
 namespace {
 
-struct CoreTable
-{
-    const char *name;
-    const char *sql;
-    const char *errorContext;
-};
-
-const CoreTable kCoreTables[] = {
-    {"suppliers",
-     R"(CREATE TABLE IF NOT EXISTS suppliers (
-        id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, phone TEXT, gstin TEXT,
-        email TEXT, opening_bal REAL, address TEXT))",
-     "Suppliers table error:"},
-    {"customers",
-     R"(CREATE TABLE IF NOT EXISTS customers (
-        id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, customer_type TEXT, phone TEXT,
-        gstin TEXT, state TEXT, address TEXT, opening_balance REAL))",
-     "Customers table error:"},
-    {"purchase_ledgers",
-     R"(CREATE TABLE IF NOT EXISTS purchase_ledgers (
-        id INTEGER PRIMARY KEY AUTOINCREMENT, invoice_no TEXT, supplier_id INTEGER,
-        total_amount REAL, date TEXT, payment_method TEXT))",
-     "Purchase Ledgers error:"},
-    {"inventory_stocks",
-     R"(CREATE TABLE IF NOT EXISTS inventory_stocks (
-        id INTEGER PRIMARY KEY AUTOINCREMENT, product_name TEXT UNIQUE, brand_name TEXT,
-        category TEXT, sku TEXT, hsn TEXT, tax_rate TEXT, purchase_price REAL,
-        selling_price REAL, current_stock INTEGER))",
-     "Inventory Stocks error:"},
-    {"company_settings",
-     R"(CREATE TABLE IF NOT EXISTS company_settings (
-        id INTEGER PRIMARY KEY, company_name TEXT, gstin TEXT, address TEXT,
-        logo_path TEXT, signature_path TEXT))",
-     "Company Settings error:"},
-    {"sales_ledgers",
-     R"(CREATE TABLE IF NOT EXISTS sales_ledgers (
-        id INTEGER PRIMARY KEY AUTOINCREMENT, invoice_no TEXT, customer_id INTEGER,
-        total_amount REAL, date TEXT, payment_method TEXT))",
-     "Sales Ledgers error:"},
-    {"payment_records",
-     R"(CREATE TABLE IF NOT EXISTS payment_records (
-        id INTEGER PRIMARY KEY AUTOINCREMENT, date TEXT, party_id INTEGER, party_type TEXT,
-        amount REAL, payment_mode TEXT, remarks TEXT))",
-     "Payment Records error:"},
-    {"invoice_items_history",
-     R"(CREATE TABLE IF NOT EXISTS invoice_items_history (
-        id INTEGER PRIMARY KEY AUTOINCREMENT, invoice_no TEXT, product_name TEXT,
-        category TEXT, hsn TEXT, qty INTEGER, rate REAL, total_amount REAL))",
-     "Invoice Items History error:"},
-};
-
 const char *const kSchemaProbeSql = R"(
 SELECT COUNT(*) FROM sqlite_master
 )";
 
 } // namespace
-
-QStringList coreTableNames()
-{
-    QStringList names;
-    for (const CoreTable &t : kCoreTables)
-        names << QString::fromLatin1(t.name);
-    return names;
-}
 
 QString databaseFilePath()
 {
@@ -132,11 +74,7 @@ bool openDefaultDatabase(const QString &path, QString *failureText)
 
 void createCoreTables(QSqlDatabase db)
 {
-    QSqlQuery q(db);
-    for (const CoreTable &t : kCoreTables) {
-        if (!q.exec(QString::fromLatin1(t.sql)))
-            qDebug() << t.errorContext << q.lastError().text();
-    }
+    createAllCoreTables(db);
 }
 
 void createCoreIndexes(QSqlDatabase db)

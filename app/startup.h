@@ -1,6 +1,8 @@
 #ifndef STARTUP_H
 #define STARTUP_H
 
+#include "books/coretables.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -22,8 +24,8 @@ QString databaseLockPath(const QString &databasePath);
 bool openDefaultDatabase(const QString &path, QString *failureText);
 QString databaseOpenFailureText(const QString &path, const QString &driverError);
 
-// The eight shared tables, then the indexes that later joins and filters use.
-QStringList coreTableNames();
+// The eight shared tables (their names: coreTableNames() of books/coretables),
+// then the indexes that later joins and filters use.
 void createCoreTables(QSqlDatabase db);
 void createCoreIndexes(QSqlDatabase db);
 

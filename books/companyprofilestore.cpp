@@ -161,9 +161,21 @@ QString currentBusinessType(const QString &failureContext)
                                                     : failureContext);
 }
 
-QString currentCompanyName()
+QString currentCompanyName(const QString &failureContext)
 {
-    return readProfileText(kSelectCompanyName, QString());
+    return readProfileText(kSelectCompanyName, failureContext);
+}
+
+bool readFirstCompanyProfileRow(QSqlRecord *row)
+{
+    if (!databaseAvailable() || !tableExists(appDatabase(), QStringLiteral("company_profile")))
+        return false;
+    QSqlQuery q(appDatabase());
+    if (!q.exec(QStringLiteral("SELECT * FROM company_profile ORDER BY id ASC LIMIT 1")) || !q.next())
+        return false;
+    if (row)
+        *row = q.record();
+    return true;
 }
 
 QString nonGstProfileReadContext()

@@ -1,6 +1,7 @@
 #ifndef COMPANYPROFILESTORE_H
 #define COMPANYPROFILESTORE_H
 
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 
@@ -40,7 +41,13 @@ ProfileLoad loadCompanyProfile(CompanyProfileRecord *record);
 // default the GST product page's text (which alone also logs a closed
 // connection).
 QString currentBusinessType(const QString &failureContext = QString());
-QString currentCompanyName();
+// The company name is read silently unless a page gives its own context.
+QString currentCompanyName(const QString &failureContext = QString());
+
+// The first company_profile row with whatever columns the file has (older
+// files name some of them differently); false, silently, when there is none
+// or it cannot be read.
+bool readFirstCompanyProfileRow(QSqlRecord *row);
 
 // The non-GST product page's context for a failed read of the business type.
 QString nonGstProfileReadContext();

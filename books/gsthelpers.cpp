@@ -1,8 +1,11 @@
 #include "gsthelpers.h"
 
-#include "core/schema.h"
+#include "books/companyprofilestore.h"
 
-#include <QSqlQuery>
+#include <QRegularExpression>
+#include <QSqlRecord>
+
+#include <algorithm>
 #include <cmath>
 
 QString formatAmount(double amount)
@@ -22,17 +25,10 @@ QString normalizeGstin(const QString &gstin)
 
 QString businessGstin()
 {
-    const QSqlDatabase db = appDatabase();
-    if (!db.isValid() || !db.isOpen())
+    QSqlRecord row;
+    if (!readFirstCompanyProfileRow(&row) || row.indexOf(QStringLiteral("gstin")) < 0)
         return QString();
-    if (!tableExists(db, QStringLiteral("company_profile"))
-        || !columnExists(QStringLiteral("company_profile"), QStringLiteral("gstin")))
-        return QString();
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT COALESCE(gstin,'') FROM company_profile ORDER BY id ASC LIMIT 1"))
-        || !q.next())
-        return QString();
-    return normalizeGstin(q.value(0).toString());
+    return normalizeGstin(row.value(QStringLiteral("gstin")).toString());
 }
 
 bool isInterStateSupply(const QString &partyGstin, const QString &ownGstin)
@@ -47,4 +43,37 @@ bool isInterStateSupply(const QString &partyGstin, const QString &ownGstin)
 bool isInterStateSupply(const QString &partyGstin)
 {
     return isInterStateSupply(partyGstin, businessGstin());
+}
+
+bool isInclusiveTax(const QString &taxType)
+{
+    return taxType.trimmed().compare(QLatin1String("Inclusive"), Qt::CaseInsensitive) == 0;
+}
+
+LineTax lineTax(double amount, double ratePercent, const QString &taxType)
+{
+    LineTax t;
+    if (isInclusiveTax(taxType) && ratePercent > 0) {
+        t.taxable = amount / (1.0 + ratePercent / 100.0);
+        t.gst = amount - t.taxable;
+        t.total = amount;
+    } else {
+        t.gst = ratePercent * amount / 100.0;
+        t.taxable = amount;
+        t.total = amount + t.gst;
+    }
+    t.taxable = std::max(t.taxable, 0.0);
+    t.gst = std::max(t.gst, 0.0);
+    t.total = std::max(t.total, 0.0);
+    return t;
+}
+
+double gstSlabRate(const QString &slabText)
+{
+    static const QRegularExpression number(QStringLiteral("([0-9]*\\.?[0-9]+)"));
+    const QRegularExpressionMatch m = number.match(slabText);
+    if (!m.hasMatch())
+        return 0.0;
+    const double rate = m.captured(1).toDouble();
+    return rate > 0 ? rate : 0.0;
 }

@@ -20,4 +20,19 @@ bool isInterStateSupply(const QString &partyGstin);
 // The same against a business GSTIN already read, for lists of many parties.
 bool isInterStateSupply(const QString &partyGstin, const QString &ownGstin);
 
+// The tax of one line. An "Inclusive" tax type (any letter case) with a rate
+// above 0 takes the tax out of the amount; anything else adds it on top.
+// Figures are not rounded; a negative figure becomes 0.
+struct LineTax
+{
+    double taxable = 0.0;
+    double gst = 0.0;
+    double total = 0.0;
+};
+bool isInclusiveTax(const QString &taxType);
+LineTax lineTax(double amount, double ratePercent, const QString &taxType);
+
+// The first number in a slab text ("GST 18%" gives 18, "Exempted (0%)" 0).
+double gstSlabRate(const QString &slabText);
+
 #endif // GSTHELPERS_H

@@ -1,5 +1,7 @@
 #include "purchaseposting.h"
 
+#include "books/coretables.h"
+#include "books/gsthelpers.h"
 #include "core/schema.h"
 #include "core/transaction.h"
 
@@ -11,11 +13,6 @@
 #include <cmath>
 
 namespace {
-
-const char *const kCreateLedgers = R"(CREATE TABLE IF NOT EXISTS purchase_ledgers (
-    id INTEGER PRIMARY KEY AUTOINCREMENT, invoice_no TEXT, supplier_id INTEGER,
-    total_amount REAL, paid_amount REAL DEFAULT 0, discount REAL DEFAULT 0,
-    date TEXT, payment_method TEXT))";
 
 const char *const kCreateItems = R"(CREATE TABLE IF NOT EXISTS purchase_items_history (
     id INTEGER PRIMARY KEY AUTOINCREMENT, invoice_no TEXT, product_id INTEGER,
@@ -76,20 +73,6 @@ PurchasePostingResult failure(PurchasePostingResult r, PurchasePostingResult::Ou
 
 } // namespace
 
-PurchaseLineTax purchaseLineTax(double lineTotal, double gstRate, const QString &taxType)
-{
-    const double r = gstRate / 100.0;
-    PurchaseLineTax tax;
-    if (taxType.trimmed().compare(QStringLiteral("Inclusive"), Qt::CaseInsensitive) == 0 && r > 0.0) {
-        tax.taxable = lineTotal / (1.0 + r);
-        tax.gst = lineTotal - tax.taxable;
-    } else {
-        tax.taxable = lineTotal;
-        tax.gst = lineTotal * r;
-    }
-    return tax;
-}
-
 PurchaseTotals purchaseTotals(const QList<PurchaseCartLine> &lines, bool interState)
 {
     PurchaseTotals t;
@@ -98,7 +81,7 @@ PurchaseTotals purchaseTotals(const QList<PurchaseCartLine> &lines, bool interSt
     for (const PurchaseCartLine &line : lines) {
         if (line.lineTotal < 0.0)
             continue;
-        const PurchaseLineTax tax = purchaseLineTax(line.lineTotal, line.gstRate, line.taxType);
+        const LineTax tax = lineTax(line.lineTotal, line.gstRate, line.taxType);
         t.subTotal += tax.taxable;
         gstSum += tax.gst;
         grand += tax.taxable + tax.gst;
@@ -117,11 +100,12 @@ bool ensurePurchaseLedgerTable()
 {
     if (!databaseAvailable())
         return false;
-    QSqlQuery q(appDatabase());
-    if (!q.exec(QString::fromLatin1(kCreateLedgers))) {
-        qWarning() << "purchase_ledgers create failed:" << q.lastError().text();
+    QString driverError;
+    if (!createCoreTable(appDatabase(), CoreTable::PurchaseLedgers, &driverError)) {
+        qWarning() << "purchase_ledgers create failed:" << driverError;
         return false;
     }
+    QSqlQuery q(appDatabase());
     bool ok = false;
     const QStringList columns = tableColumns(q, QStringLiteral("purchase_ledgers"), &ok);
     if (!ok)
@@ -183,19 +167,28 @@ bool ensurePurchaseTables()
     return ensurePurchaseLedgerTable() && ensurePurchaseItemsTable();
 }
 
-VoucherLookup lookupPurchaseVoucher(const QString &number)
+VoucherLookup lookupPurchaseVoucher(const QString &number, QString *errorText)
 {
     const QString trimmed = number.trimmed();
     if (trimmed.isEmpty())
         return VoucherLookup::Free;
-    if (!databaseAvailable())
+    if (!databaseAvailable()) {
+        if (errorText)
+            *errorText = QStringLiteral("Database connection is not available.");
         return VoucherLookup::CheckFailed;
+    }
     QSqlQuery q(appDatabase());
-    if (!q.prepare(QString::fromLatin1(kVoucherExists)))
+    if (!q.prepare(QString::fromLatin1(kVoucherExists))) {
+        if (errorText)
+            *errorText = q.lastError().text();
         return VoucherLookup::CheckFailed;
+    }
     q.bindValue(QStringLiteral(":invoice"), trimmed);
-    if (!q.exec())
+    if (!q.exec()) {
+        if (errorText)
+            *errorText = q.lastError().text();
         return VoucherLookup::CheckFailed;
+    }
     return q.next() ? VoucherLookup::Taken : VoucherLookup::Free;
 }
 
@@ -238,11 +231,19 @@ PurchasePostingResult postPurchase(const PurchaseBill &bill)
     if (result.invoiceNo.isEmpty())
         result.invoiceNo = nextPurchaseVoucherNumber();
 
-    if (purchaseVoucherNumberExists(result.invoiceNo))
+    QString checkError;
+    switch (lookupPurchaseVoucher(result.invoiceNo, &checkError)) {
+    case VoucherLookup::Taken:
         return failure(result, R::DuplicateNumber, QStringLiteral("Duplicate Voucher No"),
                        QStringLiteral("Purchase voucher number %1 already exists.\n\n"
                                       "A new number will be generated.")
                            .arg(result.invoiceNo));
+    case VoucherLookup::CheckFailed:
+        // A check that could not run is no duplicate, and no free number either.
+        return failure(result, R::Failed, QStringLiteral("Database Error"), checkError);
+    case VoucherLookup::Free:
+        break;
+    }
     if (bill.supplierId < 1)
         return failure(result, R::NoSupplier, QStringLiteral("Submission Error"),
                        QStringLiteral("Please select a supplier."));
@@ -313,7 +314,7 @@ PurchasePostingResult postPurchase(const PurchaseBill &bill)
                                 + stock.lastError().text());
 
         const QString taxType = lineTaxType(line.taxType);
-        const PurchaseLineTax tax = purchaseLineTax(line.lineTotal, line.gstRate, taxType);
+        const LineTax tax = lineTax(line.lineTotal, line.gstRate, taxType);
         const QString hsn = line.hsn.trimmed();
         item.bindValue(QStringLiteral(":inv_no"), result.invoiceNo);
         item.bindValue(QStringLiteral(":pid"), line.productId);

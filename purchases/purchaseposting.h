@@ -23,15 +23,6 @@ struct PurchaseCartLine
     QString taxType;        // "Inclusive" or "Exclusive"
 };
 
-struct PurchaseLineTax
-{
-    double taxable = 0.0;
-    double gst = 0.0;
-};
-
-// Inclusive lines carry their GST inside the line total; exclusive ones on top.
-PurchaseLineTax purchaseLineTax(double lineTotal, double gstRate, const QString &taxType);
-
 struct PurchaseTotals
 {
     double subTotal = 0.0;
@@ -56,7 +47,8 @@ bool ensurePurchaseTables(); // both, the second only when the first succeeded
 void createPurchaseIndexes(QSqlDatabase db);
 
 enum class VoucherLookup { Free, Taken, CheckFailed };
-VoucherLookup lookupPurchaseVoucher(const QString &number);
+// A check that cannot run gives CheckFailed, with why in errorText.
+VoucherLookup lookupPurchaseVoucher(const QString &number, QString *errorText = nullptr);
 // True when the number is stored, and also when the check itself failed.
 bool purchaseVoucherNumberExists(const QString &number);
 // "M" and at least three digits, one past the highest M-number stored.

@@ -79,7 +79,7 @@ CreditNoteAmounts creditNoteAmounts(const QList<CreditNoteLine> &lines, const QS
             taxable += line.amount;
             continue;
         }
-        const GstTax tax = computeGstTax(line.amount, line.gstPercent, line.taxType);
+        const LineTax tax = lineTax(line.amount, line.gstPercent, line.taxType);
         taxable += tax.taxable;
         gst += tax.gst;
     }

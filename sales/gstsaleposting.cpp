@@ -1,5 +1,6 @@
 #include "gstsaleposting.h"
 
+#include "books/money.h"
 #include "core/postinggeneration.h"
 #include "core/schema.h"
 #include "core/transaction.h"
@@ -43,40 +44,12 @@ bool blank(const QVariant &v)
 
 } // namespace
 
-GstTax computeGstTax(double amount, double ratePercent, const QString &taxType)
-{
-    GstTax t;
-    if (taxType.compare(QLatin1String("Inclusive"), Qt::CaseInsensitive) == 0 && ratePercent > 0) {
-        t.taxable = amount / (1.0 + ratePercent / 100.0);
-        t.gst = amount - t.taxable;
-        t.total = amount;
-    } else {
-        t.gst = ratePercent * amount / 100.0;
-        t.taxable = amount;
-        t.total = amount + t.gst;
-    }
-    t.taxable = std::max(t.taxable, 0.0);
-    t.gst = std::max(t.gst, 0.0);
-    t.total = std::max(t.total, 0.0);
-    return t;
-}
-
-double gstSlabRate(const QString &slabText)
-{
-    static const QRegularExpression number(QStringLiteral("([0-9]*\\.?[0-9]+)"));
-    const QRegularExpressionMatch m = number.match(slabText);
-    if (!m.hasMatch())
-        return 0.0;
-    const double rate = m.captured(1).toDouble();
-    return rate > 0 ? rate : 0.0;
-}
-
 GstSaleResult postGstSale(const GstSaleRequest &req)
 {
-    bool qtyOk = false;
-    const int quantity = req.quantityText.trimmed().toInt(&qtyOk);
-    bool rateOk = false;
-    const double rate = req.rateText.trimmed().toDouble(&rateOk);
+    int quantity = 0;
+    const bool qtyOk = readWholeQuantity(req.quantityText, &quantity);
+    double rate = 0.0;
+    const bool rateOk = readAmount(req.rateText, &rate);
 
     if (req.customerId < 1)
         return validation(QStringLiteral("Please select a valid customer."));
@@ -138,7 +111,7 @@ GstSaleResult postGstSale(const GstSaleRequest &req)
                            .arg(quantity));
     }
 
-    sale.tax = computeGstTax(quantity * rate, sale.gstRate, sale.taxType);
+    sale.tax = lineTax(quantity * rate, sale.gstRate, sale.taxType);
 
     if (!databaseAvailable())
         return message(GstSaleResult::Critical, QStringLiteral("Database Error"),

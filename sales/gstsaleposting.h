@@ -1,25 +1,11 @@
 #ifndef GSTSALEPOSTING_H
 #define GSTSALEPOSTING_H
 
+#include "books/gsthelpers.h"
 #include "sales/salesposting.h"
 
 #include <QDate>
 #include <QString>
-
-// The tax of one GST line.
-struct GstTax
-{
-    double taxable = 0.0;
-    double gst = 0.0;
-    double total = 0.0;
-};
-
-// Inclusive (any letter case) with a rate above 0 takes the tax out of the
-// amount; anything else adds it on top. Negative figures become 0.
-GstTax computeGstTax(double amount, double ratePercent, const QString &taxType);
-
-// The first number in a slab text ("GST 18%" gives 18, "Exempted (0%)" 0).
-double gstSlabRate(const QString &slabText);
 
 // What the new-sale dialog hands over on Save (texts as typed).
 struct GstSaleRequest
@@ -49,7 +35,7 @@ struct GstSaleResult : SalesPostingOutcome
     double rate = 0.0;
     double gstRate = 0.0;
     QString taxType;
-    GstTax tax;
+    LineTax tax;
 };
 
 // Checks the request and posts one GST invoice of one line in one

@@ -1,5 +1,7 @@
 #include "invoicedocument.h"
 
+#include "books/companyprofilestore.h"
+#include "books/gsthelpers.h"
 #include "core/clock.h"
 #include "core/schema.h"
 #include "sales/amountinwords.h"
@@ -29,7 +31,6 @@ namespace {
 const char kLedgerSql[] =
     "SELECT invoice_no, date, payment_method, total_amount, customer_id FROM sales_ledgers "
     "WHERE id = ?";
-const char kCompanySql[] = "SELECT * FROM company_profile LIMIT 1";
 const char kCustomerSql[] = "SELECT * FROM customers WHERE id = ?";
 const char kProductTaxSql[] =
     "SELECT gst_rate, tax_type FROM product_master WHERE product_name = :name "
@@ -187,9 +188,8 @@ bool loadInvoiceDocument(int salesLedgerId, InvoiceDocumentData *data, QString *
     }
 
     {
-        QSqlQuery q(db);
-        if (q.exec(QString::fromLatin1(kCompanySql)) && q.next()) {
-            const QSqlRecord r = q.record();
+        QSqlRecord r;
+        if (readFirstCompanyProfileRow(&r)) {
             QString name;
             for (const char *column : {"company_name", "business_name", "store_name"}) {
                 takeField(r, column, &name);
@@ -286,23 +286,12 @@ bool loadInvoiceDocument(int salesLedgerId, InvoiceDocumentData *data, QString *
                 }
                 product.finish();
             }
-            if (!(gstRate > 0)) {
+            const LineTax tax = lineTax(line.total, gstRate, taxType);
+            taxable = tax.taxable;
+            gst = tax.gst;
+            if (!(gst > 0.005)) {
                 gst = 0.0;
                 taxable = line.total;
-            } else if (taxType.compare(QLatin1String("Inclusive"), Qt::CaseInsensitive) == 0) {
-                taxable = line.total / (1.0 + gstRate / 100.0);
-                gst = line.total - taxable;
-                if (!(gst > 0.005)) {
-                    gst = 0.0;
-                    taxable = line.total;
-                }
-                if (taxable < 0)
-                    taxable = 0.0;
-            } else {
-                gst = gstRate * line.total / 100.0;
-                taxable = line.total;
-                if (!(gst > 0.005))
-                    gst = 0.0;
             }
         } else if (line.total > 0) {
             gst = 0.0;

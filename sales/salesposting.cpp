@@ -1,5 +1,6 @@
 #include "salesposting.h"
 
+#include "books/coretables.h"
 #include "core/clock.h"
 #include "core/schema.h"
 
@@ -11,20 +12,6 @@
 namespace {
 
 const char kCountSalesLedgerSql[] = "SELECT COUNT(id) FROM sales_ledgers";
-
-const char kCreateInvoiceItemsSql[] = R"(CREATE TABLE IF NOT EXISTS invoice_items_history (
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
-    invoice_no TEXT,
-    product_name TEXT,
-    category TEXT,
-    hsn TEXT,
-    qty REAL DEFAULT 0,
-    rate REAL DEFAULT 0,
-    total_amount REAL DEFAULT 0,
-    taxable_amount REAL DEFAULT 0,
-    gst_amount REAL DEFAULT 0,
-    gst_rate REAL DEFAULT 0,
-    tax_type TEXT DEFAULT 'Exclusive'))";
 
 const char kInvoiceItemsIndexSql[] =
     "CREATE INDEX IF NOT EXISTS idx_invoice_items_history_invoice_no "
@@ -99,13 +86,13 @@ bool ensureInvoiceItemsTable(QString *errorText)
         return false;
     }
     QSqlDatabase db = appDatabase();
-    QSqlQuery q(db);
-    if (!q.exec(QString::fromLatin1(kCreateInvoiceItemsSql))) {
+    QString driverError;
+    if (!createCoreTable(db, CoreTable::InvoiceItemsHistory, &driverError)) {
         if (errorText)
-            *errorText = QStringLiteral("Unable to prepare invoice item history table.\n\n")
-                         + q.lastError().text();
+            *errorText = QStringLiteral("Unable to prepare invoice item history table.\n\n") + driverError;
         return false;
     }
+    QSqlQuery q(db);
     if (!q.exec(QString::fromLatin1(kInvoiceItemsIndexSql)))
         qDebug() << "Invoice item history index error:" << q.lastError().text();
 

@@ -179,11 +179,6 @@ void GstSalesPostingTest::productMasterRateDecides()
     QCOMPARE(saved.category, QStringLiteral("General"));
     QCOMPARE(saved.unitBrand, QStringLiteral("Lux"));
     QCOMPARE(m_db->scalar("SELECT gst_rate FROM invoice_items_history").toDouble(), 12.0);
-
-    QCOMPARE(gstSlabRate(QStringLiteral("GST 5%")), 5.0);
-    QCOMPARE(gstSlabRate(QStringLiteral("Exempted (0%)")), 0.0);
-    QCOMPARE(gstSlabRate(QStringLiteral("GST 5.5%")), 5.5);
-    QCOMPARE(gstSlabRate(QStringLiteral("none")), 0.0);
 }
 
 void GstSalesPostingTest::refusals_data()

@@ -23,7 +23,7 @@ private slots:
     void nextVoucherNumber();
     void emptyNumberTakesTheNextOne();
     void typedDuplicateRefused();
-    void failedNumberCheckCountsAsTaken();
+    void failedNumberCheckIsNoDuplicate();
     void refusalsStoreNothing_data();
     void refusalsStoreNothing();
     void failingStepRollsBackEverything_data();
@@ -245,21 +245,32 @@ void PurchasePostingTest::typedDuplicateRefused()
     QVERIFY(postPurchase({"sb/101", b, QDate(2025, 5, 2), "Cash", {line}}).ok());
 }
 
-void PurchasePostingTest::failedNumberCheckCountsAsTaken()
+void PurchasePostingTest::failedNumberCheckIsNoDuplicate()
 {
     const int supplier = addSupplier(*m_db, "Asha");
     const int product = addProduct(*m_db, "Dal", 5.0);
     QVERIFY(ensurePurchaseTables());
     QVERIFY(m_db->exec("ALTER TABLE purchase_ledgers RENAME TO purchase_ledgers_old"));
 
-    QCOMPARE(lookupPurchaseVoucher("B-1"), VoucherLookup::CheckFailed);
+    QString why;
+    QCOMPARE(lookupPurchaseVoucher("B-1", &why), VoucherLookup::CheckFailed);
+    QVERIFY2(why.contains("purchase_ledgers"), qPrintable(why)); // the driver's own words
     QVERIFY(purchaseVoucherNumberExists("B-1"));
     QCOMPARE(nextPurchaseVoucherNumber(), QString("M001")); // ends even though nothing can be checked
-    const PurchasePostingResult r =
-        postPurchase({"B-1", supplier, QDate(2025, 5, 1), "Cash", {{product, "Dal", "", 1, 10, 10, 5, "Exclusive"}}});
-    QCOMPARE(r.outcome, PurchasePostingResult::DuplicateNumber);
+    const PurchaseCartLine line{product, "Dal", "", 1, 10, 10, 5, "Exclusive"};
+    PurchasePostingResult r = postPurchase({"B-1", supplier, QDate(2025, 5, 1), "Cash", {line}});
+    // Never presented as a duplicate: the driver's error instead.
+    QCOMPARE(r.outcome, PurchasePostingResult::Failed);
+    QCOMPARE(r.title, QString("Database Error"));
+    QCOMPARE(r.text, why);
+    QVERIFY(!r.text.contains("already exists"));
     QCOMPARE(m_db->count("purchase_items_history"), 0);
     QCOMPARE(m_db->scalar("SELECT opening_stock FROM product_master").toDouble(), 0.0);
+
+    m_db->close();
+    r = postPurchase({"B-2", supplier, QDate(2025, 5, 1), "Cash", {line}});
+    QCOMPARE(r.outcome, PurchasePostingResult::Failed);
+    QCOMPARE(r.text, QString("Database connection is not available."));
 }
 
 void PurchasePostingTest::refusalsStoreNothing_data()

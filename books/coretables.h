@@ -1,0 +1,28 @@
+#ifndef CORETABLES_H
+#define CORETABLES_H
+
+#include <QSqlDatabase>
+#include <QString>
+
+// The eight tables that start-up creates and every subsystem shares. Their
+// CREATE TABLE statements stand here once; a posting that needs one of them
+// on a file where it is missing runs the same statement.
+enum class CoreTable {
+    Suppliers,
+    Customers,
+    PurchaseLedgers,
+    InventoryStocks,
+    CompanySettings,
+    SalesLedgers,
+    PaymentRecords,
+    InvoiceItemsHistory,
+};
+
+// CREATE TABLE IF NOT EXISTS for one table; false with the driver's text.
+bool createCoreTable(QSqlDatabase db, CoreTable table, QString *driverError = nullptr);
+
+// All eight in start-up order; a failing one is logged under its own text and
+// the others still run.
+void createAllCoreTables(QSqlDatabase db);
+
+#endif // CORETABLES_H

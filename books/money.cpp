@@ -44,6 +44,19 @@ QString displayGstin(const QString &gstin)
     return text.isEmpty() ? QStringLiteral("URD") : text;
 }
 
+bool readWholeQuantity(const QString &text, int *value)
+{
+    double amount = 0.0;
+    if (!readAmount(text, &amount) || amount != std::floor(amount))
+        return false;
+    // "1.001" is no whole number, though it rounds to one.
+    if (text.trimmed().toDouble() != amount)
+        return false;
+    if (value)
+        *value = static_cast<int>(amount);
+    return true;
+}
+
 qint64 toPaise(double amount)
 {
     return static_cast<qint64>(std::llround(amount * 100.0));

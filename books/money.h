@@ -34,6 +34,10 @@ constexpr double kAmountLimit = 1000000000.0;
 // is rounded to paise. False on refusal, leaving *value untouched.
 bool readAmount(const QString &text, double *value, const AmountRules &rules = {});
 
+// A typed count of pieces: read by readAmount (no zero, no negative) and
+// refused unless it is a whole number.
+bool readWholeQuantity(const QString &text, int *value);
+
 // An amount rounded to paise, as a whole number of paise and back.
 qint64 toPaise(double amount);
 double roundToPaise(double amount);

@@ -1,5 +1,7 @@
 #include "pagewidgets.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QFrame>
 #include <QHeaderView>
@@ -87,6 +89,30 @@ void setupCartTable(QTableWidget *table, const QStringList &headers, int stretch
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     table->setMinimumHeight(minimumHeight);
     table->setMaximumHeight(maximumHeight);
+}
+
+QPushButton *addCartRemoveButton(QTableWidget *table, int row, int actionColumn,
+                                 const QString &styleSheet, int minimumHeight)
+{
+    auto *remove = new QPushButton(QStringLiteral("Remove"), table);
+    remove->setObjectName(QStringLiteral("btnRemoveCartItem"));
+    remove->setCursor(Qt::PointingHandCursor);
+    remove->setStyleSheet(styleSheet);
+    if (minimumHeight > 0)
+        remove->setMinimumHeight(minimumHeight);
+    table->setCellWidget(row, actionColumn, remove);
+    // The size hint counts the sheet's padding only once the button is polished.
+    remove->ensurePolished();
+    const QSize hint = remove->sizeHint().expandedTo(remove->minimumSize());
+    QHeaderView *header = table->horizontalHeader();
+    const int width = std::max(hint.width() + 12, header->sectionSizeHint(actionColumn));
+    if (header->sectionResizeMode(actionColumn) != QHeaderView::Fixed)
+        header->setSectionResizeMode(actionColumn, QHeaderView::Fixed);
+    if (header->sectionSize(actionColumn) < width)
+        header->resizeSection(actionColumn, width);
+    if (table->rowHeight(row) < hint.height() + 6)
+        table->setRowHeight(row, hint.height() + 6);
+    return remove;
 }
 
 bool removeCartRowOf(QTableWidget *table, const QObject *widget, int actionColumn,

@@ -49,6 +49,12 @@ ScrollPage buildScrollPage(QWidget *page, const QString &scrollAreaName, const Q
 void setupCartTable(QTableWidget *table, const QStringList &headers, int stretchColumn,
                     int minimumHeight, int maximumHeight);
 
+// Puts a "Remove" button styled by styleSheet into the row's actionColumn
+// cell and makes the column and the row wide and tall enough for its whole
+// text.
+QPushButton *addCartRemoveButton(QTableWidget *table, int row, int actionColumn,
+                                 const QString &styleSheet, int minimumHeight = 0);
+
 // Takes out the row whose actionColumn cell holds widget (that row's Remove
 // button) and numbers the rows left from 1 in serialColumn, centred. False
 // when no row holds it.

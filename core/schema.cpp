@@ -58,6 +58,32 @@ bool ensureColumn(const QString &table, const QString &column, const QString &ty
     return false;
 }
 
+bool ensureColumnLogged(const QString &table, const QString &column, const QString &type,
+                        const ColumnStepLog &log)
+{
+    QSqlDatabase db = appDatabase();
+    if (!db.isValid() || !db.isOpen())
+        return false;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table))) {
+        if (!log.inspectFailed.isEmpty())
+            qDebug().noquote() << log.inspectFailed << q.lastError().text();
+        return false;
+    }
+    while (q.next()) {
+        if (q.value(1).toString().trimmed().compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    if (q.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, type))) {
+        if (!log.added.isEmpty())
+            qDebug().noquote() << log.added;
+        return true;
+    }
+    if (!log.addFailed.isEmpty())
+        qDebug().noquote() << log.addFailed << q.lastError().text();
+    return false;
+}
+
 QString firstExistingColumn(const QString &table, const QStringList &candidates, ColumnOrder order)
 {
     if (!databaseAvailable() || candidates.isEmpty())

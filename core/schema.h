@@ -20,6 +20,18 @@ bool columnExists(const QString &table, const QString &column);
 bool ensureColumn(const QString &table, const QString &column, const QString &type,
                   const QString &logContext = QStringLiteral("Schema:"));
 
+// A column step whose page names its own log texts: a table whose columns
+// cannot be listed is left alone (inspectFailed and the driver's text), a
+// missing column is added (added, or addFailed and the driver's text). Empty
+// texts log nothing. True when the column is there afterwards.
+struct ColumnStepLog
+{
+    QString inspectFailed;
+    QString added;
+    QString addFailed;
+};
+bool ensureColumnLogged(const QString &table, const QString &column, const QString &type,
+                        const ColumnStepLog &log);
 // Which match wins when a table has several candidate columns.
 enum class ColumnOrder {
     Candidates, // the first candidate in the list, spelled as in the list

@@ -184,3 +184,46 @@ PartySaveResult saveNewSupplier(const NewSupplier &input)
                                               supplierAddressText(input.address, input.state));
                           });
 }
+
+namespace {
+
+const auto kSupplierChoicesSql =
+    QLatin1String("SELECT id, name FROM suppliers ORDER BY name COLLATE NOCASE ASC");
+const auto kSupplierEntryFactsSql =
+    QLatin1String("SELECT opening_bal, gstin FROM suppliers WHERE id = :id");
+
+} // namespace
+
+bool listSupplierChoices(QList<PartyChoice> *out, QString *errorText)
+{
+    out->clear();
+    if (!databaseAvailable()) {
+        if (errorText)
+            *errorText = QStringLiteral("Database connection is not available.");
+        return false;
+    }
+    QSqlQuery q(appDatabase());
+    if (!q.exec(kSupplierChoicesSql)) {
+        if (errorText)
+            *errorText = q.lastError().text();
+        return false;
+    }
+    while (q.next())
+        out->append({q.value(0).toInt(), q.value(1).toString()});
+    return true;
+}
+
+bool readSupplierEntryFacts(int supplierId, SupplierEntryFacts *out)
+{
+    *out = SupplierEntryFacts();
+    if (supplierId < 1 || !databaseAvailable())
+        return false;
+    QSqlQuery q(appDatabase());
+    q.prepare(kSupplierEntryFactsSql);
+    q.bindValue(QStringLiteral(":id"), supplierId);
+    if (!q.exec() || !q.next())
+        return false;
+    out->balance = q.value(0).toDouble();
+    out->gstin = q.value(1).toString().trimmed();
+    return true;
+}

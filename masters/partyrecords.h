@@ -1,6 +1,7 @@
 #ifndef PARTYRECORDS_H
 #define PARTYRECORDS_H
 
+#include <QList>
 #include <QString>
 
 // What a customer or supplier add dialog hands over, as typed.
@@ -45,5 +46,25 @@ PartySaveResult saveNewSupplier(const NewSupplier &input);
 
 // "address, State: state", "State: state", "address" or "".
 QString supplierAddressText(const QString &address, const QString &state);
+
+// A party as an entry page's list offers it.
+struct PartyChoice
+{
+    int id = 0;
+    QString name;
+};
+
+// Every supplier, by name with letter case ignored; false with the driver's
+// text when the list cannot be read.
+bool listSupplierChoices(QList<PartyChoice> *out, QString *errorText = nullptr);
+
+// What the purchase page shows of its supplier: the running balance (NULL
+// reads 0) and the GSTIN, trimmed. False when the row cannot be read.
+struct SupplierEntryFacts
+{
+    double balance = 0.0;
+    QString gstin;
+};
+bool readSupplierEntryFacts(int supplierId, SupplierEntryFacts *out);
 
 #endif // PARTYRECORDS_H

@@ -384,3 +384,68 @@ ProductTexts nonGstProductTexts(const QString &businessType)
     }
     return texts;
 }
+
+namespace {
+
+const auto kPurchasableProductsSql = QLatin1String(
+    "SELECT id, product_name FROM product_master WHERE COALESCE(status, 'Active') = 'Active' "
+    "ORDER BY product_name COLLATE NOCASE ASC");
+const auto kEntryProductSql = QLatin1String(
+    "SELECT product_name, brand, category, uom, hsn_code, purchase_price, gst_rate, "
+    "COALESCE(tax_type, 'Exclusive') FROM product_master WHERE id = :id");
+
+} // namespace
+
+bool listPurchasableProducts(QList<ProductChoice> *out, QString *errorText)
+{
+    out->clear();
+    if (!databaseAvailable()) {
+        if (errorText)
+            *errorText = QStringLiteral("Database connection is not available.");
+        return false;
+    }
+    QSqlQuery q(appDatabase());
+    if (!q.exec(kPurchasableProductsSql)) {
+        if (errorText)
+            *errorText = q.lastError().text();
+        return false;
+    }
+    while (q.next()) {
+        const int id = q.value(0).toInt();
+        const QString name = q.value(1).toString().trimmed();
+        if (id > 0 && !name.isEmpty())
+            out->append({id, name});
+    }
+    return true;
+}
+
+bool readEntryProduct(int productId, EntryProduct *out, QString *errorText)
+{
+    *out = EntryProduct();
+    if (!databaseAvailable()) {
+        if (errorText)
+            *errorText = QStringLiteral("Database connection is not available.");
+        return false;
+    }
+    QSqlQuery q(appDatabase());
+    q.prepare(kEntryProductSql);
+    q.bindValue(QStringLiteral(":id"), productId);
+    if (!q.exec() || !q.next()) {
+        if (errorText)
+            *errorText = q.lastError().text();
+        return false;
+    }
+    out->id = productId;
+    out->name = q.value(0).toString().trimmed();
+    out->brand = q.value(1).toString();
+    out->category = q.value(2).toString();
+    out->uom = q.value(3).toString().trimmed();
+    out->hsnCode = q.value(4).toString();
+    out->purchasePrice = q.value(5).toDouble();
+    out->gstRate = q.value(6).toDouble();
+    out->gstRateText = q.value(6).toString().trimmed();
+    out->taxType = q.value(7).toString().trimmed();
+    if (out->taxType.isEmpty())
+        out->taxType = QStringLiteral("Exclusive");
+    return true;
+}

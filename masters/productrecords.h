@@ -3,6 +3,7 @@
 
 #include "core/prompts.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -77,5 +78,32 @@ struct ProductTexts
     QStringList brands;
 };
 ProductTexts nonGstProductTexts(const QString &businessType);
+
+// A product as an entry page's list offers it.
+struct ProductChoice
+{
+    int id = 0;
+    QString name;
+};
+
+// The purchase page's product list: GST products whose status is Active or
+// unset, by name with letter case ignored; names trimmed, empty ones left out.
+bool listPurchasableProducts(QList<ProductChoice> *out, QString *errorText = nullptr);
+
+// One GST product as an entry page needs it, read once when it is picked.
+struct EntryProduct
+{
+    int id = 0;
+    QString name;
+    QString brand;
+    QString category;
+    QString uom;
+    QString hsnCode;
+    double purchasePrice = 0.0;
+    double gstRate = 0.0;
+    QString gstRateText;             // as stored, for a rate that is no plain number
+    QString taxType;                 // trimmed; "Exclusive" when none
+};
+bool readEntryProduct(int productId, EntryProduct *out, QString *errorText = nullptr);
 
 #endif // PRODUCTRECORDS_H

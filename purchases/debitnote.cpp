@@ -4,6 +4,7 @@
 #include "core/pagewidgets.h"
 #include "core/prompts.h"
 #include "core/schema.h"
+#include "books/gsthelpers.h"
 #include "books/money.h"
 #include "purchases/debitnoteposting.h"
 
@@ -360,16 +361,14 @@ void DebitNote::onBillSelected(int)
 
 double DebitNote::parseGstRate(const QString &text) const
 {
-    return parseDebitNoteGstRate(text);
+    return gstSlabRate(text);
 }
 
 double DebitNote::enteredAmount(bool *ok) const
 {
-    bool valid = false;
-    // A point as decimal separator and no digit grouping.
-    double amount = txtTaxableAmount->text().trimmed().toDouble(&valid);
-    // "inf" and "nan" read as numbers but are no amount.
-    valid = valid && std::isfinite(amount);
+    double amount = 0.0;
+    // The posting refuses 0 with its own message.
+    const bool valid = readAmount(txtTaxableAmount->text(), &amount, {true, false});
     if (ok)
         *ok = valid;
     return valid ? amount : 0.0;

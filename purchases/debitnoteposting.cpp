@@ -74,15 +74,6 @@ double debitNoteBillAmount(int supplierId, const QString &billNo)
     return 0.0;
 }
 
-double parseDebitNoteGstRate(const QString &text)
-{
-    QString t = text.trimmed();
-    t.remove(QLatin1Char('%'));
-    bool ok = false;
-    const double rate = t.trimmed().toDouble(&ok);
-    return ok ? rate : 0.0;
-}
-
 DebitNoteResult postDebitNote(const DebitNoteInput &input)
 {
     if (input.supplierId < 1)

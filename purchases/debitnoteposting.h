@@ -12,9 +12,6 @@ bool ensureDebitNoteTable();
 // ledger; 0 when neither is above 0.
 double debitNoteBillAmount(int supplierId, const QString &billNo);
 
-// The GST rate of a slab text such as "18%"; 0 when it is no number.
-double parseDebitNoteGstRate(const QString &text);
-
 struct DebitNoteInput
 {
     int supplierId = 0;

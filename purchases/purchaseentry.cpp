@@ -6,6 +6,7 @@
 #include "core/schema.h"
 #include "books/gsthelpers.h"
 #include "books/money.h"
+#include "masters/partyrecords.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -28,17 +29,6 @@
 
 namespace {
 
-const char *const kSuppliers = "SELECT id, name FROM suppliers ORDER BY name COLLATE NOCASE ASC";
-const char *const kSupplierBalance = "SELECT opening_bal FROM suppliers WHERE id = :id";
-const char *const kSupplierGstin = "SELECT gstin FROM suppliers WHERE id = :id";
-const char *const kProducts = "SELECT id, product_name FROM product_master "
-                              "WHERE COALESCE(status, 'Active') = 'Active' "
-                              "ORDER BY product_name COLLATE NOCASE ASC";
-const char *const kProduct = "SELECT brand, category, uom, hsn_code, purchase_price, gst_rate, "
-                             "COALESCE(tax_type, 'Exclusive') FROM product_master WHERE id = :id";
-const char *const kProductTax = "SELECT COALESCE(tax_type, 'Exclusive'), COALESCE(gst_rate, 0) "
-                                "FROM product_master WHERE id = :id LIMIT 1";
-const char *const kProductUom = "SELECT uom FROM product_master WHERE id = :id";
 
 const char *const kPageStyle = R"(
 QWidget#PurchaseEntry { background:#f4f7fb; color:#172033; font-family:"Segoe UI"; font-size:10pt; }
@@ -373,12 +363,13 @@ void PurchaseEntry::loadSuppliers()
     cmbSupplier->clear();
     cmbSupplier->addItem(QStringLiteral("-- Select Supplier --"), 0);
     if (databaseAvailable()) {
-        QSqlQuery q(appDatabase());
-        if (q.exec(QString::fromLatin1(kSuppliers))) {
-            while (q.next())
-                cmbSupplier->addItem(q.value(1).toString(), q.value(0).toInt());
+        QList<PartyChoice> suppliers;
+        QString error;
+        if (listSupplierChoices(&suppliers, &error)) {
+            for (const PartyChoice &supplier : suppliers)
+                cmbSupplier->addItem(supplier.name, supplier.id);
         } else {
-            qWarning() << "Unable to load suppliers:" << q.lastError().text();
+            qWarning() << "Unable to load suppliers:" << error;
         }
     }
     cmbSupplier->setCurrentIndex(0);
@@ -388,16 +379,9 @@ void PurchaseEntry::loadSuppliers()
 
 void PurchaseEntry::updateSupplierBalance()
 {
-    const int supplierId = selectedSupplierId();
-    QString text = formatRupees(0.0);
-    if (supplierId >= 1 && databaseAvailable()) {
-        QSqlQuery q(appDatabase());
-        q.prepare(QString::fromLatin1(kSupplierBalance));
-        q.bindValue(QStringLiteral(":id"), supplierId);
-        if (q.exec() && q.next())
-            text = formatRupees(q.value(0).toDouble());
-    }
-    lblSupplierBalance->setText(text);
+    SupplierEntryFacts supplier;
+    readSupplierEntryFacts(selectedSupplierId(), &supplier);
+    lblSupplierBalance->setText(formatRupees(supplier.balance));
 }
 
 void PurchaseEntry::on_cmbSupplier_currentIndexChanged(int)
@@ -417,16 +401,13 @@ void PurchaseEntry::loadProducts()
     cmbProduct->setCurrentIndex(-1);
     cmbProduct->addItem(QStringLiteral("-- Select Product --"), 0);
     if (databaseAvailable()) {
-        QSqlQuery q(appDatabase());
-        if (q.exec(QString::fromLatin1(kProducts))) {
-            while (q.next()) {
-                const int id = q.value(0).toInt();
-                const QString name = q.value(1).toString().trimmed();
-                if (id > 0 && !name.isEmpty())
-                    cmbProduct->addItem(name, id);
-            }
+        QList<ProductChoice> products;
+        QString error;
+        if (listPurchasableProducts(&products, &error)) {
+            for (const ProductChoice &product : products)
+                cmbProduct->addItem(product.name, product.id);
         } else {
-            qWarning() << "Unable to load products:" << q.lastError().text();
+            qWarning() << "Unable to load products:" << error;
         }
     }
     cmbProduct->setCurrentIndex(0);
@@ -438,6 +419,7 @@ void PurchaseEntry::loadProducts()
 void PurchaseEntry::on_cmbProduct_currentIndexChanged(int)
 {
     const int productId = selectedProductId();
+    m_picked = EntryProduct();
     if (productId < 1) {
         txtBrand->clear();
         txtCategory->clear();
@@ -446,31 +428,27 @@ void PurchaseEntry::on_cmbProduct_currentIndexChanged(int)
         cmbGstType->setCurrentIndex(0);
         return;
     }
-    QSqlQuery q(appDatabase());
-    q.prepare(QString::fromLatin1(kProduct));
-    q.bindValue(QStringLiteral(":id"), productId);
-    if (!q.exec() || !q.next()) {
-        qWarning() << "Unable to fetch product:" << q.lastError().text();
+    EntryProduct product;
+    QString error;
+    if (!readEntryProduct(productId, &product, &error)) {
+        qWarning() << "Unable to fetch product:" << error;
         return;
     }
-    txtBrand->setText(q.value(0).toString());
-    txtCategory->setText(q.value(1).toString());
-    txtHsnCode->setText(q.value(3).toString());
-    txtRate->setText(QString::number(q.value(4).toDouble(), 'f', 2));
+    m_picked = product;
+    txtBrand->setText(product.brand);
+    txtCategory->setText(product.category);
+    txtHsnCode->setText(product.hsnCode);
+    txtRate->setText(QString::number(product.purchasePrice, 'f', 2));
 
-    const double rate = q.value(5).toDouble();
-    QString taxType = q.value(6).toString().trimmed();
-    if (taxType.isEmpty())
-        taxType = QStringLiteral("Exclusive");
+    const double rate = product.gstRate;
+    const QString taxType = product.taxType;
     int chosen = -1;
     for (int i = 0; i < cmbGstType->count() && chosen < 0; ++i) {
-        bool ok = false;
-        const double itemRate = digitsAndPoints(cmbGstType->itemText(i)).toDouble(&ok);
-        if (ok && std::fabs(itemRate - rate) < 0.001)
+        if (std::fabs(gstSlabRate(cmbGstType->itemText(i)) - rate) < 0.001)
             chosen = i;
     }
     if (chosen < 0) {
-        const QString rateText = digitsAndPoints(q.value(5).toString().trimmed());
+        const QString rateText = digitsAndPoints(product.gstRateText);
         if (!rateText.isEmpty()) {
             for (int i = 0; i < cmbGstType->count() && chosen < 0; ++i) {
                 if (cmbGstType->itemText(i).contains(rateText, Qt::CaseInsensitive))
@@ -486,12 +464,10 @@ void PurchaseEntry::on_cmbProduct_currentIndexChanged(int)
 
 void PurchaseEntry::updateAddButtonState()
 {
-    bool qtyOk = false;
-    const int qty = txtQty->text().trimmed().toInt(&qtyOk);
-    bool rateOk = false;
-    const double rate = txtRate->text().trimmed().toDouble(&rateOk);
-    const bool ready = selectedProductId() > 0 && qtyOk && qty > 0 && rateOk && std::isfinite(rate)
-                       && rate > 0.0;
+    int qty = 0;
+    double rate = 0.0;
+    const bool ready = selectedProductId() > 0 && readWholeQuantity(txtQty->text(), &qty)
+                       && readAmount(txtRate->text(), &rate);
     btnAddProduct->setEnabled(ready);
     btnAddProduct->setToolTip(ready ? QStringLiteral("Add selected product to the purchase cart")
                                     : QStringLiteral("Select a product and enter Quantity and Purchase Rate"));
@@ -504,46 +480,45 @@ void PurchaseEntry::on_btnAddProduct_clicked()
     const QString brand = txtBrand->text().trimmed();
     const QString category = txtCategory->text().trimmed();
     const QString hsn = txtHsnCode->text().trimmed();
-    bool ok = false;
-    int qty = txtQty->text().trimmed().toInt(&ok);
-    if (!ok)
-        qty = 0;
-    double rate = txtRate->text().trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(rate)) // "inf" and "nan" are no rate
-        rate = 0.0;
+    int qty = 0;
+    double rate = 0.0;
+    if (!readWholeQuantity(txtQty->text(), &qty) || !readAmount(txtRate->text(), &rate)) {
+        updateAddButtonState();
+        return;
+    }
     const QString slab = cmbGstType->currentText().trimmed();
     QString taxType = cmbGstType->currentData().toString().trimmed();
 
     // The line's rate and tax type are fixed here and saved exactly so: the
     // product's own rate, or the slab the user chose when the product has none.
+    // The product was read once, when it was picked.
+    const bool picked = m_picked.id == productId && productId > 0;
     double gstRate = 0.0;
-    if (productId > 0 && databaseAvailable()) {
-        QSqlQuery q(appDatabase());
-        q.prepare(QString::fromLatin1(kProductTax));
-        q.bindValue(QStringLiteral(":id"), productId);
-        if (q.exec() && q.next()) {
-            taxType = q.value(0).toString().trimmed();
-            gstRate = q.value(1).toDouble();
-        }
+    if (picked) {
+        taxType = m_picked.taxType;
+        gstRate = m_picked.gstRate;
     }
     if (taxType.isEmpty())
         taxType = QStringLiteral("Exclusive");
     if (gstRate <= 0.0)
-        gstRate = digitsAndPoints(slab).toDouble();
+        gstRate = gstSlabRate(slab);
 
-    if (productId < 1 || name.isEmpty() || qty < 1 || rate <= 0.0) {
+    if (productId < 1 || name.isEmpty()) {
         updateAddButtonState();
         return;
     }
 
-    QString uom = QStringLiteral("-");
-    {
-        QSqlQuery q(appDatabase());
-        q.prepare(QString::fromLatin1(kProductUom));
-        q.bindValue(QStringLiteral(":id"), productId);
-        if (q.exec() && q.next() && !q.value(0).toString().trimmed().isEmpty())
-            uom = q.value(0).toString().trimmed();
-    }
+    const QString uom = picked && !m_picked.uom.isEmpty() ? m_picked.uom : QStringLiteral("-");
+    PurchaseCartLine line;
+    line.productId = productId;
+    line.productName = name;
+    line.hsn = orDash(hsn);
+    line.qty = qty;
+    line.rate = rate;
+    line.lineTotal = roundToPaise(qty * rate);
+    line.gstRate = gstRate;
+    line.taxType = taxType;
+    m_cart.append(line);
 
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     const int row = tableCart->rowCount();
@@ -562,14 +537,14 @@ void PurchaseEntry::on_btnAddProduct_clicked()
     slabItem->setData(Qt::UserRole, gstRate);
     slabItem->setData(Qt::UserRole + 1, taxType);
     tableCart->setItem(row, 8, slabItem);
-    tableCart->setItem(row, 9, makeItem(QString::number(qty * rate, 'f', 2), right));
-    auto *remove = new QPushButton(QStringLiteral("Remove"), tableCart);
-    remove->setMinimumHeight(30);
-    remove->setStyleSheet(QStringLiteral(
-        "QPushButton{background:#ef4444;color:white;border:none;border-radius:6px;padding:5px 10px;"
-        "font-weight:600;}QPushButton:hover{background:#dc2626;}"));
+    tableCart->setItem(row, 9, makeItem(QString::number(line.lineTotal, 'f', 2), right));
+    auto *remove = addCartRemoveButton(
+        tableCart, row, 10,
+        QStringLiteral("QPushButton{background:#ef4444;color:white;border:none;border-radius:6px;padding:5px 10px;"
+                       "font-weight:600;}QPushButton:hover{background:#dc2626;}"),
+        30);
+    remove->setCursor(Qt::ArrowCursor);
     connect(remove, &QPushButton::clicked, this, &PurchaseEntry::removeCartItem);
-    tableCart->setCellWidget(row, 10, remove);
 
     resetEntryFields();
     calculateTotals();
@@ -590,57 +565,28 @@ void PurchaseEntry::resetEntryFields()
 
 void PurchaseEntry::removeCartItem()
 {
-    if (!removeCartRowOf(tableCart, qobject_cast<QPushButton *>(sender()), 10, 0))
+    const QObject *button = sender();
+    int row = 0;
+    while (row < tableCart->rowCount() && tableCart->cellWidget(row, 10) != button)
+        ++row;
+    if (!removeCartRowOf(tableCart, button, 10, 0))
         return;
+    if (row < m_cart.size())
+        m_cart.removeAt(row);
     calculateTotals();
     updateSubmitButtonState();
 }
 
 QList<PurchaseCartLine> PurchaseEntry::cartLines() const
 {
-    QList<PurchaseCartLine> lines;
-    for (int r = 0; r < tableCart->rowCount(); ++r) {
-        const QTableWidgetItem *slab = tableCart->item(r, 8);
-        const QTableWidgetItem *total = tableCart->item(r, 9);
-        if (!slab || !total)
-            continue;
-        PurchaseCartLine line;
-        if (const QTableWidgetItem *name = tableCart->item(r, 1)) {
-            line.productId = name->data(Qt::UserRole).toInt();
-            line.productName = name->text();
-        }
-        const QTableWidgetItem *hsn = tableCart->item(r, 5);
-        line.hsn = hsn ? hsn->text() : QStringLiteral("-");
-        if (const QTableWidgetItem *qty = tableCart->item(r, 6))
-            line.qty = qty->text().toInt();
-        if (const QTableWidgetItem *rate = tableCart->item(r, 7))
-            line.rate = rate->text().toDouble();
-        line.lineTotal = total->text().toDouble();
-        line.gstRate = slab->data(Qt::UserRole).toDouble();
-        if (line.gstRate <= 0.0)
-            line.gstRate = digitsAndPoints(slab->text()).toDouble();
-        line.taxType = slab->data(Qt::UserRole + 1).toString().trimmed();
-        if (line.taxType.isEmpty())
-            line.taxType = slab->text().contains(QStringLiteral("Inclusive"), Qt::CaseInsensitive)
-                               ? QStringLiteral("Inclusive")
-                               : QStringLiteral("Exclusive");
-        lines.append(line);
-    }
-    return lines;
+    return m_cart;
 }
 
 void PurchaseEntry::calculateTotals()
 {
-    QString gstin;
-    const int supplierId = selectedSupplierId();
-    if (supplierId >= 1 && databaseAvailable()) {
-        QSqlQuery q(appDatabase());
-        q.prepare(QString::fromLatin1(kSupplierGstin));
-        q.bindValue(QStringLiteral(":id"), supplierId);
-        if (q.exec() && q.next())
-            gstin = q.value(0).toString().trimmed();
-    }
-    const bool interState = isInterStateSupply(gstin);
+    SupplierEntryFacts supplier;
+    readSupplierEntryFacts(selectedSupplierId(), &supplier);
+    const bool interState = isInterStateSupply(supplier.gstin);
     const PurchaseTotals t = purchaseTotals(cartLines(), interState);
     txtSubTotal->setText(QString::number(t.subTotal, 'f', 2));
     txtCGST->setText(QString::number(t.cgst, 'f', 2));
@@ -720,6 +666,7 @@ void PurchaseEntry::on_btnSubmit_clicked()
 
     Prompts::information(this, result.title, result.text);
     tableCart->setRowCount(0);
+    m_cart.clear();
     txtInvoiceNo->setText(generateVoucherNumber());
     for (QLineEdit *edit : {txtSubTotal, txtCGST, txtSGST, txtIGST, txtGrand})
         edit->setText(QStringLiteral("0.00"));

@@ -1,6 +1,7 @@
 #ifndef PURCHASEENTRY_H
 #define PURCHASEENTRY_H
 
+#include "masters/productrecords.h"
 #include "purchases/purchaseposting.h"
 
 #include <QWidget>
@@ -47,6 +48,10 @@ private:
     int selectedProductId() const;
     QList<PurchaseCartLine> cartLines() const;
     void resetEntryFields();
+
+    // The cart as typed lines; the table only shows them.
+    QList<PurchaseCartLine> m_cart;
+    EntryProduct m_picked; // the product picked, read once
 
     QLineEdit *txtInvoiceNo = nullptr;
     QDateEdit *datePurchase = nullptr;

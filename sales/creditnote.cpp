@@ -6,7 +6,7 @@
 #include "core/schema.h"
 #include "books/money.h"
 #include "sales/creditnoteposting.h"
-#include "sales/saleshelpers.h"
+#include "books/gsthelpers.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -490,8 +490,12 @@ void CreditNote::on_btnAddProduct_clicked()
     const int productId = cmbProduct->currentData().toInt();
     const QString name = cmbProduct->currentText().trimmed();
     const QString hsn = txtHsn->text().trimmed();
-    const int quantity = typedWholeNumber(txtQty->text());
-    const double rate = typedAmount(txtRate->text());
+    int quantity = 0;
+    if (!readWholeQuantity(txtQty->text(), &quantity))
+        quantity = 0;
+    double rate = 0.0;
+    if (!readAmount(txtRate->text(), &rate))
+        rate = 0.0;
     const QString slab = cmbGstType->currentText().trimmed();
 
     // The typed text must be the picked product's name: stock goes back only
@@ -516,23 +520,30 @@ void CreditNote::on_btnAddProduct_clicked()
     }
 
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    for (int row = 0; row < tableCart->rowCount(); ++row) {
-        const QTableWidgetItem *product = tableCart->item(row, ColProduct);
-        if (!product || product->data(Qt::UserRole).toInt() != productId)
+    for (int row = 0; row < m_lines.size(); ++row) {
+        CreditNoteLine &line = m_lines[row];
+        if (line.productId != productId)
             continue;
-        bool ok = false;
-        const QTableWidgetItem *qtyItem = tableCart->item(row, ColQty);
-        const qint64 listed = qtyItem ? qtyItem->text().toLongLong(&ok) : 0;
-        const qint64 newQuantity = ok ? listed + quantity : quantity;
-        tableCart->setItem(row, ColQty, cell(QString::number(newQuantity), Qt::AlignCenter));
+        // The same product again adds to its line, at the rate typed last.
+        line.quantity += quantity;
+        line.amount = roundToPaise(line.quantity * rate);
+        tableCart->setItem(row, ColQty, cell(QString::number(line.quantity), Qt::AlignCenter));
         tableCart->setItem(row, ColRate, cell(QString::number(rate, 'f', 2), right));
-        tableCart->setItem(row, ColTotal, cell(QString::number(newQuantity * rate, 'f', 2), right));
+        tableCart->setItem(row, ColTotal, cell(QString::number(line.amount, 'f', 2), right));
         calculateTotals();
         txtQty->clear();
         cmbProduct->setCurrentIndex(0);
         cmbProduct->setFocus();
         return;
     }
+
+    CreditNoteLine line;
+    line.productId = productId;
+    line.quantity = quantity;
+    line.amount = roundToPaise(quantity * rate);
+    line.gstPercent = gstSlabRate(slab);
+    line.taxType = cmbProduct->itemData(index, kTaxTypeRole).toString();
+    m_lines.append(line);
 
     const int row = tableCart->rowCount();
     tableCart->insertRow(row);
@@ -545,12 +556,9 @@ void CreditNote::on_btnAddProduct_clicked()
     tableCart->setItem(row, ColQty, cell(QString::number(quantity), Qt::AlignCenter));
     tableCart->setItem(row, ColRate, cell(QString::number(rate, 'f', 2), right));
     tableCart->setItem(row, ColSlab, cell(slab.isEmpty() ? QStringLiteral("0%") : slab, Qt::AlignCenter));
-    tableCart->setItem(row, ColTotal, cell(QString::number(quantity * rate, 'f', 2), right));
-    auto *remove = new QPushButton(QStringLiteral("Remove"), tableCart);
-    remove->setCursor(Qt::PointingHandCursor);
-    remove->setStyleSheet(kRemoveButtonStyle);
+    tableCart->setItem(row, ColTotal, cell(QString::number(line.amount, 'f', 2), right));
+    auto *remove = addCartRemoveButton(tableCart, row, ColAction, kRemoveButtonStyle);
     connect(remove, &QPushButton::clicked, this, &CreditNote::removeCartItem);
-    tableCart->setCellWidget(row, ColAction, remove);
 
     cmbProduct->setCurrentIndex(0);
     txtQty->clear();
@@ -560,33 +568,20 @@ void CreditNote::on_btnAddProduct_clicked()
 
 void CreditNote::removeCartItem()
 {
-    if (removeCartRowOf(tableCart, qobject_cast<QPushButton *>(sender()), ColAction, ColSerial))
-        calculateTotals();
+    const QObject *button = sender();
+    int row = 0;
+    while (row < tableCart->rowCount() && tableCart->cellWidget(row, ColAction) != button)
+        ++row;
+    if (!removeCartRowOf(tableCart, button, ColAction, ColSerial))
+        return;
+    if (row < m_lines.size())
+        m_lines.removeAt(row);
+    calculateTotals();
 }
 
 QList<CreditNoteLine> CreditNote::returnLines() const
 {
-    QList<CreditNoteLine> lines;
-    for (int row = 0; row < tableCart->rowCount(); ++row) {
-        const QTableWidgetItem *product = tableCart->item(row, ColProduct);
-        const QTableWidgetItem *qty = tableCart->item(row, ColQty);
-        const QTableWidgetItem *slab = tableCart->item(row, ColSlab);
-        const QTableWidgetItem *total = tableCart->item(row, ColTotal);
-        CreditNoteLine line;
-        line.complete = product && qty;
-        if (product) {
-            line.productId = product->data(Qt::UserRole).toInt();
-            line.taxType = product->data(kTaxTypeRole).toString();
-        }
-        if (qty)
-            line.quantity = typedWholeNumber(qty->text());
-        if (total)
-            line.amount = total->text().toDouble();
-        if (slab)
-            line.gstPercent = digitsAndPoint(slab->text()).toDouble();
-        lines << line;
-    }
-    return lines;
+    return m_lines;
 }
 
 void CreditNote::calculateTotals()
@@ -617,6 +612,7 @@ void CreditNote::saveCreditNoteVoucher()
     Prompts::information(this, result.title, result.text);
 
     tableCart->setRowCount(0);
+    m_lines.clear();
     txtRemarks->clear();
     cmbCustomerList->setCurrentIndex(0);
     cmbInvoiceNo->blockSignals(true);

@@ -1,10 +1,11 @@
 #ifndef CREDITNOTE_H
 #define CREDITNOTE_H
 
+#include "sales/creditnoteposting.h"
+
 #include <QList>
 #include <QWidget>
 
-struct CreditNoteLine;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -42,6 +43,9 @@ private:
     void loadCustomerInvoices(int customerId);
     void clearProductFields();
     QList<CreditNoteLine> returnLines() const;
+
+    // The return list as typed lines; the table only shows them.
+    QList<CreditNoteLine> m_lines;
 
     QComboBox *cmbCustomerList = nullptr;
     QComboBox *cmbInvoiceNo = nullptr;

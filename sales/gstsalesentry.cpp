@@ -2,6 +2,7 @@
 
 #include "core/pagewidgets.h"
 #include "core/prompts.h"
+#include "core/schema.h"
 #include "masters/producttables.h"
 #include "sales/gstsaleposting.h"
 #include "sales/newgstsaledialog.h"
@@ -304,11 +305,14 @@ void GstSalesEntry::showEvent(QShowEvent *event)
 
 void GstSalesEntry::refreshCompanyContext()
 {
-    ensureBusinessTypeColumn(kGstProductTable);
-    m_companyName = currentCompanyName();
+    ensureColumnLogged(kGstProductTable, QStringLiteral("business_type"), QStringLiteral("TEXT"),
+                       {QStringLiteral("Product Master schema check failed:"),
+                        QStringLiteral("Added product_master.business_type column."),
+                        QStringLiteral("Could not add product_master.business_type:")});
+    m_companyName = currentCompanyName({QString(), QStringLiteral("Company profile company name query error:")});
     if (m_companyName.isEmpty())
         m_companyName = QString::fromLatin1(kFallbackCompany);
-    m_businessType = currentBusinessType();
+    m_businessType = currentBusinessType({QString(), QStringLiteral("Company profile business type query error:")});
     if (m_businessType.isEmpty())
         m_businessType = QString::fromLatin1(kFallbackBusinessType);
 }
@@ -384,12 +388,8 @@ void GstSalesEntry::appendCartRow(const GstSaleResult &sale, const QString &slab
     totalItem->setData(kGstRole, sale.tax.gst);
     totalItem->setData(kTotalRole, sale.tax.total);
 
-    auto *remove = new QPushButton(QStringLiteral("Remove"), m_tableCart);
-    remove->setObjectName(QStringLiteral("btnRemoveCartItem"));
-    remove->setCursor(Qt::PointingHandCursor);
-    remove->setStyleSheet(QString::fromLatin1(kRemoveButtonStyle));
+    auto *remove = addCartRemoveButton(m_tableCart, row, ColAction, QString::fromLatin1(kRemoveButtonStyle));
     connect(remove, &QPushButton::clicked, this, &GstSalesEntry::removeCartItem);
-    m_tableCart->setCellWidget(row, ColAction, remove);
 }
 
 void GstSalesEntry::recalculateSummary()

@@ -3,7 +3,7 @@
 #include "core/postinggeneration.h"
 #include "core/schema.h"
 #include "core/transaction.h"
-#include "sales/saleshelpers.h"
+#include "books/money.h"
 #include "sales/salesposting.h"
 
 #include <QSqlError>
@@ -52,8 +52,12 @@ QVariant memoBusinessTypeBinding(const QString &businessType)
 
 MemoResult postMemo(const MemoRequest &request)
 {
-    const int quantity = typedWholeNumber(request.quantityText);
-    const double rate = typedAmount(request.rateText);
+    int quantity = 0;
+    if (!readWholeQuantity(request.quantityText, &quantity))
+        quantity = 0;
+    double rate = 0.0;
+    if (!readAmount(request.rateText, &rate))
+        rate = 0.0;
 
     if (request.customerId < 1)
         return validationError(QStringLiteral("Please select a valid customer."));

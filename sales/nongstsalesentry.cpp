@@ -270,8 +270,9 @@ void NonGstSalesEntry::ensureSchema()
     // Only start-up opens the database; a closed connection skips the step.
     if (!databaseAvailable())
         return;
-    ensureColumn(kNonGstProductTable, QStringLiteral("business_type"), QStringLiteral("TEXT DEFAULT ''"),
-                 QStringLiteral("NonGstSalesEntry:"));
+    ensureColumnLogged(kNonGstProductTable, QStringLiteral("business_type"), QStringLiteral("TEXT DEFAULT ''"),
+                       {QStringLiteral("Unable to inspect product_master_nongst:"), QString(),
+                        QStringLiteral("Unable to add business_type:")});
 }
 
 void NonGstSalesEntry::loadCompanyContext()
@@ -354,11 +355,8 @@ void NonGstSalesEntry::appendMemoRow(const QString &productName, const QString &
     tableCart->setItem(row, ColQty, cell(QString::number(quantity), Qt::AlignCenter));
     tableCart->setItem(row, ColRate, cell(QString::number(rate, 'f', 2), right));
     tableCart->setItem(row, ColTotal, cell(QString::number(total, 'f', 2), right));
-    auto *remove = new QPushButton(QStringLiteral("Remove"), tableCart);
-    remove->setCursor(Qt::PointingHandCursor);
-    remove->setStyleSheet(kRemoveButtonStyle);
+    auto *remove = addCartRemoveButton(tableCart, row, ColAction, kRemoveButtonStyle);
     connect(remove, &QPushButton::clicked, this, &NonGstSalesEntry::removeCartItem);
-    tableCart->setCellWidget(row, ColAction, remove);
     tableCart->setUpdatesEnabled(true);
 }
 

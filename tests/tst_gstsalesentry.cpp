@@ -46,6 +46,8 @@ private slots:
     void dialogFillsPriceAndSlab();
     void refusedSaleKeepsPageAndNumber();
     void unreadableCountRefusesOnThePage();
+    void typedFiguresReadStrictly_data();
+    void typedFiguresReadStrictly();
     void subtitleShowsTheCompany();
 
 private:
@@ -351,6 +353,35 @@ void GstSalesEntryTest::refusedSaleKeepsPageAndNumber()
     sell({QStringLiteral("Asha"), QStringLiteral("Soap"), QStringLiteral("10"), QString()}, &shown);
     QCOMPARE(shown, QStringLiteral("INV-2026-0001"));
     QCOMPARE(m_prompts->last().title, QStringLiteral("Invoice Saved"));
+}
+
+void GstSalesEntryTest::typedFiguresReadStrictly_data()
+{
+    QTest::addColumn<QString>("qty");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("text");
+    const QString qtyText = QStringLiteral("Please enter a quantity greater than 0.");
+    const QString rateText = QStringLiteral("Please enter a valid sale rate.");
+    QTest::newRow("grouped quantity") << "1,200" << QString() << qtyText;
+    QTest::newRow("part of a piece") << "1.5" << QString() << qtyText;
+    QTest::newRow("endless rate") << "1" << "1e308" << rateText;
+    QTest::newRow("grouped rate") << "1" << "1,00" << rateText;
+    QTest::newRow("100 crore rate") << "1" << "1000000000" << rateText;
+}
+
+void GstSalesEntryTest::typedFiguresReadStrictly()
+{
+    QFETCH(QString, qty);
+    QFETCH(QString, price);
+    QFETCH(QString, text);
+    showPage();
+    sell({QStringLiteral("Asha"), QStringLiteral("Soap"), qty, price});
+    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Warning);
+    QCOMPARE(m_prompts->last().text, text);
+    QCOMPARE(m_table->rowCount(), 0);
+    QCOMPARE(m_db->count("sales_ledgers"), 0);
+    QCOMPARE(m_db->count("invoice_items_history"), 0);
+    QCOMPARE(m_db->scalar("SELECT opening_stock FROM product_master WHERE product_name = 'Soap'").toDouble(), 10.0);
 }
 
 void GstSalesEntryTest::unreadableCountRefusesOnThePage()

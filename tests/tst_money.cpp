@@ -18,6 +18,8 @@ private slots:
     void gstinDisplay();
     void amountReader_data();
     void amountReader();
+    void wholeQuantity_data();
+    void wholeQuantity();
     void creditTest_data();
     void creditTest();
 };
@@ -163,6 +165,35 @@ void MoneyTest::amountReader()
         QCOMPARE(toPaise(read), toPaise(value));
     else
         QCOMPARE(read, -42.0);
+}
+
+void MoneyTest::wholeQuantity_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<int>("value");
+    QTest::newRow("plain") << "12" << true << 12;
+    QTest::newRow("blanks around") << " 3 " << true << 3;
+    QTest::newRow("exponent") << "1e3" << true << 1000;
+    QTest::newRow("point zero") << "2.00" << true << 2;
+    QTest::newRow("grouping comma") << "1,200" << false << 0;
+    QTest::newRow("fraction") << "1.5" << false << 0;
+    QTest::newRow("fraction below a paisa") << "1.001" << false << 0;
+    QTest::newRow("zero") << "0" << false << 0;
+    QTest::newRow("negative") << "-2" << false << 0;
+    QTest::newRow("too large") << "1e308" << false << 0;
+    QTest::newRow("empty") << "" << false << 0;
+    QTest::newRow("word") << "ten" << false << 0;
+}
+
+void MoneyTest::wholeQuantity()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, accepted);
+    QFETCH(int, value);
+    int read = -7;
+    QCOMPARE(readWholeQuantity(text, &read), accepted);
+    QCOMPARE(read, accepted ? value : -7);
 }
 
 void MoneyTest::creditTest_data()

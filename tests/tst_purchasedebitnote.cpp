@@ -179,6 +179,8 @@ void DebitNoteTest::badAmountRefused_data()
     QTest::newRow("infinity") << "inf";
     QTest::newRow("not a number") << "nan";
     QTest::newRow("beyond any amount") << "1e999";
+    QTest::newRow("too large to be an amount") << "1e308";
+    QTest::newRow("100 crore") << "1000000000";
 }
 
 void DebitNoteTest::badAmountRefused()

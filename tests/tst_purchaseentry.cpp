@@ -23,6 +23,9 @@ private slots:
     void totalsFollowTheSupplierState();
     void saveCreditPurchase();
     void typedDuplicateGetsNewNumber();
+    void failedVoucherCheckIsNoDuplicate();
+    void typedFiguresReadStrictly_data();
+    void typedFiguresReadStrictly();
     void slabChosenForRatelessProductIsStored();
     void slabFollowsProductRate_data();
     void slabFollowsProductRate();
@@ -185,6 +188,63 @@ void PurchaseEntryTest::typedDuplicateGetsNewNumber()
     QCOMPARE(m_db->scalar("SELECT total_amount FROM purchase_ledgers WHERE invoice_no = 'M005'").toDouble(), 10.5);
 }
 
+void PurchaseEntryTest::failedVoucherCheckIsNoDuplicate()
+{
+    const int supplier = addSupplier(*m_db, "Mehta");
+    const int product = addProduct(*m_db, "Rice", 5.0, "Exclusive", 10.0, 5.0);
+    showPage();
+    selectSupplier(supplier);
+    w<QLineEdit>("txtInvoiceNo")->setText("SB-9");
+    addToCart(product, "1");
+    QVERIFY(m_db->exec("ALTER TABLE purchase_ledgers RENAME TO purchase_ledgers_old"));
+    w<QPushButton>("btnSubmit")->click();
+    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Critical);
+    QCOMPARE(m_prompts->last().title, QString("Database Error"));
+    QVERIFY2(m_prompts->last().text.contains("no such table"), qPrintable(m_prompts->last().text));
+    QVERIFY(!m_prompts->sawTitle("Duplicate Voucher No"));
+    // The typed number stays; nothing was written.
+    QCOMPARE(w<QLineEdit>("txtInvoiceNo")->text(), QString("SB-9"));
+    QCOMPARE(w<QTableWidget>("tableCart")->rowCount(), 1);
+    QCOMPARE(m_db->count("purchase_ledgers_old"), 0);
+    QCOMPARE(m_db->scalar("SELECT opening_stock FROM product_master").toDouble(), 5.0);
+}
+
+void PurchaseEntryTest::typedFiguresReadStrictly_data()
+{
+    QTest::addColumn<QString>("qty");
+    QTest::addColumn<QString>("rate");
+    QTest::newRow("endless rate") << "1" << "1e308";
+    QTest::newRow("grouped rate") << "1" << "1,200";
+    QTest::newRow("100 crore rate") << "1" << "1000000000";
+    QTest::newRow("rate below a paisa") << "1" << "0.004";
+    QTest::newRow("grouped quantity") << "1,200" << "10";
+    QTest::newRow("part of a piece") << "2.5" << "10";
+}
+
+void PurchaseEntryTest::typedFiguresReadStrictly()
+{
+    QFETCH(QString, qty);
+    QFETCH(QString, rate);
+    const int supplier = addSupplier(*m_db, "Mehta");
+    const int product = addProduct(*m_db, "Rice", 5.0, "Exclusive", 10.0, 5.0);
+    showPage();
+    selectSupplier(supplier);
+    auto *combo = w<QComboBox>("cmbProduct");
+    combo->setCurrentIndex(combo->findData(product));
+    w<QLineEdit>("txtQty")->setText(qty);
+    w<QLineEdit>("txtRate")->setText(rate);
+    auto *add = w<QPushButton>("btnAddProduct");
+    QVERIFY(!add->isEnabled());
+    QCOMPARE(add->toolTip(), QString("Select a product and enter Quantity and Purchase Rate"));
+    add->click();
+    QCOMPARE(w<QTableWidget>("tableCart")->rowCount(), 0);
+    QVERIFY(!w<QPushButton>("btnSubmit")->isEnabled());
+    w<QPushButton>("btnSubmit")->click();
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM purchase_ledgers").toInt(), 0);
+    QCOMPARE(m_db->scalar("SELECT opening_stock FROM product_master").toDouble(), 5.0);
+    QVERIFY(m_prompts->seen.isEmpty());
+}
+
 // A product without a rate of its own takes the slab the user picked, and the
 // voucher stores exactly what the page showed.
 void PurchaseEntryTest::slabChosenForRatelessProductIsStored()
@@ -288,11 +348,13 @@ void PurchaseEntryTest::listsAndAddButton()
         add->click();
         QCOMPARE(w<QTableWidget>("tableCart")->rowCount(), 0);
     }
+    // A rate is read to the paisa: 0.004 is no rate at all.
     w<QLineEdit>("txtRate")->setText("0.004");
+    QVERIFY(!add->isEnabled());
+    w<QLineEdit>("txtRate")->setText("0.005");
     QVERIFY(add->isEnabled());
     add->click();
-    QCOMPARE(w<QTableWidget>("tableCart")->item(0, 7)->text(), QString("0.00"));
-    QVERIFY(!w<QPushButton>("btnSubmit")->isEnabled());
+    QCOMPARE(w<QTableWidget>("tableCart")->item(0, 7)->text(), QString("0.01"));
 }
 
 QTEST_MAIN(PurchaseEntryTest)

@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "books/companyprofilestore.h"
 #include "books/documentprefixes.h"
+#include "books/gsthelpers.h"
 #include "books/paymentmethods.h"
 #include "masters/producttables.h"
 #include "purchases/debitnoteposting.h"
@@ -274,7 +275,7 @@ void fill(Writer &w, std::mt19937 &rng)
             const int qty = 5 + pick(50);
             const double rate = paise(p.rate * 0.8);
             const double lineTotal = paise(qty * rate);
-            const PurchaseLineTax tax = purchaseLineTax(lineTotal, p.gstRate, p.taxType);
+            const LineTax tax = lineTax(lineTotal, p.gstRate, p.taxType);
             w.exec(billLine, {number, productIndex + 1, p.name, p.hsn, qty, rate, lineTotal, tax.taxable, tax.gst,
                               p.gstRate, p.taxType});
             total += tax.taxable + tax.gst;

@@ -3,6 +3,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 // The eight tables that start-up creates and every subsystem shares. Their
 // CREATE TABLE statements stand here once; a posting that needs one of them
@@ -17,6 +18,9 @@ enum class CoreTable {
     PaymentRecords,
     InvoiceItemsHistory,
 };
+
+// Their names, in start-up order.
+QStringList coreTableNames();
 
 // CREATE TABLE IF NOT EXISTS for one table; false with the driver's text.
 bool createCoreTable(QSqlDatabase db, CoreTable table, QString *driverError = nullptr);

@@ -309,10 +309,10 @@ void GstSalesEntry::refreshCompanyContext()
                        {QStringLiteral("Product Master schema check failed:"),
                         QStringLiteral("Added product_master.business_type column."),
                         QStringLiteral("Could not add product_master.business_type:")});
-    m_companyName = currentCompanyName({QString(), QStringLiteral("Company profile company name query error:")});
+    m_companyName = currentCompanyName(QStringLiteral("Company profile company name query error:"));
     if (m_companyName.isEmpty())
         m_companyName = QString::fromLatin1(kFallbackCompany);
-    m_businessType = currentBusinessType({QString(), QStringLiteral("Company profile business type query error:")});
+    m_businessType = currentBusinessType(QStringLiteral("Company profile business type query error:"));
     if (m_businessType.isEmpty())
         m_businessType = QString::fromLatin1(kFallbackBusinessType);
 }

@@ -227,3 +227,28 @@ bool readSupplierEntryFacts(int supplierId, SupplierEntryFacts *out)
     out->gstin = q.value(1).toString().trimmed();
     return true;
 }
+
+namespace {
+
+const auto kCustomerChoicesSql = QLatin1String("SELECT id, name FROM customers ORDER BY name ASC");
+
+} // namespace
+
+bool listCustomerChoices(QList<PartyChoice> *out, QString *errorText)
+{
+    out->clear();
+    if (!databaseAvailable()) {
+        if (errorText)
+            *errorText = QStringLiteral("Database connection is not available.");
+        return false;
+    }
+    QSqlQuery q(appDatabase());
+    if (!q.exec(kCustomerChoicesSql)) {
+        if (errorText)
+            *errorText = q.lastError().text();
+        return false;
+    }
+    while (q.next())
+        out->append({q.value(0).toInt(), q.value(1).toString()});
+    return true;
+}

@@ -54,6 +54,9 @@ struct PartyChoice
     QString name;
 };
 
+// Every customer, by name as stored; false with the driver's text.
+bool listCustomerChoices(QList<PartyChoice> *out, QString *errorText = nullptr);
+
 // Every supplier, by name with letter case ignored; false with the driver's
 // text when the list cannot be read.
 bool listSupplierChoices(QList<PartyChoice> *out, QString *errorText = nullptr);

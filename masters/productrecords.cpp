@@ -449,3 +449,67 @@ bool readEntryProduct(int productId, EntryProduct *out, QString *errorText)
         out->taxType = QStringLiteral("Exclusive");
     return true;
 }
+
+namespace {
+
+// The sale pages offer active products of the company's business type only.
+const auto kGstSaleProductsSql = QLatin1String(
+    "SELECT id, product_name FROM product_master "
+    "WHERE status = 'Active' AND TRIM(COALESCE(business_type, '')) = TRIM(:business_type) "
+    "ORDER BY product_name ASC");
+const auto kNonGstSaleProductsSql = QLatin1String(
+    "SELECT id, product_name FROM product_master_nongst "
+    "WHERE status = 'Active' AND TRIM(COALESCE(business_type,'')) = TRIM(:business_type) "
+    "ORDER BY product_name ASC");
+const auto kGstSaleDefaultsSql = QLatin1String(
+    "SELECT category, sale_price, gst_rate, tax_type FROM product_master WHERE id = :id "
+    "AND status = 'Active' AND TRIM(COALESCE(business_type, '')) = TRIM(:business_type)");
+const auto kNonGstSaleDefaultsSql = QLatin1String(
+    "SELECT category, sale_price FROM product_master_nongst WHERE id = :id "
+    "AND status = 'Active' AND TRIM(COALESCE(business_type,'')) = TRIM(:business_type) LIMIT 1");
+
+} // namespace
+
+bool listSaleProducts(const QString &table, const QVariant &businessType, QList<ProductChoice> *out,
+                      QString *errorText)
+{
+    out->clear();
+    if (!databaseAvailable()) {
+        if (errorText)
+            *errorText = QStringLiteral("Database connection is not available.");
+        return false;
+    }
+    QSqlQuery q(appDatabase());
+    q.prepare(table == kNonGstProductTable ? kNonGstSaleProductsSql : kGstSaleProductsSql);
+    q.bindValue(QStringLiteral(":business_type"), businessType);
+    if (!q.exec()) {
+        if (errorText)
+            *errorText = q.lastError().text();
+        return false;
+    }
+    while (q.next())
+        out->append({q.value(0).toInt(), q.value(1).toString()});
+    return true;
+}
+
+bool readSaleProductDefaults(const QString &table, int productId, const QVariant &businessType,
+                             SaleProductDefaults *out)
+{
+    *out = SaleProductDefaults();
+    if (productId < 1 || !databaseAvailable())
+        return false;
+    const bool nonGst = table == kNonGstProductTable;
+    QSqlQuery q(appDatabase());
+    q.prepare(nonGst ? kNonGstSaleDefaultsSql : kGstSaleDefaultsSql);
+    q.bindValue(QStringLiteral(":id"), productId);
+    q.bindValue(QStringLiteral(":business_type"), businessType);
+    if (!q.exec() || !q.next())
+        return false;
+    out->category = q.value(0).toString();
+    out->salePrice = q.value(1).toDouble();
+    if (!nonGst) {
+        out->gstRate = q.value(2).toDouble();
+        out->taxType = q.value(3).toString().trimmed();
+    }
+    return true;
+}

@@ -90,6 +90,23 @@ struct ProductChoice
 // unset, by name with letter case ignored; names trimmed, empty ones left out.
 bool listPurchasableProducts(QList<ProductChoice> *out, QString *errorText = nullptr);
 
+// The products a sale page offers: active rows of table (product_master or
+// product_master_nongst) of the business type bound, by name.
+bool listSaleProducts(const QString &table, const QVariant &businessType, QList<ProductChoice> *out,
+                      QString *errorText = nullptr);
+
+// What a sale dialog fills in when a product is picked; false when the
+// product is not an active one of the business type.
+struct SaleProductDefaults
+{
+    QString category;
+    double salePrice = 0.0;
+    double gstRate = 0.0;  // GST products only
+    QString taxType;       // GST products only, trimmed
+};
+bool readSaleProductDefaults(const QString &table, int productId, const QVariant &businessType,
+                             SaleProductDefaults *out);
+
 // One GST product as an entry page needs it, read once when it is picked.
 struct EntryProduct
 {

@@ -1,5 +1,6 @@
 #include "debitnote.h"
 
+#include "books/postingoutcome.h"
 #include "core/clock.h"
 #include "core/pagewidgets.h"
 #include "core/prompts.h"
@@ -399,22 +400,11 @@ void DebitNote::saveDebitNoteVoucher()
     input.remarks = txtRemarks->text();
 
     const DebitNoteResult result = postDebitNote(input);
-    switch (result.outcome) {
-    case DebitNoteResult::NoSupplier:
-    case DebitNoteResult::NoBill:
-        Prompts::warning(this, result.title, result.text);
-        return;
-    case DebitNoteResult::InvalidAmount:
-        Prompts::warning(this, result.title, result.text);
+    showPostingOutcome(this, result);
+    if (result.outcome == DebitNoteResult::InvalidAmount)
         txtTaxableAmount->setFocus();
+    if (!result.ok())
         return;
-    case DebitNoteResult::Failed:
-        Prompts::critical(this, result.title, result.text);
-        return;
-    case DebitNoteResult::Saved:
-        break;
-    }
-    Prompts::information(this, result.title, result.text);
     clearDebitNoteForm();
     populateSupplierDropdown();
 }

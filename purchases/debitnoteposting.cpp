@@ -33,6 +33,7 @@ DebitNoteResult refuse(const QString &title, const QString &text,
 {
     DebitNoteResult r;
     r.outcome = outcome;
+    r.kind = outcome == DebitNoteResult::Failed ? PostingOutcome::Critical : PostingOutcome::Warning;
     r.title = title;
     r.text = text;
     return r;
@@ -150,6 +151,7 @@ DebitNoteResult postDebitNote(const DebitNoteInput &input)
 
     DebitNoteResult r;
     r.outcome = DebitNoteResult::Saved;
+    r.kind = PostingOutcome::Saved;
     r.gst = gst;
     r.total = total;
     r.title = QStringLiteral("Debit Note Saved");

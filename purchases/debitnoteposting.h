@@ -1,6 +1,8 @@
 #ifndef DEBITNOTEPOSTING_H
 #define DEBITNOTEPOSTING_H
 
+#include "books/postingoutcome.h"
+
 #include <QDate>
 #include <QString>
 
@@ -22,13 +24,10 @@ struct DebitNoteInput
     QString remarks;
 };
 
-struct DebitNoteResult
+struct DebitNoteResult : PostingOutcome
 {
     enum Outcome { Saved, NoSupplier, NoBill, InvalidAmount, Failed };
     Outcome outcome = Failed; // the first three are warnings, Failed a critical message
-    bool ok() const { return outcome == Saved; }
-    QString title;
-    QString text;
     double gst = 0.0;
     double total = 0.0;
 };

@@ -6,6 +6,7 @@
 #include "core/schema.h"
 #include "books/gsthelpers.h"
 #include "books/money.h"
+#include "books/paymentmethods.h"
 #include "masters/partyrecords.h"
 
 #include <QComboBox>
@@ -181,7 +182,7 @@ void PurchaseEntry::buildForm()
     grid->addWidget(cmbSupplier, 5, 0);
     cmbPayMethod = new QComboBox(profile);
     cmbPayMethod->setObjectName(QStringLiteral("cmbPayMethod"));
-    cmbPayMethod->addItems({QStringLiteral("Cash"), QStringLiteral("Bank / UPI"), creditPurchaseMethod()});
+    cmbPayMethod->addItems(purchasePaymentMethods());
     cmbPayMethod->setCurrentIndex(0);
     grid->addWidget(cmbPayMethod, 5, 1);
     auto *balanceFrame = new QFrame(profile);
@@ -641,30 +642,25 @@ void PurchaseEntry::on_btnSubmit_clicked()
     bill.lines = cartLines();
 
     const PurchasePostingResult result = postPurchase(bill);
+    showPostingOutcome(this, result);
     switch (result.outcome) {
     case PurchasePostingResult::DuplicateNumber:
-        Prompts::warning(this, result.title, result.text);
         txtInvoiceNo->setText(generateVoucherNumber());
         return;
     case PurchasePostingResult::NoSupplier:
-        Prompts::warning(this, result.title, result.text);
         cmbSupplier->setFocus();
         return;
     case PurchasePostingResult::EmptyCart:
         updateSubmitButtonState();
         return;
     case PurchasePostingResult::ZeroTotal:
-        Prompts::warning(this, result.title, result.text);
-        return;
     case PurchasePostingResult::InvalidLine:
     case PurchasePostingResult::Failed:
-        Prompts::critical(this, result.title, result.text);
         return;
     case PurchasePostingResult::Saved:
         break;
     }
 
-    Prompts::information(this, result.title, result.text);
     tableCart->setRowCount(0);
     m_cart.clear();
     txtInvoiceNo->setText(generateVoucherNumber());

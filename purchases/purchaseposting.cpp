@@ -2,6 +2,7 @@
 
 #include "books/coretables.h"
 #include "books/gsthelpers.h"
+#include "books/paymentmethods.h"
 #include "core/schema.h"
 #include "core/transaction.h"
 
@@ -66,6 +67,23 @@ PurchasePostingResult failure(PurchasePostingResult r, PurchasePostingResult::Ou
                               const QString &title, const QString &text)
 {
     r.outcome = outcome;
+    switch (outcome) {
+    case PurchasePostingResult::DuplicateNumber:
+    case PurchasePostingResult::NoSupplier:
+    case PurchasePostingResult::ZeroTotal:
+        r.kind = PostingOutcome::Warning;
+        break;
+    case PurchasePostingResult::EmptyCart:
+        r.kind = PostingOutcome::Silent;
+        break;
+    case PurchasePostingResult::Saved:
+        r.kind = PostingOutcome::Saved;
+        break;
+    case PurchasePostingResult::InvalidLine:
+    case PurchasePostingResult::Failed:
+        r.kind = PostingOutcome::Critical;
+        break;
+    }
     r.title = title;
     r.text = text;
     return r;
@@ -264,7 +282,7 @@ PurchasePostingResult postPurchase(const PurchaseBill &bill)
 
     const QString method = bill.paymentMethod.trimmed();
     if (bill.paidNow < 0.0) {
-        const bool credit = method == creditPurchaseMethod();
+        const bool credit = isCreditMethod(method);
         result.paid = credit ? 0.0 : result.total;
     } else {
         result.paid = toPaise(qMin(bill.paidNow, result.total));
@@ -348,6 +366,7 @@ PurchasePostingResult postPurchase(const PurchaseBill &bill)
         return rollBack(QStringLiteral("Database Error"),
                         QStringLiteral("Purchase could not be committed.\n") + commitError);
     result.outcome = R::Saved;
+    result.kind = PostingOutcome::Saved;
     result.title = QStringLiteral("Purchase Saved");
     result.text = purchaseSavedText(result, method);
     return result;

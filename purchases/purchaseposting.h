@@ -1,13 +1,12 @@
 #ifndef PURCHASEPOSTING_H
 #define PURCHASEPOSTING_H
 
+#include "books/postingoutcome.h"
+
 #include <QDate>
 #include <QSqlDatabase>
 #include <QList>
 #include <QString>
-
-// The payment method that leaves a purchase unpaid and raises the supplier's balance.
-inline QString creditPurchaseMethod() { return QStringLiteral("Credit (Udhaar)"); }
 
 // One line of a purchase bill, with its GST rate and tax type fixed when the
 // line was put into the cart.
@@ -65,7 +64,7 @@ struct PurchaseBill
     double paidNow = -1.0;
 };
 
-struct PurchasePostingResult
+struct PurchasePostingResult : PostingOutcome
 {
     enum Outcome {
         Saved,
@@ -77,9 +76,6 @@ struct PurchasePostingResult
         Failed           // critical, nothing stored
     };
     Outcome outcome = Failed;
-    bool ok() const { return outcome == Saved; }
-    QString title;
-    QString text;
     QString invoiceNo;
     double total = 0.0;
     double paid = 0.0;

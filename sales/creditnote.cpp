@@ -1,5 +1,6 @@
 #include "creditnote.h"
 
+#include "books/postingoutcome.h"
 #include "core/clock.h"
 #include "core/pagewidgets.h"
 #include "core/prompts.h"
@@ -602,14 +603,9 @@ void CreditNote::saveCreditNoteVoucher()
     request.lines = returnLines();
 
     const CreditNoteResult result = postCreditNote(request);
-    if (!result.ok()) {
-        if (result.kind == CreditNoteResult::Warning)
-            Prompts::warning(this, result.title, result.text);
-        else
-            Prompts::critical(this, result.title, result.text);
+    showPostingOutcome(this, result);
+    if (!result.ok())
         return;
-    }
-    Prompts::information(this, result.title, result.text);
 
     tableCart->setRowCount(0);
     m_lines.clear();

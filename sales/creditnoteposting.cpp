@@ -1,5 +1,6 @@
 #include "creditnoteposting.h"
 
+#include "books/documentprefixes.h"
 #include "core/postinggeneration.h"
 #include "core/schema.h"
 #include "core/transaction.h"
@@ -66,7 +67,7 @@ CreditNoteResult critical(const QString &title, const QString &text)
 
 bool isMemoReference(const QString &invoiceNo)
 {
-    return invoiceNo.trimmed().startsWith(QLatin1String("MEMO-"), Qt::CaseInsensitive);
+    return isMemoNumber(invoiceNo);
 }
 
 CreditNoteAmounts creditNoteAmounts(const QList<CreditNoteLine> &lines, const QString &invoiceNo)

@@ -1,6 +1,7 @@
 #include "gstsaleposting.h"
 
 #include "books/money.h"
+#include "books/paymentmethods.h"
 #include "core/postinggeneration.h"
 #include "core/schema.h"
 #include "core/transaction.h"
@@ -179,7 +180,7 @@ GstSaleResult postGstSale(const GstSaleRequest &req)
                 QStringLiteral("Stock update failed because available stock is insufficient."));
     }
 
-    if (req.paymentMode.contains(QLatin1String("Credit"), Qt::CaseInsensitive)) {
+    if (isCreditMethod(req.paymentMode)) {
         switch (raiseCustomerBalance(db, req.customerId, sale.tax.total, &driverError)) {
         case RowUpdate::Changed:
             break;

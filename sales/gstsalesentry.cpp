@@ -1,5 +1,7 @@
 #include "gstsalesentry.h"
 
+#include "books/documentprefixes.h"
+#include "books/postingoutcome.h"
 #include "core/pagewidgets.h"
 #include "core/prompts.h"
 #include "core/schema.h"
@@ -319,7 +321,7 @@ void GstSalesEntry::refreshCompanyContext()
 
 void GstSalesEntry::generateInvoiceNumber()
 {
-    const SalesDocumentNumber drawn = drawSalesDocumentNumber(QStringLiteral("INV-"));
+    const SalesDocumentNumber drawn = drawSalesDocumentNumber(kInvoicePrefix);
     currentInvoiceNo = drawn.ok ? drawn.number : QString();
     m_invoiceNoError = drawn.errorText;
 }
@@ -349,10 +351,7 @@ void GstSalesEntry::openNewSaleDialog()
     const QString slab = dialog.slabText();
     const GstSaleResult result = postGstSale(request);
     if (!result.ok()) {
-        if (result.kind == GstSaleResult::Warning)
-            Prompts::warning(this, result.title, result.text);
-        else
-            Prompts::critical(this, result.title, result.text);
+        showPostingOutcome(this, result);
         return;
     }
 
@@ -360,7 +359,7 @@ void GstSalesEntry::openNewSaleDialog()
     recalculateSummary();
     updateTotalBadgeStyle();
     generateInvoiceNumber();
-    Prompts::information(this, result.title, result.text);
+    showPostingOutcome(this, result);
 }
 
 void GstSalesEntry::setCartCell(int row, int column, const QString &text, Qt::Alignment alignment)

@@ -3,7 +3,9 @@
 #include "core/postinggeneration.h"
 #include "core/schema.h"
 #include "core/transaction.h"
+#include "books/documentprefixes.h"
 #include "books/money.h"
+#include "books/paymentmethods.h"
 #include "sales/salesposting.h"
 
 #include <QSqlError>
@@ -24,7 +26,6 @@ const auto kLowerNonGstStockSql = QLatin1String(
     "AND TRIM(COALESCE(business_type,'')) = TRIM(:business_type) AND opening_stock >= :qty");
 
 const auto kMemoHsn = QLatin1String("Non-GST");
-const auto kMemoPrefix = QLatin1String("MEMO-");
 
 MemoResult refusal(MemoResult::Kind kind, const QString &title, const QString &text)
 {
@@ -142,7 +143,8 @@ MemoResult postMemo(const MemoRequest &request)
         return transactionFailed(QStringLiteral("Failed to update product stock.\n"
                                                 "Stock may have changed by another transaction."));
 
-    if (request.paymentMode == kCreditPaymentMode) {
+    // A memo is on credit only under the exact credit text.
+    if (request.paymentMode == kPaymentCredit) {
         error.clear();
         if (raiseCustomerBalance(db, request.customerId, total, &error) != RowUpdate::Changed)
             return transactionFailed(

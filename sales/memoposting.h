@@ -14,9 +14,6 @@ inline const QString kBusinessTypeNotSet = QStringLiteral("Business Type Not Set
 // a company without a business type, so no product matches it.
 QVariant memoBusinessTypeBinding(const QString &businessType);
 
-// The payment mode that makes a memo a credit memo (exact text).
-inline const QString kCreditPaymentMode = QStringLiteral("Credit (Udhaar)");
-
 // What the memo dialog hands over on Save (texts as typed).
 struct MemoRequest
 {

@@ -1,5 +1,6 @@
 #include "newgstsaledialog.h"
 
+#include "books/paymentmethods.h"
 #include "core/clock.h"
 #include "core/schema.h"
 
@@ -31,7 +32,6 @@ const char kProductDefaultsSql[] =
     "SELECT sale_price, gst_rate, tax_type FROM product_master WHERE id = :id "
     "AND status = 'Active' AND TRIM(COALESCE(business_type, '')) = TRIM(:business_type)";
 
-const char *const kPaymentModes[] = {"Cash", "Credit (Udhaar)", "Bank / UPI / Online"};
 const char *const kSlabs[] = {"GST 18%", "GST 12%", "GST 5%", "GST 28%", "Exempted (0%)"};
 
 const char kDialogStyle[] = R"(
@@ -127,8 +127,7 @@ NewGstSaleDialog::NewGstSaleDialog(const QString &invoiceNo, const QString &comp
 
     m_payment = new QComboBox(content);
     m_payment->setObjectName(QStringLiteral("cmbPaymentMode"));
-    for (const char *mode : kPaymentModes)
-        m_payment->addItem(QString::fromUtf8(mode));
+    m_payment->addItems(salePaymentMethods());
 
     m_product = new QComboBox(content);
     m_product->setObjectName(QStringLiteral("cmbProduct"));

@@ -5,7 +5,10 @@
 #include "core/prompts.h"
 #include "core/schema.h"
 #include "masters/producttables.h"
+#include "books/documentprefixes.h"
+#include "books/postingoutcome.h"
 #include "sales/memoposting.h"
+#include "sales/newmemodialog.h"
 #include "sales/salesposting.h"
 
 #include <QComboBox>
@@ -29,17 +32,8 @@
 
 namespace {
 
-const auto kMemoPrefix = QLatin1String("MEMO-");
 const auto kNoCompanyName = QLatin1String("Company Profile");
 
-const auto kSelectCustomersSql = QLatin1String("SELECT id, name FROM customers ORDER BY name ASC");
-const auto kSelectMemoProductsSql = QLatin1String(
-    "SELECT id, product_name, category, sale_price, opening_stock FROM product_master_nongst "
-    "WHERE status = 'Active' AND TRIM(COALESCE(business_type,'')) = TRIM(:business_type) "
-    "ORDER BY product_name ASC");
-const auto kSelectProductDefaultsSql = QLatin1String(
-    "SELECT category, sale_price FROM product_master_nongst WHERE id = :id "
-    "AND status = 'Active' AND TRIM(COALESCE(business_type,'')) = TRIM(:business_type) LIMIT 1");
 
 enum CartColumn { ColSerial, ColProduct, ColCategory, ColQty, ColRate, ColTotal, ColAction,
                   ColumnCount };
@@ -95,31 +89,6 @@ QScrollBar:vertical, QScrollBar:horizontal { background:#f1f5f9; width:9px; heig
 QScrollBar::handle:vertical, QScrollBar::handle:horizontal { background:#cbd5e1; border-radius:4px; }
 QScrollBar::handle:vertical:hover, QScrollBar::handle:horizontal:hover { background:#94a3b8; }
 QScrollBar::add-line, QScrollBar::sub-line { width:0; height:0; }
-)");
-
-const auto kDialogStyle = QLatin1String(R"(
-QDialog { background:#f8fafc; }
-QFrame#dialogHeader { background:white; border:1px solid #e2e8f0; border-radius:12px; }
-QLabel#dialogTitle { font-family:'Segoe UI'; font-size:17px; font-weight:700; color:#0f172a; }
-QLabel#dialogSubtitle { font-family:'Segoe UI'; font-size:11px; color:#64748b; }
-QLabel { font-family:'Segoe UI'; font-size:11px; font-weight:600; color:#334155;
-    background:transparent; }
-QLineEdit, QComboBox, QDateEdit { background:white; border:1px solid #cbd5e1; border-radius:8px;
-    padding:9px 10px; min-height:20px; font-family:'Segoe UI'; font-size:12px; }
-QLineEdit:focus, QComboBox:focus, QDateEdit:focus { border:1px solid #2563eb; }
-QLineEdit[readOnly="true"] { background:#f1f5f9; color:#1d4ed8; font-weight:700; }
-QComboBox QAbstractItemView { background:white; selection-background-color:#dbeafe;
-    selection-color:#1e3a8a; }
-QDialogButtonBox QPushButton { min-width:100px; min-height:36px; border-radius:7px;
-    font-family:'Segoe UI'; font-size:11px; font-weight:600; }
-QDialogButtonBox QPushButton[text="Save"] { background:#2563eb; color:white; border:none; }
-QDialogButtonBox QPushButton[text="Save"]:hover { background:#1d4ed8; }
-QDialogButtonBox QPushButton[text="Cancel"] { background:white; color:#475569;
-    border:1px solid #cbd5e1; }
-QScrollBar:vertical { background:transparent; width:9px; margin:0; }
-QScrollBar::handle:vertical { background:#cbd5e1; border-radius:4px; }
-QScrollBar::handle:vertical:hover { background:#94a3b8; }
-QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height:0; }
 )");
 
 QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment)
@@ -363,205 +332,19 @@ void NonGstSalesEntry::appendMemoRow(const QString &productName, const QString &
 void NonGstSalesEntry::openNewMemoDialog()
 {
     loadCompanyContext();
-    const QVariant businessBinding = memoBusinessTypeBinding(businessType);
-
-    QDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("memoDialog"));
-    dialog.setWindowTitle(QStringLiteral("New Non-GST Sales Memo"));
-    dialog.setMinimumSize(620, 600);
-    dialog.resize(760, 720);
-    dialog.setModal(true);
-    dialog.setStyleSheet(kDialogStyle);
-
-    auto *mainLayout = new QVBoxLayout(&dialog);
-    mainLayout->setContentsMargins(14, 14, 14, 14);
-    mainLayout->setSpacing(10);
-
-    auto *header = new QFrame(&dialog);
-    header->setObjectName(QStringLiteral("dialogHeader"));
-    auto *headerLayout = new QHBoxLayout(header);
-    headerLayout->setContentsMargins(15, 11, 15, 11);
-    auto *headerText = new QVBoxLayout;
-    headerText->setSpacing(2);
-    headerText->addWidget(namedLabel(QStringLiteral("dialogTitle"),
-                                     QStringLiteral("Create New Non-GST Sales Memo"), header));
-    headerText->addWidget(namedLabel(QStringLiteral("dialogSubtitle"),
-                                     QStringLiteral("Enter customer, product, quantity and payment details."),
-                                     header));
-    headerLayout->addLayout(headerText);
-    headerLayout->addStretch(1);
-    mainLayout->addWidget(header);
-
-    auto *companyFrame = new QFrame(&dialog);
-    companyFrame->setStyleSheet(
-        QStringLiteral("QFrame {background:#ecfeff;border:1px solid #a5f3fc;border-radius:8px;}"));
-    auto *companyLayout = new QHBoxLayout(companyFrame);
-    companyLayout->setContentsMargins(10, 8, 10, 8);
-    auto *companyCaption = new QLabel(QStringLiteral("Company:"), companyFrame);
-    companyCaption->setStyleSheet(
-        QStringLiteral("background:transparent;color:#0f766e;font-weight:700;"));
-    auto *companyValue = new QLabel(companyName + QStringLiteral("  •  ") + businessType, companyFrame);
-    companyValue->setObjectName(QStringLiteral("lblDialogCompany"));
-    companyValue->setWordWrap(true);
-    companyValue->setStyleSheet(
-        QStringLiteral("background:transparent;color:#155e75;font-weight:600;"));
-    companyLayout->addWidget(companyCaption);
-    companyLayout->addWidget(companyValue, 1);
-    mainLayout->addWidget(companyFrame);
-
-    auto *scroll = new QScrollArea(&dialog);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    auto *scrollWidget = new QWidget(scroll);
-    scrollWidget->setObjectName(QStringLiteral("scrollWidget"));
-    auto *scrollLayout = new QVBoxLayout(scrollWidget);
-    scrollLayout->setContentsMargins(4, 4, 4, 4);
-    scrollLayout->setSpacing(12);
-    scroll->setWidget(scrollWidget);
-    mainLayout->addWidget(scroll, 1);
-
-    auto *form = new QFormLayout;
-    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    form->setFormAlignment(Qt::AlignTop);
-    form->setHorizontalSpacing(15);
-    form->setVerticalSpacing(10);
-
-    auto *txtMemoNo = new QLineEdit(currentMemoNo, scrollWidget);
-    txtMemoNo->setObjectName(QStringLiteral("txtMemoNo"));
-    txtMemoNo->setReadOnly(true);
-    auto *cmbCustomer = new QComboBox(scrollWidget);
-    cmbCustomer->setObjectName(QStringLiteral("cmbCustomer"));
-    auto *dateMemo = new QDateEdit(Clock::today(), scrollWidget);
-    dateMemo->setObjectName(QStringLiteral("dateMemo"));
-    dateMemo->setCalendarPopup(true);
-    dateMemo->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    auto *cmbPaymentMode = new QComboBox(scrollWidget);
-    cmbPaymentMode->setObjectName(QStringLiteral("cmbPaymentMode"));
-    auto *cmbProduct = new QComboBox(scrollWidget);
-    cmbProduct->setObjectName(QStringLiteral("cmbProduct"));
-    auto *txtCategory = new QLineEdit(scrollWidget);
-    txtCategory->setObjectName(QStringLiteral("txtCategory"));
-    txtCategory->setReadOnly(true);
-    txtCategory->setPlaceholderText(QStringLiteral("Auto-filled from Product Master"));
-    auto *txtQuantity = new QLineEdit(scrollWidget);
-    txtQuantity->setObjectName(QStringLiteral("txtQuantity"));
-    txtQuantity->setPlaceholderText(QStringLiteral("Enter quantity"));
-    txtQuantity->setValidator(new QIntValidator(1, 100000000, txtQuantity));
-    auto *txtPrice = new QLineEdit(scrollWidget);
-    txtPrice->setObjectName(QStringLiteral("txtPrice"));
-    txtPrice->setPlaceholderText(QStringLiteral("Auto-filled from Product Master"));
-    auto *priceValidator = new QDoubleValidator(0.0, 999999999.99, 2, txtPrice);
-    priceValidator->setNotation(QDoubleValidator::StandardNotation);
-    txtPrice->setValidator(priceValidator);
-
-    form->addRow(QStringLiteral("Memo No:"), txtMemoNo);
-    form->addRow(QStringLiteral("Select Customer:"), cmbCustomer);
-    form->addRow(QStringLiteral("Memo Date:"), dateMemo);
-    form->addRow(QStringLiteral("Payment Mode:"), cmbPaymentMode);
-    form->addRow(QStringLiteral("Select Product:"), cmbProduct);
-    form->addRow(QStringLiteral("Category:"), txtCategory);
-    form->addRow(QStringLiteral("Sale Quantity:"), txtQuantity);
-    form->addRow(QStringLiteral("Price Per Unit (₹):"), txtPrice);
-    scrollLayout->addLayout(form);
-
-    auto *hintFrame = new QFrame(scrollWidget);
-    hintFrame->setObjectName(QStringLiteral("hintFrame"));
-    hintFrame->setStyleSheet(QStringLiteral(
-        "QFrame#hintFrame {background:#eff6ff;border:1px solid #bfdbfe;border-radius:8px;}"));
-    auto *hintLayout = new QHBoxLayout(hintFrame);
-    hintLayout->setContentsMargins(10, 8, 10, 8);
-    auto *hint = new QLabel(QStringLiteral("Product sale price and category are automatically loaded "
-                                           "from Non-GST Product Master."),
-                            hintFrame);
-    hint->setWordWrap(true);
-    hint->setStyleSheet(QStringLiteral(
-        "background:transparent;color:#1d4ed8;font-size:10px;font-weight:600;"));
-    hintLayout->addWidget(hint);
-    scrollLayout->addWidget(hintFrame);
-    scrollLayout->addStretch(1);
-
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel,
-                                         Qt::Horizontal, &dialog);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    mainLayout->addWidget(buttons);
-
-    const QSqlDatabase db = appDatabase();
-    {
-        QSqlQuery q(db);
-        if (q.prepare(kSelectCustomersSql) && q.exec()) {
-            while (q.next())
-                cmbCustomer->addItem(q.value(1).toString(), q.value(0).toInt());
-        } else {
-            qDebug() << "Customer query error:" << q.lastError().text();
-        }
-    }
-    {
-        QSqlQuery q(db);
-        if (q.prepare(kSelectMemoProductsSql)) {
-            q.bindValue(QStringLiteral(":business_type"), businessBinding);
-        }
-        if (q.exec()) {
-            while (q.next())
-                cmbProduct->addItem(q.value(1).toString(), q.value(0).toInt());
-        } else {
-            qDebug() << "Non-GST product query error:" << q.lastError().text();
-        }
-    }
-    cmbPaymentMode->addItems({QStringLiteral("Cash"), kCreditPaymentMode,
-                              QStringLiteral("Bank / UPI / Online")});
-    cmbPaymentMode->setCurrentIndex(0);
-
-    auto fillProductDetails = [cmbProduct, txtPrice, txtCategory, businessBinding]() {
-        const int id = cmbProduct->currentData().toInt();
-        if (id < 1) {
-            txtPrice->clear();
-            txtCategory->clear();
-            return;
-        }
-        QSqlQuery q(appDatabase());
-        q.prepare(kSelectProductDefaultsSql);
-        q.bindValue(QStringLiteral(":id"), id);
-        q.bindValue(QStringLiteral(":business_type"), businessBinding);
-        if (q.exec() && q.next()) {
-            txtCategory->setText(q.value(0).toString());
-            txtPrice->setText(QString::number(q.value(1).toDouble(), 'f', 2));
-        } else {
-            txtPrice->clear();
-            txtCategory->clear();
-        }
-    };
-    connect(cmbProduct, qOverload<int>(&QComboBox::currentIndexChanged), cmbProduct,
-            fillProductDetails, Qt::DirectConnection);
-    if (cmbProduct->count() > 0)
-        fillProductDetails();
-
+    NewMemoDialog dialog(currentMemoNo, companyName, businessType, this);
     if (Prompts::execDialog(&dialog) != QDialog::Accepted)
         return;
 
-    MemoRequest request;
-    request.memoNo = currentMemoNo;
-    request.customerId = cmbCustomer->currentData().toInt();
-    request.productId = cmbProduct->currentData().toInt();
-    request.quantityText = txtQuantity->text();
-    request.rateText = txtPrice->text();
-    request.memoDate = dateMemo->date();
-    request.paymentMode = cmbPaymentMode->currentText();
-    request.businessType = businessType;
-
+    const MemoRequest request = dialog.request();
     const MemoResult result = postMemo(request);
     if (!result.ok()) {
-        if (result.kind == MemoResult::Warning)
-            Prompts::warning(this, result.title, result.text);
-        else
-            Prompts::critical(this, result.title, result.text);
+        showPostingOutcome(this, result);
         return;
     }
 
     appendMemoRow(result.productName, result.category, result.quantity, result.rate, result.total);
     recalculateTotal();
     generateMemoNumber();
-    Prompts::information(this, result.title, result.text);
+    showPostingOutcome(this, result);
 }

@@ -4,6 +4,8 @@
 // Pieces shared by the sale postings (GST invoices and non-GST memos): the
 // document number and the rows every sale writes.
 
+#include "books/postingoutcome.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -29,28 +31,8 @@ SalesDocumentNumber drawSalesDocumentNumber(const QString &prefix);
 // On failure errorText holds the message to show ("Database Error").
 bool ensureInvoiceItemsTable(QString *errorText);
 
-// What a sale, memo or credit note posting tells its page: saved, or the
-// warning or error to show with its title and text.
-struct SalesPostingOutcome
-{
-    enum Kind { Saved, Warning, Critical };
-    Kind kind = Critical;
-    QString title;
-    QString text;
-
-    bool ok() const { return kind == Saved; }
-};
-
-// A posting result of type R that carries only a message.
-template<typename R>
-R postingMessage(SalesPostingOutcome::Kind kind, const QString &title, const QString &text)
-{
-    R r;
-    r.kind = kind;
-    r.title = title;
-    r.text = text;
-    return r;
-}
+// What a sale, memo or credit note posting tells its page.
+using SalesPostingOutcome = PostingOutcome;
 
 struct SalesLedgerRow
 {

@@ -46,6 +46,7 @@ private slots:
     void dialogFillsPriceAndSlab();
     void refusedSaleKeepsPageAndNumber();
     void unreadableCountRefusesOnThePage();
+    void removeButtonShowsItsWholeText();
     void typedFiguresReadStrictly_data();
     void typedFiguresReadStrictly();
     void subtitleShowsTheCompany();
@@ -353,6 +354,20 @@ void GstSalesEntryTest::refusedSaleKeepsPageAndNumber()
     sell({QStringLiteral("Asha"), QStringLiteral("Soap"), QStringLiteral("10"), QString()}, &shown);
     QCOMPARE(shown, QStringLiteral("INV-2026-0001"));
     QCOMPARE(m_prompts->last().title, QStringLiteral("Invoice Saved"));
+}
+
+void GstSalesEntryTest::removeButtonShowsItsWholeText()
+{
+    showPage();
+    m_page->resize(1920, 1080);
+    sell({QStringLiteral("Asha"), QStringLiteral("Soap"), QStringLiteral("1"), QString()});
+    QCOMPARE(m_table->rowCount(), 1);
+    auto *remove = qobject_cast<QPushButton *>(m_table->cellWidget(0, 9));
+    QVERIFY(remove);
+    QVERIFY(m_table->columnWidth(9) >= remove->sizeHint().width());
+    QVERIFY(m_table->rowHeight(0) >= remove->sizeHint().height());
+    QTRY_VERIFY(remove->width() >= remove->sizeHint().width());
+    QVERIFY(remove->height() >= remove->sizeHint().height());
 }
 
 void GstSalesEntryTest::typedFiguresReadStrictly_data()

@@ -24,6 +24,7 @@ private slots:
     void saveCreditPurchase();
     void typedDuplicateGetsNewNumber();
     void failedVoucherCheckIsNoDuplicate();
+    void removeButtonShowsItsWholeText();
     void typedFiguresReadStrictly_data();
     void typedFiguresReadStrictly();
     void slabChosenForRatelessProductIsStored();
@@ -207,6 +208,22 @@ void PurchaseEntryTest::failedVoucherCheckIsNoDuplicate()
     QCOMPARE(w<QTableWidget>("tableCart")->rowCount(), 1);
     QCOMPARE(m_db->count("purchase_ledgers_old"), 0);
     QCOMPARE(m_db->scalar("SELECT opening_stock FROM product_master").toDouble(), 5.0);
+}
+
+void PurchaseEntryTest::removeButtonShowsItsWholeText()
+{
+    const int product = addProduct(*m_db, "Rice", 5.0, "Exclusive", 10.0, 5.0);
+    showPage();
+    m_page->resize(1366, 768);
+    addToCart(product, "1");
+    auto *table = w<QTableWidget>("tableCart");
+    auto *remove = qobject_cast<QPushButton *>(table->cellWidget(0, 10));
+    QVERIFY(remove);
+    QCOMPARE(remove->text(), QString("Remove"));
+    QVERIFY(table->columnWidth(10) >= remove->sizeHint().width());
+    QVERIFY(table->rowHeight(0) >= remove->sizeHint().height());
+    QTRY_VERIFY(remove->width() >= remove->sizeHint().width());
+    QVERIFY(remove->height() >= remove->sizeHint().height());
 }
 
 void PurchaseEntryTest::typedFiguresReadStrictly_data()

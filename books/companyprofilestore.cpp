@@ -25,6 +25,10 @@ const auto kCreateProfile = QLatin1String(R"(CREATE TABLE IF NOT EXISTS company_
 const auto kSelectProfile = QLatin1String(
     "SELECT company_name, owner_name, gstin, phone, email, address, business_type, "
     "tax_system, currency_symbol FROM company_profile WHERE id = 1 LIMIT 1");
+// The columns every company_profile has had from the start.
+const auto kSelectProfileBase = QLatin1String(
+    "SELECT company_name, owner_name, gstin, phone, email, address "
+    "FROM company_profile WHERE id = 1 LIMIT 1");
 
 void logNotOpen()
 {
@@ -93,30 +97,42 @@ bool ensureCompanyProfileTable()
     return true;
 }
 
-ProfileLoad loadCompanyProfile(CompanyProfileRecord *record)
+ProfileLoad loadCompanyProfile(CompanyProfileRecord *record, ProfileLog log)
 {
+    const bool logged = log == ProfileLog::Logged;
     QSqlDatabase db = appDatabase();
     if (!db.isValid() || !db.isOpen()) {
-        logNotOpen();
+        if (logged)
+            logNotOpen();
         return ProfileLoad::Failed;
     }
+    const QString table = QStringLiteral("company_profile");
+    if (!logged && !tableExists(db, table))
+        return ProfileLoad::Missing;
+    const bool later = columnExists(table, QStringLiteral("business_type"))
+                       && columnExists(table, QStringLiteral("tax_system"))
+                       && columnExists(table, QStringLiteral("currency_symbol"));
     QSqlQuery q(db);
-    if (!q.prepare(kSelectProfile) || !q.exec()) {
-        qWarning() << "CompanyProfile: Failed to load profile:" << q.lastError().text();
+    if (!q.prepare(later ? kSelectProfile : kSelectProfileBase) || !q.exec()) {
+        if (logged)
+            qWarning() << "CompanyProfile: Failed to load profile:" << q.lastError().text();
         return ProfileLoad::Failed;
     }
     if (!q.next())
         return ProfileLoad::Missing;
     if (record) {
+        *record = CompanyProfileRecord();
         record->companyName = q.value(0).toString();
         record->ownerName = q.value(1).toString();
         record->gstin = q.value(2).toString();
         record->phone = q.value(3).toString();
         record->email = q.value(4).toString();
         record->address = q.value(5).toString();
-        record->businessType = q.value(6).toString();
-        record->taxSystem = q.value(7).toString();
-        record->currencySymbol = q.value(8).toString();
+        if (later) {
+            record->businessType = q.value(6).toString();
+            record->taxSystem = q.value(7).toString();
+            record->currencySymbol = q.value(8).toString();
+        }
     }
     return ProfileLoad::Loaded;
 }

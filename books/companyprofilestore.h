@@ -33,8 +33,14 @@ QString defaultCurrencySymbol();
 bool ensureCompanyProfileTable();
 
 enum class ProfileLoad { Loaded, Missing, Failed };
-// Row id 1 as stored (texts as they are; NULL reads empty).
-ProfileLoad loadCompanyProfile(CompanyProfileRecord *record);
+// Whether a failed read is written to the debug log. Report headers read the
+// record silently and fall back to their own texts.
+enum class ProfileLog { Logged, Silent };
+// Row id 1 as stored (texts as they are; NULL reads empty). A file whose
+// table still lacks the later columns (business type, tax system, currency)
+// is read with those left empty.
+ProfileLoad loadCompanyProfile(CompanyProfileRecord *record,
+                               ProfileLog log = ProfileLog::Logged);
 
 // The trimmed business type / company name of row id 1, empty when none.
 // A failed read of the business type is logged under failureContext, by

@@ -35,8 +35,9 @@ bool putInPlace(const QString &path, const QByteArray &bytes, QString *error)
     return true;
 }
 
-OutputResult finish(QWidget *parent, bool ok, const QString &error, const FileOutput &output,
-                    const QString &defaultTitle, const QString &defaultText)
+OutputResult finish(QWidget *parent, bool ok, const QString &error, const QString &path,
+                    const FileOutput &output, const QString &defaultTitle,
+                    const QString &defaultText)
 {
     if (!ok) {
         const QString title = output.failureTitle.isEmpty() ? defaultTitle : output.failureTitle;
@@ -45,7 +46,8 @@ OutputResult finish(QWidget *parent, bool ok, const QString &error, const FileOu
         return OutputResult::Failed;
     }
     if (!output.successTitle.isEmpty() || !output.successText.isEmpty())
-        Prompts::information(parent, output.successTitle, output.successText);
+        Prompts::information(parent, output.successTitle,
+                             QString(output.successText).replace(QLatin1String("%1"), path));
     return OutputResult::Written;
 }
 
@@ -116,7 +118,7 @@ OutputResult exportPdf(QWidget *parent, const Printing::Job &job, FileOutput out
     path = applySuffix(path, output.suffixRule, output.suffix);
     QString error;
     const bool ok = writePdfFile(path, job, &error);
-    return finish(parent, ok, error, output, kPdfFailureTitle, kPdfFailureText);
+    return finish(parent, ok, error, path, output, kPdfFailureTitle, kPdfFailureText);
 }
 
 OutputResult exportExcel(QWidget *parent, const QString &html, FileOutput output)
@@ -127,5 +129,5 @@ OutputResult exportExcel(QWidget *parent, const QString &html, FileOutput output
     path = applySuffix(path, output.suffixRule, output.suffix);
     QString error;
     const bool ok = writeTextFile(path, html, &error);
-    return finish(parent, ok, error, output, kExcelFailureTitle, kExcelFailureText);
+    return finish(parent, ok, error, path, output, kExcelFailureTitle, kExcelFailureText);
 }

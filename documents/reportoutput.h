@@ -24,7 +24,7 @@ struct FileOutput
     SuffixRule suffixRule = SuffixRule::Unchanged;
     QString suffix;      // ".pdf" / ".xls" for SuffixRule::Append
     QString successTitle;
-    QString successText;
+    QString successText;  // %1, when present, is the path written
     QString failureTitle; // critical box; %1 of failureText is the reason
     QString failureText;
 };

@@ -1,0 +1,342 @@
+#include "gstcomputation.h"
+
+#include "books/documentprefixes.h"
+#include "books/gsthelpers.h"
+#include "core/schema.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+
+namespace {
+
+// The sales rows of the period. %1 number, %2 customer id, %3 party name,
+// %4 party GSTIN, %5 the customer join, %6 further filters. The range on
+// the stored date text is served by the index on sales_ledgers(date).
+const auto kSalesSql = QLatin1String(R"(SELECT s.rowid, COALESCE(s.date,''), %1, COALESCE(s.total_amount,0), %2, %3, %4
+FROM sales_ledgers s %5
+WHERE s.date >= :from AND s.date < :until %6
+ORDER BY s.date ASC, s.rowid ASC)");
+
+const auto kNumberExpr = QLatin1String("COALESCE(s.invoice_no,'')");
+const auto kNoNumberExpr = QLatin1String("''");
+const auto kCustomerIdExpr = QLatin1String("COALESCE(s.customer_id,0)");
+const auto kNoCustomerIdExpr = QLatin1String("0");
+const auto kPartyNameExpr = QLatin1String("COALESCE(c.name,'')");
+const auto kPartyGstinExpr = QLatin1String("COALESCE(c.gstin,'')");
+const auto kNoPartyExpr = QLatin1String("''");
+const auto kCustomerJoin = QLatin1String("LEFT JOIN customers c ON c.id = s.customer_id");
+const auto kNotEstimateFilter = QLatin1String(" AND COALESCE(s.invoice_no,'') NOT LIKE 'EST-%'");
+const auto kInvoiceFilter = QLatin1String(" AND COALESCE(s.invoice_no,'') LIKE 'INV-%'");
+const auto kCustomerFilter = QLatin1String(" AND s.customer_id = :customer");
+
+// The lines of every number of the period in one statement, each looked up
+// by the index on invoice_items_history(invoice_no). %1 taxable, %2 GST,
+// %3 rate, %4 HSN, %5 product name, %6 line total.
+const auto kLinesSql = QLatin1String(R"(SELECT h.invoice_no, %5, %4, %6, %1, %2, %3
+FROM invoice_items_history h
+WHERE h.invoice_no IN (SELECT s.invoice_no FROM sales_ledgers s
+                       WHERE s.date >= :from AND s.date < :until))");
+
+const auto kLineTaxableExpr = QLatin1String("COALESCE(h.taxable_amount,0)");
+const auto kLineGstExpr = QLatin1String("COALESCE(h.gst_amount,0)");
+const auto kLineRateExpr = QLatin1String("COALESCE(h.gst_rate,0)");
+const auto kLineHsnExpr = QLatin1String("COALESCE(h.hsn,'')");
+const auto kLineNameExpr = QLatin1String("COALESCE(h.product_name,'')");
+const auto kLineTotalExpr = QLatin1String("COALESCE(h.total_amount,0)");
+const auto kZeroExpr = QLatin1String("0");
+const auto kEmptyExpr = QLatin1String("''");
+
+// Product rates, read once per run; the highest id of a name wins.
+const auto kProductRatesSql = QLatin1String(
+    "SELECT COALESCE(product_name,''), COALESCE(gst_rate,0) FROM product_master ORDER BY id ASC");
+
+const QString kNonGstHsn = QStringLiteral("Non-GST");
+
+constexpr double kTolerance = 0.005;
+
+// The columns a table has, read once (names in lower case).
+QStringList columnsOf(const QSqlDatabase &db, const QString &table)
+{
+    QStringList out;
+    if (!tableExists(db, table))
+        return out;
+    const QSqlRecord record = db.record(table);
+    for (int i = 0; i < record.count(); ++i)
+        out << record.fieldName(i).trimmed().toLower();
+    return out;
+}
+
+struct StoredLine
+{
+    QString productName;
+    bool nonGst = false;
+    double total = 0.0;
+    double taxable = 0.0;
+    double gst = 0.0;
+    double rate = 0.0;
+};
+
+struct NumberFigures
+{
+    double taxable = 0.0;
+    double tax = 0.0;
+};
+
+double positive(double value)
+{
+    return value > 0 ? value : 0.0;
+}
+
+// One line's taxable value and GST; productRate is asked only for a line
+// stored before the tax columns existed.
+template<typename RateOf>
+LineTax lineFigures(const StoredLine &line, bool memoNumber, RateOf productRate)
+{
+    if (memoNumber || line.nonGst)
+        return LineTax{line.total, 0.0};
+    if (line.gst > kTolerance) {
+        const double taxable = line.taxable > kTolerance ? line.taxable
+                                                         : positive(line.total - line.gst);
+        return LineTax{taxable, line.gst};
+    }
+    if (line.rate > kTolerance) {
+        if (line.taxable > kTolerance)
+            return lineTax(line.taxable, line.rate, QString());
+        return lineTax(line.total, line.rate, QStringLiteral("Inclusive"));
+    }
+    if (line.taxable > kTolerance)
+        return LineTax{line.taxable, 0.0};
+    return lineTax(line.total, productRate(line.productName), QStringLiteral("Inclusive"));
+}
+
+} // namespace
+
+GstPeriod GstPeriod::month(int year, int month)
+{
+    const QString prefix = QStringLiteral("%1-%2-").arg(year).arg(month, 2, 10, QLatin1Char('0'));
+    // "." follows "-": every text that begins with the prefix lies below it.
+    QString until = prefix;
+    until.chop(1);
+    until += QLatin1Char('.');
+    return GstPeriod{prefix, until};
+}
+
+GstPeriod GstPeriod::days(const QDate &from, const QDate &to)
+{
+    return GstPeriod{from.toString(Qt::ISODate), to.addDays(1).toString(Qt::ISODate)};
+}
+
+GstComputation computeGstSales(const GstPeriod &period, const GstComputationOptions &options)
+{
+    GstComputation result;
+    const QSqlDatabase db = appDatabase();
+    if (!db.isValid() || !db.isOpen()) {
+        result.failure = GstComputation::Failure::NoDatabase;
+        return result;
+    }
+    const QStringList sales = columnsOf(db, QStringLiteral("sales_ledgers"));
+    if (sales.isEmpty()) {
+        result.failure = GstComputation::Failure::NoSalesTable;
+        return result;
+    }
+    if (!sales.contains(QLatin1String("date")) || !sales.contains(QLatin1String("total_amount"))) {
+        result.failure = GstComputation::Failure::MissingColumns;
+        return result;
+    }
+
+    const bool hasNumber = sales.contains(QLatin1String("invoice_no"));
+    const bool hasCustomerId = sales.contains(QLatin1String("customer_id"));
+    const QStringList customers = columnsOf(db, QStringLiteral("customers"));
+    const bool joinCustomers = hasCustomerId && customers.contains(QLatin1String("id"));
+
+    QString filters;
+    if (hasNumber) {
+        filters += options.numbers == GstComputationOptions::Numbers::InvoicesOnly
+                       ? kInvoiceFilter
+                       : kNotEstimateFilter;
+    }
+    const bool byCustomer = hasCustomerId && options.customerId >= 0;
+    if (byCustomer)
+        filters += kCustomerFilter;
+
+    const QString salesSql =
+        QString(kSalesSql)
+            .arg(hasNumber ? kNumberExpr : kNoNumberExpr,
+                 hasCustomerId ? kCustomerIdExpr : kNoCustomerIdExpr,
+                 joinCustomers && customers.contains(QLatin1String("name")) ? kPartyNameExpr
+                                                                            : kNoPartyExpr,
+                 joinCustomers && customers.contains(QLatin1String("gstin")) ? kPartyGstinExpr
+                                                                             : kNoPartyExpr,
+                 joinCustomers ? QString(kCustomerJoin) : QString(),
+                 filters);
+
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(salesSql)) {
+        result.failure = GstComputation::Failure::PrepareFailed;
+        result.driverError = q.lastError().text();
+        return result;
+    }
+    q.bindValue(QStringLiteral(":from"), period.from);
+    q.bindValue(QStringLiteral(":until"), period.until);
+    if (byCustomer)
+        q.bindValue(QStringLiteral(":customer"), options.customerId);
+    if (!q.exec()) {
+        result.failure = GstComputation::Failure::FetchFailed;
+        result.driverError = q.lastError().text();
+        return result;
+    }
+
+    QSet<QString> numbers;
+    while (q.next()) {
+        GstSaleRow row;
+        row.bill = q.value(3).toDouble();
+        if (!(row.bill > options.billAbove) || !(row.bill > 0))
+            continue;
+        row.id = q.value(0).toLongLong();
+        row.date = q.value(1).toString();
+        row.documentNo = q.value(2).toString().trimmed();
+        row.customerId = q.value(4).toInt();
+        row.partyName = q.value(5).toString().trimmed();
+        row.partyGstin = q.value(6).toString().trimmed();
+        if (options.skipEmptyNumbers && row.documentNo.isEmpty())
+            continue;
+        if (!row.documentNo.isEmpty())
+            numbers.insert(row.documentNo);
+        result.rows.append(row);
+    }
+    q.finish();
+
+    // Line figures per document number, in one statement for the period.
+    QHash<QString, NumberFigures> figures;
+    const QStringList items = columnsOf(db, QStringLiteral("invoice_items_history"));
+    if (hasNumber && !numbers.isEmpty() && items.contains(QLatin1String("invoice_no"))) {
+        const auto pick = [&items](const char *column, QLatin1String present,
+                                   QLatin1String absent) {
+            return items.contains(QLatin1String(column)) ? QString(present) : QString(absent);
+        };
+        const QString linesSql =
+            QString(kLinesSql)
+                .arg(pick("taxable_amount", kLineTaxableExpr, kZeroExpr),
+                     pick("gst_amount", kLineGstExpr, kZeroExpr),
+                     pick("gst_rate", kLineRateExpr, kZeroExpr),
+                     pick("hsn", kLineHsnExpr, kEmptyExpr),
+                     pick("product_name", kLineNameExpr, kEmptyExpr),
+                     pick("total_amount", kLineTotalExpr, kZeroExpr));
+
+        // Product rates by trimmed name, read once and only when a line
+        // from before the tax columns asks for one.
+        bool ratesRead = false;
+        QHash<QString, double> rates;
+        const auto productRate = [&](const QString &name) {
+            if (!ratesRead) {
+                ratesRead = true;
+                const QStringList products = columnsOf(db, QStringLiteral("product_master"));
+                if (products.contains(QLatin1String("product_name"))
+                    && products.contains(QLatin1String("gst_rate"))
+                    && products.contains(QLatin1String("id"))) {
+                    QSqlQuery p(db);
+                    p.setForwardOnly(true);
+                    if (p.exec(kProductRatesSql)) {
+                        while (p.next())
+                            rates.insert(p.value(0).toString().trimmed(),
+                                         positive(p.value(1).toDouble()));
+                    }
+                }
+            }
+            return rates.value(name.trimmed(), 0.0);
+        };
+
+        QSqlQuery lines(db);
+        lines.setForwardOnly(true);
+        // A failed line read leaves every row to its empty-lines fallback.
+        if (lines.prepare(linesSql)) {
+            lines.bindValue(QStringLiteral(":from"), period.from);
+            lines.bindValue(QStringLiteral(":until"), period.until);
+            if (lines.exec()) {
+                while (lines.next()) {
+                    const QString number = lines.value(0).toString().trimmed();
+                    if (!numbers.contains(number))
+                        continue;
+                    StoredLine line;
+                    line.productName = lines.value(1).toString();
+                    line.nonGst = lines.value(2).toString().trimmed().compare(
+                                      kNonGstHsn, Qt::CaseInsensitive)
+                                  == 0;
+                    line.total = positive(lines.value(3).toDouble());
+                    line.taxable = positive(lines.value(4).toDouble());
+                    line.gst = positive(lines.value(5).toDouble());
+                    line.rate = positive(lines.value(6).toDouble());
+                    const LineTax t = lineFigures(line, isMemoNumber(number), productRate);
+                    NumberFigures &f = figures[number];
+                    f.taxable += t.taxable;
+                    f.tax += t.gst;
+                }
+            }
+        }
+    }
+
+    const bool byState = options.split == GstComputationOptions::Split::ByState;
+    const QString ownGstin = byState ? businessGstin() : QString();
+
+    GstTotals &totals = result.totals;
+    for (GstSaleRow &row : result.rows) {
+        const NumberFigures f = figures.value(row.documentNo);
+        row.taxable = f.taxable;
+        row.tax = f.tax;
+        if (!(row.taxable > kTolerance) && !(row.tax > kTolerance)) {
+            row.taxable = options.emptyLines == GstComputationOptions::EmptyLines::Bill ? row.bill
+                                                                                       : 0.0;
+            row.tax = 0.0;
+        }
+        switch (options.billFit) {
+        case GstComputationOptions::BillFit::None:
+            break;
+        case GstComputationOptions::BillFit::Snap:
+            if (row.taxable > row.bill && row.taxable - row.bill < 0.01)
+                row.taxable = row.bill;
+            break;
+        case GstComputationOptions::BillFit::Cap:
+            if (row.taxable + row.tax > row.bill + 0.05) {
+                const double scale = row.bill / (row.taxable + row.tax);
+                row.taxable *= scale;
+                row.tax *= scale;
+            }
+            break;
+        }
+
+        switch (options.split) {
+        case GstComputationOptions::Split::None:
+            break;
+        case GstComputationOptions::Split::ByState:
+            row.interState = isInterStateSupply(row.partyGstin, ownGstin);
+            if (row.interState) {
+                row.igst = row.tax;
+                break;
+            }
+            Q_FALLTHROUGH();
+        case GstComputationOptions::Split::Halves:
+            row.cgst = row.tax / 2.0;
+            row.sgst = row.tax / 2.0;
+            break;
+        }
+
+        ++totals.count;
+        if (row.interState)
+            ++totals.interState;
+        else
+            ++totals.sameState;
+        totals.taxable += row.taxable;
+        totals.tax += row.tax;
+        totals.bill += row.bill;
+        totals.igst += row.igst;
+        totals.cgst += row.cgst;
+        totals.sgst += row.sgst;
+    }
+    return result;
+}

@@ -1,0 +1,131 @@
+#ifndef GSTCOMPUTATION_H
+#define GSTCOMPUTATION_H
+
+#include <QDate>
+#include <QString>
+#include <QVector>
+
+// The tax of the sales of a period, as every GST page counts it: the sales
+// rows with their party, and for each counted row its taxable value and GST
+// from the item lines. The pages differ only in the options below.
+//
+// A line's figures:
+// - a "MEMO-" number or a line with HSN "Non-GST" is never taxed: its line
+//   total is its value, with no GST;
+// - a line keeps its stored taxable value and GST; with no GST stored it
+//   derives the GST from its own stored rate;
+// - only a line stored before the tax columns existed (taxable, GST and rate
+//   all 0) takes the current rate of its product (the highest id of the
+//   name), and then the GST is taken out of the line total, which always
+//   includes it, whatever the tax type.
+// Each line's figures depend on that line alone, so their order never
+// changes a total.
+
+// Stored "yyyy-MM-dd" date texts, compared as text: a row belongs when its
+// date is at least `from` and below `until`.
+struct GstPeriod
+{
+    QString from;
+    QString until;
+
+    // Every date text that begins "yyyy-MM-" (what a LIKE 'yyyy-MM-%' keeps).
+    static GstPeriod month(int year, int month);
+    // The days from..to, both whole (a stored time of day included).
+    static GstPeriod days(const QDate &from, const QDate &to);
+};
+
+struct GstComputationOptions
+{
+    // Which document numbers count.
+    enum class Numbers {
+        AllButEstimates, // every number except those beginning "EST-"
+        InvoicesOnly,    // numbers beginning "INV-"
+    };
+    Numbers numbers = Numbers::AllButEstimates;
+    bool skipEmptyNumbers = false;
+
+    // A row counts only when its bill is above this.
+    double billAbove = 0.0;
+
+    // A row whose lines carry nothing (none, or no value and no GST).
+    enum class EmptyLines {
+        Bill, // the bill is the taxable value, with no GST
+        Zero, // taxable value and GST 0
+    };
+    EmptyLines emptyLines = EmptyLines::Bill;
+
+    // How the line figures meet the bill.
+    enum class BillFit {
+        None,
+        Snap, // a taxable value above the bill by less than 0.01 becomes the bill
+        Cap,  // taxable + GST above the bill + 0.05: both scaled down to the bill
+    };
+    BillFit billFit = BillFit::None;
+
+    // How a row's GST is split into IGST, CGST and SGST.
+    enum class Split {
+        None,    // all three 0; the GST stays unsplit
+        ByState, // IGST for an inter-state party, else CGST and SGST halves
+        Halves,  // always CGST and SGST halves
+    };
+    Split split = Split::None;
+
+    // One customer's rows only (by id); negative: every customer.
+    int customerId = -1;
+};
+
+struct GstSaleRow
+{
+    qint64 id = 0;
+    QString date;       // as stored
+    QString documentNo; // trimmed
+    int customerId = 0;
+    QString partyName;  // trimmed; empty when no customer or no name
+    QString partyGstin; // trimmed, letter case as stored; empty when none
+    double bill = 0.0;  // the row's total_amount
+    double taxable = 0.0;
+    double tax = 0.0;
+    double igst = 0.0;
+    double cgst = 0.0;
+    double sgst = 0.0;
+    bool interState = false;
+};
+
+struct GstTotals
+{
+    int count = 0;
+    int sameState = 0;
+    int interState = 0;
+    double taxable = 0.0;
+    double tax = 0.0;
+    double bill = 0.0;
+    double igst = 0.0;
+    double cgst = 0.0;
+    double sgst = 0.0;
+};
+
+struct GstComputation
+{
+    enum class Failure {
+        None,
+        NoDatabase,     // connection not valid or not open
+        NoSalesTable,   // sales_ledgers missing
+        MissingColumns, // sales_ledgers without date or total_amount
+        PrepareFailed,  // the sales statement could not be prepared
+        FetchFailed,    // the sales statement failed to run
+    };
+    Failure failure = Failure::None;
+    QString driverError;
+
+    QVector<GstSaleRow> rows; // by date, then by entry order
+    GstTotals totals;
+
+    bool ok() const { return failure == Failure::None; }
+};
+
+// Reads the period in a fixed number of statements (the sales rows, their
+// lines, and the product rates only when a line needs them) and works out
+// every counted row. Only reads; never writes or alters a table.
+GstComputation computeGstSales(const GstPeriod &period, const GstComputationOptions &options);
+
+#endif // GSTCOMPUTATION_H

@@ -1,0 +1,444 @@
+#include "gst/gstcomputation.h"
+#include "returnsfixture.h"
+#include "sales/salesposting.h"
+#include "support/testsupport.h"
+
+#include <QtTest>
+
+using namespace SalesFixture;
+
+namespace {
+
+// "product|hsn|total|taxable|gst|rate|type"; taxable, gst, rate and type
+// may be left out for a line stored before the tax columns existed.
+int addLine(const QString &number, const QString &spec)
+{
+    const QStringList f = spec.split(QLatin1Char('|'));
+    if (f.size() < 3)
+        return -1;
+    return insertRow(QStringLiteral("INSERT INTO invoice_items_history (invoice_no, product_name, "
+                                    "category, hsn, qty, rate, total_amount, taxable_amount, "
+                                    "gst_amount, gst_rate, tax_type) "
+                                    "VALUES (?, ?, 'General', ?, 1, ?, ?, ?, ?, ?, ?)"),
+                     {number, f.value(0), f.value(1), f.value(2).toDouble(), f.value(2).toDouble(),
+                      f.value(3, "0").toDouble(), f.value(4, "0").toDouble(),
+                      f.value(5, "0").toDouble(), f.value(6, "Exclusive")});
+}
+
+bool near(double a, double b)
+{
+    return qAbs(a - b) < 0.005;
+}
+
+} // namespace
+
+class GstComputationTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void lineFigures_data();
+    void lineFigures();
+    void whichRowsCount_data();
+    void whichRowsCount();
+    void monthIsTheStoredDatePrefix();
+    void periodOfDays();
+    void billFit_data();
+    void billFit();
+    void split_data();
+    void split();
+    void partyAndSharedNumbers();
+    void oneCustomer();
+    void olderFiles_data();
+    void olderFiles();
+    void failures_data();
+    void failures();
+
+private:
+    static GstComputation month(const GstComputationOptions &options = {})
+    {
+        return computeGstSales(GstPeriod::month(2026, 9), options);
+    }
+    TestDatabase *m_db = nullptr;
+};
+
+void GstComputationTest::init()
+{
+    m_db = new TestDatabase;
+    QString error;
+    QVERIFY2(ensureInvoiceItemsTable(&error), qPrintable(error));
+    Product soap;
+    soap.name = QStringLiteral("Soap");
+    soap.taxType = QStringLiteral("Inclusive");
+    soap.gstRate = 18;
+    QVERIFY(addProduct(soap) > 0);
+    Product pen;
+    pen.name = QStringLiteral("Pen");
+    pen.taxType = QStringLiteral("Exclusive");
+    pen.gstRate = 18;
+    QVERIFY(addProduct(pen) > 0);
+    Product older;
+    older.name = QStringLiteral("Tea");
+    older.gstRate = 5;
+    QVERIFY(addProduct(older) > 0);
+    Product newer = older;
+    newer.name = QStringLiteral(" Tea ");
+    newer.gstRate = 12;
+    QVERIFY(addProduct(newer) > 0);
+}
+
+void GstComputationTest::cleanup()
+{
+    delete m_db;
+    m_db = nullptr;
+}
+
+void GstComputationTest::lineFigures_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<double>("bill");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<double>("taxable");
+    QTest::addColumn<double>("tax");
+
+    const QString inv = QStringLiteral("INV-2026-0001");
+    QTest::newRow("stored figures") << inv << 1180.0
+                                    << QStringList{"Soap|3401|1180|1000|180|18|Inclusive"}
+                                    << 1000.0 << 180.0;
+    QTest::newRow("stored figures win over the product's rate")
+        << inv << 1120.0 << QStringList{"Tea|0902|1120|1000|120|12|Exclusive"} << 1000.0 << 120.0;
+    QTest::newRow("before the tax columns, inclusive product")
+        << inv << 236.0 << QStringList{"Soap|3401|236"} << 200.0 << 36.0;
+    QTest::newRow("before the tax columns, exclusive product")
+        << inv << 236.0 << QStringList{"Pen|9608|236"} << 200.0 << 36.0;
+    QTest::newRow("memo line named like a GST product")
+        << "MEMO-2026-0002" << 236.0 << QStringList{"Soap|Non-GST|236"} << 236.0 << 0.0;
+    QTest::newRow("memo number, whatever the line says")
+        << "MEMO-2026-0002" << 236.0 << QStringList{"Soap|3401|236"} << 236.0 << 0.0;
+    QTest::newRow("Non-GST line on an invoice")
+        << inv << 236.0 << QStringList{"Soap|non-gst|236"} << 236.0 << 0.0;
+    QTest::newRow("product name with two rows takes the newest")
+        << inv << 112.0 << QStringList{"Tea|0902|112"} << 100.0 << 12.0;
+    QTest::newRow("0 % line keeps its figures")
+        << inv << 500.0 << QStringList{"Soap|3401|500|500|0|0|Inclusive"} << 500.0 << 0.0;
+    QTest::newRow("rate stored, no GST: from its own rate on the taxable value")
+        << inv << 118.0 << QStringList{"Tea|0902|118|100|0|18|Exclusive"} << 100.0 << 18.0;
+    QTest::newRow("rate stored, nothing else: out of the line total")
+        << inv << 118.0 << QStringList{"Tea|0902|118|0|0|18|Exclusive"} << 100.0 << 18.0;
+    QTest::newRow("GST stored without taxable value")
+        << inv << 118.0 << QStringList{"Pen|9608|118|0|18|18|Exclusive"} << 100.0 << 18.0;
+    QTest::newRow("unknown product before the tax columns")
+        << inv << 300.0 << QStringList{"Mystery|-|300"} << 300.0 << 0.0;
+    QTest::newRow("rated line, then an unmatched one")
+        << inv << 168.0 << QStringList{"Pen|9608|118", "Mystery|-|50"} << 150.0 << 18.0;
+    QTest::newRow("the same lines reversed")
+        << inv << 168.0 << QStringList{"Mystery|-|50", "Pen|9608|118"} << 150.0 << 18.0;
+    QTest::newRow("several lines of several kinds")
+        << inv << 1580.0
+        << QStringList{"Soap|3401|1180|1000|180|18|Inclusive", "Soap|3401|236", "Tea|0902|112",
+                       "Rice|Non-GST|52"}
+        << 1352.0 << 228.0;
+    QTest::newRow("no lines: the bill, no GST") << inv << 750.0 << QStringList{} << 750.0 << 0.0;
+    QTest::newRow("lines of nothing: the bill, no GST")
+        << inv << 750.0 << QStringList{"Soap|3401|0|0|0|0|Inclusive"} << 750.0 << 0.0;
+}
+
+void GstComputationTest::lineFigures()
+{
+    QFETCH(QString, number);
+    QFETCH(double, bill);
+    QFETCH(QStringList, lines);
+    QFETCH(double, taxable);
+    QFETCH(double, tax);
+    QVERIFY(addSale(number, 0, bill, "2026-09-10") > 0);
+    for (const QString &line : lines)
+        QVERIFY(addLine(number, line) > 0);
+    // Lines of another number never mix in.
+    QVERIFY(addLine(QStringLiteral("INV-2026-0099"), QStringLiteral("Soap|3401|1180|1000|180|18")) > 0);
+
+    const GstComputation r = month();
+    QVERIFY(r.ok());
+    QCOMPARE(r.rows.size(), 1);
+    QVERIFY2(near(r.rows[0].taxable, taxable), qPrintable(QString::number(r.rows[0].taxable)));
+    QVERIFY2(near(r.rows[0].tax, tax), qPrintable(QString::number(r.rows[0].tax)));
+    QCOMPARE(r.rows[0].bill, bill);
+    QVERIFY(near(r.totals.tax, tax));
+}
+
+void GstComputationTest::whichRowsCount_data()
+{
+    QTest::addColumn<int>("numbers");
+    QTest::addColumn<double>("billAbove");
+    QTest::addColumn<bool>("skipEmpty");
+    QTest::addColumn<QStringList>("listed");
+
+    const int all = int(GstComputationOptions::Numbers::AllButEstimates);
+    const int inv = int(GstComputationOptions::Numbers::InvoicesOnly);
+    QTest::newRow("all but estimates")
+        << all << 0.0 << false
+        << QStringList{"INV-1", "MEMO-2", "", "inv-5", "INV-6", "INV-7"};
+    QTest::newRow("all but estimates and empty numbers")
+        << all << 0.0 << true << QStringList{"INV-1", "MEMO-2", "inv-5", "INV-6", "INV-7"};
+    QTest::newRow("invoices only") << inv << 0.0 << false
+                                   << QStringList{"INV-1", "inv-5", "INV-6", "INV-7"};
+    QTest::newRow("bill above half a paisa")
+        << all << 0.005 << false << QStringList{"INV-1", "MEMO-2", "", "inv-5", "INV-7"};
+}
+
+void GstComputationTest::whichRowsCount()
+{
+    QFETCH(int, numbers);
+    QFETCH(double, billAbove);
+    QFETCH(bool, skipEmpty);
+    QFETCH(QStringList, listed);
+    QVERIFY(addSale("INV-1", 0, 100, "2026-09-01") > 0);
+    QVERIFY(addSale("MEMO-2", 0, 100, "2026-09-02") > 0);
+    QVERIFY(addSale("EST-3", 0, 100, "2026-09-03") > 0);
+    QVERIFY(addSale("est-4", 0, 100, "2026-09-03") > 0);
+    QVERIFY(addSale("", 0, 100, "2026-09-04") > 0);
+    QVERIFY(addSale("inv-5", 0, 100, "2026-09-05") > 0);
+    QVERIFY(addSale("INV-6", 0, 0.005, "2026-09-06") > 0);
+    QVERIFY(addSale("INV-7", 0, 0.006, "2026-09-07") > 0);
+    QVERIFY(addSale("INV-8", 0, 0, "2026-09-08") > 0);
+    QVERIFY(addSale("INV-9", 0, -50, "2026-09-09") > 0);
+    QVERIFY(m_db->exec("INSERT INTO sales_ledgers (invoice_no, date) VALUES ('INV-10', '2026-09-10')"));
+
+    GstComputationOptions options;
+    options.numbers = GstComputationOptions::Numbers(numbers);
+    options.billAbove = billAbove;
+    options.skipEmptyNumbers = skipEmpty;
+    const GstComputation r = month(options);
+    QVERIFY(r.ok());
+    QStringList got;
+    for (const GstSaleRow &row : r.rows)
+        got << row.documentNo;
+    QCOMPARE(got, listed);
+    QCOMPARE(r.totals.count, listed.size());
+}
+
+void GstComputationTest::monthIsTheStoredDatePrefix()
+{
+    const QStringList dates{"2026-08-31", "2026-09-01", "2026-09-30 23:10:00", "2026-09",
+                            "2026-10-01", "2026-09-15", "2025-09-15", "2026-09-"};
+    for (int i = 0; i < dates.size(); ++i)
+        QVERIFY(addSale(QStringLiteral("INV-%1").arg(i), 0, 100 + i, dates[i]) > 0);
+
+    // The rows a LIKE 'yyyy-MM-%' keeps, and no others.
+    const QVariantList expected = m_db->column(
+        "SELECT invoice_no FROM sales_ledgers WHERE date LIKE '2026-09-%' ORDER BY date, id");
+    const GstComputation r = month();
+    QVERIFY(r.ok());
+    QStringList got;
+    for (const GstSaleRow &row : r.rows)
+        got << row.documentNo;
+    QStringList want;
+    for (const QVariant &v : expected)
+        want << v.toString();
+    QCOMPARE(got, want);
+    QCOMPARE(got, (QStringList{"INV-7", "INV-1", "INV-5", "INV-2"}));
+
+    const GstPeriod december = GstPeriod::month(2026, 12);
+    QCOMPARE(december.from, QStringLiteral("2026-12-"));
+    QCOMPARE(december.until, QStringLiteral("2026-12."));
+}
+
+void GstComputationTest::periodOfDays()
+{
+    QVERIFY(addSale("INV-1", 0, 100, "2026-09-09") > 0);
+    QVERIFY(addSale("INV-2", 0, 100, "2026-09-10") > 0);
+    QVERIFY(addSale("INV-3", 0, 100, "2026-09-12 18:00") > 0);
+    QVERIFY(addSale("INV-4", 0, 100, "2026-09-13") > 0);
+    const GstComputation r =
+        computeGstSales(GstPeriod::days(QDate(2026, 9, 10), QDate(2026, 9, 12)), {});
+    QCOMPARE(r.rows.size(), 2);
+    QCOMPARE(r.rows[0].documentNo, QStringLiteral("INV-2"));
+    QCOMPARE(r.rows[1].documentNo, QStringLiteral("INV-3"));
+}
+
+void GstComputationTest::billFit_data()
+{
+    QTest::addColumn<int>("fit");
+    QTest::addColumn<double>("bill");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<double>("taxable");
+    QTest::addColumn<double>("tax");
+    const int none = int(GstComputationOptions::BillFit::None);
+    const int snap = int(GstComputationOptions::BillFit::Snap);
+    const int cap = int(GstComputationOptions::BillFit::Cap);
+    QTest::newRow("snap below a paisa") << snap << 1000.0 << "X|1|1000.005|1000.005|0|0" << 1000.0 << 0.0;
+    QTest::newRow("no snap at 0.02 above") << snap << 1000.0 << "X|1|1000.02|1000.02|0|0" << 1000.02 << 0.0;
+    QTest::newRow("no fit keeps 1000.005") << none << 1000.0 << "X|1|1000.005|1000.005|0|0" << 1000.005 << 0.0;
+    QTest::newRow("cap halves lines of twice the bill")
+        << cap << 590.0 << "X|1|1180|1000|180|18" << 500.0 << 90.0;
+    QTest::newRow("cap leaves 0.04 above the bill")
+        << cap << 590.0 << "X|1|590.04|500.04|90|18" << 500.04 << 90.0;
+    QTest::newRow("cap never raises to the bill")
+        << cap << 590.0 << "X|1|118|100|18|18" << 100.0 << 18.0;
+}
+
+void GstComputationTest::billFit()
+{
+    QFETCH(int, fit);
+    QFETCH(double, bill);
+    QFETCH(QString, line);
+    QFETCH(double, taxable);
+    QFETCH(double, tax);
+    QVERIFY(addSale("INV-1", 0, bill, "2026-09-10") > 0);
+    QVERIFY(addLine("INV-1", line) > 0);
+    GstComputationOptions options;
+    options.billFit = GstComputationOptions::BillFit(fit);
+    const GstComputation r = month(options);
+    QCOMPARE(r.rows.size(), 1);
+    QVERIFY2(qAbs(r.rows[0].taxable - taxable) < 1e-6, qPrintable(QString::number(r.rows[0].taxable, 'f', 6)));
+    QVERIFY2(qAbs(r.rows[0].tax - tax) < 1e-6, qPrintable(QString::number(r.rows[0].tax, 'f', 6)));
+}
+
+void GstComputationTest::split_data()
+{
+    QTest::addColumn<int>("split");
+    QTest::addColumn<QString>("ownGstin");
+    QTest::addColumn<QString>("partyGstin");
+    QTest::addColumn<double>("igst");
+    QTest::addColumn<double>("cgst");
+    const int byState = int(GstComputationOptions::Split::ByState);
+    QTest::newRow("other state") << byState << "27AAAAA0000A1Z5" << "29BBBBB1111B1Z5" << 180.0 << 0.0;
+    QTest::newRow("same state, typed loosely")
+        << byState << "27AAAAA0000A1Z5" << " 2-7bbbbb1111b1z5" << 0.0 << 90.0;
+    QTest::newRow("party without GSTIN") << byState << "27AAAAA0000A1Z5" << "" << 0.0 << 90.0;
+    QTest::newRow("business without GSTIN") << byState << "" << "29BBBBB1111B1Z5" << 0.0 << 90.0;
+    QTest::newRow("halves, whatever the states")
+        << int(GstComputationOptions::Split::Halves) << "27AAAAA0000A1Z5" << "29BBBBB1111B1Z5"
+        << 0.0 << 90.0;
+    QTest::newRow("unsplit") << int(GstComputationOptions::Split::None) << "27AAAAA0000A1Z5"
+                             << "29BBBBB1111B1Z5" << 0.0 << 0.0;
+}
+
+void GstComputationTest::split()
+{
+    QFETCH(int, split);
+    QFETCH(QString, ownGstin);
+    QFETCH(QString, partyGstin);
+    QFETCH(double, igst);
+    QFETCH(double, cgst);
+    QVERIFY(ReturnsFixture::setCompany("Co", kBusinessType));
+    QVERIFY(m_db->exec("UPDATE company_profile SET gstin = ? WHERE id = 1", {ownGstin}));
+    const int customer = addCustomer("Party", "", 0.0, partyGstin);
+    QVERIFY(addSale("INV-1", customer, 1180, "2026-09-10") > 0);
+    QVERIFY(addLine("INV-1", "Soap|3401|1180|1000|180|18|Inclusive") > 0);
+    GstComputationOptions options;
+    options.split = GstComputationOptions::Split(split);
+    const GstComputation r = month(options);
+    QCOMPARE(r.rows.size(), 1);
+    QVERIFY(near(r.rows[0].igst, igst));
+    QVERIFY(near(r.rows[0].cgst, cgst));
+    QVERIFY(near(r.rows[0].sgst, cgst));
+    QVERIFY(near(r.totals.igst + r.totals.cgst + r.totals.sgst,
+                 split == int(GstComputationOptions::Split::None) ? 0.0 : 180.0));
+    QCOMPARE(r.totals.interState, igst > 0 ? 1 : 0);
+    QCOMPARE(r.totals.sameState, igst > 0 ? 0 : 1);
+}
+
+void GstComputationTest::partyAndSharedNumbers()
+{
+    const int known = addCustomer("  Mehta & Co  ", "", 0.0, " 27abcde1234f1z5 ");
+    QVERIFY(addSale("INV-1", known, 590, "2026-09-10") > 0);
+    QVERIFY(addSale("INV-1", 999, 590, "2026-09-11") > 0); // no such customer
+    QVERIFY(addLine("INV-1", "Soap|3401|1180|1000|180|18|Inclusive") > 0);
+    GstComputationOptions options;
+    options.billFit = GstComputationOptions::BillFit::Cap;
+    const GstComputation r = month(options);
+    QCOMPARE(r.rows.size(), 2);
+    QCOMPARE(r.rows[0].partyName, QStringLiteral("Mehta & Co"));
+    QCOMPARE(r.rows[0].partyGstin, QStringLiteral("27abcde1234f1z5"));
+    QCOMPARE(r.rows[1].customerId, 999);
+    QVERIFY(r.rows[1].partyName.isEmpty());
+    QVERIFY(r.rows[1].partyGstin.isEmpty());
+    // Each row carries all lines of the number, capped to its own bill.
+    QVERIFY(near(r.totals.taxable, 1000));
+    QVERIFY(near(r.totals.tax, 180));
+    QVERIFY(near(r.totals.bill, 1180));
+
+    // Without the cap each row carries the whole number's figures.
+    const GstComputation plain = month();
+    QVERIFY(near(plain.totals.tax, 360));
+}
+
+void GstComputationTest::oneCustomer()
+{
+    const int a = addCustomer("A");
+    const int b = addCustomer("B");
+    QVERIFY(addSale("INV-1", a, 100, "2026-09-10") > 0);
+    QVERIFY(addSale("INV-2", b, 200, "2026-09-10") > 0);
+    GstComputationOptions options;
+    options.customerId = b;
+    const GstComputation r = month(options);
+    QCOMPARE(r.rows.size(), 1);
+    QCOMPARE(r.rows[0].documentNo, QStringLiteral("INV-2"));
+}
+
+void GstComputationTest::olderFiles_data()
+{
+    QTest::addColumn<QString>("items");
+    QTest::addColumn<double>("taxable");
+    QTest::addColumn<double>("tax");
+    QTest::newRow("no item table") << "" << 236.0 << 0.0;
+    QTest::newRow("items without tax columns")
+        << "CREATE TABLE invoice_items_history (id INTEGER PRIMARY KEY, invoice_no TEXT, "
+           "product_name TEXT, hsn TEXT, qty REAL, rate REAL, total_amount REAL)"
+        << 200.0 << 36.0;
+    QTest::newRow("items without invoice_no")
+        << "CREATE TABLE invoice_items_history (id INTEGER PRIMARY KEY, product_name TEXT, "
+           "total_amount REAL)"
+        << 236.0 << 0.0;
+}
+
+void GstComputationTest::olderFiles()
+{
+    QFETCH(QString, items);
+    QFETCH(double, taxable);
+    QFETCH(double, tax);
+    QVERIFY(m_db->exec("DROP TABLE invoice_items_history"));
+    if (!items.isEmpty())
+        QVERIFY(m_db->exec(items));
+    if (m_db->columns("invoice_items_history").contains("invoice_no"))
+        QVERIFY(m_db->exec("INSERT INTO invoice_items_history (invoice_no, product_name, hsn, "
+                           "qty, rate, total_amount) VALUES ('INV-1', 'Pen', '9608', 1, 236, 236)"));
+    QVERIFY(addSale("INV-1", 0, 236, "2026-09-10") > 0);
+    const GstComputation r = month();
+    QVERIFY(r.ok());
+    QCOMPARE(r.rows.size(), 1);
+    QVERIFY(near(r.rows[0].taxable, taxable));
+    QVERIFY(near(r.rows[0].tax, tax));
+}
+
+void GstComputationTest::failures_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<int>("failure");
+    QTest::newRow("connection closed") << "closed" << int(GstComputation::Failure::NoDatabase);
+    QTest::newRow("no sales table") << "no table" << int(GstComputation::Failure::NoSalesTable);
+    QTest::newRow("no total column") << "no total" << int(GstComputation::Failure::MissingColumns);
+}
+
+void GstComputationTest::failures()
+{
+    QFETCH(QString, state);
+    QFETCH(int, failure);
+    if (state == QLatin1String("closed"))
+        ReturnsFixture::closeConnection();
+    if (state != QLatin1String("closed"))
+        QVERIFY(m_db->exec("DROP TABLE sales_ledgers"));
+    if (state == QLatin1String("no total"))
+        QVERIFY(m_db->exec("CREATE TABLE sales_ledgers (id INTEGER PRIMARY KEY, invoice_no TEXT, "
+                           "date TEXT)"));
+    const GstComputation r = month();
+    QCOMPARE(int(r.failure), failure);
+    QVERIFY(r.rows.isEmpty());
+    QCOMPARE(r.totals.count, 0);
+}
+
+QTEST_MAIN(GstComputationTest)
+#include "tst_gstcomputation.moc"

@@ -1,0 +1,206 @@
+// One small book, posted as the program posts sales, gives the same month's
+// tax total on every GST page, and the same taxable total where the pages
+// count the same rows. Each page is one row of the table below: a page that
+// counts other rows names its reason there.
+#include "core/clock.h"
+#include "gst/gstr1report.h"
+#include "returnsfixture.h"
+#include "sales/gstsaleposting.h"
+#include "sales/memoposting.h"
+#include "sales/salesposting.h"
+#include "support/testsupport.h"
+
+#include <QLabel>
+#include <QtTest>
+
+using namespace SalesFixture;
+using namespace ReturnsFixture;
+
+namespace {
+
+struct PageFigures
+{
+    bool read = false;
+    double tax = 0.0;
+    double taxable = 0.0;
+};
+
+// "₹ 1234.50" as shown on a card.
+double cardAmount(const QWidget *page, const QString &label)
+{
+    const auto *l = page->findChild<QLabel *>(label);
+    if (!l)
+        return qQNaN();
+    QString text = l->text();
+    text.remove(QStringLiteral("\u20B9")).remove(QLatin1Char(',')).remove(QLatin1Char(' '));
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? value : qQNaN();
+}
+
+// What each page shows for September 2026 (today is in that month).
+PageFigures readPage(const QString &page)
+{
+    PageFigures f;
+    if (page == QLatin1String("GSTR-1")) {
+        GSTR1Report p;
+        p.show();
+        f.tax = cardAmount(&p, QStringLiteral("lblTaxTotal"));
+        f.taxable = cardAmount(&p, QStringLiteral("lblTaxableTotal"));
+        f.read = true;
+    }
+    return f;
+}
+
+} // namespace
+
+class GstCrossPageTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void sameMonthSameTax_data();
+    void sameMonthSameTax();
+
+private:
+    void post(int customer, int product, const QString &qty, const QString &rate,
+              const QDate &date, const QString &mode = QStringLiteral("Cash"));
+    void postMemoOf(int customer, int product, const QString &qty, const QString &rate,
+                    const QDate &date);
+
+    TestDatabase *m_db = nullptr;
+    ScriptedPrompts *m_prompts = nullptr;
+    double m_gstTax = 0.0;     // GST of the month's invoices as posted
+    double m_gstTaxable = 0.0; // their taxable value
+    double m_memoTotal = 0.0;  // the month's memos
+};
+
+void GstCrossPageTest::post(int customer, int product, const QString &qty, const QString &rate,
+                            const QDate &date, const QString &mode)
+{
+    GstSaleRequest r;
+    const SalesDocumentNumber number = drawSalesDocumentNumber(QStringLiteral("INV-"));
+    QVERIFY(number.ok);
+    r.invoiceNo = number.number;
+    r.customerId = customer;
+    r.productId = product;
+    r.quantityText = qty;
+    r.rateText = rate;
+    r.invoiceDate = date;
+    r.paymentMode = mode;
+    r.slabText = QStringLiteral("GST 18%");
+    r.businessType = kBusinessType;
+    const GstSaleResult saved = postGstSale(r);
+    QVERIFY2(saved.ok(), qPrintable(saved.text));
+    if (date.year() == 2026 && date.month() == 9) {
+        m_gstTax += saved.tax.gst;
+        m_gstTaxable += saved.tax.taxable;
+    }
+}
+
+void GstCrossPageTest::postMemoOf(int customer, int product, const QString &qty,
+                                  const QString &rate, const QDate &date)
+{
+    MemoRequest r;
+    r.customerId = customer;
+    r.productId = product;
+    r.quantityText = qty;
+    r.rateText = rate;
+    r.memoDate = date;
+    r.paymentMode = QStringLiteral("Cash");
+    r.businessType = kBusinessType;
+    const MemoResult saved = postMemo(r);
+    QVERIFY2(saved.ok(), qPrintable(saved.text));
+    if (date.year() == 2026 && date.month() == 9)
+        m_memoTotal += saved.total;
+}
+
+void GstCrossPageTest::initTestCase()
+{
+    m_db = new TestDatabase;
+    m_prompts = new ScriptedPrompts;
+    Clock::setNow(QDateTime(QDate(2026, 9, 25), QTime(10, 0)));
+    QVERIFY(setCompany(QStringLiteral("Sharma Traders"), kBusinessType));
+    QVERIFY(m_db->exec("UPDATE company_profile SET gstin = '27AAAAA0000A1Z5' WHERE id = 1"));
+
+    const int local = addCustomer(QStringLiteral("Local B2B"), "", 0.0, "27BBBBB1111B1Z5");
+    const int other = addCustomer(QStringLiteral("Other State"), "", 0.0, "29CCCCC2222C1Z5");
+    const int walkIn = addCustomer(QStringLiteral("Walk-in"));
+
+    Product soap; // price includes GST
+    soap.name = QStringLiteral("Soap");
+    soap.taxType = QStringLiteral("Inclusive");
+    soap.gstRate = 18;
+    soap.stock = 1000.0;
+    const int soapId = addProduct(soap);
+    Product pen; // GST on top
+    pen.name = QStringLiteral("Pen");
+    pen.taxType = QStringLiteral("Exclusive");
+    pen.gstRate = 12;
+    pen.stock = 1000.0;
+    const int penId = addProduct(pen);
+    Product book; // exempt
+    book.name = QStringLiteral("Notebook");
+    book.taxType = QStringLiteral("Exclusive");
+    book.gstRate = 0;
+    book.stock = 1000.0;
+    const int bookId = addProduct(book);
+    NonGstProduct rice;
+    rice.stock = 1000.0;
+    const int riceId = addNonGstProduct(rice);
+    NonGstProduct soapLoose; // a memo item named like a GST product
+    soapLoose.name = QStringLiteral("Soap");
+    soapLoose.stock = 1000.0;
+    const int looseId = addNonGstProduct(soapLoose);
+    QVERIFY(soapId > 0 && penId > 0 && bookId > 0 && riceId > 0 && looseId > 0);
+
+    post(local, soapId, "3", "59", QDate(2026, 9, 1));
+    post(other, penId, "7", "12.5", QDate(2026, 9, 5), QStringLiteral("Credit (Udhaar)"));
+    post(walkIn, soapId, "1", "99.99", QDate(2026, 9, 12));
+    post(other, bookId, "4", "45", QDate(2026, 9, 18));
+    post(local, penId, "2", "333.33", QDate(2026, 9, 30), QStringLiteral("Bank / UPI / Online"));
+    postMemoOf(walkIn, riceId, "5", "60", QDate(2026, 9, 10));
+    postMemoOf(local, looseId, "2", "59", QDate(2026, 9, 20));
+    // Neighbouring months stay out.
+    post(local, soapId, "10", "59", QDate(2026, 8, 31));
+    post(other, penId, "10", "12.5", QDate(2026, 10, 1));
+
+    QVERIFY(m_gstTax > 100);
+    QVERIFY(m_memoTotal > 0);
+}
+
+void GstCrossPageTest::cleanupTestCase()
+{
+    delete m_prompts;
+    delete m_db;
+    Clock::reset();
+}
+
+void GstCrossPageTest::sameMonthSameTax_data()
+{
+    QTest::addColumn<QString>("page");
+    // Whether the page's taxable total takes in the non-GST memos: the pages
+    // that list every number but "EST-" count them at their value without
+    // GST; the pages of "INV-" numbers only leave them out.
+    QTest::addColumn<bool>("countsMemos");
+
+    QTest::newRow("GSTR-1") << "GSTR-1" << true;
+}
+
+void GstCrossPageTest::sameMonthSameTax()
+{
+    QFETCH(QString, page);
+    QFETCH(bool, countsMemos);
+    const PageFigures f = readPage(page);
+    QVERIFY2(f.read, "no reader for this page");
+    QVERIFY2(qAbs(f.tax - m_gstTax) < 0.01,
+             qPrintable(QStringLiteral("tax %1, posted %2").arg(f.tax).arg(m_gstTax)));
+    const double taxable = m_gstTaxable + (countsMemos ? m_memoTotal : 0.0);
+    QVERIFY2(qAbs(f.taxable - taxable) < 0.01,
+             qPrintable(QStringLiteral("taxable %1, posted %2").arg(f.taxable).arg(taxable)));
+}
+
+QTEST_MAIN(GstCrossPageTest)
+#include "tst_gstcrosspage.moc"

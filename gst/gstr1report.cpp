@@ -64,20 +64,6 @@ const QStringList kHeaders{QStringLiteral("Date"),
                            QStringLiteral("Tax Amount (\u20B9)"),
                            QStringLiteral("Invoice Value (\u20B9)")};
 
-// What GSTR-1 counts: every number but "EST-", any positive bill, the bill
-// when the lines carry nothing, a taxable value snapped to the bill below a
-// paisa, the tax unsplit.
-GstComputationOptions registerOptions()
-{
-    GstComputationOptions options;
-    options.numbers = GstComputationOptions::Numbers::AllButEstimates;
-    options.billAbove = 0.0;
-    options.emptyLines = GstComputationOptions::EmptyLines::Bill;
-    options.billFit = GstComputationOptions::BillFit::Snap;
-    options.split = GstComputationOptions::Split::None;
-    return options;
-}
-
 QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment)
 {
     auto *item = new QTableWidgetItem(text);
@@ -105,6 +91,17 @@ QFrame *summaryCard(const QString &objectName, const QString &caption, QLabel *v
 }
 
 } // namespace
+
+GstComputationOptions gstr1Options()
+{
+    GstComputationOptions options;
+    options.numbers = GstComputationOptions::Numbers::AllButEstimates;
+    options.billAbove = 0.0;
+    options.emptyLines = GstComputationOptions::EmptyLines::Bill;
+    options.billFit = GstComputationOptions::BillFit::Snap;
+    options.split = GstComputationOptions::Split::None;
+    return options;
+}
 
 GSTR1Report::GSTR1Report(QWidget *parent)
     : QWidget(parent)
@@ -310,7 +307,7 @@ void GSTR1Report::loadGstr1Register(int month, int year)
     m_table->setRowCount(0);
     updateSummary(0, 0, 0, 0);
 
-    const GstComputation result = computeGstSales(GstPeriod::month(year, month), registerOptions());
+    const GstComputation result = computeGstSales(GstPeriod::month(year, month), gstr1Options());
     switch (result.failure) {
     case GstComputation::Failure::None:
         break;

@@ -1,6 +1,8 @@
 #ifndef GSTR1REPORT_H
 #define GSTR1REPORT_H
 
+#include "gst/gstcomputation.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -9,6 +11,11 @@ class QPushButton;
 class QTableWidget;
 struct CompanyHeader;
 struct Gstr1Sheet;
+
+// What GSTR-1 counts: every number but "EST-", any positive bill, the bill
+// when the lines carry nothing, a taxable value snapped to the bill below a
+// paisa, the tax unsplit.
+GstComputationOptions gstr1Options();
 
 // The GSTR-1 register of one month: every sale with its party, GSTIN,
 // taxable value, tax and invoice value, the month's totals on four cards,

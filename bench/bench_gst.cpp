@@ -1,0 +1,32 @@
+#include "bench.h"
+
+#include "core/clock.h"
+#include "core/schema.h"
+#include "gst/gstcomputation.h"
+#include "gst/gstr1report.h"
+
+#include <QSqlQuery>
+
+// GSTR-1 of the book's last month: the page's first show (which generates),
+// Generate again, and the computation alone.
+static BenchRegistrar gstr1Case(QStringLiteral("gstr1"), [] {
+    const QDate today = Clock::today();
+    const GstPeriod month = GstPeriod::month(today.year(), today.month());
+    BenchTable::pageRow(QStringLiteral("GSTR-1"),
+                        timePage([] { return new GSTR1Report; }, clickButton("btnGenerate")),
+                        timeMs([&] { computeGstSales(month, gstr1Options()); }));
+
+    // The same month when its lines were stored before the tax columns, so
+    // every GST line takes its product's rate (read once for the run).
+    QSqlQuery(appDatabase())
+        .exec(QStringLiteral("UPDATE invoice_items_history SET taxable_amount = 0, gst_amount = 0, "
+                             "gst_rate = 0 WHERE invoice_no IN (SELECT invoice_no FROM "
+                             "sales_ledgers WHERE date LIKE '%1%')")
+                  .arg(month.from));
+    GstComputation result;
+    const double ms = timeMs([&] { result = computeGstSales(month, gstr1Options()); });
+    BenchTable::row(QStringLiteral("GSTR-1"),
+                    QStringLiteral("%1 rows, lines without tax figures (product rates read)")
+                        .arg(result.totals.count),
+                    ms);
+});

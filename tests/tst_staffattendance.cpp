@@ -281,7 +281,11 @@ void StaffAttendanceTest::dayNavigation()
                                    "VALUES ('2025-06-08', 3, 'Absent'), ('not a day', 3, 'Absent')")));
     StaffAttendance page;
     page.show();
+    mark(&page, 0, 3); // not saved: a change of day drops it
     button(&page, QStringLiteral("\u2039 Previous"))->click();
+    QCOMPARE(checkedId(&page, 0), 1);
+    QCOMPARE(sheet(&page)->item(0, 5)->text(), QStringLiteral("Not Saved"));
+    QCOMPARE(counters(&page).at(3), QStringLiteral("0"));
     QCOMPARE(picker(&page)->date(), QDate(2025, 6, 9));
     button(&page, QStringLiteral("Next \u203A"))->click();
     button(&page, QStringLiteral("Next \u203A"))->click();

@@ -1,8 +1,11 @@
 #include "payroll/stafflist.h"
+#include "payroll/staffphoto.h"
 #include "payroll/stafftables.h"
 #include "support/testsupport.h"
 
+#include <QBuffer>
 #include <QComboBox>
+#include <QImage>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,6 +83,8 @@ private slots:
     void badSalaryAnswersAreRefused_data();
     void badSalaryAnswersAreRefused();
     void editSelectedNeedsARow();
+    void photosAppearAsRowsComeIntoView();
+    void photoCacheDecodesOnce();
 };
 
 void StaffListTest::cardsAndList()
@@ -287,6 +292,52 @@ void StaffListTest::editSelectedNeedsARow()
     page.findChild<QPushButton *>(QStringLiteral("btnEditStaff"))->click();
     QCOMPARE(prompts.last().title, QStringLiteral("Select Staff"));
     QCOMPARE(prompts.last().text, QStringLiteral("Please select a staff member first."));
+}
+
+void StaffListTest::photosAppearAsRowsComeIntoView()
+{
+    TestDatabase db;
+    ScriptedPrompts prompts;
+    QVERIFY(createStaffMasterTable());
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QVERIFY(image.save(&buffer, "PNG"));
+    for (int i = 0; i < 40; ++i)
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO staff_master (name, status, photo) VALUES (?, 'Active', ?)"),
+                        {QStringLiteral("Member %1").arg(i), png}));
+    StaffList page;
+    page.resize(900, 700);
+    page.show();
+    QTableWidget *t = table(&page);
+    auto photoOf = [t](int row) { return qobject_cast<QLabel *>(t->cellWidget(row, 1))->pixmap(); };
+    QVERIFY(!photoOf(0).isNull());
+    QCOMPARE(photoOf(0).size(), QSize(48, 36));
+    QVERIFY(photoOf(39).isNull());
+    t->scrollToBottom();
+    QVERIFY(!photoOf(39).isNull());
+}
+
+void StaffListTest::photoCacheDecodesOnce()
+{
+    QImage image(300, 100, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QVERIFY(image.save(&buffer, "PNG"));
+    StaffPhotoCache cache(48);
+    QCOMPARE(cache.thumbnail(7, png).size(), QSize(48, 16));
+    cache.thumbnail(7, png);
+    QCOMPARE(cache.decodedCount(), 1);
+    QVERIFY(cache.thumbnail(8, QByteArray("not a picture")).isNull());
+    QVERIFY(cache.thumbnail(9, QByteArray()).isNull());
+    QCOMPARE(cache.decodedCount(), 2);
+    cache.clear();
+    cache.thumbnail(7, png);
+    QCOMPARE(cache.decodedCount(), 3);
 }
 
 QTEST_MAIN(StaffListTest)

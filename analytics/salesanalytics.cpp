@@ -1,11 +1,343 @@
 #include "salesanalytics.h"
 
-#include "core/placeholderpage.h"
+#include "analytics/salesmovement.h"
+#include "books/money.h"
+#include "core/pagewidgets.h"
+#include "core/reporttablemodel.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kPageStyle = QStringLiteral(
+    "QWidget#SalesAnalytics { background:#f5f7fb; color:#172033; }"
+    "QFrame#pageHeader, QFrame#filterCard, QFrame#summaryCard, QFrame#summaryCard_2, QFrame#summaryCard_3, "
+    "QFrame#summaryCard_4, QFrame#insightCard, QFrame#tableCard { background:#ffffff; border:1px solid #e5eaf2; "
+    "border-radius:16px; }"
+    "QLabel#pageTitle { color:#162033; font-size:26px; font-weight:800; }"
+    "QLabel#pageSubtitle { color:#68758a; font-size:13px; }"
+    "QLabel#analyticsBadge { background:#eaf2ff; color:#2463d4; border:1px solid #cfe0ff; border-radius:10px; "
+    "padding:7px 12px; font-size:11px; font-weight:800; }"
+    "QLabel#sectionTitle, QLabel#sectionTitle_2, QLabel#sectionTitle_3 { color:#172033; font-size:16px; "
+    "font-weight:800; }"
+    "QLabel#filterHint, QLabel#tableSubtitle { color:#718096; font-size:12px; }"
+    "QLabel#fieldLabel { color:#526174; font-size:11px; font-weight:700; }"
+    "QLabel#metricCaption, QLabel#metricCaption_2, QLabel#metricCaption_3, QLabel#metricCaption_4 { "
+    "color:#718096; font-size:11px; font-weight:700; }"
+    "QLabel#lblTotalProducts, QLabel#lblFastMoving, QLabel#lblDeadStock, QLabel#lblBlockedCapital { "
+    "color:#172033; font-size:22px; font-weight:900; }"
+    "QLabel#metricAccent, QLabel#metricAccent_2, QLabel#metricAccent_3, QLabel#metricAccent_4 { "
+    "color:#2463d4; font-size:11px; font-weight:700; }"
+    "QComboBox#cmbVelocityFilter { background:#ffffff; border:1px solid #d8e0eb; border-radius:9px; "
+    "padding:9px 34px 9px 12px; min-height:20px; color:#1d2939; }"
+    "QComboBox#cmbVelocityFilter:hover { border-color:#8fb5ef; }"
+    "QPushButton#btnAnalyze { background:#2463d4; color:#ffffff; border:none; border-radius:9px; "
+    "padding:10px 20px; font-weight:800; }"
+    "QPushButton#btnAnalyze:hover { background:#1d55b7; }"
+    "QPushButton#btnAnalyze:pressed { background:#17489d; }"
+    "QTableView#tableAnalytics { background:#ffffff; border:none; gridline-color:#edf1f6; "
+    "alternate-background-color:#f8faff; selection-background-color:#eaf2ff; selection-color:#172033; "
+    "font-size:12px; }"
+    "QTableView#tableAnalytics::item { padding:8px; border-bottom:1px solid #f0f2f6; }"
+    "QHeaderView::section { background:#f4f7fb; color:#526174; border:none; border-bottom:1px solid #e2e8f0; "
+    "padding:10px 8px; font-size:11px; font-weight:800; }"
+    "QScrollBar:vertical { background:transparent; width:8px; }"
+    "QScrollBar::handle:vertical { background:#c8d2e0; border-radius:4px; }"
+    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height:0px; }");
+
+const QString kErrorStyle = QStringLiteral(
+    "color:#b42318;background:#fff1f0;border:1px solid #fecdca;border-radius:8px;padding:6px 10px;font-weight:700;");
+const QString kInfoStyle = QStringLiteral(
+    "color:#2463d4;background:#eaf2ff;border:1px solid #cfe0ff;border-radius:8px;padding:6px 10px;font-weight:700;");
+const QString kWarningStyle = QStringLiteral(
+    "color:#b54708;background:#fffaeb;border:1px solid #fedf89;border-radius:8px;padding:6px 10px;font-weight:700;");
+
+enum Column { ColId, ColName, ColStock, ColSold, ColBlocked, ColumnCount };
+
+QFrame *panel(const QString &name, QWidget *parent, int minHeight = 0)
+{
+    QFrame *frame = namedCard(name, parent);
+    if (minHeight > 0)
+        frame->setMinimumHeight(minHeight);
+    return frame;
+}
+
+QFont boldSegoe(const QFont &base)
+{
+    QFont font = base;
+    font.setFamily(QStringLiteral("Segoe UI"));
+    font.setWeight(QFont::Bold);
+    return font;
+}
+
+// Ids that read as whole numbers sort by value; others by their text.
+QVariant idSortValue(const QString &id)
+{
+    bool ok = false;
+    const qlonglong value = id.toLongLong(&ok);
+    return ok ? QVariant(value) : QVariant();
+}
+
+} // namespace
 
 SalesAnalytics::SalesAnalytics(QWidget *parent)
     : QWidget(parent)
 {
-    buildPlaceholderPage(this, QStringLiteral("Sales Analytics"));
+    buildUi();
+    setStyleSheet(kPageStyle);
+    setupTable();
+    connect(cmbVelocityFilter, &QComboBox::currentIndexChanged, this, &SalesAnalytics::computeMovementAnalysis);
+    connect(btnAnalyze, &QPushButton::clicked, this, &SalesAnalytics::computeMovementAnalysis);
 }
 
 SalesAnalytics::~SalesAnalytics() = default;
+
+void SalesAnalytics::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    computeMovementAnalysis();
+}
+
+void SalesAnalytics::buildUi()
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("SalesAnalytics"));
+    setWindowTitle(QStringLiteral("Sales Analytics"));
+    resize(1180, 760);
+
+    auto *mainLayout = new QVBoxLayout(this);
+    mainLayout->setObjectName(QStringLiteral("mainLayout"));
+    mainLayout->setSpacing(14);
+    mainLayout->setContentsMargins(18, 18, 18, 18);
+
+    QFrame *pageHeader = panel(QStringLiteral("pageHeader"), this);
+    auto *headerLayout = new QHBoxLayout(pageHeader);
+    headerLayout->setObjectName(QStringLiteral("headerLayout"));
+    headerLayout->setContentsMargins(20, 18, 20, 18);
+    auto *headerTextLayout = new QVBoxLayout;
+    headerTextLayout->setObjectName(QStringLiteral("headerTextLayout"));
+    headerTextLayout->setSpacing(4);
+    headerTextLayout->addWidget(namedLabel(QStringLiteral("pageTitle"), QStringLiteral("Sales Analytics"), pageHeader));
+    headerTextLayout->addWidget(namedLabel(QStringLiteral("pageSubtitle"), QStringLiteral(
+        "Understand product movement, identify dead stock and monitor blocked inventory wealth."), pageHeader));
+    headerLayout->addLayout(headerTextLayout);
+    headerLayout->addStretch();
+    QLabel *badge = namedLabel(QStringLiteral("analyticsBadge"), QStringLiteral("INVENTORY INTELLIGENCE"), pageHeader);
+    badge->setAlignment(Qt::AlignCenter);
+    headerLayout->addWidget(badge);
+    mainLayout->addWidget(pageHeader);
+
+    QFrame *filterCard = panel(QStringLiteral("filterCard"), this);
+    auto *filterLayout = new QHBoxLayout(filterCard);
+    filterLayout->setObjectName(QStringLiteral("filterLayout"));
+    filterLayout->setContentsMargins(18, 15, 18, 15);
+    auto *filterTextLayout = new QVBoxLayout;
+    filterTextLayout->setObjectName(QStringLiteral("filterTextLayout"));
+    filterTextLayout->setSpacing(3);
+    filterTextLayout->addWidget(namedLabel(QStringLiteral("sectionTitle"), QStringLiteral("Movement Analysis"), filterCard));
+    filterTextLayout->addWidget(namedLabel(QStringLiteral("filterHint"), QStringLiteral(
+        "Choose the product movement segment you want to review."), filterCard));
+    filterLayout->addLayout(filterTextLayout);
+    filterLayout->addStretch();
+    QLabel *fieldLabel = namedLabel(QStringLiteral("fieldLabel"), QStringLiteral("View"), filterCard);
+    fieldLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    filterLayout->addWidget(fieldLabel);
+    cmbVelocityFilter = new QComboBox(filterCard);
+    cmbVelocityFilter->setObjectName(QStringLiteral("cmbVelocityFilter"));
+    cmbVelocityFilter->setMinimumSize(190, 40);
+    cmbVelocityFilter->addItems({QStringLiteral("Fast Moving Products"), QStringLiteral("Dead Stock / No Sales")});
+    filterLayout->addWidget(cmbVelocityFilter);
+    btnAnalyze = namedButton(QStringLiteral("btnAnalyze"), QStringLiteral("Analyze"), filterCard, QSize(120, 40));
+    filterLayout->addWidget(btnAnalyze);
+    mainLayout->addWidget(filterCard);
+
+    auto *summaryLayout = new QHBoxLayout;
+    summaryLayout->setObjectName(QStringLiteral("summaryLayout"));
+    summaryLayout->setSpacing(12);
+    auto addCard = [this, summaryLayout](const QString &suffix, const QString &layoutName, const QString &caption,
+                                         const QString &valueName, const QString &initial, const QString &accent) {
+        QFrame *card = panel(QStringLiteral("summaryCard") + suffix, this, 110);
+        QVBoxLayout *layout = cardLayout(card, layoutName, QMargins(16, 14, 16, 14));
+        layout->addWidget(namedLabel(QStringLiteral("metricCaption") + suffix, caption, card));
+        QLabel *value = namedLabel(valueName, initial, card);
+        layout->addWidget(value);
+        layout->addWidget(namedLabel(QStringLiteral("metricAccent") + suffix, accent, card));
+        summaryLayout->addWidget(card);
+        return value;
+    };
+    lblTotalProducts = addCard(QString(), QStringLiteral("summary1Layout"), QStringLiteral("Total Products"),
+                               QStringLiteral("lblTotalProducts"), QStringLiteral("0"),
+                               QStringLiteral("Catalog coverage"));
+    lblFastMoving = addCard(QStringLiteral("_2"), QStringLiteral("summary2Layout"), QStringLiteral("Fast Moving"),
+                            QStringLiteral("lblFastMoving"), QStringLiteral("0"), QStringLiteral("Products with sales"));
+    lblDeadStock = addCard(QStringLiteral("_3"), QStringLiteral("summary3Layout"), QStringLiteral("Dead Stock"),
+                           QStringLiteral("lblDeadStock"), QStringLiteral("0"), QStringLiteral("Stock with no sales"));
+    lblBlockedCapital = addCard(QStringLiteral("_4"), QStringLiteral("summary4Layout"),
+                                QStringLiteral("Blocked Capital"), QStringLiteral("lblBlockedCapital"),
+                                formatRupees(0), QStringLiteral("Dead-stock purchase value"));
+    mainLayout->addLayout(summaryLayout);
+
+    QFrame *insightCard = panel(QStringLiteral("insightCard"), this, 72);
+    auto *insightLayout = new QHBoxLayout(insightCard);
+    insightLayout->setObjectName(QStringLiteral("insightLayout"));
+    insightLayout->setContentsMargins(16, 10, 16, 10);
+    auto *insightTextLayout = new QVBoxLayout;
+    insightTextLayout->setObjectName(QStringLiteral("insightTextLayout"));
+    insightTextLayout->setSpacing(2);
+    insightTextLayout->addWidget(namedLabel(QStringLiteral("sectionTitle_2"), QStringLiteral("Top Selling Product"),
+                                            insightCard));
+    lblTopProduct = namedLabel(QStringLiteral("lblTopProduct"), QStringLiteral("None"), insightCard);
+    insightTextLayout->addWidget(lblTopProduct);
+    insightLayout->addLayout(insightTextLayout);
+    insightLayout->addStretch();
+    auto *statusLayout = new QVBoxLayout;
+    statusLayout->setObjectName(QStringLiteral("statusLayout"));
+    statusLayout->setSpacing(3);
+    lblFilterInfo = namedLabel(QStringLiteral("lblFilterInfo"), QStringLiteral("Select a view to begin analysis."),
+                               insightCard);
+    lblFilterInfo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblStatus = namedLabel(QStringLiteral("lblStatus"), QStringLiteral("Ready"), insightCard);
+    lblStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    statusLayout->addWidget(lblFilterInfo, 0, Qt::AlignRight);
+    statusLayout->addWidget(lblStatus, 0, Qt::AlignRight);
+    insightLayout->addLayout(statusLayout);
+    mainLayout->addWidget(insightCard);
+
+    QFrame *tableCard = panel(QStringLiteral("tableCard"), this);
+    QVBoxLayout *tableCardLayout = cardLayout(tableCard, QStringLiteral("tableCardLayout"), QMargins(16, 14, 16, 14));
+    tableCardLayout->setSpacing(8);
+    tableCardLayout->addWidget(namedLabel(QStringLiteral("sectionTitle_3"), QStringLiteral("Product Movement Register"),
+                                          tableCard));
+    tableCardLayout->addWidget(namedLabel(QStringLiteral("tableSubtitle"), QStringLiteral(
+        "Sales movement and inventory wealth by product."), tableCard));
+    tableAnalytics = new QTableView(tableCard);
+    tableAnalytics->setObjectName(QStringLiteral("tableAnalytics"));
+    tableAnalytics->setMinimumHeight(280);
+    tableCardLayout->addWidget(tableAnalytics);
+    mainLayout->addWidget(tableCard, 1);
+}
+
+void SalesAnalytics::setupTable()
+{
+    m_model = new ReportTableModel({QStringLiteral("Product ID"), QStringLiteral("Product Name / Description"),
+                                    QStringLiteral("Available Stock"), QStringLiteral("Total Sold Qty"),
+                                    QStringLiteral("Blocked Wealth (\u20B9)")},
+                                   this);
+    ReportTableModel::ColumnLook centred;
+    centred.alignment = Qt::AlignCenter;
+    m_model->setColumnLook(ColId, centred);
+    m_model->setColumnLook(ColStock, centred);
+    m_model->setColumnLook(ColSold, centred);
+    tableAnalytics->setModel(m_model);
+
+    QHeaderView *header = tableAnalytics->horizontalHeader();
+    for (int c = 0; c < ColumnCount; ++c)
+        header->setSectionResizeMode(c, c == ColName ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    // Years of products: fitted columns are measured on the rows near the view.
+    header->setResizeContentsPrecision(kSizedListRows);
+    tableAnalytics->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tableAnalytics->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tableAnalytics->setSelectionMode(QAbstractItemView::SingleSelection);
+    tableAnalytics->setAlternatingRowColors(true);
+    tableAnalytics->verticalHeader()->setVisible(false);
+    tableAnalytics->verticalHeader()->setDefaultSectionSize(42);
+    tableAnalytics->setShowGrid(false);
+    // Until the user picks a column: the first column, highest first.
+    header->setSortIndicator(ColId, Qt::DescendingOrder);
+    tableAnalytics->setSortingEnabled(true);
+}
+
+void SalesAnalytics::showSummary(int total, int fast, int dead, double blocked, const QString &top)
+{
+    lblTotalProducts->setText(QString::number(total));
+    lblFastMoving->setText(QString::number(fast));
+    lblDeadStock->setText(QString::number(dead));
+    lblBlockedCapital->setText(formatRupees(blocked));
+    lblTopProduct->setText(top);
+}
+
+void SalesAnalytics::setStatus(const QString &text, const QString &style)
+{
+    lblStatus->setText(text);
+    lblStatus->setStyleSheet(style);
+}
+
+void SalesAnalytics::computeMovementAnalysis()
+{
+    tableAnalytics->setSortingEnabled(false);
+    m_model->clear();
+    const int view = cmbVelocityFilter->currentIndex();
+    const MovementAnalysis analysis = analyseSalesMovement();
+
+    switch (analysis.state) {
+    case MovementAnalysis::NotConnected:
+        showSummary(0, 0, 0, 0, QStringLiteral("Database Error"));
+        setStatus(QStringLiteral("Orvi-Q database is not connected"), kErrorStyle);
+        tableAnalytics->setSortingEnabled(true);
+        return;
+    case MovementAnalysis::InventoryError:
+        // The figures of the last run stay beside an empty list.
+        setStatus(QStringLiteral("Unable to load inventory data"), kErrorStyle);
+        tableAnalytics->setSortingEnabled(true);
+        return;
+    case MovementAnalysis::NoProducts:
+        showSummary(0, 0, 0, 0, QStringLiteral("None"));
+        setStatus(QStringLiteral("No products found in inventory"), kWarningStyle);
+        lblFilterInfo->setText(QStringLiteral("Add products in Inventory first"));
+        tableAnalytics->setSortingEnabled(true);
+        return;
+    case MovementAnalysis::Done:
+        break;
+    }
+
+    showSummary(int(analysis.items.size()), analysis.fastCount, analysis.deadCount, analysis.blockedCapital,
+                analysis.topProduct);
+
+    const bool fastView = view == FastMovingView;
+    ReportTableModel::ColumnLook sold;
+    sold.alignment = Qt::AlignCenter;
+    if (fastView) {
+        sold.font = boldSegoe(tableAnalytics->font());
+        sold.hasFont = true;
+        sold.foreground = QColor(QStringLiteral("#07883b"));
+    }
+    m_model->setColumnLook(ColSold, sold);
+    ReportTableModel::ColumnLook blocked;
+    blocked.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    blocked.font = boldSegoe(tableAnalytics->font());
+    blocked.hasFont = true;
+    blocked.foreground = QColor(fastView ? QStringLiteral("#344054") : QStringLiteral("#d92d20"));
+    m_model->setColumnLook(ColBlocked, blocked);
+
+    QVector<ReportRow> rows;
+    rows.reserve(analysis.items.size());
+    for (const MovementItem &item : analysis.items) {
+        if (fastView ? !isFastMoving(item) : !isDeadStock(item))
+            continue;
+        const double wealth = item.stock * item.purchasePrice;
+        rows.append({
+            ReportCell{item.id, idSortValue(item.id), {}},
+            ReportCell{item.name, {}, {}},
+            ReportCell{QString::number(item.stock), item.stock, {}},
+            ReportCell{QString::number(item.sold), item.sold, {}},
+            ReportCell{QString::number(wealth, 'f', 2), wealth, {}},
+        });
+    }
+    const int shown = int(rows.size());
+    m_model->setRows(std::move(rows));
+    tableAnalytics->setSortingEnabled(true);
+
+    setStatus(QStringLiteral("%1 \u2022 %2 product(s) shown \u2022 Analysis refreshed from Orvi-Q database")
+                  .arg(fastView ? QStringLiteral("Fast Moving") : QStringLiteral("Dead Stock"))
+                  .arg(shown),
+              kInfoStyle);
+    lblFilterInfo->setText(fastView ? QStringLiteral("Products with recorded sales \u2022 GST + Non-GST sales data")
+                                    : QStringLiteral("Products with stock available but no recorded sale"));
+}

@@ -3,6 +3,14 @@
 
 #include <QWidget>
 
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableView;
+class ReportTableModel;
+
+// Fast-moving products against dead stock: counts, the capital blocked in
+// unsold stock, the best seller and the products of the chosen view.
 class SalesAnalytics : public QWidget
 {
     Q_OBJECT
@@ -10,6 +18,30 @@ class SalesAnalytics : public QWidget
 public:
     explicit SalesAnalytics(QWidget *parent = nullptr);
     ~SalesAnalytics() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private slots:
+    void computeMovementAnalysis();
+
+private:
+    void buildUi();
+    void setupTable();
+    void showSummary(int total, int fast, int dead, double blocked, const QString &top);
+    void setStatus(const QString &text, const QString &style);
+
+    QComboBox *cmbVelocityFilter = nullptr;
+    QPushButton *btnAnalyze = nullptr;
+    QLabel *lblTotalProducts = nullptr;
+    QLabel *lblFastMoving = nullptr;
+    QLabel *lblDeadStock = nullptr;
+    QLabel *lblBlockedCapital = nullptr;
+    QLabel *lblTopProduct = nullptr;
+    QLabel *lblFilterInfo = nullptr;
+    QLabel *lblStatus = nullptr;
+    QTableView *tableAnalytics = nullptr;
+    ReportTableModel *m_model = nullptr;
 };
 
 #endif // SALESANALYTICS_H

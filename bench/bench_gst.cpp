@@ -4,6 +4,8 @@
 #include "core/schema.h"
 #include "gst/gstcomputation.h"
 #include "gst/gstr1report.h"
+#include "gst/gstr3bcomputation.h"
+#include "gst/gstr3bsearch.h"
 
 #include <QSqlQuery>
 
@@ -29,4 +31,20 @@ static BenchRegistrar gstr1Case(QStringLiteral("gstr1"), [] {
                     QStringLiteral("%1 rows, lines without tax figures (product rates read)")
                         .arg(result.totals.count),
                     ms);
+});
+
+// GSTR-3B of the book's last month: the page (which computes on every show
+// and on "Audit Tax"), the computation with the purchase credit, the credit
+// alone and the document with its recount.
+static BenchRegistrar gstr3bCase(QStringLiteral("gstr3b"), [] {
+    const QDate today = Clock::today();
+    BenchTable::pageRow(QStringLiteral("GSTR-3B"),
+                        timePage([] { return new Gstr3bSearch; }, clickButton("btnAuditTax")),
+                        timeMs([&] { computeGstr3b(today.month(), today.year()); }));
+    BenchTable::row(QStringLiteral("GSTR-3B"), QStringLiteral("input tax credit alone"),
+                    timeMs([&] { monthInputTaxCredit(today.year(), today.month()); }));
+    Gstr3bSearch page;
+    page.show();
+    BenchTable::row(QStringLiteral("GSTR-3B"), QStringLiteral("document with its recount"),
+                    timeMs([&] { page.buildReportHtml(); }));
 });

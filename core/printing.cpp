@@ -17,8 +17,10 @@ void setHandler(Handler *handler)
 
 void configurePrinter(QPrinter *printer, const Job &job)
 {
-    printer->setPageSize(QPageSize(job.pageSize));
-    printer->setPageOrientation(job.orientation);
+    if (job.setPage) {
+        printer->setPageSize(QPageSize(job.pageSize));
+        printer->setPageOrientation(job.orientation);
+    }
     if (job.setMargins)
         printer->setPageMargins(job.margins, job.unit);
 }

@@ -18,6 +18,7 @@ struct Job
 {
     QString html;
     QString dialogTitle; // the print dialog's window title
+    bool setPage = true; // false: the printer's own paper and orientation stay
     QPageSize::PageSizeId pageSize = QPageSize::A4;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     bool setMargins = true; // false: the printer's own margins stay

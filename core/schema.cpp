@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 
 QSqlDatabase appDatabase()
@@ -36,6 +37,17 @@ bool columnExists(const QString &table, const QString &column)
             return true;
     }
     return false;
+}
+
+QStringList columnNames(const QSqlDatabase &db, const QString &table)
+{
+    QStringList out;
+    if (!tableExists(db, table))
+        return out;
+    const QSqlRecord record = db.record(table);
+    for (int i = 0; i < record.count(); ++i)
+        out << record.fieldName(i).trimmed().toLower();
+    return out;
 }
 
 bool ensureColumn(const QString &table, const QString &column, const QString &type,

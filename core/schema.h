@@ -14,6 +14,9 @@ bool databaseAvailable();
 
 bool tableExists(const QSqlDatabase &db, const QString &table);
 bool columnExists(const QString &table, const QString &column);
+// Every column of the table in lower case, trimmed, read once; empty when
+// the table is missing. For pages that probe several columns per run.
+QStringList columnNames(const QSqlDatabase &db, const QString &table);
 
 // Adds a missing column; true when it was there or has been added. The log
 // lines read "<context> Added column ..." / "<context> Failed to add column ...".

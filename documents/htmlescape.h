@@ -7,4 +7,8 @@
 // double quote become character references; the apostrophe stays.
 QString htmlEscape(const QString &text);
 
+// The same, with the apostrophe as "&#39;" too, for documents whose
+// attributes are quoted with apostrophes.
+QString htmlEscapeWithApostrophe(const QString &text);
+
 #endif // HTMLESCAPE_H

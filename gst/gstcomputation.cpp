@@ -4,11 +4,11 @@
 #include "books/gsthelpers.h"
 #include "core/schema.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <algorithm>
 
@@ -19,7 +19,7 @@ namespace {
 // the stored date text is served by the index on sales_ledgers(date).
 const auto kSalesSql = QLatin1String(R"(SELECT s.rowid, COALESCE(s.date,''), %1, COALESCE(s.total_amount,0), %2, %3, %4
 FROM sales_ledgers s %5
-WHERE s.date >= :from AND s.date < :until %6
+WHERE %7 %6
 ORDER BY s.date ASC, s.rowid ASC)");
 
 const auto kNumberExpr = QLatin1String("COALESCE(s.invoice_no,'')");
@@ -39,8 +39,7 @@ const auto kCustomerFilter = QLatin1String(" AND s.customer_id = :customer");
 // %3 rate, %4 HSN, %5 product name, %6 line total.
 const auto kLinesSql = QLatin1String(R"(SELECT h.invoice_no, %5, %4, %6, %1, %2, %3
 FROM invoice_items_history h
-WHERE h.invoice_no IN (SELECT s.invoice_no FROM sales_ledgers s
-                       WHERE s.date >= :from AND s.date < :until))");
+WHERE h.invoice_no IN (SELECT s.invoice_no FROM sales_ledgers s WHERE %7))");
 
 const auto kLineTaxableExpr = QLatin1String("COALESCE(h.taxable_amount,0)");
 const auto kLineGstExpr = QLatin1String("COALESCE(h.gst_amount,0)");
@@ -55,21 +54,15 @@ const auto kEmptyExpr = QLatin1String("''");
 const auto kProductRatesSql = QLatin1String(
     "SELECT COALESCE(product_name,''), COALESCE(gst_rate,0) FROM product_master ORDER BY id ASC");
 
+// A date column within the range, and with the other forms every text
+// that does not begin as "yyyy-MM-dd" does. %1 the column.
+const auto kRangeCondition = QLatin1String("%1 >= :from AND %1 < :until");
+const auto kRangeOrOtherFormsCondition = QLatin1String(
+    "(%1 >= :from AND %1 < :until OR %1 NOT GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*')");
+
 const QString kNonGstHsn = QStringLiteral("Non-GST");
 
 constexpr double kTolerance = 0.005;
-
-// The columns a table has, read once (names in lower case).
-QStringList columnsOf(const QSqlDatabase &db, const QString &table)
-{
-    QStringList out;
-    if (!tableExists(db, table))
-        return out;
-    const QSqlRecord record = db.record(table);
-    for (int i = 0; i < record.count(); ++i)
-        out << record.fieldName(i).trimmed().toLower();
-    return out;
-}
 
 struct StoredLine
 {
@@ -123,12 +116,44 @@ GstPeriod GstPeriod::month(int year, int month)
     QString until = prefix;
     until.chop(1);
     until += QLatin1Char('.');
-    return GstPeriod{prefix, until};
+    const QDate first(year, month, 1);
+    return GstPeriod{prefix, until, first, first.addMonths(1).addDays(-1)};
 }
 
 GstPeriod GstPeriod::days(const QDate &from, const QDate &to)
 {
-    return GstPeriod{from.toString(Qt::ISODate), to.addDays(1).toString(Qt::ISODate)};
+    return GstPeriod{from.toString(Qt::ISODate), to.addDays(1).toString(Qt::ISODate), from, to};
+}
+
+bool GstPeriod::contains(const QString &storedDate) const
+{
+    if (storedDate >= from && storedDate < until)
+        return true;
+    const QDate day = parseStoredDate(storedDate);
+    return day.isValid() && day >= first && day <= last;
+}
+
+QDate parseStoredDate(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return QDate();
+    static const QStringList forms{QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyy/MM/dd"),
+                                   QStringLiteral("dd-MM-yyyy"), QStringLiteral("dd/MM/yyyy"),
+                                   QStringLiteral("MM-dd-yyyy"), QStringLiteral("MM/dd/yyyy")};
+    const QString head = trimmed.left(10);
+    for (const QString &form : forms) {
+        const QDate day = QDate::fromString(head, form);
+        if (day.isValid())
+            return day;
+    }
+    const QDateTime moment = QDateTime::fromString(trimmed, Qt::ISODate);
+    return moment.isValid() ? moment.date() : QDate();
+}
+
+QString gstPeriodCondition(const QString &column, bool otherForms)
+{
+    return QString(otherForms ? kRangeOrOtherFormsCondition : kRangeCondition).arg(column);
 }
 
 GstComputation computeGstSales(const GstPeriod &period, const GstComputationOptions &options)
@@ -139,7 +164,7 @@ GstComputation computeGstSales(const GstPeriod &period, const GstComputationOpti
         result.failure = GstComputation::Failure::NoDatabase;
         return result;
     }
-    const QStringList sales = columnsOf(db, QStringLiteral("sales_ledgers"));
+    const QStringList sales = columnNames(db, QStringLiteral("sales_ledgers"));
     if (sales.isEmpty()) {
         result.failure = GstComputation::Failure::NoSalesTable;
         return result;
@@ -151,7 +176,7 @@ GstComputation computeGstSales(const GstPeriod &period, const GstComputationOpti
 
     const bool hasNumber = sales.contains(QLatin1String("invoice_no"));
     const bool hasCustomerId = sales.contains(QLatin1String("customer_id"));
-    const QStringList customers = columnsOf(db, QStringLiteral("customers"));
+    const QStringList customers = columnNames(db, QStringLiteral("customers"));
     const bool joinCustomers = hasCustomerId && customers.contains(QLatin1String("id"));
 
     QString filters;
@@ -164,6 +189,8 @@ GstComputation computeGstSales(const GstPeriod &period, const GstComputationOpti
     if (byCustomer)
         filters += kCustomerFilter;
 
+    const QString dateCondition =
+        gstPeriodCondition(QStringLiteral("s.date"), options.otherDateForms);
     const QString salesSql =
         QString(kSalesSql)
             .arg(hasNumber ? kNumberExpr : kNoNumberExpr,
@@ -173,7 +200,7 @@ GstComputation computeGstSales(const GstPeriod &period, const GstComputationOpti
                  joinCustomers && customers.contains(QLatin1String("gstin")) ? kPartyGstinExpr
                                                                              : kNoPartyExpr,
                  joinCustomers ? QString(kCustomerJoin) : QString(),
-                 filters);
+                 filters, dateCondition);
 
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -200,6 +227,8 @@ GstComputation computeGstSales(const GstPeriod &period, const GstComputationOpti
             continue;
         row.id = q.value(0).toLongLong();
         row.date = q.value(1).toString();
+        if (options.otherDateForms && !period.contains(row.date))
+            continue;
         row.documentNo = q.value(2).toString().trimmed();
         row.customerId = q.value(4).toInt();
         row.partyName = q.value(5).toString().trimmed();
@@ -214,7 +243,7 @@ GstComputation computeGstSales(const GstPeriod &period, const GstComputationOpti
 
     // Line figures per document number, in one statement for the period.
     QHash<QString, NumberFigures> figures;
-    const QStringList items = columnsOf(db, QStringLiteral("invoice_items_history"));
+    const QStringList items = columnNames(db, QStringLiteral("invoice_items_history"));
     if (hasNumber && !numbers.isEmpty() && items.contains(QLatin1String("invoice_no"))) {
         const auto pick = [&items](const char *column, QLatin1String present,
                                    QLatin1String absent) {
@@ -227,7 +256,8 @@ GstComputation computeGstSales(const GstPeriod &period, const GstComputationOpti
                      pick("gst_rate", kLineRateExpr, kZeroExpr),
                      pick("hsn", kLineHsnExpr, kEmptyExpr),
                      pick("product_name", kLineNameExpr, kEmptyExpr),
-                     pick("total_amount", kLineTotalExpr, kZeroExpr));
+                     pick("total_amount", kLineTotalExpr, kZeroExpr))
+                .arg(dateCondition);
 
         // Product rates by trimmed name, read once and only when a line
         // from before the tax columns asks for one.
@@ -236,7 +266,7 @@ GstComputation computeGstSales(const GstPeriod &period, const GstComputationOpti
         const auto productRate = [&](const QString &name) {
             if (!ratesRead) {
                 ratesRead = true;
-                const QStringList products = columnsOf(db, QStringLiteral("product_master"));
+                const QStringList products = columnNames(db, QStringLiteral("product_master"));
                 if (products.contains(QLatin1String("product_name"))
                     && products.contains(QLatin1String("gst_rate"))
                     && products.contains(QLatin1String("id"))) {

@@ -27,12 +27,30 @@ struct GstPeriod
 {
     QString from;
     QString until;
+    QDate first; // the period's first and last day
+    QDate last;
 
     // Every date text that begins "yyyy-MM-" (what a LIKE 'yyyy-MM-%' keeps).
     static GstPeriod month(int year, int month);
     // The days from..to, both whole (a stored time of day included).
     static GstPeriod days(const QDate &from, const QDate &to);
+
+    // A stored date text within the range, or, read by parseStoredDate,
+    // a day from first to last.
+    bool contains(const QString &storedDate) const;
 };
+
+// A date text in any of the forms older books hold: its first ten
+// characters as "yyyy-MM-dd", "yyyy/MM/dd", "dd-MM-yyyy", "dd/MM/yyyy",
+// "MM-dd-yyyy" or "MM/dd/yyyy" (day-first before month-first, so 05/03/2024
+// is 5 March), else the whole text as an ISO date-time; invalid otherwise.
+QDate parseStoredDate(const QString &text);
+
+// The SQL condition on a date column (one of the program's own names) that
+// keeps a period's rows: the range on the stored text (bound as :from and
+// :until) and, with otherForms, every text not stored as "yyyy-MM-dd", for
+// GstPeriod::contains to decide in code.
+QString gstPeriodCondition(const QString &column, bool otherForms);
 
 struct GstComputationOptions
 {
@@ -72,6 +90,10 @@ struct GstComputationOptions
 
     // One customer's rows only (by id); negative: every customer.
     int customerId = -1;
+
+    // Also the rows whose date is not stored as "yyyy-MM-dd" (older books),
+    // each kept when parseStoredDate puts it within the period.
+    bool otherDateForms = false;
 };
 
 struct GstSaleRow

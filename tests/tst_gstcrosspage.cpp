@@ -4,6 +4,7 @@
 // counts other rows names its reason there.
 #include "core/clock.h"
 #include "gst/gstr1report.h"
+#include "gst/gstr3bsearch.h"
 #include "returnsfixture.h"
 #include "sales/gstsaleposting.h"
 #include "sales/memoposting.h"
@@ -47,6 +48,18 @@ PageFigures readPage(const QString &page)
         p.show();
         f.tax = cardAmount(&p, QStringLiteral("lblTaxTotal"));
         f.taxable = cardAmount(&p, QStringLiteral("lblTaxableTotal"));
+        f.read = true;
+    } else if (page == QLatin1String("GSTR-3B")) {
+        // Taxable value from its status line: "... • Taxable ₹ X • Gross ₹ Y".
+        Gstr3bSearch p;
+        p.show();
+        f.tax = cardAmount(&p, QStringLiteral("lblOutputTax"));
+        const auto *status = p.findChild<QLabel *>(QStringLiteral("lblStatus"));
+        const QStringList parts = status ? status->text().split(QStringLiteral(" \u2022 ")) : QStringList();
+        for (const QString &part : parts) {
+            if (part.startsWith(QStringLiteral("Taxable \u20B9 ")))
+                f.taxable = part.mid(10).toDouble();
+        }
         f.read = true;
     }
     return f;
@@ -187,6 +200,11 @@ void GstCrossPageTest::sameMonthSameTax_data()
     QTest::addColumn<bool>("countsMemos");
 
     QTest::newRow("GSTR-1") << "GSTR-1" << true;
+    // GSTR-3B counts the same rows here: it differs from GSTR-1 only on bills
+    // of half a paisa or less (left out), dates stored in other forms (read)
+    // and line figures above the bill (scaled to it, not snapped), none of
+    // which the postings write.
+    QTest::newRow("GSTR-3B") << "GSTR-3B" << true;
 }
 
 void GstCrossPageTest::sameMonthSameTax()

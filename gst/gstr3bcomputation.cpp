@@ -1,0 +1,221 @@
+#include "gstr3bcomputation.h"
+
+#include "books/gsthelpers.h"
+#include "core/schema.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+// The purchase tax table of some books, read when it exists. %1 to %3 the
+// IGST, CGST and SGST columns (or 0), %4 the period.
+const auto kPurchaseEntriesSql =
+    QLatin1String("SELECT COALESCE(voucher_date,''), %1, %2, %3 FROM purchase_entries WHERE %4");
+
+// The month's purchase bills with the GST of their lines, one row a bill,
+// the lines found by the invoice_no index. %1 the supplier's GSTIN, %2 the
+// IGST line marker, %3 the supplier join, %4 the period.
+const auto kPurchaseBillsSql = QLatin1String(R"(SELECT COALESCE(p.date,''), %1, SUM(COALESCE(h.gst_amount,0)), %2
+FROM purchase_ledgers p %3
+JOIN purchase_items_history h ON h.invoice_no = p.invoice_no
+WHERE %4
+GROUP BY p.rowid)");
+
+const auto kIgstMarkerExpr =
+    QLatin1String("MAX(CASE WHEN LOWER(COALESCE(h.tax_type,'')) LIKE '%igst%' THEN 1 ELSE 0 END)");
+const auto kSupplierJoin = QLatin1String("LEFT JOIN suppliers s ON s.id = p.supplier_id");
+const auto kSupplierGstinExpr = QLatin1String("COALESCE(s.gstin,'')");
+
+// The month's debit notes with their GST. %1 the supplier's GSTIN, %2 the
+// supplier join, %3 the period.
+const auto kDebitNotesSql = QLatin1String(
+    "SELECT COALESCE(n.voucher_date,''), %1, COALESCE(n.gst_amount,0) FROM supplier_debit_notes n %2 WHERE %3");
+const auto kNoteSupplierJoin = QLatin1String("LEFT JOIN suppliers s ON s.id = n.supplier_id");
+
+double positive(double value)
+{
+    return value > 0 ? value : 0.0;
+}
+
+struct Heads
+{
+    double igst = 0.0;
+    double cgst = 0.0;
+    double sgst = 0.0;
+
+    void add(double gst, bool interState)
+    {
+        if (interState) {
+            igst += gst;
+        } else {
+            cgst += gst / 2.0;
+            sgst += gst / 2.0;
+        }
+    }
+};
+
+bool runInPeriod(QSqlQuery &q, const QString &sql, const GstPeriod &period)
+{
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        return false;
+    q.bindValue(QStringLiteral(":from"), period.from);
+    q.bindValue(QStringLiteral(":until"), period.until);
+    return q.exec();
+}
+
+bool readPurchaseEntries(const QSqlDatabase &db, const QStringList &columns,
+                         const GstPeriod &period, InputTaxCredit *credit)
+{
+    const auto head = [&columns](const char *column) {
+        return columns.contains(QLatin1String(column))
+                   ? QStringLiteral("COALESCE(%1,0)").arg(QLatin1String(column))
+                   : QStringLiteral("0");
+    };
+    QSqlQuery q(db);
+    const QString sql = QString(kPurchaseEntriesSql)
+                            .arg(head("igst"), head("cgst"), head("sgst"),
+                                 gstPeriodCondition(QStringLiteral("voucher_date"), true));
+    if (!runInPeriod(q, sql, period))
+        return false;
+    while (q.next()) {
+        if (!period.contains(q.value(0).toString()))
+            continue;
+        credit->igst += positive(q.value(1).toDouble());
+        credit->cgst += positive(q.value(2).toDouble());
+        credit->sgst += positive(q.value(3).toDouble());
+    }
+    return true;
+}
+
+// The GST of the month's bills per head; false when they cannot be read.
+bool readPurchaseBills(const QSqlDatabase &db, const GstPeriod &period, const QString &ownGstin,
+                       Heads *heads)
+{
+    const QStringList bills = columnNames(db, QStringLiteral("purchase_ledgers"));
+    const QStringList lines = columnNames(db, QStringLiteral("purchase_items_history"));
+    if (!bills.contains(QLatin1String("date")) || !bills.contains(QLatin1String("invoice_no"))
+        || !lines.contains(QLatin1String("invoice_no"))
+        || !lines.contains(QLatin1String("gst_amount")))
+        return true; // no bill carries GST in such a book
+    const bool withSupplier = bills.contains(QLatin1String("supplier_id"))
+                              && columnNames(db, QStringLiteral("suppliers"))
+                                     .contains(QLatin1String("gstin"));
+    const QString sql =
+        QString(kPurchaseBillsSql)
+            .arg(withSupplier ? QString(kSupplierGstinExpr) : QStringLiteral("''"),
+                 lines.contains(QLatin1String("tax_type")) ? QString(kIgstMarkerExpr)
+                                                           : QStringLiteral("0"),
+                 withSupplier ? QString(kSupplierJoin) : QString(),
+                 gstPeriodCondition(QStringLiteral("p.date"), true));
+    QSqlQuery q(db);
+    if (!runInPeriod(q, sql, period))
+        return false;
+    while (q.next()) {
+        if (!period.contains(q.value(0).toString()))
+            continue;
+        const bool interState =
+            q.value(3).toInt() == 1 || isInterStateSupply(q.value(1).toString(), ownGstin);
+        heads->add(positive(q.value(2).toDouble()), interState);
+    }
+    return true;
+}
+
+bool readDebitNotes(const QSqlDatabase &db, const GstPeriod &period, const QString &ownGstin,
+                    Heads *heads)
+{
+    const QStringList notes = columnNames(db, QStringLiteral("supplier_debit_notes"));
+    if (!notes.contains(QLatin1String("voucher_date")) || !notes.contains(QLatin1String("gst_amount")))
+        return true;
+    const bool withSupplier = notes.contains(QLatin1String("supplier_id"))
+                              && columnNames(db, QStringLiteral("suppliers"))
+                                     .contains(QLatin1String("gstin"));
+    const QString sql =
+        QString(kDebitNotesSql)
+            .arg(withSupplier ? QString(kSupplierGstinExpr) : QStringLiteral("''"),
+                 withSupplier ? QString(kNoteSupplierJoin) : QString(),
+                 gstPeriodCondition(QStringLiteral("n.voucher_date"), true));
+    QSqlQuery q(db);
+    if (!runInPeriod(q, sql, period))
+        return false;
+    while (q.next()) {
+        if (!period.contains(q.value(0).toString()))
+            continue;
+        heads->add(positive(q.value(2).toDouble()), isInterStateSupply(q.value(1).toString(), ownGstin));
+    }
+    return true;
+}
+
+} // namespace
+
+InputTaxCredit monthInputTaxCredit(int year, int month)
+{
+    InputTaxCredit credit;
+    const QSqlDatabase db = appDatabase();
+    if (!db.isValid() || !db.isOpen() || month < 1 || month > 12)
+        return credit;
+    const GstPeriod period = GstPeriod::month(year, month);
+
+    const QStringList entries = columnNames(db, QStringLiteral("purchase_entries"));
+    if (entries.contains(QLatin1String("voucher_date"))
+        && (entries.contains(QLatin1String("igst")) || entries.contains(QLatin1String("cgst"))
+            || entries.contains(QLatin1String("sgst")))) {
+        InputTaxCredit read;
+        read.source = InputTaxCredit::Source::PurchaseEntries;
+        return readPurchaseEntries(db, entries, period, &read) ? read : credit;
+    }
+
+    // Never credit a month from half its purchases: a failed read of the
+    // bills or of the notes gives no credit at all.
+    const QString ownGstin = businessGstin();
+    Heads bills;
+    Heads notes;
+    if (!readPurchaseBills(db, period, ownGstin, &bills)
+        || !readDebitNotes(db, period, ownGstin, &notes))
+        return credit;
+    credit.source = InputTaxCredit::Source::PurchaseBills;
+    credit.igst = positive(bills.igst - notes.igst);
+    credit.cgst = positive(bills.cgst - notes.cgst);
+    credit.sgst = positive(bills.sgst - notes.sgst);
+    return credit;
+}
+
+GstComputationOptions gstr3bOptions()
+{
+    GstComputationOptions options;
+    options.numbers = GstComputationOptions::Numbers::AllButEstimates;
+    options.billAbove = 0.005;
+    options.emptyLines = GstComputationOptions::EmptyLines::Bill;
+    options.billFit = GstComputationOptions::BillFit::Cap;
+    options.split = GstComputationOptions::Split::ByState;
+    options.otherDateForms = true;
+    return options;
+}
+
+Gstr3bResult computeGstr3b(int month, int year)
+{
+    Gstr3bResult result;
+    const GstComputation sales = computeGstSales(GstPeriod::month(year, month), gstr3bOptions());
+    if (!sales.ok()) {
+        result.failure = sales.failure;
+        result.driverError = sales.driverError;
+        return result;
+    }
+    Gstr3bFigures &f = result.figures;
+    f.invoiceCount = sales.totals.count;
+    f.taxableTotal = sales.totals.taxable;
+    f.grossTotal = sales.totals.bill;
+    f.outputIgst = sales.totals.igst;
+    f.outputCgst = sales.totals.cgst;
+    f.outputSgst = sales.totals.sgst;
+
+    const InputTaxCredit credit = monthInputTaxCredit(year, month);
+    f.itcIgst = credit.igst;
+    f.itcCgst = credit.cgst;
+    f.itcSgst = credit.sgst;
+
+    f.netIgst = positive(f.outputIgst - f.itcIgst);
+    f.netCgst = positive(f.outputCgst - f.itcCgst);
+    f.netSgst = positive(f.outputSgst - f.itcSgst);
+    return result;
+}

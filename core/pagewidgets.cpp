@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -197,4 +198,137 @@ private:
 void keepSpareWidthColumn(QTableView *table, int column, int minimumWidth)
 {
     new SpareWidthColumn(table, column, minimumWidth);
+}
+
+PageHeader buildPageHeader(QWidget *parent, const PageHeaderSpec &spec)
+{
+    PageHeader parts;
+    parts.card = namedCard(spec.cardName, parent);
+    if (spec.minimumHeight > 0)
+        parts.card->setMinimumHeight(spec.minimumHeight);
+    parts.row = new QHBoxLayout(parts.card);
+    if (spec.margins)
+        parts.row->setContentsMargins(*spec.margins);
+    parts.titles = new QVBoxLayout;
+    if (spec.titleSpacing >= 0)
+        parts.titles->setSpacing(spec.titleSpacing);
+    parts.title = namedLabel(spec.titleName, spec.title, parts.card);
+    parts.titles->addWidget(parts.title);
+    if (!spec.subtitle.isEmpty()) {
+        parts.subtitle = namedLabel(spec.subtitleName, spec.subtitle, parts.card);
+        parts.titles->addWidget(parts.subtitle);
+    }
+    parts.row->addLayout(parts.titles);
+    parts.row->addStretch();
+    if (!spec.badgeName.isEmpty()) {
+        parts.badge = namedLabel(spec.badgeName, spec.badgeText, parts.card);
+        parts.badge->setAlignment(Qt::AlignCenter);
+        parts.row->addWidget(parts.badge);
+    }
+    return parts;
+}
+
+SectionCard buildSectionCard(QWidget *parent, const SectionCardSpec &spec)
+{
+    SectionCard parts;
+    parts.card = namedCard(spec.cardName, parent);
+    if (spec.minimumHeight > 0)
+        parts.card->setMinimumHeight(spec.minimumHeight);
+    parts.layout = new QVBoxLayout(parts.card);
+    if (spec.margins)
+        parts.layout->setContentsMargins(*spec.margins);
+    if (spec.spacing >= 0)
+        parts.layout->setSpacing(spec.spacing);
+    QVBoxLayout *titles = parts.layout;
+    if (spec.titleRow) {
+        parts.titleRow = new QHBoxLayout;
+        titles = new QVBoxLayout;
+        parts.titleRow->addLayout(titles);
+        parts.titleRow->addStretch();
+        parts.layout->addLayout(parts.titleRow);
+    }
+    if (!spec.title.isEmpty()) {
+        parts.title = namedLabel(spec.titleName, spec.title, parts.card);
+        titles->addWidget(parts.title);
+    }
+    if (!spec.subtitle.isEmpty()) {
+        parts.subtitle = namedLabel(spec.subtitleName, spec.subtitle, parts.card);
+        titles->addWidget(parts.subtitle);
+    }
+    return parts;
+}
+
+namespace {
+
+QString selectorList(const QString &type, const QStringList &names)
+{
+    QStringList selectors;
+    selectors.reserve(names.size());
+    for (const QString &name : names)
+        selectors << type + QLatin1Char('#') + name;
+    return selectors.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+PageStyle &PageStyle::cards(const QStringList &frameNames, const CardLook &look)
+{
+    QString declarations = QStringLiteral("background:%1; ").arg(look.background);
+    declarations += look.border.isEmpty() ? QStringLiteral("border:none; ")
+                                          : QStringLiteral("border:1px solid %1; ").arg(look.border);
+    declarations += QStringLiteral("border-radius:%1px;").arg(look.radius);
+    return rule(selectorList(QStringLiteral("QFrame"), frameNames), declarations);
+}
+
+PageStyle &PageStyle::labels(const QStringList &labelNames, const TextLook &look)
+{
+    QStringList declarations;
+    if (look.pixelSize > 0)
+        declarations << QStringLiteral("font-size:%1px;").arg(look.pixelSize);
+    if (look.weight > 0)
+        declarations << QStringLiteral("font-weight:%1;").arg(look.weight);
+    if (!look.color.isEmpty())
+        declarations << QStringLiteral("color:%1;").arg(look.color);
+    return rule(selectorList(QStringLiteral("QLabel"), labelNames), declarations.join(QLatin1Char(' ')));
+}
+
+PageStyle &PageStyle::button(const QString &buttonName, const ButtonLook &look)
+{
+    const QString selector = QStringLiteral("QPushButton#") + buttonName;
+    QStringList declarations;
+    if (!look.background.isEmpty())
+        declarations << QStringLiteral("background:%1;").arg(look.background);
+    declarations << QStringLiteral("color:%1;").arg(look.color);
+    declarations << QStringLiteral("border:%1;").arg(look.border.isEmpty() ? QStringLiteral("none") : look.border);
+    declarations << QStringLiteral("border-radius:%1px;").arg(look.radius);
+    if (!look.padding.isEmpty())
+        declarations << QStringLiteral("padding:%1;").arg(look.padding);
+    if (look.weight > 0)
+        declarations << QStringLiteral("font-weight:%1;").arg(look.weight);
+    rule(selector, declarations.join(QLatin1Char(' ')));
+    if (!look.hoverBackground.isEmpty())
+        rule(selector + QStringLiteral(":hover"), QStringLiteral("background:%1;").arg(look.hoverBackground));
+    if (!look.disabledBackground.isEmpty() || !look.disabledColor.isEmpty()) {
+        QStringList disabled;
+        if (!look.disabledBackground.isEmpty())
+            disabled << QStringLiteral("background:%1;").arg(look.disabledBackground);
+        if (!look.disabledColor.isEmpty())
+            disabled << QStringLiteral("color:%1;").arg(look.disabledColor);
+        rule(selector + QStringLiteral(":disabled"), disabled.join(QLatin1Char(' ')));
+    }
+    return *this;
+}
+
+PageStyle &PageStyle::rule(const QString &selector, const QString &declarations)
+{
+    m_rules.append({selector, declarations});
+    return *this;
+}
+
+QString PageStyle::sheet() const
+{
+    QString text;
+    for (const auto &r : m_rules)
+        text += r.first + QStringLiteral(" { ") + r.second + QStringLiteral(" }\n");
+    return text;
 }

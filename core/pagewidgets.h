@@ -5,11 +5,15 @@
 // name (the theme and the tests find widgets by it).
 
 #include <QMargins>
+#include <QPair>
+#include <QVector>
+#include <optional>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QObject;
@@ -69,5 +73,105 @@ void keepSpareWidthColumn(QTableView *table, int column, int minimumWidth);
 // How many rows a list's fitted columns are measured on (those near the
 // view), so a list of many years never has every cell measured.
 constexpr int kSizedListRows = 200;
+
+// The title card at the top of a page: a title over a subtitle on the left,
+// an optional badge on the right, each named so the page's sheet dresses it.
+struct PageHeaderSpec
+{
+    QString cardName = QStringLiteral("pageHeader");
+    QString title;
+    QString subtitle;
+    QString titleName = QStringLiteral("pageTitle");
+    QString subtitleName = QStringLiteral("pageSubtitle");
+    QString badgeName;              // no badge when empty
+    QString badgeText;
+    std::optional<QMargins> margins; // the style's own margins when unset
+    int minimumHeight = 0;
+    int titleSpacing = -1;          // the style's own spacing when negative
+};
+
+struct PageHeader
+{
+    QFrame *card = nullptr;
+    QHBoxLayout *row = nullptr;     // titles, stretch, then the badge
+    QVBoxLayout *titles = nullptr;
+    QLabel *title = nullptr;
+    QLabel *subtitle = nullptr;     // null when the spec has none
+    QLabel *badge = nullptr;        // null when the spec has none
+};
+
+PageHeader buildPageHeader(QWidget *parent, const PageHeaderSpec &spec);
+
+// A card holding one section of a page: an optional title over an optional
+// subtitle, then whatever the page adds to its layout. With titleRow the
+// titles sit at the left of a row where the page can add its own buttons or
+// status at the right (a table card's head).
+struct SectionCardSpec
+{
+    QString cardName;
+    QString title;                  // no title label when empty
+    QString subtitle;               // no subtitle label when empty
+    QString titleName = QStringLiteral("sectionTitle");
+    QString subtitleName = QStringLiteral("sectionSubtitle");
+    std::optional<QMargins> margins;
+    int spacing = -1;
+    int minimumHeight = 0;
+    bool titleRow = false;
+};
+
+struct SectionCard
+{
+    QFrame *card = nullptr;
+    QVBoxLayout *layout = nullptr;
+    QHBoxLayout *titleRow = nullptr; // titles, stretch; null unless asked for
+    QLabel *title = nullptr;
+    QLabel *subtitle = nullptr;
+};
+
+SectionCard buildSectionCard(QWidget *parent, const SectionCardSpec &spec);
+
+// The rules that several pages write alike, from one place: cards, label
+// texts, buttons with their hover and disabled looks, then any rule of the
+// page's own, kept in the order they were added.
+struct CardLook
+{
+    QString background = QStringLiteral("#ffffff");
+    QString border;                 // colour of a 1px solid border; none when empty
+    int radius = 12;
+};
+
+struct TextLook
+{
+    int pixelSize = 0;              // left out when 0
+    int weight = 0;                 // left out when 0
+    QString color;                  // left out when empty
+};
+
+struct ButtonLook
+{
+    QString background;
+    QString color = QStringLiteral("#ffffff");
+    QString hoverBackground;        // no hover rule when empty
+    QString border;                 // a full border declaration; "none" when empty
+    int radius = 8;
+    QString padding;                // e.g. "8px 16px"; left out when empty
+    int weight = 0;
+    QString disabledBackground;     // no disabled rule when empty
+    QString disabledColor;
+};
+
+class PageStyle
+{
+public:
+    PageStyle &cards(const QStringList &frameNames, const CardLook &look);
+    PageStyle &labels(const QStringList &labelNames, const TextLook &look);
+    PageStyle &button(const QString &buttonName, const ButtonLook &look);
+    PageStyle &rule(const QString &selector, const QString &declarations);
+
+    QString sheet() const;
+
+private:
+    QVector<QPair<QString, QString>> m_rules;
+};
 
 #endif // PAGEWIDGETS_H

@@ -85,20 +85,17 @@ void Expenditures::buildForm()
     QWidget *content = page.content;
     content->setMinimumSize(1000, 900);
 
-    QFrame *header = namedCard(QStringLiteral("headerCard"), content);
-    auto *headerLayout = new QHBoxLayout(header);
-    headerLayout->setContentsMargins(22, 18, 22, 18);
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(4);
-    titles->addWidget(namedLabel(QStringLiteral("pageTitle"), QStringLiteral("Office Expenditures"), header));
-    titles->addWidget(namedLabel(
-        QStringLiteral("pageSubtitle"),
-        QStringLiteral("Manage outward expense vouchers, payment sources and office spending in one place."), header));
-    headerLayout->addLayout(titles);
-    headerLayout->addStretch();
-    QLabel *badge = namedLabel(QStringLiteral("reportBadge"), QStringLiteral("EXPENSE • OUTWARD"), header);
-    badge->setAlignment(Qt::AlignCenter);
-    headerLayout->addWidget(badge);
+    PageHeaderSpec headerSpec;
+    headerSpec.cardName = QStringLiteral("headerCard");
+    headerSpec.title = QStringLiteral("Office Expenditures");
+    headerSpec.subtitle = QStringLiteral("Manage outward expense vouchers, payment sources and office spending in one place.");
+    headerSpec.badgeName = QStringLiteral("reportBadge");
+    headerSpec.badgeText = QStringLiteral("EXPENSE \u2022 OUTWARD");
+    headerSpec.margins = QMargins(22, 18, 22, 18);
+    headerSpec.titleSpacing = 4;
+    const PageHeader pageHeader = buildPageHeader(content, headerSpec);
+    QFrame *header = pageHeader.card;
+    QHBoxLayout *headerLayout = pageHeader.row;
     btnAddExpensePopup = namedButton(QStringLiteral("btnAddExpensePopup"), QStringLiteral("+ New Expense Voucher"),
                                      header, QSize(190, 42));
     headerLayout->addWidget(btnAddExpensePopup);

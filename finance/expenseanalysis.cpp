@@ -100,20 +100,14 @@ void ExpenseAnalysis::buildForm()
     root->setSpacing(14);
     root->setContentsMargins(18, 18, 18, 18);
 
-    QFrame *header = namedCard(QStringLiteral("pageHeader"), this);
-    auto *headerLayout = new QHBoxLayout(header);
-    headerLayout->setContentsMargins(22, 16, 22, 16);
-    auto *titles = new QVBoxLayout;
-    titles->addWidget(namedLabel(QStringLiteral("pageTitle"), QStringLiteral("Expense Analysis"), header));
-    titles->addWidget(namedLabel(QStringLiteral("pageSubtitle"),
-                                 QStringLiteral("Analyze expense concentration, identify heavy spending heads and "
-                                                "monitor monthly cost flow."),
-                                 header));
-    headerLayout->addLayout(titles);
-    headerLayout->addStretch();
-    QLabel *badge = namedLabel(QStringLiteral("analysisBadge"), QStringLiteral("EXPENSE INTELLIGENCE"), header);
-    badge->setAlignment(Qt::AlignCenter);
-    headerLayout->addWidget(badge);
+    PageHeaderSpec headerSpec;
+    headerSpec.title = QStringLiteral("Expense Analysis");
+    headerSpec.subtitle = QStringLiteral("Analyze expense concentration, identify heavy spending heads and "
+                                         "monitor monthly cost flow.");
+    headerSpec.badgeName = QStringLiteral("analysisBadge");
+    headerSpec.badgeText = QStringLiteral("EXPENSE INTELLIGENCE");
+    headerSpec.margins = QMargins(22, 16, 22, 16);
+    QFrame *header = buildPageHeader(this, headerSpec).card;
     root->addWidget(header);
 
     QFrame *filter = namedCard(QStringLiteral("filterCard"), this);

@@ -23,32 +23,55 @@
 
 namespace {
 
-const auto kPageStyle = QLatin1String(R"(
-QWidget { font-family: "Segoe UI"; color: #172033; }
-QFrame#pageHeader, QFrame#filterCard, QFrame#summaryCard, QFrame#tableCard {
-    background: #ffffff; border: 1px solid #e5eaf2; border-radius: 16px; }
-QFrame#summaryCard2, QFrame#summaryCard3, QFrame#summaryCard4 {
-    background: #ffffff; border: 1px solid #e5eaf2; border-radius: 16px; }
-QLabel#pageTitle { font-size: 22px; font-weight: 800; color: #102a43; }
-QLabel#pageSubtitle, QLabel#sectionSubtitle, QLabel#tableSubtitle { color: #667085; }
-QLabel#reportBadge { background: #eef4ff; color: #175cd3; font-weight: 700;
-    border-radius: 10px; padding: 6px 12px; }
-QLabel#sectionTitle, QLabel#tableTitle { font-size: 15px; font-weight: 700; }
-QLabel#cardCaption { color: #667085; font-size: 11px; font-weight: 700; }
-QLabel#lblInvoiceCount, QLabel#lblTaxableTotal, QLabel#lblTaxTotal, QLabel#lblInvoiceTotal {
-    font-size: 20px; font-weight: 800; color: #102a43; }
-QLabel#cardHint { color: #175cd3; font-size: 11px; }
-QPushButton#btnGenerate { background: #175cd3; color: #ffffff; font-weight: 700;
-    border-radius: 9px; padding: 8px 16px; }
-QPushButton#btnExport { background: #ffffff; color: #175cd3; font-weight: 700;
-    border: 1px solid #175cd3; border-radius: 9px; padding: 8px 16px; }
-)");
+// The page's looks; the print button carries its own sheet, as it is added
+// beside the others after the page sheet.
+QString pageStyle()
+{
+    const CardLook card{QStringLiteral("#ffffff"), QStringLiteral("#e5eaf2"), 16};
+    ButtonLook generate;
+    generate.background = QStringLiteral("#175cd3");
+    generate.weight = 700;
+    generate.radius = 9;
+    generate.padding = QStringLiteral("8px 16px");
+    ButtonLook exportLook = generate;
+    exportLook.background = QStringLiteral("#ffffff");
+    exportLook.color = QStringLiteral("#175cd3");
+    exportLook.border = QStringLiteral("1px solid #175cd3");
+    return PageStyle()
+        .rule(QStringLiteral("QWidget"), QStringLiteral("font-family: \"Segoe UI\"; color: #172033;"))
+        .cards({QStringLiteral("pageHeader"), QStringLiteral("filterCard"), QStringLiteral("summaryCard"),
+                QStringLiteral("tableCard"), QStringLiteral("summaryCard2"), QStringLiteral("summaryCard3"),
+                QStringLiteral("summaryCard4")},
+               card)
+        .labels({QStringLiteral("pageTitle")}, TextLook{22, 800, QStringLiteral("#102a43")})
+        .labels({QStringLiteral("pageSubtitle"), QStringLiteral("sectionSubtitle"), QStringLiteral("tableSubtitle")},
+                TextLook{0, 0, QStringLiteral("#667085")})
+        .rule(QStringLiteral("QLabel#reportBadge"),
+              QStringLiteral("background: #eef4ff; color: #175cd3; font-weight: 700; border-radius: 10px; "
+                             "padding: 6px 12px;"))
+        .labels({QStringLiteral("sectionTitle"), QStringLiteral("tableTitle")}, TextLook{15, 700, QString()})
+        .labels({QStringLiteral("cardCaption")}, TextLook{11, 700, QStringLiteral("#667085")})
+        .labels({QStringLiteral("lblInvoiceCount"), QStringLiteral("lblTaxableTotal"), QStringLiteral("lblTaxTotal"),
+                 QStringLiteral("lblInvoiceTotal")},
+                TextLook{20, 800, QStringLiteral("#102a43")})
+        .labels({QStringLiteral("cardHint")}, TextLook{11, 0, QStringLiteral("#175cd3")})
+        .button(QStringLiteral("btnGenerate"), generate)
+        .button(QStringLiteral("btnExport"), exportLook)
+        .sheet();
+}
 
-const auto kPrintButtonStyle = QLatin1String(
-    "QPushButton#btnPrintReport { background: #0f766e; color: #ffffff; font-weight: bold; "
-    "border-radius: 9px; padding: 8px 16px; }"
-    "QPushButton#btnPrintReport:hover { background: #0b5f59; }"
-    "QPushButton#btnPrintReport:disabled { background: #cbd5e1; color: #64748b; }");
+QString printButtonStyle()
+{
+    ButtonLook print;
+    print.background = QStringLiteral("#0f766e");
+    print.hoverBackground = QStringLiteral("#0b5f59");
+    print.weight = 700;
+    print.radius = 9;
+    print.padding = QStringLiteral("8px 16px");
+    print.disabledBackground = QStringLiteral("#cbd5e1");
+    print.disabledColor = QStringLiteral("#64748b");
+    return PageStyle().button(QStringLiteral("btnPrintReport"), print).sheet();
+}
 
 const QStringList kMonths{
     QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),
@@ -107,7 +130,7 @@ GSTR1Report::GSTR1Report(QWidget *parent)
     : QWidget(parent)
 {
     buildUi();
-    setStyleSheet(kPageStyle);
+    setStyleSheet(pageStyle());
     setupTable();
     refreshCompanyLine();
 
@@ -130,7 +153,7 @@ GSTR1Report::GSTR1Report(QWidget *parent)
     print->setCursor(Qt::PointingHandCursor);
     print->setMinimumHeight(m_btnExport->minimumHeight());
     print->setToolTip(QStringLiteral("Print the complete GSTR-1 report for the selected period"));
-    print->setStyleSheet(kPrintButtonStyle);
+    print->setStyleSheet(printButtonStyle());
     if (auto *row = m_btnExport->parentWidget()->findChild<QHBoxLayout *>(QStringLiteral("filterRow")))
         row->insertWidget(row->indexOf(m_btnExport) + 1, print);
     connect(print, &QPushButton::clicked, this, &GSTR1Report::printReport);
@@ -144,20 +167,16 @@ void GSTR1Report::buildUi()
     ScrollPage page = buildScrollPage(this, QStringLiteral("scrollArea"), QMargins(18, 18, 18, 18), 14);
     QWidget *content = page.content;
 
-    QFrame *header = namedCard(QStringLiteral("pageHeader"), content);
-    header->setMinimumHeight(88);
-    auto *headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(20, 14, 20, 14);
-    auto *titles = new QVBoxLayout;
-    titles->addWidget(namedLabel(QStringLiteral("pageTitle"), QStringLiteral("GSTR-1 Sales Report"), header));
-    m_subtitle = namedLabel(QStringLiteral("pageSubtitle"),
-                            QStringLiteral("GST outward supplies \u2022 B2B / B2C sales overview"),
-                            header);
-    titles->addWidget(m_subtitle);
-    headerRow->addLayout(titles);
-    headerRow->addStretch();
-    headerRow->addWidget(namedLabel(QStringLiteral("reportBadge"),
-                                    QStringLiteral("GSTR-1 \u2022 GST SALES"), header));
+    PageHeaderSpec headerSpec;
+    headerSpec.title = QStringLiteral("GSTR-1 Sales Report");
+    headerSpec.subtitle = QStringLiteral("GST outward supplies \u2022 B2B / B2C sales overview");
+    headerSpec.badgeName = QStringLiteral("reportBadge");
+    headerSpec.badgeText = QStringLiteral("GSTR-1 \u2022 GST SALES");
+    headerSpec.margins = QMargins(20, 14, 20, 14);
+    headerSpec.minimumHeight = 88;
+    const PageHeader pageHeader = buildPageHeader(content, headerSpec);
+    QFrame *header = pageHeader.card;
+    m_subtitle = pageHeader.subtitle;
     page.layout->addWidget(header);
 
     QFrame *filter = namedCard(QStringLiteral("filterCard"), content);
@@ -203,18 +222,19 @@ void GSTR1Report::buildUi()
                                  m_lblInvoiceTotal, QStringLiteral("Gross sales"), content));
     page.layout->addLayout(cards);
 
-    QFrame *tableCard = namedCard(QStringLiteral("tableCard"), content);
-    QVBoxLayout *tableLayout = cardLayout(tableCard, QStringLiteral("tableCardLayout"),
-                                          QMargins(18, 14, 18, 14));
-    auto *tableHead = new QHBoxLayout;
-    auto *tableTitles = new QVBoxLayout;
-    tableTitles->addWidget(namedLabel(QStringLiteral("tableTitle"),
-                                      QStringLiteral("GSTR-1 Invoice Register"), tableCard));
-    tableTitles->addWidget(namedLabel(QStringLiteral("tableSubtitle"),
-                                      QStringLiteral("Sales invoices included in the selected tax period"),
-                                      tableCard));
-    tableHead->addLayout(tableTitles);
-    tableHead->addStretch();
+    SectionCardSpec tableSpec;
+    tableSpec.cardName = QStringLiteral("tableCard");
+    tableSpec.title = QStringLiteral("GSTR-1 Invoice Register");
+    tableSpec.subtitle = QStringLiteral("Sales invoices included in the selected tax period");
+    tableSpec.titleName = QStringLiteral("tableTitle");
+    tableSpec.subtitleName = QStringLiteral("tableSubtitle");
+    tableSpec.margins = QMargins(18, 14, 18, 14);
+    tableSpec.titleRow = true;
+    const SectionCard registerCard = buildSectionCard(content, tableSpec);
+    QFrame *tableCard = registerCard.card;
+    QVBoxLayout *tableLayout = registerCard.layout;
+    tableLayout->setObjectName(QStringLiteral("tableCardLayout"));
+    QHBoxLayout *tableHead = registerCard.titleRow;
     auto *periodBox = new QVBoxLayout;
     m_lblPeriod = namedLabel(QStringLiteral("lblPeriod"), QStringLiteral("September 2026"), tableCard);
     m_lblStatus = namedLabel(QStringLiteral("lblStatus"), QStringLiteral("Ready"), tableCard);
@@ -223,7 +243,6 @@ void GSTR1Report::buildUi()
     periodBox->addWidget(m_lblPeriod);
     periodBox->addWidget(m_lblStatus);
     tableHead->addLayout(periodBox);
-    tableLayout->addLayout(tableHead);
     m_table = new QTableWidget(tableCard);
     m_table->setObjectName(QStringLiteral("tableWidget"));
     m_table->setMinimumHeight(390);

@@ -103,21 +103,16 @@ void PaymentRecord::buildForm()
     content->setMinimumSize(1000, 960);
 
     // Header.
-    QFrame *header = namedCard(QStringLiteral("headerCard"), content);
-    header->setMinimumHeight(96);
-    auto *headerLayout = new QHBoxLayout(header);
-    headerLayout->setContentsMargins(22, 17, 22, 17);
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(3);
-    titles->addWidget(namedLabel(QStringLiteral("pageTitle"), QStringLiteral("Payment & Receipt Records"), header));
-    titles->addWidget(namedLabel(
-        QStringLiteral("pageSubtitle"),
-        QStringLiteral("Manage supplier payments, customer receipts and office financial transactions."), header));
-    headerLayout->addLayout(titles);
-    headerLayout->addStretch();
-    QLabel *badge = namedLabel(QStringLiteral("reportBadge"), QStringLiteral("PAYMENTS • RECEIPTS"), header);
-    badge->setAlignment(Qt::AlignCenter);
-    headerLayout->addWidget(badge);
+    PageHeaderSpec headerSpec;
+    headerSpec.cardName = QStringLiteral("headerCard");
+    headerSpec.title = QStringLiteral("Payment & Receipt Records");
+    headerSpec.subtitle = QStringLiteral("Manage supplier payments, customer receipts and office financial transactions.");
+    headerSpec.badgeName = QStringLiteral("reportBadge");
+    headerSpec.badgeText = QStringLiteral("PAYMENTS \u2022 RECEIPTS");
+    headerSpec.margins = QMargins(22, 17, 22, 17);
+    headerSpec.minimumHeight = 96;
+    headerSpec.titleSpacing = 3;
+    QFrame *header = buildPageHeader(content, headerSpec).card;
     page.layout->addWidget(header);
 
     // Summary cards.

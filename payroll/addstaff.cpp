@@ -93,26 +93,16 @@ void AddStaff::buildUi()
     ScrollPage page = buildScrollPage(this, QStringLiteral("scrollArea"), QMargins(22, 22, 22, 22),
                                       14);
 
-    QFrame *header = namedCard(QStringLiteral("pageHeader"), page.content);
-    header->setMinimumHeight(90);
-    auto *headerLayout = new QHBoxLayout(header);
-    headerLayout->setObjectName(QStringLiteral("headerLayout"));
-    auto *headerText = new QVBoxLayout;
-    headerText->setObjectName(QStringLiteral("headerTextLayout"));
-    headerText->setSpacing(2);
-    headerText->addWidget(namedLabel(QStringLiteral("pageTitle"),
-                                     QStringLiteral("Add Staff Member"), header));
-    headerText->addWidget(namedLabel(
-        QStringLiteral("pageSubtitle"),
-        QStringLiteral("Create a complete staff profile with joining details, salary and photo."),
-        header));
-    headerLayout->addLayout(headerText);
-    headerLayout->addStretch();
-    QLabel *badge = namedLabel(QStringLiteral("staffBadge"),
-                               QStringLiteral("STAFF \u2022 MASTER PROFILE"), header);
-    badge->setMinimumSize(180, 40);
-    badge->setAlignment(Qt::AlignCenter);
-    headerLayout->addWidget(badge);
+    PageHeaderSpec headerSpec;
+    headerSpec.title = QStringLiteral("Add Staff Member");
+    headerSpec.subtitle = QStringLiteral("Create a complete staff profile with joining details, salary and photo.");
+    headerSpec.badgeName = QStringLiteral("staffBadge");
+    headerSpec.badgeText = QStringLiteral("STAFF \u2022 MASTER PROFILE");
+    headerSpec.minimumHeight = 90;
+    headerSpec.titleSpacing = 2;
+    const PageHeader pageHeader = buildPageHeader(page.content, headerSpec);
+    QFrame *header = pageHeader.card;
+    pageHeader.badge->setMinimumSize(180, 40);
     page.layout->addWidget(header);
 
     auto *columns = new QHBoxLayout;

@@ -118,25 +118,14 @@ void StaffList::buildUi()
     page.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QWidget *content = page.content;
 
-    QFrame *header = namedCard(QStringLiteral("pageHeader"), content);
-    header->setMinimumHeight(86);
-    auto *headerLayout = new QHBoxLayout(header);
-    headerLayout->setObjectName(QStringLiteral("headerLayout"));
-    auto *titles = new QVBoxLayout;
-    titles->setObjectName(QStringLiteral("titleLayout"));
-    titles->setSpacing(2);
-    titles->addWidget(namedLabel(QStringLiteral("pageTitle"), QStringLiteral("Staff Directory"),
-                                 header));
-    titles->addWidget(namedLabel(
-        QStringLiteral("pageSubtitle"),
-        QStringLiteral("Manage staff profiles, employment status and monthly payroll overview."),
-        header));
-    headerLayout->addLayout(titles);
-    headerLayout->addStretch();
-    QLabel *badge = namedLabel(QStringLiteral("staffBadge"),
-                               QStringLiteral("STAFF \u2022 MASTER DIRECTORY"), header);
-    badge->setAlignment(Qt::AlignCenter);
-    headerLayout->addWidget(badge);
+    PageHeaderSpec headerSpec;
+    headerSpec.title = QStringLiteral("Staff Directory");
+    headerSpec.subtitle = QStringLiteral("Manage staff profiles, employment status and monthly payroll overview.");
+    headerSpec.badgeName = QStringLiteral("staffBadge");
+    headerSpec.badgeText = QStringLiteral("STAFF \u2022 MASTER DIRECTORY");
+    headerSpec.minimumHeight = 86;
+    headerSpec.titleSpacing = 2;
+    QFrame *header = buildPageHeader(content, headerSpec).card;
     page.layout->addWidget(header);
 
     auto *summary = new QHBoxLayout;

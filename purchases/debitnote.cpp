@@ -101,20 +101,14 @@ void DebitNote::buildForm()
     QVBoxLayout *contentLayout = page.layout;
     QWidget *content = page.content;
 
-    QFrame *header = namedCard(QStringLiteral("pageHeader"), content);
-    auto *headerLayout = new QHBoxLayout(header);
-    headerLayout->setContentsMargins(22, 18, 22, 18);
-    auto *titleLayout = new QVBoxLayout;
-    titleLayout->setSpacing(4);
-    titleLayout->addWidget(namedLabel(QStringLiteral("pageTitle"), QStringLiteral("Debit Note"), header));
-    titleLayout->addWidget(namedLabel(
-        QStringLiteral("pageSubtitle"),
-        QStringLiteral("Record purchase returns, adjust supplier outstanding and maintain a clean debit-note trail"), header));
-    headerLayout->addLayout(titleLayout);
-    headerLayout->addStretch();
-    QLabel *badge = namedLabel(QStringLiteral("debitBadge"), QStringLiteral("PURCHASE RETURN • DEBIT"), header);
-    badge->setAlignment(Qt::AlignCenter);
-    headerLayout->addWidget(badge);
+    PageHeaderSpec headerSpec;
+    headerSpec.title = QStringLiteral("Debit Note");
+    headerSpec.subtitle = QStringLiteral("Record purchase returns, adjust supplier outstanding and maintain a clean debit-note trail");
+    headerSpec.badgeName = QStringLiteral("debitBadge");
+    headerSpec.badgeText = QStringLiteral("PURCHASE RETURN • DEBIT");
+    headerSpec.margins = QMargins(22, 18, 22, 18);
+    headerSpec.titleSpacing = 4;
+    QFrame *header = buildPageHeader(content, headerSpec).card;
     contentLayout->addWidget(header);
 
     QFrame *reference = namedCard(QStringLiteral("referenceCard"), content);

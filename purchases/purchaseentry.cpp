@@ -138,19 +138,13 @@ void PurchaseEntry::buildForm()
     QWidget *content = page.content;
 
     // 1. Header.
-    QFrame *header = namedCard(QStringLiteral("pageHeader"), content);
-    auto *headerLayout = new QHBoxLayout(header);
-    headerLayout->setContentsMargins(22, 18, 22, 18);
-    auto *titles = new QVBoxLayout;
-    titles->addWidget(namedLabel(QStringLiteral("pageTitle"), QStringLiteral("Purchase Entry"), header));
-    titles->addWidget(namedLabel(
-        QStringLiteral("pageSubtitle"),
-        QStringLiteral("Record supplier purchases, update inventory and manage payment details"), header));
-    headerLayout->addLayout(titles);
-    headerLayout->addStretch();
-    QLabel *badge = namedLabel(QStringLiteral("purchaseBadge"), QStringLiteral("PURCHASE • STOCK IN"), header);
-    badge->setAlignment(Qt::AlignCenter);
-    headerLayout->addWidget(badge);
+    PageHeaderSpec headerSpec;
+    headerSpec.title = QStringLiteral("Purchase Entry");
+    headerSpec.subtitle = QStringLiteral("Record supplier purchases, update inventory and manage payment details");
+    headerSpec.badgeName = QStringLiteral("purchaseBadge");
+    headerSpec.badgeText = QStringLiteral("PURCHASE • STOCK IN");
+    headerSpec.margins = QMargins(22, 18, 22, 18);
+    QFrame *header = buildPageHeader(content, headerSpec).card;
     contentLayout->addWidget(header);
 
     // 2. Purchase information.

@@ -200,26 +200,23 @@ void PurchaseReport::buildForm()
     QWidget *content = page.content;
     page.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    QFrame *header = namedCard(QStringLiteral("pageHeader"), content);
-    auto *headerLayout = new QHBoxLayout(header);
-    auto *titleLayout = new QVBoxLayout;
-    titleLayout->setSpacing(2);
-    titleLayout->addWidget(namedLabel(QStringLiteral("pageTitle"), QStringLiteral("Purchase Report"), header));
-    titleLayout->addWidget(namedLabel(QStringLiteral("pageSubtitle"),
-                                     QStringLiteral("Purchase register, GST summary and bill-wise details"), header));
-    headerLayout->addLayout(titleLayout);
-    headerLayout->addStretch();
-    headerLayout->addWidget(namedLabel(QStringLiteral("lblHeaderInfo"),
-                                      QStringLiteral("Double-click any bill to view items"), header));
+    PageHeaderSpec headerSpec;
+    headerSpec.title = QStringLiteral("Purchase Report");
+    headerSpec.subtitle = QStringLiteral("Purchase register, GST summary and bill-wise details");
+    headerSpec.badgeName = QStringLiteral("lblHeaderInfo");
+    headerSpec.badgeText = QStringLiteral("Double-click any bill to view items");
+    headerSpec.titleSpacing = 2;
+    QFrame *header = buildPageHeader(content, headerSpec).card;
     contentLayout->addWidget(header);
 
-    QFrame *filter = namedCard(QStringLiteral("filterCard"), content);
-    auto *filterLayout = new QVBoxLayout(filter);
-    filterLayout->setSpacing(8);
-    filterLayout->addWidget(namedLabel(QStringLiteral("sectionTitle"), QStringLiteral("Report Filters"), filter));
-    filterLayout->addWidget(namedLabel(
-        QStringLiteral("sectionSubtitle"),
-        QStringLiteral("Select date range and supplier, then generate the purchase register."), filter));
+    SectionCardSpec filterSpec;
+    filterSpec.cardName = QStringLiteral("filterCard");
+    filterSpec.title = QStringLiteral("Report Filters");
+    filterSpec.subtitle = QStringLiteral("Select date range and supplier, then generate the purchase register.");
+    filterSpec.spacing = 8;
+    const SectionCard filterCard = buildSectionCard(content, filterSpec);
+    QFrame *filter = filterCard.card;
+    QVBoxLayout *filterLayout = filterCard.layout;
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(5);
@@ -307,22 +304,23 @@ void PurchaseReport::buildForm()
         contentLayout->addLayout(row);
     }
 
-    QFrame *tableCard = namedCard(QStringLiteral("tableCard"), content);
-    auto *tableLayout = new QVBoxLayout(tableCard);
-    tableLayout->setSpacing(8);
-    tableLayout->setContentsMargins(12, 12, 12, 12);
-    auto *tableHeader = new QHBoxLayout;
-    auto *tableTitles = new QVBoxLayout;
-    tableTitles->addWidget(namedLabel(QStringLiteral("lblTableTitle"), QStringLiteral("Purchase Register"), tableCard));
-    tableTitles->addWidget(namedLabel(QStringLiteral("lblTableSubtitle"),
-                                     QStringLiteral("Bill-wise purchase and GST breakup"), tableCard));
-    tableHeader->addLayout(tableTitles);
-    tableHeader->addStretch();
+    SectionCardSpec tableSpec;
+    tableSpec.cardName = QStringLiteral("tableCard");
+    tableSpec.title = QStringLiteral("Purchase Register");
+    tableSpec.subtitle = QStringLiteral("Bill-wise purchase and GST breakup");
+    tableSpec.titleName = QStringLiteral("lblTableTitle");
+    tableSpec.subtitleName = QStringLiteral("lblTableSubtitle");
+    tableSpec.margins = QMargins(12, 12, 12, 12);
+    tableSpec.spacing = 8;
+    tableSpec.titleRow = true;
+    const SectionCard registerCard = buildSectionCard(content, tableSpec);
+    QFrame *tableCard = registerCard.card;
+    QVBoxLayout *tableLayout = registerCard.layout;
+    QHBoxLayout *tableHeader = registerCard.titleRow;
     btnViewDetails = new QPushButton(QStringLiteral("View Details"), tableCard);
     btnViewDetails->setObjectName(QStringLiteral("btnViewDetails"));
     btnViewDetails->setMinimumSize(125, 36);
     tableHeader->addWidget(btnViewDetails);
-    tableLayout->addLayout(tableHeader);
     tableReport = new QTableWidget(tableCard);
     tableReport->setObjectName(QStringLiteral("tableReport"));
     tableReport->setMinimumHeight(390);

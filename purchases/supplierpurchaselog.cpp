@@ -113,21 +113,15 @@ void SupplierPurchaseLog::buildForm()
     QWidget *content = page.content;
     page.scroll->setFrameShape(QFrame::NoFrame);
 
-    QFrame *header = namedCard(QStringLiteral("pageHeader"), content);
-    header->setMinimumHeight(88);
-    auto *headerLayout = new QHBoxLayout(header);
-    headerLayout->setContentsMargins(20, 15, 20, 15);
-    auto *headerText = new QVBoxLayout;
-    headerText->setSpacing(3);
-    headerText->addWidget(namedLabel(QStringLiteral("pageTitle"), QStringLiteral("Supplier Purchase Log"), header));
-    headerText->addWidget(namedLabel(
-        QStringLiteral("pageSubtitle"),
-        QStringLiteral("Financial-year supplier purchases, payments, discounts and outstanding balances"), header));
-    headerLayout->addLayout(headerText);
-    headerLayout->addStretch();
-    QLabel *badge = namedLabel(QStringLiteral("reportBadge"), QStringLiteral("SUPPLIER LEDGER"), header);
-    badge->setAlignment(Qt::AlignCenter);
-    headerLayout->addWidget(badge);
+    PageHeaderSpec headerSpec;
+    headerSpec.title = QStringLiteral("Supplier Purchase Log");
+    headerSpec.subtitle = QStringLiteral("Financial-year supplier purchases, payments, discounts and outstanding balances");
+    headerSpec.badgeName = QStringLiteral("reportBadge");
+    headerSpec.badgeText = QStringLiteral("SUPPLIER LEDGER");
+    headerSpec.margins = QMargins(20, 15, 20, 15);
+    headerSpec.minimumHeight = 88;
+    headerSpec.titleSpacing = 3;
+    QFrame *header = buildPageHeader(content, headerSpec).card;
     contentLayout->addWidget(header);
 
     QFrame *filter = namedCard(QStringLiteral("filterCard"), content);

@@ -160,26 +160,18 @@ void CreditNote::buildUi()
     QVBoxLayout *contentLayout = page.layout;
 
     // Header.
-    QFrame *header = namedCard(QStringLiteral("pageHeader"), content);
-    header->setMinimumHeight(82);
-    auto *headerLayout = new QHBoxLayout(header);
-    headerLayout->setContentsMargins(20, 14, 20, 14);
-    auto *titleLayout = new QVBoxLayout;
-    titleLayout->setSpacing(3);
-    titleLayout->addWidget(namedLabel(QStringLiteral("pageTitle"), QStringLiteral("Credit Note"), header));
-    QLabel *subtitle = namedLabel(QStringLiteral("pageSubtitle"),
-                                  QStringLiteral("Process sales returns, restore stock and adjust "
-                                                 "customer balance"),
-                                  header);
-    subtitle->setWordWrap(true);
-    titleLayout->addWidget(subtitle);
-    headerLayout->addLayout(titleLayout);
-    headerLayout->addStretch(1);
-    QLabel *badge = namedLabel(QStringLiteral("creditBadge"), QStringLiteral("SALES RETURN / CREDIT"),
-                               header);
-    badge->setMinimumSize(170, 38);
-    badge->setAlignment(Qt::AlignCenter);
-    headerLayout->addWidget(badge);
+    PageHeaderSpec headerSpec;
+    headerSpec.title = QStringLiteral("Credit Note");
+    headerSpec.subtitle = QStringLiteral("Process sales returns, restore stock and adjust customer balance");
+    headerSpec.badgeName = QStringLiteral("creditBadge");
+    headerSpec.badgeText = QStringLiteral("SALES RETURN / CREDIT");
+    headerSpec.margins = QMargins(20, 14, 20, 14);
+    headerSpec.minimumHeight = 82;
+    headerSpec.titleSpacing = 3;
+    const PageHeader pageHeader = buildPageHeader(content, headerSpec);
+    QFrame *header = pageHeader.card;
+    pageHeader.subtitle->setWordWrap(true);
+    pageHeader.badge->setMinimumSize(170, 38);
     contentLayout->addWidget(header);
 
     // Return reference.

@@ -139,32 +139,24 @@ void GstSalesEntry::buildUi()
     const QString summaryLabel = QStringLiteral("font-size:11px;font-weight:600;color:#475569;");
 
     // Header
-    auto *pageHeader = namedCard(QStringLiteral("pageHeader"), content);
-    pageHeader->setMinimumHeight(82);
-    auto *headerLayout = new QHBoxLayout(pageHeader);
-    headerLayout->setObjectName(QStringLiteral("headerLayout"));
-    headerLayout->setContentsMargins(18, 12, 18, 12);
+    PageHeaderSpec headerSpec;
+    headerSpec.title = QStringLiteral("GST Sales Entry");
+    headerSpec.subtitle = QStringLiteral("Create GST invoices, manage products and maintain sales records.");
+    headerSpec.badgeName = QStringLiteral("invoiceBadge");
+    headerSpec.badgeText = QStringLiteral("Invoice Ready");
+    headerSpec.margins = QMargins(18, 12, 18, 12);
+    headerSpec.minimumHeight = 82;
+    headerSpec.titleSpacing = 2;
+    const PageHeader header = buildPageHeader(content, headerSpec);
+    QFrame *pageHeader = header.card;
+    QHBoxLayout *headerLayout = header.row;
+    m_pageSubtitle = header.subtitle;
     auto *headerIcon = namedLabel(QStringLiteral("headerIcon"), QStringLiteral("\u20B9"), pageHeader,
-                             QStringLiteral("background:#eff6ff;color:#1d4ed8;border-radius:12px;"
-                                            "font-size:20px;font-weight:700;"));
+                                  QStringLiteral("background:#eff6ff;color:#1d4ed8;border-radius:12px;"
+                                                 "font-size:20px;font-weight:700;"));
     headerIcon->setFixedSize(48, 48);
     headerIcon->setAlignment(Qt::AlignCenter);
-    headerLayout->addWidget(headerIcon);
-    auto *headerTextLayout = new QVBoxLayout;
-    headerTextLayout->setObjectName(QStringLiteral("headerTextLayout"));
-    headerTextLayout->setSpacing(2);
-    headerTextLayout->addWidget(
-        namedLabel(QStringLiteral("pageTitle"), QStringLiteral("GST Sales Entry"), pageHeader));
-    m_pageSubtitle = namedLabel(
-        QStringLiteral("pageSubtitle"),
-        QStringLiteral("Create GST invoices, manage products and maintain sales records."),
-        pageHeader);
-    headerTextLayout->addWidget(m_pageSubtitle);
-    headerLayout->addLayout(headerTextLayout);
-    headerLayout->addStretch();
-    auto *badge = namedLabel(QStringLiteral("invoiceBadge"), QStringLiteral("Invoice Ready"), pageHeader);
-    badge->setAlignment(Qt::AlignCenter);
-    headerLayout->addWidget(badge);
+    headerLayout->insertWidget(0, headerIcon);
     m_btnNewSaleTop = namedButton(QStringLiteral("btnNewSaleTop"), QStringLiteral("+  New Sale"),
                                   pageHeader, QSize(125, 38));
     headerLayout->addWidget(m_btnNewSaleTop);

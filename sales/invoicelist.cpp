@@ -80,28 +80,18 @@ void InvoiceList::buildUi()
     content->setMinimumHeight(700);
     QVBoxLayout *contentLayout = page.layout;
 
-    auto *pageHeader = namedCard(QStringLiteral("pageHeader"), content);
-    pageHeader->setMinimumHeight(82);
-    auto *headerLayout = new QHBoxLayout(pageHeader);
-    headerLayout->setObjectName(QStringLiteral("headerLayout"));
-    headerLayout->setContentsMargins(20, 14, 20, 14);
-    auto *titleLayout = new QVBoxLayout;
-    titleLayout->setObjectName(QStringLiteral("titleLayout"));
-    titleLayout->setSpacing(3);
-    titleLayout->addWidget(namedLabel(QStringLiteral("pageTitle"), QStringLiteral("Invoice List"),
-                                 pageHeader));
-    auto *subtitle = namedLabel(
-        QStringLiteral("pageSubtitle"),
-        QStringLiteral("View sales invoices, customer details, items sold and print invoices"),
-        pageHeader);
-    subtitle->setWordWrap(true);
-    titleLayout->addWidget(subtitle);
-    headerLayout->addLayout(titleLayout);
-    headerLayout->addStretch();
-    auto *badge = namedLabel(QStringLiteral("invoiceBadge"), QStringLiteral("SALES REGISTER"), pageHeader);
-    badge->setMinimumSize(150, 38);
-    badge->setAlignment(Qt::AlignCenter);
-    headerLayout->addWidget(badge);
+    PageHeaderSpec headerSpec;
+    headerSpec.title = QStringLiteral("Invoice List");
+    headerSpec.subtitle = QStringLiteral("View sales invoices, customer details, items sold and print invoices");
+    headerSpec.badgeName = QStringLiteral("invoiceBadge");
+    headerSpec.badgeText = QStringLiteral("SALES REGISTER");
+    headerSpec.margins = QMargins(20, 14, 20, 14);
+    headerSpec.minimumHeight = 82;
+    headerSpec.titleSpacing = 3;
+    const PageHeader titleCard = buildPageHeader(content, headerSpec);
+    QFrame *pageHeader = titleCard.card;
+    titleCard.subtitle->setWordWrap(true);
+    titleCard.badge->setMinimumSize(150, 38);
     contentLayout->addWidget(pageHeader);
 
     auto *summaryCard = namedCard(QStringLiteral("summaryCard"), content);

@@ -129,23 +129,19 @@ void NonGstSalesEntry::buildUi()
     QVBoxLayout *contentLayout = page.layout;
 
     // Header: title, badge and the new-memo button.
-    QFrame *header = namedCard(QStringLiteral("pageHeader"), content);
-    header->setMinimumHeight(72);
-    auto *headerLayout = new QHBoxLayout(header);
-    headerLayout->setContentsMargins(18, 12, 18, 12);
-    auto *titleLayout = new QVBoxLayout;
-    titleLayout->setSpacing(2);
-    titleLayout->addWidget(namedLabel(QStringLiteral("pageTitle"),
-                                      QStringLiteral("Non-GST Sales Entry"), header));
-    pageSubtitle = namedLabel(QStringLiteral("pageSubtitle"),
-                              QStringLiteral("Create and manage Non-GST sales memos"), header);
+    PageHeaderSpec headerSpec;
+    headerSpec.title = QStringLiteral("Non-GST Sales Entry");
+    headerSpec.subtitle = QStringLiteral("Create and manage Non-GST sales memos");
+    headerSpec.badgeName = QStringLiteral("memoBadge");
+    headerSpec.badgeText = QStringLiteral("NON-GST MEMO");
+    headerSpec.margins = QMargins(18, 12, 18, 12);
+    headerSpec.minimumHeight = 72;
+    headerSpec.titleSpacing = 2;
+    const PageHeader pageHeader = buildPageHeader(content, headerSpec);
+    QFrame *header = pageHeader.card;
+    QHBoxLayout *headerLayout = pageHeader.row;
+    pageSubtitle = pageHeader.subtitle;
     pageSubtitle->setWordWrap(true);
-    titleLayout->addWidget(pageSubtitle);
-    headerLayout->addLayout(titleLayout);
-    headerLayout->addStretch(1);
-    QLabel *badge = namedLabel(QStringLiteral("memoBadge"), QStringLiteral("NON-GST MEMO"), header);
-    badge->setAlignment(Qt::AlignCenter);
-    headerLayout->addWidget(badge);
     btnNewMemoTop = new QPushButton(QStringLiteral("+ New Memo"), header);
     btnNewMemoTop->setObjectName(QStringLiteral("btnNewMemoTop"));
     btnNewMemoTop->setMinimumSize(125, 38);

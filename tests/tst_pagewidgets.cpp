@@ -1,0 +1,210 @@
+#include "core/pagewidgets.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QtTest>
+
+class PageWidgetsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void headerHasTitlesThenBadge();
+    void headerWithoutSubtitleOrBadge();
+    void sectionCardTitles();
+    void styleRules_data();
+    void styleRules();
+    void styleKeepsRuleOrder();
+};
+
+void PageWidgetsTest::headerHasTitlesThenBadge()
+{
+    QWidget page;
+    PageHeaderSpec spec;
+    spec.title = QStringLiteral("Purchase Entry");
+    spec.subtitle = QStringLiteral("Record supplier purchases");
+    spec.badgeName = QStringLiteral("purchaseBadge");
+    spec.badgeText = QStringLiteral("PURCHASE \u2022 STOCK IN");
+    spec.margins = QMargins(22, 18, 22, 18);
+    spec.minimumHeight = 82;
+    spec.titleSpacing = 3;
+    const PageHeader header = buildPageHeader(&page, spec);
+
+    QCOMPARE(header.card->objectName(), QStringLiteral("pageHeader"));
+    QCOMPARE(header.card->parentWidget(), &page);
+    QCOMPARE(header.card->minimumHeight(), 82);
+    QCOMPARE(header.row->contentsMargins(), QMargins(22, 18, 22, 18));
+    QCOMPARE(header.titles->spacing(), 3);
+
+    // The page's sheet and its tests find the labels by name.
+    auto *title = page.findChild<QLabel *>(QStringLiteral("pageTitle"));
+    auto *subtitle = page.findChild<QLabel *>(QStringLiteral("pageSubtitle"));
+    auto *badge = page.findChild<QLabel *>(QStringLiteral("purchaseBadge"));
+    QVERIFY(title && subtitle && badge);
+    QCOMPARE(title, header.title);
+    QCOMPARE(subtitle->text(), QStringLiteral("Record supplier purchases"));
+    QCOMPARE(badge->text(), QStringLiteral("PURCHASE \u2022 STOCK IN"));
+
+    // Titles on the left, a stretch, the badge on the right; a page may add
+    // its own button after the badge.
+    QCOMPARE(header.row->count(), 3);
+    QCOMPARE(header.row->itemAt(0)->layout(), header.titles);
+    QVERIFY(header.row->itemAt(1)->spacerItem());
+    QCOMPARE(header.row->itemAt(2)->widget(), badge);
+    QCOMPARE(header.titles->itemAt(0)->widget(), title);
+    QCOMPARE(header.titles->itemAt(1)->widget(), subtitle);
+}
+
+void PageWidgetsTest::headerWithoutSubtitleOrBadge()
+{
+    QWidget page;
+    PageHeaderSpec spec;
+    spec.cardName = QStringLiteral("headerCard");
+    spec.titleName = QStringLiteral("lblTitle");
+    spec.title = QStringLiteral("Company Profile");
+    const PageHeader header = buildPageHeader(&page, spec);
+
+    QCOMPARE(header.card->objectName(), QStringLiteral("headerCard"));
+    QCOMPARE(header.title->objectName(), QStringLiteral("lblTitle"));
+    QVERIFY(!header.subtitle);
+    QVERIFY(!header.badge);
+    QCOMPARE(header.titles->count(), 1);
+    QCOMPARE(header.row->count(), 2);
+    QCOMPARE(page.findChildren<QLabel *>().size(), 1);
+}
+
+void PageWidgetsTest::sectionCardTitles()
+{
+    QWidget page;
+    SectionCardSpec spec;
+    spec.cardName = QStringLiteral("filterCard");
+    spec.title = QStringLiteral("Report Filters");
+    spec.subtitle = QStringLiteral("Select date range and supplier.");
+    spec.margins = QMargins(16, 14, 16, 16);
+    spec.spacing = 8;
+    const SectionCard card = buildSectionCard(&page, spec);
+
+    QCOMPARE(card.card->objectName(), QStringLiteral("filterCard"));
+    QCOMPARE(card.layout->contentsMargins(), QMargins(16, 14, 16, 16));
+    QCOMPARE(card.layout->spacing(), 8);
+    QCOMPARE(card.title->objectName(), QStringLiteral("sectionTitle"));
+    QCOMPARE(card.subtitle->objectName(), QStringLiteral("sectionSubtitle"));
+    QCOMPARE(card.layout->count(), 2);
+
+    SectionCardSpec bare;
+    bare.cardName = QStringLiteral("tableCard");
+    const SectionCard plain = buildSectionCard(&page, bare);
+    QVERIFY(!plain.title);
+    QVERIFY(!plain.subtitle);
+    QVERIFY(!plain.titleRow);
+    QCOMPARE(plain.layout->count(), 0);
+
+    // A table card's head: titles at the left of a row the page can extend.
+    SectionCardSpec head;
+    head.cardName = QStringLiteral("registerCard");
+    head.title = QStringLiteral("Purchase Register");
+    head.subtitle = QStringLiteral("Bill-wise purchase and GST breakup");
+    head.titleRow = true;
+    const SectionCard withRow = buildSectionCard(&page, head);
+    QVERIFY(withRow.titleRow);
+    QCOMPARE(withRow.layout->count(), 1);
+    QCOMPARE(withRow.layout->itemAt(0)->layout(), withRow.titleRow);
+    QCOMPARE(withRow.titleRow->count(), 2);
+    QLayout *titles = withRow.titleRow->itemAt(0)->layout();
+    QVERIFY(titles);
+    QCOMPARE(titles->itemAt(0)->widget(), withRow.title);
+    QCOMPARE(titles->itemAt(1)->widget(), withRow.subtitle);
+    QVERIFY(withRow.titleRow->itemAt(1)->spacerItem());
+}
+
+void PageWidgetsTest::styleRules_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("expected");
+
+    CardLook bordered;
+    bordered.border = QStringLiteral("#e5eaf2");
+    bordered.radius = 16;
+    QTest::newRow("cards with a border")
+        << PageStyle().cards({QStringLiteral("pageHeader"), QStringLiteral("filterCard")}, bordered).sheet()
+        << QStringLiteral("QFrame#pageHeader, QFrame#filterCard { background:#ffffff; "
+                          "border:1px solid #e5eaf2; border-radius:16px; }\n");
+
+    CardLook plain;
+    plain.background = QStringLiteral("#f8fafc");
+    QTest::newRow("card without a border")
+        << PageStyle().cards({QStringLiteral("summaryCard")}, plain).sheet()
+        << QStringLiteral("QFrame#summaryCard { background:#f8fafc; border:none; border-radius:12px; }\n");
+
+    TextLook title{22, 800, QStringLiteral("#102a43")};
+    QTest::newRow("label, every part")
+        << PageStyle().labels({QStringLiteral("pageTitle")}, title).sheet()
+        << QStringLiteral("QLabel#pageTitle { font-size:22px; font-weight:800; color:#102a43; }\n");
+
+    TextLook muted;
+    muted.color = QStringLiteral("#667085");
+    QTest::newRow("label, colour only")
+        << PageStyle().labels({QStringLiteral("pageSubtitle"), QStringLiteral("tableSubtitle")}, muted).sheet()
+        << QStringLiteral("QLabel#pageSubtitle, QLabel#tableSubtitle { color:#667085; }\n");
+
+    ButtonLook print;
+    print.background = QStringLiteral("#0f766e");
+    print.hoverBackground = QStringLiteral("#0b5f59");
+    print.radius = 9;
+    print.padding = QStringLiteral("8px 16px");
+    print.weight = 700;
+    print.disabledBackground = QStringLiteral("#cbd5e1");
+    print.disabledColor = QStringLiteral("#64748b");
+    QTest::newRow("button with hover and disabled")
+        << PageStyle().button(QStringLiteral("btnPrintReport"), print).sheet()
+        << QStringLiteral("QPushButton#btnPrintReport { background:#0f766e; color:#ffffff; border:none; "
+                          "border-radius:9px; padding:8px 16px; font-weight:700; }\n"
+                          "QPushButton#btnPrintReport:hover { background:#0b5f59; }\n"
+                          "QPushButton#btnPrintReport:disabled { background:#cbd5e1; color:#64748b; }\n");
+
+    ButtonLook outline;
+    outline.background = QStringLiteral("#ffffff");
+    outline.color = QStringLiteral("#175cd3");
+    outline.border = QStringLiteral("1px solid #175cd3");
+    QTest::newRow("outlined button, no hover")
+        << PageStyle().button(QStringLiteral("btnExport"), outline).sheet()
+        << QStringLiteral("QPushButton#btnExport { background:#ffffff; color:#175cd3; "
+                          "border:1px solid #175cd3; border-radius:8px; }\n");
+}
+
+void PageWidgetsTest::styleRules()
+{
+    QFETCH(QString, sheet);
+    QFETCH(QString, expected);
+    QCOMPARE(sheet, expected);
+}
+
+void PageWidgetsTest::styleKeepsRuleOrder()
+{
+    // A later rule of the page's own must still win over the shared ones.
+    PageStyle style;
+    style.cards({QStringLiteral("tableCard")}, CardLook{})
+        .rule(QStringLiteral("QFrame#tableCard"), QStringLiteral("border-radius:0px;"));
+    const QStringList lines = style.sheet().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines.at(0).contains(QStringLiteral("border-radius:12px")));
+    QCOMPARE(lines.at(1), QStringLiteral("QFrame#tableCard { border-radius:0px; }"));
+
+    // The sheet is one Qt accepts: a card dressed by it paints its background.
+    QWidget page;
+    page.setStyleSheet(PageStyle().cards({QStringLiteral("card")},
+                                         CardLook{QStringLiteral("#123456"), QString(), 4})
+                           .sheet());
+    auto *card = namedCard(QStringLiteral("card"), &page);
+    card->setAutoFillBackground(true);
+    page.resize(100, 100);
+    card->setGeometry(0, 0, 50, 50);
+    const QImage image = card->grab().toImage();
+    QCOMPARE(image.pixelColor(25, 25), QColor(QStringLiteral("#123456")));
+}
+
+QTEST_MAIN(PageWidgetsTest)
+#include "tst_pagewidgets.moc"

@@ -4,7 +4,10 @@
 #include "core/schema.h"
 #include "gst/gstcomputation.h"
 #include "gst/gstr1report.h"
+#include "gst/gstaudit.h"
+#include "gst/gstcompliance.h"
 #include "gst/gstr3bcomputation.h"
+#include "gst/gstreports.h"
 #include "gst/gstr3bsearch.h"
 
 #include <QSqlQuery>
@@ -47,4 +50,20 @@ static BenchRegistrar gstr3bCase(QStringLiteral("gstr3b"), [] {
     page.show();
     BenchTable::row(QStringLiteral("GSTR-3B"), QStringLiteral("document with its recount"),
                     timeMs([&] { page.buildReportHtml(); }));
+});
+
+// The audit statement and the compliance dashboard of the book's last
+// month: each computes when built and on every show.
+static BenchRegistrar gstAuditCase(QStringLiteral("gstaudit"), [] {
+    const QDate today = Clock::today();
+    BenchTable::pageRow(QStringLiteral("GST audit"),
+                        timePage([] { return new GstReports; }, clickButton("btnAudit")),
+                        timeMs([&] { computeGstAudit(today.year(), today.month()); }));
+    BenchTable::pageRow(QStringLiteral("GST compliance"),
+                        // Recalculate ends on a box; a later visit recomputes the same way.
+                        timePage([] { return new gstcompliance; }),
+                        timeMs([&] {
+                            computeGstSales(GstPeriod::month(today.year(), today.month()),
+                                            complianceOptions());
+                        }));
 });

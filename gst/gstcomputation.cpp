@@ -78,7 +78,42 @@ struct NumberFigures
 {
     double taxable = 0.0;
     double tax = 0.0;
+    // The stored sums as the audit statement reads them.
+    double storedTaxable = 0.0;
+    double storedGst = 0.0;
+    double lineTotal = 0.0;
+    double highestRate = 0.0;
 };
+
+// The audit statement's figures of one row from its number's stored sums.
+void auditFigures(GstSaleRow &row, const NumberFigures &f, bool storedColumns, bool totalColumn)
+{
+    if (storedColumns) {
+        if (f.storedTaxable > 0 || f.storedGst > 0) {
+            row.taxable = f.storedTaxable;
+            row.tax = f.storedGst;
+            row.rate = f.storedTaxable > 0 && f.storedGst > 0 ? f.storedGst / f.storedTaxable * 100.0
+                                                              : 0.0;
+            return;
+        }
+        if (f.lineTotal > 0) {
+            row.taxable = 0.0;
+            row.tax = 0.0;
+            return;
+        }
+    }
+    if (totalColumn && f.lineTotal > 0 && f.highestRate > 0) {
+        const double tax = f.lineTotal * f.highestRate / 100.0;
+        if (!(f.lineTotal + tax > row.bill + 0.01)) {
+            row.taxable = f.lineTotal;
+            row.tax = tax;
+            row.rate = f.highestRate;
+            return;
+        }
+    }
+    row.taxable = row.bill;
+    row.tax = 0.0;
+}
 
 double positive(double value)
 {
@@ -306,6 +341,10 @@ GstComputation computeGstSales(const GstPeriod &period, const GstComputationOpti
                     NumberFigures &f = figures[number];
                     f.taxable += t.taxable;
                     f.tax += t.gst;
+                    f.storedTaxable += line.taxable;
+                    f.storedGst += line.gst;
+                    f.lineTotal += line.total;
+                    f.highestRate = std::max(f.highestRate, line.rate);
                 }
             }
         }
@@ -314,17 +353,24 @@ GstComputation computeGstSales(const GstPeriod &period, const GstComputationOpti
     const bool byState = options.split == GstComputationOptions::Split::ByState;
     const QString ownGstin = byState ? businessGstin() : QString();
 
+    const bool auditSums = options.lineSums == GstComputationOptions::LineSums::Audit;
+    const bool storedColumns = items.contains(QLatin1String("taxable_amount"))
+                               && items.contains(QLatin1String("gst_amount"));
+    const bool totalColumn = items.contains(QLatin1String("total_amount"));
+
     GstTotals &totals = result.totals;
     for (GstSaleRow &row : result.rows) {
         const NumberFigures f = figures.value(row.documentNo);
         row.taxable = f.taxable;
         row.tax = f.tax;
-        if (!(row.taxable > kTolerance) && !(row.tax > kTolerance)) {
+        if (auditSums) {
+            auditFigures(row, f, storedColumns, totalColumn);
+        } else if (!(row.taxable > kTolerance) && !(row.tax > kTolerance)) {
             row.taxable = options.emptyLines == GstComputationOptions::EmptyLines::Bill ? row.bill
                                                                                        : 0.0;
             row.tax = 0.0;
         }
-        switch (options.billFit) {
+        switch (auditSums ? GstComputationOptions::BillFit::None : options.billFit) {
         case GstComputationOptions::BillFit::None:
             break;
         case GstComputationOptions::BillFit::Snap:
@@ -339,6 +385,10 @@ GstComputation computeGstSales(const GstPeriod &period, const GstComputationOpti
             }
             break;
         }
+
+        if (!auditSums)
+            row.rate = row.taxable > kTolerance && row.tax > kTolerance ? row.tax / row.taxable * 100.0
+                                                                        : 0.0;
 
         switch (options.split) {
         case GstComputationOptions::Split::None:

@@ -65,6 +65,19 @@ struct GstComputationOptions
     // A row counts only when its bill is above this.
     double billAbove = 0.0;
 
+    // How a row's figures come from its number's lines.
+    enum class LineSums {
+        PerLine, // each line by the line rule above, then summed
+        // The audit statement's reading: the stored taxable values and GST
+        // summed (a number whose lines carry only totals is untaxed, with
+        // taxable 0); with no stored figures at all, the line totals with the
+        // highest line rate added on top when that stays within the bill +
+        // 0.01; else the bill, untaxed. The fit and empty-line options below
+        // do not apply.
+        Audit,
+    };
+    LineSums lineSums = LineSums::PerLine;
+
     // A row whose lines carry nothing (none, or no value and no GST).
     enum class EmptyLines {
         Bill, // the bill is the taxable value, with no GST
@@ -107,6 +120,7 @@ struct GstSaleRow
     double bill = 0.0;  // the row's total_amount
     double taxable = 0.0;
     double tax = 0.0;
+    double rate = 0.0; // percent: tax / taxable, or the audit's line rate
     double igst = 0.0;
     double cgst = 0.0;
     double sgst = 0.0;

@@ -1,11 +1,421 @@
 #include "gstreports.h"
 
-#include "core/placeholderpage.h"
+#include "books/money.h"
+#include "core/clock.h"
+#include "core/pagewidgets.h"
+#include "core/prompts.h"
+#include "documents/csvexport.h"
+#include "documents/reportoutput.h"
+#include "gst/gstaudit.h"
+#include "gst/gstauditdocument.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const auto kPageStyle = QLatin1String(R"(
+QWidget#GstReports { background: #f4f7fb; color: #172033; font-family: "Segoe UI"; }
+QFrame#headerCard, QFrame#filterCard, QFrame#summaryCard, QFrame#tableCard {
+    background: #ffffff; border: 1px solid #e4eaf2; border-radius: 16px; }
+QFrame#metricCard, QFrame#metricCard2, QFrame#metricCard3, QFrame#metricCard4 {
+    background: #f8fafc; border: 1px solid #e4eaf2; border-radius: 12px; }
+QLabel#pageTitle { font-size: 22px; font-weight: 800; color: #102a43; }
+QLabel#pageSubtitle, QLabel#filterHint, QLabel#tableHint { color: #667085; }
+QLabel#reportBadge { background: #eef4ff; color: #1769e0; font-weight: 700;
+    border-radius: 10px; padding: 6px 12px; }
+QLabel#filterTitle, QLabel#summaryTitle, QLabel#tableTitle { font-size: 15px; font-weight: 700; }
+QLabel#fieldLabel, QLabel#metricCaption { color: #667085; font-size: 11px; font-weight: 700; }
+QLabel#lblOutputGst, QLabel#lblInputGst, QLabel#lblNetGstPayable {
+    font-size: 22px; font-weight: bold; color: #172033; }
+QLabel#lblVoucherCount { font-size: 22px; font-weight: bold; color: #1769e0; }
+QPushButton { background: #ffffff; color: #24548d; border: 1px solid #c9d6e8;
+    border-radius: 9px; padding: 8px 14px; font-weight: 600; }
+QPushButton#btnAudit { background: #1769e0; color: #ffffff; font-weight: bold; border: none; }
+)");
+
+const QStringList kMonths{
+    QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),
+    QStringLiteral("April"),   QStringLiteral("May"),      QStringLiteral("June"),
+    QStringLiteral("July"),    QStringLiteral("August"),   QStringLiteral("September"),
+    QStringLiteral("October"), QStringLiteral("November"), QStringLiteral("December")};
+
+const QStringList kHeaders{QStringLiteral("Voucher Type"),       QStringLiteral("Reference Document"),
+                           QStringLiteral("Taxable Amount (\u20B9)"), QStringLiteral("GST Rate"),
+                           QStringLiteral("Tax Amount (\u20B9)"),     QStringLiteral("Flow")};
+
+const auto kEmptyExport = QLatin1String("There is no GST audit data to export.");
+
+// Summary money: the rupee text, never a minus sign below half a paisa.
+QString money(double amount)
+{
+    return formatRupees(qAbs(amount) < 0.005 ? 0.0 : amount);
+}
+
+QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setTextAlignment(alignment);
+    return item;
+}
+
+QFrame *metricCard(const QString &name, const QString &captionName, const QString &caption,
+                   QLabel *value, QWidget *parent)
+{
+    QFrame *card = namedCard(name, parent);
+    QVBoxLayout *layout = cardLayout(card, name + QStringLiteral("Layout"), QMargins(14, 10, 14, 10));
+    Q_UNUSED(captionName);
+    layout->addWidget(namedLabel(QStringLiteral("metricCaption"), caption, card));
+    value->setParent(card);
+    layout->addWidget(value);
+    return card;
+}
+
+} // namespace
 
 GstReports::GstReports(QWidget *parent)
     : QWidget(parent)
 {
-    buildPlaceholderPage(this, QStringLiteral("GST Core Reports"));
+    setObjectName(QStringLiteral("GstReports"));
+    setAttribute(Qt::WA_StyledBackground);
+    setWindowTitle(QStringLiteral("GST Core Reports"));
+    buildUi();
+    setStyleSheet(kPageStyle);
+    setupTable();
+
+    const QDate today = Clock::today();
+    m_month->addItems(kMonths);
+    for (int year = today.year() - 5; year <= today.year() + 2; ++year)
+        m_year->addItem(QString::number(year));
+    m_month->setCurrentIndex(today.month() - 1);
+    m_year->setCurrentText(QString::number(today.year()));
+
+    connect(findChild<QPushButton *>(QStringLiteral("btnAudit")), &QPushButton::clicked, this,
+            &GstReports::computeGstAuditStatement);
+    connect(findChild<QPushButton *>(QStringLiteral("btnPrint")), &QPushButton::clicked, this,
+            &GstReports::printReport);
+    connect(findChild<QPushButton *>(QStringLiteral("btnPdf")), &QPushButton::clicked, this,
+            &GstReports::exportPdf);
+    connect(findChild<QPushButton *>(QStringLiteral("btnExcel")), &QPushButton::clicked, this,
+            &GstReports::exportExcel);
+    connect(findChild<QPushButton *>(QStringLiteral("btnExport")), &QPushButton::clicked, this,
+            &GstReports::exportCsv);
+    computeGstAuditStatement();
 }
 
 GstReports::~GstReports() = default;
+
+void GstReports::buildUi()
+{
+    ScrollPage page = buildScrollPage(this, QStringLiteral("reportScrollArea"), QMargins(22, 20, 22, 20), 14);
+    QWidget *content = page.content;
+    content->setObjectName(QStringLiteral("scrollContent"));
+
+    QFrame *header = namedCard(QStringLiteral("headerCard"), content);
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(20, 14, 20, 14);
+    auto *titles = new QVBoxLayout;
+    titles->addWidget(namedLabel(QStringLiteral("pageTitle"), QStringLiteral("GST Core Reports"), header));
+    titles->addWidget(namedLabel(QStringLiteral("pageSubtitle"),
+                                 QStringLiteral("Monthly GST audit view for sales invoices, taxable value "
+                                                "and output tax"),
+                                 header));
+    headerRow->addLayout(titles);
+    headerRow->addStretch();
+    QLabel *badge = namedLabel(QStringLiteral("reportBadge"), QStringLiteral("GST \u2022 CORE REPORT"), header);
+    badge->setAlignment(Qt::AlignCenter);
+    headerRow->addWidget(badge);
+    page.layout->addWidget(header);
+
+    QFrame *filter = namedCard(QStringLiteral("filterCard"), content);
+    QVBoxLayout *filterLayout = cardLayout(filter, QStringLiteral("filterLayout"), QMargins(20, 14, 20, 14));
+    filterLayout->addWidget(namedLabel(QStringLiteral("filterTitle"), QStringLiteral("GST Audit Filters"), filter));
+    filterLayout->addWidget(namedLabel(QStringLiteral("filterHint"),
+                                       QStringLiteral("Select the GST month and year, then run the audit report."),
+                                       filter));
+    auto *row = new QHBoxLayout;
+    row->setSpacing(10);
+    const auto field = [&](const QString &caption, QWidget *widget) {
+        auto *box = new QVBoxLayout;
+        box->addWidget(namedLabel(QStringLiteral("fieldLabel"), caption, filter));
+        box->addWidget(widget);
+        row->addLayout(box);
+    };
+    m_month = new QComboBox(filter);
+    m_month->setObjectName(QStringLiteral("cmbMonth"));
+    m_month->setMinimumSize(180, 40);
+    m_year = new QComboBox(filter);
+    m_year->setObjectName(QStringLiteral("cmbYear"));
+    m_year->setMinimumSize(140, 40);
+    m_period = namedLabel(QStringLiteral("lblPeriod"), QStringLiteral("Current period"), filter);
+    field(QStringLiteral("Month"), m_month);
+    field(QStringLiteral("Year"), m_year);
+    field(QStringLiteral("Current Period"), m_period);
+    row->addStretch();
+    row->addWidget(namedButton(QStringLiteral("btnAudit"), QStringLiteral("Run GST Audit"), filter, QSize(130, 40)));
+    row->addWidget(namedButton(QStringLiteral("btnPrint"), QStringLiteral("Print"), filter, QSize(80, 40)));
+    row->addWidget(namedButton(QStringLiteral("btnPdf"), QStringLiteral("Export PDF"), filter, QSize(100, 40)));
+    row->addWidget(namedButton(QStringLiteral("btnExcel"), QStringLiteral("Export Excel"), filter, QSize(100, 40)));
+    row->addWidget(namedButton(QStringLiteral("btnExport"), QStringLiteral("Export CSV"), filter, QSize(100, 40)));
+    filterLayout->addLayout(row);
+    page.layout->addWidget(filter);
+
+    QFrame *summary = namedCard(QStringLiteral("summaryCard"), content);
+    QVBoxLayout *summaryLayout = cardLayout(summary, QStringLiteral("summaryLayout"), QMargins(20, 14, 20, 14));
+    auto *summaryHead = new QHBoxLayout;
+    summaryHead->addWidget(namedLabel(QStringLiteral("summaryTitle"), QStringLiteral("GST Summary"), summary));
+    summaryHead->addStretch();
+    m_status = namedLabel(QStringLiteral("lblAuditStatus"), QStringLiteral("Audit data status"), summary);
+    summaryHead->addWidget(m_status);
+    summaryLayout->addLayout(summaryHead);
+    auto *metrics = new QHBoxLayout;
+    metrics->setSpacing(12);
+    m_output = namedLabel(QStringLiteral("lblOutputGst"), money(0), summary);
+    m_input = namedLabel(QStringLiteral("lblInputGst"), money(0), summary);
+    m_net = namedLabel(QStringLiteral("lblNetGstPayable"), money(0), summary);
+    m_count = namedLabel(QStringLiteral("lblVoucherCount"), QStringLiteral("0"), summary);
+    metrics->addWidget(metricCard(QStringLiteral("metricCard"), QStringLiteral("outputCaption"),
+                                  QStringLiteral("Output GST"), m_output, summary));
+    metrics->addWidget(metricCard(QStringLiteral("metricCard2"), QStringLiteral("inputCaption"),
+                                  QStringLiteral("Input GST / ITC"), m_input, summary));
+    metrics->addWidget(metricCard(QStringLiteral("metricCard3"), QStringLiteral("netCaption"),
+                                  QStringLiteral("Net GST Payable"), m_net, summary));
+    metrics->addWidget(metricCard(QStringLiteral("metricCard4"), QStringLiteral("voucherCaption"),
+                                  QStringLiteral("Audit Vouchers"), m_count, summary));
+    summaryLayout->addLayout(metrics);
+    page.layout->addWidget(summary);
+
+    QFrame *tableCard = namedCard(QStringLiteral("tableCard"), content);
+    QVBoxLayout *tableLayout = cardLayout(tableCard, QStringLiteral("tableLayout"), QMargins(20, 14, 20, 14));
+    tableLayout->addWidget(namedLabel(QStringLiteral("tableTitle"), QStringLiteral("GST Sales Audit Register"),
+                                      tableCard));
+    m_hint = namedLabel(QStringLiteral("tableHint"), QStringLiteral("Select a period and run the GST audit."),
+                        tableCard);
+    tableLayout->addWidget(m_hint);
+    m_table = new QTableWidget(tableCard);
+    m_table->setObjectName(QStringLiteral("tableGstSummary"));
+    tableLayout->addWidget(m_table);
+    page.layout->addWidget(tableCard);
+}
+
+void GstReports::setupTable()
+{
+    m_table->setColumnCount(int(kHeaders.size()));
+    m_table->setHorizontalHeaderLabels(kHeaders);
+    QHeaderView *header = m_table->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setMinimumSectionSize(70);
+    const int widths[] = {105, 150, 175, 90, 175, 90};
+    for (int c = 0; c < int(kHeaders.size()); ++c)
+        m_table->setColumnWidth(c, widths[c]);
+    header->setStretchLastSection(true);
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_table->verticalHeader()->setVisible(false);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setAlternatingRowColors(true);
+    m_table->setShowGrid(false);
+    m_table->setWordWrap(false);
+    m_table->setSortingEnabled(false);
+    m_table->setMinimumHeight(390);
+}
+
+void GstReports::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    computeGstAuditStatement();
+}
+
+void GstReports::updateSummaryCards(double output, double input, int voucherCount)
+{
+    m_output->setText(money(output));
+    m_input->setText(money(input));
+    m_net->setText(money(netPayable(output, input)));
+    m_count->setText(QString::number(voucherCount));
+    if (voucherCount < 1) {
+        m_status->setText(QStringLiteral("No GST sales found for selected period"));
+        m_status->setStyleSheet(QStringLiteral("color:#9a6700;font-weight:700;"));
+    } else {
+        m_status->setText(QStringLiteral("Audit data available"));
+        m_status->setStyleSheet(QStringLiteral("color:#197a45;font-weight:700;"));
+    }
+}
+
+void GstReports::computeGstAuditStatement()
+{
+    m_table->setRowCount(0);
+    const QString year = m_year->currentText().trimmed();
+    const int monthIndex = m_month->currentIndex();
+    if (year.isEmpty() || monthIndex < 0 || monthIndex > 11) {
+        updateSummaryCards(0, 0, 0);
+        m_period->setText(QStringLiteral("Select a valid month and year"));
+        m_hint->setText(QStringLiteral("Please select the GST tax period."));
+        return;
+    }
+
+    const GstAuditStatement audit = computeGstAudit(year.toInt(), monthIndex + 1);
+    switch (audit.failure) {
+    case GstComputation::Failure::None:
+        break;
+    case GstComputation::Failure::NoDatabase:
+        Prompts::critical(this, QStringLiteral("GST Audit"), QStringLiteral("Database connection is not available."));
+        updateSummaryCards(0, 0, 0);
+        return;
+    case GstComputation::Failure::NoSalesTable:
+        Prompts::critical(this, QStringLiteral("GST Audit"),
+                          QStringLiteral("sales_ledgers table was not found in the database."));
+        updateSummaryCards(0, 0, 0);
+        return;
+    case GstComputation::Failure::MissingColumns:
+        Prompts::critical(this, QStringLiteral("GST Audit Error"),
+                          QStringLiteral("GST sales data fetch failed.\n\n"
+                                         "sales_ledgers has no date or total_amount column."));
+        updateSummaryCards(0, 0, 0);
+        return;
+    case GstComputation::Failure::PrepareFailed:
+    case GstComputation::Failure::FetchFailed:
+        Prompts::critical(this, QStringLiteral("GST Audit Error"),
+                          QStringLiteral("GST sales data fetch failed.\n\n") + audit.driverError);
+        updateSummaryCards(0, 0, 0);
+        return;
+    }
+
+    const Qt::Alignment centred = Qt::AlignCenter;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    QFont bold = font();
+    bold.setWeight(QFont::Bold);
+    m_table->setUpdatesEnabled(false);
+    m_table->setRowCount(audit.count());
+    int r = 0;
+    for (const GstSaleRow &row : audit.rows) {
+        m_table->setItem(r, 0, cell(QStringLiteral("Sales"), centred));
+        m_table->setItem(r, 1, cell(row.documentNo, centred));
+        m_table->setItem(r, 2, cell(formatRupees(row.taxable), right));
+        m_table->setItem(r, 3, cell(auditRateText(row.rate), centred));
+        QTableWidgetItem *tax = cell(formatRupees(row.tax), right);
+        tax->setFont(bold);
+        m_table->setItem(r, 4, tax);
+        m_table->setItem(r, 5, cell(row.tax > 0 ? QStringLiteral("Output") : QStringLiteral("No GST"), centred));
+        ++r;
+    }
+    m_table->setUpdatesEnabled(true);
+
+    updateSummaryCards(audit.output, audit.input, audit.count());
+    m_period->setText(QStringLiteral("%1 %2 \u2022 %3 voucher(s)").arg(m_month->currentText(), year).arg(audit.count()));
+    m_hint->setText(audit.count() > 0
+                        ? QStringLiteral("GST audit lines loaded from sales invoices and transaction-time "
+                                         "invoice history.")
+                        : QStringLiteral("No sales invoices found for %1 %2.").arg(m_month->currentText(), year));
+}
+
+GstAuditSheet GstReports::sheet() const
+{
+    GstAuditSheet s;
+    for (int c = 0; c < m_table->columnCount(); ++c) {
+        const QTableWidgetItem *h = m_table->horizontalHeaderItem(c);
+        s.headers << (h ? h->text() : QString());
+    }
+    for (int r = 0; r < m_table->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < m_table->columnCount(); ++c) {
+            const QTableWidgetItem *item = m_table->item(r, c);
+            cells << (item ? item->text() : QString());
+        }
+        s.rows.append(cells);
+    }
+    s.monthText = m_month->currentText();
+    s.yearText = m_year->currentText();
+    s.output = m_output->text();
+    s.input = m_input->text();
+    s.net = m_net->text();
+    s.vouchers = m_count->text();
+    s.status = m_status->text();
+    return s;
+}
+
+QString GstReports::buildReportHtml() const
+{
+    return gstAuditHtml(sheet());
+}
+
+QString GstReports::fileName(const QString &extension) const
+{
+    return QStringLiteral("GST_Audit_%1_%2")
+               .arg(m_year->currentText())
+               .arg(m_month->currentIndex() + 1, 2, 10, QLatin1Char('0'))
+           + extension;
+}
+
+bool GstReports::refuseEmpty(const QString &title, const QString &text)
+{
+    if (m_table->rowCount() > 0)
+        return false;
+    Prompts::warning(this, title, text);
+    return true;
+}
+
+void GstReports::printReport()
+{
+    if (refuseEmpty(QStringLiteral("Print Report"), QStringLiteral("There is no GST audit data to print.")))
+        return;
+    ::printReport(this, gstAuditJob(buildReportHtml()));
+}
+
+void GstReports::exportPdf()
+{
+    if (refuseEmpty(QStringLiteral("Export PDF"), kEmptyExport))
+        return;
+    FileOutput output;
+    output.caption = QStringLiteral("Export GST Audit PDF");
+    output.defaultName = fileName(QStringLiteral(".pdf"));
+    output.filter = QStringLiteral("PDF Files (*.pdf)");
+    output.suffixRule = SuffixRule::Append;
+    output.suffix = QStringLiteral(".pdf");
+    output.successTitle = QStringLiteral("PDF Export Complete");
+    output.successText = QStringLiteral("GST Audit Report exported successfully as PDF.");
+    ::exportPdf(this, gstAuditJob(buildReportHtml()), output);
+}
+
+void GstReports::exportExcel()
+{
+    if (refuseEmpty(QStringLiteral("Export Excel"), kEmptyExport))
+        return;
+    FileOutput output;
+    output.caption = QStringLiteral("Export GST Audit to Excel");
+    output.defaultName = fileName(QStringLiteral(".xls"));
+    output.filter = QStringLiteral("Excel Files (*.xls)");
+    output.suffixRule = SuffixRule::Append;
+    output.suffix = QStringLiteral(".xls");
+    output.successTitle = QStringLiteral("Excel Export Complete");
+    output.successText = QStringLiteral("GST Audit Report exported successfully.\n\n"
+                                        "The .xls file can be opened directly in Microsoft Excel.");
+    output.failureTitle = QStringLiteral("Excel Export Error");
+    output.failureText = QStringLiteral("Could not create the Excel file.\n\n%1");
+    ::exportExcel(this, buildReportHtml(), output);
+}
+
+void GstReports::exportCsv()
+{
+    const GstAuditSheet s = sheet();
+    CsvExportSettings settings;
+    settings.emptyTitle = QStringLiteral("Empty Report");
+    settings.emptyText = kEmptyExport;
+    settings.caption = QStringLiteral("Export GST Audit Report");
+    settings.proposedName = fileName(QStringLiteral(".csv"));
+    settings.appendExtension = true;
+    settings.linesBefore = gstAuditCsvBefore(s);
+    settings.linesAfter = gstAuditCsvAfter(s);
+    settings.failureTitle = QStringLiteral("Export Error");
+    settings.failureText = QStringLiteral("Could not create the CSV file.\n\n");
+    settings.appendFileError = true;
+    settings.successTitle = QStringLiteral("Export Complete");
+    settings.successText = QStringLiteral("GST Audit Report exported successfully.");
+    ::exportCsv(this, m_table, settings);
+}

@@ -4,7 +4,9 @@
 // counts other rows names its reason there.
 #include "core/clock.h"
 #include "gst/gstr1report.h"
+#include "gst/gstcompliance.h"
 #include "gst/gstr3bsearch.h"
+#include "gst/gstreports.h"
 #include "returnsfixture.h"
 #include "sales/gstsaleposting.h"
 #include "sales/memoposting.h"
@@ -12,6 +14,7 @@
 #include "support/testsupport.h"
 
 #include <QLabel>
+#include <QTableWidget>
 #include <QtTest>
 
 using namespace SalesFixture;
@@ -60,6 +63,25 @@ PageFigures readPage(const QString &page)
             if (part.startsWith(QStringLiteral("Taxable \u20B9 ")))
                 f.taxable = part.mid(10).toDouble();
         }
+        f.read = true;
+    } else if (page == QLatin1String("GST audit")) {
+        // Taxable value: the sum of the register's taxable cells.
+        GstReports p;
+        p.show();
+        f.tax = cardAmount(&p, QStringLiteral("lblOutputGst"));
+        const auto *table = p.findChild<QTableWidget *>(QStringLiteral("tableGstSummary"));
+        for (int r = 0; table && r < table->rowCount(); ++r)
+            f.taxable += table->item(r, 2)->text().remove(QStringLiteral("\u20B9 ")).toDouble();
+        f.read = true;
+    } else if (page == QLatin1String("GST compliance")) {
+        gstcompliance p;
+        p.show();
+        const auto metric = [&p](const char *card) {
+            const auto *frame = p.findChild<QWidget *>(QLatin1String(card));
+            return frame ? cardAmount(frame, QStringLiteral("metricValue")) : qQNaN();
+        };
+        f.tax = metric("metricTax");
+        f.taxable = metric("metricTaxable");
         f.read = true;
     }
     return f;
@@ -205,6 +227,13 @@ void GstCrossPageTest::sameMonthSameTax_data()
     // and line figures above the bill (scaled to it, not snapped), none of
     // which the postings write.
     QTest::newRow("GSTR-3B") << "GSTR-3B" << true;
+    // The audit statement lists the memos with a taxable value of 0.00 (their
+    // lines carry totals only); its tax is GSTR-1's.
+    QTest::newRow("GST audit") << "GST audit" << false;
+    // The compliance dashboard counts "INV-" numbers only: GSTR-1's figures
+    // of those rows (its bills are capped, not snapped, which postings never
+    // need).
+    QTest::newRow("GST compliance") << "GST compliance" << false;
 }
 
 void GstCrossPageTest::sameMonthSameTax()

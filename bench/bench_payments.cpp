@@ -2,11 +2,16 @@
 #include "tenyearbook.h"
 
 #include "core/prompts.h"
+#include "core/schema.h"
+#include "payments/partyledger.h"
+#include "payments/partyledgerstatement.h"
 #include "payments/paymentlogbook.h"
 #include "payments/paymentrecord.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QSqlQuery>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -59,4 +64,49 @@ static BenchRegistrar paymentRecordCase(QStringLiteral("receipts-payments"), [] 
                         ms);
     }
     Prompts::setHandler(nullptr);
+});
+
+namespace {
+
+int busiestParty(const char *sql)
+{
+    QSqlQuery q(appDatabase());
+    q.exec(QString::fromLatin1(sql));
+    return q.next() ? q.value(0).toInt() : 1;
+}
+
+// The ten-year ledger of one party: built alone, then fetched on the page.
+void timeLedger(const QString &who, LedgerParty party, int id)
+{
+    const QDate from = TenYearBook::firstDay();
+    const QDate to = TenYearBook::lastDay();
+    PartyLedger ledger;
+    const double buildMs = timeMs([&] { ledger = buildPartyLedger(party, id, from, to); });
+    BenchTable::row(QStringLiteral("Party ledger"),
+                    QStringLiteral("%1, ten years, %2 rows: build").arg(who).arg(ledger.transactionCount()),
+                    buildMs);
+
+    PartyLedgerStatement page;
+    page.show();
+    QComboBox *combo = page.findChild<QComboBox *>(QStringLiteral("cmbParty"));
+    const QString key = (party == LedgerParty::Customer ? QStringLiteral("cust_") : QStringLiteral("supp_"))
+                        + QString::number(id);
+    combo->setCurrentIndex(combo->findData(key));
+    page.findChild<QDateEdit *>(QStringLiteral("dateFrom"))->setDate(from);
+    page.findChild<QDateEdit *>(QStringLiteral("dateTo"))->setDate(to);
+    const double pageMs =
+        timeMs([&] { page.findChild<QPushButton *>(QStringLiteral("btnFetchLedger"))->click(); });
+    BenchTable::row(QStringLiteral("Party ledger"), QStringLiteral("%1: Fetch Ledger on the page").arg(who), pageMs);
+}
+
+} // namespace
+
+// The party ledger page: shown with every party listed, and the ten-year
+// ledger of the busiest customer and the busiest supplier.
+static BenchRegistrar partyLedgerCase(QStringLiteral("party-ledger"), [] {
+    BenchTable::pageRow(QStringLiteral("Party ledger"), timePage([] { return new PartyLedgerStatement; }));
+    timeLedger(QStringLiteral("busiest customer"), LedgerParty::Customer,
+               busiestParty("SELECT customer_id FROM sales_ledgers GROUP BY customer_id ORDER BY COUNT(*) DESC LIMIT 1"));
+    timeLedger(QStringLiteral("busiest supplier"), LedgerParty::Supplier,
+               busiestParty("SELECT supplier_id FROM purchase_ledgers GROUP BY supplier_id ORDER BY COUNT(*) DESC LIMIT 1"));
 });

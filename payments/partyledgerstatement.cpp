@@ -1,11 +1,338 @@
 #include "partyledgerstatement.h"
+#include "ui_partyledgerstatement.h"
 
-#include "core/placeholderpage.h"
+#include "books/financialyear.h"
+#include "books/money.h"
+#include "core/clock.h"
+#include "core/prompts.h"
+#include "documents/whatsapp.h"
+#include "payments/partyledger.h"
+
+#include <QFont>
+#include <QHeaderView>
+#include <QTableWidgetItem>
+
+namespace {
+
+const char kPageStyle[] = R"(
+QWidget#PartyLedgerStatement { background:#f5f7fb; color:#172033; }
+QScrollArea#ledgerScroll, QWidget#scrollContent { border:none; background:transparent; }
+QFrame#headerCard, QFrame#filterCard, QFrame#partyCard, QFrame#tableCard, QFrame#statusCard {
+    background:#ffffff; border:1px solid #e1e7ef; border-radius:17px; }
+QFrame#metricOpening, QFrame#metricDebit, QFrame#metricCredit, QFrame#metricClosing {
+    background:#ffffff; border:1px solid #e1e7ef; border-radius:14px; }
+QLabel#headerIcon { background:#e8f1ff; color:#2563eb; border-radius:15px; font-size:23px; font-weight:800; }
+QLabel#pageTitle { color:#172033; font-size:27px; font-weight:800; }
+QLabel#pageSubtitle { color:#718096; font-size:12px; }
+QLabel#ledgerBadge { background:#e8f1ff; color:#1d4ed8; border-radius:10px; padding:8px 13px;
+    font-size:10px; font-weight:800; }
+QLabel#fieldLabelParty, QLabel#fieldLabelFrom, QLabel#fieldLabelTo { color:#526174; font-size:10px; font-weight:800; }
+QComboBox#cmbParty, QDateEdit#dateFrom, QDateEdit#dateTo { background:#f8fafc; border:1px solid #d8e0ea;
+    border-radius:9px; padding:8px 11px; min-height:22px; color:#172033; font-size:12px; }
+QComboBox#cmbParty:focus, QDateEdit#dateFrom:focus, QDateEdit#dateTo:focus { background:#ffffff;
+    border:2px solid #2563eb; }
+QComboBox#cmbParty QAbstractItemView { background:#ffffff; selection-background-color:#e8f1ff;
+    selection-color:#172033; }
+QPushButton#btnFetchLedger { background:#2563eb; color:#ffffff; border:none; border-radius:9px;
+    min-height:38px; padding:0 20px; font-size:11px; font-weight:800; }
+QPushButton#btnFetchLedger:hover { background:#1d4ed8; }
+QPushButton#btnFetchLedger:pressed { background:#1e40af; }
+QPushButton#btnSendWhatsAppReminder { background:#16a34a; color:#ffffff; border:none; border-radius:9px;
+    min-height:38px; padding:0 17px; font-size:11px; font-weight:800; }
+QPushButton#btnSendWhatsAppReminder:hover { background:#15803d; }
+QLabel#partyAvatar { background:#eff6ff; color:#2563eb; border-radius:16px; font-size:22px; font-weight:800; }
+QLabel#lblPartyName { color:#172033; font-size:19px; font-weight:800; }
+QLabel#lblPartyType { color:#64748b; font-size:11px; font-weight:600; }
+QLabel#partyPhoneLabel, QLabel#balanceCaption { color:#94a3b8; font-size:9px; font-weight:800; }
+QLabel#txtPartyPhone { color:#334155; font-size:11px; font-weight:700; }
+QLabel#txtCurrentBalance { color:#dc2626; font-size:20px; font-weight:800; }
+QLabel#lblPartyBalanceStatus { color:#64748b; font-size:10px; font-weight:700; }
+QLabel#metricOpeningLabel, QLabel#metricDebitLabel, QLabel#metricCreditLabel, QLabel#metricClosingLabel {
+    color:#718096; font-size:9px; font-weight:800; }
+QLabel#lblOpeningBalance { color:#475569; font-size:16px; font-weight:800; }
+QLabel#lblTotalDebit { color:#dc2626; font-size:16px; font-weight:800; }
+QLabel#lblTotalCredit { color:#059669; font-size:16px; font-weight:800; }
+QLabel#lblClosingBalance { color:#2563eb; font-size:16px; font-weight:800; }
+QLabel#lblTransactionCount { background:#f1f5f9; color:#526174; border-radius:8px; padding:6px 10px;
+    font-size:10px; font-weight:700; }
+QTableWidget#tableLedger { background:#ffffff; border:none; color:#172033; alternate-background-color:#f8fafc;
+    selection-background-color:#e8f1ff; selection-color:#172033; font-size:11px; }
+QTableWidget#tableLedger::item { padding:8px 7px; border-bottom:1px solid #edf1f6; }
+QTableWidget#tableLedger::item:hover { background:#f1f6ff; }
+QHeaderView::section { background:#172033; color:#ffffff; padding:11px 8px; border:none;
+    font-size:10px; font-weight:800; }
+QLabel#lblLedgerStatus, QLabel#footerText { color:#94a3b8; font-size:10px; }
+QLabel#statusDot { color:#16a34a; font-size:13px; }
+)";
+
+enum Column { ColDate, ColReference, ColParticulars, ColDebit, ColCredit, ColMode, ColBalance, ColumnCount };
+
+const QString kNoParty = QStringLiteral("none_0");
+const QString kCustomerKey = QStringLiteral("cust_");
+const QString kSupplierKey = QStringLiteral("supp_");
+
+QFont ledgerFont()
+{
+    QFont font(QStringLiteral("Segoe UI"), 10);
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+QString amountOrDash(double amount)
+{
+    return amount > kLedgerTolerance ? formatCurrency(amount) : QStringLiteral("-");
+}
+
+QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment = {})
+{
+    auto *item = new QTableWidgetItem(text);
+    if (alignment)
+        item->setTextAlignment(alignment);
+    return item;
+}
+
+void appendLedgerRow(QTableWidget *table, const LedgerRow &row)
+{
+    const Qt::Alignment centre = Qt::AlignCenter;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const int r = table->rowCount();
+    table->insertRow(r);
+
+    table->setItem(r, ColDate, cell(row.date, centre));
+    table->setItem(r, ColReference, cell(row.reference, centre));
+    QTableWidgetItem *particulars = cell(row.particulars);
+    table->setItem(r, ColParticulars, particulars);
+    table->setItem(r, ColMode, cell(row.mode, centre));
+    QTableWidgetItem *balance = cell(formatCurrency(row.balance), right);
+    balance->setFont(ledgerFont());
+    table->setItem(r, ColBalance, balance);
+
+    if (row.kind == LedgerRow::Opening) {
+        particulars->setFont(ledgerFont());
+        table->setItem(r, ColDebit, cell(QStringLiteral("-")));
+        table->setItem(r, ColCredit, cell(QStringLiteral("-")));
+        return;
+    }
+
+    QTableWidgetItem *debit = cell(amountOrDash(row.debit), right);
+    QTableWidgetItem *credit = cell(amountOrDash(row.credit), right);
+    if (row.debit > kLedgerTolerance)
+        debit->setForeground(QColor(QStringLiteral("#dc2626")));
+    if (row.credit > kLedgerTolerance)
+        credit->setForeground(QColor(QStringLiteral("#059669")));
+    table->setItem(r, ColDebit, debit);
+    table->setItem(r, ColCredit, credit);
+    // A sale row is never green: an advance still reads grey there.
+    const QString colour = row.kind == LedgerRow::Sale && row.balance <= kLedgerTolerance
+                               ? QStringLiteral("#64748b")
+                               : ledgerBalanceColour(row.balance);
+    balance->setForeground(QColor(colour));
+}
+
+} // namespace
 
 PartyLedgerStatement::PartyLedgerStatement(QWidget *parent)
     : QWidget(parent)
+    , ui(new Ui::PartyLedgerStatement)
 {
-    buildPlaceholderPage(this, QStringLiteral("Party Ledger Statement"));
+    ui->setupUi(this);
+    setStyleSheet(QString::fromUtf8(kPageStyle));
+    setupTable();
+    const QDate today = Clock::today();
+    ui->dateFrom->setDate(financialYearStart(today));
+    ui->dateTo->setDate(today);
+    // The party list is read when the page is shown; until then only the
+    // placeholder, and the card waits for a party.
+    {
+        const QSignalBlocker blocker(ui->cmbParty);
+        ui->cmbParty->clear();
+        ui->cmbParty->addItem(QStringLiteral("Select Customer / Supplier"), kNoParty);
+    }
+    updatePartyHeader();
 }
 
-PartyLedgerStatement::~PartyLedgerStatement() = default;
+PartyLedgerStatement::~PartyLedgerStatement()
+{
+    delete ui;
+}
+
+void PartyLedgerStatement::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    loadParties();
+}
+
+void PartyLedgerStatement::setupTable()
+{
+    QTableWidget *table = ui->tableLedger;
+    table->setColumnCount(ColumnCount);
+    table->setHorizontalHeaderLabels({QStringLiteral("Date"), QStringLiteral("Voucher / Ref No."),
+                                      QStringLiteral("Particulars"), QStringLiteral("Debit (₹)"),
+                                      QStringLiteral("Credit (₹)"), QStringLiteral("Mode"),
+                                      QStringLiteral("Running Balance (₹)")});
+    QHeaderView *header = table->horizontalHeader();
+    for (int c = 0; c < ColumnCount; ++c)
+        header->setSectionResizeMode(c, c == ColParticulars ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    // Widths fit the rows near the view, never every row of ten years.
+    header->setResizeContentsPrecision(100);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setAlternatingRowColors(true);
+    table->verticalHeader()->setVisible(false);
+    table->verticalHeader()->setDefaultSectionSize(41);
+    table->setShowGrid(false);
+    table->setWordWrap(false);
+    table->setSortingEnabled(false);
+}
+
+QString PartyLedgerStatement::selectedPartyKind() const
+{
+    const QString key = ui->cmbParty->currentData().toString();
+    if (key.startsWith(kCustomerKey))
+        return QStringLiteral("cust");
+    if (key.startsWith(kSupplierKey))
+        return QStringLiteral("supp");
+    return QString();
+}
+
+int PartyLedgerStatement::selectedPartyId() const
+{
+    const QString key = ui->cmbParty->currentData().toString();
+    if (!key.startsWith(kCustomerKey) && !key.startsWith(kSupplierKey))
+        return -1;
+    bool ok = false;
+    const int id = key.mid(kCustomerKey.size()).toInt(&ok);
+    return ok ? id : 0;
+}
+
+void PartyLedgerStatement::loadParties()
+{
+    const QString remembered = ui->cmbParty->currentData().toString();
+    {
+        const QSignalBlocker blocker(ui->cmbParty);
+        ui->cmbParty->clear();
+        ui->cmbParty->addItem(QStringLiteral("Select Customer / Supplier"), kNoParty);
+        const QList<LedgerPartyChoice> parties = loadLedgerPartyChoices();
+        for (const LedgerPartyChoice &p : parties)
+            ui->cmbParty->addItem(p.text, p.key);
+        const int found = remembered.isEmpty() ? -1 : ui->cmbParty->findData(remembered);
+        ui->cmbParty->setCurrentIndex(found < 0 ? 0 : found);
+    }
+    // The ledger on screen stays: only the card is read again.
+    updatePartyHeader();
+}
+
+void PartyLedgerStatement::updatePartyHeader()
+{
+    const QString kind = selectedPartyKind();
+    const int id = selectedPartyId();
+    if (kind.isEmpty() || id <= 0) {
+        ui->txtPartyPhone->clear();
+        ui->lblPartyName->setText(QStringLiteral("No party selected"));
+        ui->lblPartyType->setText(QStringLiteral("Select a customer or supplier"));
+        ui->txtCurrentBalance->setText(formatCurrency(0.0));
+        ui->lblPartyBalanceStatus->setText(QStringLiteral("Waiting for party selection"));
+        return;
+    }
+    const LedgerParty party = kind == QLatin1String("cust") ? LedgerParty::Customer : LedgerParty::Supplier;
+    const LedgerPartyDetails details = loadLedgerPartyDetails(party, id);
+    ui->txtPartyPhone->setText(details.phone.isEmpty() ? QStringLiteral("Not available") : details.phone);
+    ui->lblPartyName->setText(details.name.isEmpty() ? QStringLiteral("Unknown Party") : details.name);
+    const bool customer = party == LedgerParty::Customer;
+    ui->lblPartyType->setText(customer ? QStringLiteral("Customer Ledger") : QStringLiteral("Supplier Ledger"));
+    ui->partyAvatar->setText(customer ? QStringLiteral("C") : QStringLiteral("S"));
+    ui->txtCurrentBalance->setText(formatCurrency(details.balance));
+    ui->txtCurrentBalance->setStyleSheet(ledgerBalanceStyle(details.balance));
+    ui->lblPartyBalanceStatus->setText(
+        ledgerBalanceStatus(party, details.balance, QStringLiteral("No opening balance")));
+}
+
+void PartyLedgerStatement::clearLedgerSummary()
+{
+    ui->tableLedger->setRowCount(0);
+    const QString zero = formatCurrency(0.0);
+    ui->lblOpeningBalance->setText(zero);
+    ui->lblTotalDebit->setText(zero);
+    ui->lblTotalCredit->setText(zero);
+    ui->lblClosingBalance->setText(zero);
+    ui->lblTransactionCount->setText(ledgerTransactionCountText(0));
+}
+
+void PartyLedgerStatement::updateLedgerSummary(double opening, double totalDebit, double totalCredit,
+                                               double closing)
+{
+    ui->lblOpeningBalance->setText(formatCurrency(opening));
+    ui->lblTotalDebit->setText(formatCurrency(totalDebit));
+    ui->lblTotalCredit->setText(formatCurrency(totalCredit));
+    ui->lblClosingBalance->setText(formatCurrency(closing));
+    const int rows = ui->tableLedger->rowCount();
+    ui->lblTransactionCount->setText(ledgerTransactionCountText(rows > 0 ? rows - 1 : 0));
+}
+
+void PartyLedgerStatement::on_cmbParty_currentIndexChanged(int index)
+{
+    Q_UNUSED(index);
+    clearLedgerSummary();
+    updatePartyHeader();
+    ui->lblLedgerStatus->setText(QStringLiteral("Select the date range and click Fetch Ledger."));
+}
+
+void PartyLedgerStatement::on_btnFetchLedger_clicked()
+{
+    const QString kind = selectedPartyKind();
+    const int id = selectedPartyId();
+    if (kind.isEmpty() || id <= 0) {
+        Prompts::warning(this, QStringLiteral("Party Required"),
+                         QStringLiteral("Please select a Customer or Supplier first."));
+        return;
+    }
+    const QDate from = ui->dateFrom->date();
+    const QDate to = ui->dateTo->date();
+    if (from > to) {
+        Prompts::warning(this, QStringLiteral("Invalid Date Range"),
+                         QStringLiteral("From Date cannot be greater than To Date."));
+        return;
+    }
+    ui->tableLedger->setRowCount(0);
+
+    const LedgerParty party = kind == QLatin1String("cust") ? LedgerParty::Customer : LedgerParty::Supplier;
+    const PartyLedger ledger = buildPartyLedger(party, id, from, to);
+    if (!ledger.ok) {
+        Prompts::critical(this, QStringLiteral("Database Error"), ledger.errorText);
+        return;
+    }
+
+    QTableWidget *table = ui->tableLedger;
+    table->setUpdatesEnabled(false);
+    table->setRowCount(0);
+    for (const LedgerRow &row : ledger.rows)
+        appendLedgerRow(table, row);
+    table->setUpdatesEnabled(true);
+
+    updateLedgerSummary(ledger.opening, ledger.totalDebit, ledger.totalCredit, ledger.closing);
+    ui->txtCurrentBalance->setText(formatCurrency(ledger.closing));
+    ui->txtCurrentBalance->setStyleSheet(ledgerBalanceStyle(ledger.closing));
+    ui->lblPartyBalanceStatus->setText(ledgerBalanceStatus(party, ledger.closing, QStringLiteral("Account settled")));
+    ui->lblLedgerStatus->setText(ledgerResultLine(party, ledger.transactionCount(), from, to));
+}
+
+void PartyLedgerStatement::on_btnSendWhatsAppReminder_clicked()
+{
+    if (selectedPartyId() < 1) {
+        Prompts::warning(this, QStringLiteral("Party Required"),
+                         QStringLiteral("Please select a customer or supplier first."));
+        return;
+    }
+    const ReminderNumber number = reminderNumber(ui->txtPartyPhone->text());
+    if (!number.ok) {
+        Prompts::warning(this, number.title, number.text);
+        return;
+    }
+    const LedgerParty party =
+        selectedPartyKind() == QLatin1String("cust") ? LedgerParty::Customer : LedgerParty::Supplier;
+    const QString message = reminderMessage(party, ui->lblPartyName->text().trimmed(),
+                                            ui->txtCurrentBalance->text().trimmed());
+    if (!openWhatsAppChat(number.number, message))
+        Prompts::warning(this, QStringLiteral("WhatsApp"), QStringLiteral("WhatsApp link open nahi ho saka."));
+}

@@ -3,6 +3,14 @@
 
 #include <QWidget>
 
+namespace Ui {
+class PartyLedgerStatement;
+}
+
+// The party ledger statement: pick a customer or supplier, see its card,
+// fetch a period's ledger with its running balance, and open a WhatsApp
+// reminder of the balance on the card. The ledger itself is built by
+// buildPartyLedger; the slots are reached by the form's connection by name.
 class PartyLedgerStatement : public QWidget
 {
     Q_OBJECT
@@ -10,6 +18,29 @@ class PartyLedgerStatement : public QWidget
 public:
     explicit PartyLedgerStatement(QWidget *parent = nullptr);
     ~PartyLedgerStatement() override;
+
+    // "cust", "supp" or empty, from the selected party key.
+    QString selectedPartyKind() const;
+    // The id of the selected party key; 0 for a key without a valid number,
+    // -1 for the placeholder.
+    int selectedPartyId() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private slots:
+    void on_cmbParty_currentIndexChanged(int index);
+    void on_btnFetchLedger_clicked();
+    void on_btnSendWhatsAppReminder_clicked();
+
+private:
+    void setupTable();
+    void loadParties();
+    void updatePartyHeader();
+    void clearLedgerSummary();
+    void updateLedgerSummary(double opening, double totalDebit, double totalCredit, double closing);
+
+    Ui::PartyLedgerStatement *ui;
 };
 
 #endif // PARTYLEDGERSTATEMENT_H

@@ -1,0 +1,108 @@
+#ifndef PARTYLEDGER_H
+#define PARTYLEDGER_H
+
+// The ledger of one customer or supplier for a period, read from the books
+// without widgets: the opening (the stored running balance with every
+// movement dated from the first day of the period on taken back), the
+// period's movements merged by date with their running balance, the totals
+// and the closing. With the period ending today the closing is the stored
+// balance.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+enum class LedgerParty { Customer, Supplier };
+
+struct LedgerRow
+{
+    enum Kind { Opening, Sale, Receipt, CreditNote, PurchaseBill, SupplierPayment, DebitNote };
+    Kind kind = Opening;
+    QString date;        // as stored ("yyyy-MM-dd"); the From text on the opening row
+    QString reference;   // "OPENING", the document number, or "-"
+    QString particulars;
+    double debit = 0.0;  // shown as "-" when not above 0.0001
+    double credit = 0.0;
+    QString mode;
+    double balance = 0.0; // running balance after the row
+};
+
+struct PartyLedger
+{
+    // Not ok: a critical "Database Error" with errorText (the fixed text and
+    // the driver's); nothing of the ledger was read.
+    bool ok = false;
+    QString errorText;
+
+    double opening = 0.0;
+    double totalDebit = 0.0;
+    double totalCredit = 0.0;
+    double closing = 0.0;
+    QList<LedgerRow> rows; // the opening row first
+
+    int transactionCount() const { return rows.isEmpty() ? 0 : int(rows.size()) - 1; }
+};
+
+// Builds the ledger of the party for the days from..to (both included).
+// A customer's sale counts when its method is a credit method, once per
+// invoice number; every receipt and credit note counts on its own row. A
+// supplier's bill adds what was left unpaid of it; payments and debit notes
+// lower the payable. On one date sales or bills come first, then receipts or
+// payments, then notes.
+PartyLedger buildPartyLedger(LedgerParty party, int partyId, const QDate &from, const QDate &to);
+
+// One entry of the party list: "Customer  •  name" / "Supplier  •  name"
+// with its key "cust_<id>" / "supp_<id>".
+struct LedgerPartyChoice
+{
+    QString text;
+    QString key;
+};
+// The customers by name (letter case ignored), then the suppliers likewise.
+// A list that cannot be read is left out and logged.
+QList<LedgerPartyChoice> loadLedgerPartyChoices();
+
+// The party card: name, phone and stored running balance; found is false
+// (and the failure logged) when no row could be read.
+struct LedgerPartyDetails
+{
+    bool found = false;
+    QString name;
+    QString phone;
+    double balance = 0.0;
+};
+LedgerPartyDetails loadLedgerPartyDetails(LedgerParty party, int partyId);
+
+// The tolerance of the ledger and its party card.
+constexpr double kLedgerTolerance = 0.0001;
+
+// The party card's words for a balance: "Outstanding receivable" or
+// "Outstanding payable" above the tolerance, "Advance balance" below minus
+// it, else settledText ("No opening balance" on the card, "Account settled"
+// after a build); and the style of the balance text.
+QString ledgerBalanceStatus(LedgerParty party, double balance, const QString &settledText);
+QString ledgerBalanceStyle(double balance);
+// "#dc2626" above the tolerance, "#059669" below minus it, else "#64748b".
+QString ledgerBalanceColour(double balance);
+
+// "%1 Transaction%2" for the count above the table.
+QString ledgerTransactionCountText(int count);
+// "Customer ledger generated • 3 transactions • 01 Apr 2025 to 10 Feb 2026".
+QString ledgerResultLine(LedgerParty party, int count, const QDate &from, const QDate &to);
+
+// The reminder: the number for the chat, or a refusal.
+struct ReminderNumber
+{
+    bool ok = false;
+    QString number;
+    QString title; // the warning when refused
+    QString text;
+};
+// The card's phone text: empty or "Not available" is missing; the digits
+// (0 to 9 only, a leading 0 kept) with "91" before exactly ten; fewer than
+// ten refused.
+ReminderNumber reminderNumber(const QString &phoneOnCard);
+// The Hinglish reminder naming the party and the balance text on the card.
+QString reminderMessage(LedgerParty party, const QString &name, const QString &balanceText);
+
+#endif // PARTYLEDGER_H

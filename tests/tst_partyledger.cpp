@@ -1,0 +1,335 @@
+#include "ledgerfixture.h"
+#include "core/clock.h"
+#include "payments/partyledger.h"
+
+#include <QtTest>
+
+#include <memory>
+
+// The ledger build on small books: the opening taken back from the stored
+// balance, the period's rows in date order, and a closing that meets the
+// stored balance when the period ends today.
+class PartyLedgerTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void customerLedgerTakesBackTheMonthAndMergesByDate();
+    void sameDateListsSalesThenReceiptsThenNotes();
+    void saleCountsOncePerInvoiceNumber();
+    void supplierLedgerOpensAtTheEnteredPayable();
+    void supplierBillWithoutPaidColumnIsPaidUnlessOnCredit();
+    void periodEdges_data();
+    void periodEdges();
+    void freshFileBuildsWithoutReceiptColumns();
+    void missingCustomerStopsWithItsMessage();
+    void balanceWordsAndColours_data();
+    void balanceWordsAndColours();
+    void countTextsAndResultLine();
+    void reminderNumbers_data();
+    void reminderNumbers();
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+};
+
+void PartyLedgerTest::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+    Clock::setNow(QDateTime(QDate(2026, 2, 28), QTime(10, 0)));
+}
+
+void PartyLedgerTest::cleanup()
+{
+    Clock::reset();
+    m_db.reset();
+}
+
+namespace {
+QList<double> balances(const PartyLedger &l)
+{
+    QList<double> out;
+    for (int i = 1; i < l.rows.size(); ++i)
+        out << l.rows.at(i).balance;
+    return out;
+}
+QStringList kinds(const PartyLedger &l)
+{
+    QStringList out;
+    for (int i = 1; i < l.rows.size(); ++i)
+        out << l.rows.at(i).date + QLatin1Char(' ') + l.rows.at(i).particulars;
+    return out;
+}
+} // namespace
+
+void PartyLedgerTest::customerLedgerTakesBackTheMonthAndMergesByDate()
+{
+    // Stored 1,650.00 = what the customer owed on 1 January (1,250.00)
+    // + 900.00 credit sale - 320.00 receipt - 120.00 - 60.00 notes.
+    const int c = ledgerCustomer(*m_db, "Ramesh Traders", 1650.0);
+    ledgerReceipt(*m_db, c, "2026-01-05", 320.0, "Cash", "part");
+    ledgerSale(*m_db, c, "2026-01-12", 900.0, "Credit (Udhaar)", "INV-2026-0001");
+    ledgerSale(*m_db, c, "2026-01-14", 450.0, "Bank / UPI / Online", "INV-2026-0002");
+    ledgerCreditNote(*m_db, c, "INV-2026-0001", "2026-01-20", 120.0);
+    ledgerCreditNote(*m_db, c, "INV-2026-0001", "2026-01-25", 60.0);
+
+    const PartyLedger l = buildPartyLedger(LedgerParty::Customer, c, QDate(2026, 1, 1), QDate(2026, 2, 28));
+    QVERIFY(l.ok);
+    QCOMPARE(l.opening, 1250.0);
+    QCOMPARE(l.transactionCount(), 4);
+    QCOMPARE(kinds(l), QStringList({"2026-01-05 Payment Received - part", "2026-01-12 Sales Invoice",
+                                    "2026-01-20 Sales Return (Credit Note)",
+                                    "2026-01-25 Sales Return (Credit Note)"}));
+    QCOMPARE(balances(l), QList<double>({930.0, 1830.0, 1710.0, 1650.0}));
+    QCOMPARE(l.totalDebit, 900.0);
+    QCOMPARE(l.totalCredit, 500.0);
+    QCOMPARE(l.closing, 1650.0);
+
+    const LedgerRow opening = l.rows.first();
+    QCOMPARE(opening.kind, LedgerRow::Opening);
+    QCOMPARE(opening.date, QStringLiteral("2026-01-01"));
+    QCOMPARE(opening.reference, QStringLiteral("OPENING"));
+    const LedgerRow receipt = l.rows.at(1);
+    QCOMPARE(receipt.reference, QStringLiteral("REC-0001"));
+    QCOMPARE(receipt.mode, QStringLiteral("Cash"));
+    QCOMPARE(receipt.credit, 320.0);
+    const LedgerRow note = l.rows.at(4);
+    QCOMPARE(note.reference, QStringLiteral("INV-2026-0001"));
+    QCOMPARE(note.mode, QStringLiteral("Credit Note"));
+}
+
+void PartyLedgerTest::sameDateListsSalesThenReceiptsThenNotes()
+{
+    const int c = ledgerCustomer(*m_db, "Same Day", 500.0);
+    // Stored in the reverse order: note, second receipt, first receipt, sale.
+    ledgerCreditNote(*m_db, c, "INV-2026-0001", "2026-02-10", 50.0);
+    ledgerReceipt(*m_db, c, "2026-02-10", 100.0, "Cash");   // REC-0001
+    ledgerReceipt(*m_db, c, "2026-02-10", 150.0, "Card", ""); // REC-0002
+    ledgerSale(*m_db, c, "2026-02-10", 800.0, "Credit (Udhaar)", "INV-2026-0001");
+
+    const PartyLedger l = buildPartyLedger(LedgerParty::Customer, c, QDate(2026, 2, 1), QDate(2026, 2, 28));
+    QVERIFY(l.ok);
+    QStringList refs;
+    for (int i = 1; i < l.rows.size(); ++i)
+        refs << l.rows.at(i).reference;
+    QCOMPARE(refs, QStringList({"INV-2026-0001", "REC-0001", "REC-0002", "INV-2026-0001"}));
+    QCOMPARE(l.opening, 0.0);
+    QCOMPARE(balances(l), QList<double>({800.0, 700.0, 550.0, 500.0}));
+}
+
+void PartyLedgerTest::saleCountsOncePerInvoiceNumber()
+{
+    const int c = ledgerCustomer(*m_db, "Twice", 300.0);
+    ledgerSale(*m_db, c, "2026-02-03", 300.0, "Credit (Udhaar)", "INV-2026-0007");
+    ledgerSale(*m_db, c, "2026-02-03", 300.0, "Credit (Udhaar)", "INV-2026-0007");
+    // A cash first row keeps the number out, even with a credit row after it.
+    ledgerSale(*m_db, c, "2026-02-04", 90.0, "Cash", "INV-2026-0008");
+    ledgerSale(*m_db, c, "2026-02-05", 90.0, "Credit (Udhaar)", "INV-2026-0008");
+
+    const PartyLedger l = buildPartyLedger(LedgerParty::Customer, c, QDate(2026, 2, 1), QDate(2026, 2, 28));
+    QVERIFY(l.ok);
+    QCOMPARE(l.transactionCount(), 1);
+    QCOMPARE(l.opening, 0.0);
+    QCOMPARE(l.closing, 300.0);
+}
+
+void PartyLedgerTest::supplierLedgerOpensAtTheEnteredPayable()
+{
+    // Entered at 300.00; the bills added 2,000.00 + 0 + 750.00, then a payment
+    // of 1,250.00 and a debit note of 100.00: the stored payable is 1,700.00.
+    const int s = ledgerSupplier(*m_db, "Shree Wholesale", 1700.0);
+    ledgerBill(*m_db, s, "M001", "2026-02-03", 2000.0, 0.0, "Credit (Udhaar)");
+    ledgerBill(*m_db, s, "M002", "2026-02-06", 800.0, 800.0, "Cash");
+    ledgerBill(*m_db, s, "M003", "2026-02-10", 1100.0, 350.0, "Credit (Udhaar)");
+    ledgerSupplierPayment(*m_db, s, "2026-02-15", 1250.0, "Bank / UPI", "Feb settlement");
+    ledgerDebitNote(*m_db, s, "M001", "2026-02-20", 100.0);
+
+    const PartyLedger l = buildPartyLedger(LedgerParty::Supplier, s, QDate(2026, 2, 1), QDate(2026, 2, 28));
+    QVERIFY(l.ok);
+    QCOMPARE(l.opening, 300.0);
+    QCOMPARE(l.closing, 1700.0);
+    QCOMPARE(l.transactionCount(), 5);
+    QCOMPARE(balances(l), QList<double>({2300.0, 2300.0, 3050.0, 1800.0, 1700.0}));
+    QCOMPARE(l.totalCredit, 3900.0);
+    QCOMPARE(l.totalDebit, 800.0 + 350.0 + 1250.0 + 100.0);
+
+    const LedgerRow cashBill = l.rows.at(2);
+    QCOMPARE(cashBill.particulars, QStringLiteral("Purchase Bill"));
+    QCOMPARE(cashBill.credit, 800.0);
+    QCOMPARE(cashBill.debit, 800.0);
+    const LedgerRow payment = l.rows.at(4);
+    QCOMPARE(payment.particulars, QStringLiteral("Payment Made - Feb settlement"));
+    QCOMPARE(payment.mode, QStringLiteral("Bank / UPI"));
+    QCOMPARE(payment.debit, 1250.0);
+    const LedgerRow note = l.rows.at(5);
+    QCOMPARE(note.particulars, QStringLiteral("Purchase Return (Debit Note)"));
+    QCOMPARE(note.reference, QStringLiteral("M001"));
+    QCOMPARE(note.mode, QStringLiteral("Debit Note"));
+    QCOMPARE(note.debit, 100.0);
+}
+
+void PartyLedgerTest::supplierBillWithoutPaidColumnIsPaidUnlessOnCredit()
+{
+    // The core table alone: no paid_amount column yet.
+    QVERIFY(!m_db->columns("purchase_ledgers").contains("paid_amount"));
+    const int s = ledgerSupplier(*m_db, "Old File Supplier", 2300.0);
+    m_db->exec("INSERT INTO purchase_ledgers (invoice_no, supplier_id, total_amount, date, payment_method) "
+               "VALUES ('M010', ?, 2000, '2026-02-02', 'Credit (Udhaar)'), "
+               "('M011', ?, 800, '2026-02-03', 'Bank / UPI')",
+               {s, s});
+    const PartyLedger l = buildPartyLedger(LedgerParty::Supplier, s, QDate(2026, 2, 1), QDate(2026, 2, 28));
+    QVERIFY(l.ok);
+    QCOMPARE(l.opening, 300.0);
+    QCOMPARE(balances(l), QList<double>({2300.0, 2300.0}));
+    QCOMPARE(l.rows.at(2).debit, 800.0);
+}
+
+void PartyLedgerTest::periodEdges_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<int>("listed");
+    QTest::addColumn<double>("opening");
+
+    // The period is 1 to 15 February; the stored balance 1,000.00; each movement 100.00.
+    struct Kind { const char *name; double sign; };
+    const Kind kinds[] = {{"sale", -1}, {"receipt", 1}, {"credit note", 1},
+                          {"bill", -1}, {"payment", 1}, {"debit note", 1}};
+    for (const Kind &k : kinds) {
+        QTest::addRow("%s on From", k.name) << k.name << "2026-02-01" << 1 << 1000.0 + k.sign * 100.0;
+        QTest::addRow("%s on To", k.name) << k.name << "2026-02-15" << 1 << 1000.0 + k.sign * 100.0;
+        QTest::addRow("%s the day before", k.name) << k.name << "2026-01-31" << 0 << 1000.0;
+        QTest::addRow("%s after To", k.name) << k.name << "2026-02-16" << 0 << 1000.0 + k.sign * 100.0;
+    }
+}
+
+void PartyLedgerTest::periodEdges()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, date);
+    QFETCH(int, listed);
+    QFETCH(double, opening);
+
+    const bool customer = kind == "sale" || kind == "receipt" || kind == "credit note";
+    const int id = customer ? ledgerCustomer(*m_db, "Edge", 1000.0) : ledgerSupplier(*m_db, "Edge", 1000.0);
+    if (kind == "sale")
+        ledgerSale(*m_db, id, date, 100.0);
+    else if (kind == "receipt")
+        ledgerReceipt(*m_db, id, date, 100.0);
+    else if (kind == "credit note")
+        ledgerCreditNote(*m_db, id, "INV-2026-0001", date, 100.0);
+    else if (kind == "bill")
+        ledgerBill(*m_db, id, "M001", date, 100.0, 0.0, "Credit (Udhaar)");
+    else if (kind == "payment")
+        ledgerSupplierPayment(*m_db, id, date, 100.0);
+    else
+        ledgerDebitNote(*m_db, id, "M001", date, 100.0);
+
+    const PartyLedger l = buildPartyLedger(customer ? LedgerParty::Customer : LedgerParty::Supplier, id,
+                                           QDate(2026, 2, 1), QDate(2026, 2, 15));
+    QVERIFY(l.ok);
+    QCOMPARE(l.transactionCount(), listed);
+    QCOMPARE(l.opening, opening);
+    // Listed movements bring the closing back to the stored balance.
+    if (listed)
+        QCOMPARE(l.closing, 1000.0);
+    else
+        QCOMPARE(l.closing, opening);
+}
+
+void PartyLedgerTest::freshFileBuildsWithoutReceiptColumns()
+{
+    // No receipts page shown yet: payment_records without customer_id, and no
+    // credit-note table either.
+    QVERIFY(!m_db->columns("payment_records").contains("customer_id"));
+    QVERIFY(!m_db->db().tables().contains("customer_credit_notes"));
+    const int c = ledgerCustomer(*m_db, "New Book", 250.0);
+    ledgerSale(*m_db, c, "2026-02-02", 250.0);
+    LogCapture log;
+    const PartyLedger l = buildPartyLedger(LedgerParty::Customer, c, QDate(2026, 2, 1), QDate(2026, 2, 28));
+    QVERIFY2(l.ok, qPrintable(l.errorText));
+    QCOMPARE(l.opening, 0.0);
+    QCOMPARE(l.transactionCount(), 1);
+    QCOMPARE(l.closing, 250.0);
+    QVERIFY(log.lines.isEmpty());
+}
+
+void PartyLedgerTest::missingCustomerStopsWithItsMessage()
+{
+    const PartyLedger l = buildPartyLedger(LedgerParty::Customer, 999, QDate(2026, 2, 1), QDate(2026, 2, 28));
+    QVERIFY(!l.ok);
+    QCOMPARE(l.errorText, QStringLiteral("Customer master data could not be loaded:\n\n"));
+    QVERIFY(l.rows.isEmpty());
+
+    // A supplier without a row opens at 0, without a message.
+    const PartyLedger s = buildPartyLedger(LedgerParty::Supplier, 999, QDate(2026, 2, 1), QDate(2026, 2, 28));
+    QVERIFY(s.ok);
+    QCOMPARE(s.opening, 0.0);
+    QCOMPARE(s.rows.size(), 1);
+}
+
+void PartyLedgerTest::balanceWordsAndColours_data()
+{
+    QTest::addColumn<bool>("customer");
+    QTest::addColumn<double>("balance");
+    QTest::addColumn<QString>("colour");
+    QTest::addColumn<QString>("status");
+
+    QTest::newRow("customer 0.00008") << true << 0.00008 << "#64748b" << "SETTLED";
+    QTest::newRow("customer 0.0003") << true << 0.0003 << "#dc2626" << "Outstanding receivable";
+    QTest::newRow("supplier 10") << false << 10.0 << "#dc2626" << "Outstanding payable";
+    QTest::newRow("supplier -12") << false << -12.0 << "#059669" << "Advance balance";
+    QTest::newRow("customer -0.00008") << true << -0.00008 << "#64748b" << "SETTLED";
+}
+
+void PartyLedgerTest::balanceWordsAndColours()
+{
+    QFETCH(bool, customer);
+    QFETCH(double, balance);
+    QFETCH(QString, colour);
+    QFETCH(QString, status);
+    const LedgerParty party = customer ? LedgerParty::Customer : LedgerParty::Supplier;
+    QCOMPARE(ledgerBalanceStatus(party, balance, "SETTLED"), status);
+    QCOMPARE(ledgerBalanceStyle(balance), QStringLiteral("color:%1; font-size:20px; font-weight:800;").arg(colour));
+}
+
+void PartyLedgerTest::countTextsAndResultLine()
+{
+    QCOMPARE(ledgerTransactionCountText(0), QStringLiteral("0 Transactions"));
+    QCOMPARE(ledgerTransactionCountText(1), QStringLiteral("1 Transaction"));
+    QCOMPARE(ledgerResultLine(LedgerParty::Supplier, 1, QDate(2024, 4, 1), QDate(2025, 3, 31)),
+             QStringLiteral("Supplier ledger generated \u2022 1 transaction \u2022 01 Apr 2024 to 31 Mar 2025"));
+    QCOMPARE(ledgerResultLine(LedgerParty::Customer, 3, QDate(2026, 1, 1), QDate(2026, 1, 31)),
+             QStringLiteral("Customer ledger generated \u2022 3 transactions \u2022 01 Jan 2026 to 31 Jan 2026"));
+}
+
+void PartyLedgerTest::reminderNumbers_data()
+{
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("refusal");
+
+    QTest::newRow("hyphen") << "98111-22334" << "919811122334" << "";
+    QTest::newRow("plus 91 with blanks") << "+91 98111 22334" << "919811122334" << "";
+    QTest::newRow("leading 0 kept") << "09811122334" << "09811122334" << "";
+    QTest::newRow("five digits") << "98111" << "" << "Invalid Number";
+    QTest::newRow("no digits") << "call me" << "" << "Invalid Number";
+    QTest::newRow("empty") << "" << "" << "Mobile Number Missing";
+    QTest::newRow("not available") << "Not available" << "" << "Mobile Number Missing";
+}
+
+void PartyLedgerTest::reminderNumbers()
+{
+    QFETCH(QString, phone);
+    QFETCH(QString, number);
+    QFETCH(QString, refusal);
+    const ReminderNumber n = reminderNumber(phone);
+    QCOMPARE(n.ok, refusal.isEmpty());
+    QCOMPARE(n.ok ? n.number : n.title, refusal.isEmpty() ? number : refusal);
+}
+
+QTEST_MAIN(PartyLedgerTest)
+#include "tst_partyledger.moc"

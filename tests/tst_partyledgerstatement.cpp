@@ -1,0 +1,413 @@
+#include "ledgerfixture.h"
+#include "core/clock.h"
+#include "payments/partyledgerstatement.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QUrlQuery>
+#include <QtTest>
+
+#include <memory>
+
+// The party ledger page as the shop owner uses it: pick a party, fetch the
+// period, read the table, the figures and the card, and open a reminder.
+class PartyLedgerStatementTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void emptyBookShowsThePlaceholderCard();
+    void customersThenSuppliersByName();
+    void customerLedgerForJanuary();
+    void supplierReminderNamesTheLedgerClosing();
+    void reshowKeepsPartyAndLedger();
+    void removedPartyFallsBackToPlaceholder();
+    void cardColours_data();
+    void cardColours();
+    void defaultPeriod_data();
+    void defaultPeriod();
+    void fetchRefusals();
+    void customerReminderLink();
+    void reminderRefusals_data();
+    void reminderRefusals();
+    void failedOpenWarns();
+
+private:
+    template<typename T> T *w(const char *name) const { return m_page->findChild<T *>(QLatin1String(name)); }
+    QString text(const char *label) const { return w<QLabel>(label)->text(); }
+    QString cell(int row, int column) const
+    {
+        QTableWidgetItem *item = w<QTableWidget>("tableLedger")->item(row, column);
+        return item ? item->text() : QString();
+    }
+    void showPage();
+    bool pick(const QString &entryText);
+    void fetch(const QDate &from, const QDate &to);
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<ScriptedPrompts> m_prompts;
+    std::unique_ptr<PartyLedgerStatement> m_page;
+};
+
+void PartyLedgerStatementTest::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+    m_prompts = std::make_unique<ScriptedPrompts>();
+    Clock::setNow(QDateTime(QDate(2026, 2, 28), QTime(10, 0)));
+}
+
+void PartyLedgerStatementTest::cleanup()
+{
+    m_page.reset();
+    Clock::reset();
+    m_prompts.reset();
+    m_db.reset();
+}
+
+void PartyLedgerStatementTest::showPage()
+{
+    if (!m_page)
+        m_page = std::make_unique<PartyLedgerStatement>();
+    m_page->show();
+}
+
+bool PartyLedgerStatementTest::pick(const QString &entryText)
+{
+    QComboBox *combo = w<QComboBox>("cmbParty");
+    const int index = combo->findText(entryText);
+    if (index < 0)
+        return false;
+    combo->setCurrentIndex(index);
+    return true;
+}
+
+void PartyLedgerStatementTest::fetch(const QDate &from, const QDate &to)
+{
+    w<QDateEdit>("dateFrom")->setDate(from);
+    w<QDateEdit>("dateTo")->setDate(to);
+    w<QPushButton>("btnFetchLedger")->click();
+}
+
+void PartyLedgerStatementTest::emptyBookShowsThePlaceholderCard()
+{
+    showPage();
+    QComboBox *combo = w<QComboBox>("cmbParty");
+    QCOMPARE(combo->count(), 1);
+    QCOMPARE(combo->itemText(0), QStringLiteral("Select Customer / Supplier"));
+    QCOMPARE(combo->itemData(0).toString(), QStringLiteral("none_0"));
+    QCOMPARE(text("lblPartyName"), QStringLiteral("No party selected"));
+    QCOMPARE(text("lblPartyType"), QStringLiteral("Select a customer or supplier"));
+    QCOMPARE(text("txtPartyPhone"), QString());
+    QCOMPARE(text("txtCurrentBalance"), QStringLiteral("₹ 0.00"));
+    QCOMPARE(text("lblPartyBalanceStatus"), QStringLiteral("Waiting for party selection"));
+    QCOMPARE(m_page->selectedPartyId(), -1);
+    QCOMPARE(w<QTableWidget>("tableLedger")->columnCount(), 7);
+}
+
+void PartyLedgerStatementTest::customersThenSuppliersByName()
+{
+    ledgerSupplier(*m_db, "zenith supply", 0);
+    ledgerCustomer(*m_db, "mohan", 0);
+    ledgerSupplier(*m_db, "Apex Mills", 0);
+    ledgerCustomer(*m_db, "  ", 0);
+    const int anil = ledgerCustomer(*m_db, "Anil", 0);
+    showPage();
+    QComboBox *combo = w<QComboBox>("cmbParty");
+    QStringList entries;
+    for (int i = 0; i < combo->count(); ++i)
+        entries << combo->itemText(i);
+    QCOMPARE(entries, QStringList({"Select Customer / Supplier", "Customer  •  Unnamed Customer",
+                                   "Customer  •  Anil", "Customer  •  mohan", "Supplier  •  Apex Mills",
+                                   "Supplier  •  zenith supply"}));
+    QCOMPARE(combo->itemData(2).toString(), QStringLiteral("cust_%1").arg(anil));
+    QVERIFY(combo->itemData(4).toString().startsWith("supp_"));
+}
+
+void PartyLedgerStatementTest::customerLedgerForJanuary()
+{
+    const int c = ledgerCustomer(*m_db, "Ramesh Traders", 1650.0, "98111 22334");
+    ledgerReceipt(*m_db, c, "2026-01-05", 320.0, "Cash");
+    ledgerSale(*m_db, c, "2026-01-12", 900.0, "Credit (Udhaar)", "INV-2026-0001");
+    ledgerSale(*m_db, c, "2026-01-14", 450.0, "Bank / UPI / Online", "INV-2026-0002");
+    ledgerCreditNote(*m_db, c, "INV-2026-0001", "2026-01-20", 120.0);
+    ledgerCreditNote(*m_db, c, "INV-2026-0001", "2026-01-25", 60.0);
+
+    showPage();
+    QVERIFY(pick("Customer  •  Ramesh Traders"));
+    QCOMPARE(text("lblLedgerStatus"), QStringLiteral("Select the date range and click Fetch Ledger."));
+    fetch(QDate(2026, 1, 1), QDate(2026, 1, 31));
+    QCOMPARE(m_prompts->seen.size(), 0);
+
+    QTableWidget *table = w<QTableWidget>("tableLedger");
+    QCOMPARE(table->rowCount(), 5);
+    QCOMPARE(cell(0, 0), QStringLiteral("2026-01-01"));
+    QCOMPARE(cell(0, 1), QStringLiteral("OPENING"));
+    QCOMPARE(cell(0, 2), QStringLiteral("Opening Balance"));
+    QCOMPARE(cell(0, 3), QStringLiteral("-"));
+    QCOMPARE(cell(0, 6), QStringLiteral("₹ 1,250.00"));
+    const QStringList dates = {cell(1, 0), cell(2, 0), cell(3, 0), cell(4, 0)};
+    QCOMPARE(dates, QStringList({"2026-01-05", "2026-01-12", "2026-01-20", "2026-01-25"}));
+    const QStringList running = {cell(1, 6), cell(2, 6), cell(3, 6), cell(4, 6)};
+    QCOMPARE(running, QStringList({"₹ 930.00", "₹ 1,830.00", "₹ 1,710.00", "₹ 1,650.00"}));
+    // The receipt row: number, particulars, credit, mode; the sale row: debit and its method.
+    QCOMPARE(cell(1, 1), QStringLiteral("REC-0001"));
+    QCOMPARE(cell(1, 2), QStringLiteral("Payment Received - Received from Customer"));
+    QCOMPARE(cell(1, 3), QStringLiteral("-"));
+    QCOMPARE(cell(1, 4), QStringLiteral("₹ 320.00"));
+    QCOMPARE(cell(2, 3), QStringLiteral("₹ 900.00"));
+    QCOMPARE(cell(2, 5), QStringLiteral("Credit (Udhaar)"));
+    QCOMPARE(table->item(2, 3)->foreground().color(), QColor("#dc2626"));
+    QCOMPARE(table->item(1, 4)->foreground().color(), QColor("#059669"));
+    QCOMPARE(cell(4, 5), QStringLiteral("Credit Note"));
+    for (int r = 0; r < table->rowCount(); ++r)
+        QVERIFY2(cell(r, 1) != "INV-2026-0002", "the bank sale is not listed");
+
+    QCOMPARE(text("lblOpeningBalance"), QStringLiteral("₹ 1,250.00"));
+    QCOMPARE(text("lblTotalDebit"), QStringLiteral("₹ 900.00"));
+    QCOMPARE(text("lblTotalCredit"), QStringLiteral("₹ 500.00"));
+    QCOMPARE(text("lblClosingBalance"), QStringLiteral("₹ 1,650.00"));
+    QCOMPARE(text("lblTransactionCount"), QStringLiteral("4 Transactions"));
+    QCOMPARE(text("lblLedgerStatus"),
+             QStringLiteral("Customer ledger generated • 4 transactions • 01 Jan 2026 to 31 Jan 2026"));
+    QCOMPARE(text("txtCurrentBalance"), QStringLiteral("₹ 1,650.00"));
+    QCOMPARE(text("lblPartyBalanceStatus"), QStringLiteral("Outstanding receivable"));
+    QVERIFY(w<QLabel>("txtCurrentBalance")->styleSheet().contains("#dc2626"));
+
+    // Another party clears the ledger and its figures.
+    QVERIFY(pick("Select Customer / Supplier"));
+    QCOMPARE(table->rowCount(), 0);
+    QCOMPARE(text("lblTransactionCount"), QStringLiteral("0 Transactions"));
+    QCOMPARE(text("lblClosingBalance"), QStringLiteral("₹ 0.00"));
+    // The placeholder keeps the avatar letter and the last colour.
+    QCOMPARE(text("partyAvatar"), QStringLiteral("C"));
+    QVERIFY(w<QLabel>("txtCurrentBalance")->styleSheet().contains("#dc2626"));
+}
+
+void PartyLedgerStatementTest::supplierReminderNamesTheLedgerClosing()
+{
+    const int s = ledgerSupplier(*m_db, "Shree Wholesale", 1700.0, "98765-43210");
+    ledgerBill(*m_db, s, "M001", "2026-02-03", 2000.0, 0.0, "Credit (Udhaar)");
+    ledgerBill(*m_db, s, "M002", "2026-02-06", 800.0, 800.0, "Cash");
+    ledgerBill(*m_db, s, "M003", "2026-02-10", 1100.0, 350.0, "Credit (Udhaar)");
+    ledgerSupplierPayment(*m_db, s, "2026-02-15", 1250.0);
+    ledgerDebitNote(*m_db, s, "M001", "2026-02-20", 100.0);
+
+    showPage();
+    QVERIFY(pick("Supplier  •  Shree Wholesale"));
+    QCOMPARE(text("lblPartyType"), QStringLiteral("Supplier Ledger"));
+    QCOMPARE(text("partyAvatar"), QStringLiteral("S"));
+    fetch(QDate(2026, 2, 1), QDate(2026, 2, 28));
+    QCOMPARE(text("lblOpeningBalance"), QStringLiteral("₹ 300.00"));
+    QCOMPARE(text("lblClosingBalance"), QStringLiteral("₹ 1,700.00"));
+    QCOMPARE(text("lblTransactionCount"), QStringLiteral("5 Transactions"));
+    QCOMPARE(text("lblPartyBalanceStatus"), QStringLiteral("Outstanding payable"));
+    QCOMPARE(cell(2, 3), QStringLiteral("₹ 800.00")); // paid with the cash bill
+    QCOMPARE(cell(2, 4), QStringLiteral("₹ 800.00"));
+    QCOMPARE(cell(1, 3), QStringLiteral("-"));
+
+    // A period ending before today: the card names the ledger's closing.
+    fetch(QDate(2026, 2, 1), QDate(2026, 2, 9));
+    QCOMPARE(text("txtCurrentBalance"), QStringLiteral("₹ 2,300.00"));
+
+    RecordingDesktop desktop;
+    fetch(QDate(2026, 2, 1), QDate(2026, 2, 28));
+    w<QPushButton>("btnSendWhatsAppReminder")->click();
+    QCOMPARE(desktop.opened.size(), 1);
+    const QString message = QUrlQuery(desktop.opened.first()).queryItemValue("text", QUrl::FullyDecoded);
+    QCOMPARE(message, QStringLiteral("Namaste *Shree Wholesale*,\n\nAapke account ka current payable balance "
+                                     "*₹ 1,700.00* hai.\n\nKripya account settlement ke liye sampark karein."
+                                     "\n\n_Generated via Orvi-Q Accounting Software_"));
+    QCOMPARE(desktop.opened.first().path(), QStringLiteral("/919876543210"));
+}
+
+void PartyLedgerStatementTest::reshowKeepsPartyAndLedger()
+{
+    const int c = ledgerCustomer(*m_db, "Keep Me", 400.0);
+    ledgerSale(*m_db, c, "2026-02-10", 400.0);
+    showPage();
+    QVERIFY(pick("Customer  •  Keep Me"));
+    fetch(QDate(2026, 2, 1), QDate(2026, 2, 5)); // closing 0.00 before the sale
+    QCOMPARE(text("lblPartyBalanceStatus"), QStringLiteral("Account settled"));
+    QCOMPARE(w<QTableWidget>("tableLedger")->rowCount(), 1);
+
+    ledgerCustomer(*m_db, "Added Elsewhere", 0);
+    m_page->hide();
+    m_page->show();
+    QCOMPARE(w<QComboBox>("cmbParty")->currentText(), QStringLiteral("Customer  •  Keep Me"));
+    QCOMPARE(w<QComboBox>("cmbParty")->findText("Customer  •  Added Elsewhere"), 1);
+    QCOMPARE(w<QTableWidget>("tableLedger")->rowCount(), 1);
+    QCOMPARE(text("lblLedgerStatus").left(25), QStringLiteral("Customer ledger generated"));
+    // The card reads the stored balance again.
+    QCOMPARE(text("txtCurrentBalance"), QStringLiteral("₹ 400.00"));
+    QCOMPARE(text("lblPartyBalanceStatus"), QStringLiteral("Outstanding receivable"));
+}
+
+void PartyLedgerStatementTest::removedPartyFallsBackToPlaceholder()
+{
+    const int c = ledgerCustomer(*m_db, "Gone Soon", 100.0);
+    showPage();
+    QVERIFY(pick("Customer  •  Gone Soon"));
+    fetch(QDate(2026, 2, 1), QDate(2026, 2, 28));
+    m_db->exec("DELETE FROM customers WHERE id = ?", {c});
+    m_page->hide();
+    m_page->show();
+    QCOMPARE(w<QComboBox>("cmbParty")->currentIndex(), 0);
+    QCOMPARE(text("lblPartyName"), QStringLiteral("No party selected"));
+    QCOMPARE(w<QTableWidget>("tableLedger")->rowCount(), 1); // the ledger stays
+}
+
+void PartyLedgerStatementTest::cardColours_data()
+{
+    QTest::addColumn<bool>("customer");
+    QTest::addColumn<double>("balance");
+    QTest::addColumn<QString>("colour");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("0.00008") << true << 0.00008 << "#64748b" << "No opening balance";
+    QTest::newRow("0.0003") << true << 0.0003 << "#dc2626" << "Outstanding receivable";
+    QTest::newRow("supplier -12") << false << -12.0 << "#059669" << "Advance balance";
+}
+
+void PartyLedgerStatementTest::cardColours()
+{
+    QFETCH(bool, customer);
+    QFETCH(double, balance);
+    QFETCH(QString, colour);
+    QFETCH(QString, status);
+    if (customer)
+        ledgerCustomer(*m_db, "Card Party", balance);
+    else
+        ledgerSupplier(*m_db, "Card Party", balance);
+    showPage();
+    QVERIFY(pick(customer ? "Customer  •  Card Party" : "Supplier  •  Card Party"));
+    QCOMPARE(text("lblPartyBalanceStatus"), status);
+    QCOMPARE(w<QLabel>("txtCurrentBalance")->styleSheet(),
+             QStringLiteral("color:%1; font-size:20px; font-weight:800;").arg(colour));
+    QCOMPARE(text("txtPartyPhone"), QStringLiteral("Not available"));
+}
+
+void PartyLedgerStatementTest::defaultPeriod_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QDate>("from");
+    QTest::newRow("10 Feb 2026") << QDate(2026, 2, 10) << QDate(2025, 4, 1);
+    QTest::newRow("1 Apr 2026") << QDate(2026, 4, 1) << QDate(2026, 4, 1);
+}
+
+void PartyLedgerStatementTest::defaultPeriod()
+{
+    QFETCH(QDate, today);
+    QFETCH(QDate, from);
+    Clock::setNow(QDateTime(today, QTime(9, 0)));
+    showPage();
+    QCOMPARE(w<QDateEdit>("dateFrom")->date(), from);
+    QCOMPARE(w<QDateEdit>("dateTo")->date(), today);
+}
+
+void PartyLedgerStatementTest::fetchRefusals()
+{
+    const int c = ledgerCustomer(*m_db, "Refused", 50.0);
+    ledgerSale(*m_db, c, "2026-02-02", 50.0);
+    showPage();
+    // One click, one build: exactly one warning for the placeholder.
+    w<QPushButton>("btnFetchLedger")->click();
+    QCOMPARE(m_prompts->seen.size(), 1);
+    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Warning);
+    QCOMPARE(m_prompts->last().title, QStringLiteral("Party Required"));
+    QCOMPARE(m_prompts->last().text, QStringLiteral("Please select a Customer or Supplier first."));
+
+    QVERIFY(pick("Customer  •  Refused"));
+    fetch(QDate(2026, 2, 1), QDate(2026, 2, 28));
+    QCOMPARE(w<QTableWidget>("tableLedger")->rowCount(), 2);
+    m_prompts->clear();
+    fetch(QDate(2026, 2, 11), QDate(2026, 2, 10));
+    QCOMPARE(m_prompts->seen.size(), 1);
+    QCOMPARE(m_prompts->last().title, QStringLiteral("Invalid Date Range"));
+    QCOMPARE(m_prompts->last().text, QStringLiteral("From Date cannot be greater than To Date."));
+    QCOMPARE(w<QTableWidget>("tableLedger")->rowCount(), 2); // nothing changed
+
+    // A one-day period is valid.
+    fetch(QDate(2026, 2, 2), QDate(2026, 2, 2));
+    QCOMPARE(w<QTableWidget>("tableLedger")->rowCount(), 2);
+    QCOMPARE(text("lblTransactionCount"), QStringLiteral("1 Transaction"));
+
+    // A database failure: a critical box, the table emptied.
+    m_db->exec("ALTER TABLE sales_ledgers RENAME TO sales_gone");
+    m_prompts->clear();
+    fetch(QDate(2026, 2, 1), QDate(2026, 2, 28));
+    QCOMPARE(m_prompts->seen.size(), 1);
+    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Critical);
+    QCOMPARE(m_prompts->last().title, QStringLiteral("Database Error"));
+    QVERIFY(m_prompts->last().text.startsWith("Customer sales query could not be prepared:\n\n"));
+    QCOMPARE(w<QTableWidget>("tableLedger")->rowCount(), 0);
+}
+
+void PartyLedgerStatementTest::customerReminderLink()
+{
+    ledgerCustomer(*m_db, "Asha", 1250.5, "98111-22334");
+    RecordingDesktop desktop;
+    showPage();
+    QVERIFY(pick("Customer  •  Asha"));
+    w<QPushButton>("btnSendWhatsAppReminder")->click();
+    QCOMPARE(m_prompts->seen.size(), 0);
+    QCOMPARE(desktop.opened.size(), 1);
+    QCOMPARE(desktop.opened.first().toString(QUrl::FullyEncoded),
+             QStringLiteral("https://wa.me/919811122334?text=Namaste%20%2AAsha%2A%2C%0A%0AAapka%20hamare%20yahan"
+                            "%20current%20outstanding%20balance%20%2A%E2%82%B9%201%2C250.50%2A%20hai.%0A%0AKripya"
+                            "%20samay%20par%20payment%20karne%20ka%20kasht%20karein.%0A%0A_Generated%20via%20"
+                            "Orvi-Q%20Accounting%20Software_"));
+}
+
+void PartyLedgerStatementTest::reminderRefusals_data()
+{
+    QTest::addColumn<QString>("party");
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("placeholder") << "" << "" << "Party Required" << "Please select a customer or supplier first.";
+    QTest::newRow("no phone") << "Customer  •  Phoneless" << ""
+                              << "Mobile Number Missing" << "Selected party profile me mobile number available nahi hai.";
+    QTest::newRow("five digits") << "Customer  •  Phoneless" << "98111"
+                                 << "Invalid Number" << "Selected party ka valid mobile number nahi hai.";
+}
+
+void PartyLedgerStatementTest::reminderRefusals()
+{
+    QFETCH(QString, party);
+    QFETCH(QString, phone);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    ledgerCustomer(*m_db, "Phoneless", 10.0, phone);
+    RecordingDesktop desktop;
+    showPage();
+    if (!party.isEmpty())
+        QVERIFY(pick(party));
+    w<QPushButton>("btnSendWhatsAppReminder")->click();
+    QCOMPARE(m_prompts->seen.size(), 1);
+    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Warning);
+    QCOMPARE(m_prompts->last().title, title);
+    QCOMPARE(m_prompts->last().text, text);
+    QVERIFY(desktop.opened.isEmpty());
+}
+
+void PartyLedgerStatementTest::failedOpenWarns()
+{
+    ledgerCustomer(*m_db, "No Browser", 10.0, "9811122334");
+    RecordingDesktop desktop;
+    desktop.succeed = false;
+    showPage();
+    QVERIFY(pick("Customer  •  No Browser"));
+    w<QPushButton>("btnSendWhatsAppReminder")->click();
+    QCOMPARE(desktop.opened.size(), 1);
+    QCOMPARE(m_prompts->seen.size(), 1);
+    QCOMPARE(m_prompts->last().title, QStringLiteral("WhatsApp"));
+    QCOMPARE(m_prompts->last().text, QStringLiteral("WhatsApp link open nahi ho saka."));
+}
+
+QTEST_MAIN(PartyLedgerStatementTest)
+#include "tst_partyledgerstatement.moc"

@@ -109,4 +109,17 @@ static BenchRegistrar partyLedgerCase(QStringLiteral("party-ledger"), [] {
                busiestParty("SELECT customer_id FROM sales_ledgers GROUP BY customer_id ORDER BY COUNT(*) DESC LIMIT 1"));
     timeLedger(QStringLiteral("busiest supplier"), LedgerParty::Supplier,
                busiestParty("SELECT supplier_id FROM purchase_ledgers GROUP BY supplier_id ORDER BY COUNT(*) DESC LIMIT 1"));
+
+    // Far busier parties than the book's own: a fifth of every sale, receipt
+    // and credit note on customer 1, a fifth of every bill, supplier payment
+    // and debit note on supplier 1.
+    QSqlQuery q(appDatabase());
+    q.exec(QStringLiteral("UPDATE sales_ledgers SET customer_id = 1 WHERE id % 5 = 1"));
+    q.exec(QStringLiteral("UPDATE payment_records SET customer_id = 1 WHERE customer_id IS NOT NULL AND id % 5 = 1"));
+    q.exec(QStringLiteral("UPDATE customer_credit_notes SET customer_id = 1 WHERE id % 5 = 1"));
+    q.exec(QStringLiteral("UPDATE purchase_ledgers SET supplier_id = 1 WHERE id % 5 = 1"));
+    q.exec(QStringLiteral("UPDATE payment_records SET party_id = 1 WHERE party_type = 'Supplier' AND id % 5 = 1"));
+    q.exec(QStringLiteral("UPDATE supplier_debit_notes SET supplier_id = 1 WHERE id % 5 = 1"));
+    timeLedger(QStringLiteral("customer with a fifth of the book"), LedgerParty::Customer, 1);
+    timeLedger(QStringLiteral("supplier with a fifth of the book"), LedgerParty::Supplier, 1);
 });

@@ -71,62 +71,65 @@ const QString kNoParty = QStringLiteral("none_0");
 const QString kCustomerKey = QStringLiteral("cust_");
 const QString kSupplierKey = QStringLiteral("supp_");
 
-QFont ledgerFont()
-{
-    QFont font(QStringLiteral("Segoe UI"), 10);
-    font.setWeight(QFont::DemiBold);
-    return font;
-}
-
 QString amountOrDash(double amount)
 {
     return amount > kLedgerTolerance ? formatCurrency(amount) : QStringLiteral("-");
 }
 
-QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment = {})
+// Fills the table with the ledger's rows; fonts, colours and alignments are
+// made once, so ten years of rows cost only their cells.
+void fillLedgerTable(QTableWidget *table, const QList<LedgerRow> &rows)
 {
-    auto *item = new QTableWidgetItem(text);
-    if (alignment)
-        item->setTextAlignment(alignment);
-    return item;
-}
-
-void appendLedgerRow(QTableWidget *table, const LedgerRow &row)
-{
+    QFont strong(QStringLiteral("Segoe UI"), 10);
+    strong.setWeight(QFont::DemiBold);
+    const QBrush red(QColor(0xdc, 0x26, 0x26));   // #dc2626
+    const QBrush green(QColor(0x05, 0x96, 0x69)); // #059669
+    const QBrush grey(QColor(0x64, 0x74, 0x8b));  // #64748b
     const Qt::Alignment centre = Qt::AlignCenter;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    const int r = table->rowCount();
-    table->insertRow(r);
+    const QString dash = QStringLiteral("-");
 
-    table->setItem(r, ColDate, cell(row.date, centre));
-    table->setItem(r, ColReference, cell(row.reference, centre));
-    QTableWidgetItem *particulars = cell(row.particulars);
-    table->setItem(r, ColParticulars, particulars);
-    table->setItem(r, ColMode, cell(row.mode, centre));
-    QTableWidgetItem *balance = cell(formatCurrency(row.balance), right);
-    balance->setFont(ledgerFont());
-    table->setItem(r, ColBalance, balance);
+    auto cell = [](const QString &text, Qt::Alignment alignment = {}) {
+        auto *item = new QTableWidgetItem(text);
+        if (alignment)
+            item->setTextAlignment(alignment);
+        return item;
+    };
 
-    if (row.kind == LedgerRow::Opening) {
-        particulars->setFont(ledgerFont());
-        table->setItem(r, ColDebit, cell(QStringLiteral("-")));
-        table->setItem(r, ColCredit, cell(QStringLiteral("-")));
-        return;
+    table->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        const LedgerRow &row = rows.at(r);
+        table->setItem(r, ColDate, cell(row.date, centre));
+        table->setItem(r, ColReference, cell(row.reference, centre));
+        QTableWidgetItem *particulars = cell(row.particulars);
+        table->setItem(r, ColParticulars, particulars);
+        table->setItem(r, ColMode, cell(row.mode, centre));
+        QTableWidgetItem *balance = cell(formatCurrency(row.balance), right);
+        balance->setFont(strong);
+        table->setItem(r, ColBalance, balance);
+
+        if (row.kind == LedgerRow::Opening) {
+            particulars->setFont(strong);
+            table->setItem(r, ColDebit, cell(dash));
+            table->setItem(r, ColCredit, cell(dash));
+            continue;
+        }
+        QTableWidgetItem *debit = cell(amountOrDash(row.debit), right);
+        QTableWidgetItem *credit = cell(amountOrDash(row.credit), right);
+        if (row.debit > kLedgerTolerance)
+            debit->setForeground(red);
+        if (row.credit > kLedgerTolerance)
+            credit->setForeground(green);
+        table->setItem(r, ColDebit, debit);
+        table->setItem(r, ColCredit, credit);
+        // A sale row is never green: an advance still reads grey there.
+        if (row.balance > kLedgerTolerance)
+            balance->setForeground(red);
+        else if (row.balance < -kLedgerTolerance && row.kind != LedgerRow::Sale)
+            balance->setForeground(green);
+        else
+            balance->setForeground(grey);
     }
-
-    QTableWidgetItem *debit = cell(amountOrDash(row.debit), right);
-    QTableWidgetItem *credit = cell(amountOrDash(row.credit), right);
-    if (row.debit > kLedgerTolerance)
-        debit->setForeground(QColor(QStringLiteral("#dc2626")));
-    if (row.credit > kLedgerTolerance)
-        credit->setForeground(QColor(QStringLiteral("#059669")));
-    table->setItem(r, ColDebit, debit);
-    table->setItem(r, ColCredit, credit);
-    // A sale row is never green: an advance still reads grey there.
-    const QString colour = row.kind == LedgerRow::Sale && row.balance <= kLedgerTolerance
-                               ? QStringLiteral("#64748b")
-                               : ledgerBalanceColour(row.balance);
-    balance->setForeground(QColor(colour));
 }
 
 } // namespace
@@ -305,9 +308,7 @@ void PartyLedgerStatement::on_btnFetchLedger_clicked()
 
     QTableWidget *table = ui->tableLedger;
     table->setUpdatesEnabled(false);
-    table->setRowCount(0);
-    for (const LedgerRow &row : ledger.rows)
-        appendLedgerRow(table, row);
+    fillLedgerTable(table, ledger.rows);
     table->setUpdatesEnabled(true);
 
     updateLedgerSummary(ledger.opening, ledger.totalDebit, ledger.totalCredit, ledger.closing);

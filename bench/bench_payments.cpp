@@ -3,6 +3,10 @@
 
 #include "core/prompts.h"
 #include "core/schema.h"
+#include "payments/aginganalysis.h"
+#include "payments/agingreport.h"
+#include "payments/outstandingdues.h"
+#include "payments/outstandingreport.h"
 #include "payments/partyledger.h"
 #include "payments/partyledgerstatement.h"
 #include "payments/paymentlogbook.h"
@@ -122,4 +126,22 @@ static BenchRegistrar partyLedgerCase(QStringLiteral("party-ledger"), [] {
     q.exec(QStringLiteral("UPDATE supplier_debit_notes SET supplier_id = 1 WHERE id % 5 = 1"));
     timeLedger(QStringLiteral("customer with a fifth of the book"), LedgerParty::Customer, 1);
     timeLedger(QStringLiteral("supplier with a fifth of the book"), LedgerParty::Supplier, 1);
+});
+
+// The outstanding report and the aging of receivables on the ten-year book:
+// every customer and supplier with a due, and every credit sale and receipt
+// of the customers with a due walked once.
+static BenchRegistrar duesCase(QStringLiteral("outstanding-aging"), [] {
+    // Dues on most parties, as a busy shop's books carry them.
+    QSqlQuery q(appDatabase());
+    q.exec(QStringLiteral("UPDATE customers SET opening_balance = 1000 + id WHERE COALESCE(opening_balance, 0) <= 0"));
+    q.exec(QStringLiteral("UPDATE suppliers SET opening_bal = 500 + id WHERE COALESCE(opening_bal, 0) <= 0"));
+    BenchTable::pageRow(QStringLiteral("Outstanding report"), timePage([] { return new OutstandingReport; }),
+                        timeMs([] { loadOutstandingDues(); }));
+    AgingReport report;
+    const double sqlMs = timeMs([&] { report = loadAgingReport(TenYearBook::lastDay()); });
+    BenchTable::pageRow(QStringLiteral("Aging analysis"),
+                        timePage([] { return new AgingAnalysis; }, clickButton("btnRefresh")), sqlMs);
+    BenchTable::row(QStringLiteral("Aging analysis"),
+                    QStringLiteral("computation, %1 customers with a due").arg(report.customers.size()), sqlMs);
 });

@@ -3,6 +3,13 @@
 
 #include <QWidget>
 
+namespace Ui {
+class AgingAnalysis;
+}
+
+// Receivables aging: each customer's due split by the age of its unpaid
+// credit sales, the four cards, the customer to chase first and a sortable
+// register. Recomputed on every show and on Refresh; writes nothing.
 class AgingAnalysis : public QWidget
 {
     Q_OBJECT
@@ -10,6 +17,18 @@ class AgingAnalysis : public QWidget
 public:
     explicit AgingAnalysis(QWidget *parent = nullptr);
     ~AgingAnalysis() override;
+
+public slots:
+    void loadAgingReport();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void setupTable();
+    void showFailure(const QString &status);
+
+    Ui::AgingAnalysis *ui;
 };
 
 #endif // AGINGANALYSIS_H

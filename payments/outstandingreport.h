@@ -3,6 +3,13 @@
 
 #include <QWidget>
 
+namespace Ui {
+class OutstandingReport;
+}
+
+// Every customer who owes money and every supplier the shop owes, with the
+// two totals, the net position and the counts. Reads the stored running
+// balances each time it is shown; writes nothing.
 class OutstandingReport : public QWidget
 {
     Q_OBJECT
@@ -10,6 +17,18 @@ class OutstandingReport : public QWidget
 public:
     explicit OutstandingReport(QWidget *parent = nullptr);
     ~OutstandingReport() override;
+
+public slots:
+    void loadOutstandingBalances();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void setupTable();
+    void updateSummaryCards(double totalReceivables, double totalPayables, int customerCount, int supplierCount);
+
+    Ui::OutstandingReport *ui;
 };
 
 #endif // OUTSTANDINGREPORT_H

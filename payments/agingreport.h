@@ -1,0 +1,41 @@
+#ifndef AGINGREPORT_H
+#define AGINGREPORT_H
+
+// How each customer's due splits by the age of its unpaid credit sales, read
+// from the books without widgets. Receipts settle the oldest credit sales
+// first (never a later sale; a receipt's leftover is dropped); the four
+// amounts are then scaled so that they add up to the stored balance.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+enum AgingBucket { Aging0To30, Aging31To60, Aging61To90, AgingOver90, AgingBucketCount };
+
+// The bucket of a sale so many days old (a date after today is 0 days old).
+AgingBucket agingBucketOf(int days);
+
+struct AgingCustomer
+{
+    int id = 0;
+    QString name;         // trimmed; "Unnamed Customer" when empty
+    double balance = 0.0; // customers.opening_balance
+    double buckets[AgingBucketCount] = {0.0, 0.0, 0.0, 0.0};
+};
+
+struct AgingReport
+{
+    enum Status { Loaded, NotConnected, QueryFailed };
+    Status status = NotConnected;
+    QList<AgingCustomer> customers; // highest balance first, then by name
+    double total = 0.0;
+    double warning = 0.0;  // 31 - 60 and 61 - 90 days
+    double critical = 0.0; // 90+ days
+    QString priorityName = QStringLiteral("None");
+    double priorityAmount = 0.0; // the largest 90+ amount
+};
+
+// Every customer whose balance is above 0.000001, aged on the day given.
+AgingReport loadAgingReport(const QDate &today);
+
+#endif // AGINGREPORT_H

@@ -1,0 +1,230 @@
+#include "ledgerfixture.h"
+#include "core/clock.h"
+#include "payments/aginganalysis.h"
+#include "payments/agingreport.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <memory>
+
+// The aging of receivables with the clock on 30 June 2026: receipts settle
+// the oldest credit sales first, the buckets are scaled to the balance, and
+// the page shows the register, the cards and the customer to chase first.
+class AgingAnalysisTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void fourCustomersAgedAndScaled();
+    void bucketEdges_data();
+    void bucketEdges();
+    void onlyCreditSalesAreAged();
+    void receiptsWithoutTheirColumnSettleNothing();
+    void registerCellsAndSorting();
+    void emptyBookAndClosedConnection();
+
+private:
+    template<typename T> T *w(const char *name) const { return m_page->findChild<T *>(QLatin1String(name)); }
+    QString text(const char *label) const { return w<QLabel>(label)->text(); }
+    QStringList row(int r) const
+    {
+        QStringList out;
+        QTableWidget *t = w<QTableWidget>("tableAging");
+        for (int c = 0; c < t->columnCount(); ++c)
+            out << t->item(r, c)->text();
+        return out;
+    }
+    void showPage()
+    {
+        if (!m_page)
+            m_page = std::make_unique<AgingAnalysis>();
+        m_page->show();
+    }
+    static QString daysAgo(int days) { return kToday.addDays(-days).toString("yyyy-MM-dd"); }
+    void fixture();
+
+    static const QDate kToday;
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<AgingAnalysis> m_page;
+};
+
+const QDate AgingAnalysisTest::kToday(2026, 6, 30);
+
+void AgingAnalysisTest::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+    Clock::setNow(QDateTime(kToday, QTime(11, 0)));
+}
+
+void AgingAnalysisTest::cleanup()
+{
+    m_page.reset();
+    Clock::reset();
+    m_db.reset();
+}
+
+void AgingAnalysisTest::fixture()
+{
+    // A: 700.00 (120 days) and 600.00 (45 days), a receipt of 500.00 (30 days)
+    // settles 500.00 of the older sale: 200.00 and 600.00 unpaid, scaled to 1,000.00.
+    const int a = ledgerCustomer(*m_db, "Anand Stores", 1000.0);
+    ledgerSale(*m_db, a, daysAgo(120), 700.0);
+    ledgerSale(*m_db, a, daysAgo(45), 600.0);
+    ledgerReceipt(*m_db, a, daysAgo(30), 500.0);
+    // B: one sale 61 days old.
+    const int b = ledgerCustomer(*m_db, "Bharat Kirana", 320.0);
+    ledgerSale(*m_db, b, daysAgo(61), 320.0);
+    // C: a balance from the master, no credit sale.
+    ledgerCustomer(*m_db, "Chetan", 450.0);
+    // D: a receipt 80 days old cannot settle a sale 20 days old.
+    const int d = ledgerCustomer(*m_db, "Deepak", 260.0);
+    ledgerReceipt(*m_db, d, daysAgo(80), 100.0);
+    ledgerSale(*m_db, d, daysAgo(20), 260.0);
+}
+
+void AgingAnalysisTest::fourCustomersAgedAndScaled()
+{
+    fixture();
+    showPage();
+    QTableWidget *table = w<QTableWidget>("tableAging");
+    QCOMPARE(table->rowCount(), 4);
+    // Highest balance first, as computed; no sort indicator until a click.
+    QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), -1);
+    QCOMPARE(row(0), QStringList({"Anand Stores", "1000.00", "-", "750.00", "-", "250.00"}));
+    QCOMPARE(row(1), QStringList({"Chetan", "450.00", "450.00", "-", "-", "-"}));
+    QCOMPARE(row(2), QStringList({"Bharat Kirana", "320.00", "-", "-", "320.00", "-"}));
+    QCOMPARE(row(3), QStringList({"Deepak", "260.00", "260.00", "-", "-", "-"}));
+
+    QCOMPARE(text("lblTotalOutstanding"), QStringLiteral("₹ 2030.00"));
+    QCOMPARE(text("lblWarningAmt"), QStringLiteral("₹ 1070.00")); // 31 - 90 days only
+    QCOMPARE(text("lblCriticalAmt"), QStringLiteral("₹ 250.00"));
+    QCOMPARE(text("lblCustomerCount"), QStringLiteral("4"));
+    QCOMPARE(text("lblOldestCustomer"), QStringLiteral("Anand Stores"));
+    QCOMPARE(text("lblOldestBucket"), QStringLiteral("90+ Days exposure • ₹ 250.00"));
+    QCOMPARE(text("lblStatus"),
+             QStringLiteral("Aging report refreshed • 4 customer account(s) with outstanding balance"));
+    QVERIFY(w<QLabel>("lblStatus")->styleSheet().startsWith("color:#2463d4;"));
+
+    // Refresh recomputes from the books.
+    m_db->exec("UPDATE customers SET opening_balance = 0 WHERE name = 'Chetan'");
+    w<QPushButton>("btnRefresh")->click();
+    QCOMPARE(table->rowCount(), 3);
+    QCOMPARE(text("lblTotalOutstanding"), QStringLiteral("₹ 1580.00"));
+}
+
+void AgingAnalysisTest::bucketEdges_data()
+{
+    QTest::addColumn<int>("days");
+    QTest::addColumn<int>("bucket");
+    QTest::newRow("30") << 30 << int(Aging0To30);
+    QTest::newRow("31") << 31 << int(Aging31To60);
+    QTest::newRow("60") << 60 << int(Aging31To60);
+    QTest::newRow("61") << 61 << int(Aging61To90);
+    QTest::newRow("90") << 90 << int(Aging61To90);
+    QTest::newRow("91") << 91 << int(AgingOver90);
+    QTest::newRow("tomorrow") << -1 << int(Aging0To30);
+}
+
+void AgingAnalysisTest::bucketEdges()
+{
+    QFETCH(int, days);
+    QFETCH(int, bucket);
+    const int c = ledgerCustomer(*m_db, "Edge", 500.0);
+    ledgerSale(*m_db, c, daysAgo(days), 500.0);
+    const AgingReport report = loadAgingReport(kToday);
+    QCOMPARE(report.customers.size(), 1);
+    for (int b = 0; b < AgingBucketCount; ++b)
+        QCOMPARE(report.customers.first().buckets[b], b == bucket ? 500.0 : 0.0);
+}
+
+void AgingAnalysisTest::onlyCreditSalesAreAged()
+{
+    const int c = ledgerCustomer(*m_db, "Mixed", 300.0);
+    ledgerSale(*m_db, c, daysAgo(100), 1000.0, "Cash");
+    ledgerSale(*m_db, c, daysAgo(100), 800.0, "Bank / UPI / Online");
+    ledgerSale(*m_db, c, daysAgo(40), 300.0, "credit (udhaar)");
+    const AgingReport report = loadAgingReport(kToday);
+    QCOMPARE(report.customers.size(), 1);
+    QCOMPARE(report.customers.first().buckets[Aging31To60], 300.0);
+    QCOMPARE(report.customers.first().buckets[AgingOver90], 0.0);
+    QCOMPARE(report.priorityName, QStringLiteral("None"));
+}
+
+void AgingAnalysisTest::receiptsWithoutTheirColumnSettleNothing()
+{
+    QVERIFY(!m_db->columns("payment_records").contains("customer_id"));
+    const int c = ledgerCustomer(*m_db, "Old File", 250.0);
+    ledgerSale(*m_db, c, daysAgo(100), 400.0);
+    ledgerSale(*m_db, c, daysAgo(10), 100.0);
+    m_db->exec("INSERT INTO payment_records (date, party_id, party_type, amount) VALUES (?, ?, 'Customer', 250)",
+               {daysAgo(5), c});
+    const AgingReport report = loadAgingReport(kToday);
+    QCOMPARE(report.status, AgingReport::Loaded);
+    const AgingCustomer &a = report.customers.first();
+    // 400.00 and 100.00 stay unpaid, scaled to the balance of 250.00.
+    QCOMPARE(a.buckets[AgingOver90], 200.0);
+    QCOMPARE(a.buckets[Aging0To30], 50.0);
+    QCOMPARE(a.buckets[Aging0To30] + a.buckets[Aging31To60] + a.buckets[Aging61To90] + a.buckets[AgingOver90],
+             250.0);
+}
+
+void AgingAnalysisTest::registerCellsAndSorting()
+{
+    fixture();
+    showPage();
+    QTableWidget *table = w<QTableWidget>("tableAging");
+    // The balance and the 90+ cell are bold, also when it shows "-".
+    QVERIFY(table->item(1, 1)->font().bold());
+    QCOMPARE(table->item(1, 5)->text(), QStringLiteral("-"));
+    QVERIFY(table->item(1, 5)->font().bold());
+    QVERIFY(!table->item(1, 2)->font().bold());
+    QCOMPARE(table->item(0, 5)->foreground().color(), QColor("#d92d20"));
+    QCOMPARE(table->item(0, 3)->foreground().color(), QColor("#c65d08"));
+    QCOMPARE(table->item(1, 2)->foreground().color(), QColor("#07883b"));
+    QCOMPARE(table->item(2, 4)->foreground().color(), QColor("#ea580c"));
+
+    // Sorted by "90+ Days" by value, "-" as 0; descending puts 250.00 first.
+    table->sortByColumn(5, Qt::DescendingOrder);
+    QCOMPARE(row(0).first(), QStringLiteral("Anand Stores"));
+    table->sortByColumn(5, Qt::AscendingOrder);
+    QCOMPARE(row(3).first(), QStringLiteral("Anand Stores"));
+    // By the balance, by value: 260.00 < 320.00 < 450.00 < 1000.00.
+    table->sortByColumn(1, Qt::AscendingOrder);
+    QCOMPARE(row(0).at(1), QStringLiteral("260.00"));
+    QCOMPARE(row(3).at(1), QStringLiteral("1000.00"));
+    // A reload keeps that column.
+    w<QPushButton>("btnRefresh")->click();
+    QCOMPARE(row(0).at(1), QStringLiteral("260.00"));
+    QCOMPARE(row(3).at(1), QStringLiteral("1000.00"));
+}
+
+void AgingAnalysisTest::emptyBookAndClosedConnection()
+{
+    ledgerCustomer(*m_db, "Advance", -100.0);
+    ledgerCustomer(*m_db, "Half a paisa", 0.0000005);
+    showPage();
+    QCOMPARE(w<QTableWidget>("tableAging")->rowCount(), 0);
+    QCOMPARE(text("lblTotalOutstanding"), QStringLiteral("₹ 0.00"));
+    QCOMPARE(text("lblCustomerCount"), QStringLiteral("0"));
+    QCOMPARE(text("lblOldestCustomer"), QStringLiteral("None"));
+    QCOMPARE(text("lblOldestBucket"), QStringLiteral("90+ Days exposure • ₹ 0.00"));
+    QCOMPARE(text("lblStatus"), QStringLiteral("No customer outstanding balance found"));
+    QVERIFY(w<QLabel>("lblStatus")->styleSheet().startsWith("color:#07883b;"));
+
+    m_db->close();
+    w<QPushButton>("btnRefresh")->click();
+    QCOMPARE(text("lblStatus"), QStringLiteral("Database is not connected"));
+    QCOMPARE(text("lblOldestCustomer"), QStringLiteral("Unable to load"));
+    QCOMPARE(text("lblOldestBucket"), QStringLiteral("Unable to load"));
+    QVERIFY(w<QLabel>("lblStatus")->styleSheet().startsWith("color:#07883b;")); // the last load's chip
+}
+
+QTEST_MAIN(AgingAnalysisTest)
+#include "tst_aginganalysis.moc"

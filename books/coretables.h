@@ -19,6 +19,13 @@ enum class CoreTable {
     InvoiceItemsHistory,
 };
 
+// payment_records and the two columns that the receipts page adds to it (a
+// customer receipt's customer and its "REC-" number). Readers of receipts
+// probe for the columns: an older file lacks them until that page is shown.
+inline const QString kPaymentRecordsTable = QStringLiteral("payment_records");
+inline const QString kReceiptCustomerColumn = QStringLiteral("customer_id");
+inline const QString kReceiptNumberColumn = QStringLiteral("receipt_no");
+
 // Their names, in start-up order.
 QStringList coreTableNames();
 

@@ -1,4 +1,5 @@
 #include "customeraccount.h"
+#include "salecolumns.h"
 
 #include "books/documentprefixes.h"
 #include "books/money.h"
@@ -52,10 +53,6 @@ const QString kPayments = QStringLiteral("payment_records");
 const QString kNotes = QStringLiteral("customer_credit_notes");
 const QString kCustomers = QStringLiteral("customers");
 
-const QStringList kInvoiceColumns = {QStringLiteral("invoice_no"), QStringLiteral("invoice_number"),
-                                     QStringLiteral("invoice")};
-const QStringList kMethodColumns = {QStringLiteral("payment_method"), QStringLiteral("payment_mode"),
-                                    QStringLiteral("mode")};
 
 bool hasTable(const QString &table)
 {
@@ -189,9 +186,9 @@ void readSales(const AccountPeriod &p, BookRead *book)
         return;
     book->salesReadable = true;
     book->salesHaveAmount = columnExists(kSales, QStringLiteral("total_amount"));
-    const QString invoice = pick(kSales, kInvoiceColumns);
+    const QString invoice = pick(kSales, kInvoiceNumberColumns);
     const QString id = pick(kSales, {QStringLiteral("id")});
-    const QString method = pick(kSales, kMethodColumns);
+    const QString method = pick(kSales, kSaleMethodColumns);
     book->salesHaveInvoice = !invoice.isEmpty();
 
     QSqlQuery q(appDatabase());
@@ -227,7 +224,7 @@ void readItems(const AccountPeriod &p, BookRead *book)
 {
     if (!book->salesHaveInvoice || !hasTable(kItems))
         return;
-    const QString invoice = pick(kItems, kInvoiceColumns);
+    const QString invoice = pick(kItems, kInvoiceNumberColumns);
     const QString product = pick(kItems, {QStringLiteral("product_name"), QStringLiteral("product"),
                                           QStringLiteral("item_name"), QStringLiteral("description")});
     if (invoice.isEmpty() || product.isEmpty())
@@ -242,7 +239,7 @@ void readItems(const AccountPeriod &p, BookRead *book)
     book->itemsHaveGst = columnExists(kItems, QStringLiteral("gst_amount"));
     const bool hasRate = columnExists(kItems, QStringLiteral("gst_rate"));
     const bool hasType = columnExists(kItems, QStringLiteral("tax_type"));
-    const QString salesInvoice = pick(kSales, kInvoiceColumns);
+    const QString salesInvoice = pick(kSales, kInvoiceNumberColumns);
 
     const QStringList columns = {
         invoice, product, orConstant(hsn), orConstant(qty, "0"), orConstant(rate, "0"),
@@ -339,7 +336,7 @@ void readCreditNotes(const AccountPeriod &p, BookRead *book)
     if (date.isEmpty() || amount.isEmpty())
         return;
     const QString id = pick(kNotes, {QStringLiteral("id")});
-    const QString invoice = pick(kNotes, kInvoiceColumns);
+    const QString invoice = pick(kNotes, kInvoiceNumberColumns);
 
     QSqlQuery q(appDatabase());
     q.setForwardOnly(true);

@@ -11,12 +11,13 @@ QString whatsAppNumber(const QString &phone, int options)
 {
     QString digits;
     digits.reserve(phone.size());
-    for (const QChar c : phone) {
-        const bool keep = (options & WhatsAppAnyDecimalDigit)
-                              ? c.category() == QChar::Number_DecimalDigit
-                              : (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
-        if (keep)
-            digits.append(c);
+    // By code point, so that digits outside the basic plane count too.
+    for (const char32_t c : phone.toUcs4()) {
+        if (c >= U'0' && c <= U'9')
+            digits.append(QChar(char16_t(c)));
+        else if ((options & WhatsAppAnyDecimalDigit) && QChar::category(c) == QChar::Number_DecimalDigit
+                 && QChar::digitValue(c) >= 0)
+            digits.append(QChar(char16_t(u'0' + QChar::digitValue(c))));
     }
     if ((options & WhatsAppDropLeadingZero) && digits.startsWith(QLatin1Char('0')))
         digits.remove(0, 1);

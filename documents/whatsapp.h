@@ -9,7 +9,8 @@ enum WhatsAppNumberOption {
     WhatsAppPlainDigits = 0,
     // The invoice register: one leading "0" of a local number is dropped.
     WhatsAppDropLeadingZero = 1,
-    // Decimal digits of any script are kept, not only 0-9.
+    // Decimal digits of any script count, each written as its ASCII digit
+    // (a link with Devanagari digits cannot be read by WhatsApp).
     WhatsAppAnyDecimalDigit = 2,
 };
 

@@ -30,9 +30,9 @@ void ensurePaymentTables()
     if (!tableExists(db, kPaymentRecordsTable))
         return;
     const QString context = QStringLiteral("Payment tables:");
-    ensureColumn(kPaymentRecordsTable, QStringLiteral("customer_id"), QStringLiteral("INTEGER"), context);
-    ensureColumn(kPaymentRecordsTable, QStringLiteral("receipt_no"), QStringLiteral("TEXT"), context);
-    if (columnExists(kPaymentRecordsTable, QStringLiteral("customer_id"))
+    ensureColumn(kPaymentRecordsTable, kReceiptCustomerColumn, QStringLiteral("INTEGER"), context);
+    ensureColumn(kPaymentRecordsTable, kReceiptNumberColumn, QStringLiteral("TEXT"), context);
+    if (columnExists(kPaymentRecordsTable, kReceiptCustomerColumn)
         && !q.exec(QString::fromLatin1(kCustomerIndex)))
         qDebug() << "payment_records index error:" << q.lastError().text();
 }

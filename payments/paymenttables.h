@@ -1,6 +1,8 @@
 #ifndef PAYMENTTABLES_H
 #define PAYMENTTABLES_H
 
+#include "books/coretables.h"
+
 #include <QString>
 
 // The tables of receipts and payments: business_payments_out, the logbook of
@@ -9,7 +11,6 @@
 // payment pages read these tables and probe them before reading.
 
 inline const QString kPaymentLogbookTable = QStringLiteral("business_payments_out");
-inline const QString kPaymentRecordsTable = QStringLiteral("payment_records");
 
 // Creates the logbook, adds the two payment_records columns an older file
 // lacks and indexes payment_records(customer_id) once that column exists.

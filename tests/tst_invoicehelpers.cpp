@@ -98,10 +98,23 @@ void InvoiceHelpersTest::whatsAppNumberCases_data()
     QTest::newRow("empty") << "" << reg << "";
     QTest::newRow("0 and nine digits") << "0987654321" << reg << "";
     QTest::newRow("nine digits elsewhere") << "987654321" << int(WhatsAppPlainDigits) << "";
-    QTest::newRow("other scripts kept on request")
+    // A link with Devanagari or Arabic-Indic digits cannot be read: each
+    // decimal digit of any script is written as its ASCII digit.
+    QTest::newRow("Devanagari digits as ASCII")
+        << QString::fromUtf8("\u096F\u096EA\u096A\u096B\u0966-\u0967\u0968\u0969\u096A\u096B")
+        << int(WhatsAppAnyDecimalDigit) << "919845012345";
+    QTest::newRow("Arabic-Indic digits as ASCII")
         << QString::fromUtf8("\u0669\u0668\u0667\u0666\u0665\u0664\u0663\u0662\u0661\u0660")
-        << int(WhatsAppAnyDecimalDigit)
-        << QString::fromUtf8("91\u0669\u0668\u0667\u0666\u0665\u0664\u0663\u0662\u0661\u0660");
+        << int(WhatsAppAnyDecimalDigit) << "919876543210";
+    QTest::newRow("mixed scripts keep the leading 0")
+        << QString::fromUtf8("\u0966") + "98450 \u0967\u0968345"
+        << int(WhatsAppAnyDecimalDigit) << "09845012345";
+    // Mathematical bold digits lie outside the basic plane (two UTF-16 units).
+    QTest::newRow("digits beyond the basic plane")
+        << QString::fromUtf8("\U0001D7D7\U0001D7D6") + "45012345" << int(WhatsAppAnyDecimalDigit)
+        << "919845012345";
+    QTest::newRow("other scripts too short") << QString::fromUtf8("\u096F\u096E\u096A") + "50123"
+                                             << int(WhatsAppAnyDecimalDigit) << "";
     QTest::newRow("other scripts dropped") << QString::fromUtf8("\u0669\u0668\u0667") + "98765"
                                            << reg << "";
 }

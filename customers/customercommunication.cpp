@@ -1,0 +1,515 @@
+#include "customercommunication.h"
+
+#include "customeraccount.h"
+#include "salecolumns.h"
+
+#include "books/companyprofilestore.h"
+#include "books/coretables.h"
+#include "books/money.h"
+#include "books/paymentmethods.h"
+#include "core/schema.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <cmath>
+
+namespace {
+
+// Statements of the centre. Column names come only from the probes below;
+// "%n" marks where a probed name (or a constant for a missing one) goes.
+
+const char kDirectorySql[] = "SELECT * FROM customers ORDER BY name COLLATE NOCASE ASC";
+
+const char kContactSql[] = "SELECT * FROM customers WHERE id=? LIMIT 1";
+
+// The customer's sales by method text, so the one credit test of the books
+// classifies each method once.
+const char kSalesByMethodSql[] = R"(SELECT %1, COALESCE(SUM(total_amount),0)
+    FROM sales_ledgers WHERE customer_id=? GROUP BY %1)";
+
+const char kSalesTotalSql[] = "SELECT COALESCE(SUM(total_amount),0) FROM sales_ledgers WHERE customer_id=?";
+
+const char kReceiptsTotalSql[] = "SELECT COALESCE(SUM(amount),0) FROM payment_records WHERE customer_id=?%1";
+
+const char kCustomerPartyTrimmed[] = " AND LOWER(TRIM(COALESCE(party_type,'')))='customer'";
+
+const char kSalesHistorySql[] = R"(SELECT %1, %2, COALESCE(total_amount,0), %3
+    FROM sales_ledgers WHERE customer_id=?%4)";
+
+// The item lines of every number the customer's sales carry, in one indexed
+// statement instead of one per sales row.
+const char kHistoryItemsSql[] = R"(SELECT %1, %2, %3, %4, %5 FROM invoice_items_history
+    WHERE %1 IN (SELECT TRIM(%6) FROM sales_ledgers WHERE customer_id=? AND TRIM(COALESCE(%6,''))<>''))";
+
+const char kPaymentHistorySql[] = R"(SELECT %1, %2, COALESCE(amount,0), %3
+    FROM payment_records WHERE customer_id=?%4%5)";
+
+const char kCustomerParty[] = " AND LOWER(COALESCE(party_type,''))='customer'";
+
+const QString kCustomers = QStringLiteral("customers");
+const QString kSales = QStringLiteral("sales_ledgers");
+const QString kItems = QStringLiteral("invoice_items_history");
+
+
+// A money amount at or below this reads as nothing in the message.
+constexpr double kMessageZero = 0.005;
+
+bool hasTableWith(const QString &table, const QStringList &columns)
+{
+    if (!tableExists(appDatabase(), table))
+        return false;
+    for (const QString &c : columns) {
+        if (!columnExists(table, c))
+            return false;
+    }
+    return true;
+}
+
+QString orConstant(const QString &column, const char *constant = "''")
+{
+    return column.isEmpty() ? QString::fromLatin1(constant) : column;
+}
+
+// ", id DESC" keeps rows of one date newest first, when the table has an id.
+QString newestFirst(const QString &table, const QString &dateColumn)
+{
+    if (dateColumn.isEmpty())
+        return QString();
+    QString order = QStringLiteral(" ORDER BY %1 DESC").arg(dateColumn);
+    const QString id = firstExistingColumn(table, {QStringLiteral("id")});
+    if (!id.isEmpty())
+        order += QStringLiteral(", %1 DESC").arg(id);
+    return order;
+}
+
+// A stored amount; anything that is no finite number reads 0.
+double readNumber(const QVariant &value)
+{
+    bool ok = false;
+    const double v = value.toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0.0;
+}
+
+double sumOf(QSqlQuery &q)
+{
+    return q.exec() && q.next() ? readNumber(q.value(0)) : 0.0;
+}
+
+QString textOr(const QVariant &value, const QString &fallback)
+{
+    const QString t = value.toString().trimmed();
+    return t.isEmpty() ? fallback : t;
+}
+
+QString fieldText(const QSqlRecord &row, const QString &column)
+{
+    const int i = row.indexOf(column);
+    return i < 0 ? QString() : row.value(i).toString().trimmed();
+}
+
+QString twoDecimals(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+
+bool isCashMethod(const QString &method)
+{
+    return method.trimmed().compare(kPaymentCash, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+// ----- directory -------------------------------------------------------------
+
+QStringList DirectoryEntry::cells() const
+{
+    return {QString::number(id), customerDisplayName(name),
+            phone.isEmpty() ? QStringLiteral("-") : phone,
+            email.isEmpty() ? QStringLiteral("-") : email, formatRupees(balance)};
+}
+
+DirectoryStatus loadCustomerDirectory(QList<DirectoryEntry> *entries)
+{
+    entries->clear();
+    if (!databaseAvailable())
+        return DirectoryStatus::NoDatabase;
+    if (!tableExists(appDatabase(), kCustomers))
+        return DirectoryStatus::NoTable;
+    QSqlQuery q(appDatabase());
+    q.setForwardOnly(true);
+    if (!q.exec(QString::fromLatin1(kDirectorySql)))
+        return DirectoryStatus::Failed;
+    const QSqlRecord record = q.record();
+    const int idAt = record.indexOf(QStringLiteral("id"));
+    const int nameAt = record.indexOf(QStringLiteral("name"));
+    const int phoneAt = record.indexOf(QStringLiteral("phone"));
+    const int emailAt = record.indexOf(QStringLiteral("email"));
+    const int balanceAt = record.indexOf(QStringLiteral("opening_balance"));
+    const auto text = [&q](int at) { return at < 0 ? QString() : q.value(at).toString().trimmed(); };
+    while (q.next()) {
+        DirectoryEntry e;
+        e.id = idAt < 0 ? 0 : q.value(idAt).toInt();
+        e.name = text(nameAt);
+        e.phone = text(phoneAt);
+        e.email = text(emailAt);
+        e.balance = balanceAt < 0 ? 0.0 : readNumber(q.value(balanceAt));
+        // The stored values, not the "Unnamed Customer" and "-" fallbacks.
+        e.searchText = (QString::number(e.id) + QLatin1Char(' ') + e.name + QLatin1Char(' ') + e.phone
+                        + QLatin1Char(' ') + e.email)
+                           .toLower();
+        entries->append(e);
+    }
+    return DirectoryStatus::Loaded;
+}
+
+QString directoryFilter(const QString &typed)
+{
+    return typed.trimmed().toLower();
+}
+
+bool directoryEntryMatches(const DirectoryEntry &entry, const QString &filter)
+{
+    return filter.isEmpty() || entry.searchText.contains(filter);
+}
+
+QString customerCountText(int shown)
+{
+    return QStringLiteral("%1 customer%2").arg(shown).arg(shown == 1 ? QString() : QStringLiteral("s"));
+}
+
+// ----- figures -----------------------------------------------------------------
+
+double CustomerFigures::due() const
+{
+    return opening > 0 ? opening : 0.0;
+}
+
+CustomerFigures loadCustomerFigures(int customerId)
+{
+    CustomerFigures f;
+    if (customerId < 1 || !databaseAvailable())
+        return f;
+    f.opening = storedCustomerBalance(customerId);
+
+    double cashSales = 0;
+    if (hasTableWith(kSales, {QStringLiteral("customer_id"), QStringLiteral("total_amount")})) {
+        const QString method = firstExistingColumn(kSales, kSaleMethodColumns);
+        QSqlQuery q(appDatabase());
+        q.setForwardOnly(true);
+        if (method.isEmpty()) {
+            // Without a method every sale counts as credit and none as cash.
+            if (q.prepare(QString::fromLatin1(kSalesTotalSql))) {
+                q.addBindValue(customerId);
+                f.totalSales = sumOf(q);
+                f.creditSales = f.totalSales;
+            }
+        } else if (q.prepare(QString::fromLatin1(kSalesByMethodSql).arg(method))) {
+            q.addBindValue(customerId);
+            if (q.exec()) {
+                while (q.next()) {
+                    const QString text = q.value(0).toString();
+                    const double amount = readNumber(q.value(1));
+                    f.totalSales += amount;
+                    if (isCreditMethod(text))
+                        f.creditSales += amount;
+                    else if (isCashMethod(text))
+                        cashSales += amount;
+                }
+            }
+        }
+    }
+
+    double receipts = 0;
+    if (hasTableWith(kPaymentRecordsTable, {kReceiptCustomerColumn, QStringLiteral("amount")})) {
+        const bool typed = columnExists(kPaymentRecordsTable, QStringLiteral("party_type"));
+        QSqlQuery q(appDatabase());
+        if (q.prepare(QString::fromLatin1(kReceiptsTotalSql)
+                          .arg(typed ? QString::fromLatin1(kCustomerPartyTrimmed) : QString()))) {
+            q.addBindValue(customerId);
+            receipts = sumOf(q);
+        }
+    }
+    f.received = cashSales + receipts;
+    return f;
+}
+
+QString customerSummaryLine(const CustomerFigures &f)
+{
+    return QStringLiteral("Sales: %1   |   Credit: %2   |   Received: %3   |   Due: %4")
+        .arg(formatRupees(f.totalSales), formatRupees(f.creditSales), formatRupees(f.received),
+             formatRupees(f.due()));
+}
+
+// ----- contact ---------------------------------------------------------------
+
+CustomerContact loadCustomerContact(int customerId)
+{
+    CustomerContact c;
+    if (customerId < 1 || !databaseAvailable() || !tableExists(appDatabase(), kCustomers))
+        return c;
+    QSqlQuery q(appDatabase());
+    if (!q.prepare(QString::fromLatin1(kContactSql)))
+        return c;
+    q.addBindValue(customerId);
+    if (!q.exec() || !q.next())
+        return c;
+    const QSqlRecord row = q.record();
+    c.found = true;
+    c.name = fieldText(row, QStringLiteral("name"));
+    c.phone = fieldText(row, QStringLiteral("phone"));
+    c.email = fieldText(row, QStringLiteral("email"));
+    c.state = fieldText(row, QStringLiteral("state"));
+    return c;
+}
+
+QString customerDisplayName(const QString &name)
+{
+    const QString t = name.trimmed();
+    return t.isEmpty() ? QStringLiteral("Unnamed Customer") : t;
+}
+
+QString customerContactLine(const CustomerContact &c)
+{
+    QStringList parts;
+    if (!c.phone.isEmpty())
+        parts << QStringLiteral("Mobile: ") + c.phone;
+    if (!c.email.isEmpty())
+        parts << QStringLiteral("Email: ") + c.email;
+    if (!c.state.isEmpty())
+        parts << QStringLiteral("State: ") + c.state;
+    return parts.isEmpty() ? QStringLiteral("No phone or email available.")
+                           : parts.join(QStringLiteral("   |   "));
+}
+
+// ----- histories ---------------------------------------------------------------
+
+QStringList InvoiceHistoryRow::cells() const
+{
+    return {date,
+            number.isEmpty() ? QStringLiteral("-") : number,
+            items,
+            twoDecimals(qty),
+            formatRupees(taxable),
+            formatRupees(gst),
+            formatRupees(total),
+            method};
+}
+
+QStringList PaymentHistoryRow::cells() const
+{
+    return {date, number, mode, formatRupees(amount)};
+}
+
+namespace {
+
+struct ItemSums
+{
+    QStringList names;
+    double qty = 0;
+    double taxable = 0;
+    double gst = 0;
+};
+
+// Item lines by their stored number, in the order read.
+QHash<QString, ItemSums> readHistoryItems(int customerId, const QString &salesNumber)
+{
+    QHash<QString, ItemSums> byNumber;
+    if (salesNumber.isEmpty() || !tableExists(appDatabase(), kItems))
+        return byNumber;
+    const QString number = firstExistingColumn(kItems, kInvoiceNumberColumns);
+    if (number.isEmpty())
+        return byNumber;
+    const QString product = firstExistingColumn(
+        kItems, {QStringLiteral("product_name"), QStringLiteral("product"), QStringLiteral("item_name")});
+    const QString qty = firstExistingColumn(kItems, {QStringLiteral("qty"), QStringLiteral("quantity")});
+    const QString taxable =
+        firstExistingColumn(kItems, {QStringLiteral("taxable_amount"), QStringLiteral("taxable")});
+    const QString gst = firstExistingColumn(kItems, {QStringLiteral("gst_amount"), QStringLiteral("gst")});
+
+    QSqlQuery q(appDatabase());
+    q.setForwardOnly(true);
+    const QString sql = QString::fromLatin1(kHistoryItemsSql)
+                            .arg(number, orConstant(product), orConstant(qty, "0"), orConstant(taxable, "0"),
+                                 orConstant(gst, "0"), salesNumber);
+    if (!q.prepare(sql))
+        return byNumber;
+    q.addBindValue(customerId);
+    if (!q.exec())
+        return byNumber;
+    while (q.next()) {
+        ItemSums &sums = byNumber[q.value(0).toString()];
+        const double lineQty = readNumber(q.value(2));
+        sums.names << QStringLiteral("%1 (%2)").arg(textOr(q.value(1), QStringLiteral("Item")),
+                                                    twoDecimals(lineQty));
+        sums.qty += lineQty;
+        sums.taxable += readNumber(q.value(3));
+        sums.gst += readNumber(q.value(4));
+    }
+    return byNumber;
+}
+
+} // namespace
+
+QList<InvoiceHistoryRow> loadInvoiceHistory(int customerId)
+{
+    QList<InvoiceHistoryRow> rows;
+    if (customerId < 1 || !databaseAvailable()
+        || !hasTableWith(kSales, {QStringLiteral("customer_id"), QStringLiteral("total_amount")}))
+        return rows;
+    const QString date = firstExistingColumn(kSales, {QStringLiteral("date"), QStringLiteral("invoice_date")});
+    const QString number = firstExistingColumn(kSales, kInvoiceNumberColumns);
+    const QString method = firstExistingColumn(kSales, kSaleMethodColumns);
+
+    QSqlQuery q(appDatabase());
+    q.setForwardOnly(true);
+    if (!q.prepare(QString::fromLatin1(kSalesHistorySql)
+                       .arg(orConstant(date), orConstant(number), orConstant(method),
+                            newestFirst(kSales, date))))
+        return rows;
+    q.addBindValue(customerId);
+    if (!q.exec())
+        return rows;
+
+    const QHash<QString, ItemSums> items = readHistoryItems(customerId, number);
+    while (q.next()) {
+        InvoiceHistoryRow r;
+        r.date = accountDisplayDate(q.value(0));
+        r.number = q.value(1).toString().trimmed();
+        r.total = readNumber(q.value(2));
+        r.method = textOr(q.value(3), QStringLiteral("-"));
+        r.items = QStringLiteral("-");
+        // Rows sharing one number each show all lines of that number.
+        const auto found = r.number.isEmpty() ? items.cend() : items.constFind(r.number);
+        if (found != items.cend()) {
+            if (!found->names.isEmpty())
+                r.items = found->names.join(QStringLiteral(", "));
+            r.qty = found->qty;
+            r.taxable = found->taxable;
+            r.gst = found->gst;
+            // Lines stored with GST but without their taxable value.
+            if (r.taxable <= 0 && r.gst > 0)
+                r.taxable = r.total - r.gst > 0 ? r.total - r.gst : 0.0;
+        }
+        rows << r;
+    }
+    return rows;
+}
+
+QList<PaymentHistoryRow> loadPaymentHistory(int customerId)
+{
+    QList<PaymentHistoryRow> rows;
+    if (customerId < 1 || !databaseAvailable()
+        || !hasTableWith(kPaymentRecordsTable, {kReceiptCustomerColumn, QStringLiteral("amount")}))
+        return rows;
+    const QString date =
+        firstExistingColumn(kPaymentRecordsTable, {QStringLiteral("date"), QStringLiteral("payment_date")});
+    const QString number = firstExistingColumn(
+        kPaymentRecordsTable, {kReceiptNumberColumn, QStringLiteral("receipt_number"), QStringLiteral("receipt"),
+                               QStringLiteral("payment_no"), QStringLiteral("payment_number")});
+    const QString mode =
+        firstExistingColumn(kPaymentRecordsTable, {QStringLiteral("payment_mode"), QStringLiteral("mode")});
+    const bool typed = columnExists(kPaymentRecordsTable, QStringLiteral("party_type"));
+
+    QSqlQuery q(appDatabase());
+    q.setForwardOnly(true);
+    if (!q.prepare(QString::fromLatin1(kPaymentHistorySql)
+                       .arg(orConstant(date), orConstant(number), orConstant(mode),
+                            typed ? QString::fromLatin1(kCustomerParty) : QString(),
+                            newestFirst(kPaymentRecordsTable, date))))
+        return rows;
+    q.addBindValue(customerId);
+    if (!q.exec())
+        return rows;
+    while (q.next()) {
+        PaymentHistoryRow r;
+        r.amount = readNumber(q.value(2));
+        if (r.amount <= 0)
+            continue;
+        r.date = accountDisplayDate(q.value(0));
+        r.number = textOr(q.value(1), QStringLiteral("-"));
+        r.mode = textOr(q.value(3), QStringLiteral("Payment"));
+        rows << r;
+    }
+    return rows;
+}
+
+// ----- message ---------------------------------------------------------------
+
+QString greetingCompanyName()
+{
+    QSqlRecord row;
+    if (readFirstCompanyProfileRow(&row)) {
+        for (const char *column : {"company_name", "business_name", "store_name"}) {
+            const QString name = fieldText(row, QString::fromLatin1(column));
+            if (!name.isEmpty())
+                return name;
+        }
+    }
+    return QStringLiteral("Orvi-Q");
+}
+
+QString composeCustomerMessage(const CustomerMessage &m)
+{
+    // The sums are of the amounts as the table shows them, to the paisa.
+    double gstSum = 0;
+    double cashTotal = 0;
+    for (const InvoiceHistoryRow &r : m.invoices) {
+        gstSum += roundToPaise(r.gst);
+        if (isCashMethod(r.method))
+            cashTotal += roundToPaise(r.total);
+    }
+    const CustomerFigures &f = m.figures;
+    const double due = f.due();
+
+    QString text = QStringLiteral("Dear %1,\n\n").arg(m.name);
+    text += QStringLiteral("Total Sales: %1\n").arg(formatRupees(f.totalSales));
+    text += QStringLiteral("Credit Sales: %1\n").arg(formatRupees(f.creditSales));
+    if (cashTotal > kMessageZero)
+        text += QStringLiteral("Cash Payment Received: %1\n").arg(formatRupees(cashTotal));
+    if (gstSum > kMessageZero)
+        text += QStringLiteral("GST Included / Paid: %1\n").arg(formatRupees(gstSum));
+    text += QStringLiteral("Current Outstanding: %1\n").arg(formatRupees(due));
+
+    if (!m.invoices.isEmpty())
+        text += QStringLiteral("\nProducts / Sales History\n");
+    for (const InvoiceHistoryRow &r : m.invoices) {
+        const QStringList c = r.cells();
+        if (c.at(2).isEmpty() || c.at(2) == QLatin1String("-"))
+            continue;
+        text += QStringLiteral("\nDate: %1\n").arg(c.at(0));
+        text += QStringLiteral("Product: %1\n").arg(c.at(2));
+        text += QStringLiteral("Invoice No: %1\n").arg(c.at(1));
+        text += QStringLiteral("Payment Mode: %1\n").arg(c.at(7));
+        if (isCashMethod(c.at(7))) {
+            text += QStringLiteral("Payment Received: %1\n").arg(c.at(6));
+            text += QStringLiteral("GST Paid: %1\n").arg(c.at(5));
+        } else {
+            text += QStringLiteral("GST: %1\n").arg(c.at(5));
+        }
+    }
+
+    if (!m.payments.isEmpty())
+        text += QStringLiteral("\nPayment History\n");
+    for (const PaymentHistoryRow &r : m.payments) {
+        const QStringList c = r.cells();
+        text += QStringLiteral("\nDate: %1\n").arg(c.at(0));
+        text += QStringLiteral("Receipt No: %1\n").arg(c.at(1));
+        text += QStringLiteral("Payment Mode: %1\n").arg(c.at(2));
+        text += QStringLiteral("Payment Received: %1\n").arg(c.at(3));
+    }
+
+    const bool paid = cashTotal > kMessageZero || f.received > kMessageZero;
+    if (due > kMessageZero) {
+        text += paid ? QStringLiteral("\nThank you, your payment has been received. The remaining "
+                                      "outstanding amount is %1.")
+                           .arg(formatRupees(due))
+                     : QStringLiteral("\nKindly clear the outstanding amount at your convenience.");
+    } else {
+        text += paid ? QStringLiteral("\nThank you. Your payment has been received and your account is clear.")
+                     : QStringLiteral("\nThank you. Your account is clear.");
+    }
+    text += QStringLiteral("\n\nRegards,\n%1").arg(m.company);
+    return text;
+}

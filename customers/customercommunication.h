@@ -1,0 +1,137 @@
+#ifndef CUSTOMERCOMMUNICATION_H
+#define CUSTOMERCOMMUNICATION_H
+
+// What the communication centre shows of a customer, read from the books
+// without widgets: the directory, the account figures, the sales and payment
+// histories and the WhatsApp message composed from them. Every table and
+// column is probed first; what an older file lacks reads as empty or 0.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// ----- directory -------------------------------------------------------------
+
+struct DirectoryEntry
+{
+    int id = 0;        // 0 when the table has no id column
+    QString name;      // trimmed; empty when missing
+    QString phone;
+    QString email;     // the core schema has no e-mail: always empty there
+    double balance = 0;
+    QString searchText; // "id name phone email", lower-cased, from the trimmed values
+
+    // The five cells: id, name or "Unnamed Customer", phone or "-", e-mail
+    // or "-", the balance through formatRupees.
+    QStringList cells() const;
+};
+
+enum class DirectoryStatus { Loaded, NoDatabase, NoTable, Failed };
+
+// Every customer, ordered by name without regard to case.
+DirectoryStatus loadCustomerDirectory(QList<DirectoryEntry> *entries);
+
+// The typed search as the directory compares it: trimmed and lower-cased; a
+// search of blanks only is no filter.
+QString directoryFilter(const QString &typed);
+bool directoryEntryMatches(const DirectoryEntry &entry, const QString &filter);
+
+// "%1 customer%2": "1 customer", "0 customers".
+QString customerCountText(int shown);
+
+// ----- figures -----------------------------------------------------------------
+
+struct CustomerFigures
+{
+    double totalSales = 0;  // every sale row of the customer
+    double creditSales = 0; // rows whose method is on credit
+    double received = 0;    // cash sales plus the customer's receipts
+    double opening = 0;     // the stored running balance
+
+    // The stored running balance already holds every credit sale, receipt
+    // and credit note: it is the due, never below 0. Adding the other
+    // figures to it would count the same movements twice.
+    double due() const;
+};
+
+// Computed in three statements; 0 for whatever cannot be read.
+CustomerFigures loadCustomerFigures(int customerId);
+
+// "Sales: %1   |   Credit: %2   |   Received: %3   |   Due: %4".
+QString customerSummaryLine(const CustomerFigures &figures);
+
+// ----- contact ---------------------------------------------------------------
+
+struct CustomerContact
+{
+    bool found = false;
+    QString name; // trimmed, as stored
+    QString phone;
+    QString email;
+    QString state;
+};
+
+CustomerContact loadCustomerContact(int customerId);
+
+// The name, or "Unnamed Customer" when it is empty.
+QString customerDisplayName(const QString &name);
+
+// "Mobile: …   |   Email: …   |   State: …" of the parts that are not empty;
+// "No phone or email available." when none is.
+QString customerContactLine(const CustomerContact &contact);
+
+// ----- histories ---------------------------------------------------------------
+
+struct InvoiceHistoryRow
+{
+    QString date;   // dd-MM-yyyy when readable
+    QString number; // trimmed; empty when none
+    QString items;  // "name (qty), …"; "-" when no item line was found
+    double qty = 0;
+    double taxable = 0;
+    double gst = 0;
+    double total = 0;
+    QString method; // trimmed; "-" when empty
+
+    // Date, Invoice No, Items Sold, Qty, Taxable, GST, Total, Payment Mode.
+    QStringList cells() const;
+};
+
+struct PaymentHistoryRow
+{
+    QString date;
+    QString number; // "-" when empty
+    QString mode;   // "Payment" when empty
+    double amount = 0;
+
+    // Date, Receipt No, Payment Mode, Amount.
+    QStringList cells() const;
+};
+
+// Every sale row of the customer, newest first, each with the item lines of
+// its number (read for all rows in one statement).
+QList<InvoiceHistoryRow> loadInvoiceHistory(int customerId);
+
+// The customer's receipts above 0, newest first.
+QList<PaymentHistoryRow> loadPaymentHistory(int customerId);
+
+// ----- message ---------------------------------------------------------------
+
+// The name that signs the message: the first company_profile row's company,
+// business or store name, else "Orvi-Q".
+QString greetingCompanyName();
+
+struct CustomerMessage
+{
+    QString name; // as the page shows it
+    CustomerFigures figures;
+    QList<InvoiceHistoryRow> invoices;
+    QList<PaymentHistoryRow> payments;
+    QString company;
+};
+
+// The WhatsApp message: salutation, figures, the sales and payment history,
+// the closing sentence chosen by the due, and the greeting.
+QString composeCustomerMessage(const CustomerMessage &message);
+
+#endif // CUSTOMERCOMMUNICATION_H

@@ -1,0 +1,435 @@
+#include "books/companyprofilestore.h"
+#include "customeraccountfixture.h"
+#include "customers/customercommunication.h"
+#include "support/testsupport.h"
+
+#include <QtTest>
+
+#include <memory>
+
+// The communication centre's figures, histories and message on small books.
+class CustomerCommunicationTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void salesByMethod_data();
+    void salesByMethod();
+    void receiptsByPartyType_data();
+    void receiptsByPartyType();
+    void dueIsTheStoredBalance();
+    void figuresOfAnOlderFile();
+
+    void invoiceHistoryItemsAndSums();
+    void invoiceHistoryWithoutGstColumns();
+    void paymentHistory();
+
+    void directoryEntries();
+
+    void messageOfASmallBook();
+    void closingSentence_data();
+    void closingSentence();
+    void signature();
+
+private:
+    // A new file as the receipts page has not yet seen it.
+    void reopenWithoutReceiptColumns();
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<AccountBooks> m_books;
+};
+
+void CustomerCommunicationTest::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+    m_books = std::make_unique<AccountBooks>(AccountBooks{*m_db});
+    m_books->addReceiptColumns();
+}
+
+void CustomerCommunicationTest::reopenWithoutReceiptColumns()
+{
+    m_books.reset();
+    m_db.reset();
+    m_db = std::make_unique<TestDatabase>();
+    m_books = std::make_unique<AccountBooks>(AccountBooks{*m_db});
+}
+
+void CustomerCommunicationTest::cleanup()
+{
+    m_books.reset();
+    m_db.reset();
+}
+
+void CustomerCommunicationTest::salesByMethod_data()
+{
+    QTest::addColumn<QVariant>("method");
+    QTest::addColumn<double>("credit");
+    QTest::addColumn<double>("received");
+    QTest::newRow("credit") << QVariant("Credit (Udhaar)") << 100.0 << 0.0;
+    QTest::newRow("cash") << QVariant("Cash") << 0.0 << 100.0;
+    QTest::newRow("cash with blanks, upper case") << QVariant(" CASH ") << 0.0 << 100.0;
+    // Bank sales raise the total only.
+    QTest::newRow("bank") << QVariant("Bank / UPI / Online") << 0.0 << 0.0;
+    // Credit anywhere wins, even beside cash; only the word cash is cash.
+    QTest::newRow("cash / credit") << QVariant("Cash / credit") << 100.0 << 0.0;
+    QTest::newRow("cash memo") << QVariant("Cash memo") << 0.0 << 0.0;
+    QTest::newRow("no method") << QVariant(QMetaType(QMetaType::QString)) << 0.0 << 0.0;
+}
+
+void CustomerCommunicationTest::salesByMethod()
+{
+    QFETCH(QVariant, method);
+    QFETCH(double, credit);
+    QFETCH(double, received);
+    const int id = m_books->customer("Asha", 0);
+    const int other = m_books->customer("Bina", 0);
+    QVERIFY(m_db->exec("INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                       "VALUES ('INV-2026-0001', ?, 60, '2026-04-01', ?), ('INV-2026-0002', ?, 40, '2026-04-02', ?),"
+                       " ('INV-2026-0003', ?, 999, '2026-04-02', 'Cash')",
+                       {id, method, id, method, other}));
+    const CustomerFigures f = loadCustomerFigures(id);
+    QCOMPARE(f.totalSales, 100.0);
+    QCOMPARE(f.creditSales, credit);
+    QCOMPARE(f.received, received);
+}
+
+void CustomerCommunicationTest::receiptsByPartyType_data()
+{
+    QTest::addColumn<QVariant>("partyType");
+    QTest::addColumn<double>("received");
+    QTest::newRow("Customer") << QVariant("Customer") << 150.0;
+    QTest::newRow("blanks around, lower case") << QVariant(" customer ") << 150.0;
+    QTest::newRow("NULL") << QVariant(QMetaType(QMetaType::QString)) << 0.0;
+    QTest::newRow("empty") << QVariant("") << 0.0;
+    QTest::newRow("Supplier") << QVariant("Supplier") << 0.0;
+}
+
+void CustomerCommunicationTest::receiptsByPartyType()
+{
+    QFETCH(QVariant, partyType);
+    QFETCH(double, received);
+    const int id = m_books->customer("Asha", 0);
+    QVERIFY(m_db->exec("INSERT INTO payment_records (date, customer_id, receipt_no, party_type, amount, "
+                       "payment_mode) VALUES ('2026-04-03', ?, 'REC-0001', ?, 150, 'Cash')",
+                       {id, partyType}));
+    QCOMPARE(loadCustomerFigures(id).received, received);
+}
+
+void CustomerCommunicationTest::dueIsTheStoredBalance()
+{
+    // Entered at 250, a credit sale of 400, a receipt of 150, a cash sale of
+    // 120: the stored balance is 500, and that is the due.
+    const int id = m_books->customer("Asha", 250);
+    m_books->sale(id, "INV-2026-0001", "2026-04-01", 400, "Credit (Udhaar)");
+    m_books->receipt(id, "REC-0001", "2026-04-03", 150);
+    m_books->sale(id, "INV-2026-0002", "2026-04-04", 120, "Cash");
+    const CustomerFigures f = loadCustomerFigures(id);
+    QCOMPARE(f.opening, 500.0);
+    QCOMPARE(customerSummaryLine(f),
+             QString::fromUtf8("Sales: ₹ 520.00   |   Credit: ₹ 400.00   |   Received: ₹ 270.00   |   Due: ₹ 500.00"));
+
+    // An advance is no due.
+    const int advance = m_books->customer("Bina", -80);
+    QCOMPARE(loadCustomerFigures(advance).due(), 0.0);
+    QVERIFY(customerSummaryLine(loadCustomerFigures(advance)).endsWith(QString::fromUtf8("Due: ₹ 0.00")));
+
+    // No customer: every figure 0.
+    const CustomerFigures none = loadCustomerFigures(0);
+    QCOMPARE(none.totalSales + none.creditSales + none.received + none.opening, 0.0);
+}
+
+void CustomerCommunicationTest::figuresOfAnOlderFile()
+{
+    // Before the receipts page has run, payment_records has no customer_id:
+    // the receipts read 0, the cash sales still count.
+    reopenWithoutReceiptColumns();
+    TestDatabase &older = *m_db;
+    const int id = m_books->customer("Asha", 0);
+    m_books->sale(id, "INV-2026-0001", "2026-04-01", 120, "Cash");
+    m_books->sale(id, "INV-2026-0002", "2026-04-02", 80, "Credit (Udhaar)");
+    CustomerFigures f = loadCustomerFigures(id);
+    QCOMPARE(f.received, 120.0);
+    QCOMPARE(f.creditSales, 80.0);
+    QCOMPARE(f.opening, 80.0);
+
+    // Without any method column every sale is on credit and none in cash.
+    QVERIFY(older.exec("CREATE TABLE sales_old AS SELECT id, invoice_no, customer_id, total_amount, date "
+                       "FROM sales_ledgers"));
+    QVERIFY(older.exec("DROP TABLE sales_ledgers"));
+    QVERIFY(older.exec("ALTER TABLE sales_old RENAME TO sales_ledgers"));
+    f = loadCustomerFigures(id);
+    QCOMPARE(f.totalSales, 200.0);
+    QCOMPARE(f.creditSales, 200.0);
+    QCOMPARE(f.received, 0.0);
+
+    // Without the customers' balance column the due is 0.
+    QVERIFY(older.exec("CREATE TABLE customers_old AS SELECT id, name, phone FROM customers"));
+    QVERIFY(older.exec("DROP TABLE customers"));
+    QVERIFY(older.exec("ALTER TABLE customers_old RENAME TO customers"));
+    QCOMPARE(loadCustomerFigures(id).due(), 0.0);
+}
+
+void CustomerCommunicationTest::invoiceHistoryItemsAndSums()
+{
+    m_books->addGstColumns();
+    const int id = m_books->customer("Asha", 0);
+    const int other = m_books->customer("Bina", 0);
+    // One number on two sales rows: each row shows all lines of the number.
+    m_books->sale(id, "INV-2026-0001", "2026-04-01", 118, "Cash");
+    m_books->sale(id, "INV-2026-0001", "2026-04-01", 59, "Cash");
+    m_books->gstLine("INV-2026-0001", "Rice", 2, 50, 100, 18, 18, 118);
+    m_books->gstLine("INV-2026-0001", "  ", 1, 50, 50, 9, 18, 59);
+    // GST without a taxable value: taxable is the row's total less GST.
+    m_books->sale(id, "INV-2026-0002", "2026-05-01", 112, " Credit (Udhaar) ");
+    m_books->gstLine("INV-2026-0002", "Oil", 1.5, 100, 0, 12, 12, 112);
+    // A memo line without GST, and a row without a number.
+    m_books->sale(id, "MEMO-2026-0003", "2026-05-02", 40, "");
+    m_books->plainLine("MEMO-2026-0003", "Salt", 4, 10, 40);
+    m_books->sale(id, "", "2026-03-01", 25, "Cash");
+    m_books->plainLine("", "Stray", 1, 25, 25);
+    // Another customer's line under a number of its own.
+    m_books->sale(other, "INV-2026-0004", "2026-05-03", 10, "Cash");
+    m_books->plainLine("INV-2026-0004", "Soap", 1, 10, 10);
+
+    const QList<InvoiceHistoryRow> rows = loadInvoiceHistory(id);
+    QList<QStringList> cells;
+    for (const InvoiceHistoryRow &r : rows)
+        cells << r.cells();
+    const QList<QStringList> expected = {
+        {"02-05-2026", "MEMO-2026-0003", "Salt (4.00)", "4.00", QString::fromUtf8("₹ 0.00"),
+         QString::fromUtf8("₹ 0.00"), QString::fromUtf8("₹ 40.00"), "-"},
+        {"01-05-2026", "INV-2026-0002", "Oil (1.50)", "1.50", QString::fromUtf8("₹ 100.00"),
+         QString::fromUtf8("₹ 12.00"), QString::fromUtf8("₹ 112.00"), "Credit (Udhaar)"},
+        // Same date: the later row first.
+        {"01-04-2026", "INV-2026-0001", "Rice (2.00), Item (1.00)", "3.00", QString::fromUtf8("₹ 150.00"),
+         QString::fromUtf8("₹ 27.00"), QString::fromUtf8("₹ 59.00"), "Cash"},
+        {"01-04-2026", "INV-2026-0001", "Rice (2.00), Item (1.00)", "3.00", QString::fromUtf8("₹ 150.00"),
+         QString::fromUtf8("₹ 27.00"), QString::fromUtf8("₹ 118.00"), "Cash"},
+        {"01-03-2026", "-", "-", "0.00", QString::fromUtf8("₹ 0.00"), QString::fromUtf8("₹ 0.00"),
+         QString::fromUtf8("₹ 25.00"), "Cash"},
+    };
+    QCOMPARE(cells, expected);
+    QVERIFY(loadInvoiceHistory(0).isEmpty());
+}
+
+void CustomerCommunicationTest::invoiceHistoryWithoutGstColumns()
+{
+    // Before the first GST sale the item lines have no tax columns.
+    const int id = m_books->customer("Asha", 0);
+    m_books->sale(id, "INV-2026-0001", "2026-04-01 10:30:00", 200, "Cash");
+    m_books->plainLine("INV-2026-0001", "Rice", 2, 100, 200);
+    const QList<InvoiceHistoryRow> rows = loadInvoiceHistory(id);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().cells(),
+             QStringList({"01-04-2026", "INV-2026-0001", "Rice (2.00)", "2.00", QString::fromUtf8("₹ 0.00"),
+                          QString::fromUtf8("₹ 0.00"), QString::fromUtf8("₹ 200.00"), "Cash"}));
+
+    // Without the sales table nothing is listed.
+    QVERIFY(m_db->exec("DROP TABLE sales_ledgers"));
+    QVERIFY(loadInvoiceHistory(id).isEmpty());
+}
+
+void CustomerCommunicationTest::paymentHistory()
+{
+    const int id = m_books->customer("Asha", 1000);
+    m_books->receipt(id, "REC-0001", "2026-04-01", 150, "Cash");
+    m_books->receipt(id, "REC-0002", "2026-04-05", 0, "Cash");
+    m_books->receipt(id, " ", "2026-04-09", 75.5, "");
+    m_books->receipt(id, "REC-0004", "05/04/2026", 20, "Cheque");
+    QVERIFY(m_db->exec("INSERT INTO payment_records (date, party_id, party_type, amount, payment_mode) "
+                       "VALUES ('2026-04-07', ?, 'Supplier', 300, 'Cash')", {id}));
+    // Counted by the received figure but, as stored with blanks, not listed.
+    QVERIFY(m_db->exec("INSERT INTO payment_records (date, customer_id, receipt_no, party_type, amount, "
+                       "payment_mode) VALUES ('2026-04-08', ?, 'REC-0005', ' Customer ', 10, 'Cash')",
+                       {id}));
+
+    QList<QStringList> cells;
+    for (const PaymentHistoryRow &r : loadPaymentHistory(id))
+        cells << r.cells();
+    // Newest first by the stored text, so a date stored as 05/04/2026 sorts
+    // after the yyyy-MM-dd ones.
+    const QList<QStringList> expected = {
+        {"09-04-2026", "-", "Payment", QString::fromUtf8("₹ 75.50")},
+        {"01-04-2026", "REC-0001", "Cash", QString::fromUtf8("₹ 150.00")},
+        {"05-04-2026", "REC-0004", "Cheque", QString::fromUtf8("₹ 20.00")},
+    };
+    QCOMPARE(cells, expected);
+    QCOMPARE(loadCustomerFigures(id).received, 255.5);
+
+    // Before the receipts page has added customer_id nothing is listed.
+    reopenWithoutReceiptColumns();
+    QVERIFY(loadPaymentHistory(m_books->customer("Asha", 0)).isEmpty());
+}
+
+void CustomerCommunicationTest::directoryEntries()
+{
+    m_books->customer("  zed  ", 12.5, 0, " 98450-12345 ");
+    m_books->customer("", -80, 0, "");
+    m_books->customer("Asha", 0, 0, "700");
+    QVERIFY(m_db->exec("UPDATE customers SET opening_balance = NULL WHERE name = 'Asha'"));
+
+    QList<DirectoryEntry> entries;
+    QCOMPARE(loadCustomerDirectory(&entries), DirectoryStatus::Loaded);
+    QList<QStringList> cells;
+    for (const DirectoryEntry &e : entries)
+        cells << e.cells();
+    // Ordered by the stored name: the blanks before "zed" sort first.
+    const QList<QStringList> expected = {
+        {"2", "Unnamed Customer", "-", "-", QString::fromUtf8("₹ -80.00")},
+        {"1", "zed", "98450-12345", "-", QString::fromUtf8("₹ 12.50")},
+        {"3", "Asha", "700", "-", QString::fromUtf8("₹ 0.00")},
+    };
+    QCOMPARE(cells, expected);
+
+    // The search runs on the stored values, not on the fallbacks, and on the
+    // id's digits.
+    QCOMPARE(directoryFilter("   "), QString());
+    QVERIFY(!directoryEntryMatches(entries.at(0), directoryFilter("Unnamed")));
+    QVERIFY(directoryEntryMatches(entries.at(1), directoryFilter(" ZED ")));
+    QVERIFY(directoryEntryMatches(entries.at(1), directoryFilter("450-1")));
+    QVERIFY(directoryEntryMatches(entries.at(1), directoryFilter("Zed 9845")));
+    QVERIFY(directoryEntryMatches(entries.at(2), directoryFilter("3")));
+    QVERIFY(!directoryEntryMatches(entries.at(0), directoryFilter("3")));
+
+    QCOMPARE(customerCountText(1), QStringLiteral("1 customer"));
+    QCOMPARE(customerCountText(0), QStringLiteral("0 customers"));
+    QCOMPARE(customerCountText(2000), QStringLiteral("2000 customers"));
+
+    QVERIFY(m_db->exec("DROP TABLE customers"));
+    QCOMPARE(loadCustomerDirectory(&entries), DirectoryStatus::NoTable);
+    QVERIFY(entries.isEmpty());
+    m_db->close();
+    QCOMPARE(loadCustomerDirectory(&entries), DirectoryStatus::NoDatabase);
+}
+
+void CustomerCommunicationTest::messageOfASmallBook()
+{
+    m_books->addGstColumns();
+    const int id = m_books->customer("Asha Traders", 100);
+    m_books->sale(id, "INV-2026-0001", "2026-04-02", 236, "Cash");
+    m_books->gstLine("INV-2026-0001", "Rice 5kg", 2, 100, 200, 36, 18, 236);
+    m_books->sale(id, "INV-2026-0002", "2026-04-05", 118, "Credit (Udhaar)");
+    m_books->gstLine("INV-2026-0002", "Sugar", 1, 100, 100, 18, 18, 118);
+    m_books->receipt(id, "REC-0001", "2026-04-10", 50, "Bank / UPI");
+
+    CustomerMessage m;
+    m.name = "Asha Traders";
+    m.figures = loadCustomerFigures(id);
+    m.invoices = loadInvoiceHistory(id);
+    m.payments = loadPaymentHistory(id);
+    m.company = "Sharma Kirana";
+    const QString expected = QString::fromUtf8(
+        "Dear Asha Traders,\n\n"
+        "Total Sales: ₹ 354.00\n"
+        "Credit Sales: ₹ 118.00\n"
+        "Cash Payment Received: ₹ 236.00\n"
+        "GST Included / Paid: ₹ 54.00\n"
+        "Current Outstanding: ₹ 168.00\n"
+        "\nProducts / Sales History\n"
+        "\nDate: 05-04-2026\n"
+        "Product: Sugar (1.00)\n"
+        "Invoice No: INV-2026-0002\n"
+        "Payment Mode: Credit (Udhaar)\n"
+        "GST: ₹ 18.00\n"
+        "\nDate: 02-04-2026\n"
+        "Product: Rice 5kg (2.00)\n"
+        "Invoice No: INV-2026-0001\n"
+        "Payment Mode: Cash\n"
+        "Payment Received: ₹ 236.00\n"
+        "GST Paid: ₹ 36.00\n"
+        "\nPayment History\n"
+        "\nDate: 10-04-2026\n"
+        "Receipt No: REC-0001\n"
+        "Payment Mode: Bank / UPI\n"
+        "Payment Received: ₹ 50.00\n"
+        "\nThank you, your payment has been received. The remaining outstanding amount is ₹ 168.00."
+        "\n\nRegards,\nSharma Kirana");
+    QCOMPARE(composeCustomerMessage(m), expected);
+
+    // A sale without item lines is left out of the history, but its GST and
+    // its cash total still count.
+    m_books->sale(id, "INV-2026-0003", "2026-04-11", 50, "cash");
+    m.figures = loadCustomerFigures(id);
+    m.invoices = loadInvoiceHistory(id);
+    InvoiceHistoryRow &bare = m.invoices.first();
+    QCOMPARE(bare.items, QStringLiteral("-"));
+    bare.gst = 4;
+    const QString withBare = composeCustomerMessage(m);
+    QVERIFY(withBare.contains(QString::fromUtf8("Cash Payment Received: ₹ 286.00\n")));
+    QVERIFY(withBare.contains(QString::fromUtf8("GST Included / Paid: ₹ 58.00\n")));
+    QVERIFY(!withBare.contains("INV-2026-0003"));
+}
+
+void CustomerCommunicationTest::closingSentence_data()
+{
+    QTest::addColumn<double>("due");
+    QTest::addColumn<double>("received");
+    QTest::addColumn<QString>("cashMethod");
+    QTest::addColumn<QString>("closing");
+    const QString paidDue = QString::fromUtf8(
+        "\nThank you, your payment has been received. The remaining outstanding amount is ₹ 0.01.");
+    const QString kindly = "\nKindly clear the outstanding amount at your convenience.";
+    const QString paidClear = "\nThank you. Your payment has been received and your account is clear.";
+    const QString clear = "\nThank you. Your account is clear.";
+    QTest::newRow("due 0.005 counts as clear") << 0.005 << 0.0 << "Credit (Udhaar)" << clear;
+    QTest::newRow("due 0.006 is outstanding") << 0.006 << 0.0 << "Credit (Udhaar)" << kindly;
+    QTest::newRow("due and received") << 0.006 << 0.006 << "Credit (Udhaar)" << paidDue;
+    QTest::newRow("due and a cash sale") << 0.006 << 0.0 << " cash " << paidDue;
+    QTest::newRow("received 0.005 is nothing") << 0.0 << 0.005 << "Credit (Udhaar)" << clear;
+    QTest::newRow("clear and received") << 0.0 << 0.006 << "Bank / UPI / Online" << paidClear;
+    QTest::newRow("clear and a cash sale") << -50.0 << 0.0 << "Cash" << paidClear;
+}
+
+void CustomerCommunicationTest::closingSentence()
+{
+    QFETCH(double, due);
+    QFETCH(double, received);
+    QFETCH(QString, cashMethod);
+    QFETCH(QString, closing);
+    CustomerMessage m;
+    m.name = "Asha";
+    m.figures.opening = due;
+    m.figures.received = received;
+    InvoiceHistoryRow sale;
+    sale.items = "Rice (1.00)";
+    sale.total = 10;
+    sale.method = cashMethod;
+    m.invoices << sale;
+    m.company = "Orvi-Q";
+    QVERIFY2(composeCustomerMessage(m).endsWith(closing + "\n\nRegards,\nOrvi-Q"),
+             qPrintable(composeCustomerMessage(m)));
+}
+
+void CustomerCommunicationTest::signature()
+{
+    // No profile table, then a profile without a name: the product's name.
+    QVERIFY(m_db->exec("DROP TABLE IF EXISTS company_profile"));
+    QCOMPARE(greetingCompanyName(), QStringLiteral("Orvi-Q"));
+    QVERIFY(ensureCompanyProfileTable());
+    QCOMPARE(greetingCompanyName(), QStringLiteral("Orvi-Q"));
+    QVERIFY(m_db->exec("INSERT INTO company_profile (id, company_name) VALUES (1, '   ')"));
+    QCOMPARE(greetingCompanyName(), QStringLiteral("Orvi-Q"));
+    QVERIFY(m_db->exec("UPDATE company_profile SET company_name = ' Sharma Kirana '"));
+    QCOMPARE(greetingCompanyName(), QStringLiteral("Sharma Kirana"));
+
+    // An older file names the company differently.
+    QVERIFY(m_db->exec("DROP TABLE company_profile"));
+    QVERIFY(m_db->exec("CREATE TABLE company_profile (id INTEGER PRIMARY KEY, store_name TEXT)"));
+    QVERIFY(m_db->exec("INSERT INTO company_profile (id, store_name) VALUES (7, 'Gupta Stores')"));
+    QCOMPARE(greetingCompanyName(), QStringLiteral("Gupta Stores"));
+
+    // A customer with nothing on the books.
+    CustomerMessage m;
+    m.name = "Unnamed Customer";
+    m.company = "Orvi-Q";
+    QCOMPARE(composeCustomerMessage(m),
+             QString::fromUtf8("Dear Unnamed Customer,\n\nTotal Sales: ₹ 0.00\nCredit Sales: ₹ 0.00\n"
+                               "Current Outstanding: ₹ 0.00\n\nThank you. Your account is clear."
+                               "\n\nRegards,\nOrvi-Q"));
+}
+
+QTEST_MAIN(CustomerCommunicationTest)
+#include "tst_customercommunication.moc"

@@ -1,11 +1,310 @@
 #include "communicationcenter.h"
+#include "ui_communicationcenter.h"
 
-#include "core/placeholderpage.h"
+#include "core/pagewidgets.h"
+#include "core/prompts.h"
+#include "documents/whatsapp.h"
+
+#include <QAbstractItemView>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QShowEvent>
+#include <QTableWidgetItem>
+
+namespace {
+
+const char kPageStyle[] = R"(
+QWidget#CommunicationCenter { background: #f5f6f8; color: #20242b; }
+QLabel#pageTitle { color: #20242b; font-size: 22px; font-weight: 700; }
+QLabel#pageSubtitle, QLabel#statusLabel, QLabel#customerCount, QLabel#sectionHint {
+    color: #69717d; font-size: 11px; }
+QFrame#mainFrame, QFrame#detailsFrame, QFrame#historyFrame, QFrame#messageFrame {
+    background: white; border: 1px solid #cfd6df; border-radius: 8px; }
+QFrame#historyFrame { background: white; border: 1px solid #c7ced8; }
+QLabel#sectionTitle { color: #252a31; font-size: 14px; font-weight: 700; }
+QLabel#selectedCustomer { color: #20242b; font-size: 17px; font-weight: 700; }
+QLabel#selectedContact { color: #69717d; font-size: 11px; }
+QLineEdit#searchCustomer { background: white; border: 1px solid #cfd5dc; border-radius: 6px;
+    padding: 7px 9px; font-size: 11px; }
+QLineEdit#searchCustomer:focus { border: 1px solid #7b8794; }
+QPushButton#btnRefresh { background: white; color: #30363d; border: 1px solid #cfd5dc;
+    border-radius: 6px; padding: 7px 14px; font-size: 11px; font-weight: 600; }
+QPushButton#btnRefresh:hover { background: #f1f3f5; }
+QPushButton#btnSendWhatsApp { background: #30363d; color: white; border: none; border-radius: 6px;
+    padding: 9px 18px; font-size: 11px; font-weight: 600; }
+QPushButton#btnSendWhatsApp:hover { background: #20242b; }
+QPushButton#btnSendWhatsApp:disabled { background: #c7ccd2; color: white; }
+QTableWidget { background: white; alternate-background-color: #f7f9fb; border: 1px solid #cbd3dd;
+    border-radius: 6px; gridline-color: #dfe4ea; color: #30363d; font-size: 10px;
+    selection-background-color: #e5ebf2; selection-color: #20242b; }
+QTableWidget::item { padding: 6px 5px; }
+QHeaderView::section { background: #f1f3f5; color: #4d5661; border: none;
+    border-bottom: 1px solid #dfe3e8; padding: 7px 6px; font-size: 10px; font-weight: 700; }
+QPlainTextEdit#whatsAppPreview { background: #fafbfc; border: 1px solid #dfe3e8; border-radius: 6px;
+    padding: 9px; color: #30363d; font-size: 11px; }
+)";
+
+const QString kNoCustomerName = QStringLiteral("Select a customer");
+const QString kWhatsAppTitle = QStringLiteral("WhatsApp");
+
+constexpr Qt::Alignment kCentred = Qt::AlignCenter;
+constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+constexpr int kRowHeight = 32;
+
+} // namespace
 
 CommunicationCenter::CommunicationCenter(QWidget *parent)
     : QWidget(parent)
+    , ui(new Ui::CommunicationCenter)
 {
-    buildPlaceholderPage(this, QStringLiteral("Communication Center"));
+    ui->setupUi(this);
+    applyPageStyle();
+
+    for (QTableWidget *table : {ui->customerTable, ui->invoiceTable, ui->paymentTable}) {
+        table->setSelectionBehavior(QAbstractItemView::SelectRows);
+        table->setSelectionMode(QAbstractItemView::SingleSelection);
+        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        table->setSortingEnabled(false);
+        table->verticalHeader()->setVisible(false);
+        table->verticalHeader()->setDefaultSectionSize(kRowHeight);
+        // Fitted columns are measured on the rows near the view only.
+        table->horizontalHeader()->setResizeContentsPrecision(kSizedListRows);
+    }
+    for (QTableWidget *table : {ui->invoiceTable, ui->paymentTable}) {
+        table->setMinimumHeight(220);
+        table->setMaximumHeight(320);
+        table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        table->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+
+    connect(ui->searchCustomer, &QLineEdit::textChanged, this, &CommunicationCenter::filterCustomers);
+    connect(ui->customerTable, &QTableWidget::itemSelectionChanged, this,
+            &CommunicationCenter::customerSelectionChanged);
+    connect(ui->btnRefresh, &QPushButton::clicked, this, &CommunicationCenter::loadCustomers);
+    connect(ui->btnSendWhatsApp, &QPushButton::clicked, this, &CommunicationCenter::sendWhatsApp);
+
+    clearCustomerDetails();
 }
 
-CommunicationCenter::~CommunicationCenter() = default;
+CommunicationCenter::~CommunicationCenter()
+{
+    delete ui;
+}
+
+void CommunicationCenter::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    loadCustomers();
+}
+
+void CommunicationCenter::applyPageStyle()
+{
+    setStyleSheet(QString::fromUtf8(kPageStyle));
+    QHeaderView *customers = ui->customerTable->horizontalHeader();
+    for (int c : {0, 2, 4})
+        customers->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    for (int c : {1, 3})
+        customers->setSectionResizeMode(c, QHeaderView::Stretch);
+    QHeaderView *invoices = ui->invoiceTable->horizontalHeader();
+    for (int c = 0; c < ui->invoiceTable->columnCount(); ++c)
+        invoices->setSectionResizeMode(c, c == 2 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    ui->paymentTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+}
+
+void CommunicationCenter::setCellText(QTableWidget *table, int row, int column, const QString &text,
+                                      Qt::Alignment alignment)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setTextAlignment(alignment);
+    table->setItem(row, column, item);
+}
+
+void CommunicationCenter::loadCustomers()
+{
+    m_directoryStatus = loadCustomerDirectory(&m_directory);
+    showDirectory();
+}
+
+void CommunicationCenter::filterCustomers(const QString &text)
+{
+    Q_UNUSED(text);
+    showDirectory();
+}
+
+void CommunicationCenter::showDirectory()
+{
+    QTableWidget *table = ui->customerTable;
+    table->setRowCount(0);
+    switch (m_directoryStatus) {
+    case DirectoryStatus::NoDatabase:
+        ui->customerCount->setText(QStringLiteral("Database unavailable"));
+        ui->statusLabel->setText(QStringLiteral("Database connection is not available."));
+        clearCustomerDetails();
+        return;
+    case DirectoryStatus::NoTable:
+        ui->customerCount->setText(customerCountText(0));
+        ui->statusLabel->setText(QStringLiteral("customers table was not found."));
+        clearCustomerDetails();
+        return;
+    case DirectoryStatus::Failed:
+        ui->customerCount->setText(customerCountText(0));
+        ui->statusLabel->setText(QStringLiteral("Customer data could not be loaded."));
+        clearCustomerDetails();
+        return;
+    case DirectoryStatus::Loaded:
+        break;
+    }
+
+    const QString filter = directoryFilter(ui->searchCustomer->text());
+    QList<const DirectoryEntry *> shown;
+    shown.reserve(m_directory.size());
+    for (const DirectoryEntry &e : m_directory) {
+        if (directoryEntryMatches(e, filter))
+            shown << &e;
+    }
+    static const Qt::Alignment kAlign[] = {kCentred, kLeft, kCentred, kLeft, kRight};
+    table->setUpdatesEnabled(false);
+    table->setRowCount(int(shown.size()));
+    for (int row = 0; row < shown.size(); ++row) {
+        const QStringList cells = shown.at(row)->cells();
+        for (int c = 0; c < cells.size(); ++c)
+            setCellText(table, row, c, cells.at(c), kAlign[c]);
+    }
+    table->setUpdatesEnabled(true);
+
+    ui->customerCount->setText(customerCountText(int(shown.size())));
+    ui->statusLabel->setText(shown.isEmpty() ? QStringLiteral("No matching customer found.")
+                                             : QStringLiteral("Customer list loaded from Orvi-Q database."));
+    // After every load no customer is selected.
+    table->clearSelection();
+    table->setCurrentItem(nullptr);
+    clearCustomerDetails();
+}
+
+void CommunicationCenter::clearCustomerDetails()
+{
+    ui->selectedCustomer->setText(kNoCustomerName);
+    ui->selectedContact->setText(QStringLiteral("Customer contact details will appear here."));
+    ui->invoiceTable->setRowCount(0);
+    ui->paymentTable->setRowCount(0);
+    m_invoices.clear();
+    m_payments.clear();
+    ui->whatsAppPreview->setPlainText(
+        QStringLiteral("Select a customer to view sales, invoice and payment details."));
+    ui->btnSendWhatsApp->setEnabled(false);
+}
+
+int CommunicationCenter::selectedCustomerId() const
+{
+    // The selected row: the current row can lag behind a keyboard move when
+    // the selection signal arrives.
+    const QModelIndexList rows = ui->customerTable->selectionModel()->selectedRows();
+    const int row = rows.isEmpty() ? -1 : rows.first().row();
+    const QTableWidgetItem *item = row < 0 ? nullptr : ui->customerTable->item(row, 0);
+    if (!item)
+        return -1;
+    bool ok = false;
+    const int id = item->text().toInt(&ok);
+    return ok ? id : 0;
+}
+
+QString CommunicationCenter::selectedCustomerPhone() const
+{
+    const QModelIndexList rows = ui->customerTable->selectionModel()->selectedRows();
+    const QTableWidgetItem *item = rows.isEmpty() ? nullptr : ui->customerTable->item(rows.first().row(), 2);
+    const QString phone = item ? item->text().trimmed() : QString();
+    // "-" is the directory's mark for a customer without a phone.
+    return phone == QLatin1String("-") ? QString() : phone;
+}
+
+void CommunicationCenter::customerSelectionChanged()
+{
+    const int id = selectedCustomerId();
+    if (id < 0) {
+        clearCustomerDetails();
+        return;
+    }
+    showCustomerDetails(id);
+}
+
+void CommunicationCenter::showCustomerDetails(int customerId)
+{
+    const CustomerContact contact = loadCustomerContact(customerId);
+    if (!contact.found) {
+        clearCustomerDetails();
+        return;
+    }
+    // The figures are read once for the summary line and the preview.
+    const CustomerFigures figures = loadCustomerFigures(customerId);
+    ui->selectedCustomer->setText(customerDisplayName(contact.name));
+    ui->selectedContact->setText(customerContactLine(contact));
+    ui->statusLabel->setText(customerSummaryLine(figures));
+
+    m_invoices = loadInvoiceHistory(customerId);
+    m_payments = loadPaymentHistory(customerId);
+    static const Qt::Alignment kInvoiceAlign[] = {kLeft, kCentred, kLeft, kRight,
+                                                  kRight, kRight, kRight, kCentred};
+    static const Qt::Alignment kPaymentAlign[] = {kLeft, kCentred, kCentred, kRight};
+    QTableWidget *invoices = ui->invoiceTable;
+    invoices->setUpdatesEnabled(false);
+    invoices->setRowCount(int(m_invoices.size()));
+    for (int row = 0; row < m_invoices.size(); ++row) {
+        const QStringList cells = m_invoices.at(row).cells();
+        for (int c = 0; c < cells.size(); ++c)
+            setCellText(invoices, row, c, cells.at(c), kInvoiceAlign[c]);
+    }
+    invoices->setUpdatesEnabled(true);
+    QTableWidget *payments = ui->paymentTable;
+    payments->setUpdatesEnabled(false);
+    payments->setRowCount(int(m_payments.size()));
+    for (int row = 0; row < m_payments.size(); ++row) {
+        const QStringList cells = m_payments.at(row).cells();
+        for (int c = 0; c < cells.size(); ++c)
+            setCellText(payments, row, c, cells.at(c), kPaymentAlign[c]);
+    }
+    payments->setUpdatesEnabled(true);
+
+    ui->whatsAppPreview->setPlainText(composeWhatsAppMessage(figures));
+    ui->btnSendWhatsApp->setEnabled(!contact.phone.isEmpty());
+}
+
+QString CommunicationCenter::composeWhatsAppMessage(const CustomerFigures &figures) const
+{
+    if (selectedCustomerId() < 0)
+        return QString();
+    const QString name = ui->selectedCustomer->text().trimmed();
+    if (name.isEmpty() || name == kNoCustomerName)
+        return QString();
+    CustomerMessage message;
+    message.name = name;
+    message.figures = figures;
+    message.invoices = m_invoices;
+    message.payments = m_payments;
+    message.company = greetingCompanyName();
+    return composeCustomerMessage(message);
+}
+
+void CommunicationCenter::sendWhatsApp()
+{
+    const QString phone = selectedCustomerPhone();
+    if (phone.isEmpty()) {
+        Prompts::warning(this, kWhatsAppTitle, QStringLiteral("Selected customer does not have a mobile number."));
+        return;
+    }
+    // Digits of any script are written as ASCII; a leading 0 stays.
+    const QString number = whatsAppNumber(phone, WhatsAppAnyDecimalDigit);
+    if (number.isEmpty()) {
+        Prompts::warning(this, kWhatsAppTitle, QStringLiteral("The selected customer's mobile number is invalid."));
+        return;
+    }
+    // Composed again at the moment of sending, with fresh figures.
+    const QString message = composeWhatsAppMessage(loadCustomerFigures(selectedCustomerId()));
+    if (message.trimmed().isEmpty())
+        return;
+    if (!openWhatsAppChat(number, message)) {
+        Prompts::warning(this, kWhatsAppTitle, QStringLiteral("Unable to open WhatsApp in the default browser."));
+        return;
+    }
+    ui->statusLabel->setText(QStringLiteral("WhatsApp message opened for the selected customer."));
+}

@@ -1,8 +1,21 @@
 #ifndef COMMUNICATIONCENTER_H
 #define COMMUNICATIONCENTER_H
 
+#include "customercommunication.h"
+
+#include <QList>
 #include <QWidget>
 
+class QTableWidget;
+
+namespace Ui {
+class CommunicationCenter;
+}
+
+// Finds a customer in the directory, shows the account figures and both
+// histories, and opens the composed message in WhatsApp. The figures,
+// histories and message are customercommunication's; the page reads the
+// widgets, calls it and shows the result.
 class CommunicationCenter : public QWidget
 {
     Q_OBJECT
@@ -10,6 +23,37 @@ class CommunicationCenter : public QWidget
 public:
     explicit CommunicationCenter(QWidget *parent = nullptr);
     ~CommunicationCenter() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private slots:
+    void loadCustomers();
+    void filterCustomers(const QString &text);
+    void customerSelectionChanged();
+    void sendWhatsApp();
+
+private:
+    void applyPageStyle();
+    void showDirectory();
+    void clearCustomerDetails();
+    void showCustomerDetails(int customerId);
+    int selectedCustomerId() const;
+    QString selectedCustomerPhone() const;
+    // The message from the shown name and histories with the given figures;
+    // empty when no customer is selected.
+    QString composeWhatsAppMessage(const CustomerFigures &figures) const;
+    static void setCellText(QTableWidget *table, int row, int column, const QString &text,
+                            Qt::Alignment alignment);
+
+    Ui::CommunicationCenter *ui;
+    // The directory as read on the last show or Refresh; each keystroke
+    // filters it in memory.
+    DirectoryStatus m_directoryStatus = DirectoryStatus::Loaded;
+    QList<DirectoryEntry> m_directory;
+    // What the two history tables show for the selected customer.
+    QList<InvoiceHistoryRow> m_invoices;
+    QList<PaymentHistoryRow> m_payments;
 };
 
 #endif // COMMUNICATIONCENTER_H

@@ -1,0 +1,93 @@
+#include "bench.h"
+#include "tenyearbook.h"
+
+#include "core/schema.h"
+#include "customers/communicationcenter.h"
+#include "customers/customercommunication.h"
+
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QTableWidget>
+
+namespace {
+
+int busiestCustomer()
+{
+    QSqlQuery q(appDatabase());
+    q.exec(QStringLiteral("SELECT customer_id FROM sales_ledgers GROUP BY customer_id "
+                          "ORDER BY COUNT(*) DESC LIMIT 1"));
+    return q.next() ? q.value(0).toInt() : 1;
+}
+
+qint64 salesOf(int customerId)
+{
+    QSqlQuery q(appDatabase());
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM sales_ledgers WHERE customer_id = ?"));
+    q.addBindValue(customerId);
+    return q.exec() && q.next() ? q.value(0).toLongLong() : 0;
+}
+
+int rowOf(QTableWidget *table, int customerId)
+{
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (table->item(row, 0) && table->item(row, 0)->text() == QString::number(customerId))
+            return row;
+    }
+    return -1;
+}
+
+// One customer's figures, histories and message without widgets, then the
+// same customer selected on the page.
+void timeCustomer(const QString &who, int customerId)
+{
+    const QString what = QStringLiteral("%1 (%2 sales)").arg(who).arg(salesOf(customerId));
+    int rows = 0;
+    const double readMs = timeMs([&] {
+        CustomerMessage m;
+        m.name = who;
+        m.figures = loadCustomerFigures(customerId);
+        m.invoices = loadInvoiceHistory(customerId);
+        m.payments = loadPaymentHistory(customerId);
+        m.company = greetingCompanyName();
+        rows = int(m.invoices.size() + m.payments.size());
+        composeCustomerMessage(m);
+    });
+    BenchTable::row(QStringLiteral("Communication centre"),
+                    what + QStringLiteral(": figures, histories (%1 rows) and message").arg(rows), readMs);
+
+    CommunicationCenter page;
+    page.resize(1400, 900);
+    page.show();
+    auto *table = page.findChild<QTableWidget *>(QStringLiteral("customerTable"));
+    const int row = rowOf(table, customerId);
+    BenchTable::row(QStringLiteral("Communication centre"), what + QStringLiteral(": selected on the page"),
+                    timeMs([&] { table->selectRow(row); }));
+}
+
+} // namespace
+
+static BenchRegistrar communicationCentreCase(QStringLiteral("communication-centre"), [] {
+    BenchTable::pageRow(QStringLiteral("Communication centre"),
+                        timePage([] { return new CommunicationCenter; }, clickButton("btnRefresh")),
+                        timeSql(QStringLiteral("SELECT * FROM customers ORDER BY name COLLATE NOCASE ASC")));
+    {
+        CommunicationCenter page;
+        page.resize(1400, 900);
+        page.show();
+        auto *search = page.findChild<QLineEdit *>(QStringLiteral("searchCustomer"));
+        BenchTable::row(QStringLiteral("Communication centre"), QStringLiteral("search: first keystroke"),
+                        timeMs([&] { search->setText(QStringLiteral("1")); }));
+        BenchTable::row(QStringLiteral("Communication centre"), QStringLiteral("search: second keystroke"),
+                        timeMs([&] { search->setText(QStringLiteral("12")); }));
+        BenchTable::row(QStringLiteral("Communication centre"), QStringLiteral("search cleared (all rows)"),
+                        timeMs([&] { search->clear(); }));
+    }
+    timeCustomer(QStringLiteral("busiest customer"), busiestCustomer());
+
+    // A far busier customer than the book's own: every fifth sale and every
+    // fifth receipt moved to customer 1.
+    QSqlQuery q(appDatabase());
+    q.exec(QStringLiteral("UPDATE sales_ledgers SET customer_id = 1 WHERE id % 5 = 1"));
+    q.exec(QStringLiteral("UPDATE payment_records SET customer_id = 1 WHERE customer_id IS NOT NULL AND id % 5 = 1"));
+    timeCustomer(QStringLiteral("customer with a fifth of the book"), 1);
+});

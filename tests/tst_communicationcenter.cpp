@@ -1,0 +1,318 @@
+#include "books/companyprofilestore.h"
+#include "customeraccountfixture.h"
+#include "customers/communicationcenter.h"
+#include "support/testsupport.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QUrlQuery>
+#include <QtTest>
+
+#include <memory>
+
+// The communication centre driven as a person would: the directory, a
+// selection and the WhatsApp button.
+class CommunicationCenterTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void directoryColumns();
+    void directorySearch_data();
+    void directorySearch();
+    void directoryFailures();
+    void selectionFillsTheDetails();
+    void refreshClearsTheDetails();
+    void sendNumbers_data();
+    void sendNumbers();
+    void sendWithoutPhone();
+    void sendLinkAndOutcome();
+
+private:
+    // Asha Traders (id 1): a cash sale, a credit sale and a receipt; Bina
+    // (id 2) without phone and state; a blank name (id 3).
+    void smallBook();
+    QTableWidget *table(const char *name) const { return m_page->findChild<QTableWidget *>(name); }
+    QLabel *label(const char *name) const { return m_page->findChild<QLabel *>(name); }
+    QPushButton *sendButton() const { return m_page->findChild<QPushButton *>("btnSendWhatsApp"); }
+    QString preview() const { return m_page->findChild<QPlainTextEdit *>("whatsAppPreview")->toPlainText(); }
+    QStringList columnTexts(const char *tableName, int column) const;
+    void showPage();
+    void selectCustomer(int id);
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<AccountBooks> m_books;
+    std::unique_ptr<ScriptedPrompts> m_prompts;
+    std::unique_ptr<RecordingDesktop> m_desktop;
+    std::unique_ptr<CommunicationCenter> m_page;
+};
+
+void CommunicationCenterTest::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+    m_books = std::make_unique<AccountBooks>(AccountBooks{*m_db});
+    m_books->addReceiptColumns();
+    m_prompts = std::make_unique<ScriptedPrompts>();
+    m_desktop = std::make_unique<RecordingDesktop>();
+}
+
+void CommunicationCenterTest::cleanup()
+{
+    m_page.reset();
+    m_desktop.reset();
+    m_prompts.reset();
+    m_books.reset();
+    m_db.reset();
+}
+
+void CommunicationCenterTest::smallBook()
+{
+    m_books->addGstColumns();
+    const int asha = m_books->customer("Asha Traders", 100, 0, "98450-12345");
+    m_books->sale(asha, "INV-2026-0001", "2026-04-02", 236, "Cash");
+    m_books->gstLine("INV-2026-0001", "Rice 5kg", 2, 100, 200, 36, 18, 236);
+    m_books->sale(asha, "INV-2026-0002", "2026-04-05", 118, "Credit (Udhaar)");
+    m_books->gstLine("INV-2026-0002", "Sugar", 1, 100, 100, 18, 18, 118);
+    m_books->receipt(asha, "REC-0001", "2026-04-10", 50, "Bank / UPI");
+    m_books->customer("Bina", -80, 0, "");
+    QVERIFY(m_db->exec("UPDATE customers SET state = '' WHERE name = 'Bina'"));
+    m_books->customer("   ", 0, 0, "70000 11111");
+}
+
+QStringList CommunicationCenterTest::columnTexts(const char *tableName, int column) const
+{
+    QStringList texts;
+    QTableWidget *t = table(tableName);
+    for (int row = 0; row < t->rowCount(); ++row)
+        texts << (t->item(row, column) ? t->item(row, column)->text() : QStringLiteral("<none>"));
+    return texts;
+}
+
+void CommunicationCenterTest::showPage()
+{
+    m_page = std::make_unique<CommunicationCenter>();
+    m_page->show();
+}
+
+void CommunicationCenterTest::selectCustomer(int id)
+{
+    QTableWidget *t = table("customerTable");
+    for (int row = 0; row < t->rowCount(); ++row) {
+        if (t->item(row, 0)->text() == QString::number(id)) {
+            t->selectRow(row);
+            return;
+        }
+    }
+    QFAIL("customer not listed");
+}
+
+void CommunicationCenterTest::directoryColumns()
+{
+    smallBook();
+    m_page = std::make_unique<CommunicationCenter>();
+    // Nothing is read before the page is shown.
+    QCOMPARE(table("customerTable")->rowCount(), 0);
+    m_page->show();
+
+    QTableWidget *t = table("customerTable");
+    QCOMPARE(t->rowCount(), 3);
+    QCOMPARE(columnTexts("customerTable", 0), QStringList({"3", "1", "2"}));
+    QCOMPARE(columnTexts("customerTable", 1), QStringList({"Unnamed Customer", "Asha Traders", "Bina"}));
+    QCOMPARE(columnTexts("customerTable", 2), QStringList({"70000 11111", "98450-12345", "-"}));
+    // The core schema has no e-mail column.
+    QCOMPARE(columnTexts("customerTable", 3), QStringList({"-", "-", "-"}));
+    QCOMPARE(columnTexts("customerTable", 4),
+             QStringList({QString::fromUtf8("₹ 0.00"), QString::fromUtf8("₹ 168.00"),
+                          QString::fromUtf8("₹ -80.00")}));
+    QCOMPARE(t->item(0, 4)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+    QCOMPARE(label("customerCount")->text(), QStringLiteral("3 customers"));
+    QCOMPARE(label("statusLabel")->text(), QStringLiteral("Customer list loaded from Orvi-Q database."));
+}
+
+void CommunicationCenterTest::directorySearch_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QStringList>("ids");
+    QTest::newRow("blanks only are no filter") << "   " << QStringList({"3", "1", "2"});
+    QTest::newRow("any letter case") << " aSHA " << QStringList({"1"});
+    QTest::newRow("the id's digits") << "2" << QStringList({"1"}) + QStringList({"2"});
+    QTest::newRow("mobile digits") << "11111" << QStringList({"3"});
+    QTest::newRow("unnamed finds nothing") << "unnamed" << QStringList();
+    QTest::newRow("the dash fallback finds nothing") << "-" << QStringList({"1"});
+}
+
+void CommunicationCenterTest::directorySearch()
+{
+    QFETCH(QString, search);
+    QFETCH(QStringList, ids);
+    smallBook();
+    showPage();
+    m_page->findChild<QLineEdit *>("searchCustomer")->setText(search);
+    QCOMPARE(columnTexts("customerTable", 0), ids);
+    const QString count = ids.size() == 1 ? QStringLiteral("1 customer")
+                                          : QStringLiteral("%1 customers").arg(ids.size());
+    QCOMPARE(label("customerCount")->text(), count);
+    QCOMPARE(label("statusLabel")->text(), ids.isEmpty() ? QStringLiteral("No matching customer found.")
+                                                         : QStringLiteral("Customer list loaded from Orvi-Q database."));
+}
+
+void CommunicationCenterTest::directoryFailures()
+{
+    // An empty table.
+    showPage();
+    QCOMPARE(label("customerCount")->text(), QStringLiteral("0 customers"));
+    QCOMPARE(label("statusLabel")->text(), QStringLiteral("No matching customer found."));
+
+    // No customers table.
+    QVERIFY(m_db->exec("DROP TABLE customers"));
+    m_page->findChild<QPushButton *>("btnRefresh")->click();
+    QCOMPARE(label("customerCount")->text(), QStringLiteral("0 customers"));
+    QCOMPARE(label("statusLabel")->text(), QStringLiteral("customers table was not found."));
+
+    // A closed connection.
+    m_db->close();
+    m_page->findChild<QPushButton *>("btnRefresh")->click();
+    QCOMPARE(table("customerTable")->rowCount(), 0);
+    QCOMPARE(label("customerCount")->text(), QStringLiteral("Database unavailable"));
+    QCOMPARE(label("statusLabel")->text(), QStringLiteral("Database connection is not available."));
+    QCOMPARE(m_prompts->seen.size(), 0);
+}
+
+void CommunicationCenterTest::selectionFillsTheDetails()
+{
+    smallBook();
+    QVERIFY(ensureCompanyProfileTable());
+    QVERIFY(m_db->exec("INSERT INTO company_profile (id, company_name) VALUES (1, 'Sharma Kirana')"));
+    showPage();
+    selectCustomer(1);
+
+    QCOMPARE(label("selectedCustomer")->text(), QStringLiteral("Asha Traders"));
+    QCOMPARE(label("selectedContact")->text(), QStringLiteral("Mobile: 98450-12345   |   State: Odisha"));
+    QCOMPARE(label("statusLabel")->text(),
+             QString::fromUtf8("Sales: ₹ 354.00   |   Credit: ₹ 118.00   |   Received: ₹ 286.00   |   Due: ₹ 168.00"));
+    QCOMPARE(columnTexts("invoiceTable", 1), QStringList({"INV-2026-0002", "INV-2026-0001"}));
+    QCOMPARE(columnTexts("invoiceTable", 2), QStringList({"Sugar (1.00)", "Rice 5kg (2.00)"}));
+    QCOMPARE(columnTexts("paymentTable", 3), QStringList({QString::fromUtf8("₹ 50.00")}));
+    QVERIFY(preview().startsWith(QString::fromUtf8("Dear Asha Traders,\n\nTotal Sales: ₹ 354.00\n")));
+    QVERIFY(preview().contains("\nPayment History\n\nDate: 10-04-2026\nReceipt No: REC-0001\n"));
+    QVERIFY(preview().endsWith(QString::fromUtf8("The remaining outstanding amount is ₹ 168.00."
+                                                 "\n\nRegards,\nSharma Kirana")));
+    QVERIFY(sendButton()->isEnabled());
+
+    // No phone and no state; an advance shows a due of 0.
+    selectCustomer(2);
+    QCOMPARE(label("selectedContact")->text(), QStringLiteral("No phone or email available."));
+    QVERIFY(label("statusLabel")->text().endsWith(QString::fromUtf8("Due: ₹ 0.00")));
+    QCOMPARE(table("invoiceTable")->rowCount(), 0);
+    QVERIFY(!sendButton()->isEnabled());
+
+    // A blank name.
+    selectCustomer(3);
+    QCOMPARE(label("selectedCustomer")->text(), QStringLiteral("Unnamed Customer"));
+    QVERIFY(preview().startsWith("Dear Unnamed Customer,\n\n"));
+}
+
+void CommunicationCenterTest::refreshClearsTheDetails()
+{
+    smallBook();
+    showPage();
+    selectCustomer(1);
+    QCOMPARE(table("invoiceTable")->rowCount(), 2);
+    QVERIFY(sendButton()->isEnabled());
+
+    m_page->findChild<QPushButton *>("btnRefresh")->click();
+    QCOMPARE(table("customerTable")->rowCount(), 3);
+    QVERIFY(table("customerTable")->selectedItems().isEmpty());
+    QCOMPARE(table("invoiceTable")->rowCount(), 0);
+    QCOMPARE(table("paymentTable")->rowCount(), 0);
+    QVERIFY(!sendButton()->isEnabled());
+    QCOMPARE(label("selectedCustomer")->text(), QStringLiteral("Select a customer"));
+    QCOMPARE(label("selectedContact")->text(), QStringLiteral("Customer contact details will appear here."));
+    QCOMPARE(preview(), QStringLiteral("Select a customer to view sales, invoice and payment details."));
+
+    // A keystroke in the search clears them too.
+    selectCustomer(1);
+    m_page->findChild<QLineEdit *>("searchCustomer")->setText("asha");
+    QCOMPARE(table("invoiceTable")->rowCount(), 0);
+    QVERIFY(!sendButton()->isEnabled());
+}
+
+void CommunicationCenterTest::sendNumbers_data()
+{
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<QString>("number"); // empty: refused as invalid
+    QTest::newRow("ten digits with a dash") << "98450-12345" << "919845012345";
+    QTest::newRow("plus and country code") << "+91 98450 12345" << "919845012345";
+    QTest::newRow("a leading 0 stays") << "098450 12345" << "09845012345";
+    QTest::newRow("Devanagari digits") << QString::fromUtf8("९८४५०-१२३४५") << "919845012345";
+    QTest::newRow("five digits") << "12345" << "";
+    QTest::newRow("letters only") << "not given" << "";
+}
+
+void CommunicationCenterTest::sendNumbers()
+{
+    QFETCH(QString, phone);
+    QFETCH(QString, number);
+    const int id = m_books->customer("Asha", 0, 0, phone);
+    showPage();
+    selectCustomer(id);
+    // A phone without digits still enables the button; sending refuses it.
+    QVERIFY(sendButton()->isEnabled());
+    sendButton()->click();
+    if (number.isEmpty()) {
+        QVERIFY(m_desktop->opened.isEmpty());
+        QCOMPARE(m_prompts->count(Prompts::Kind::Warning), 1);
+        QCOMPARE(m_prompts->last().title, QStringLiteral("WhatsApp"));
+        QCOMPARE(m_prompts->last().text, QStringLiteral("The selected customer's mobile number is invalid."));
+        return;
+    }
+    QCOMPARE(m_prompts->seen.size(), 0);
+    QCOMPARE(m_desktop->opened.size(), 1);
+    QCOMPARE(m_desktop->opened.first().path(), QLatin1Char('/') + number);
+}
+
+void CommunicationCenterTest::sendWithoutPhone()
+{
+    const int id = m_books->customer("Asha", 0, 0, "   ");
+    showPage();
+    selectCustomer(id);
+    QVERIFY(!sendButton()->isEnabled());
+    // Clicked anyway (the slot alone): the page says why and opens nothing.
+    QMetaObject::invokeMethod(m_page.get(), "sendWhatsApp");
+    QCOMPARE(m_prompts->last().text, QStringLiteral("Selected customer does not have a mobile number."));
+    QVERIFY(m_desktop->opened.isEmpty());
+}
+
+void CommunicationCenterTest::sendLinkAndOutcome()
+{
+    const int id = m_books->customer("R&K Stores", 0, 0, "98450 12345");
+    showPage();
+    selectCustomer(id);
+
+    // A browser that does not open: a warning, and the status stays.
+    m_desktop->succeed = false;
+    const QString before = label("statusLabel")->text();
+    sendButton()->click();
+    QCOMPARE(m_prompts->count(Prompts::Kind::Warning), 1);
+    QCOMPARE(m_prompts->last().text, QStringLiteral("Unable to open WhatsApp in the default browser."));
+    QCOMPARE(label("statusLabel")->text(), before);
+
+    m_desktop->succeed = true;
+    sendButton()->click();
+    QCOMPARE(m_desktop->opened.size(), 2);
+    const QString link = m_desktop->opened.last().toString(QUrl::FullyEncoded);
+    QVERIFY2(link.contains("/919845012345?text=Dear%20R%26K%20Stores%2C%0A%0ATotal%20Sales%3A%20"), qPrintable(link));
+    // The whole message travels, decoded as composed.
+    QCOMPARE(QUrlQuery(m_desktop->opened.last()).queryItemValue("text", QUrl::FullyDecoded), preview());
+    QCOMPARE(label("statusLabel")->text(), QStringLiteral("WhatsApp message opened for the selected customer."));
+    QCOMPARE(m_prompts->count(Prompts::Kind::Warning), 1);
+}
+
+QTEST_MAIN(CommunicationCenterTest)
+#include "tst_communicationcenter.moc"

@@ -83,11 +83,6 @@ DashboardFigures readDashboardFigures()
     return f;
 }
 
-bool isNetLoss(double net)
-{
-    return toPaise(net) < 0;
-}
-
 QString formatCount(qint64 count)
 {
     static const QLocale india(QLocale::English, QLocale::India);

@@ -1,6 +1,8 @@
 #ifndef DASHBOARDFIGURES_H
 #define DASHBOARDFIGURES_H
 
+#include "books/money.h" // isNetLoss
+
 #include <QString>
 
 // The business at a glance, read afresh from the database on every refresh.
@@ -20,10 +22,6 @@ struct DashboardFigures
 // Reads every figure over all time. A missing table or a failing statement
 // counts 0; a closed connection gives online = false and nothing else.
 DashboardFigures readDashboardFigures();
-
-// A net that rounds to a negative number of paise is a loss; a net within
-// half a paisa of zero is not.
-bool isNetLoss(double net);
 
 // A count with Indian digit grouping: 123456 reads 1,23,456.
 QString formatCount(qint64 count);

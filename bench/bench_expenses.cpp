@@ -1,4 +1,5 @@
 #include "bench.h"
+#include "expensebook.h"
 #include "tenyearbook.h"
 
 #include "core/schema.h"
@@ -12,10 +13,9 @@
 #include <QSqlQuery>
 
 namespace {
-
 constexpr int kVouchers = 36500; // ten a day for ten years
+} // namespace
 
-// Ten years of expense vouchers, unless the book has them already.
 void addTenYearsOfVouchers()
 {
     ensureExpenseTables();
@@ -43,8 +43,6 @@ void addTenYearsOfVouchers()
     }
     db.commit();
 }
-
-} // namespace
 
 static BenchRegistrar expenseRegisterCase(QStringLiteral("expense-register"), [] {
     addTenYearsOfVouchers();

@@ -73,6 +73,11 @@ bool samePaise(double a, double b)
     return toPaise(a) == toPaise(b);
 }
 
+bool isNetLoss(double net)
+{
+    return toPaise(net) < 0;
+}
+
 bool readAmount(const QString &text, double *value, const AmountRules &rules)
 {
     // Digits with at most one decimal point and an optional exponent: no

@@ -45,4 +45,8 @@ double roundToPaise(double amount);
 // Money compared in paise: equal when they round to the same paisa.
 bool samePaise(double a, double b);
 
+// A result that rounds to a negative number of paise is a loss; one within
+// half a paisa of zero is not (a residue of -0.001 is no loss).
+bool isNetLoss(double net);
+
 #endif // MONEY_H

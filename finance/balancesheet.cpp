@@ -1,11 +1,268 @@
 #include "balancesheet.h"
 
-#include "core/placeholderpage.h"
+#include "books/money.h"
+#include "core/pagewidgets.h"
+#include "finance/financialstatements.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const auto kPageStyle = QLatin1String(R"(
+QWidget#BalanceSheet { background: #f5f7fb; color: #172033; font-family: "Segoe UI"; }
+QFrame#pageHeader, QFrame#reportInfoCard, QFrame#assetsCard, QFrame#liabilitiesCard,
+QFrame#metricCardCash, QFrame#metricCardStock, QFrame#metricCardDebtors, QFrame#metricCardCreditors,
+QFrame#metricCardSalary, QFrame#metricCardProfit, QFrame#metricCardAssets, QFrame#metricCardLiabilities {
+    background: #ffffff; border: 1px solid #e5eaf2; border-radius: 14px; }
+QLabel#pageTitle { font-size: 22px; font-weight: 800; color: #102a43; }
+QLabel#pageSubtitle, QLabel#assetsHint, QLabel#liabilitiesHint, QLabel#reportInfoText { color: #667085; }
+QLabel#reportBadge { background: #eef4ff; color: #175cd3; font-weight: 700; border-radius: 10px; padding: 6px 12px; }
+QLabel#reportInfoTitle { color: #667085; font-size: 11px; font-weight: 700; }
+QLabel#assetsTitle, QLabel#liabilitiesTitle { font-size: 15px; font-weight: 700; }
+QLabel[cardTitle="true"] { color: #667085; font-size: 11px; font-weight: 700; }
+QLabel[cardValue="true"] { font-size: 19px; font-weight: 700; color: #172033; }
+QLabel#reportStatus { background: #ecfdf5; color: #047857; border: 1px solid #bbf7d0; border-radius: 9px;
+    padding: 5px 10px; font-size: 11px; font-weight: 700; }
+QPushButton#btnGenerate { background: #2563eb; color: #ffffff; font-weight: 700; border-radius: 9px; padding: 8px 14px; }
+QPushButton#btnGenerate:hover { background: #1d4ed8; }
+)");
+
+const QString kBalancedStyle = QStringLiteral(
+    "background:#ecfdf5;color:#047857;border:1px solid #bbf7d0;border-radius:9px;padding:5px 10px;"
+    "font-size:11px;font-weight:700;");
+const QString kCheckStyle = QStringLiteral(
+    "background:#fff7ed;color:#c2410c;border:1px solid #fed7aa;border-radius:9px;padding:5px 10px;"
+    "font-size:11px;font-weight:700;");
+const QString kErrorStyle = QStringLiteral(
+    "background:#fef2f2;color:#b91c1c;border:1px solid #fecaca;border-radius:9px;padding:5px 10px;"
+    "font-size:11px;font-weight:700;");
+
+QLabel *metricCard(QGridLayout *grid, int row, int column, const QString &card, const QString &titleName,
+                   const QString &title, const QString &valueName, QWidget *parent)
+{
+    QFrame *frame = namedCard(card, parent);
+    QVBoxLayout *layout = cardLayout(frame, card + QStringLiteral("Layout"), QMargins(16, 12, 16, 12));
+    QLabel *caption = namedLabel(titleName, title, frame);
+    caption->setProperty("cardTitle", true);
+    layout->addWidget(caption);
+    QLabel *value = namedLabel(valueName, QStringLiteral("\u20B9 0.00"), frame);
+    value->setProperty("cardValue", true);
+    layout->addWidget(value);
+    grid->addWidget(frame, row, column);
+    return value;
+}
+
+QTableWidget *statementCard(QHBoxLayout *row, const QString &card, const QString &titleName, const QString &title,
+                            const QString &hintName, const QString &hint, const QString &tableName, QWidget *parent)
+{
+    QFrame *frame = namedCard(card, parent);
+    frame->setMinimumHeight(430);
+    QVBoxLayout *layout = cardLayout(frame, card + QStringLiteral("Layout"), QMargins(18, 14, 18, 14));
+    layout->addWidget(namedLabel(titleName, title, frame));
+    layout->addWidget(namedLabel(hintName, hint, frame));
+    auto *table = new QTableWidget(frame);
+    table->setObjectName(tableName);
+    table->setMinimumHeight(340);
+    layout->addWidget(table);
+    row->addWidget(frame, 1);
+    return table;
+}
+
+} // namespace
 
 BalanceSheet::BalanceSheet(QWidget *parent)
     : QWidget(parent)
 {
-    buildPlaceholderPage(this, QStringLiteral("Balance Sheet"));
+    setObjectName(QStringLiteral("BalanceSheet"));
+    setWindowTitle(QStringLiteral("Balance Sheet"));
+    buildUi();
+    setStyleSheet(kPageStyle);
+    setupTable();
+    generateReport();
 }
 
 BalanceSheet::~BalanceSheet() = default;
+
+void BalanceSheet::buildUi()
+{
+    ScrollPage page = buildScrollPage(this, QStringLiteral("balanceScrollArea"), QMargins(18, 18, 18, 18), 14);
+    page.scroll->setFrameShape(QFrame::NoFrame);
+    QWidget *content = page.content;
+
+    QFrame *header = namedCard(QStringLiteral("pageHeader"), content);
+    header->setMinimumHeight(92);
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(20, 14, 20, 14);
+    auto *titles = new QVBoxLayout;
+    titles->addWidget(namedLabel(QStringLiteral("pageTitle"), QStringLiteral("Balance Sheet"), header));
+    titles->addWidget(namedLabel(QStringLiteral("pageSubtitle"),
+                                 QStringLiteral("Financial position \u2022 Assets \u2022 Liabilities \u2022 Owner's Equity"),
+                                 header));
+    headerRow->addLayout(titles, 1);
+    headerRow->addWidget(namedLabel(QStringLiteral("reportBadge"), QStringLiteral("FINANCIAL POSITION"), header));
+    QPushButton *generate = namedButton(QStringLiteral("btnGenerate"), QStringLiteral("Generate"), header,
+                                        QSize(110, 38));
+    headerRow->addWidget(generate);
+    page.layout->addWidget(header);
+
+    QFrame *info = namedCard(QStringLiteral("reportInfoCard"), content);
+    info->setMinimumHeight(66);
+    auto *infoRow = new QHBoxLayout(info);
+    infoRow->setContentsMargins(20, 12, 20, 12);
+    infoRow->addWidget(namedLabel(QStringLiteral("reportInfoTitle"), QStringLiteral("REPORT PERIOD"), info));
+    m_period = namedLabel(QStringLiteral("reportPeriod"), QStringLiteral("All recorded transactions"), info);
+    infoRow->addWidget(m_period, 1);
+    infoRow->addWidget(namedLabel(QStringLiteral("reportInfoText"), QStringLiteral("Live database"), info));
+    m_status = namedLabel(QStringLiteral("reportStatus"), QStringLiteral("BALANCED"), info);
+    infoRow->addWidget(m_status);
+    page.layout->addWidget(info);
+
+    auto *metrics = new QGridLayout;
+    metrics->setObjectName(QStringLiteral("metricsGrid"));
+    metrics->setSpacing(14);
+    m_cash = metricCard(metrics, 0, 0, QStringLiteral("metricCardCash"), QStringLiteral("cardTitleCash"),
+                        QStringLiteral("CASH & BANK"), QStringLiteral("cashValue"), content);
+    m_stock = metricCard(metrics, 0, 1, QStringLiteral("metricCardStock"), QStringLiteral("cardTitleStock"),
+                         QStringLiteral("STOCK VALUE"), QStringLiteral("stockValue"), content);
+    m_debtors = metricCard(metrics, 0, 2, QStringLiteral("metricCardDebtors"), QStringLiteral("cardTitleDebtors"),
+                           QStringLiteral("SUNDRY DEBTORS"), QStringLiteral("debtorsValue"), content);
+    m_creditors = metricCard(metrics, 0, 3, QStringLiteral("metricCardCreditors"),
+                             QStringLiteral("cardTitleCreditors"), QStringLiteral("SUNDRY CREDITORS"),
+                             QStringLiteral("creditorsValue"), content);
+    m_salary = metricCard(metrics, 1, 0, QStringLiteral("metricCardSalary"), QStringLiteral("cardTitleSalary"),
+                          QStringLiteral("OUTSTANDING SALARY"), QStringLiteral("salaryValue"), content);
+    m_profit = metricCard(metrics, 1, 1, QStringLiteral("metricCardProfit"), QStringLiteral("cardTitleProfit"),
+                          QStringLiteral("NET PROFIT / LOSS"), QStringLiteral("profitValue"), content);
+    m_assets = metricCard(metrics, 1, 2, QStringLiteral("metricCardAssets"), QStringLiteral("cardTitleAssets"),
+                          QStringLiteral("TOTAL ASSETS"), QStringLiteral("assetsValue"), content);
+    m_liabilities = metricCard(metrics, 1, 3, QStringLiteral("metricCardLiabilities"),
+                               QStringLiteral("cardTitleLiabilities"), QStringLiteral("LIABILITIES & EQUITY"),
+                               QStringLiteral("liabilitiesValue"), content);
+    for (int c = 0; c < 4; ++c)
+        metrics->setColumnStretch(c, 1);
+    page.layout->addLayout(metrics);
+
+    auto *tables = new QHBoxLayout;
+    tables->setSpacing(14);
+    m_assetsTable = statementCard(tables, QStringLiteral("assetsCard"), QStringLiteral("assetsTitle"),
+                                  QStringLiteral("Assets"), QStringLiteral("assetsHint"),
+                                  QStringLiteral("Resources owned by the business"), QStringLiteral("tableAssets"),
+                                  content);
+    m_liabilitiesTable = statementCard(tables, QStringLiteral("liabilitiesCard"), QStringLiteral("liabilitiesTitle"),
+                                       QStringLiteral("Liabilities & Equity"), QStringLiteral("liabilitiesHint"),
+                                       QStringLiteral("Business obligations and owner's equity"),
+                                       QStringLiteral("tableLiabilities"), content);
+    page.layout->addLayout(tables);
+    page.layout->addStretch();
+
+    connect(generate, &QPushButton::clicked, this, &BalanceSheet::generateReport);
+}
+
+void BalanceSheet::setupTable()
+{
+    const auto setup = [](QTableWidget *table, const QString &first) {
+        table->setColumnCount(2);
+        table->setHorizontalHeaderLabels({first, QStringLiteral("Amount (\u20B9)")});
+        table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+        table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+        table->verticalHeader()->setVisible(false);
+        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        table->setSelectionMode(QAbstractItemView::NoSelection);
+        table->setFocusPolicy(Qt::NoFocus);
+        table->setAlternatingRowColors(false);
+        table->setShowGrid(false);
+    };
+    setup(m_assetsTable, QStringLiteral("Assets"));
+    setup(m_liabilitiesTable, QStringLiteral("Liabilities & Equity"));
+}
+
+void BalanceSheet::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    generateReport();
+}
+
+void BalanceSheet::generateReport()
+{
+    m_assetsTable->setRowCount(0);
+    m_liabilitiesTable->setRowCount(0);
+    const BalanceSheetFigures f = readBalanceSheet();
+    if (!f.ok) {
+        m_status->setText(QStringLiteral("DATABASE ERROR"));
+        m_status->setStyleSheet(kErrorStyle);
+        return;
+    }
+
+    m_cash->setText(formatCurrencyAccounting(f.cash));
+    m_stock->setText(formatCurrencyAccounting(f.stock));
+    m_debtors->setText(formatCurrencyAccounting(f.debtors));
+    m_creditors->setText(formatCurrencyAccounting(f.creditors));
+    m_salary->setText(formatCurrencyAccounting(f.salary));
+    m_profit->setText(formatCurrencyAccounting(f.netProfit));
+    m_assets->setText(formatCurrencyAccounting(f.totalAssets()));
+    m_liabilities->setText(formatCurrencyAccounting(f.totalLiabilitiesAndEquity()));
+    // The same line between profit and loss as the profit and loss page.
+    const bool loss = isNetLoss(f.netProfit);
+    m_profit->setStyleSheet(loss ? QStringLiteral("color:#dc2626;font-size:19px;font-weight:700;")
+                                 : QStringLiteral("color:#0f766e;font-size:19px;font-weight:700;"));
+    if (f.balanced()) {
+        m_status->setText(QStringLiteral("BALANCED"));
+        m_status->setStyleSheet(kBalancedStyle);
+    } else {
+        m_status->setText(QStringLiteral("CHECK BALANCE"));
+        m_status->setStyleSheet(kCheckStyle);
+    }
+
+    addStatementRow(m_assetsTable, QStringLiteral("Cash & Bank Liquidity (Cashbook)"), f.cash, false);
+    addStatementRow(m_assetsTable, QStringLiteral("Closing Stock (GST Inventory Valuation)"), f.stock, false);
+    addStatementRow(m_assetsTable, QStringLiteral("Sundry Debtors (Customer Dues)"), f.debtors, false);
+    addStatementRow(m_assetsTable, QString(), 0, false);
+    addStatementRow(m_assetsTable, QStringLiteral("TOTAL ASSETS"), f.totalAssets(), true);
+
+    addStatementRow(m_liabilitiesTable, QStringLiteral("Capital Account (Owner's Equity)"), f.capital(), false);
+    addStatementRow(m_liabilitiesTable,
+                    loss ? QStringLiteral("Net Loss (Current Year)") : QStringLiteral("Net Profit (Current Year)"),
+                    f.netProfit, false);
+    addStatementRow(m_liabilitiesTable, QStringLiteral("Sundry Creditors (Supplier Dues)"), f.creditors, false);
+    addStatementRow(m_liabilitiesTable, QStringLiteral("Outstanding Salary / Payroll"), f.salary, false);
+    addStatementRow(m_liabilitiesTable, QString(), 0, false);
+    addStatementRow(m_liabilitiesTable, QStringLiteral("TOTAL LIABILITIES & EQUITY"),
+                    f.totalLiabilitiesAndEquity(), true);
+
+    m_period->setText(QStringLiteral("All recorded transactions \u2022 Live database calculation"));
+}
+
+void BalanceSheet::addStatementRow(QTableWidget *table, const QString &label, double amount, bool total)
+{
+    const int row = table->rowCount();
+    table->insertRow(row);
+    if (label.isEmpty()) {
+        table->setRowHeight(row, 12);
+        return;
+    }
+    table->setRowHeight(row, total ? 43 : 38);
+    auto *labelItem = new QTableWidgetItem(label);
+    auto *amountItem = new QTableWidgetItem(formatCurrencyAccounting(amount));
+    amountItem->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont bold(QStringLiteral("Segoe UI"), 11);
+    bold.setWeight(QFont::Bold);
+    for (QTableWidgetItem *item : {labelItem, amountItem}) {
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        if (total) {
+            item->setFont(bold);
+            item->setForeground(QColor(QStringLiteral("#ffffff")));
+            item->setBackground(QColor(QStringLiteral("#172554")));
+        } else {
+            item->setForeground(QColor(QStringLiteral("#344054")));
+        }
+    }
+    table->setItem(row, 0, labelItem);
+    table->setItem(row, 1, amountItem);
+}

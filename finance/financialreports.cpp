@@ -1,11 +1,275 @@
 #include "financialreports.h"
 
-#include "core/placeholderpage.h"
+#include "books/financialyear.h"
+#include "books/money.h"
+#include "core/clock.h"
+#include "core/pagewidgets.h"
+#include "core/prompts.h"
+#include "core/sortableitem.h"
+#include "finance/financialstatements.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const auto kPageStyle = QLatin1String(R"(
+QWidget#FinancialReports { background: #f5f7fb; color: #172033; font-family: "Segoe UI"; }
+QFrame#pageHeader, QFrame#periodCard, QFrame#metricRevenue, QFrame#metricExpenses, QFrame#metricProfit,
+QFrame#metricEntries, QFrame#ledgerCard, QFrame#formulaCard {
+    background: #ffffff; border: 1px solid #e5eaf2; border-radius: 14px; }
+QLabel#pageTitle { font-size: 22px; font-weight: 800; color: #102a43; }
+QLabel#pageSubtitle, QLabel#ledgerHint, QLabel#formulaHint, QLabel#periodHint { color: #667085; }
+QLabel#reportBadge { background: #eef4ff; color: #175cd3; font-weight: 700; border-radius: 10px; padding: 6px 12px; }
+QLabel#dateLabel, QLabel#formulaTitle, QLabel#metricLabelRevenue, QLabel#metricLabelExpenses,
+QLabel#metricLabelProfit, QLabel#metricLabelEntries { color: #667085; font-size: 11px; font-weight: 700; }
+QLabel#metricCaptionRevenue, QLabel#metricCaptionExpenses, QLabel#metricCaptionProfit,
+QLabel#metricCaptionEntries { color: #98a2b3; font-size: 11px; }
+QLabel#lblGrossRevenue, QLabel#lblTotalExpenses, QLabel#lblEntryCount { font-size: 20px; font-weight: 700; color: #172033; }
+QLabel#lblNetProfitValue { font-size: 23px; font-weight: 700; color: #172033; }
+QLabel#lblPeriodValue { color: #175cd3; font-weight: 700; }
+QLabel#ledgerTitle { font-size: 15px; font-weight: 700; }
+QLabel#lblReportStatus { color: #047857; background: #ecfdf5; border: 1px solid #bbf7d0; border-radius: 8px;
+    padding: 6px 10px; font-size: 10px; font-weight: 700; }
+QPushButton#btnGenerateReport { background: #2563eb; color: #ffffff; font-weight: 700; border-radius: 9px; padding: 8px 14px; }
+QPushButton#btnGenerateReport:hover { background: #1d4ed8; }
+)");
+
+QFrame *metricCard(QGridLayout *grid, int column, const QString &card, const QString &labelName, const QString &label,
+               QLabel *value, const QString &captionName, const QString &caption, QWidget *parent)
+{
+    QFrame *frame = namedCard(card, parent);
+    QVBoxLayout *layout = cardLayout(frame, card + QStringLiteral("Layout"), QMargins(16, 12, 16, 12));
+    layout->addWidget(namedLabel(labelName, label, frame));
+    value->setParent(frame);
+    layout->addWidget(value);
+    layout->addWidget(namedLabel(captionName, caption, frame));
+    grid->addWidget(frame, 0, column);
+    grid->setColumnStretch(column, 1);
+    return frame;
+}
+
+} // namespace
 
 FinancialReports::FinancialReports(QWidget *parent)
     : QWidget(parent)
 {
-    buildPlaceholderPage(this, QStringLiteral("Financial Summary"));
+    setObjectName(QStringLiteral("FinancialReports"));
+    setWindowTitle(QStringLiteral("Financial Reports"));
+    buildUi();
+    setStyleSheet(kPageStyle);
+    setupTable();
+    const QDate today = Clock::today();
+    m_from->setDate(financialYearStart(today));
+    m_to->setDate(today);
+    generateFinancialStatement();
 }
 
 FinancialReports::~FinancialReports() = default;
+
+void FinancialReports::buildUi()
+{
+    ScrollPage page = buildScrollPage(this, QStringLiteral("financialScrollArea"), QMargins(18, 18, 18, 18), 14);
+    page.scroll->setFrameShape(QFrame::NoFrame);
+    QWidget *content = page.content;
+
+    QFrame *header = namedCard(QStringLiteral("pageHeader"), content);
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(20, 14, 20, 14);
+    auto *titles = new QVBoxLayout;
+    titles->addWidget(namedLabel(QStringLiteral("pageTitle"), QStringLiteral("Financial Reports"), header));
+    titles->addWidget(namedLabel(QStringLiteral("pageSubtitle"),
+                                 QStringLiteral("Revenue, expenses and profit statement from your live accounting data"),
+                                 header));
+    headerRow->addLayout(titles, 1);
+    headerRow->addWidget(namedLabel(QStringLiteral("reportBadge"), QStringLiteral("FINANCIAL STATEMENT"), header));
+    QPushButton *generate = namedButton(QStringLiteral("btnGenerateReport"), QStringLiteral("Generate Report"), header,
+                                        QSize(125, 38));
+    headerRow->addWidget(generate);
+    page.layout->addWidget(header);
+
+    QFrame *period = namedCard(QStringLiteral("periodCard"), content);
+    auto *periodRow = new QHBoxLayout(period);
+    periodRow->setContentsMargins(20, 12, 20, 12);
+    periodRow->addWidget(namedLabel(QStringLiteral("dateLabel"), QStringLiteral("REPORT PERIOD"), period));
+    const auto dateEdit = [&](const char *name) {
+        auto *edit = new QDateEdit(period);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setCalendarPopup(true);
+        edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        edit->setMinimumHeight(36);
+        return edit;
+    };
+    m_from = dateEdit("dateFrom");
+    m_to = dateEdit("dateTo");
+    periodRow->addWidget(m_from);
+    periodRow->addWidget(namedLabel(QStringLiteral("toLabel"), QStringLiteral("to"), period));
+    periodRow->addWidget(m_to);
+    m_periodValue = namedLabel(QStringLiteral("lblPeriodValue"), QStringLiteral("01 Apr 2026  \u2192  Today"), period);
+    periodRow->addWidget(m_periodValue, 1);
+    periodRow->addWidget(namedLabel(QStringLiteral("periodHint"), QStringLiteral("Sales \u2022 Expenses \u2022 Payroll"), period));
+    m_status = namedLabel(QStringLiteral("lblReportStatus"), QStringLiteral("REPORT READY"), period);
+    periodRow->addWidget(m_status);
+    page.layout->addWidget(period);
+
+    auto *metrics = new QGridLayout;
+    metrics->setObjectName(QStringLiteral("metricsGrid"));
+    metrics->setSpacing(14);
+    m_revenue = namedLabel(QStringLiteral("lblGrossRevenue"), QStringLiteral("\u20B9 0.00"), content);
+    m_expenses = namedLabel(QStringLiteral("lblTotalExpenses"), QStringLiteral("\u20B9 0.00"), content);
+    m_net = namedLabel(QStringLiteral("lblNetProfitValue"), QStringLiteral("\u20B9 0.00"), content);
+    m_count = namedLabel(QStringLiteral("lblEntryCount"), QStringLiteral("0"), content);
+    metricCard(metrics, 0, QStringLiteral("metricRevenue"), QStringLiteral("metricLabelRevenue"),
+           QStringLiteral("GROSS REVENUE"), m_revenue, QStringLiteral("metricCaptionRevenue"),
+           QStringLiteral("GST invoices \u2022 INV-"), content);
+    metricCard(metrics, 1, QStringLiteral("metricExpenses"), QStringLiteral("metricLabelExpenses"),
+           QStringLiteral("TOTAL EXPENSES"), m_expenses, QStringLiteral("metricCaptionExpenses"),
+           QStringLiteral("Payments \u2022 Office \u2022 Payroll"), content);
+    metricCard(metrics, 2, QStringLiteral("metricProfit"), QStringLiteral("metricLabelProfit"),
+           QStringLiteral("NET PROFIT / LOSS"), m_net, QStringLiteral("metricCaptionProfit"),
+           QStringLiteral("Revenue minus expenses"), content);
+    metricCard(metrics, 3, QStringLiteral("metricEntries"), QStringLiteral("metricLabelEntries"),
+           QStringLiteral("LEDGER ENTRIES"), m_count, QStringLiteral("metricCaptionEntries"),
+           QStringLiteral("Grouped financial heads"), content);
+    page.layout->addLayout(metrics);
+
+    QFrame *ledger = namedCard(QStringLiteral("ledgerCard"), content);
+    QVBoxLayout *ledgerLayout = cardLayout(ledger, QStringLiteral("ledgerLayout"), QMargins(20, 14, 20, 14));
+    ledgerLayout->addWidget(namedLabel(QStringLiteral("ledgerTitle"), QStringLiteral("Financial Account Register"), ledger));
+    ledgerLayout->addWidget(namedLabel(QStringLiteral("ledgerHint"),
+                                       QStringLiteral("Debit and credit classification for the selected period"), ledger));
+    m_table = new QTableWidget(ledger);
+    m_table->setObjectName(QStringLiteral("tableFinancials"));
+    m_table->setMinimumHeight(320);
+    ledgerLayout->addWidget(m_table);
+    page.layout->addWidget(ledger);
+
+    QFrame *formula = namedCard(QStringLiteral("formulaCard"), content);
+    QVBoxLayout *formulaLayout = cardLayout(formula, QStringLiteral("formulaLayout"), QMargins(20, 12, 20, 12));
+    formulaLayout->addWidget(namedLabel(QStringLiteral("formulaTitle"), QStringLiteral("PROFIT FORMULA"), formula));
+    QLabel *formulaHint = namedLabel(
+        QStringLiteral("formulaHint"),
+        QStringLiteral("Net Profit / Loss = Gross Revenue \u2212 Total Expenses. Expenses include business payments, "
+                       "office expenditures and processed payroll."),
+        formula);
+    formulaHint->setWordWrap(true);
+    formulaLayout->addWidget(formulaHint);
+    page.layout->addWidget(formula);
+    page.layout->addStretch();
+
+    connect(generate, &QPushButton::clicked, this, &FinancialReports::generateFinancialStatement);
+}
+
+void FinancialReports::setupTable()
+{
+    m_table->setColumnCount(4);
+    m_table->setHorizontalHeaderLabels({QStringLiteral("Financial Account Head"), QStringLiteral("Category Group"),
+                                        QStringLiteral("Debit Dr (\u20B9)"), QStringLiteral("Credit Cr (\u20B9)")});
+    QHeaderView *header = m_table->horizontalHeader();
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int c = 1; c < 4; ++c)
+        header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setAlternatingRowColors(false);
+    m_table->setShowGrid(false);
+    m_table->verticalHeader()->setVisible(false);
+    m_table->verticalHeader()->setDefaultSectionSize(42);
+    m_table->setSortingEnabled(false);
+}
+
+void FinancialReports::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    generateFinancialStatement();
+}
+
+void FinancialReports::generateFinancialStatement()
+{
+    m_table->setSortingEnabled(false);
+    m_table->clearContents();
+    m_table->setRowCount(0);
+
+    const QDate from = m_from->date();
+    const QDate to = m_to->date();
+    if (to < from) {
+        Prompts::warning(this, QStringLiteral("Invalid Date Range"),
+                         QStringLiteral("From Date cannot be later than To Date."));
+        m_to->setDate(from);
+        return;
+    }
+
+    const PeriodStatement s = readPeriodStatement(from, to);
+    for (const PeriodHead &head : s.heads)
+        addStatementRow(head.head, head.category, head.amount, head.credit);
+    updateSummaryCards(s.revenue, s.expenses, s.net(), m_table->rowCount());
+
+    static const QLocale english(QLocale::English);
+    m_periodValue->setText(QStringLiteral("%1  \u2192  %2")
+                               .arg(english.toString(from, QStringLiteral("dd MMM yyyy")),
+                                    english.toString(to, QStringLiteral("dd MMM yyyy"))));
+    m_status->setToolTip(QStringLiteral("Financial statement generated from live database records."));
+
+    m_table->setSortingEnabled(true);
+    if (m_table->rowCount() > 0)
+        m_table->scrollToTop();
+}
+
+void FinancialReports::addStatementRow(const QString &head, const QString &category, double amount, bool credit)
+{
+    const int row = m_table->rowCount();
+    m_table->insertRow(row);
+    m_table->setRowHeight(row, 43);
+    auto *headItem = new QTableWidgetItem(head);
+    headItem->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    headItem->setForeground(QColor(QStringLiteral("#344054")));
+    auto *categoryItem = new QTableWidgetItem(category);
+    categoryItem->setTextAlignment(Qt::AlignCenter);
+    categoryItem->setForeground(QColor(QStringLiteral("#667085")));
+
+    QFont amountFont(QStringLiteral("Segoe UI"), 10);
+    amountFont.setWeight(QFont::DemiBold);
+    // Amounts sort by value, the "-" of the other side below every amount.
+    auto *amountItem = new SortableItem(formatCurrencyAccounting(amount), amount);
+    amountItem->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    amountItem->setFont(amountFont);
+    amountItem->setForeground(QColor(credit ? QStringLiteral("#047857") : QStringLiteral("#be123c")));
+    auto *dashItem = new SortableItem(QStringLiteral("-"), -1e300);
+    dashItem->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    m_table->setItem(row, 0, headItem);
+    m_table->setItem(row, 1, categoryItem);
+    m_table->setItem(row, 2, credit ? dashItem : amountItem);
+    m_table->setItem(row, 3, credit ? amountItem : dashItem);
+}
+
+void FinancialReports::updateSummaryCards(double revenue, double expenses, double net, int count)
+{
+    m_revenue->setText(formatCurrencyAccounting(revenue));
+    m_expenses->setText(formatCurrencyAccounting(expenses));
+    m_net->setText(formatCurrencyAccounting(net));
+    m_count->setText(QString::number(count));
+    // The same line between profit and loss as the other statements.
+    m_net->setStyleSheet(isNetLoss(net) ? QStringLiteral("color:#dc2626;font-size:23px;font-weight:700;")
+                                        : QStringLiteral("color:#047857;font-size:23px;font-weight:700;"));
+    if (count < 1) {
+        m_status->setText(QStringLiteral("NO DATA"));
+        m_status->setStyleSheet(QStringLiteral(
+            "color:#64748b;background:#f1f5f9;border:1px solid #e2e8f0;border-radius:8px;padding:6px 10px;"
+            "font-size:10px;font-weight:700;"));
+    } else {
+        m_status->setText(QStringLiteral("REPORT READY"));
+        m_status->setStyleSheet(QStringLiteral(
+            "color:#047857;background:#ecfdf5;border:1px solid #bbf7d0;border-radius:8px;padding:6px 10px;"
+            "font-size:10px;font-weight:700;"));
+    }
+}

@@ -3,6 +3,12 @@
 
 #include <QWidget>
 
+class QDateEdit;
+class QLabel;
+class QTableWidget;
+
+// The period statement: for the chosen dates, business payments, office
+// expenses and released salaries as debits against GST sales revenue.
 class FinancialReports : public QWidget
 {
     Q_OBJECT
@@ -10,6 +16,28 @@ class FinancialReports : public QWidget
 public:
     explicit FinancialReports(QWidget *parent = nullptr);
     ~FinancialReports() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private slots:
+    void generateFinancialStatement();
+
+private:
+    void buildUi();
+    void setupTable();
+    void addStatementRow(const QString &head, const QString &category, double amount, bool credit);
+    void updateSummaryCards(double revenue, double expenses, double net, int count);
+
+    QDateEdit *m_from = nullptr;
+    QDateEdit *m_to = nullptr;
+    QLabel *m_periodValue = nullptr;
+    QLabel *m_status = nullptr;
+    QLabel *m_revenue = nullptr;
+    QLabel *m_expenses = nullptr;
+    QLabel *m_net = nullptr;
+    QLabel *m_count = nullptr;
+    QTableWidget *m_table = nullptr;
 };
 
 #endif // FINANCIALREPORTS_H

@@ -1,0 +1,99 @@
+#include "bench.h"
+#include "expensebook.h"
+#include "tenyearbook.h"
+
+#include "core/schema.h"
+#include "finance/balancesheet.h"
+#include "finance/cashflow.h"
+#include "finance/cashflowstatement.h"
+#include "finance/financialreports.h"
+#include "finance/financialstatements.h"
+#include "finance/profitloss.h"
+#include "payroll/stafftables.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QSqlQuery>
+
+namespace {
+
+constexpr int kStaff = 25;
+
+// Ten years of monthly salaries for a small staff, all released.
+void addTenYearsOfSalaries()
+{
+    ensureSalaryHistoryTables();
+    QSqlDatabase db = appDatabase();
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("SELECT COUNT(*) FROM staff_salary_vouchers")) && q.next() && q.value(0).toInt() > 0)
+        return;
+    db.transaction();
+    q.prepare(QStringLiteral("INSERT INTO staff_salary_vouchers (staff_id, salary_month, salary_year, net_paid, "
+                             "processed_date) VALUES (?, ?, ?, ?, ?)"));
+    for (QDate month(TenYearBook::firstDay()); month <= TenYearBook::lastDay(); month = month.addMonths(1)) {
+        for (int staff = 1; staff <= kStaff; ++staff) {
+            q.addBindValue(staff);
+            q.addBindValue(QString::number(month.month()));
+            q.addBindValue(QString::number(month.year()));
+            q.addBindValue(9000.0 + staff * 100);
+            q.addBindValue(month.addMonths(1).addDays(-1).toString(QStringLiteral("yyyy-MM-dd")));
+            q.exec();
+        }
+    }
+    db.commit();
+}
+
+void addStatementTables()
+{
+    addTenYearsOfVouchers();
+    addTenYearsOfSalaries();
+}
+
+} // namespace
+
+static BenchRegistrar profitLossCase(QStringLiteral("profit-loss"), [] {
+    addStatementTables();
+    BenchTable::pageRow(QStringLiteral("Profit & loss"),
+                        timePage([] { return new ProfitLoss; }, clickButton("btnRefresh")),
+                        timeMs([] { readProfitLoss(); }));
+});
+
+static BenchRegistrar balanceSheetCase(QStringLiteral("balance-sheet"), [] {
+    addStatementTables();
+    BenchTable::pageRow(QStringLiteral("Balance sheet"),
+                        timePage([] { return new BalanceSheet; }, clickButton("btnGenerate")),
+                        timeMs([] { readBalanceSheet(); }));
+});
+
+static BenchRegistrar cashFlowCase(QStringLiteral("cash-flow"), [] {
+    addStatementTables();
+    BenchTable::pageRow(QStringLiteral("Cash flow (every movement)"),
+                        timePage([] { return new CashFlow; }, clickButton("btnRefresh")),
+                        timeSql(cashFlowRegisterQuery()));
+    BenchTable::row(QStringLiteral("Cash flow"), QStringLiteral("register read, all methods"),
+                    timeMs([] { readCashFlowRegister(kCashFlowAllMethods); }));
+    BenchTable::row(QStringLiteral("Cash flow"), QStringLiteral("cards (grouped sums)"),
+                    timeMs([] { readCashFlowSummary(); }));
+    CashFlow page;
+    page.show();
+    auto *filter = page.findChild<QComboBox *>(QStringLiteral("cmbModeFilter"));
+    BenchTable::row(QStringLiteral("Cash flow"), QStringLiteral("filter: Cash"),
+                    timeMs([&] { filter->setCurrentIndex(1); }));
+    BenchTable::row(QStringLiteral("Cash flow"), QStringLiteral("filter: Bank / UPI"),
+                    timeMs([&] { filter->setCurrentIndex(2); }));
+    BenchTable::row(QStringLiteral("Cash flow"), QStringLiteral("filter: All"),
+                    timeMs([&] { filter->setCurrentIndex(0); }));
+});
+
+static BenchRegistrar periodStatementCase(QStringLiteral("period-statement"), [] {
+    addStatementTables();
+    const QDate today = TenYearBook::lastDay();
+    BenchTable::pageRow(QStringLiteral("Period statement (this year)"),
+                        timePage([] { return new FinancialReports; }, clickButton("btnGenerateReport")),
+                        timeMs([&] { readPeriodStatement(QDate(today.year() - 1, 4, 1), today); }));
+    FinancialReports page;
+    page.show();
+    page.findChild<QDateEdit *>(QStringLiteral("dateFrom"))->setDate(TenYearBook::firstDay());
+    BenchTable::row(QStringLiteral("Period statement"), QStringLiteral("all ten years"),
+                    timeMs([&] { QMetaObject::invokeMethod(&page, "generateFinancialStatement"); }));
+});

@@ -1,0 +1,227 @@
+#include "financialstatements.h"
+
+#include "books/money.h"
+#include "books/paymentmethods.h"
+#include "core/schema.h"
+#include "finance/expensetables.h"
+
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+// Tables that only exist once their page has been opened.
+const QString kLogbookTable = QStringLiteral("business_payments_out");
+const QString kSalaryVoucherTable = QStringLiteral("staff_salary_vouchers");
+
+const char *const kGstSalesSql
+    = R"(SELECT COALESCE(SUM(total_amount), 0) FROM sales_ledgers WHERE invoice_no LIKE 'INV-%')";
+const char *const kPurchasesSql = R"(SELECT COALESCE(SUM(total_amount), 0) FROM purchase_ledgers)";
+const char *const kClosingStockSql
+    = R"(SELECT COALESCE(SUM(opening_stock * purchase_price), 0) FROM product_master WHERE opening_stock > 0)";
+const char *const kOfficePaymentsSql
+    = R"(SELECT COALESCE(SUM(amount), 0) FROM business_payments_out WHERE category = 'Office Expense (Outward)')";
+const char *const kOfficeVouchersSql = R"(SELECT COALESCE(SUM(amount), 0) FROM office_expenditures)";
+
+// Cash and bank of the balance sheet. Sales and purchases come grouped by
+// their method so that the one credit test decides what was on credit; a
+// NULL method counts on neither side.
+const char *const kSalesByMethodSql
+    = R"(SELECT payment_method, SUM(total_amount) FROM sales_ledgers WHERE payment_method IS NOT NULL GROUP BY payment_method)";
+const char *const kPurchasesByMethodSql
+    = R"(SELECT payment_method, SUM(total_amount) FROM purchase_ledgers WHERE payment_method IS NOT NULL GROUP BY payment_method)";
+const char *const kLogbookInflowSql
+    = R"(SELECT COALESCE(SUM(amount), 0) FROM business_payments_out WHERE category LIKE '%Inward%' OR category LIKE '%Receipt%')";
+const char *const kLogbookOutflowSql
+    = R"(SELECT COALESCE(SUM(amount), 0) FROM business_payments_out WHERE category LIKE '%Outward%' OR category NOT LIKE '%Receipt%')";
+const char *const kDebtorsSql
+    = R"(SELECT COALESCE(SUM(opening_balance), 0) FROM customers WHERE opening_balance > 0)";
+const char *const kCreditorsSql
+    = R"(SELECT COALESCE(SUM(opening_bal), 0) FROM suppliers WHERE opening_bal > 0)";
+const char *const kOutstandingSalarySql
+    = R"(SELECT COALESCE(SUM(net_paid), 0) FROM staff_salary_vouchers WHERE processed_date IS NULL OR processed_date = '')";
+
+// The period statement: each head summed in SQL, both dates bound.
+const char *const kPeriodPaymentsSql
+    = R"(SELECT party_or_head, category, SUM(amount) FROM business_payments_out WHERE payment_date BETWEEN ? AND ? GROUP BY party_or_head, category)";
+const char *const kPeriodOfficeSql
+    = R"(SELECT expense_name, category, SUM(amount) FROM office_expenditures WHERE date BETWEEN ? AND ? GROUP BY expense_name, category)";
+const char *const kPeriodPayrollSql
+    = R"(SELECT COALESCE(SUM(net_paid), 0) FROM staff_salary_vouchers WHERE processed_date BETWEEN ? AND ?)";
+const char *const kPeriodSalesSql
+    = R"(SELECT COALESCE(SUM(total_amount), 0) FROM sales_ledgers WHERE date BETWEEN ? AND ? AND invoice_no LIKE 'INV-%')";
+
+// One figure of a table that may be missing: 0 then, and 0 when the
+// statement fails.
+double sumOf(const QSqlDatabase &db, const QString &table, const char *sql)
+{
+    if (!tableExists(db, table))
+        return 0;
+    QSqlQuery q(db);
+    if (!q.exec(QString::fromLatin1(sql)) || !q.next())
+        return 0;
+    return q.value(0).toDouble();
+}
+
+// The non-credit part of a method-grouped sum.
+double nonCreditSum(const QSqlDatabase &db, const QString &table, const char *sql)
+{
+    if (!tableExists(db, table))
+        return 0;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QString::fromLatin1(sql)))
+        return 0;
+    double sum = 0;
+    while (q.next()) {
+        if (!isCreditMethod(q.value(0).toString()))
+            sum += q.value(1).toDouble();
+    }
+    return sum;
+}
+
+} // namespace
+
+QString formatCurrencyAccounting(double amount)
+{
+    // The same line as formatCurrency's: what shows as 0.00 is no negative.
+    if (amount <= -0.005)
+        return QLatin1Char('(') + formatCurrency(-amount) + QLatin1Char(')');
+    return formatCurrency(amount);
+}
+
+bool isCashMode(const QString &mode)
+{
+    const QString text = mode.trimmed();
+    return !text.isEmpty() && text.contains(QLatin1String("cash"), Qt::CaseInsensitive);
+}
+
+bool isInflowCategory(const QString &category)
+{
+    const QString text = category.trimmed();
+    return text.contains(QLatin1String("receipt"), Qt::CaseInsensitive)
+           || text.contains(QLatin1String("inward"), Qt::CaseInsensitive);
+}
+
+ProfitLossFigures readProfitLoss()
+{
+    ProfitLossFigures f;
+    const QSqlDatabase db = appDatabase();
+    if (!db.isValid() || !db.isOpen())
+        return f;
+    f.ok = true;
+    f.sales = sumOf(db, QStringLiteral("sales_ledgers"), kGstSalesSql);
+    f.purchases = sumOf(db, QStringLiteral("purchase_ledgers"), kPurchasesSql);
+    f.closingStock = sumOf(db, QStringLiteral("product_master"), kClosingStockSql);
+    f.officePayments = sumOf(db, kLogbookTable, kOfficePaymentsSql);
+    f.officeVouchers = sumOf(db, QString::fromLatin1(kExpenseTable), kOfficeVouchersSql);
+    return f;
+}
+
+bool BalanceSheetFigures::balanced() const
+{
+    const double difference = totalAssets() - totalLiabilitiesAndEquity();
+    return difference < 0.01 && difference > -0.01;
+}
+
+BalanceSheetFigures readBalanceSheet()
+{
+    BalanceSheetFigures f;
+    const QSqlDatabase db = appDatabase();
+    if (!db.isValid() || !db.isOpen())
+        return f;
+    f.ok = true;
+
+    const double inflow = nonCreditSum(db, QStringLiteral("sales_ledgers"), kSalesByMethodSql)
+                          + sumOf(db, kLogbookTable, kLogbookInflowSql);
+    const double outflow = nonCreditSum(db, QStringLiteral("purchase_ledgers"), kPurchasesByMethodSql)
+                           + sumOf(db, kLogbookTable, kLogbookOutflowSql)
+                           + sumOf(db, QString::fromLatin1(kExpenseTable), kOfficeVouchersSql);
+    // Cash on hand is never shown below nothing; the capital takes the rest.
+    f.cash = inflow - outflow > 0 ? inflow - outflow : 0;
+
+    const ProfitLossFigures pl = readProfitLoss();
+    f.stock = pl.closingStock;
+    f.debtors = sumOf(db, QStringLiteral("customers"), kDebtorsSql);
+    f.creditors = sumOf(db, QStringLiteral("suppliers"), kCreditorsSql);
+    f.salary = sumOf(db, kSalaryVoucherTable, kOutstandingSalarySql);
+    f.netProfit = pl.net();
+    return f;
+}
+
+PeriodStatement readPeriodStatement(const QDate &from, const QDate &to)
+{
+    PeriodStatement s;
+    const QSqlDatabase db = appDatabase();
+    if (!db.isValid() || !db.isOpen())
+        return s;
+    s.ok = true;
+    const QString fromText = from.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString toText = to.toString(QStringLiteral("yyyy-MM-dd"));
+
+    const auto run = [&](QSqlQuery &q, const char *sql, const char *context) {
+        q.setForwardOnly(true);
+        if (!q.prepare(QString::fromLatin1(sql))) {
+            qDebug() << context << q.lastError().text();
+            return false;
+        }
+        q.addBindValue(fromText);
+        q.addBindValue(toText);
+        if (!q.exec()) {
+            qDebug() << context << q.lastError().text();
+            return false;
+        }
+        return true;
+    };
+
+    if (tableExists(db, kLogbookTable)) {
+        QSqlQuery q(db);
+        if (run(q, kPeriodPaymentsSql, "Business Payments Query Error:")) {
+            while (q.next()) {
+                const QString category = q.value(1).toString();
+                // Money received is no expense.
+                if (isInflowCategory(category))
+                    continue;
+                const double amount = q.value(2).toDouble();
+                s.heads.append({q.value(0).toString(), category, amount, false});
+                s.expenses += amount;
+            }
+        }
+    }
+
+    if (tableExists(db, QString::fromLatin1(kExpenseTable))) {
+        QSqlQuery q(db);
+        if (run(q, kPeriodOfficeSql, "Office Expenditure Query Error:")) {
+            while (q.next()) {
+                QString head = q.value(0).toString().trimmed();
+                if (head.isEmpty())
+                    head = QStringLiteral("General Office Expense");
+                const double amount = q.value(2).toDouble();
+                s.heads.append({head, q.value(1).toString(), amount, false});
+                s.expenses += amount;
+            }
+        }
+    }
+
+    if (tableExists(db, kSalaryVoucherTable)) {
+        QSqlQuery q(db);
+        if (run(q, kPeriodPayrollSql, "Payroll Query Error:") && q.next()) {
+            const double payroll = q.value(0).toDouble();
+            if (payroll > 0) {
+                s.heads.append({QStringLiteral("Staff Monthly Distributed Salaries"),
+                                QStringLiteral("HR Payroll Pool"), payroll, false});
+                s.expenses += payroll;
+            }
+        }
+    }
+
+    QSqlQuery q(db);
+    if (run(q, kPeriodSalesSql, "Sales Query Error:") && q.next()) {
+        s.revenue = q.value(0).toDouble();
+        s.heads.append({QStringLiteral("Consolidated GST Sales Revenue (Core Inflow)"),
+                        QStringLiteral("Revenue Accounts"), s.revenue, true});
+    }
+    return s;
+}

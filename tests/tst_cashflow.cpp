@@ -1,0 +1,326 @@
+#include "finance/cashflow.h"
+#include "finance/cashflowstatement.h"
+#include "finance/financialstatements.h"
+#include "statementsfixture.h"
+#include "support/testsupport.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+#include <memory>
+
+using namespace StatementsFixture;
+
+class CashFlowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void modesAndCategories_data();
+    void modesAndCategories();
+    void bars_data();
+    void bars();
+    void summary();
+    void registerFilters_data();
+    void registerFilters();
+    void registerWithoutPayrollOrLogbook();
+    void registerNewestFirst();
+    void pageFiltersKeepTheCards();
+    void pageCells();
+    void pageOfNothingAndOfOne();
+    void pageBarsAndNetFlow();
+    void pageSortsByValueAndReloadsNewestFirst();
+
+private:
+    void fillBook();
+    void showPage();
+    QString text(const char *name) const { return m_page->findChild<QLabel *>(QLatin1String(name))->text(); }
+    QTableView *table() const { return m_page->findChild<QTableView *>(QStringLiteral("tableLedger")); }
+    QString cell(int row, int column) const { return table()->model()->index(row, column).data().toString(); }
+    QStringList cards() const;
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<CashFlow> m_page;
+};
+
+void CashFlowTest::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+}
+
+void CashFlowTest::cleanup()
+{
+    m_page.reset();
+    m_db.reset();
+}
+
+void CashFlowTest::showPage()
+{
+    m_page = std::make_unique<CashFlow>();
+    m_page->show();
+}
+
+QStringList CashFlowTest::cards() const
+{
+    QStringList out;
+    for (const char *name : {"lblCashBalance", "lblCashPaid", "lblBankBalance", "lblBankPaid", "lblNetBalance",
+                             "lblOutflowBalance", "lblInflowAmount", "lblOutflowAmount", "lblNetFlowAmount"})
+        out << text(name);
+    return out;
+}
+
+void CashFlowTest::modesAndCategories_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("cashMode");
+    QTest::addColumn<bool>("inflow");
+    QTest::newRow("cash") << "Cash" << true << false;
+    QTest::newRow("drawer") << " Cash Drawer Account " << true << false;
+    QTest::newRow("lower case") << "petty cash" << true << false;
+    QTest::newRow("bank") << "Bank / UPI" << false << false;
+    QTest::newRow("empty") << "" << false << false;
+    QTest::newRow("blanks") << "   " << false << false;
+    QTest::newRow("receipt") << "Receipt from Customer (Inward)" << false << true;
+    QTest::newRow("inward only") << "misc INWARD" << false << true;
+    QTest::newRow("outward") << "Payment to Supplier (Outward)" << false << false;
+}
+
+void CashFlowTest::modesAndCategories()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, cashMode);
+    QFETCH(bool, inflow);
+    QCOMPARE(isCashMode(text), cashMode);
+    QCOMPARE(isInflowCategory(text), inflow);
+}
+
+void CashFlowTest::bars_data()
+{
+    QTest::addColumn<double>("in");
+    QTest::addColumn<double>("out");
+    QTest::addColumn<int>("inPercent");
+    QTest::addColumn<int>("outPercent");
+    QTest::newRow("nothing moved") << 0.0 << 0.0 << 0 << 0;
+    QTest::newRow("1000 in, 3000 out") << 1000.0 << 3000.0 << 25 << 75;
+    QTest::newRow("halves round away from zero") << 1.0 << 7.0 << 13 << 88;
+    QTest::newRow("all in") << 50.0 << 0.0 << 100 << 0;
+}
+
+void CashFlowTest::bars()
+{
+    QFETCH(double, in);
+    QFETCH(double, out);
+    QFETCH(int, inPercent);
+    QFETCH(int, outPercent);
+    CashFlowSummary s;
+    s.cashIn = in;
+    s.bankOut = out;
+    QCOMPARE(s.inflowPercent(), inPercent);
+    QCOMPARE(s.outflowPercent(), outPercent);
+}
+
+// Every kind of movement once; credit sales and purchases, blank methods and
+// unreleased salaries never move money.
+void CashFlowTest::fillBook()
+{
+    TestDatabase &db = *m_db;
+    sale(db, "INV-2025-0001", 1000, "Cash", "2025-06-01");
+    sale(db, "INV-2025-0002", 2000, "Bank / UPI / Online", "2025-06-02");
+    sale(db, "INV-2025-0003", 5000, "Credit (Udhaar)", "2025-06-03");
+    sale(db, "INV-2025-0004", 700, "  ", "2025-06-04");
+    purchase(db, "M001", 300, "Cash", "2025-06-05");
+    purchase(db, "M002", 400, "Bank / UPI", "2025-06-06");
+    purchase(db, "M003", 900, "credit (udhaar)", "2025-06-07");
+    purchase(db, "M004", 900, "", "2025-06-07");
+    logbook(db, "Receipt from Customer (Inward)", "Asha", 250, "Cash", "2025-06-08");
+    logbook(db, "Receipt from Customer (Inward)", "Bina", 150, "Bank / UPI", "2025-06-09");
+    logbook(db, "Payment to Supplier (Outward)", "Ravi", 100, "Cheque", "2025-06-10");
+    logbook(db, "Office Expense (Outward)", "Tea", 50, "Cash", "2025-06-11");
+    logbook(db, QVariant(), "Unknown", 20, "Card", "2025-06-12");
+    voucher(db, "Rent", 70, "Cash Drawer Account", "2025-06-13");
+    voucher(db, "Refund", -80, "Bank / UPI / Corporate Card", "2025-06-14");
+    salary(db, 900, QStringLiteral("2025-06-30"));
+    salary(db, 500, QVariant());
+}
+
+void CashFlowTest::summary()
+{
+    fillBook();
+    const CashFlowSummary s = readCashFlowSummary();
+    QCOMPARE(s.cashIn, 1250.0);
+    QCOMPARE(s.bankIn, 2150.0);
+    QCOMPARE(s.cashOut, 420.0);  // 300 + 50 + 70
+    QCOMPARE(s.bankOut, 1500.0); // 400 + 100 + 20 (no category) + 80 (by its size) + 900
+    QCOMPARE(s.cashBalance(), 830.0);
+    QCOMPARE(s.bankBalance(), 650.0);
+    QCOMPARE(s.netFlow(), 3400.0 - 1920.0);
+}
+
+void CashFlowTest::registerFilters_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("descriptions");
+    QTest::newRow("all") << kCashFlowAllMethods
+                         << QStringList{"Staff Monthly Salary", "Expense: Refund", "Expense: Rent",
+                                        "Tea", "Ravi", "Bina", "Asha", "Purchase Bill (Inv: M002)",
+                                        "Purchase Bill (Inv: M001)", "Sales Revenue (Inv: INV-2025-0002)",
+                                        "Sales Revenue (Inv: INV-2025-0001)"};
+    QTest::newRow("cash") << kCashFlowCash
+                          << QStringList{"Expense: Rent", "Tea", "Asha", "Purchase Bill (Inv: M001)",
+                                         "Sales Revenue (Inv: INV-2025-0001)"};
+    QTest::newRow("bank") << kCashFlowBank
+                          << QStringList{"Staff Monthly Salary", "Expense: Refund", "Ravi", "Bina",
+                                         "Purchase Bill (Inv: M002)",
+                                         "Sales Revenue (Inv: INV-2025-0002)"};
+}
+
+void CashFlowTest::registerFilters()
+{
+    QFETCH(QString, filter);
+    QFETCH(QStringList, descriptions);
+    fillBook();
+    const CashFlowRegister reg = readCashFlowRegister(filter);
+    QVERIFY(reg.ok);
+    QStringList seen;
+    for (const CashFlowRow &row : reg.rows)
+        seen << row.description;
+    QCOMPARE(seen, descriptions);
+    for (const CashFlowRow &row : reg.rows) {
+        if (row.description == QLatin1String("Expense: Refund"))
+            QCOMPARE(row.outflow, -80.0); // as stored; the page shows it in parentheses
+        if (row.description == QLatin1String("Staff Monthly Salary"))
+            QCOMPARE(row.mode, kCashFlowBank);
+    }
+}
+
+void CashFlowTest::registerWithoutPayrollOrLogbook()
+{
+    // Only the start-up tables and the vouchers: the other branches are
+    // simply not there.
+    sale(*m_db, "INV-2025-0001", 1000, "Cash", "2025-06-01");
+    purchase(*m_db, "M001", 300, "Bank / UPI", "2025-06-05");
+    voucher(*m_db, "Rent", 70, "Cash Drawer Account", "2025-06-13");
+    QVERIFY(!m_db->db().tables().contains("staff_salary_vouchers"));
+    QVERIFY(!m_db->db().tables().contains("business_payments_out"));
+    const CashFlowRegister reg = readCashFlowRegister(kCashFlowAllMethods);
+    QVERIFY2(reg.ok, qPrintable(reg.error));
+    QCOMPARE(reg.rows.size(), 3);
+    const CashFlowSummary s = readCashFlowSummary();
+    QCOMPARE(s.cashIn, 1000.0);
+    QCOMPARE(s.outflow(), 370.0);
+}
+
+void CashFlowTest::registerNewestFirst()
+{
+    sale(*m_db, "INV-2025-0001", 10, "Cash", "2024-01-05");
+    sale(*m_db, "INV-2025-0002", 20, "Cash", "2026-02-01");
+    purchase(*m_db, "M001", 5, "Cash", "2025-03-03");
+    const CashFlowRegister reg = readCashFlowRegister(kCashFlowAllMethods);
+    QCOMPARE(reg.rows.size(), 3);
+    QCOMPARE(reg.rows.at(0).date, QStringLiteral("2026-02-01"));
+    QCOMPARE(reg.rows.at(1).date, QStringLiteral("2025-03-03"));
+    QCOMPARE(reg.rows.at(2).date, QStringLiteral("2024-01-05"));
+}
+
+void CashFlowTest::pageFiltersKeepTheCards()
+{
+    fillBook();
+    showPage();
+    QCOMPARE(table()->model()->rowCount(), 11);
+    QCOMPARE(text("lblLedgerCount"), QStringLiteral("11 transactions"));
+    QCOMPARE(text("lblLedgerStatus"), QStringLiteral("LIVE DATA"));
+    const QStringList before = cards();
+    QCOMPARE(before, (QStringList{"\u20B9 830.00", "Outflow: \u20B9 420.00", "\u20B9 650.00",
+                                  "Outflow: \u20B9 1,500.00", "\u20B9 1,480.00", "\u20B9 1,920.00",
+                                  "\u20B9 3,400.00", "\u20B9 1,920.00", "\u20B9 1,480.00"}));
+
+    auto *filter = m_page->findChild<QComboBox *>(QStringLiteral("cmbModeFilter"));
+    QCOMPARE(filter->itemText(0), QStringLiteral("All Payment Methods"));
+    filter->setCurrentIndex(1);
+    QCOMPARE(table()->model()->rowCount(), 5);
+    QCOMPARE(text("lblLedgerCount"), QStringLiteral("5 transactions"));
+    QCOMPARE(cards(), before);
+    filter->setCurrentIndex(2);
+    QCOMPARE(table()->model()->rowCount(), 6);
+    QCOMPARE(cell(0, 1), QStringLiteral("Staff Monthly Salary")); // hidden under Cash, always in the cards
+    QCOMPARE(cards(), before);
+}
+
+void CashFlowTest::pageCells()
+{
+    sale(*m_db, "INV-2025-0001", 1000, "Cash", "2025-06-01");
+    voucher(*m_db, "Refund", -80, "", "2025-06-14");
+    showPage();
+    auto *model = table()->model();
+    QCOMPARE(model->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Inflow (+)"));
+    // The refund: stored negative, shown in parentheses without colour.
+    QCOMPARE(cell(0, 1), QStringLiteral("Expense: Refund"));
+    QCOMPARE(cell(0, 3), QStringLiteral("-"));
+    QCOMPARE(cell(0, 4), QStringLiteral("(\u20B9 80.00)"));
+    QVERIFY(!model->index(0, 4).data(Qt::ForegroundRole).isValid());
+    QCOMPARE(cell(0, 5), QStringLiteral("Not Specified"));
+    QCOMPARE(model->index(0, 5).data(Qt::ForegroundRole).value<QColor>(), QColor("#4f46e5"));
+    QCOMPARE(model->index(0, 2).data(Qt::ForegroundRole).value<QColor>(), QColor("#be123c"));
+    // The sale.
+    QCOMPARE(cell(1, 0), QStringLiteral("2025-06-01"));
+    QCOMPARE(cell(1, 1), QStringLiteral("Sales Revenue (Inv: INV-2025-0001)"));
+    QCOMPARE(cell(1, 3), QStringLiteral("\u20B9 1,000.00"));
+    QCOMPARE(model->index(1, 3).data(Qt::ForegroundRole).value<QColor>(), QColor("#059669"));
+    QCOMPARE(model->index(1, 2).data(Qt::ForegroundRole).value<QColor>(), QColor("#047857"));
+    QCOMPARE(model->index(1, 5).data(Qt::ForegroundRole).value<QColor>(), QColor("#059669"));
+    QCOMPARE(cell(1, 4), QStringLiteral("-"));
+}
+
+void CashFlowTest::pageOfNothingAndOfOne()
+{
+    showPage();
+    QCOMPARE(text("lblLedgerStatus"), QStringLiteral("NO TRANSACTIONS"));
+    QCOMPARE(text("lblLedgerCount"), QStringLiteral("0 transactions"));
+    QCOMPARE(text("lblNetFlowAmount"), QStringLiteral("\u20B9 0.00"));
+    QVERIFY(m_page->findChild<QLabel *>("lblNetFlowAmount")->styleSheet().contains("#2563eb"));
+    QCOMPARE(m_page->findChild<QProgressBar *>("progressInflow")->value(), 0);
+    QCOMPARE(m_page->findChild<QProgressBar *>("progressOutflow")->value(), 0);
+
+    sale(*m_db, "INV-2025-0001", 10, "Cash");
+    QTest::mouseClick(m_page->findChild<QPushButton *>("btnRefresh"), Qt::LeftButton);
+    QCOMPARE(text("lblLedgerCount"), QStringLiteral("1 transaction"));
+    QCOMPARE(text("lblLedgerStatus"), QStringLiteral("LIVE DATA"));
+}
+
+void CashFlowTest::pageBarsAndNetFlow()
+{
+    sale(*m_db, "INV-2025-0001", 1000, "Cash");
+    purchase(*m_db, "M001", 3000, "Bank / UPI");
+    showPage();
+    QCOMPARE(m_page->findChild<QProgressBar *>("progressInflow")->value(), 25);
+    QCOMPARE(m_page->findChild<QProgressBar *>("progressOutflow")->value(), 75);
+    QCOMPARE(text("lblNetFlowAmount"), QStringLiteral("(\u20B9 2,000.00)"));
+    QVERIFY(m_page->findChild<QLabel *>("lblNetFlowAmount")->styleSheet().contains("#e11d48"));
+}
+
+void CashFlowTest::pageSortsByValueAndReloadsNewestFirst()
+{
+    sale(*m_db, "INV-2025-0001", 9, "Cash", "2025-06-01");
+    sale(*m_db, "INV-2025-0002", 1000, "Cash", "2025-06-02");
+    sale(*m_db, "INV-2025-0003", 200, "Cash", "2025-06-03");
+    showPage();
+    QCOMPARE(cell(0, 0), QStringLiteral("2025-06-03"));
+    table()->sortByColumn(3, Qt::AscendingOrder);
+    QCOMPARE((QStringList{cell(0, 3), cell(1, 3), cell(2, 3)}),
+             (QStringList{"\u20B9 9.00", "\u20B9 200.00", "\u20B9 1,000.00"}));
+    QTest::mouseClick(m_page->findChild<QPushButton *>("btnRefresh"), Qt::LeftButton);
+    QCOMPARE((QStringList{cell(0, 0), cell(1, 0), cell(2, 0)}),
+             (QStringList{"2025-06-03", "2025-06-02", "2025-06-01"}));
+    QCOMPARE(table()->horizontalHeader()->sortIndicatorSection(), 0);
+}
+
+QTEST_MAIN(CashFlowTest)
+#include "tst_cashflow.moc"

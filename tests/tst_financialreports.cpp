@@ -1,0 +1,209 @@
+#include "core/clock.h"
+#include "finance/financialreports.h"
+#include "finance/financialstatements.h"
+#include "statementsfixture.h"
+#include "support/testsupport.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <memory>
+
+using namespace StatementsFixture;
+
+class FinancialReportsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void heads();
+    void receiptIsNoExpense();
+    void withoutLogbookOrPayroll();
+    void financialYearDefault_data();
+    void financialYearDefault();
+    void pageOfALoss();
+    void toBeforeFrom();
+
+private:
+    void showPage(const QDate &today);
+    QString text(const char *name) const { return m_page->findChild<QLabel *>(QLatin1String(name))->text(); }
+    QDateEdit *date(const char *name) const { return m_page->findChild<QDateEdit *>(QLatin1String(name)); }
+    QTableWidget *table() const { return m_page->findChild<QTableWidget *>(QStringLiteral("tableFinancials")); }
+    void generate() { QTest::mouseClick(m_page->findChild<QPushButton *>("btnGenerateReport"), Qt::LeftButton); }
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<ScriptedPrompts> m_prompts;
+    std::unique_ptr<FinancialReports> m_page;
+};
+
+void FinancialReportsTest::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+    m_prompts = std::make_unique<ScriptedPrompts>();
+}
+
+void FinancialReportsTest::cleanup()
+{
+    m_page.reset();
+    m_prompts.reset();
+    m_db.reset();
+    Clock::reset();
+}
+
+void FinancialReportsTest::showPage(const QDate &today)
+{
+    Clock::setNow(QDateTime(today, QTime(11, 0)));
+    m_page = std::make_unique<FinancialReports>();
+    m_page->show();
+}
+
+namespace {
+QStringList headTexts(const PeriodStatement &s)
+{
+    QStringList out;
+    for (const PeriodHead &h : s.heads)
+        out << QStringLiteral("%1|%2|%3|%4")
+                   .arg(h.head, h.category, QString::number(h.amount, 'f', 2),
+                        h.credit ? QStringLiteral("Cr") : QStringLiteral("Dr"));
+    return out;
+}
+} // namespace
+
+void FinancialReportsTest::heads()
+{
+    TestDatabase &db = *m_db;
+    // In the range, both ends included.
+    sale(db, "INV-2025-0001", 6000, "Cash", "2025-04-01");
+    sale(db, "INV-2025-0002", 4000, "Credit (Udhaar)", "2025-06-15");
+    sale(db, "MEMO-2025-0003", 900, "Cash", "2025-05-01");
+    logbook(db, "Payment to Supplier (Outward)", "Ravi", 700, "Cash", "2025-05-02");
+    logbook(db, "Payment to Supplier (Outward)", "Ravi", 300, "Cash", "2025-05-20");
+    logbook(db, "Office Expense (Outward)", "Tea", 500, "Cash", "2025-06-15");
+    voucher(db, "null name", 100, "Cash Drawer Account", "2025-05-03", "Office Rent");
+    QVERIFY(db.exec("UPDATE office_expenditures SET expense_name = NULL WHERE expense_name = 'null name'"));
+    voucher(db, QStringLiteral(""), 200, "Cash Drawer Account", "2025-05-04", "Office Rent");
+    voucher(db, "   ", 300, "Cash Drawer Account", "2025-05-05", "Office Rent");
+    voucher(db, "Landlord", 9200, "Cash Drawer Account", "2025-05-06", "Office Rent");
+    salary(db, 400, QStringLiteral("2025-05-31"));
+    salary(db, 600, QStringLiteral("2025-04-30"));
+    // Outside it.
+    sale(db, "INV-2025-0009", 99999, "Cash", "2025-06-16");
+    logbook(db, "Office Expense (Outward)", "Tea", 99999, "Cash", "2025-03-31");
+    voucher(db, "Late", 99999, "Cash Drawer Account", "2025-06-16");
+    salary(db, 99999, QStringLiteral("2025-03-31"));
+
+    const PeriodStatement s = readPeriodStatement(QDate(2025, 4, 1), QDate(2025, 6, 15));
+    QVERIFY(s.ok);
+    QStringList heads = headTexts(s);
+    // Grouped rows come in SQL order within their source; compare as sets
+    // within each source.
+    QVERIFY2(heads.size() == 8, qPrintable(heads.join(QLatin1Char('\n'))));
+    QCOMPARE(heads.last(), QStringLiteral("Consolidated GST Sales Revenue (Core Inflow)|Revenue Accounts|10000.00|Cr"));
+    QCOMPARE(heads.at(heads.size() - 2), QStringLiteral("Staff Monthly Distributed Salaries|HR Payroll Pool|1000.00|Dr"));
+    const QStringList payments = heads.mid(0, 2);
+    QVERIFY(payments.contains("Ravi|Payment to Supplier (Outward)|1000.00|Dr"));
+    QVERIFY(payments.contains("Tea|Office Expense (Outward)|500.00|Dr"));
+    const QStringList office = heads.mid(2, 4);
+    QCOMPARE(office.count("General Office Expense|Office Rent|100.00|Dr")
+                 + office.count("General Office Expense|Office Rent|200.00|Dr")
+                 + office.count("General Office Expense|Office Rent|300.00|Dr"),
+             3);
+    QVERIFY(office.contains("Landlord|Office Rent|9200.00|Dr"));
+    QCOMPARE(s.revenue, 10000.0);
+    QCOMPARE(s.expenses, 1000.0 + 500.0 + 9800.0 + 1000.0);
+    QCOMPARE(s.net(), 10000.0 - 12300.0);
+}
+
+void FinancialReportsTest::receiptIsNoExpense()
+{
+    logbook(*m_db, "Receipt from Customer (Inward)", "Asha", 2500, "Cash", "2025-05-02");
+    logbook(*m_db, "Payment to Supplier (Outward)", "Ravi", 100, "Cash", "2025-05-02");
+    const PeriodStatement s = readPeriodStatement(QDate(2025, 5, 1), QDate(2025, 5, 31));
+    QCOMPARE(s.expenses, 100.0);
+    QCOMPARE(headTexts(s), (QStringList{"Ravi|Payment to Supplier (Outward)|100.00|Dr",
+                                        "Consolidated GST Sales Revenue (Core Inflow)|Revenue Accounts|0.00|Cr"}));
+}
+
+void FinancialReportsTest::withoutLogbookOrPayroll()
+{
+    sale(*m_db, "INV-2025-0001", 300, "Cash", "2025-05-02");
+    voucher(*m_db, "Rent", 100, "Cash Drawer Account", "2025-05-03");
+    const PeriodStatement s = readPeriodStatement(QDate(2025, 5, 1), QDate(2025, 5, 31));
+    QVERIFY(s.ok);
+    QCOMPARE(headTexts(s), (QStringList{"Rent|Office Rent|100.00|Dr",
+                                        "Consolidated GST Sales Revenue (Core Inflow)|Revenue Accounts|300.00|Cr"}));
+}
+
+void FinancialReportsTest::financialYearDefault_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QDate>("from");
+    QTest::newRow("February") << QDate(2026, 2, 15) << QDate(2025, 4, 1);
+    QTest::newRow("March 31") << QDate(2026, 3, 31) << QDate(2025, 4, 1);
+    QTest::newRow("April 1") << QDate(2026, 4, 1) << QDate(2026, 4, 1);
+    QTest::newRow("June") << QDate(2026, 6, 15) << QDate(2026, 4, 1);
+}
+
+void FinancialReportsTest::financialYearDefault()
+{
+    QFETCH(QDate, today);
+    QFETCH(QDate, from);
+    showPage(today);
+    QCOMPARE(date("dateFrom")->date(), from);
+    QCOMPARE(date("dateTo")->date(), today);
+    QCOMPARE(date("dateFrom")->displayFormat(), QStringLiteral("dd/MM/yyyy"));
+}
+
+void FinancialReportsTest::pageOfALoss()
+{
+    sale(*m_db, "INV-2025-0001", 10000, "Cash", "2025-05-01");
+    logbook(*m_db, "Payment to Supplier (Outward)", "Ravi", 11500, "Cash", "2025-05-02");
+    logbook(*m_db, "Receipt from Customer (Inward)", "Asha", 4000, "Cash", "2025-05-03");
+    showPage(QDate(2025, 6, 15));
+    QCOMPARE(table()->rowCount(), 2);
+    QCOMPARE(text("lblGrossRevenue"), QStringLiteral("\u20B9 10,000.00"));
+    QCOMPARE(text("lblTotalExpenses"), QStringLiteral("\u20B9 11,500.00"));
+    QCOMPARE(text("lblNetProfitValue"), QStringLiteral("(\u20B9 1,500.00)"));
+    QVERIFY(m_page->findChild<QLabel *>("lblNetProfitValue")->styleSheet().contains("#dc2626"));
+    QCOMPARE(text("lblEntryCount"), QStringLiteral("2"));
+    QCOMPARE(text("lblReportStatus"), QStringLiteral("REPORT READY"));
+    QCOMPARE(text("lblPeriodValue"), QStringLiteral("01 Apr 2025  \u2192  15 Jun 2025"));
+    // Sorted by the first column, descending: Ravi before the revenue head.
+    QCOMPARE(table()->item(0, 0)->text(), QStringLiteral("Ravi"));
+    QCOMPARE(table()->item(0, 2)->text(), QStringLiteral("\u20B9 11,500.00"));
+    QCOMPARE(table()->item(0, 3)->text(), QStringLiteral("-"));
+    QCOMPARE(table()->item(1, 2)->text(), QStringLiteral("-"));
+    QCOMPARE(table()->item(1, 3)->text(), QStringLiteral("\u20B9 10,000.00"));
+    QCOMPARE(table()->item(1, 3)->foreground().color(), QColor("#047857"));
+}
+
+void FinancialReportsTest::toBeforeFrom()
+{
+    sale(*m_db, "INV-2025-0001", 700, "Cash", "2025-05-01");
+    showPage(QDate(2025, 6, 15));
+    QCOMPARE(text("lblGrossRevenue"), QStringLiteral("\u20B9 700.00"));
+    date("dateFrom")->setDate(QDate(2025, 5, 10));
+    date("dateTo")->setDate(QDate(2025, 5, 9));
+    generate();
+    QCOMPARE(m_prompts->count(Prompts::Kind::Warning), 1);
+    QCOMPARE(m_prompts->last().title, QStringLiteral("Invalid Date Range"));
+    QCOMPARE(m_prompts->last().text, QStringLiteral("From Date cannot be later than To Date."));
+    QCOMPARE(date("dateTo")->date(), QDate(2025, 5, 10));
+    QCOMPARE(table()->rowCount(), 0);
+    QCOMPARE(text("lblGrossRevenue"), QStringLiteral("\u20B9 700.00")); // the last run's figures stay
+
+    // The moved date makes a valid one-day range.
+    generate();
+    QCOMPARE(m_prompts->count(Prompts::Kind::Warning), 1);
+    QCOMPARE(table()->rowCount(), 1);
+    QCOMPARE(text("lblGrossRevenue"), QStringLiteral("\u20B9 0.00"));
+}
+
+QTEST_MAIN(FinancialReportsTest)
+#include "tst_financialreports.moc"

@@ -51,21 +51,21 @@ void addStatementTables()
 
 } // namespace
 
-static BenchRegistrar profitLossCase(QStringLiteral("profit-loss"), [] {
+static BenchRegistrar profitLossCase(QStringLiteral("statement-profit-loss"), [] {
     addStatementTables();
     BenchTable::pageRow(QStringLiteral("Profit & loss"),
                         timePage([] { return new ProfitLoss; }, clickButton("btnRefresh")),
                         timeMs([] { readProfitLoss(); }));
 });
 
-static BenchRegistrar balanceSheetCase(QStringLiteral("balance-sheet"), [] {
+static BenchRegistrar balanceSheetCase(QStringLiteral("statement-balance-sheet"), [] {
     addStatementTables();
     BenchTable::pageRow(QStringLiteral("Balance sheet"),
                         timePage([] { return new BalanceSheet; }, clickButton("btnGenerate")),
                         timeMs([] { readBalanceSheet(); }));
 });
 
-static BenchRegistrar cashFlowCase(QStringLiteral("cash-flow"), [] {
+static BenchRegistrar cashFlowCase(QStringLiteral("statement-cash-flow"), [] {
     addStatementTables();
     BenchTable::pageRow(QStringLiteral("Cash flow (every movement)"),
                         timePage([] { return new CashFlow; }, clickButton("btnRefresh")),
@@ -85,7 +85,7 @@ static BenchRegistrar cashFlowCase(QStringLiteral("cash-flow"), [] {
                     timeMs([&] { filter->setCurrentIndex(0); }));
 });
 
-static BenchRegistrar periodStatementCase(QStringLiteral("period-statement"), [] {
+static BenchRegistrar periodStatementCase(QStringLiteral("statement-period"), [] {
     addStatementTables();
     const QDate today = TenYearBook::lastDay();
     BenchTable::pageRow(QStringLiteral("Period statement (this year)"),

@@ -200,59 +200,59 @@ void keepSpareWidthColumn(QTableView *table, int column, int minimumWidth)
     new SpareWidthColumn(table, column, minimumWidth);
 }
 
-PageHeader buildPageHeader(QWidget *parent, const PageHeaderSpec &spec)
+PageHeader buildPageHeader(QWidget *parent, const PageHeaderSpec &wanted)
 {
     PageHeader parts;
-    parts.card = namedCard(spec.cardName, parent);
-    if (spec.minimumHeight > 0)
-        parts.card->setMinimumHeight(spec.minimumHeight);
+    parts.card = namedCard(wanted.cardName, parent);
+    if (wanted.minimumHeight > 0)
+        parts.card->setMinimumHeight(wanted.minimumHeight);
     parts.row = new QHBoxLayout(parts.card);
-    if (spec.margins)
-        parts.row->setContentsMargins(*spec.margins);
+    if (wanted.margins)
+        parts.row->setContentsMargins(*wanted.margins);
     parts.titles = new QVBoxLayout;
-    if (spec.titleSpacing >= 0)
-        parts.titles->setSpacing(spec.titleSpacing);
-    parts.title = namedLabel(spec.titleName, spec.title, parts.card);
+    if (wanted.titleSpacing >= 0)
+        parts.titles->setSpacing(wanted.titleSpacing);
+    parts.title = namedLabel(wanted.titleName, wanted.title, parts.card);
     parts.titles->addWidget(parts.title);
-    if (!spec.subtitle.isEmpty()) {
-        parts.subtitle = namedLabel(spec.subtitleName, spec.subtitle, parts.card);
+    if (!wanted.subtitle.isEmpty()) {
+        parts.subtitle = namedLabel(wanted.subtitleName, wanted.subtitle, parts.card);
         parts.titles->addWidget(parts.subtitle);
     }
     parts.row->addLayout(parts.titles);
     parts.row->addStretch();
-    if (!spec.badgeName.isEmpty()) {
-        parts.badge = namedLabel(spec.badgeName, spec.badgeText, parts.card);
+    if (!wanted.badgeName.isEmpty()) {
+        parts.badge = namedLabel(wanted.badgeName, wanted.badgeText, parts.card);
         parts.badge->setAlignment(Qt::AlignCenter);
         parts.row->addWidget(parts.badge);
     }
     return parts;
 }
 
-SectionCard buildSectionCard(QWidget *parent, const SectionCardSpec &spec)
+SectionCard buildSectionCard(QWidget *parent, const SectionCardSpec &wanted)
 {
     SectionCard parts;
-    parts.card = namedCard(spec.cardName, parent);
-    if (spec.minimumHeight > 0)
-        parts.card->setMinimumHeight(spec.minimumHeight);
+    parts.card = namedCard(wanted.cardName, parent);
+    if (wanted.minimumHeight > 0)
+        parts.card->setMinimumHeight(wanted.minimumHeight);
     parts.layout = new QVBoxLayout(parts.card);
-    if (spec.margins)
-        parts.layout->setContentsMargins(*spec.margins);
-    if (spec.spacing >= 0)
-        parts.layout->setSpacing(spec.spacing);
+    if (wanted.margins)
+        parts.layout->setContentsMargins(*wanted.margins);
+    if (wanted.spacing >= 0)
+        parts.layout->setSpacing(wanted.spacing);
     QVBoxLayout *titles = parts.layout;
-    if (spec.titleRow) {
+    if (wanted.titleRow) {
         parts.titleRow = new QHBoxLayout;
         titles = new QVBoxLayout;
         parts.titleRow->addLayout(titles);
         parts.titleRow->addStretch();
         parts.layout->addLayout(parts.titleRow);
     }
-    if (!spec.title.isEmpty()) {
-        parts.title = namedLabel(spec.titleName, spec.title, parts.card);
+    if (!wanted.title.isEmpty()) {
+        parts.title = namedLabel(wanted.titleName, wanted.title, parts.card);
         titles->addWidget(parts.title);
     }
-    if (!spec.subtitle.isEmpty()) {
-        parts.subtitle = namedLabel(spec.subtitleName, spec.subtitle, parts.card);
+    if (!wanted.subtitle.isEmpty()) {
+        parts.subtitle = namedLabel(wanted.subtitleName, wanted.subtitle, parts.card);
         titles->addWidget(parts.subtitle);
     }
     return parts;

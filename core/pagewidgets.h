@@ -96,11 +96,11 @@ struct PageHeader
     QHBoxLayout *row = nullptr;     // titles, stretch, then the badge
     QVBoxLayout *titles = nullptr;
     QLabel *title = nullptr;
-    QLabel *subtitle = nullptr;     // null when the spec has none
-    QLabel *badge = nullptr;        // null when the spec has none
+    QLabel *subtitle = nullptr;     // null when the wanted has none
+    QLabel *badge = nullptr;        // null when the wanted has none
 };
 
-PageHeader buildPageHeader(QWidget *parent, const PageHeaderSpec &spec);
+PageHeader buildPageHeader(QWidget *parent, const PageHeaderSpec &wanted);
 
 // A card holding one section of a page: an optional title over an optional
 // subtitle, then whatever the page adds to its layout. With titleRow the
@@ -128,7 +128,7 @@ struct SectionCard
     QLabel *subtitle = nullptr;
 };
 
-SectionCard buildSectionCard(QWidget *parent, const SectionCardSpec &spec);
+SectionCard buildSectionCard(QWidget *parent, const SectionCardSpec &wanted);
 
 // The rules that several pages write alike, from one place: cards, label
 // texts, buttons with their hover and disabled looks, then any rule of the

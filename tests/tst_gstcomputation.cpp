@@ -11,9 +11,9 @@ namespace {
 
 // "product|hsn|total|taxable|gst|rate|type"; taxable, gst, rate and type
 // may be left out for a line stored before the tax columns existed.
-int addLine(const QString &number, const QString &spec)
+int addLine(const QString &number, const QString &lineText)
 {
-    const QStringList f = spec.split(QLatin1Char('|'));
+    const QStringList f = lineText.split(QLatin1Char('|'));
     if (f.size() < 3)
         return -1;
     return insertRow(QStringLiteral("INSERT INTO invoice_items_history (invoice_no, product_name, "

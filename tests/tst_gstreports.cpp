@@ -174,8 +174,8 @@ void GstReportsTest::auditRows()
         QVERIFY(m_db->exec("DROP TABLE invoice_items_history"));
     }
     QVERIFY(addSale("INV-2026-0001", 0, bill, "2026-09-01") > 0);
-    for (const QString &spec : lines) {
-        const QStringList f = spec.split(QLatin1Char('|'));
+    for (const QString &lineText : lines) {
+        const QStringList f = lineText.split(QLatin1Char('|'));
         if (lineTable == QLatin1String("full"))
             QVERIFY(insertRow("INSERT INTO invoice_items_history (invoice_no, product_name, total_amount, "
                               "taxable_amount, gst_amount, gst_rate) VALUES ('INV-2026-0001', 'Item', ?, ?, ?, ?)",

@@ -23,15 +23,15 @@ private slots:
 void PageWidgetsTest::headerHasTitlesThenBadge()
 {
     QWidget page;
-    PageHeaderSpec spec;
-    spec.title = QStringLiteral("Purchase Entry");
-    spec.subtitle = QStringLiteral("Record supplier purchases");
-    spec.badgeName = QStringLiteral("purchaseBadge");
-    spec.badgeText = QStringLiteral("PURCHASE \u2022 STOCK IN");
-    spec.margins = QMargins(22, 18, 22, 18);
-    spec.minimumHeight = 82;
-    spec.titleSpacing = 3;
-    const PageHeader header = buildPageHeader(&page, spec);
+    PageHeaderSpec wanted;
+    wanted.title = QStringLiteral("Purchase Entry");
+    wanted.subtitle = QStringLiteral("Record supplier purchases");
+    wanted.badgeName = QStringLiteral("purchaseBadge");
+    wanted.badgeText = QStringLiteral("PURCHASE \u2022 STOCK IN");
+    wanted.margins = QMargins(22, 18, 22, 18);
+    wanted.minimumHeight = 82;
+    wanted.titleSpacing = 3;
+    const PageHeader header = buildPageHeader(&page, wanted);
 
     QCOMPARE(header.card->objectName(), QStringLiteral("pageHeader"));
     QCOMPARE(header.card->parentWidget(), &page);
@@ -61,11 +61,11 @@ void PageWidgetsTest::headerHasTitlesThenBadge()
 void PageWidgetsTest::headerWithoutSubtitleOrBadge()
 {
     QWidget page;
-    PageHeaderSpec spec;
-    spec.cardName = QStringLiteral("headerCard");
-    spec.titleName = QStringLiteral("lblTitle");
-    spec.title = QStringLiteral("Company Profile");
-    const PageHeader header = buildPageHeader(&page, spec);
+    PageHeaderSpec wanted;
+    wanted.cardName = QStringLiteral("headerCard");
+    wanted.titleName = QStringLiteral("lblTitle");
+    wanted.title = QStringLiteral("Company Profile");
+    const PageHeader header = buildPageHeader(&page, wanted);
 
     QCOMPARE(header.card->objectName(), QStringLiteral("headerCard"));
     QCOMPARE(header.title->objectName(), QStringLiteral("lblTitle"));
@@ -79,13 +79,13 @@ void PageWidgetsTest::headerWithoutSubtitleOrBadge()
 void PageWidgetsTest::sectionCardTitles()
 {
     QWidget page;
-    SectionCardSpec spec;
-    spec.cardName = QStringLiteral("filterCard");
-    spec.title = QStringLiteral("Report Filters");
-    spec.subtitle = QStringLiteral("Select date range and supplier.");
-    spec.margins = QMargins(16, 14, 16, 16);
-    spec.spacing = 8;
-    const SectionCard card = buildSectionCard(&page, spec);
+    SectionCardSpec wanted;
+    wanted.cardName = QStringLiteral("filterCard");
+    wanted.title = QStringLiteral("Report Filters");
+    wanted.subtitle = QStringLiteral("Select date range and supplier.");
+    wanted.margins = QMargins(16, 14, 16, 16);
+    wanted.spacing = 8;
+    const SectionCard card = buildSectionCard(&page, wanted);
 
     QCOMPARE(card.card->objectName(), QStringLiteral("filterCard"));
     QCOMPARE(card.layout->contentsMargins(), QMargins(16, 14, 16, 16));

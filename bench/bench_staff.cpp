@@ -2,6 +2,7 @@
 
 #include "core/schema.h"
 #include "payroll/attendancerecords.h"
+#include "payroll/salarystatement.h"
 #include "payroll/staffattendance.h"
 #include "payroll/stafflist.h"
 #include "payroll/staffphoto.h"
@@ -10,6 +11,7 @@
 #include "core/searchpattern.h"
 
 #include <QBuffer>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QImage>
 #include <QLineEdit>
@@ -126,5 +128,30 @@ static BenchRegistrar staffCase(
                             timeMs([date] { date->setDate(QDate(2024, 1, 16)); }),
                             timeSql(attendanceSheetQuery(), day));
         }
+    },
+    true);
+
+// The salary statement on the same 200 members and five years of attendance:
+// showing the page and changing employee, month or year (each a handful of
+// indexed statements for one member, never a query per row).
+static BenchRegistrar salaryStatementCase(
+    QStringLiteral("salary-statement"),
+    [] {
+        generateStaffBooks();
+        BenchTable::pageRow(QStringLiteral("Salary statement"),
+                            timePage([] { return new SalaryStatement; }, clickButton("btnRefresh")));
+        SalaryStatement page;
+        page.show();
+        auto *employee = page.findChild<QComboBox *>(QStringLiteral("cmbEmployee"));
+        auto *month = page.findChild<QComboBox *>(QStringLiteral("cmbSalaryMonth"));
+        auto *year = page.findChild<QComboBox *>(QStringLiteral("cmbSalaryYear"));
+        year->setCurrentText(QStringLiteral("2024"));
+        month->setCurrentIndex(0);
+        BenchTable::row(QStringLiteral("Salary statement"), QStringLiteral("employee change"),
+                        timeMs([employee] { employee->setCurrentIndex(120); }));
+        BenchTable::row(QStringLiteral("Salary statement"), QStringLiteral("month change"),
+                        timeMs([month] { month->setCurrentIndex(6); }));
+        BenchTable::row(QStringLiteral("Salary statement"), QStringLiteral("year change"),
+                        timeMs([year] { year->setCurrentText(QStringLiteral("2023")); }));
     },
     true);

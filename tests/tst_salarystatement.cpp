@@ -1,0 +1,367 @@
+#include "core/clock.h"
+#include "payroll/salarystatement.h"
+#include "payroll/stafftables.h"
+#include "support/testsupport.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+const QString kRupee = QStringLiteral("\u20B9 ");
+
+template<typename T>
+T *child(QWidget *page, const char *name)
+{
+    T *widget = page->findChild<T *>(QLatin1String(name));
+    if (!widget)
+        qWarning() << "missing widget" << name;
+    return widget;
+}
+
+QString text(QWidget *page, const char *name)
+{
+    if (auto *label = page->findChild<QLabel *>(QLatin1String(name)))
+        return label->text();
+    if (auto *edit = page->findChild<QLineEdit *>(QLatin1String(name)))
+        return edit->text();
+    return QStringLiteral("<missing %1>").arg(QLatin1String(name));
+}
+
+int addMember(const TestDatabase &db, const QString &name, double salary,
+              const QString &designation = QStringLiteral("Clerk"),
+              const QVariant &status = QStringLiteral("Active"))
+{
+    db.exec(QStringLiteral("INSERT INTO staff_master (name, designation, salary, status) VALUES "
+                           "(?, ?, ?, ?)"),
+            {name, designation, salary, status});
+    return db.scalar(QStringLiteral("SELECT MAX(id) FROM staff_master")).toInt();
+}
+
+void addDay(const TestDatabase &db, int staffId, const QString &date, const QString &status)
+{
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO staff_attendance (attendance_date, staff_id, status) "
+                                   "VALUES (?, ?, ?)"),
+                    {date, staffId, status}));
+}
+
+void addAdvance(const TestDatabase &db, int staffId, double amount, const QString &issued)
+{
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO staff_advances (staff_id, amount, issue_date, "
+                                   "status) VALUES (?, ?, ?, 'Unpaid')"),
+                    {staffId, amount, issued}));
+}
+
+void choosePeriod(QWidget *page, int month, int year)
+{
+    child<QComboBox>(page, "cmbSalaryYear")->setCurrentText(QString::number(year));
+    child<QComboBox>(page, "cmbSalaryMonth")->setCurrentIndex(month - 1);
+}
+
+void type(QWidget *page, const char *field, const QString &value)
+{
+    QLineEdit *edit = child<QLineEdit>(page, field);
+    edit->clear();
+    QTest::keyClicks(edit, value);
+}
+
+} // namespace
+
+class TestSalaryStatement : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void listsActiveStaffAndKeepsTheChoiceOnRefresh();
+    void yearsAroundTheClock();
+    void liveViewFollowsAttendance();
+    void recoveryFieldIsCappedAtWhatTheSalaryLeaves();
+    void validatorsRefuseWhatTheReleaseWould_data();
+    void validatorsRefuseWhatTheReleaseWould();
+    void releaseLocksTheMonthAsShown();
+    void releaseRefusals();
+    void nameHoldingPlaceholdersReadsAsTyped();
+    void clearOnLockedSalaryClearsNothing();
+};
+
+void TestSalaryStatement::init()
+{
+    Clock::setNow(QDateTime(QDate(2026, 5, 2), QTime(10, 0)));
+}
+
+void TestSalaryStatement::cleanup()
+{
+    Clock::reset();
+}
+
+void TestSalaryStatement::listsActiveStaffAndKeepsTheChoiceOnRefresh()
+{
+    TestDatabase db;
+    QVERIFY(ensureSalaryStatementTables());
+    addMember(db, QStringLiteral("B"), 10000, QString());
+    addMember(db, QStringLiteral("A"), 12000, QStringLiteral("Teacher"));
+    addMember(db, QStringLiteral("Gone"), 9000, QString(), QStringLiteral("Left"));
+    addMember(db, QStringLiteral("c lower"), 9000, QString(), QStringLiteral("  active "));
+    addMember(db, QStringLiteral("D null"), 9000, QString(), QVariant(QMetaType(QMetaType::QString)));
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO staff_master (id, name, status) VALUES (7, '', 'Active')")));
+
+    SalaryStatement page;
+    page.show();
+    QComboBox *employees = child<QComboBox>(&page, "cmbEmployee");
+    QStringList items;
+    for (int i = 0; i < employees->count(); ++i)
+        items << employees->itemText(i);
+    QCOMPARE(items, (QStringList{"Staff #7", "A  \u2022  Teacher", "B", "c lower", "D null"}));
+    QCOMPARE(employees->currentIndex(), 0);
+
+    employees->setCurrentIndex(2);
+    child<QPushButton>(&page, "btnRefresh")->click();
+    QCOMPARE(employees->currentText(), QStringLiteral("B"));
+    QCOMPARE(text(&page, "statusLabel"), QStringLiteral("Staff data refreshed from Staff Master."));
+}
+
+void TestSalaryStatement::yearsAroundTheClock()
+{
+    Clock::setNow(QDateTime(QDate(2025, 8, 14), QTime(9, 0)));
+    TestDatabase db;
+    SalaryStatement page;
+    QComboBox *years = child<QComboBox>(&page, "cmbSalaryYear");
+    QStringList items;
+    for (int i = 0; i < years->count(); ++i)
+        items << years->itemText(i);
+    QCOMPARE(items, (QStringList{"2020", "2021", "2022", "2023", "2024", "2025", "2026", "2027"}));
+    QCOMPARE(years->currentText(), QStringLiteral("2025"));
+    QCOMPARE(child<QComboBox>(&page, "cmbSalaryMonth")->currentText(), QStringLiteral("August"));
+    QCOMPARE(child<QComboBox>(&page, "cmbSalaryMonth")->count(), 12);
+}
+
+void TestSalaryStatement::liveViewFollowsAttendance()
+{
+    TestDatabase db;
+    QVERIFY(ensureSalaryStatementTables());
+    const int id = addMember(db, QStringLiteral("Ravi"), 24000);
+    addDay(db, id, QStringLiteral("2026-04-02"), QStringLiteral("Absent"));
+    addDay(db, id, QStringLiteral("2026-04-03"), QStringLiteral("Absent"));
+    addDay(db, id, QStringLiteral("2026-04-04"), QStringLiteral("Half-Day"));
+    addDay(db, id, QStringLiteral("2026-04-05"), QStringLiteral("Present"));
+    addAdvance(db, id, 1500, QStringLiteral("2026-03-01"));
+
+    SalaryStatement page;
+    page.show();
+    choosePeriod(&page, 4, 2026);
+    QCOMPARE(text(&page, "metricValue1"), kRupee + "24,000.00");
+    QCOMPARE(text(&page, "metricValue2"), kRupee + "1,500.00");
+    QCOMPARE(text(&page, "metricValue3"), kRupee + "2,000.00");
+    QCOMPARE(text(&page, "metricValue4"), kRupee + "22,000.00");
+    QCOMPARE(text(&page, "lblPayableDays"), QStringLiteral("27.5 / 30 payable days"));
+    QCOMPARE(text(&page, "lblPerDaySalary"), QStringLiteral("Per-day salary: ") + kRupee + "800.00");
+    QCOMPARE(text(&page, "lblAttendanceCounts"),
+             QStringLiteral("1 present \u2022 2 absent \u2022 1 half-day \u2022 0 paid leave \u2022 4 saved"));
+    QCOMPARE(text(&page, "txtAbsentDays"), QStringLiteral("2"));
+    QCOMPARE(text(&page, "statusLabel"),
+             QStringLiteral("Attendance linked \u2713 \u2022 4 saved entries \u2022 April \u2022 2026"));
+
+    type(&page, "txtBonus", QStringLiteral("500"));
+    type(&page, "txtAdvanceRecovery", QStringLiteral("9000"));
+    QCOMPARE(text(&page, "txtAdvanceRecovery"), QStringLiteral("1500.00"));
+    QCOMPARE(text(&page, "metricValue4"), kRupee + "21,000.00");
+    QCOMPARE(text(&page, "lblAdvanceBalanceAfter"),
+             QStringLiteral("Advance balance after this release: ") + kRupee + "0.00");
+
+    // A change of month starts without adjustments.
+    choosePeriod(&page, 3, 2026);
+    QCOMPARE(text(&page, "txtBonus"), QStringLiteral("0.00"));
+    QCOMPARE(text(&page, "txtAdvanceRecovery"), QStringLiteral("0.00"));
+    QCOMPARE(text(&page, "statusLabel"),
+             QStringLiteral("No saved attendance entries found \u2022 March \u2022 2026"));
+}
+
+void TestSalaryStatement::recoveryFieldIsCappedAtWhatTheSalaryLeaves()
+{
+    TestDatabase db;
+    QVERIFY(ensureSalaryStatementTables());
+    const int id = addMember(db, QStringLiteral("Ravi"), 12000);
+    for (const char *day : {"2026-04-06", "2026-04-07", "2026-04-08"})
+        addDay(db, id, QLatin1String(day), QStringLiteral("Absent"));
+    addAdvance(db, id, 16000, QStringLiteral("2026-01-10"));
+
+    SalaryStatement page;
+    page.show();
+    choosePeriod(&page, 4, 2026);
+    type(&page, "txtOtherDeductions", QStringLiteral("300"));
+    type(&page, "txtAdvanceRecovery", QStringLiteral("14000"));
+    QCOMPARE(text(&page, "txtAdvanceRecovery"), QStringLiteral("10500.00"));
+    QCOMPARE(text(&page, "metricValue4"), kRupee + "0.00");
+    QCOMPARE(text(&page, "lblSummaryAdvanceRecovery"), kRupee + "10,500.00");
+    QCOMPARE(text(&page, "lblAdvanceBalanceAfter"),
+             QStringLiteral("Advance balance after this release: ") + kRupee + "5,500.00");
+}
+
+void TestSalaryStatement::validatorsRefuseWhatTheReleaseWould_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("grouped") << QStringLiteral("1,000") << QStringLiteral("1000");
+    QTest::newRow("negative") << QStringLiteral("-50") << QStringLiteral("50");
+    QTest::newRow("third decimal") << QStringLiteral("12.345") << QStringLiteral("12.34");
+    QTest::newRow("exponent") << QStringLiteral("1e5") << QStringLiteral("15");
+}
+
+void TestSalaryStatement::validatorsRefuseWhatTheReleaseWould()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    TestDatabase db;
+    SalaryStatement page;
+    type(&page, "txtBonus", typed);
+    QCOMPARE(text(&page, "txtBonus"), kept);
+}
+
+void TestSalaryStatement::releaseLocksTheMonthAsShown()
+{
+    TestDatabase db;
+    QVERIFY(ensureSalaryStatementTables());
+    const int id = addMember(db, QStringLiteral("Ravi"), 25000);
+    addDay(db, id, QStringLiteral("2026-04-02"), QStringLiteral("Absent"));
+    for (int d = 3; d <= 22; ++d)
+        addDay(db, id, QStringLiteral("2026-04-%1").arg(d, 2, 10, QLatin1Char('0')),
+               QStringLiteral("Present"));
+    addAdvance(db, id, 2000, QStringLiteral("2026-02-01"));
+
+    ScriptedPrompts prompts;
+    SalaryStatement page;
+    page.show();
+    choosePeriod(&page, 4, 2026);
+    child<QDateEdit>(&page, "dateProcess")->setDate(QDate(2026, 5, 1));
+    type(&page, "txtBonus", QStringLiteral("333.33"));
+    type(&page, "txtAdvanceRecovery", QStringLiteral("1000"));
+    const QString netShown = text(&page, "metricValue4");
+    QCOMPARE(netShown, kRupee + "23,500.00"); // 25000 + 333.33 - 833.33 - 1000
+
+    child<QPushButton>(&page, "btnProcessSalary")->click();
+    QCOMPARE(prompts.count(Prompts::Kind::Information), 1);
+    QCOMPARE(prompts.last().title, QStringLiteral("Salary Successfully Locked"));
+    QVERIFY(prompts.last().text.startsWith(
+        QStringLiteral("Ravi ki April 2026 salary successfully process aur lock ho gayi.")));
+    QVERIFY(prompts.last().text.endsWith(QStringLiteral("Advance Recovered: ") + kRupee
+                                         + "1,000.00\nNet Payable: " + netShown));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT printf('%.2f|%s', net_paid, processed_date) FROM "
+                                      "staff_salary_vouchers"))
+                 .toString(),
+             QStringLiteral("23500.00|2026-05-01"));
+
+    // Locked: stored values, read-only inputs, both buttons off.
+    QVERIFY(!child<QPushButton>(&page, "btnProcessSalary")->isEnabled());
+    QVERIFY(!child<QPushButton>(&page, "btnClear")->isEnabled());
+    QVERIFY(child<QLineEdit>(&page, "txtBonus")->isReadOnly());
+    QCOMPARE(text(&page, "txtBonus"), QStringLiteral("333.33"));
+    QCOMPARE(text(&page, "metricValue4"), netShown);
+    QCOMPARE(text(&page, "lblPayableDays"), QStringLiteral("20.0 / 30 payable days"));
+    QCOMPARE(text(&page, "lblAttendanceCounts"),
+             QStringLiteral("20 present \u2022 1 absent \u2022 0 half-day \u2022 0 paid leave \u2022 saved payroll snapshot"));
+    QCOMPARE(text(&page, "statusLabel"),
+             QStringLiteral("\U0001F512 Locked \u2022 Ravi \u2022 April 2026 \u2022 Clerk"));
+
+    // Another month is live again; the locked one comes back read-only.
+    choosePeriod(&page, 5, 2026);
+    QVERIFY(child<QPushButton>(&page, "btnProcessSalary")->isEnabled());
+    QVERIFY(!child<QLineEdit>(&page, "txtBonus")->isReadOnly());
+    QCOMPARE(text(&page, "txtBonus"), QStringLiteral("0.00"));
+    choosePeriod(&page, 4, 2026);
+    QVERIFY(!child<QPushButton>(&page, "btnProcessSalary")->isEnabled());
+    QCOMPARE(text(&page, "lblSummaryBonus"), kRupee + "333.33");
+}
+
+void TestSalaryStatement::releaseRefusals()
+{
+    TestDatabase db;
+    QVERIFY(ensureSalaryHistoryTables()); // vouchers without the unique constraint
+    QVERIFY(ensureSalaryStatementTables());
+    const int id = addMember(db, QStringLiteral("Ravi"), 20000);
+    addAdvance(db, id, 1000, QStringLiteral("2026-01-01"));
+
+    ScriptedPrompts prompts;
+    SalaryStatement page;
+    page.show();
+    choosePeriod(&page, 4, 2026);
+
+    // An adjustment the strict reader refuses.
+    type(&page, "txtBonus", QString());
+    child<QPushButton>(&page, "btnProcessSalary")->click();
+    QCOMPARE(prompts.last().title, QStringLiteral("Invalid Amount"));
+    QCOMPARE(prompts.last().text,
+             QStringLiteral("Bonus, other deductions and advance recovery must each be an amount "
+                            "from 0.00 to 999999999.99."));
+    type(&page, "txtBonus", QStringLiteral("0"));
+
+    // An unreadable attendance table.
+    QVERIFY(db.exec(QStringLiteral("ALTER TABLE staff_attendance RENAME TO gone")));
+    child<QPushButton>(&page, "btnProcessSalary")->click();
+    QCOMPARE(prompts.last().title, QStringLiteral("Salary Processing Failed"));
+    QVERIFY(prompts.last().text.startsWith(
+        QStringLiteral("Salary save nahi hua. Database rollback kar diya gaya.\n\n")));
+    QVERIFY(db.exec(QStringLiteral("ALTER TABLE gone RENAME TO staff_attendance")));
+    QCOMPARE(db.count(QStringLiteral("staff_salary_vouchers")), 0);
+
+    // A voucher stored meanwhile: the release looks again.
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO staff_salary_vouchers (staff_id, salary_month, "
+                                   "salary_year, net_paid) VALUES (?, 'April', '2026', 1)"),
+                    {id}));
+    child<QPushButton>(&page, "btnProcessSalary")->click();
+    QCOMPARE(prompts.last().title, QStringLiteral("Salary Already Locked"));
+    QCOMPARE(prompts.last().text, QStringLiteral("Ravi ki April 2026 salary pehle se process/locked hai."));
+    QVERIFY(!child<QPushButton>(&page, "btnProcessSalary")->isEnabled());
+    QCOMPARE(db.count(QStringLiteral("staff_salary_vouchers")), 1);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT paid_recovered FROM staff_advances")).toDouble(), 0.0);
+}
+
+void TestSalaryStatement::nameHoldingPlaceholdersReadsAsTyped()
+{
+    TestDatabase db;
+    QVERIFY(ensureSalaryStatementTables());
+    addMember(db, QStringLiteral("Raj %2 %1"), 10000, QString());
+    ScriptedPrompts prompts;
+    SalaryStatement page;
+    page.show();
+    choosePeriod(&page, 4, 2026);
+    child<QPushButton>(&page, "btnProcessSalary")->click();
+    QVERIFY2(prompts.last().text.startsWith(QStringLiteral("Raj %2 %1 ki April 2026 salary")),
+             qPrintable(prompts.last().text));
+    child<QPushButton>(&page, "btnRefresh")->click();
+    QCOMPARE(text(&page, "warningLabel"),
+             QStringLiteral("Salary is locked for Raj %2 %1 \u2022 April 2026. Saved payroll snapshot is shown."));
+}
+
+void TestSalaryStatement::clearOnLockedSalaryClearsNothing()
+{
+    TestDatabase db;
+    QVERIFY(ensureSalaryStatementTables());
+    const int id = addMember(db, QStringLiteral("Ravi"), 10000);
+    SalaryStatement page;
+    page.show();
+    choosePeriod(&page, 4, 2026);
+    type(&page, "txtBonus", QStringLiteral("250"));
+    child<QPushButton>(&page, "btnClear")->click();
+    QCOMPARE(text(&page, "txtBonus"), QStringLiteral("0.00"));
+    QCOMPARE(text(&page, "metricValue4"), kRupee + "10,000.00");
+
+    // Locked behind the page's back: Clear refuses.
+    type(&page, "txtBonus", QStringLiteral("250"));
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO staff_salary_vouchers (staff_id, salary_month, "
+                                   "salary_year) VALUES (?, 'April', '2026')"),
+                    {id}));
+    child<QPushButton>(&page, "btnClear")->click();
+    QCOMPARE(text(&page, "txtBonus"), QStringLiteral("250"));
+    QCOMPARE(text(&page, "statusLabel"),
+             QStringLiteral("This salary is already locked; saved adjustments cannot be cleared."));
+}
+
+QTEST_MAIN(TestSalaryStatement)
+#include "tst_salarystatement.moc"

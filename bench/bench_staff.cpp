@@ -2,7 +2,11 @@
 
 #include "core/schema.h"
 #include "payroll/attendancerecords.h"
+#include "payroll/advancerecords.h"
+#include "payroll/salaryhistory.h"
+#include "payroll/salaryhistoryrecords.h"
 #include "payroll/salarystatement.h"
+#include "payroll/staffadvances.h"
 #include "payroll/staffattendance.h"
 #include "payroll/stafflist.h"
 #include "payroll/staffphoto.h"
@@ -153,5 +157,72 @@ static BenchRegistrar salaryStatementCase(
                         timeMs([month] { month->setCurrentIndex(6); }));
         BenchTable::row(QStringLiteral("Salary statement"), QStringLiteral("year change"),
                         timeMs([year] { year->setCurrentText(QStringLiteral("2023")); }));
+    },
+    true);
+
+namespace {
+
+// About 12,000 advances and 12,000 vouchers: one advance and one voucher per
+// member and month over five years; advances of earlier months recovered.
+void generatePayrollBooks()
+{
+    QSqlDatabase db = appDatabase();
+    ensureSalaryHistoryTables();
+    ensureSalaryStatementTables();
+    db.transaction();
+    QSqlQuery advance(db);
+    advance.prepare(QStringLiteral(
+        "INSERT INTO staff_advances (staff_id, amount, issue_date, remarks, status, "
+        "paid_recovered) VALUES (?, ?, ?, 'Advance Salary', ?, ?)"));
+    QSqlQuery voucher(db);
+    voucher.prepare(QStringLiteral(
+        "INSERT INTO staff_salary_vouchers (staff_id, salary_month, salary_year, base_salary, "
+        "attendance_deductions, bonus, other_deductions, advance_deduction, net_paid, "
+        "processed_date, present_days, absent_days, half_days, paid_leave_days, payable_days, "
+        "per_day_salary, gross_salary, advance_balance_before, advance_balance_after, staff_name, "
+        "designation) VALUES (?, ?, ?, 12000, 400, 0, 0, 1000, 10600, ?, 24, 2, 2, 2, 30, 400, "
+        "12000, 1000, 0, ?, 'Teacher')"));
+    const QDate first(2020, 4, 1);
+    for (int m = 0; m < 60; ++m) {
+        const QDate month = first.addMonths(m);
+        const bool recent = m >= 58;
+        for (int s = 1; s <= 200; ++s) {
+            advance.addBindValue(s);
+            advance.addBindValue(1000.0 + s);
+            advance.addBindValue(month.addDays(s % 27).toString(QStringLiteral("yyyy-MM-dd")));
+            advance.addBindValue(recent ? QStringLiteral("Unpaid") : QStringLiteral("Paid"));
+            advance.addBindValue(recent ? 0.0 : 1000.0 + s);
+            advance.exec();
+            voucher.addBindValue(s);
+            voucher.addBindValue(QLocale::c().standaloneMonthName(month.month()));
+            voucher.addBindValue(QString::number(month.year()));
+            voucher.addBindValue(month.addMonths(1).toString(QStringLiteral("yyyy-MM-dd")));
+            voucher.addBindValue(QStringLiteral("Staff Member %1").arg(s, 3, 10, QLatin1Char('0')));
+            voucher.exec();
+        }
+    }
+    db.commit();
+}
+
+} // namespace
+
+// The advances page and the salary history on 200 members over five years.
+static BenchRegistrar payrollRegistersCase(
+    QStringLiteral("payroll-registers"),
+    [] {
+        generateStaffBooks();
+        generatePayrollBooks();
+        BenchTable::pageRow(QStringLiteral("Staff advances"),
+                            timePage([] { return new StaffAdvances; }, clickButton("actionRefresh")),
+                            timeSql(advanceRegisterQuery()));
+        BenchTable::pageRow(QStringLiteral("Salary history"),
+                            timePage([] { return new SalaryHistory; }, clickButton("btnRefreshLogs")),
+                            timeSql(salaryHistoryQuery(false, true), {QStringLiteral("2024")}));
+        SalaryHistory page;
+        page.show();
+        auto *year = page.findChild<QComboBox *>(QStringLiteral("cmbFilterYear"));
+        BenchTable::row(QStringLiteral("Salary history"), QStringLiteral("year 2023 (2,400 vouchers)"),
+                        timeMs([year] { year->setCurrentText(QStringLiteral("2023")); }),
+                        timeSql(salaryHistoryQuery(false, true), {QStringLiteral("2023")}));
     },
     true);

@@ -1,4 +1,5 @@
 #include "money.h"
+#include "rupeetext.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -21,6 +22,12 @@ QString formatCurrency(double amount)
     // parentheses, while the shop's screens show the minus sign after the symbol.
     static const QLocale india(QLocale::English, QLocale::India);
     return kRupeeSymbol + india.toString(withoutNegativeZero(amount), 'f', 2);
+}
+
+QString formatCurrencyUnspaced(double amount)
+{
+    static const QLocale india(QLocale::English, QLocale::India);
+    return QStringLiteral("\u20B9") + india.toString(withoutNegativeZero(amount), 'f', 2);
 }
 
 QString formatRupees(double amount)

@@ -1,11 +1,470 @@
 #include "salaryhistory.h"
 
-#include "core/placeholderpage.h"
+#include "books/money.h"
+#include "core/clock.h"
+#include "core/schema.h"
+#include "documents/reportoutput.h"
+#include "payroll/payrolldocuments.h"
+#include "payroll/salaryhistoryrecords.h"
+#include "payroll/stafftables.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QComboBox>
+#include <QFont>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kPageStyle = QStringLiteral(R"(
+QWidget#SalaryHistory { background:#f3f6fb; color:#172033; font-family:"Segoe UI"; }
+QScrollArea#salaryHistoryScroll { border:none; background:transparent; }
+QWidget#scrollContent { background:transparent; }
+QFrame#pageHeader, QFrame#filterCard, QFrame#tableCard, QFrame#footerCard, QFrame#metricVoucherCard, QFrame#metricBaseCard, QFrame#metricCutCard, QFrame#metricAdvanceCard, QFrame#metricBonusCard, QFrame#metricNetCard { background:#ffffff; border:1px solid #dfe6f0; border-radius:15px; }
+QLabel#pageIcon { background:#eaf2ff; color:#2563eb; border-radius:14px; font-size:27px; font-weight:800; }
+QLabel#pageTitle { color:#152238; font-size:26px; font-weight:800; }
+QLabel#pageSubtitle, QLabel#sectionSubtitle, QLabel#tableSubtitle, QLabel#lblFilterSummary, QLabel#footerText, QLabel#footerRight { color:#68758a; font-size:11px; }
+QLabel#historyBadge { background:#edf4ff; color:#2563eb; border:1px solid #d5e5ff; border-radius:10px; padding:7px 12px; font-size:10px; font-weight:800; }
+QLabel#sectionTitle, QLabel#tableTitle { color:#172033; font-size:16px; font-weight:800; }
+QLabel#fieldLabel { color:#58667b; font-size:11px; font-weight:700; }
+QComboBox { background:#fbfcfe; border:1px solid #d5deea; border-radius:8px; padding:7px 10px; color:#172033; font-size:12px; }
+QComboBox:focus { border-color:#3b82f6; background:#ffffff; }
+QPushButton#btnRefreshLogs { background:#2563eb; color:#ffffff; border:none; border-radius:8px; min-height:38px; padding:0 16px; font-size:11px; font-weight:800; }
+QPushButton#btnRefreshLogs:hover { background:#1d4ed8; }
+QPushButton#btnPrintHistory { background:#ffffff; color:#2563eb; border:1px solid #bfd2f5; border-radius:8px; min-height:38px; padding:0 16px; font-size:11px; font-weight:800; }
+QPushButton#btnPrintHistory:hover { background:#edf4ff; border-color:#9dbbe9; }
+QFrame#metricVoucherCard { border-top:3px solid #64748b; }
+QFrame#metricBaseCard { border-top:3px solid #2563eb; }
+QFrame#metricCutCard { border-top:3px solid #dc2626; }
+QFrame#metricAdvanceCard { border-top:3px solid #d97706; }
+QFrame#metricBonusCard { border-top:3px solid #0f766e; }
+QFrame#metricNetCard { border-top:3px solid #2563eb; }
+QLabel#metricLabel { color:#7a8799; font-size:9px; font-weight:800; }
+QLabel#metricHint { color:#9aa6b6; font-size:9px; }
+QLabel[role="metricValue"] { color:#172033; font-size:19px; font-weight:800; }
+QFrame#metricBaseCard QLabel[role="metricValue"] { color:#2563eb; }
+QFrame#metricCutCard QLabel[role="metricValue"] { color:#dc2626; }
+QFrame#metricAdvanceCard QLabel[role="metricValue"] { color:#d97706; }
+QFrame#metricBonusCard QLabel[role="metricValue"] { color:#0f766e; }
+QFrame#metricNetCard QLabel[role="metricValue"] { color:#2563eb; font-size:21px; }
+QTableWidget { background:#ffffff; border:1px solid #e4eaf2; border-radius:8px; gridline-color:#edf1f6; selection-background-color:#eaf2ff; selection-color:#172033; alternate-background-color:#fafbfd; font-size:10px; }
+QHeaderView::section { background:#f3f6fa; color:#4e5e75; border:none; border-bottom:1px solid #dfe6ef; padding:9px 7px; font-size:9px; font-weight:800; }
+QTableCornerButton::section { background:#f3f6fa; border:none; }
+QLabel#lblStatus { color:#2563eb; font-size:11px; font-weight:700; }
+QFrame#footerCard { border-radius:10px; background:#f9fbfe; }
+QLabel#footerRight { color:#2563eb; font-weight:700; }
+)");
+
+const QStringList kHeaders = {
+    QStringLiteral("Voucher ID"), QStringLiteral("Staff Name"),  QStringLiteral("Designation"),
+    QStringLiteral("Pay Period"), QStringLiteral("Base Pay"),    QStringLiteral("Present"),
+    QStringLiteral("Absent"),     QStringLiteral("Half-Day"),    QStringLiteral("Paid Leave"),
+    QStringLiteral("Att. Cut"),   QStringLiteral("Advance Ded."), QStringLiteral("Bonus"),
+    QStringLiteral("Other Ded."), QStringLiteral("Net Paid"),    QStringLiteral("Release Date"),
+};
+
+const Qt::Alignment kCentre = Qt::AlignCenter;
+const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+
+QLabel *label(const QString &text, const QString &objectName, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(objectName);
+    return l;
+}
+
+QTableWidgetItem *item(const QString &text, Qt::Alignment alignment)
+{
+    auto *cell = new QTableWidgetItem(text);
+    cell->setTextAlignment(alignment);
+    return cell;
+}
+
+// A money cell, coloured when the amount is more than half a paisa.
+QTableWidgetItem *moneyItem(double amount, const char *colour = nullptr)
+{
+    QTableWidgetItem *cell = item(formatRupees(amount), kRight);
+    if (colour && amount > 0.005)
+        cell->setForeground(QBrush(QColor(QLatin1String(colour))));
+    return cell;
+}
+
+QLabel *createMetricCard(QHBoxLayout *strip, QWidget *parent, const QString &caption,
+                         const QString &hint, const QString &cardName, const QString &valueName)
+{
+    auto *card = new QFrame(parent);
+    card->setObjectName(cardName);
+    card->setMinimumHeight(92);
+    card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto *box = new QVBoxLayout(card);
+    box->setContentsMargins(14, 11, 14, 11);
+    box->setSpacing(2);
+    box->addWidget(label(caption, QStringLiteral("metricLabel"), card));
+    QLabel *value = label(formatRupees(0), valueName, card);
+    value->setProperty("role", QStringLiteral("metricValue"));
+    value->setMinimumHeight(27);
+    box->addWidget(value);
+    box->addWidget(label(hint, QStringLiteral("metricHint"), card));
+    strip->addWidget(card);
+    return value;
+}
+
+} // namespace
 
 SalaryHistory::SalaryHistory(QWidget *parent)
     : QWidget(parent)
 {
-    buildPlaceholderPage(this, QStringLiteral("Salary History"));
+    setObjectName(QStringLiteral("SalaryHistory"));
+    buildUi();
+    setStyleSheet(kPageStyle);
+    setupTable();
+    {
+        const QSignalBlocker blocker(cmbFilterYear);
+        cmbFilterYear->clear();
+        const int year = Clock::today().year();
+        for (int y = year - 10; y <= year + 2; ++y)
+            cmbFilterYear->addItem(QString::number(y));
+        cmbFilterYear->setCurrentText(QString::number(year));
+    }
+    connect(cmbFilterMonth, &QComboBox::currentIndexChanged, this,
+            &SalaryHistory::loadSalaryHistoryLogs);
+    connect(cmbFilterYear, &QComboBox::currentIndexChanged, this,
+            &SalaryHistory::loadSalaryHistoryLogs);
 }
 
 SalaryHistory::~SalaryHistory() = default;
+
+void SalaryHistory::buildUi()
+{
+    auto *pageLayout = new QVBoxLayout(this);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->setSpacing(0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("salaryHistoryScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    pageLayout->addWidget(scroll);
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("scrollContent"));
+    auto *box = new QVBoxLayout(content);
+    box->setContentsMargins(22, 20, 22, 20);
+    box->setSpacing(14);
+
+    auto *header = new QFrame(content);
+    header->setObjectName(QStringLiteral("pageHeader"));
+    header->setMinimumHeight(84);
+    auto *headerBox = new QHBoxLayout(header);
+    headerBox->setContentsMargins(22, 17, 22, 17);
+    headerBox->setSpacing(14);
+    QLabel *icon = label(QStringLiteral("\u20B9"), QStringLiteral("pageIcon"), header);
+    icon->setFixedSize(48, 48);
+    icon->setAlignment(Qt::AlignCenter);
+    headerBox->addWidget(icon);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    titles->addWidget(label(QStringLiteral("Salary History"), QStringLiteral("pageTitle"), header));
+    QLabel *subtitle = label(QStringLiteral("Processed salary releases linked directly with Staff "
+                                            "Master, Attendance and Staff Advances."),
+                             QStringLiteral("pageSubtitle"), header);
+    subtitle->setWordWrap(true);
+    titles->addWidget(subtitle);
+    headerBox->addLayout(titles, 1);
+    headerBox->addSpacerItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    QLabel *badge = label(QStringLiteral("PAYROLL  \u2022  HISTORY"), QStringLiteral("historyBadge"),
+                          header);
+    badge->setMinimumSize(155, 34);
+    badge->setAlignment(Qt::AlignCenter);
+    headerBox->addWidget(badge);
+    box->addWidget(header);
+
+    auto *filter = new QFrame(content);
+    filter->setObjectName(QStringLiteral("filterCard"));
+    auto *filterBox = new QVBoxLayout(filter);
+    filterBox->setContentsMargins(18, 14, 18, 14);
+    filterBox->setSpacing(8);
+    auto *filterRow = new QHBoxLayout;
+    filterRow->setSpacing(12);
+    auto *filterTitles = new QVBoxLayout;
+    filterTitles->setSpacing(2);
+    filterTitles->addWidget(label(QStringLiteral("History Filter"), QStringLiteral("sectionTitle"), filter));
+    filterTitles->addWidget(label(QStringLiteral("View salary releases processed from Salary Statement."),
+                                  QStringLiteral("sectionSubtitle"), filter));
+    filterRow->addLayout(filterTitles, 1);
+    auto *controls = new QHBoxLayout;
+    controls->setSpacing(8);
+    controls->addWidget(label(QStringLiteral("Month"), QStringLiteral("fieldLabel"), filter));
+    cmbFilterMonth = new QComboBox(filter);
+    cmbFilterMonth->setObjectName(QStringLiteral("cmbFilterMonth"));
+    cmbFilterMonth->setMinimumSize(135, 38);
+    cmbFilterMonth->addItem(kAllMonths);
+    for (int m = 1; m <= 12; ++m)
+        cmbFilterMonth->addItem(QLocale::c().standaloneMonthName(m));
+    controls->addWidget(cmbFilterMonth);
+    controls->addWidget(label(QStringLiteral("Year"), QStringLiteral("fieldLabel"), filter));
+    cmbFilterYear = new QComboBox(filter);
+    cmbFilterYear->setObjectName(QStringLiteral("cmbFilterYear"));
+    cmbFilterYear->setMinimumSize(105, 38);
+    controls->addWidget(cmbFilterYear);
+    auto *refresh = new QPushButton(QStringLiteral("\u21BB  Refresh"), filter);
+    refresh->setObjectName(QStringLiteral("btnRefreshLogs"));
+    refresh->setMinimumSize(105, 38);
+    controls->addWidget(refresh);
+    auto *print = new QPushButton(QStringLiteral("Print"), filter);
+    print->setObjectName(QStringLiteral("btnPrintHistory"));
+    print->setMinimumSize(95, 38);
+    print->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    controls->addWidget(print);
+    filterRow->addLayout(controls, 0);
+    filterBox->addLayout(filterRow);
+    lblFilterSummary = label(QStringLiteral("All Months \u2022 Current Year"),
+                             QStringLiteral("lblFilterSummary"), filter);
+    filterBox->addWidget(lblFilterSummary);
+    box->addWidget(filter);
+    connect(refresh, &QPushButton::clicked, this, &SalaryHistory::loadSalaryHistoryLogs);
+    connect(print, &QPushButton::clicked, this, &SalaryHistory::printSalaryHistory);
+
+    auto *metrics = new QFrame(content);
+    metrics->setObjectName(QStringLiteral("metricsContainer"));
+    auto *strip = new QHBoxLayout(metrics);
+    strip->setContentsMargins(0, 0, 0, 0);
+    strip->setSpacing(10);
+    lblVouchersValue = createMetricCard(strip, metrics, QStringLiteral("VOUCHERS"),
+                                        QStringLiteral("Processed payroll"),
+                                        QStringLiteral("metricVoucherCard"),
+                                        QStringLiteral("lblVouchersValue"));
+    lblBasePayValue = createMetricCard(strip, metrics, QStringLiteral("BASE PAY"),
+                                       QStringLiteral("Salary processed"),
+                                       QStringLiteral("metricBaseCard"),
+                                       QStringLiteral("lblBasePayValue"));
+    lblAttendanceCutValue = createMetricCard(strip, metrics, QStringLiteral("ATTENDANCE CUT"),
+                                             QStringLiteral("Saved deduction"),
+                                             QStringLiteral("metricCutCard"),
+                                             QStringLiteral("lblAttendanceCutValue"));
+    lblAdvanceDedValue = createMetricCard(strip, metrics, QStringLiteral("ADVANCE DED."),
+                                          QStringLiteral("Recovery processed"),
+                                          QStringLiteral("metricAdvanceCard"),
+                                          QStringLiteral("lblAdvanceDedValue"));
+    lblBonusValue = createMetricCard(strip, metrics, QStringLiteral("BONUS"),
+                                     QStringLiteral("Saved earnings"),
+                                     QStringLiteral("metricBonusCard"),
+                                     QStringLiteral("lblBonusValue"));
+    lblNetPaidValue = createMetricCard(strip, metrics, QStringLiteral("NET PAID"),
+                                       QStringLiteral("Actual release"),
+                                       QStringLiteral("metricNetCard"),
+                                       QStringLiteral("lblNetPaidValue"));
+    box->addWidget(metrics);
+
+    auto *tableCard = new QFrame(content);
+    tableCard->setObjectName(QStringLiteral("tableCard"));
+    auto *tableBox = new QVBoxLayout(tableCard);
+    tableBox->setContentsMargins(18, 14, 18, 16);
+    tableBox->setSpacing(9);
+    auto *tableHead = new QHBoxLayout;
+    tableHead->setSpacing(12);
+    auto *tableTitles = new QVBoxLayout;
+    tableTitles->setSpacing(2);
+    tableTitles->addWidget(label(QStringLiteral("Salary Release Register"),
+                                 QStringLiteral("tableTitle"), tableCard));
+    QLabel *tableSubtitle = label(
+        QStringLiteral("Read-only saved payroll snapshot. Changing Staff Master or current "
+                       "attendance will not alter a locked salary record."),
+        QStringLiteral("tableSubtitle"), tableCard);
+    tableSubtitle->setWordWrap(true);
+    tableTitles->addWidget(tableSubtitle);
+    tableHead->addLayout(tableTitles, 1);
+    lblStatus = label(QStringLiteral("Ready"), QStringLiteral("lblStatus"), tableCard);
+    lblStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblStatus->setMinimumWidth(260);
+    lblStatus->setWordWrap(true);
+    tableHead->addWidget(lblStatus);
+    tableBox->addLayout(tableHead);
+    tableSalaryHistory = new QTableWidget(tableCard);
+    tableSalaryHistory->setObjectName(QStringLiteral("tableSalaryHistory"));
+    tableSalaryHistory->setMinimumHeight(430);
+    tableSalaryHistory->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    tableBox->addWidget(tableSalaryHistory, 1);
+    box->addWidget(tableCard, 1);
+
+    auto *footer = new QFrame(content);
+    footer->setObjectName(QStringLiteral("footerCard"));
+    footer->setMinimumHeight(40);
+    auto *footerBox = new QHBoxLayout(footer);
+    footerBox->setContentsMargins(14, 8, 14, 8);
+    footerBox->addWidget(label(QStringLiteral("Salary History \u2022 Read-only payroll records from "
+                                              "staff_salary_vouchers."),
+                               QStringLiteral("footerText"), footer));
+    footerBox->addSpacerItem(new QSpacerItem(20, 10, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    QLabel *right = label(QStringLiteral("Linked with Salary Statement"),
+                          QStringLiteral("footerRight"), footer);
+    right->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    footerBox->addWidget(right);
+    box->addWidget(footer);
+
+    scroll->setWidget(content);
+}
+
+void SalaryHistory::setupTable()
+{
+    QTableWidget *t = tableSalaryHistory;
+    t->setColumnCount(int(kHeaders.size()));
+    t->setHorizontalHeaderLabels(kHeaders);
+    QHeaderView *head = t->horizontalHeader();
+    head->setStretchLastSection(false);
+    head->setMinimumSectionSize(65);
+    for (int c = 0; c < kHeaders.size(); ++c)
+        head->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    head->setSectionResizeMode(1, QHeaderView::Interactive);
+    head->setSectionResizeMode(2, QHeaderView::Interactive);
+    t->setColumnWidth(1, 145);
+    t->setColumnWidth(2, 105);
+    // Contents are measured on the rows near the view, never on years of rows.
+    head->setResizeContentsPrecision(200);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->setAlternatingRowColors(true);
+    t->setShowGrid(false);
+    t->verticalHeader()->setVisible(false);
+    t->verticalHeader()->setDefaultSectionSize(39);
+    t->setWordWrap(false);
+    t->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    t->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+}
+
+void SalaryHistory::selectCurrentYear()
+{
+    const QSignalBlocker blocker(cmbFilterYear);
+    cmbFilterYear->setCurrentText(QString::number(Clock::today().year()));
+}
+
+void SalaryHistory::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!ensureSalaryHistoryTables()) {
+        setStatusMessage(QStringLiteral("Salary voucher database is not available."), true);
+        return;
+    }
+    selectCurrentYear();
+    loadSalaryHistoryLogs();
+    if (auto *scroll = findChild<QScrollArea *>(QStringLiteral("salaryHistoryScroll")))
+        scroll->verticalScrollBar()->setValue(0);
+}
+
+void SalaryHistory::setStatusMessage(const QString &text, bool error)
+{
+    lblStatus->setText(text);
+    lblStatus->setStyleSheet(error ? QStringLiteral("color:#dc2626;font-size:11px;font-weight:700;")
+                                   : QStringLiteral("color:#2563eb;font-size:11px;font-weight:700;"));
+}
+
+void SalaryHistory::updateSummary(int count, double basePay, double attendanceCut,
+                                  double advanceDeduction, double bonus, double netPaid)
+{
+    lblVouchersValue->setText(QString::number(count));
+    lblBasePayValue->setText(formatRupees(basePay));
+    lblAttendanceCutValue->setText(formatRupees(attendanceCut));
+    lblAdvanceDedValue->setText(formatRupees(advanceDeduction));
+    lblBonusValue->setText(formatRupees(bonus));
+    lblNetPaidValue->setText(formatRupees(netPaid));
+    const QString month = cmbFilterMonth->currentText().trimmed();
+    lblFilterSummary->setText((month.isEmpty() ? kAllMonths : month) + QStringLiteral(" \u2022 ")
+                              + cmbFilterYear->currentText().trimmed());
+    if (count != 0)
+        setStatusMessage(QStringLiteral("%1 salary voucher%2 loaded from Salary Statement.")
+                             .arg(QString::number(count),
+                                  count == 1 ? QString() : QStringLiteral("s")),
+                         false);
+    else
+        setStatusMessage(QStringLiteral("No processed salary vouchers found for the selected period."),
+                         false);
+}
+
+void SalaryHistory::loadSalaryHistoryLogs()
+{
+    if (!databaseAvailable() || !ensureSalaryHistoryTables())
+        return;
+    QTableWidget *t = tableSalaryHistory;
+    t->setUpdatesEnabled(false);
+    t->setRowCount(0);
+    QList<SalaryHistoryRow> rows;
+    QString error;
+    if (!loadSalaryHistory(cmbFilterMonth->currentText(), cmbFilterYear->currentText(), &rows,
+                           &error)) {
+        updateSummary(0, 0, 0, 0, 0, 0);
+        setStatusMessage(QStringLiteral("Unable to load salary history: ") + error, true);
+        t->setUpdatesEnabled(true);
+        return;
+    }
+    t->setRowCount(int(rows.size()));
+    double base = 0, cut = 0, advance = 0, bonus = 0, net = 0;
+    QFont bold = t->font();
+    bold.setWeight(QFont::Bold);
+    for (int r = 0; r < rows.size(); ++r) {
+        const SalaryHistoryRow &v = rows.at(r);
+        QString period = v.month;
+        if (!v.month.isEmpty() && !v.year.isEmpty())
+            period += QLatin1Char(' ');
+        period += v.year;
+        t->setItem(r, 0, item(QStringLiteral("SAL-") + QString::number(v.id), kCentre));
+        t->setItem(r, 1, item(v.staffName.isEmpty() ? QStringLiteral("Unknown Staff") : v.staffName,
+                              kLeft));
+        t->setItem(r, 2, item(v.designation.isEmpty() ? QStringLiteral("-") : v.designation, kLeft));
+        t->setItem(r, 3, item(period, kCentre));
+        t->setItem(r, 4, moneyItem(v.baseSalary));
+        t->setItem(r, 5, item(QString::number(v.presentDays), kCentre));
+        t->setItem(r, 6, item(QString::number(v.absentDays), kCentre));
+        t->setItem(r, 7, item(QString::number(v.halfDays), kCentre));
+        t->setItem(r, 8, item(QString::number(v.paidLeaveDays), kCentre));
+        t->setItem(r, 9, moneyItem(v.attendanceDeductions, "#dc2626"));
+        t->setItem(r, 10, moneyItem(v.advanceDeduction, "#d97706"));
+        t->setItem(r, 11, moneyItem(v.bonus, "#0f766e"));
+        t->setItem(r, 12, moneyItem(v.otherDeductions, "#dc2626"));
+        QTableWidgetItem *netCell = moneyItem(v.netPaid);
+        netCell->setFont(bold);
+        netCell->setForeground(QBrush(QColor(QStringLiteral("#2563eb"))));
+        t->setItem(r, 13, netCell);
+        t->setItem(r, 14, item(formatDisplayDate(v.processedDate), kCentre));
+        base += v.baseSalary;
+        cut += v.attendanceDeductions;
+        advance += v.advanceDeduction;
+        bonus += v.bonus;
+        net += v.netPaid;
+    }
+    updateSummary(int(rows.size()), base, cut, advance, bonus, net);
+    t->setUpdatesEnabled(true);
+    if (t->rowCount() > 0)
+        t->scrollToTop();
+}
+
+void SalaryHistory::printSalaryHistory()
+{
+    QList<QStringList> rows;
+    const QTableWidget *t = tableSalaryHistory;
+    for (int r = 0; r < t->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < t->columnCount(); ++c) {
+            const QTableWidgetItem *cell = t->item(r, c);
+            row << (cell ? cell->text() : QString());
+        }
+        rows << row;
+    }
+    QStringList headers;
+    for (int c = 0; c < t->columnCount(); ++c) {
+        const QTableWidgetItem *head = t->horizontalHeaderItem(c);
+        headers << (head ? head->text() : QString());
+    }
+    const QString html = buildSalaryHistoryHtml(lblFilterSummary->text(), lblStatus->text(),
+                                                headers, rows);
+    printReport(this, salaryHistoryJob(html));
+}

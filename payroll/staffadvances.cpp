@@ -1,11 +1,543 @@
 #include "staffadvances.h"
 
-#include "core/placeholderpage.h"
+#include "books/money.h"
+#include "books/rupeetext.h"
+#include "core/clock.h"
+#include "core/prompts.h"
+#include "core/sortableitem.h"
+#include "documents/reportoutput.h"
+#include "payroll/advancerecords.h"
+#include "payroll/payrolldocuments.h"
+#include "payroll/stafftables.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleValidator>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kPageStyle = QStringLiteral(R"(
+QWidget#StaffAdvances { background:#f5f7fb; }
+QFrame#pageHeader, QFrame#formCard, QFrame#summaryCard, QFrame#summaryCard2, QFrame#summaryCard3, QFrame#summaryCard4, QFrame#tableCard, QFrame#infoCard, QFrame#statusCard { background:white; border:1px solid #e5eaf2; border-radius:14px; }
+QLabel#pageTitle { color:#172033; font-size:25px; font-weight:800; }
+QLabel#pageSubtitle { color:#667085; font-size:13px; }
+QLabel#badgeLabel { background:#eaf2ff; color:#1769d1; border-radius:10px; padding:7px 12px; font-size:11px; font-weight:800; }
+QLabel#sectionTitle { color:#172033; font-size:16px; font-weight:800; }
+QLabel#sectionHint, QLabel#fieldLabel { color:#667085; font-size:12px; font-weight:600; }
+QLabel#metricTitle { color:#667085; font-size:11px; font-weight:700; }
+QLabel[role="metricValue"] { color:#172033; font-size:21px; font-weight:800; }
+QLabel[role="metricBlue"] { color:#1769d1; font-size:21px; font-weight:800; }
+QLabel[role="metricOrange"] { color:#d97706; font-size:21px; font-weight:800; }
+QLabel[role="metricGreen"] { color:#14804a; font-size:21px; font-weight:800; }
+QLabel[role="infoValue"] { color:#172033; font-size:14px; font-weight:800; }
+QLineEdit, QComboBox, QDateEdit { background:#fbfcfe; border:1px solid #d8dee9; border-radius:9px; padding:9px 11px; color:#172033; min-height:20px; }
+QLineEdit:focus, QComboBox:focus, QDateEdit:focus { border-color:#3182ce; background:white; }
+QTableWidget { background:white; border:none; gridline-color:#edf0f5; color:#344054; font-size:12px; selection-background-color:#eaf2ff; selection-color:#172033; }
+QHeaderView::section { background:#f7f9fc; color:#475467; border:none; border-bottom:1px solid #e5eaf2; padding:11px 8px; font-size:11px; font-weight:800; }
+QScrollArea#mainScrollArea { border:none; background:transparent; }
+QWidget#scrollContent { background:transparent; }
+QFrame#statusCard QLabel#lblStatus { color:#14804a; font-weight:700; }
+)");
+
+const QString kActionBarStyle = QStringLiteral(R"(
+QFrame#advanceActionBar { background:#f7f9fc; border:1px solid #e2e8f0; border-radius:10px; }
+QLabel#advanceActionTitle { color:#475467; font-size:11px; font-weight:800; padding-left:3px; }
+QFrame#advanceActionBar QPushButton { min-height:34px; max-height:34px; padding:0 12px; border-radius:8px; font-size:11px; font-weight:800; }
+QPushButton#actionIssue, QPushButton#actionPrint { background:#1769d1; color:white; border:1px solid #1769d1; }
+QPushButton#actionIssue:hover, QPushButton#actionPrint:hover { background:#1259b5; }
+QPushButton#actionClear, QPushButton#actionRefresh { background:white; color:#344054; border:1px solid #d0d7e2; }
+QPushButton#actionClear:hover, QPushButton#actionRefresh:hover { background:#f2f5f9; }
+QPushButton#actionPdf { background:#fff7f5; color:#c4320a; border:1px solid #f1b7a6; }
+QPushButton#actionPdf:hover { background:#fff0eb; }
+QPushButton#actionExcel { background:#f1fbf5; color:#137333; border:1px solid #b8dfc4; }
+QPushButton#actionExcel:hover { background:#e8f7ed; }
+)");
+
+const QString kErrorStyle = QStringLiteral("color:#b42318; font-weight:700;");
+const QString kOkStyle = QStringLiteral("color:#14804a; font-weight:700;");
+
+QLabel *label(const QString &text, const QString &objectName, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(objectName);
+    return l;
+}
+
+QLabel *roleLabel(const QString &text, const QString &objectName, const QString &role,
+                  QWidget *parent)
+{
+    QLabel *l = label(text, objectName, parent);
+    l->setProperty("role", role);
+    return l;
+}
+
+QFrame *panel(const QString &objectName, QWidget *parent)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(objectName);
+    frame->setFrameShape(QFrame::StyledPanel);
+    return frame;
+}
+
+QPushButton *barButton(const QString &objectName, const QString &text, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(objectName);
+    button->setMinimumWidth(0);
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment, const QVariant &sortValue = {})
+{
+    auto *item = sortValue.isValid() ? new SortableItem(text, sortValue) : new SortableItem(text);
+    item->setTextAlignment(alignment);
+    return item;
+}
+
+} // namespace
 
 StaffAdvances::StaffAdvances(QWidget *parent)
     : QWidget(parent)
 {
-    buildPlaceholderPage(this, QStringLiteral("Staff Advances"));
+    setObjectName(QStringLiteral("StaffAdvances"));
+    setWindowTitle(QStringLiteral("Staff Advances"));
+    resize(1200, 820);
+    buildUi();
+    setStyleSheet(kPageStyle);
+    dateIssue->setDate(Clock::today());
+
+    // A point as decimal separator and no grouping, whatever the machine's
+    // locale; the save reads the text with the strict amount reader again.
+    auto *validator = new QDoubleValidator(0.01, 999999999.99, 2, txtAmount);
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator | QLocale::OmitGroupSeparator);
+    validator->setLocale(c);
+    validator->setNotation(QDoubleValidator::StandardNotation);
+    txtAmount->setValidator(validator);
+
+    connect(cmbStaffList, &QComboBox::currentIndexChanged, this, &StaffAdvances::updateStaffInfo);
 }
 
 StaffAdvances::~StaffAdvances() = default;
+
+void StaffAdvances::buildUi()
+{
+    auto *root = new QVBoxLayout(this);
+    root->setObjectName(QStringLiteral("rootLayout"));
+    root->setSpacing(14);
+    root->setContentsMargins(18, 18, 18, 18);
+
+    QFrame *header = panel(QStringLiteral("pageHeader"), this);
+    header->setMinimumHeight(78);
+    auto *headerLayout = new QHBoxLayout(header);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    titles->addWidget(label(QStringLiteral("Staff Advances"), QStringLiteral("pageTitle"), header));
+    titles->addWidget(label(QStringLiteral("Issue salary advances and track unpaid employee balances"),
+                            QStringLiteral("pageSubtitle"), header));
+    headerLayout->addLayout(titles);
+    headerLayout->addStretch();
+    headerLayout->addWidget(label(QStringLiteral("PAYROLL \u2022 ADVANCE LEDGER"),
+                                  QStringLiteral("badgeLabel"), header));
+    root->addWidget(header);
+
+    auto *metrics = new QHBoxLayout;
+    metrics->setSpacing(12);
+    struct Metric
+    {
+        const char *card;
+        const char *title;
+        QLabel **value;
+        const char *name;
+        const char *role;
+        QString initial;
+    };
+    const Metric cards[] = {
+        {"summaryCard", "ACTIVE STAFF", &lblActiveStaff, "lblActiveStaff", "metricBlue", "0"},
+        {"summaryCard2", "UNPAID ENTRIES", &lblPendingEntries, "lblPendingEntries", "metricValue", "0"},
+        {"summaryCard3", "OUTSTANDING ADVANCE", &lblOutstanding, "lblOutstanding", "metricOrange",
+         formatCurrencyUnspaced(0)},
+        {"summaryCard4", "THIS MONTH ISSUED", &lblMonthIssued, "lblMonthIssued", "metricGreen",
+         formatCurrencyUnspaced(0)},
+    };
+    for (const Metric &m : cards) {
+        auto *card = new QFrame(this);
+        card->setObjectName(QLatin1String(m.card));
+        card->setMinimumHeight(82);
+        auto *box = new QVBoxLayout(card);
+        box->addWidget(label(QLatin1String(m.title), QStringLiteral("metricTitle"), card));
+        *m.value = roleLabel(m.initial, QLatin1String(m.name), QLatin1String(m.role), card);
+        box->addWidget(*m.value);
+        metrics->addWidget(card);
+    }
+    root->addLayout(metrics);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("mainScrollArea"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("scrollContent"));
+    auto *contentLayout = new QVBoxLayout(content);
+    contentLayout->setObjectName(QStringLiteral("contentLayout"));
+    contentLayout->setSpacing(14);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+
+    // The entry form.
+    QFrame *form = panel(QStringLiteral("formCard"), content);
+    auto *formLayout = new QVBoxLayout(form);
+    formLayout->addWidget(label(QStringLiteral("Issue New Salary Advance"),
+                                QStringLiteral("sectionTitle"), form));
+    formLayout->addWidget(label(
+        QStringLiteral("Only active employees are available. New entries are stored as Unpaid."),
+        QStringLiteral("sectionHint"), form));
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(14);
+    grid->setVerticalSpacing(8);
+    grid->addWidget(label(QStringLiteral("Employee"), QStringLiteral("fieldLabel"), form), 0, 0);
+    grid->addWidget(label(QStringLiteral("Advance Amount"), QStringLiteral("fieldLabel"), form), 0, 1);
+    grid->addWidget(label(QStringLiteral("Issue Date"), QStringLiteral("fieldLabel"), form), 0, 2);
+    cmbStaffList = new QComboBox(form);
+    cmbStaffList->setObjectName(QStringLiteral("cmbStaffList"));
+    cmbStaffList->setMinimumWidth(230);
+    txtAmount = new QLineEdit(form);
+    txtAmount->setObjectName(QStringLiteral("txtAmount"));
+    txtAmount->setPlaceholderText(QStringLiteral("Enter amount, e.g. 5000"));
+    dateIssue = new QDateEdit(form);
+    dateIssue->setObjectName(QStringLiteral("dateIssue"));
+    dateIssue->setCalendarPopup(true);
+    dateIssue->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    grid->addWidget(cmbStaffList, 1, 0);
+    grid->addWidget(txtAmount, 1, 1);
+    grid->addWidget(dateIssue, 1, 2);
+    lblStaffInfo = roleLabel(QStringLiteral("No active staff selected"),
+                             QStringLiteral("lblStaffInfo"), QStringLiteral("infoValue"), form);
+    grid->addWidget(lblStaffInfo, 2, 0, 1, 3);
+    grid->addWidget(label(QStringLiteral("Current Unpaid Advance"), QStringLiteral("fieldLabel"), form),
+                    3, 0);
+    lblStaffAdvanceTotal = roleLabel(formatCurrencyUnspaced(0), QStringLiteral("lblStaffAdvanceTotal"),
+                                     QStringLiteral("infoValue"), form);
+    grid->addWidget(lblStaffAdvanceTotal, 3, 1, 1, 2);
+    grid->addWidget(label(QStringLiteral("Remarks"), QStringLiteral("fieldLabel"), form), 4, 0, 1, 3);
+    txtRemarks = new QLineEdit(form);
+    txtRemarks->setObjectName(QStringLiteral("txtRemarks"));
+    txtRemarks->setPlaceholderText(QStringLiteral("Optional note / reason for advance"));
+    grid->addWidget(txtRemarks, 5, 0, 1, 3);
+    formLayout->addLayout(grid);
+    contentLayout->addWidget(form);
+
+    QFrame *info = panel(QStringLiteral("infoCard"), content);
+    auto *infoLayout = new QHBoxLayout(info);
+    QLabel *icon = label(QStringLiteral("\u25CF"), QStringLiteral("infoIcon"), info);
+    icon->setStyleSheet(QStringLiteral("color:#1769d1;font-size:18px;"));
+    QLabel *infoText = label(QStringLiteral("Unpaid advances remain visible in this register and are "
+                                            "intended for payroll deduction / settlement workflows."),
+                             QStringLiteral("infoText"), info);
+    infoText->setStyleSheet(QStringLiteral("color:#475467;font-size:12px;"));
+    infoLayout->addWidget(icon);
+    infoLayout->addWidget(infoText, 1);
+    contentLayout->addWidget(info);
+
+    // The register with its action bar.
+    QFrame *tableCard = panel(QStringLiteral("tableCard"), content);
+    auto *tableLayout = new QVBoxLayout(tableCard);
+    auto *titleLayout = new QVBoxLayout;
+    titleLayout->setSpacing(2);
+    titleLayout->addWidget(label(QStringLiteral("Unpaid Advance Register"),
+                                 QStringLiteral("sectionTitle"), tableCard));
+    QLabel *subtitle = label(QStringLiteral("Latest employee advances pending settlement"),
+                             QStringLiteral("tableSubtitle"), tableCard);
+    subtitle->setStyleSheet(QStringLiteral("color:#667085;font-size:12px;"));
+    titleLayout->addWidget(subtitle);
+    tableLayout->addLayout(titleLayout);
+
+    auto *bar = new QFrame(tableCard);
+    bar->setObjectName(QStringLiteral("advanceActionBar"));
+    bar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    bar->setStyleSheet(kActionBarStyle);
+    auto *barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(9, 7, 9, 7);
+    barLayout->setSpacing(7);
+    QLabel *actions = label(QStringLiteral("Actions"), QStringLiteral("advanceActionTitle"), bar);
+    actions->setMinimumWidth(48);
+    actions->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    barLayout->addWidget(actions);
+    QPushButton *issue = barButton(QStringLiteral("actionIssue"), QStringLiteral("Issue Advance"), bar);
+    QPushButton *clear = barButton(QStringLiteral("actionClear"), QStringLiteral("Clear"), bar);
+    QPushButton *refresh = barButton(QStringLiteral("actionRefresh"), QStringLiteral("Refresh"), bar);
+    QPushButton *print = barButton(QStringLiteral("actionPrint"), QStringLiteral("Print"), bar);
+    QPushButton *pdf = barButton(QStringLiteral("actionPdf"), QStringLiteral("PDF"), bar);
+    QPushButton *excel = barButton(QStringLiteral("actionExcel"), QStringLiteral("Excel"), bar);
+    for (QPushButton *b : {issue, clear, refresh, print, pdf, excel})
+        barLayout->addWidget(b);
+    barLayout->addStretch();
+    tableLayout->addWidget(bar);
+    connect(issue, &QPushButton::clicked, this, &StaffAdvances::saveAdvanceEntry);
+    connect(clear, &QPushButton::clicked, this, &StaffAdvances::clearAdvanceForm);
+    connect(refresh, &QPushButton::clicked, this, &StaffAdvances::loadAdvanceLedger);
+    connect(print, &QPushButton::clicked, this, [this] { exportAdvanceRegister(QStringLiteral("print")); });
+    connect(pdf, &QPushButton::clicked, this, [this] { exportAdvanceRegister(QStringLiteral("pdf")); });
+    connect(excel, &QPushButton::clicked, this, [this] { exportAdvanceRegister(QStringLiteral("excel")); });
+
+    tableAdvances = new QTableWidget(tableCard);
+    tableAdvances->setObjectName(QStringLiteral("tableAdvances"));
+    tableAdvances->setMinimumHeight(300);
+    tableAdvances->setColumnCount(5);
+    tableAdvances->setHorizontalHeaderLabels({QStringLiteral("Log ID"), QStringLiteral("Staff Name"),
+                                              QStringLiteral("Advance Amount"),
+                                              QStringLiteral("Issue Date"), QStringLiteral("Remarks")});
+    QHeaderView *head = tableAdvances->horizontalHeader();
+    for (int c = 0; c < 4; ++c)
+        head->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    head->setSectionResizeMode(4, QHeaderView::Stretch);
+    tableAdvances->verticalHeader()->setVisible(false);
+    tableAdvances->setAlternatingRowColors(true);
+    tableAdvances->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tableAdvances->setSelectionMode(QAbstractItemView::SingleSelection);
+    tableAdvances->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    head->setSortIndicator(0, Qt::DescendingOrder);
+    tableAdvances->setSortingEnabled(true);
+    tableLayout->addWidget(tableAdvances);
+    contentLayout->addWidget(tableCard);
+
+    QFrame *statusCard = panel(QStringLiteral("statusCard"), content);
+    auto *statusLayout = new QHBoxLayout(statusCard);
+    QLabel *statusCaption = label(QStringLiteral("Status"), QStringLiteral("statusLabel"), statusCard);
+    statusCaption->setStyleSheet(QStringLiteral("color:#667085;font-size:11px;font-weight:800;"));
+    lblStatus = label(QStringLiteral("Ready"), QStringLiteral("lblStatus"), statusCard);
+    statusLayout->addWidget(statusCaption);
+    statusLayout->addWidget(lblStatus);
+    statusLayout->addStretch();
+    contentLayout->addWidget(statusCard);
+    contentLayout->addStretch();
+
+    scroll->setWidget(content);
+    root->addWidget(scroll, 1);
+}
+
+void StaffAdvances::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    QString error;
+    if (!ensureStaffAdvancesTable(&error)) {
+        setStatusMessage(QStringLiteral("Advance ledger table could not be prepared."), true);
+        return;
+    }
+    loadActiveStaff();
+    loadAdvanceLedger();
+}
+
+void StaffAdvances::setStatusMessage(const QString &text, bool error)
+{
+    lblStatus->setText(text);
+    lblStatus->setStyleSheet(error ? kErrorStyle : kOkStyle);
+}
+
+void StaffAdvances::loadActiveStaff()
+{
+    const int index = cmbStaffList->currentIndex();
+    const int remembered = staffIdByIndex.value(index, 0);
+    int rememberedIndex = -1;
+    {
+        const QSignalBlocker blocker(cmbStaffList);
+        cmbStaffList->clear();
+        staffIdByIndex.clear();
+        QList<AdvanceStaffChoice> staff;
+        QString error;
+        if (!loadAdvanceStaff(&staff, &error)) {
+            setStatusMessage(QStringLiteral("Unable to load active staff: ") + error, true);
+            return;
+        }
+        for (int i = 0; i < staff.size(); ++i) {
+            cmbStaffList->addItem(staff.at(i).name);
+            staffIdByIndex.insert(i, staff.at(i).id);
+            if (remembered > 0 && staff.at(i).id == remembered)
+                rememberedIndex = i;
+        }
+    }
+    if (rememberedIndex >= 0)
+        cmbStaffList->setCurrentIndex(rememberedIndex);
+    else if (cmbStaffList->count() == 0)
+        updateStaffInfo(-1);
+    else
+        cmbStaffList->setCurrentIndex(0);
+}
+
+void StaffAdvances::updateStaffInfo(int index)
+{
+    if (index >= 0 && staffIdByIndex.contains(index)) {
+        const double owed = staffUnpaidAdvance(staffIdByIndex.value(index));
+        lblStaffInfo->setText(cmbStaffList->itemText(index)
+                              + QStringLiteral(" \u2022 Active Employee"));
+        lblStaffAdvanceTotal->setText(formatCurrencyUnspaced(owed));
+        return;
+    }
+    lblStaffInfo->setText(QStringLiteral("No active staff selected"));
+    lblStaffAdvanceTotal->setText(formatCurrencyUnspaced(0));
+}
+
+void StaffAdvances::refreshSummaryMetrics()
+{
+    const AdvanceFigures f = readAdvanceFigures(Clock::today());
+    lblActiveStaff->setText(QString::number(f.activeStaff));
+    lblPendingEntries->setText(QString::number(f.unpaidEntries));
+    lblOutstanding->setText(formatCurrencyUnspaced(f.outstanding));
+    lblMonthIssued->setText(formatCurrencyUnspaced(f.monthIssued));
+}
+
+void StaffAdvances::loadAdvanceLedger()
+{
+    QString error;
+    if (!ensureStaffAdvancesTable(&error)) {
+        setStatusMessage(QStringLiteral("Could not access staff advance ledger."), true);
+        return;
+    }
+    tableAdvances->setSortingEnabled(false);
+    tableAdvances->setRowCount(0);
+    QList<AdvanceRegisterRow> rows;
+    if (!loadAdvanceRegister(&rows, &error)) {
+        setStatusMessage(QStringLiteral("Unable to load advance ledger: ") + error, true);
+        return;
+    }
+    tableAdvances->setUpdatesEnabled(false);
+    tableAdvances->setRowCount(int(rows.size()));
+    double outstanding = 0;
+    const Qt::Alignment centred = Qt::AlignCenter;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    for (int r = 0; r < rows.size(); ++r) {
+        const AdvanceRegisterRow &row = rows.at(r);
+        tableAdvances->setItem(r, 0, cell(QString::number(row.id), centred, row.id));
+        tableAdvances->setItem(r, 1, cell(row.staffName, Qt::AlignLeft | Qt::AlignVCenter));
+        tableAdvances->setItem(r, 2, cell(formatCurrencyUnspaced(row.amount), right, row.amount));
+        tableAdvances->setItem(r, 3, cell(row.issueDate, centred, row.issueDate));
+        tableAdvances->setItem(r, 4, cell(row.remarks, Qt::AlignLeft | Qt::AlignVCenter));
+        outstanding += row.outstanding;
+    }
+    tableAdvances->setSortingEnabled(true);
+    tableAdvances->setUpdatesEnabled(true);
+    refreshSummaryMetrics();
+    updateStaffInfo(cmbStaffList->currentIndex());
+    const qsizetype count = rows.size();
+    setStatusMessage(QStringLiteral("%1 unpaid advance entr%2 \u2022 Total outstanding %3")
+                         .arg(QString::number(count),
+                              count == 1 ? QStringLiteral("y") : QStringLiteral("ies"),
+                              formatCurrencyUnspaced(roundToPaise(outstanding))),
+                     false);
+}
+
+void StaffAdvances::saveAdvanceEntry()
+{
+    const int index = cmbStaffList->currentIndex();
+    if (index < 0 || !staffIdByIndex.contains(index)) {
+        Prompts::warning(this, QStringLiteral("Staff Required"),
+                         QStringLiteral("Advance issue karne ke liye active employee select karein."));
+        return;
+    }
+    double amount = 0;
+    if (!readAdvanceAmount(txtAmount->text(), &amount)) {
+        Prompts::warning(this, QStringLiteral("Validation Failed"),
+                         QStringLiteral("Valid advance amount enter kijiye."));
+        txtAmount->setFocus();
+        return;
+    }
+    const int staffId = staffIdByIndex.value(index);
+    const QString name = cmbStaffList->currentText().trimmed();
+    AdvanceSaveFailure failure = AdvanceSaveFailure::None;
+    QString error;
+    if (!issueAdvance(staffId, amount, dateIssue->date(), txtRemarks->text(), &failure, &error)) {
+        switch (failure) {
+        case AdvanceSaveFailure::NoDatabase:
+            Prompts::critical(this, QStringLiteral("Database Error"),
+                              QStringLiteral("Database connection available nahi hai."));
+            break;
+        case AdvanceSaveFailure::Begin:
+            Prompts::critical(this, QStringLiteral("Database Error"),
+                              QStringLiteral("Transaction start nahi ho saka: ") + error);
+            break;
+        case AdvanceSaveFailure::Write:
+            Prompts::critical(this, QStringLiteral("Database Write Error"),
+                              QStringLiteral("Advance save nahi ho saka:\n") + error);
+            break;
+        case AdvanceSaveFailure::Commit:
+        case AdvanceSaveFailure::None:
+            Prompts::critical(this, QStringLiteral("Database Commit Error"),
+                              QStringLiteral("Advance transaction commit nahi ho saka:\n") + error);
+            break;
+        }
+        return;
+    }
+    // One pass, so a name holding "%2" reads as typed.
+    Prompts::information(this, QStringLiteral("Orvi-Q Payroll"),
+                         QStringLiteral("%1 ko %2 ka advance successfully issue ho gaya hai.")
+                             .arg(name, formatCurrencyUnspaced(amount)));
+    txtAmount->clear();
+    txtRemarks->clear();
+    dateIssue->setDate(Clock::today());
+    loadAdvanceLedger();
+}
+
+void StaffAdvances::clearAdvanceForm()
+{
+    txtAmount->clear();
+    txtRemarks->clear();
+    dateIssue->setDate(Clock::today());
+    cmbStaffList->setCurrentIndex(cmbStaffList->count() > 0 ? 0 : -1);
+    txtAmount->setFocus();
+    setStatusMessage(QStringLiteral("New advance entry form is ready."), false);
+}
+
+void StaffAdvances::exportAdvanceRegister(const QString &mode)
+{
+    AdvanceRegisterInputs in;
+    if (cmbStaffList->currentIndex() >= 0)
+        in.selectedStaff = cmbStaffList->currentText().trimmed();
+    in.activeStaff = lblActiveStaff->text();
+    in.pendingEntries = lblPendingEntries->text();
+    in.selectedOutstanding = lblStaffAdvanceTotal->text();
+    in.monthIssued = lblMonthIssued->text();
+    for (int r = 0; r < tableAdvances->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < tableAdvances->columnCount(); ++c) {
+            const QTableWidgetItem *item = tableAdvances->item(r, c);
+            row << (item ? item->text() : QString());
+        }
+        in.rows << row;
+    }
+    const Printing::Job job = advanceRegisterJob(buildAdvanceRegisterHtml(in, loadCompanyDetails()));
+
+    if (mode == QLatin1String("print")) {
+        printReport(this, job);
+        return;
+    }
+    FileOutput output;
+    if (mode == QLatin1String("pdf")) {
+        output.caption = QStringLiteral("Export Staff Advance Register to PDF");
+        output.defaultName = advanceRegisterFileName(Clock::today(), QStringLiteral(".pdf"));
+        output.filter = QStringLiteral("PDF Files (*.pdf)");
+        output.successTitle = QStringLiteral("PDF Export");
+        output.successText = QStringLiteral("Staff Advance Register PDF successfully exported.");
+        exportPdf(this, job, output);
+        return;
+    }
+    output.caption = QStringLiteral("Export Staff Advance Register to Excel");
+    output.defaultName = advanceRegisterFileName(Clock::today(), QStringLiteral(".xls"));
+    output.filter = QStringLiteral("Excel Files (*.xls)");
+    output.successTitle = QStringLiteral("Excel Export");
+    output.successText = QStringLiteral("Staff Advance Register Excel file successfully exported.");
+    output.failureTitle = QStringLiteral("Excel Export");
+    output.failureText = QStringLiteral("File create nahi ho saki:\n%1");
+    exportExcel(this, job.html, output);
+}

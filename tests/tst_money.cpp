@@ -1,4 +1,5 @@
 #include "books/money.h"
+#include "books/rupeetext.h"
 #include "books/paymentmethods.h"
 
 #include <QtTest>
@@ -49,6 +50,8 @@ void MoneyTest::currency()
     QFETCH(double, amount);
     QFETCH(QString, text);
     QCOMPARE(formatCurrency(amount), text);
+    // The advance pages' form differs only by the blank after the symbol.
+    QCOMPARE(formatCurrencyUnspaced(amount), QString(text).remove(1, 1));
 }
 
 void MoneyTest::rupees_data()

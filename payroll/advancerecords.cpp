@@ -1,0 +1,162 @@
+#include "advancerecords.h"
+
+#include "books/money.h"
+#include "core/schema.h"
+#include "core/transaction.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+const QString kStoredDate = QStringLiteral("yyyy-MM-dd");
+
+const QString kActiveStaffSql = QStringLiteral(
+    R"(SELECT id, name FROM staff_master WHERE status = 'Active' ORDER BY name COLLATE NOCASE ASC)");
+
+// %1 is what has been recovered of an advance: the column, or 0 without it.
+const QString kRegisterSql = QStringLiteral(
+    R"(SELECT sa.id, COALESCE(sm.name,'Unknown Staff'), sa.amount, MAX(COALESCE(sa.amount,0) - %1, 0), sa.issue_date, COALESCE(sa.remarks,'') FROM staff_advances sa LEFT JOIN staff_master sm ON sa.staff_id = sm.id WHERE COALESCE(sa.status,'Unpaid') = 'Unpaid' ORDER BY sa.id DESC)");
+
+const QString kActiveCountSql = QStringLiteral(
+    R"(SELECT COUNT(*) FROM staff_master WHERE status='Active')");
+
+const QString kUnpaidSql = QStringLiteral(
+    R"(SELECT COUNT(*), COALESCE(SUM(MAX(COALESCE(amount,0) - %1, 0)),0) FROM staff_advances WHERE COALESCE(status,'Unpaid')='Unpaid')");
+
+const QString kMonthIssuedSql = QStringLiteral(
+    R"(SELECT COALESCE(SUM(amount),0) FROM staff_advances WHERE issue_date >= ? AND issue_date < ?)");
+
+const QString kStaffUnpaidSql = QStringLiteral(
+    R"(SELECT COALESCE(SUM(MAX(COALESCE(amount,0) - %1, 0)),0) FROM staff_advances WHERE staff_id = ? AND status = 'Unpaid')");
+
+const QString kInsertSql = QStringLiteral(
+    R"(INSERT INTO staff_advances (staff_id, amount, issue_date, remarks, status) VALUES (?, ?, ?, ?, 'Unpaid'))");
+
+// The recovered part of an advance as SQL: the column when the salary
+// statement has added it, else nothing recovered.
+QString recoveredTerm(const QString &prefix = QString())
+{
+    return columnExists(QStringLiteral("staff_advances"), QStringLiteral("paid_recovered"))
+               ? QStringLiteral("COALESCE(%1paid_recovered,0)").arg(prefix)
+               : QStringLiteral("0");
+}
+
+} // namespace
+
+bool loadAdvanceStaff(QList<AdvanceStaffChoice> *staff, QString *error)
+{
+    staff->clear();
+    QSqlQuery q(appDatabase());
+    if (!q.exec(kActiveStaffSql)) {
+        *error = q.lastError().text();
+        return false;
+    }
+    while (q.next())
+        staff->append({q.value(0).toInt(), q.value(1).toString().trimmed()});
+    return true;
+}
+
+QString advanceRegisterQuery()
+{
+    return kRegisterSql.arg(recoveredTerm(QStringLiteral("sa.")));
+}
+
+bool loadAdvanceRegister(QList<AdvanceRegisterRow> *rows, QString *error)
+{
+    rows->clear();
+    QSqlQuery q(appDatabase());
+    q.setForwardOnly(true);
+    if (!q.exec(advanceRegisterQuery())) {
+        *error = q.lastError().text();
+        return false;
+    }
+    while (q.next()) {
+        AdvanceRegisterRow row;
+        row.id = q.value(0).toLongLong();
+        row.staffName = q.value(1).toString();
+        row.amount = q.value(2).toDouble();
+        row.outstanding = q.value(3).toDouble();
+        row.issueDate = q.value(4).toString();
+        row.remarks = q.value(5).toString();
+        rows->append(row);
+    }
+    return true;
+}
+
+AdvanceFigures readAdvanceFigures(const QDate &today)
+{
+    AdvanceFigures f;
+    QSqlDatabase db = appDatabase();
+    QSqlQuery active(db);
+    if (active.exec(kActiveCountSql) && active.next())
+        f.activeStaff = active.value(0).toInt();
+    QSqlQuery unpaid(db);
+    if (unpaid.exec(kUnpaidSql.arg(recoveredTerm())) && unpaid.next()) {
+        f.unpaidEntries = unpaid.value(0).toInt();
+        f.outstanding = roundToPaise(unpaid.value(1).toDouble());
+    }
+    // This month in local time, bounded above, so next month's advances wait
+    // for their month.
+    const QDate first(today.year(), today.month(), 1);
+    QSqlQuery month(db);
+    month.prepare(kMonthIssuedSql);
+    month.addBindValue(first.toString(kStoredDate));
+    month.addBindValue(first.addMonths(1).toString(kStoredDate));
+    if (month.exec() && month.next())
+        f.monthIssued = roundToPaise(month.value(0).toDouble());
+    return f;
+}
+
+double staffUnpaidAdvance(int staffId)
+{
+    QSqlQuery q(appDatabase());
+    q.prepare(kStaffUnpaidSql.arg(recoveredTerm()));
+    q.addBindValue(staffId);
+    if (q.exec() && q.next())
+        return roundToPaise(q.value(0).toDouble());
+    return 0;
+}
+
+bool readAdvanceAmount(const QString &text, double *amount)
+{
+    return readAmount(text, amount, AmountRules{false, false});
+}
+
+QString advanceRemarks(const QString &typed)
+{
+    const QString remarks = typed.trimmed();
+    return remarks.isEmpty() ? QStringLiteral("Advance Salary") : remarks;
+}
+
+bool issueAdvance(int staffId, double amount, const QDate &issued, const QString &remarks,
+                  AdvanceSaveFailure *failure, QString *error)
+{
+    *failure = AdvanceSaveFailure::None;
+    if (!databaseAvailable()) {
+        *failure = AdvanceSaveFailure::NoDatabase;
+        return false;
+    }
+    DbTransaction transaction(appDatabase(), QStringLiteral("StaffAdvances"));
+    if (!transaction.begun()) {
+        *failure = AdvanceSaveFailure::Begin;
+        *error = transaction.beginError();
+        return false;
+    }
+    QSqlQuery q(appDatabase());
+    q.prepare(kInsertSql);
+    q.addBindValue(staffId);
+    q.addBindValue(roundToPaise(amount));
+    q.addBindValue(issued.toString(kStoredDate));
+    q.addBindValue(advanceRemarks(remarks));
+    if (!q.exec()) {
+        *failure = AdvanceSaveFailure::Write;
+        *error = q.lastError().text();
+        return false;
+    }
+    if (!transaction.commit(error)) {
+        *failure = AdvanceSaveFailure::Commit;
+        return false;
+    }
+    return true;
+}

@@ -231,10 +231,12 @@ bool readSupplierEntryFacts(int supplierId, SupplierEntryFacts *out)
 namespace {
 
 const auto kCustomerChoicesSql = QLatin1String("SELECT id, name FROM customers ORDER BY name ASC");
+const auto kCustomerChoicesNoCaseSql =
+    QLatin1String("SELECT id, name FROM customers ORDER BY name COLLATE NOCASE ASC");
 
 } // namespace
 
-bool listCustomerChoices(QList<PartyChoice> *out, QString *errorText)
+bool listCustomerChoices(QList<PartyChoice> *out, QString *errorText, ChoiceOrder order)
 {
     out->clear();
     if (!databaseAvailable()) {
@@ -243,7 +245,7 @@ bool listCustomerChoices(QList<PartyChoice> *out, QString *errorText)
         return false;
     }
     QSqlQuery q(appDatabase());
-    if (!q.exec(kCustomerChoicesSql)) {
+    if (!q.exec(order == ChoiceOrder::ByName ? kCustomerChoicesSql : kCustomerChoicesNoCaseSql)) {
         if (errorText)
             *errorText = q.lastError().text();
         return false;

@@ -54,8 +54,14 @@ struct PartyChoice
     QString name;
 };
 
-// Every customer, by name as stored; false with the driver's text.
-bool listCustomerChoices(QList<PartyChoice> *out, QString *errorText = nullptr);
+enum class ChoiceOrder {
+    ByName,           // names as stored
+    ByNameIgnoringCase,
+};
+
+// Every customer, by name; false with the driver's text.
+bool listCustomerChoices(QList<PartyChoice> *out, QString *errorText = nullptr,
+                         ChoiceOrder order = ChoiceOrder::ByName);
 
 // Every supplier, by name with letter case ignored; false with the driver's
 // text when the list cannot be read.

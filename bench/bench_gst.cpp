@@ -3,13 +3,22 @@
 #include "core/clock.h"
 #include "core/schema.h"
 #include "gst/gstcomputation.h"
+#include "books/financialyear.h"
 #include "gst/gstr1report.h"
 #include "gst/gstaudit.h"
 #include "gst/gstcompliance.h"
 #include "gst/gstr3bcomputation.h"
 #include "gst/gstreports.h"
 #include "gst/gstr3bsearch.h"
+#include "gst/gstsalesregister.h"
+#include "gst/gstsalesreport.h"
+#include "gst/nongstsalesregister.h"
+#include "gst/nongstsalesreport.h"
 
+#include <QApplication>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
 #include <QSqlQuery>
 
 // GSTR-1 of the book's last month: the page's first show (which generates),
@@ -66,4 +75,53 @@ static BenchRegistrar gstAuditCase(QStringLiteral("gstaudit"), [] {
                             computeGstSales(GstPeriod::month(today.year(), today.month()),
                                             complianceOptions());
                         }));
+});
+
+namespace {
+
+// The register's page over the whole financial year of the book's last day:
+// the dates set and Refresh clicked, rows and the time.
+template<typename Page>
+void timeFinancialYear(const QString &name, const QString &countLabel)
+{
+    const QDate today = Clock::today();
+    Page page;
+    page.resize(1400, 900);
+    page.show();
+    QApplication::processEvents();
+    page.template findChild<QDateEdit *>(QStringLiteral("dateFrom"))->setDate(financialYearStart(today));
+    auto *refresh = page.template findChild<QPushButton *>(QStringLiteral("btnFetchReport"));
+    const double ms = timeMs([refresh] { refresh->click(); });
+    const auto *count = page.template findChild<QLabel *>(countLabel);
+    BenchTable::row(name,
+                    QStringLiteral("financial year %1 (%2 rows): Refresh")
+                        .arg(QString::number(financialYearOf(today)), count ? count->text() : QStringLiteral("?")),
+                    ms);
+}
+
+} // namespace
+
+// The GST sales register: this month at first show, Refresh and a later
+// visit (which keeps its rows), then the whole financial year; the
+// computation alone for the month.
+static BenchRegistrar gstSalesRegisterCase(QStringLiteral("gst-sales-register"), [] {
+    const QDate today = Clock::today();
+    const QDate first(today.year(), today.month(), 1);
+    BenchTable::pageRow(QStringLiteral("GST sales register"),
+                        timePage([] { return new GstSalesReport; }, clickButton("btnFetchReport")),
+                        timeMs([&] { loadGstSalesRegister(first, today, -1); }));
+    timeFinancialYear<GstSalesReport>(QStringLiteral("GST sales register"),
+                                      QStringLiteral("lblInvoiceCount"));
+});
+
+// The non-GST register: this month (every show reloads), then the whole
+// financial year; the register statement alone for the month.
+static BenchRegistrar nonGstSalesRegisterCase(QStringLiteral("nongst-sales-register"), [] {
+    const QDate today = Clock::today();
+    const QDate first(today.year(), today.month(), 1);
+    BenchTable::pageRow(QStringLiteral("Non-GST sales register"),
+                        timePage([] { return new NonGstSalesReport; }, clickButton("btnFetchReport")),
+                        timeMs([&] { loadNonGstSalesRegister(first, today, -1); }));
+    timeFinancialYear<NonGstSalesReport>(QStringLiteral("Non-GST sales register"),
+                                         QStringLiteral("metricValueBlue"));
 });

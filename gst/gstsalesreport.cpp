@@ -1,11 +1,455 @@
 #include "gstsalesreport.h"
 
-#include "core/placeholderpage.h"
+#include "books/gsthelpers.h"
+#include "books/money.h"
+#include "core/clock.h"
+#include "core/pagewidgets.h"
+#include "core/prompts.h"
+#include "core/schema.h"
+#include "documents/companyheader.h"
+#include "documents/reportoutput.h"
+#include "gst/gstsalesdocument.h"
+#include "gst/gstsalesregister.h"
+#include "gst/registerfilter.h"
+#include "masters/partyrecords.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const auto kPageStyle = QLatin1String(R"(
+QWidget#GstSalesReport { background: #f4f7fb; color: #172033; font-family: "Segoe UI"; }
+QFrame#pageHeader, QFrame#filterCard, QFrame#summaryCard, QFrame#tableCard {
+    background: #ffffff; border: 1px solid #e2e8f0; border-radius: 14px; }
+QLabel#pageTitle { font-size: 22px; font-weight: 800; color: #14213d; }
+QLabel#pageSubtitle, QLabel#sectionSubtitle, QLabel#tableSubtitle { color: #64748b; }
+QLabel#reportBadge { background: #eef4ff; color: #1d4ed8; font-weight: 700;
+    border-radius: 10px; padding: 6px 12px; }
+QLabel#sectionTitle, QLabel#tableTitle { font-size: 15px; font-weight: 700; }
+QLabel#exportTitle { font-weight: 700; color: #334155; }
+QLabel#fieldLabel, QLabel#metricCaption { color: #64748b; font-size: 11px; font-weight: 700; }
+QFrame#metricCardInvoices, QFrame#metricCardTaxable, QFrame#metricCardCGST,
+QFrame#metricCardSGST, QFrame#metricCardIGST, QFrame#metricCardGrand {
+    background: #f8fafc; border: 1px solid #e2e8f0; border-radius: 10px; }
+QLabel#lblInvoiceCount, QLabel#txtGrossGrand { font-size: 19px; font-weight: bold; color: #2563eb; }
+QLabel#txtTotalSub { font-size: 19px; font-weight: bold; color: #172033; }
+QLabel#txtTotalCGST, QLabel#txtTotalIGST { font-size: 19px; font-weight: bold; color: #c2410c; }
+QLabel#txtTotalSGST { font-size: 19px; font-weight: bold; color: #047857; }
+QPushButton#btnFetchReport { background: #2563eb; color: #ffffff; font-weight: bold;
+    border-radius: 9px; padding: 8px 16px; }
+QPushButton#btnFetchReport:hover { background: #1d4ed8; }
+QPushButton#btnPrint, QPushButton#btnPdf, QPushButton#btnExcel { font-weight: 700;
+    border-radius: 8px; padding: 7px 14px; border: 1px solid #cbd5e1; background: #ffffff; }
+)");
+
+const QStringList kHeaders{QStringLiteral("Invoice No"),
+                           QStringLiteral("Date"),
+                           QStringLiteral("Customer Name"),
+                           QStringLiteral("Taxable Amt (\u20B9)"),
+                           QStringLiteral("CGST (\u20B9)"),
+                           QStringLiteral("SGST (\u20B9)"),
+                           QStringLiteral("IGST (\u20B9)"),
+                           QStringLiteral("Grand Total (\u20B9)")};
+
+const QString kAllCustomers = QStringLiteral("All Customers");
+const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
+
+QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setTextAlignment(alignment);
+    return item;
+}
+
+QFrame *metricCard(const QString &objectName, const QString &captionName, const QString &caption,
+                   QLabel *value, QWidget *parent)
+{
+    QFrame *card = namedCard(objectName, parent);
+    QVBoxLayout *layout = cardLayout(card, objectName + QStringLiteral("Layout"),
+                                     QMargins(14, 10, 14, 10));
+    layout->addWidget(namedLabel(captionName, caption, card));
+    value->setParent(card);
+    layout->addWidget(value);
+    return card;
+}
+
+} // namespace
 
 GstSalesReport::GstSalesReport(QWidget *parent)
     : QWidget(parent)
 {
-    buildPlaceholderPage(this, QStringLiteral("GST Sales Register"));
+    setObjectName(QStringLiteral("GstSalesReport"));
+    setWindowTitle(QStringLiteral("GST Sales Report"));
+    resize(1280, 820);
+    buildUi();
+    setStyleSheet(kPageStyle);
+    setupTable();
+    buildExportActionBar();
+
+    const QDate today = Clock::today();
+    m_dateFrom->setDate(QDate(today.year(), today.month(), 1));
+    m_dateTo->setDate(today);
+
+    connect(m_btnFetchReport, &QPushButton::clicked, this,
+            &GstSalesReport::on_btnFetchReport_clicked);
+    connect(m_cmbCustFilter, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) {
+        if (initialLoadDone)
+            on_btnFetchReport_clicked();
+    });
 }
 
 GstSalesReport::~GstSalesReport() = default;
+
+void GstSalesReport::buildUi()
+{
+    ScrollPage page = buildScrollPage(this, QStringLiteral("reportScrollArea"),
+                                      QMargins(24, 24, 24, 30), 16);
+    QWidget *content = page.content;
+
+    QFrame *header = namedCard(QStringLiteral("pageHeader"), content);
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(20, 14, 20, 14);
+    auto *titles = new QVBoxLayout;
+    titles->addWidget(namedLabel(QStringLiteral("pageTitle"), QStringLiteral("GST Sales Report"), header));
+    titles->addWidget(namedLabel(
+        QStringLiteral("pageSubtitle"),
+        QStringLiteral("Review GST invoices, taxable value, tax split and total sales revenue"),
+        header));
+    headerRow->addLayout(titles);
+    headerRow->addStretch();
+    QLabel *badge = namedLabel(QStringLiteral("reportBadge"),
+                               QStringLiteral("GST \u2022 SALES REGISTER"), header);
+    badge->setAlignment(Qt::AlignCenter);
+    headerRow->addWidget(badge);
+    page.layout->addWidget(header);
+
+    QFrame *filter = namedCard(QStringLiteral("filterCard"), content);
+    QVBoxLayout *filterLayout = cardLayout(filter, QStringLiteral("filterLayout"),
+                                           QMargins(20, 14, 20, 16));
+    filterLayout->addWidget(namedLabel(QStringLiteral("sectionTitle"), QStringLiteral("Report Filters"), filter));
+    filterLayout->addWidget(namedLabel(
+        QStringLiteral("sectionSubtitle"),
+        QStringLiteral("Select a date range and optionally filter the GST sales register by customer."),
+        filter));
+    RegisterFilterLook look;
+    look.captionNames = QStringList{QStringLiteral("fromLabel"), QStringLiteral("toLabel"),
+                                    QStringLiteral("customerLabel"), QStringLiteral("filterInfoLabel")};
+    look.summaryText = QStringLiteral("Current period");
+    look.fieldHeight = 42;
+    look.refreshSize = QSize(170, 42);
+    const RegisterFilter f = buildRegisterFilter(filter, look);
+    m_dateFrom = f.dateFrom;
+    m_dateTo = f.dateTo;
+    m_cmbCustFilter = f.customer;
+    m_lblFilterSummary = f.summary;
+    m_btnFetchReport = f.refresh;
+    page.layout->addWidget(filter);
+
+    QFrame *summary = namedCard(QStringLiteral("summaryCard"), content);
+    auto *cards = new QHBoxLayout(summary);
+    cards->setContentsMargins(16, 14, 16, 14);
+    cards->setSpacing(12);
+    m_lblInvoiceCount = namedLabel(QStringLiteral("lblInvoiceCount"), QStringLiteral("0"), summary);
+    m_txtTotalSub = namedLabel(QStringLiteral("txtTotalSub"), formatRupees(0), summary);
+    m_txtTotalCGST = namedLabel(QStringLiteral("txtTotalCGST"), formatRupees(0), summary);
+    m_txtTotalSGST = namedLabel(QStringLiteral("txtTotalSGST"), formatRupees(0), summary);
+    m_txtTotalIGST = namedLabel(QStringLiteral("txtTotalIGST"), formatRupees(0), summary);
+    m_txtGrossGrand = namedLabel(QStringLiteral("txtGrossGrand"), formatRupees(0), summary);
+    cards->addWidget(metricCard(QStringLiteral("metricCardInvoices"), QStringLiteral("invoiceCountCaption"),
+                                QStringLiteral("GST Invoices"), m_lblInvoiceCount, summary));
+    cards->addWidget(metricCard(QStringLiteral("metricCardTaxable"), QStringLiteral("subTotalCaption"),
+                                QStringLiteral("Taxable Value"), m_txtTotalSub, summary));
+    cards->addWidget(metricCard(QStringLiteral("metricCardCGST"), QStringLiteral("cgstCaption"),
+                                QStringLiteral("CGST"), m_txtTotalCGST, summary));
+    cards->addWidget(metricCard(QStringLiteral("metricCardSGST"), QStringLiteral("sgstCaption"),
+                                QStringLiteral("SGST"), m_txtTotalSGST, summary));
+    cards->addWidget(metricCard(QStringLiteral("metricCardIGST"), QStringLiteral("igstCaption"),
+                                QStringLiteral("IGST"), m_txtTotalIGST, summary));
+    cards->addWidget(metricCard(QStringLiteral("metricCardGrand"), QStringLiteral("grandCaption"),
+                                QStringLiteral("Gross Grand Total"), m_txtGrossGrand, summary));
+    page.layout->addWidget(summary);
+
+    QFrame *tableCard = namedCard(QStringLiteral("tableCard"), content);
+    QVBoxLayout *tableLayout = cardLayout(tableCard, QStringLiteral("tableCardLayout"),
+                                          QMargins(18, 14, 18, 14));
+    tableLayout->addWidget(namedLabel(QStringLiteral("tableTitle"), QStringLiteral("GST Sales Register"), tableCard));
+    m_tableSubtitle = namedLabel(
+        QStringLiteral("tableSubtitle"),
+        QStringLiteral("Only GST invoices beginning with INV- are included. Non-GST MEMO/NINV "
+                       "records are excluded."),
+        tableCard);
+    m_tableSubtitle->setWordWrap(true);
+    tableLayout->addWidget(m_tableSubtitle);
+    m_tableReport = new QTableWidget(tableCard);
+    m_tableReport->setObjectName(QStringLiteral("tableReport"));
+    m_tableReport->setMinimumHeight(380);
+    tableLayout->addWidget(m_tableReport);
+    page.layout->addWidget(tableCard);
+}
+
+void GstSalesReport::setupTable()
+{
+    m_tableReport->clear();
+    m_tableReport->setRowCount(0);
+    m_tableReport->setColumnCount(int(kHeaders.size()));
+    m_tableReport->setHorizontalHeaderLabels(kHeaders);
+    QHeaderView *header = m_tableReport->horizontalHeader();
+    for (int c = 0; c < kHeaders.size(); ++c)
+        header->setSectionResizeMode(c, c == 2 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    // A year of invoices is never measured cell by cell.
+    header->setResizeContentsPrecision(kSizedListRows);
+    m_tableReport->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tableReport->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_tableReport->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_tableReport->setAlternatingRowColors(true);
+    m_tableReport->verticalHeader()->setVisible(false);
+    m_tableReport->setWordWrap(false);
+    m_tableReport->setSortingEnabled(false);
+}
+
+void GstSalesReport::buildExportActionBar()
+{
+    QWidget *content = findChild<QWidget *>(QStringLiteral("scrollContent"));
+    auto *contentLayout = content ? content->findChild<QVBoxLayout *>(QStringLiteral("contentLayout"))
+                                  : nullptr;
+    if (!contentLayout)
+        return;
+    QFrame *bar = new QFrame(content);
+    bar->setObjectName(QStringLiteral("exportActionBar"));
+    bar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(namedLabel(QStringLiteral("exportTitle"), QStringLiteral("Report Actions"), bar));
+    row->addStretch();
+    const struct
+    {
+        const char *name;
+        const char *text;
+        const char *tip;
+        void (GstSalesReport::*slot)();
+    } buttons[] = {
+        {"btnPrint", "Print", "Print the GST Sales Report", &GstSalesReport::printReport},
+        {"btnPdf", "Export PDF", "Export the GST Sales Report as PDF", &GstSalesReport::exportPdf},
+        {"btnExcel", "Export Excel", "Export the GST Sales Report to Excel", &GstSalesReport::exportExcel},
+    };
+    for (const auto &b : buttons) {
+        QPushButton *button = namedButton(QString::fromLatin1(b.name), QString::fromLatin1(b.text),
+                                          bar, QSize(110, 34));
+        button->setToolTip(QString::fromLatin1(b.tip));
+        connect(button, &QPushButton::clicked, this, b.slot);
+        row->addWidget(button);
+    }
+    contentLayout->insertWidget(1, bar);
+}
+
+void GstSalesReport::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!initialLoadDone) {
+        loadCustomerFilter();
+        on_btnFetchReport_clicked();
+        initialLoadDone = true;
+    }
+}
+
+void GstSalesReport::loadCustomerFilter()
+{
+    // A refill never starts a fetch.
+    const QSignalBlocker blocker(m_cmbCustFilter);
+    m_cmbCustFilter->clear();
+    m_cmbCustFilter->addItem(kAllCustomers, -1);
+    if (!databaseAvailable() || !tableExists(appDatabase(), QStringLiteral("customers")))
+        return;
+    QList<PartyChoice> customers;
+    QString error;
+    if (!listCustomerChoices(&customers, &error, ChoiceOrder::ByNameIgnoringCase)) {
+        Prompts::warning(this, QStringLiteral("Customer Filter"),
+                         QStringLiteral("Customers load nahi ho sake.\n\n") + error);
+        return;
+    }
+    fillCustomerFilter(m_cmbCustFilter, customers);
+    m_cmbCustFilter->setCurrentIndex(0);
+}
+
+void GstSalesReport::resetSummaryCards()
+{
+    m_lblInvoiceCount->setText(QStringLiteral("0"));
+    for (QLabel *label : {m_txtTotalSub, m_txtTotalCGST, m_txtTotalSGST, m_txtTotalIGST, m_txtGrossGrand})
+        label->setText(formatRupees(0));
+}
+
+int GstSalesReport::selectedCustomerId() const
+{
+    if (m_cmbCustFilter->currentIndex() < 0)
+        return -1;
+    bool ok = false;
+    const int id = m_cmbCustFilter->currentData().toInt(&ok);
+    return ok ? id : -1;
+}
+
+void GstSalesReport::on_btnFetchReport_clicked()
+{
+    const QDate from = m_dateFrom->date();
+    const QDate to = m_dateTo->date();
+    if (!from.isValid() || !to.isValid()) {
+        Prompts::warning(this, QStringLiteral("Invalid Date"),
+                         QStringLiteral("Please select valid From and To dates."));
+        return;
+    }
+    if (to < from) {
+        Prompts::warning(this, QStringLiteral("Invalid Date Range"),
+                         QStringLiteral("From Date, To Date se pehle honi chahiye."));
+        return;
+    }
+
+    m_tableReport->setSortingEnabled(false);
+    m_tableReport->setRowCount(0);
+    resetSummaryCards();
+
+    const int customerId = selectedCustomerId();
+    const GstComputation result = loadGstSalesRegister(from, to, customerId);
+    switch (result.failure) {
+    case GstComputation::Failure::None:
+        break;
+    case GstComputation::Failure::NoDatabase:
+        Prompts::critical(this, QStringLiteral("Database Error"),
+                          QStringLiteral("Orvi-Q database connection not available."));
+        return;
+    case GstComputation::Failure::NoSalesTable:
+        Prompts::critical(this, QStringLiteral("Database Error"), QStringLiteral("sales_ledgers not found."));
+        return;
+    case GstComputation::Failure::MissingColumns:
+        Prompts::critical(this, QStringLiteral("Database Error"),
+                          QStringLiteral("sales_ledgers mein required columns available nahi hain."));
+        return;
+    case GstComputation::Failure::PrepareFailed:
+        Prompts::critical(this, QStringLiteral("GST Sales Report"),
+                          QStringLiteral("Report query prepare nahi hua.\n\n") + result.driverError);
+        return;
+    case GstComputation::Failure::FetchFailed:
+        Prompts::critical(this, QStringLiteral("GST Sales Report"),
+                          QStringLiteral("GST Sales Report fetch nahi ho saka.\n\n") + result.driverError);
+        return;
+    }
+
+    const Qt::Alignment centred = Qt::AlignCenter;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const QString zero = formatAmount(0);
+    m_tableReport->setUpdatesEnabled(false);
+    m_tableReport->setRowCount(int(result.rows.size()));
+    int r = 0;
+    for (const GstSaleRow &row : result.rows) {
+        const QString customer = row.partyName.isEmpty() ? QStringLiteral("Cash Customer") : row.partyName;
+        m_tableReport->setItem(r, 0, cell(row.documentNo, centred));
+        m_tableReport->setItem(r, 1, cell(row.date.trimmed(), centred));
+        m_tableReport->setItem(r, 2, new QTableWidgetItem(customer));
+        m_tableReport->setItem(r, 3, cell(formatAmount(row.taxable), right));
+        m_tableReport->setItem(r, 4, cell(formatAmount(row.cgst), right));
+        m_tableReport->setItem(r, 5, cell(formatAmount(row.sgst), right));
+        m_tableReport->setItem(r, 6, cell(zero, right));
+        m_tableReport->setItem(r, 7, cell(formatAmount(row.bill), right));
+        ++r;
+    }
+    m_tableReport->setUpdatesEnabled(true);
+
+    const GstTotals &t = result.totals;
+    m_lblInvoiceCount->setText(QString::number(t.count));
+    m_txtTotalSub->setText(formatRupees(t.taxable));
+    m_txtTotalCGST->setText(formatRupees(t.cgst));
+    m_txtTotalSGST->setText(formatRupees(t.sgst));
+    m_txtTotalIGST->setText(formatRupees(0));
+    m_txtGrossGrand->setText(formatRupees(t.bill));
+
+    const QString customerText = customerId != -1 ? m_cmbCustFilter->currentText().trimmed() : kAllCustomers;
+    m_lblFilterSummary->setText(QStringLiteral("%1 to %2  \u2022  %3 invoice(s)  \u2022  %4")
+                                    .arg(from.toString(kDateFormat), to.toString(kDateFormat),
+                                         QString::number(t.count), customerText));
+    m_tableSubtitle->setText(t.count > 0
+                                 ? QStringLiteral("GST invoices from sales_ledgers. Saved transaction-time "
+                                                  "taxable value and GST are used when available.")
+                                 : QStringLiteral("No GST invoices found for the selected period."));
+}
+
+GstSalesSheet GstSalesReport::sheet() const
+{
+    GstSalesSheet s;
+    for (int r = 0; r < m_tableReport->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < m_tableReport->columnCount(); ++c) {
+            const QTableWidgetItem *item = m_tableReport->item(r, c);
+            cells << (item ? item->text() : QString());
+        }
+        s.rows.append(cells);
+    }
+    s.invoiceCount = m_lblInvoiceCount->text();
+    s.taxable = m_txtTotalSub->text();
+    s.cgst = m_txtTotalCGST->text();
+    s.sgst = m_txtTotalSGST->text();
+    s.igst = m_txtTotalIGST->text();
+    s.grandTotal = m_txtGrossGrand->text();
+    s.fromText = m_dateFrom->date().toString(kDateFormat);
+    s.toText = m_dateTo->date().toString(kDateFormat);
+    s.customerText = m_cmbCustFilter->currentIndex() < 0 ? kAllCustomers
+                                                         : m_cmbCustFilter->currentText().trimmed();
+    return s;
+}
+
+void GstSalesReport::printReport()
+{
+    if (m_tableReport->rowCount() == 0) {
+        Prompts::warning(this, QStringLiteral("Print Report"),
+                         QStringLiteral("There is no GST Sales data to print."));
+        return;
+    }
+    const QString html = gstSalesReportHtml(sheet(), loadCompanyDetails(), Clock::now());
+    ::printReport(this, gstSalesJob(html, QStringLiteral("Print GST Sales Report")));
+}
+
+void GstSalesReport::exportPdf()
+{
+    if (m_tableReport->rowCount() == 0) {
+        Prompts::warning(this, QStringLiteral("Export PDF"),
+                         QStringLiteral("There is no GST Sales data to export."));
+        return;
+    }
+    FileOutput output;
+    output.caption = QStringLiteral("Export GST Sales Report");
+    output.defaultName = QStringLiteral("GST_Sales_Report.pdf");
+    output.filter = QStringLiteral("PDF Files (*.pdf)");
+    output.suffixRule = SuffixRule::Append;
+    output.suffix = QStringLiteral(".pdf");
+    output.successTitle = QStringLiteral("PDF Export");
+    output.successText = QStringLiteral("GST Sales Report exported successfully.");
+    const QString html = gstSalesReportHtml(sheet(), loadCompanyDetails(), Clock::now());
+    ::exportPdf(this, gstSalesJob(html, QString()), output);
+}
+
+void GstSalesReport::exportExcel()
+{
+    if (m_tableReport->rowCount() == 0) {
+        Prompts::warning(this, QStringLiteral("Excel Export"),
+                         QStringLiteral("There is no GST Sales data to export."));
+        return;
+    }
+    FileOutput output;
+    output.caption = QStringLiteral("Export GST Sales Report");
+    output.defaultName = QStringLiteral("GST_Sales_Report.xls");
+    output.filter = QStringLiteral("Excel Files (*.xls)");
+    output.suffixRule = SuffixRule::Append;
+    output.suffix = QStringLiteral(".xls");
+    output.successTitle = QStringLiteral("Excel Export");
+    output.successText = QStringLiteral("GST Sales Report exported successfully as Excel-compatible .xls.");
+    output.failureTitle = QStringLiteral("Excel Export");
+    output.failureText = QStringLiteral("Excel file create nahi ho saka.\n\n%1");
+    ::exportExcel(this, gstSalesExcelHtml(sheet(), loadCompanyDetails()), output);
+}

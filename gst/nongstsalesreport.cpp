@@ -1,11 +1,449 @@
 #include "nongstsalesreport.h"
 
-#include "core/placeholderpage.h"
+#include "books/money.h"
+#include "core/clock.h"
+#include "core/pagewidgets.h"
+#include "core/prompts.h"
+#include "documents/companyheader.h"
+#include "documents/reportoutput.h"
+#include "gst/nongstsalesdocument.h"
+#include "gst/nongstsalesregister.h"
+#include "gst/registerfilter.h"
+#include "masters/partyrecords.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const auto kPageStyle = QLatin1String(R"(
+QWidget#NonGstSalesReport { background: #f4f7fb; color: #172033; font-family: "Segoe UI"; }
+QFrame#pageHeader, QFrame#filterCard, QFrame#summaryCard, QFrame#tableCard, QFrame#exportActionBar {
+    background: #ffffff; border: 1px solid #e2e8f0; border-radius: 14px; }
+QLabel#pageTitle { font-size: 22px; font-weight: 800; color: #14213d; }
+QLabel#pageSubtitle, QLabel#sectionSubtitle { color: #64748b; }
+QLabel#reportBadge { background: #fff7ed; color: #c2410c; font-weight: 700;
+    border-radius: 10px; padding: 6px 12px; }
+QLabel#sectionTitle { font-size: 15px; font-weight: 700; }
+QLabel#exportLabel { font-weight: 700; color: #334155; }
+QLabel#fieldLabel, QLabel#metricCaption { color: #64748b; font-size: 11px; font-weight: 700; }
+QLabel#metricValueBlue { font-size: 19px; font-weight: bold; color: #2563eb; }
+QLabel#metricValueGreen { font-size: 19px; font-weight: bold; color: #047857; }
+QLabel#metricValueOrange { font-size: 19px; font-weight: bold; color: #c2410c; }
+QLabel#metricValue { font-size: 19px; font-weight: bold; color: #172033; }
+QPushButton#btnFetchReport { background: #2563eb; color: #ffffff; font-weight: bold;
+    border-radius: 9px; padding: 8px 16px; }
+QPushButton#btnFetchReport:hover { background: #1d4ed8; }
+QPushButton#btnFetchReport:pressed { background: #1e40af; }
+QPushButton#btnPrint { background: #475569; color: #ffffff; font-weight: 700; border-radius: 8px; padding: 7px 14px; }
+QPushButton#btnPdf { background: #e11d48; color: #ffffff; font-weight: 700; border-radius: 8px; padding: 7px 14px; }
+QPushButton#btnExcel { background: #15803d; color: #ffffff; font-weight: 700; border-radius: 8px; padding: 7px 14px; }
+)");
+
+const auto kDialogStyle = QLatin1String(R"(
+QDialog { background: #f4f7fb; }
+QLabel#popupTitle { font-size: 18px; font-weight: bold; color: #14213d; }
+QLabel#popupSubtitle { font-size: 12px; color: #64748b; }
+QTableWidget { background: #ffffff; alternate-background-color: #f8fafc; }
+QHeaderView::section { background: #0f172a; color: #ffffff; font-weight: bold; padding: 6px; }
+QPushButton { background: #2563eb; color: #ffffff; font-weight: bold; border-radius: 8px; padding: 7px 14px; }
+QPushButton:hover { background: #1d4ed8; }
+)");
+
+const QStringList kHeaders{QStringLiteral("Memo No"),         QStringLiteral("Date"),
+                           QStringLiteral("Customer Name"),   QStringLiteral("Items Sold (Qty)"),
+                           QStringLiteral("Payment Mode"),    QStringLiteral("Total Amount (\u20B9)")};
+
+const QStringList kItemHeaders{QStringLiteral("S.No"),     QStringLiteral("Product Name"),
+                               QStringLiteral("Category"), QStringLiteral("Quantity"),
+                               QStringLiteral("Rate (\u20B9)"), QStringLiteral("Total (\u20B9)")};
+
+const QString kAllCustomers = QStringLiteral("All Customers");
+const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
+const Qt::Alignment kCentred = Qt::AlignCenter;
+const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+
+QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment = {})
+{
+    auto *item = new QTableWidgetItem(text);
+    if (alignment)
+        item->setTextAlignment(alignment);
+    return item;
+}
+
+QFrame *metricCard(const QString &caption, QLabel *value, QWidget *parent)
+{
+    QFrame *card = namedCard(QStringLiteral("metricCard"), parent);
+    QVBoxLayout *layout = cardLayout(card, QStringLiteral("metricCardLayout"), QMargins(14, 10, 14, 10));
+    layout->addWidget(namedLabel(QStringLiteral("metricCaption"), caption, card));
+    value->setParent(card);
+    layout->addWidget(value);
+    return card;
+}
+
+QString dateText(const QDate &date)
+{
+    return date.isValid() ? date.toString(kDateFormat) : QStringLiteral("-");
+}
+
+} // namespace
 
 NonGstSalesReport::NonGstSalesReport(QWidget *parent)
     : QWidget(parent)
 {
-    buildPlaceholderPage(this, QStringLiteral("Non-GST Sales Register"));
+    setObjectName(QStringLiteral("NonGstSalesReport"));
+    setWindowTitle(QStringLiteral("Non-GST Sales Report"));
+    buildUi();
+    setStyleSheet(kPageStyle);
+    setupTable();
+
+    const QDate today = Clock::today();
+    m_dateFrom->setDate(QDate(today.year(), today.month(), 1));
+    m_dateTo->setDate(today);
+
+    connect(m_btnFetchReport, &QPushButton::clicked, this, &NonGstSalesReport::on_btnFetchReport_clicked);
+    connect(m_tableReport, &QTableWidget::cellDoubleClicked, this,
+            &NonGstSalesReport::showMemoItemsDetails);
+    // The register is read when the page is shown (every show), never while
+    // the main window builds its pages.
 }
 
 NonGstSalesReport::~NonGstSalesReport() = default;
+
+void NonGstSalesReport::buildUi()
+{
+    ScrollPage page = buildScrollPage(this, QStringLiteral("reportScrollArea"),
+                                      QMargins(24, 24, 24, 30), 16);
+    page.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QWidget *content = page.content;
+
+    QFrame *header = namedCard(QStringLiteral("pageHeader"), content);
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(20, 14, 20, 14);
+    auto *titles = new QVBoxLayout;
+    titles->addWidget(namedLabel(QStringLiteral("pageTitle"), QStringLiteral("Non-GST Sales Report"), header));
+    titles->addWidget(namedLabel(
+        QStringLiteral("pageSubtitle"),
+        QStringLiteral("Cash memo register, customer-wise sales and non-GST revenue overview"), header));
+    headerRow->addLayout(titles);
+    headerRow->addStretch();
+    QLabel *badge = namedLabel(QStringLiteral("reportBadge"), QStringLiteral("NON-GST \u2022 CASH MEMO"), header);
+    badge->setAlignment(Qt::AlignCenter);
+    headerRow->addWidget(badge);
+    page.layout->addWidget(header);
+
+    QFrame *filter = namedCard(QStringLiteral("filterCard"), content);
+    QVBoxLayout *filterLayout = cardLayout(filter, QStringLiteral("filterLayout"), QMargins(20, 14, 20, 16));
+    filterLayout->addWidget(namedLabel(QStringLiteral("sectionTitle"), QStringLiteral("Report Filters"), filter));
+    filterLayout->addWidget(namedLabel(
+        QStringLiteral("sectionSubtitle"),
+        QStringLiteral("Select date range and customer to generate the Non-GST cash memo register."), filter));
+    RegisterFilterLook look;
+    look.captionNames = QStringList(4, QStringLiteral("fieldLabel"));
+    look.summaryText = QStringLiteral("No report loaded");
+    look.fieldHeight = 40;
+    look.refreshSize = QSize(145, 40);
+    const RegisterFilter f = buildRegisterFilter(filter, look);
+    m_dateFrom = f.dateFrom;
+    m_dateTo = f.dateTo;
+    m_cmbCustFilter = f.customer;
+    m_lblFilterSummary = f.summary;
+    m_btnFetchReport = f.refresh;
+    page.layout->addWidget(filter);
+
+    QFrame *bar = namedCard(QStringLiteral("exportActionBar"), content);
+    auto *barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(16, 10, 16, 10);
+    barRow->setSpacing(8);
+    barRow->addWidget(namedLabel(QStringLiteral("exportLabel"), QStringLiteral("Report Actions"), bar));
+    barRow->addStretch();
+    const struct
+    {
+        const char *name;
+        const char *text;
+        void (NonGstSalesReport::*slot)();
+    } buttons[] = {
+        {"btnPrint", "Print", &NonGstSalesReport::printReport},
+        {"btnPdf", "Export PDF", &NonGstSalesReport::exportPdf},
+        {"btnExcel", "Export Excel", &NonGstSalesReport::exportExcel},
+    };
+    for (const auto &b : buttons) {
+        QPushButton *button = namedButton(QString::fromLatin1(b.name), QString::fromLatin1(b.text),
+                                          bar, QSize(110, 34));
+        connect(button, &QPushButton::clicked, this, b.slot);
+        barRow->addWidget(button);
+    }
+    page.layout->addWidget(bar);
+
+    QFrame *summary = namedCard(QStringLiteral("summaryCard"), content);
+    auto *cards = new QHBoxLayout(summary);
+    cards->setContentsMargins(16, 14, 16, 14);
+    cards->setSpacing(12);
+    m_lblMemoCount = namedLabel(QStringLiteral("metricValueBlue"), QStringLiteral("0"), summary);
+    m_lblItemCount = namedLabel(QStringLiteral("metricValueGreen"), QStringLiteral("0"), summary);
+    m_txtGrossGrand = namedLabel(QStringLiteral("metricValueOrange"), formatCurrency(0), summary);
+    QLabel *reportType = namedLabel(QStringLiteral("metricValue"), QStringLiteral("MEMO"), summary);
+    cards->addWidget(metricCard(QStringLiteral("Cash Memos"), m_lblMemoCount, summary));
+    cards->addWidget(metricCard(QStringLiteral("Total Items / Qty"), m_lblItemCount, summary));
+    cards->addWidget(metricCard(QStringLiteral("Gross Sales"), m_txtGrossGrand, summary));
+    cards->addWidget(metricCard(QStringLiteral("Report Type"), reportType, summary));
+    page.layout->addWidget(summary);
+
+    QFrame *tableCard = namedCard(QStringLiteral("tableCard"), content);
+    QVBoxLayout *tableLayout = cardLayout(tableCard, QStringLiteral("tableCardLayout"), QMargins(18, 14, 18, 14));
+    tableLayout->addWidget(namedLabel(QStringLiteral("sectionTitle"), QStringLiteral("Non-GST Cash Memo Register"), tableCard));
+    QLabel *subtitle = namedLabel(
+        QStringLiteral("sectionSubtitle"),
+        QStringLiteral("Only MEMO- records are included. Double-click any memo row to view complete "
+                       "item details."),
+        tableCard);
+    subtitle->setWordWrap(true);
+    tableLayout->addWidget(subtitle);
+    m_tableReport = new QTableWidget(tableCard);
+    m_tableReport->setObjectName(QStringLiteral("tableReport"));
+    tableLayout->addWidget(m_tableReport);
+    page.layout->addWidget(tableCard);
+}
+
+void NonGstSalesReport::setupTable()
+{
+    m_tableReport->clear();
+    m_tableReport->setRowCount(0);
+    m_tableReport->setColumnCount(int(kHeaders.size()));
+    m_tableReport->setHorizontalHeaderLabels(kHeaders);
+    QHeaderView *header = m_tableReport->horizontalHeader();
+    for (int c = 0; c < kHeaders.size(); ++c)
+        header->setSectionResizeMode(c, c == 2 || c == 3 ? QHeaderView::Stretch
+                                                         : QHeaderView::ResizeToContents);
+    header->setResizeContentsPrecision(kSizedListRows);
+    m_tableReport->verticalHeader()->setVisible(false);
+    m_tableReport->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tableReport->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_tableReport->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_tableReport->setAlternatingRowColors(true);
+    m_tableReport->setWordWrap(false);
+    m_tableReport->setSortingEnabled(false);
+    m_tableReport->setMinimumHeight(390);
+}
+
+void NonGstSalesReport::resetSummaryCards()
+{
+    m_lblMemoCount->setText(QStringLiteral("0"));
+    m_lblItemCount->setText(QStringLiteral("0"));
+    m_txtGrossGrand->setText(formatCurrency(0));
+    m_lblFilterSummary->setText(QStringLiteral("No report loaded"));
+}
+
+void NonGstSalesReport::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    loadCustomerFilter();
+    on_btnFetchReport_clicked();
+}
+
+void NonGstSalesReport::loadCustomerFilter()
+{
+    const QSignalBlocker blocker(m_cmbCustFilter);
+    m_cmbCustFilter->clear();
+    m_cmbCustFilter->addItem(kAllCustomers, -1);
+    QList<PartyChoice> customers;
+    QString error;
+    if (!listCustomerChoices(&customers, &error, ChoiceOrder::ByNameIgnoringCase)) {
+        qWarning().noquote() << "Customer filter error:" << error;
+        return;
+    }
+    fillCustomerFilter(m_cmbCustFilter, customers);
+    m_cmbCustFilter->setCurrentIndex(0);
+}
+
+void NonGstSalesReport::on_btnFetchReport_clicked()
+{
+    const QDate from = m_dateFrom->date();
+    const QDate to = m_dateTo->date();
+    if (from > to) {
+        Prompts::warning(this, QStringLiteral("Invalid Date Range"),
+                         QStringLiteral("From Date, To Date se pehle nahi ho sakti."));
+        return;
+    }
+    m_tableReport->setSortingEnabled(false);
+    m_tableReport->setRowCount(0);
+    resetSummaryCards();
+
+    const int customerId = m_cmbCustFilter->currentIndex() < 0 ? -1 : m_cmbCustFilter->currentData().toInt();
+    const NonGstSalesRegister result = loadNonGstSalesRegister(from, to, customerId);
+    if (!result.ok) {
+        Prompts::critical(this, QStringLiteral("Report Error"),
+                          QStringLiteral("Non-GST Sales Report not found.\n\n") + result.driverError);
+        return;
+    }
+
+    m_tableReport->setUpdatesEnabled(false);
+    m_tableReport->setRowCount(int(result.rows.size()));
+    int r = 0;
+    for (const NonGstMemoRow &row : result.rows) {
+        m_tableReport->setItem(r, 0, cell(row.memoNo, kCentred));
+        m_tableReport->setItem(r, 1, cell(row.date, kCentred));
+        m_tableReport->setItem(r, 2, cell(row.customer));
+        m_tableReport->setItem(r, 3, cell(row.items));
+        m_tableReport->setItem(r, 4, cell(row.payment, kCentred));
+        QTableWidgetItem *amount = cell(formatCurrency(row.amount), kRight);
+        amount->setData(Qt::UserRole, row.amount);
+        m_tableReport->setItem(r, 5, amount);
+        ++r;
+    }
+    m_tableReport->setUpdatesEnabled(true);
+
+    m_lblMemoCount->setText(QString::number(result.memoCount));
+    m_lblItemCount->setText(QString::number(result.totalQuantity));
+    m_txtGrossGrand->setText(formatCurrency(result.grossSales));
+    const QString customerText = customerId != -1 ? m_cmbCustFilter->currentText().trimmed() : kAllCustomers;
+    m_lblFilterSummary->setText(QStringLiteral("%1 to %2  \u2022  %3 memo(s)  \u2022  %4")
+                                    .arg(from.toString(kDateFormat), to.toString(kDateFormat),
+                                         QString::number(result.memoCount), customerText));
+}
+
+void NonGstSalesReport::showMemoItemsDetails(int row, int column)
+{
+    Q_UNUSED(column);
+    if (row < 0)
+        return;
+    const QTableWidgetItem *item = m_tableReport->item(row, 0);
+    if (!item)
+        return;
+    const QString memoNo = item->text().trimmed();
+    if (!memoNo.isEmpty())
+        showMemoItemsDialog(memoNo);
+}
+
+void NonGstSalesReport::showMemoItemsDialog(const QString &memoNo)
+{
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("memoItemsDialog"));
+    dialog.setWindowTitle(QStringLiteral("Cash Memo Items - ") + memoNo);
+    dialog.resize(820, 500);
+    dialog.setStyleSheet(kDialogStyle);
+
+    QVector<MemoItemLine> lines;
+    QString error;
+    if (!loadMemoItems(memoNo, &lines, &error)) {
+        Prompts::warning(&dialog, QStringLiteral("Item Details"),
+                         QStringLiteral("Memo items load nahi ho sake.\n\n") + error);
+        return;
+    }
+
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(10);
+    layout->addWidget(namedLabel(QStringLiteral("popupTitle"), QStringLiteral("Items in Cash Memo: ") + memoNo, &dialog));
+    layout->addWidget(namedLabel(QStringLiteral("popupSubtitle"),
+                                 QStringLiteral("Double-clicked memo ke complete item details"), &dialog));
+    auto *table = new QTableWidget(&dialog);
+    table->setObjectName(QStringLiteral("memoItemsTable"));
+    table->setColumnCount(int(kItemHeaders.size()));
+    table->setHorizontalHeaderLabels(kItemHeaders);
+    for (int c = 0; c < kItemHeaders.size(); ++c)
+        table->horizontalHeader()->setSectionResizeMode(c, c == 1 ? QHeaderView::Stretch
+                                                                  : QHeaderView::ResizeToContents);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setAlternatingRowColors(true);
+    table->verticalHeader()->setVisible(false);
+    table->setMinimumHeight(320);
+
+    const QLocale india(QLocale::English, QLocale::India);
+    table->setRowCount(int(lines.size()));
+    for (int r = 0; r < lines.size(); ++r) {
+        const MemoItemLine &line = lines[r];
+        table->setItem(r, 0, cell(QString::number(r + 1), kCentred));
+        table->setItem(r, 1, cell(line.productName));
+        table->setItem(r, 2, cell(line.category));
+        table->setItem(r, 3, cell(QString::number(line.quantity, 'f', 2), kCentred));
+        table->setItem(r, 4, cell(india.toString(line.rate, 'f', 2), kRight));
+        table->setItem(r, 5, cell(india.toString(line.total, 'f', 2), kRight));
+    }
+    layout->addWidget(table);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    QPushButton *close = namedButton(QStringLiteral("btnClose"), QStringLiteral("Close"), &dialog, QSize(110, 34));
+    connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    Prompts::execDialog(&dialog);
+}
+
+NonGstSalesSheet NonGstSalesReport::sheet() const
+{
+    NonGstSalesSheet s;
+    for (int c = 0; c < m_tableReport->columnCount(); ++c) {
+        const QTableWidgetItem *h = m_tableReport->horizontalHeaderItem(c);
+        s.headers << (h ? h->text() : QString());
+    }
+    for (int r = 0; r < m_tableReport->rowCount(); ++r) {
+        QVector<NonGstSalesCell> cells;
+        for (int c = 0; c < m_tableReport->columnCount(); ++c) {
+            const QTableWidgetItem *item = m_tableReport->item(r, c);
+            cells.append(item ? NonGstSalesCell{item->text(), Qt::Alignment(item->textAlignment())}
+                              : NonGstSalesCell{QString(), Qt::AlignLeft});
+        }
+        s.rows.append(cells);
+    }
+    s.memoCount = m_lblMemoCount->text();
+    s.itemCount = m_lblItemCount->text();
+    s.grossSales = m_txtGrossGrand->text();
+    s.filterSummary = m_lblFilterSummary->text();
+    s.fromText = dateText(m_dateFrom->date());
+    s.toText = dateText(m_dateTo->date());
+    s.customerText = m_cmbCustFilter->currentIndex() >= 1 ? m_cmbCustFilter->currentText().trimmed()
+                                                         : kAllCustomers;
+    return s;
+}
+
+QString NonGstSalesReport::buildReportHtml() const
+{
+    return nonGstSalesReportHtml(sheet(), loadCompanyDetails(), Clock::now());
+}
+
+void NonGstSalesReport::printReport()
+{
+    ::printReport(this, nonGstSalesJob(buildReportHtml(), QStringLiteral("Print Non-GST Sales Report")));
+}
+
+void NonGstSalesReport::exportPdf()
+{
+    FileOutput output;
+    output.caption = QStringLiteral("Export Non-GST Sales Report as PDF");
+    output.defaultName = QStringLiteral("NonGST_Sales_Report_%1.pdf")
+                             .arg(Clock::today().toString(QStringLiteral("yyyyMMdd")));
+    output.filter = QStringLiteral("PDF Files (*.pdf)");
+    output.suffixRule = SuffixRule::Unchanged;
+    output.successTitle = QStringLiteral("PDF Export");
+    output.successText = QStringLiteral("PDF successfully exported.");
+    ::exportPdf(this, nonGstSalesJob(buildReportHtml(), QString()), output);
+}
+
+void NonGstSalesReport::exportExcel()
+{
+    FileOutput output;
+    output.caption = QStringLiteral("Export Non-GST Sales Report to Excel");
+    output.defaultName = QStringLiteral("NonGST_Sales_Report_%1.xls")
+                             .arg(Clock::today().toString(QStringLiteral("yyyyMMdd")));
+    output.filter = QStringLiteral("Excel Files (*.xls)");
+    output.suffixRule = SuffixRule::Unchanged;
+    output.successTitle = QStringLiteral("Excel Export");
+    output.successText = QStringLiteral("Excel-compatible report successfully exported.");
+    output.failureTitle = QStringLiteral("Excel Export");
+    output.failureText = QStringLiteral("File create nahi ho saki.\n\n%1");
+    ::exportExcel(this, buildReportHtml(), output);
+}

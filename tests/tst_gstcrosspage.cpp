@@ -7,14 +7,17 @@
 #include "gst/gstcompliance.h"
 #include "gst/gstr3bsearch.h"
 #include "gst/gstreports.h"
+#include "gst/gstsalesreport.h"
 #include "returnsfixture.h"
 #include "sales/gstsaleposting.h"
 #include "sales/memoposting.h"
 #include "sales/salesposting.h"
 #include "support/testsupport.h"
 
+#include <QDateEdit>
 #include <QLabel>
 #include <QTableWidget>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace SalesFixture;
@@ -82,6 +85,17 @@ PageFigures readPage(const QString &page)
         };
         f.tax = metric("metricTax");
         f.taxable = metric("metricTaxable");
+        f.read = true;
+    } else if (page == QLatin1String("GST Sales Register")) {
+        // The whole month, in CGST and SGST halves (IGST 0) where the
+        // compliance page splits by state: the same tax either way.
+        GstSalesReport p;
+        p.show();
+        p.findChild<QDateEdit *>(QStringLiteral("dateTo"))->setDate(QDate(2026, 9, 30));
+        QTest::mouseClick(p.findChild<QPushButton *>(QStringLiteral("btnFetchReport")), Qt::LeftButton);
+        f.tax = cardAmount(&p, QStringLiteral("txtTotalCGST")) + cardAmount(&p, QStringLiteral("txtTotalSGST"))
+                + cardAmount(&p, QStringLiteral("txtTotalIGST"));
+        f.taxable = cardAmount(&p, QStringLiteral("txtTotalSub"));
         f.read = true;
     }
     return f;
@@ -234,6 +248,7 @@ void GstCrossPageTest::sameMonthSameTax_data()
     // of those rows (its bills are capped, not snapped, which postings never
     // need).
     QTest::newRow("GST compliance") << "GST compliance" << false;
+    QTest::newRow("GST Sales Register") << "GST Sales Register" << false;
 }
 
 void GstCrossPageTest::sameMonthSameTax()

@@ -1,0 +1,74 @@
+#include "salesmanaudit.h"
+
+#include "books/money.h"
+#include "core/schema.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+const QString kExecutivesSql = QStringLiteral(
+    R"(SELECT id, name, COALESCE(sales_target, 50000.00) AS target FROM staff WHERE role = 'Sales Executive' OR role = 'Salesman')");
+// One grouped read for every executive instead of one statement each.
+const QString kMonthSalesSql = QStringLiteral(
+    R"(SELECT staff_id, SUM(total_amount) FROM (SELECT staff_id, total_amount FROM gst_invoice WHERE invoice_date LIKE ? UNION ALL SELECT staff_id, total_amount FROM nongst_invoice WHERE invoice_date LIKE ?) WHERE staff_id IS NOT NULL GROUP BY staff_id)");
+
+QHash<qlonglong, double> monthSales(const QString &pattern)
+{
+    QHash<qlonglong, double> sales;
+    QSqlQuery q(appDatabase());
+    q.setForwardOnly(true);
+    if (!q.prepare(kMonthSalesSql))
+        return sales; // no invoice tables: every executive at 0
+    q.addBindValue(pattern);
+    q.addBindValue(pattern);
+    if (!q.exec())
+        return sales;
+    while (q.next()) {
+        bool ok = false;
+        const qlonglong id = q.value(0).toLongLong(&ok);
+        if (ok)
+            sales[id] += q.value(1).toDouble();
+    }
+    return sales;
+}
+
+} // namespace
+
+QString salesMonthPattern(int year, int month)
+{
+    return QStringLiteral("%1-%2-%").arg(year, 4, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0'));
+}
+
+ExecutiveAudit auditExecutives(int year, int month)
+{
+    ExecutiveAudit audit;
+    if (!databaseAvailable())
+        return audit;
+    QSqlQuery q(appDatabase());
+    q.setForwardOnly(true);
+    if (!q.exec(kExecutivesSql))
+        return audit; // no staff table: no executives
+    const QHash<qlonglong, double> sales = monthSales(salesMonthPattern(year, month));
+
+    qint64 starPaise = 0;
+    while (q.next()) {
+        ExecutiveRow row;
+        row.id = q.value(0).toLongLong();
+        row.name = q.value(1).toString();
+        row.target = q.value(2).toDouble();
+        row.achieved = sales.value(row.id);
+        row.share = row.target > 0 ? row.achieved / row.target * 100.0 : 0.0;
+        row.commission = kCommissionRate * row.achieved;
+        audit.totalCommission += row.commission;
+        const qint64 paise = toPaise(row.achieved);
+        if (paise > starPaise && paise > 0) {
+            starPaise = paise;
+            audit.star = QStringLiteral("%1 (\u20B9%2)").arg(row.name, QString::number(row.achieved, 'f', 0));
+        }
+        audit.rows.append(row);
+    }
+    return audit;
+}

@@ -1,0 +1,173 @@
+#include "analytics/salesmanperformance.h"
+#include "core/clock.h"
+#include "support/testsupport.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <memory>
+
+class SalesmanPerformanceTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void builtWithoutAudit();
+    void auditsTheMonth();
+    void otherMonthOfThisYear();
+    void missingTables_data();
+    void missingTables();
+
+private:
+    void makeStaff();
+    void makeInvoices();
+    void show()
+    {
+        m_page->show();
+        QCoreApplication::processEvents();
+    }
+    QString label(const char *name) { return m_page->findChild<QLabel *>(QLatin1String(name))->text(); }
+    QTableWidget *table() { return m_page->findChild<QTableWidget *>(QStringLiteral("tablePerformance")); }
+    QStringList row(int r)
+    {
+        QStringList texts;
+        for (int c = 0; c < table()->columnCount(); ++c)
+            texts << table()->item(r, c)->text();
+        return texts;
+    }
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<SalesmanPerformance> m_page;
+};
+
+void SalesmanPerformanceTest::init()
+{
+    Clock::setNow(QDateTime(QDate(2025, 6, 15), QTime(11, 0)));
+    m_db = std::make_unique<TestDatabase>();
+}
+
+void SalesmanPerformanceTest::cleanup()
+{
+    m_page.reset();
+    m_db.reset();
+    Clock::reset();
+}
+
+void SalesmanPerformanceTest::makeStaff()
+{
+    QVERIFY(m_db->exec(QStringLiteral(
+        "CREATE TABLE staff (id INTEGER PRIMARY KEY, name TEXT, role TEXT, sales_target REAL)")));
+    QVERIFY(m_db->exec(QStringLiteral(
+        "INSERT INTO staff (id, name, role, sales_target) VALUES "
+        "(1, 'Asha', 'Sales Executive', 10000), (2, 'Bala', 'Salesman', NULL), (3, 'Chand', 'Manager', 1000), "
+        "(4, 'Dev', 'Sales Executive', 0), (5, 'Esha', 'Salesman', 20000), (6, 'Farah', 'Salesman', 100000)")));
+}
+
+void SalesmanPerformanceTest::makeInvoices()
+{
+    QVERIFY(m_db->exec(QStringLiteral(
+        "CREATE TABLE gst_invoice (id INTEGER PRIMARY KEY, staff_id INTEGER, invoice_date TEXT, total_amount REAL)")));
+    QVERIFY(m_db->exec(QStringLiteral(
+        "CREATE TABLE nongst_invoice (id INTEGER PRIMARY KEY, staff_id INTEGER, invoice_date TEXT, total_amount REAL)")));
+    QVERIFY(m_db->exec(QStringLiteral(
+        "INSERT INTO gst_invoice (staff_id, invoice_date, total_amount) VALUES "
+        "(1, '2025-06-02', 6000), (1, '2025-05-30', 700), (1, '2024-06-10', 9999), (2, '2025-06-20', 24980), "
+        "(3, '2025-06-03', 5000), (4, '2025-06-04', 500), (5, '2025-06-05', 19992), (6, '2025-06-06', 24980)")));
+    QVERIFY(m_db->exec(QStringLiteral(
+        "INSERT INTO nongst_invoice (staff_id, invoice_date, total_amount) VALUES (1, '2025-06-28', 4000)")));
+}
+
+void SalesmanPerformanceTest::builtWithoutAudit()
+{
+    makeStaff();
+    makeInvoices();
+    m_page = std::make_unique<SalesmanPerformance>();
+    QCOMPARE(m_page->findChild<QComboBox *>(QStringLiteral("cmbMonth"))->currentIndex(), 5);
+    QCOMPARE(label("lblBestExecutive"), QStringLiteral("Evaluating Data..."));
+    QCOMPARE(label("lblTotalCommissionOut"), QStringLiteral("\u20B9 0.00"));
+    QCOMPARE(table()->rowCount(), 0);
+}
+
+void SalesmanPerformanceTest::auditsTheMonth()
+{
+    makeStaff();
+    makeInvoices();
+    m_page = std::make_unique<SalesmanPerformance>();
+    show();
+    QCOMPARE(table()->rowCount(), 5);
+    QCOMPARE(row(0), (QStringList{"1", "Asha", "10000.00", "10000.00", "100.0%", "300.00"}));
+    // No target given: 50,000.
+    QCOMPARE(row(1), (QStringList{"2", "Bala", "50000.00", "24980.00", "50.0%", "749.40"}));
+    QCOMPARE(row(2), (QStringList{"4", "Dev", "0.00", "500.00", "0.0%", "15.00"}));
+    QCOMPARE(row(3), (QStringList{"5", "Esha", "20000.00", "19992.00", "100.0%", "599.76"}));
+    QCOMPARE(row(4), (QStringList{"6", "Farah", "100000.00", "24980.00", "25.0%", "749.40"}));
+
+    // The look follows the share itself: 100 green and bold, 99.96 plain, 49.96 and no target red.
+    const QColor green(QStringLiteral("#10b981"));
+    const QColor red(QStringLiteral("#ef4444"));
+    QCOMPARE(table()->item(0, 4)->foreground().color(), green);
+    QVERIFY(table()->item(0, 4)->font().bold());
+    QVERIFY(table()->item(3, 4)->foreground().color() != green);
+    QVERIFY(table()->item(3, 4)->foreground().color() != red);
+    QVERIFY(!table()->item(3, 4)->font().bold());
+    QCOMPARE(table()->item(1, 4)->foreground().color(), red);
+    QCOMPARE(table()->item(2, 4)->foreground().color(), red);
+    QCOMPARE(table()->item(0, 5)->foreground().color(), QColor(QStringLiteral("#6366f1")));
+
+    // Equal highest sales: the first executive keeps the star.
+    QCOMPARE(label("lblBestExecutive"), QStringLiteral("Bala (\u20B924980)"));
+    QCOMPARE(label("lblTotalCommissionOut"), QStringLiteral("\u20B9 2413.56"));
+}
+
+void SalesmanPerformanceTest::otherMonthOfThisYear()
+{
+    makeStaff();
+    makeInvoices();
+    m_page = std::make_unique<SalesmanPerformance>();
+    show();
+    m_page->findChild<QComboBox *>(QStringLiteral("cmbMonth"))->setCurrentIndex(4);
+    QCOMPARE(row(0), (QStringList{"1", "Asha", "10000.00", "700.00", "7.0%", "21.00"}));
+    QCOMPARE(label("lblBestExecutive"), QStringLiteral("Asha (\u20B9700)"));
+    QCOMPARE(label("lblTotalCommissionOut"), QStringLiteral("\u20B9 21.00"));
+    // A month still to come: nothing sold, no star, the pay-out over every row.
+    m_page->findChild<QComboBox *>(QStringLiteral("cmbMonth"))->setCurrentIndex(11);
+    QCOMPARE(table()->rowCount(), 5);
+    QCOMPARE(table()->item(0, 3)->text(), QStringLiteral("0.00"));
+    QCOMPARE(label("lblBestExecutive"), QStringLiteral("None"));
+    QCOMPARE(label("lblTotalCommissionOut"), QStringLiteral("\u20B9 0.00"));
+}
+
+void SalesmanPerformanceTest::missingTables_data()
+{
+    QTest::addColumn<bool>("staff");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("no staff table (the program's own book)") << false << 0;
+    QTest::newRow("no invoice tables") << true << 5;
+}
+
+void SalesmanPerformanceTest::missingTables()
+{
+    QFETCH(bool, staff);
+    QFETCH(int, rows);
+    if (staff)
+        makeStaff();
+    m_page = std::make_unique<SalesmanPerformance>();
+    show();
+    LogCapture log;
+    m_page->findChild<QPushButton *>(QStringLiteral("btnCalculate"))->click();
+    QCOMPARE(table()->rowCount(), rows);
+    for (int r = 0; r < rows; ++r)
+        QCOMPARE(table()->item(r, 3)->text(), QStringLiteral("0.00"));
+    QCOMPARE(label("lblBestExecutive"), QStringLiteral("None"));
+    QCOMPARE(label("lblTotalCommissionOut"), QStringLiteral("\u20B9 0.00"));
+    QVERIFY2(log.lines.isEmpty(), qPrintable(log.lines.join('\n')));
+}
+
+QTEST_MAIN(SalesmanPerformanceTest)
+#include "tst_salesmanperformance.moc"

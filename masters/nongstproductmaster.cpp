@@ -4,6 +4,7 @@
 #include "masters/nongstproductdialog.h"
 #include "masters/productfields.h"
 #include "masters/productlist.h"
+#include "masters/productlistmodel.h"
 #include "masters/producttables.h"
 
 #include <QFrame>
@@ -13,7 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -57,14 +58,14 @@ QPushButton#btnEditProduct { background: #0f766e; color: #ffffff; border: none; 
 QPushButton#btnEditProduct:hover { background: #115e59; }
 QPushButton#btnRefreshList { background: #ffffff; color: #334155; border: 1px solid #cbd5e1; }
 QPushButton#btnRefreshList:hover { background: #f1f5f9; }
-QTableWidget#tableProduct { background: #ffffff; border: 1px solid #e2e8f0; border-radius: 10px;
+QTableView#tableProduct { background: #ffffff; border: 1px solid #e2e8f0; border-radius: 10px;
     gridline-color: #eef2f7; selection-background-color: #eaf2ff; selection-color: #172033; }
 )");
 
 const auto kTableStyle = QLatin1String(R"(
-QTableWidget { font-size: 13px; }
-QTableWidget::item { padding: 8px; border-bottom: 1px solid #f1f5f9; }
-QTableWidget::item:selected { background: #eaf2ff; color: #172033; }
+QTableView { font-size: 13px; }
+QTableView::item { padding: 8px; border-bottom: 1px solid #f1f5f9; }
+QTableView::item:selected { background: #eaf2ff; color: #172033; }
 QHeaderView::section { background: #f8fafc; color: #475569; border: none;
     border-bottom: 1px solid #e2e8f0; padding: 11px 8px; font-size: 12px; font-weight: 600; }
 )");
@@ -181,7 +182,7 @@ void NonGstProductMaster::buildUi()
     toolbarLayout->addWidget(m_add);
     mainLayout->addLayout(toolbarLayout);
 
-    m_table = new QTableWidget(this);
+    m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("tableProduct"));
     m_table->setMinimumSize(700, 350);
     mainLayout->addWidget(m_table, 1);
@@ -189,9 +190,29 @@ void NonGstProductMaster::buildUi()
 
 void NonGstProductMaster::setupTable()
 {
-    const QStringList headers = {"ID", "SKU / Code", "Product Name", "Category", "Company / Brand",
-                                 "UOM", "Buy Rate", "Sell Rate", "Stock", "Status"};
-    setupProductTable(m_table, headers, kTableStyle);
+    const Qt::Alignment left = Qt::AlignLeft;
+    const Qt::Alignment right = Qt::AlignRight;
+    const QVector<ProductColumn> columns = {
+        {QStringLiteral("ID"), ProductField::Id, Qt::AlignHCenter},
+        {QStringLiteral("SKU / Code"), ProductField::Code, left},
+        {QStringLiteral("Product Name"), ProductField::Name, left},
+        {QStringLiteral("Category"), ProductField::Category, left},
+        {QStringLiteral("Company / Brand"), ProductField::Brand, left},
+        {QStringLiteral("UOM"), ProductField::Uom, Qt::AlignHCenter},
+        {QStringLiteral("Buy Rate"), ProductField::Buy, right},
+        {QStringLiteral("Sell Rate"), ProductField::Sell, right},
+        {QStringLiteral("Stock"), ProductField::Stock, right},
+        {QStringLiteral("Status"), ProductField::Status, Qt::AlignHCenter}};
+    ProductListColours colours;
+    colours.outOfStock = kRed;
+    colours.lowStock = kAmber;
+    colours.fineStock = kGreen;
+    colours.fineStockBold = true;
+    colours.active = kGreen;
+    colours.inactive = kGrey;
+    colours.inactiveBold = true;
+    m_model = new ProductListModel(columns, colours, this);
+    setupProductTable(m_table, m_model, kTableStyle);
     m_table->setFocusPolicy(Qt::StrongFocus);
     m_table->verticalHeader()->setDefaultSectionSize(44);
 }
@@ -211,36 +232,21 @@ bool NonGstProductMaster::ensureTable()
     return ensureNonGstProductTable(this);
 }
 
-void NonGstProductMaster::fillRow(int row, const QSqlQuery &q)
+ProductListRow NonGstProductMaster::readRow(const QSqlQuery &q) const
 {
-    const qint64 id = q.value(0).toLongLong();
-    const double buy = q.value(6).toDouble();
-    const double sell = q.value(7).toDouble();
-    const double stock = q.value(8).toDouble();
-    const double minAlert = q.value(9).toDouble();
-    const QString status = q.value(10).toString();
-
-    m_table->setItem(row, 0, productNumberCell(QString::number(id), double(id), Qt::AlignHCenter));
-    m_table->setItem(row, 1, productTextCell(q.value(1).toString()));
-    m_table->setItem(row, 2, productTextCell(q.value(2).toString()));
-    m_table->setItem(row, 3, productTextCell(q.value(3).toString()));
-    m_table->setItem(row, 4, productTextCell(q.value(4).toString()));
-    m_table->setItem(row, 5, productTextCell(q.value(5).toString(), Qt::AlignHCenter));
-    m_table->setItem(row, 6, productNumberCell(formatRupees(buy), buy));
-    m_table->setItem(row, 7, productNumberCell(formatRupees(sell), sell));
-
-    QTableWidgetItem *stockItem = productNumberCell(QString::number(stock, 'f', 2), stock);
-    const StockState state = stockState(stock, minAlert);
-    emphasiseCell(stockItem,
-                  state == StockState::OutOfStock ? kRed
-                  : state == StockState::Low      ? kAmber
-                                                  : kGreen,
-                  true);
-    m_table->setItem(row, 8, stockItem);
-
-    QTableWidgetItem *statusItem = productTextCell(status, Qt::AlignHCenter);
-    emphasiseCell(statusItem, isActiveStatus(status) ? kGreen : kGrey, true);
-    m_table->setItem(row, 9, statusItem);
+    ProductListRow row;
+    row.id = q.value(0).toLongLong();
+    row.code = q.value(1).toString();
+    row.name = q.value(2).toString();
+    row.category = q.value(3).toString();
+    row.brand = q.value(4).toString();
+    row.uom = q.value(5).toString();
+    row.buy = q.value(6).toDouble();
+    row.sell = q.value(7).toDouble();
+    row.stock = q.value(8).toDouble();
+    row.minStockAlert = q.value(9).toDouble();
+    row.status = q.value(10).toString();
+    return row;
 }
 
 bool NonGstProductMaster::execProductDialog(int productId, const QString &businessType,

@@ -1,6 +1,7 @@
 #ifndef NONGSTPRODUCTMASTER_H
 #define NONGSTPRODUCTMASTER_H
 
+#include "masters/productlistmodel.h"
 #include "masters/productpage.h"
 
 // The products sold without GST of the company's business type: list,
@@ -17,7 +18,7 @@ protected:
     // The list as ProductPage fills it, and the header's business profile.
     void showEvent(QShowEvent *event) override;
     bool ensureTable() override;
-    void fillRow(int row, const QSqlQuery &q) override;
+    ProductListRow readRow(const QSqlQuery &q) const override;
     bool execProductDialog(int productId, const QString &businessType,
                            const QString &companyName) override;
 

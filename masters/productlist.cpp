@@ -4,14 +4,14 @@
 #include "core/pagewidgets.h"
 #include "core/schema.h"
 #include "masters/producttables.h"
-#include "core/sortableitem.h"
+#include "masters/productlistmodel.h"
 
 #include <QDebug>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace {
 const auto kCounts = QLatin1String(
@@ -21,12 +21,6 @@ const auto kCounts = QLatin1String(
     " COALESCE(SUM(CASE WHEN COALESCE(opening_stock, 0) > 0 AND COALESCE(min_stock_alert, 0) > 0"
     " AND opening_stock <= min_stock_alert THEN 1 ELSE 0 END), 0)"
     " FROM %1 WHERE TRIM(COALESCE(business_type, '')) = TRIM(:business_type)");
-QTableWidgetItem *readOnlyCell(QTableWidgetItem *item, Qt::Alignment alignment)
-{
-    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    item->setTextAlignment(alignment | Qt::AlignVCenter);
-    return item;
-}
 } // namespace
 
 StockState stockState(double stock, double minStockAlert)
@@ -67,10 +61,10 @@ ProductCounts productCounts(const QString &table, const QString &businessType)
     return counts;
 }
 
-void setupProductTable(QTableWidget *table, const QStringList &headers, const QString &styleSheet)
+void setupProductTable(QTableView *table, QAbstractItemModel *model, const QString &styleSheet)
 {
-    table->setColumnCount(headers.size());
-    table->setHorizontalHeaderLabels(headers);
+    table->setModel(model);
+    const int columns = model->columnCount();
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -78,7 +72,7 @@ void setupProductTable(QTableWidget *table, const QStringList &headers, const QS
     table->verticalHeader()->setVisible(false);
     QHeaderView *header = table->horizontalHeader();
     header->setStretchLastSection(false);
-    for (int c = 0; c < headers.size(); ++c)
+    for (int c = 0; c < columns; ++c)
         header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     // Widths fit the rows near the view, never every row of many years.
     header->setResizeContentsPrecision(kSizedListRows);
@@ -88,24 +82,6 @@ void setupProductTable(QTableWidget *table, const QStringList &headers, const QS
     table->setSortingEnabled(true);
     table->sortByColumn(0, Qt::DescendingOrder);
     table->setStyleSheet(styleSheet);
-}
-
-QTableWidgetItem *productTextCell(const QString &text, Qt::Alignment alignment)
-{
-    return readOnlyCell(new QTableWidgetItem(text), alignment);
-}
-
-QTableWidgetItem *productNumberCell(const QString &text, double value, Qt::Alignment alignment)
-{
-    return readOnlyCell(new SortableItem(text, value), alignment);
-}
-
-void emphasiseCell(QTableWidgetItem *item, const QColor &colour, bool bold)
-{
-    item->setForeground(colour);
-    QFont font = item->font();
-    font.setBold(bold);
-    item->setFont(font);
 }
 
 void showProductCounts(const QString &table, const QString &businessType,
@@ -132,23 +108,15 @@ void showProductCounts(const QString &table, const QString &businessType,
         cards.at(i)->setText(QString::number(values[i]));
 }
 
-int productIdOfRow(const QTableWidget *table, int row)
+int productIdToEdit(QWidget *page, const QTableView *table, const ProductListModel *model)
 {
-    const QTableWidgetItem *item = row >= 0 ? table->item(row, 0) : nullptr;
-    bool ok = false;
-    const int id = item ? item->text().toInt(&ok, 10) : 0;
-    return ok && id > 0 ? id : 0;
-}
-
-int productIdToEdit(QWidget *page, const QTableWidget *table)
-{
-    const int row = table->currentRow();
-    if (row < 0) {
+    const QModelIndex current = table->currentIndex();
+    if (!current.isValid()) {
         Prompts::information(page, QStringLiteral("Edit Product"),
                              QStringLiteral("Please select a product first."));
         return 0;
     }
-    return productIdOfRow(table, row);
+    return int(model->productIdAt(current.row()));
 }
 
 bool readyForProductDialog(QWidget *page, const QString &table, QString *businessType,

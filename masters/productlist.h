@@ -1,14 +1,14 @@
 #ifndef PRODUCTLIST_H
 #define PRODUCTLIST_H
 
-#include <QColor>
 #include <QString>
 #include <QStringList>
 
+class QAbstractItemModel;
 class QLabel;
-class QTableWidget;
-class QTableWidgetItem;
+class QTableView;
 class QWidget;
+class ProductListModel;
 
 // What both product pages show about their products.
 
@@ -42,12 +42,9 @@ ProductCounts productCounts(const QString &table, const QString &businessType);
 void showProductCounts(const QString &table, const QString &businessType,
                        const QList<QLabel *> &cards, const QString &logContext);
 
-// The product id in the "ID" cell of a row; 0 when there is none.
-int productIdOfRow(const QTableWidget *table, int row);
-
 // The product of the current row for editing; without a current row the
 // user is asked to select one. 0 when there is nothing to open.
-int productIdToEdit(QWidget *page, const QTableWidget *table);
+int productIdToEdit(QWidget *page, const QTableView *table, const ProductListModel *model);
 
 // The checks before a product dialog opens: an open database and a business
 // type in the company profile (each refusal shown over the page); then the
@@ -55,15 +52,9 @@ int productIdToEdit(QWidget *page, const QTableWidget *table);
 bool readyForProductDialog(QWidget *page, const QString &table, QString *businessType,
                            QString *companyName);
 
-// Headers, selection and sorting (newest first) of a product list; the
-// name column (2) takes the spare width (at least 240 pixels), the rest fit
-// their contents.
-void setupProductTable(QTableWidget *table, const QStringList &headers, const QString &styleSheet);
-
-// Read-only list cells; numbers sort by their value.
-QTableWidgetItem *productTextCell(const QString &text, Qt::Alignment alignment = Qt::AlignLeft);
-QTableWidgetItem *productNumberCell(const QString &text, double value,
-                                    Qt::Alignment alignment = Qt::AlignRight);
-void emphasiseCell(QTableWidgetItem *item, const QColor &colour, bool bold);
+// Model, selection and sorting (newest first) of a product list; the name
+// column (2) takes the spare width (at least 240 pixels), the rest fit their
+// contents as measured on the rows near the view.
+void setupProductTable(QTableView *table, QAbstractItemModel *model, const QString &styleSheet);
 
 #endif // PRODUCTLIST_H

@@ -3,6 +3,7 @@
 #include "books/money.h"
 #include "masters/productdialog.h"
 #include "masters/productlist.h"
+#include "masters/productlistmodel.h"
 #include "masters/producttables.h"
 
 #include <QFrame>
@@ -12,7 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -63,10 +64,10 @@ QLabel#lblLowIcon { background: #fffbeb; color: #d97706; }
 )");
 
 const auto kTableStyle = QLatin1String(R"(
-QTableWidget { background: #ffffff; border: 1px solid #e2e8f0; border-radius: 10px;
+QTableView { background: #ffffff; border: 1px solid #e2e8f0; border-radius: 10px;
     gridline-color: #edf2f7; font-size: 13px; }
-QTableWidget::item { padding: 8px; }
-QTableWidget::item:selected { background: #eaf2ff; color: #172033; }
+QTableView::item { padding: 8px; }
+QTableView::item:selected { background: #eaf2ff; color: #172033; }
 QHeaderView::section { background: #f8fafc; color: #475569; font-size: 12px; font-weight: 600;
     padding: 8px; border: none; border-bottom: 1px solid #e2e8f0; }
 )");
@@ -217,7 +218,7 @@ void ProductMaster::buildUi()
     tableTitleLayout->addLayout(inventoryTitleLayout);
     tableTitleLayout->addStretch(1);
     tableCardLayout->addLayout(tableTitleLayout);
-    m_table = new QTableWidget(tableCard);
+    m_table = new QTableView(tableCard);
     m_table->setObjectName(QStringLiteral("tableProduct"));
     m_table->setMinimumHeight(350);
     tableCardLayout->addWidget(m_table);
@@ -226,9 +227,31 @@ void ProductMaster::buildUi()
 
 void ProductMaster::setupTable()
 {
-    const QStringList headers = {"ID", "SKU / Code", "Product Name", "Brand", "Category", "HSN",
-                                 "GST %", "Tax Type", "Buy Rate", "Sell Rate", "Stock", "Status"};
-    setupProductTable(m_table, headers, kTableStyle);
+    const Qt::Alignment left = Qt::AlignLeft;
+    const Qt::Alignment right = Qt::AlignRight;
+    const QVector<ProductColumn> columns = {
+        {QStringLiteral("ID"), ProductField::Id, Qt::AlignHCenter},
+        {QStringLiteral("SKU / Code"), ProductField::Code, left},
+        {QStringLiteral("Product Name"), ProductField::Name, left},
+        {QStringLiteral("Brand"), ProductField::Brand, left},
+        {QStringLiteral("Category"), ProductField::Category, left},
+        {QStringLiteral("HSN"), ProductField::Hsn, left},
+        {QStringLiteral("GST %"), ProductField::GstRate, right},
+        {QStringLiteral("Tax Type"), ProductField::TaxType, left},
+        {QStringLiteral("Buy Rate"), ProductField::Buy, right},
+        {QStringLiteral("Sell Rate"), ProductField::Sell, right},
+        {QStringLiteral("Stock"), ProductField::Stock, right},
+        {QStringLiteral("Status"), ProductField::Status, Qt::AlignHCenter}};
+    ProductListColours colours;
+    colours.outOfStock = kRed;
+    colours.lowStock = kAmber;
+    colours.fineStock = kGreen;
+    colours.fineStockBold = false;
+    colours.active = kGreen;
+    colours.inactive = kGrey;
+    colours.inactiveBold = false;
+    m_model = new ProductListModel(columns, colours, this);
+    setupProductTable(m_table, m_model, kTableStyle);
     m_table->setShowGrid(true);
     m_table->horizontalHeader()->setVisible(true);
 }
@@ -238,47 +261,23 @@ bool ProductMaster::ensureTable()
     return ensureGstProductTable(this);
 }
 
-void ProductMaster::fillRow(int row, const QSqlQuery &q)
+ProductListRow ProductMaster::readRow(const QSqlQuery &q) const
 {
-    const qint64 id = q.value(0).toLongLong();
-    const double rate = q.value(6).toDouble();
-    const double buy = q.value(8).toDouble();
-    const double sell = q.value(9).toDouble();
-    const double stock = q.value(10).toDouble();
-    const double minAlert = q.value(11).toDouble();
-    const QString status = q.value(12).toString();
-
-    m_table->setItem(row, 0, productNumberCell(QString::number(id), double(id), Qt::AlignHCenter));
-    m_table->setItem(row, 1, productTextCell(q.value(1).toString()));
-    m_table->setItem(row, 2, productTextCell(q.value(2).toString()));
-    m_table->setItem(row, 3, productTextCell(q.value(3).toString()));
-    m_table->setItem(row, 4, productTextCell(q.value(4).toString()));
-    m_table->setItem(row, 5, productTextCell(q.value(5).toString()));
-    m_table->setItem(row, 6, productNumberCell(QString::number(rate, 'f', 2), rate));
-    m_table->setItem(row, 7, productTextCell(q.value(7).toString()));
-    m_table->setItem(row, 8, productNumberCell(formatRupees(buy), buy));
-    m_table->setItem(row, 9, productNumberCell(formatRupees(sell), sell));
-
-    QTableWidgetItem *stockItem = productNumberCell(QString::number(stock, 'f', 2), stock);
-    switch (stockState(stock, minAlert)) {
-    case StockState::OutOfStock:
-        emphasiseCell(stockItem, kRed, true);
-        break;
-    case StockState::Low:
-        emphasiseCell(stockItem, kAmber, true);
-        break;
-    case StockState::Fine:
-        emphasiseCell(stockItem, kGreen, false);
-        break;
-    }
-    m_table->setItem(row, 10, stockItem);
-
-    QTableWidgetItem *statusItem = productTextCell(status, Qt::AlignHCenter);
-    if (isActiveStatus(status))
-        emphasiseCell(statusItem, kGreen, true);
-    else
-        emphasiseCell(statusItem, kGrey, false);
-    m_table->setItem(row, 11, statusItem);
+    ProductListRow row;
+    row.id = q.value(0).toLongLong();
+    row.code = q.value(1).toString();
+    row.name = q.value(2).toString();
+    row.brand = q.value(3).toString();
+    row.category = q.value(4).toString();
+    row.hsn = q.value(5).toString();
+    row.gstRate = q.value(6).toDouble();
+    row.taxType = q.value(7).toString();
+    row.buy = q.value(8).toDouble();
+    row.sell = q.value(9).toDouble();
+    row.stock = q.value(10).toDouble();
+    row.minStockAlert = q.value(11).toDouble();
+    row.status = q.value(12).toString();
+    return row;
 }
 
 bool ProductMaster::execProductDialog(int productId, const QString &businessType,

@@ -1,6 +1,7 @@
 #ifndef PRODUCTMASTER_H
 #define PRODUCTMASTER_H
 
+#include "masters/productlistmodel.h"
 #include "masters/productpage.h"
 
 // The GST products of the company's business type: list, search, stock
@@ -15,7 +16,7 @@ public:
 
 protected:
     bool ensureTable() override;
-    void fillRow(int row, const QSqlQuery &q) override;
+    ProductListRow readRow(const QSqlQuery &q) const override;
     bool execProductDialog(int productId, const QString &businessType,
                            const QString &companyName) override;
 

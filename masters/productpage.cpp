@@ -2,15 +2,15 @@
 
 #include "core/schema.h"
 #include "masters/productlist.h"
+#include "masters/productlistmodel.h"
 #include "masters/producttables.h"
 
 #include <QDebug>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTableWidget>
+#include <QTableView>
 
 ProductPage::ProductPage(const ProductPageTexts &texts, QWidget *parent)
     : QWidget(parent)
@@ -26,7 +26,8 @@ void ProductPage::connectControls()
     connect(m_refresh, &QPushButton::clicked, this, &ProductPage::loadProductData);
     connect(m_add, &QPushButton::clicked, this, &ProductPage::on_btnAddProduct_clicked);
     connect(m_edit, &QPushButton::clicked, this, &ProductPage::on_btnEditProduct_clicked);
-    connect(m_table, &QTableWidget::cellDoubleClicked, this, &ProductPage::handleRowDoubleClick);
+    connect(m_table, &QTableView::doubleClicked, this,
+            [this](const QModelIndex &index) { handleRowDoubleClick(index.row(), index.column()); });
 }
 
 void ProductPage::showEvent(QShowEvent *event)
@@ -45,7 +46,7 @@ void ProductPage::loadProductData()
     ensureBusinessTypeColumn(m_texts.table);
     const QString businessType = productBusinessType(m_texts.table);
     if (businessType.isEmpty()) {
-        m_table->setRowCount(0);
+        m_model->clear();
         refreshSummaryCards(businessType);
         qWarning().noquote() << m_texts.noBusinessLog;
         return;
@@ -61,7 +62,7 @@ void ProductPage::filterProducts()
         return;
     const QString businessType = productBusinessType(m_texts.table);
     if (businessType.isEmpty()) {
-        m_table->setRowCount(0);
+        m_model->clear();
         return;
     }
     fillProductList(businessType);
@@ -76,6 +77,7 @@ void ProductPage::fillProductList(const QString &businessType)
 {
     const QString search = m_search->text().trimmed();
     QSqlQuery q(appDatabase());
+    q.setForwardOnly(true);
     if (!q.prepare(m_texts.listSql.arg(search.isEmpty() ? QString() : m_texts.searchSql))) {
         qWarning().noquote() << m_texts.prepareLog << q.lastError().text();
         return;
@@ -89,17 +91,11 @@ void ProductPage::fillProductList(const QString &businessType)
         return;
     }
 
-    const QSignalBlocker blocker(m_table);
-    m_table->setUpdatesEnabled(false);
-    m_table->setSortingEnabled(false);
-    m_table->setRowCount(0);
-    while (q.next()) {
-        const int row = m_table->rowCount();
-        m_table->insertRow(row);
-        fillRow(row, q);
-    }
-    m_table->setSortingEnabled(true);
-    m_table->setUpdatesEnabled(true);
+    // Forward only: the rows are read once, in order.
+    QVector<ProductListRow> rows;
+    while (q.next())
+        rows.append(readRow(q));
+    m_model->setRows(std::move(rows));
 }
 
 void ProductPage::refreshSummaryCards(const QString &businessType)
@@ -115,14 +111,14 @@ void ProductPage::on_btnAddProduct_clicked()
 
 void ProductPage::on_btnEditProduct_clicked()
 {
-    if (const int id = productIdToEdit(this, m_table))
+    if (const int id = productIdToEdit(this, m_table, m_model))
         openProductDialog(id);
 }
 
 void ProductPage::handleRowDoubleClick(int row, int column)
 {
     Q_UNUSED(column);
-    if (const int id = productIdOfRow(m_table, row))
+    if (const int id = int(m_model->productIdAt(row)))
         openProductDialog(id);
 }
 

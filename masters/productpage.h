@@ -12,7 +12,9 @@ class QLineEdit;
 class QPushButton;
 class QShowEvent;
 class QSqlQuery;
-class QTableWidget;
+class QTableView;
+class ProductListModel;
+struct ProductListRow;
 
 // What differs between the GST and the non-GST product pages' lists.
 struct ProductPageTexts
@@ -58,8 +60,8 @@ protected:
 
     // Creates or upgrades the page's table; true when it is usable.
     virtual bool ensureTable() = 0;
-    // Fills one row of the list from the current row of the list query.
-    virtual void fillRow(int row, const QSqlQuery &q) = 0;
+    // One product from the current row of the list query.
+    virtual ProductListRow readRow(const QSqlQuery &q) const = 0;
     // Runs the page's dialog; true when it saved.
     virtual bool execProductDialog(int productId, const QString &businessType,
                                    const QString &companyName) = 0;
@@ -77,7 +79,8 @@ protected:
     QPushButton *m_refresh = nullptr;
     QPushButton *m_add = nullptr;
     QPushButton *m_edit = nullptr;
-    QTableWidget *m_table = nullptr;
+    QTableView *m_table = nullptr;
+    ProductListModel *m_model = nullptr; // made by the page with its columns
     QLabel *m_total = nullptr;
     QLabel *m_active = nullptr;
     QLabel *m_outOfStock = nullptr;

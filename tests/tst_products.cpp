@@ -13,9 +13,9 @@ const QString kTable = QStringLiteral("product_master");
 
 enum Column { Id, Code, Name, Brand, Category, Hsn, Gst, TaxType, Buy, Sell, Stock, Status };
 
-QTableWidget *table(ProductMaster &page)
+QTableView *table(ProductMaster &page)
 {
-    return page.findChild<QTableWidget *>("tableProduct");
+    return page.findChild<QTableView *>("tableProduct");
 }
 
 QString card(ProductMaster &page, const char *name)
@@ -119,7 +119,7 @@ void ProductsTest::noBusinessTypeListsNothing()
     setCompany(*m_db, "   ");
     ProductMaster page;
     page.show(); // the list is read when the page is shown
-    QCOMPARE(table(page)->rowCount(), 0);
+    QCOMPARE(viewRowCount(table(page)), 0);
     QCOMPARE(cards(page), QStringList({"0", "0", "0", "0"}));
     QVERIFY(m_prompts->seen.isEmpty());
 }
@@ -145,7 +145,7 @@ void ProductsTest::searchFiltersTheListOnly()
     // Typing reruns the list alone: the cards wait for a refresh.
     addProduct(*m_db, kTable, {{"product_code", "ITM-1006"}, {"product_name", "New"}, {"business_type", "Retail"}});
     search->clear();
-    QCOMPARE(table(page)->rowCount(), 6);
+    QCOMPARE(viewRowCount(table(page)), 6);
     QCOMPARE(card(page, "lblTotalProducts"), QString("5"));
     button(page, "btnRefreshList")->click();
     QCOMPARE(card(page, "lblTotalProducts"), QString("6"));
@@ -200,13 +200,13 @@ void ProductsTest::stockAndStatusColoursAndCards()
                                        {"status", status}, {"business_type", "Retail"}}));
     ProductMaster page;
     page.show(); // the list is read when the page is shown
-    const QTableWidgetItem *stockItem = table(page)->item(0, Stock);
-    QCOMPARE(stockItem->text(), stockText);
-    QCOMPARE(stockItem->foreground().color().name(), stockColour);
-    QCOMPARE(stockItem->font().bold(), stockBold);
-    QCOMPARE(table(page)->item(0, Status)->text(), status.toString());
-    QCOMPARE(table(page)->item(0, Status)->foreground().color().name(), statusColour);
-    QVERIFY(!(table(page)->item(0, Stock)->flags() & Qt::ItemIsEditable));
+    const ViewCell stockItem = viewCell(table(page), 0, Stock);
+    QCOMPARE(stockItem.text(), stockText);
+    QCOMPARE(stockItem.foreground().color().name(), stockColour);
+    QCOMPARE(stockItem.font().bold(), stockBold);
+    QCOMPARE(viewCell(table(page), 0, Status).text(), status.toString());
+    QCOMPARE(viewCell(table(page), 0, Status).foreground().color().name(), statusColour);
+    QVERIFY(!(viewCell(table(page), 0, Stock).flags() & Qt::ItemIsEditable));
     QCOMPARE(::cards(page), cards);
 }
 
@@ -221,8 +221,8 @@ void ProductsTest::numbersSortByValue()
     ProductMaster page;
     page.show(); // the list is read when the page is shown
     QCOMPARE(columnTexts(table(page), Id).mid(0, 3), QStringList({"10", "9", "8"}));
-    QCOMPARE(table(page)->item(0, Sell)->text(), QString("₹ 1250.50"));
-    QCOMPARE(table(page)->item(0, Gst)->text(), QString("5.00"));
+    QCOMPARE(viewCell(table(page), 0, Sell).text(), QString("₹ 1250.50"));
+    QCOMPARE(viewCell(table(page), 0, Gst).text(), QString("5.00"));
 
     table(page)->sortByColumn(Sell, Qt::AscendingOrder);
     QCOMPARE(columnTexts(table(page), Sell).mid(8), QStringList({"₹ 900.00", "₹ 1250.50"}));
@@ -235,7 +235,7 @@ void ProductsTest::nameColumnTakesTheSpareWidth()
                                {"category", "Personal Care, Toiletries and Bath"}, {"business_type", "Retail"}});
     ProductMaster page;
     page.show(); // the list is read when the page is shown
-    QTableWidget *list = table(page);
+    QTableView *list = table(page);
     QHeaderView *header = list->horizontalHeader();
     const auto othersWidth = [&] {
         int sum = 0;
@@ -271,7 +271,7 @@ void ProductsTest::oneClickOpensOneDialog()
     QTest::mouseClick(button(page, "btnAddProduct"), Qt::LeftButton);
     QCOMPARE(m_prompts->count(Prompts::Kind::Dialog), 1);
 
-    table(page)->setCurrentCell(0, Name);
+    setViewCurrentCell(table(page), 0, Name);
     QTest::mouseClick(button(page, "btnEditProduct"), Qt::LeftButton);
     QCOMPARE(m_prompts->count(Prompts::Kind::Dialog), 2);
     QCOMPARE(titles, QStringList({"Add New Product", "Edit Product:ITM-1001"}));
@@ -306,7 +306,7 @@ void ProductsTest::doubleClickAfterSortingOpensTheClickedProduct()
         opened = field<QComboBox>(d, "cmbProductName")->currentText();
         return int(QDialog::Rejected);
     };
-    emit table(page)->cellDoubleClicked(row, Hsn);
+    doubleClickViewCell(table(page), row, Hsn);
     QCOMPARE(opened, QString("Maida"));
 }
 
@@ -680,7 +680,7 @@ void ProductsTest::listIsReadWhenShownNotWhenBuilt()
 {
     addProduct(*m_db, kTable, {{"product_code", "ITM-1001"}, {"product_name", "Rice"}, {"business_type", "Retail"}});
     ProductMaster page;
-    QCOMPARE(table(page)->rowCount(), 0);
+    QCOMPARE(viewRowCount(table(page)), 0);
     page.show();
     QCOMPARE(columnTexts(table(page), Name), QStringList({"Rice"}));
 }

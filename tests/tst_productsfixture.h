@@ -4,12 +4,13 @@
 // Small helpers shared by the product page tests.
 
 #include "support/testsupport.h"
+#include "support/viewcells.h"
 
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 
 namespace productsfixture {
@@ -42,21 +43,14 @@ inline int addProduct(const TestDatabase &db, const QString &table, const QVaria
     return db.scalar(QStringLiteral("SELECT MAX(id) FROM %1").arg(table)).toInt();
 }
 
-inline QStringList columnTexts(const QTableWidget *table, int column)
+inline QStringList columnTexts(const QTableView *table, int column)
 {
-    QStringList out;
-    for (int r = 0; r < table->rowCount(); ++r)
-        out << (table->item(r, column) ? table->item(r, column)->text() : QString());
-    return out;
+    return viewColumnTexts(table, column);
 }
 
-inline int rowOfText(const QTableWidget *table, int column, const QString &text)
+inline int rowOfText(const QTableView *table, int column, const QString &text)
 {
-    for (int r = 0; r < table->rowCount(); ++r) {
-        if (table->item(r, column) && table->item(r, column)->text() == text)
-            return r;
-    }
-    return -1;
+    return int(viewColumnTexts(table, column).indexOf(text));
 }
 
 template<typename T>

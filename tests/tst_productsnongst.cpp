@@ -13,9 +13,9 @@ const QString kTable = QStringLiteral("product_master_nongst");
 
 enum Column { Id, Code, Name, Category, Brand, Uom, Buy, Sell, Stock, Status };
 
-QTableWidget *table(NonGstProductMaster &page)
+QTableView *table(NonGstProductMaster &page)
 {
-    return page.findChild<QTableWidget *>("tableProduct");
+    return page.findChild<QTableView *>("tableProduct");
 }
 
 QStringList cards(NonGstProductMaster &page)
@@ -105,23 +105,23 @@ void ProductsNonGstTest::listsScopedSearchesAndColours()
     QCOMPARE(cards(page), QStringList({"3", "2", "1", "1"}));
 
     const int sugar = rowOfText(table(page), Name, "Sugar");
-    QCOMPARE(table(page)->item(sugar, Stock)->foreground().color().name(), QString("#d97706"));
-    QCOMPARE(table(page)->item(sugar, Status)->foreground().color().name(), QString("#059669"));
+    QCOMPARE(viewCell(table(page), sugar, Stock).foreground().color().name(), QString("#d97706"));
+    QCOMPARE(viewCell(table(page), sugar, Status).foreground().color().name(), QString("#059669"));
     const int milk = rowOfText(table(page), Name, "Milk");
-    QCOMPARE(table(page)->item(milk, Stock)->text(), QString("40.00"));
-    QCOMPARE(table(page)->item(milk, Stock)->foreground().color().name(), QString("#059669"));
-    QVERIFY(table(page)->item(milk, Stock)->font().bold());
-    QCOMPARE(table(page)->item(milk, Status)->foreground().color().name(), QString("#64748b"));
-    QCOMPARE(table(page)->item(milk, Sell)->text(), QString("₹ 56.00"));
+    QCOMPARE(viewCell(table(page), milk, Stock).text(), QString("40.00"));
+    QCOMPARE(viewCell(table(page), milk, Stock).foreground().color().name(), QString("#059669"));
+    QVERIFY(viewCell(table(page), milk, Stock).font().bold());
+    QCOMPARE(viewCell(table(page), milk, Status).foreground().color().name(), QString("#64748b"));
+    QCOMPARE(viewCell(table(page), milk, Sell).text(), QString("₹ 56.00"));
     const int salt = rowOfText(table(page), Name, "Salt");
-    QCOMPARE(table(page)->item(salt, Stock)->foreground().color().name(), QString("#dc2626"));
+    QCOMPARE(viewCell(table(page), salt, Stock).foreground().color().name(), QString("#dc2626"));
 
     auto *search = page.findChild<QLineEdit *>("txtSearchProduct");
     QTest::keyClicks(search, "kgs");
     QCOMPARE(columnTexts(table(page), Name), QStringList({"Salt", "Sugar"}));
     QCOMPARE(cards(page), QStringList({"3", "2", "1", "1"}));
     search->setText("   ");
-    QCOMPARE(table(page)->rowCount(), 3);
+    QCOMPARE(viewRowCount(table(page)), 3);
 }
 
 void ProductsNonGstTest::oneClickOpensOneDialog()
@@ -139,7 +139,7 @@ void ProductsNonGstTest::oneClickOpensOneDialog()
     m_prompts->dialogs << [&](QDialog *d) { titles << d->windowTitle(); return int(QDialog::Rejected); }
                        << [&](QDialog *d) { titles << d->windowTitle(); return int(QDialog::Rejected); };
     QTest::mouseClick(button(page, "btnAddProduct"), Qt::LeftButton);
-    table(page)->setCurrentCell(0, Uom);
+    setViewCurrentCell(table(page), 0, Uom);
     QTest::mouseClick(button(page, "btnEditProduct"), Qt::LeftButton);
     QCOMPARE(titles, QStringList({"Add Non-GST Product", "Edit Non-GST Product"}));
     QCOMPARE(m_prompts->count(Prompts::Kind::Dialog), 2);

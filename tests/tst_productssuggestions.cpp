@@ -6,6 +6,7 @@
 #include "masters/productvocabulary.h"
 #include "tst_productsfixture.h"
 
+#include <QTableWidget>
 #include <QCompleter>
 #include <QHeaderView>
 #include <QVBoxLayout>

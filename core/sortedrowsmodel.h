@@ -1,0 +1,52 @@
+#ifndef SORTEDROWSMODEL_H
+#define SORTEDROWSMODEL_H
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <QVector>
+
+// A read-only list whose rows stay as the page read them; each cell is read
+// when a view paints or measures it, so years of rows cost no cell objects.
+// It sorts as a table widget's list does: stably, from the order shown, and
+// a reload is put in the last order asked for.
+class SortedRowsModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    // The stored row shown at a view row; -1 when there is none.
+    int storedRow(int viewRow) const;
+
+protected:
+    SortedRowsModel(const QStringList &headers, QObject *parent);
+
+    // One role of a stored row's cell.
+    virtual QVariant cell(int storedRow, int column, int role) const = 0;
+    // Whether stored row a's cell sorts before b's, ascending.
+    virtual bool lessThan(int a, int b, int column) const = 0;
+
+    // Call between beginResetModel() and endResetModel() once the rows are
+    // replaced: they are shown in stored order, then in the last sort.
+    void rowsReplaced(int count);
+
+    // Text cells compare as a table widget's do: by their text, letter case counting.
+    static bool textLess(const QString &a, const QString &b) { return a < b; }
+
+private:
+    void sortOrder(int column, Qt::SortOrder order);
+
+    QStringList m_headers;
+    QVector<int> m_order; // view row -> stored row
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+};
+
+#endif // SORTEDROWSMODEL_H

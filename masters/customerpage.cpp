@@ -5,6 +5,7 @@
 #include "core/schema.h"
 #include "books/money.h"
 #include "masters/partylist.h"
+#include "masters/partylistmodel.h"
 #include "masters/partyrecords.h"
 
 #include <QComboBox>
@@ -88,14 +89,9 @@ CustomerPage::CustomerPage(QWidget *parent)
     connect(ui->btnAddCustomer, &QPushButton::clicked, this, &CustomerPage::openAddCustomerDialog);
     connect(ui->btnRefreshCustomers, &QPushButton::clicked, this, &CustomerPage::refreshCustomers);
     connect(ui->txtSearchCustomer, &QLineEdit::textChanged, this, &CustomerPage::filterCustomers);
-    connect(ui->tableCustomers, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
-        const QTableWidgetItem *idItem = ui->tableCustomers->item(row, ColId);
-        if (!idItem)
-            return;
-        bool ok = false;
-        const int id = idItem->text().toInt(&ok);
-        if (ok && id > 0)
-            emit customerSelected(id);
+    connect(ui->tableCustomers, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (const qint64 id = m_model->partyIdAt(index.row()))
+            emit customerSelected(int(id));
     });
     // The list is read when the page is shown.
 }
@@ -113,67 +109,52 @@ void CustomerPage::showEvent(QShowEvent *event)
 
 void CustomerPage::setupTable()
 {
-    setupPartyTable(ui->tableCustomers,
-                    {QStringLiteral("ID"), QStringLiteral("Customer Name"), QStringLiteral("Type"),
-                     QStringLiteral("Phone No."), QStringLiteral("GSTIN"), QStringLiteral("State"),
-                     QStringLiteral("Address"), QStringLiteral("Opening Balance (\u20B9)")},
-                    {ColName, ColAddress});
+    m_model = new PartyListModel(
+        {QStringLiteral("ID"), QStringLiteral("Customer Name"), QStringLiteral("Type"),
+         QStringLiteral("Phone No."), QStringLiteral("GSTIN"), QStringLiteral("State"),
+         QStringLiteral("Address"), QStringLiteral("Opening Balance (\u20B9)")},
+        {PartyField::Id, PartyField::Name, PartyField::Type, PartyField::Phone, PartyField::Gstin,
+         PartyField::State, PartyField::Address, PartyField::Balance},
+        this);
+    setupPartyTable(ui->tableCustomers, m_model, {ColName, ColAddress});
 }
 
 void CustomerPage::loadCustomersData()
 {
     const QString search = ui->txtSearchCustomer->text().trimmed();
-    QTableWidget *table = ui->tableCustomers;
     QSqlQuery query(appDatabase());
-    if (!startPartyList(this, table, query, kCustomerListSql,
+    query.setForwardOnly(true);
+    if (!startPartyList(this, m_model, query, kCustomerListSql,
                         {QStringLiteral("name"), QStringLiteral("phone"), QStringLiteral("gstin"),
                          QStringLiteral("state")},
                         search, kListTexts))
         return;
 
+    QVector<PartyListRow> rows;
     while (query.next()) {
-        const int row = table->rowCount();
-        table->insertRow(row);
-
-        table->setItem(row, ColId, partyIdItem(query.value(0).toLongLong()));
-        table->setItem(row, ColName, partyNameItem(query.value(1), QStringLiteral("Unnamed Customer")));
-
-        const QString type = textOrPlaceholder(query.value(2), QStringLiteral("B2C"));
-        QTableWidgetItem *typeItem = partyTextItem(type, true);
-        if (type.compare(QLatin1String("B2B"), Qt::CaseInsensitive) == 0) {
-            typeItem->setForeground(QColor(QStringLiteral("#0369a1")));
-            QFont typeFont(QStringLiteral("Segoe UI"), 9);
-            typeFont.setWeight(QFont::DemiBold);
-            typeItem->setFont(typeFont);
-        } else {
-            typeItem->setForeground(QColor(QStringLiteral("#64748b")));
-        }
-        table->setItem(row, ColType, typeItem);
-
-        table->setItem(row, ColPhone, partyTextItem(textOrPlaceholder(query.value(3), QStringLiteral("-")), true));
-        table->setItem(row, ColGstin, partyGstinItem(textOrPlaceholder(query.value(4), QStringLiteral("URD"))));
-        table->setItem(row, ColState, partyTextItem(textOrPlaceholder(query.value(5), QStringLiteral("-")), true));
-        table->setItem(row, ColAddress, partyTextItem(textOrPlaceholder(query.value(6), QStringLiteral("-")), false));
-        table->setItem(row, ColBalance, partyBalanceItem(query.value(7).toDouble()));
+        PartyListRow row;
+        row.id = query.value(0).toLongLong();
+        row.name = textOrPlaceholder(query.value(1), QStringLiteral("Unnamed Customer"));
+        row.type = textOrPlaceholder(query.value(2), QStringLiteral("B2C"));
+        row.phone = textOrPlaceholder(query.value(3), QStringLiteral("-"));
+        row.gstin = textOrPlaceholder(query.value(4), QStringLiteral("URD"));
+        row.state = textOrPlaceholder(query.value(5), QStringLiteral("-"));
+        row.address = textOrPlaceholder(query.value(6), QStringLiteral("-"));
+        row.balance = query.value(7).toDouble();
+        rows.append(row);
     }
-    finishPartyList(table);
+    m_model->setRows(std::move(rows));
 
     refreshSummaryCards();
-    showPartyListStatus(ui->lblRecordCount, ui->lblTableStatus, table->rowCount(), !search.isEmpty(),
+    showPartyListStatus(ui->lblRecordCount, ui->lblTableStatus, m_model->rowCount(), !search.isEmpty(),
                         kListTexts.noun);
 }
 
 void CustomerPage::refreshSummaryCards()
 {
-    const QTableWidget *table = ui->tableCustomers;
-    const int rows = table->rowCount();
-    int b2b = 0;
-    for (int row = 0; row < rows; ++row) {
-        const QTableWidgetItem *type = table->item(row, ColType);
-        if (type && type->text().trimmed().compare(QLatin1String("B2B"), Qt::CaseInsensitive) == 0)
-            ++b2b;
-    }
-    const BalanceTotals totals = balanceTotals(table, ColBalance);
+    const int rows = m_model->rowCount();
+    const int b2b = m_model->businessRows();
+    const BalanceTotals totals = m_model->balanceTotals();
     const double receivables = totals.due;
 
     ui->lblTotalCustomers->setText(QString::number(rows));

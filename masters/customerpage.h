@@ -6,6 +6,7 @@
 namespace Ui {
 class CustomerPage;
 }
+class PartyListModel;
 
 // The customer list query without a search.
 QString customerListQuery();
@@ -36,6 +37,7 @@ private:
     void refreshSummaryCards();
 
     Ui::CustomerPage *ui;
+    PartyListModel *m_model = nullptr;
 };
 
 #endif // CUSTOMERPAGE_H

@@ -3,9 +3,9 @@
 #include "core/pagewidgets.h"
 #include "core/prompts.h"
 #include "books/money.h"
+#include "masters/partylistmodel.h"
 #include "masters/partyrecords.h"
 #include "core/searchpattern.h"
-#include "core/sortableitem.h"
 
 #include <QBrush>
 #include <QColor>
@@ -22,17 +22,17 @@
 #include <QRegularExpressionValidator>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
 
 const char *const kTableStyle = R"(
-QTableWidget { background: #ffffff; border: none; color: #172033; alternate-background-color: #f8fafc;
+QTableView { background: #ffffff; border: none; color: #172033; alternate-background-color: #f8fafc;
     selection-background-color: #e8f1ff; selection-color: #172033; font-size: 12px; }
-QTableWidget::item { padding: 8px 7px; border-bottom: 1px solid #edf1f6; }
-QTableWidget::item:hover { background: #f1f6ff; }
-QTableWidget::item:selected { background: #e8f1ff; color: #172033; }
+QTableView::item { padding: 8px 7px; border-bottom: 1px solid #edf1f6; }
+QTableView::item:hover { background: #f1f6ff; }
+QTableView::item:selected { background: #e8f1ff; color: #172033; }
 QHeaderView::section { background: #f8fafc; color: #526174; padding: 11px 8px; border: none;
     border-bottom: 1px solid #dfe6ef; font-size: 11px; font-weight: 800; }
 QTableCornerButton::section { background: #f8fafc; border: none; }
@@ -65,21 +65,13 @@ QLabel#dialogInfo { background: #fff7ed; border: 1px solid #fed7aa; border-radiu
     color: #9a3412; font-size: 11px; font-weight: 600; }
 )";
 
-QFont boldFont(int pointSize)
-{
-    QFont font(QStringLiteral("Segoe UI"), pointSize);
-    font.setWeight(QFont::DemiBold);
-    return font;
-}
-
 } // namespace
 
-void setupPartyTable(QTableWidget *table, const QStringList &headers, const QList<int> &stretchColumns)
+void setupPartyTable(QTableView *table, PartyListModel *model, const QList<int> &stretchColumns)
 {
-    table->setColumnCount(headers.size());
-    table->setHorizontalHeaderLabels(headers);
+    table->setModel(model);
     QHeaderView *header = table->horizontalHeader();
-    for (int c = 0; c < headers.size(); ++c)
+    for (int c = 0; c < model->columnCount(); ++c)
         header->setSectionResizeMode(c, stretchColumns.contains(c) ? QHeaderView::Stretch
                                                                   : QHeaderView::ResizeToContents);
     // Widths fit the rows near the view, never every row of many years.
@@ -104,13 +96,10 @@ QString textOrPlaceholder(const QVariant &value, const QString &placeholder)
     return text.isEmpty() ? placeholder : text;
 }
 
-bool startPartyList(QWidget *page, QTableWidget *table, QSqlQuery &query, const char *sql,
+bool startPartyList(QWidget *page, PartyListModel *model, QSqlQuery &query, const char *sql,
                     const QStringList &searchColumns, const QString &search,
                     const PartyListTexts &texts)
 {
-    table->setSortingEnabled(false);
-    table->setRowCount(0);
-
     // The typed text is matched as plain text: "%" or "_" find only themselves.
     QString where;
     if (!search.isEmpty()) {
@@ -121,7 +110,7 @@ bool startPartyList(QWidget *page, QTableWidget *table, QSqlQuery &query, const 
     }
 
     if (!query.prepare(QString::fromLatin1(sql).arg(where))) {
-        table->setSortingEnabled(true);
+        model->setRows({});
         Prompts::critical(page, QStringLiteral("Database Error"),
                           texts.prepareFailed + query.lastError().text());
         return false;
@@ -133,19 +122,12 @@ bool startPartyList(QWidget *page, QTableWidget *table, QSqlQuery &query, const 
     }
     if (!query.exec()) {
         const QString error = query.lastError().text();
-        table->setSortingEnabled(true);
+        model->setRows({});
         Prompts::critical(page, QStringLiteral("Database Error"), texts.loadFailed + error);
         qDebug() << texts.logLabel << error;
         return false;
     }
-    table->setUpdatesEnabled(false);
     return true;
-}
-
-void finishPartyList(QTableWidget *table)
-{
-    table->setUpdatesEnabled(true);
-    table->setSortingEnabled(true);
 }
 
 void showPartyListStatus(QLabel *recordCount, QLabel *tableStatus, int count, bool searching,
@@ -160,79 +142,6 @@ void showPartyListStatus(QLabel *recordCount, QLabel *tableStatus, int count, bo
         tableStatus->setText(capitalNoun + QStringLiteral(" master is up to date."));
     else
         tableStatus->setText(QStringLiteral("No %1 records available.").arg(noun));
-}
-
-BalanceTotals balanceTotals(const QTableWidget *table, int column)
-{
-    BalanceTotals totals;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        const QTableWidgetItem *balanceItem = table->item(row, column);
-        const double balance = balanceItem ? amountFromCurrencyText(balanceItem->text()) : 0.0;
-        if (balance > 0.0001)
-            totals.due += balance;
-        else if (balance < -0.0001)
-            totals.advance += -balance;
-    }
-    return totals;
-}
-
-QTableWidgetItem *partyNameItem(const QVariant &name, const QString &placeholder)
-{
-    QTableWidgetItem *item = partyTextItem(textOrPlaceholder(name, placeholder), false);
-    item->setFont(boldFont(10));
-    return item;
-}
-
-QTableWidgetItem *partyIdItem(qint64 id)
-{
-    auto *item = new SortableItem(QString::number(id), id);
-    item->setTextAlignment(Qt::AlignCenter);
-    return item;
-}
-
-QTableWidgetItem *partyTextItem(const QString &text, bool centred)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setTextAlignment(centred ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
-    return item;
-}
-
-QTableWidgetItem *partyGstinItem(const QString &shown)
-{
-    QTableWidgetItem *item = partyTextItem(shown, true);
-    if (shown != QLatin1String("URD")) {
-        item->setForeground(QColor(QStringLiteral("#0f766e")));
-        item->setFont(boldFont(9));
-    } else {
-        item->setForeground(QColor(QStringLiteral("#64748b")));
-    }
-    return item;
-}
-
-QTableWidgetItem *partyBalanceItem(double balance)
-{
-    auto *item = new SortableItem(formatCurrency(balance), balance);
-    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    if (balance > 0.0001) {
-        item->setForeground(QColor(QStringLiteral("#dc2626")));
-        item->setFont(boldFont(10));
-    } else if (balance < -0.0001) {
-        item->setForeground(QColor(QStringLiteral("#059669")));
-        item->setFont(boldFont(10));
-    } else {
-        item->setForeground(QColor(QStringLiteral("#64748b")));
-    }
-    return item;
-}
-
-double amountFromCurrencyText(const QString &text)
-{
-    static const QRegularExpression notNumber(QStringLiteral("[^0-9.\\-]"));
-    QString digits = text;
-    digits.remove(notNumber);
-    bool ok = false;
-    const double value = digits.toDouble(&ok);
-    return ok ? value : 0.0;
 }
 
 QString pluralSuffix(int count)

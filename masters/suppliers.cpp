@@ -5,6 +5,7 @@
 #include "core/schema.h"
 #include "books/money.h"
 #include "masters/partylist.h"
+#include "masters/partylistmodel.h"
 #include "masters/partyrecords.h"
 
 #include <QDialog>
@@ -100,43 +101,45 @@ void Suppliers::showEvent(QShowEvent *event)
 
 void Suppliers::setupTable()
 {
-    setupPartyTable(ui->tableSuppliers,
-                    {QStringLiteral("ID"), QStringLiteral("Supplier / Firm Name"), QStringLiteral("Phone No."),
-                     QStringLiteral("GSTIN"), QStringLiteral("Opening Balance (\u20B9)")},
-                    {ColName});
+    m_model = new PartyListModel(
+        {QStringLiteral("ID"), QStringLiteral("Supplier / Firm Name"), QStringLiteral("Phone No."),
+         QStringLiteral("GSTIN"), QStringLiteral("Opening Balance (\u20B9)")},
+        {PartyField::Id, PartyField::Name, PartyField::Phone, PartyField::Gstin, PartyField::Balance},
+        this);
+    setupPartyTable(ui->tableSuppliers, m_model, {ColName});
 }
 
 void Suppliers::loadSuppliersData()
 {
     const QString search = ui->txtSearchSupplier->text().trimmed();
-    QTableWidget *table = ui->tableSuppliers;
     QSqlQuery query(appDatabase());
-    if (!startPartyList(this, table, query, kSupplierListSql,
+    query.setForwardOnly(true);
+    if (!startPartyList(this, m_model, query, kSupplierListSql,
                         {QStringLiteral("name"), QStringLiteral("phone"), QStringLiteral("gstin")},
                         search, kListTexts))
         return;
 
+    QVector<PartyListRow> rows;
     while (query.next()) {
-        const int row = table->rowCount();
-        table->insertRow(row);
-
-        table->setItem(row, ColId, partyIdItem(query.value(0).toLongLong()));
-        table->setItem(row, ColName, partyNameItem(query.value(1), QStringLiteral("Unnamed Supplier")));
-        table->setItem(row, ColPhone, partyTextItem(textOrPlaceholder(query.value(2), QStringLiteral("-")), true));
-        table->setItem(row, ColGstin, partyGstinItem(displayGstin(query.value(3).toString())));
-        table->setItem(row, ColBalance, partyBalanceItem(query.value(4).toDouble()));
+        PartyListRow row;
+        row.id = query.value(0).toLongLong();
+        row.name = textOrPlaceholder(query.value(1), QStringLiteral("Unnamed Supplier"));
+        row.phone = textOrPlaceholder(query.value(2), QStringLiteral("-"));
+        row.gstin = displayGstin(query.value(3).toString());
+        row.balance = query.value(4).toDouble();
+        rows.append(row);
     }
-    finishPartyList(table);
+    m_model->setRows(std::move(rows));
 
     refreshSummaryCards();
-    showPartyListStatus(ui->lblRecordCount, ui->lblTableStatus, table->rowCount(), !search.isEmpty(),
+    showPartyListStatus(ui->lblRecordCount, ui->lblTableStatus, m_model->rowCount(), !search.isEmpty(),
                         kListTexts.noun);
 }
 
 void Suppliers::refreshSummaryCards()
 {
-    const int rows = ui->tableSuppliers->rowCount();
-    const BalanceTotals totals = balanceTotals(ui->tableSuppliers, ColBalance);
+    const int rows = m_model->rowCount();
+    const BalanceTotals totals = m_model->balanceTotals();
     const double payable = totals.due;
 
     ui->lblTotalSuppliers->setText(QString::number(rows));

@@ -6,6 +6,7 @@
 namespace Ui {
 class Suppliers;
 }
+class PartyListModel;
 
 // The supplier list query without a search.
 QString supplierListQuery();
@@ -33,6 +34,7 @@ private:
     void loadSuppliersData();
 
     Ui::Suppliers *ui;
+    PartyListModel *m_model = nullptr;
 };
 
 #endif // SUPPLIERS_H

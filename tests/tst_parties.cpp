@@ -2,6 +2,7 @@
 #include "masters/partyrecords.h"
 #include "masters/suppliers.h"
 #include "support/testsupport.h"
+#include "support/viewcells.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -10,7 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 
 namespace {
@@ -58,20 +59,14 @@ QString label(QWidget *page, const char *name)
     return l ? l->text() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
 }
 
-QStringList columnTexts(QTableWidget *t, int column)
+QStringList columnTexts(QTableView *t, int column)
 {
-    QStringList out;
-    for (int r = 0; r < t->rowCount(); ++r)
-        out << t->item(r, column)->text();
-    return out;
+    return viewColumnTexts(t, column);
 }
 
-int rowOf(QTableWidget *t, int column, const QString &text)
+int rowOf(QTableView *t, int column, const QString &text)
 {
-    for (int r = 0; r < t->rowCount(); ++r)
-        if (t->item(r, column)->text() == text)
-            return r;
-    return -1;
+    return int(viewColumnTexts(t, column).indexOf(text));
 }
 
 } // namespace
@@ -190,12 +185,12 @@ void PartiesTest::customerAddedThroughDialog()
     QCOMPARE(m_db->scalar("SELECT opening_balance FROM customers").toDouble(), -1250.5);
 
     // Listed at once, an advance in green, counted on the advance card.
-    auto *table = page.findChild<QTableWidget *>("tableCustomers");
-    QCOMPARE(table->rowCount(), 1);
-    QCOMPARE(table->item(0, 1)->text(), QStringLiteral("Ramesh Traders"));
-    QCOMPARE(table->item(0, 4)->text(), QStringLiteral("21ABCDE1234F1Z5"));
-    QCOMPARE(table->item(0, 7)->text(), R + "-1,250.50");
-    QCOMPARE(table->item(0, 7)->foreground().color(), QColor("#059669"));
+    auto *table = page.findChild<QTableView *>("tableCustomers");
+    QCOMPARE(viewRowCount(table), 1);
+    QCOMPARE(viewCell(table, 0, 1).text(), QStringLiteral("Ramesh Traders"));
+    QCOMPARE(viewCell(table, 0, 4).text(), QStringLiteral("21ABCDE1234F1Z5"));
+    QCOMPARE(viewCell(table, 0, 7).text(), R + "-1,250.50");
+    QCOMPARE(viewCell(table, 0, 7).foreground().color(), QColor("#059669"));
     QCOMPARE(label(&page, "lblAdvanceValue"), R + "1,250.50");
     QCOMPARE(label(&page, "lblReceivableValue"), R + "0.00");
     QCOMPARE(label(&page, "lblB2CCustomers"), QStringLiteral("1"));
@@ -212,8 +207,8 @@ void PartiesTest::customerAddedThroughDialog()
              QStringLiteral("B2B")); // the type preselected in the dialog
     const int row = rowOf(table, 1, "Sita Stores");
     QVERIFY(row >= 0);
-    QCOMPARE(table->item(row, 7)->foreground().color(), QColor("#dc2626"));
-    QCOMPARE(table->item(row, 4)->text(), QStringLiteral("URD"));
+    QCOMPARE(viewCell(table, row, 7).foreground().color(), QColor("#dc2626"));
+    QCOMPARE(viewCell(table, row, 4).text(), QStringLiteral("URD"));
     QCOMPARE(label(&page, "lblReceivableValue"), R + "2,500.00");
     QCOMPARE(label(&page, "lblBalanceStatus"), QStringLiteral("Receivables: ") + R + "2,500.00");
     QCOMPARE(label(&page, "lblRecordCount"), QStringLiteral("2 customers"));
@@ -299,25 +294,25 @@ void PartiesTest::customerListAndCards()
 
     CustomerPage page;
     page.show(); // the list is read when the page is shown
-    auto *table = page.findChild<QTableWidget *>("tableCustomers");
-    QCOMPARE(table->rowCount(), 4);
+    auto *table = page.findChild<QTableView *>("tableCustomers");
+    QCOMPARE(viewRowCount(table), 4);
 
     const int unnamed = rowOf(table, 1, "Unnamed Customer");
     QVERIFY(unnamed >= 0);
-    QCOMPARE(table->item(unnamed, 2)->text(), QStringLiteral("B2C"));
-    QCOMPARE(table->item(unnamed, 3)->text(), QStringLiteral("-"));
-    QCOMPARE(table->item(unnamed, 4)->text(), QStringLiteral("URD"));
-    QCOMPARE(table->item(unnamed, 4)->foreground().color(), QColor("#64748b"));
-    QCOMPARE(table->item(unnamed, 5)->text(), QStringLiteral("-"));
-    QCOMPARE(table->item(unnamed, 6)->text(), QStringLiteral("-"));
-    QCOMPARE(table->item(unnamed, 7)->text(), R + "0.00");
-    QCOMPARE(table->item(unnamed, 7)->foreground().color(), QColor("#dc2626"));
+    QCOMPARE(viewCell(table, unnamed, 2).text(), QStringLiteral("B2C"));
+    QCOMPARE(viewCell(table, unnamed, 3).text(), QStringLiteral("-"));
+    QCOMPARE(viewCell(table, unnamed, 4).text(), QStringLiteral("URD"));
+    QCOMPARE(viewCell(table, unnamed, 4).foreground().color(), QColor("#64748b"));
+    QCOMPARE(viewCell(table, unnamed, 5).text(), QStringLiteral("-"));
+    QCOMPARE(viewCell(table, unnamed, 6).text(), QStringLiteral("-"));
+    QCOMPARE(viewCell(table, unnamed, 7).text(), R + "0.00");
+    QCOMPARE(viewCell(table, unnamed, 7).foreground().color(), QColor("#dc2626"));
 
     const int alpha = rowOf(table, 1, "alpha shop");
-    QCOMPARE(table->item(alpha, 2)->text(), QStringLiteral("b2b"));
-    QCOMPARE(table->item(alpha, 2)->foreground().color(), QColor("#0369a1"));
+    QCOMPARE(viewCell(table, alpha, 2).text(), QStringLiteral("b2b"));
+    QCOMPARE(viewCell(table, alpha, 2).foreground().color(), QColor("#0369a1"));
     const int zeta = rowOf(table, 1, "Zeta Corp");
-    QCOMPARE(table->item(zeta, 4)->foreground().color(), QColor("#0f766e"));
+    QCOMPARE(viewCell(table, zeta, 4).foreground().color(), QColor("#0f766e"));
 
     QCOMPARE(label(&page, "lblTotalCustomers"), QStringLiteral("4"));
     QCOMPARE(label(&page, "lblB2BCustomers"), QStringLiteral("2"));
@@ -329,11 +324,11 @@ void PartiesTest::customerListAndCards()
 
     // A search narrows the cards to the matching customers.
     page.findChild<QLineEdit *>("txtSearchCustomer")->setText("odisha");
-    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(viewRowCount(table), 1);
     QCOMPARE(label(&page, "lblReceivableValue"), R + "500.50");
     QCOMPARE(label(&page, "lblTableStatus"), QStringLiteral("Showing 1 matching customer."));
     page.findChild<QLineEdit *>("txtSearchCustomer")->setText("nobody");
-    QCOMPARE(table->rowCount(), 0);
+    QCOMPARE(viewRowCount(table), 0);
     QCOMPARE(label(&page, "lblTableStatus"), QStringLiteral("Showing 0 matching customers."));
     QCOMPARE(label(&page, "lblRecordCount"), QStringLiteral("0 customers"));
 }
@@ -364,7 +359,7 @@ void PartiesTest::customerSearchIsPlainText()
     page.show(); // the list is read when the page is shown
     page.findChild<QLineEdit *>("txtSearchCustomer")->setText(search);
     QCOMPARE(m_prompts->seen.size(), 0); // the query never breaks
-    auto *table = page.findChild<QTableWidget *>("tableCustomers");
+    auto *table = page.findChild<QTableView *>("tableCustomers");
     QStringList shown = columnTexts(table, 1);
     shown.sort();
     QCOMPARE(shown, names);
@@ -377,7 +372,7 @@ void PartiesTest::customerRefreshKeepsSearch()
     CustomerPage page;
     page.show(); // the list is read when the page is shown
     auto *search = page.findChild<QLineEdit *>("txtSearchCustomer");
-    auto *table = page.findChild<QTableWidget *>("tableCustomers");
+    auto *table = page.findChild<QTableView *>("tableCustomers");
     page.findChild<QPushButton *>("btnRefreshCustomers")->click();
     QCOMPARE(label(&page, "lblTableStatus"), QStringLiteral("Customer list refreshed successfully."));
 
@@ -385,7 +380,7 @@ void PartiesTest::customerRefreshKeepsSearch()
     addCustomerRow("Ramu", "B2B", "", "", "", 0);
     page.findChild<QPushButton *>("btnRefreshCustomers")->click();
     QCOMPARE(search->text(), QStringLiteral("ram"));
-    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(viewRowCount(table), 2);
     QCOMPARE(label(&page, "lblTableStatus"), QStringLiteral("Customer search refreshed successfully."));
 }
 
@@ -399,13 +394,13 @@ void PartiesTest::customerDoubleClickEmitsOnce()
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     QSignalSpy spy(&page, &CustomerPage::customerSelected);
-    auto *table = page.findChild<QTableWidget *>("tableCustomers");
+    auto *table = page.findChild<QTableView *>("tableCustomers");
     const int row = rowOf(table, 1, "Second");
     const int id = m_db->scalar("SELECT id FROM customers WHERE name = 'Second'").toInt();
 
-    QTableWidgetItem *cell = table->item(row, 3);
-    table->scrollToItem(cell);
-    const QPoint pos = table->visualItemRect(cell).center();
+    const QModelIndex cell = table->model()->index(row, 3);
+    table->scrollTo(cell);
+    const QPoint pos = table->visualRect(cell).center();
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, pos);
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, pos);
     QCOMPARE(spy.count(), 1);
@@ -440,7 +435,7 @@ void PartiesTest::sortingByNumberColumnsUsesValue()
         addCustomerRow(QStringLiteral("Customer %1").arg(QChar('A' + i)), "B2C", "", "", "", balances[i]);
     CustomerPage page;
     page.show(); // the list is read when the page is shown
-    auto *table = page.findChild<QTableWidget *>("tableCustomers");
+    auto *table = page.findChild<QTableView *>("tableCustomers");
 
     // The header starts on the id column, descending.
     QStringList ids = columnTexts(table, 0);
@@ -449,16 +444,16 @@ void PartiesTest::sortingByNumberColumnsUsesValue()
 
     table->sortByColumn(7, Qt::AscendingOrder);
     QList<double> shown;
-    for (int r = 0; r < table->rowCount(); ++r)
+    for (int r = 0; r < viewRowCount(table); ++r)
         shown << m_db->scalar("SELECT opening_balance FROM customers WHERE id = ?",
-                              {table->item(r, 0)->text().toInt()}).toDouble();
+                              {viewCell(table, r, 0).text().toInt()}).toDouble();
     QList<double> sorted = balances;
     std::sort(sorted.begin(), sorted.end());
     QCOMPARE(shown, sorted);
 
     // Text columns still sort by their text.
     table->sortByColumn(1, Qt::AscendingOrder);
-    QCOMPARE(table->item(0, 1)->text(), QStringLiteral("Customer A"));
+    QCOMPARE(viewCell(table, 0, 1).text(), QStringLiteral("Customer A"));
 
     // Suppliers sort the same way.
     addSupplierRow("S1", "1", "", 999.0);
@@ -466,7 +461,7 @@ void PartiesTest::sortingByNumberColumnsUsesValue()
     addSupplierRow("S3", "1", "", -5.0);
     Suppliers suppliers;
     suppliers.show(); // the list is read when the page is shown
-    auto *stable = suppliers.findChild<QTableWidget *>("tableSuppliers");
+    auto *stable = suppliers.findChild<QTableView *>("tableSuppliers");
     stable->sortByColumn(4, Qt::DescendingOrder);
     QCOMPARE(columnTexts(stable, 1), (QStringList{"S2", "S1", "S3"}));
 }
@@ -510,10 +505,10 @@ void PartiesTest::supplierAddedThroughDialog()
     QCOMPARE(m_db->scalar("SELECT opening_bal FROM suppliers").toDouble(), 15000.75);
     QVERIFY(m_db->scalar("SELECT email FROM suppliers").isNull());
 
-    auto *table = page.findChild<QTableWidget *>("tableSuppliers");
-    QCOMPARE(table->rowCount(), 1);
-    QCOMPARE(table->item(0, 4)->text(), R + "15,000.75");
-    QCOMPARE(table->item(0, 4)->foreground().color(), QColor("#dc2626"));
+    auto *table = page.findChild<QTableView *>("tableSuppliers");
+    QCOMPARE(viewRowCount(table), 1);
+    QCOMPARE(viewCell(table, 0, 4).text(), R + "15,000.75");
+    QCOMPARE(viewCell(table, 0, 4).foreground().color(), QColor("#dc2626"));
     QCOMPARE(label(&page, "lblTotalPayable"), R + "15,000.75");
     QCOMPARE(label(&page, "lblPayableStatus"), QStringLiteral("Payable balance: ") + R + "15,000.75");
     QCOMPARE(label(&page, "lblRecordCount"), QStringLiteral("1 supplier"));
@@ -525,8 +520,8 @@ void PartiesTest::supplierAddedThroughDialog()
     m_prompts->dialogs << fill(advance, false);
     page.findChild<QPushButton *>("btnAddSupplierPopup")->click();
     const int row = rowOf(table, 1, "Advance Co");
-    QCOMPARE(table->item(row, 4)->text(), R + "-300.00");
-    QCOMPARE(table->item(row, 4)->foreground().color(), QColor("#059669"));
+    QCOMPARE(viewCell(table, row, 4).text(), R + "-300.00");
+    QCOMPARE(viewCell(table, row, 4).foreground().color(), QColor("#059669"));
     QCOMPARE(label(&page, "lblTotalAdvance"), R + "300.00");
     QCOMPARE(label(&page, "lblRecordCount"), QStringLiteral("2 suppliers"));
 }
@@ -619,28 +614,28 @@ void PartiesTest::supplierListAndSearch()
 
     Suppliers page;
     page.show(); // the list is read when the page is shown
-    auto *table = page.findChild<QTableWidget *>("tableSuppliers");
-    QCOMPARE(table->rowCount(), 4);
+    auto *table = page.findChild<QTableView *>("tableSuppliers");
+    QCOMPARE(viewRowCount(table), 4);
     const int bharat = rowOf(table, 1, "Bharat Steel");
-    QCOMPARE(table->item(bharat, 3)->text(), QStringLiteral("21ABCDE1234F1Z5"));
+    QCOMPARE(viewCell(table, bharat, 3).text(), QStringLiteral("21ABCDE1234F1Z5"));
     const int unnamed = rowOf(table, 1, "Unnamed Supplier");
     QVERIFY(unnamed >= 0);
-    QCOMPARE(table->item(unnamed, 2)->text(), QStringLiteral("-"));
-    QCOMPARE(table->item(unnamed, 3)->text(), QStringLiteral("URD"));
-    QCOMPARE(table->item(rowOf(table, 1, "50% Off Depot"), 4)->text(), R + "0.00"); // NULL balance
+    QCOMPARE(viewCell(table, unnamed, 2).text(), QStringLiteral("-"));
+    QCOMPARE(viewCell(table, unnamed, 3).text(), QStringLiteral("URD"));
+    QCOMPARE(viewCell(table, rowOf(table, 1, "50% Off Depot"), 4).text(), R + "0.00"); // NULL balance
     QCOMPARE(label(&page, "lblSupplierStatus"), QStringLiteral("Supplier database is active"));
     QCOMPARE(label(&page, "lblTotalPayable"), R + "150.00");
 
     auto *search = page.findChild<QLineEdit *>("txtSearchSupplier");
     search->setText("odisha"); // the state lives in the address, which is not searched
-    QCOMPARE(table->rowCount(), 0);
+    QCOMPARE(viewRowCount(table), 0);
     QCOMPARE(label(&page, "lblTableStatus"), QStringLiteral("Showing 0 matching suppliers."));
     search->setText("abcde"); // GSTIN
     QCOMPARE(columnTexts(table, 1), QStringList{"Bharat Steel"});
     search->setText("%");
     QCOMPARE(columnTexts(table, 1), QStringList{"50% Off Depot"});
     search->setText("'");
-    QCOMPARE(table->rowCount(), 0);
+    QCOMPARE(viewRowCount(table), 0);
     QCOMPARE(m_prompts->seen.size(), 0);
 }
 
@@ -651,12 +646,12 @@ void PartiesTest::supplierRefreshClearsSearch()
     Suppliers page;
     page.show(); // the list is read when the page is shown
     auto *search = page.findChild<QLineEdit *>("txtSearchSupplier");
-    auto *table = page.findChild<QTableWidget *>("tableSuppliers");
+    auto *table = page.findChild<QTableView *>("tableSuppliers");
     search->setText("alp");
-    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(viewRowCount(table), 1);
     page.findChild<QPushButton *>("btnRefreshSuppliers")->click();
     QVERIFY(search->text().isEmpty());
-    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(viewRowCount(table), 2);
     QCOMPARE(label(&page, "lblTableStatus"), QStringLiteral("Supplier list refreshed successfully."));
 }
 
@@ -669,14 +664,14 @@ void PartiesTest::listsAreReadWhenShownNotWhenBuilt()
     addSupplierRow("Ravi Traders", "222", "", 20.0);
     CustomerPage customers;
     Suppliers suppliers;
-    auto *customerTable = customers.findChild<QTableWidget *>("tableCustomers");
-    auto *supplierTable = suppliers.findChild<QTableWidget *>("tableSuppliers");
-    QCOMPARE(customerTable->rowCount(), 0);
-    QCOMPARE(supplierTable->rowCount(), 0);
+    auto *customerTable = customers.findChild<QTableView *>("tableCustomers");
+    auto *supplierTable = suppliers.findChild<QTableView *>("tableSuppliers");
+    QCOMPARE(viewRowCount(customerTable), 0);
+    QCOMPARE(viewRowCount(supplierTable), 0);
     customers.show();
     suppliers.show();
-    QCOMPARE(customerTable->rowCount(), 1);
-    QCOMPARE(supplierTable->rowCount(), 1);
+    QCOMPARE(viewRowCount(customerTable), 1);
+    QCOMPARE(viewRowCount(supplierTable), 1);
 }
 
 #include "tst_parties.moc"

@@ -1,0 +1,153 @@
+#include "partylistmodel.h"
+
+#include "books/money.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+
+namespace {
+
+QFont semiBold(int pointSize)
+{
+    QFont font(QStringLiteral("Segoe UI"), pointSize);
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+bool isBusiness(const QString &type)
+{
+    return type.trimmed().compare(QLatin1String("B2B"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+PartyListModel::PartyListModel(const QStringList &headers, const QVector<PartyField> &fields,
+                               QObject *parent)
+    : SortedRowsModel(headers, parent)
+    , m_fields(fields)
+{
+}
+
+void PartyListModel::setRows(QVector<PartyListRow> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    rowsReplaced(int(m_rows.size()));
+    endResetModel();
+}
+
+qint64 PartyListModel::partyIdAt(int viewRow) const
+{
+    const int stored = storedRow(viewRow);
+    return stored < 0 || m_rows.at(stored).id <= 0 ? 0 : m_rows.at(stored).id;
+}
+
+BalanceTotals PartyListModel::balanceTotals() const
+{
+    BalanceTotals totals;
+    for (const PartyListRow &row : m_rows) {
+        // Summed as shown: to the paisa.
+        const double balance = roundToPaise(row.balance);
+        if (balance > 0.0001)
+            totals.due += balance;
+        else if (balance < -0.0001)
+            totals.advance += -balance;
+    }
+    return totals;
+}
+
+int PartyListModel::businessRows() const
+{
+    int count = 0;
+    for (const PartyListRow &row : m_rows)
+        count += isBusiness(row.type) ? 1 : 0;
+    return count;
+}
+
+QString PartyListModel::text(const PartyListRow &row, PartyField field) const
+{
+    switch (field) {
+    case PartyField::Id:
+        return QString::number(row.id);
+    case PartyField::Name:
+        return row.name;
+    case PartyField::Type:
+        return row.type;
+    case PartyField::Phone:
+        return row.phone;
+    case PartyField::Gstin:
+        return row.gstin;
+    case PartyField::State:
+        return row.state;
+    case PartyField::Address:
+        return row.address;
+    case PartyField::Balance:
+        return formatCurrency(row.balance);
+    }
+    return QString();
+}
+
+QVariant PartyListModel::cell(int storedRow, int column, int role) const
+{
+    const PartyListRow &row = m_rows.at(storedRow);
+    const PartyField field = m_fields.at(column);
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return text(row, field);
+    case Qt::TextAlignmentRole:
+        switch (field) {
+        case PartyField::Name:
+        case PartyField::Address:
+            return int(Qt::AlignLeft | Qt::AlignVCenter);
+        case PartyField::Balance:
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        default:
+            return int(Qt::AlignCenter);
+        }
+    case Qt::ForegroundRole:
+        switch (field) {
+        case PartyField::Type:
+            return QBrush(QColor(isBusiness(row.type) ? QStringLiteral("#0369a1") : QStringLiteral("#64748b")));
+        case PartyField::Gstin:
+            return QBrush(QColor(row.gstin != QLatin1String("URD") ? QStringLiteral("#0f766e")
+                                                                   : QStringLiteral("#64748b")));
+        case PartyField::Balance:
+            if (row.balance > 0.0001)
+                return QBrush(QColor(QStringLiteral("#dc2626")));
+            if (row.balance < -0.0001)
+                return QBrush(QColor(QStringLiteral("#059669")));
+            return QBrush(QColor(QStringLiteral("#64748b")));
+        default:
+            return QVariant();
+        }
+    case Qt::FontRole:
+        switch (field) {
+        case PartyField::Name:
+            return semiBold(10);
+        case PartyField::Type:
+            return isBusiness(row.type) ? QVariant(semiBold(9)) : QVariant();
+        case PartyField::Gstin:
+            return row.gstin != QLatin1String("URD") ? QVariant(semiBold(9)) : QVariant();
+        case PartyField::Balance:
+            return row.balance > 0.0001 || row.balance < -0.0001 ? QVariant(semiBold(10)) : QVariant();
+        default:
+            return QVariant();
+        }
+    default:
+        return QVariant();
+    }
+}
+
+bool PartyListModel::lessThan(int a, int b, int column) const
+{
+    const PartyField field = m_fields.at(column);
+    const PartyListRow &x = m_rows.at(a);
+    const PartyListRow &y = m_rows.at(b);
+    if (field == PartyField::Id)
+        return x.id < y.id;
+    if (field == PartyField::Balance)
+        return x.balance < y.balance;
+    return textLess(text(x, field), text(y, field));
+}

@@ -55,6 +55,7 @@ private slots:
     void oneClickOpensOneDialog();
     void editWithoutSelectionAsksForOne();
     void doubleClickAfterSortingOpensTheClickedProduct();
+    void sortingKeepsTheSelectedProductAndOutlivesAReload();
 
     void addWritesProductAndCatalog();
     void addDefaultsAndProfileLabel_data();
@@ -308,6 +309,37 @@ void ProductsTest::doubleClickAfterSortingOpensTheClickedProduct()
     };
     doubleClickViewCell(table(page), row, Hsn);
     QCOMPARE(opened, QString("Maida"));
+}
+
+void ProductsTest::sortingKeepsTheSelectedProductAndOutlivesAReload()
+{
+    addProduct(*m_db, kTable, {{"product_code", "ITM-1001"}, {"product_name", "Zeera"}, {"sale_price", 30}, {"business_type", "Retail"}});
+    addProduct(*m_db, kTable, {{"product_code", "ITM-1002"}, {"product_name", "Atta"}, {"sale_price", 10}, {"business_type", "Retail"}});
+    addProduct(*m_db, kTable, {{"product_code", "ITM-1003"}, {"product_name", "Maida"}, {"sale_price", 30}, {"business_type", "Retail"}});
+    ProductMaster page;
+    page.show(); // the list is read when the page is shown
+    setViewCurrentCell(table(page), rowOfText(table(page), Name, "Maida"), Name);
+
+    // Equal prices keep the order they had (newest first), and the selection
+    // follows its product.
+    table(page)->sortByColumn(Sell, Qt::DescendingOrder);
+    QCOMPARE(columnTexts(table(page), Name), QStringList({"Maida", "Zeera", "Atta"}));
+    table(page)->sortByColumn(Name, Qt::AscendingOrder);
+    QCOMPARE(table(page)->currentIndex().row(), rowOfText(table(page), Name, "Maida"));
+    QString opened;
+    m_prompts->dialogs << [&](QDialog *d) {
+        opened = field<QComboBox>(d, "cmbProductName")->currentText();
+        return int(QDialog::Rejected);
+    };
+    QTest::mouseClick(button(page, "btnEditProduct"), Qt::LeftButton);
+    QCOMPARE(opened, QString("Maida"));
+
+    // A reload and a search keep the order the user chose.
+    addProduct(*m_db, kTable, {{"product_code", "ITM-1004"}, {"product_name", "Besan"}, {"business_type", "Retail"}});
+    button(page, "btnRefreshList")->click();
+    QCOMPARE(columnTexts(table(page), Name), QStringList({"Atta", "Besan", "Maida", "Zeera"}));
+    page.findChild<QLineEdit *>("txtSearchProduct")->setText("a");
+    QCOMPARE(columnTexts(table(page), Name), QStringList({"Atta", "Besan", "Maida", "Zeera"}));
 }
 
 void ProductsTest::addWritesProductAndCatalog()

@@ -2,7 +2,9 @@
 
 #include "books/paymentmethods.h"
 #include "core/clock.h"
-#include "core/schema.h"
+#include "masters/partyrecords.h"
+#include "masters/productrecords.h"
+#include "masters/producttables.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -17,20 +19,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace {
-
-const char kCustomersSql[] = "SELECT id, name FROM customers ORDER BY name ASC";
-const char kProductsSql[] =
-    "SELECT id, product_name, sale_price, gst_rate, tax_type FROM product_master "
-    "WHERE status = 'Active' AND TRIM(COALESCE(business_type, '')) = TRIM(:business_type) "
-    "ORDER BY product_name ASC";
-const char kProductDefaultsSql[] =
-    "SELECT sale_price, gst_rate, tax_type FROM product_master WHERE id = :id "
-    "AND status = 'Active' AND TRIM(COALESCE(business_type, '')) = TRIM(:business_type)";
 
 const char *const kSlabs[] = {"GST 18%", "GST 12%", "GST 5%", "GST 28%", "Exempted (0%)"};
 
@@ -196,31 +187,26 @@ NewGstSaleDialog::NewGstSaleDialog(const QString &invoiceNo, const QString &comp
 
 void NewGstSaleDialog::loadCustomers()
 {
-    if (!databaseAvailable())
-        return;
-    QSqlQuery q(appDatabase());
-    q.prepare(QString::fromLatin1(kCustomersSql));
-    if (!q.exec()) {
-        qDebug() << "Customer query error:" << q.lastError().text();
+    QList<PartyChoice> customers;
+    QString error;
+    if (!listCustomerChoices(&customers, &error)) {
+        qDebug() << "Customer query error:" << error;
         return;
     }
-    while (q.next())
-        m_customer->addItem(q.value(1).toString(), q.value(0).toInt());
+    for (const PartyChoice &customer : customers)
+        m_customer->addItem(customer.name, customer.id);
 }
 
 void NewGstSaleDialog::loadProducts()
 {
-    if (!databaseAvailable())
-        return;
-    QSqlQuery q(appDatabase());
-    q.prepare(QString::fromLatin1(kProductsSql));
-    q.bindValue(QStringLiteral(":business_type"), m_businessType);
-    if (!q.exec()) {
-        qDebug() << "Product query error:" << q.lastError().text();
+    QList<ProductChoice> products;
+    QString error;
+    if (!listSaleProducts(kGstProductTable, m_businessType, &products, &error)) {
+        qDebug() << "Product query error:" << error;
         return;
     }
-    while (q.next())
-        m_product->addItem(q.value(1).toString(), q.value(0).toInt());
+    for (const ProductChoice &product : products)
+        m_product->addItem(product.name, product.id);
 }
 
 void NewGstSaleDialog::applyProductDefaults()
@@ -230,19 +216,14 @@ void NewGstSaleDialog::applyProductDefaults()
         m_price->clear();
         return;
     }
-    if (!databaseAvailable())
+    SaleProductDefaults defaults;
+    if (!readSaleProductDefaults(kGstProductTable, id, m_businessType, &defaults))
         return;
-    QSqlQuery q(appDatabase());
-    q.prepare(QString::fromLatin1(kProductDefaultsSql));
-    q.bindValue(QStringLiteral(":id"), id);
-    q.bindValue(QStringLiteral(":business_type"), m_businessType);
-    if (!q.exec() || !q.next())
-        return;
-    m_price->setText(QString::number(q.value(0).toDouble(), 'f', 2));
+    m_price->setText(QString::number(defaults.salePrice, 'f', 2));
 
     // The slab only shows the product's rate; the posting takes the rate
     // from the product master itself.
-    const double rate = q.value(1).toDouble();
+    const double rate = defaults.gstRate;
     int slab = m_slab->findText(rateText(rate), Qt::MatchContains);
     if (slab < 0)
         slab = m_slab->findText(QStringLiteral("GST %1%").arg(rateText(rate)), Qt::MatchContains);

@@ -513,3 +513,53 @@ bool readSaleProductDefaults(const QString &table, int productId, const QVariant
     }
     return true;
 }
+
+namespace {
+
+const auto kReturnProductsSql = QLatin1String(
+    "SELECT id, product_name, tax_type FROM product_master WHERE status = 'Active' "
+    "ORDER BY product_name ASC");
+const auto kReturnProductDetailsSql = QLatin1String(
+    "SELECT hsn_code, sale_price, gst_rate FROM product_master WHERE id = :id "
+    "AND status = 'Active' LIMIT 1");
+
+} // namespace
+
+bool listReturnProducts(QList<ReturnProductChoice> *out, QString *errorText)
+{
+    out->clear();
+    if (!databaseAvailable()) {
+        if (errorText)
+            *errorText = QStringLiteral("Database connection is not available.");
+        return false;
+    }
+    QSqlQuery q(appDatabase());
+    if (!q.prepare(kReturnProductsSql) || !q.exec()) {
+        if (errorText)
+            *errorText = q.lastError().text();
+        return false;
+    }
+    while (q.next()) {
+        const int id = q.value(0).toInt();
+        const QString name = q.value(1).toString().trimmed();
+        if (id > 0 && !name.isEmpty())
+            out->append({id, name, q.value(2).toString().trimmed()});
+    }
+    return true;
+}
+
+bool readReturnProductDetails(int productId, ReturnProductDetails *out)
+{
+    *out = ReturnProductDetails();
+    if (productId < 1 || !databaseAvailable())
+        return false;
+    QSqlQuery q(appDatabase());
+    q.prepare(kReturnProductDetailsSql);
+    q.bindValue(QStringLiteral(":id"), productId);
+    if (!q.exec() || !q.next())
+        return false;
+    out->hsnCode = q.value(0).toString().trimmed();
+    out->salePrice = q.value(1).toDouble();
+    out->gstRateText = q.value(2).toString().trimmed();
+    return true;
+}

@@ -123,4 +123,24 @@ struct EntryProduct
 };
 bool readEntryProduct(int productId, EntryProduct *out, QString *errorText = nullptr);
 
+// The products a sales return may name: every active GST product, by name,
+// with its tax type trimmed; ids below 1 and empty names left out.
+struct ReturnProductChoice
+{
+    int id = 0;
+    QString name;
+    QString taxType;
+};
+bool listReturnProducts(QList<ReturnProductChoice> *out, QString *errorText = nullptr);
+
+// What a sales return fills in when a product is picked; false when the
+// product is not an active one.
+struct ReturnProductDetails
+{
+    QString hsnCode;     // trimmed
+    double salePrice = 0.0;
+    QString gstRateText; // as stored, trimmed
+};
+bool readReturnProductDetails(int productId, ReturnProductDetails *out);
+
 #endif // PRODUCTRECORDS_H

@@ -4,7 +4,7 @@
 #include "core/clock.h"
 #include "core/pagewidgets.h"
 #include "core/prompts.h"
-#include "core/schema.h"
+#include "masters/partyrecords.h"
 #include "books/gsthelpers.h"
 #include "books/money.h"
 #include "purchases/debitnoteposting.h"
@@ -19,19 +19,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 #include <cmath>
 
 namespace {
-
-const char *const kSuppliers = "SELECT id, name FROM suppliers ORDER BY name COLLATE NOCASE ASC";
-const char *const kSupplierBills =
-    "SELECT invoice_no FROM purchase_ledgers WHERE supplier_id = :supplier_id "
-    "AND TRIM(COALESCE(invoice_no, '')) <> '' ORDER BY id DESC";
-const char *const kSupplierBalance = "SELECT COALESCE(opening_bal, 0) FROM suppliers WHERE id = :id";
 
 const char *const kPageStyle = R"(
 QWidget#DebitNote { background:#f4f7fb; color:#172033; font-family:"Segoe UI"; }
@@ -248,21 +240,19 @@ void DebitNote::populateSupplierDropdown()
     cmbSupplierList->clear();
     supplierIdByRow.clear();
     bool loaded = false;
-    if (databaseAvailable()) {
-        QSqlQuery q(appDatabase());
-        if (q.exec(QString::fromLatin1(kSuppliers))) {
-            loaded = true;
-            while (q.next()) {
-                const int id = q.value(0).toInt();
-                const QString name = q.value(1).toString().trimmed();
-                if (id <= 0 || name.isEmpty())
-                    continue;
-                supplierIdByRow.insert(cmbSupplierList->count(), id);
-                cmbSupplierList->addItem(name, id);
-            }
-        } else {
-            qWarning() << "Unable to load suppliers:" << q.lastError().text();
+    QList<PartyChoice> suppliers;
+    QString error;
+    if (listSupplierChoices(&suppliers, &error)) {
+        loaded = true;
+        for (const PartyChoice &supplier : suppliers) {
+            const QString name = supplier.name.trimmed();
+            if (supplier.id <= 0 || name.isEmpty())
+                continue;
+            supplierIdByRow.insert(cmbSupplierList->count(), supplier.id);
+            cmbSupplierList->addItem(name, supplier.id);
         }
+    } else {
+        qWarning() << "Unable to load suppliers:" << error;
     }
     cmbSupplierList->blockSignals(false);
 
@@ -292,18 +282,12 @@ void DebitNote::onSupplierSelected(int index)
         return;
     }
     const int supplierId = supplierIdByRow.value(index);
-    QSqlQuery q(appDatabase());
-    q.prepare(QString::fromLatin1(kSupplierBills));
-    q.bindValue(QStringLiteral(":supplier_id"), supplierId);
-    if (q.exec()) {
-        while (q.next()) {
-            const QString bill = q.value(0).toString().trimmed();
-            if (!bill.isEmpty())
-                cmbBillNo->addItem(bill);
-        }
-    } else {
-        qWarning() << "Unable to load supplier bills:" << q.lastError().text();
-    }
+    QStringList bills;
+    QString error;
+    if (listSupplierBillNumbers(supplierId, &bills, &error))
+        cmbBillNo->addItems(bills);
+    else
+        qWarning() << "Unable to load supplier bills:" << error;
     cmbBillNo->blockSignals(false);
     loadSupplierBalance(supplierId);
 
@@ -324,14 +308,12 @@ void DebitNote::loadSupplierBalance(int supplierId)
         lblSupplierBalance->setText(formatRupees(0.0));
         return;
     }
-    QSqlQuery q(appDatabase());
-    q.prepare(QString::fromLatin1(kSupplierBalance));
-    q.bindValue(QStringLiteral(":id"), supplierId);
-    if (q.exec() && q.next()) {
-        lblSupplierBalance->setText(formatRupees(q.value(0).toDouble()));
+    SupplierEntryFacts facts;
+    if (readSupplierEntryFacts(supplierId, &facts)) {
+        lblSupplierBalance->setText(formatRupees(facts.balance));
         return;
     }
-    qWarning() << "Unable to read supplier balance:" << q.lastError().text();
+    qWarning() << "Unable to read supplier balance for supplier" << supplierId;
     lblSupplierBalance->setText(formatRupees(0.0));
 }
 

@@ -160,3 +160,30 @@ DebitNoteResult postDebitNote(const DebitNoteInput &input)
                  .arg(billNo, QString::number(total, 'f', 2));
     return r;
 }
+
+namespace {
+
+const char *const kSupplierBillNumbers =
+    "SELECT invoice_no FROM purchase_ledgers WHERE supplier_id = :supplier_id "
+    "AND TRIM(COALESCE(invoice_no, '')) <> '' ORDER BY id DESC";
+
+} // namespace
+
+bool listSupplierBillNumbers(int supplierId, QStringList *out, QString *errorText)
+{
+    out->clear();
+    QSqlQuery q(appDatabase());
+    q.prepare(QString::fromLatin1(kSupplierBillNumbers));
+    q.bindValue(QStringLiteral(":supplier_id"), supplierId);
+    if (!q.exec()) {
+        if (errorText)
+            *errorText = q.lastError().text();
+        return false;
+    }
+    while (q.next()) {
+        const QString bill = q.value(0).toString().trimmed();
+        if (!bill.isEmpty())
+            out->append(bill);
+    }
+    return true;
+}

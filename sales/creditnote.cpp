@@ -4,7 +4,8 @@
 #include "core/clock.h"
 #include "core/pagewidgets.h"
 #include "core/prompts.h"
-#include "core/schema.h"
+#include "masters/partyrecords.h"
+#include "masters/productrecords.h"
 #include "books/money.h"
 #include "sales/creditnoteposting.h"
 #include "books/gsthelpers.h"
@@ -20,8 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -31,17 +30,6 @@ namespace {
 const auto kCustomerPlaceholder = QLatin1String("-- Select Customer --");
 const auto kInvoicePlaceholder = QLatin1String("-- Select Invoice --");
 const auto kProductPlaceholder = QLatin1String("-- Select / Type Product --");
-
-const auto kSelectCustomersSql = QLatin1String("SELECT id, name FROM customers ORDER BY name ASC");
-const auto kSelectInvoicesSql = QLatin1String(
-    "SELECT invoice_no FROM sales_ledgers WHERE customer_id = :customer_id "
-    "AND COALESCE(invoice_no, '') <> '' ORDER BY id DESC");
-const auto kSelectProductsSql = QLatin1String(
-    "SELECT id, product_name, tax_type FROM product_master WHERE status = 'Active' "
-    "ORDER BY product_name ASC");
-const auto kSelectProductDetailsSql = QLatin1String(
-    "SELECT hsn_code, sale_price, gst_rate FROM product_master WHERE id = :id "
-    "AND status = 'Active' LIMIT 1");
 
 // The product's tax type, kept on its list item and on its return-list row.
 constexpr int kTaxTypeRole = Qt::UserRole + 1;
@@ -348,17 +336,17 @@ void CreditNote::loadCustomerList()
     cmbCustomerList->blockSignals(true);
     cmbCustomerList->clear();
     cmbCustomerList->addItem(kCustomerPlaceholder, 0);
-    QSqlQuery q(appDatabase());
-    const bool loaded = q.prepare(kSelectCustomersSql) && q.exec();
+    QList<PartyChoice> customers;
+    QString error;
+    const bool loaded = listCustomerChoices(&customers, &error);
     if (loaded) {
-        while (q.next()) {
-            const int id = q.value(0).toInt();
-            const QString name = q.value(1).toString().trimmed();
-            if (id > 0 && !name.isEmpty())
-                cmbCustomerList->addItem(name, id);
+        for (const PartyChoice &customer : customers) {
+            const QString name = customer.name.trimmed();
+            if (customer.id > 0 && !name.isEmpty())
+                cmbCustomerList->addItem(name, customer.id);
         }
     } else {
-        qDebug() << "Customer query error:" << q.lastError().text();
+        qDebug() << "Customer query error:" << error;
     }
     cmbCustomerList->blockSignals(false);
     cmbCustomerList->setCurrentIndex(0);
@@ -388,19 +376,12 @@ void CreditNote::loadCustomerInvoices(int customerId)
     cmbInvoiceNo->clear();
     cmbInvoiceNo->addItem(kInvoicePlaceholder);
     if (customerId >= 1) {
-        QSqlQuery q(appDatabase());
-        if (q.prepare(kSelectInvoicesSql)) {
-            q.bindValue(QStringLiteral(":customer_id"), customerId);
-        }
-        if (q.exec()) {
-            while (q.next()) {
-                const QString invoiceNo = q.value(0).toString().trimmed();
-                if (!invoiceNo.isEmpty())
-                    cmbInvoiceNo->addItem(invoiceNo);
-            }
-        } else {
-            qDebug() << "Invoice query error:" << q.lastError().text();
-        }
+        QStringList invoices;
+        QString error;
+        if (listCustomerInvoiceNumbers(customerId, &invoices, &error))
+            cmbInvoiceNo->addItems(invoices);
+        else
+            qDebug() << "Invoice query error:" << error;
     }
     cmbInvoiceNo->blockSignals(false);
     calculateTotals();
@@ -412,20 +393,16 @@ void CreditNote::loadProductList()
     cmbProduct->clear();
     cmbProduct->addItem(kProductPlaceholder, 0);
     QStringList names;
-    QSqlQuery q(appDatabase());
-    if (q.prepare(kSelectProductsSql) && q.exec()) {
-        while (q.next()) {
-            const int id = q.value(0).toInt();
-            const QString name = q.value(1).toString().trimmed();
-            if (id > 0 && !name.isEmpty()) {
-                cmbProduct->addItem(name, id);
-                cmbProduct->setItemData(cmbProduct->count() - 1, q.value(2).toString().trimmed(),
-                                        kTaxTypeRole);
-                names << name;
-            }
+    QList<ReturnProductChoice> products;
+    QString error;
+    if (listReturnProducts(&products, &error)) {
+        for (const ReturnProductChoice &product : products) {
+            cmbProduct->addItem(product.name, product.id);
+            cmbProduct->setItemData(cmbProduct->count() - 1, product.taxType, kTaxTypeRole);
+            names << product.name;
         }
     } else {
-        qDebug() << "Product query error:" << q.lastError().text();
+        qDebug() << "Product query error:" << error;
     }
     cmbProduct->setEditable(true);
     // Kept by the combo's line edit, which deletes the previous one when it
@@ -441,21 +418,15 @@ void CreditNote::loadProductList()
 void CreditNote::onProductSelected(int)
 {
     const int id = cmbProduct->currentData().toInt();
-    if (id < 1 || !databaseAvailable()) {
+    ReturnProductDetails details;
+    if (!readReturnProductDetails(id, &details)) {
         clearProductFields();
         return;
     }
-    QSqlQuery q(appDatabase());
-    q.prepare(kSelectProductDetailsSql);
-    q.bindValue(QStringLiteral(":id"), id);
-    if (!q.exec() || !q.next()) {
-        clearProductFields();
-        return;
-    }
-    txtHsn->setText(q.value(0).toString().trimmed());
-    txtRate->setText(QString::number(q.value(1).toDouble(), 'f', 2));
+    txtHsn->setText(details.hsnCode);
+    txtRate->setText(QString::number(details.salePrice, 'f', 2));
 
-    const QString rateText = q.value(2).toString().trimmed();
+    const QString rateText = details.gstRateText;
     int slab = -1;
     for (int i = 0; i < cmbGstType->count() && slab < 0; ++i) {
         if (cmbGstType->itemText(i).contains(rateText, Qt::CaseInsensitive))

@@ -204,3 +204,30 @@ CreditNoteResult postCreditNote(const CreditNoteRequest &request)
     saved.amounts = amounts;
     return saved;
 }
+
+namespace {
+
+const auto kCustomerInvoiceNumbersSql = QLatin1String(
+    "SELECT invoice_no FROM sales_ledgers WHERE customer_id = :customer_id "
+    "AND COALESCE(invoice_no, '') <> '' ORDER BY id DESC");
+
+} // namespace
+
+bool listCustomerInvoiceNumbers(int customerId, QStringList *out, QString *errorText)
+{
+    out->clear();
+    QSqlQuery q(appDatabase());
+    if (q.prepare(kCustomerInvoiceNumbersSql))
+        q.bindValue(QStringLiteral(":customer_id"), customerId);
+    if (!q.exec()) {
+        if (errorText)
+            *errorText = q.lastError().text();
+        return false;
+    }
+    while (q.next()) {
+        const QString invoiceNo = q.value(0).toString().trimmed();
+        if (!invoiceNo.isEmpty())
+            out->append(invoiceNo);
+    }
+    return true;
+}

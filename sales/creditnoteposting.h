@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // One returned product of a credit note.
 struct CreditNoteLine
@@ -38,6 +39,10 @@ CreditNoteAmounts creditNoteAmounts(const QList<CreditNoteLine> &lines, const QS
 // Creates customer_credit_notes and its indexes when missing; failures go to
 // the debug log only.
 void ensureCreditNoteTable();
+
+// The customer's invoice numbers a return may name, newest first, trimmed;
+// empty ones left out. False with the driver's text when they cannot be read.
+bool listCustomerInvoiceNumbers(int customerId, QStringList *out, QString *errorText = nullptr);
 
 struct CreditNoteRequest
 {

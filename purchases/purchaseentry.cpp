@@ -1,6 +1,7 @@
 #include "purchaseentry.h"
 
 #include "core/clock.h"
+#include "core/cartlines.h"
 #include "core/pagewidgets.h"
 #include "core/prompts.h"
 #include "core/schema.h"
@@ -560,14 +561,8 @@ void PurchaseEntry::resetEntryFields()
 
 void PurchaseEntry::removeCartItem()
 {
-    const QObject *button = sender();
-    int row = 0;
-    while (row < tableCart->rowCount() && tableCart->cellWidget(row, 10) != button)
-        ++row;
-    if (!removeCartRowOf(tableCart, button, 10, 0))
+    if (!removeCartLineOf(tableCart, &m_cart, sender(), 10, 0))
         return;
-    if (row < m_cart.size())
-        m_cart.removeAt(row);
     calculateTotals();
     updateSubmitButtonState();
 }

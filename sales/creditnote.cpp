@@ -2,6 +2,7 @@
 
 #include "books/postingoutcome.h"
 #include "core/clock.h"
+#include "core/cartlines.h"
 #include "core/pagewidgets.h"
 #include "core/prompts.h"
 #include "masters/partyrecords.h"
@@ -532,14 +533,8 @@ void CreditNote::on_btnAddProduct_clicked()
 
 void CreditNote::removeCartItem()
 {
-    const QObject *button = sender();
-    int row = 0;
-    while (row < tableCart->rowCount() && tableCart->cellWidget(row, ColAction) != button)
-        ++row;
-    if (!removeCartRowOf(tableCart, button, ColAction, ColSerial))
+    if (!removeCartLineOf(tableCart, &m_lines, sender(), ColAction, ColSerial))
         return;
-    if (row < m_lines.size())
-        m_lines.removeAt(row);
     calculateTotals();
 }
 

@@ -2,6 +2,8 @@
 
 #include "books/documentprefixes.h"
 #include "books/postingoutcome.h"
+#include "books/money.h"
+#include "core/cartlines.h"
 #include "core/pagewidgets.h"
 #include "core/prompts.h"
 #include "core/schema.h"
@@ -22,7 +24,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 namespace {
 
@@ -39,11 +40,6 @@ enum CartColumn {
     ColAction,
     CartColumnCount
 };
-
-// The exact figures of a row, kept on its total cell for the summary.
-constexpr int kTaxableRole = Qt::UserRole + 1;
-constexpr int kGstRole = Qt::UserRole + 2;
-constexpr int kTotalRole = Qt::UserRole + 3;
 
 const char kFallbackCompany[] = "Company Profile";
 const char kFallbackBusinessType[] = "General / Trading";
@@ -320,11 +316,8 @@ void GstSalesEntry::generateInvoiceNumber()
 
 void GstSalesEntry::updateTotalBadgeStyle()
 {
-    bool ok = false;
-    const double grand = m_txtGrand->text().toDouble(&ok);
-    if (!ok)
-        return;
-    m_txtGrand->setStyleSheet(QString::fromLatin1(grand > 0 ? kGrandActiveStyle : kGrandIdleStyle));
+    const bool owed = toPaise(gstCartTotals(m_cart).total) > 0;
+    m_txtGrand->setStyleSheet(QString::fromLatin1(owed ? kGrandActiveStyle : kGrandIdleStyle));
 }
 
 void GstSalesEntry::openNewSaleDialog()
@@ -347,7 +340,9 @@ void GstSalesEntry::openNewSaleDialog()
         return;
     }
 
-    appendCartRow(result, slab);
+    const GstCartLine line = gstCartLine(result, slab);
+    m_cart.append(line);
+    appendCartRow(line);
     recalculateSummary();
     updateTotalBadgeStyle();
     generateInvoiceNumber();
@@ -361,23 +356,19 @@ void GstSalesEntry::setCartCell(int row, int column, const QString &text, Qt::Al
     m_tableCart->setItem(row, column, item);
 }
 
-void GstSalesEntry::appendCartRow(const GstSaleResult &sale, const QString &slabText)
+void GstSalesEntry::appendCartRow(const GstCartLine &line)
 {
     const int row = m_tableCart->rowCount();
     m_tableCart->insertRow(row);
     setCartCell(row, ColSerial, QString::number(row + 1), Qt::AlignHCenter);
-    setCartCell(row, ColProduct, sale.productName, Qt::AlignLeft);
-    setCartCell(row, ColUnitBrand, sale.unitBrand, Qt::AlignLeft);
-    setCartCell(row, ColCategory, sale.category, Qt::AlignLeft);
-    setCartCell(row, ColHsn, sale.hsn, Qt::AlignHCenter);
-    setCartCell(row, ColQty, QString::number(sale.quantity), Qt::AlignHCenter);
-    setCartCell(row, ColRate, twoDecimals(sale.rate), Qt::AlignRight);
-    setCartCell(row, ColSlab, slabText, Qt::AlignHCenter);
-    setCartCell(row, ColTotal, twoDecimals(sale.tax.total), Qt::AlignRight);
-    QTableWidgetItem *totalItem = m_tableCart->item(row, ColTotal);
-    totalItem->setData(kTaxableRole, sale.tax.taxable);
-    totalItem->setData(kGstRole, sale.tax.gst);
-    totalItem->setData(kTotalRole, sale.tax.total);
+    setCartCell(row, ColProduct, line.productName, Qt::AlignLeft);
+    setCartCell(row, ColUnitBrand, line.unitBrand, Qt::AlignLeft);
+    setCartCell(row, ColCategory, line.category, Qt::AlignLeft);
+    setCartCell(row, ColHsn, line.hsn, Qt::AlignHCenter);
+    setCartCell(row, ColQty, QString::number(line.quantity), Qt::AlignHCenter);
+    setCartCell(row, ColRate, twoDecimals(line.rate), Qt::AlignRight);
+    setCartCell(row, ColSlab, line.slabText, Qt::AlignHCenter);
+    setCartCell(row, ColTotal, twoDecimals(line.tax.total), Qt::AlignRight);
 
     auto *remove = addCartRemoveButton(m_tableCart, row, ColAction, QString::fromLatin1(kRemoveButtonStyle));
     connect(remove, &QPushButton::clicked, this, &GstSalesEntry::removeCartItem);
@@ -385,28 +376,17 @@ void GstSalesEntry::appendCartRow(const GstSaleResult &sale, const QString &slab
 
 void GstSalesEntry::recalculateSummary()
 {
-    // Summed from each row's exact figures, never from the rounded texts.
-    double taxable = 0.0;
-    double gst = 0.0;
-    double total = 0.0;
-    for (int row = 0; row < m_tableCart->rowCount(); ++row) {
-        const QTableWidgetItem *item = m_tableCart->item(row, ColTotal);
-        if (!item)
-            continue;
-        taxable += item->data(kTaxableRole).toDouble();
-        gst += item->data(kGstRole).toDouble();
-        total += item->data(kTotalRole).toDouble();
-    }
-    m_txtSubTotal->setText(twoDecimals(taxable));
-    m_txtCGST->setText(twoDecimals(gst / 2.0));
-    m_txtSGST->setText(twoDecimals(gst / 2.0));
+    const GstCartTotals totals = gstCartTotals(m_cart);
+    m_txtSubTotal->setText(twoDecimals(totals.taxable));
+    m_txtCGST->setText(twoDecimals(totals.gst / 2.0));
+    m_txtSGST->setText(twoDecimals(totals.gst / 2.0));
     m_txtIGST->setText(QStringLiteral("0.00"));
-    m_txtGrand->setText(twoDecimals(total));
+    m_txtGrand->setText(twoDecimals(totals.total));
 }
 
 void GstSalesEntry::removeCartItem()
 {
-    if (!removeCartRowOf(m_tableCart, qobject_cast<QPushButton *>(sender()), ColAction, ColSerial))
+    if (!removeCartLineOf(m_tableCart, &m_cart, sender(), ColAction, ColSerial))
         return;
     // The removed invoice stays saved; only the summary lets go of it.
     recalculateSummary();
@@ -426,6 +406,7 @@ void GstSalesEntry::clearMainForm()
                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         != QMessageBox::Yes)
         return;
+    m_cart.clear();
     m_tableCart->setRowCount(0);
     for (QLineEdit *field : {m_txtSubTotal, m_txtCGST, m_txtSGST, m_txtIGST, m_txtGrand})
         field->setText(QStringLiteral("0.00"));

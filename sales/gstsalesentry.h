@@ -1,13 +1,15 @@
 #ifndef GSTSALESENTRY_H
 #define GSTSALESENTRY_H
 
+#include "sales/salescart.h"
+
+#include <QList>
 #include <QWidget>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
-struct GstSaleResult;
 
 // "GST Sales Entry": bills GST sales one invoice at a time through the
 // new-sale dialog and lists those saved since the last lock with their
@@ -37,9 +39,12 @@ private:
     void generateInvoiceNumber();
     void updateTotalBadgeStyle();
     void refreshCompanyContext();
-    void appendCartRow(const GstSaleResult &sale, const QString &slabText);
+    void appendCartRow(const GstCartLine &line);
     void setCartCell(int row, int column, const QString &text, Qt::Alignment alignment);
     void recalculateSummary();
+
+    // The saved invoices on screen as typed lines; the table only shows them.
+    QList<GstCartLine> m_cart;
 
     QString currentInvoiceNo;
     QString m_invoiceNoError;

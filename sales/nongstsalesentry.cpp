@@ -1,32 +1,23 @@
 #include "nongstsalesentry.h"
 
-#include "core/clock.h"
+#include "core/cartlines.h"
 #include "core/pagewidgets.h"
 #include "core/prompts.h"
 #include "core/schema.h"
 #include "masters/producttables.h"
 #include "books/documentprefixes.h"
+#include "books/money.h"
 #include "books/postingoutcome.h"
 #include "sales/memoposting.h"
 #include "sales/newmemodialog.h"
 #include "sales/salesposting.h"
 
-#include <QComboBox>
-#include <QDateEdit>
-#include <QDebug>
 #include <QDialog>
-#include <QDialogButtonBox>
-#include <QDoubleValidator>
-#include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -266,28 +257,19 @@ void NonGstSalesEntry::updateProfileLabels()
 
 void NonGstSalesEntry::recalculateTotal()
 {
-    double sum = 0.0;
-    for (int row = 0; row < tableCart->rowCount(); ++row) {
-        if (const QTableWidgetItem *item = tableCart->item(row, ColTotal))
-            sum += item->text().toDouble(); // text that is no number adds 0
-    }
-    txtGrand->setText(QString::number(sum, 'f', 2));
+    txtGrand->setText(QString::number(memoCartTotal(m_cart), 'f', 2));
     updateTotalBadgeStyle();
 }
 
 void NonGstSalesEntry::updateTotalBadgeStyle()
 {
-    bool ok = false;
-    const double total = txtGrand->text().toDouble(&ok);
-    if (!ok)
-        return;
-    txtGrand->setStyleSheet(total > 0.0 ? kGreenTotalStyle : kGreyTotalStyle);
+    txtGrand->setStyleSheet(toPaise(memoCartTotal(m_cart)) > 0 ? kGreenTotalStyle : kGreyTotalStyle);
 }
 
 void NonGstSalesEntry::removeCartItem()
 {
     // Only the screen list changes: the memo stays stored.
-    if (removeCartRowOf(tableCart, qobject_cast<QPushButton *>(sender()), ColAction, ColSerial))
+    if (removeCartLineOf(tableCart, &m_cart, sender(), ColAction, ColSerial))
         recalculateTotal();
 }
 
@@ -301,25 +283,25 @@ void NonGstSalesEntry::on_btnSubmit_clicked()
     Prompts::information(this, QStringLiteral("Memo Status"),
                          QStringLiteral("Current memo has already been saved.\n\n"
                                         "The Submit button is used to clear the current screen."));
+    m_cart.clear();
     tableCart->setRowCount(0);
     txtGrand->setText(QStringLiteral("0.00"));
     generateMemoNumber();
     updateTotalBadgeStyle();
 }
 
-void NonGstSalesEntry::appendMemoRow(const QString &productName, const QString &category,
-                                     int quantity, double rate, double total)
+void NonGstSalesEntry::appendMemoRow(const MemoCartLine &line)
 {
     tableCart->setUpdatesEnabled(false);
     const int row = tableCart->rowCount();
     tableCart->insertRow(row);
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     tableCart->setItem(row, ColSerial, cell(QString::number(row + 1), Qt::AlignCenter));
-    tableCart->setItem(row, ColProduct, cell(productName, Qt::AlignLeft | Qt::AlignVCenter));
-    tableCart->setItem(row, ColCategory, cell(category, Qt::AlignLeft | Qt::AlignVCenter));
-    tableCart->setItem(row, ColQty, cell(QString::number(quantity), Qt::AlignCenter));
-    tableCart->setItem(row, ColRate, cell(QString::number(rate, 'f', 2), right));
-    tableCart->setItem(row, ColTotal, cell(QString::number(total, 'f', 2), right));
+    tableCart->setItem(row, ColProduct, cell(line.productName, Qt::AlignLeft | Qt::AlignVCenter));
+    tableCart->setItem(row, ColCategory, cell(line.category, Qt::AlignLeft | Qt::AlignVCenter));
+    tableCart->setItem(row, ColQty, cell(QString::number(line.quantity), Qt::AlignCenter));
+    tableCart->setItem(row, ColRate, cell(QString::number(line.rate, 'f', 2), right));
+    tableCart->setItem(row, ColTotal, cell(QString::number(line.total, 'f', 2), right));
     auto *remove = addCartRemoveButton(tableCart, row, ColAction, kRemoveButtonStyle);
     connect(remove, &QPushButton::clicked, this, &NonGstSalesEntry::removeCartItem);
     tableCart->setUpdatesEnabled(true);
@@ -339,7 +321,9 @@ void NonGstSalesEntry::openNewMemoDialog()
         return;
     }
 
-    appendMemoRow(result.productName, result.category, result.quantity, result.rate, result.total);
+    const MemoCartLine line = memoCartLine(result);
+    m_cart.append(line);
+    appendMemoRow(line);
     recalculateTotal();
     generateMemoNumber();
     showPostingOutcome(this, result);

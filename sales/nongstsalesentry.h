@@ -1,6 +1,9 @@
 #ifndef NONGSTSALESENTRY_H
 #define NONGSTSALESENTRY_H
 
+#include "sales/salescart.h"
+
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -39,8 +42,10 @@ private:
     void updateProfileLabels();
     void recalculateTotal();
     void updateTotalBadgeStyle();
-    void appendMemoRow(const QString &productName, const QString &category, int quantity,
-                       double rate, double total);
+    void appendMemoRow(const MemoCartLine &line);
+
+    // The memos saved on this screen as typed lines; the table only shows them.
+    QList<MemoCartLine> m_cart;
 
     QString currentMemoNo;
     QString companyName;

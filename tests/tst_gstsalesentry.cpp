@@ -41,6 +41,7 @@ private slots:
     void summaryKeepsExactSums();
     void removeTakesRowAndItsAmountsOut();
     void lockClearsOnlyThePage();
+    void listAndSummaryStayInStepThroughRemovesAndLock();
     void dialogOffersTheCompanyProducts();
     void dialogFillsPriceAndSlab_data();
     void dialogFillsPriceAndSlab();
@@ -255,6 +256,46 @@ void GstSalesEntryTest::lockClearsOnlyThePage()
         QCOMPARE(field(name), QStringLiteral("0.00"));
     QCOMPARE(m_db->count("sales_ledgers"), 1);
     QCOMPARE(m_page->currentInvoiceNumber(), QStringLiteral("INV-2026-0002"));
+}
+
+void GstSalesEntryTest::listAndSummaryStayInStepThroughRemovesAndLock()
+{
+    showPage();
+    const auto rowTexts = [this](int row) {
+        return QStringList{cell(row, 0), cell(row, 1), cell(row, 5), cell(row, 8)};
+    };
+    sell({QStringLiteral("Asha"), QStringLiteral("Soap"), QStringLiteral("1"), QString()});
+    sell({QStringLiteral("Asha"), QStringLiteral("Oil"), QStringLiteral("1"), QString()});
+    sell({QStringLiteral("Zeenat"), QStringLiteral("Soap"), QStringLiteral("2"), QString()});
+
+    // A middle line out, then a sale after it: the new line joins the end.
+    qobject_cast<QPushButton *>(m_table->cellWidget(1, 9))->click();
+    sell({QStringLiteral("Zeenat"), QStringLiteral("Oil"), QStringLiteral("1"), QString()});
+    QCOMPARE(m_table->rowCount(), 3);
+    QCOMPARE(rowTexts(2), QStringList({"3", "Oil", "1", "112.00"}));
+    QCOMPARE(field("txtSubTotal"), QStringLiteral("250.00"));
+    QCOMPARE(field("txtCGST"), QStringLiteral("19.50"));
+    QCOMPARE(field("txtGrand"), QStringLiteral("289.00"));
+
+    // The first line out: the summary holds exactly the two lines shown.
+    qobject_cast<QPushButton *>(m_table->cellWidget(0, 9))->click();
+    QCOMPARE(rowTexts(0), QStringList({"1", "Soap", "2", "118.00"}));
+    QCOMPARE(rowTexts(1), QStringList({"2", "Oil", "1", "112.00"}));
+    QCOMPARE(field("txtSubTotal"), QStringLiteral("200.00"));
+    QCOMPARE(field("txtCGST"), QStringLiteral("15.00"));
+    QCOMPARE(field("txtSGST"), QStringLiteral("15.00"));
+    QCOMPARE(field("txtGrand"), QStringLiteral("230.00"));
+
+    // After a lock only the next sale counts.
+    m_prompts->buttons = {QMessageBox::Yes};
+    m_page->findChild<QPushButton *>(QStringLiteral("btnSubmit"))->click();
+    sell({QStringLiteral("Asha"), QStringLiteral("Soap"), QStringLiteral("1"), QString()});
+    QCOMPARE(m_table->rowCount(), 1);
+    QCOMPARE(rowTexts(0), QStringList({"1", "Soap", "1", "59.00"}));
+    QCOMPARE(field("txtSubTotal"), QStringLiteral("50.00"));
+    QCOMPARE(field("txtCGST"), QStringLiteral("4.50"));
+    QCOMPARE(field("txtGrand"), QStringLiteral("59.00"));
+    QCOMPARE(m_db->count("sales_ledgers"), 5);
 }
 
 void GstSalesEntryTest::dialogOffersTheCompanyProducts()

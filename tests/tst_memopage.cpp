@@ -96,6 +96,7 @@ private slots:
     void memosSavedThroughTheDialog();
     void cancelAndRefusalChangeNothing();
     void removeKeepsTheStoredMemo();
+    void listAndTotalStayInStepAfterARemove();
     void submitClearsOnlyTheScreen();
     void showAddsTheBusinessTypeColumnOnce();
     void closedConnectionIsNeverReopened();
@@ -322,6 +323,42 @@ void MemoPageTest::removeKeepsTheStoredMemo()
     QCOMPARE(t->rowCount(), 0);
     QCOMPARE(grand(), QStringLiteral("0.00"));
     QVERIFY(grandStyle().contains(QLatin1String("#64748b")));
+}
+
+void MemoPageTest::listAndTotalStayInStepAfterARemove()
+{
+    m_page->show();
+    newMemo({QStringLiteral("Ravi"), QStringLiteral("Rice 1kg"), QStringLiteral("1"),
+             QStringLiteral("0.1"), QString()});
+    newMemo({QStringLiteral("Asha"), QStringLiteral("Sugar 1kg"), QStringLiteral("3"),
+             QStringLiteral("0.7"), QString()});
+    newMemo({QStringLiteral("Ravi"), QStringLiteral("Rice 1kg"), QStringLiteral("1"),
+             QStringLiteral("0.2"), QString()});
+    QCOMPARE(grand(), QStringLiteral("2.40"));
+
+    // A middle memo out, then one more: it joins the end and the total is
+    // the sum of the rows shown, to the paisa.
+    QTableWidget *t = table();
+    qobject_cast<QPushButton *>(t->cellWidget(1, 6))->click();
+    QCOMPARE(grand(), QStringLiteral("0.30"));
+    newMemo({QStringLiteral("Asha"), QStringLiteral("Sugar 1kg"), QStringLiteral("1"), QString(),
+             QString()});
+    QCOMPARE(t->rowCount(), 3);
+    const QStringList names = {"Rice 1kg", "Rice 1kg", "Sugar 1kg"};
+    const QStringList totals = {"0.10", "0.20", "45.50"};
+    for (int row = 0; row < 3; ++row) {
+        QCOMPARE(t->item(row, 0)->text(), QString::number(row + 1));
+        QCOMPARE(t->item(row, 1)->text(), names.at(row));
+        QCOMPARE(t->item(row, 5)->text(), totals.at(row));
+    }
+    QCOMPARE(grand(), QStringLiteral("45.80"));
+
+    qobject_cast<QPushButton *>(t->cellWidget(2, 6))->click();
+    qobject_cast<QPushButton *>(t->cellWidget(0, 6))->click();
+    QCOMPARE(t->item(0, 5)->text(), QStringLiteral("0.20"));
+    QCOMPARE(grand(), QStringLiteral("0.20"));
+    QVERIFY(grandStyle().contains(QLatin1String("#047857")));
+    QCOMPARE(m_db->count("sales_ledgers"), qint64(4));
 }
 
 void MemoPageTest::submitClearsOnlyTheScreen()

@@ -2,6 +2,7 @@
 
 #include "books/money.h"
 #include "core/pagewidgets.h"
+#include "finance/statementlook.h"
 #include "finance/financialstatements.h"
 
 #include <QGridLayout>
@@ -15,24 +16,22 @@
 
 namespace {
 
-const auto kPageStyle = QLatin1String(R"(
-QWidget#BalanceSheet { background: #f5f7fb; color: #172033; font-family: "Segoe UI"; }
-QFrame#pageHeader, QFrame#reportInfoCard, QFrame#assetsCard, QFrame#liabilitiesCard,
-QFrame#metricCardCash, QFrame#metricCardStock, QFrame#metricCardDebtors, QFrame#metricCardCreditors,
-QFrame#metricCardSalary, QFrame#metricCardProfit, QFrame#metricCardAssets, QFrame#metricCardLiabilities {
-    background: #ffffff; border: 1px solid #e5eaf2; border-radius: 14px; }
-QLabel#pageTitle { font-size: 22px; font-weight: 800; color: #102a43; }
-QLabel#pageSubtitle, QLabel#assetsHint, QLabel#liabilitiesHint, QLabel#reportInfoText { color: #667085; }
-QLabel#reportBadge { background: #eef4ff; color: #175cd3; font-weight: 700; border-radius: 10px; padding: 6px 12px; }
-QLabel#reportInfoTitle { color: #667085; font-size: 11px; font-weight: 700; }
-QLabel#assetsTitle, QLabel#liabilitiesTitle { font-size: 15px; font-weight: 700; }
-QLabel[cardTitle="true"] { color: #667085; font-size: 11px; font-weight: 700; }
-QLabel[cardValue="true"] { font-size: 19px; font-weight: 700; color: #172033; }
-QLabel#reportStatus { background: #ecfdf5; color: #047857; border: 1px solid #bbf7d0; border-radius: 9px;
-    padding: 5px 10px; font-size: 11px; font-weight: 700; }
-QPushButton#btnGenerate { background: #2563eb; color: #ffffff; font-weight: 700; border-radius: 9px; padding: 8px 14px; }
-QPushButton#btnGenerate:hover { background: #1d4ed8; }
-)");
+// The page's looks.
+QString pageStyle()
+{
+    PageStyle style = statementPageStyle(
+        QStringLiteral("BalanceSheet"),
+        {QStringLiteral("pageHeader"), QStringLiteral("reportInfoCard"), QStringLiteral("assetsCard"), QStringLiteral("liabilitiesCard"), QStringLiteral("metricCardCash"), QStringLiteral("metricCardStock"), QStringLiteral("metricCardDebtors"), QStringLiteral("metricCardCreditors"), QStringLiteral("metricCardSalary"), QStringLiteral("metricCardProfit"), QStringLiteral("metricCardAssets"), QStringLiteral("metricCardLiabilities")},
+        {QStringLiteral("pageSubtitle"), QStringLiteral("assetsHint"), QStringLiteral("liabilitiesHint"), QStringLiteral("reportInfoText")});
+    style.labels({QStringLiteral("reportInfoTitle")}, TextLook{11, 700, QStringLiteral("#667085")})
+        .labels({QStringLiteral("assetsTitle"), QStringLiteral("liabilitiesTitle")}, TextLook{15, 700, QString()})
+        .rule(QStringLiteral("QLabel[cardTitle=\"true\"]"), QStringLiteral("color: #667085; font-size: 11px; font-weight: 700;"))
+        .rule(QStringLiteral("QLabel[cardValue=\"true\"]"), QStringLiteral("font-size: 19px; font-weight: 700; color: #172033;"))
+        .rule(QStringLiteral("QLabel#reportStatus"),
+              QStringLiteral("background: #ecfdf5; color: #047857; border: 1px solid #bbf7d0; border-radius: 9px; "
+                             "padding: 5px 10px; font-size: 11px; font-weight: 700;"));
+    return addStatementButtons(style, {QStringLiteral("btnGenerate")}).sheet();
+}
 
 const QString kBalancedStyle = QStringLiteral(
     "background:#ecfdf5;color:#047857;border:1px solid #bbf7d0;border-radius:9px;padding:5px 10px;"
@@ -83,7 +82,7 @@ BalanceSheet::BalanceSheet(QWidget *parent)
     setObjectName(QStringLiteral("BalanceSheet"));
     setWindowTitle(QStringLiteral("Balance Sheet"));
     buildUi();
-    setStyleSheet(kPageStyle);
+    setStyleSheet(pageStyle());
     setupTable();
     generateReport();
 }

@@ -2,6 +2,7 @@
 
 #include "books/money.h"
 #include "core/pagewidgets.h"
+#include "finance/statementlook.h"
 #include "finance/cashflowmodel.h"
 #include "finance/cashflowstatement.h"
 #include "finance/financialstatements.h"
@@ -19,26 +20,28 @@
 
 namespace {
 
-const auto kPageStyle = QLatin1String(R"(
-QWidget#CashFlow { background: #f5f7fb; color: #172033; font-family: "Segoe UI"; }
-QFrame#pageHeader, QFrame#filterCard, QFrame#cashCard, QFrame#bankCard, QFrame#liquidityCard,
-QFrame#outflowCard, QFrame#overviewCard, QFrame#ledgerCard {
-    background: #ffffff; border: 1px solid #e5eaf2; border-radius: 14px; }
-QLabel#pageTitle { font-size: 22px; font-weight: 800; color: #102a43; }
-QLabel#pageSubtitle, QLabel#filterHint, QLabel#ledgerHint, QLabel#netFlowHint, QLabel#periodHint,
-QLabel#outflowCardHint, QLabel#lblNetStatus, QLabel#lblCashPaid, QLabel#lblBankPaid { color: #667085; }
-QLabel#reportBadge { background: #eef4ff; color: #175cd3; font-weight: 700; border-radius: 10px; padding: 6px 12px; }
-QLabel#filterTitle, QLabel[cardTitle="true"] { color: #667085; font-size: 11px; font-weight: 700; }
-QLabel[cardValue="true"] { font-size: 20px; font-weight: 800; color: #172033; }
-QLabel#ledgerTitle { font-size: 15px; font-weight: 700; }
-QLabel#lblLedgerStatus { color: #047857; background: #ecfdf5; border: 1px solid #bbf7d0; border-radius: 8px;
-    padding: 6px 10px; font-size: 10px; font-weight: 700; }
-QPushButton#btnRefresh { background: #2563eb; color: #ffffff; font-weight: 700; border-radius: 9px; padding: 8px 14px; }
-QPushButton#btnRefresh:hover { background: #1d4ed8; }
-QProgressBar { max-height: 7px; background: #eef2f7; border: none; border-radius: 3px; }
-QProgressBar::chunk { background: #2563eb; border-radius: 3px; }
-QTableView#tableLedger { font-size: 13px; selection-background-color: #eaf2ff; selection-color: #172033; }
-)");
+// The page's looks.
+QString pageStyle()
+{
+    PageStyle style = statementPageStyle(
+        QStringLiteral("CashFlow"),
+        {QStringLiteral("pageHeader"), QStringLiteral("filterCard"), QStringLiteral("cashCard"), QStringLiteral("bankCard"), QStringLiteral("liquidityCard"), QStringLiteral("outflowCard"), QStringLiteral("overviewCard"), QStringLiteral("ledgerCard")},
+        {QStringLiteral("pageSubtitle"), QStringLiteral("filterHint"), QStringLiteral("ledgerHint"), QStringLiteral("netFlowHint"), QStringLiteral("periodHint"), QStringLiteral("outflowCardHint"), QStringLiteral("lblNetStatus"), QStringLiteral("lblCashPaid"), QStringLiteral("lblBankPaid")});
+    style.rule(QStringLiteral("QLabel#filterTitle, QLabel[cardTitle=\"true\"]"),
+               QStringLiteral("color: #667085; font-size: 11px; font-weight: 700;"))
+        .rule(QStringLiteral("QLabel[cardValue=\"true\"]"), QStringLiteral("font-size: 20px; font-weight: 800; color: #172033;"))
+        .labels({QStringLiteral("ledgerTitle")}, TextLook{15, 700, QString()})
+        .rule(QStringLiteral("QLabel#lblLedgerStatus"),
+              QStringLiteral("color: #047857; background: #ecfdf5; border: 1px solid #bbf7d0; border-radius: 8px; "
+                             "padding: 6px 10px; font-size: 10px; font-weight: 700;"));
+    return addStatementButtons(style, {QStringLiteral("btnRefresh")})
+        .rule(QStringLiteral("QProgressBar"),
+              QStringLiteral("max-height: 7px; background: #eef2f7; border: none; border-radius: 3px;"))
+        .rule(QStringLiteral("QProgressBar::chunk"), QStringLiteral("background: #2563eb; border-radius: 3px;"))
+        .rule(QStringLiteral("QTableView#tableLedger"),
+              QStringLiteral("font-size: 13px; selection-background-color: #eaf2ff; selection-color: #172033;"))
+        .sheet();
+}
 
 const QString kLiveStyle = QStringLiteral(
     "color:#047857;background:#ecfdf5;border:1px solid #bbf7d0;border-radius:8px;padding:6px 10px;"
@@ -73,7 +76,7 @@ CashFlow::CashFlow(QWidget *parent)
     setObjectName(QStringLiteral("CashFlow"));
     setWindowTitle(QStringLiteral("Cash Flow Statement"));
     buildUi();
-    setStyleSheet(kPageStyle);
+    setStyleSheet(pageStyle());
     setupTable();
     connect(m_filter, &QComboBox::currentIndexChanged, this, &CashFlow::loadCashFlowStatement);
     loadCashFlowStatement();

@@ -4,6 +4,7 @@
 #include "books/money.h"
 #include "core/clock.h"
 #include "core/pagewidgets.h"
+#include "finance/statementlook.h"
 #include "core/prompts.h"
 #include "core/sortableitem.h"
 #include "finance/financialstatements.h"
@@ -21,27 +22,24 @@
 
 namespace {
 
-const auto kPageStyle = QLatin1String(R"(
-QWidget#FinancialReports { background: #f5f7fb; color: #172033; font-family: "Segoe UI"; }
-QFrame#pageHeader, QFrame#periodCard, QFrame#metricRevenue, QFrame#metricExpenses, QFrame#metricProfit,
-QFrame#metricEntries, QFrame#ledgerCard, QFrame#formulaCard {
-    background: #ffffff; border: 1px solid #e5eaf2; border-radius: 14px; }
-QLabel#pageTitle { font-size: 22px; font-weight: 800; color: #102a43; }
-QLabel#pageSubtitle, QLabel#ledgerHint, QLabel#formulaHint, QLabel#periodHint { color: #667085; }
-QLabel#reportBadge { background: #eef4ff; color: #175cd3; font-weight: 700; border-radius: 10px; padding: 6px 12px; }
-QLabel#dateLabel, QLabel#formulaTitle, QLabel#metricLabelRevenue, QLabel#metricLabelExpenses,
-QLabel#metricLabelProfit, QLabel#metricLabelEntries { color: #667085; font-size: 11px; font-weight: 700; }
-QLabel#metricCaptionRevenue, QLabel#metricCaptionExpenses, QLabel#metricCaptionProfit,
-QLabel#metricCaptionEntries { color: #98a2b3; font-size: 11px; }
-QLabel#lblGrossRevenue, QLabel#lblTotalExpenses, QLabel#lblEntryCount { font-size: 20px; font-weight: 700; color: #172033; }
-QLabel#lblNetProfitValue { font-size: 23px; font-weight: 700; color: #172033; }
-QLabel#lblPeriodValue { color: #175cd3; font-weight: 700; }
-QLabel#ledgerTitle { font-size: 15px; font-weight: 700; }
-QLabel#lblReportStatus { color: #047857; background: #ecfdf5; border: 1px solid #bbf7d0; border-radius: 8px;
-    padding: 6px 10px; font-size: 10px; font-weight: 700; }
-QPushButton#btnGenerateReport { background: #2563eb; color: #ffffff; font-weight: 700; border-radius: 9px; padding: 8px 14px; }
-QPushButton#btnGenerateReport:hover { background: #1d4ed8; }
-)");
+// The page's looks.
+QString pageStyle()
+{
+    PageStyle style = statementPageStyle(
+        QStringLiteral("FinancialReports"),
+        {QStringLiteral("pageHeader"), QStringLiteral("periodCard"), QStringLiteral("metricRevenue"), QStringLiteral("metricExpenses"), QStringLiteral("metricProfit"), QStringLiteral("metricEntries"), QStringLiteral("ledgerCard"), QStringLiteral("formulaCard")},
+        {QStringLiteral("pageSubtitle"), QStringLiteral("ledgerHint"), QStringLiteral("formulaHint"), QStringLiteral("periodHint")});
+    style.labels({QStringLiteral("dateLabel"), QStringLiteral("formulaTitle"), QStringLiteral("metricLabelRevenue"), QStringLiteral("metricLabelExpenses"), QStringLiteral("metricLabelProfit"), QStringLiteral("metricLabelEntries")}, TextLook{11, 700, QStringLiteral("#667085")})
+        .labels({QStringLiteral("metricCaptionRevenue"), QStringLiteral("metricCaptionExpenses"), QStringLiteral("metricCaptionProfit"), QStringLiteral("metricCaptionEntries")}, TextLook{11, 0, QStringLiteral("#98a2b3")})
+        .labels({QStringLiteral("lblGrossRevenue"), QStringLiteral("lblTotalExpenses"), QStringLiteral("lblEntryCount")}, TextLook{20, 700, QStringLiteral("#172033")})
+        .labels({QStringLiteral("lblNetProfitValue")}, TextLook{23, 700, QStringLiteral("#172033")})
+        .labels({QStringLiteral("lblPeriodValue")}, TextLook{0, 700, QStringLiteral("#175cd3")})
+        .labels({QStringLiteral("ledgerTitle")}, TextLook{15, 700, QString()})
+        .rule(QStringLiteral("QLabel#lblReportStatus"),
+              QStringLiteral("color: #047857; background: #ecfdf5; border: 1px solid #bbf7d0; border-radius: 8px; "
+                             "padding: 6px 10px; font-size: 10px; font-weight: 700;"));
+    return addStatementButtons(style, {QStringLiteral("btnGenerateReport")}).sheet();
+}
 
 QFrame *metricCard(QGridLayout *grid, int column, const QString &card, const QString &labelName, const QString &label,
                QLabel *value, const QString &captionName, const QString &caption, QWidget *parent)
@@ -65,7 +63,7 @@ FinancialReports::FinancialReports(QWidget *parent)
     setObjectName(QStringLiteral("FinancialReports"));
     setWindowTitle(QStringLiteral("Financial Reports"));
     buildUi();
-    setStyleSheet(kPageStyle);
+    setStyleSheet(pageStyle());
     setupTable();
     const QDate today = Clock::today();
     m_from->setDate(financialYearStart(today));

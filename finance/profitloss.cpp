@@ -3,6 +3,7 @@
 #include "books/money.h"
 #include "core/clock.h"
 #include "core/pagewidgets.h"
+#include "finance/statementlook.h"
 #include "core/prompts.h"
 #include "documents/companyheader.h"
 #include "documents/reportoutput.h"
@@ -20,31 +21,29 @@
 
 namespace {
 
-const auto kPageStyle = QLatin1String(R"(
-QWidget#ProfitLoss { background: #f5f7fb; color: #172033; font-family: "Segoe UI"; }
-QFrame#pageHeader, QFrame#profileCard, QFrame#periodCard, QFrame#statementCard,
-QFrame#metricCardSales, QFrame#metricCardPurchase, QFrame#metricCardStock, QFrame#metricCardExpense,
-QFrame#metricCardTrading, QFrame#metricCardGross, QFrame#metricCardNet, QFrame#metricCardFormula {
-    background: #ffffff; border: 1px solid #e5eaf2; border-radius: 14px; }
-QLabel#pageTitle { font-size: 22px; font-weight: 800; color: #102a43; }
-QLabel#pageSubtitle, QLabel#statementHint, QLabel#profileMeta, QLabel#profileAddress { color: #667085; }
-QLabel#reportBadge { background: #eef4ff; color: #175cd3; font-weight: 700; border-radius: 10px; padding: 6px 12px; }
-QLabel#profileCompanyName { font-size: 18px; font-weight: 800; color: #14213d; }
-QLabel#profileLabel { color: #667085; font-size: 10px; font-weight: 700; }
-QLabel#profileValue { color: #172033; font-weight: 600; }
-QLabel#periodTitle { color: #667085; font-size: 11px; font-weight: 700; }
-QLabel#periodValue { color: #175cd3; font-weight: 700; }
-QLabel#statementTitle { font-size: 15px; font-weight: 700; }
-QLabel[metricCaption="true"] { color: #667085; font-size: 11px; font-weight: 700; }
-QLabel[metricValue="true"] { font-size: 19px; font-weight: 700; color: #172033; }
-QLabel#lblGrossValue, QLabel#lblNetValue { color: #0f766e; }
-QLabel#lblStatusPill { background: #ecfdf5; color: #047857; border: 1px solid #bbf7d0; border-radius: 9px;
-    padding: 5px 10px; font-size: 11px; font-weight: 700; }
-QPushButton#btnRefresh, QPushButton#btnPrint, QPushButton#btnPdf, QPushButton#btnExcel {
-    background: #2563eb; color: #ffffff; font-weight: 700; border-radius: 9px; padding: 8px 14px; }
-QPushButton#btnRefresh:hover, QPushButton#btnPrint:hover, QPushButton#btnPdf:hover, QPushButton#btnExcel:hover {
-    background: #1d4ed8; }
-)");
+// The page's looks.
+QString pageStyle()
+{
+    PageStyle style = statementPageStyle(
+        QStringLiteral("ProfitLoss"),
+        {QStringLiteral("pageHeader"), QStringLiteral("profileCard"), QStringLiteral("periodCard"), QStringLiteral("statementCard"), QStringLiteral("metricCardSales"), QStringLiteral("metricCardPurchase"), QStringLiteral("metricCardStock"), QStringLiteral("metricCardExpense"), QStringLiteral("metricCardTrading"), QStringLiteral("metricCardGross"), QStringLiteral("metricCardNet"), QStringLiteral("metricCardFormula")},
+        {QStringLiteral("pageSubtitle"), QStringLiteral("statementHint"), QStringLiteral("profileMeta"), QStringLiteral("profileAddress")});
+    style.labels({QStringLiteral("profileCompanyName")}, TextLook{18, 800, QStringLiteral("#14213d")})
+        .labels({QStringLiteral("profileLabel")}, TextLook{10, 700, QStringLiteral("#667085")})
+        .labels({QStringLiteral("profileValue")}, TextLook{0, 600, QStringLiteral("#172033")})
+        .labels({QStringLiteral("periodTitle")}, TextLook{11, 700, QStringLiteral("#667085")})
+        .labels({QStringLiteral("periodValue")}, TextLook{0, 700, QStringLiteral("#175cd3")})
+        .labels({QStringLiteral("statementTitle")}, TextLook{15, 700, QString()})
+        .rule(QStringLiteral("QLabel[metricCaption=\"true\"]"), QStringLiteral("color: #667085; font-size: 11px; font-weight: 700;"))
+        .rule(QStringLiteral("QLabel[metricValue=\"true\"]"), QStringLiteral("font-size: 19px; font-weight: 700; color: #172033;"))
+        .labels({QStringLiteral("lblGrossValue"), QStringLiteral("lblNetValue")}, TextLook{0, 0, QStringLiteral("#0f766e")})
+        .rule(QStringLiteral("QLabel#lblStatusPill"),
+              QStringLiteral("background: #ecfdf5; color: #047857; border: 1px solid #bbf7d0; border-radius: 9px; "
+                             "padding: 5px 10px; font-size: 11px; font-weight: 700;"));
+    return addStatementButtons(style, {QStringLiteral("btnRefresh"), QStringLiteral("btnPrint"), QStringLiteral("btnPdf"),
+                                       QStringLiteral("btnExcel")})
+        .sheet();
+}
 
 const QString kGreenValue = QStringLiteral("color:#0f766e;font-size:19px;font-weight:700;");
 const QString kRedValue = QStringLiteral("color:#dc2626;font-size:19px;font-weight:700;");
@@ -82,7 +81,7 @@ ProfitLoss::ProfitLoss(QWidget *parent)
     setObjectName(QStringLiteral("ProfitLoss"));
     setWindowTitle(QStringLiteral("Profit & Loss"));
     buildUi();
-    setStyleSheet(kPageStyle);
+    setStyleSheet(pageStyle());
     setupTable();
     loadCompanyProfileCard();
     loadData();

@@ -20,34 +20,49 @@
 
 namespace {
 
-const auto kPageStyle = QLatin1String(R"(
-QWidget#gstcompliance { background:#f3f6fb; color:#172033; font-family:"Segoe UI"; }
-QFrame#topHeader, QFrame#infoCard, QFrame#summaryCard, QFrame#actionCard, QFrame#tableCard,
-QFrame#statusCard { background:#ffffff; border:1px solid #dfe6f0; border-radius:15px; }
-QLabel#gstIcon { background:#2563eb; color:#ffffff; font-weight:800; border-radius:14px; }
-QLabel#pageTitle { font-size:22px; font-weight:800; color:#102a43; }
-QLabel#pageSubtitle, QLabel#tableSubtitle { color:#64748b; }
-QLabel#gstBadge { background:#eef4ff; color:#1d4ed8; font-weight:700; border-radius:10px; }
-QLabel#cardCaption, QLabel#metricTitle { color:#64748b; font-size:10px; font-weight:700; }
-QLabel#infoValue { font-size:15px; font-weight:700; color:#102a43; }
-QLabel#metricValue { font-size:18px; font-weight:800; color:#102a43; }
-QFrame#metricInvoice, QFrame#metricLocal, QFrame#metricInter, QFrame#metricTaxable,
-QFrame#metricGross, QFrame#metricTax { background:#f8fafc; border:1px solid #e2e8f0; border-radius:10px; }
-QFrame#metricInvoice { border-top:3px solid #64748b; }
-QFrame#metricLocal { border-top:3px solid #2563eb; }
-QFrame#metricInter { border-top:3px solid #7c3aed; }
-QFrame#metricTaxable { border-top:3px solid #0891b2; }
-QFrame#metricGross { border-top:3px solid #0f766e; }
-QFrame#metricTax { border-top:3px solid #dc2626; }
-QFrame#metricTax QLabel#metricValue { color:#dc2626; }
-QLabel#tableTitle { font-size:15px; font-weight:800; }
-QPushButton { background:#ffffff; border:1px solid #cbd5e1; border-radius:8px; padding:7px 14px; }
-QPushButton#btnCalculate { background:#2563eb; color:#ffffff; border:none; font-weight:700; }
-QPushButton#btnExport { background:#0f766e; color:#ffffff; border:none; font-weight:700; }
-QPushButton#btnEwayBill { background:#fff7ed; color:#c2410c; }
-QLabel#lblStatus { color:#2563eb; font-size:10px; font-weight:700; }
-QLabel#footerLabel { color:#94a3b8; font-size:9px; }
-)");
+// The page's looks.
+QString pageStyle()
+{
+    PageStyle style;
+    style.rule(QStringLiteral("QWidget#gstcompliance"),
+               QStringLiteral("background:#f3f6fb; color:#172033; font-family:\"Segoe UI\";"))
+        .cards({QStringLiteral("topHeader"), QStringLiteral("infoCard"), QStringLiteral("summaryCard"),
+                QStringLiteral("actionCard"), QStringLiteral("tableCard"), QStringLiteral("statusCard")},
+               CardLook{QStringLiteral("#ffffff"), QStringLiteral("#dfe6f0"), 15})
+        .rule(QStringLiteral("QLabel#gstIcon"),
+              QStringLiteral("background:#2563eb; color:#ffffff; font-weight:800; border-radius:14px;"))
+        .labels({QStringLiteral("pageTitle")}, TextLook{22, 800, QStringLiteral("#102a43")})
+        .labels({QStringLiteral("pageSubtitle"), QStringLiteral("tableSubtitle")},
+                TextLook{0, 0, QStringLiteral("#64748b")})
+        .rule(QStringLiteral("QLabel#gstBadge"),
+              QStringLiteral("background:#eef4ff; color:#1d4ed8; font-weight:700; border-radius:10px;"))
+        .labels({QStringLiteral("cardCaption"), QStringLiteral("metricTitle")},
+                TextLook{10, 700, QStringLiteral("#64748b")})
+        .labels({QStringLiteral("infoValue")}, TextLook{15, 700, QStringLiteral("#102a43")})
+        .labels({QStringLiteral("metricValue")}, TextLook{18, 800, QStringLiteral("#102a43")})
+        .cards({QStringLiteral("metricInvoice"), QStringLiteral("metricLocal"), QStringLiteral("metricInter"),
+                QStringLiteral("metricTaxable"), QStringLiteral("metricGross"), QStringLiteral("metricTax")},
+               CardLook{QStringLiteral("#f8fafc"), QStringLiteral("#e2e8f0"), 10});
+    // Each metric's own colour along its top edge.
+    const QList<QPair<const char *, const char *>> accents{
+        {"metricInvoice", "#64748b"}, {"metricLocal", "#2563eb"}, {"metricInter", "#7c3aed"},
+        {"metricTaxable", "#0891b2"}, {"metricGross", "#0f766e"}, {"metricTax", "#dc2626"}};
+    for (const auto &accent : accents)
+        style.rule(QStringLiteral("QFrame#") + QLatin1String(accent.first),
+                   QStringLiteral("border-top:3px solid ") + QLatin1String(accent.second) + QLatin1Char(';'));
+    return style.rule(QStringLiteral("QFrame#metricTax QLabel#metricValue"), QStringLiteral("color:#dc2626;"))
+        .labels({QStringLiteral("tableTitle")}, TextLook{15, 800, QString()})
+        .rule(QStringLiteral("QPushButton"),
+              QStringLiteral("background:#ffffff; border:1px solid #cbd5e1; border-radius:8px; padding:7px 14px;"))
+        .rule(QStringLiteral("QPushButton#btnCalculate"),
+              QStringLiteral("background:#2563eb; color:#ffffff; border:none; font-weight:700;"))
+        .rule(QStringLiteral("QPushButton#btnExport"),
+              QStringLiteral("background:#0f766e; color:#ffffff; border:none; font-weight:700;"))
+        .rule(QStringLiteral("QPushButton#btnEwayBill"), QStringLiteral("background:#fff7ed; color:#c2410c;"))
+        .labels({QStringLiteral("lblStatus")}, TextLook{10, 700, QStringLiteral("#2563eb")})
+        .labels({QStringLiteral("footerLabel")}, TextLook{9, 0, QStringLiteral("#94a3b8")})
+        .sheet();
+}
 
 const QStringList kHeaders{QStringLiteral("Tax Head"),       QStringLiteral("Taxable Value (\u20B9)"),
                            QStringLiteral("CGST (\u20B9)"),  QStringLiteral("SGST (\u20B9)"),
@@ -118,7 +133,7 @@ gstcompliance::gstcompliance(QWidget *parent)
     setObjectName(QStringLiteral("gstcompliance"));
     setAttribute(Qt::WA_StyledBackground);
     buildUi();
-    setStyleSheet(kPageStyle);
+    setStyleSheet(pageStyle());
     setupTable();
     updatePeriodInfo();
 
@@ -149,27 +164,22 @@ void gstcompliance::buildUi()
     layout->setSpacing(14);
     m_scroll->setWidget(content);
 
-    QFrame *top = namedCard(QStringLiteral("topHeader"), content);
-    auto *topRow = new QHBoxLayout(top);
-    topRow->setContentsMargins(22, 16, 22, 16);
+    PageHeaderSpec headerSpec;
+    headerSpec.cardName = QStringLiteral("topHeader");
+    headerSpec.title = QStringLiteral("GST Compliance");
+    headerSpec.subtitle = QStringLiteral("Real GST output-tax overview from saved sales invoices and "
+                                         "transaction-time GST history.");
+    headerSpec.badgeName = QStringLiteral("gstBadge");
+    headerSpec.badgeText = QStringLiteral("GST  \u2022  COMPLIANCE");
+    headerSpec.margins = QMargins(22, 16, 22, 16);
+    const PageHeader header = buildPageHeader(content, headerSpec);
+    QFrame *top = header.card;
     QLabel *icon = namedLabel(QStringLiteral("gstIcon"), QStringLiteral("GST"), top);
     icon->setFixedSize(54, 54);
     icon->setAlignment(Qt::AlignCenter);
-    topRow->addWidget(icon);
-    auto *titles = new QVBoxLayout;
-    titles->addWidget(namedLabel(QStringLiteral("pageTitle"), QStringLiteral("GST Compliance"), top));
-    QLabel *subtitle = namedLabel(QStringLiteral("pageSubtitle"),
-                                  QStringLiteral("Real GST output-tax overview from saved sales invoices and "
-                                                 "transaction-time GST history."),
-                                  top);
-    subtitle->setWordWrap(true);
-    titles->addWidget(subtitle);
-    topRow->addLayout(titles);
-    topRow->addStretch();
-    QLabel *badge = namedLabel(QStringLiteral("gstBadge"), QStringLiteral("GST  \u2022  COMPLIANCE"), top);
-    badge->setMinimumSize(145, 36);
-    badge->setAlignment(Qt::AlignCenter);
-    topRow->addWidget(badge);
+    header.row->insertWidget(0, icon);
+    header.subtitle->setWordWrap(true);
+    header.badge->setMinimumSize(145, 36);
     layout->addWidget(top);
 
     auto *infoRow = new QHBoxLayout;
@@ -202,13 +212,18 @@ void gstcompliance::buildUi()
     actionRow->addWidget(namedButton(QStringLiteral("btnExport"), QStringLiteral("Export CSV"), actions, QSize(110, 34)));
     layout->addWidget(actions);
 
-    QFrame *tableCard = namedCard(QStringLiteral("tableCard"), content);
-    QVBoxLayout *tableLayout = cardLayout(tableCard, QStringLiteral("tableCardLayout"), QMargins(16, 14, 16, 14));
-    tableLayout->addWidget(namedLabel(QStringLiteral("tableTitle"), QStringLiteral("GST TAX BREAKDOWN"), tableCard));
-    tableLayout->addWidget(namedLabel(QStringLiteral("tableSubtitle"),
-                                      QStringLiteral("Current month output-tax classification \u2022 "
-                                                     "transaction-time GST history is used first."),
-                                      tableCard));
+    SectionCardSpec tableSpec;
+    tableSpec.cardName = QStringLiteral("tableCard");
+    tableSpec.title = QStringLiteral("GST TAX BREAKDOWN");
+    tableSpec.subtitle = QStringLiteral("Current month output-tax classification \u2022 "
+                                        "transaction-time GST history is used first.");
+    tableSpec.titleName = QStringLiteral("tableTitle");
+    tableSpec.subtitleName = QStringLiteral("tableSubtitle");
+    tableSpec.margins = QMargins(16, 14, 16, 14);
+    const SectionCard breakdown = buildSectionCard(content, tableSpec);
+    QFrame *tableCard = breakdown.card;
+    QVBoxLayout *tableLayout = breakdown.layout;
+    tableLayout->setObjectName(QStringLiteral("tableCardLayout"));
     m_table = new QTableWidget(tableCard);
     m_table->setObjectName(QStringLiteral("tableBreakdown"));
     m_table->setMinimumHeight(330);

@@ -20,27 +20,40 @@
 
 namespace {
 
-const auto kPageStyle = QLatin1String(R"(
-QWidget { font-family: "Segoe UI"; color: #172033; }
-QFrame#pageHeader, QFrame#filterCard, QFrame#tableCard, QFrame#summaryCard, QFrame#summaryCard2,
-QFrame#summaryCard3, QFrame#summaryCard4 {
-    background: #ffffff; border: 1px solid #dce5f0; border-radius: 12px; }
-QLabel#pageTitle { font-size: 22px; font-weight: 800; color: #102a43; }
-QLabel#pageSubtitle, QLabel#sectionSubtitleFilter, QLabel#sectionSubtitleTable { color: #667085; }
-QLabel#reportBadge { background: #eef4ff; color: #175cd3; font-weight: 700;
-    border-radius: 10px; padding: 6px 12px; }
-QLabel#sectionTitleFilter, QLabel#sectionTitleTable { font-size: 15px; font-weight: 700; }
-QLabel#cardLabel1, QLabel#cardLabel2, QLabel#cardLabel3, QLabel#cardLabel4 {
-    color: #667085; font-size: 11px; font-weight: 700; }
-QLabel#lblOutputTax, QLabel#lblInputTax, QLabel#lblNetTax, QLabel#lblLineCount {
-    font-size: 19px; font-weight: 800; color: #102a43; }
-QLabel#lblNetTax { color: #14532d; }
-QPushButton#btnAuditTax { background: #2563eb; color: #ffffff; font-weight: 700;
-    border-radius: 8px; padding: 8px 16px; }
-QPushButton#btnAuditTax:hover { background: #1d4ed8; }
-QPushButton#btnAuditTax:pressed { background: #1e40af; }
-QTableWidget#tableGstr3b { selection-background-color: #2563eb; }
-)");
+// The page's looks.
+QString pageStyle()
+{
+    return PageStyle()
+        .rule(QStringLiteral("QWidget"), QStringLiteral("font-family: \"Segoe UI\"; color: #172033;"))
+        .cards({QStringLiteral("pageHeader"), QStringLiteral("filterCard"), QStringLiteral("tableCard"),
+                QStringLiteral("summaryCard"), QStringLiteral("summaryCard2"), QStringLiteral("summaryCard3"),
+                QStringLiteral("summaryCard4")},
+               CardLook{QStringLiteral("#ffffff"), QStringLiteral("#dce5f0"), 12})
+        .labels({QStringLiteral("pageTitle")}, TextLook{22, 800, QStringLiteral("#102a43")})
+        .labels({QStringLiteral("pageSubtitle"), QStringLiteral("sectionSubtitleFilter"),
+                 QStringLiteral("sectionSubtitleTable")},
+                TextLook{0, 0, QStringLiteral("#667085")})
+        .rule(QStringLiteral("QLabel#reportBadge"),
+              QStringLiteral("background: #eef4ff; color: #175cd3; font-weight: 700; border-radius: 10px; "
+                             "padding: 6px 12px;"))
+        .labels({QStringLiteral("sectionTitleFilter"), QStringLiteral("sectionTitleTable")},
+                TextLook{15, 700, QString()})
+        .labels({QStringLiteral("cardLabel1"), QStringLiteral("cardLabel2"), QStringLiteral("cardLabel3"),
+                 QStringLiteral("cardLabel4")},
+                TextLook{11, 700, QStringLiteral("#667085")})
+        .labels({QStringLiteral("lblOutputTax"), QStringLiteral("lblInputTax"), QStringLiteral("lblNetTax"),
+                 QStringLiteral("lblLineCount")},
+                TextLook{19, 800, QStringLiteral("#102a43")})
+        .labels({QStringLiteral("lblNetTax")}, TextLook{0, 0, QStringLiteral("#14532d")})
+        // No border rule: the button keeps the style's own frame, as it always had.
+        .rule(QStringLiteral("QPushButton#btnAuditTax"),
+              QStringLiteral("background: #2563eb; color: #ffffff; font-weight: 700; border-radius: 8px; "
+                             "padding: 8px 16px;"))
+        .rule(QStringLiteral("QPushButton#btnAuditTax:hover"), QStringLiteral("background: #1d4ed8;"))
+        .rule(QStringLiteral("QPushButton#btnAuditTax:pressed"), QStringLiteral("background: #1e40af;"))
+        .rule(QStringLiteral("QTableWidget#tableGstr3b"), QStringLiteral("selection-background-color: #2563eb;"))
+        .sheet();
+}
 
 const QStringList kMonths{
     QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),
@@ -94,7 +107,7 @@ Gstr3bSearch::Gstr3bSearch(QWidget *parent)
     : QWidget(parent)
 {
     buildUi();
-    setStyleSheet(kPageStyle);
+    setStyleSheet(pageStyle());
     setupTable();
 
     m_month->clear();
@@ -134,20 +147,15 @@ void Gstr3bSearch::buildUi()
     main->setSpacing(16);
     main->setContentsMargins(24, 24, 24, 24);
 
-    QFrame *header = namedCard(QStringLiteral("pageHeader"), this);
-    auto *headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(20, 14, 20, 14);
-    auto *titles = new QVBoxLayout;
-    titles->addWidget(namedLabel(QStringLiteral("pageTitle"), QStringLiteral("GSTR-3B"), header));
-    m_subtitle = namedLabel(QStringLiteral("pageSubtitle"),
-                            QStringLiteral("GST tax liability and input tax credit audit"), header);
-    titles->addWidget(m_subtitle);
-    headerRow->addLayout(titles);
-    headerRow->addStretch();
-    QLabel *badge = namedLabel(QStringLiteral("reportBadge"),
-                               QStringLiteral("GSTR-3B \u2022 TAX LIABILITY"), header);
-    badge->setAlignment(Qt::AlignCenter);
-    headerRow->addWidget(badge);
+    PageHeaderSpec headerSpec;
+    headerSpec.title = QStringLiteral("GSTR-3B");
+    headerSpec.subtitle = QStringLiteral("GST tax liability and input tax credit audit");
+    headerSpec.badgeName = QStringLiteral("reportBadge");
+    headerSpec.badgeText = QStringLiteral("GSTR-3B \u2022 TAX LIABILITY");
+    headerSpec.margins = QMargins(20, 14, 20, 14);
+    const PageHeader pageHeader = buildPageHeader(this, headerSpec);
+    QFrame *header = pageHeader.card;
+    m_subtitle = pageHeader.subtitle;
     main->addWidget(header);
 
     QFrame *filter = namedCard(QStringLiteral("filterCard"), this);
@@ -193,22 +201,21 @@ void Gstr3bSearch::buildUi()
                     0, 3);
     main->addLayout(grid);
 
-    QFrame *tableCard = namedCard(QStringLiteral("tableCard"), this);
-    QVBoxLayout *tableLayout = cardLayout(tableCard, QStringLiteral("tableCardLayout"),
-                                          QMargins(18, 14, 18, 14));
-    auto *tableHead = new QHBoxLayout;
-    auto *tableTitles = new QVBoxLayout;
-    tableTitles->addWidget(namedLabel(QStringLiteral("sectionTitleTable"),
-                                      QStringLiteral("GSTR-3B Tax Summary"), tableCard));
-    tableTitles->addWidget(namedLabel(QStringLiteral("sectionSubtitleTable"),
-                                      QStringLiteral("Output liability, eligible ITC and net payable tax"),
-                                      tableCard));
-    tableHead->addLayout(tableTitles);
-    tableHead->addStretch();
+    SectionCardSpec tableSpec;
+    tableSpec.cardName = QStringLiteral("tableCard");
+    tableSpec.title = QStringLiteral("GSTR-3B Tax Summary");
+    tableSpec.subtitle = QStringLiteral("Output liability, eligible ITC and net payable tax");
+    tableSpec.titleName = QStringLiteral("sectionTitleTable");
+    tableSpec.subtitleName = QStringLiteral("sectionSubtitleTable");
+    tableSpec.margins = QMargins(18, 14, 18, 14);
+    tableSpec.titleRow = true;
+    const SectionCard summaryTable = buildSectionCard(this, tableSpec);
+    QFrame *tableCard = summaryTable.card;
+    QVBoxLayout *tableLayout = summaryTable.layout;
+    tableLayout->setObjectName(QStringLiteral("tableCardLayout"));
     m_period = namedLabel(QStringLiteral("lblPeriod"), QStringLiteral("Period"), tableCard);
     m_period->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    tableHead->addWidget(m_period);
-    tableLayout->addLayout(tableHead);
+    summaryTable.titleRow->addWidget(m_period);
     m_table = new QTableWidget(tableCard);
     m_table->setObjectName(QStringLiteral("tableGstr3b"));
     m_table->setMinimumHeight(260);

@@ -20,25 +20,38 @@
 
 namespace {
 
-const auto kPageStyle = QLatin1String(R"(
-QWidget#GstReports { background: #f4f7fb; color: #172033; font-family: "Segoe UI"; }
-QFrame#headerCard, QFrame#filterCard, QFrame#summaryCard, QFrame#tableCard {
-    background: #ffffff; border: 1px solid #e4eaf2; border-radius: 16px; }
-QFrame#metricCard, QFrame#metricCard2, QFrame#metricCard3, QFrame#metricCard4 {
-    background: #f8fafc; border: 1px solid #e4eaf2; border-radius: 12px; }
-QLabel#pageTitle { font-size: 22px; font-weight: 800; color: #102a43; }
-QLabel#pageSubtitle, QLabel#filterHint, QLabel#tableHint { color: #667085; }
-QLabel#reportBadge { background: #eef4ff; color: #1769e0; font-weight: 700;
-    border-radius: 10px; padding: 6px 12px; }
-QLabel#filterTitle, QLabel#summaryTitle, QLabel#tableTitle { font-size: 15px; font-weight: 700; }
-QLabel#fieldLabel, QLabel#metricCaption { color: #667085; font-size: 11px; font-weight: 700; }
-QLabel#lblOutputGst, QLabel#lblInputGst, QLabel#lblNetGstPayable {
-    font-size: 22px; font-weight: bold; color: #172033; }
-QLabel#lblVoucherCount { font-size: 22px; font-weight: bold; color: #1769e0; }
-QPushButton { background: #ffffff; color: #24548d; border: 1px solid #c9d6e8;
-    border-radius: 9px; padding: 8px 14px; font-weight: 600; }
-QPushButton#btnAudit { background: #1769e0; color: #ffffff; font-weight: bold; border: none; }
-)");
+// The page's looks.
+QString pageStyle()
+{
+    return PageStyle()
+        .rule(QStringLiteral("QWidget#GstReports"),
+              QStringLiteral("background: #f4f7fb; color: #172033; font-family: \"Segoe UI\";"))
+        .cards({QStringLiteral("headerCard"), QStringLiteral("filterCard"), QStringLiteral("summaryCard"),
+                QStringLiteral("tableCard")},
+               CardLook{QStringLiteral("#ffffff"), QStringLiteral("#e4eaf2"), 16})
+        .cards({QStringLiteral("metricCard"), QStringLiteral("metricCard2"), QStringLiteral("metricCard3"),
+                QStringLiteral("metricCard4")},
+               CardLook{QStringLiteral("#f8fafc"), QStringLiteral("#e4eaf2"), 12})
+        .labels({QStringLiteral("pageTitle")}, TextLook{22, 800, QStringLiteral("#102a43")})
+        .labels({QStringLiteral("pageSubtitle"), QStringLiteral("filterHint"), QStringLiteral("tableHint")},
+                TextLook{0, 0, QStringLiteral("#667085")})
+        .rule(QStringLiteral("QLabel#reportBadge"),
+              QStringLiteral("background: #eef4ff; color: #1769e0; font-weight: 700; border-radius: 10px; "
+                             "padding: 6px 12px;"))
+        .labels({QStringLiteral("filterTitle"), QStringLiteral("summaryTitle"), QStringLiteral("tableTitle")},
+                TextLook{15, 700, QString()})
+        .labels({QStringLiteral("fieldLabel"), QStringLiteral("metricCaption")},
+                TextLook{11, 700, QStringLiteral("#667085")})
+        .labels({QStringLiteral("lblOutputGst"), QStringLiteral("lblInputGst"), QStringLiteral("lblNetGstPayable")},
+                TextLook{22, 700, QStringLiteral("#172033")})
+        .labels({QStringLiteral("lblVoucherCount")}, TextLook{22, 700, QStringLiteral("#1769e0")})
+        .rule(QStringLiteral("QPushButton"),
+              QStringLiteral("background: #ffffff; color: #24548d; border: 1px solid #c9d6e8; border-radius: 9px; "
+                             "padding: 8px 14px; font-weight: 600;"))
+        .rule(QStringLiteral("QPushButton#btnAudit"),
+              QStringLiteral("background: #1769e0; color: #ffffff; font-weight: bold; border: none;"))
+        .sheet();
+}
 
 const QStringList kMonths{
     QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),
@@ -86,7 +99,7 @@ GstReports::GstReports(QWidget *parent)
     setAttribute(Qt::WA_StyledBackground);
     setWindowTitle(QStringLiteral("GST Core Reports"));
     buildUi();
-    setStyleSheet(kPageStyle);
+    setStyleSheet(pageStyle());
     setupTable();
 
     const QDate today = Clock::today();
@@ -117,28 +130,27 @@ void GstReports::buildUi()
     QWidget *content = page.content;
     content->setObjectName(QStringLiteral("scrollContent"));
 
-    QFrame *header = namedCard(QStringLiteral("headerCard"), content);
-    auto *headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(20, 14, 20, 14);
-    auto *titles = new QVBoxLayout;
-    titles->addWidget(namedLabel(QStringLiteral("pageTitle"), QStringLiteral("GST Core Reports"), header));
-    titles->addWidget(namedLabel(QStringLiteral("pageSubtitle"),
-                                 QStringLiteral("Monthly GST audit view for sales invoices, taxable value "
-                                                "and output tax"),
-                                 header));
-    headerRow->addLayout(titles);
-    headerRow->addStretch();
-    QLabel *badge = namedLabel(QStringLiteral("reportBadge"), QStringLiteral("GST \u2022 CORE REPORT"), header);
-    badge->setAlignment(Qt::AlignCenter);
-    headerRow->addWidget(badge);
+    PageHeaderSpec headerSpec;
+    headerSpec.cardName = QStringLiteral("headerCard");
+    headerSpec.title = QStringLiteral("GST Core Reports");
+    headerSpec.subtitle = QStringLiteral("Monthly GST audit view for sales invoices, taxable value and output tax");
+    headerSpec.badgeName = QStringLiteral("reportBadge");
+    headerSpec.badgeText = QStringLiteral("GST \u2022 CORE REPORT");
+    headerSpec.margins = QMargins(20, 14, 20, 14);
+    QFrame *header = buildPageHeader(content, headerSpec).card;
     page.layout->addWidget(header);
 
-    QFrame *filter = namedCard(QStringLiteral("filterCard"), content);
-    QVBoxLayout *filterLayout = cardLayout(filter, QStringLiteral("filterLayout"), QMargins(20, 14, 20, 14));
-    filterLayout->addWidget(namedLabel(QStringLiteral("filterTitle"), QStringLiteral("GST Audit Filters"), filter));
-    filterLayout->addWidget(namedLabel(QStringLiteral("filterHint"),
-                                       QStringLiteral("Select the GST month and year, then run the audit report."),
-                                       filter));
+    SectionCardSpec filterSpec;
+    filterSpec.cardName = QStringLiteral("filterCard");
+    filterSpec.title = QStringLiteral("GST Audit Filters");
+    filterSpec.subtitle = QStringLiteral("Select the GST month and year, then run the audit report.");
+    filterSpec.titleName = QStringLiteral("filterTitle");
+    filterSpec.subtitleName = QStringLiteral("filterHint");
+    filterSpec.margins = QMargins(20, 14, 20, 14);
+    const SectionCard filterCard = buildSectionCard(content, filterSpec);
+    QFrame *filter = filterCard.card;
+    QVBoxLayout *filterLayout = filterCard.layout;
+    filterLayout->setObjectName(QStringLiteral("filterLayout"));
     auto *row = new QHBoxLayout;
     row->setSpacing(10);
     const auto field = [&](const QString &caption, QWidget *widget) {
@@ -166,14 +178,18 @@ void GstReports::buildUi()
     filterLayout->addLayout(row);
     page.layout->addWidget(filter);
 
-    QFrame *summary = namedCard(QStringLiteral("summaryCard"), content);
-    QVBoxLayout *summaryLayout = cardLayout(summary, QStringLiteral("summaryLayout"), QMargins(20, 14, 20, 14));
-    auto *summaryHead = new QHBoxLayout;
-    summaryHead->addWidget(namedLabel(QStringLiteral("summaryTitle"), QStringLiteral("GST Summary"), summary));
-    summaryHead->addStretch();
+    SectionCardSpec summarySpec;
+    summarySpec.cardName = QStringLiteral("summaryCard");
+    summarySpec.title = QStringLiteral("GST Summary");
+    summarySpec.titleName = QStringLiteral("summaryTitle");
+    summarySpec.margins = QMargins(20, 14, 20, 14);
+    summarySpec.titleRow = true;
+    const SectionCard summaryCard = buildSectionCard(content, summarySpec);
+    QFrame *summary = summaryCard.card;
+    QVBoxLayout *summaryLayout = summaryCard.layout;
+    summaryLayout->setObjectName(QStringLiteral("summaryLayout"));
     m_status = namedLabel(QStringLiteral("lblAuditStatus"), QStringLiteral("Audit data status"), summary);
-    summaryHead->addWidget(m_status);
-    summaryLayout->addLayout(summaryHead);
+    summaryCard.titleRow->addWidget(m_status);
     auto *metrics = new QHBoxLayout;
     metrics->setSpacing(12);
     m_output = namedLabel(QStringLiteral("lblOutputGst"), money(0), summary);
@@ -191,13 +207,18 @@ void GstReports::buildUi()
     summaryLayout->addLayout(metrics);
     page.layout->addWidget(summary);
 
-    QFrame *tableCard = namedCard(QStringLiteral("tableCard"), content);
-    QVBoxLayout *tableLayout = cardLayout(tableCard, QStringLiteral("tableLayout"), QMargins(20, 14, 20, 14));
-    tableLayout->addWidget(namedLabel(QStringLiteral("tableTitle"), QStringLiteral("GST Sales Audit Register"),
-                                      tableCard));
-    m_hint = namedLabel(QStringLiteral("tableHint"), QStringLiteral("Select a period and run the GST audit."),
-                        tableCard);
-    tableLayout->addWidget(m_hint);
+    SectionCardSpec tableSpec;
+    tableSpec.cardName = QStringLiteral("tableCard");
+    tableSpec.title = QStringLiteral("GST Sales Audit Register");
+    tableSpec.subtitle = QStringLiteral("Select a period and run the GST audit.");
+    tableSpec.titleName = QStringLiteral("tableTitle");
+    tableSpec.subtitleName = QStringLiteral("tableHint");
+    tableSpec.margins = QMargins(20, 14, 20, 14);
+    const SectionCard registerCard = buildSectionCard(content, tableSpec);
+    QFrame *tableCard = registerCard.card;
+    QVBoxLayout *tableLayout = registerCard.layout;
+    tableLayout->setObjectName(QStringLiteral("tableLayout"));
+    m_hint = registerCard.subtitle;
     m_table = new QTableWidget(tableCard);
     m_table->setObjectName(QStringLiteral("tableGstSummary"));
     tableLayout->addWidget(m_table);

@@ -26,30 +26,45 @@
 
 namespace {
 
-const auto kPageStyle = QLatin1String(R"(
-QWidget#GstSalesReport { background: #f4f7fb; color: #172033; font-family: "Segoe UI"; }
-QFrame#pageHeader, QFrame#filterCard, QFrame#summaryCard, QFrame#tableCard {
-    background: #ffffff; border: 1px solid #e2e8f0; border-radius: 14px; }
-QLabel#pageTitle { font-size: 22px; font-weight: 800; color: #14213d; }
-QLabel#pageSubtitle, QLabel#sectionSubtitle, QLabel#tableSubtitle { color: #64748b; }
-QLabel#reportBadge { background: #eef4ff; color: #1d4ed8; font-weight: 700;
-    border-radius: 10px; padding: 6px 12px; }
-QLabel#sectionTitle, QLabel#tableTitle { font-size: 15px; font-weight: 700; }
-QLabel#exportTitle { font-weight: 700; color: #334155; }
-QLabel#fieldLabel, QLabel#metricCaption { color: #64748b; font-size: 11px; font-weight: 700; }
-QFrame#metricCardInvoices, QFrame#metricCardTaxable, QFrame#metricCardCGST,
-QFrame#metricCardSGST, QFrame#metricCardIGST, QFrame#metricCardGrand {
-    background: #f8fafc; border: 1px solid #e2e8f0; border-radius: 10px; }
-QLabel#lblInvoiceCount, QLabel#txtGrossGrand { font-size: 19px; font-weight: bold; color: #2563eb; }
-QLabel#txtTotalSub { font-size: 19px; font-weight: bold; color: #172033; }
-QLabel#txtTotalCGST, QLabel#txtTotalIGST { font-size: 19px; font-weight: bold; color: #c2410c; }
-QLabel#txtTotalSGST { font-size: 19px; font-weight: bold; color: #047857; }
-QPushButton#btnFetchReport { background: #2563eb; color: #ffffff; font-weight: bold;
-    border-radius: 9px; padding: 8px 16px; }
-QPushButton#btnFetchReport:hover { background: #1d4ed8; }
-QPushButton#btnPrint, QPushButton#btnPdf, QPushButton#btnExcel { font-weight: 700;
-    border-radius: 8px; padding: 7px 14px; border: 1px solid #cbd5e1; background: #ffffff; }
-)");
+// The page's looks.
+QString pageStyle()
+{
+    return PageStyle()
+        .rule(QStringLiteral("QWidget#GstSalesReport"),
+              QStringLiteral("background: #f4f7fb; color: #172033; font-family: \"Segoe UI\";"))
+        .cards({QStringLiteral("pageHeader"), QStringLiteral("filterCard"), QStringLiteral("summaryCard"),
+                QStringLiteral("tableCard")},
+               CardLook{QStringLiteral("#ffffff"), QStringLiteral("#e2e8f0"), 14})
+        .labels({QStringLiteral("pageTitle")}, TextLook{22, 800, QStringLiteral("#14213d")})
+        .labels({QStringLiteral("pageSubtitle"), QStringLiteral("sectionSubtitle"), QStringLiteral("tableSubtitle")},
+                TextLook{0, 0, QStringLiteral("#64748b")})
+        .rule(QStringLiteral("QLabel#reportBadge"),
+              QStringLiteral("background: #eef4ff; color: #1d4ed8; font-weight: 700; border-radius: 10px; "
+                             "padding: 6px 12px;"))
+        .labels({QStringLiteral("sectionTitle"), QStringLiteral("tableTitle")}, TextLook{15, 700, QString()})
+        .labels({QStringLiteral("exportTitle")}, TextLook{0, 700, QStringLiteral("#334155")})
+        .labels({QStringLiteral("fieldLabel"), QStringLiteral("metricCaption")},
+                TextLook{11, 700, QStringLiteral("#64748b")})
+        .cards({QStringLiteral("metricCardInvoices"), QStringLiteral("metricCardTaxable"),
+                QStringLiteral("metricCardCGST"), QStringLiteral("metricCardSGST"), QStringLiteral("metricCardIGST"),
+                QStringLiteral("metricCardGrand")},
+               CardLook{QStringLiteral("#f8fafc"), QStringLiteral("#e2e8f0"), 10})
+        .labels({QStringLiteral("lblInvoiceCount"), QStringLiteral("txtGrossGrand")},
+                TextLook{19, 700, QStringLiteral("#2563eb")})
+        .labels({QStringLiteral("txtTotalSub")}, TextLook{19, 700, QStringLiteral("#172033")})
+        .labels({QStringLiteral("txtTotalCGST"), QStringLiteral("txtTotalIGST")},
+                TextLook{19, 700, QStringLiteral("#c2410c")})
+        .labels({QStringLiteral("txtTotalSGST")}, TextLook{19, 700, QStringLiteral("#047857")})
+        // No border rule: the button keeps the style's own frame, as it always had.
+        .rule(QStringLiteral("QPushButton#btnFetchReport"),
+              QStringLiteral("background: #2563eb; color: #ffffff; font-weight: bold; border-radius: 9px; "
+                             "padding: 8px 16px;"))
+        .rule(QStringLiteral("QPushButton#btnFetchReport:hover"), QStringLiteral("background: #1d4ed8;"))
+        .rule(QStringLiteral("QPushButton#btnPrint, QPushButton#btnPdf, QPushButton#btnExcel"),
+              QStringLiteral("font-weight: 700; border-radius: 8px; padding: 7px 14px; border: 1px solid #cbd5e1; "
+                             "background: #ffffff;"))
+        .sheet();
+}
 
 const QStringList kHeaders{QStringLiteral("Invoice No"),
                            QStringLiteral("Date"),
@@ -91,7 +106,7 @@ GstSalesReport::GstSalesReport(QWidget *parent)
     setWindowTitle(QStringLiteral("GST Sales Report"));
     resize(1280, 820);
     buildUi();
-    setStyleSheet(kPageStyle);
+    setStyleSheet(pageStyle());
     setupTable();
     buildExportActionBar();
 
@@ -115,31 +130,23 @@ void GstSalesReport::buildUi()
                                       QMargins(24, 24, 24, 30), 16);
     QWidget *content = page.content;
 
-    QFrame *header = namedCard(QStringLiteral("pageHeader"), content);
-    auto *headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(20, 14, 20, 14);
-    auto *titles = new QVBoxLayout;
-    titles->addWidget(namedLabel(QStringLiteral("pageTitle"), QStringLiteral("GST Sales Report"), header));
-    titles->addWidget(namedLabel(
-        QStringLiteral("pageSubtitle"),
-        QStringLiteral("Review GST invoices, taxable value, tax split and total sales revenue"),
-        header));
-    headerRow->addLayout(titles);
-    headerRow->addStretch();
-    QLabel *badge = namedLabel(QStringLiteral("reportBadge"),
-                               QStringLiteral("GST \u2022 SALES REGISTER"), header);
-    badge->setAlignment(Qt::AlignCenter);
-    headerRow->addWidget(badge);
+    PageHeaderSpec headerSpec;
+    headerSpec.title = QStringLiteral("GST Sales Report");
+    headerSpec.subtitle = QStringLiteral("Review GST invoices, taxable value, tax split and total sales revenue");
+    headerSpec.badgeName = QStringLiteral("reportBadge");
+    headerSpec.badgeText = QStringLiteral("GST \u2022 SALES REGISTER");
+    headerSpec.margins = QMargins(20, 14, 20, 14);
+    QFrame *header = buildPageHeader(content, headerSpec).card;
     page.layout->addWidget(header);
 
-    QFrame *filter = namedCard(QStringLiteral("filterCard"), content);
-    QVBoxLayout *filterLayout = cardLayout(filter, QStringLiteral("filterLayout"),
-                                           QMargins(20, 14, 20, 16));
-    filterLayout->addWidget(namedLabel(QStringLiteral("sectionTitle"), QStringLiteral("Report Filters"), filter));
-    filterLayout->addWidget(namedLabel(
-        QStringLiteral("sectionSubtitle"),
-        QStringLiteral("Select a date range and optionally filter the GST sales register by customer."),
-        filter));
+    SectionCardSpec filterSpec;
+    filterSpec.cardName = QStringLiteral("filterCard");
+    filterSpec.title = QStringLiteral("Report Filters");
+    filterSpec.subtitle = QStringLiteral("Select a date range and optionally filter the GST sales register by customer.");
+    filterSpec.margins = QMargins(20, 14, 20, 16);
+    const SectionCard filterCard = buildSectionCard(content, filterSpec);
+    QFrame *filter = filterCard.card;
+    filterCard.layout->setObjectName(QStringLiteral("filterLayout"));
     RegisterFilterLook look;
     look.captionNames = QStringList{QStringLiteral("fromLabel"), QStringLiteral("toLabel"),
                                     QStringLiteral("customerLabel"), QStringLiteral("filterInfoLabel")};
@@ -178,17 +185,20 @@ void GstSalesReport::buildUi()
                                 QStringLiteral("Gross Grand Total"), m_txtGrossGrand, summary));
     page.layout->addWidget(summary);
 
-    QFrame *tableCard = namedCard(QStringLiteral("tableCard"), content);
-    QVBoxLayout *tableLayout = cardLayout(tableCard, QStringLiteral("tableCardLayout"),
-                                          QMargins(18, 14, 18, 14));
-    tableLayout->addWidget(namedLabel(QStringLiteral("tableTitle"), QStringLiteral("GST Sales Register"), tableCard));
-    m_tableSubtitle = namedLabel(
-        QStringLiteral("tableSubtitle"),
-        QStringLiteral("Only GST invoices beginning with INV- are included. Non-GST MEMO/NINV "
-                       "records are excluded."),
-        tableCard);
+    SectionCardSpec tableSpec;
+    tableSpec.cardName = QStringLiteral("tableCard");
+    tableSpec.title = QStringLiteral("GST Sales Register");
+    tableSpec.subtitle = QStringLiteral("Only GST invoices beginning with INV- are included. Non-GST MEMO/NINV "
+                                        "records are excluded.");
+    tableSpec.titleName = QStringLiteral("tableTitle");
+    tableSpec.subtitleName = QStringLiteral("tableSubtitle");
+    tableSpec.margins = QMargins(18, 14, 18, 14);
+    const SectionCard registerCard = buildSectionCard(content, tableSpec);
+    QFrame *tableCard = registerCard.card;
+    QVBoxLayout *tableLayout = registerCard.layout;
+    tableLayout->setObjectName(QStringLiteral("tableCardLayout"));
+    m_tableSubtitle = registerCard.subtitle;
     m_tableSubtitle->setWordWrap(true);
-    tableLayout->addWidget(m_tableSubtitle);
     m_tableReport = new QTableWidget(tableCard);
     m_tableReport->setObjectName(QStringLiteral("tableReport"));
     m_tableReport->setMinimumHeight(380);

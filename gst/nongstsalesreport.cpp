@@ -26,29 +26,44 @@
 
 namespace {
 
-const auto kPageStyle = QLatin1String(R"(
-QWidget#NonGstSalesReport { background: #f4f7fb; color: #172033; font-family: "Segoe UI"; }
-QFrame#pageHeader, QFrame#filterCard, QFrame#summaryCard, QFrame#tableCard, QFrame#exportActionBar {
-    background: #ffffff; border: 1px solid #e2e8f0; border-radius: 14px; }
-QLabel#pageTitle { font-size: 22px; font-weight: 800; color: #14213d; }
-QLabel#pageSubtitle, QLabel#sectionSubtitle { color: #64748b; }
-QLabel#reportBadge { background: #fff7ed; color: #c2410c; font-weight: 700;
-    border-radius: 10px; padding: 6px 12px; }
-QLabel#sectionTitle { font-size: 15px; font-weight: 700; }
-QLabel#exportLabel { font-weight: 700; color: #334155; }
-QLabel#fieldLabel, QLabel#metricCaption { color: #64748b; font-size: 11px; font-weight: 700; }
-QLabel#metricValueBlue { font-size: 19px; font-weight: bold; color: #2563eb; }
-QLabel#metricValueGreen { font-size: 19px; font-weight: bold; color: #047857; }
-QLabel#metricValueOrange { font-size: 19px; font-weight: bold; color: #c2410c; }
-QLabel#metricValue { font-size: 19px; font-weight: bold; color: #172033; }
-QPushButton#btnFetchReport { background: #2563eb; color: #ffffff; font-weight: bold;
-    border-radius: 9px; padding: 8px 16px; }
-QPushButton#btnFetchReport:hover { background: #1d4ed8; }
-QPushButton#btnFetchReport:pressed { background: #1e40af; }
-QPushButton#btnPrint { background: #475569; color: #ffffff; font-weight: 700; border-radius: 8px; padding: 7px 14px; }
-QPushButton#btnPdf { background: #e11d48; color: #ffffff; font-weight: 700; border-radius: 8px; padding: 7px 14px; }
-QPushButton#btnExcel { background: #15803d; color: #ffffff; font-weight: 700; border-radius: 8px; padding: 7px 14px; }
-)");
+// The page's looks.
+QString pageStyle()
+{
+    PageStyle style;
+    style.rule(QStringLiteral("QWidget#NonGstSalesReport"),
+               QStringLiteral("background: #f4f7fb; color: #172033; font-family: \"Segoe UI\";"))
+        .cards({QStringLiteral("pageHeader"), QStringLiteral("filterCard"), QStringLiteral("summaryCard"),
+                QStringLiteral("tableCard"), QStringLiteral("exportActionBar")},
+               CardLook{QStringLiteral("#ffffff"), QStringLiteral("#e2e8f0"), 14})
+        .labels({QStringLiteral("pageTitle")}, TextLook{22, 800, QStringLiteral("#14213d")})
+        .labels({QStringLiteral("pageSubtitle"), QStringLiteral("sectionSubtitle")},
+                TextLook{0, 0, QStringLiteral("#64748b")})
+        .rule(QStringLiteral("QLabel#reportBadge"),
+              QStringLiteral("background: #fff7ed; color: #c2410c; font-weight: 700; border-radius: 10px; "
+                             "padding: 6px 12px;"))
+        .labels({QStringLiteral("sectionTitle")}, TextLook{15, 700, QString()})
+        .labels({QStringLiteral("exportLabel")}, TextLook{0, 700, QStringLiteral("#334155")})
+        .labels({QStringLiteral("fieldLabel"), QStringLiteral("metricCaption")},
+                TextLook{11, 700, QStringLiteral("#64748b")})
+        .labels({QStringLiteral("metricValueBlue")}, TextLook{19, 700, QStringLiteral("#2563eb")})
+        .labels({QStringLiteral("metricValueGreen")}, TextLook{19, 700, QStringLiteral("#047857")})
+        .labels({QStringLiteral("metricValueOrange")}, TextLook{19, 700, QStringLiteral("#c2410c")})
+        .labels({QStringLiteral("metricValue")}, TextLook{19, 700, QStringLiteral("#172033")})
+        // No border rules: the buttons keep the style's own frame, as they always had.
+        .rule(QStringLiteral("QPushButton#btnFetchReport"),
+              QStringLiteral("background: #2563eb; color: #ffffff; font-weight: bold; border-radius: 9px; "
+                             "padding: 8px 16px;"))
+        .rule(QStringLiteral("QPushButton#btnFetchReport:hover"), QStringLiteral("background: #1d4ed8;"))
+        .rule(QStringLiteral("QPushButton#btnFetchReport:pressed"), QStringLiteral("background: #1e40af;"));
+    const QList<QPair<const char *, const char *>> actions{
+        {"btnPrint", "#475569"}, {"btnPdf", "#e11d48"}, {"btnExcel", "#15803d"}};
+    for (const auto &action : actions)
+        style.rule(QStringLiteral("QPushButton#") + QLatin1String(action.first),
+                   QStringLiteral("background: %1; color: #ffffff; font-weight: 700; border-radius: 8px; "
+                                  "padding: 7px 14px;")
+                       .arg(QLatin1String(action.second)));
+    return style.sheet();
+}
 
 const auto kDialogStyle = QLatin1String(R"(
 QDialog { background: #f4f7fb; }
@@ -104,7 +119,7 @@ NonGstSalesReport::NonGstSalesReport(QWidget *parent)
     setObjectName(QStringLiteral("NonGstSalesReport"));
     setWindowTitle(QStringLiteral("Non-GST Sales Report"));
     buildUi();
-    setStyleSheet(kPageStyle);
+    setStyleSheet(pageStyle());
     setupTable();
 
     const QDate today = Clock::today();
@@ -127,27 +142,23 @@ void NonGstSalesReport::buildUi()
     page.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QWidget *content = page.content;
 
-    QFrame *header = namedCard(QStringLiteral("pageHeader"), content);
-    auto *headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(20, 14, 20, 14);
-    auto *titles = new QVBoxLayout;
-    titles->addWidget(namedLabel(QStringLiteral("pageTitle"), QStringLiteral("Non-GST Sales Report"), header));
-    titles->addWidget(namedLabel(
-        QStringLiteral("pageSubtitle"),
-        QStringLiteral("Cash memo register, customer-wise sales and non-GST revenue overview"), header));
-    headerRow->addLayout(titles);
-    headerRow->addStretch();
-    QLabel *badge = namedLabel(QStringLiteral("reportBadge"), QStringLiteral("NON-GST \u2022 CASH MEMO"), header);
-    badge->setAlignment(Qt::AlignCenter);
-    headerRow->addWidget(badge);
+    PageHeaderSpec headerSpec;
+    headerSpec.title = QStringLiteral("Non-GST Sales Report");
+    headerSpec.subtitle = QStringLiteral("Cash memo register, customer-wise sales and non-GST revenue overview");
+    headerSpec.badgeName = QStringLiteral("reportBadge");
+    headerSpec.badgeText = QStringLiteral("NON-GST \u2022 CASH MEMO");
+    headerSpec.margins = QMargins(20, 14, 20, 14);
+    QFrame *header = buildPageHeader(content, headerSpec).card;
     page.layout->addWidget(header);
 
-    QFrame *filter = namedCard(QStringLiteral("filterCard"), content);
-    QVBoxLayout *filterLayout = cardLayout(filter, QStringLiteral("filterLayout"), QMargins(20, 14, 20, 16));
-    filterLayout->addWidget(namedLabel(QStringLiteral("sectionTitle"), QStringLiteral("Report Filters"), filter));
-    filterLayout->addWidget(namedLabel(
-        QStringLiteral("sectionSubtitle"),
-        QStringLiteral("Select date range and customer to generate the Non-GST cash memo register."), filter));
+    SectionCardSpec filterSpec;
+    filterSpec.cardName = QStringLiteral("filterCard");
+    filterSpec.title = QStringLiteral("Report Filters");
+    filterSpec.subtitle = QStringLiteral("Select date range and customer to generate the Non-GST cash memo register.");
+    filterSpec.margins = QMargins(20, 14, 20, 16);
+    const SectionCard filterCard = buildSectionCard(content, filterSpec);
+    QFrame *filter = filterCard.card;
+    filterCard.layout->setObjectName(QStringLiteral("filterLayout"));
     RegisterFilterLook look;
     look.captionNames = QStringList(4, QStringLiteral("fieldLabel"));
     look.summaryText = QStringLiteral("No report loaded");
@@ -199,16 +210,17 @@ void NonGstSalesReport::buildUi()
     cards->addWidget(metricCard(QStringLiteral("Report Type"), reportType, summary));
     page.layout->addWidget(summary);
 
-    QFrame *tableCard = namedCard(QStringLiteral("tableCard"), content);
-    QVBoxLayout *tableLayout = cardLayout(tableCard, QStringLiteral("tableCardLayout"), QMargins(18, 14, 18, 14));
-    tableLayout->addWidget(namedLabel(QStringLiteral("sectionTitle"), QStringLiteral("Non-GST Cash Memo Register"), tableCard));
-    QLabel *subtitle = namedLabel(
-        QStringLiteral("sectionSubtitle"),
-        QStringLiteral("Only MEMO- records are included. Double-click any memo row to view complete "
-                       "item details."),
-        tableCard);
-    subtitle->setWordWrap(true);
-    tableLayout->addWidget(subtitle);
+    SectionCardSpec tableSpec;
+    tableSpec.cardName = QStringLiteral("tableCard");
+    tableSpec.title = QStringLiteral("Non-GST Cash Memo Register");
+    tableSpec.subtitle = QStringLiteral("Only MEMO- records are included. Double-click any memo row to view complete "
+                                        "item details.");
+    tableSpec.margins = QMargins(18, 14, 18, 14);
+    const SectionCard registerCard = buildSectionCard(content, tableSpec);
+    QFrame *tableCard = registerCard.card;
+    QVBoxLayout *tableLayout = registerCard.layout;
+    tableLayout->setObjectName(QStringLiteral("tableCardLayout"));
+    registerCard.subtitle->setWordWrap(true);
     m_tableReport = new QTableWidget(tableCard);
     m_tableReport->setObjectName(QStringLiteral("tableReport"));
     tableLayout->addWidget(m_tableReport);

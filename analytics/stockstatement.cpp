@@ -47,6 +47,11 @@ QString stockFilterCaption(int filter)
     }
 }
 
+QString stockStatementSql(int filter)
+{
+    return kStockSql + filterClause(filter) + kStockOrder;
+}
+
 StockStatement readStockStatement(int filter)
 {
     StockStatement result;
@@ -61,7 +66,7 @@ StockStatement readStockStatement(int filter)
     }
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(kStockSql + filterClause(filter) + kStockOrder)) {
+    if (!q.exec(stockStatementSql(filter))) {
         qWarning() << "Stock Status Report Error:" << q.lastError().text();
         result.state = StockStatement::Failed;
         return result;

@@ -32,6 +32,8 @@ constexpr double kLowStockThreshold = 10.0;
 
 // Reads the statement under one of the four filters (index of the filter box).
 StockStatement readStockStatement(int filter);
+// The statement that read runs (nothing bound).
+QString stockStatementSql(int filter);
 QString stockFilterCaption(int filter);
 
 #endif // STOCKSTATEMENT_H

@@ -2,7 +2,8 @@
 
 #include "analytics/stockstatement.h"
 #include "books/money.h"
-#include "core/sortableitem.h"
+#include "core/pagewidgets.h"
+#include "core/reporttablemodel.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -11,7 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -37,12 +38,14 @@ const QString kPageStyle = QStringLiteral(
     "QLabel#lblValueIcon { border-radius:21px; color:#059669; background:#ecfdf5; font-size:18px; }");
 
 const QString kTableStyle = QStringLiteral(
-    "QTableWidget { background:#ffffff; border:1px solid #e2e8f0; border-radius:10px; gridline-color:#eef2f7; "
+    "QTableView { background:#ffffff; border:1px solid #e2e8f0; border-radius:10px; gridline-color:#eef2f7; "
     "selection-background-color:#eaf2ff; selection-color:#172033; outline:0; font-size:13px; }"
-    "QTableWidget::item { padding:8px; border-bottom:1px solid #f1f5f9; }"
-    "QTableWidget::item:selected { background:#eaf2ff; color:#172033; }"
+    "QTableView::item { padding:8px; border-bottom:1px solid #f1f5f9; }"
+    "QTableView::item:selected { background:#eaf2ff; color:#172033; }"
     "QHeaderView::section { background:#f8fafc; color:#475569; border:none; border-bottom:1px solid #e2e8f0; "
     "padding:11px 8px; font-weight:600; font-size:12px; }");
+
+enum StockColumn { ColId, ColName, ColBrand, ColCategory, ColStock, ColUnit, ColRate, ColValue, ColumnCount };
 
 QLabel *named(const char *name, const QString &text)
 {
@@ -61,14 +64,6 @@ QFrame *card(const char *name, int minHeight)
     return frame;
 }
 
-QTableWidgetItem *cell(const QString &text, Qt::Alignment align, const QVariant &sortValue = QVariant())
-{
-    auto *item = sortValue.isValid() ? new SortableItem(text, sortValue) : new SortableItem(text);
-    item->setTextAlignment(align);
-    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    return item;
-}
-
 } // namespace
 
 StockStatusReport::StockStatusReport(QWidget *parent)
@@ -78,7 +73,7 @@ StockStatusReport::StockStatusReport(QWidget *parent)
     setupTable();
     connect(cmbStockFilter, &QComboBox::currentIndexChanged, this, &StockStatusReport::loadStockStatusStatement);
     connect(btnRefresh, &QPushButton::clicked, this, &StockStatusReport::loadStockStatusStatement);
-    loadStockStatusStatement();
+    // The first read waits for the first show: the page is built at start-up.
 }
 
 StockStatusReport::~StockStatusReport() = default;
@@ -172,7 +167,7 @@ void StockStatusReport::buildUi()
     tableTitleLayout->addWidget(tableTitle);
     tableTitleLayout->addWidget(tableSubtitle);
     tableCardLayout->addLayout(tableTitleLayout);
-    tableStock = new QTableWidget;
+    tableStock = new QTableView;
     tableStock->setObjectName(QStringLiteral("tableStock"));
     tableStock->setMinimumHeight(390);
     tableCardLayout->addWidget(tableStock);
@@ -181,25 +176,35 @@ void StockStatusReport::buildUi()
 
 void StockStatusReport::setupTable()
 {
-    tableStock->setColumnCount(8);
-    tableStock->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("Product Name"),
-                                           QStringLiteral("Brand"), QStringLiteral("Category"),
-                                           QStringLiteral("Available Stock"), QStringLiteral("Unit"),
-                                           QStringLiteral("Buy Rate"), QStringLiteral("Valuation")});
+    m_model = new ReportTableModel({QStringLiteral("ID"), QStringLiteral("Product Name"), QStringLiteral("Brand"),
+                                    QStringLiteral("Category"), QStringLiteral("Available Stock"),
+                                    QStringLiteral("Unit"), QStringLiteral("Buy Rate"), QStringLiteral("Valuation")},
+                                   this);
+    ReportTableModel::ColumnLook centred;
+    centred.alignment = Qt::AlignCenter;
+    ReportTableModel::ColumnLook right;
+    right.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    m_model->setColumnLook(ColId, centred);
+    m_model->setColumnLook(ColUnit, centred);
+    m_model->setColumnLook(ColRate, right);
+    tableStock->setModel(m_model);
+
     tableStock->setSelectionBehavior(QAbstractItemView::SelectRows);
     tableStock->setSelectionMode(QAbstractItemView::SingleSelection);
     tableStock->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tableStock->setFocusPolicy(Qt::StrongFocus);
     tableStock->setAlternatingRowColors(false);
     // Until the user picks a column: the first column, highest first.
-    tableStock->horizontalHeader()->setSortIndicator(0, Qt::DescendingOrder);
+    tableStock->horizontalHeader()->setSortIndicator(ColId, Qt::DescendingOrder);
     tableStock->setSortingEnabled(true);
     tableStock->verticalHeader()->setVisible(false);
     tableStock->verticalHeader()->setDefaultSectionSize(44);
     QHeaderView *header = tableStock->horizontalHeader();
     header->setStretchLastSection(false);
-    for (int c = 0; c < 8; ++c)
-        header->setSectionResizeMode(c, c == 1 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    for (int c = 0; c < ColumnCount; ++c)
+        header->setSectionResizeMode(c, c == ColName ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    // Thousands of products: fitted columns are measured on the rows near the view.
+    header->setResizeContentsPrecision(kSizedListRows);
     tableStock->setStyleSheet(kTableStyle);
 }
 
@@ -212,7 +217,7 @@ void StockStatusReport::loadStockStatusStatement()
 
     const QSignalBlocker blocker(tableStock);
     tableStock->setSortingEnabled(false);
-    tableStock->setRowCount(0);
+    m_model->clear();
     if (statement.state == StockStatement::Failed) {
         tableStock->setSortingEnabled(true);
         lblTotalUniqueProducts->setText(QStringLiteral("0 Items"));
@@ -220,33 +225,40 @@ void StockStatusReport::loadStockStatusStatement()
         return;
     }
 
-    const Qt::Alignment centred = Qt::AlignCenter;
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    // The bold of the list's own font, as dressed by its sheet when shown.
     QFont bold = tableStock->font();
     bold.setWeight(QFont::Bold);
-    tableStock->setRowCount(statement.rows.size());
-    for (int r = 0; r < statement.rows.size(); ++r) {
-        const StockStatusRow &row = statement.rows.at(r);
-        tableStock->setItem(r, 0, cell(QString::number(row.id), centred, row.id));
-        tableStock->setItem(r, 1, cell(row.name, Qt::AlignLeft | Qt::AlignVCenter));
-        tableStock->setItem(r, 2, cell(row.brand, Qt::AlignLeft | Qt::AlignVCenter));
-        tableStock->setItem(r, 3, cell(row.category, Qt::AlignLeft | Qt::AlignVCenter));
-        QTableWidgetItem *stock = cell(row.stock <= 0 ? QStringLiteral("OUT OF STOCK (0)") : QString::number(row.stock),
-                                       centred, row.stock);
-        stock->setFont(bold);
-        stock->setForeground(QColor(row.stock <= 0 ? "#dc2626"
-                                    : row.stock < kLowStockThreshold ? "#d97706" : "#059669"));
-        tableStock->setItem(r, 4, stock);
-        tableStock->setItem(r, 5, cell(row.unit, centred));
-        QTableWidgetItem *rate = cell(formatCurrency(row.buyRate), right, row.buyRate);
-        rate->setData(Qt::UserRole, row.buyRate);
-        tableStock->setItem(r, 6, rate);
-        QTableWidgetItem *value = cell(formatCurrency(row.value), right, row.value);
-        value->setData(Qt::UserRole, row.value);
-        value->setFont(bold);
-        value->setForeground(QColor("#1e40af"));
-        tableStock->setItem(r, 7, value);
+    ReportTableModel::ColumnLook stockLook;
+    stockLook.alignment = Qt::AlignCenter;
+    stockLook.font = bold;
+    stockLook.hasFont = true;
+    m_model->setColumnLook(ColStock, stockLook);
+    ReportTableModel::ColumnLook valueLook;
+    valueLook.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    valueLook.font = bold;
+    valueLook.hasFont = true;
+    valueLook.foreground = QColor(QStringLiteral("#1e40af"));
+    m_model->setColumnLook(ColValue, valueLook);
+
+    const QColor out(QStringLiteral("#dc2626"));
+    const QColor low(QStringLiteral("#d97706"));
+    const QColor available(QStringLiteral("#059669"));
+    QVector<ReportRow> rows;
+    rows.reserve(statement.rows.size());
+    for (const StockStatusRow &row : statement.rows) {
+        rows.append({
+            ReportCell{QString::number(row.id), row.id, {}},
+            ReportCell{row.name, {}, {}},
+            ReportCell{row.brand, {}, {}},
+            ReportCell{row.category, {}, {}},
+            ReportCell{row.stock <= 0 ? QStringLiteral("OUT OF STOCK (0)") : QString::number(row.stock), row.stock,
+                       row.stock <= 0 ? out : row.stock < kLowStockThreshold ? low : available},
+            ReportCell{row.unit, {}, {}},
+            ReportCell{formatCurrency(row.buyRate), row.buyRate, {}},
+            ReportCell{formatCurrency(row.value), row.value, {}},
+        });
     }
+    m_model->setRows(std::move(rows));
     tableStock->setSortingEnabled(true);
     lblTotalUniqueProducts->setText(QStringLiteral("%1 Items").arg(statement.rows.size()));
     lblTotalStockValuation->setText(formatCurrency(statement.total));

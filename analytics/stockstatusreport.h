@@ -6,7 +6,8 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class QTableView;
+class ReportTableModel;
 
 // The active GST products with stock, unit, buy rate and valuation, marked out
 // of stock, low or available; filtered by stock.
@@ -33,7 +34,8 @@ private:
     QPushButton *btnRefresh = nullptr;
     QLabel *lblTotalUniqueProducts = nullptr;
     QLabel *lblTotalStockValuation = nullptr;
-    QTableWidget *tableStock = nullptr;
+    QTableView *tableStock = nullptr;
+    ReportTableModel *m_model = nullptr;
 };
 
 #endif // STOCKSTATUSREPORT_H

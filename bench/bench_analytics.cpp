@@ -2,10 +2,70 @@
 
 #include "analytics/dashboard.h"
 #include "analytics/dashboardfigures.h"
+#include "analytics/lowstock.h"
+#include "analytics/lowstockreport.h"
 #include "analytics/productsales.h"
 #include "analytics/productwisereport.h"
+#include "analytics/salesanalytics.h"
+#include "analytics/salesmanaudit.h"
+#include "analytics/salesmanperformance.h"
+#include "analytics/salesmovement.h"
 #include "analytics/stockstatement.h"
 #include "analytics/stockstatusreport.h"
+#include "core/clock.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace {
+
+void run(const char *sql)
+{
+    QSqlQuery q(QSqlDatabase::database());
+    q.exec(QString::fromLatin1(sql));
+}
+
+// The stock list the sales movement page reads, filled from both product
+// masters (22,000 products).
+void fillInventoryStocks()
+{
+    run("INSERT OR IGNORE INTO inventory_stocks (product_name, brand_name, category, hsn, tax_rate, purchase_price, "
+        "selling_price, current_stock) SELECT product_name, brand, category, hsn_code, gst_rate, purchase_price, "
+        "sale_price, CAST(opening_stock AS INTEGER) FROM product_master");
+    run("INSERT OR IGNORE INTO inventory_stocks (product_name, brand_name, category, purchase_price, selling_price, "
+        "current_stock) SELECT product_name, brand, category, purchase_price, sale_price, "
+        "CAST(opening_stock AS INTEGER) FROM product_master_nongst");
+}
+
+// Forty sales executives among other staff, every sale of the book on an
+// invoice of one of them.
+void fillSalesmanTables()
+{
+    run("CREATE TABLE staff (id INTEGER PRIMARY KEY, name TEXT, role TEXT, sales_target REAL)");
+    run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60) "
+        "INSERT INTO staff (id, name, role, sales_target) SELECT i, 'Staff ' || i, "
+        "CASE WHEN i % 3 = 0 THEN 'Manager' WHEN i % 2 = 0 THEN 'Salesman' ELSE 'Sales Executive' END, "
+        "CASE WHEN i % 5 = 0 THEN NULL ELSE 40000 + i * 1000 END FROM n");
+    run("CREATE TABLE gst_invoice (id INTEGER PRIMARY KEY, staff_id INTEGER, invoice_date TEXT, total_amount REAL)");
+    run("CREATE TABLE nongst_invoice (id INTEGER PRIMARY KEY, staff_id INTEGER, invoice_date TEXT, total_amount REAL)");
+    run("INSERT INTO gst_invoice (staff_id, invoice_date, total_amount) SELECT 1 + id % 60, date, total_amount "
+        "FROM sales_ledgers WHERE invoice_no LIKE 'INV-%'");
+    run("INSERT INTO nongst_invoice (staff_id, invoice_date, total_amount) SELECT 1 + id % 60, date, total_amount "
+        "FROM sales_ledgers WHERE invoice_no LIKE 'MEMO-%'");
+}
+
+// The low-stock scan's two product lists, from both product masters.
+void fillLowStockTables()
+{
+    run("CREATE TABLE products (id INTEGER PRIMARY KEY, name TEXT, stock INTEGER, unit TEXT)");
+    run("CREATE TABLE nongst_products (id INTEGER PRIMARY KEY, name TEXT, stock INTEGER, unit TEXT)");
+    run("INSERT INTO products (name, stock, unit) SELECT product_name, CAST(opening_stock AS INTEGER), uom "
+        "FROM product_master");
+    run("INSERT INTO nongst_products (name, stock, unit) SELECT product_name, CAST(opening_stock AS INTEGER), uom "
+        "FROM product_master_nongst");
+}
+
+} // namespace
 
 // The dashboard and the analytics pages on the ten-year book.
 static BenchRegistrar dashboardCase(QStringLiteral("dashboard"), [] {
@@ -18,9 +78,12 @@ static BenchRegistrar dashboardCase(QStringLiteral("dashboard"), [] {
 
 static BenchRegistrar stockStatusCase(QStringLiteral("stock-status"), [] {
     BenchTable::pageRow(QStringLiteral("Stock status"),
-                        timePage([] { return new StockStatusReport; }, clickButton("btnRefresh")));
+                        timePage([] { return new StockStatusReport; }, clickButton("btnRefresh")),
+                        timeSql(stockStatementSql(AllProducts)));
     BenchTable::row(QStringLiteral("Stock status"), QStringLiteral("statement only"),
                     timeMs([] { readStockStatement(AllProducts); }));
+    BenchTable::row(QStringLiteral("Stock status"), QStringLiteral("built, never shown"),
+                    timeMs([] { delete new StockStatusReport; }));
 });
 
 static BenchRegistrar productWiseCase(QStringLiteral("product-wise"), [] {
@@ -28,4 +91,29 @@ static BenchRegistrar productWiseCase(QStringLiteral("product-wise"), [] {
                         timePage([] { return new ProductWiseReport; }, clickButton("btnLoadReport")));
     BenchTable::row(QStringLiteral("Product-wise sales"), QStringLiteral("summary only"),
                     timeMs([] { readProductSales(); }));
+});
+
+static BenchRegistrar salesAnalyticsCase(QStringLiteral("sales-analytics"), [] {
+    fillInventoryStocks();
+    BenchTable::pageRow(QStringLiteral("Sales analytics (22,000 stocks)"),
+                        timePage([] { return new SalesAnalytics; }, clickButton("btnAnalyze")),
+                        timeSql(QStringLiteral("SELECT product_name, COALESCE(SUM(qty),0) FROM invoice_items_history "
+                                               "WHERE product_name IS NOT NULL GROUP BY product_name")));
+    BenchTable::row(QStringLiteral("Sales analytics (22,000 stocks)"), QStringLiteral("analysis only"),
+                    timeMs([] { analyseSalesMovement(); }));
+});
+
+static BenchRegistrar salesmanCase(QStringLiteral("salesman-performance"), [] {
+    fillSalesmanTables();
+    const QDate today = Clock::today();
+    BenchTable::pageRow(QStringLiteral("Salesman performance (100,000 invoices)"),
+                        timePage([] { return new SalesmanPerformance; }, clickButton("btnCalculate")));
+    BenchTable::row(QStringLiteral("Salesman performance (100,000 invoices)"), QStringLiteral("audit only"),
+                    timeMs([today] { auditExecutives(today.year(), today.month()); }));
+});
+
+static BenchRegistrar lowStockCase(QStringLiteral("low-stock"), [] {
+    fillLowStockTables();
+    BenchTable::pageRow(QStringLiteral("Low stock scan (22,000 products)"),
+                        timePage([] { return new LowStockReport; }, clickButton("btnRefresh")));
 });

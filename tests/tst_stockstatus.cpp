@@ -2,11 +2,12 @@
 #include "analytics/stockstatusreport.h"
 #include "masters/producttables.h"
 #include "support/testsupport.h"
+#include "support/viewcells.h"
 
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 
 #include <memory>
@@ -24,13 +25,15 @@ private slots:
     void cellsAndColours();
     void moneyColumnsSortByValue();
     void failedQueryShowsZero();
+    void readsOnlyWhenShown();
 
 private:
-    QTableWidget *table() { return m_page->findChild<QTableWidget *>(QStringLiteral("tableStock")); }
+    QTableView *table() { return m_page->findChild<QTableView *>(QStringLiteral("tableStock")); }
+    ViewCell cell(int row, int column) { return viewCell(table(), row, column); }
     QString label(const char *name) { return m_page->findChild<QLabel *>(QLatin1String(name))->text(); }
     int rowOf(const QString &name) {
-        for (int r = 0; r < table()->rowCount(); ++r)
-            if (table()->item(r, 1)->text() == name)
+        for (int r = 0; r < viewRowCount(table()); ++r)
+            if (cell(r, 1).text() == name)
                 return r;
         return -1;
     }
@@ -86,9 +89,7 @@ void StockStatusTest::filters()
     auto *combo = m_page->findChild<QComboBox *>(QStringLiteral("cmbStockFilter"));
     combo->setCurrentIndex(filter == 0 ? 1 : 0);
     combo->setCurrentIndex(filter);
-    QStringList shown;
-    for (int r = 0; r < table()->rowCount(); ++r)
-        shown << table()->item(r, 1)->text();
+    QStringList shown = viewColumnTexts(table(), 1);
     shown.sort();
     QCOMPARE(shown, names);
     QCOMPARE(label("lblTotalUniqueProducts"), QStringLiteral("%1 Items").arg(names.size()));
@@ -103,37 +104,45 @@ void StockStatusTest::cellsAndColours()
     const int half = rowOf(QStringLiteral("Half"));
     const int ten = rowOf(QStringLiteral("Ten"));
     const int empty = rowOf(QStringLiteral("Empty"));
-    QCOMPARE(table()->item(zero, 4)->text(), QStringLiteral("OUT OF STOCK (0)"));
-    QCOMPARE(table()->item(minus, 4)->text(), QStringLiteral("OUT OF STOCK (0)"));
-    QCOMPARE(table()->item(empty, 4)->text(), QStringLiteral("OUT OF STOCK (0)"));
-    QCOMPARE(table()->item(minus, 4)->foreground().color(), QColor("#dc2626"));
-    QCOMPARE(table()->item(half, 4)->text(), QStringLiteral("4.5"));
-    QCOMPARE(table()->item(half, 4)->foreground().color(), QColor("#d97706"));
-    QCOMPARE(table()->item(ten, 4)->foreground().color(), QColor("#059669"));
-    QCOMPARE(table()->item(minus, 5)->text(), QStringLiteral("Pcs"));
-    QCOMPARE(table()->item(minus, 2)->text(), QStringLiteral("-"));
-    QCOMPARE(table()->item(minus, 3)->text(), QStringLiteral("-"));
-    QCOMPARE(table()->item(half, 6)->text(), QStringLiteral("\u20B9 100.00"));
-    QCOMPARE(table()->item(half, 7)->text(), QStringLiteral("\u20B9 450.00"));
-    QCOMPARE(table()->item(minus, 7)->text(), QStringLiteral("\u20B9 0.00"));
-    QCOMPARE(table()->item(half, 7)->data(Qt::UserRole).toDouble(), 450.0);
-    QVERIFY(!(table()->item(half, 7)->flags() & Qt::ItemIsEditable));
+    QCOMPARE(cell(zero, 4).text(), QStringLiteral("OUT OF STOCK (0)"));
+    QCOMPARE(cell(minus, 4).text(), QStringLiteral("OUT OF STOCK (0)"));
+    QCOMPARE(cell(empty, 4).text(), QStringLiteral("OUT OF STOCK (0)"));
+    QCOMPARE(cell(minus, 4).foreground().color(), QColor("#dc2626"));
+    QCOMPARE(cell(half, 4).text(), QStringLiteral("4.5"));
+    QCOMPARE(cell(half, 4).foreground().color(), QColor("#d97706"));
+    QCOMPARE(cell(ten, 4).foreground().color(), QColor("#059669"));
+    QCOMPARE(cell(minus, 5).text(), QStringLiteral("Pcs"));
+    QCOMPARE(cell(minus, 2).text(), QStringLiteral("-"));
+    QCOMPARE(cell(minus, 3).text(), QStringLiteral("-"));
+    QCOMPARE(cell(half, 6).text(), QStringLiteral("\u20B9 100.00"));
+    QCOMPARE(cell(half, 7).text(), QStringLiteral("\u20B9 450.00"));
+    QCOMPARE(cell(minus, 7).text(), QStringLiteral("\u20B9 0.00"));
+    QCOMPARE(cell(half, 7).index.data(Qt::UserRole).toDouble(), 450.0);
+    QVERIFY(!(cell(half, 7).flags() & Qt::ItemIsEditable));
+    // Looks: the stock and valuation bold, the valuation blue, money right-aligned.
+    QVERIFY(cell(half, 4).font().bold());
+    QVERIFY(cell(half, 7).font().bold());
+    QVERIFY(!cell(half, 1).font().bold());
+    QCOMPARE(cell(half, 7).foreground().color(), QColor("#1e40af"));
+    QCOMPARE(cell(half, 0).textAlignment(), int(Qt::AlignCenter));
+    QCOMPARE(cell(half, 1).textAlignment(), int(Qt::AlignLeft | Qt::AlignVCenter));
+    QCOMPARE(cell(half, 4).textAlignment(), int(Qt::AlignCenter));
+    QCOMPARE(cell(half, 5).textAlignment(), int(Qt::AlignCenter));
+    QCOMPARE(cell(half, 6).textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+    QCOMPARE(cell(half, 7).textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
     // The first column, descending, until the user picks another.
-    QCOMPARE(table()->item(0, 0)->text(), QStringLiteral("5"));
-    QCOMPARE(table()->item(4, 0)->text(), QStringLiteral("1"));
-    QCOMPARE(table()->item(1, 1)->text(), QStringLiteral("Ten"));
+    QCOMPARE(cell(0, 0).text(), QStringLiteral("5"));
+    QCOMPARE(cell(4, 0).text(), QStringLiteral("1"));
+    QCOMPARE(cell(1, 1).text(), QStringLiteral("Ten"));
 }
 
 void StockStatusTest::moneyColumnsSortByValue()
 {
     // 95.00 (Ten) against 450.00 (Half): text order would put "₹ 95.00" last.
     table()->sortByColumn(7, Qt::AscendingOrder);
-    QCOMPARE(table()->item(table()->rowCount() - 1, 1)->text(), QStringLiteral("Half"));
+    QCOMPARE(cell(viewRowCount(table()) - 1, 1).text(), QStringLiteral("Half"));
     table()->sortByColumn(6, Qt::AscendingOrder);
-    QStringList rates;
-    for (int r = 0; r < table()->rowCount(); ++r)
-        rates << table()->item(r, 6)->text();
-    QCOMPARE(rates, (QStringList{"\u20B9 9.50", "\u20B9 10.00", "\u20B9 20.00", "\u20B9 30.00", "\u20B9 100.00"}));
+    QCOMPARE(viewColumnTexts(table(), 6), (QStringList{"\u20B9 9.50", "\u20B9 10.00", "\u20B9 20.00", "\u20B9 30.00", "\u20B9 100.00"}));
 }
 
 void StockStatusTest::failedQueryShowsZero()
@@ -141,10 +150,31 @@ void StockStatusTest::failedQueryShowsZero()
     QVERIFY(m_db->exec(QStringLiteral("ALTER TABLE product_master RENAME COLUMN uom TO unit_name")));
     LogCapture log;
     m_page->loadStockStatusStatement();
-    QCOMPARE(table()->rowCount(), 0);
+    QCOMPARE(viewRowCount(table()), 0);
     QCOMPARE(label("lblTotalUniqueProducts"), QStringLiteral("0 Items"));
     QCOMPARE(label("lblTotalStockValuation"), QStringLiteral("\u20B9 0.00"));
     QVERIFY(log.lines.join('\n').contains(QStringLiteral("Stock Status Report Error:")));
+}
+
+void StockStatusTest::readsOnlyWhenShown()
+{
+    // Built at start-up but not shown: nothing is read yet.
+    StockStatusReport hidden;
+    auto *view = hidden.findChild<QTableView *>(QStringLiteral("tableStock"));
+    QCOMPARE(viewRowCount(view), 0);
+    QCOMPARE(hidden.findChild<QLabel *>(QStringLiteral("lblTotalUniqueProducts"))->text(), QStringLiteral("0 Items"));
+    hidden.show();
+    QCOMPARE(viewRowCount(view), 5);
+
+    // A product added elsewhere is listed on the next show, without "Refresh".
+    m_page->hide();
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO product_master (product_name, opening_stock, purchase_price, status) "
+                                      "VALUES ('New', 2, 5, 'Active')")));
+    m_page->show();
+    QCOMPARE(viewRowCount(table()), 6);
+    QCOMPARE(cell(0, 1).text(), QStringLiteral("New"));
+    QCOMPARE(label("lblTotalUniqueProducts"), QStringLiteral("6 Items"));
+    QCOMPARE(label("lblTotalStockValuation"), QStringLiteral("\u20B9 555.00"));
 }
 
 QTEST_MAIN(StockStatusTest)

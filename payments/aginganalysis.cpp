@@ -5,46 +5,34 @@
 #include "core/clock.h"
 #include "core/sortableitem.h"
 #include "payments/agingreport.h"
+#include "payments/duesreportlook.h"
 
 #include <QFont>
 #include <QHeaderView>
 
 namespace {
 
-const char kPageStyle[] = R"(
-QWidget#AgingAnalysis { background:#f5f7fb; color:#172033; }
-QFrame#pageHeader, QFrame#summaryCard, QFrame#statusCard, QFrame#tableCard {
-    background:#ffffff; border:1px solid #e4e9f1; border-radius:16px; }
-QLabel#pageTitle { color:#172033; font-size:26px; font-weight:800; }
-QLabel#pageSubtitle { color:#69778c; font-size:13px; }
-QLabel#reportBadge { background:#fff4e8; color:#c65d08; border:1px solid #ffd8b0; border-radius:10px;
-    padding:7px 12px; font-size:11px; font-weight:800; }
-QLabel#sectionTitle { color:#172033; font-size:16px; font-weight:800; }
-QLabel#sectionSubtitle, QLabel#statusHint { color:#718096; font-size:12px; }
-QLabel#metricCaption { color:#718096; font-size:11px; font-weight:700; }
-QLabel#lblTotalOutstanding { color:#2463d4; font-size:21px; font-weight:900; }
-QLabel#lblWarningAmt { color:#c65d08; font-size:21px; font-weight:900; }
-QLabel#lblCriticalAmt { color:#d92d20; font-size:21px; font-weight:900; }
-QPushButton#btnRefresh { background:#2463d4; color:#ffffff; border:none; border-radius:9px; padding:10px 20px;
-    font-weight:800; }
-QPushButton#btnRefresh:hover { background:#1d55b7; }
-QPushButton#btnRefresh:pressed { background:#17489d; }
-QLabel#lblStatus { color:#2463d4; background:#eaf2ff; border:1px solid #cfe0ff; border-radius:8px;
-    padding:6px 10px; font-weight:700; }
-QTableWidget#tableAging { background:#ffffff; border:none; gridline-color:#edf1f6; alternate-background-color:#f8faff;
-    selection-background-color:#eaf2ff; selection-color:#172033; font-size:12px; }
-QTableWidget#tableAging::item { padding:8px; border-bottom:1px solid #f0f2f6; }
-QHeaderView::section { background:#f4f7fb; color:#526174; border:none; border-bottom:1px solid #e2e8f0;
-    padding:10px 8px; font-size:11px; font-weight:800; }
-QScrollBar:vertical { background:transparent; width:8px; }
-QScrollBar::handle:vertical { background:#c8d2e0; border-radius:4px; }
-QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height:0px; }
-)";
-
-const char kBlueChip[] = "color:#2463d4;background:#eaf2ff;border:1px solid #cfe0ff;border-radius:8px;"
-                         "padding:6px 10px;font-weight:700;";
-const char kGreenChip[] = "color:#07883b;background:#ecfdf3;border:1px solid #abefc6;border-radius:8px;"
-                          "padding:6px 10px;font-weight:700;";
+// The page's looks.
+QString pageStyle()
+{
+    PageStyle style = duesReportStyle(
+        QStringLiteral("AgingAnalysis"),
+        {QStringLiteral("pageHeader"), QStringLiteral("summaryCard"), QStringLiteral("statusCard"), QStringLiteral("tableCard")},
+        DuesBadgeLook{QStringLiteral("#fff4e8"), QStringLiteral("#c65d08"), QStringLiteral("#ffd8b0")},
+        {QStringLiteral("sectionSubtitle"), QStringLiteral("statusHint")});
+    style.labels({QStringLiteral("lblTotalOutstanding")}, TextLook{21, 900, QStringLiteral("#2463d4")})
+        .labels({QStringLiteral("lblWarningAmt")}, TextLook{21, 900, QStringLiteral("#c65d08")})
+        .labels({QStringLiteral("lblCriticalAmt")}, TextLook{21, 900, QStringLiteral("#d92d20")});
+    ButtonLook refresh;
+    refresh.background = QStringLiteral("#2463d4");
+    refresh.radius = 9;
+    refresh.padding = QStringLiteral("10px 20px");
+    refresh.weight = 800;
+    refresh.hoverBackground = QStringLiteral("#1d55b7");
+    style.button(QStringLiteral("btnRefresh"), refresh)
+        .rule(QStringLiteral("QPushButton#btnRefresh:pressed"), QStringLiteral("background:#17489d;"));
+    return addDuesListLooks(style, QStringLiteral("QTableWidget#tableAging")).sheet();
+}
 
 constexpr double kShownThreshold = 0.000001;
 
@@ -75,7 +63,7 @@ AgingAnalysis::AgingAnalysis(QWidget *parent)
     , ui(new Ui::AgingAnalysis)
 {
     ui->setupUi(this);
-    setStyleSheet(QString::fromUtf8(kPageStyle));
+    setStyleSheet(pageStyle());
     setupTable();
     connect(ui->btnRefresh, &QPushButton::clicked, this, &AgingAnalysis::loadAgingReport);
 }
@@ -157,12 +145,12 @@ void AgingAnalysis::loadAgingReport()
     ui->lblOldestBucket->setText(QStringLiteral("90+ Days exposure \u2022 %1").arg(formatRupees(report.priorityAmount)));
     if (report.customers.isEmpty()) {
         ui->lblStatus->setText(QStringLiteral("No customer outstanding balance found"));
-        ui->lblStatus->setStyleSheet(QString::fromLatin1(kGreenChip));
+        ui->lblStatus->setStyleSheet(duesChipStyle(DuesChip::Green));
     } else {
         ui->lblStatus->setText(
             QStringLiteral("Aging report refreshed \u2022 %1 customer account(s) with outstanding balance")
                 .arg(report.customers.size()));
-        ui->lblStatus->setStyleSheet(QString::fromLatin1(kBlueChip));
+        ui->lblStatus->setStyleSheet(duesChipStyle(DuesChip::Blue));
     }
 
     // Back on: the column the user picked sorts the new rows; none keeps the computed order.

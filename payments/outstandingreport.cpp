@@ -3,6 +3,7 @@
 
 #include "books/money.h"
 #include "core/sortableitem.h"
+#include "payments/duesreportlook.h"
 #include "payments/outstandingdues.h"
 
 #include <QFont>
@@ -10,39 +11,20 @@
 
 namespace {
 
-const char kPageStyle[] = R"(
-QWidget#OutstandingReport { background:#f5f7fb; color:#172033; }
-QFrame#pageHeader, QFrame#statusCard, QFrame#summaryCard, QFrame#tableCard {
-    background:#ffffff; border:1px solid #e4e9f1; border-radius:16px; }
-QLabel#pageTitle { color:#172033; font-size:26px; font-weight:800; }
-QLabel#pageSubtitle { color:#69778c; font-size:13px; }
-QLabel#reportBadge { background:#eaf2ff; color:#2463d4; border:1px solid #cfe0ff; border-radius:10px;
-    padding:7px 12px; font-size:11px; font-weight:800; }
-QLabel#sectionTitle { color:#172033; font-size:16px; font-weight:800; }
-QLabel#sectionSubtitle, QLabel#statusHint, QLabel#tableSubtitle { color:#718096; font-size:12px; }
-QLabel#metricCaption { color:#718096; font-size:11px; font-weight:700; }
-QLabel#metricAccent { color:#2463d4; font-size:11px; font-weight:700; }
-QLabel#lblTotalReceivables { color:#07883b; font-size:21px; font-weight:900; }
-QLabel#lblTotalPayables { color:#d92d20; font-size:21px; font-weight:900; }
-QLabel#lblNetOutstanding { color:#2463d4; font-size:21px; font-weight:900; }
-QLabel#lblStatus { color:#2463d4; background:#eaf2ff; border:1px solid #cfe0ff; border-radius:8px;
-    padding:6px 10px; font-weight:700; }
-QTableWidget { background:#ffffff; border:none; gridline-color:#edf1f6; alternate-background-color:#f8faff;
-    selection-background-color:#eaf2ff; selection-color:#172033; font-size:12px; }
-QTableWidget::item { padding:8px; border-bottom:1px solid #f0f2f6; }
-QHeaderView::section { background:#f4f7fb; color:#526174; border:none; border-bottom:1px solid #e2e8f0;
-    padding:10px 8px; font-size:11px; font-weight:800; }
-QScrollBar:vertical { background:transparent; width:8px; }
-QScrollBar::handle:vertical { background:#c8d2e0; border-radius:4px; }
-QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height:0px; }
-)";
-
-const char kBlueChip[] = "color:#2463d4;background:#eaf2ff;border:1px solid #cfe0ff;border-radius:8px;"
-                         "padding:6px 10px;font-weight:700;";
-const char kGreenChip[] = "color:#07883b;background:#ecfdf3;border:1px solid #abefc6;border-radius:8px;"
-                          "padding:6px 10px;font-weight:700;";
-const char kRedChip[] = "color:#b42318;background:#fff1f0;border:1px solid #fecdca;border-radius:8px;"
-                        "padding:6px 10px;font-weight:700;";
+// The page's looks.
+QString pageStyle()
+{
+    PageStyle style = duesReportStyle(
+        QStringLiteral("OutstandingReport"),
+        {QStringLiteral("pageHeader"), QStringLiteral("statusCard"), QStringLiteral("summaryCard"), QStringLiteral("tableCard")},
+        DuesBadgeLook{QStringLiteral("#eaf2ff"), QStringLiteral("#2463d4"), QStringLiteral("#cfe0ff")},
+        {QStringLiteral("sectionSubtitle"), QStringLiteral("statusHint"), QStringLiteral("tableSubtitle")});
+    style.labels({QStringLiteral("metricAccent")}, TextLook{11, 700, QStringLiteral("#2463d4")})
+        .labels({QStringLiteral("lblTotalReceivables")}, TextLook{21, 900, QStringLiteral("#07883b")})
+        .labels({QStringLiteral("lblTotalPayables")}, TextLook{21, 900, QStringLiteral("#d92d20")})
+        .labels({QStringLiteral("lblNetOutstanding")}, TextLook{21, 900, QStringLiteral("#2463d4")});
+    return addDuesListLooks(style, QStringLiteral("QTableWidget")).sheet();
+}
 
 void setupDuesTable(QTableWidget *table, const QStringList &headers)
 {
@@ -92,7 +74,7 @@ OutstandingReport::OutstandingReport(QWidget *parent)
     , ui(new Ui::OutstandingReport)
 {
     ui->setupUi(this);
-    setStyleSheet(QString::fromUtf8(kPageStyle));
+    setStyleSheet(pageStyle());
     setupTable();
 }
 
@@ -137,7 +119,7 @@ void OutstandingReport::loadOutstandingBalances()
     if (!dues.connected) {
         updateSummaryCards(0.0, 0.0, 0, 0);
         ui->lblStatus->setText(QStringLiteral("Orvi-Q database is not connected"));
-        ui->lblStatus->setStyleSheet(QString::fromLatin1(kRedChip));
+        ui->lblStatus->setStyleSheet(duesChipStyle(DuesChip::Red));
     } else {
         fillDuesTable(ui->tableCustomers, dues.customers.parties);
         fillDuesTable(ui->tableSuppliers, dues.suppliers.parties);
@@ -145,18 +127,18 @@ void OutstandingReport::loadOutstandingBalances()
                            int(dues.suppliers.parties.size()));
         if (!dues.suppliers.ok) {
             ui->lblStatus->setText(QStringLiteral("Supplier outstanding data could not be loaded"));
-            ui->lblStatus->setStyleSheet(QString::fromLatin1(kRedChip));
+            ui->lblStatus->setStyleSheet(duesChipStyle(DuesChip::Red));
         } else if (!dues.customers.ok) {
             ui->lblStatus->setText(QStringLiteral("Customer outstanding data could not be loaded"));
-            ui->lblStatus->setStyleSheet(QString::fromLatin1(kRedChip));
+            ui->lblStatus->setStyleSheet(duesChipStyle(DuesChip::Red));
         } else if (dues.customers.parties.isEmpty() && dues.suppliers.parties.isEmpty()) {
             ui->lblStatus->setText(QStringLiteral("No outstanding customer or supplier balance found"));
-            ui->lblStatus->setStyleSheet(QString::fromLatin1(kGreenChip));
+            ui->lblStatus->setStyleSheet(duesChipStyle(DuesChip::Green));
         } else {
             ui->lblStatus->setText(QStringLiteral("Outstanding refreshed \u2022 %1 customer due(s) \u2022 %2 supplier payable(s)")
                                        .arg(dues.customers.parties.size())
                                        .arg(dues.suppliers.parties.size()));
-            ui->lblStatus->setStyleSheet(QString::fromLatin1(kBlueChip));
+            ui->lblStatus->setStyleSheet(duesChipStyle(DuesChip::Blue));
         }
     }
 

@@ -4,6 +4,7 @@
 #include "books/financialyear.h"
 #include "books/money.h"
 #include "core/clock.h"
+#include "core/pagewidgets.h"
 #include "core/prompts.h"
 #include "documents/whatsapp.h"
 #include "payments/partyledger.h"
@@ -14,56 +15,69 @@
 
 namespace {
 
-const char kPageStyle[] = R"(
-QWidget#PartyLedgerStatement { background:#f5f7fb; color:#172033; }
-QScrollArea#ledgerScroll, QWidget#scrollContent { border:none; background:transparent; }
-QFrame#headerCard, QFrame#filterCard, QFrame#partyCard, QFrame#tableCard, QFrame#statusCard {
-    background:#ffffff; border:1px solid #e1e7ef; border-radius:17px; }
-QFrame#metricOpening, QFrame#metricDebit, QFrame#metricCredit, QFrame#metricClosing {
-    background:#ffffff; border:1px solid #e1e7ef; border-radius:14px; }
-QLabel#headerIcon { background:#e8f1ff; color:#2563eb; border-radius:15px; font-size:23px; font-weight:800; }
-QLabel#pageTitle { color:#172033; font-size:27px; font-weight:800; }
-QLabel#pageSubtitle { color:#718096; font-size:12px; }
-QLabel#ledgerBadge { background:#e8f1ff; color:#1d4ed8; border-radius:10px; padding:8px 13px;
-    font-size:10px; font-weight:800; }
-QLabel#fieldLabelParty, QLabel#fieldLabelFrom, QLabel#fieldLabelTo { color:#526174; font-size:10px; font-weight:800; }
-QComboBox#cmbParty, QDateEdit#dateFrom, QDateEdit#dateTo { background:#f8fafc; border:1px solid #d8e0ea;
-    border-radius:9px; padding:8px 11px; min-height:22px; color:#172033; font-size:12px; }
-QComboBox#cmbParty:focus, QDateEdit#dateFrom:focus, QDateEdit#dateTo:focus { background:#ffffff;
-    border:2px solid #2563eb; }
-QComboBox#cmbParty QAbstractItemView { background:#ffffff; selection-background-color:#e8f1ff;
-    selection-color:#172033; }
-QPushButton#btnFetchLedger { background:#2563eb; color:#ffffff; border:none; border-radius:9px;
-    min-height:38px; padding:0 20px; font-size:11px; font-weight:800; }
-QPushButton#btnFetchLedger:hover { background:#1d4ed8; }
-QPushButton#btnFetchLedger:pressed { background:#1e40af; }
-QPushButton#btnSendWhatsAppReminder { background:#16a34a; color:#ffffff; border:none; border-radius:9px;
-    min-height:38px; padding:0 17px; font-size:11px; font-weight:800; }
-QPushButton#btnSendWhatsAppReminder:hover { background:#15803d; }
-QLabel#partyAvatar { background:#eff6ff; color:#2563eb; border-radius:16px; font-size:22px; font-weight:800; }
-QLabel#lblPartyName { color:#172033; font-size:19px; font-weight:800; }
-QLabel#lblPartyType { color:#64748b; font-size:11px; font-weight:600; }
-QLabel#partyPhoneLabel, QLabel#balanceCaption { color:#94a3b8; font-size:9px; font-weight:800; }
-QLabel#txtPartyPhone { color:#334155; font-size:11px; font-weight:700; }
-QLabel#txtCurrentBalance { color:#dc2626; font-size:20px; font-weight:800; }
-QLabel#lblPartyBalanceStatus { color:#64748b; font-size:10px; font-weight:700; }
-QLabel#metricOpeningLabel, QLabel#metricDebitLabel, QLabel#metricCreditLabel, QLabel#metricClosingLabel {
-    color:#718096; font-size:9px; font-weight:800; }
-QLabel#lblOpeningBalance { color:#475569; font-size:16px; font-weight:800; }
-QLabel#lblTotalDebit { color:#dc2626; font-size:16px; font-weight:800; }
-QLabel#lblTotalCredit { color:#059669; font-size:16px; font-weight:800; }
-QLabel#lblClosingBalance { color:#2563eb; font-size:16px; font-weight:800; }
-QLabel#lblTransactionCount { background:#f1f5f9; color:#526174; border-radius:8px; padding:6px 10px;
-    font-size:10px; font-weight:700; }
-QTableWidget#tableLedger { background:#ffffff; border:none; color:#172033; alternate-background-color:#f8fafc;
-    selection-background-color:#e8f1ff; selection-color:#172033; font-size:11px; }
-QTableWidget#tableLedger::item { padding:8px 7px; border-bottom:1px solid #edf1f6; }
-QTableWidget#tableLedger::item:hover { background:#f1f6ff; }
-QHeaderView::section { background:#172033; color:#ffffff; padding:11px 8px; border:none;
-    font-size:10px; font-weight:800; }
-QLabel#lblLedgerStatus, QLabel#footerText { color:#94a3b8; font-size:10px; }
-QLabel#statusDot { color:#16a34a; font-size:13px; }
-)";
+// The page's looks.
+QString pageStyle()
+{
+    PageStyle style;
+    style.rule(QStringLiteral("QWidget#PartyLedgerStatement"), QStringLiteral("background:#f5f7fb; color:#172033;"))
+        .rule(QStringLiteral("QScrollArea#ledgerScroll, QWidget#scrollContent"),
+              QStringLiteral("border:none; background:transparent;"))
+        .cards({QStringLiteral("headerCard"), QStringLiteral("filterCard"), QStringLiteral("partyCard"), QStringLiteral("tableCard"), QStringLiteral("statusCard")}, CardLook{QStringLiteral("#ffffff"), QStringLiteral("#e1e7ef"), 17})
+        .cards({QStringLiteral("metricOpening"), QStringLiteral("metricDebit"), QStringLiteral("metricCredit"), QStringLiteral("metricClosing")}, CardLook{QStringLiteral("#ffffff"), QStringLiteral("#e1e7ef"), 14})
+        .rule(QStringLiteral("QLabel#headerIcon"),
+              QStringLiteral("background:#e8f1ff; color:#2563eb; border-radius:15px; font-size:23px; font-weight:800;"))
+        .labels({QStringLiteral("pageTitle")}, TextLook{27, 800, QStringLiteral("#172033")})
+        .labels({QStringLiteral("pageSubtitle")}, TextLook{12, 0, QStringLiteral("#718096")})
+        .rule(QStringLiteral("QLabel#ledgerBadge"),
+              QStringLiteral("background:#e8f1ff; color:#1d4ed8; border-radius:10px; padding:8px 13px; font-size:10px; "
+                             "font-weight:800;"))
+        .labels({QStringLiteral("fieldLabelParty"), QStringLiteral("fieldLabelFrom"), QStringLiteral("fieldLabelTo")}, TextLook{10, 800, QStringLiteral("#526174")})
+        .rule(QStringLiteral("QComboBox#cmbParty, QDateEdit#dateFrom, QDateEdit#dateTo"),
+              QStringLiteral("background:#f8fafc; border:1px solid #d8e0ea; border-radius:9px; padding:8px 11px; "
+                             "min-height:22px; color:#172033; font-size:12px;"))
+        .rule(QStringLiteral("QComboBox#cmbParty:focus, QDateEdit#dateFrom:focus, QDateEdit#dateTo:focus"),
+              QStringLiteral("background:#ffffff; border:2px solid #2563eb;"))
+        .rule(QStringLiteral("QComboBox#cmbParty QAbstractItemView"),
+              QStringLiteral("background:#ffffff; selection-background-color:#e8f1ff; selection-color:#172033;"));
+    style.rule(QStringLiteral("QPushButton#btnFetchLedger"),
+               QStringLiteral("background:#2563eb; color:#ffffff; border:none; border-radius:9px; min-height:38px; "
+                              "padding:0 20px; font-size:11px; font-weight:800;"))
+        .rule(QStringLiteral("QPushButton#btnFetchLedger:hover"), QStringLiteral("background:#1d4ed8;"))
+        .rule(QStringLiteral("QPushButton#btnFetchLedger:pressed"), QStringLiteral("background:#1e40af;"))
+        .rule(QStringLiteral("QPushButton#btnSendWhatsAppReminder"),
+              QStringLiteral("background:#16a34a; color:#ffffff; border:none; border-radius:9px; min-height:38px; "
+                             "padding:0 17px; font-size:11px; font-weight:800;"))
+        .rule(QStringLiteral("QPushButton#btnSendWhatsAppReminder:hover"), QStringLiteral("background:#15803d;"));
+    return style
+        .rule(QStringLiteral("QLabel#partyAvatar"),
+              QStringLiteral("background:#eff6ff; color:#2563eb; border-radius:16px; font-size:22px; font-weight:800;"))
+        .labels({QStringLiteral("lblPartyName")}, TextLook{19, 800, QStringLiteral("#172033")})
+        .labels({QStringLiteral("lblPartyType")}, TextLook{11, 600, QStringLiteral("#64748b")})
+        .labels({QStringLiteral("partyPhoneLabel"), QStringLiteral("balanceCaption")},
+                TextLook{9, 800, QStringLiteral("#94a3b8")})
+        .labels({QStringLiteral("txtPartyPhone")}, TextLook{11, 700, QStringLiteral("#334155")})
+        .labels({QStringLiteral("txtCurrentBalance")}, TextLook{20, 800, QStringLiteral("#dc2626")})
+        .labels({QStringLiteral("lblPartyBalanceStatus")}, TextLook{10, 700, QStringLiteral("#64748b")})
+        .labels({QStringLiteral("metricOpeningLabel"), QStringLiteral("metricDebitLabel"), QStringLiteral("metricCreditLabel"), QStringLiteral("metricClosingLabel")}, TextLook{9, 800, QStringLiteral("#718096")})
+        .labels({QStringLiteral("lblOpeningBalance")}, TextLook{16, 800, QStringLiteral("#475569")})
+        .labels({QStringLiteral("lblTotalDebit")}, TextLook{16, 800, QStringLiteral("#dc2626")})
+        .labels({QStringLiteral("lblTotalCredit")}, TextLook{16, 800, QStringLiteral("#059669")})
+        .labels({QStringLiteral("lblClosingBalance")}, TextLook{16, 800, QStringLiteral("#2563eb")})
+        .rule(QStringLiteral("QLabel#lblTransactionCount"),
+              QStringLiteral("background:#f1f5f9; color:#526174; border-radius:8px; padding:6px 10px; font-size:10px; "
+                             "font-weight:700;"))
+        .rule(QStringLiteral("QTableWidget#tableLedger"),
+              QStringLiteral("background:#ffffff; border:none; color:#172033; alternate-background-color:#f8fafc; "
+                             "selection-background-color:#e8f1ff; selection-color:#172033; font-size:11px;"))
+        .rule(QStringLiteral("QTableWidget#tableLedger::item"), QStringLiteral("padding:8px 7px; border-bottom:1px solid #edf1f6;"))
+        .rule(QStringLiteral("QTableWidget#tableLedger::item:hover"), QStringLiteral("background:#f1f6ff;"))
+        .rule(QStringLiteral("QHeaderView::section"),
+              QStringLiteral("background:#172033; color:#ffffff; padding:11px 8px; border:none; font-size:10px; "
+                             "font-weight:800;"))
+        .labels({QStringLiteral("lblLedgerStatus"), QStringLiteral("footerText")}, TextLook{10, 0, QStringLiteral("#94a3b8")})
+        .labels({QStringLiteral("statusDot")}, TextLook{13, 0, QStringLiteral("#16a34a")})
+        .sheet();
+}
 
 enum Column { ColDate, ColReference, ColParticulars, ColDebit, ColCredit, ColMode, ColBalance, ColumnCount };
 
@@ -139,7 +153,7 @@ PartyLedgerStatement::PartyLedgerStatement(QWidget *parent)
     , ui(new Ui::PartyLedgerStatement)
 {
     ui->setupUi(this);
-    setStyleSheet(QString::fromUtf8(kPageStyle));
+    setStyleSheet(pageStyle());
     setupTable();
     const QDate today = Clock::today();
     ui->dateFrom->setDate(financialYearStart(today));

@@ -2,6 +2,7 @@
 
 #include "books/money.h"
 #include "core/clock.h"
+#include "core/pagewidgets.h"
 #include "core/schema.h"
 #include "documents/reportoutput.h"
 #include "payroll/payrolldocuments.h"
@@ -26,44 +27,76 @@
 
 namespace {
 
-const QString kPageStyle = QStringLiteral(R"(
-QWidget#SalaryHistory { background:#f3f6fb; color:#172033; font-family:"Segoe UI"; }
-QScrollArea#salaryHistoryScroll { border:none; background:transparent; }
-QWidget#scrollContent { background:transparent; }
-QFrame#pageHeader, QFrame#filterCard, QFrame#tableCard, QFrame#footerCard, QFrame#metricVoucherCard, QFrame#metricBaseCard, QFrame#metricCutCard, QFrame#metricAdvanceCard, QFrame#metricBonusCard, QFrame#metricNetCard { background:#ffffff; border:1px solid #dfe6f0; border-radius:15px; }
-QLabel#pageIcon { background:#eaf2ff; color:#2563eb; border-radius:14px; font-size:27px; font-weight:800; }
-QLabel#pageTitle { color:#152238; font-size:26px; font-weight:800; }
-QLabel#pageSubtitle, QLabel#sectionSubtitle, QLabel#tableSubtitle, QLabel#lblFilterSummary, QLabel#footerText, QLabel#footerRight { color:#68758a; font-size:11px; }
-QLabel#historyBadge { background:#edf4ff; color:#2563eb; border:1px solid #d5e5ff; border-radius:10px; padding:7px 12px; font-size:10px; font-weight:800; }
-QLabel#sectionTitle, QLabel#tableTitle { color:#172033; font-size:16px; font-weight:800; }
-QLabel#fieldLabel { color:#58667b; font-size:11px; font-weight:700; }
-QComboBox { background:#fbfcfe; border:1px solid #d5deea; border-radius:8px; padding:7px 10px; color:#172033; font-size:12px; }
-QComboBox:focus { border-color:#3b82f6; background:#ffffff; }
-QPushButton#btnRefreshLogs { background:#2563eb; color:#ffffff; border:none; border-radius:8px; min-height:38px; padding:0 16px; font-size:11px; font-weight:800; }
-QPushButton#btnRefreshLogs:hover { background:#1d4ed8; }
-QPushButton#btnPrintHistory { background:#ffffff; color:#2563eb; border:1px solid #bfd2f5; border-radius:8px; min-height:38px; padding:0 16px; font-size:11px; font-weight:800; }
-QPushButton#btnPrintHistory:hover { background:#edf4ff; border-color:#9dbbe9; }
-QFrame#metricVoucherCard { border-top:3px solid #64748b; }
-QFrame#metricBaseCard { border-top:3px solid #2563eb; }
-QFrame#metricCutCard { border-top:3px solid #dc2626; }
-QFrame#metricAdvanceCard { border-top:3px solid #d97706; }
-QFrame#metricBonusCard { border-top:3px solid #0f766e; }
-QFrame#metricNetCard { border-top:3px solid #2563eb; }
-QLabel#metricLabel { color:#7a8799; font-size:9px; font-weight:800; }
-QLabel#metricHint { color:#9aa6b6; font-size:9px; }
-QLabel[role="metricValue"] { color:#172033; font-size:19px; font-weight:800; }
-QFrame#metricBaseCard QLabel[role="metricValue"] { color:#2563eb; }
-QFrame#metricCutCard QLabel[role="metricValue"] { color:#dc2626; }
-QFrame#metricAdvanceCard QLabel[role="metricValue"] { color:#d97706; }
-QFrame#metricBonusCard QLabel[role="metricValue"] { color:#0f766e; }
-QFrame#metricNetCard QLabel[role="metricValue"] { color:#2563eb; font-size:21px; }
-QTableWidget { background:#ffffff; border:1px solid #e4eaf2; border-radius:8px; gridline-color:#edf1f6; selection-background-color:#eaf2ff; selection-color:#172033; alternate-background-color:#fafbfd; font-size:10px; }
-QHeaderView::section { background:#f3f6fa; color:#4e5e75; border:none; border-bottom:1px solid #dfe6ef; padding:9px 7px; font-size:9px; font-weight:800; }
-QTableCornerButton::section { background:#f3f6fa; border:none; }
-QLabel#lblStatus { color:#2563eb; font-size:11px; font-weight:700; }
-QFrame#footerCard { border-radius:10px; background:#f9fbfe; }
-QLabel#footerRight { color:#2563eb; font-weight:700; }
-)");
+// The page's looks.
+QString pageStyle()
+{
+    return PageStyle()
+        .rule(QStringLiteral("QWidget#SalaryHistory"),
+              QStringLiteral("background:#f3f6fb; color:#172033; font-family:\"Segoe UI\";"))
+        .rule(QStringLiteral("QScrollArea#salaryHistoryScroll"),
+              QStringLiteral("border:none; background:transparent;"))
+        .rule(QStringLiteral("QWidget#scrollContent"),
+              QStringLiteral("background:transparent;"))
+        .cards({QStringLiteral("pageHeader"), QStringLiteral("filterCard"), QStringLiteral("tableCard"), QStringLiteral("footerCard"), QStringLiteral("metricVoucherCard"), QStringLiteral("metricBaseCard"), QStringLiteral("metricCutCard"), QStringLiteral("metricAdvanceCard"), QStringLiteral("metricBonusCard"), QStringLiteral("metricNetCard")},
+               CardLook{QStringLiteral("#ffffff"), QStringLiteral("#dfe6f0"), 15})
+        .rule(QStringLiteral("QLabel#pageIcon"),
+              QStringLiteral("background:#eaf2ff; color:#2563eb; border-radius:14px; font-size:27px; font-weight:800;"))
+        .labels({QStringLiteral("pageTitle")}, TextLook{26, 800, QStringLiteral("#152238")})
+        .labels({QStringLiteral("pageSubtitle"), QStringLiteral("sectionSubtitle"), QStringLiteral("tableSubtitle"), QStringLiteral("lblFilterSummary"), QStringLiteral("footerText"), QStringLiteral("footerRight")}, TextLook{11, 0, QStringLiteral("#68758a")})
+        .rule(QStringLiteral("QLabel#historyBadge"),
+              QStringLiteral("background:#edf4ff; color:#2563eb; border:1px solid #d5e5ff; border-radius:10px; padding:7px 12px; font-size:10px; font-weight:800;"))
+        .labels({QStringLiteral("sectionTitle"), QStringLiteral("tableTitle")}, TextLook{16, 800, QStringLiteral("#172033")})
+        .labels({QStringLiteral("fieldLabel")}, TextLook{11, 700, QStringLiteral("#58667b")})
+        .rule(QStringLiteral("QComboBox"),
+              QStringLiteral("background:#fbfcfe; border:1px solid #d5deea; border-radius:8px; padding:7px 10px; color:#172033; font-size:12px;"))
+        .rule(QStringLiteral("QComboBox:focus"),
+              QStringLiteral("border-color:#3b82f6; background:#ffffff;"))
+        .rule(QStringLiteral("QPushButton#btnRefreshLogs"),
+              QStringLiteral("background:#2563eb; color:#ffffff; border:none; border-radius:8px; min-height:38px; padding:0 16px; font-size:11px; font-weight:800;"))
+        .rule(QStringLiteral("QPushButton#btnRefreshLogs:hover"),
+              QStringLiteral("background:#1d4ed8;"))
+        .rule(QStringLiteral("QPushButton#btnPrintHistory"),
+              QStringLiteral("background:#ffffff; color:#2563eb; border:1px solid #bfd2f5; border-radius:8px; min-height:38px; padding:0 16px; font-size:11px; font-weight:800;"))
+        .rule(QStringLiteral("QPushButton#btnPrintHistory:hover"),
+              QStringLiteral("background:#edf4ff; border-color:#9dbbe9;"))
+        .rule(QStringLiteral("QFrame#metricVoucherCard"),
+              QStringLiteral("border-top:3px solid #64748b;"))
+        .rule(QStringLiteral("QFrame#metricBaseCard"),
+              QStringLiteral("border-top:3px solid #2563eb;"))
+        .rule(QStringLiteral("QFrame#metricCutCard"),
+              QStringLiteral("border-top:3px solid #dc2626;"))
+        .rule(QStringLiteral("QFrame#metricAdvanceCard"),
+              QStringLiteral("border-top:3px solid #d97706;"))
+        .rule(QStringLiteral("QFrame#metricBonusCard"),
+              QStringLiteral("border-top:3px solid #0f766e;"))
+        .rule(QStringLiteral("QFrame#metricNetCard"),
+              QStringLiteral("border-top:3px solid #2563eb;"))
+        .labels({QStringLiteral("metricLabel")}, TextLook{9, 800, QStringLiteral("#7a8799")})
+        .labels({QStringLiteral("metricHint")}, TextLook{9, 0, QStringLiteral("#9aa6b6")})
+        .rule(QStringLiteral("QLabel[role=\"metricValue\"]"),
+              QStringLiteral("color:#172033; font-size:19px; font-weight:800;"))
+        .rule(QStringLiteral("QFrame#metricBaseCard QLabel[role=\"metricValue\"]"),
+              QStringLiteral("color:#2563eb;"))
+        .rule(QStringLiteral("QFrame#metricCutCard QLabel[role=\"metricValue\"]"),
+              QStringLiteral("color:#dc2626;"))
+        .rule(QStringLiteral("QFrame#metricAdvanceCard QLabel[role=\"metricValue\"]"),
+              QStringLiteral("color:#d97706;"))
+        .rule(QStringLiteral("QFrame#metricBonusCard QLabel[role=\"metricValue\"]"),
+              QStringLiteral("color:#0f766e;"))
+        .rule(QStringLiteral("QFrame#metricNetCard QLabel[role=\"metricValue\"]"),
+              QStringLiteral("color:#2563eb; font-size:21px;"))
+        .rule(QStringLiteral("QTableWidget"),
+              QStringLiteral("background:#ffffff; border:1px solid #e4eaf2; border-radius:8px; gridline-color:#edf1f6; selection-background-color:#eaf2ff; selection-color:#172033; alternate-background-color:#fafbfd; font-size:10px;"))
+        .rule(QStringLiteral("QHeaderView::section"),
+              QStringLiteral("background:#f3f6fa; color:#4e5e75; border:none; border-bottom:1px solid #dfe6ef; padding:9px 7px; font-size:9px; font-weight:800;"))
+        .rule(QStringLiteral("QTableCornerButton::section"),
+              QStringLiteral("background:#f3f6fa; border:none;"))
+        .labels({QStringLiteral("lblStatus")}, TextLook{11, 700, QStringLiteral("#2563eb")})
+        .rule(QStringLiteral("QFrame#footerCard"),
+              QStringLiteral("border-radius:10px; background:#f9fbfe;"))
+        .labels({QStringLiteral("footerRight")}, TextLook{0, 700, QStringLiteral("#2563eb")})
+        .sheet();
+}
 
 const QStringList kHeaders = {
     QStringLiteral("Voucher ID"), QStringLiteral("Staff Name"),  QStringLiteral("Designation"),
@@ -127,7 +160,7 @@ SalaryHistory::SalaryHistory(QWidget *parent)
 {
     setObjectName(QStringLiteral("SalaryHistory"));
     buildUi();
-    setStyleSheet(kPageStyle);
+    setStyleSheet(pageStyle());
     setupTable();
     {
         const QSignalBlocker blocker(cmbFilterYear);

@@ -1,6 +1,7 @@
 #include "salarystatement.h"
 
 #include "core/clock.h"
+#include "core/pagewidgets.h"
 #include "core/prompts.h"
 #include "core/schema.h"
 #include "payroll/salaryrelease.h"
@@ -39,40 +40,65 @@ const QString kLiveWarning = QStringLiteral(
     "Bonus and other deductions are manual. Advance Recovery is linked to Staff Advances.");
 const QString kBalanceAfter = QStringLiteral("Advance balance after this release: ");
 
-const QString kPageStyle = QStringLiteral(R"(
-QWidget#SalaryStatement { background:#f5f7fb; color:#172033; font-family:"Segoe UI"; }
-QScrollArea#mainScrollArea { border:none; background:transparent; }
-QWidget#scrollContent { background:transparent; }
-QFrame#card { background:#ffffff; border:1px solid #e2e8f0; border-radius:12px; }
-QFrame#metricCard1, QFrame#metricCard2, QFrame#metricCard3, QFrame#metricCard4 { background:#ffffff; border:1px solid #e2e8f0; border-radius:11px; }
-QLabel#pageTitle { color:#172033; font-size:23px; font-weight:700; }
-QLabel#pageSubtitle, QLabel#sectionHint { color:#718096; font-size:11px; }
-QLabel#badge { background:#eaf2ff; color:#1769d1; border-radius:9px; padding:7px 10px; font-size:10px; font-weight:700; }
-QLabel#sectionTitle { color:#172033; font-size:15px; font-weight:700; }
-QLabel#fieldLabel, QLabel#metricLabel { color:#667085; font-size:10px; font-weight:600; }
-QLabel#metricLabel { letter-spacing:0.5px; }
-QLabel#metricValue1, QLabel#metricValue2, QLabel#metricValue3, QLabel#metricValue4 { font-size:18px; font-weight:700; }
-QLabel#metricValue1 { color:#1769d1; }
-QLabel#metricValue2 { color:#c56b00; }
-QLabel#metricValue3 { color:#c43c45; }
-QLabel#metricValue4 { color:#17854b; }
-QLabel#rateValue { color:#1769d1; font-size:12px; font-weight:700; }
-QLabel[role="smallInfo"] { color:#596579; font-size:11px; }
-QLabel[role="summaryValue"] { color:#334155; font-size:13px; font-weight:700; }
-QLabel[role="summaryNet"] { color:#17854b; font-size:15px; font-weight:800; }
-QComboBox, QDateEdit, QLineEdit { min-height:38px; background:#fbfcfe; border:1px solid #d8e0eb; border-radius:8px; padding:0px 9px; color:#172033; font-size:12px; }
-QComboBox:focus, QDateEdit:focus, QLineEdit:focus { border-color:#2878d7; background:#ffffff; }
-QLineEdit[readOnly="true"] { background:#f8fafc; color:#344054; }
-QPushButton#btnRefresh, QPushButton#btnClear { background:#ffffff; color:#334155; border:1px solid #d8e0eb; border-radius:8px; min-height:38px; padding:0px 14px; font-size:11px; font-weight:600; }
-QPushButton#btnRefresh:hover, QPushButton#btnClear:hover { background:#f6f8fc; border-color:#b9c4d3; }
-QPushButton#btnProcessSalary { background:#1769d1; color:#ffffff; border:none; border-radius:9px; padding:0px 18px; font-size:12px; font-weight:700; }
-QPushButton#btnProcessSalary:hover { background:#125bb8; }
-QPushButton#btnProcessSalary:disabled { background:#aab4c3; color:#ffffff; }
-QProgressBar { background:#edf1f7; border:none; border-radius:5px; max-height:9px; min-height:9px; text-align:center; }
-QProgressBar::chunk { background:#2878d7; border-radius:5px; }
-QLabel#warningLabel { background:#fff7e8; color:#a85d00; border:1px solid #f1dfba; border-radius:8px; padding:8px 10px; font-size:10px; }
-QLabel#statusLabel { background:#eef7f2; color:#17854b; border:1px solid #d5eddf; border-radius:8px; padding:8px 10px; font-size:10px; font-weight:600; }
-)");
+// The page's looks.
+QString pageStyle()
+{
+    return PageStyle()
+        .rule(QStringLiteral("QWidget#SalaryStatement"),
+              QStringLiteral("background:#f5f7fb; color:#172033; font-family:\"Segoe UI\";"))
+        .rule(QStringLiteral("QScrollArea#mainScrollArea"),
+              QStringLiteral("border:none; background:transparent;"))
+        .rule(QStringLiteral("QWidget#scrollContent"),
+              QStringLiteral("background:transparent;"))
+        .cards({QStringLiteral("card")}, CardLook{QStringLiteral("#ffffff"), QStringLiteral("#e2e8f0"), 12})
+        .cards({QStringLiteral("metricCard1"), QStringLiteral("metricCard2"), QStringLiteral("metricCard3"), QStringLiteral("metricCard4")},
+               CardLook{QStringLiteral("#ffffff"), QStringLiteral("#e2e8f0"), 11})
+        .labels({QStringLiteral("pageTitle")}, TextLook{23, 700, QStringLiteral("#172033")})
+        .labels({QStringLiteral("pageSubtitle"), QStringLiteral("sectionHint")}, TextLook{11, 0, QStringLiteral("#718096")})
+        .rule(QStringLiteral("QLabel#badge"),
+              QStringLiteral("background:#eaf2ff; color:#1769d1; border-radius:9px; padding:7px 10px; font-size:10px; font-weight:700;"))
+        .labels({QStringLiteral("sectionTitle")}, TextLook{15, 700, QStringLiteral("#172033")})
+        .labels({QStringLiteral("fieldLabel"), QStringLiteral("metricLabel")}, TextLook{10, 600, QStringLiteral("#667085")})
+        .rule(QStringLiteral("QLabel#metricLabel"),
+              QStringLiteral("letter-spacing:0.5px;"))
+        .labels({QStringLiteral("metricValue1"), QStringLiteral("metricValue2"), QStringLiteral("metricValue3"), QStringLiteral("metricValue4")}, TextLook{18, 700, QString()})
+        .labels({QStringLiteral("metricValue1")}, TextLook{0, 0, QStringLiteral("#1769d1")})
+        .labels({QStringLiteral("metricValue2")}, TextLook{0, 0, QStringLiteral("#c56b00")})
+        .labels({QStringLiteral("metricValue3")}, TextLook{0, 0, QStringLiteral("#c43c45")})
+        .labels({QStringLiteral("metricValue4")}, TextLook{0, 0, QStringLiteral("#17854b")})
+        .labels({QStringLiteral("rateValue")}, TextLook{12, 700, QStringLiteral("#1769d1")})
+        .rule(QStringLiteral("QLabel[role=\"smallInfo\"]"),
+              QStringLiteral("color:#596579; font-size:11px;"))
+        .rule(QStringLiteral("QLabel[role=\"summaryValue\"]"),
+              QStringLiteral("color:#334155; font-size:13px; font-weight:700;"))
+        .rule(QStringLiteral("QLabel[role=\"summaryNet\"]"),
+              QStringLiteral("color:#17854b; font-size:15px; font-weight:800;"))
+        .rule(QStringLiteral("QComboBox, QDateEdit, QLineEdit"),
+              QStringLiteral("min-height:38px; background:#fbfcfe; border:1px solid #d8e0eb; border-radius:8px; padding:0px 9px; color:#172033; font-size:12px;"))
+        .rule(QStringLiteral("QComboBox:focus, QDateEdit:focus, QLineEdit:focus"),
+              QStringLiteral("border-color:#2878d7; background:#ffffff;"))
+        .rule(QStringLiteral("QLineEdit[readOnly=\"true\"]"),
+              QStringLiteral("background:#f8fafc; color:#344054;"))
+        .rule(QStringLiteral("QPushButton#btnRefresh, QPushButton#btnClear"),
+              QStringLiteral("background:#ffffff; color:#334155; border:1px solid #d8e0eb; border-radius:8px; min-height:38px; padding:0px 14px; font-size:11px; font-weight:600;"))
+        .rule(QStringLiteral("QPushButton#btnRefresh:hover, QPushButton#btnClear:hover"),
+              QStringLiteral("background:#f6f8fc; border-color:#b9c4d3;"))
+        .rule(QStringLiteral("QPushButton#btnProcessSalary"),
+              QStringLiteral("background:#1769d1; color:#ffffff; border:none; border-radius:9px; padding:0px 18px; font-size:12px; font-weight:700;"))
+        .rule(QStringLiteral("QPushButton#btnProcessSalary:hover"),
+              QStringLiteral("background:#125bb8;"))
+        .rule(QStringLiteral("QPushButton#btnProcessSalary:disabled"),
+              QStringLiteral("background:#aab4c3; color:#ffffff;"))
+        .rule(QStringLiteral("QProgressBar"),
+              QStringLiteral("background:#edf1f7; border:none; border-radius:5px; max-height:9px; min-height:9px; text-align:center;"))
+        .rule(QStringLiteral("QProgressBar::chunk"),
+              QStringLiteral("background:#2878d7; border-radius:5px;"))
+        .rule(QStringLiteral("QLabel#warningLabel"),
+              QStringLiteral("background:#fff7e8; color:#a85d00; border:1px solid #f1dfba; border-radius:8px; padding:8px 10px; font-size:10px;"))
+        .rule(QStringLiteral("QLabel#statusLabel"),
+              QStringLiteral("background:#eef7f2; color:#17854b; border:1px solid #d5eddf; border-radius:8px; padding:8px 10px; font-size:10px; font-weight:600;"))
+        .sheet();
+}
 
 QLabel *createLabel(const QString &text, const QString &objectName, QWidget *parent)
 {
@@ -443,7 +469,7 @@ void SalaryStatement::buildUi()
 
 void SalaryStatement::applyPageStyle()
 {
-    setStyleSheet(kPageStyle);
+    setStyleSheet(pageStyle());
 }
 
 void SalaryStatement::setupPeriodCombos()

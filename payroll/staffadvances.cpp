@@ -3,6 +3,7 @@
 #include "books/money.h"
 #include "books/rupeetext.h"
 #include "core/clock.h"
+#include "core/pagewidgets.h"
 #include "core/prompts.h"
 #include "core/sortableitem.h"
 #include "documents/reportoutput.h"
@@ -27,42 +28,74 @@
 
 namespace {
 
-const QString kPageStyle = QStringLiteral(R"(
-QWidget#StaffAdvances { background:#f5f7fb; }
-QFrame#pageHeader, QFrame#formCard, QFrame#summaryCard, QFrame#summaryCard2, QFrame#summaryCard3, QFrame#summaryCard4, QFrame#tableCard, QFrame#infoCard, QFrame#statusCard { background:white; border:1px solid #e5eaf2; border-radius:14px; }
-QLabel#pageTitle { color:#172033; font-size:25px; font-weight:800; }
-QLabel#pageSubtitle { color:#667085; font-size:13px; }
-QLabel#badgeLabel { background:#eaf2ff; color:#1769d1; border-radius:10px; padding:7px 12px; font-size:11px; font-weight:800; }
-QLabel#sectionTitle { color:#172033; font-size:16px; font-weight:800; }
-QLabel#sectionHint, QLabel#fieldLabel { color:#667085; font-size:12px; font-weight:600; }
-QLabel#metricTitle { color:#667085; font-size:11px; font-weight:700; }
-QLabel[role="metricValue"] { color:#172033; font-size:21px; font-weight:800; }
-QLabel[role="metricBlue"] { color:#1769d1; font-size:21px; font-weight:800; }
-QLabel[role="metricOrange"] { color:#d97706; font-size:21px; font-weight:800; }
-QLabel[role="metricGreen"] { color:#14804a; font-size:21px; font-weight:800; }
-QLabel[role="infoValue"] { color:#172033; font-size:14px; font-weight:800; }
-QLineEdit, QComboBox, QDateEdit { background:#fbfcfe; border:1px solid #d8dee9; border-radius:9px; padding:9px 11px; color:#172033; min-height:20px; }
-QLineEdit:focus, QComboBox:focus, QDateEdit:focus { border-color:#3182ce; background:white; }
-QTableWidget { background:white; border:none; gridline-color:#edf0f5; color:#344054; font-size:12px; selection-background-color:#eaf2ff; selection-color:#172033; }
-QHeaderView::section { background:#f7f9fc; color:#475467; border:none; border-bottom:1px solid #e5eaf2; padding:11px 8px; font-size:11px; font-weight:800; }
-QScrollArea#mainScrollArea { border:none; background:transparent; }
-QWidget#scrollContent { background:transparent; }
-QFrame#statusCard QLabel#lblStatus { color:#14804a; font-weight:700; }
-)");
+// The page's looks.
+QString pageStyle()
+{
+    return PageStyle()
+        .rule(QStringLiteral("QWidget#StaffAdvances"), QStringLiteral("background:#f5f7fb;"))
+        .cards({QStringLiteral("pageHeader"), QStringLiteral("formCard"), QStringLiteral("summaryCard"), QStringLiteral("summaryCard2"), QStringLiteral("summaryCard3"), QStringLiteral("summaryCard4"), QStringLiteral("tableCard"), QStringLiteral("infoCard"), QStringLiteral("statusCard")},
+               CardLook{QStringLiteral("white"), QStringLiteral("#e5eaf2"), 14})
+        .labels({QStringLiteral("pageTitle")}, TextLook{25, 800, QStringLiteral("#172033")})
+        .labels({QStringLiteral("pageSubtitle")}, TextLook{13, 0, QStringLiteral("#667085")})
+        .rule(QStringLiteral("QLabel#badgeLabel"),
+              QStringLiteral("background:#eaf2ff; color:#1769d1; border-radius:10px; padding:7px 12px; font-size:11px; font-weight:800;"))
+        .labels({QStringLiteral("sectionTitle")}, TextLook{16, 800, QStringLiteral("#172033")})
+        .labels({QStringLiteral("sectionHint"), QStringLiteral("fieldLabel")}, TextLook{12, 600, QStringLiteral("#667085")})
+        .labels({QStringLiteral("metricTitle")}, TextLook{11, 700, QStringLiteral("#667085")})
+        .rule(QStringLiteral("QLabel[role=\"metricValue\"]"),
+              QStringLiteral("color:#172033; font-size:21px; font-weight:800;"))
+        .rule(QStringLiteral("QLabel[role=\"metricBlue\"]"),
+              QStringLiteral("color:#1769d1; font-size:21px; font-weight:800;"))
+        .rule(QStringLiteral("QLabel[role=\"metricOrange\"]"),
+              QStringLiteral("color:#d97706; font-size:21px; font-weight:800;"))
+        .rule(QStringLiteral("QLabel[role=\"metricGreen\"]"),
+              QStringLiteral("color:#14804a; font-size:21px; font-weight:800;"))
+        .rule(QStringLiteral("QLabel[role=\"infoValue\"]"),
+              QStringLiteral("color:#172033; font-size:14px; font-weight:800;"))
+        .rule(QStringLiteral("QLineEdit, QComboBox, QDateEdit"),
+              QStringLiteral("background:#fbfcfe; border:1px solid #d8dee9; border-radius:9px; padding:9px 11px; color:#172033; min-height:20px;"))
+        .rule(QStringLiteral("QLineEdit:focus, QComboBox:focus, QDateEdit:focus"),
+              QStringLiteral("border-color:#3182ce; background:white;"))
+        .rule(QStringLiteral("QTableWidget"),
+              QStringLiteral("background:white; border:none; gridline-color:#edf0f5; color:#344054; font-size:12px; selection-background-color:#eaf2ff; selection-color:#172033;"))
+        .rule(QStringLiteral("QHeaderView::section"),
+              QStringLiteral("background:#f7f9fc; color:#475467; border:none; border-bottom:1px solid #e5eaf2; padding:11px 8px; font-size:11px; font-weight:800;"))
+        .rule(QStringLiteral("QScrollArea#mainScrollArea"),
+              QStringLiteral("border:none; background:transparent;"))
+        .rule(QStringLiteral("QWidget#scrollContent"),
+              QStringLiteral("background:transparent;"))
+        .rule(QStringLiteral("QFrame#statusCard QLabel#lblStatus"),
+              QStringLiteral("color:#14804a; font-weight:700;"))
+        .sheet();
+}
 
-const QString kActionBarStyle = QStringLiteral(R"(
-QFrame#advanceActionBar { background:#f7f9fc; border:1px solid #e2e8f0; border-radius:10px; }
-QLabel#advanceActionTitle { color:#475467; font-size:11px; font-weight:800; padding-left:3px; }
-QFrame#advanceActionBar QPushButton { min-height:34px; max-height:34px; padding:0 12px; border-radius:8px; font-size:11px; font-weight:800; }
-QPushButton#actionIssue, QPushButton#actionPrint { background:#1769d1; color:white; border:1px solid #1769d1; }
-QPushButton#actionIssue:hover, QPushButton#actionPrint:hover { background:#1259b5; }
-QPushButton#actionClear, QPushButton#actionRefresh { background:white; color:#344054; border:1px solid #d0d7e2; }
-QPushButton#actionClear:hover, QPushButton#actionRefresh:hover { background:#f2f5f9; }
-QPushButton#actionPdf { background:#fff7f5; color:#c4320a; border:1px solid #f1b7a6; }
-QPushButton#actionPdf:hover { background:#fff0eb; }
-QPushButton#actionExcel { background:#f1fbf5; color:#137333; border:1px solid #b8dfc4; }
-QPushButton#actionExcel:hover { background:#e8f7ed; }
-)");
+// The action bar above the advances list.
+QString actionBarStyle()
+{
+    return PageStyle()
+        .cards({QStringLiteral("advanceActionBar")}, CardLook{QStringLiteral("#f7f9fc"), QStringLiteral("#e2e8f0"), 10})
+        .rule(QStringLiteral("QLabel#advanceActionTitle"),
+              QStringLiteral("color:#475467; font-size:11px; font-weight:800; padding-left:3px;"))
+        .rule(QStringLiteral("QFrame#advanceActionBar QPushButton"),
+              QStringLiteral("min-height:34px; max-height:34px; padding:0 12px; border-radius:8px; font-size:11px; font-weight:800;"))
+        .rule(QStringLiteral("QPushButton#actionIssue, QPushButton#actionPrint"),
+              QStringLiteral("background:#1769d1; color:white; border:1px solid #1769d1;"))
+        .rule(QStringLiteral("QPushButton#actionIssue:hover, QPushButton#actionPrint:hover"),
+              QStringLiteral("background:#1259b5;"))
+        .rule(QStringLiteral("QPushButton#actionClear, QPushButton#actionRefresh"),
+              QStringLiteral("background:white; color:#344054; border:1px solid #d0d7e2;"))
+        .rule(QStringLiteral("QPushButton#actionClear:hover, QPushButton#actionRefresh:hover"),
+              QStringLiteral("background:#f2f5f9;"))
+        .rule(QStringLiteral("QPushButton#actionPdf"),
+              QStringLiteral("background:#fff7f5; color:#c4320a; border:1px solid #f1b7a6;"))
+        .rule(QStringLiteral("QPushButton#actionPdf:hover"),
+              QStringLiteral("background:#fff0eb;"))
+        .rule(QStringLiteral("QPushButton#actionExcel"),
+              QStringLiteral("background:#f1fbf5; color:#137333; border:1px solid #b8dfc4;"))
+        .rule(QStringLiteral("QPushButton#actionExcel:hover"),
+              QStringLiteral("background:#e8f7ed;"))
+        .sheet();
+}
 
 const QString kErrorStyle = QStringLiteral("color:#b42318; font-weight:700;");
 const QString kOkStyle = QStringLiteral("color:#14804a; font-weight:700;");
@@ -116,7 +149,7 @@ StaffAdvances::StaffAdvances(QWidget *parent)
     setWindowTitle(QStringLiteral("Staff Advances"));
     resize(1200, 820);
     buildUi();
-    setStyleSheet(kPageStyle);
+    setStyleSheet(pageStyle());
     dateIssue->setDate(Clock::today());
 
     // A point as decimal separator and no grouping, whatever the machine's
@@ -267,7 +300,7 @@ void StaffAdvances::buildUi()
     auto *bar = new QFrame(tableCard);
     bar->setObjectName(QStringLiteral("advanceActionBar"));
     bar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    bar->setStyleSheet(kActionBarStyle);
+    bar->setStyleSheet(actionBarStyle());
     auto *barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(9, 7, 9, 7);
     barLayout->setSpacing(7);

@@ -1,0 +1,33 @@
+#ifndef DUESREPORTLOOK_H
+#define DUESREPORTLOOK_H
+
+#include "core/pagewidgets.h"
+
+#include <QString>
+#include <QStringList>
+
+// The looks the dues reports (outstanding, ageing) share.
+
+struct DuesBadgeLook
+{
+    QString background;
+    QString color;
+    QString border;
+};
+
+// The page's ground, white cards, title and subtitle, the report badge in
+// the page's colours, section titles, muted texts and metric captions, in
+// that order; the page then adds its own rules.
+PageStyle duesReportStyle(const QString &pageName, const QStringList &cardNames,
+                          const DuesBadgeLook &badge, const QStringList &mutedLabelNames);
+
+// The status chip's first look, the list (tableSelector, e.g.
+// "QTableWidget#tableAging"), its header sections and scroll bars.
+PageStyle &addDuesListLooks(PageStyle &style, const QString &tableSelector);
+
+// The status chip's sheet after a load: blue for a plain state, green when
+// all is well, red on failure.
+enum class DuesChip { Blue, Green, Red };
+QString duesChipStyle(DuesChip chip);
+
+#endif // DUESREPORTLOOK_H

@@ -29,35 +29,41 @@
 
 namespace {
 
-const char *const kPageStyle = R"(
-QWidget#Expenditures { background:#f4f7fb; color:#172033; font-family:"Segoe UI"; }
-QScrollArea#mainScrollArea { border:none; background:transparent; }
-QWidget#scrollContent { background:#f4f7fb; }
-QFrame#headerCard, QFrame#summaryCard, QFrame#summaryCard2, QFrame#summaryCard3, QFrame#summaryCard4,
-QFrame#tableCard { background:#ffffff; border:1px solid #e3e9f2; border-radius:16px; }
-QLabel#pageTitle { font-size:24px; font-weight:700; color:#172033; }
-QLabel#pageSubtitle, QLabel#lblTableHint { font-size:12px; color:#718096; }
-QLabel#reportBadge { background:#eaf2ff; color:#1769e0; border-radius:10px; padding:6px 12px;
-    font-size:11px; font-weight:700; }
-QLabel#cardCaption1, QLabel#cardCaption2, QLabel#cardCaption3, QLabel#cardCaption4 {
-    font-size:11px; font-weight:700; color:#718096; }
-QLabel#cardHint1, QLabel#cardHint2, QLabel#cardHint3, QLabel#cardHint4 { font-size:11px; color:#a0aec0; }
-QLabel#txtTotalExpense, QLabel#lblVoucherCount, QLabel#lblAverageExpense { font-size:22px; font-weight:700;
-    color:#172033; }
-QLabel#lblStatus { font-size:15px; font-weight:700; color:#1769e0; }
-QLabel#tableTitle { font-size:16px; font-weight:700; color:#172033; }
-QPushButton#btnAddExpensePopup { background:#1769e0; color:#ffffff; font-weight:700; border:none;
-    border-radius:10px; padding:8px 16px; }
-QPushButton#btnAddExpensePopup:hover { background:#1257bd; }
-QPushButton#btnRefresh, QPushButton#btnExport { background:#ffffff; color:#24548d; border:1px solid #d5deea;
-    border-radius:9px; padding:6px 14px; font-weight:600; }
-QTableView#tableExpenses { background:#ffffff; alternate-background-color:#f8fafc; border:none;
-    selection-background-color:#e8f1ff; selection-color:#172033; }
-QTableView#tableExpenses QHeaderView::section { background:#f1f5fb; color:#4a5568; font-weight:700;
-    border:none; padding:7px; }
-QDialog QLineEdit, QDialog QDateEdit, QDialog QComboBox, QDialog QPlainTextEdit { min-height:36px;
-    border:1px solid #d5deea; border-radius:8px; padding:0 8px; background:#ffffff; }
-)";
+// The page's looks.
+QString pageStyle()
+{
+    return PageStyle()
+        .rule(QStringLiteral("QWidget#Expenditures"),
+              QStringLiteral("background:#f4f7fb; color:#172033; font-family:\"Segoe UI\";"))
+        .rule(QStringLiteral("QScrollArea#mainScrollArea"),
+              QStringLiteral("border:none; background:transparent;"))
+        .rule(QStringLiteral("QWidget#scrollContent"),
+              QStringLiteral("background:#f4f7fb;"))
+        .cards({QStringLiteral("headerCard"), QStringLiteral("summaryCard"), QStringLiteral("summaryCard2"), QStringLiteral("summaryCard3"), QStringLiteral("summaryCard4"), QStringLiteral("tableCard")},
+               CardLook{QStringLiteral("#ffffff"), QStringLiteral("#e3e9f2"), 16})
+        .labels({QStringLiteral("pageTitle")}, TextLook{24, 700, QStringLiteral("#172033")})
+        .labels({QStringLiteral("pageSubtitle"), QStringLiteral("lblTableHint")}, TextLook{12, 0, QStringLiteral("#718096")})
+        .rule(QStringLiteral("QLabel#reportBadge"),
+              QStringLiteral("background:#eaf2ff; color:#1769e0; border-radius:10px; padding:6px 12px; font-size:11px; font-weight:700;"))
+        .labels({QStringLiteral("cardCaption1"), QStringLiteral("cardCaption2"), QStringLiteral("cardCaption3"), QStringLiteral("cardCaption4")}, TextLook{11, 700, QStringLiteral("#718096")})
+        .labels({QStringLiteral("cardHint1"), QStringLiteral("cardHint2"), QStringLiteral("cardHint3"), QStringLiteral("cardHint4")}, TextLook{11, 0, QStringLiteral("#a0aec0")})
+        .labels({QStringLiteral("txtTotalExpense"), QStringLiteral("lblVoucherCount"), QStringLiteral("lblAverageExpense")}, TextLook{22, 700, QStringLiteral("#172033")})
+        .labels({QStringLiteral("lblStatus")}, TextLook{15, 700, QStringLiteral("#1769e0")})
+        .labels({QStringLiteral("tableTitle")}, TextLook{16, 700, QStringLiteral("#172033")})
+        .rule(QStringLiteral("QPushButton#btnAddExpensePopup"),
+              QStringLiteral("background:#1769e0; color:#ffffff; font-weight:700; border:none; border-radius:10px; padding:8px 16px;"))
+        .rule(QStringLiteral("QPushButton#btnAddExpensePopup:hover"),
+              QStringLiteral("background:#1257bd;"))
+        .rule(QStringLiteral("QPushButton#btnRefresh, QPushButton#btnExport"),
+              QStringLiteral("background:#ffffff; color:#24548d; border:1px solid #d5deea; border-radius:9px; padding:6px 14px; font-weight:600;"))
+        .rule(QStringLiteral("QTableView#tableExpenses"),
+              QStringLiteral("background:#ffffff; alternate-background-color:#f8fafc; border:none; selection-background-color:#e8f1ff; selection-color:#172033;"))
+        .rule(QStringLiteral("QTableView#tableExpenses QHeaderView::section"),
+              QStringLiteral("background:#f1f5fb; color:#4a5568; font-weight:700; border:none; padding:7px;"))
+        .rule(QStringLiteral("QDialog QLineEdit, QDialog QDateEdit, QDialog QComboBox, QDialog QPlainTextEdit"),
+              QStringLiteral("min-height:36px; border:1px solid #d5deea; border-radius:8px; padding:0 8px; background:#ffffff;"))
+        .sheet();
+}
 
 
 } // namespace
@@ -78,7 +84,7 @@ void Expenditures::buildForm()
 {
     setObjectName(QStringLiteral("Expenditures"));
     setWindowTitle(QStringLiteral("Expenditures"));
-    setStyleSheet(QString::fromLatin1(kPageStyle));
+    setStyleSheet(pageStyle());
 
     const ScrollPage page = buildScrollPage(this, QStringLiteral("mainScrollArea"), QMargins(24, 24, 24, 24), 14);
     page.scroll->setFrameShape(QFrame::NoFrame);

@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/pagewidgets.h"
 #include "core/sortableitem.h"
+#include "core/statuschip.h"
 #include "finance/expensebreakup.h"
 
 #include <QComboBox>
@@ -18,42 +19,39 @@
 
 namespace {
 
-const char *const kPageStyle = R"(
-QWidget#ExpenseAnalysis { background:#f5f7fb; color:#172033; }
-QFrame#pageHeader, QFrame#filterCard, QFrame#summaryCard, QFrame#summaryCard_2, QFrame#summaryCard_3,
-QFrame#summaryCard_4, QFrame#insightCard, QFrame#tableCard { background:#ffffff; border:1px solid #e4e9f1;
-    border-radius:16px; }
-QLabel#pageTitle { font-size:24px; font-weight:700; color:#172033; }
-QLabel#pageSubtitle, QLabel#filterHint, QLabel#tableSubtitle { font-size:12px; color:#718096; }
-QLabel#analysisBadge { background:#eaf2ff; color:#2463d4; border-radius:10px; padding:6px 12px;
-    font-size:11px; font-weight:700; }
-QLabel#sectionTitle, QLabel#sectionTitle_2 { font-size:16px; font-weight:700; color:#172033; }
-QLabel#fieldLabel { font-weight:600; color:#4a5568; }
-QLabel#cardCaption_1, QLabel#cardCaption_2, QLabel#cardCaption_3, QLabel#cardCaption_4 { font-size:11px;
-    font-weight:700; color:#718096; }
-QLabel#cardAccent_1, QLabel#cardAccent_2, QLabel#cardAccent_3, QLabel#cardAccent_4 { font-size:11px;
-    color:#a0aec0; }
-QLabel#lblTotalExpenseAmt { font-size:22px; font-weight:700; color:#c65d08; }
-QLabel#lblCategoryCount, QLabel#lblAverageExpense, QLabel#lblTopExpenseAmount { font-size:22px;
-    font-weight:700; color:#172033; }
-QLabel#insightCaption { font-size:11px; font-weight:700; color:#718096; }
-QLabel#lblMajorExpenseHead { font-size:18px; font-weight:700; color:#172033; }
-QLabel#lblPeriodInfo { color:#4a5568; }
-QLabel#lblStatus { color:#2463d4; background:#eaf2ff; border:1px solid #cfe0ff; border-radius:8px;
-    padding:6px 10px; font-weight:700; }
-QComboBox#cmbMonth { background:#ffffff; border:1px solid #d5deea; border-radius:8px; padding:4px 10px; }
-QPushButton#btnRunAnalysis { background:#2463d4; color:#ffffff; border:none; border-radius:9px;
-    font-weight:700; }
-QTableWidget#tableExpenses { background:#ffffff; alternate-background-color:#f8fafc; border:none;
-    selection-background-color:#e8f1ff; selection-color:#172033; }
-QTableWidget#tableExpenses QHeaderView::section { background:#f1f5fb; color:#4a5568; font-weight:700;
-    border:none; padding:7px; }
-)";
-
-const char *const kSuccessChip = "color:#2463d4;background:#eaf2ff;border:1px solid #cfe0ff;border-radius:8px;"
-                                 "padding:6px 10px;font-weight:700;";
-const char *const kFailureChip = "color:#b42318;background:#fff1f0;border:1px solid #fecdca;border-radius:8px;"
-                                 "padding:6px 10px;font-weight:700;";
+// The page's looks.
+QString pageStyle()
+{
+    return PageStyle()
+        .rule(QStringLiteral("QWidget#ExpenseAnalysis"),
+              QStringLiteral("background:#f5f7fb; color:#172033;"))
+        .cards({QStringLiteral("pageHeader"), QStringLiteral("filterCard"), QStringLiteral("summaryCard"), QStringLiteral("summaryCard_2"), QStringLiteral("summaryCard_3"), QStringLiteral("summaryCard_4"), QStringLiteral("insightCard"), QStringLiteral("tableCard")},
+               CardLook{QStringLiteral("#ffffff"), QStringLiteral("#e4e9f1"), 16})
+        .labels({QStringLiteral("pageTitle")}, TextLook{24, 700, QStringLiteral("#172033")})
+        .labels({QStringLiteral("pageSubtitle"), QStringLiteral("filterHint"), QStringLiteral("tableSubtitle")}, TextLook{12, 0, QStringLiteral("#718096")})
+        .rule(QStringLiteral("QLabel#analysisBadge"),
+              QStringLiteral("background:#eaf2ff; color:#2463d4; border-radius:10px; padding:6px 12px; font-size:11px; font-weight:700;"))
+        .labels({QStringLiteral("sectionTitle"), QStringLiteral("sectionTitle_2")}, TextLook{16, 700, QStringLiteral("#172033")})
+        .labels({QStringLiteral("fieldLabel")}, TextLook{0, 600, QStringLiteral("#4a5568")})
+        .labels({QStringLiteral("cardCaption_1"), QStringLiteral("cardCaption_2"), QStringLiteral("cardCaption_3"), QStringLiteral("cardCaption_4")}, TextLook{11, 700, QStringLiteral("#718096")})
+        .labels({QStringLiteral("cardAccent_1"), QStringLiteral("cardAccent_2"), QStringLiteral("cardAccent_3"), QStringLiteral("cardAccent_4")}, TextLook{11, 0, QStringLiteral("#a0aec0")})
+        .labels({QStringLiteral("lblTotalExpenseAmt")}, TextLook{22, 700, QStringLiteral("#c65d08")})
+        .labels({QStringLiteral("lblCategoryCount"), QStringLiteral("lblAverageExpense"), QStringLiteral("lblTopExpenseAmount")}, TextLook{22, 700, QStringLiteral("#172033")})
+        .labels({QStringLiteral("insightCaption")}, TextLook{11, 700, QStringLiteral("#718096")})
+        .labels({QStringLiteral("lblMajorExpenseHead")}, TextLook{18, 700, QStringLiteral("#172033")})
+        .labels({QStringLiteral("lblPeriodInfo")}, TextLook{0, 0, QStringLiteral("#4a5568")})
+        .rule(QStringLiteral("QLabel#lblStatus"),
+              QStringLiteral("color:#2463d4; background:#eaf2ff; border:1px solid #cfe0ff; border-radius:8px; padding:6px 10px; font-weight:700;"))
+        .rule(QStringLiteral("QComboBox#cmbMonth"),
+              QStringLiteral("background:#ffffff; border:1px solid #d5deea; border-radius:8px; padding:4px 10px;"))
+        .rule(QStringLiteral("QPushButton#btnRunAnalysis"),
+              QStringLiteral("background:#2463d4; color:#ffffff; border:none; border-radius:9px; font-weight:700;"))
+        .rule(QStringLiteral("QTableWidget#tableExpenses"),
+              QStringLiteral("background:#ffffff; alternate-background-color:#f8fafc; border:none; selection-background-color:#e8f1ff; selection-color:#172033;"))
+        .rule(QStringLiteral("QTableWidget#tableExpenses QHeaderView::section"),
+              QStringLiteral("background:#f1f5fb; color:#4a5568; font-weight:700; border:none; padding:7px;"))
+        .sheet();
+}
 
 QString riskColour(ExpenseRisk risk)
 {
@@ -94,7 +92,7 @@ void ExpenseAnalysis::buildForm()
 {
     setObjectName(QStringLiteral("ExpenseAnalysis"));
     setWindowTitle(QStringLiteral("Expense Analysis"));
-    setStyleSheet(QString::fromLatin1(kPageStyle));
+    setStyleSheet(pageStyle());
 
     auto *root = new QVBoxLayout(this);
     root->setSpacing(14);
@@ -242,7 +240,7 @@ void ExpenseAnalysis::updateSummaryCards(int heads, double total, double average
 void ExpenseAnalysis::showFailure(const QString &status)
 {
     lblStatus->setText(status);
-    lblStatus->setStyleSheet(QString::fromLatin1(kFailureChip));
+    lblStatus->setStyleSheet(statusChipStyle(StatusChip::Red));
     updateSummaryCards(0, 0, 0, 0);
     lblMajorExpenseHead->setText(QStringLiteral("Database Error"));
     tableExpenses->setSortingEnabled(true);
@@ -295,7 +293,7 @@ void ExpenseAnalysis::parseExpenseBreakup()
     }
 
     lblStatus->setText(QStringLiteral("Analysis complete • %1 category(s) analyzed").arg(heads));
-    lblStatus->setStyleSheet(QString::fromLatin1(kSuccessChip));
+    lblStatus->setStyleSheet(statusChipStyle(StatusChip::Blue));
     // The rows then follow the header's sort column, not the query.
     tableExpenses->setSortingEnabled(true);
 }

@@ -4,6 +4,7 @@
 #include "books/money.h"
 #include "core/clock.h"
 #include "core/sortableitem.h"
+#include "core/statuschip.h"
 #include "payments/agingreport.h"
 #include "payments/duesreportlook.h"
 
@@ -145,12 +146,12 @@ void AgingAnalysis::loadAgingReport()
     ui->lblOldestBucket->setText(QStringLiteral("90+ Days exposure \u2022 %1").arg(formatRupees(report.priorityAmount)));
     if (report.customers.isEmpty()) {
         ui->lblStatus->setText(QStringLiteral("No customer outstanding balance found"));
-        ui->lblStatus->setStyleSheet(duesChipStyle(DuesChip::Green));
+        ui->lblStatus->setStyleSheet(statusChipStyle(StatusChip::Green));
     } else {
         ui->lblStatus->setText(
             QStringLiteral("Aging report refreshed \u2022 %1 customer account(s) with outstanding balance")
                 .arg(report.customers.size()));
-        ui->lblStatus->setStyleSheet(duesChipStyle(DuesChip::Blue));
+        ui->lblStatus->setStyleSheet(statusChipStyle(StatusChip::Blue));
     }
 
     // Back on: the column the user picked sorts the new rows; none keeps the computed order.

@@ -36,19 +36,3 @@ PageStyle &addDuesListLooks(PageStyle &style, const QString &tableSelector)
         .rule(QStringLiteral("QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical"),
               QStringLiteral("height:0px;"));
 }
-
-QString duesChipStyle(DuesChip chip)
-{
-    switch (chip) {
-    case DuesChip::Green:
-        return QStringLiteral("color:#07883b;background:#ecfdf3;border:1px solid #abefc6;border-radius:8px;"
-                              "padding:6px 10px;font-weight:700;");
-    case DuesChip::Red:
-        return QStringLiteral("color:#b42318;background:#fff1f0;border:1px solid #fecdca;border-radius:8px;"
-                              "padding:6px 10px;font-weight:700;");
-    case DuesChip::Blue:
-        break;
-    }
-    return QStringLiteral("color:#2463d4;background:#eaf2ff;border:1px solid #cfe0ff;border-radius:8px;"
-                          "padding:6px 10px;font-weight:700;");
-}

@@ -25,9 +25,4 @@ PageStyle duesReportStyle(const QString &pageName, const QStringList &cardNames,
 // "QTableWidget#tableAging"), its header sections and scroll bars.
 PageStyle &addDuesListLooks(PageStyle &style, const QString &tableSelector);
 
-// The status chip's sheet after a load: blue for a plain state, green when
-// all is well, red on failure.
-enum class DuesChip { Blue, Green, Red };
-QString duesChipStyle(DuesChip chip);
-
 #endif // DUESREPORTLOOK_H

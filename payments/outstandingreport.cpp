@@ -3,6 +3,7 @@
 
 #include "books/money.h"
 #include "core/sortableitem.h"
+#include "core/statuschip.h"
 #include "payments/duesreportlook.h"
 #include "payments/outstandingdues.h"
 
@@ -119,7 +120,7 @@ void OutstandingReport::loadOutstandingBalances()
     if (!dues.connected) {
         updateSummaryCards(0.0, 0.0, 0, 0);
         ui->lblStatus->setText(QStringLiteral("Orvi-Q database is not connected"));
-        ui->lblStatus->setStyleSheet(duesChipStyle(DuesChip::Red));
+        ui->lblStatus->setStyleSheet(statusChipStyle(StatusChip::Red));
     } else {
         fillDuesTable(ui->tableCustomers, dues.customers.parties);
         fillDuesTable(ui->tableSuppliers, dues.suppliers.parties);
@@ -127,18 +128,18 @@ void OutstandingReport::loadOutstandingBalances()
                            int(dues.suppliers.parties.size()));
         if (!dues.suppliers.ok) {
             ui->lblStatus->setText(QStringLiteral("Supplier outstanding data could not be loaded"));
-            ui->lblStatus->setStyleSheet(duesChipStyle(DuesChip::Red));
+            ui->lblStatus->setStyleSheet(statusChipStyle(StatusChip::Red));
         } else if (!dues.customers.ok) {
             ui->lblStatus->setText(QStringLiteral("Customer outstanding data could not be loaded"));
-            ui->lblStatus->setStyleSheet(duesChipStyle(DuesChip::Red));
+            ui->lblStatus->setStyleSheet(statusChipStyle(StatusChip::Red));
         } else if (dues.customers.parties.isEmpty() && dues.suppliers.parties.isEmpty()) {
             ui->lblStatus->setText(QStringLiteral("No outstanding customer or supplier balance found"));
-            ui->lblStatus->setStyleSheet(duesChipStyle(DuesChip::Green));
+            ui->lblStatus->setStyleSheet(statusChipStyle(StatusChip::Green));
         } else {
             ui->lblStatus->setText(QStringLiteral("Outstanding refreshed \u2022 %1 customer due(s) \u2022 %2 supplier payable(s)")
                                        .arg(dues.customers.parties.size())
                                        .arg(dues.suppliers.parties.size()));
-            ui->lblStatus->setStyleSheet(duesChipStyle(DuesChip::Blue));
+            ui->lblStatus->setStyleSheet(statusChipStyle(StatusChip::Blue));
         }
     }
 

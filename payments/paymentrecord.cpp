@@ -24,44 +24,50 @@
 
 namespace {
 
-const char *const kPageStyle = R"(
-QWidget#PaymentRecord { background:#f4f7fb; color:#172033; font-family:"Segoe UI"; }
-QScrollArea { border:none; background:transparent; }
-QWidget#scrollContent { background:#f4f7fb; }
-QFrame#headerCard, QFrame#entryCard, QFrame#partyCard, QFrame#summaryCard, QFrame#summaryCard2,
-QFrame#summaryCard3, QFrame#summaryCard4, QFrame#tableCard {
-    background:#ffffff; border:1px solid #e3e9f2; border-radius:16px; }
-QLabel#pageTitle { color:#14233b; font-size:25px; font-weight:700; }
-QLabel#pageSubtitle { color:#718096; font-size:13px; }
-QLabel#reportBadge { background:#e8f1ff; color:#1769e0; border-radius:10px; padding:7px 12px;
-    font-size:11px; font-weight:700; }
-QLabel#sectionTitle, QLabel#tableTitle { color:#1b2b44; font-size:15px; font-weight:700; }
-QLabel#sectionHint { color:#8190a5; font-size:12px; }
-QLabel#fieldLabel, QLabel#fieldLabel2, QLabel#fieldLabel3, QLabel#fieldLabel4, QLabel#fieldLabel5,
-QLabel#fieldLabel6 { color:#536174; font-size:11px; font-weight:700; }
-QLabel#lblOutstandingBal { font-size:20px; font-weight:700; }
-QLabel#lblTotalPaidHistory { color:#718096; font-size:12px; }
-QLabel#metricCaption, QLabel#metricCaption2, QLabel#metricCaption3, QLabel#metricCaption4 {
-    color:#7a879a; font-size:11px; font-weight:700; }
-QLabel#lblTotalOutward, QLabel#lblSupplierPaid, QLabel#lblCustomerReceived, QLabel#lblTransactionCount {
-    color:#172033; font-size:21px; font-weight:700; }
-QLabel#metricHint, QLabel#metricHint2, QLabel#metricHint3, QLabel#metricHint4 { color:#8793a5; font-size:11px; }
-QComboBox, QDateEdit, QLineEdit { min-height:38px; padding:0 10px; border:1px solid #cbd5e1;
-    border-radius:8px; background:#ffffff; color:#1e293b; }
-QComboBox:focus, QDateEdit:focus, QLineEdit:focus { border:1px solid #4285e5; }
-QPushButton#btnSavePayment { min-height:43px; padding:0 20px; border:none; border-radius:9px;
-    background:#1769e0; color:#ffffff; font-weight:700; }
-QPushButton#btnSavePayment:hover { background:#1257bd; }
-QPushButton#btnRefresh, QPushButton#btnExport { min-height:39px; padding:0 15px; border:1px solid #cbd7e8;
-    border-radius:9px; background:#ffffff; color:#24548d; font-weight:700; }
-QPushButton#btnRefresh:hover, QPushButton#btnExport:hover { background:#f2f7fd; border:1px solid #8db5ef; }
-QTableView#tablePayments { border:1px solid #e2e8f0; border-radius:10px; background:#ffffff;
-    gridline-color:#edf1f6; alternate-background-color:#f8fafc; selection-background-color:#eaf2ff;
-    selection-color:#172033; }
-QTableView#tablePayments QHeaderView::section { background:#f4f7fb; color:#526277; border:none;
-    border-bottom:1px solid #dfe6ef; padding:10px 8px; font-size:11px; font-weight:700; }
-QTableView#tablePayments::item { padding:7px; }
-)";
+// The page's looks.
+QString pageStyle()
+{
+    return PageStyle()
+        .rule(QStringLiteral("QWidget#PaymentRecord"),
+              QStringLiteral("background:#f4f7fb; color:#172033; font-family:\"Segoe UI\";"))
+        .rule(QStringLiteral("QScrollArea"),
+              QStringLiteral("border:none; background:transparent;"))
+        .rule(QStringLiteral("QWidget#scrollContent"),
+              QStringLiteral("background:#f4f7fb;"))
+        .cards({QStringLiteral("headerCard"), QStringLiteral("entryCard"), QStringLiteral("partyCard"), QStringLiteral("summaryCard"), QStringLiteral("summaryCard2"), QStringLiteral("summaryCard3"), QStringLiteral("summaryCard4"), QStringLiteral("tableCard")},
+               CardLook{QStringLiteral("#ffffff"), QStringLiteral("#e3e9f2"), 16})
+        .labels({QStringLiteral("pageTitle")}, TextLook{25, 700, QStringLiteral("#14233b")})
+        .labels({QStringLiteral("pageSubtitle")}, TextLook{13, 0, QStringLiteral("#718096")})
+        .rule(QStringLiteral("QLabel#reportBadge"),
+              QStringLiteral("background:#e8f1ff; color:#1769e0; border-radius:10px; padding:7px 12px; font-size:11px; font-weight:700;"))
+        .labels({QStringLiteral("sectionTitle"), QStringLiteral("tableTitle")}, TextLook{15, 700, QStringLiteral("#1b2b44")})
+        .labels({QStringLiteral("sectionHint")}, TextLook{12, 0, QStringLiteral("#8190a5")})
+        .labels({QStringLiteral("fieldLabel"), QStringLiteral("fieldLabel2"), QStringLiteral("fieldLabel3"), QStringLiteral("fieldLabel4"), QStringLiteral("fieldLabel5"), QStringLiteral("fieldLabel6")}, TextLook{11, 700, QStringLiteral("#536174")})
+        .labels({QStringLiteral("lblOutstandingBal")}, TextLook{20, 700, QString()})
+        .labels({QStringLiteral("lblTotalPaidHistory")}, TextLook{12, 0, QStringLiteral("#718096")})
+        .labels({QStringLiteral("metricCaption"), QStringLiteral("metricCaption2"), QStringLiteral("metricCaption3"), QStringLiteral("metricCaption4")}, TextLook{11, 700, QStringLiteral("#7a879a")})
+        .labels({QStringLiteral("lblTotalOutward"), QStringLiteral("lblSupplierPaid"), QStringLiteral("lblCustomerReceived"), QStringLiteral("lblTransactionCount")}, TextLook{21, 700, QStringLiteral("#172033")})
+        .labels({QStringLiteral("metricHint"), QStringLiteral("metricHint2"), QStringLiteral("metricHint3"), QStringLiteral("metricHint4")}, TextLook{11, 0, QStringLiteral("#8793a5")})
+        .rule(QStringLiteral("QComboBox, QDateEdit, QLineEdit"),
+              QStringLiteral("min-height:38px; padding:0 10px; border:1px solid #cbd5e1; border-radius:8px; background:#ffffff; color:#1e293b;"))
+        .rule(QStringLiteral("QComboBox:focus, QDateEdit:focus, QLineEdit:focus"),
+              QStringLiteral("border:1px solid #4285e5;"))
+        .rule(QStringLiteral("QPushButton#btnSavePayment"),
+              QStringLiteral("min-height:43px; padding:0 20px; border:none; border-radius:9px; background:#1769e0; color:#ffffff; font-weight:700;"))
+        .rule(QStringLiteral("QPushButton#btnSavePayment:hover"),
+              QStringLiteral("background:#1257bd;"))
+        .rule(QStringLiteral("QPushButton#btnRefresh, QPushButton#btnExport"),
+              QStringLiteral("min-height:39px; padding:0 15px; border:1px solid #cbd7e8; border-radius:9px; background:#ffffff; color:#24548d; font-weight:700;"))
+        .rule(QStringLiteral("QPushButton#btnRefresh:hover, QPushButton#btnExport:hover"),
+              QStringLiteral("background:#f2f7fd; border:1px solid #8db5ef;"))
+        .rule(QStringLiteral("QTableView#tablePayments"),
+              QStringLiteral("border:1px solid #e2e8f0; border-radius:10px; background:#ffffff; gridline-color:#edf1f6; alternate-background-color:#f8fafc; selection-background-color:#eaf2ff; selection-color:#172033;"))
+        .rule(QStringLiteral("QTableView#tablePayments QHeaderView::section"),
+              QStringLiteral("background:#f4f7fb; color:#526277; border:none; border-bottom:1px solid #dfe6ef; padding:10px 8px; font-size:11px; font-weight:700;"))
+        .rule(QStringLiteral("QTableView#tablePayments::item"),
+              QStringLiteral("padding:7px;"))
+        .sheet();
+}
 
 } // namespace
 
@@ -69,7 +75,7 @@ PaymentRecord::PaymentRecord(QWidget *parent)
     : QWidget(parent)
 {
     buildForm();
-    setStyleSheet(QString::fromLatin1(kPageStyle));
+    setStyleSheet(pageStyle());
     setupTable();
     datePayment->setDate(Clock::today());
 

@@ -1,0 +1,12 @@
+#ifndef STATUSCHIP_H
+#define STATUSCHIP_H
+
+#include <QString>
+
+// The sheet of a report page's small status label after a load: blue for a
+// plain state, green when all is well, red on failure.
+enum class StatusChip { Blue, Green, Red };
+
+QString statusChipStyle(StatusChip chip);
+
+#endif // STATUSCHIP_H

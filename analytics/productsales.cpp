@@ -7,49 +7,100 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QVariant>
+#include <QVector>
+
+#include <algorithm>
 
 namespace {
 
-// %1 split test, %2 line rate, %3 taxable, %4 gst, %5 product rates.
+// The lines summed by their stored columns (name, HSN, line rate) and by
+// whether they store their split, in the order of the index below, so
+// nothing is sorted. Only a row of older lines looks up one product rate:
+// never one lookup per line. %1 split test, %2 line rate, %3 taxable,
+// %4 gst, %5 product rate of a row, %6 the grouping beyond name and HSN.
 const QString kProductSalesSql = QStringLiteral(R"(
-SELECT i.product_name,
-       CASE WHEN i.hsn = 'Non-GST' THEN 0 WHEN %1 THEN 1 ELSE 2 END AS kind,
-       CASE WHEN i.hsn = 'Non-GST' THEN NULL WHEN %1 THEN %2 ELSE %5 END AS rate,
-       SUM(i.qty), SUM(i.total_amount), SUM(%3), SUM(%4)
-FROM invoice_items_history i
-GROUP BY 1, 2, 3
-ORDER BY SUM(i.total_amount) DESC
+SELECT g.product_name, g.memo, g.line_rate, g.split, g.qty, g.total, g.taxable, g.gst,
+       CASE WHEN g.memo IS NOT 1 AND NOT g.split THEN %5 END AS product_rate
+FROM (SELECT i.product_name, i.hsn = 'Non-GST' AS memo, %2 AS line_rate, %1 AS split,
+             SUM(i.qty) AS qty, SUM(i.total_amount) AS total, SUM(%3) AS taxable, SUM(%4) AS gst
+      FROM invoice_items_history i
+      GROUP BY i.product_name, i.hsn%6) g
 )");
 const QString kSplitTest = QStringLiteral(
     R"((COALESCE(i.taxable_amount,0) <> 0 OR COALESCE(i.gst_amount,0) <> 0))");
 // One product per name (the latest), so a name held twice never counts twice.
 const QString kProductRates = QStringLiteral(
-    R"((SELECT p.gst_rate FROM product_master p WHERE p.product_name = i.product_name ORDER BY p.id DESC LIMIT 1))");
+    R"((SELECT p.gst_rate FROM product_master p WHERE p.product_name = g.product_name ORDER BY p.id DESC LIMIT 1))");
 const QString kNoProducts = QStringLiteral(R"(NULL)");
+
+// Lets the summary read the lines in the order it groups them.
+// Its fourth column is the split test, spelled as the summary spells it.
+const QString kProductSalesIndexSql = QStringLiteral(
+    R"(CREATE INDEX IF NOT EXISTS idx_invoice_items_history_product_sales ON invoice_items_history(product_name, hsn, gst_rate, (COALESCE(taxable_amount,0) <> 0 OR COALESCE(gst_amount,0) <> 0), qty, total_amount, taxable_amount, gst_amount))");
+
+bool hasStoredSplit()
+{
+    const QString table = QStringLiteral("invoice_items_history");
+    return columnExists(table, QStringLiteral("taxable_amount")) && columnExists(table, QStringLiteral("gst_amount"))
+           && columnExists(table, QStringLiteral("gst_rate"));
+}
+
+} // namespace
 
 QString productSalesSql()
 {
-    const QString table = QStringLiteral("invoice_items_history");
-    const bool split = columnExists(table, QStringLiteral("taxable_amount"))
-                       && columnExists(table, QStringLiteral("gst_amount"))
-                       && columnExists(table, QStringLiteral("gst_rate"));
+    const bool split = hasStoredSplit();
     const bool products = tableExists(appDatabase(), QStringLiteral("product_master"));
     return kProductSalesSql.arg(split ? kSplitTest : QStringLiteral("0"),
                                 split ? QStringLiteral("i.gst_rate") : QStringLiteral("NULL"),
                                 split ? QStringLiteral("i.taxable_amount") : QStringLiteral("0"),
                                 split ? QStringLiteral("i.gst_amount") : QStringLiteral("0"),
-                                products ? kProductRates : kNoProducts);
+                                products ? kProductRates : kNoProducts,
+                                split ? QStringLiteral(", i.gst_rate, ") + kSplitTest : QString());
 }
 
-// An older line: the product's rate read from its text, tax added on top.
-void classByRateText(ProductSalesGroup *group, const QString &rateText)
+void ensureProductSalesIndex()
+{
+    if (!databaseAvailable() || !tableExists(appDatabase(), QStringLiteral("invoice_items_history"))
+        || !hasStoredSplit())
+        return;
+    QSqlQuery q(appDatabase());
+    if (!q.exec(kProductSalesIndexSql))
+        qDebug() << "Product sales index error:" << q.lastError().text();
+}
+
+namespace {
+
+// A product's rate as its text gives it: the number in it, and whether it
+// makes a GST row.
+struct RateReading
+{
+    double rate = 0;
+    bool gst = false;
+};
+
+RateReading readRateText(const QString &rateText)
 {
     static const QRegularExpression number(QStringLiteral("([0-9]*\\.?[0-9]+)"));
     const QRegularExpressionMatch match = number.match(rateText);
-    group->rate = match.hasMatch() ? match.captured(1).toDouble() : 0.0;
+    RateReading reading;
+    reading.rate = match.hasMatch() ? match.captured(1).toDouble() : 0.0;
+    reading.gst = reading.rate > 0 && !rateText.contains(QLatin1String("Exempted"), Qt::CaseInsensitive)
+                  && !rateText.contains(QLatin1String("Non-GST"), Qt::CaseInsensitive);
+    return reading;
+}
+
+// An older line: the product's rate, tax added on top. The few rate texts of
+// a book are each read once.
+void classByRateText(ProductSalesGroup *group, const QString &rateText, QHash<QString, RateReading> *readings)
+{
+    auto found = readings->constFind(rateText);
+    if (found == readings->constEnd())
+        found = readings->insert(rateText, readRateText(rateText));
+    group->rate = found->rate;
     group->tax = group->rate > 0 ? group->rate / 100.0 * group->net : 0.0;
-    group->gst = group->rate > 0 && !rateText.contains(QLatin1String("Exempted"), Qt::CaseInsensitive)
-                 && !rateText.contains(QLatin1String("Non-GST"), Qt::CaseInsensitive);
+    group->gst = found->gst;
 }
 
 } // namespace
@@ -64,9 +115,36 @@ bool groupInScope(const ProductSalesGroup &group, int scope)
     return scope == AllScopes || (scope == GstScope) == group.gst;
 }
 
+namespace {
+
+// One product's lines of one kind and rate, as the summary groups them
+// before rows of the same name and label are joined.
+struct PartialGroup
+{
+    QString name;
+    int kind = 0; // 0 memo, 1 stored split, 2 older
+    QVariant rate;
+    double qty = 0;
+    double total = 0; // the lines' stored totals: the order of the rows
+    double taxable = 0;
+    double gst = 0;
+};
+
+// The key of a stored rate as SQL groups it: 12 and 12.0 are one rate.
+QString rateKey(const QVariant &rate)
+{
+    if (rate.isNull())
+        return QString();
+    return rate.typeId() == QMetaType::QString ? QLatin1Char('t') + rate.toString()
+                                                : QLatin1Char('n') + QString::number(rate.toDouble(), 'g', 17);
+}
+
+} // namespace
+
 ProductSalesSummary readProductSales()
 {
     ProductSalesSummary summary;
+    ensureProductSalesIndex();
     QSqlQuery q(appDatabase());
     q.setForwardOnly(true);
     if (!q.exec(productSalesSql())) {
@@ -74,24 +152,55 @@ ProductSalesSummary readProductSales()
         return summary;
     }
     summary.ok = true;
+
+    QVector<PartialGroup> partials;
+    QHash<QString, int> partialOf;
+    auto add = [&](const QString &name, int kind, const QVariant &rate, double qty, double total, double taxable,
+                   double gst) {
+        const QString key = name + QChar(0) + QChar('0' + kind) + QChar(0) + rateKey(rate);
+        auto found = partialOf.constFind(key);
+        if (found == partialOf.constEnd()) {
+            found = partialOf.insert(key, int(partials.size()));
+            partials.append(PartialGroup{name, kind, rate, 0, 0, 0, 0});
+        }
+        PartialGroup &p = partials[*found];
+        p.qty += qty;
+        p.total += total;
+        p.taxable += taxable;
+        p.gst += gst;
+    };
+    while (q.next()) {
+        const QString name = q.value(0).toString();
+        const double qty = q.value(4).toDouble();
+        const double total = q.value(5).toDouble();
+        if (q.value(1).toInt() == 1) // memo lines: no tax, whatever they store
+            add(name, 0, QVariant(), qty, total, 0, 0);
+        else if (q.value(3).toInt() == 1)
+            add(name, 1, q.value(2), qty, total, q.value(6).toDouble(), q.value(7).toDouble());
+        else
+            add(name, 2, q.value(8), qty, total, 0, 0);
+    }
+    // Highest line total first, as the rows are listed until the user sorts.
+    std::stable_sort(partials.begin(), partials.end(),
+                     [](const PartialGroup &a, const PartialGroup &b) { return a.total > b.total; });
+
     // Stored and older lines of one product and rate end in one row.
     QHash<QString, int> index;
-    while (q.next()) {
+    QHash<QString, RateReading> readings;
+    for (const PartialGroup &p : std::as_const(partials)) {
         ProductSalesGroup g;
-        g.name = q.value(0).toString();
-        const int kind = q.value(1).toInt();
-        g.qty = q.value(3).toDouble();
-        const double total = q.value(4).toDouble();
-        if (kind == 0) { // memo line: no tax
-            g.net = total;
-        } else if (kind == 1) { // stored split
-            g.rate = q.value(2).toDouble();
-            g.net = q.value(5).toDouble();
-            g.tax = q.value(6).toDouble();
+        g.name = p.name;
+        g.qty = p.qty;
+        if (p.kind == 0) {
+            g.net = p.total;
+        } else if (p.kind == 1) {
+            g.rate = p.rate.toDouble();
+            g.net = p.taxable;
+            g.tax = p.gst;
             g.gst = g.rate > 0;
         } else {
-            g.net = total;
-            classByRateText(&g, q.value(2).toString());
+            g.net = p.total;
+            classByRateText(&g, p.rate.toString(), &readings);
         }
         g.gross = g.net + g.tax;
         (g.gst ? summary.gstTotal : summary.nonGstTotal) += g.gross;

@@ -32,6 +32,11 @@ enum TaxScope { AllScopes = 0, GstScope = 1, NonGstScope = 2 };
 // by the line's rate; memo lines are Non-GST at their amount; only an older
 // line without a stored split takes the rate of one product of its name.
 ProductSalesSummary readProductSales();
+// The statement that read runs on this file (nothing bound).
+QString productSalesSql();
+// The index that lets the summary read the sales lines without sorting them;
+// the summary makes it when it is missing.
+void ensureProductSalesIndex();
 
 bool groupInScope(const ProductSalesGroup &group, int scope);
 

@@ -2,7 +2,8 @@
 
 #include "analytics/productsales.h"
 #include "books/money.h"
-#include "core/sortableitem.h"
+#include "core/pagewidgets.h"
+#include "core/reporttablemodel.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -10,7 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -39,12 +40,14 @@ const QString kPageStyle = QStringLiteral(
     "QPushButton#btnLoadReport:pressed { background:#1e40af; }");
 
 const QString kTableStyle = QStringLiteral(
-    "QTableWidget { background:#ffffff; border:1px solid #e5e7eb; border-radius:10px; gridline-color:transparent; "
+    "QTableView { background:#ffffff; border:1px solid #e5e7eb; border-radius:10px; gridline-color:transparent; "
     "outline:0; selection-background-color:#eff6ff; selection-color:#111827; font-family:'Segoe UI'; font-size:13px; }"
-    "QTableWidget::item { padding:9px 8px; border-bottom:1px solid #f1f5f9; }"
-    "QTableWidget::item:selected { background:#eff6ff; color:#111827; }"
+    "QTableView::item { padding:9px 8px; border-bottom:1px solid #f1f5f9; }"
+    "QTableView::item:selected { background:#eff6ff; color:#111827; }"
     "QHeaderView::section { background:#f8fafc; color:#475569; font-family:'Segoe UI'; font-size:12px; "
     "font-weight:600; border:none; border-bottom:1px solid #e2e8f0; padding:11px 8px; }");
+
+enum ProductColumn { ColScope, ColName, ColQty, ColNet, ColTax, ColGross, ColumnCount };
 
 QLabel *named(const char *name, const QString &text, const QString &style = QString())
 {
@@ -81,7 +84,13 @@ ProductWiseReport::ProductWiseReport(QWidget *parent)
 {
     buildUi();
     setupTable();
-    connect(cmbTaxScope, &QComboBox::currentIndexChanged, this, &ProductWiseReport::fetchProductWiseSalesLog);
+    connect(cmbTaxScope, &QComboBox::currentIndexChanged, this, [this] {
+        // The filter only hides rows: it picks from the rows last read.
+        if (m_summary.ok)
+            showGroups();
+        else
+            fetchProductWiseSalesLog();
+    });
     connect(btnLoadReport, &QPushButton::clicked, this, &ProductWiseReport::fetchProductWiseSalesLog);
 }
 
@@ -180,7 +189,7 @@ void ProductWiseReport::buildUi()
     tableHeaderLayout->addLayout(tableTitleLayout);
     tableHeaderLayout->addStretch();
     tableFrameLayout->addLayout(tableHeaderLayout);
-    tableProductSales = new QTableWidget;
+    tableProductSales = new QTableView;
     tableProductSales->setObjectName(QStringLiteral("tableProductSales"));
     tableProductSales->setMinimumHeight(300);
     tableFrameLayout->addWidget(tableProductSales);
@@ -189,22 +198,46 @@ void ProductWiseReport::buildUi()
 
 void ProductWiseReport::setupTable()
 {
-    tableProductSales->setColumnCount(6);
-    tableProductSales->setHorizontalHeaderLabels(
-        {QStringLiteral("Category Scope"), QStringLiteral("Product Name / Description"),
-         QStringLiteral("Total Sold Qty"), QStringLiteral("Net Taxable (\u20B9)"),
-         QStringLiteral("Tax Pool (\u20B9)"), QStringLiteral("Gross Revenue (\u20B9)")});
+    m_model = new ReportTableModel({QStringLiteral("Category Scope"), QStringLiteral("Product Name / Description"),
+                                    QStringLiteral("Total Sold Qty"), QStringLiteral("Net Taxable (\u20B9)"),
+                                    QStringLiteral("Tax Pool (\u20B9)"), QStringLiteral("Gross Revenue (\u20B9)")},
+                                   this);
+    const QFont plain(QStringLiteral("Segoe UI"), 9);
+    QFont strong = plain;
+    strong.setWeight(QFont::DemiBold);
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    auto look = [this](int column, Qt::Alignment alignment, const QColor &colour, const QFont *font) {
+        ReportTableModel::ColumnLook l;
+        l.alignment = alignment;
+        l.foreground = colour;
+        if (font) {
+            l.font = *font;
+            l.hasFont = true;
+        }
+        m_model->setColumnLook(column, l);
+    };
+    // Scope and gross take the colour of their group's kind, cell by cell.
+    look(ColScope, Qt::AlignCenter, QColor(), &strong);
+    look(ColName, Qt::AlignLeft | Qt::AlignVCenter, QColor(QStringLiteral("#1e293b")), &plain);
+    look(ColQty, Qt::AlignCenter, QColor(QStringLiteral("#334155")), nullptr);
+    look(ColNet, right, QColor(QStringLiteral("#334155")), nullptr);
+    look(ColTax, right, QColor(QStringLiteral("#64748b")), nullptr);
+    look(ColGross, right, QColor(), &strong);
+    tableProductSales->setModel(m_model);
+
     QHeaderView *header = tableProductSales->horizontalHeader();
     header->setMinimumSectionSize(80);
-    for (int c = 0; c < 6; ++c)
-        header->setSectionResizeMode(c, c == 1 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    for (int c = 0; c < ColumnCount; ++c)
+        header->setSectionResizeMode(c, c == ColName ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    // Years of sales lines: fitted columns are measured on the rows near the view.
+    header->setResizeContentsPrecision(kSizedListRows);
     tableProductSales->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tableProductSales->setSelectionBehavior(QAbstractItemView::SelectRows);
     tableProductSales->setSelectionMode(QAbstractItemView::SingleSelection);
     tableProductSales->setAlternatingRowColors(false);
     tableProductSales->verticalHeader()->setVisible(false);
     // Until the user picks a column: the first column, highest first.
-    tableProductSales->horizontalHeader()->setSortIndicator(0, Qt::DescendingOrder);
+    header->setSortIndicator(ColScope, Qt::DescendingOrder);
     tableProductSales->setSortingEnabled(true);
     tableProductSales->setShowGrid(false);
     tableProductSales->setFocusPolicy(Qt::NoFocus);
@@ -213,54 +246,43 @@ void ProductWiseReport::setupTable()
 
 void ProductWiseReport::fetchProductWiseSalesLog()
 {
-    tableProductSales->setSortingEnabled(false);
-    tableProductSales->clearContents();
-    tableProductSales->setRowCount(0);
-    const int scope = cmbTaxScope->currentIndex();
+    m_summary = readProductSales();
+    showGroups();
+}
 
-    const ProductSalesSummary summary = readProductSales();
-    if (!summary.ok) {
+void ProductWiseReport::showGroups()
+{
+    tableProductSales->setSortingEnabled(false);
+    m_model->clear();
+    const int scope = cmbTaxScope->currentIndex();
+    if (!m_summary.ok) {
         lblGstRevenue->setText(formatCurrency(0));
         lblNonGstRevenue->setText(formatCurrency(0));
         tableProductSales->setSortingEnabled(true);
         return;
     }
 
-    const QFont plain(QStringLiteral("Segoe UI"), 9);
-    QFont strong = plain;
-    strong.setWeight(QFont::DemiBold);
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    int rows = 0;
-    for (const ProductSalesGroup &g : summary.groups)
-        rows += groupInScope(g, scope) ? 1 : 0;
-    tableProductSales->setRowCount(rows);
-    int r = 0;
-    for (const ProductSalesGroup &g : summary.groups) {
+    const QColor gstColour(QStringLiteral("#0369a1"));
+    const QColor nonGstColour(QStringLiteral("#0f766e"));
+    QVector<ReportRow> rows;
+    rows.reserve(m_summary.groups.size());
+    for (const ProductSalesGroup &g : std::as_const(m_summary.groups)) {
         if (!groupInScope(g, scope))
             continue;
-        const QColor kindColour(g.gst ? "#0369a1" : "#0f766e");
-        auto put = [this, r](int c, QTableWidgetItem *item, Qt::Alignment align, const QColor &colour) {
-            item->setTextAlignment(align);
-            item->setForeground(colour);
-            tableProductSales->setItem(r, c, item);
-        };
-        auto *scopeItem = new SortableItem(g.label());
-        scopeItem->setFont(strong);
-        put(0, scopeItem, Qt::AlignCenter, kindColour);
-        auto *nameItem = new SortableItem(g.name);
-        nameItem->setFont(plain);
-        put(1, nameItem, Qt::AlignLeft | Qt::AlignVCenter, QColor("#1e293b"));
-        put(2, new SortableItem(QString::number(g.qty), g.qty), Qt::AlignCenter, QColor("#334155"));
-        put(3, new SortableItem(formatCurrency(g.net), g.net), right, QColor("#334155"));
-        put(4, new SortableItem(formatCurrency(g.tax), g.tax), right, QColor("#64748b"));
-        auto *grossItem = new SortableItem(formatCurrency(g.gross), g.gross);
-        grossItem->setFont(strong);
-        put(5, grossItem, right, kindColour);
-        ++r;
+        const QColor &kindColour = g.gst ? gstColour : nonGstColour;
+        rows.append({
+            ReportCell{g.label(), {}, kindColour},
+            ReportCell{g.name, {}, {}},
+            ReportCell{QString::number(g.qty), g.qty, {}},
+            ReportCell{formatCurrency(g.net), g.net, {}},
+            ReportCell{formatCurrency(g.tax), g.tax, {}},
+            ReportCell{formatCurrency(g.gross), g.gross, kindColour},
+        });
     }
+    m_model->setRows(std::move(rows));
     tableProductSales->setSortingEnabled(true);
-    lblGstRevenue->setText(formatCurrency(summary.gstTotal));
-    lblNonGstRevenue->setText(formatCurrency(summary.nonGstTotal));
-    if (tableProductSales->rowCount() > 0)
+    lblGstRevenue->setText(formatCurrency(m_summary.gstTotal));
+    lblNonGstRevenue->setText(formatCurrency(m_summary.nonGstTotal));
+    if (m_model->rowCount() > 0)
         tableProductSales->selectRow(0);
 }

@@ -1,15 +1,19 @@
 #ifndef PRODUCTWISEREPORT_H
 #define PRODUCTWISEREPORT_H
 
+#include "analytics/productsales.h"
+
 #include <QWidget>
 
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class QTableView;
+class ReportTableModel;
 
 // Every saved sales line summed per product: quantity, taxable value, tax and
-// gross revenue, split into GST and non-GST.
+// gross revenue, split into GST and non-GST. Read each time it is shown or
+// refreshed; the filter picks from the rows last read.
 class ProductWiseReport : public QWidget
 {
     Q_OBJECT
@@ -27,12 +31,16 @@ protected:
 private:
     void buildUi();
     void setupTable();
+    // Lists the groups of the summary last read under the current filter.
+    void showGroups();
 
     QComboBox *cmbTaxScope = nullptr;
     QPushButton *btnLoadReport = nullptr;
     QLabel *lblGstRevenue = nullptr;
     QLabel *lblNonGstRevenue = nullptr;
-    QTableWidget *tableProductSales = nullptr;
+    QTableView *tableProductSales = nullptr;
+    ReportTableModel *m_model = nullptr;
+    ProductSalesSummary m_summary;
 };
 
 #endif // PRODUCTWISEREPORT_H

@@ -88,7 +88,8 @@ static BenchRegistrar stockStatusCase(QStringLiteral("stock-status"), [] {
 
 static BenchRegistrar productWiseCase(QStringLiteral("product-wise"), [] {
     BenchTable::pageRow(QStringLiteral("Product-wise sales"),
-                        timePage([] { return new ProductWiseReport; }, clickButton("btnLoadReport")));
+                        timePage([] { return new ProductWiseReport; }, clickButton("btnLoadReport")),
+                        timeSql(productSalesSql()));
     BenchTable::row(QStringLiteral("Product-wise sales"), QStringLiteral("summary only"),
                     timeMs([] { readProductSales(); }));
 });

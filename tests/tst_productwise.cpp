@@ -2,10 +2,14 @@
 #include "analytics/productwisereport.h"
 #include "masters/producttables.h"
 #include "support/testsupport.h"
+#include "support/viewcells.h"
 
 #include <QComboBox>
 #include <QLabel>
-#include <QTableWidget>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTableView>
 #include <QtTest>
 
 #include <memory>
@@ -20,22 +24,27 @@ private slots:
 
     void storedSplitMemoAndDoubleName();
     void olderLinesTakeTheLatestProductRate();
+    void storedAndOlderLinesOfOneRateMerge();
+    void fileWithoutStoredSplit();
     void filterHidesRowsCardsStay();
+    void summaryReadsLinesInIndexOrder();
     void moneySortsByValue();
     void noLines();
 
 private:
-    QTableWidget *table() { return m_page->findChild<QTableWidget *>(QStringLiteral("tableProductSales")); }
+    QTableView *table() { return m_page->findChild<QTableView *>(QStringLiteral("tableProductSales")); }
+    ViewCell cell(int row, int column) { return viewCell(table(), row, column); }
+    int rowCount() { return viewRowCount(table()); }
     QString label(const char *name) { return m_page->findChild<QLabel *>(QLatin1String(name))->text(); }
     QStringList row(int r) {
         QStringList cells;
-        for (int c = 0; c < table()->columnCount(); ++c)
-            cells << table()->item(r, c)->text();
+        for (int c = 0; c < table()->model()->columnCount(); ++c)
+            cells << cell(r, c).text();
         return cells;
     }
     QList<QStringList> rows() {
         QList<QStringList> all;
-        for (int r = 0; r < table()->rowCount(); ++r)
+        for (int r = 0; r < rowCount(); ++r)
             all << row(r);
         std::sort(all.begin(), all.end());
         return all;
@@ -80,17 +89,85 @@ void ProductWiseTest::storedSplitMemoAndDoubleName()
     addLine("Shirt", 5, 560.00, 500.00, 60.00, 12);
     addLine("Shirt", 2, 200.00, 0, 0, 0, "Non-GST"); // a memo line of the same name
     show();
-    QCOMPARE(table()->rowCount(), 2);
+    QCOMPARE(rowCount(), 2);
     QCOMPARE(rows(), (QList<QStringList>{
                          {"GST (12%)", "Shirt", "5", "\u20B9 500.00", "\u20B9 60.00", "\u20B9 560.00"},
                          {"Non-GST", "Shirt", "2", "\u20B9 200.00", "\u20B9 0.00", "\u20B9 200.00"}}));
     QCOMPARE(label("lblGstRevenue"), QStringLiteral("\u20B9 560.00"));
     QCOMPARE(label("lblNonGstRevenue"), QStringLiteral("\u20B9 200.00"));
     // First column descending: "Non-GST" above "GST (12%)".
-    QCOMPARE(table()->item(0, 0)->text(), QStringLiteral("Non-GST"));
-    QCOMPARE(table()->currentRow(), 0);
-    QCOMPARE(table()->item(0, 0)->foreground().color(), QColor("#0f766e"));
-    QCOMPARE(table()->item(1, 5)->foreground().color(), QColor("#0369a1"));
+    QCOMPARE(cell(0, 0).text(), QStringLiteral("Non-GST"));
+    QCOMPARE(table()->currentIndex().row(), 0);
+    QVERIFY(table()->selectionModel()->isRowSelected(0, {}));
+    QCOMPARE(cell(0, 0).foreground().color(), QColor("#0f766e"));
+    QCOMPARE(cell(1, 5).foreground().color(), QColor("#0369a1"));
+    QCOMPARE(cell(1, 0).foreground().color(), QColor("#0369a1"));
+    QCOMPARE(cell(0, 5).foreground().color(), QColor("#0f766e"));
+    QCOMPARE(cell(0, 1).foreground().color(), QColor("#1e293b"));
+    QCOMPARE(cell(0, 3).foreground().color(), QColor("#334155"));
+    QCOMPARE(cell(0, 4).foreground().color(), QColor("#64748b"));
+    QCOMPARE(cell(0, 0).font().family(), QStringLiteral("Segoe UI"));
+    QCOMPARE(cell(0, 0).font().weight(), QFont::DemiBold);
+    QCOMPARE(cell(0, 5).font().weight(), QFont::DemiBold);
+    QCOMPARE(cell(0, 1).font().weight(), QFont::Normal);
+    QCOMPARE(cell(0, 0).textAlignment(), int(Qt::AlignCenter));
+    QCOMPARE(cell(0, 1).textAlignment(), int(Qt::AlignLeft | Qt::AlignVCenter));
+    QCOMPARE(cell(0, 2).textAlignment(), int(Qt::AlignCenter));
+    QCOMPARE(cell(0, 5).textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+}
+
+void ProductWiseTest::storedAndOlderLinesOfOneRateMerge()
+{
+    // Older lines of "Pen" (rate from the latest product, 18) and stored 18 %
+    // lines end in one row; each product's lines are summed once.
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO product_master (product_name, gst_rate) VALUES "
+                                      "('Pen', 5), ('Pen', '18%'), ('Ink', 'Exempted 12')")));
+    addLine("Pen", 10, 1000.00, 0, 0, 0);
+    addLine("Pen", 2, 200.00, 0, 0, 0);
+    addLine("Pen", 1, 118.00, 100.00, 18.00, 18);
+    addLine("Pen", 3, 354.00, 300.00, 54.00, 18);
+    addLine("Pen", 1, 105.00, 100.00, 5.00, 5);
+    addLine("Ink", 4, 400.00, 0, 0, 0);
+    const ProductSalesSummary s = readProductSales();
+    QVERIFY(s.ok);
+    QCOMPARE(s.groups.size(), 3);
+    QHash<QString, ProductSalesGroup> byLabel;
+    for (const ProductSalesGroup &g : s.groups)
+        byLabel.insert(g.name + QLatin1Char('|') + g.label(), g);
+    const ProductSalesGroup pen18 = byLabel.value(QStringLiteral("Pen|GST (18%)"));
+    QCOMPARE(pen18.qty, 16.0);
+    QCOMPARE(pen18.net, 1600.0);         // 1000 + 200 older, 100 + 300 stored
+    QCOMPARE(pen18.tax, 216.0 + 72.0);   // 18 % of 1200 added, 72 stored
+    QCOMPARE(pen18.gross, 1888.0);
+    const ProductSalesGroup pen5 = byLabel.value(QStringLiteral("Pen|GST (5%)"));
+    QCOMPARE(pen5.net, 100.0);
+    QCOMPARE(pen5.tax, 5.0);
+    // "Exempted" with a rate: tax added, yet a Non-GST row.
+    const ProductSalesGroup ink = byLabel.value(QStringLiteral("Ink|Non-GST"));
+    QCOMPARE(ink.net, 400.0);
+    QCOMPARE(ink.tax, 48.0);
+    QCOMPARE(s.gstTotal, 1993.0);
+    QCOMPARE(s.nonGstTotal, 448.0);
+    // Highest line total first.
+    QCOMPARE(s.groups.first().label(), QStringLiteral("GST (18%)"));
+}
+
+void ProductWiseTest::fileWithoutStoredSplit()
+{
+    // An older file: no split columns, so every line takes its product's rate.
+    for (const char *column : {"taxable_amount", "gst_amount", "gst_rate", "tax_type"})
+        QVERIFY(m_db->exec(QStringLiteral("ALTER TABLE invoice_items_history DROP COLUMN %1").arg(QLatin1String(column))));
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO product_master (product_name, gst_rate) VALUES ('Pen', 12)")));
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, total_amount) "
+                                      "VALUES ('INV-1', 'Pen', '9608', 2, 100), ('INV-2', 'Pen', '9608', 3, 150), "
+                                      "('MEMO-1', 'Pen', 'Non-GST', 1, 40), ('INV-3', 'Clip', '8305', 1, 10)")));
+    show();
+    QCOMPARE(rows(), (QList<QStringList>{
+                         {"GST (12%)", "Pen", "5", "\u20B9 250.00", "\u20B9 30.00", "\u20B9 280.00"},
+                         {"Non-GST", "Clip", "1", "\u20B9 10.00", "\u20B9 0.00", "\u20B9 10.00"},
+                         {"Non-GST", "Pen", "1", "\u20B9 40.00", "\u20B9 0.00", "\u20B9 40.00"}}));
+    QCOMPARE(label("lblGstRevenue"), QStringLiteral("\u20B9 280.00"));
+    QCOMPARE(label("lblNonGstRevenue"), QStringLiteral("\u20B9 50.00"));
 }
 
 void ProductWiseTest::olderLinesTakeTheLatestProductRate()
@@ -124,14 +201,27 @@ void ProductWiseTest::filterHidesRowsCardsStay()
     show();
     auto *scope = m_page->findChild<QComboBox *>(QStringLiteral("cmbTaxScope"));
     scope->setCurrentIndex(1);
-    QCOMPARE(table()->rowCount(), 1);
-    QCOMPARE(table()->item(0, 1)->text(), QStringLiteral("Shirt"));
+    QCOMPARE(rowCount(), 1);
+    QCOMPARE(cell(0, 1).text(), QStringLiteral("Shirt"));
     QCOMPARE(label("lblGstRevenue"), QStringLiteral("\u20B9 560.00"));
     QCOMPARE(label("lblNonGstRevenue"), QStringLiteral("\u20B9 120.00"));
     scope->setCurrentIndex(2);
-    QCOMPARE(table()->rowCount(), 1);
-    QCOMPARE(table()->item(0, 1)->text(), QStringLiteral("Soap"));
+    QCOMPARE(rowCount(), 1);
+    QCOMPARE(cell(0, 1).text(), QStringLiteral("Soap"));
     QCOMPARE(label("lblGstRevenue"), QStringLiteral("\u20B9 560.00"));
+
+    // A sale saved elsewhere: "Refresh" and a later show read it, under the filter chosen.
+    addLine("Salt", 1, 20.00, 0, 0, 0, "Non-GST");
+    QTest::mouseClick(m_page->findChild<QPushButton *>(QStringLiteral("btnLoadReport")), Qt::LeftButton);
+    QCOMPARE(rowCount(), 2);
+    QCOMPARE(label("lblNonGstRevenue"), QStringLiteral("\u20B9 140.00"));
+    addLine("Shirt", 1, 112.00, 100.00, 12.00, 12);
+    m_page->hide();
+    m_page->show();
+    QCOMPARE(rowCount(), 2);
+    QCOMPARE(label("lblGstRevenue"), QStringLiteral("\u20B9 672.00"));
+    scope->setCurrentIndex(0);
+    QCOMPARE(rowCount(), 3);
 }
 
 void ProductWiseTest::moneySortsByValue()
@@ -141,19 +231,35 @@ void ProductWiseTest::moneySortsByValue()
     addLine("C", 12, 450.00, 0, 0, 0, "Non-GST");
     show();
     table()->sortByColumn(5, Qt::AscendingOrder);
-    QCOMPARE(table()->item(0, 1)->text(), QStringLiteral("A"));
-    QCOMPARE(table()->item(2, 1)->text(), QStringLiteral("B"));
+    QCOMPARE(cell(0, 1).text(), QStringLiteral("A"));
+    QCOMPARE(cell(2, 1).text(), QStringLiteral("B"));
     table()->sortByColumn(2, Qt::DescendingOrder);
-    QCOMPARE(table()->item(0, 1)->text(), QStringLiteral("C"));
+    QCOMPARE(cell(0, 1).text(), QStringLiteral("C"));
 }
 
 void ProductWiseTest::noLines()
 {
     show();
-    QCOMPARE(table()->rowCount(), 0);
-    QCOMPARE(table()->currentRow(), -1);
+    QCOMPARE(rowCount(), 0);
+    QVERIFY(!table()->currentIndex().isValid());
     QCOMPARE(label("lblGstRevenue"), QStringLiteral("\u20B9 0.00"));
     QCOMPARE(label("lblNonGstRevenue"), QStringLiteral("\u20B9 0.00"));
+}
+
+void ProductWiseTest::summaryReadsLinesInIndexOrder()
+{
+    // Years of lines are grouped in the order of their index, never sorted:
+    // the index's split test must stay spelled as the summary spells it.
+    addLine("Shirt", 5, 560.00, 500.00, 60.00, 12);
+    QVERIFY(readProductSales().ok);
+    QSqlQuery plan(QSqlDatabase::database());
+    QVERIFY(plan.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + productSalesSql()));
+    QStringList steps;
+    while (plan.next())
+        steps << plan.value(3).toString();
+    QVERIFY2(steps.join('\n').contains(QStringLiteral("COVERING INDEX idx_invoice_items_history_product_sales")),
+             qPrintable(steps.join('\n')));
+    QVERIFY2(!steps.join('\n').contains(QStringLiteral("TEMP B-TREE")), qPrintable(steps.join('\n')));
 }
 
 QTEST_MAIN(ProductWiseTest)

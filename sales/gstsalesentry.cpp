@@ -44,34 +44,62 @@ enum CartColumn {
 const char kFallbackCompany[] = "Company Profile";
 const char kFallbackBusinessType[] = "General / Trading";
 
-const char kPageStyle[] = R"(
-QWidget#GstSalesEntry { background: #f8fafc; }
-QScrollArea#salesScrollArea { background: transparent; border: none; }
-QWidget#scrollContent { background: #f8fafc; }
-QFrame#pageHeader, QFrame#invoiceCard, QFrame#cartCard, QFrame#summaryCard { background: #ffffff; border: 1px solid #e2e8f0; border-radius: 14px; }
-QLabel { font-family: 'Segoe UI'; background: transparent; }
-QLabel#pageTitle { color: #0f172a; font-size: 22px; font-weight: 700; }
-QLabel#pageSubtitle { color: #64748b; font-size: 12px; }
-QLabel#invoiceBadge { background: #eff6ff; color: #1d4ed8; border: 1px solid #bfdbfe; border-radius: 8px; font-size: 11px; font-weight: 700; padding: 6px 12px; }
-QPushButton { font-family: 'Segoe UI'; }
-QPushButton#btnNewSaleTop { background: #2563eb; color: #ffffff; border: none; border-radius: 8px; font-size: 12px; font-weight: 700; padding: 8px 14px; }
-QPushButton#btnNewSaleTop:hover { background: #1d4ed8; }
-QPushButton#btnNewSaleTop:pressed { background: #1e40af; }
-QPushButton#btnSubmit { background: #0f766e; color: #ffffff; border: none; border-radius: 8px; font-size: 12px; font-weight: 700; padding: 8px 14px; }
-QPushButton#btnSubmit:hover { background: #115e59; }
-QPushButton#btnSubmit:pressed { background: #134e4a; }
-QTableWidget#tableCart { background: #ffffff; color: #334155; gridline-color: #eef2f7; alternate-background-color: #f8fafc; selection-background-color: #dbeafe; selection-color: #0f172a; font-family: 'Segoe UI'; font-size: 11px; border: 1px solid #e2e8f0; border-radius: 8px; }
-QHeaderView::section { background: #f1f5f9; color: #334155; font-family: 'Segoe UI'; font-size: 10px; font-weight: 700; border: none; border-bottom: 1px solid #e2e8f0; padding: 6px; }
-QLineEdit#txtSubTotal, QLineEdit#txtCGST, QLineEdit#txtSGST, QLineEdit#txtIGST { background: #f8fafc; color: #0f172a; border: 1px solid #e2e8f0; border-radius: 8px; padding: 7px 10px; font-family: 'Segoe UI'; font-size: 12px; font-weight: 600; }
-QLineEdit#txtGrand { background: #eff6ff; color: #1d4ed8; border: 1px solid #bfdbfe; border-radius: 8px; padding: 9px 10px; font-family: 'Segoe UI'; font-size: 16px; font-weight: 700; }
-QScrollBar:vertical { width: 9px; background: transparent; margin: 0; }
-QScrollBar::handle:vertical { background: #cbd5e1; border-radius: 4px; min-height: 30px; }
-QScrollBar::handle:vertical:hover { background: #94a3b8; }
-QScrollBar:horizontal { height: 9px; background: transparent; margin: 0; }
-QScrollBar::handle:horizontal { background: #cbd5e1; border-radius: 4px; min-width: 30px; }
-QScrollBar::handle:horizontal:hover { background: #94a3b8; }
-QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
-)";
+// The page's looks.
+QString pageStyle()
+{
+    return PageStyle()
+        .rule(QStringLiteral("QWidget#GstSalesEntry"),
+              QStringLiteral("background: #f8fafc;"))
+        .rule(QStringLiteral("QScrollArea#salesScrollArea"),
+              QStringLiteral("background: transparent; border: none;"))
+        .rule(QStringLiteral("QWidget#scrollContent"),
+              QStringLiteral("background: #f8fafc;"))
+        .cards({QStringLiteral("pageHeader"), QStringLiteral("invoiceCard"), QStringLiteral("cartCard"), QStringLiteral("summaryCard")},
+               CardLook{QStringLiteral("#ffffff"), QStringLiteral("#e2e8f0"), 14})
+        .rule(QStringLiteral("QLabel"),
+              QStringLiteral("font-family: 'Segoe UI'; background: transparent;"))
+        .labels({QStringLiteral("pageTitle")}, TextLook{22, 700, QStringLiteral("#0f172a")})
+        .labels({QStringLiteral("pageSubtitle")}, TextLook{12, 0, QStringLiteral("#64748b")})
+        .rule(QStringLiteral("QLabel#invoiceBadge"),
+              QStringLiteral("background: #eff6ff; color: #1d4ed8; border: 1px solid #bfdbfe; border-radius: 8px; font-size: 11px; font-weight: 700; padding: 6px 12px;"))
+        .rule(QStringLiteral("QPushButton"),
+              QStringLiteral("font-family: 'Segoe UI';"))
+        .rule(QStringLiteral("QPushButton#btnNewSaleTop"),
+              QStringLiteral("background: #2563eb; color: #ffffff; border: none; border-radius: 8px; font-size: 12px; font-weight: 700; padding: 8px 14px;"))
+        .rule(QStringLiteral("QPushButton#btnNewSaleTop:hover"),
+              QStringLiteral("background: #1d4ed8;"))
+        .rule(QStringLiteral("QPushButton#btnNewSaleTop:pressed"),
+              QStringLiteral("background: #1e40af;"))
+        .rule(QStringLiteral("QPushButton#btnSubmit"),
+              QStringLiteral("background: #0f766e; color: #ffffff; border: none; border-radius: 8px; font-size: 12px; font-weight: 700; padding: 8px 14px;"))
+        .rule(QStringLiteral("QPushButton#btnSubmit:hover"),
+              QStringLiteral("background: #115e59;"))
+        .rule(QStringLiteral("QPushButton#btnSubmit:pressed"),
+              QStringLiteral("background: #134e4a;"))
+        .rule(QStringLiteral("QTableWidget#tableCart"),
+              QStringLiteral("background: #ffffff; color: #334155; gridline-color: #eef2f7; alternate-background-color: #f8fafc; selection-background-color: #dbeafe; selection-color: #0f172a; font-family: 'Segoe UI'; font-size: 11px; border: 1px solid #e2e8f0; border-radius: 8px;"))
+        .rule(QStringLiteral("QHeaderView::section"),
+              QStringLiteral("background: #f1f5f9; color: #334155; font-family: 'Segoe UI'; font-size: 10px; font-weight: 700; border: none; border-bottom: 1px solid #e2e8f0; padding: 6px;"))
+        .rule(QStringLiteral("QLineEdit#txtSubTotal, QLineEdit#txtCGST, QLineEdit#txtSGST, QLineEdit#txtIGST"),
+              QStringLiteral("background: #f8fafc; color: #0f172a; border: 1px solid #e2e8f0; border-radius: 8px; padding: 7px 10px; font-family: 'Segoe UI'; font-size: 12px; font-weight: 600;"))
+        .rule(QStringLiteral("QLineEdit#txtGrand"),
+              QStringLiteral("background: #eff6ff; color: #1d4ed8; border: 1px solid #bfdbfe; border-radius: 8px; padding: 9px 10px; font-family: 'Segoe UI'; font-size: 16px; font-weight: 700;"))
+        .rule(QStringLiteral("QScrollBar:vertical"),
+              QStringLiteral("width: 9px; background: transparent; margin: 0;"))
+        .rule(QStringLiteral("QScrollBar::handle:vertical"),
+              QStringLiteral("background: #cbd5e1; border-radius: 4px; min-height: 30px;"))
+        .rule(QStringLiteral("QScrollBar::handle:vertical:hover"),
+              QStringLiteral("background: #94a3b8;"))
+        .rule(QStringLiteral("QScrollBar:horizontal"),
+              QStringLiteral("height: 9px; background: transparent; margin: 0;"))
+        .rule(QStringLiteral("QScrollBar::handle:horizontal"),
+              QStringLiteral("background: #cbd5e1; border-radius: 4px; min-width: 30px;"))
+        .rule(QStringLiteral("QScrollBar::handle:horizontal:hover"),
+              QStringLiteral("background: #94a3b8;"))
+        .rule(QStringLiteral("QScrollBar::add-line, QScrollBar::sub-line"),
+              QStringLiteral("width: 0; height: 0;"))
+        .sheet();
+}
 
 const char kGrandActiveStyle[] =
     "background:#eff6ff;color:#1d4ed8;border:1px solid #bfdbfe;border-radius:8px;padding:9px "
@@ -107,7 +135,7 @@ GstSalesEntry::GstSalesEntry(QWidget *parent)
     setObjectName(QStringLiteral("GstSalesEntry"));
     setWindowTitle(QStringLiteral("GST Sales Entry"));
     buildUi();
-    setStyleSheet(QString::fromLatin1(kPageStyle));
+    setStyleSheet(pageStyle());
     setupTable();
     connect(m_btnNewSaleTop, &QPushButton::clicked, this, &GstSalesEntry::openNewSaleDialog);
     connect(m_btnSubmit, &QPushButton::clicked, this, &GstSalesEntry::clearMainForm);

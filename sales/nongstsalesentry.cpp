@@ -41,46 +41,63 @@ const auto kRemoveButtonStyle = QLatin1String(
     "padding:5px 10px;font-family:'Segoe UI';font-size:10px;font-weight:600;}"
     "QPushButton:hover {background:#ffe4e6;}");
 
-const auto kPageStyle = QLatin1String(R"(
-QWidget#NonGstSalesEntry { background:#f8fafc; font-family:'Segoe UI'; }
-QScrollArea#salesScrollArea { background:transparent; border:none; }
-QWidget#scrollContent { background:#f8fafc; }
-QFrame#pageHeader, QFrame#profileCard, QFrame#cartCard, QFrame#summaryCard {
-    background:white; border:1px solid #e2e8f0; border-radius:14px; }
-QLabel { font-family:'Segoe UI'; background:transparent; }
-QLabel#pageTitle { font-size:22px; font-weight:700; color:#0f172a; }
-QLabel#pageSubtitle { font-size:12px; color:#64748b; }
-QLabel#memoBadge { background:#ecfeff; color:#0f766e; border:1px solid #a5f3fc;
-    border-radius:8px; padding:6px 12px; font-size:11px; font-weight:700; }
-QPushButton#btnNewMemoTop { background:#2563eb; color:white; border:none; border-radius:8px;
-    font-family:'Segoe UI'; font-size:12px; font-weight:700; padding:8px 14px; }
-QPushButton#btnNewMemoTop:hover { background:#1d4ed8; }
-QPushButton#btnNewMemoTop:pressed { background:#1e40af; }
-QLabel#profileText { font-size:14px; font-weight:700; color:#0f172a; }
-QLabel#profileDescription, QLabel#profileBusiness { font-size:11px; color:#64748b; }
-QLabel#profileStatus { background:#ecfdf5; color:#047857; border:1px solid #a7f3d0;
-    border-radius:8px; padding:5px 10px; font-size:10px; font-weight:700; }
-QLabel#sectionTitle { font-size:15px; font-weight:700; color:#0f172a; }
-QLabel#sectionSubtitle { font-size:11px; color:#64748b; }
-QTableWidget#tableCart { background:white; color:#334155; gridline-color:#eef2f7;
-    alternate-background-color:#f8fafc; selection-background-color:#dbeafe;
-    selection-color:#0f172a; font-size:11px; border:1px solid #e2e8f0; border-radius:8px; }
-QTableWidget#tableCart::item { padding:7px; }
-QHeaderView::section { background:#f1f5f9; color:#334155; font-size:10px; font-weight:700;
-    border:none; border-bottom:1px solid #e2e8f0; padding:7px; }
-QLabel#totalCaption, QLabel#totalDescription { font-size:11px; color:#64748b; }
-QLabel#txtGrand { background:#ecfdf5; color:#047857; border:1px solid #a7f3d0;
-    border-radius:8px; font-size:20px; font-weight:700; }
-QPushButton#btnSubmit { background:#0f766e; color:white; border:none; border-radius:8px;
-    font-family:'Segoe UI'; font-size:12px; font-weight:700; padding:8px 14px; }
-QPushButton#btnSubmit:hover { background:#115e59; }
-QPushButton#btnSubmit:pressed { background:#134e4a; }
-QPushButton#btnSubmit:disabled { background:#94a3b8; color:#e2e8f0; }
-QScrollBar:vertical, QScrollBar:horizontal { background:#f1f5f9; width:9px; height:9px; margin:0; }
-QScrollBar::handle:vertical, QScrollBar::handle:horizontal { background:#cbd5e1; border-radius:4px; }
-QScrollBar::handle:vertical:hover, QScrollBar::handle:horizontal:hover { background:#94a3b8; }
-QScrollBar::add-line, QScrollBar::sub-line { width:0; height:0; }
-)");
+// The page's looks.
+QString pageStyle()
+{
+    return PageStyle()
+        .rule(QStringLiteral("QWidget#NonGstSalesEntry"),
+              QStringLiteral("background:#f8fafc; font-family:'Segoe UI';"))
+        .rule(QStringLiteral("QScrollArea#salesScrollArea"),
+              QStringLiteral("background:transparent; border:none;"))
+        .rule(QStringLiteral("QWidget#scrollContent"),
+              QStringLiteral("background:#f8fafc;"))
+        .cards({QStringLiteral("pageHeader"), QStringLiteral("profileCard"), QStringLiteral("cartCard"), QStringLiteral("summaryCard")},
+               CardLook{QStringLiteral("white"), QStringLiteral("#e2e8f0"), 14})
+        .rule(QStringLiteral("QLabel"),
+              QStringLiteral("font-family:'Segoe UI'; background:transparent;"))
+        .labels({QStringLiteral("pageTitle")}, TextLook{22, 700, QStringLiteral("#0f172a")})
+        .labels({QStringLiteral("pageSubtitle")}, TextLook{12, 0, QStringLiteral("#64748b")})
+        .rule(QStringLiteral("QLabel#memoBadge"),
+              QStringLiteral("background:#ecfeff; color:#0f766e; border:1px solid #a5f3fc; border-radius:8px; padding:6px 12px; font-size:11px; font-weight:700;"))
+        .rule(QStringLiteral("QPushButton#btnNewMemoTop"),
+              QStringLiteral("background:#2563eb; color:white; border:none; border-radius:8px; font-family:'Segoe UI'; font-size:12px; font-weight:700; padding:8px 14px;"))
+        .rule(QStringLiteral("QPushButton#btnNewMemoTop:hover"),
+              QStringLiteral("background:#1d4ed8;"))
+        .rule(QStringLiteral("QPushButton#btnNewMemoTop:pressed"),
+              QStringLiteral("background:#1e40af;"))
+        .labels({QStringLiteral("profileText")}, TextLook{14, 700, QStringLiteral("#0f172a")})
+        .labels({QStringLiteral("profileDescription"), QStringLiteral("profileBusiness")}, TextLook{11, 0, QStringLiteral("#64748b")})
+        .rule(QStringLiteral("QLabel#profileStatus"),
+              QStringLiteral("background:#ecfdf5; color:#047857; border:1px solid #a7f3d0; border-radius:8px; padding:5px 10px; font-size:10px; font-weight:700;"))
+        .labels({QStringLiteral("sectionTitle")}, TextLook{15, 700, QStringLiteral("#0f172a")})
+        .labels({QStringLiteral("sectionSubtitle")}, TextLook{11, 0, QStringLiteral("#64748b")})
+        .rule(QStringLiteral("QTableWidget#tableCart"),
+              QStringLiteral("background:white; color:#334155; gridline-color:#eef2f7; alternate-background-color:#f8fafc; selection-background-color:#dbeafe; selection-color:#0f172a; font-size:11px; border:1px solid #e2e8f0; border-radius:8px;"))
+        .rule(QStringLiteral("QTableWidget#tableCart::item"),
+              QStringLiteral("padding:7px;"))
+        .rule(QStringLiteral("QHeaderView::section"),
+              QStringLiteral("background:#f1f5f9; color:#334155; font-size:10px; font-weight:700; border:none; border-bottom:1px solid #e2e8f0; padding:7px;"))
+        .labels({QStringLiteral("totalCaption"), QStringLiteral("totalDescription")}, TextLook{11, 0, QStringLiteral("#64748b")})
+        .rule(QStringLiteral("QLabel#txtGrand"),
+              QStringLiteral("background:#ecfdf5; color:#047857; border:1px solid #a7f3d0; border-radius:8px; font-size:20px; font-weight:700;"))
+        .rule(QStringLiteral("QPushButton#btnSubmit"),
+              QStringLiteral("background:#0f766e; color:white; border:none; border-radius:8px; font-family:'Segoe UI'; font-size:12px; font-weight:700; padding:8px 14px;"))
+        .rule(QStringLiteral("QPushButton#btnSubmit:hover"),
+              QStringLiteral("background:#115e59;"))
+        .rule(QStringLiteral("QPushButton#btnSubmit:pressed"),
+              QStringLiteral("background:#134e4a;"))
+        .rule(QStringLiteral("QPushButton#btnSubmit:disabled"),
+              QStringLiteral("background:#94a3b8; color:#e2e8f0;"))
+        .rule(QStringLiteral("QScrollBar:vertical, QScrollBar:horizontal"),
+              QStringLiteral("background:#f1f5f9; width:9px; height:9px; margin:0;"))
+        .rule(QStringLiteral("QScrollBar::handle:vertical, QScrollBar::handle:horizontal"),
+              QStringLiteral("background:#cbd5e1; border-radius:4px;"))
+        .rule(QStringLiteral("QScrollBar::handle:vertical:hover, QScrollBar::handle:horizontal:hover"),
+              QStringLiteral("background:#94a3b8;"))
+        .rule(QStringLiteral("QScrollBar::add-line, QScrollBar::sub-line"),
+              QStringLiteral("width:0; height:0;"))
+        .sheet();
+}
 
 QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment)
 {
@@ -98,7 +115,7 @@ NonGstSalesEntry::NonGstSalesEntry(QWidget *parent)
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("NonGstSalesEntry"));
     buildUi();
-    setStyleSheet(kPageStyle);
+    setStyleSheet(pageStyle());
     setupTable();
     connect(btnNewMemoTop, &QPushButton::clicked, this, &NonGstSalesEntry::openNewMemoDialog);
     connect(btnSubmit, &QPushButton::clicked, this, &NonGstSalesEntry::on_btnSubmit_clicked);

@@ -205,7 +205,8 @@ ProductSalesSummary readProductSales()
         g.gross = g.net + g.tax;
         (g.gst ? summary.gstTotal : summary.nonGstTotal) += g.gross;
 
-        const QString key = g.name + QChar(0) + g.label();
+        // One row per name and label: the label is its rate as written.
+        const QString key = g.name + (g.gst ? QChar(1) + QString::number(g.rate, 'g', 6) : QString(QChar(0)));
         const auto found = index.constFind(key);
         if (found == index.constEnd()) {
             index.insert(key, summary.groups.size());

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -266,12 +267,21 @@ void ProductWiseReport::showGroups()
     const QColor nonGstColour(QStringLiteral("#0f766e"));
     QVector<ReportRow> rows;
     rows.reserve(m_summary.groups.size());
+    QHash<double, QString> gstLabels; // the few rates of a book, each written once
+    const QString nonGst = QStringLiteral("Non-GST");
     for (const ProductSalesGroup &g : std::as_const(m_summary.groups)) {
         if (!groupInScope(g, scope))
             continue;
         const QColor &kindColour = g.gst ? gstColour : nonGstColour;
+        QString label = nonGst;
+        if (g.gst) {
+            auto found = gstLabels.constFind(g.rate);
+            if (found == gstLabels.constEnd())
+                found = gstLabels.insert(g.rate, g.label());
+            label = *found;
+        }
         rows.append({
-            ReportCell{g.label(), {}, kindColour},
+            ReportCell{label, {}, kindColour},
             ReportCell{g.name, {}, {}},
             ReportCell{QString::number(g.qty), g.qty, {}},
             ReportCell{formatCurrency(g.net), g.net, {}},

@@ -24,18 +24,6 @@ bool isNumber(const QVariant &value)
     }
 }
 
-// The same order as a table cell of its own: values where both have one,
-// else the shown texts.
-bool lessThan(const ReportCell &a, const ReportCell &b)
-{
-    if (a.sortValue.isValid() && b.sortValue.isValid()) {
-        if (isNumber(a.sortValue) && isNumber(b.sortValue))
-            return a.sortValue.toDouble() < b.sortValue.toDouble();
-        return a.sortValue.toString() < b.sortValue.toString();
-    }
-    return a.text < b.text;
-}
-
 const ReportCell &emptyCell()
 {
     static const ReportCell cell;
@@ -141,12 +129,47 @@ void ReportTableModel::sort(int column, Qt::SortOrder order)
     if (column < 0 || column >= m_headers.size() || m_rows.size() < 2)
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // The same order as a table cell of its own: values where both have one
+    // (numbers by value, else as text), else the shown texts. Each row's key
+    // is read once.
+    struct Key
+    {
+        const ReportCell *cell = nullptr;
+        bool valued = false;
+        bool number = false;
+        double value = 0;
+        QString valueText;
+    };
+    QVector<Key> keys(m_rows.size());
+    bool mixed = false; // a value that is no number: values compare as text
+    for (int r = 0; r < keys.size(); ++r) {
+        Key &k = keys[r];
+        k.cell = &cellOf(m_rows.at(r), column);
+        k.valued = k.cell->sortValue.isValid();
+        k.number = k.valued && isNumber(k.cell->sortValue);
+        if (k.number)
+            k.value = k.cell->sortValue.toDouble();
+        mixed = mixed || (k.valued && !k.number);
+    }
+    if (mixed) {
+        for (Key &k : keys)
+            if (k.valued)
+                k.valueText = k.cell->sortValue.toString();
+    }
+    auto less = [&keys](int a, int b) {
+        const Key &left = keys.at(a);
+        const Key &right = keys.at(b);
+        if (left.valued && right.valued) {
+            if (left.number && right.number)
+                return left.value < right.value;
+            return left.valueText < right.valueText;
+        }
+        return left.cell->text < right.cell->text;
+    };
     QVector<int> rows(m_rows.size());
     std::iota(rows.begin(), rows.end(), 0);
     std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
-        const ReportCell &left = cellOf(m_rows.at(a), column);
-        const ReportCell &right = cellOf(m_rows.at(b), column);
-        return order == Qt::AscendingOrder ? lessThan(left, right) : lessThan(right, left);
+        return order == Qt::AscendingOrder ? less(a, b) : less(b, a);
     });
     QVector<ReportRow> sorted;
     sorted.reserve(m_rows.size());
@@ -155,6 +178,7 @@ void ReportTableModel::sort(int column, Qt::SortOrder order)
         sorted.append(std::move(m_rows[rows.at(i)]));
         newRowOf[rows.at(i)] = i;
     }
+    keys.clear(); // its cells point into the rows just moved
     m_rows = std::move(sorted);
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;

@@ -25,39 +25,61 @@
 
 namespace {
 
-const char *const kPageStyle = R"(
-QWidget#DebitNote { background:#f4f7fb; color:#172033; font-family:"Segoe UI"; }
-QScrollArea { border:none; background:transparent; }
-QWidget#scrollContent { background:#f4f7fb; }
-QFrame#pageHeader, QFrame#referenceCard, QFrame#amountCard, QFrame#remarksCard, QFrame#summaryCard {
-    background:#ffffff; border:1px solid #e3e9f2; border-radius:14px; }
-QLabel#pageTitle { font-size:26px; font-weight:700; color:#14213d; }
-QLabel#pageSubtitle { font-size:13px; color:#6b778c; }
-QLabel#debitBadge { background:#fff3e8; color:#c45b10; border:1px solid #ffd8bd; border-radius:18px;
-    font-size:11px; font-weight:700; padding:8px 16px; }
-QLabel#sectionTitle { font-size:17px; font-weight:700; color:#14213d; }
-QLabel#sectionSubtitle { font-size:12px; color:#7b8798; }
-QLabel#fieldLabel { font-size:12px; font-weight:600; color:#465268; }
-QLabel#balanceTitle, QLabel#summaryCaption { font-size:12px; font-weight:600; color:#6b778c; }
-QFrame#balanceFrame { background:#f0fdfa; border:1px solid #b9eee5; border-radius:10px; }
-QLabel#lblSupplierBalance { font-size:20px; font-weight:700; color:#0f766e; }
-QLineEdit, QComboBox, QDateEdit { background:#ffffff; border:1px solid #d5deea; border-radius:8px;
-    padding:0 10px; selection-background-color:#2563eb; }
-QLineEdit:focus, QComboBox:focus, QDateEdit:focus { border:1px solid #2563eb; }
-QComboBox::drop-down, QDateEdit::drop-down { width:28px; border:none; }
-QLabel#lblTaxableDisplay { font-size:20px; font-weight:700; color:#334155; }
-QLabel#lblGstDisplay { font-size:20px; font-weight:700; color:#b45309; }
-QFrame#totalBox { background:#eff6ff; border:1px solid #bfdbfe; border-radius:12px; }
-QLabel#totalCaption { font-size:12px; font-weight:600; color:#64748b; }
-QLabel#lblTotalDebitAmount { font-size:28px; font-weight:800; color:#1d4ed8; }
-QPushButton#btnSaveDebitNote { background:#2563eb; color:white; font-size:14px; font-weight:700;
-    border:none; border-radius:9px; }
-QPushButton#btnSaveDebitNote:hover { background:#1d4ed8; }
-QPushButton#btnSaveDebitNote:pressed { background:#1e40af; }
-QScrollBar:vertical { width:10px; background:#eef2f7; }
-QScrollBar::handle:vertical { background:#b9c5d6; min-height:40px; border-radius:5px; }
-QScrollBar::handle:vertical:hover { background:#94a3b8; }
-)";
+// The page's looks.
+QString pageStyle()
+{
+    return PageStyle()
+        .rule(QStringLiteral("QWidget#DebitNote"),
+              QStringLiteral("background:#f4f7fb; color:#172033; font-family:\"Segoe UI\";"))
+        .rule(QStringLiteral("QScrollArea"),
+              QStringLiteral("border:none; background:transparent;"))
+        .rule(QStringLiteral("QWidget#scrollContent"),
+              QStringLiteral("background:#f4f7fb;"))
+        .cards({QStringLiteral("pageHeader"), QStringLiteral("referenceCard"), QStringLiteral("amountCard"),
+                QStringLiteral("remarksCard"), QStringLiteral("summaryCard")},
+               CardLook{QStringLiteral("#ffffff"), QStringLiteral("#e3e9f2"), 14})
+        .labels({QStringLiteral("pageTitle")}, TextLook{26, 700, QStringLiteral("#14213d")})
+        .labels({QStringLiteral("pageSubtitle")}, TextLook{13, 0, QStringLiteral("#6b778c")})
+        .rule(QStringLiteral("QLabel#debitBadge"),
+              QStringLiteral("background:#fff3e8; color:#c45b10; border:1px solid #ffd8bd; border-radius:18px; "
+                             "font-size:11px; font-weight:700; padding:8px 16px;"))
+        .labels({QStringLiteral("sectionTitle")}, TextLook{17, 700, QStringLiteral("#14213d")})
+        .labels({QStringLiteral("sectionSubtitle")}, TextLook{12, 0, QStringLiteral("#7b8798")})
+        .labels({QStringLiteral("fieldLabel")}, TextLook{12, 600, QStringLiteral("#465268")})
+        .labels({QStringLiteral("balanceTitle"),
+                 QStringLiteral("summaryCaption")}, TextLook{12, 600, QStringLiteral("#6b778c")})
+        .cards({QStringLiteral("balanceFrame")},
+               CardLook{QStringLiteral("#f0fdfa"), QStringLiteral("#b9eee5"), 10})
+        .labels({QStringLiteral("lblSupplierBalance")}, TextLook{20, 700, QStringLiteral("#0f766e")})
+        .rule(QStringLiteral("QLineEdit, QComboBox, QDateEdit"),
+              QStringLiteral("background:#ffffff; border:1px solid #d5deea; border-radius:8px; padding:0 10px; "
+                             "selection-background-color:#2563eb;"))
+        .rule(QStringLiteral("QLineEdit:focus, QComboBox:focus, QDateEdit:focus"),
+              QStringLiteral("border:1px solid #2563eb;"))
+        .rule(QStringLiteral("QComboBox::drop-down, QDateEdit::drop-down"),
+              QStringLiteral("width:28px; border:none;"))
+        .labels({QStringLiteral("lblTaxableDisplay")}, TextLook{20, 700, QStringLiteral("#334155")})
+        .labels({QStringLiteral("lblGstDisplay")}, TextLook{20, 700, QStringLiteral("#b45309")})
+        .cards({QStringLiteral("totalBox")},
+               CardLook{QStringLiteral("#eff6ff"), QStringLiteral("#bfdbfe"), 12})
+        .labels({QStringLiteral("totalCaption")}, TextLook{12, 600, QStringLiteral("#64748b")})
+        .labels({QStringLiteral("lblTotalDebitAmount")}, TextLook{28, 800, QStringLiteral("#1d4ed8")})
+        .rule(QStringLiteral("QPushButton#btnSaveDebitNote"),
+              QStringLiteral("background:#2563eb; color:white; font-size:14px; font-weight:700; border:none; "
+                             "border-radius:9px;"))
+        .rule(QStringLiteral("QPushButton#btnSaveDebitNote:hover"),
+              QStringLiteral("background:#1d4ed8;"))
+        .rule(QStringLiteral("QPushButton#btnSaveDebitNote:pressed"),
+              QStringLiteral("background:#1e40af;"))
+        .rule(QStringLiteral("QScrollBar:vertical"),
+              QStringLiteral("width:10px; background:#eef2f7;"))
+        .rule(QStringLiteral("QScrollBar::handle:vertical"),
+              QStringLiteral("background:#b9c5d6; min-height:40px; border-radius:5px;"))
+        .rule(QStringLiteral("QScrollBar::handle:vertical:hover"),
+              QStringLiteral("background:#94a3b8;"))
+        .sheet();
+}
+
 
 } // namespace
 
@@ -65,7 +87,7 @@ DebitNote::DebitNote(QWidget *parent)
     : QWidget(parent)
 {
     buildForm();
-    setStyleSheet(QString::fromLatin1(kPageStyle));
+    setStyleSheet(pageStyle());
     dateDebitNote->setDate(Clock::today());
     txtTaxableAmount->setText(QStringLiteral("0.00"));
 

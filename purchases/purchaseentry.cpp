@@ -32,36 +32,61 @@
 namespace {
 
 
-const char *const kPageStyle = R"(
-QWidget#PurchaseEntry { background:#f4f7fb; color:#172033; font-family:"Segoe UI"; font-size:10pt; }
-QScrollArea#purchaseScrollArea { border:none; background:transparent; }
-QWidget#scrollContent { background:#f4f7fb; }
-QFrame#pageHeader, QFrame#profileCard, QFrame#productCard, QFrame#cartCard, QFrame#summaryCard {
-    background:#ffffff; border:1px solid #e5eaf2; border-radius:14px; }
-QLabel#pageTitle { color:#14213d; font-size:22pt; font-weight:700; }
-QLabel#pageSubtitle { color:#7b8799; }
-QLabel#purchaseBadge { background:#eaf2ff; color:#1769d1; border:1px solid #cfe1ff;
-    border-radius:12px; padding:6px 14px; font-weight:700; }
-QLabel#sectionTitle { color:#172033; font-size:13pt; font-weight:700; }
-QLabel#sectionSubtitle { color:#7b8799; font-size:9pt; }
-QLabel#fieldLabel { color:#465268; font-weight:600; }
-QLineEdit, QComboBox, QDateEdit { min-height:40px; background:#ffffff; border:1px solid #d9e0ea;
-    border-radius:8px; padding:0 10px; }
-QLineEdit:focus, QComboBox:focus, QDateEdit:focus { border:1px solid #3b82f6; }
-QFrame#balanceFrame { background:#f0fdfa; border:1px solid #ccefe9; border-radius:10px; }
-QLabel#lblSupplierBalance { color:#0f766e; font-size:16pt; font-weight:700; }
-QPushButton#btnAddProduct { background:#0f766e; color:white; font-weight:700; border:none;
-    border-radius:8px; padding:8px 16px; }
-QPushButton#btnAddProduct:hover { background:#0d9488; }
-QPushButton#btnSubmit { background:#1769d1; color:white; font-weight:700; font-size:11pt;
-    border:none; border-radius:10px; padding:10px 18px; }
-QPushButton#btnSubmit:hover { background:#155bb4; }
-QPushButton#btnAddProduct:disabled, QPushButton#btnSubmit:disabled { background:#cbd5e1; color:#64748b; }
-QTableWidget#tableCart { background:#ffffff; alternate-background-color:#f8fafc; border:1px solid #e5eaf2; }
-QTableWidget#tableCart QHeaderView::section { background:#f3f6fa; font-weight:700; border:none; padding:6px; }
-QFrame#grandBox { background:#eef5ff; border:1px solid #cfe1ff; border-radius:12px; }
-QLabel#grandCaption { color:#1769d1; font-weight:700; }
-)";
+// The page's looks.
+QString pageStyle()
+{
+    return PageStyle()
+        .rule(QStringLiteral("QWidget#PurchaseEntry"),
+              QStringLiteral("background:#f4f7fb; color:#172033; font-family:\"Segoe UI\"; font-size:10pt;"))
+        .rule(QStringLiteral("QScrollArea#purchaseScrollArea"),
+              QStringLiteral("border:none; background:transparent;"))
+        .rule(QStringLiteral("QWidget#scrollContent"),
+              QStringLiteral("background:#f4f7fb;"))
+        .cards({QStringLiteral("pageHeader"), QStringLiteral("profileCard"), QStringLiteral("productCard"),
+                QStringLiteral("cartCard"), QStringLiteral("summaryCard")},
+               CardLook{QStringLiteral("#ffffff"), QStringLiteral("#e5eaf2"), 14})
+        .rule(QStringLiteral("QLabel#pageTitle"),
+              QStringLiteral("color:#14213d; font-size:22pt; font-weight:700;"))
+        .labels({QStringLiteral("pageSubtitle")}, TextLook{0, 0, QStringLiteral("#7b8799")})
+        .rule(QStringLiteral("QLabel#purchaseBadge"),
+              QStringLiteral("background:#eaf2ff; color:#1769d1; border:1px solid #cfe1ff; border-radius:12px; "
+                             "padding:6px 14px; font-weight:700;"))
+        .rule(QStringLiteral("QLabel#sectionTitle"),
+              QStringLiteral("color:#172033; font-size:13pt; font-weight:700;"))
+        .rule(QStringLiteral("QLabel#sectionSubtitle"),
+              QStringLiteral("color:#7b8799; font-size:9pt;"))
+        .labels({QStringLiteral("fieldLabel")}, TextLook{0, 600, QStringLiteral("#465268")})
+        .rule(QStringLiteral("QLineEdit, QComboBox, QDateEdit"),
+              QStringLiteral("min-height:40px; background:#ffffff; border:1px solid #d9e0ea; border-radius:8px; "
+                             "padding:0 10px;"))
+        .rule(QStringLiteral("QLineEdit:focus, QComboBox:focus, QDateEdit:focus"),
+              QStringLiteral("border:1px solid #3b82f6;"))
+        .cards({QStringLiteral("balanceFrame")},
+               CardLook{QStringLiteral("#f0fdfa"), QStringLiteral("#ccefe9"), 10})
+        .rule(QStringLiteral("QLabel#lblSupplierBalance"),
+              QStringLiteral("color:#0f766e; font-size:16pt; font-weight:700;"))
+        .rule(QStringLiteral("QPushButton#btnAddProduct"),
+              QStringLiteral("background:#0f766e; color:white; font-weight:700; border:none; border-radius:8px; "
+                             "padding:8px 16px;"))
+        .rule(QStringLiteral("QPushButton#btnAddProduct:hover"),
+              QStringLiteral("background:#0d9488;"))
+        .rule(QStringLiteral("QPushButton#btnSubmit"),
+              QStringLiteral("background:#1769d1; color:white; font-weight:700; font-size:11pt; border:none; "
+                             "border-radius:10px; padding:10px 18px;"))
+        .rule(QStringLiteral("QPushButton#btnSubmit:hover"),
+              QStringLiteral("background:#155bb4;"))
+        .rule(QStringLiteral("QPushButton#btnAddProduct:disabled, QPushButton#btnSubmit:disabled"),
+              QStringLiteral("background:#cbd5e1; color:#64748b;"))
+        .rule(QStringLiteral("QTableWidget#tableCart"),
+              QStringLiteral("background:#ffffff; alternate-background-color:#f8fafc; border:1px solid #e5eaf2;"))
+        .rule(QStringLiteral("QTableWidget#tableCart QHeaderView::section"),
+              QStringLiteral("background:#f3f6fa; font-weight:700; border:none; padding:6px;"))
+        .cards({QStringLiteral("grandBox")},
+               CardLook{QStringLiteral("#eef5ff"), QStringLiteral("#cfe1ff"), 12})
+        .labels({QStringLiteral("grandCaption")}, TextLook{0, 700, QStringLiteral("#1769d1")})
+        .sheet();
+}
+
 
 QLineEdit *makeEdit(const QString &objectName, QWidget *parent)
 {
@@ -99,7 +124,7 @@ PurchaseEntry::PurchaseEntry(QWidget *parent)
     : QWidget(parent)
 {
     buildForm();
-    setStyleSheet(QString::fromLatin1(kPageStyle));
+    setStyleSheet(pageStyle());
     setupTable();
 
     cmbProduct->setEditable(false);

@@ -28,35 +28,60 @@ namespace {
 
 const char *const kSupplierFilter = "SELECT id, name FROM suppliers ORDER BY name ASC";
 
-const char *const kPageStyle = R"(
-QWidget#PurchaseReport { background:#f4f7fb; }
-QScrollArea#reportScrollArea { border:none; }
-QFrame#pageHeader, QFrame#filterCard, QFrame#tableCard, QFrame#summaryCard1, QFrame#summaryCard2,
-QFrame#summaryCard3, QFrame#summaryCard4, QFrame#summaryCard5, QFrame#summaryCard6, QFrame#summaryCard7 {
-    background:#ffffff; border:1px solid #dfe7f1; border-radius:12px; }
-QLabel#pageTitle { font-size:23px; font-weight:700; color:#0f172a; }
-QLabel#sectionTitle, QLabel#lblTableTitle { font-size:15px; font-weight:700; color:#0f172a; }
-QLabel#lblBillCaption, QLabel#lblTaxableCaption, QLabel#lblCGSTCaption, QLabel#lblSGSTCaption,
-QLabel#lblIGSTCaption, QLabel#lblTaxCaption, QLabel#lblGrandCaption {
-    font-size:10px; font-weight:600; color:#64748b; }
-QLabel#lblBillCount, QLabel#txtTotalTaxable, QLabel#txtTotalCGST, QLabel#txtTotalSGST,
-QLabel#txtTotalIGST, QLabel#txtTotalTax { font-size:18px; font-weight:700; color:#0f172a; }
-QLabel#txtGrossGrand { font-size:20px; font-weight:800; color:#0f3d91; }
-QDateEdit, QComboBox { background:#ffffff; border:1px solid #cfd8e3; border-radius:7px; padding:4px 8px; }
-QDateEdit:focus, QComboBox:focus { border:1px solid #3975d8; }
-QPushButton { background:#0f3d91; color:white; border:none; border-radius:7px; padding:6px 12px; }
-QPushButton:hover { background:#0b3277; }
-QPushButton#btnExport { background:#16835b; }
-QPushButton#btnExport:hover { background:#116b49; }
-QPushButton#btnViewDetails { background:#475569; }
-QPushButton#btnViewDetails:hover { background:#334155; }
-QTableWidget#tableReport { background:#ffffff; alternate-background-color:#f8fafc;
-    selection-background-color:#e8f1ff; selection-color:#0f172a; }
-QTableWidget#tableReport QHeaderView::section { background:#0f3d91; color:white; font-weight:600;
-    border:none; padding:6px; }
-QScrollBar:vertical, QScrollBar:horizontal { width:10px; height:10px; background:transparent; }
-QScrollBar::handle { background:#b8c4d4; border-radius:5px; }
-)";
+// The page's looks.
+QString pageStyle()
+{
+    return PageStyle()
+        .rule(QStringLiteral("QWidget#PurchaseReport"),
+              QStringLiteral("background:#f4f7fb;"))
+        .rule(QStringLiteral("QScrollArea#reportScrollArea"),
+              QStringLiteral("border:none;"))
+        .cards({QStringLiteral("pageHeader"), QStringLiteral("filterCard"), QStringLiteral("tableCard"),
+                QStringLiteral("summaryCard1"), QStringLiteral("summaryCard2"),
+                QStringLiteral("summaryCard3"), QStringLiteral("summaryCard4"),
+                QStringLiteral("summaryCard5"), QStringLiteral("summaryCard6"),
+                QStringLiteral("summaryCard7")},
+               CardLook{QStringLiteral("#ffffff"), QStringLiteral("#dfe7f1"), 12})
+        .labels({QStringLiteral("pageTitle")}, TextLook{23, 700, QStringLiteral("#0f172a")})
+        .labels({QStringLiteral("sectionTitle"),
+                 QStringLiteral("lblTableTitle")}, TextLook{15, 700, QStringLiteral("#0f172a")})
+        .labels({QStringLiteral("lblBillCaption"), QStringLiteral("lblTaxableCaption"),
+                 QStringLiteral("lblCGSTCaption"), QStringLiteral("lblSGSTCaption"),
+                 QStringLiteral("lblIGSTCaption"), QStringLiteral("lblTaxCaption"),
+                 QStringLiteral("lblGrandCaption")}, TextLook{10, 600, QStringLiteral("#64748b")})
+        .labels({QStringLiteral("lblBillCount"), QStringLiteral("txtTotalTaxable"),
+                 QStringLiteral("txtTotalCGST"), QStringLiteral("txtTotalSGST"),
+                 QStringLiteral("txtTotalIGST"),
+                 QStringLiteral("txtTotalTax")}, TextLook{18, 700, QStringLiteral("#0f172a")})
+        .labels({QStringLiteral("txtGrossGrand")}, TextLook{20, 800, QStringLiteral("#0f3d91")})
+        .rule(QStringLiteral("QDateEdit, QComboBox"),
+              QStringLiteral("background:#ffffff; border:1px solid #cfd8e3; border-radius:7px; padding:4px 8px;"))
+        .rule(QStringLiteral("QDateEdit:focus, QComboBox:focus"),
+              QStringLiteral("border:1px solid #3975d8;"))
+        .rule(QStringLiteral("QPushButton"),
+              QStringLiteral("background:#0f3d91; color:white; border:none; border-radius:7px; padding:6px 12px;"))
+        .rule(QStringLiteral("QPushButton:hover"),
+              QStringLiteral("background:#0b3277;"))
+        .rule(QStringLiteral("QPushButton#btnExport"),
+              QStringLiteral("background:#16835b;"))
+        .rule(QStringLiteral("QPushButton#btnExport:hover"),
+              QStringLiteral("background:#116b49;"))
+        .rule(QStringLiteral("QPushButton#btnViewDetails"),
+              QStringLiteral("background:#475569;"))
+        .rule(QStringLiteral("QPushButton#btnViewDetails:hover"),
+              QStringLiteral("background:#334155;"))
+        .rule(QStringLiteral("QTableWidget#tableReport"),
+              QStringLiteral("background:#ffffff; alternate-background-color:#f8fafc; "
+                             "selection-background-color:#e8f1ff; selection-color:#0f172a;"))
+        .rule(QStringLiteral("QTableWidget#tableReport QHeaderView::section"),
+              QStringLiteral("background:#0f3d91; color:white; font-weight:600; border:none; padding:6px;"))
+        .rule(QStringLiteral("QScrollBar:vertical, QScrollBar:horizontal"),
+              QStringLiteral("width:10px; height:10px; background:transparent;"))
+        .rule(QStringLiteral("QScrollBar::handle"),
+              QStringLiteral("background:#b8c4d4; border-radius:5px;"))
+        .sheet();
+}
+
 
 const char *const kDialogStyle = R"(
 QDialog { background:#f4f7fb; }
@@ -192,7 +217,7 @@ void PurchaseReport::buildForm()
     setObjectName(QStringLiteral("PurchaseReport"));
     setWindowTitle(QStringLiteral("Purchase Report"));
     resize(1450, 850);
-    setStyleSheet(QString::fromLatin1(kPageStyle));
+    setStyleSheet(pageStyle());
 
     const ScrollPage page
         = buildScrollPage(this, QStringLiteral("reportScrollArea"), QMargins(18, 18, 18, 18), 12);

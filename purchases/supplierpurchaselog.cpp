@@ -22,31 +22,52 @@
 
 namespace {
 
-const char *const kPageStyle = R"(
-QWidget#SupplierPurchaseLog { background:#f4f7fb; color:#172033; font-family:"Segoe UI"; }
-QScrollArea#logScrollArea { border:none; background:transparent; }
-QWidget#scrollContent { background:#f4f7fb; }
-QFrame#pageHeader, QFrame#filterCard, QFrame#tableCard, QFrame#summaryCard1, QFrame#summaryCard2,
-QFrame#summaryCard3, QFrame#summaryCard4 { background:#ffffff; border:1px solid #e2e8f0; border-radius:14px; }
-QLabel#pageTitle { font-size:25px; font-weight:700; color:#0f172a; }
-QLabel#reportBadge { background:#e8f1ff; color:#0f3d91; font-size:11px; font-weight:700; border-radius:8px;
-    padding:6px 12px; }
-QPushButton#btnRefreshLogs { background:#0f3d91; color:white; font-weight:700; border:none; border-radius:8px; }
-QPushButton#btnRefreshLogs:hover { background:#0b3277; }
-QLabel#summaryCaption1, QLabel#summaryCaption2, QLabel#summaryCaption3, QLabel#summaryCaption4 {
-    font-size:10px; color:#64748b; }
-QLabel#lblTotalVendors, QLabel#lblPurchaseVolume, QLabel#lblPaidAmount, QLabel#lblOutstanding {
-    font-size:19px; font-weight:700; color:#0f172a; }
-QLabel#lblOutstanding { color:#dc2626; }
-QLabel#lblStatus { font-size:11px; color:#64748b; }
-QComboBox { background:#ffffff; border:1px solid #cbd5e1; border-radius:8px; padding:4px 8px; }
-QComboBox:focus { border:1px solid #2563eb; }
-QTableWidget#tableSupplierLogs { background:#ffffff; border:none; selection-background-color:#e8f1ff;
-    selection-color:#0f172a; alternate-background-color:#f8fafc; }
-QTableWidget#tableSupplierLogs QHeaderView::section { background:#f1f5f9; color:#334155; border:none; padding:6px; }
-QScrollBar:vertical { width:8px; background:transparent; }
-QScrollBar::handle:vertical { background:#cbd5e1; border-radius:4px; }
-)";
+// The page's looks.
+QString pageStyle()
+{
+    return PageStyle()
+        .rule(QStringLiteral("QWidget#SupplierPurchaseLog"),
+              QStringLiteral("background:#f4f7fb; color:#172033; font-family:\"Segoe UI\";"))
+        .rule(QStringLiteral("QScrollArea#logScrollArea"),
+              QStringLiteral("border:none; background:transparent;"))
+        .rule(QStringLiteral("QWidget#scrollContent"),
+              QStringLiteral("background:#f4f7fb;"))
+        .cards({QStringLiteral("pageHeader"), QStringLiteral("filterCard"), QStringLiteral("tableCard"),
+                QStringLiteral("summaryCard1"), QStringLiteral("summaryCard2"),
+                QStringLiteral("summaryCard3"), QStringLiteral("summaryCard4")},
+               CardLook{QStringLiteral("#ffffff"), QStringLiteral("#e2e8f0"), 14})
+        .labels({QStringLiteral("pageTitle")}, TextLook{25, 700, QStringLiteral("#0f172a")})
+        .rule(QStringLiteral("QLabel#reportBadge"),
+              QStringLiteral("background:#e8f1ff; color:#0f3d91; font-size:11px; font-weight:700; border-radius:8px; "
+                             "padding:6px 12px;"))
+        .rule(QStringLiteral("QPushButton#btnRefreshLogs"),
+              QStringLiteral("background:#0f3d91; color:white; font-weight:700; border:none; border-radius:8px;"))
+        .rule(QStringLiteral("QPushButton#btnRefreshLogs:hover"),
+              QStringLiteral("background:#0b3277;"))
+        .labels({QStringLiteral("summaryCaption1"), QStringLiteral("summaryCaption2"),
+                 QStringLiteral("summaryCaption3"),
+                 QStringLiteral("summaryCaption4")}, TextLook{10, 0, QStringLiteral("#64748b")})
+        .labels({QStringLiteral("lblTotalVendors"), QStringLiteral("lblPurchaseVolume"),
+                 QStringLiteral("lblPaidAmount"),
+                 QStringLiteral("lblOutstanding")}, TextLook{19, 700, QStringLiteral("#0f172a")})
+        .labels({QStringLiteral("lblOutstanding")}, TextLook{0, 0, QStringLiteral("#dc2626")})
+        .labels({QStringLiteral("lblStatus")}, TextLook{11, 0, QStringLiteral("#64748b")})
+        .rule(QStringLiteral("QComboBox"),
+              QStringLiteral("background:#ffffff; border:1px solid #cbd5e1; border-radius:8px; padding:4px 8px;"))
+        .rule(QStringLiteral("QComboBox:focus"),
+              QStringLiteral("border:1px solid #2563eb;"))
+        .rule(QStringLiteral("QTableWidget#tableSupplierLogs"),
+              QStringLiteral("background:#ffffff; border:none; selection-background-color:#e8f1ff; "
+                             "selection-color:#0f172a; alternate-background-color:#f8fafc;"))
+        .rule(QStringLiteral("QTableWidget#tableSupplierLogs QHeaderView::section"),
+              QStringLiteral("background:#f1f5f9; color:#334155; border:none; padding:6px;"))
+        .rule(QStringLiteral("QScrollBar:vertical"),
+              QStringLiteral("width:8px; background:transparent;"))
+        .rule(QStringLiteral("QScrollBar::handle:vertical"),
+              QStringLiteral("background:#cbd5e1; border-radius:4px;"))
+        .sheet();
+}
+
 
 const char *const kPassbookStyle = R"(
 QDialog { background:#f4f7fb; }
@@ -105,7 +126,7 @@ void SupplierPurchaseLog::buildForm()
     setObjectName(QStringLiteral("SupplierPurchaseLog"));
     setWindowTitle(QStringLiteral("Supplier Purchase Log"));
     resize(1250, 780);
-    setStyleSheet(QString::fromLatin1(kPageStyle));
+    setStyleSheet(pageStyle());
 
     const ScrollPage page
         = buildScrollPage(this, QStringLiteral("logScrollArea"), QMargins(22, 20, 22, 24), 14);

@@ -43,48 +43,80 @@ const auto kRemoveButtonStyle = QLatin1String(
     "padding:5px 10px;font-size:10px;font-weight:700;}"
     "QPushButton:hover {background:#ffe4e6;}");
 
-const auto kPageStyle = QLatin1String(R"(
-QWidget#CreditNote { background:#f8fafc; color:#0f172a; font-family:'Segoe UI'; }
-QScrollArea#creditScrollArea { background:transparent; border:none; }
-QWidget#scrollContent { background:#f8fafc; }
-QFrame#pageHeader, QFrame#referenceCard, QFrame#itemCard, QFrame#remarksCard, QFrame#summaryCard {
-    background:white; border:1px solid #e2e8f0; border-radius:14px; }
-QLabel { background:transparent; }
-QLabel#pageTitle { font-size:23px; font-weight:700; }
-QLabel#pageSubtitle, QLabel#referenceSubtitle, QLabel#itemSubtitle { font-size:12px; color:#64748b; }
-QLabel#referenceTitle, QLabel#itemTitle, QLabel#remarksTitle { font-size:15px; font-weight:700; }
-QLabel#creditBadge { background:#fff7ed; color:#c2410c; border:1px solid #fed7aa;
-    border-radius:8px; font-size:11px; font-weight:700; }
-QComboBox, QLineEdit, QDateEdit { background:white; border:1px solid #cbd5e1; border-radius:8px;
-    padding:6px 10px; font-size:12px; }
-QComboBox:focus, QLineEdit:focus, QDateEdit:focus { border:1px solid #2563eb; }
-QLineEdit[readOnly="true"] { background:#f1f5f9; color:#1e3a8a; }
-QComboBox QAbstractItemView { background:white; selection-background-color:#dbeafe;
-    selection-color:#0f172a; }
-QPushButton#btnAddProduct { background:#2563eb; color:white; border:none; border-radius:8px;
-    font-size:12px; font-weight:700; }
-QPushButton#btnAddProduct:hover { background:#1d4ed8; }
-QPushButton#btnAddProduct:pressed { background:#1e40af; }
-QTableWidget#tableCart { background:white; gridline-color:#eef2f7; alternate-background-color:#f8fafc;
-    selection-background-color:#dbeafe; selection-color:#0f172a; font-size:11px;
-    border:1px solid #e2e8f0; border-radius:8px; }
-QHeaderView::section { background:#f1f5f9; font-size:10px; font-weight:700; border:none;
-    border-bottom:1px solid #e2e8f0; padding:6px; }
-QLabel#lblTaxableTitle, QLabel#lblGstTitle, QLabel#lblTotalTitle { font-size:11px; color:#64748b; }
-QLabel#lblTaxableDisplay, QLabel#lblGstDisplay { font-size:15px; font-weight:700; background:#f8fafc;
-    border:1px solid #e2e8f0; border-radius:8px; }
-QLabel#lblTotalCreditAmount { font-size:20px; font-weight:700; color:#9a3412; background:#fff7ed;
-    border:1px solid #fed7aa; border-radius:8px; }
-QPushButton#btnSaveCreditNote { background:#0f766e; color:white; border:none; border-radius:9px;
-    font-size:12px; font-weight:700; }
-QPushButton#btnSaveCreditNote:hover { background:#115e59; }
-QPushButton#btnSaveCreditNote:pressed { background:#134e4a; }
-QTextEdit#txtRemarks { background:white; border:1px solid #cbd5e1; border-radius:8px; }
-QScrollBar:vertical, QScrollBar:horizontal { background:transparent; width:9px; height:9px; margin:0; }
-QScrollBar::handle:vertical, QScrollBar::handle:horizontal { background:#cbd5e1; border-radius:4px; }
-QScrollBar::handle:vertical:hover, QScrollBar::handle:horizontal:hover { background:#94a3b8; }
-QScrollBar::add-line, QScrollBar::sub-line { width:0; height:0; }
-)");
+// The page's looks.
+QString pageStyle()
+{
+    return PageStyle()
+        .rule(QStringLiteral("QWidget#CreditNote"),
+              QStringLiteral("background:#f8fafc; color:#0f172a; font-family:'Segoe UI';"))
+        .rule(QStringLiteral("QScrollArea#creditScrollArea"),
+              QStringLiteral("background:transparent; border:none;"))
+        .rule(QStringLiteral("QWidget#scrollContent"),
+              QStringLiteral("background:#f8fafc;"))
+        .cards({QStringLiteral("pageHeader"), QStringLiteral("referenceCard"), QStringLiteral("itemCard"),
+                QStringLiteral("remarksCard"), QStringLiteral("summaryCard")},
+               CardLook{QStringLiteral("white"), QStringLiteral("#e2e8f0"), 14})
+        .rule(QStringLiteral("QLabel"),
+              QStringLiteral("background:transparent;"))
+        .labels({QStringLiteral("pageTitle")}, TextLook{23, 700, QString()})
+        .labels({QStringLiteral("pageSubtitle"), QStringLiteral("referenceSubtitle"),
+                 QStringLiteral("itemSubtitle")}, TextLook{12, 0, QStringLiteral("#64748b")})
+        .labels({QStringLiteral("referenceTitle"), QStringLiteral("itemTitle"),
+                 QStringLiteral("remarksTitle")}, TextLook{15, 700, QString()})
+        .rule(QStringLiteral("QLabel#creditBadge"),
+              QStringLiteral("background:#fff7ed; color:#c2410c; border:1px solid #fed7aa; border-radius:8px; "
+                             "font-size:11px; font-weight:700;"))
+        .rule(QStringLiteral("QComboBox, QLineEdit, QDateEdit"),
+              QStringLiteral("background:white; border:1px solid #cbd5e1; border-radius:8px; padding:6px 10px; "
+                             "font-size:12px;"))
+        .rule(QStringLiteral("QComboBox:focus, QLineEdit:focus, QDateEdit:focus"),
+              QStringLiteral("border:1px solid #2563eb;"))
+        .rule(QStringLiteral("QLineEdit[readOnly=\"true\"]"),
+              QStringLiteral("background:#f1f5f9; color:#1e3a8a;"))
+        .rule(QStringLiteral("QComboBox QAbstractItemView"),
+              QStringLiteral("background:white; selection-background-color:#dbeafe; selection-color:#0f172a;"))
+        .rule(QStringLiteral("QPushButton#btnAddProduct"),
+              QStringLiteral("background:#2563eb; color:white; border:none; border-radius:8px; font-size:12px; "
+                             "font-weight:700;"))
+        .rule(QStringLiteral("QPushButton#btnAddProduct:hover"),
+              QStringLiteral("background:#1d4ed8;"))
+        .rule(QStringLiteral("QPushButton#btnAddProduct:pressed"),
+              QStringLiteral("background:#1e40af;"))
+        .rule(QStringLiteral("QTableWidget#tableCart"),
+              QStringLiteral("background:white; gridline-color:#eef2f7; alternate-background-color:#f8fafc; "
+                             "selection-background-color:#dbeafe; selection-color:#0f172a; font-size:11px; "
+                             "border:1px solid #e2e8f0; border-radius:8px;"))
+        .rule(QStringLiteral("QHeaderView::section"),
+              QStringLiteral("background:#f1f5f9; font-size:10px; font-weight:700; border:none; "
+                             "border-bottom:1px solid #e2e8f0; padding:6px;"))
+        .labels({QStringLiteral("lblTaxableTitle"), QStringLiteral("lblGstTitle"),
+                 QStringLiteral("lblTotalTitle")}, TextLook{11, 0, QStringLiteral("#64748b")})
+        .rule(QStringLiteral("QLabel#lblTaxableDisplay, QLabel#lblGstDisplay"),
+              QStringLiteral("font-size:15px; font-weight:700; background:#f8fafc; border:1px solid #e2e8f0; "
+                             "border-radius:8px;"))
+        .rule(QStringLiteral("QLabel#lblTotalCreditAmount"),
+              QStringLiteral("font-size:20px; font-weight:700; color:#9a3412; background:#fff7ed; "
+                             "border:1px solid #fed7aa; border-radius:8px;"))
+        .rule(QStringLiteral("QPushButton#btnSaveCreditNote"),
+              QStringLiteral("background:#0f766e; color:white; border:none; border-radius:9px; font-size:12px; "
+                             "font-weight:700;"))
+        .rule(QStringLiteral("QPushButton#btnSaveCreditNote:hover"),
+              QStringLiteral("background:#115e59;"))
+        .rule(QStringLiteral("QPushButton#btnSaveCreditNote:pressed"),
+              QStringLiteral("background:#134e4a;"))
+        .rule(QStringLiteral("QTextEdit#txtRemarks"),
+              QStringLiteral("background:white; border:1px solid #cbd5e1; border-radius:8px;"))
+        .rule(QStringLiteral("QScrollBar:vertical, QScrollBar:horizontal"),
+              QStringLiteral("background:transparent; width:9px; height:9px; margin:0;"))
+        .rule(QStringLiteral("QScrollBar::handle:vertical, QScrollBar::handle:horizontal"),
+              QStringLiteral("background:#cbd5e1; border-radius:4px;"))
+        .rule(QStringLiteral("QScrollBar::handle:vertical:hover, QScrollBar::handle:horizontal:hover"),
+              QStringLiteral("background:#94a3b8;"))
+        .rule(QStringLiteral("QScrollBar::add-line, QScrollBar::sub-line"),
+              QStringLiteral("width:0; height:0;"))
+        .sheet();
+}
+
 
 QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment = {})
 {
@@ -113,7 +145,7 @@ CreditNote::CreditNote(QWidget *parent)
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("CreditNote"));
     buildUi();
-    setStyleSheet(kPageStyle);
+    setStyleSheet(pageStyle());
     setupTable();
 
     dateCreditNote->setDate(Clock::today());

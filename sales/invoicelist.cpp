@@ -26,31 +26,62 @@ const char kInvoiceCustomerSql[] =
     "SELECT s.invoice_no, IFNULL(c.name, 'Cash Customer'), IFNULL(c.phone, '') "
     "FROM sales_ledgers s LEFT JOIN customers c ON s.customer_id = c.id WHERE s.id = ?";
 
-const char kPageStyle[] = R"(
-QWidget#InvoiceList { background: #f4f7fb; }
-QScrollArea#invoiceScrollArea { background: #f4f7fb; border: none; }
-QWidget#scrollContent { background: #f4f7fb; }
-QFrame#pageHeader, QFrame#summaryCard, QFrame#tableCard { background: #ffffff; border: 1px solid #dfe6ef; border-radius: 12px; }
-QLabel { background: transparent; font-family: 'Segoe UI'; }
-QLabel#pageTitle { color: #18324a; font-size: 24px; font-weight: 700; }
-QLabel#pageSubtitle { color: #6b7c93; font-size: 12px; }
-QLabel#invoiceBadge { background: #eaf4ff; color: #1769aa; border: 1px solid #c7e1f7; border-radius: 18px; font-size: 11px; font-weight: 700; }
-QLabel#summaryTitle, QLabel#tableTitle { color: #18324a; font-size: 16px; font-weight: 700; }
-QLabel#summarySubtitle, QLabel#tableSubtitle { color: #7a8899; font-size: 11px; }
-QPushButton#btnRefresh { background: #2788c9; color: #ffffff; border: none; border-radius: 7px; padding: 8px 15px; font-family: 'Segoe UI'; font-size: 11px; font-weight: 700; }
-QPushButton#btnRefresh:hover { background: #1976b2; }
-QPushButton#btnRefresh:pressed { background: #126091; }
-QTableView#tableWidget { background: #ffffff; color: #26384d; border: 1px solid #d6e0eb; border-radius: 8px; gridline-color: #e5ebf2; alternate-background-color: #f8fafc; font-family: 'Segoe UI'; font-size: 11px; }
-QTableView#tableWidget::item { padding: 7px; }
-QTableView#tableWidget::item:selected { background: #dbeafe; color: #18324a; }
-QHeaderView::section { background: #eef3f8; color: #41556b; border: none; border-bottom: 1px solid #d6e0eb; padding: 9px 7px; font-family: 'Segoe UI'; font-size: 10px; font-weight: 700; }
-QScrollBar:vertical { background: #eef2f7; width: 10px; margin: 2px; }
-QScrollBar:horizontal { background: #eef2f7; height: 10px; margin: 2px; }
-QScrollBar::handle:vertical { background: #b7c5d5; min-height: 30px; border-radius: 5px; }
-QScrollBar::handle:vertical:hover { background: #8fa4ba; }
-QScrollBar::handle:horizontal { background: #b7c5d5; min-width: 30px; border-radius: 5px; }
-QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
-)";
+// The page's looks.
+QString pageStyle()
+{
+    return PageStyle()
+        .rule(QStringLiteral("QWidget#InvoiceList"),
+              QStringLiteral("background:#f4f7fb;"))
+        .rule(QStringLiteral("QScrollArea#invoiceScrollArea"),
+              QStringLiteral("background:#f4f7fb; border:none;"))
+        .rule(QStringLiteral("QWidget#scrollContent"),
+              QStringLiteral("background:#f4f7fb;"))
+        .cards({QStringLiteral("pageHeader"), QStringLiteral("summaryCard"), QStringLiteral("tableCard")},
+               CardLook{QStringLiteral("#ffffff"), QStringLiteral("#dfe6ef"), 12})
+        .rule(QStringLiteral("QLabel"),
+              QStringLiteral("background:transparent; font-family:'Segoe UI';"))
+        .labels({QStringLiteral("pageTitle")}, TextLook{24, 700, QStringLiteral("#18324a")})
+        .labels({QStringLiteral("pageSubtitle")}, TextLook{12, 0, QStringLiteral("#6b7c93")})
+        .rule(QStringLiteral("QLabel#invoiceBadge"),
+              QStringLiteral("background:#eaf4ff; color:#1769aa; border:1px solid #c7e1f7; border-radius:18px; "
+                             "font-size:11px; font-weight:700;"))
+        .labels({QStringLiteral("summaryTitle"),
+                 QStringLiteral("tableTitle")}, TextLook{16, 700, QStringLiteral("#18324a")})
+        .labels({QStringLiteral("summarySubtitle"),
+                 QStringLiteral("tableSubtitle")}, TextLook{11, 0, QStringLiteral("#7a8899")})
+        .rule(QStringLiteral("QPushButton#btnRefresh"),
+              QStringLiteral("background:#2788c9; color:#ffffff; border:none; border-radius:7px; padding:8px 15px; "
+                             "font-family:'Segoe UI'; font-size:11px; font-weight:700;"))
+        .rule(QStringLiteral("QPushButton#btnRefresh:hover"),
+              QStringLiteral("background:#1976b2;"))
+        .rule(QStringLiteral("QPushButton#btnRefresh:pressed"),
+              QStringLiteral("background:#126091;"))
+        .rule(QStringLiteral("QTableView#tableWidget"),
+              QStringLiteral("background:#ffffff; color:#26384d; border:1px solid #d6e0eb; border-radius:8px; "
+                             "gridline-color:#e5ebf2; alternate-background-color:#f8fafc; font-family:'Segoe UI'; "
+                             "font-size:11px;"))
+        .rule(QStringLiteral("QTableView#tableWidget::item"),
+              QStringLiteral("padding:7px;"))
+        .rule(QStringLiteral("QTableView#tableWidget::item:selected"),
+              QStringLiteral("background:#dbeafe; color:#18324a;"))
+        .rule(QStringLiteral("QHeaderView::section"),
+              QStringLiteral("background:#eef3f8; color:#41556b; border:none; border-bottom:1px solid #d6e0eb; "
+                             "padding:9px 7px; font-family:'Segoe UI'; font-size:10px; font-weight:700;"))
+        .rule(QStringLiteral("QScrollBar:vertical"),
+              QStringLiteral("background:#eef2f7; width:10px; margin:2px;"))
+        .rule(QStringLiteral("QScrollBar:horizontal"),
+              QStringLiteral("background:#eef2f7; height:10px; margin:2px;"))
+        .rule(QStringLiteral("QScrollBar::handle:vertical"),
+              QStringLiteral("background:#b7c5d5; min-height:30px; border-radius:5px;"))
+        .rule(QStringLiteral("QScrollBar::handle:vertical:hover"),
+              QStringLiteral("background:#8fa4ba;"))
+        .rule(QStringLiteral("QScrollBar::handle:horizontal"),
+              QStringLiteral("background:#b7c5d5; min-width:30px; border-radius:5px;"))
+        .rule(QStringLiteral("QScrollBar::add-line, QScrollBar::sub-line"),
+              QStringLiteral("width:0; height:0;"))
+        .sheet();
+}
+
 
 } // namespace
 
@@ -60,7 +91,7 @@ InvoiceList::InvoiceList(QWidget *parent)
     setObjectName(QStringLiteral("InvoiceList"));
     setWindowTitle(QStringLiteral("Invoice List"));
     buildUi();
-    setStyleSheet(QString::fromLatin1(kPageStyle));
+    setStyleSheet(pageStyle());
     connect(m_btnRefresh, &QPushButton::clicked, this, &InvoiceList::loadInvoices);
     connect(m_delegate, &InvoiceActionDelegate::printRequested, this, &InvoiceList::printInvoice);
     connect(m_delegate, &InvoiceActionDelegate::whatsAppRequested, this,

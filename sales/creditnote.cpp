@@ -9,6 +9,7 @@
 #include "masters/productrecords.h"
 #include "books/money.h"
 #include "sales/creditnoteposting.h"
+#include "sales/entrylook.h"
 #include "books/gsthelpers.h"
 
 #include <QComboBox>
@@ -46,9 +47,9 @@ const auto kRemoveButtonStyle = QLatin1String(
 // The page's looks.
 QString pageStyle()
 {
-    return PageStyle()
-        .rule(QStringLiteral("QWidget#CreditNote"),
-              QStringLiteral("background:#f8fafc; color:#0f172a; font-family:'Segoe UI';"))
+    PageStyle style;
+    style.rule(QStringLiteral("QWidget#CreditNote"),
+               QStringLiteral("background:#f8fafc; color:#0f172a; font-family:'Segoe UI';"))
         .rule(QStringLiteral("QScrollArea#creditScrollArea"),
               QStringLiteral("background:transparent; border:none;"))
         .rule(QStringLiteral("QWidget#scrollContent"),
@@ -105,16 +106,8 @@ QString pageStyle()
         .rule(QStringLiteral("QPushButton#btnSaveCreditNote:pressed"),
               QStringLiteral("background:#134e4a;"))
         .rule(QStringLiteral("QTextEdit#txtRemarks"),
-              QStringLiteral("background:white; border:1px solid #cbd5e1; border-radius:8px;"))
-        .rule(QStringLiteral("QScrollBar:vertical, QScrollBar:horizontal"),
-              QStringLiteral("background:transparent; width:9px; height:9px; margin:0;"))
-        .rule(QStringLiteral("QScrollBar::handle:vertical, QScrollBar::handle:horizontal"),
-              QStringLiteral("background:#cbd5e1; border-radius:4px;"))
-        .rule(QStringLiteral("QScrollBar::handle:vertical:hover, QScrollBar::handle:horizontal:hover"),
-              QStringLiteral("background:#94a3b8;"))
-        .rule(QStringLiteral("QScrollBar::add-line, QScrollBar::sub-line"),
-              QStringLiteral("width:0; height:0;"))
-        .sheet();
+              QStringLiteral("background:white; border:1px solid #cbd5e1; border-radius:8px;"));
+    return addThinScrollBars(style, QStringLiteral("transparent")).sheet();
 }
 
 

@@ -8,6 +8,7 @@
 #include "books/documentprefixes.h"
 #include "books/money.h"
 #include "books/postingoutcome.h"
+#include "sales/entrylook.h"
 #include "sales/memoposting.h"
 #include "sales/newmemodialog.h"
 #include "sales/salesposting.h"
@@ -44,9 +45,9 @@ const auto kRemoveButtonStyle = QLatin1String(
 // The page's looks.
 QString pageStyle()
 {
-    return PageStyle()
-        .rule(QStringLiteral("QWidget#NonGstSalesEntry"),
-              QStringLiteral("background:#f8fafc; font-family:'Segoe UI';"))
+    PageStyle style;
+    style.rule(QStringLiteral("QWidget#NonGstSalesEntry"),
+               QStringLiteral("background:#f8fafc; font-family:'Segoe UI';"))
         .rule(QStringLiteral("QScrollArea#salesScrollArea"),
               QStringLiteral("background:transparent; border:none;"))
         .rule(QStringLiteral("QWidget#scrollContent"),
@@ -87,16 +88,8 @@ QString pageStyle()
         .rule(QStringLiteral("QPushButton#btnSubmit:pressed"),
               QStringLiteral("background:#134e4a;"))
         .rule(QStringLiteral("QPushButton#btnSubmit:disabled"),
-              QStringLiteral("background:#94a3b8; color:#e2e8f0;"))
-        .rule(QStringLiteral("QScrollBar:vertical, QScrollBar:horizontal"),
-              QStringLiteral("background:#f1f5f9; width:9px; height:9px; margin:0;"))
-        .rule(QStringLiteral("QScrollBar::handle:vertical, QScrollBar::handle:horizontal"),
-              QStringLiteral("background:#cbd5e1; border-radius:4px;"))
-        .rule(QStringLiteral("QScrollBar::handle:vertical:hover, QScrollBar::handle:horizontal:hover"),
-              QStringLiteral("background:#94a3b8;"))
-        .rule(QStringLiteral("QScrollBar::add-line, QScrollBar::sub-line"),
-              QStringLiteral("width:0; height:0;"))
-        .sheet();
+              QStringLiteral("background:#94a3b8; color:#e2e8f0;"));
+    return addThinScrollBars(style, QStringLiteral("#f1f5f9")).sheet();
 }
 
 QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment)

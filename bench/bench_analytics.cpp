@@ -87,6 +87,9 @@ static BenchRegistrar stockStatusCase(QStringLiteral("stock-status"), [] {
 });
 
 static BenchRegistrar productWiseCase(QStringLiteral("product-wise"), [] {
+    // Once per file: the first summary on a book without the index builds it.
+    BenchTable::row(QStringLiteral("Product-wise sales"), QStringLiteral("index built (once per file)"),
+                    timeMs([] { ensureProductSalesIndex(); }));
     BenchTable::pageRow(QStringLiteral("Product-wise sales"),
                         timePage([] { return new ProductWiseReport; }, clickButton("btnLoadReport")),
                         timeSql(productSalesSql()));

@@ -130,8 +130,10 @@ Page *MainWindow::page() const
 
 void MainWindow::buildPages()
 {
+    // Built inside the stack: a page moved in afterwards would have the
+    // style, palette and font of every widget in it worked out again.
     for (const PageRow &row : pageRegistry())
-        m_stack->addWidget(row.make(this));
+        m_stack->addWidget(row.make(m_stack));
 }
 
 void MainWindow::buildSidebar()

@@ -66,6 +66,14 @@ void setThemePalette(QPalette &palette, const ThemeColors &c)
     palette.setBrush(QPalette::All, QPalette::HighlightedText, white);
 }
 
+// Setting a sheet restyles the widget and everything inside it, so a sheet
+// that is already in place is left alone.
+void setSheet(QWidget *widget, const QString &sheet)
+{
+    if (widget->styleSheet() != sheet)
+        widget->setStyleSheet(sheet);
+}
+
 } // namespace
 
 ThemeColors themeColors(const QString &themeName, const QString &accentColor)
@@ -290,18 +298,15 @@ void themeWidget(QWidget *widget, const ThemeColors &c)
 
     const QString rules = widgetRules(widget, c);
     if (!rules.isEmpty())
-        widget->setStyleSheet(ownSheetWithRules(rememberedStyle(widget), rules));
+        setSheet(widget, ownSheetWithRules(rememberedStyle(widget), rules));
 
     QPalette palette = widget->palette();
     setThemePalette(palette, c);
     widget->setPalette(palette);
 }
 
-void applyApplicationThemeTo(QMainWindow *window, QTreeWidget *sidebarTree, QFrame *sidebarFrame,
-                             QStackedWidget *stack, const QString &themeName, const QString &accentColor)
+void applyWindowTheme(QMainWindow *window, QTreeWidget *sidebarTree, QFrame *sidebarFrame, const ThemeColors &c)
 {
-    const ThemeColors c = themeColors(themeName, accentColor);
-
     QPalette appPalette = QApplication::palette();
     setThemePalette(appPalette, c);
     appPalette.setBrush(QPalette::All, QPalette::ToolTipBase, QBrush(QColor(c.card)));
@@ -309,16 +314,23 @@ void applyApplicationThemeTo(QMainWindow *window, QTreeWidget *sidebarTree, QFra
     QApplication::setPalette(appPalette);
 
     if (window)
-        window->setStyleSheet(mainWindowRules(c));
+        setSheet(window, mainWindowRules(c));
 
     if (sidebarTree) {
         rememberOriginalStyle(sidebarTree);
-        sidebarTree->setStyleSheet(ownSheetWithRules(rememberedStyle(sidebarTree), sidebarTreeRules(c)));
+        setSheet(sidebarTree, ownSheetWithRules(rememberedStyle(sidebarTree), sidebarTreeRules(c)));
     }
     if (sidebarFrame) {
         rememberOriginalStyle(sidebarFrame);
-        sidebarFrame->setStyleSheet(ownSheetWithRules(rememberedStyle(sidebarFrame), sidebarFrameRules(c)));
+        setSheet(sidebarFrame, ownSheetWithRules(rememberedStyle(sidebarFrame), sidebarFrameRules(c)));
     }
+}
+
+void applyApplicationThemeTo(QMainWindow *window, QTreeWidget *sidebarTree, QFrame *sidebarFrame,
+                             QStackedWidget *stack, const QString &themeName, const QString &accentColor)
+{
+    const ThemeColors c = themeColors(themeName, accentColor);
+    applyWindowTheme(window, sidebarTree, sidebarFrame, c);
 
     if (!stack)
         return;
@@ -327,7 +339,7 @@ void applyApplicationThemeTo(QMainWindow *window, QTreeWidget *sidebarTree, QFra
         if (!page)
             continue;
         rememberOriginalStyle(page);
-        page->setStyleSheet(ownSheetWithRules(rememberedStyle(page), pageRules(c)));
+        setSheet(page, ownSheetWithRules(rememberedStyle(page), pageRules(c)));
         const QList<QWidget *> children = page->findChildren<QWidget *>();
         for (QWidget *child : children)
             themeWidget(child, c);

@@ -52,6 +52,10 @@ QString ownSheetWithRules(const QString &own, const QString &rules);
 // One widget: remembered sheet plus its class rules, and the theme palette.
 void themeWidget(QWidget *widget, const ThemeColors &c);
 
+// The window's share of a theme call: the application palette, the window's
+// own sheet and the sidebar. A sheet already in place is not set again.
+void applyWindowTheme(QMainWindow *window, QTreeWidget *sidebarTree, QFrame *sidebarFrame, const ThemeColors &c);
+
 // Recolours the running application: palette, window sheet, sidebar and every
 // page of the stack with its child widgets.
 void applyApplicationThemeTo(QMainWindow *window, QTreeWidget *sidebarTree, QFrame *sidebarFrame,

@@ -84,7 +84,7 @@ BalanceSheet::BalanceSheet(QWidget *parent)
     buildUi();
     setStyleSheet(pageStyle());
     setupTable();
-    generateReport();
+    // The figures are read when the page is shown, not while the window is built.
 }
 
 BalanceSheet::~BalanceSheet() = default;

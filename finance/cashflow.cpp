@@ -79,7 +79,7 @@ CashFlow::CashFlow(QWidget *parent)
     setStyleSheet(pageStyle());
     setupTable();
     connect(m_filter, &QComboBox::currentIndexChanged, this, &CashFlow::loadCashFlowStatement);
-    loadCashFlowStatement();
+    // The register is read when the page is shown, not while the window is built.
 }
 
 CashFlow::~CashFlow() = default;

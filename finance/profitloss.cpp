@@ -83,8 +83,7 @@ ProfitLoss::ProfitLoss(QWidget *parent)
     buildUi();
     setStyleSheet(pageStyle());
     setupTable();
-    loadCompanyProfileCard();
-    loadData();
+    // The figures are read when the page is shown, not while the window is built.
 }
 
 ProfitLoss::~ProfitLoss() = default;

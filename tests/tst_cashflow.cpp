@@ -35,6 +35,7 @@ private slots:
     void registerNewestFirst();
     void pageFiltersKeepTheCards();
     void pageCells();
+    void pageReadsNothingUntilShown();
     void pageOfNothingAndOfOne();
     void pageBarsAndNetFlow();
     void pageSortsByValueAndReloadsNewestFirst();
@@ -277,6 +278,20 @@ void CashFlowTest::pageCells()
     QCOMPARE(model->index(1, 2).data(Qt::ForegroundRole).value<QColor>(), QColor("#047857"));
     QCOMPARE(model->index(1, 5).data(Qt::ForegroundRole).value<QColor>(), QColor("#059669"));
     QCOMPARE(cell(1, 4), QStringLiteral("-"));
+}
+
+// The main window builds every page at start-up: the register is read when
+// the page is shown, not when it is built.
+void CashFlowTest::pageReadsNothingUntilShown()
+{
+    sale(*m_db, "INV-2025-0001", 1000, "Cash", "2025-06-01");
+    voucher(*m_db, "Refund", -80, "", "2025-06-14");
+    m_page = std::make_unique<CashFlow>();
+    QCOMPARE(table()->model()->rowCount(), 0);
+    QCOMPARE(text("lblInflowAmount"), QStringLiteral("\u20B9 0.00"));
+    m_page->show();
+    QCOMPARE(table()->model()->rowCount(), 2);
+    QCOMPARE(text("lblInflowAmount"), QStringLiteral("\u20B9 1,000.00"));
 }
 
 void CashFlowTest::pageOfNothingAndOfOne()

@@ -2,6 +2,7 @@
 
 #include "books/gsthelpers.h"
 #include "documents/htmlescape.h"
+#include "gst/salesregistercommon.h"
 
 #include <cmath>
 
@@ -191,14 +192,7 @@ QString gstSalesExcelHtml(const GstSalesSheet &sheet, const CompanyDetails &comp
 
 Printing::Job gstSalesJob(const QString &html, const QString &dialogTitle)
 {
-    Printing::Job job;
-    job.html = html;
-    job.dialogTitle = dialogTitle;
-    job.pageSize = QPageSize::A4;
-    job.orientation = QPageLayout::Landscape;
-    job.margins = QMarginsF(8, 8, 8, 8);
-    job.unit = QPageLayout::Point;
-    job.documentMargin = 0;
+    Printing::Job job = salesRegisterJob(html, dialogTitle, QPageLayout::Point);
     job.pageSizeFromPaintRect = true;
     return job;
 }

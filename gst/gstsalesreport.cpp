@@ -11,13 +11,13 @@
 #include "gst/gstsalesdocument.h"
 #include "gst/gstsalesregister.h"
 #include "gst/registerfilter.h"
+#include "gst/salesregistercommon.h"
 #include "masters/partyrecords.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -85,18 +85,6 @@ QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment)
     return item;
 }
 
-QFrame *metricCard(const QString &objectName, const QString &captionName, const QString &caption,
-                   QLabel *value, QWidget *parent)
-{
-    QFrame *card = namedCard(objectName, parent);
-    QVBoxLayout *layout = cardLayout(card, objectName + QStringLiteral("Layout"),
-                                     QMargins(14, 10, 14, 10));
-    layout->addWidget(namedLabel(captionName, caption, card));
-    value->setParent(card);
-    layout->addWidget(value);
-    return card;
-}
-
 } // namespace
 
 GstSalesReport::GstSalesReport(QWidget *parent)
@@ -139,91 +127,61 @@ void GstSalesReport::buildUi()
     QFrame *header = buildPageHeader(content, headerSpec).card;
     page.layout->addWidget(header);
 
-    SectionCardSpec filterSpec;
-    filterSpec.cardName = QStringLiteral("filterCard");
-    filterSpec.title = QStringLiteral("Report Filters");
-    filterSpec.subtitle = QStringLiteral("Select a date range and optionally filter the GST sales register by customer.");
-    filterSpec.margins = QMargins(20, 14, 20, 16);
-    const SectionCard filterCard = buildSectionCard(content, filterSpec);
-    QFrame *filter = filterCard.card;
-    filterCard.layout->setObjectName(QStringLiteral("filterLayout"));
     RegisterFilterLook look;
     look.captionNames = QStringList{QStringLiteral("fromLabel"), QStringLiteral("toLabel"),
                                     QStringLiteral("customerLabel"), QStringLiteral("filterInfoLabel")};
     look.summaryText = QStringLiteral("Current period");
     look.fieldHeight = 42;
     look.refreshSize = QSize(170, 42);
-    const RegisterFilter f = buildRegisterFilter(filter, look);
+    const SalesRegisterFilterCard filter = buildSalesRegisterFilterCard(
+        content, QStringLiteral("Select a date range and optionally filter the GST sales register by customer."),
+        look);
+    const RegisterFilter &f = filter.filter;
     m_dateFrom = f.dateFrom;
     m_dateTo = f.dateTo;
     m_cmbCustFilter = f.customer;
     m_lblFilterSummary = f.summary;
     m_btnFetchReport = f.refresh;
-    page.layout->addWidget(filter);
+    page.layout->addWidget(filter.card);
 
-    QFrame *summary = namedCard(QStringLiteral("summaryCard"), content);
-    auto *cards = new QHBoxLayout(summary);
-    cards->setContentsMargins(16, 14, 16, 14);
-    cards->setSpacing(12);
+    QHBoxLayout *cards = nullptr;
+    QFrame *summary = buildSummaryStrip(content, &cards);
     m_lblInvoiceCount = namedLabel(QStringLiteral("lblInvoiceCount"), QStringLiteral("0"), summary);
     m_txtTotalSub = namedLabel(QStringLiteral("txtTotalSub"), formatRupees(0), summary);
     m_txtTotalCGST = namedLabel(QStringLiteral("txtTotalCGST"), formatRupees(0), summary);
     m_txtTotalSGST = namedLabel(QStringLiteral("txtTotalSGST"), formatRupees(0), summary);
     m_txtTotalIGST = namedLabel(QStringLiteral("txtTotalIGST"), formatRupees(0), summary);
     m_txtGrossGrand = namedLabel(QStringLiteral("txtGrossGrand"), formatRupees(0), summary);
-    cards->addWidget(metricCard(QStringLiteral("metricCardInvoices"), QStringLiteral("invoiceCountCaption"),
+    cards->addWidget(registerMetricCard(QStringLiteral("metricCardInvoices"), QStringLiteral("invoiceCountCaption"),
                                 QStringLiteral("GST Invoices"), m_lblInvoiceCount, summary));
-    cards->addWidget(metricCard(QStringLiteral("metricCardTaxable"), QStringLiteral("subTotalCaption"),
+    cards->addWidget(registerMetricCard(QStringLiteral("metricCardTaxable"), QStringLiteral("subTotalCaption"),
                                 QStringLiteral("Taxable Value"), m_txtTotalSub, summary));
-    cards->addWidget(metricCard(QStringLiteral("metricCardCGST"), QStringLiteral("cgstCaption"),
+    cards->addWidget(registerMetricCard(QStringLiteral("metricCardCGST"), QStringLiteral("cgstCaption"),
                                 QStringLiteral("CGST"), m_txtTotalCGST, summary));
-    cards->addWidget(metricCard(QStringLiteral("metricCardSGST"), QStringLiteral("sgstCaption"),
+    cards->addWidget(registerMetricCard(QStringLiteral("metricCardSGST"), QStringLiteral("sgstCaption"),
                                 QStringLiteral("SGST"), m_txtTotalSGST, summary));
-    cards->addWidget(metricCard(QStringLiteral("metricCardIGST"), QStringLiteral("igstCaption"),
+    cards->addWidget(registerMetricCard(QStringLiteral("metricCardIGST"), QStringLiteral("igstCaption"),
                                 QStringLiteral("IGST"), m_txtTotalIGST, summary));
-    cards->addWidget(metricCard(QStringLiteral("metricCardGrand"), QStringLiteral("grandCaption"),
+    cards->addWidget(registerMetricCard(QStringLiteral("metricCardGrand"), QStringLiteral("grandCaption"),
                                 QStringLiteral("Gross Grand Total"), m_txtGrossGrand, summary));
     page.layout->addWidget(summary);
 
     SectionCardSpec tableSpec;
-    tableSpec.cardName = QStringLiteral("tableCard");
     tableSpec.title = QStringLiteral("GST Sales Register");
     tableSpec.subtitle = QStringLiteral("Only GST invoices beginning with INV- are included. Non-GST MEMO/NINV "
                                         "records are excluded.");
     tableSpec.titleName = QStringLiteral("tableTitle");
     tableSpec.subtitleName = QStringLiteral("tableSubtitle");
-    tableSpec.margins = QMargins(18, 14, 18, 14);
-    const SectionCard registerCard = buildSectionCard(content, tableSpec);
-    QFrame *tableCard = registerCard.card;
-    QVBoxLayout *tableLayout = registerCard.layout;
-    tableLayout->setObjectName(QStringLiteral("tableCardLayout"));
+    const SalesRegisterTableCard registerCard = buildSalesRegisterTableCard(content, tableSpec);
     m_tableSubtitle = registerCard.subtitle;
-    m_tableSubtitle->setWordWrap(true);
-    m_tableReport = new QTableWidget(tableCard);
-    m_tableReport->setObjectName(QStringLiteral("tableReport"));
+    m_tableReport = registerCard.table;
     m_tableReport->setMinimumHeight(380);
-    tableLayout->addWidget(m_tableReport);
-    page.layout->addWidget(tableCard);
+    page.layout->addWidget(registerCard.card);
 }
 
 void GstSalesReport::setupTable()
 {
-    m_tableReport->clear();
-    m_tableReport->setRowCount(0);
-    m_tableReport->setColumnCount(int(kHeaders.size()));
-    m_tableReport->setHorizontalHeaderLabels(kHeaders);
-    QHeaderView *header = m_tableReport->horizontalHeader();
-    for (int c = 0; c < kHeaders.size(); ++c)
-        header->setSectionResizeMode(c, c == 2 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
-    // A year of invoices is never measured cell by cell.
-    header->setResizeContentsPrecision(kSizedListRows);
-    m_tableReport->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_tableReport->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_tableReport->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_tableReport->setAlternatingRowColors(true);
-    m_tableReport->verticalHeader()->setVisible(false);
-    m_tableReport->setWordWrap(false);
-    m_tableReport->setSortingEnabled(false);
+    setupRegisterTable(m_tableReport, kHeaders, {2});
 }
 
 void GstSalesReport::buildExportActionBar()
@@ -239,26 +197,13 @@ void GstSalesReport::buildExportActionBar()
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    row->addWidget(namedLabel(QStringLiteral("exportTitle"), QStringLiteral("Report Actions"), bar));
-    row->addStretch();
-    const struct
-    {
-        const char *name;
-        const char *text;
-        const char *tip;
-        void (GstSalesReport::*slot)();
-    } buttons[] = {
-        {"btnPrint", "Print", "Print the GST Sales Report", &GstSalesReport::printReport},
-        {"btnPdf", "Export PDF", "Export the GST Sales Report as PDF", &GstSalesReport::exportPdf},
-        {"btnExcel", "Export Excel", "Export the GST Sales Report to Excel", &GstSalesReport::exportExcel},
-    };
-    for (const auto &b : buttons) {
-        QPushButton *button = namedButton(QString::fromLatin1(b.name), QString::fromLatin1(b.text),
-                                          bar, QSize(110, 34));
-        button->setToolTip(QString::fromLatin1(b.tip));
-        connect(button, &QPushButton::clicked, this, b.slot);
-        row->addWidget(button);
-    }
+    const ReportActionButtons actions = addReportActionButtons(bar, row, QStringLiteral("exportTitle"));
+    actions.print->setToolTip(QStringLiteral("Print the GST Sales Report"));
+    actions.pdf->setToolTip(QStringLiteral("Export the GST Sales Report as PDF"));
+    actions.excel->setToolTip(QStringLiteral("Export the GST Sales Report to Excel"));
+    connect(actions.print, &QPushButton::clicked, this, &GstSalesReport::printReport);
+    connect(actions.pdf, &QPushButton::clicked, this, &GstSalesReport::exportPdf);
+    connect(actions.excel, &QPushButton::clicked, this, &GstSalesReport::exportExcel);
     contentLayout->insertWidget(1, bar);
 }
 
@@ -380,10 +325,8 @@ void GstSalesReport::on_btnFetchReport_clicked()
     m_txtTotalIGST->setText(formatRupees(0));
     m_txtGrossGrand->setText(formatRupees(t.bill));
 
-    const QString customerText = customerId != -1 ? m_cmbCustFilter->currentText().trimmed() : kAllCustomers;
-    m_lblFilterSummary->setText(QStringLiteral("%1 to %2  \u2022  %3 invoice(s)  \u2022  %4")
-                                    .arg(from.toString(kDateFormat), to.toString(kDateFormat),
-                                         QString::number(t.count), customerText));
+    m_lblFilterSummary->setText(registerFilterSummary(from, to, t.count, QStringLiteral("invoice(s)"),
+                                                      m_cmbCustFilter, customerId));
     m_tableSubtitle->setText(t.count > 0
                                  ? QStringLiteral("GST invoices from sales_ledgers. Saved transaction-time "
                                                   "taxable value and GST are used when available.")
@@ -432,14 +375,9 @@ void GstSalesReport::exportPdf()
                          QStringLiteral("There is no GST Sales data to export."));
         return;
     }
-    FileOutput output;
-    output.caption = QStringLiteral("Export GST Sales Report");
-    output.defaultName = QStringLiteral("GST_Sales_Report.pdf");
-    output.filter = QStringLiteral("PDF Files (*.pdf)");
-    output.suffixRule = SuffixRule::Append;
-    output.suffix = QStringLiteral(".pdf");
-    output.successTitle = QStringLiteral("PDF Export");
-    output.successText = QStringLiteral("GST Sales Report exported successfully.");
+    const FileOutput output = registerPdfOutput(QStringLiteral("Export GST Sales Report"),
+                                                QStringLiteral("GST_Sales_Report.pdf"), SuffixRule::Append,
+                                                QStringLiteral("GST Sales Report exported successfully."));
     const QString html = gstSalesReportHtml(sheet(), loadCompanyDetails(), Clock::now());
     ::exportPdf(this, gstSalesJob(html, QString()), output);
 }
@@ -451,15 +389,9 @@ void GstSalesReport::exportExcel()
                          QStringLiteral("There is no GST Sales data to export."));
         return;
     }
-    FileOutput output;
-    output.caption = QStringLiteral("Export GST Sales Report");
-    output.defaultName = QStringLiteral("GST_Sales_Report.xls");
-    output.filter = QStringLiteral("Excel Files (*.xls)");
-    output.suffixRule = SuffixRule::Append;
-    output.suffix = QStringLiteral(".xls");
-    output.successTitle = QStringLiteral("Excel Export");
-    output.successText = QStringLiteral("GST Sales Report exported successfully as Excel-compatible .xls.");
-    output.failureTitle = QStringLiteral("Excel Export");
-    output.failureText = QStringLiteral("Excel file create nahi ho saka.\n\n%1");
+    const FileOutput output = registerExcelOutput(
+        QStringLiteral("Export GST Sales Report"), QStringLiteral("GST_Sales_Report.xls"), SuffixRule::Append,
+        QStringLiteral("GST Sales Report exported successfully as Excel-compatible .xls."),
+        QStringLiteral("Excel file create nahi ho saka.\n\n%1"));
     ::exportExcel(this, gstSalesExcelHtml(sheet(), loadCompanyDetails()), output);
 }

@@ -1,6 +1,7 @@
 #include "nongstsalesdocument.h"
 
 #include "documents/htmlescape.h"
+#include "gst/salesregistercommon.h"
 
 namespace {
 
@@ -119,13 +120,5 @@ QString nonGstSalesReportHtml(const NonGstSalesSheet &sheet, const CompanyDetail
 
 Printing::Job nonGstSalesJob(const QString &html, const QString &dialogTitle)
 {
-    Printing::Job job;
-    job.html = html;
-    job.dialogTitle = dialogTitle;
-    job.pageSize = QPageSize::A4;
-    job.orientation = QPageLayout::Landscape;
-    job.margins = QMarginsF(8, 8, 8, 8);
-    job.unit = QPageLayout::Millimeter;
-    job.documentMargin = 0;
-    return job;
+    return salesRegisterJob(html, dialogTitle, QPageLayout::Millimeter);
 }

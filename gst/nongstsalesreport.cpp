@@ -9,6 +9,7 @@
 #include "gst/nongstsalesdocument.h"
 #include "gst/nongstsalesregister.h"
 #include "gst/registerfilter.h"
+#include "gst/salesregistercommon.h"
 #include "masters/partyrecords.h"
 
 #include <QComboBox>
@@ -98,12 +99,8 @@ QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment = {})
 
 QFrame *metricCard(const QString &caption, QLabel *value, QWidget *parent)
 {
-    QFrame *card = namedCard(QStringLiteral("metricCard"), parent);
-    QVBoxLayout *layout = cardLayout(card, QStringLiteral("metricCardLayout"), QMargins(14, 10, 14, 10));
-    layout->addWidget(namedLabel(QStringLiteral("metricCaption"), caption, card));
-    value->setParent(card);
-    layout->addWidget(value);
-    return card;
+    return registerMetricCard(QStringLiteral("metricCard"), QStringLiteral("metricCaption"), caption, value,
+                              parent);
 }
 
 QString dateText(const QDate &date)
@@ -151,55 +148,34 @@ void NonGstSalesReport::buildUi()
     QFrame *header = buildPageHeader(content, headerSpec).card;
     page.layout->addWidget(header);
 
-    SectionCardSpec filterSpec;
-    filterSpec.cardName = QStringLiteral("filterCard");
-    filterSpec.title = QStringLiteral("Report Filters");
-    filterSpec.subtitle = QStringLiteral("Select date range and customer to generate the Non-GST cash memo register.");
-    filterSpec.margins = QMargins(20, 14, 20, 16);
-    const SectionCard filterCard = buildSectionCard(content, filterSpec);
-    QFrame *filter = filterCard.card;
-    filterCard.layout->setObjectName(QStringLiteral("filterLayout"));
     RegisterFilterLook look;
     look.captionNames = QStringList(4, QStringLiteral("fieldLabel"));
     look.summaryText = QStringLiteral("No report loaded");
     look.fieldHeight = 40;
     look.refreshSize = QSize(145, 40);
-    const RegisterFilter f = buildRegisterFilter(filter, look);
+    const SalesRegisterFilterCard filter = buildSalesRegisterFilterCard(
+        content, QStringLiteral("Select date range and customer to generate the Non-GST cash memo register."),
+        look);
+    const RegisterFilter &f = filter.filter;
     m_dateFrom = f.dateFrom;
     m_dateTo = f.dateTo;
     m_cmbCustFilter = f.customer;
     m_lblFilterSummary = f.summary;
     m_btnFetchReport = f.refresh;
-    page.layout->addWidget(filter);
+    page.layout->addWidget(filter.card);
 
     QFrame *bar = namedCard(QStringLiteral("exportActionBar"), content);
     auto *barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(16, 10, 16, 10);
     barRow->setSpacing(8);
-    barRow->addWidget(namedLabel(QStringLiteral("exportLabel"), QStringLiteral("Report Actions"), bar));
-    barRow->addStretch();
-    const struct
-    {
-        const char *name;
-        const char *text;
-        void (NonGstSalesReport::*slot)();
-    } buttons[] = {
-        {"btnPrint", "Print", &NonGstSalesReport::printReport},
-        {"btnPdf", "Export PDF", &NonGstSalesReport::exportPdf},
-        {"btnExcel", "Export Excel", &NonGstSalesReport::exportExcel},
-    };
-    for (const auto &b : buttons) {
-        QPushButton *button = namedButton(QString::fromLatin1(b.name), QString::fromLatin1(b.text),
-                                          bar, QSize(110, 34));
-        connect(button, &QPushButton::clicked, this, b.slot);
-        barRow->addWidget(button);
-    }
+    const ReportActionButtons actions = addReportActionButtons(bar, barRow, QStringLiteral("exportLabel"));
+    connect(actions.print, &QPushButton::clicked, this, &NonGstSalesReport::printReport);
+    connect(actions.pdf, &QPushButton::clicked, this, &NonGstSalesReport::exportPdf);
+    connect(actions.excel, &QPushButton::clicked, this, &NonGstSalesReport::exportExcel);
     page.layout->addWidget(bar);
 
-    QFrame *summary = namedCard(QStringLiteral("summaryCard"), content);
-    auto *cards = new QHBoxLayout(summary);
-    cards->setContentsMargins(16, 14, 16, 14);
-    cards->setSpacing(12);
+    QHBoxLayout *cards = nullptr;
+    QFrame *summary = buildSummaryStrip(content, &cards);
     m_lblMemoCount = namedLabel(QStringLiteral("metricValueBlue"), QStringLiteral("0"), summary);
     m_lblItemCount = namedLabel(QStringLiteral("metricValueGreen"), QStringLiteral("0"), summary);
     m_txtGrossGrand = namedLabel(QStringLiteral("metricValueOrange"), formatCurrency(0), summary);
@@ -211,40 +187,17 @@ void NonGstSalesReport::buildUi()
     page.layout->addWidget(summary);
 
     SectionCardSpec tableSpec;
-    tableSpec.cardName = QStringLiteral("tableCard");
     tableSpec.title = QStringLiteral("Non-GST Cash Memo Register");
     tableSpec.subtitle = QStringLiteral("Only MEMO- records are included. Double-click any memo row to view complete "
                                         "item details.");
-    tableSpec.margins = QMargins(18, 14, 18, 14);
-    const SectionCard registerCard = buildSectionCard(content, tableSpec);
-    QFrame *tableCard = registerCard.card;
-    QVBoxLayout *tableLayout = registerCard.layout;
-    tableLayout->setObjectName(QStringLiteral("tableCardLayout"));
-    registerCard.subtitle->setWordWrap(true);
-    m_tableReport = new QTableWidget(tableCard);
-    m_tableReport->setObjectName(QStringLiteral("tableReport"));
-    tableLayout->addWidget(m_tableReport);
-    page.layout->addWidget(tableCard);
+    const SalesRegisterTableCard registerCard = buildSalesRegisterTableCard(content, tableSpec);
+    m_tableReport = registerCard.table;
+    page.layout->addWidget(registerCard.card);
 }
 
 void NonGstSalesReport::setupTable()
 {
-    m_tableReport->clear();
-    m_tableReport->setRowCount(0);
-    m_tableReport->setColumnCount(int(kHeaders.size()));
-    m_tableReport->setHorizontalHeaderLabels(kHeaders);
-    QHeaderView *header = m_tableReport->horizontalHeader();
-    for (int c = 0; c < kHeaders.size(); ++c)
-        header->setSectionResizeMode(c, c == 2 || c == 3 ? QHeaderView::Stretch
-                                                         : QHeaderView::ResizeToContents);
-    header->setResizeContentsPrecision(kSizedListRows);
-    m_tableReport->verticalHeader()->setVisible(false);
-    m_tableReport->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_tableReport->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_tableReport->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_tableReport->setAlternatingRowColors(true);
-    m_tableReport->setWordWrap(false);
-    m_tableReport->setSortingEnabled(false);
+    setupRegisterTable(m_tableReport, kHeaders, {2, 3});
     m_tableReport->setMinimumHeight(390);
 }
 
@@ -318,10 +271,8 @@ void NonGstSalesReport::on_btnFetchReport_clicked()
     m_lblMemoCount->setText(QString::number(result.memoCount));
     m_lblItemCount->setText(QString::number(result.totalQuantity));
     m_txtGrossGrand->setText(formatCurrency(result.grossSales));
-    const QString customerText = customerId != -1 ? m_cmbCustFilter->currentText().trimmed() : kAllCustomers;
-    m_lblFilterSummary->setText(QStringLiteral("%1 to %2  \u2022  %3 memo(s)  \u2022  %4")
-                                    .arg(from.toString(kDateFormat), to.toString(kDateFormat),
-                                         QString::number(result.memoCount), customerText));
+    m_lblFilterSummary->setText(registerFilterSummary(from, to, result.memoCount, QStringLiteral("memo(s)"),
+                                                      m_cmbCustFilter, customerId));
 }
 
 void NonGstSalesReport::showMemoItemsDetails(int row, int column)
@@ -434,28 +385,19 @@ void NonGstSalesReport::printReport()
 
 void NonGstSalesReport::exportPdf()
 {
-    FileOutput output;
-    output.caption = QStringLiteral("Export Non-GST Sales Report as PDF");
-    output.defaultName = QStringLiteral("NonGST_Sales_Report_%1.pdf")
-                             .arg(Clock::today().toString(QStringLiteral("yyyyMMdd")));
-    output.filter = QStringLiteral("PDF Files (*.pdf)");
-    output.suffixRule = SuffixRule::Unchanged;
-    output.successTitle = QStringLiteral("PDF Export");
-    output.successText = QStringLiteral("PDF successfully exported.");
+    const FileOutput output = registerPdfOutput(
+        QStringLiteral("Export Non-GST Sales Report as PDF"),
+        QStringLiteral("NonGST_Sales_Report_%1.pdf").arg(Clock::today().toString(QStringLiteral("yyyyMMdd"))),
+        SuffixRule::Unchanged, QStringLiteral("PDF successfully exported."));
     ::exportPdf(this, nonGstSalesJob(buildReportHtml(), QString()), output);
 }
 
 void NonGstSalesReport::exportExcel()
 {
-    FileOutput output;
-    output.caption = QStringLiteral("Export Non-GST Sales Report to Excel");
-    output.defaultName = QStringLiteral("NonGST_Sales_Report_%1.xls")
-                             .arg(Clock::today().toString(QStringLiteral("yyyyMMdd")));
-    output.filter = QStringLiteral("Excel Files (*.xls)");
-    output.suffixRule = SuffixRule::Unchanged;
-    output.successTitle = QStringLiteral("Excel Export");
-    output.successText = QStringLiteral("Excel-compatible report successfully exported.");
-    output.failureTitle = QStringLiteral("Excel Export");
-    output.failureText = QStringLiteral("File create nahi ho saki.\n\n%1");
+    const FileOutput output = registerExcelOutput(
+        QStringLiteral("Export Non-GST Sales Report to Excel"),
+        QStringLiteral("NonGST_Sales_Report_%1.xls").arg(Clock::today().toString(QStringLiteral("yyyyMMdd"))),
+        SuffixRule::Unchanged, QStringLiteral("Excel-compatible report successfully exported."),
+        QStringLiteral("File create nahi ho saki.\n\n%1"));
     ::exportExcel(this, buildReportHtml(), output);
 }

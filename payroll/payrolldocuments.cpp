@@ -52,6 +52,34 @@ QString contactLine(const CompanyDetails &company)
     return pieces.join(QStringLiteral(" | "));
 }
 
+// Each row's cells escaped, each with its column's class.
+QString dataRows(const QList<QStringList> &rows, const QStringList &classes)
+{
+    QString html;
+    for (const QStringList &row : rows) {
+        html += QStringLiteral("<tr>");
+        for (int c = 0; c < row.size(); ++c)
+            html += QStringLiteral("<td class='") + classes.value(c) + QStringLiteral("'>")
+                    + htmlEscape(row.at(c)) + QStringLiteral("</td>");
+        html += QStringLiteral("</tr>");
+    }
+    return html;
+}
+
+// A4 landscape in points, the same margin on every side, document margin 0.
+Printing::Job landscapeJob(const QString &html, const QString &dialogTitle, qreal margin)
+{
+    Printing::Job job;
+    job.html = html;
+    job.dialogTitle = dialogTitle;
+    job.pageSize = QPageSize::A4;
+    job.orientation = QPageLayout::Landscape;
+    job.margins = QMarginsF(margin, margin, margin, margin);
+    job.unit = QPageLayout::Point;
+    job.documentMargin = 0;
+    return job;
+}
+
 } // namespace
 
 QString buildAdvanceRegisterHtml(const AdvanceRegisterInputs &in, const CompanyDetails &company)
@@ -82,13 +110,7 @@ QString buildAdvanceRegisterHtml(const AdvanceRegisterInputs &in, const CompanyD
     static const QStringList classes = {QStringLiteral("center"), QString(),
                                         QStringLiteral("right"), QStringLiteral("center"),
                                         QString()};
-    for (const QStringList &row : in.rows) {
-        html += QStringLiteral("<tr>");
-        for (int c = 0; c < row.size(); ++c)
-            html += QStringLiteral("<td class='") + classes.value(c) + QStringLiteral("'>")
-                    + htmlEscape(row.at(c)) + QStringLiteral("</td>");
-        html += QStringLiteral("</tr>");
-    }
+    html += dataRows(in.rows, classes);
     if (in.rows.isEmpty())
         html += QStringLiteral("<tr><td colspan='5' style='text-align:center;padding:18px;'>No "
                                "unpaid advance entries found.</td></tr>");
@@ -99,15 +121,7 @@ QString buildAdvanceRegisterHtml(const AdvanceRegisterInputs &in, const CompanyD
 
 Printing::Job advanceRegisterJob(const QString &html)
 {
-    Printing::Job job;
-    job.html = html;
-    job.dialogTitle = QStringLiteral("Print Staff Advance Register");
-    job.pageSize = QPageSize::A4;
-    job.orientation = QPageLayout::Landscape;
-    job.margins = QMarginsF(10, 10, 10, 10);
-    job.unit = QPageLayout::Point;
-    job.documentMargin = 0;
-    return job;
+    return landscapeJob(html, QStringLiteral("Print Staff Advance Register"), 10);
 }
 
 QString advanceRegisterFileName(const QDate &day, const QString &suffix)
@@ -135,13 +149,7 @@ QString buildSalaryHistoryHtml(const QString &filterSummary, const QString &stat
         html += QStringLiteral("<th style='width:") + kHistoryWidths.value(c)
                 + QStringLiteral("'>") + htmlEscape(headers.at(c)) + QStringLiteral("</th>");
     html += QStringLiteral("</tr></thead><tbody>");
-    for (const QStringList &row : rows) {
-        html += QStringLiteral("<tr>");
-        for (int c = 0; c < row.size(); ++c)
-            html += QStringLiteral("<td class='") + kHistoryClasses.value(c) + QStringLiteral("'>")
-                    + htmlEscape(row.at(c)) + QStringLiteral("</td>");
-        html += QStringLiteral("</tr>");
-    }
+    html += dataRows(rows, kHistoryClasses);
     if (rows.isEmpty())
         html += QStringLiteral("<tr><td colspan='") + QString::number(headers.size())
                 + QStringLiteral("' style='text-align:center;padding:14px;'>No salary history "
@@ -153,13 +161,5 @@ QString buildSalaryHistoryHtml(const QString &filterSummary, const QString &stat
 
 Printing::Job salaryHistoryJob(const QString &html)
 {
-    Printing::Job job;
-    job.html = html;
-    job.dialogTitle = QStringLiteral("Print Salary History");
-    job.pageSize = QPageSize::A4;
-    job.orientation = QPageLayout::Landscape;
-    job.margins = QMarginsF(8, 8, 8, 8);
-    job.unit = QPageLayout::Point;
-    job.documentMargin = 0;
-    return job;
+    return landscapeJob(html, QStringLiteral("Print Salary History"), 8);
 }

@@ -6,6 +6,7 @@
 #include "core/schema.h"
 #include "documents/reportoutput.h"
 #include "payroll/payrolldocuments.h"
+#include "payroll/payrollwidgets.h"
 #include "payroll/salaryhistoryrecords.h"
 #include "payroll/stafftables.h"
 
@@ -110,13 +111,6 @@ const Qt::Alignment kCentre = Qt::AlignCenter;
 const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 
-QLabel *label(const QString &text, const QString &objectName, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(objectName);
-    return l;
-}
-
 QTableWidgetItem *item(const QString &text, Qt::Alignment alignment)
 {
     auto *cell = new QTableWidgetItem(text);
@@ -143,12 +137,11 @@ QLabel *createMetricCard(QHBoxLayout *strip, QWidget *parent, const QString &cap
     auto *box = new QVBoxLayout(card);
     box->setContentsMargins(14, 11, 14, 11);
     box->setSpacing(2);
-    box->addWidget(label(caption, QStringLiteral("metricLabel"), card));
-    QLabel *value = label(formatRupees(0), valueName, card);
-    value->setProperty("role", QStringLiteral("metricValue"));
+    box->addWidget(textLabel(caption, QStringLiteral("metricLabel"), card));
+    QLabel *value = roleLabel(formatRupees(0), valueName, QStringLiteral("metricValue"), card);
     value->setMinimumHeight(27);
     box->addWidget(value);
-    box->addWidget(label(hint, QStringLiteral("metricHint"), card));
+    box->addWidget(textLabel(hint, QStringLiteral("metricHint"), card));
     strip->addWidget(card);
     return value;
 }
@@ -200,21 +193,21 @@ void SalaryHistory::buildUi()
     auto *headerBox = new QHBoxLayout(header);
     headerBox->setContentsMargins(22, 17, 22, 17);
     headerBox->setSpacing(14);
-    QLabel *icon = label(QStringLiteral("\u20B9"), QStringLiteral("pageIcon"), header);
+    QLabel *icon = textLabel(QStringLiteral("\u20B9"), QStringLiteral("pageIcon"), header);
     icon->setFixedSize(48, 48);
     icon->setAlignment(Qt::AlignCenter);
     headerBox->addWidget(icon);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(label(QStringLiteral("Salary History"), QStringLiteral("pageTitle"), header));
-    QLabel *subtitle = label(QStringLiteral("Processed salary releases linked directly with Staff "
+    titles->addWidget(textLabel(QStringLiteral("Salary History"), QStringLiteral("pageTitle"), header));
+    QLabel *subtitle = textLabel(QStringLiteral("Processed salary releases linked directly with Staff "
                                             "Master, Attendance and Staff Advances."),
                              QStringLiteral("pageSubtitle"), header);
     subtitle->setWordWrap(true);
     titles->addWidget(subtitle);
     headerBox->addLayout(titles, 1);
     headerBox->addSpacerItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    QLabel *badge = label(QStringLiteral("PAYROLL  \u2022  HISTORY"), QStringLiteral("historyBadge"),
+    QLabel *badge = textLabel(QStringLiteral("PAYROLL  \u2022  HISTORY"), QStringLiteral("historyBadge"),
                           header);
     badge->setMinimumSize(155, 34);
     badge->setAlignment(Qt::AlignCenter);
@@ -230,13 +223,13 @@ void SalaryHistory::buildUi()
     filterRow->setSpacing(12);
     auto *filterTitles = new QVBoxLayout;
     filterTitles->setSpacing(2);
-    filterTitles->addWidget(label(QStringLiteral("History Filter"), QStringLiteral("sectionTitle"), filter));
-    filterTitles->addWidget(label(QStringLiteral("View salary releases processed from Salary Statement."),
+    filterTitles->addWidget(textLabel(QStringLiteral("History Filter"), QStringLiteral("sectionTitle"), filter));
+    filterTitles->addWidget(textLabel(QStringLiteral("View salary releases processed from Salary Statement."),
                                   QStringLiteral("sectionSubtitle"), filter));
     filterRow->addLayout(filterTitles, 1);
     auto *controls = new QHBoxLayout;
     controls->setSpacing(8);
-    controls->addWidget(label(QStringLiteral("Month"), QStringLiteral("fieldLabel"), filter));
+    controls->addWidget(textLabel(QStringLiteral("Month"), QStringLiteral("fieldLabel"), filter));
     cmbFilterMonth = new QComboBox(filter);
     cmbFilterMonth->setObjectName(QStringLiteral("cmbFilterMonth"));
     cmbFilterMonth->setMinimumSize(135, 38);
@@ -244,7 +237,7 @@ void SalaryHistory::buildUi()
     for (int m = 1; m <= 12; ++m)
         cmbFilterMonth->addItem(QLocale::c().standaloneMonthName(m));
     controls->addWidget(cmbFilterMonth);
-    controls->addWidget(label(QStringLiteral("Year"), QStringLiteral("fieldLabel"), filter));
+    controls->addWidget(textLabel(QStringLiteral("Year"), QStringLiteral("fieldLabel"), filter));
     cmbFilterYear = new QComboBox(filter);
     cmbFilterYear->setObjectName(QStringLiteral("cmbFilterYear"));
     cmbFilterYear->setMinimumSize(105, 38);
@@ -260,7 +253,7 @@ void SalaryHistory::buildUi()
     controls->addWidget(print);
     filterRow->addLayout(controls, 0);
     filterBox->addLayout(filterRow);
-    lblFilterSummary = label(QStringLiteral("All Months \u2022 Current Year"),
+    lblFilterSummary = textLabel(QStringLiteral("All Months \u2022 Current Year"),
                              QStringLiteral("lblFilterSummary"), filter);
     filterBox->addWidget(lblFilterSummary);
     box->addWidget(filter);
@@ -307,16 +300,16 @@ void SalaryHistory::buildUi()
     tableHead->setSpacing(12);
     auto *tableTitles = new QVBoxLayout;
     tableTitles->setSpacing(2);
-    tableTitles->addWidget(label(QStringLiteral("Salary Release Register"),
+    tableTitles->addWidget(textLabel(QStringLiteral("Salary Release Register"),
                                  QStringLiteral("tableTitle"), tableCard));
-    QLabel *tableSubtitle = label(
+    QLabel *tableSubtitle = textLabel(
         QStringLiteral("Read-only saved payroll snapshot. Changing Staff Master or current "
                        "attendance will not alter a locked salary record."),
         QStringLiteral("tableSubtitle"), tableCard);
     tableSubtitle->setWordWrap(true);
     tableTitles->addWidget(tableSubtitle);
     tableHead->addLayout(tableTitles, 1);
-    lblStatus = label(QStringLiteral("Ready"), QStringLiteral("lblStatus"), tableCard);
+    lblStatus = textLabel(QStringLiteral("Ready"), QStringLiteral("lblStatus"), tableCard);
     lblStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblStatus->setMinimumWidth(260);
     lblStatus->setWordWrap(true);
@@ -334,11 +327,11 @@ void SalaryHistory::buildUi()
     footer->setMinimumHeight(40);
     auto *footerBox = new QHBoxLayout(footer);
     footerBox->setContentsMargins(14, 8, 14, 8);
-    footerBox->addWidget(label(QStringLiteral("Salary History \u2022 Read-only payroll records from "
+    footerBox->addWidget(textLabel(QStringLiteral("Salary History \u2022 Read-only payroll records from "
                                               "staff_salary_vouchers."),
                                QStringLiteral("footerText"), footer));
     footerBox->addSpacerItem(new QSpacerItem(20, 10, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    QLabel *right = label(QStringLiteral("Linked with Salary Statement"),
+    QLabel *right = textLabel(QStringLiteral("Linked with Salary Statement"),
                           QStringLiteral("footerRight"), footer);
     right->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     footerBox->addWidget(right);

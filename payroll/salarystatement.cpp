@@ -4,6 +4,7 @@
 #include "core/pagewidgets.h"
 #include "core/prompts.h"
 #include "core/schema.h"
+#include "payroll/payrollwidgets.h"
 #include "payroll/salaryrelease.h"
 #include "payroll/stafftables.h"
 
@@ -98,22 +99,6 @@ QString pageStyle()
         .rule(QStringLiteral("QLabel#statusLabel"),
               QStringLiteral("background:#eef7f2; color:#17854b; border:1px solid #d5eddf; border-radius:8px; padding:8px 10px; font-size:10px; font-weight:600;"))
         .sheet();
-}
-
-QLabel *createLabel(const QString &text, const QString &objectName, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(objectName);
-    return label;
-}
-
-// A label found by its own name, dressed by a shared style rule.
-QLabel *createRoleLabel(const QString &text, const QString &objectName, const QString &role,
-                        QWidget *parent)
-{
-    QLabel *label = createLabel(text, objectName, parent);
-    label->setProperty("role", role);
-    return label;
 }
 
 QLineEdit *createReadOnlyField(const QString &objectName, QWidget *parent)
@@ -215,13 +200,13 @@ void SalaryStatement::buildUi()
     headerBox->setContentsMargins(20, 16, 20, 16);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(3);
-    titles->addWidget(createLabel(QStringLiteral("Salary Statement"),
+    titles->addWidget(textLabel(QStringLiteral("Salary Statement"),
                                   QStringLiteral("pageTitle"), header));
     titles->addWidget(
-        createLabel(QStringLiteral("Attendance-based payroll, advance recovery and salary locking"),
+        textLabel(QStringLiteral("Attendance-based payroll, advance recovery and salary locking"),
                     QStringLiteral("pageSubtitle"), header));
     headerBox->addLayout(titles, 1);
-    QLabel *badge = createLabel(QStringLiteral("PAYROLL \u2022 SALARY CONTROL"),
+    QLabel *badge = textLabel(QStringLiteral("PAYROLL \u2022 SALARY CONTROL"),
                                 QStringLiteral("badge"), header);
     badge->setAlignment(Qt::AlignCenter);
     badge->setMinimumWidth(175);
@@ -234,16 +219,16 @@ void SalaryStatement::buildUi()
     grid->setContentsMargins(18, 16, 18, 16);
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(7);
-    grid->addWidget(createLabel(QStringLiteral("Salary Period & Employee"),
+    grid->addWidget(textLabel(QStringLiteral("Salary Period & Employee"),
                                 QStringLiteral("sectionTitle"), period),
                     0, 0, 1, 3);
     btnRefresh = new QPushButton(QStringLiteral("\u21BB  Refresh Staff"), period);
     btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
     btnRefresh->setMinimumHeight(38);
     grid->addWidget(btnRefresh, 0, 3);
-    grid->addWidget(createLabel(QStringLiteral("EMPLOYEE"), QStringLiteral("fieldLabel"), period), 1, 0);
-    grid->addWidget(createLabel(QStringLiteral("MONTH"), QStringLiteral("fieldLabel"), period), 1, 1);
-    grid->addWidget(createLabel(QStringLiteral("YEAR"), QStringLiteral("fieldLabel"), period), 1, 2);
+    grid->addWidget(textLabel(QStringLiteral("EMPLOYEE"), QStringLiteral("fieldLabel"), period), 1, 0);
+    grid->addWidget(textLabel(QStringLiteral("MONTH"), QStringLiteral("fieldLabel"), period), 1, 1);
+    grid->addWidget(textLabel(QStringLiteral("YEAR"), QStringLiteral("fieldLabel"), period), 1, 2);
     cmbEmployee = new QComboBox(period);
     cmbEmployee->setObjectName(QStringLiteral("cmbEmployee"));
     cmbEmployee->setMinimumHeight(38);
@@ -276,8 +261,8 @@ void SalaryStatement::buildUi()
         auto *cardBox = new QVBoxLayout(card);
         cardBox->setContentsMargins(14, 12, 14, 12);
         cardBox->setSpacing(5);
-        cardBox->addWidget(createLabel(captions.at(n), QStringLiteral("metricLabel"), card));
-        metricValue[n] = createLabel(Salary::formatCurrency(0),
+        cardBox->addWidget(textLabel(captions.at(n), QStringLiteral("metricLabel"), card));
+        metricValue[n] = textLabel(Salary::formatCurrency(0),
                                      QStringLiteral("metricValue%1").arg(n + 1), card);
         cardBox->addWidget(metricValue[n]);
         metrics->addWidget(card, 1);
@@ -289,10 +274,10 @@ void SalaryStatement::buildUi()
     auto *attendanceBox = new QVBoxLayout(attendance);
     attendanceBox->setContentsMargins(18, 18, 18, 18);
     attendanceBox->setSpacing(12);
-    attendanceBox->addWidget(createLabel(QStringLiteral("Attendance Summary"),
+    attendanceBox->addWidget(textLabel(QStringLiteral("Attendance Summary"),
                                          QStringLiteral("sectionTitle"), attendance));
     attendanceBox->addWidget(
-        createLabel(QStringLiteral("Fetched from Staff Attendance for the selected employee and month."),
+        textLabel(QStringLiteral("Fetched from Staff Attendance for the selected employee and month."),
                     QStringLiteral("sectionHint"), attendance));
     auto *days = new QGridLayout;
     days->setHorizontalSpacing(10);
@@ -306,16 +291,16 @@ void SalaryStatement::buildUi()
     const QList<QLineEdit *> dayFields = {txtPresentDays, txtAbsentDays, txtHalfDays,
                                           txtPaidLeaveDays};
     for (int c = 0; c < 4; ++c) {
-        days->addWidget(createLabel(dayCaptions.at(c), QStringLiteral("fieldLabel"), attendance), 0, c);
+        days->addWidget(textLabel(dayCaptions.at(c), QStringLiteral("fieldLabel"), attendance), 0, c);
         days->addWidget(dayFields.at(c), 1, c);
         days->setColumnStretch(c, 1);
     }
     attendanceBox->addLayout(days);
     auto *rateRow = new QHBoxLayout;
-    rateRow->addWidget(createLabel(QStringLiteral("Attendance Rate"), QStringLiteral("fieldLabel"),
+    rateRow->addWidget(textLabel(QStringLiteral("Attendance Rate"), QStringLiteral("fieldLabel"),
                                    attendance));
     rateRow->addStretch();
-    rateValue = createLabel(QStringLiteral("0.0%"), QStringLiteral("rateValue"), attendance);
+    rateValue = textLabel(QStringLiteral("0.0%"), QStringLiteral("rateValue"), attendance);
     rateRow->addWidget(rateValue);
     attendanceBox->addLayout(rateRow);
     progressAttendance = new QProgressBar(attendance);
@@ -324,16 +309,16 @@ void SalaryStatement::buildUi()
     progressAttendance->setValue(0);
     progressAttendance->setTextVisible(false);
     attendanceBox->addWidget(progressAttendance);
-    lblAttendanceCounts = createRoleLabel(
+    lblAttendanceCounts = roleLabel(
         QStringLiteral("0 present \u2022 0 absent \u2022 0 half-day \u2022 0 paid leave \u2022 0 saved"),
         QStringLiteral("lblAttendanceCounts"), QStringLiteral("smallInfo"), attendance);
-    lblPayableDays = createRoleLabel(QStringLiteral("0.0 / 0 payable days"),
+    lblPayableDays = roleLabel(QStringLiteral("0.0 / 0 payable days"),
                                      QStringLiteral("lblPayableDays"), QStringLiteral("smallInfo"),
                                      attendance);
-    lblPerDaySalary = createRoleLabel(QStringLiteral("Per-day salary: \u20B9 0.00"),
+    lblPerDaySalary = roleLabel(QStringLiteral("Per-day salary: \u20B9 0.00"),
                                       QStringLiteral("lblPerDaySalary"),
                                       QStringLiteral("smallInfo"), attendance);
-    lblAttendanceDeduction = createRoleLabel(QStringLiteral("Attendance deduction: \u20B9 0.00"),
+    lblAttendanceDeduction = roleLabel(QStringLiteral("Attendance deduction: \u20B9 0.00"),
                                              QStringLiteral("lblAttendanceDeduction"),
                                              QStringLiteral("smallInfo"), attendance);
     attendanceBox->addWidget(lblAttendanceCounts);
@@ -347,17 +332,17 @@ void SalaryStatement::buildUi()
     auto *adjustBox = new QVBoxLayout(adjustments);
     adjustBox->setContentsMargins(18, 18, 18, 18);
     adjustBox->setSpacing(8);
-    adjustBox->addWidget(createLabel(QStringLiteral("Salary Adjustments"),
+    adjustBox->addWidget(textLabel(QStringLiteral("Salary Adjustments"),
                                      QStringLiteral("sectionTitle"), adjustments));
-    adjustBox->addWidget(createLabel(QStringLiteral("Bonus, other deductions and advance recovery."),
+    adjustBox->addWidget(textLabel(QStringLiteral("Bonus, other deductions and advance recovery."),
                                      QStringLiteral("sectionHint"), adjustments));
     auto *inputs = new QGridLayout;
     inputs->setHorizontalSpacing(12);
     inputs->setVerticalSpacing(6);
-    inputs->addWidget(createLabel(QStringLiteral("BONUS"), QStringLiteral("fieldLabel"), adjustments), 0, 0);
-    inputs->addWidget(createLabel(QStringLiteral("OTHER DEDUCTIONS"), QStringLiteral("fieldLabel"),
+    inputs->addWidget(textLabel(QStringLiteral("BONUS"), QStringLiteral("fieldLabel"), adjustments), 0, 0);
+    inputs->addWidget(textLabel(QStringLiteral("OTHER DEDUCTIONS"), QStringLiteral("fieldLabel"),
                                   adjustments), 0, 1);
-    inputs->addWidget(createLabel(QStringLiteral("ADVANCE RECOVERY"), QStringLiteral("fieldLabel"),
+    inputs->addWidget(textLabel(QStringLiteral("ADVANCE RECOVERY"), QStringLiteral("fieldLabel"),
                                   adjustments), 0, 2);
     txtBonus = createAdjustmentField(QStringLiteral("txtBonus"), adjustments);
     txtOtherDeductions = createAdjustmentField(QStringLiteral("txtOtherDeductions"), adjustments);
@@ -368,7 +353,7 @@ void SalaryStatement::buildUi()
     for (int c = 0; c < 3; ++c)
         inputs->setColumnStretch(c, 1);
     adjustBox->addLayout(inputs);
-    warningLabel = createLabel(
+    warningLabel = textLabel(
         QStringLiteral("Advance recovery is automatically capped at the employee's pending advance."),
         QStringLiteral("warningLabel"), adjustments);
     warningLabel->setWordWrap(true);
@@ -380,24 +365,24 @@ void SalaryStatement::buildUi()
     auto *calcBox = new QVBoxLayout(calculation);
     calcBox->setContentsMargins(18, 18, 18, 18);
     calcBox->setSpacing(8);
-    calcBox->addWidget(createLabel(QStringLiteral("Payroll Calculation"),
+    calcBox->addWidget(textLabel(QStringLiteral("Payroll Calculation"),
                                    QStringLiteral("sectionTitle"), calculation));
     auto *calcGrid = new QGridLayout;
     calcGrid->setHorizontalSpacing(16);
     calcGrid->setVerticalSpacing(10);
     const QString zero = Salary::formatCurrency(0);
     auto summary = [&](const QString &name) {
-        return createRoleLabel(zero, name, QStringLiteral("summaryValue"), calculation);
+        return roleLabel(zero, name, QStringLiteral("summaryValue"), calculation);
     };
     lblSummaryBaseSalary = summary(QStringLiteral("lblSummaryBaseSalary"));
     lblSummaryAttendanceCut = summary(QStringLiteral("lblSummaryAttendanceCut"));
     lblSummaryBonus = summary(QStringLiteral("lblSummaryBonus"));
     lblSummaryOtherDeduction = summary(QStringLiteral("lblSummaryOtherDeduction"));
     lblSummaryAdvanceRecovery = summary(QStringLiteral("lblSummaryAdvanceRecovery"));
-    lblSummaryNet = createRoleLabel(zero, QStringLiteral("lblSummaryNet"),
+    lblSummaryNet = roleLabel(zero, QStringLiteral("lblSummaryNet"),
                                     QStringLiteral("summaryNet"), calculation);
     auto caption = [&](const QString &text) {
-        return createLabel(text, QStringLiteral("fieldLabel"), calculation);
+        return textLabel(text, QStringLiteral("fieldLabel"), calculation);
     };
     calcGrid->addWidget(caption(QStringLiteral("Base Salary")), 0, 0);
     calcGrid->addWidget(lblSummaryBaseSalary, 0, 1);
@@ -414,7 +399,7 @@ void SalaryStatement::buildUi()
     calcGrid->setColumnStretch(1, 1);
     calcGrid->setColumnStretch(3, 1);
     calcBox->addLayout(calcGrid);
-    lblAdvanceBalanceAfter = createRoleLabel(kBalanceAfter + zero,
+    lblAdvanceBalanceAfter = roleLabel(kBalanceAfter + zero,
                                              QStringLiteral("lblAdvanceBalanceAfter"),
                                              QStringLiteral("smallInfo"), calculation);
     calcBox->addWidget(lblAdvanceBalanceAfter);
@@ -428,15 +413,15 @@ void SalaryStatement::buildUi()
     auto *processTop = new QHBoxLayout;
     auto *processTitles = new QVBoxLayout;
     processTitles->setSpacing(2);
-    processTitles->addWidget(createLabel(QStringLiteral("Process Salary"),
+    processTitles->addWidget(textLabel(QStringLiteral("Process Salary"),
                                          QStringLiteral("sectionTitle"), process));
-    processTitles->addWidget(createLabel(
+    processTitles->addWidget(textLabel(
         QStringLiteral("Once locked, the selected employee/month cannot be released again."),
         QStringLiteral("sectionHint"), process));
     processTop->addLayout(processTitles, 1);
     auto *dateBox = new QVBoxLayout;
     dateBox->setSpacing(3);
-    dateBox->addWidget(createLabel(QStringLiteral("PROCESS DATE"), QStringLiteral("fieldLabel"), process));
+    dateBox->addWidget(textLabel(QStringLiteral("PROCESS DATE"), QStringLiteral("fieldLabel"), process));
     dateProcess = new QDateEdit(process);
     dateProcess->setObjectName(QStringLiteral("dateProcess"));
     dateProcess->setCalendarPopup(true);
@@ -458,7 +443,7 @@ void SalaryStatement::buildUi()
     processBox->addLayout(buttons);
     box->addWidget(process);
 
-    statusLabel = createLabel(QStringLiteral("Ready \u2022 Select an employee and salary period"),
+    statusLabel = textLabel(QStringLiteral("Ready \u2022 Select an employee and salary period"),
                               QStringLiteral("statusLabel"), content);
     statusLabel->setWordWrap(true);
     box->addWidget(statusLabel);

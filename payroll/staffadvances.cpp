@@ -9,6 +9,7 @@
 #include "documents/reportoutput.h"
 #include "payroll/advancerecords.h"
 #include "payroll/payrolldocuments.h"
+#include "payroll/payrollwidgets.h"
 #include "payroll/stafftables.h"
 
 #include <QComboBox>
@@ -100,29 +101,6 @@ QString actionBarStyle()
 const QString kErrorStyle = QStringLiteral("color:#b42318; font-weight:700;");
 const QString kOkStyle = QStringLiteral("color:#14804a; font-weight:700;");
 
-QLabel *label(const QString &text, const QString &objectName, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(objectName);
-    return l;
-}
-
-QLabel *roleLabel(const QString &text, const QString &objectName, const QString &role,
-                  QWidget *parent)
-{
-    QLabel *l = label(text, objectName, parent);
-    l->setProperty("role", role);
-    return l;
-}
-
-QFrame *panel(const QString &objectName, QWidget *parent)
-{
-    auto *frame = new QFrame(parent);
-    frame->setObjectName(objectName);
-    frame->setFrameShape(QFrame::StyledPanel);
-    return frame;
-}
-
 QPushButton *barButton(const QString &objectName, const QString &text, QWidget *parent)
 {
     auto *button = new QPushButton(text, parent);
@@ -173,17 +151,17 @@ void StaffAdvances::buildUi()
     root->setSpacing(14);
     root->setContentsMargins(18, 18, 18, 18);
 
-    QFrame *header = panel(QStringLiteral("pageHeader"), this);
+    QFrame *header = namedCard(QStringLiteral("pageHeader"), this);
     header->setMinimumHeight(78);
     auto *headerLayout = new QHBoxLayout(header);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(label(QStringLiteral("Staff Advances"), QStringLiteral("pageTitle"), header));
-    titles->addWidget(label(QStringLiteral("Issue salary advances and track unpaid employee balances"),
+    titles->addWidget(textLabel(QStringLiteral("Staff Advances"), QStringLiteral("pageTitle"), header));
+    titles->addWidget(textLabel(QStringLiteral("Issue salary advances and track unpaid employee balances"),
                             QStringLiteral("pageSubtitle"), header));
     headerLayout->addLayout(titles);
     headerLayout->addStretch();
-    headerLayout->addWidget(label(QStringLiteral("PAYROLL \u2022 ADVANCE LEDGER"),
+    headerLayout->addWidget(textLabel(QStringLiteral("PAYROLL \u2022 ADVANCE LEDGER"),
                                   QStringLiteral("badgeLabel"), header));
     root->addWidget(header);
 
@@ -211,7 +189,7 @@ void StaffAdvances::buildUi()
         card->setObjectName(QLatin1String(m.card));
         card->setMinimumHeight(82);
         auto *box = new QVBoxLayout(card);
-        box->addWidget(label(QLatin1String(m.title), QStringLiteral("metricTitle"), card));
+        box->addWidget(textLabel(QLatin1String(m.title), QStringLiteral("metricTitle"), card));
         *m.value = roleLabel(m.initial, QLatin1String(m.name), QLatin1String(m.role), card);
         box->addWidget(*m.value);
         metrics->addWidget(card);
@@ -230,19 +208,19 @@ void StaffAdvances::buildUi()
     contentLayout->setContentsMargins(0, 0, 0, 0);
 
     // The entry form.
-    QFrame *form = panel(QStringLiteral("formCard"), content);
+    QFrame *form = namedCard(QStringLiteral("formCard"), content);
     auto *formLayout = new QVBoxLayout(form);
-    formLayout->addWidget(label(QStringLiteral("Issue New Salary Advance"),
+    formLayout->addWidget(textLabel(QStringLiteral("Issue New Salary Advance"),
                                 QStringLiteral("sectionTitle"), form));
-    formLayout->addWidget(label(
+    formLayout->addWidget(textLabel(
         QStringLiteral("Only active employees are available. New entries are stored as Unpaid."),
         QStringLiteral("sectionHint"), form));
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(14);
     grid->setVerticalSpacing(8);
-    grid->addWidget(label(QStringLiteral("Employee"), QStringLiteral("fieldLabel"), form), 0, 0);
-    grid->addWidget(label(QStringLiteral("Advance Amount"), QStringLiteral("fieldLabel"), form), 0, 1);
-    grid->addWidget(label(QStringLiteral("Issue Date"), QStringLiteral("fieldLabel"), form), 0, 2);
+    grid->addWidget(textLabel(QStringLiteral("Employee"), QStringLiteral("fieldLabel"), form), 0, 0);
+    grid->addWidget(textLabel(QStringLiteral("Advance Amount"), QStringLiteral("fieldLabel"), form), 0, 1);
+    grid->addWidget(textLabel(QStringLiteral("Issue Date"), QStringLiteral("fieldLabel"), form), 0, 2);
     cmbStaffList = new QComboBox(form);
     cmbStaffList->setObjectName(QStringLiteral("cmbStaffList"));
     cmbStaffList->setMinimumWidth(230);
@@ -259,12 +237,12 @@ void StaffAdvances::buildUi()
     lblStaffInfo = roleLabel(QStringLiteral("No active staff selected"),
                              QStringLiteral("lblStaffInfo"), QStringLiteral("infoValue"), form);
     grid->addWidget(lblStaffInfo, 2, 0, 1, 3);
-    grid->addWidget(label(QStringLiteral("Current Unpaid Advance"), QStringLiteral("fieldLabel"), form),
+    grid->addWidget(textLabel(QStringLiteral("Current Unpaid Advance"), QStringLiteral("fieldLabel"), form),
                     3, 0);
     lblStaffAdvanceTotal = roleLabel(formatCurrencyUnspaced(0), QStringLiteral("lblStaffAdvanceTotal"),
                                      QStringLiteral("infoValue"), form);
     grid->addWidget(lblStaffAdvanceTotal, 3, 1, 1, 2);
-    grid->addWidget(label(QStringLiteral("Remarks"), QStringLiteral("fieldLabel"), form), 4, 0, 1, 3);
+    grid->addWidget(textLabel(QStringLiteral("Remarks"), QStringLiteral("fieldLabel"), form), 4, 0, 1, 3);
     txtRemarks = new QLineEdit(form);
     txtRemarks->setObjectName(QStringLiteral("txtRemarks"));
     txtRemarks->setPlaceholderText(QStringLiteral("Optional note / reason for advance"));
@@ -272,11 +250,11 @@ void StaffAdvances::buildUi()
     formLayout->addLayout(grid);
     contentLayout->addWidget(form);
 
-    QFrame *info = panel(QStringLiteral("infoCard"), content);
+    QFrame *info = namedCard(QStringLiteral("infoCard"), content);
     auto *infoLayout = new QHBoxLayout(info);
-    QLabel *icon = label(QStringLiteral("\u25CF"), QStringLiteral("infoIcon"), info);
+    QLabel *icon = textLabel(QStringLiteral("\u25CF"), QStringLiteral("infoIcon"), info);
     icon->setStyleSheet(QStringLiteral("color:#1769d1;font-size:18px;"));
-    QLabel *infoText = label(QStringLiteral("Unpaid advances remain visible in this register and are "
+    QLabel *infoText = textLabel(QStringLiteral("Unpaid advances remain visible in this register and are "
                                             "intended for payroll deduction / settlement workflows."),
                              QStringLiteral("infoText"), info);
     infoText->setStyleSheet(QStringLiteral("color:#475467;font-size:12px;"));
@@ -285,13 +263,13 @@ void StaffAdvances::buildUi()
     contentLayout->addWidget(info);
 
     // The register with its action bar.
-    QFrame *tableCard = panel(QStringLiteral("tableCard"), content);
+    QFrame *tableCard = namedCard(QStringLiteral("tableCard"), content);
     auto *tableLayout = new QVBoxLayout(tableCard);
     auto *titleLayout = new QVBoxLayout;
     titleLayout->setSpacing(2);
-    titleLayout->addWidget(label(QStringLiteral("Unpaid Advance Register"),
+    titleLayout->addWidget(textLabel(QStringLiteral("Unpaid Advance Register"),
                                  QStringLiteral("sectionTitle"), tableCard));
-    QLabel *subtitle = label(QStringLiteral("Latest employee advances pending settlement"),
+    QLabel *subtitle = textLabel(QStringLiteral("Latest employee advances pending settlement"),
                              QStringLiteral("tableSubtitle"), tableCard);
     subtitle->setStyleSheet(QStringLiteral("color:#667085;font-size:12px;"));
     titleLayout->addWidget(subtitle);
@@ -304,7 +282,7 @@ void StaffAdvances::buildUi()
     auto *barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(9, 7, 9, 7);
     barLayout->setSpacing(7);
-    QLabel *actions = label(QStringLiteral("Actions"), QStringLiteral("advanceActionTitle"), bar);
+    QLabel *actions = textLabel(QStringLiteral("Actions"), QStringLiteral("advanceActionTitle"), bar);
     actions->setMinimumWidth(48);
     actions->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     barLayout->addWidget(actions);
@@ -346,11 +324,11 @@ void StaffAdvances::buildUi()
     tableLayout->addWidget(tableAdvances);
     contentLayout->addWidget(tableCard);
 
-    QFrame *statusCard = panel(QStringLiteral("statusCard"), content);
+    QFrame *statusCard = namedCard(QStringLiteral("statusCard"), content);
     auto *statusLayout = new QHBoxLayout(statusCard);
-    QLabel *statusCaption = label(QStringLiteral("Status"), QStringLiteral("statusLabel"), statusCard);
+    QLabel *statusCaption = textLabel(QStringLiteral("Status"), QStringLiteral("statusLabel"), statusCard);
     statusCaption->setStyleSheet(QStringLiteral("color:#667085;font-size:11px;font-weight:800;"));
-    lblStatus = label(QStringLiteral("Ready"), QStringLiteral("lblStatus"), statusCard);
+    lblStatus = textLabel(QStringLiteral("Ready"), QStringLiteral("lblStatus"), statusCard);
     statusLayout->addWidget(statusCaption);
     statusLayout->addWidget(lblStatus);
     statusLayout->addStretch();

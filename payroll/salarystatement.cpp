@@ -118,6 +118,16 @@ QFrame *createCard(QWidget *parent)
     return frame;
 }
 
+// A section card's column: 18 on every side, its title on top.
+QVBoxLayout *sectionColumn(QFrame *card, int spacing, const QString &title)
+{
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(18, 18, 18, 18);
+    column->setSpacing(spacing);
+    column->addWidget(textLabel(title, QStringLiteral("sectionTitle"), card));
+    return column;
+}
+
 QLineEdit *createAdjustmentField(const QString &objectName, QWidget *parent)
 {
     auto *field = new QLineEdit(kZeroAmount, parent);
@@ -271,11 +281,7 @@ void SalaryStatement::buildUi()
 
     // Attendance.
     QFrame *attendance = createCard(content);
-    auto *attendanceBox = new QVBoxLayout(attendance);
-    attendanceBox->setContentsMargins(18, 18, 18, 18);
-    attendanceBox->setSpacing(12);
-    attendanceBox->addWidget(textLabel(QStringLiteral("Attendance Summary"),
-                                         QStringLiteral("sectionTitle"), attendance));
+    QVBoxLayout *attendanceBox = sectionColumn(attendance, 12, QStringLiteral("Attendance Summary"));
     attendanceBox->addWidget(
         textLabel(QStringLiteral("Fetched from Staff Attendance for the selected employee and month."),
                     QStringLiteral("sectionHint"), attendance));
@@ -329,11 +335,7 @@ void SalaryStatement::buildUi()
 
     // Adjustments.
     QFrame *adjustments = createCard(content);
-    auto *adjustBox = new QVBoxLayout(adjustments);
-    adjustBox->setContentsMargins(18, 18, 18, 18);
-    adjustBox->setSpacing(8);
-    adjustBox->addWidget(textLabel(QStringLiteral("Salary Adjustments"),
-                                     QStringLiteral("sectionTitle"), adjustments));
+    QVBoxLayout *adjustBox = sectionColumn(adjustments, 8, QStringLiteral("Salary Adjustments"));
     adjustBox->addWidget(textLabel(QStringLiteral("Bonus, other deductions and advance recovery."),
                                      QStringLiteral("sectionHint"), adjustments));
     auto *inputs = new QGridLayout;
@@ -362,11 +364,7 @@ void SalaryStatement::buildUi()
 
     // Calculation.
     QFrame *calculation = createCard(content);
-    auto *calcBox = new QVBoxLayout(calculation);
-    calcBox->setContentsMargins(18, 18, 18, 18);
-    calcBox->setSpacing(8);
-    calcBox->addWidget(textLabel(QStringLiteral("Payroll Calculation"),
-                                   QStringLiteral("sectionTitle"), calculation));
+    QVBoxLayout *calcBox = sectionColumn(calculation, 8, QStringLiteral("Payroll Calculation"));
     auto *calcGrid = new QGridLayout;
     calcGrid->setHorizontalSpacing(16);
     calcGrid->setVerticalSpacing(10);

@@ -99,12 +99,12 @@ GstSalesReport::GstSalesReport(QWidget *parent)
     buildExportActionBar();
 
     const QDate today = Clock::today();
-    m_dateFrom->setDate(QDate(today.year(), today.month(), 1));
-    m_dateTo->setDate(today);
+    m_filter.dateFrom->setDate(QDate(today.year(), today.month(), 1));
+    m_filter.dateTo->setDate(today);
 
-    connect(m_btnFetchReport, &QPushButton::clicked, this,
+    connect(m_filter.refresh, &QPushButton::clicked, this,
             &GstSalesReport::on_btnFetchReport_clicked);
-    connect(m_cmbCustFilter, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) {
+    connect(m_filter.customer, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) {
         if (initialLoadDone)
             on_btnFetchReport_clicked();
     });
@@ -118,14 +118,9 @@ void GstSalesReport::buildUi()
                                       QMargins(24, 24, 24, 30), 16);
     QWidget *content = page.content;
 
-    PageHeaderSpec headerSpec;
-    headerSpec.title = QStringLiteral("GST Sales Report");
-    headerSpec.subtitle = QStringLiteral("Review GST invoices, taxable value, tax split and total sales revenue");
-    headerSpec.badgeName = QStringLiteral("reportBadge");
-    headerSpec.badgeText = QStringLiteral("GST \u2022 SALES REGISTER");
-    headerSpec.margins = QMargins(20, 14, 20, 14);
-    QFrame *header = buildPageHeader(content, headerSpec).card;
-    page.layout->addWidget(header);
+    addSalesRegisterHeader(content, page.layout, QStringLiteral("GST Sales Report"),
+                           QStringLiteral("Review GST invoices, taxable value, tax split and total sales revenue"),
+                           QStringLiteral("GST \u2022 SALES REGISTER"));
 
     RegisterFilterLook look;
     look.captionNames = QStringList{QStringLiteral("fromLabel"), QStringLiteral("toLabel"),
@@ -133,16 +128,9 @@ void GstSalesReport::buildUi()
     look.summaryText = QStringLiteral("Current period");
     look.fieldHeight = 42;
     look.refreshSize = QSize(170, 42);
-    const SalesRegisterFilterCard filter = buildSalesRegisterFilterCard(
-        content, QStringLiteral("Select a date range and optionally filter the GST sales register by customer."),
-        look);
-    const RegisterFilter &f = filter.filter;
-    m_dateFrom = f.dateFrom;
-    m_dateTo = f.dateTo;
-    m_cmbCustFilter = f.customer;
-    m_lblFilterSummary = f.summary;
-    m_btnFetchReport = f.refresh;
-    page.layout->addWidget(filter.card);
+    m_filter = addSalesRegisterFilterCard(
+        content, page.layout,
+        QStringLiteral("Select a date range and optionally filter the GST sales register by customer."), look);
 
     QHBoxLayout *cards = nullptr;
     QFrame *summary = buildSummaryStrip(content, &cards);
@@ -220,9 +208,9 @@ void GstSalesReport::showEvent(QShowEvent *event)
 void GstSalesReport::loadCustomerFilter()
 {
     // A refill never starts a fetch.
-    const QSignalBlocker blocker(m_cmbCustFilter);
-    m_cmbCustFilter->clear();
-    m_cmbCustFilter->addItem(kAllCustomers, -1);
+    const QSignalBlocker blocker(m_filter.customer);
+    m_filter.customer->clear();
+    m_filter.customer->addItem(kAllCustomers, -1);
     if (!databaseAvailable() || !tableExists(appDatabase(), QStringLiteral("customers")))
         return;
     QList<PartyChoice> customers;
@@ -232,8 +220,8 @@ void GstSalesReport::loadCustomerFilter()
                          QStringLiteral("Customers load nahi ho sake.\n\n") + error);
         return;
     }
-    fillCustomerFilter(m_cmbCustFilter, customers);
-    m_cmbCustFilter->setCurrentIndex(0);
+    fillCustomerFilter(m_filter.customer, customers);
+    m_filter.customer->setCurrentIndex(0);
 }
 
 void GstSalesReport::resetSummaryCards()
@@ -245,17 +233,17 @@ void GstSalesReport::resetSummaryCards()
 
 int GstSalesReport::selectedCustomerId() const
 {
-    if (m_cmbCustFilter->currentIndex() < 0)
+    if (m_filter.customer->currentIndex() < 0)
         return -1;
     bool ok = false;
-    const int id = m_cmbCustFilter->currentData().toInt(&ok);
+    const int id = m_filter.customer->currentData().toInt(&ok);
     return ok ? id : -1;
 }
 
 void GstSalesReport::on_btnFetchReport_clicked()
 {
-    const QDate from = m_dateFrom->date();
-    const QDate to = m_dateTo->date();
+    const QDate from = m_filter.dateFrom->date();
+    const QDate to = m_filter.dateTo->date();
     if (!from.isValid() || !to.isValid()) {
         Prompts::warning(this, QStringLiteral("Invalid Date"),
                          QStringLiteral("Please select valid From and To dates."));
@@ -325,8 +313,8 @@ void GstSalesReport::on_btnFetchReport_clicked()
     m_txtTotalIGST->setText(formatRupees(0));
     m_txtGrossGrand->setText(formatRupees(t.bill));
 
-    m_lblFilterSummary->setText(registerFilterSummary(from, to, t.count, QStringLiteral("invoice(s)"),
-                                                      m_cmbCustFilter, customerId));
+    m_filter.summary->setText(registerFilterSummary(from, to, t.count, QStringLiteral("invoice(s)"),
+                                                      m_filter.customer, customerId));
     m_tableSubtitle->setText(t.count > 0
                                  ? QStringLiteral("GST invoices from sales_ledgers. Saved transaction-time "
                                                   "taxable value and GST are used when available.")
@@ -350,10 +338,10 @@ GstSalesSheet GstSalesReport::sheet() const
     s.sgst = m_txtTotalSGST->text();
     s.igst = m_txtTotalIGST->text();
     s.grandTotal = m_txtGrossGrand->text();
-    s.fromText = m_dateFrom->date().toString(kDateFormat);
-    s.toText = m_dateTo->date().toString(kDateFormat);
-    s.customerText = m_cmbCustFilter->currentIndex() < 0 ? kAllCustomers
-                                                         : m_cmbCustFilter->currentText().trimmed();
+    s.fromText = m_filter.dateFrom->date().toString(kDateFormat);
+    s.toText = m_filter.dateTo->date().toString(kDateFormat);
+    s.customerText = m_filter.customer->currentIndex() < 0 ? kAllCustomers
+                                                         : m_filter.customer->currentText().trimmed();
     return s;
 }
 

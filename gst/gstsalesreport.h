@@ -1,6 +1,8 @@
 #ifndef GSTSALESREPORT_H
 #define GSTSALESREPORT_H
 
+#include "gst/registerfilter.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -42,11 +44,7 @@ private:
     int selectedCustomerId() const;
 
     bool initialLoadDone = false;
-    QDateEdit *m_dateFrom = nullptr;
-    QDateEdit *m_dateTo = nullptr;
-    QComboBox *m_cmbCustFilter = nullptr;
-    QLabel *m_lblFilterSummary = nullptr;
-    QPushButton *m_btnFetchReport = nullptr;
+    RegisterFilter m_filter; // dates, customer, filter text, Refresh
     QLabel *m_lblInvoiceCount = nullptr;
     QLabel *m_txtTotalSub = nullptr;
     QLabel *m_txtTotalCGST = nullptr;

@@ -120,10 +120,10 @@ NonGstSalesReport::NonGstSalesReport(QWidget *parent)
     setupTable();
 
     const QDate today = Clock::today();
-    m_dateFrom->setDate(QDate(today.year(), today.month(), 1));
-    m_dateTo->setDate(today);
+    m_filter.dateFrom->setDate(QDate(today.year(), today.month(), 1));
+    m_filter.dateTo->setDate(today);
 
-    connect(m_btnFetchReport, &QPushButton::clicked, this, &NonGstSalesReport::on_btnFetchReport_clicked);
+    connect(m_filter.refresh, &QPushButton::clicked, this, &NonGstSalesReport::on_btnFetchReport_clicked);
     connect(m_tableReport, &QTableWidget::cellDoubleClicked, this,
             &NonGstSalesReport::showMemoItemsDetails);
     // The register is read when the page is shown (every show), never while
@@ -139,30 +139,18 @@ void NonGstSalesReport::buildUi()
     page.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QWidget *content = page.content;
 
-    PageHeaderSpec headerSpec;
-    headerSpec.title = QStringLiteral("Non-GST Sales Report");
-    headerSpec.subtitle = QStringLiteral("Cash memo register, customer-wise sales and non-GST revenue overview");
-    headerSpec.badgeName = QStringLiteral("reportBadge");
-    headerSpec.badgeText = QStringLiteral("NON-GST \u2022 CASH MEMO");
-    headerSpec.margins = QMargins(20, 14, 20, 14);
-    QFrame *header = buildPageHeader(content, headerSpec).card;
-    page.layout->addWidget(header);
+    addSalesRegisterHeader(content, page.layout, QStringLiteral("Non-GST Sales Report"),
+                           QStringLiteral("Cash memo register, customer-wise sales and non-GST revenue overview"),
+                           QStringLiteral("NON-GST \u2022 CASH MEMO"));
 
     RegisterFilterLook look;
     look.captionNames = QStringList(4, QStringLiteral("fieldLabel"));
     look.summaryText = QStringLiteral("No report loaded");
     look.fieldHeight = 40;
     look.refreshSize = QSize(145, 40);
-    const SalesRegisterFilterCard filter = buildSalesRegisterFilterCard(
-        content, QStringLiteral("Select date range and customer to generate the Non-GST cash memo register."),
-        look);
-    const RegisterFilter &f = filter.filter;
-    m_dateFrom = f.dateFrom;
-    m_dateTo = f.dateTo;
-    m_cmbCustFilter = f.customer;
-    m_lblFilterSummary = f.summary;
-    m_btnFetchReport = f.refresh;
-    page.layout->addWidget(filter.card);
+    m_filter = addSalesRegisterFilterCard(
+        content, page.layout,
+        QStringLiteral("Select date range and customer to generate the Non-GST cash memo register."), look);
 
     QFrame *bar = namedCard(QStringLiteral("exportActionBar"), content);
     auto *barRow = new QHBoxLayout(bar);
@@ -206,7 +194,7 @@ void NonGstSalesReport::resetSummaryCards()
     m_lblMemoCount->setText(QStringLiteral("0"));
     m_lblItemCount->setText(QStringLiteral("0"));
     m_txtGrossGrand->setText(formatCurrency(0));
-    m_lblFilterSummary->setText(QStringLiteral("No report loaded"));
+    m_filter.summary->setText(QStringLiteral("No report loaded"));
 }
 
 void NonGstSalesReport::showEvent(QShowEvent *event)
@@ -218,23 +206,23 @@ void NonGstSalesReport::showEvent(QShowEvent *event)
 
 void NonGstSalesReport::loadCustomerFilter()
 {
-    const QSignalBlocker blocker(m_cmbCustFilter);
-    m_cmbCustFilter->clear();
-    m_cmbCustFilter->addItem(kAllCustomers, -1);
+    const QSignalBlocker blocker(m_filter.customer);
+    m_filter.customer->clear();
+    m_filter.customer->addItem(kAllCustomers, -1);
     QList<PartyChoice> customers;
     QString error;
     if (!listCustomerChoices(&customers, &error, ChoiceOrder::ByNameIgnoringCase)) {
         qWarning().noquote() << "Customer filter error:" << error;
         return;
     }
-    fillCustomerFilter(m_cmbCustFilter, customers);
-    m_cmbCustFilter->setCurrentIndex(0);
+    fillCustomerFilter(m_filter.customer, customers);
+    m_filter.customer->setCurrentIndex(0);
 }
 
 void NonGstSalesReport::on_btnFetchReport_clicked()
 {
-    const QDate from = m_dateFrom->date();
-    const QDate to = m_dateTo->date();
+    const QDate from = m_filter.dateFrom->date();
+    const QDate to = m_filter.dateTo->date();
     if (from > to) {
         Prompts::warning(this, QStringLiteral("Invalid Date Range"),
                          QStringLiteral("From Date, To Date se pehle nahi ho sakti."));
@@ -244,7 +232,7 @@ void NonGstSalesReport::on_btnFetchReport_clicked()
     m_tableReport->setRowCount(0);
     resetSummaryCards();
 
-    const int customerId = m_cmbCustFilter->currentIndex() < 0 ? -1 : m_cmbCustFilter->currentData().toInt();
+    const int customerId = m_filter.customer->currentIndex() < 0 ? -1 : m_filter.customer->currentData().toInt();
     const NonGstSalesRegister result = loadNonGstSalesRegister(from, to, customerId);
     if (!result.ok) {
         Prompts::critical(this, QStringLiteral("Report Error"),
@@ -271,8 +259,8 @@ void NonGstSalesReport::on_btnFetchReport_clicked()
     m_lblMemoCount->setText(QString::number(result.memoCount));
     m_lblItemCount->setText(QString::number(result.totalQuantity));
     m_txtGrossGrand->setText(formatCurrency(result.grossSales));
-    m_lblFilterSummary->setText(registerFilterSummary(from, to, result.memoCount, QStringLiteral("memo(s)"),
-                                                      m_cmbCustFilter, customerId));
+    m_filter.summary->setText(registerFilterSummary(from, to, result.memoCount, QStringLiteral("memo(s)"),
+                                                      m_filter.customer, customerId));
 }
 
 void NonGstSalesReport::showMemoItemsDetails(int row, int column)
@@ -365,10 +353,10 @@ NonGstSalesSheet NonGstSalesReport::sheet() const
     s.memoCount = m_lblMemoCount->text();
     s.itemCount = m_lblItemCount->text();
     s.grossSales = m_txtGrossGrand->text();
-    s.filterSummary = m_lblFilterSummary->text();
-    s.fromText = dateText(m_dateFrom->date());
-    s.toText = dateText(m_dateTo->date());
-    s.customerText = m_cmbCustFilter->currentIndex() >= 1 ? m_cmbCustFilter->currentText().trimmed()
+    s.filterSummary = m_filter.summary->text();
+    s.fromText = dateText(m_filter.dateFrom->date());
+    s.toText = dateText(m_filter.dateTo->date());
+    s.customerText = m_filter.customer->currentIndex() >= 1 ? m_filter.customer->currentText().trimmed()
                                                          : kAllCustomers;
     return s;
 }

@@ -1,6 +1,8 @@
 #ifndef NONGSTSALESREPORT_H
 #define NONGSTSALESREPORT_H
 
+#include "gst/registerfilter.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -42,11 +44,7 @@ private:
     void showMemoItemsDialog(const QString &memoNo);
     QString buildReportHtml() const;
 
-    QDateEdit *m_dateFrom = nullptr;
-    QDateEdit *m_dateTo = nullptr;
-    QComboBox *m_cmbCustFilter = nullptr;
-    QLabel *m_lblFilterSummary = nullptr;
-    QPushButton *m_btnFetchReport = nullptr;
+    RegisterFilter m_filter; // dates, customer, filter text, Refresh
     QLabel *m_lblMemoCount = nullptr;
     QLabel *m_lblItemCount = nullptr;
     QLabel *m_txtGrossGrand = nullptr;

@@ -12,8 +12,20 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-SalesRegisterFilterCard buildSalesRegisterFilterCard(QWidget *content, const QString &subtitle,
-                                                     const RegisterFilterLook &look)
+void addSalesRegisterHeader(QWidget *content, QVBoxLayout *pageLayout, const QString &title,
+                            const QString &subtitle, const QString &badgeText)
+{
+    PageHeaderSpec spec;
+    spec.title = title;
+    spec.subtitle = subtitle;
+    spec.badgeName = QStringLiteral("reportBadge");
+    spec.badgeText = badgeText;
+    spec.margins = QMargins(20, 14, 20, 14);
+    pageLayout->addWidget(buildPageHeader(content, spec).card);
+}
+
+RegisterFilter addSalesRegisterFilterCard(QWidget *content, QVBoxLayout *pageLayout, const QString &subtitle,
+                                          const RegisterFilterLook &look)
 {
     SectionCardSpec spec;
     spec.cardName = QStringLiteral("filterCard");
@@ -22,10 +34,9 @@ SalesRegisterFilterCard buildSalesRegisterFilterCard(QWidget *content, const QSt
     spec.margins = QMargins(20, 14, 20, 16);
     const SectionCard section = buildSectionCard(content, spec);
     section.layout->setObjectName(QStringLiteral("filterLayout"));
-    SalesRegisterFilterCard built;
-    built.card = section.card;
-    built.filter = buildRegisterFilter(section.card, look);
-    return built;
+    const RegisterFilter filter = buildRegisterFilter(section.card, look);
+    pageLayout->addWidget(section.card);
+    return filter;
 }
 
 SalesRegisterTableCard buildSalesRegisterTableCard(QWidget *content, SectionCardSpec spec)

@@ -16,21 +16,21 @@ class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class QVBoxLayout;
 class QWidget;
 struct SectionCardSpec;
 
 // What the GST and non-GST sales registers build alike; each page keeps its
 // own texts and looks.
 
+// The page header (badge "reportBadge", margins 20/14/20/14), added to the page.
+void addSalesRegisterHeader(QWidget *content, QVBoxLayout *pageLayout, const QString &title,
+                            const QString &subtitle, const QString &badgeText);
+
 // The card "filterCard" titled "Report Filters" with the page's subtitle,
-// margins 20/14/20/16, and the filter row inside it.
-struct SalesRegisterFilterCard
-{
-    QFrame *card = nullptr;
-    RegisterFilter filter;
-};
-SalesRegisterFilterCard buildSalesRegisterFilterCard(QWidget *content, const QString &subtitle,
-                                                     const RegisterFilterLook &look);
+// margins 20/14/20/16, and the filter row inside it, added to the page.
+RegisterFilter addSalesRegisterFilterCard(QWidget *content, QVBoxLayout *pageLayout, const QString &subtitle,
+                                          const RegisterFilterLook &look);
 
 // The card "tableCard" (margins 18/14/18/14) from the page's titles, its
 // word-wrapped subtitle and the register table "tableReport".

@@ -81,8 +81,10 @@ BalanceSheet::BalanceSheet(QWidget *parent)
 {
     setObjectName(QStringLiteral("BalanceSheet"));
     setWindowTitle(QStringLiteral("Balance Sheet"));
-    buildUi();
+    // The page's sheet goes on before its widgets exist, so building them
+    // does not restyle the widgets already made.
     setStyleSheet(pageStyle());
+    buildUi();
     setupTable();
     // The figures are read when the page is shown, not while the window is built.
 }

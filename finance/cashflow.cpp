@@ -75,8 +75,10 @@ CashFlow::CashFlow(QWidget *parent)
 {
     setObjectName(QStringLiteral("CashFlow"));
     setWindowTitle(QStringLiteral("Cash Flow Statement"));
-    buildUi();
+    // The page's sheet goes on before its widgets exist, so building them
+    // does not restyle the widgets already made.
     setStyleSheet(pageStyle());
+    buildUi();
     setupTable();
     connect(m_filter, &QComboBox::currentIndexChanged, this, &CashFlow::loadCashFlowStatement);
     // The register is read when the page is shown, not while the window is built.

@@ -62,8 +62,10 @@ FinancialReports::FinancialReports(QWidget *parent)
 {
     setObjectName(QStringLiteral("FinancialReports"));
     setWindowTitle(QStringLiteral("Financial Reports"));
-    buildUi();
+    // The page's sheet goes on before its widgets exist, so building them
+    // does not restyle the widgets already made.
     setStyleSheet(pageStyle());
+    buildUi();
     setupTable();
     const QDate today = Clock::today();
     m_from->setDate(financialYearStart(today));

@@ -80,8 +80,10 @@ ProfitLoss::ProfitLoss(QWidget *parent)
 {
     setObjectName(QStringLiteral("ProfitLoss"));
     setWindowTitle(QStringLiteral("Profit & Loss"));
-    buildUi();
+    // The page's sheet goes on before its widgets exist, so building them
+    // does not restyle the widgets already made.
     setStyleSheet(pageStyle());
+    buildUi();
     setupTable();
     // The figures are read when the page is shown, not while the window is built.
 }

@@ -132,8 +132,10 @@ gstcompliance::gstcompliance(QWidget *parent)
 {
     setObjectName(QStringLiteral("gstcompliance"));
     setAttribute(Qt::WA_StyledBackground);
-    buildUi();
+    // The page's sheet goes on before its widgets exist, so building them
+    // does not restyle the widgets already made.
     setStyleSheet(pageStyle());
+    buildUi();
     setupTable();
     updatePeriodInfo();
 

@@ -129,8 +129,10 @@ GstComputationOptions gstr1Options()
 GSTR1Report::GSTR1Report(QWidget *parent)
     : QWidget(parent)
 {
-    buildUi();
+    // The page's sheet goes on before its widgets exist, so building them
+    // does not restyle the widgets already made.
     setStyleSheet(pageStyle());
+    buildUi();
     setupTable();
     refreshCompanyLine();
 

@@ -106,8 +106,10 @@ QFrame *summaryCard(const QString &name, const QString &captionName, const QStri
 Gstr3bSearch::Gstr3bSearch(QWidget *parent)
     : QWidget(parent)
 {
-    buildUi();
+    // The page's sheet goes on before its widgets exist, so building them
+    // does not restyle the widgets already made.
     setStyleSheet(pageStyle());
+    buildUi();
     setupTable();
 
     m_month->clear();

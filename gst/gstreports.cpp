@@ -98,8 +98,10 @@ GstReports::GstReports(QWidget *parent)
     setObjectName(QStringLiteral("GstReports"));
     setAttribute(Qt::WA_StyledBackground);
     setWindowTitle(QStringLiteral("GST Core Reports"));
-    buildUi();
+    // The page's sheet goes on before its widgets exist, so building them
+    // does not restyle the widgets already made.
     setStyleSheet(pageStyle());
+    buildUi();
     setupTable();
 
     const QDate today = Clock::today();

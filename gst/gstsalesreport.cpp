@@ -93,8 +93,10 @@ GstSalesReport::GstSalesReport(QWidget *parent)
     setObjectName(QStringLiteral("GstSalesReport"));
     setWindowTitle(QStringLiteral("GST Sales Report"));
     resize(1280, 820);
-    buildUi();
+    // The page's sheet goes on before its widgets exist, so building them
+    // does not restyle the widgets already made.
     setStyleSheet(pageStyle());
+    buildUi();
     setupTable();
     buildExportActionBar();
 

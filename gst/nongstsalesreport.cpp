@@ -115,8 +115,10 @@ NonGstSalesReport::NonGstSalesReport(QWidget *parent)
 {
     setObjectName(QStringLiteral("NonGstSalesReport"));
     setWindowTitle(QStringLiteral("Non-GST Sales Report"));
-    buildUi();
+    // The page's sheet goes on before its widgets exist, so building them
+    // does not restyle the widgets already made.
     setStyleSheet(pageStyle());
+    buildUi();
     setupTable();
 
     const QDate today = Clock::today();

@@ -74,8 +74,10 @@ QString pageStyle()
 PaymentRecord::PaymentRecord(QWidget *parent)
     : QWidget(parent)
 {
-    buildForm();
+    // The page's sheet goes on before its widgets exist, so building them
+    // does not restyle the widgets already made.
     setStyleSheet(pageStyle());
+    buildForm();
     setupTable();
     datePayment->setDate(Clock::today());
 

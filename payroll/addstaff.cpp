@@ -79,8 +79,10 @@ AddStaff::AddStaff(QWidget *parent)
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("AddStaff"));
     setWindowTitle(QStringLiteral("Add Staff Member"));
-    buildUi();
+    // The page's sheet goes on before its widgets exist, so building them
+    // does not restyle the widgets already made.
     applyPageStyle();
+    buildUi();
     initializeForm();
     photoBytes.clear();
     QMetaObject::connectSlotsByName(this);

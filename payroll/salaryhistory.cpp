@@ -152,8 +152,10 @@ SalaryHistory::SalaryHistory(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("SalaryHistory"));
-    buildUi();
+    // The page's sheet goes on before its widgets exist, so building them
+    // does not restyle the widgets already made.
     setStyleSheet(pageStyle());
+    buildUi();
     setupTable();
     {
         const QSignalBlocker blocker(cmbFilterYear);

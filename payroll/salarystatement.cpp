@@ -157,8 +157,10 @@ SalaryStatement::SalaryStatement(QWidget *parent)
     setObjectName(QStringLiteral("SalaryStatement"));
     setWindowTitle(QStringLiteral("Salary Statement"));
     setMinimumWidth(760);
-    buildUi();
+    // The page's sheet goes on before its widgets exist, so building them
+    // does not restyle the widgets already made.
     applyPageStyle();
+    buildUi();
     setupPeriodCombos();
     dateProcess->setDate(Clock::today());
     progressAttendance->setRange(0, 100);

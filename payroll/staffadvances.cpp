@@ -126,8 +126,10 @@ StaffAdvances::StaffAdvances(QWidget *parent)
     setObjectName(QStringLiteral("StaffAdvances"));
     setWindowTitle(QStringLiteral("Staff Advances"));
     resize(1200, 820);
-    buildUi();
+    // The page's sheet goes on before its widgets exist, so building them
+    // does not restyle the widgets already made.
     setStyleSheet(pageStyle());
+    buildUi();
     dateIssue->setDate(Clock::today());
 
     // A point as decimal separator and no grouping, whatever the machine's

@@ -114,8 +114,10 @@ StaffAttendance::StaffAttendance(QWidget *parent)
 {
     setObjectName(QStringLiteral("StaffAttendance"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    buildUi();
+    // The page's sheet goes on before its widgets exist, so building them
+    // does not restyle the widgets already made.
     setStyleSheet(kPageStyle);
+    buildUi();
     setupTable();
     m_date->setDate(Clock::today());
     m_date->setCalendarPopup(true);

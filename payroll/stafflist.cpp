@@ -93,8 +93,10 @@ StaffList::StaffList(QWidget *parent)
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("StaffList"));
     setWindowTitle(QStringLiteral("Staff List"));
-    buildUi();
+    // The page's sheet goes on before its widgets exist, so building them
+    // does not restyle the widgets already made.
     setStyleSheet(kPageStyle);
+    buildUi();
     setupTable();
 
     connect(m_search, &QLineEdit::textChanged, this, &StaffList::loadStaffData);

@@ -86,8 +86,10 @@ QString pageStyle()
 DebitNote::DebitNote(QWidget *parent)
     : QWidget(parent)
 {
-    buildForm();
+    // The page's sheet goes on before its widgets exist, so building them
+    // does not restyle the widgets already made.
     setStyleSheet(pageStyle());
+    buildForm();
     dateDebitNote->setDate(Clock::today());
     txtTaxableAmount->setText(QStringLiteral("0.00"));
 

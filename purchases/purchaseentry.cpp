@@ -123,8 +123,10 @@ QTableWidgetItem *makeItem(const QString &text, Qt::Alignment alignment = Qt::Al
 PurchaseEntry::PurchaseEntry(QWidget *parent)
     : QWidget(parent)
 {
-    buildForm();
+    // The page's sheet goes on before its widgets exist, so building them
+    // does not restyle the widgets already made.
     setStyleSheet(pageStyle());
+    buildForm();
     setupTable();
 
     cmbProduct->setEditable(false);

@@ -90,8 +90,10 @@ InvoiceList::InvoiceList(QWidget *parent)
 {
     setObjectName(QStringLiteral("InvoiceList"));
     setWindowTitle(QStringLiteral("Invoice List"));
-    buildUi();
+    // The page's sheet goes on before its widgets exist, so building them
+    // does not restyle the widgets already made.
     setStyleSheet(pageStyle());
+    buildUi();
     connect(m_btnRefresh, &QPushButton::clicked, this, &InvoiceList::loadInvoices);
     connect(m_delegate, &InvoiceActionDelegate::printRequested, this, &InvoiceList::printInvoice);
     connect(m_delegate, &InvoiceActionDelegate::whatsAppRequested, this,

@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "analytics/productsales.h"
 #include "app/mainwindow.h"
 #include "books/coretables.h"
 #include "core/prompts.h"
@@ -101,6 +102,9 @@ void createCoreIndexes(QSqlDatabase db)
             qDebug() << "Core index error:" << q.lastError().text();
     }
     createPurchaseIndexes(db);
+    // Built once here on a book of many years, so the product-wise summary's
+    // first visit neither waits for it nor writes to the file.
+    ensureProductSalesIndex();
 }
 
 void substituteFonts()

@@ -1,6 +1,7 @@
 #include "core/schema.h"
 #include "app/startup.h"
 #include "purchases/purchaseposting.h"
+#include "sales/salesposting.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ private slots:
     void existingTableKeepsItsShape();
     void coreIndexesExist();
     void purchaseLineIndexAtStartup();
+    void productSalesIndexAtStartup();
     void unopenableFileFails();
     void damagedFileFailsUntouched_data();
     void damagedFileFailsUntouched();
@@ -125,6 +127,19 @@ void StartupTest::purchaseLineIndexAtStartup()
     for (const char *index : {"idx_purchase_items_history_invoice_no", "idx_purchase_ledgers_invoice_no"})
         QVERIFY2(db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = '%1'")
                                .arg(QLatin1String(index))).toInt() == 1, index);
+}
+
+void StartupTest::productSalesIndexAtStartup()
+{
+    TestDatabase db;
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' "
+                                         "AND name = 'idx_invoice_items_history_product_sales'");
+    // A line table without the stored tax split gets no index.
+    QCOMPARE(db.scalar(count).toInt(), 0);
+    QString error;
+    QVERIFY2(ensureInvoiceItemsTable(&error), qPrintable(error));
+    createCoreIndexes(db.db());
+    QCOMPARE(db.scalar(count).toInt(), 1);
 }
 
 void StartupTest::unopenableFileFails()

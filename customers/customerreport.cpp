@@ -7,6 +7,7 @@
 #include "core/printing.h"
 #include "core/prompts.h"
 #include "core/schema.h"
+#include "core/tabletexts.h"
 #include "customers/customeraccount.h"
 #include "customers/customerreportdocument.h"
 #include "documents/reportoutput.h"
@@ -458,10 +459,7 @@ ReportTableContent CustomerReport::tableContent(const QTableWidget *table)
         out.present = false;
         return out;
     }
-    for (int c = 0; c < table->columnCount(); ++c) {
-        const QTableWidgetItem *h = table->horizontalHeaderItem(c);
-        out.headers << (h ? h->text() : QString());
-    }
+    out.headers = tableHeaderTexts(table);
     for (int r = 0; r < table->rowCount(); ++r) {
         AccountRow row;
         for (int c = 0; c < table->columnCount(); ++c) {

@@ -1,6 +1,7 @@
 #include "csvexport.h"
 
 #include "core/prompts.h"
+#include "core/tabletexts.h"
 
 #include <QAbstractItemModel>
 #include <QSaveFile>
@@ -29,21 +30,11 @@ QStringList tableCsvLines(const QTableWidget *table)
     QStringList lines;
     if (!table)
         return lines;
-    const int columns = table->columnCount();
-    QStringList cells;
-    for (int c = 0; c < columns; ++c) {
-        const QTableWidgetItem *header = table->horizontalHeaderItem(c);
-        cells << (header ? header->text() : QString());
-    }
-    lines << csvRow(cells);
-    for (int r = 0; r < table->rowCount(); ++r) {
-        cells.clear();
-        for (int c = 0; c < columns; ++c) {
-            const QTableWidgetItem *item = table->item(r, c);
-            cells << (item ? item->data(Qt::DisplayRole).toString() : QString());
-        }
+    const QList<QStringList> rows = tableRowTexts(table);
+    lines.reserve(rows.size() + 1);
+    lines << csvRow(tableHeaderTexts(table));
+    for (const QStringList &cells : rows)
         lines << csvRow(cells);
-    }
     return lines;
 }
 

@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/pagewidgets.h"
 #include "core/prompts.h"
+#include "core/tabletexts.h"
 #include "documents/companyheader.h"
 #include "documents/reportoutput.h"
 #include "gst/gstcomputation.h"
@@ -400,18 +401,8 @@ void GSTR1Report::updateSummary(double taxable, double tax, double invoice, int 
 Gstr1Sheet GSTR1Report::sheet() const
 {
     Gstr1Sheet s;
-    for (int c = 0; c < m_table->columnCount(); ++c) {
-        const QTableWidgetItem *h = m_table->horizontalHeaderItem(c);
-        s.headers << (h ? h->text() : QString());
-    }
-    for (int r = 0; r < m_table->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < m_table->columnCount(); ++c) {
-            const QTableWidgetItem *item = m_table->item(r, c);
-            cells << (item ? item->text() : QString());
-        }
-        s.rows.append(cells);
-    }
+    s.headers = tableHeaderTexts(m_table);
+    s.rows = tableRowTexts(m_table);
     s.invoiceCount = m_lblInvoiceCount->text();
     s.taxableTotal = m_lblTaxableTotal->text();
     s.taxTotal = m_lblTaxTotal->text();

@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/pagewidgets.h"
 #include "core/prompts.h"
+#include "core/tabletexts.h"
 #include "documents/companyheader.h"
 #include "documents/reportoutput.h"
 #include "gst/gstr3bcomputation.h"
@@ -357,18 +358,8 @@ void Gstr3bSearch::processGstr3bReport()
 Gstr3bSheet Gstr3bSearch::sheet() const
 {
     Gstr3bSheet s;
-    for (int c = 0; c < m_table->columnCount(); ++c) {
-        const QTableWidgetItem *h = m_table->horizontalHeaderItem(c);
-        s.headers << (h ? h->text() : QString());
-    }
-    for (int r = 0; r < m_table->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < m_table->columnCount(); ++c) {
-            const QTableWidgetItem *item = m_table->item(r, c);
-            cells << (item ? item->text() : QString());
-        }
-        s.rows.append(cells);
-    }
+    s.headers = tableHeaderTexts(m_table);
+    s.rows = tableRowTexts(m_table);
     s.monthText = m_month->currentText();
     s.month = m_month->currentIndex() + 1;
     s.year = Clock::today().year();

@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/pagewidgets.h"
 #include "core/prompts.h"
+#include "core/tabletexts.h"
 #include "documents/csvexport.h"
 #include "documents/reportoutput.h"
 #include "gst/gstaudit.h"
@@ -341,18 +342,8 @@ void GstReports::computeGstAuditStatement()
 GstAuditSheet GstReports::sheet() const
 {
     GstAuditSheet s;
-    for (int c = 0; c < m_table->columnCount(); ++c) {
-        const QTableWidgetItem *h = m_table->horizontalHeaderItem(c);
-        s.headers << (h ? h->text() : QString());
-    }
-    for (int r = 0; r < m_table->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < m_table->columnCount(); ++c) {
-            const QTableWidgetItem *item = m_table->item(r, c);
-            cells << (item ? item->text() : QString());
-        }
-        s.rows.append(cells);
-    }
+    s.headers = tableHeaderTexts(m_table);
+    s.rows = tableRowTexts(m_table);
     s.monthText = m_month->currentText();
     s.yearText = m_year->currentText();
     s.output = m_output->text();

@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/pagewidgets.h"
 #include "core/prompts.h"
+#include "core/tabletexts.h"
 #include "documents/companyheader.h"
 #include "documents/reportoutput.h"
 #include "gst/nongstsalesdocument.h"
@@ -339,10 +340,7 @@ void NonGstSalesReport::showMemoItemsDialog(const QString &memoNo)
 NonGstSalesSheet NonGstSalesReport::sheet() const
 {
     NonGstSalesSheet s;
-    for (int c = 0; c < m_tableReport->columnCount(); ++c) {
-        const QTableWidgetItem *h = m_tableReport->horizontalHeaderItem(c);
-        s.headers << (h ? h->text() : QString());
-    }
+    s.headers = tableHeaderTexts(m_tableReport);
     for (int r = 0; r < m_tableReport->rowCount(); ++r) {
         QVector<NonGstSalesCell> cells;
         for (int c = 0; c < m_tableReport->columnCount(); ++c) {

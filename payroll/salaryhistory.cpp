@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/pagewidgets.h"
 #include "core/schema.h"
+#include "core/tabletexts.h"
 #include "documents/reportoutput.h"
 #include "payroll/payrolldocuments.h"
 #include "payroll/payrollwidgets.h"
@@ -477,22 +478,8 @@ void SalaryHistory::loadSalaryHistoryLogs()
 
 void SalaryHistory::printSalaryHistory()
 {
-    QList<QStringList> rows;
-    const QTableWidget *t = tableSalaryHistory;
-    for (int r = 0; r < t->rowCount(); ++r) {
-        QStringList row;
-        for (int c = 0; c < t->columnCount(); ++c) {
-            const QTableWidgetItem *cell = t->item(r, c);
-            row << (cell ? cell->text() : QString());
-        }
-        rows << row;
-    }
-    QStringList headers;
-    for (int c = 0; c < t->columnCount(); ++c) {
-        const QTableWidgetItem *head = t->horizontalHeaderItem(c);
-        headers << (head ? head->text() : QString());
-    }
     const QString html = buildSalaryHistoryHtml(lblFilterSummary->text(), lblStatus->text(),
-                                                headers, rows);
+                                                tableHeaderTexts(tableSalaryHistory),
+                                                tableRowTexts(tableSalaryHistory));
     printReport(this, salaryHistoryJob(html));
 }

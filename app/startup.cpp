@@ -89,6 +89,9 @@ void createCoreIndexes(QSqlDatabase db)
         "CREATE INDEX IF NOT EXISTS idx_purchase_ledgers_supplier_id ON purchase_ledgers(supplier_id)",
         "CREATE INDEX IF NOT EXISTS idx_purchase_ledgers_date ON purchase_ledgers(date)",
         "CREATE INDEX IF NOT EXISTS idx_payment_records_party_id ON payment_records(party_id)",
+        // The cash flow cards sum by method from these alone, without the ledgers' rows.
+        "CREATE INDEX IF NOT EXISTS idx_sales_ledgers_method_total ON sales_ledgers(payment_method, total_amount)",
+        "CREATE INDEX IF NOT EXISTS idx_purchase_ledgers_method_total ON purchase_ledgers(payment_method, total_amount)",
     };
     QSqlQuery q(db);
     for (const char *sql : kIndexes) {
@@ -99,6 +102,14 @@ void createCoreIndexes(QSqlDatabase db)
         && columnExists(QStringLiteral("payment_records"), QStringLiteral("customer_id"))) {
         if (!q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_payment_records_customer_id "
                                    "ON payment_records(customer_id)")))
+            qDebug() << "Core index error:" << q.lastError().text();
+    }
+    if (tableExists(db, QStringLiteral("business_payments_out"))
+        && columnExists(QStringLiteral("business_payments_out"), QStringLiteral("payment_mode"))
+        && columnExists(QStringLiteral("business_payments_out"), QStringLiteral("category"))
+        && columnExists(QStringLiteral("business_payments_out"), QStringLiteral("amount"))) {
+        if (!q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_business_payments_out_mode_category "
+                                   "ON business_payments_out(payment_mode, category, amount)")))
             qDebug() << "Core index error:" << q.lastError().text();
     }
     createPurchaseIndexes(db);

@@ -13,6 +13,9 @@ const char *const kCreateExpenseTable = R"(CREATE TABLE IF NOT EXISTS office_exp
 // The month analysis reads one month of ten years of vouchers.
 const char *const kCreateExpenseDateIndex
     = R"(CREATE INDEX IF NOT EXISTS idx_office_expenditures_date ON office_expenditures(date))";
+// The cash flow cards sum the vouchers by source from this alone.
+const char *const kCreateExpenseSourceIndex
+    = R"(CREATE INDEX IF NOT EXISTS idx_office_expenditures_source_amount ON office_expenditures(payment_source, amount))";
 
 } // namespace
 
@@ -32,4 +35,6 @@ void ensureExpenseTables()
                  QStringLiteral("TEXT"), QStringLiteral("Expenditures:"));
     if (!q.exec(QString::fromLatin1(kCreateExpenseDateIndex)))
         qDebug() << "Create office_expenditures date index error:" << q.lastError().text();
+    if (!q.exec(QString::fromLatin1(kCreateExpenseSourceIndex)))
+        qDebug() << "Create office_expenditures source index error:" << q.lastError().text();
 }

@@ -15,35 +15,35 @@
 void addSalesRegisterHeader(QWidget *content, QVBoxLayout *pageLayout, const QString &title,
                             const QString &subtitle, const QString &badgeText)
 {
-    PageHeaderSpec spec;
-    spec.title = title;
-    spec.subtitle = subtitle;
-    spec.badgeName = QStringLiteral("reportBadge");
-    spec.badgeText = badgeText;
-    spec.margins = QMargins(20, 14, 20, 14);
-    pageLayout->addWidget(buildPageHeader(content, spec).card);
+    PageHeaderSpec header;
+    header.title = title;
+    header.subtitle = subtitle;
+    header.badgeName = QStringLiteral("reportBadge");
+    header.badgeText = badgeText;
+    header.margins = QMargins(20, 14, 20, 14);
+    pageLayout->addWidget(buildPageHeader(content, header).card);
 }
 
 RegisterFilter addSalesRegisterFilterCard(QWidget *content, QVBoxLayout *pageLayout, const QString &subtitle,
                                           const RegisterFilterLook &look)
 {
-    SectionCardSpec spec;
-    spec.cardName = QStringLiteral("filterCard");
-    spec.title = QStringLiteral("Report Filters");
-    spec.subtitle = subtitle;
-    spec.margins = QMargins(20, 14, 20, 16);
-    const SectionCard section = buildSectionCard(content, spec);
+    SectionCardSpec cardLook;
+    cardLook.cardName = QStringLiteral("filterCard");
+    cardLook.title = QStringLiteral("Report Filters");
+    cardLook.subtitle = subtitle;
+    cardLook.margins = QMargins(20, 14, 20, 16);
+    const SectionCard section = buildSectionCard(content, cardLook);
     section.layout->setObjectName(QStringLiteral("filterLayout"));
     const RegisterFilter filter = buildRegisterFilter(section.card, look);
     pageLayout->addWidget(section.card);
     return filter;
 }
 
-SalesRegisterTableCard buildSalesRegisterTableCard(QWidget *content, SectionCardSpec spec)
+SalesRegisterTableCard buildSalesRegisterTableCard(QWidget *content, SectionCardSpec cardLook)
 {
-    spec.cardName = QStringLiteral("tableCard");
-    spec.margins = QMargins(18, 14, 18, 14);
-    const SectionCard section = buildSectionCard(content, spec);
+    cardLook.cardName = QStringLiteral("tableCard");
+    cardLook.margins = QMargins(18, 14, 18, 14);
+    const SectionCard section = buildSectionCard(content, cardLook);
     section.layout->setObjectName(QStringLiteral("tableCardLayout"));
     section.subtitle->setWordWrap(true);
     SalesRegisterTableCard built;

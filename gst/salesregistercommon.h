@@ -40,7 +40,7 @@ struct SalesRegisterTableCard
     QLabel *subtitle = nullptr;
     QTableWidget *table = nullptr;
 };
-SalesRegisterTableCard buildSalesRegisterTableCard(QWidget *content, SectionCardSpec spec);
+SalesRegisterTableCard buildSalesRegisterTableCard(QWidget *content, SectionCardSpec cardLook);
 
 // The card "summaryCard" with its row of metric cards (16/14/16/14, 12 apart).
 QFrame *buildSummaryStrip(QWidget *content, QHBoxLayout **row);

@@ -121,18 +121,18 @@ QString ProductListModel::text(const ProductListRow &row, ProductField field) co
 QVariant ProductListModel::cell(int storedRow, int column, int role) const
 {
     const ProductListRow &row = m_rows.at(storedRow);
-    const ProductColumn &spec = m_columns.at(column);
+    const ProductColumn &shownColumn = m_columns.at(column);
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return text(row, spec.field);
+        return text(row, shownColumn.field);
     case Qt::TextAlignmentRole:
-        return int(spec.alignment | Qt::AlignVCenter);
+        return int(shownColumn.alignment | Qt::AlignVCenter);
     case Qt::ForegroundRole:
     case Qt::FontRole: {
         QColor colour;
         bool bold = false;
-        if (spec.field == ProductField::Stock) {
+        if (shownColumn.field == ProductField::Stock) {
             switch (stockState(row.stock, row.minStockAlert)) {
             case StockState::OutOfStock:
                 colour = m_colours.outOfStock;
@@ -147,7 +147,7 @@ QVariant ProductListModel::cell(int storedRow, int column, int role) const
                 bold = m_colours.fineStockBold;
                 break;
             }
-        } else if (spec.field == ProductField::Status) {
+        } else if (shownColumn.field == ProductField::Status) {
             const bool active = isActiveStatus(row.status);
             colour = active ? m_colours.active : m_colours.inactive;
             bold = active || m_colours.inactiveBold;

@@ -10,9 +10,9 @@ using namespace SalesFixture;
 namespace {
 
 // "name|tax type|rate", in the order the products were added.
-int addProductSpec(const QString &spec)
+int addProductSpec(const QString &fields)
 {
-    const QStringList f = spec.split(QLatin1Char('|'));
+    const QStringList f = fields.split(QLatin1Char('|'));
     Product p;
     p.name = f.value(0);
     p.taxType = f.value(1);
@@ -22,9 +22,9 @@ int addProductSpec(const QString &spec)
 
 // "product|total|taxable|gst|rate": a line with its stored tax figures; a
 // line stored before the tax columns existed leaves the last three at 0.
-int addLineSpec(const QString &number, const QString &spec)
+int addLineSpec(const QString &number, const QString &fields)
 {
-    const QStringList f = spec.split(QLatin1Char('|'));
+    const QStringList f = fields.split(QLatin1Char('|'));
     return insertRow(QStringLiteral("INSERT INTO invoice_items_history (invoice_no, product_name, "
                                     "category, hsn, qty, rate, total_amount, taxable_amount, "
                                     "gst_amount, gst_rate, tax_type) "

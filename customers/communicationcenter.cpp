@@ -1,6 +1,8 @@
 #include "communicationcenter.h"
 #include "ui_communicationcenter.h"
 
+#include "textrowsmodel.h"
+
 #include "core/pagewidgets.h"
 #include "core/prompts.h"
 #include "documents/whatsapp.h"
@@ -34,10 +36,10 @@ QPushButton#btnSendWhatsApp { background: #30363d; color: white; border: none; b
     padding: 9px 18px; font-size: 11px; font-weight: 600; }
 QPushButton#btnSendWhatsApp:hover { background: #20242b; }
 QPushButton#btnSendWhatsApp:disabled { background: #c7ccd2; color: white; }
-QTableWidget { background: white; alternate-background-color: #f7f9fb; border: 1px solid #cbd3dd;
+QTableView { background: white; alternate-background-color: #f7f9fb; border: 1px solid #cbd3dd;
     border-radius: 6px; gridline-color: #dfe4ea; color: #30363d; font-size: 10px;
     selection-background-color: #e5ebf2; selection-color: #20242b; }
-QTableWidget::item { padding: 6px 5px; }
+QTableView::item { padding: 6px 5px; }
 QHeaderView::section { background: #f1f3f5; color: #4d5661; border: none;
     border-bottom: 1px solid #dfe3e8; padding: 7px 6px; font-size: 10px; font-weight: 700; }
 QPlainTextEdit#whatsAppPreview { background: #fafbfc; border: 1px solid #dfe3e8; border-radius: 6px;
@@ -59,9 +61,20 @@ CommunicationCenter::CommunicationCenter(QWidget *parent)
     , ui(new Ui::CommunicationCenter)
 {
     ui->setupUi(this);
+    // The histories can hold years of rows: their cells are made only when
+    // the view paints or measures them.
+    m_invoiceModel = new TextRowsModel(
+        {QStringLiteral("Date"), QStringLiteral("Invoice No"), QStringLiteral("Items Sold"), QStringLiteral("Qty"),
+         QStringLiteral("Taxable"), QStringLiteral("GST"), QStringLiteral("Total"), QStringLiteral("Payment Mode")},
+        {kLeft, kCentred, kLeft, kRight, kRight, kRight, kRight, kCentred}, this);
+    m_paymentModel = new TextRowsModel(
+        {QStringLiteral("Date"), QStringLiteral("Receipt No"), QStringLiteral("Payment Mode"), QStringLiteral("Amount")},
+        {kLeft, kCentred, kCentred, kRight}, this);
+    ui->invoiceTable->setModel(m_invoiceModel);
+    ui->paymentTable->setModel(m_paymentModel);
     applyPageStyle();
 
-    for (QTableWidget *table : {ui->customerTable, ui->invoiceTable, ui->paymentTable}) {
+    for (QTableView *table : {static_cast<QTableView *>(ui->customerTable), ui->invoiceTable, ui->paymentTable}) {
         table->setSelectionBehavior(QAbstractItemView::SelectRows);
         table->setSelectionMode(QAbstractItemView::SingleSelection);
         table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -71,7 +84,7 @@ CommunicationCenter::CommunicationCenter(QWidget *parent)
         // Fitted columns are measured on the rows near the view only.
         table->horizontalHeader()->setResizeContentsPrecision(kSizedListRows);
     }
-    for (QTableWidget *table : {ui->invoiceTable, ui->paymentTable}) {
+    for (QTableView *table : {ui->invoiceTable, ui->paymentTable}) {
         table->setMinimumHeight(220);
         table->setMaximumHeight(320);
         table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -107,7 +120,7 @@ void CommunicationCenter::applyPageStyle()
     for (int c : {1, 3})
         customers->setSectionResizeMode(c, QHeaderView::Stretch);
     QHeaderView *invoices = ui->invoiceTable->horizontalHeader();
-    for (int c = 0; c < ui->invoiceTable->columnCount(); ++c)
+    for (int c = 0; c < m_invoiceModel->columnCount(); ++c)
         invoices->setSectionResizeMode(c, c == 2 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
     ui->paymentTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
@@ -186,8 +199,8 @@ void CommunicationCenter::clearCustomerDetails()
 {
     ui->selectedCustomer->setText(kNoCustomerName);
     ui->selectedContact->setText(QStringLiteral("Customer contact details will appear here."));
-    ui->invoiceTable->setRowCount(0);
-    ui->paymentTable->setRowCount(0);
+    m_invoiceModel->clear();
+    m_paymentModel->clear();
     m_invoices.clear();
     m_payments.clear();
     ui->whatsAppPreview->setPlainText(
@@ -241,29 +254,15 @@ void CommunicationCenter::showCustomerDetails(int customerId)
     ui->selectedContact->setText(customerContactLine(contact));
     ui->statusLabel->setText(customerSummaryLine(figures));
 
+    m_invoiceModel->clear();
+    m_paymentModel->clear();
     m_invoices = loadInvoiceHistory(customerId);
     m_payments = loadPaymentHistory(customerId);
-    static const Qt::Alignment kInvoiceAlign[] = {kLeft, kCentred, kLeft, kRight,
-                                                  kRight, kRight, kRight, kCentred};
-    static const Qt::Alignment kPaymentAlign[] = {kLeft, kCentred, kCentred, kRight};
-    QTableWidget *invoices = ui->invoiceTable;
-    invoices->setUpdatesEnabled(false);
-    invoices->setRowCount(int(m_invoices.size()));
-    for (int row = 0; row < m_invoices.size(); ++row) {
-        const QStringList cells = m_invoices.at(row).cells();
-        for (int c = 0; c < cells.size(); ++c)
-            setCellText(invoices, row, c, cells.at(c), kInvoiceAlign[c]);
-    }
-    invoices->setUpdatesEnabled(true);
-    QTableWidget *payments = ui->paymentTable;
-    payments->setUpdatesEnabled(false);
-    payments->setRowCount(int(m_payments.size()));
-    for (int row = 0; row < m_payments.size(); ++row) {
-        const QStringList cells = m_payments.at(row).cells();
-        for (int c = 0; c < cells.size(); ++c)
-            setCellText(payments, row, c, cells.at(c), kPaymentAlign[c]);
-    }
-    payments->setUpdatesEnabled(true);
+    // The models read the rows the page keeps until the next clearing.
+    m_invoiceModel->setRows(int(m_invoices.size()),
+                            [this](int row, int column) { return m_invoices.at(row).cell(column); });
+    m_paymentModel->setRows(int(m_payments.size()),
+                            [this](int row, int column) { return m_payments.at(row).cell(column); });
 
     ui->whatsAppPreview->setPlainText(composeWhatsAppMessage(figures));
     ui->btnSendWhatsApp->setEnabled(!contact.phone.isEmpty());

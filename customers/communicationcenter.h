@@ -6,7 +6,9 @@
 #include <QList>
 #include <QWidget>
 
+class QTableView;
 class QTableWidget;
+class TextRowsModel;
 
 namespace Ui {
 class CommunicationCenter;
@@ -47,6 +49,8 @@ private:
                             Qt::Alignment alignment);
 
     Ui::CommunicationCenter *ui;
+    TextRowsModel *m_invoiceModel = nullptr;
+    TextRowsModel *m_paymentModel = nullptr;
     // The directory as read on the last show or Refresh; each keystroke
     // filters it in memory.
     DirectoryStatus m_directoryStatus = DirectoryStatus::Loaded;

@@ -285,21 +285,60 @@ QString customerContactLine(const CustomerContact &c)
 
 // ----- histories ---------------------------------------------------------------
 
+QString InvoiceHistoryRow::cell(int column) const
+{
+    switch (column) {
+    case 0:
+        return date;
+    case 1:
+        return number.isEmpty() ? QStringLiteral("-") : number;
+    case 2:
+        return items;
+    case 3:
+        return twoDecimals(qty);
+    case 4:
+        return formatRupees(taxable);
+    case 5:
+        return formatRupees(gst);
+    case 6:
+        return formatRupees(total);
+    case 7:
+        return method;
+    default:
+        return QString();
+    }
+}
+
 QStringList InvoiceHistoryRow::cells() const
 {
-    return {date,
-            number.isEmpty() ? QStringLiteral("-") : number,
-            items,
-            twoDecimals(qty),
-            formatRupees(taxable),
-            formatRupees(gst),
-            formatRupees(total),
-            method};
+    QStringList out;
+    for (int c = 0; c < kColumns; ++c)
+        out << cell(c);
+    return out;
+}
+
+QString PaymentHistoryRow::cell(int column) const
+{
+    switch (column) {
+    case 0:
+        return date;
+    case 1:
+        return number;
+    case 2:
+        return mode;
+    case 3:
+        return formatRupees(amount);
+    default:
+        return QString();
+    }
 }
 
 QStringList PaymentHistoryRow::cells() const
 {
-    return {date, number, mode, formatRupees(amount)};
+    QStringList out;
+    for (int c = 0; c < kColumns; ++c)
+        out << cell(c);
+    return out;
 }
 
 namespace {

@@ -95,6 +95,9 @@ struct InvoiceHistoryRow
 
     // Date, Invoice No, Items Sold, Qty, Taxable, GST, Total, Payment Mode.
     QStringList cells() const;
+    // One of those cells; empty past the last column.
+    QString cell(int column) const;
+    static constexpr int kColumns = 8;
 };
 
 struct PaymentHistoryRow
@@ -106,6 +109,8 @@ struct PaymentHistoryRow
 
     // Date, Receipt No, Payment Mode, Amount.
     QStringList cells() const;
+    QString cell(int column) const;
+    static constexpr int kColumns = 4;
 };
 
 // Every sale row of the customer, newest first, each with the item lines of

@@ -2,6 +2,7 @@
 #include "customeraccountfixture.h"
 #include "customers/communicationcenter.h"
 #include "support/testsupport.h"
+#include "support/viewcells.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +40,9 @@ private:
     // (id 2) without phone and state; a blank name (id 3).
     void smallBook();
     QTableWidget *table(const char *name) const { return m_page->findChild<QTableWidget *>(name); }
+    // The directory is a table widget, the histories views over models.
+    QTableView *view(const char *name) const { return m_page->findChild<QTableView *>(name); }
+    int rows(const char *name) const { return viewRowCount(view(name)); }
     QLabel *label(const char *name) const { return m_page->findChild<QLabel *>(name); }
     QPushButton *sendButton() const { return m_page->findChild<QPushButton *>("btnSendWhatsApp"); }
     QString preview() const { return m_page->findChild<QPlainTextEdit *>("whatsAppPreview")->toPlainText(); }
@@ -87,11 +91,7 @@ void CommunicationCenterTest::smallBook()
 
 QStringList CommunicationCenterTest::columnTexts(const char *tableName, int column) const
 {
-    QStringList texts;
-    QTableWidget *t = table(tableName);
-    for (int row = 0; row < t->rowCount(); ++row)
-        texts << (t->item(row, column) ? t->item(row, column)->text() : QStringLiteral("<none>"));
-    return texts;
+    return viewColumnTexts(view(tableName), column);
 }
 
 void CommunicationCenterTest::showPage()
@@ -199,6 +199,15 @@ void CommunicationCenterTest::selectionFillsTheDetails()
     QCOMPARE(columnTexts("invoiceTable", 1), QStringList({"INV-2026-0002", "INV-2026-0001"}));
     QCOMPARE(columnTexts("invoiceTable", 2), QStringList({"Sugar (1.00)", "Rice 5kg (2.00)"}));
     QCOMPARE(columnTexts("paymentTable", 3), QStringList({QString::fromUtf8("₹ 50.00")}));
+    const int centred = Qt::AlignCenter;
+    const int left = Qt::AlignLeft | Qt::AlignVCenter;
+    const int right = Qt::AlignRight | Qt::AlignVCenter;
+    const QList<int> invoiceAlign = {left, centred, left, right, right, right, right, centred};
+    for (int c = 0; c < invoiceAlign.size(); ++c)
+        QCOMPARE(viewCell(view("invoiceTable"), 0, c).textAlignment(), invoiceAlign.at(c));
+    const QList<int> paymentAlign = {left, centred, centred, right};
+    for (int c = 0; c < paymentAlign.size(); ++c)
+        QCOMPARE(viewCell(view("paymentTable"), 0, c).textAlignment(), paymentAlign.at(c));
     QVERIFY(preview().startsWith(QString::fromUtf8("Dear Asha Traders,\n\nTotal Sales: ₹ 354.00\n")));
     QVERIFY(preview().contains("\nPayment History\n\nDate: 10-04-2026\nReceipt No: REC-0001\n"));
     QVERIFY(preview().endsWith(QString::fromUtf8("The remaining outstanding amount is ₹ 168.00."
@@ -209,7 +218,7 @@ void CommunicationCenterTest::selectionFillsTheDetails()
     selectCustomer(2);
     QCOMPARE(label("selectedContact")->text(), QStringLiteral("No phone or email available."));
     QVERIFY(label("statusLabel")->text().endsWith(QString::fromUtf8("Due: ₹ 0.00")));
-    QCOMPARE(table("invoiceTable")->rowCount(), 0);
+    QCOMPARE(rows("invoiceTable"), 0);
     QVERIFY(!sendButton()->isEnabled());
 
     // A blank name.
@@ -223,14 +232,14 @@ void CommunicationCenterTest::refreshClearsTheDetails()
     smallBook();
     showPage();
     selectCustomer(1);
-    QCOMPARE(table("invoiceTable")->rowCount(), 2);
+    QCOMPARE(rows("invoiceTable"), 2);
     QVERIFY(sendButton()->isEnabled());
 
     m_page->findChild<QPushButton *>("btnRefresh")->click();
     QCOMPARE(table("customerTable")->rowCount(), 3);
     QVERIFY(table("customerTable")->selectedItems().isEmpty());
-    QCOMPARE(table("invoiceTable")->rowCount(), 0);
-    QCOMPARE(table("paymentTable")->rowCount(), 0);
+    QCOMPARE(rows("invoiceTable"), 0);
+    QCOMPARE(rows("paymentTable"), 0);
     QVERIFY(!sendButton()->isEnabled());
     QCOMPARE(label("selectedCustomer")->text(), QStringLiteral("Select a customer"));
     QCOMPARE(label("selectedContact")->text(), QStringLiteral("Customer contact details will appear here."));
@@ -239,7 +248,7 @@ void CommunicationCenterTest::refreshClearsTheDetails()
     // A keystroke in the search clears them too.
     selectCustomer(1);
     m_page->findChild<QLineEdit *>("searchCustomer")->setText("asha");
-    QCOMPARE(table("invoiceTable")->rowCount(), 0);
+    QCOMPARE(rows("invoiceTable"), 0);
     QVERIFY(!sendButton()->isEnabled());
 }
 

@@ -1,0 +1,58 @@
+#include "textrowsmodel.h"
+
+TextRowsModel::TextRowsModel(const QStringList &headers, const QVector<Qt::Alignment> &alignments,
+                             QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_headers(headers)
+    , m_alignments(alignments)
+{
+}
+
+void TextRowsModel::setRows(int count, CellText cellText)
+{
+    beginResetModel();
+    m_count = cellText ? count : 0;
+    m_cellText = std::move(cellText);
+    endResetModel();
+}
+
+void TextRowsModel::clear()
+{
+    setRows(0, {});
+}
+
+int TextRowsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_count;
+}
+
+int TextRowsModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_headers.size());
+}
+
+QVariant TextRowsModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_count || index.column() >= m_headers.size())
+        return QVariant();
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_cellText(index.row(), index.column());
+    case Qt::TextAlignmentRole:
+        return index.column() < m_alignments.size() ? QVariant(int(m_alignments.at(index.column()))) : QVariant();
+    default:
+        return QVariant();
+    }
+}
+
+QVariant TextRowsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return m_headers.value(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags TextRowsModel::flags(const QModelIndex &index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}

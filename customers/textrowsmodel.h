@@ -1,0 +1,40 @@
+#ifndef TEXTROWSMODEL_H
+#define TEXTROWSMODEL_H
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+
+// A read-only list over rows the page keeps as read: each cell's text is
+// made when a view paints or measures it, so years of rows cost no cell
+// objects. Every cell of a column has that column's alignment.
+class TextRowsModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    using CellText = std::function<QString(int row, int column)>;
+
+    TextRowsModel(const QStringList &headers, const QVector<Qt::Alignment> &alignments,
+                  QObject *parent = nullptr);
+
+    // Shows count rows whose texts come from cellText.
+    void setRows(int count, CellText cellText);
+    void clear();
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    QStringList m_headers;
+    QVector<Qt::Alignment> m_alignments;
+    int m_count = 0;
+    CellText m_cellText;
+};
+
+#endif // TEXTROWSMODEL_H

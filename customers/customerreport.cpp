@@ -7,9 +7,9 @@
 #include "core/printing.h"
 #include "core/prompts.h"
 #include "core/schema.h"
-#include "core/tabletexts.h"
 #include "customers/customeraccount.h"
 #include "customers/customerreportdocument.h"
+#include "customers/textrowsmodel.h"
 #include "documents/reportoutput.h"
 
 #include <QComboBox>
@@ -25,7 +25,7 @@
 #include <QSize>
 #include <QSignalBlocker>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -70,41 +70,15 @@ QTabBar::tab { background: #e9eef5; color: #526174; border-top-left-radius: 8px;
     border-top-right-radius: 8px; font-size: 11px; font-weight: 800; padding: 8px 14px; }
 QTabBar::tab:selected { background: #2563eb; color: #ffffff; }
 QTabBar::tab:hover:!selected { background: #dfe7f1; }
-QTableWidget { background: #ffffff; color: #172033; border: none; alternate-background-color: #f8fafc;
+QTableView { background: #ffffff; color: #172033; border: none; alternate-background-color: #f8fafc;
     selection-background-color: #dbeafe; selection-color: #172033; font-size: 11px; }
-QTableWidget::item { padding: 7px 8px; border-bottom: 1px solid #edf1f6; }
+QTableView::item { padding: 7px 8px; border-bottom: 1px solid #edf1f6; }
 QHeaderView::section { background: #172033; color: #ffffff; font-size: 10px; font-weight: 800;
     padding: 6px; border: none; }
 QScrollBar:vertical { width: 9px; background: #edf2f7; }
 QScrollBar::handle:vertical { background: #b8c5d5; border-radius: 4px; }
 QScrollBar::handle:vertical:hover { background: #94a3b8; }
 )";
-
-void fillTable(QTableWidget *table, const QList<AccountRow> &rows)
-{
-    // Columns are sized once after the fill, not after every cell: ten years
-    // of lines would otherwise be measured again and again.
-    QHeaderView *header = table->horizontalHeader();
-    QList<QHeaderView::ResizeMode> modes;
-    for (int c = 0; c < table->columnCount(); ++c) {
-        modes << header->sectionResizeMode(c);
-        header->setSectionResizeMode(c, QHeaderView::Fixed);
-    }
-    table->setUpdatesEnabled(false);
-    table->setRowCount(rows.size());
-    for (int r = 0; r < rows.size(); ++r) {
-        const AccountRow &row = rows.at(r);
-        for (int c = 0; c < row.size() && c < table->columnCount(); ++c) {
-            auto *item = new QTableWidgetItem(row.at(c).text);
-            if (row.at(c).amount)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            table->setItem(r, c, item);
-        }
-    }
-    for (int c = 0; c < modes.size(); ++c)
-        header->setSectionResizeMode(c, modes.at(c));
-    table->setUpdatesEnabled(true);
-}
 
 } // namespace
 
@@ -258,17 +232,17 @@ void CustomerReport::buildUi()
         const char *tab;
         const char *title;
         const char *name;
-        QTableWidget **table;
+        AccountList *list;
         QStringList headers;
         int minimumHeight;
     } tabList[] = {
-        {"Sales History", "Sales / Invoice History", "tableSalesHistory", &tableSalesHistory,
+        {"Sales History", "Sales / Invoice History", "tableSalesHistory", &salesList,
          salesHistoryHeaders(), 340},
-        {"Payment History", "Customer Payment / Receipt History", "tablePaymentHistory", &tablePaymentHistory,
+        {"Payment History", "Customer Payment / Receipt History", "tablePaymentHistory", &paymentList,
          paymentHistoryHeaders(), 340},
-        {"Account Ledger", "Customer Account Ledger", "tableAccountLedger", &tableAccountLedger,
+        {"Account Ledger", "Customer Account Ledger", "tableAccountLedger", &ledgerList,
          ledgerHeaders(), 340},
-        {"Product Summary", "Product-wise Sales Summary", "tableProductSummary", &tableProductSummary,
+        {"Product Summary", "Product-wise Sales Summary", "tableProductSummary", &productList,
          productSummaryHeaders(), 300},
     };
     for (const auto &t : tabList) {
@@ -283,11 +257,11 @@ void CustomerReport::buildUi()
         head->addStretch();
         head->addWidget(namedLabel(QStringLiteral("sectionCount"), QStringLiteral("0 rows"), tableCard));
         cardLayout->addLayout(head);
-        *t.table = new QTableWidget(tableCard);
-        (*t.table)->setObjectName(QString::fromLatin1(t.name));
-        setupTable(*t.table, t.headers);
-        (*t.table)->setMinimumHeight(t.minimumHeight);
-        cardLayout->addWidget(*t.table);
+        t.list->view = new QTableView(tableCard);
+        t.list->view->setObjectName(QString::fromLatin1(t.name));
+        setupTable(t.list, t.headers);
+        t.list->view->setMinimumHeight(t.minimumHeight);
+        cardLayout->addWidget(t.list->view);
         tabLayout->addWidget(tableCard);
         tabs->addTab(tabPage, QString::fromLatin1(t.tab));
     }
@@ -307,10 +281,14 @@ void CustomerReport::buildUi()
     connect(btnExcel, &QPushButton::clicked, this, &CustomerReport::exportExcel);
 }
 
-void CustomerReport::setupTable(QTableWidget *table, const QStringList &headers)
+void CustomerReport::setupTable(AccountList *list, const QStringList &headers)
 {
-    table->setColumnCount(headers.size());
-    table->setHorizontalHeaderLabels(headers);
+    // Ten years of lines: the cells are made only when the view paints or
+    // measures them.
+    list->headers = headers;
+    list->model = new TextRowsModel(headers, {}, this);
+    QTableView *table = list->view;
+    table->setModel(list->model);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -404,8 +382,8 @@ void CustomerReport::selectCustomerById(int customerId)
 
 void CustomerReport::fetchReport()
 {
-    for (QTableWidget *t : {tableSalesHistory, tablePaymentHistory, tableAccountLedger, tableProductSummary})
-        t->setRowCount(0);
+    for (AccountList *list : {&salesList, &paymentList, &ledgerList, &productList})
+        showRows(list, {});
 
     QLabel *const cardLabels[] = {lblPeriodOpening, lblTotalSales, lblPaymentsReceived, lblSalesReturn,
                                   lblOutstanding};
@@ -435,16 +413,16 @@ void CustomerReport::fetchReport()
     period.productFilter = txtProductFilter->text().trimmed();
     const CustomerAccount account = loadCustomerAccount(period);
 
-    fillTable(tableSalesHistory, account.salesHistory);
-    fillTable(tablePaymentHistory, account.paymentHistory);
-    fillTable(tableProductSummary, account.productSummary);
+    showRows(&salesList, account.salesHistory);
+    showRows(&paymentList, account.paymentHistory);
+    showRows(&productList, account.productSummary);
     lblPeriodOpening->setText(formatCurrency(account.opening));
     lblTotalSales->setText(formatCurrency(account.totalSales));
     lblPaymentsReceived->setText(formatCurrency(account.totalReceived));
     lblSalesReturn->setText(formatCurrency(account.totalReturns));
     lblOutstanding->setText(formatCurrency(account.outstanding));
     lblOutstanding->setStyleSheet(QStringLiteral("color:%1;").arg(outstandingColour(account.outstanding)));
-    fillTable(tableAccountLedger, account.ledger);
+    showRows(&ledgerList, account.ledger);
 
     lblStatus->setText(accountStatusLine(selectedCustomerId,
                                          dateFrom->date().toString(QStringLiteral("dd-MM-yyyy")),
@@ -452,27 +430,30 @@ void CustomerReport::fetchReport()
     emit reportFetched();
 }
 
-ReportTableContent CustomerReport::tableContent(const QTableWidget *table)
+void CustomerReport::showRows(AccountList *list, QList<AccountRow> rows)
 {
+    list->model->clear();
+    list->rows = std::move(rows);
+    const QList<AccountRow> *shown = &list->rows;
+    list->model->setRows(
+        int(shown->size()),
+        [shown](int row, int column) {
+            const AccountRow &cells = shown->at(row);
+            return column < cells.size() ? cells.at(column).text : QString();
+        },
+        [shown](int row, int column) {
+            const AccountRow &cells = shown->at(row);
+            return column < cells.size() && cells.at(column).amount ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
+                                                                    : QVariant();
+        });
+}
+
+ReportTableContent CustomerReport::tableContent(const AccountList &list)
+{
+    // The texts and alignments the list shows, as the document prints them.
     ReportTableContent out;
-    if (!table) {
-        out.present = false;
-        return out;
-    }
-    out.headers = tableHeaderTexts(table);
-    for (int r = 0; r < table->rowCount(); ++r) {
-        AccountRow row;
-        for (int c = 0; c < table->columnCount(); ++c) {
-            const QTableWidgetItem *item = table->item(r, c);
-            AccountCell cell;
-            if (item) {
-                cell.text = item->data(Qt::DisplayRole).toString();
-                cell.amount = (item->textAlignment() & Qt::AlignRight) != 0;
-            }
-            row << cell;
-        }
-        out.rows << row;
-    }
+    out.headers = list.headers;
+    out.rows = list.rows;
     return out;
 }
 
@@ -485,10 +466,10 @@ QString CustomerReport::buildReportHtml() const
     content.toDate = dateTo->date().toString(QStringLiteral("dd-MM-yyyy"));
     content.cardValues = {lblPeriodOpening->text(), lblTotalSales->text(), lblPaymentsReceived->text(),
                           lblSalesReturn->text(), lblOutstanding->text()};
-    content.sales = tableContent(tableSalesHistory);
-    content.payments = tableContent(tablePaymentHistory);
-    content.ledger = tableContent(tableAccountLedger);
-    content.products = tableContent(tableProductSummary);
+    content.sales = tableContent(salesList);
+    content.payments = tableContent(paymentList);
+    content.ledger = tableContent(ledgerList);
+    content.products = tableContent(productList);
     content.generatedAt = Clock::now();
     return customerReportHtml(content);
 }

@@ -1,6 +1,8 @@
 #ifndef CUSTOMERREPORT_H
 #define CUSTOMERREPORT_H
 
+#include "customers/customeraccount.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -8,7 +10,8 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
-class QTableWidget;
+class QTableView;
+class TextRowsModel;
 struct ReportTableContent;
 
 namespace Printing {
@@ -53,11 +56,21 @@ private:
     void buildUi();
     void loadCustomers(const QString &filterText);
     void updateCustomerHeader();
-    void setupTable(QTableWidget *table, const QStringList &headers);
+    // One list of the report: its view, the model over the rows it shows,
+    // and those rows as the last run read them.
+    struct AccountList
+    {
+        QTableView *view = nullptr;
+        TextRowsModel *model = nullptr;
+        QStringList headers;
+        QList<AccountRow> rows;
+    };
+    void setupTable(AccountList *list, const QStringList &headers);
+    static void showRows(AccountList *list, QList<AccountRow> rows);
     bool guardCustomer(const QString &text);
     Printing::Job reportJob() const;
     QString defaultFileName(const QString &suffix) const;
-    static ReportTableContent tableContent(const QTableWidget *table);
+    static ReportTableContent tableContent(const AccountList &list);
 
     int selectedCustomerId = -1;
     QLineEdit *txtSearchCustomer = nullptr;
@@ -73,10 +86,10 @@ private:
     QLabel *lblSalesReturn = nullptr;
     QLabel *lblOutstanding = nullptr;
     QLabel *lblStatus = nullptr;
-    QTableWidget *tableSalesHistory = nullptr;
-    QTableWidget *tablePaymentHistory = nullptr;
-    QTableWidget *tableAccountLedger = nullptr;
-    QTableWidget *tableProductSummary = nullptr;
+    AccountList salesList;
+    AccountList paymentList;
+    AccountList ledgerList;
+    AccountList productList;
 };
 
 #endif // CUSTOMERREPORT_H

@@ -8,17 +8,18 @@ TextRowsModel::TextRowsModel(const QStringList &headers, const QVector<Qt::Align
 {
 }
 
-void TextRowsModel::setRows(int count, CellText cellText)
+void TextRowsModel::setRows(int count, CellText cellText, CellAlignment cellAlignment)
 {
     beginResetModel();
     m_count = cellText ? count : 0;
     m_cellText = std::move(cellText);
+    m_cellAlignment = std::move(cellAlignment);
     endResetModel();
 }
 
 void TextRowsModel::clear()
 {
-    setRows(0, {});
+    setRows(0, {}, {});
 }
 
 int TextRowsModel::rowCount(const QModelIndex &parent) const
@@ -39,6 +40,8 @@ QVariant TextRowsModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return m_cellText(index.row(), index.column());
     case Qt::TextAlignmentRole:
+        if (m_cellAlignment)
+            return m_cellAlignment(index.row(), index.column());
         return index.column() < m_alignments.size() ? QVariant(int(m_alignments.at(index.column()))) : QVariant();
     default:
         return QVariant();

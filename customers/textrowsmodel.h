@@ -9,19 +9,22 @@
 
 // A read-only list over rows the page keeps as read: each cell's text is
 // made when a view paints or measures it, so years of rows cost no cell
-// objects. Every cell of a column has that column's alignment.
+// objects. A cell has its column's alignment unless the rows give their own.
 class TextRowsModel : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
     using CellText = std::function<QString(int row, int column)>;
+    // A cell's own alignment; an invalid value leaves the view's default.
+    using CellAlignment = std::function<QVariant(int row, int column)>;
 
     TextRowsModel(const QStringList &headers, const QVector<Qt::Alignment> &alignments,
                   QObject *parent = nullptr);
 
-    // Shows count rows whose texts come from cellText.
-    void setRows(int count, CellText cellText);
+    // Shows count rows whose texts come from cellText (and alignments from
+    // cellAlignment when given).
+    void setRows(int count, CellText cellText, CellAlignment cellAlignment = {});
     void clear();
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -35,6 +38,7 @@ private:
     QVector<Qt::Alignment> m_alignments;
     int m_count = 0;
     CellText m_cellText;
+    CellAlignment m_cellAlignment;
 };
 
 #endif // TEXTROWSMODEL_H

@@ -5,6 +5,7 @@
 #include "customers/customerreport.h"
 #include "customers/customerreportdocument.h"
 #include "support/testsupport.h"
+#include "support/viewcells.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -14,7 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 
 #include <memory>
@@ -107,8 +108,8 @@ void CustomerReportTest::freshPageShowsTheEmptyReport()
     QCOMPARE(w<QLabel>("status")->text(), QStringLiteral("Select a customer."));
     QCOMPARE(w<QDateEdit>("dateFrom")->date(), QDate(2025, 4, 1));
     QCOMPARE(w<QDateEdit>("dateTo")->date(), QDate(2026, 1, 7));
-    for (QTableWidget *t : m_page->findChildren<QTableWidget *>())
-        QCOMPARE(t->rowCount(), 0);
+    for (const char *list : {"tableSalesHistory", "tablePaymentHistory", "tableAccountLedger", "tableProductSummary"})
+        QCOMPARE(viewRowCount(w<QTableView>(list)), 0);
     auto *combo = w<QComboBox>("cmbCustomer");
     QCOMPARE(combo->count(), 2);
     QCOMPARE(combo->itemText(0), QStringLiteral("Select Customer"));
@@ -136,16 +137,18 @@ void CustomerReportTest::pickingACustomerFillsTheReport()
     QCOMPARE(w<QLabel>("status")->text(),
              QStringLiteral("Customer ID 1 \u2022 01-04-2025 to 07-01-2026 \u2022 Sales 2 \u2022 Payments 1 "
                             "\u2022 Ledger 2 \u2022 Products 2"));
-    auto *ledger = w<QTableWidget>("tableAccountLedger");
-    QCOMPARE(ledger->rowCount(), 2);
-    QCOMPARE(ledger->item(1, 4)->text(), formatCurrency(1050));
-    QVERIFY(ledger->item(1, 4)->textAlignment() & Qt::AlignRight);
+    auto *ledger = w<QTableView>("tableAccountLedger");
+    QCOMPARE(viewRowCount(ledger), 2);
+    QCOMPARE(viewCell(ledger, 1, 4).text(), formatCurrency(1050));
+    QVERIFY(viewCell(ledger, 1, 4).textAlignment() & Qt::AlignRight);
+    // Text cells keep the view's own alignment.
+    QVERIFY(!(viewCell(ledger, 1, 1).textAlignment() & Qt::AlignRight));
 
     // Picking "Select Customer" empties the report again.
     w<QComboBox>("cmbCustomer")->setCurrentIndex(0);
     QCOMPARE(m_page->currentCustomerId(), -1);
     QCOMPARE(w<QLabel>("status")->text(), QStringLiteral("Select a customer."));
-    QCOMPARE(ledger->rowCount(), 0);
+    QCOMPARE(viewRowCount(ledger), 0);
 }
 
 void CustomerReportTest::outstandingColours_data()
@@ -189,15 +192,15 @@ void CustomerReportTest::toBeforeFromWarnsAndKeepsTheCards()
     QCOMPARE(runs.count(), 0);
     QCOMPARE(cards(), before);
     QCOMPARE(w<QLabel>("status")->text(), status);
-    for (QTableWidget *t : m_page->findChildren<QTableWidget *>())
-        QCOMPARE(t->rowCount(), 0);
+    for (const char *list : {"tableSalesHistory", "tablePaymentHistory", "tableAccountLedger", "tableProductSummary"})
+        QCOMPARE(viewRowCount(w<QTableView>(list)), 0);
 
     // One day is a valid period.
     w<QDateEdit>("dateFrom")->setDate(QDate(2025, 5, 2));
     w<QDateEdit>("dateTo")->setDate(QDate(2025, 5, 2));
     w<QPushButton>("btnFetch")->click();
     QCOMPARE(runs.count(), 1);
-    QCOMPARE(w<QTableWidget>("tableSalesHistory")->rowCount(), 1);
+    QCOMPARE(viewRowCount(w<QTableView>("tableSalesHistory")), 1);
 }
 
 void CustomerReportTest::selectWhileSearchHidesTheCustomer()

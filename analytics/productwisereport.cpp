@@ -4,6 +4,7 @@
 #include "books/money.h"
 #include "core/pagewidgets.h"
 #include "core/reporttablemodel.h"
+#include "analytics/reportwidgets.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -50,32 +51,13 @@ const QString kTableStyle = QStringLiteral(
 
 enum ProductColumn { ColScope, ColName, ColQty, ColNet, ColTax, ColGross, ColumnCount };
 
-QLabel *named(const char *name, const QString &text, const QString &style = QString())
-{
-    auto *label = new QLabel(text);
-    label->setObjectName(QLatin1String(name));
-    if (!style.isEmpty())
-        label->setStyleSheet(style);
-    return label;
-}
-
 QLabel *icon(const char *name, const QString &text, int size, int points, const QString &style)
 {
-    QLabel *label = named(name, text, style);
+    QLabel *label = namedLabel(name, text, nullptr, style);
     label->setFixedSize(size, size);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(QFont(QStringLiteral("Segoe UI"), points, QFont::Bold));
     return label;
-}
-
-QFrame *panel(const char *name, int minHeight)
-{
-    auto *frame = new QFrame;
-    frame->setObjectName(QLatin1String(name));
-    frame->setFrameShape(QFrame::StyledPanel);
-    if (minHeight > 0)
-        frame->setMinimumHeight(minHeight);
-    return frame;
 }
 
 } // namespace
@@ -115,26 +97,27 @@ void ProductWiseReport::buildUi()
     verticalLayout->setSpacing(14);
     verticalLayout->setContentsMargins(18, 18, 18, 18);
 
-    QFrame *headerFrame = panel("headerFrame", 82);
+    QFrame *headerFrame = reportCard(QStringLiteral("headerFrame"), nullptr, 82);
     auto *headerLayout = new QHBoxLayout(headerFrame);
     headerLayout->setContentsMargins(20, 14, 20, 14);
     headerLayout->addWidget(icon("lblReportIcon", QStringLiteral("\u25A4"), 48, 20,
                                  QStringLiteral("background:#eff6ff; color:#2563eb; border-radius:12px;")));
     auto *titleLayout = new QVBoxLayout;
     titleLayout->setSpacing(3);
-    titleLayout->addWidget(named("lblTitle", QStringLiteral("Product Wise Sales Report")));
-    titleLayout->addWidget(named("lblSubtitle", QStringLiteral(
-        "Analyse product-wise sales, taxable value and revenue performance")));
+    titleLayout->addWidget(namedLabel(QStringLiteral("lblTitle"),
+                                      QStringLiteral("Product Wise Sales Report"), nullptr));
+    titleLayout->addWidget(namedLabel(QStringLiteral("lblSubtitle"), QStringLiteral(
+        "Analyse product-wise sales, taxable value and revenue performance"), nullptr));
     headerLayout->addLayout(titleLayout);
     headerLayout->addStretch();
     verticalLayout->addWidget(headerFrame);
 
-    QFrame *filterFrame = panel("filterFrame", 70);
+    QFrame *filterFrame = reportCard(QStringLiteral("filterFrame"), nullptr, 70);
     auto *filterLayout = new QHBoxLayout(filterFrame);
     filterLayout->setContentsMargins(18, 12, 18, 12);
     filterLayout->addWidget(icon("lblFilterIcon", QStringLiteral("\u2261"), 34, 15,
                                  QStringLiteral("background:#f1f5f9; color:#475569; border-radius:8px;")));
-    filterLayout->addWidget(named("lblFilterTitle", QStringLiteral("Tax Scope")));
+    filterLayout->addWidget(namedLabel(QStringLiteral("lblFilterTitle"), QStringLiteral("Tax Scope"), nullptr));
     cmbTaxScope = new QComboBox;
     cmbTaxScope->setObjectName(QStringLiteral("cmbTaxScope"));
     cmbTaxScope->setMinimumSize(190, 38);
@@ -152,7 +135,7 @@ void ProductWiseReport::buildUi()
     summaryLayout->setSpacing(14);
     auto addCard = [summaryLayout](const char *cardName, const char *iconName, const QString &letter,
                                    const QString &iconStyle, QLabel *title, QLabel *value) {
-        QFrame *cardFrame = panel(cardName, 105);
+        QFrame *cardFrame = reportCard(cardName, nullptr, 105);
         auto *row = new QHBoxLayout(cardFrame);
         row->setContentsMargins(16, 14, 16, 14);
         row->addWidget(icon(iconName, letter, 48, 17, iconStyle));
@@ -164,19 +147,21 @@ void ProductWiseReport::buildUi()
         row->addLayout(text);
         summaryLayout->addWidget(cardFrame);
     };
-    lblGstRevenue = named("lblGstRevenue", formatCurrency(0));
-    lblNonGstRevenue = named("lblNonGstRevenue", formatCurrency(0));
+    lblGstRevenue = namedLabel(QStringLiteral("lblGstRevenue"), formatCurrency(0), nullptr);
+    lblNonGstRevenue = namedLabel(QStringLiteral("lblNonGstRevenue"), formatCurrency(0), nullptr);
     addCard("gstCard", "lblGstIcon", QStringLiteral("G"),
             QStringLiteral("background:#eff6ff; color:#2563eb; border-radius:10px;"),
-            named("lblCardTitle", QStringLiteral("GST GROSS REVENUE")), lblGstRevenue);
+            namedLabel(QStringLiteral("lblCardTitle"),
+                       QStringLiteral("GST GROSS REVENUE"), nullptr), lblGstRevenue);
     addCard("nonGstCard", "lblNonGstIcon", QStringLiteral("N"),
             QStringLiteral("background:#f0fdfa; color:#0f766e; border-radius:10px;"),
-            named("lblNonGstCardTitle", QStringLiteral("NON-GST GROSS REVENUE"),
-                  QStringLiteral("color:#64748b; font-family:'Segoe UI'; font-size:12px; font-weight:600;")),
+            namedLabel(QStringLiteral("lblNonGstCardTitle"),
+                       QStringLiteral("NON-GST GROSS REVENUE"), nullptr,
+                       QStringLiteral("color:#64748b; font-family:'Segoe UI'; font-size:12px; font-weight:600;")),
             lblNonGstRevenue);
     verticalLayout->addLayout(summaryLayout);
 
-    QFrame *tableFrame = panel("tableFrame", 0);
+    QFrame *tableFrame = reportCard(QStringLiteral("tableFrame"), nullptr);
     auto *tableFrameLayout = new QVBoxLayout(tableFrame);
     tableFrameLayout->setSpacing(10);
     tableFrameLayout->setContentsMargins(14, 14, 14, 14);
@@ -185,8 +170,11 @@ void ProductWiseReport::buildUi()
                                       QStringLiteral("background:#f1f5f9; color:#475569; border-radius:8px;")));
     auto *tableTitleLayout = new QVBoxLayout;
     tableTitleLayout->setSpacing(2);
-    tableTitleLayout->addWidget(named("lblTableTitle", QStringLiteral("Product Sales Details")));
-    tableTitleLayout->addWidget(named("lblTableSubtitle", QStringLiteral("Product-wise quantity and revenue breakdown")));
+    tableTitleLayout->addWidget(namedLabel(QStringLiteral("lblTableTitle"),
+                                           QStringLiteral("Product Sales Details"), nullptr));
+    tableTitleLayout->addWidget(namedLabel(QStringLiteral("lblTableSubtitle"),
+                                           QStringLiteral("Product-wise quantity and revenue breakdown"),
+                                           nullptr));
     tableHeaderLayout->addLayout(tableTitleLayout);
     tableHeaderLayout->addStretch();
     tableFrameLayout->addLayout(tableHeaderLayout);

@@ -4,6 +4,7 @@
 #include "books/money.h"
 #include "core/pagewidgets.h"
 #include "core/reporttablemodel.h"
+#include "analytics/reportwidgets.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -52,30 +53,7 @@ const QString kPageStyle = QStringLiteral(
     "QScrollBar::handle:vertical { background:#c8d2e0; border-radius:4px; }"
     "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height:0px; }");
 
-const QString kErrorStyle = QStringLiteral(
-    "color:#b42318;background:#fff1f0;border:1px solid #fecdca;border-radius:8px;padding:6px 10px;font-weight:700;");
-const QString kInfoStyle = QStringLiteral(
-    "color:#2463d4;background:#eaf2ff;border:1px solid #cfe0ff;border-radius:8px;padding:6px 10px;font-weight:700;");
-const QString kWarningStyle = QStringLiteral(
-    "color:#b54708;background:#fffaeb;border:1px solid #fedf89;border-radius:8px;padding:6px 10px;font-weight:700;");
-
 enum Column { ColId, ColName, ColStock, ColSold, ColBlocked, ColumnCount };
-
-QFrame *panel(const QString &name, QWidget *parent, int minHeight = 0)
-{
-    QFrame *frame = namedCard(name, parent);
-    if (minHeight > 0)
-        frame->setMinimumHeight(minHeight);
-    return frame;
-}
-
-QFont boldSegoe(const QFont &base)
-{
-    QFont font = base;
-    font.setFamily(QStringLiteral("Segoe UI"));
-    font.setWeight(QFont::Bold);
-    return font;
-}
 
 // Ids that read as whole numbers sort by value; others by their text.
 QVariant idSortValue(const QString &id)
@@ -117,7 +95,7 @@ void SalesAnalytics::buildUi()
     mainLayout->setSpacing(14);
     mainLayout->setContentsMargins(18, 18, 18, 18);
 
-    QFrame *pageHeader = panel(QStringLiteral("pageHeader"), this);
+    QFrame *pageHeader = reportCard(QStringLiteral("pageHeader"), this);
     auto *headerLayout = new QHBoxLayout(pageHeader);
     headerLayout->setObjectName(QStringLiteral("headerLayout"));
     headerLayout->setContentsMargins(20, 18, 20, 18);
@@ -134,7 +112,7 @@ void SalesAnalytics::buildUi()
     headerLayout->addWidget(badge);
     mainLayout->addWidget(pageHeader);
 
-    QFrame *filterCard = panel(QStringLiteral("filterCard"), this);
+    QFrame *filterCard = reportCard(QStringLiteral("filterCard"), this);
     auto *filterLayout = new QHBoxLayout(filterCard);
     filterLayout->setObjectName(QStringLiteral("filterLayout"));
     filterLayout->setContentsMargins(18, 15, 18, 15);
@@ -163,7 +141,7 @@ void SalesAnalytics::buildUi()
     summaryLayout->setSpacing(12);
     auto addCard = [this, summaryLayout](const QString &suffix, const QString &layoutName, const QString &caption,
                                          const QString &valueName, const QString &initial, const QString &accent) {
-        QFrame *card = panel(QStringLiteral("summaryCard") + suffix, this, 110);
+        QFrame *card = reportCard(QStringLiteral("summaryCard") + suffix, this, 110);
         QVBoxLayout *layout = cardLayout(card, layoutName, QMargins(16, 14, 16, 14));
         layout->addWidget(namedLabel(QStringLiteral("metricCaption") + suffix, caption, card));
         QLabel *value = namedLabel(valueName, initial, card);
@@ -184,7 +162,7 @@ void SalesAnalytics::buildUi()
                                 formatRupees(0), QStringLiteral("Dead-stock purchase value"));
     mainLayout->addLayout(summaryLayout);
 
-    QFrame *insightCard = panel(QStringLiteral("insightCard"), this, 72);
+    QFrame *insightCard = reportCard(QStringLiteral("insightCard"), this, 72);
     auto *insightLayout = new QHBoxLayout(insightCard);
     insightLayout->setObjectName(QStringLiteral("insightLayout"));
     insightLayout->setContentsMargins(16, 10, 16, 10);
@@ -210,7 +188,7 @@ void SalesAnalytics::buildUi()
     insightLayout->addLayout(statusLayout);
     mainLayout->addWidget(insightCard);
 
-    QFrame *tableCard = panel(QStringLiteral("tableCard"), this);
+    QFrame *tableCard = reportCard(QStringLiteral("tableCard"), this);
     QVBoxLayout *tableCardLayout = cardLayout(tableCard, QStringLiteral("tableCardLayout"), QMargins(16, 14, 16, 14));
     tableCardLayout->setSpacing(8);
     tableCardLayout->addWidget(namedLabel(QStringLiteral("sectionTitle_3"), QStringLiteral("Product Movement Register"),
@@ -263,10 +241,10 @@ void SalesAnalytics::showSummary(int total, int fast, int dead, double blocked, 
     lblTopProduct->setText(top);
 }
 
-void SalesAnalytics::setStatus(const QString &text, const QString &style)
+void SalesAnalytics::setStatus(const QString &text, StatusChip chip)
 {
     lblStatus->setText(text);
-    lblStatus->setStyleSheet(style);
+    lblStatus->setStyleSheet(statusChipStyle(chip));
 }
 
 void SalesAnalytics::computeMovementAnalysis()
@@ -279,17 +257,17 @@ void SalesAnalytics::computeMovementAnalysis()
     switch (analysis.state) {
     case MovementAnalysis::NotConnected:
         showSummary(0, 0, 0, 0, QStringLiteral("Database Error"));
-        setStatus(QStringLiteral("Orvi-Q database is not connected"), kErrorStyle);
+        setStatus(QStringLiteral("Orvi-Q database is not connected"), StatusChip::Red);
         tableAnalytics->setSortingEnabled(true);
         return;
     case MovementAnalysis::InventoryError:
         // The figures of the last run stay beside an empty list.
-        setStatus(QStringLiteral("Unable to load inventory data"), kErrorStyle);
+        setStatus(QStringLiteral("Unable to load inventory data"), StatusChip::Red);
         tableAnalytics->setSortingEnabled(true);
         return;
     case MovementAnalysis::NoProducts:
         showSummary(0, 0, 0, 0, QStringLiteral("None"));
-        setStatus(QStringLiteral("No products found in inventory"), kWarningStyle);
+        setStatus(QStringLiteral("No products found in inventory"), StatusChip::Amber);
         lblFilterInfo->setText(QStringLiteral("Add products in Inventory first"));
         tableAnalytics->setSortingEnabled(true);
         return;
@@ -337,7 +315,7 @@ void SalesAnalytics::computeMovementAnalysis()
     setStatus(QStringLiteral("%1 \u2022 %2 product(s) shown \u2022 Analysis refreshed from Orvi-Q database")
                   .arg(fastView ? QStringLiteral("Fast Moving") : QStringLiteral("Dead Stock"))
                   .arg(shown),
-              kInfoStyle);
+              StatusChip::Blue);
     lblFilterInfo->setText(fastView ? QStringLiteral("Products with recorded sales \u2022 GST + Non-GST sales data")
                                     : QStringLiteral("Products with stock available but no recorded sale"));
 }

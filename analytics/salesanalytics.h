@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+#include "core/statuschip.h"
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -29,7 +31,7 @@ private:
     void buildUi();
     void setupTable();
     void showSummary(int total, int fast, int dead, double blocked, const QString &top);
-    void setStatus(const QString &text, const QString &style);
+    void setStatus(const QString &text, StatusChip chip);
 
     QComboBox *cmbVelocityFilter = nullptr;
     QPushButton *btnAnalyze = nullptr;

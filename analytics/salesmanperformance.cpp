@@ -2,6 +2,7 @@
 
 #include "analytics/salesmanaudit.h"
 #include "core/clock.h"
+#include "analytics/reportwidgets.h"
 #include "core/pagewidgets.h"
 
 #include <QComboBox>
@@ -33,14 +34,6 @@ QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment = {})
     if (alignment)
         item->setTextAlignment(alignment);
     return item;
-}
-
-QFont boldSegoe(const QFont &base)
-{
-    QFont font = base;
-    font.setFamily(QStringLiteral("Segoe UI"));
-    font.setWeight(QFont::Bold);
-    return font;
 }
 
 QString amount(double value)

@@ -4,6 +4,7 @@
 #include "books/money.h"
 #include "core/pagewidgets.h"
 #include "core/reporttablemodel.h"
+#include "analytics/reportwidgets.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -47,23 +48,6 @@ const QString kTableStyle = QStringLiteral(
 
 enum StockColumn { ColId, ColName, ColBrand, ColCategory, ColStock, ColUnit, ColRate, ColValue, ColumnCount };
 
-QLabel *named(const char *name, const QString &text)
-{
-    auto *label = new QLabel(text);
-    label->setObjectName(QLatin1String(name));
-    return label;
-}
-
-QFrame *card(const char *name, int minHeight)
-{
-    auto *frame = new QFrame;
-    frame->setObjectName(QLatin1String(name));
-    frame->setFrameShape(QFrame::StyledPanel);
-    if (minHeight > 0)
-        frame->setMinimumHeight(minHeight);
-    return frame;
-}
-
 } // namespace
 
 StockStatusReport::StockStatusReport(QWidget *parent)
@@ -96,29 +80,31 @@ void StockStatusReport::buildUi()
     mainLayout->setSpacing(14);
     mainLayout->setContentsMargins(20, 20, 20, 20);
 
-    QFrame *headerCard = card("headerCard", 86);
+    QFrame *headerCard = reportCard(QStringLiteral("headerCard"), nullptr, 86);
     auto *headerLayout = new QHBoxLayout(headerCard);
     headerLayout->setContentsMargins(20, 16, 20, 16);
     auto *titleLayout = new QVBoxLayout;
     titleLayout->setSpacing(2);
-    titleLayout->addWidget(named("lblTitle", QStringLiteral("Stock Status Report")));
-    titleLayout->addWidget(named("lblSubtitle", QStringLiteral(
-        "Monitor available stock, purchase cost and current inventory valuation")));
+    titleLayout->addWidget(namedLabel(QStringLiteral("lblTitle"),
+                                      QStringLiteral("Stock Status Report"), nullptr));
+    titleLayout->addWidget(namedLabel(QStringLiteral("lblSubtitle"), QStringLiteral(
+        "Monitor available stock, purchase cost and current inventory valuation"), nullptr));
     headerLayout->addLayout(titleLayout);
     headerLayout->addStretch();
     mainLayout->addWidget(headerCard);
 
-    QFrame *filterCard = card("filterCard", 70);
+    QFrame *filterCard = reportCard(QStringLiteral("filterCard"), nullptr, 70);
     auto *filterLayout = new QHBoxLayout(filterCard);
     filterLayout->setContentsMargins(16, 12, 16, 12);
-    filterLayout->addWidget(named("lblFilterTitle", QStringLiteral("Stock Filter")));
+    filterLayout->addWidget(namedLabel(QStringLiteral("lblFilterTitle"),
+                                       QStringLiteral("Stock Filter"), nullptr));
     cmbStockFilter = new QComboBox;
     cmbStockFilter->setObjectName(QStringLiteral("cmbStockFilter"));
     cmbStockFilter->setMinimumSize(190, 40);
     cmbStockFilter->addItems({QStringLiteral("All Products"), QStringLiteral("In Stock"),
                               QStringLiteral("Out of Stock"), QStringLiteral("Low Stock")});
     filterLayout->addWidget(cmbStockFilter);
-    lblCurrentFilter = named("lblCurrentFilter", stockFilterCaption(AllProducts));
+    lblCurrentFilter = namedLabel(QStringLiteral("lblCurrentFilter"), stockFilterCaption(AllProducts), nullptr);
     filterLayout->addWidget(lblCurrentFilter);
     filterLayout->addStretch();
     btnRefresh = new QPushButton(QStringLiteral("Refresh"));
@@ -127,25 +113,26 @@ void StockStatusReport::buildUi()
     filterLayout->addWidget(btnRefresh);
     mainLayout->addWidget(filterCard);
 
-    QFrame *summaryCard = card("summaryCard", 118);
+    QFrame *summaryCard = reportCard(QStringLiteral("summaryCard"), nullptr, 118);
     auto *summaryLayout = new QHBoxLayout(summaryCard);
     summaryLayout->setContentsMargins(16, 16, 16, 16);
     auto addFigure = [summaryLayout](const char *iconName, const QString &icon, QLabel *value,
                                      const char *captionName, const QString &caption) {
         auto *row = new QHBoxLayout;
-        QLabel *iconLabel = named(iconName, icon);
+        QLabel *iconLabel = namedLabel(iconName, icon, nullptr);
         iconLabel->setFixedSize(42, 42);
         iconLabel->setAlignment(Qt::AlignCenter);
         row->addWidget(iconLabel);
         auto *text = new QVBoxLayout;
         text->setSpacing(2);
         text->addWidget(value);
-        text->addWidget(named(captionName, caption));
+        text->addWidget(namedLabel(captionName, caption, nullptr));
         row->addLayout(text);
         summaryLayout->addLayout(row);
     };
-    lblTotalUniqueProducts = named("lblTotalUniqueProducts", QStringLiteral("0 Items"));
-    lblTotalStockValuation = named("lblTotalStockValuation", formatCurrency(0));
+    lblTotalUniqueProducts = namedLabel(QStringLiteral("lblTotalUniqueProducts"),
+                                        QStringLiteral("0 Items"), nullptr);
+    lblTotalStockValuation = namedLabel(QStringLiteral("lblTotalStockValuation"), formatCurrency(0), nullptr);
     addFigure("lblProductsIcon", QStringLiteral("#"), lblTotalUniqueProducts, "lblTotalCaption",
               QStringLiteral("Products in Report"));
     summaryLayout->addStretch();
@@ -153,16 +140,17 @@ void StockStatusReport::buildUi()
               QStringLiteral("Total Stock Valuation"));
     mainLayout->addWidget(summaryCard);
 
-    QFrame *tableCard = card("tableCard", 0);
+    QFrame *tableCard = reportCard(QStringLiteral("tableCard"), nullptr);
     auto *tableCardLayout = new QVBoxLayout(tableCard);
     tableCardLayout->setSpacing(10);
     tableCardLayout->setContentsMargins(16, 14, 16, 16);
     auto *tableTitleLayout = new QVBoxLayout;
     tableTitleLayout->setSpacing(2);
-    QLabel *tableTitle = named("lblTableTitle", QStringLiteral("Inventory Stock Statement"));
+    QLabel *tableTitle = namedLabel(QStringLiteral("lblTableTitle"),
+                                    QStringLiteral("Inventory Stock Statement"), nullptr);
     tableTitle->setStyleSheet(QStringLiteral("color:#111827; font-size:17px; font-weight:700;"));
-    QLabel *tableSubtitle = named("lblTableSubtitle", QStringLiteral(
-        "Stock valuation is calculated using available quantity \u00D7 purchase rate"));
+    QLabel *tableSubtitle = namedLabel(QStringLiteral("lblTableSubtitle"), QStringLiteral(
+        "Stock valuation is calculated using available quantity \u00D7 purchase rate"), nullptr);
     tableSubtitle->setStyleSheet(QStringLiteral("color:#64748b; font-size:12px;"));
     tableTitleLayout->addWidget(tableTitle);
     tableTitleLayout->addWidget(tableSubtitle);

@@ -9,7 +9,6 @@
 #include "payments/duesreportlook.h"
 
 #include <QFont>
-#include <QHeaderView>
 
 namespace {
 
@@ -82,25 +81,11 @@ void AgingAnalysis::showEvent(QShowEvent *event)
 
 void AgingAnalysis::setupTable()
 {
-    QTableWidget *table = ui->tableAging;
-    const QStringList headers = {QStringLiteral("Customer / Party Name"), QStringLiteral("Total Net Owed (₹)"),
-                                 QStringLiteral("0 - 30 Days"), QStringLiteral("31 - 60 Days"),
-                                 QStringLiteral("61 - 90 Days"), QStringLiteral("90+ Days")};
-    table->setColumnCount(int(headers.size()));
-    table->setHorizontalHeaderLabels(headers);
-    QHeaderView *header = table->horizontalHeader();
-    for (int c = 0; c < headers.size(); ++c)
-        header->setSectionResizeMode(c, c == 0 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setAlternatingRowColors(true);
-    table->setShowGrid(false);
-    table->verticalHeader()->setVisible(false);
-    table->verticalHeader()->setDefaultSectionSize(42);
-    // Highest balance first, as computed, until the user clicks a header.
-    header->setSortIndicator(-1, Qt::AscendingOrder);
-    table->setSortingEnabled(true);
+    setupDuesTable(ui->tableAging,
+                   {QStringLiteral("Customer / Party Name"), QStringLiteral("Total Net Owed (₹)"),
+                    QStringLiteral("0 - 30 Days"), QStringLiteral("31 - 60 Days"), QStringLiteral("61 - 90 Days"),
+                    QStringLiteral("90+ Days")},
+                   0);
 }
 
 void AgingAnalysis::showFailure(const QString &status)

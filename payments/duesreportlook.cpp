@@ -1,5 +1,8 @@
 #include "duesreportlook.h"
 
+#include <QHeaderView>
+#include <QTableWidget>
+
 PageStyle duesReportStyle(const QString &pageName, const QStringList &cardNames,
                           const DuesBadgeLook &badge, const QStringList &mutedLabelNames)
 {
@@ -35,4 +38,23 @@ PageStyle &addDuesListLooks(PageStyle &style, const QString &tableSelector)
         .rule(QStringLiteral("QScrollBar::handle:vertical"), QStringLiteral("background:#c8d2e0; border-radius:4px;"))
         .rule(QStringLiteral("QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical"),
               QStringLiteral("height:0px;"));
+}
+
+void setupDuesTable(QTableWidget *table, const QStringList &headers, int stretchColumn)
+{
+    table->setColumnCount(int(headers.size()));
+    table->setHorizontalHeaderLabels(headers);
+    QHeaderView *header = table->horizontalHeader();
+    for (int c = 0; c < headers.size(); ++c)
+        header->setSectionResizeMode(c, c == stretchColumn ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setAlternatingRowColors(true);
+    table->setShowGrid(false);
+    table->verticalHeader()->setVisible(false);
+    table->verticalHeader()->setDefaultSectionSize(42);
+    // Highest first, as the report gives them, until the user clicks a header.
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    table->setSortingEnabled(true);
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class QTableWidget;
+
 // The looks the dues reports (outstanding, ageing) share.
 
 struct DuesBadgeLook
@@ -24,5 +26,10 @@ PageStyle duesReportStyle(const QString &pageName, const QStringList &cardNames,
 // The status chip's first look, the list (tableSelector, e.g.
 // "QTableWidget#tableAging"), its header sections and scroll bars.
 PageStyle &addDuesListLooks(PageStyle &style, const QString &tableSelector);
+
+// A dues list: read-only whole rows, the given headers, stretchColumn taking
+// the spare width and the others fitted, alternating colours, no grid and
+// no row numbers; sortable by a click, first in the order it is filled.
+void setupDuesTable(QTableWidget *table, const QStringList &headers, int stretchColumn);
 
 #endif // DUESREPORTLOOK_H

@@ -8,7 +8,6 @@
 #include "payments/outstandingdues.h"
 
 #include <QFont>
-#include <QHeaderView>
 
 namespace {
 
@@ -25,25 +24,6 @@ QString pageStyle()
         .labels({QStringLiteral("lblTotalPayables")}, TextLook{21, 900, QStringLiteral("#d92d20")})
         .labels({QStringLiteral("lblNetOutstanding")}, TextLook{21, 900, QStringLiteral("#2463d4")});
     return addDuesListLooks(style, QStringLiteral("QTableWidget")).sheet();
-}
-
-void setupDuesTable(QTableWidget *table, const QStringList &headers)
-{
-    table->setColumnCount(headers.size());
-    table->setHorizontalHeaderLabels(headers);
-    QHeaderView *header = table->horizontalHeader();
-    for (int c = 0; c < headers.size(); ++c)
-        header->setSectionResizeMode(c, c == 1 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setAlternatingRowColors(true);
-    table->setShowGrid(false);
-    table->verticalHeader()->setVisible(false);
-    table->verticalHeader()->setDefaultSectionSize(42);
-    // Highest due first, as read, until the user clicks a header.
-    header->setSortIndicator(-1, Qt::AscendingOrder);
-    table->setSortingEnabled(true);
 }
 
 void fillDuesTable(QTableWidget *table, const QList<OutstandingParty> &parties)
@@ -93,9 +73,11 @@ void OutstandingReport::showEvent(QShowEvent *event)
 void OutstandingReport::setupTable()
 {
     setupDuesTable(ui->tableCustomers, {QStringLiteral("Customer ID"), QStringLiteral("Customer Name"),
-                                        QStringLiteral("Phone Number"), QStringLiteral("Outstanding Due (₹)")});
+                                        QStringLiteral("Phone Number"), QStringLiteral("Outstanding Due (₹)")},
+                   1);
     setupDuesTable(ui->tableSuppliers, {QStringLiteral("Supplier ID"), QStringLiteral("Supplier / Vendor Name"),
-                                        QStringLiteral("Contact Details"), QStringLiteral("Payable Balance (₹)")});
+                                        QStringLiteral("Contact Details"), QStringLiteral("Payable Balance (₹)")},
+                   1);
 }
 
 void OutstandingReport::updateSummaryCards(double totalReceivables, double totalPayables, int customerCount,

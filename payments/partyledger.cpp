@@ -104,6 +104,24 @@ PartyLedger failed(const QString &text, const QSqlQuery &q)
     return out;
 }
 
+// Runs a statement whose rows the ledger cannot do without: on failure the
+// ledger is the failure, with its own text for a prepare and for a run.
+bool runRequired(QSqlQuery &q, const QString &sql, const Range &range, const QString &prepareFailed,
+                 const QString &runFailed, PartyLedger *failure)
+{
+    switch (runRange(q, sql, range)) {
+    case Run::PrepareFailed:
+        *failure = failed(prepareFailed, q);
+        return false;
+    case Run::ExecFailed:
+        *failure = failed(runFailed, q);
+        return false;
+    case Run::Ok:
+        break;
+    }
+    return true;
+}
+
 // The stored running balance, or a failure. A supplier without a row opens
 // at 0; a customer without one cannot be built.
 bool readBalance(const char *sql, int partyId, bool rowRequired, const QString &prepareFailed,
@@ -141,16 +159,10 @@ struct Movements
 bool readCustomerSales(const Range &range, Movements *m, PartyLedger *failure)
 {
     QSqlQuery q(appDatabase());
-    switch (runRange(q, QString::fromLatin1(kCustomerSalesSql), range)) {
-    case Run::PrepareFailed:
-        *failure = failed(QStringLiteral("Customer sales query could not be prepared:\n\n"), q);
+    if (!runRequired(q, QString::fromLatin1(kCustomerSalesSql), range,
+                     QStringLiteral("Customer sales query could not be prepared:\n\n"),
+                     QStringLiteral("Customer sales data could not be loaded:\n\n"), failure))
         return false;
-    case Run::ExecFailed:
-        *failure = failed(QStringLiteral("Customer sales data could not be loaded:\n\n"), q);
-        return false;
-    case Run::Ok:
-        break;
-    }
     // An invoice counts once, as its first row; a blank number is never merged.
     QSet<QString> seen;
     while (q.next()) {
@@ -189,16 +201,10 @@ bool readCustomerReceipts(const Range &range, Movements *m, PartyLedger *failure
                                ? QStringLiteral("receipt_no")
                                : QStringLiteral("''");
     QSqlQuery q(appDatabase());
-    switch (runRange(q, QString::fromLatin1(kCustomerReceiptsSql).arg(number), range)) {
-    case Run::PrepareFailed:
-        *failure = failed(QStringLiteral("Customer payment query could not be prepared:\n\n"), q);
+    if (!runRequired(q, QString::fromLatin1(kCustomerReceiptsSql).arg(number), range,
+                     QStringLiteral("Customer payment query could not be prepared:\n\n"),
+                     QStringLiteral("Customer payment data could not be loaded:\n\n"), failure))
         return false;
-    case Run::ExecFailed:
-        *failure = failed(QStringLiteral("Customer payment data could not be loaded:\n\n"), q);
-        return false;
-    case Run::Ok:
-        break;
-    }
     // Every receipt row counts on its own, whatever its number.
     while (q.next()) {
         const double amount = q.value(2).toDouble();
@@ -263,16 +269,10 @@ bool readSupplierBills(const Range &range, Movements *m, PartyLedger *failure)
                              ? QStringLiteral("paid_amount")
                              : QStringLiteral("NULL");
     QSqlQuery q(appDatabase());
-    switch (runRange(q, QString::fromLatin1(kSupplierBillsSql).arg(paid), range)) {
-    case Run::PrepareFailed:
-        *failure = failed(QStringLiteral("Supplier ledger query could not be prepared:\n\n"), q);
+    if (!runRequired(q, QString::fromLatin1(kSupplierBillsSql).arg(paid), range,
+                     QStringLiteral("Supplier ledger query could not be prepared:\n\n"),
+                     QStringLiteral("Supplier ledger could not be fetched.\n\nActual Error:\n"), failure))
         return false;
-    case Run::ExecFailed:
-        *failure = failed(QStringLiteral("Supplier ledger could not be fetched.\n\nActual Error:\n"), q);
-        return false;
-    case Run::Ok:
-        break;
-    }
     while (q.next()) {
         const double total = q.value(2).toDouble();
         // What the bill added to the payable: its unpaid part. A bill stored
@@ -303,16 +303,10 @@ bool readSupplierPayments(const Range &range, Movements *m, PartyLedger *failure
     if (!tableExists(appDatabase(), kPaymentRecordsTable))
         return true;
     QSqlQuery q(appDatabase());
-    switch (runRange(q, QString::fromLatin1(kSupplierPaymentsSql), range)) {
-    case Run::PrepareFailed:
-        *failure = failed(QStringLiteral("Supplier payment query could not be prepared:\n\n"), q);
+    if (!runRequired(q, QString::fromLatin1(kSupplierPaymentsSql), range,
+                     QStringLiteral("Supplier payment query could not be prepared:\n\n"),
+                     QStringLiteral("Supplier payment data could not be loaded:\n\n"), failure))
         return false;
-    case Run::ExecFailed:
-        *failure = failed(QStringLiteral("Supplier payment data could not be loaded:\n\n"), q);
-        return false;
-    case Run::Ok:
-        break;
-    }
     while (q.next()) {
         const double amount = q.value(1).toDouble();
         m->lowered += amount;

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/pagewidgets.h"
 #include "core/prompts.h"
+#include "payroll/payrollwidgets.h"
 #include "payroll/staffphoto.h"
 #include "payroll/staffrecords.h"
 #include "payroll/stafftables.h"
@@ -58,6 +59,7 @@ QFrame#accentLine { background:#2563eb; border-radius:2px; }
 )");
 
 const QString kTitle = QStringLiteral("Check Staff Details");
+const QString kColumnsFailed = QStringLiteral("Could not update staff_master schema.\n\n");
 
 QLineEdit *namedEdit(const QString &name, const QString &placeholder, int maxLength,
                      QWidget *parent)
@@ -268,34 +270,8 @@ void AddStaff::showEvent(QShowEvent *event)
     m_joining->setDate(Clock::today());
     m_name->setFocus();
     m_name->selectAll();
-    createStaffTable();
-    addMissingStaffColumns();
-}
-
-bool AddStaff::createStaffTable()
-{
-    QString error;
-    if (createStaffMasterTable(&error))
-        return true;
-    Prompts::critical(this, QStringLiteral("Database Error"),
-                      QStringLiteral("Unable to create staff_master table.\n\n") + error);
-    return false;
-}
-
-bool AddStaff::addMissingStaffColumns()
-{
-    QString error;
-    switch (addMissingStaffMasterColumns(true, &error)) {
-    case StaffColumnsResult::Done:
-        return true;
-    case StaffColumnsResult::PragmaFailed:
-        return false;
-    case StaffColumnsResult::AlterFailed:
-        break;
-    }
-    Prompts::critical(this, QStringLiteral("Database Migration Error"),
-                      QStringLiteral("Could not update staff_master schema.\n\n") + error);
-    return false;
+    ensureStaffTableShown(this);
+    ensureStaffColumnsShown(this, true, kColumnsFailed);
 }
 
 bool AddStaff::validateInput(QString *message, double *salary)
@@ -323,7 +299,7 @@ void AddStaff::on_btnRegisterStaff_clicked()
         Prompts::warning(this, kTitle, message);
         return;
     }
-    if (!createStaffTable() || !addMissingStaffColumns())
+    if (!ensureStaffTableShown(this) || !ensureStaffColumnsShown(this, true, kColumnsFailed))
         return;
 
     StaffRegistration form;

@@ -33,8 +33,6 @@ private:
     void initializeForm();
     bool validateInput(QString *message, double *salary);
     void updatePhotoPreview(const QByteArray &bytes);
-    bool createStaffTable();
-    bool addMissingStaffColumns();
 
     QLineEdit *m_name = nullptr;
     QLineEdit *m_phone = nullptr;

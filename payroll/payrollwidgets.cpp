@@ -1,5 +1,8 @@
 #include "payrollwidgets.h"
 
+#include "core/prompts.h"
+#include "payroll/stafftables.h"
+
 #include <QLabel>
 
 QLabel *textLabel(const QString &text, const QString &objectName, QWidget *parent)
@@ -14,4 +17,29 @@ QLabel *roleLabel(const QString &text, const QString &objectName, const QString 
     QLabel *label = textLabel(text, objectName, parent);
     label->setProperty("role", role);
     return label;
+}
+
+bool ensureStaffTableShown(QWidget *parent)
+{
+    QString error;
+    if (createStaffMasterTable(&error))
+        return true;
+    Prompts::critical(parent, QStringLiteral("Database Error"),
+                      QStringLiteral("Unable to create staff_master table.\n\n") + error);
+    return false;
+}
+
+bool ensureStaffColumnsShown(QWidget *parent, bool withName, const QString &failurePrefix)
+{
+    QString error;
+    switch (addMissingStaffMasterColumns(withName, &error)) {
+    case StaffColumnsResult::Done:
+        return true;
+    case StaffColumnsResult::PragmaFailed:
+        return false;
+    case StaffColumnsResult::AlterFailed:
+        break;
+    }
+    Prompts::critical(parent, QStringLiteral("Database Migration Error"), failurePrefix + error);
+    return false;
 }

@@ -13,4 +13,14 @@ QLabel *textLabel(const QString &text, const QString &objectName, QWidget *paren
 // A label found by its own name, dressed by a shared style rule ("role").
 QLabel *roleLabel(const QString &text, const QString &objectName, const QString &role, QWidget *parent);
 
+// The staff pages' upkeep of staff_master before they read or write it, each
+// failure shown to the user in a critical box. The table: false when it could
+// not be made.
+bool ensureStaffTableShown(QWidget *parent);
+
+// Its columns (the name column too when withName): false when they could not
+// be read or added; only a failed ALTER is shown, its text after
+// failurePrefix.
+bool ensureStaffColumnsShown(QWidget *parent, bool withName, const QString &failurePrefix);
+
 #endif // PAYROLLWIDGETS_H

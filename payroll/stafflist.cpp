@@ -3,6 +3,7 @@
 #include "books/money.h"
 #include "core/pagewidgets.h"
 #include "core/prompts.h"
+#include "payroll/payrollwidgets.h"
 #include "payroll/staffrecords.h"
 #include "payroll/stafftables.h"
 
@@ -248,42 +249,17 @@ void StaffList::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     // A show decodes each photo at most once; keystrokes reuse the thumbnails.
     m_photos.clear();
-    if (!createStaffTable())
+    if (!ensureStaffTableShown(this))
         return;
-    addMissingStaffColumns();
+    ensureStaffColumnsShown(this, false, QString());
     loadStaffData();
-}
-
-bool StaffList::createStaffTable()
-{
-    QString error;
-    if (createStaffMasterTable(&error))
-        return true;
-    Prompts::critical(this, QStringLiteral("Database Error"),
-                      QStringLiteral("Unable to create staff_master table.\n\n") + error);
-    return false;
-}
-
-bool StaffList::addMissingStaffColumns()
-{
-    QString error;
-    switch (addMissingStaffMasterColumns(false, &error)) {
-    case StaffColumnsResult::Done:
-        return true;
-    case StaffColumnsResult::PragmaFailed:
-        return false;
-    case StaffColumnsResult::AlterFailed:
-        break;
-    }
-    Prompts::critical(this, QStringLiteral("Database Migration Error"), error);
-    return false;
 }
 
 void StaffList::loadStaffData()
 {
-    if (!createStaffTable())
+    if (!ensureStaffTableShown(this))
         return;
-    addMissingStaffColumns();
+    ensureStaffColumnsShown(this, false, QString());
 
     m_table->setUpdatesEnabled(false);
     m_table->setRowCount(0);

@@ -36,8 +36,6 @@ private:
     void buildUi();
     void setupTable();
     void updateSummaryCards(int total, int active, int left, double payroll);
-    bool createStaffTable();
-    bool addMissingStaffColumns();
     void showVisiblePhotos();
 
     QLineEdit *m_search = nullptr;

@@ -1,28 +1,11 @@
 #include "reporttablemodel.h"
 
+#include "core/sortvalue.h"
+
 #include <algorithm>
 #include <numeric>
 
 namespace {
-
-bool isNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
 
 const ReportCell &emptyCell()
 {
@@ -146,7 +129,7 @@ void ReportTableModel::sort(int column, Qt::SortOrder order)
         Key &k = keys[r];
         k.cell = &cellOf(m_rows.at(r), column);
         k.valued = k.cell->sortValue.isValid();
-        k.number = k.valued && isNumber(k.cell->sortValue);
+        k.number = k.valued && isNumericSortValue(k.cell->sortValue);
         if (k.number)
             k.value = k.cell->sortValue.toDouble();
         mixed = mixed || (k.valued && !k.number);

@@ -1,25 +1,6 @@
 #include "sortableitem.h"
 
-namespace {
-bool isNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-} // namespace
+#include "core/sortvalue.h"
 
 SortableItem::SortableItem(const QString &text)
     : QTableWidgetItem(text, QTableWidgetItem::UserType)
@@ -47,7 +28,7 @@ bool SortableItem::operator<(const QTableWidgetItem &other) const
     const QVariant mine = data(SortRole);
     const QVariant theirs = other.data(SortRole);
     if (mine.isValid() && theirs.isValid()) {
-        if (isNumber(mine) && isNumber(theirs))
+        if (isNumericSortValue(mine) && isNumericSortValue(theirs))
             return mine.toDouble() < theirs.toDouble();
         return mine.toString() < theirs.toString();
     }

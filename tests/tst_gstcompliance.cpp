@@ -2,7 +2,9 @@
 #include "gst/gstcompliance.h"
 #include "returnsfixture.h"
 #include "sales/salesposting.h"
+#include "support/pagesession.h"
 #include "support/testsupport.h"
+#include "support/viewcells.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
+
+#include <memory>
 
 using namespace SalesFixture;
 
@@ -22,12 +26,6 @@ void addTaxLine(const QString &number, double total, double taxable, double gst,
                              "hsn, qty, rate, total_amount, taxable_amount, gst_amount, gst_rate, "
                              "tax_type) VALUES (?, 'Item', 'General', '1234', 1, ?, ?, ?, ?, ?, ?)"),
               {number, total, total, taxable, gst, rate, type});
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -53,13 +51,7 @@ private slots:
 
 private:
     template<typename T>
-    T *find(const char *name) const
-    {
-        T *w = m_page ? m_page->findChild<T *>(QLatin1String(name)) : nullptr;
-        if (!w)
-            qWarning() << "missing widget" << name;
-        return w;
-    }
+    T *find(const char *name) const { return findNamed<T>(m_page, name); }
     // A metric card's value by the card's object name.
     QString metric(const char *card) const
     {
@@ -82,16 +74,13 @@ private:
     // September 2026 for three parties; returns nothing, checks in place.
     void bookSeptember();
 
-    TestDatabase *m_db = nullptr;
-    ScriptedPrompts *m_prompts = nullptr;
+    std::unique_ptr<PageSession> m_session;
     gstcompliance *m_page = nullptr;
 };
 
 void GstComplianceTest::init()
 {
-    m_db = new TestDatabase;
-    m_prompts = new ScriptedPrompts;
-    Clock::setNow(QDateTime(QDate(2026, 9, 20), QTime(11, 0)));
+    m_session = std::make_unique<PageSession>(QDateTime(QDate(2026, 9, 20), QTime(11, 0)));
     QString error;
     QVERIFY2(ensureInvoiceItemsTable(&error), qPrintable(error));
     setCompanyGstin(QStringLiteral("27AAAAA0000A1Z5"));
@@ -101,11 +90,7 @@ void GstComplianceTest::cleanup()
 {
     delete m_page;
     m_page = nullptr;
-    delete m_prompts;
-    m_prompts = nullptr;
-    delete m_db;
-    m_db = nullptr;
-    Clock::reset();
+    m_session.reset();
 }
 
 void GstComplianceTest::showPage()
@@ -119,16 +104,12 @@ void GstComplianceTest::showPage()
 void GstComplianceTest::setCompanyGstin(const QString &gstin)
 {
     QVERIFY(ReturnsFixture::setCompany(QStringLiteral("Sharma Traders"), kBusinessType));
-    QVERIFY(m_db->exec("UPDATE company_profile SET gstin = ? WHERE id = 1", {gstin}));
+    QVERIFY(m_session->db.exec("UPDATE company_profile SET gstin = ? WHERE id = 1", {gstin}));
 }
 
 QStringList GstComplianceTest::row(int r) const
 {
-    const auto *table = find<QTableWidget>("tableBreakdown");
-    QStringList cells;
-    for (int c = 0; c < table->columnCount(); ++c)
-        cells << (table->item(r, c) ? table->item(r, c)->text() : QString());
-    return cells;
+    return viewRowTexts(find<QTableWidget>("tableBreakdown"), r);
 }
 
 void GstComplianceTest::bookSeptember()
@@ -227,11 +208,11 @@ void GstComplianceTest::pointerButtonsOnlyTell()
         const char *title;
     } cases[] = {{"btnInvoice", "GST Invoice"}, {"btnSummary", "GSTR-1 Summary"}, {"btnEwayBill", "E-Way Bill"}};
     for (const auto &c : cases) {
-        m_prompts->clear();
+        m_session->prompts.clear();
         QTest::mouseClick(find<QPushButton>(c.button), Qt::LeftButton);
-        QCOMPARE(m_prompts->seen.size(), 1);
-        QCOMPARE(m_prompts->last().kind, Prompts::Kind::Information);
-        QCOMPARE(m_prompts->last().title, QString::fromUtf8(c.title));
+        QCOMPARE(m_session->prompts.seen.size(), 1);
+        QCOMPARE(m_session->prompts.last().kind, Prompts::Kind::Information);
+        QCOMPARE(m_session->prompts.last().title, QString::fromUtf8(c.title));
     }
     QCOMPARE(status(), before);
 }
@@ -241,16 +222,16 @@ void GstComplianceTest::recalculateAfterAFailureTellsNoSuccess()
     bookSeptember();
     showPage();
     QTest::mouseClick(find<QPushButton>("btnCalculate"), Qt::LeftButton);
-    QCOMPARE(m_prompts->seen.size(), 1);
-    QCOMPARE(m_prompts->last().title, QStringLiteral("GST Recalculated"));
-    QCOMPARE(m_prompts->last().text, QStringLiteral("Current month GST compliance data successfully recalculated."));
+    QCOMPARE(m_session->prompts.seen.size(), 1);
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("GST Recalculated"));
+    QCOMPARE(m_session->prompts.last().text, QStringLiteral("Current month GST compliance data successfully recalculated."));
 
-    m_prompts->clear();
-    m_db->close();
+    m_session->prompts.clear();
+    m_session->db.close();
     QTest::mouseClick(find<QPushButton>("btnCalculate"), Qt::LeftButton);
     QCOMPARE(status(), QStringLiteral("Database connection is not available."));
     QVERIFY(find<QLabel>("lblStatus")->styleSheet().contains("#dc2626"));
-    QCOMPARE(m_prompts->seen.size(), 0);
+    QCOMPARE(m_session->prompts.seen.size(), 0);
     QCOMPARE(find<QTableWidget>("tableBreakdown")->rowCount(), 0);
     QCOMPARE(metric("metricTax"), QStringLiteral("\u20B9 0.00"));
 }
@@ -274,13 +255,13 @@ void GstComplianceTest::csvOfWhatIsShown()
 {
     bookSeptember();
     showPage();
-    const QString path = m_db->dir() + QStringLiteral("/compliance");
-    m_prompts->paths << path;
+    const QString path = m_session->db.dir() + QStringLiteral("/compliance");
+    m_session->prompts.paths << path;
     QTest::mouseClick(find<QPushButton>("btnExport"), Qt::LeftButton);
-    QCOMPARE(m_prompts->seen[0].title, QStringLiteral("Export GST Compliance"));
-    QCOMPARE(m_prompts->seen[0].directory, QDir::homePath() + QStringLiteral("/OrviQ_GST_Compliance_2026_09.csv"));
-    QCOMPARE(m_prompts->last().title, QStringLiteral("Export Successful"));
-    const QStringList lines = QString::fromUtf8(readAll(path)).split(QLatin1Char('\n'));
+    QCOMPARE(m_session->prompts.seen[0].title, QStringLiteral("Export GST Compliance"));
+    QCOMPARE(m_session->prompts.seen[0].directory, QDir::homePath() + QStringLiteral("/OrviQ_GST_Compliance_2026_09.csv"));
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("Export Successful"));
+    const QStringList lines = QString::fromUtf8(readFileBytes(path)).split(QLatin1Char('\n'));
     QCOMPARE(lines.mid(0, 6),
              (QStringList{"Orvi-Q GST Compliance Report", "Tax Period,September 2026", "Company GSTIN,27AAAAA0000A1Z5",
                           "", "Tax Head,Taxable Value,CGST,SGST,IGST,Total Tax",
@@ -291,21 +272,21 @@ void GstComplianceTest::csvOfWhatIsShown()
 void GstComplianceTest::csvToAnUnwritablePlaceFails()
 {
     showPage();
-    const QString path = m_db->dir() + QStringLiteral("/no such folder/x.csv");
-    m_prompts->paths << path;
+    const QString path = m_session->db.dir() + QStringLiteral("/no such folder/x.csv");
+    m_session->prompts.paths << path;
     QTest::mouseClick(find<QPushButton>("btnExport"), Qt::LeftButton);
     QVERIFY(!QFile::exists(path));
-    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Critical);
-    QCOMPARE(m_prompts->last().title, QStringLiteral("Export Failed"));
-    QCOMPARE(m_prompts->last().text, QStringLiteral("CSV export nahi ho saka."));
+    QCOMPARE(m_session->prompts.last().kind, Prompts::Kind::Critical);
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("Export Failed"));
+    QCOMPARE(m_session->prompts.last().text, QStringLiteral("CSV export nahi ho saka."));
 
     // A failed computation leaves only the five header lines.
-    m_db->close();
+    m_session->db.close();
     QTest::mouseClick(find<QPushButton>("btnCalculate"), Qt::LeftButton);
-    const QString written = m_db->dir() + QStringLiteral("/empty.csv");
-    m_prompts->paths << written;
+    const QString written = m_session->db.dir() + QStringLiteral("/empty.csv");
+    m_session->prompts.paths << written;
     QTest::mouseClick(find<QPushButton>("btnExport"), Qt::LeftButton);
-    QCOMPARE(QString::fromUtf8(readAll(written)).count(QLatin1Char('\n')), 5);
+    QCOMPARE(QString::fromUtf8(readFileBytes(written)).count(QLatin1Char('\n')), 5);
 }
 
 QTEST_MAIN(GstComplianceTest)

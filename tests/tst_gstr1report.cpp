@@ -3,6 +3,7 @@
 #include "gst/gstr1report.h"
 #include "returnsfixture.h"
 #include "sales/salesposting.h"
+#include "support/pagesession.h"
 #include "support/testsupport.h"
 
 #include <QComboBox>
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
+
+#include <memory>
 
 using namespace SalesFixture;
 
@@ -42,12 +45,6 @@ std::function<int(QDialog *)> choose(const QString &text)
         }
         return box->result();
     };
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -83,18 +80,13 @@ private:
     template<typename T> T *find(const QString &name) { return m_page->findChild<T *>(name); }
     QString text(const QString &label) { return find<QLabel>(label)->text(); }
 
-    TestDatabase *m_db = nullptr;
-    ScriptedPrompts *m_prompts = nullptr;
-    ScriptedPrinting *m_printing = nullptr;
+    std::unique_ptr<PageSession> m_session;
     GSTR1Report *m_page = nullptr;
 };
 
 void Gstr1ReportTest::init()
 {
-    m_db = new TestDatabase;
-    m_prompts = new ScriptedPrompts;
-    m_printing = new ScriptedPrinting;
-    Clock::setNow(QDateTime(QDate(2026, 9, 20), QTime(11, 0)));
+    m_session = std::make_unique<PageSession>(QDateTime(QDate(2026, 9, 20), QTime(11, 0)));
     QString error;
     QVERIFY2(ensureInvoiceItemsTable(&error), qPrintable(error));
 }
@@ -103,13 +95,7 @@ void Gstr1ReportTest::cleanup()
 {
     delete m_page;
     m_page = nullptr;
-    delete m_printing;
-    m_printing = nullptr;
-    delete m_prompts;
-    m_prompts = nullptr;
-    delete m_db;
-    m_db = nullptr;
-    Clock::reset();
+    m_session.reset();
 }
 
 GSTR1Report *Gstr1ReportTest::showPage()
@@ -122,7 +108,7 @@ GSTR1Report *Gstr1ReportTest::showPage()
 void Gstr1ReportTest::bookSeptember()
 {
     QVERIFY(ReturnsFixture::setCompany(QStringLiteral("Sharma \"Best\" & Sons"), kBusinessType));
-    QVERIFY(m_db->exec("UPDATE company_profile SET gstin = ' 27aaaaa0000a1z5 ', "
+    QVERIFY(m_session->db.exec("UPDATE company_profile SET gstin = ' 27aaaaa0000a1z5 ', "
                        "address = 'Shop <4>, Main Rd', phone = '98765' WHERE id = 1"));
     Product soap;
     soap.name = QStringLiteral("Soap");
@@ -170,16 +156,16 @@ void Gstr1ReportTest::registerOnASmallBook()
     QCOMPARE(text("lblPeriod"), QStringLiteral("September 2026"));
     QCOMPARE(text("lblStatus"), QStringLiteral("Report ready \u2022 4 invoice(s)"));
     QVERIFY(find<QPushButton>("btnPrintReport")->isEnabled());
-    QCOMPARE(m_prompts->seen.size(), 0);
+    QCOMPARE(m_session->prompts.seen.size(), 0);
 }
 
 void Gstr1ReportTest::emptyMonthTellsOnce()
 {
     showPage();
     QCOMPARE(find<QTableWidget>("tableWidget")->rowCount(), 0);
-    QCOMPARE(m_prompts->count(Prompts::Kind::Information), 1);
-    QCOMPARE(m_prompts->last().title, QStringLiteral("GSTR-1"));
-    QCOMPARE(m_prompts->last().text, QStringLiteral("No B2B/B2C sales found for September 2026."));
+    QCOMPARE(m_session->prompts.count(Prompts::Kind::Information), 1);
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("GSTR-1"));
+    QCOMPARE(m_session->prompts.last().text, QStringLiteral("No B2B/B2C sales found for September 2026."));
     QCOMPARE(text("lblInvoiceCount"), QStringLiteral("0"));
     QCOMPARE(text("lblTaxTotal"), QStringLiteral("\u20B9 0.00"));
     QCOMPARE(text("lblStatus"), QStringLiteral("No sales found for selected period"));
@@ -187,8 +173,8 @@ void Gstr1ReportTest::emptyMonthTellsOnce()
 
     find<QComboBox>("monthBox")->setCurrentIndex(0);
     QTest::mouseClick(find<QPushButton>("btnGenerate"), Qt::LeftButton);
-    QCOMPARE(m_prompts->count(Prompts::Kind::Information), 2);
-    QCOMPARE(m_prompts->last().text, QStringLiteral("No B2B/B2C sales found for January 2026."));
+    QCOMPARE(m_session->prompts.count(Prompts::Kind::Information), 2);
+    QCOMPARE(m_session->prompts.last().text, QStringLiteral("No B2B/B2C sales found for January 2026."));
     QCOMPARE(text("lblPeriod"), QStringLiteral("January 2026"));
 }
 
@@ -207,7 +193,7 @@ void Gstr1ReportTest::generatesAtFirstShowAndOnGenerateOnly()
     QCOMPARE(find<QTableWidget>("tableWidget")->rowCount(), 1);
     QTest::mouseClick(find<QPushButton>("btnGenerate"), Qt::LeftButton);
     QCOMPARE(find<QTableWidget>("tableWidget")->rowCount(), 2);
-    QCOMPARE(m_prompts->seen.size(), 0);
+    QCOMPARE(m_session->prompts.seen.size(), 0);
 }
 
 void Gstr1ReportTest::failuresLeaveTheRegisterEmpty_data()
@@ -237,17 +223,17 @@ void Gstr1ReportTest::failuresLeaveTheRegisterEmpty()
     if (state == QLatin1String("closed"))
         ReturnsFixture::closeConnection();
     else
-        QVERIFY(m_db->exec("DROP TABLE sales_ledgers"));
+        QVERIFY(m_session->db.exec("DROP TABLE sales_ledgers"));
     if (state == QLatin1String("no date"))
-        QVERIFY(m_db->exec("CREATE TABLE sales_ledgers (id INTEGER PRIMARY KEY, total_amount REAL)"));
+        QVERIFY(m_session->db.exec("CREATE TABLE sales_ledgers (id INTEGER PRIMARY KEY, total_amount REAL)"));
 
     showPage();
-    QCOMPARE(m_prompts->seen.size(), 2);
-    QCOMPARE(int(m_prompts->seen[0].kind), kind);
-    QCOMPARE(m_prompts->seen[0].title, title);
-    QCOMPARE(m_prompts->seen[0].text, message);
+    QCOMPARE(m_session->prompts.seen.size(), 2);
+    QCOMPARE(int(m_session->prompts.seen[0].kind), kind);
+    QCOMPARE(m_session->prompts.seen[0].title, title);
+    QCOMPARE(m_session->prompts.seen[0].text, message);
     // The empty register's box follows the failure.
-    QCOMPARE(m_prompts->seen[1].title, QStringLiteral("GSTR-1"));
+    QCOMPARE(m_session->prompts.seen[1].title, QStringLiteral("GSTR-1"));
     QCOMPARE(text("lblStatus"), status);
     QCOMPARE(text("lblPeriod"), QStringLiteral("September 2026"));
     QCOMPARE(text("lblInvoiceTotal"), QStringLiteral("\u20B9 0.00"));
@@ -275,7 +261,7 @@ void Gstr1ReportTest::companyLineFollowsTheProfile()
     m_page = new GSTR1Report;
     QCOMPARE(text("pageSubtitle"), QStringLiteral("Orvi-Q  \u2022  GSTIN: URD"));
     QVERIFY(ReturnsFixture::setCompany(QStringLiteral("Sharma Traders"), kBusinessType));
-    QVERIFY(m_db->exec("UPDATE company_profile SET gstin = '27abc', address = 'Pune' WHERE id = 1"));
+    QVERIFY(m_session->db.exec("UPDATE company_profile SET gstin = '27abc', address = 'Pune' WHERE id = 1"));
     m_page->show();
     QCOMPARE(text("pageSubtitle"),
              QStringLiteral("Sharma Traders  \u2022  GSTIN: 27ABC  \u2022  Pune"));
@@ -288,8 +274,8 @@ void Gstr1ReportTest::printedDocument()
     bookSeptember();
     showPage();
     QTest::mouseClick(find<QPushButton>("btnPrintReport"), Qt::LeftButton);
-    QCOMPARE(m_printing->printed.size(), 1);
-    const Printing::Job job = m_printing->printed.first();
+    QCOMPARE(m_session->printing.printed.size(), 1);
+    const Printing::Job job = m_session->printing.printed.first();
     QCOMPARE(job.dialogTitle, QStringLiteral("Print GSTR-1 Report - September 2026"));
     QCOMPARE(job.orientation, QPageLayout::Landscape);
     QCOMPARE(job.margins, QMarginsF(10, 10, 10, 10));
@@ -299,74 +285,74 @@ void Gstr1ReportTest::printedDocument()
     QVERIFY(job.html.contains("<div class='sub'>September 2026</div>"));
     QVERIFY(job.html.contains("<td class='c'>INV-2026-0001</td><td>Mehta &amp; &lt;Sons&gt;</td>"));
     QVERIFY(job.html.contains("Generated by Orvi-Q"));
-    QCOMPARE(m_prompts->seen.size(), 0);
+    QCOMPARE(m_session->prompts.seen.size(), 0);
 
-    m_printing->accept = false;
+    m_session->printing.accept = false;
     QTest::mouseClick(find<QPushButton>("btnPrintReport"), Qt::LeftButton);
-    QCOMPARE(m_printing->printed.size(), 1);
-    QCOMPARE(m_printing->asked.size(), 2);
-    QCOMPARE(m_prompts->seen.size(), 0);
+    QCOMPARE(m_session->printing.printed.size(), 1);
+    QCOMPARE(m_session->printing.asked.size(), 2);
+    QCOMPARE(m_session->prompts.seen.size(), 0);
 }
 
 void Gstr1ReportTest::pdfIsWrittenWhole()
 {
     bookSeptember();
     showPage();
-    const QString path = m_db->dir() + QStringLiteral("/gstr1 sept.pdf");
-    m_prompts->dialogs << choose(QStringLiteral("PDF"));
-    m_prompts->paths << path;
+    const QString path = m_session->db.dir() + QStringLiteral("/gstr1 sept.pdf");
+    m_session->prompts.dialogs << choose(QStringLiteral("PDF"));
+    m_session->prompts.paths << path;
     QTest::mouseClick(find<QPushButton>("btnExport"), Qt::LeftButton);
 
-    QCOMPARE(m_prompts->count(Prompts::Kind::Dialog), 1);
-    QCOMPARE(m_prompts->seen[0].title, QStringLiteral("Export GSTR-1"));
-    QCOMPARE(m_prompts->seen[1].kind, Prompts::Kind::SaveFile);
-    QCOMPARE(m_prompts->seen[1].title, QStringLiteral("Save GSTR-1 PDF"));
-    QCOMPARE(m_prompts->seen[1].directory, QStringLiteral("OrviQ_GSTR1_2026_09.pdf"));
-    QVERIFY(readAll(path).startsWith("%PDF"));
-    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Information);
-    QCOMPARE(m_prompts->last().title, QStringLiteral("PDF Export"));
-    QCOMPARE(m_prompts->last().text, QStringLiteral("GSTR-1 PDF successfully created:\n\n") + path);
+    QCOMPARE(m_session->prompts.count(Prompts::Kind::Dialog), 1);
+    QCOMPARE(m_session->prompts.seen[0].title, QStringLiteral("Export GSTR-1"));
+    QCOMPARE(m_session->prompts.seen[1].kind, Prompts::Kind::SaveFile);
+    QCOMPARE(m_session->prompts.seen[1].title, QStringLiteral("Save GSTR-1 PDF"));
+    QCOMPARE(m_session->prompts.seen[1].directory, QStringLiteral("OrviQ_GSTR1_2026_09.pdf"));
+    QVERIFY(readFileBytes(path).startsWith("%PDF"));
+    QCOMPARE(m_session->prompts.last().kind, Prompts::Kind::Information);
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("PDF Export"));
+    QCOMPARE(m_session->prompts.last().text, QStringLiteral("GSTR-1 PDF successfully created:\n\n") + path);
 }
 
 void Gstr1ReportTest::pdfToAnUnwritablePlaceFails()
 {
     bookSeptember();
     showPage();
-    const QString path = m_db->dir() + QStringLiteral("/no such folder/x.pdf");
-    m_prompts->dialogs << choose(QStringLiteral("PDF"));
-    m_prompts->paths << path;
+    const QString path = m_session->db.dir() + QStringLiteral("/no such folder/x.pdf");
+    m_session->prompts.dialogs << choose(QStringLiteral("PDF"));
+    m_session->prompts.paths << path;
     QTest::mouseClick(find<QPushButton>("btnExport"), Qt::LeftButton);
     QVERIFY(!QFile::exists(path));
-    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Critical);
-    QCOMPARE(m_prompts->last().title, QStringLiteral("PDF Export"));
-    QCOMPARE(m_prompts->count(Prompts::Kind::Information), 0);
+    QCOMPARE(m_session->prompts.last().kind, Prompts::Kind::Critical);
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("PDF Export"));
+    QCOMPARE(m_session->prompts.count(Prompts::Kind::Information), 0);
 
-    m_prompts->dialogs << choose(QStringLiteral("Excel"));
-    m_prompts->paths << m_db->dir() + QStringLiteral("/no such folder/x.xls");
+    m_session->prompts.dialogs << choose(QStringLiteral("Excel"));
+    m_session->prompts.paths << m_session->db.dir() + QStringLiteral("/no such folder/x.xls");
     QTest::mouseClick(find<QPushButton>("btnExport"), Qt::LeftButton);
-    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Critical);
-    QCOMPARE(m_prompts->last().title, QStringLiteral("Excel Export Error"));
-    QVERIFY(m_prompts->last().text.startsWith("Could not create the Excel file.\n\n"));
-    QCOMPARE(m_prompts->count(Prompts::Kind::Information), 0);
+    QCOMPARE(m_session->prompts.last().kind, Prompts::Kind::Critical);
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("Excel Export Error"));
+    QVERIFY(m_session->prompts.last().text.startsWith("Could not create the Excel file.\n\n"));
+    QCOMPARE(m_session->prompts.count(Prompts::Kind::Information), 0);
 }
 
 void Gstr1ReportTest::excelUsesTheNameAsTyped()
 {
     bookSeptember();
     showPage();
-    const QString path = m_db->dir() + QStringLiteral("/gstr1_sept");
-    m_prompts->dialogs << choose(QStringLiteral("Excel"));
-    m_prompts->paths << path;
+    const QString path = m_session->db.dir() + QStringLiteral("/gstr1_sept");
+    m_session->prompts.dialogs << choose(QStringLiteral("Excel"));
+    m_session->prompts.paths << path;
     QTest::mouseClick(find<QPushButton>("btnExport"), Qt::LeftButton);
-    QCOMPARE(m_prompts->seen[1].title, QStringLiteral("Save GSTR-1 Excel File"));
-    QCOMPARE(m_prompts->seen[1].directory, QStringLiteral("OrviQ_GSTR1_2026_09.xls"));
-    const QByteArray bytes = readAll(path);
+    QCOMPARE(m_session->prompts.seen[1].title, QStringLiteral("Save GSTR-1 Excel File"));
+    QCOMPARE(m_session->prompts.seen[1].directory, QStringLiteral("OrviQ_GSTR1_2026_09.xls"));
+    const QByteArray bytes = readFileBytes(path);
     QVERIFY(bytes.startsWith("<!DOCTYPE html>")); // no byte-order mark
     const QString html = QString::fromUtf8(bytes);
     QVERIFY(html.contains("<h2>Sharma &quot;Best&quot; &amp; Sons</h2>"));
     QVERIFY(html.contains("<td class='b'>Total GST</td><td class='r b'>\u20B9 216.00</td>"));
-    QCOMPARE(m_prompts->last().title, QStringLiteral("Excel Export"));
-    QCOMPARE(m_prompts->last().text,
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("Excel Export"));
+    QCOMPARE(m_session->prompts.last().text,
              QStringLiteral("GSTR-1 Excel file successfully created:\n\n") + path);
 }
 
@@ -374,38 +360,38 @@ void Gstr1ReportTest::formatBoxCancelWritesNothing()
 {
     bookSeptember();
     showPage();
-    m_prompts->dialogs << choose(QStringLiteral("Cancel"));
+    m_session->prompts.dialogs << choose(QStringLiteral("Cancel"));
     QTest::mouseClick(find<QPushButton>("btnExport"), Qt::LeftButton);
-    QCOMPARE(m_prompts->seen.size(), 1);
+    QCOMPARE(m_session->prompts.seen.size(), 1);
     // Closed without a button.
-    m_prompts->dialogs << [](QDialog *) { return int(QDialog::Rejected); };
+    m_session->prompts.dialogs << [](QDialog *) { return int(QDialog::Rejected); };
     QTest::mouseClick(find<QPushButton>("btnExport"), Qt::LeftButton);
-    QCOMPARE(m_prompts->seen.size(), 2);
+    QCOMPARE(m_session->prompts.seen.size(), 2);
     // Save dialog cancelled.
-    m_prompts->dialogs << choose(QStringLiteral("PDF"));
+    m_session->prompts.dialogs << choose(QStringLiteral("PDF"));
     QTest::mouseClick(find<QPushButton>("btnExport"), Qt::LeftButton);
-    QCOMPARE(m_prompts->seen.size(), 4);
-    QCOMPARE(m_prompts->last().kind, Prompts::Kind::SaveFile);
+    QCOMPARE(m_session->prompts.seen.size(), 4);
+    QCOMPARE(m_session->prompts.last().kind, Prompts::Kind::SaveFile);
 }
 
 void Gstr1ReportTest::emptyRegisterRefusesOutputs()
 {
     showPage();
-    m_prompts->clear();
+    m_session->prompts.clear();
     QTest::mouseClick(find<QPushButton>("btnExport"), Qt::LeftButton);
-    QCOMPARE(m_prompts->seen.size(), 1);
-    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Warning);
-    QCOMPARE(m_prompts->last().title, QStringLiteral("Empty Report"));
-    QCOMPARE(m_prompts->last().text, QStringLiteral("There is no GSTR-1 data to export."));
+    QCOMPARE(m_session->prompts.seen.size(), 1);
+    QCOMPARE(m_session->prompts.last().kind, Prompts::Kind::Warning);
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("Empty Report"));
+    QCOMPARE(m_session->prompts.last().text, QStringLiteral("There is no GSTR-1 data to export."));
 
     // Reached with an empty table although the button is disabled.
     auto *print = find<QPushButton>("btnPrintReport");
     print->setEnabled(true);
     QTest::mouseClick(print, Qt::LeftButton);
-    QCOMPARE(m_prompts->last().title, QStringLiteral("Print GSTR-1"));
-    QCOMPARE(m_prompts->last().text,
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("Print GSTR-1"));
+    QCOMPARE(m_session->prompts.last().text,
              QStringLiteral("Pehle selected month/year ka GSTR-1 report generate karo."));
-    QCOMPARE(m_printing->asked.size(), 0);
+    QCOMPARE(m_session->printing.asked.size(), 0);
 }
 
 void Gstr1ReportTest::documentsEscapeAndShowCardTexts()

@@ -3,6 +3,7 @@
 #include "purchasefixture.h"
 #include "returnsfixture.h"
 #include "sales/salesposting.h"
+#include "support/pagesession.h"
 #include "support/testsupport.h"
 
 #include <QComboBox>
@@ -11,6 +12,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
+
+#include <memory>
 
 using namespace SalesFixture;
 
@@ -22,12 +25,6 @@ void addTaxLine(const QString &number, double total, double taxable, double gst,
                              "hsn, qty, rate, total_amount, taxable_amount, gst_amount, gst_rate, "
                              "tax_type) VALUES (?, 'Item', 'General', '1234', 1, ?, ?, ?, ?, ?, 'Exclusive')"),
               {number, total, total, taxable, gst, rate});
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -57,31 +54,20 @@ private slots:
 
 private:
     template<typename T>
-    T *find(const char *name) const
-    {
-        T *w = m_page ? m_page->findChild<T *>(QLatin1String(name)) : nullptr;
-        if (!w)
-            qWarning() << "missing widget" << name;
-        return w;
-    }
+    T *find(const char *name) const { return findNamed<T>(m_page, name); }
     QString text(const char *label) const { return find<QLabel>(label)->text(); }
     void showPage();
     void setCompany(const QString &name, const QString &gstin);
     // September 2026: one local sale (GST 180) and one purchase bill (GST 36).
     void bookSeptember(bool sales = true, bool purchases = true);
 
-    TestDatabase *m_db = nullptr;
-    ScriptedPrompts *m_prompts = nullptr;
-    ScriptedPrinting *m_printing = nullptr;
+    std::unique_ptr<PageSession> m_session;
     Gstr3bSearch *m_page = nullptr;
 };
 
 void Gstr3bSearchTest::init()
 {
-    m_db = new TestDatabase;
-    m_prompts = new ScriptedPrompts;
-    m_printing = new ScriptedPrinting;
-    Clock::setNow(QDateTime(QDate(2026, 9, 20), QTime(11, 0)));
+    m_session = std::make_unique<PageSession>(QDateTime(QDate(2026, 9, 20), QTime(11, 0)));
     QString error;
     QVERIFY2(ensureInvoiceItemsTable(&error), qPrintable(error));
     setCompany(QStringLiteral("Sharma Traders"), QStringLiteral("27aaaaa-0000 a1z5"));
@@ -91,13 +77,7 @@ void Gstr3bSearchTest::cleanup()
 {
     delete m_page;
     m_page = nullptr;
-    delete m_printing;
-    m_printing = nullptr;
-    delete m_prompts;
-    m_prompts = nullptr;
-    delete m_db;
-    m_db = nullptr;
-    Clock::reset();
+    m_session.reset();
 }
 
 void Gstr3bSearchTest::showPage()
@@ -111,7 +91,7 @@ void Gstr3bSearchTest::showPage()
 void Gstr3bSearchTest::setCompany(const QString &name, const QString &gstin)
 {
     QVERIFY(ReturnsFixture::setCompany(name, kBusinessType));
-    QVERIFY(m_db->exec("UPDATE company_profile SET gstin = ? WHERE id = 1", {gstin}));
+    QVERIFY(m_session->db.exec("UPDATE company_profile SET gstin = ? WHERE id = 1", {gstin}));
 }
 
 void Gstr3bSearchTest::bookSeptember(bool sales, bool purchases)
@@ -123,9 +103,9 @@ void Gstr3bSearchTest::bookSeptember(bool sales, bool purchases)
     }
     if (purchases) {
         QVERIFY(ensurePurchaseTables());
-        const int supplier = addSupplier(*m_db, QStringLiteral("Local Supplier"), QStringLiteral("27SSSSS2222S1Z5"));
-        addBill(*m_db, "M001", supplier, "2026-09-03", 236, 236);
-        addLine(*m_db, "M001", "Soap", 236, 200, 36, 18, "Inclusive");
+        const int supplier = addSupplier(m_session->db, QStringLiteral("Local Supplier"), QStringLiteral("27SSSSS2222S1Z5"));
+        addBill(m_session->db, "M001", supplier, "2026-09-03", 236, 236);
+        addLine(m_session->db, "M001", "Soap", 236, 200, 36, 18, "Inclusive");
     }
 }
 
@@ -154,7 +134,7 @@ void Gstr3bSearchTest::statusTexts()
     QCOMPARE(find<QTableWidget>("tableGstr3b")->rowCount(), 3);
     QCOMPARE(text("lblLineCount"), QStringLiteral("3"));
     QCOMPARE(text("lblPeriod"), QStringLiteral("September 2026"));
-    QCOMPARE(m_prompts->seen.size(), 0);
+    QCOMPARE(m_session->prompts.seen.size(), 0);
 }
 
 void Gstr3bSearchTest::summaryTableAndCards()
@@ -230,34 +210,34 @@ void Gstr3bSearchTest::failuresLeaveNothingToOutput()
     QFETCH(QString, boxText);
     bookSeptember();
     if (setup == QLatin1String("close"))
-        m_db->close();
+        m_session->db.close();
     else
         for (const QString &sql : setup.split(QLatin1Char(';')))
-            QVERIFY(m_db->exec(sql));
+            QVERIFY(m_session->db.exec(sql));
     showPage();
     QCOMPARE(text("lblStatus"), status);
     QCOMPARE(find<QTableWidget>("tableGstr3b")->rowCount(), 0);
     QCOMPARE(text("lblOutputTax"), QStringLiteral("\u20B9 0.00"));
     QCOMPARE(text("lblLineCount"), QStringLiteral("0"));
     if (boxTitle.isEmpty()) {
-        QCOMPARE(m_prompts->seen.size(), 0);
+        QCOMPARE(m_session->prompts.seen.size(), 0);
     } else {
-        QCOMPARE(m_prompts->seen.size(), 1);
-        QCOMPARE(m_prompts->last().kind, Prompts::Kind::Critical);
-        QCOMPARE(m_prompts->last().title, boxTitle);
-        QCOMPARE(m_prompts->last().text, boxText);
+        QCOMPARE(m_session->prompts.seen.size(), 1);
+        QCOMPARE(m_session->prompts.last().kind, Prompts::Kind::Critical);
+        QCOMPARE(m_session->prompts.last().title, boxTitle);
+        QCOMPARE(m_session->prompts.last().text, boxText);
     }
 
     // Every output refuses with the same box, and asks for nothing.
     for (const char *button : {"btnExportPdf", "btnExportExcel", "btnPrint"}) {
-        m_prompts->clear();
+        m_session->prompts.clear();
         QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton);
-        QCOMPARE(m_prompts->seen.size(), 1);
-        QCOMPARE(m_prompts->last().kind, Prompts::Kind::Information);
-        QCOMPARE(m_prompts->last().title, QStringLiteral("GSTR-3B"));
-        QCOMPARE(m_prompts->last().text, QStringLiteral("Pehle GSTR-3B report generate karo."));
+        QCOMPARE(m_session->prompts.seen.size(), 1);
+        QCOMPARE(m_session->prompts.last().kind, Prompts::Kind::Information);
+        QCOMPARE(m_session->prompts.last().title, QStringLiteral("GSTR-3B"));
+        QCOMPARE(m_session->prompts.last().text, QStringLiteral("Pehle GSTR-3B report generate karo."));
     }
-    QCOMPARE(m_printing->asked.size(), 0);
+    QCOMPARE(m_session->printing.asked.size(), 0);
 }
 
 void Gstr3bSearchTest::subtitleFollowsTheProfile()
@@ -266,7 +246,7 @@ void Gstr3bSearchTest::subtitleFollowsTheProfile()
     QCOMPARE(text("pageSubtitle"), QStringLiteral("GST tax liability and input tax credit audit \u2022 "
                                                   "Sharma Traders \u2022 GSTIN: 27AAAAA0000A1Z5"));
     m_page->hide();
-    QVERIFY(m_db->exec("DELETE FROM company_profile"));
+    QVERIFY(m_session->db.exec("DELETE FROM company_profile"));
     showPage();
     QCOMPARE(text("pageSubtitle"), QStringLiteral("GST tax liability and input tax credit audit \u2022 Orvi-Q"));
 }
@@ -301,7 +281,7 @@ void Gstr3bSearchTest::documentEscapesAndFallsBack()
 {
     bookSeptember(true, false);
     setCompany(QStringLiteral("Raj's Tools & <Spares>"), QString());
-    QVERIFY(m_db->exec("UPDATE company_profile SET phone = '98765 43210', email = '' WHERE id = 1"));
+    QVERIFY(m_session->db.exec("UPDATE company_profile SET phone = '98765 43210', email = '' WHERE id = 1"));
     showPage();
     const QString html = m_page->buildReportHtml();
     QVERIFY(html.contains("<div class='company'>Raj&#39;s Tools &amp; &lt;Spares&gt;</div>"));
@@ -314,55 +294,55 @@ void Gstr3bSearchTest::pdfIsWritten()
 {
     bookSeptember();
     showPage();
-    const QString path = m_db->dir() + QStringLiteral("/gstr3b sept"); // no extension added
-    m_prompts->paths << path;
+    const QString path = m_session->db.dir() + QStringLiteral("/gstr3b sept"); // no extension added
+    m_session->prompts.paths << path;
     QTest::mouseClick(find<QPushButton>("btnExportPdf"), Qt::LeftButton);
-    QCOMPARE(m_prompts->seen[0].kind, Prompts::Kind::SaveFile);
-    QCOMPARE(m_prompts->seen[0].title, QStringLiteral("Export GSTR-3B PDF"));
-    QCOMPARE(m_prompts->seen[0].directory, QStringLiteral("OrviQ_GSTR3B_September_2026.pdf"));
-    QVERIFY(readAll(path).startsWith("%PDF"));
-    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Information);
-    QCOMPARE(m_prompts->last().title, QStringLiteral("PDF Export"));
-    QCOMPARE(m_prompts->last().text, QStringLiteral("GSTR-3B PDF successfully export ho gaya."));
+    QCOMPARE(m_session->prompts.seen[0].kind, Prompts::Kind::SaveFile);
+    QCOMPARE(m_session->prompts.seen[0].title, QStringLiteral("Export GSTR-3B PDF"));
+    QCOMPARE(m_session->prompts.seen[0].directory, QStringLiteral("OrviQ_GSTR3B_September_2026.pdf"));
+    QVERIFY(readFileBytes(path).startsWith("%PDF"));
+    QCOMPARE(m_session->prompts.last().kind, Prompts::Kind::Information);
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("PDF Export"));
+    QCOMPARE(m_session->prompts.last().text, QStringLiteral("GSTR-3B PDF successfully export ho gaya."));
 }
 
 void Gstr3bSearchTest::pdfToAnUnwritablePlaceFails()
 {
     bookSeptember();
     showPage();
-    const QString path = m_db->dir() + QStringLiteral("/no such folder/x.pdf");
-    m_prompts->paths << path;
+    const QString path = m_session->db.dir() + QStringLiteral("/no such folder/x.pdf");
+    m_session->prompts.paths << path;
     QTest::mouseClick(find<QPushButton>("btnExportPdf"), Qt::LeftButton);
     QVERIFY(!QFile::exists(path));
-    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Critical);
-    QCOMPARE(m_prompts->last().title, QStringLiteral("PDF Export"));
-    QCOMPARE(m_prompts->count(Prompts::Kind::Information), 0);
+    QCOMPARE(m_session->prompts.last().kind, Prompts::Kind::Critical);
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("PDF Export"));
+    QCOMPARE(m_session->prompts.count(Prompts::Kind::Information), 0);
 
-    m_prompts->paths << m_db->dir() + QStringLiteral("/no such folder/x.xls");
+    m_session->prompts.paths << m_session->db.dir() + QStringLiteral("/no such folder/x.xls");
     QTest::mouseClick(find<QPushButton>("btnExportExcel"), Qt::LeftButton);
-    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Critical);
-    QCOMPARE(m_prompts->last().title, QStringLiteral("Excel Export"));
-    QVERIFY(m_prompts->last().text.startsWith("Excel file create nahi ho payi:\n"));
-    QCOMPARE(m_prompts->count(Prompts::Kind::Information), 0);
+    QCOMPARE(m_session->prompts.last().kind, Prompts::Kind::Critical);
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("Excel Export"));
+    QVERIFY(m_session->prompts.last().text.startsWith("Excel file create nahi ho payi:\n"));
+    QCOMPARE(m_session->prompts.count(Prompts::Kind::Information), 0);
 }
 
 void Gstr3bSearchTest::excelUsesTheNameAsTyped()
 {
     bookSeptember();
     showPage();
-    const QString path = m_db->dir() + QStringLiteral("/gstr3b_sept");
-    m_prompts->paths << path;
+    const QString path = m_session->db.dir() + QStringLiteral("/gstr3b_sept");
+    m_session->prompts.paths << path;
     QTest::mouseClick(find<QPushButton>("btnExportExcel"), Qt::LeftButton);
-    QCOMPARE(m_prompts->seen[0].title, QStringLiteral("Export GSTR-3B Excel"));
-    QCOMPARE(m_prompts->seen[0].directory, QStringLiteral("OrviQ_GSTR3B_September_2026.xls"));
-    QCOMPARE(QString::fromUtf8(readAll(path)), m_page->buildReportHtml());
-    QCOMPARE(m_prompts->last().title, QStringLiteral("Excel Export"));
-    QCOMPARE(m_prompts->last().text, QStringLiteral("GSTR-3B Excel file successfully export ho gayi."));
+    QCOMPARE(m_session->prompts.seen[0].title, QStringLiteral("Export GSTR-3B Excel"));
+    QCOMPARE(m_session->prompts.seen[0].directory, QStringLiteral("OrviQ_GSTR3B_September_2026.xls"));
+    QCOMPARE(QString::fromUtf8(readFileBytes(path)), m_page->buildReportHtml());
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("Excel Export"));
+    QCOMPARE(m_session->prompts.last().text, QStringLiteral("GSTR-3B Excel file successfully export ho gayi."));
 
     // Cancelling the dialog writes nothing and says nothing.
-    m_prompts->clear();
+    m_session->prompts.clear();
     QTest::mouseClick(find<QPushButton>("btnExportExcel"), Qt::LeftButton);
-    QCOMPARE(m_prompts->seen.size(), 1);
+    QCOMPARE(m_session->prompts.seen.size(), 1);
 }
 
 void Gstr3bSearchTest::printAndDoubleClick()
@@ -370,19 +350,19 @@ void Gstr3bSearchTest::printAndDoubleClick()
     bookSeptember();
     showPage();
     QTest::mouseClick(find<QPushButton>("btnPrint"), Qt::LeftButton);
-    QCOMPARE(m_printing->printed.size(), 1);
-    const Printing::Job job = m_printing->printed.first();
+    QCOMPARE(m_session->printing.printed.size(), 1);
+    const Printing::Job job = m_session->printing.printed.first();
     QCOMPARE(job.dialogTitle, QStringLiteral("Print GSTR-3B Report"));
     QVERIFY(!job.setPage);
     QVERIFY(!job.setMargins);
     QCOMPARE(job.html, m_page->buildReportHtml());
 
     auto *table = find<QTableWidget>("tableGstr3b");
-    m_printing->accept = false;
+    m_session->printing.accept = false;
     emit table->cellDoubleClicked(1, 2);
-    QCOMPARE(m_printing->asked.size(), 2);
-    QCOMPARE(m_printing->printed.size(), 1);
-    QCOMPARE(m_prompts->seen.size(), 0);
+    QCOMPARE(m_session->printing.asked.size(), 2);
+    QCOMPARE(m_session->printing.printed.size(), 1);
+    QCOMPARE(m_session->prompts.seen.size(), 0);
 }
 
 QTEST_MAIN(Gstr3bSearchTest)

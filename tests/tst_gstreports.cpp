@@ -6,7 +6,9 @@
 #include "purchases/debitnoteposting.h"
 #include "returnsfixture.h"
 #include "sales/salesposting.h"
+#include "support/pagesession.h"
 #include "support/testsupport.h"
+#include "support/viewcells.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -15,17 +17,9 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include <memory>
+
 using namespace SalesFixture;
-
-namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
 
 class GstReportsTest : public QObject
 {
@@ -52,13 +46,7 @@ private slots:
 
 private:
     template<typename T>
-    T *find(const char *name) const
-    {
-        T *w = m_page ? m_page->findChild<T *>(QLatin1String(name)) : nullptr;
-        if (!w)
-            qWarning() << "missing widget" << name;
-        return w;
-    }
+    T *find(const char *name) const { return findNamed<T>(m_page, name); }
     QString text(const char *label) const { return find<QLabel>(label)->text(); }
     QStringList row(int r) const;
     void showPage();
@@ -66,31 +54,20 @@ private:
     // bill with GST 36 (the credit).
     void bookSeptember();
 
-    TestDatabase *m_db = nullptr;
-    ScriptedPrompts *m_prompts = nullptr;
-    ScriptedPrinting *m_printing = nullptr;
+    std::unique_ptr<PageSession> m_session;
     GstReports *m_page = nullptr;
 };
 
 void GstReportsTest::init()
 {
-    m_db = new TestDatabase;
-    m_prompts = new ScriptedPrompts;
-    m_printing = new ScriptedPrinting;
-    Clock::setNow(QDateTime(QDate(2026, 9, 20), QTime(11, 0)));
+    m_session = std::make_unique<PageSession>(QDateTime(QDate(2026, 9, 20), QTime(11, 0)));
 }
 
 void GstReportsTest::cleanup()
 {
     delete m_page;
     m_page = nullptr;
-    delete m_printing;
-    m_printing = nullptr;
-    delete m_prompts;
-    m_prompts = nullptr;
-    delete m_db;
-    m_db = nullptr;
-    Clock::reset();
+    m_session.reset();
 }
 
 void GstReportsTest::showPage()
@@ -103,11 +80,7 @@ void GstReportsTest::showPage()
 
 QStringList GstReportsTest::row(int r) const
 {
-    const auto *table = find<QTableWidget>("tableGstSummary");
-    QStringList cells;
-    for (int c = 0; c < table->columnCount(); ++c)
-        cells << (table->item(r, c) ? table->item(r, c)->text() : QString());
-    return cells;
+    return viewRowTexts(find<QTableWidget>("tableGstSummary"), r);
 }
 
 void GstReportsTest::bookSeptember()
@@ -120,9 +93,9 @@ void GstReportsTest::bookSeptember()
                       "('INV-2026-0001', 'Soap', 1180, 1000, 180, 18, 'Inclusive')",
                       {}) > 0);
     QVERIFY(ensurePurchaseTables());
-    const int supplier = addSupplier(*m_db, QStringLiteral("Local Supplier"), QStringLiteral("27SSSSS2222S1Z5"));
-    addBill(*m_db, "M001", supplier, "2026-09-03", 236, 236);
-    addLine(*m_db, "M001", "Soap", 236, 200, 36, 18, "Inclusive");
+    const int supplier = addSupplier(m_session->db, QStringLiteral("Local Supplier"), QStringLiteral("27SSSSS2222S1Z5"));
+    addBill(m_session->db, "M001", supplier, "2026-09-03", 236, 236);
+    addLine(m_session->db, "M001", "Soap", 236, 200, 36, 18, "Inclusive");
 }
 
 void GstReportsTest::auditRows_data()
@@ -169,9 +142,9 @@ void GstReportsTest::auditRows()
         QString error;
         QVERIFY2(ensureInvoiceItemsTable(&error), qPrintable(error));
     } else if (lineTable == QLatin1String("rate only")) {
-        QVERIFY(m_db->exec("ALTER TABLE invoice_items_history ADD COLUMN gst_rate REAL DEFAULT 0"));
+        QVERIFY(m_session->db.exec("ALTER TABLE invoice_items_history ADD COLUMN gst_rate REAL DEFAULT 0"));
     } else {
-        QVERIFY(m_db->exec("DROP TABLE invoice_items_history"));
+        QVERIFY(m_session->db.exec("DROP TABLE invoice_items_history"));
     }
     QVERIFY(addSale("INV-2026-0001", 0, bill, "2026-09-01") > 0);
     for (const QString &lineText : lines) {
@@ -206,7 +179,7 @@ void GstReportsTest::auditRows()
     QCOMPARE(text("lblNetGstPayable"), formatRupees(2 * tax));
     QCOMPARE(text("lblAuditStatus"), QStringLiteral("Audit data available"));
     QCOMPARE(text("lblPeriod"), QStringLiteral("September 2026 \u2022 2 voucher(s)"));
-    QCOMPARE(m_prompts->seen.size(), 0);
+    QCOMPARE(m_session->prompts.seen.size(), 0);
 }
 
 void GstReportsTest::yearsAndEmptyMonth()
@@ -248,16 +221,16 @@ void GstReportsTest::failuresShowOneBox()
     QFETCH(QString, title);
     QFETCH(QString, text);
     showPage();
-    m_prompts->clear();
+    m_session->prompts.clear();
     if (setup == QLatin1String("close"))
-        m_db->close();
+        m_session->db.close();
     else
-        QVERIFY(m_db->exec(setup));
+        QVERIFY(m_session->db.exec(setup));
     QTest::mouseClick(find<QPushButton>("btnAudit"), Qt::LeftButton);
-    QCOMPARE(m_prompts->seen.size(), 1);
-    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Critical);
-    QCOMPARE(m_prompts->last().title, title);
-    QCOMPARE(m_prompts->last().text, text);
+    QCOMPARE(m_session->prompts.seen.size(), 1);
+    QCOMPARE(m_session->prompts.last().kind, Prompts::Kind::Critical);
+    QCOMPARE(m_session->prompts.last().title, title);
+    QCOMPARE(m_session->prompts.last().text, text);
     QCOMPARE(find<QTableWidget>("tableGstSummary")->rowCount(), 0);
     QCOMPARE(this->text("lblAuditStatus"), QStringLiteral("No GST sales found for selected period"));
 }
@@ -267,7 +240,7 @@ void GstReportsTest::creditIsSetAgainstOutput()
     bookSeptember();
     // A debit note of the month takes its GST back off the credit.
     QVERIFY(ensureDebitNoteTable());
-    QVERIFY(m_db->exec("INSERT INTO supplier_debit_notes (supplier_id, bill_no, voucher_date, gst_amount) "
+    QVERIFY(m_session->db.exec("INSERT INTO supplier_debit_notes (supplier_id, bill_no, voucher_date, gst_amount) "
                        "VALUES (1, 'M001', '2026-09-21', 6)"));
     showPage();
     const double credit = monthInputTaxCredit(2026, 9).total();
@@ -280,8 +253,8 @@ void GstReportsTest::creditIsSetAgainstOutput()
 void GstReportsTest::creditAboveOutputNetsToZero()
 {
     bookSeptember();
-    addBill(*m_db, "M002", 1, "2026-09-04", 2360, 2360);
-    addLine(*m_db, "M002", "Soap", 2360, 2000, 360, 18, "Inclusive");
+    addBill(m_session->db, "M002", 1, "2026-09-04", 2360, 2360);
+    addLine(m_session->db, "M002", "Soap", 2360, 2000, 360, 18, "Inclusive");
     showPage();
     QCOMPARE(text("lblInputGst"), QStringLiteral("\u20B9 396.00"));
     QCOMPARE(text("lblNetGstPayable"), QStringLiteral("\u20B9 0.00"));
@@ -313,12 +286,12 @@ void GstReportsTest::csvLayout()
     bookSeptember();
     QVERIFY(addSale("INV-\"7\"", 0, 100, "2026-09-05") > 0);
     showPage();
-    const QString path = m_db->dir() + QStringLiteral("/audit");
-    m_prompts->paths << path;
+    const QString path = m_session->db.dir() + QStringLiteral("/audit");
+    m_session->prompts.paths << path;
     QTest::mouseClick(find<QPushButton>("btnExport"), Qt::LeftButton);
-    QCOMPARE(m_prompts->seen[0].title, QStringLiteral("Export GST Audit Report"));
-    QCOMPARE(m_prompts->seen[0].directory, QStringLiteral("GST_Audit_2026_09.csv"));
-    const QByteArray bytes = readAll(path + QStringLiteral(".csv"));
+    QCOMPARE(m_session->prompts.seen[0].title, QStringLiteral("Export GST Audit Report"));
+    QCOMPARE(m_session->prompts.seen[0].directory, QStringLiteral("GST_Audit_2026_09.csv"));
+    const QByteArray bytes = readFileBytes(path + QStringLiteral(".csv"));
     QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
     const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
     const QStringList expected{
@@ -335,8 +308,8 @@ void GstReportsTest::csvLayout()
         "Audit Vouchers,\"2\"",
         ""};
     QCOMPARE(lines, expected);
-    QCOMPARE(m_prompts->last().title, QStringLiteral("Export Complete"));
-    QCOMPARE(m_prompts->last().text, QStringLiteral("GST Audit Report exported successfully."));
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("Export Complete"));
+    QCOMPARE(m_session->prompts.last().text, QStringLiteral("GST Audit Report exported successfully."));
 }
 
 void GstReportsTest::csvRefusesAnEmptyTable()
@@ -352,53 +325,53 @@ void GstReportsTest::csvRefusesAnEmptyTable()
                  {"btnExcel", "Export Excel", "There is no GST audit data to export."},
                  {"btnPrint", "Print Report", "There is no GST audit data to print."}};
     for (const auto &c : cases) {
-        m_prompts->clear();
+        m_session->prompts.clear();
         QTest::mouseClick(find<QPushButton>(c.button), Qt::LeftButton);
-        QCOMPARE(m_prompts->seen.size(), 1);
-        QCOMPARE(m_prompts->last().kind, Prompts::Kind::Warning);
-        QCOMPARE(m_prompts->last().title, QString::fromUtf8(c.title));
-        QCOMPARE(m_prompts->last().text, QString::fromUtf8(c.text));
+        QCOMPARE(m_session->prompts.seen.size(), 1);
+        QCOMPARE(m_session->prompts.last().kind, Prompts::Kind::Warning);
+        QCOMPARE(m_session->prompts.last().title, QString::fromUtf8(c.title));
+        QCOMPARE(m_session->prompts.last().text, QString::fromUtf8(c.text));
     }
-    QCOMPARE(m_printing->asked.size(), 0);
+    QCOMPARE(m_session->printing.asked.size(), 0);
 }
 
 void GstReportsTest::pdfAndExcelAppendTheirExtension()
 {
     bookSeptember();
     showPage();
-    m_prompts->paths << m_db->dir() + QStringLiteral("/report");
+    m_session->prompts.paths << m_session->db.dir() + QStringLiteral("/report");
     QTest::mouseClick(find<QPushButton>("btnPdf"), Qt::LeftButton);
-    QCOMPARE(m_prompts->seen[0].title, QStringLiteral("Export GST Audit PDF"));
-    QCOMPARE(m_prompts->seen[0].directory, QStringLiteral("GST_Audit_2026_09.pdf"));
-    QVERIFY(readAll(m_db->dir() + QStringLiteral("/report.pdf")).startsWith("%PDF"));
-    QCOMPARE(m_prompts->last().title, QStringLiteral("PDF Export Complete"));
-    QCOMPARE(m_prompts->last().text, QStringLiteral("GST Audit Report exported successfully as PDF."));
+    QCOMPARE(m_session->prompts.seen[0].title, QStringLiteral("Export GST Audit PDF"));
+    QCOMPARE(m_session->prompts.seen[0].directory, QStringLiteral("GST_Audit_2026_09.pdf"));
+    QVERIFY(readFileBytes(m_session->db.dir() + QStringLiteral("/report.pdf")).startsWith("%PDF"));
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("PDF Export Complete"));
+    QCOMPARE(m_session->prompts.last().text, QStringLiteral("GST Audit Report exported successfully as PDF."));
 
-    m_prompts->clear();
-    m_prompts->paths << m_db->dir() + QStringLiteral("/report.XLS");
+    m_session->prompts.clear();
+    m_session->prompts.paths << m_session->db.dir() + QStringLiteral("/report.XLS");
     QTest::mouseClick(find<QPushButton>("btnExcel"), Qt::LeftButton);
-    QCOMPARE(m_prompts->seen[0].title, QStringLiteral("Export GST Audit to Excel"));
-    QCOMPARE(QString::fromUtf8(readAll(m_db->dir() + QStringLiteral("/report.XLS"))), m_page->buildReportHtml());
-    QCOMPARE(m_prompts->last().title, QStringLiteral("Excel Export Complete"));
+    QCOMPARE(m_session->prompts.seen[0].title, QStringLiteral("Export GST Audit to Excel"));
+    QCOMPARE(QString::fromUtf8(readFileBytes(m_session->db.dir() + QStringLiteral("/report.XLS"))), m_page->buildReportHtml());
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("Excel Export Complete"));
 }
 
 void GstReportsTest::pdfToAnUnwritablePlaceFails()
 {
     bookSeptember();
     showPage();
-    const QString path = m_db->dir() + QStringLiteral("/no such folder/x.pdf");
-    m_prompts->paths << path;
+    const QString path = m_session->db.dir() + QStringLiteral("/no such folder/x.pdf");
+    m_session->prompts.paths << path;
     QTest::mouseClick(find<QPushButton>("btnPdf"), Qt::LeftButton);
     QVERIFY(!QFile::exists(path));
-    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Critical);
-    QCOMPARE(m_prompts->count(Prompts::Kind::Information), 0);
+    QCOMPARE(m_session->prompts.last().kind, Prompts::Kind::Critical);
+    QCOMPARE(m_session->prompts.count(Prompts::Kind::Information), 0);
 
-    m_prompts->paths << m_db->dir() + QStringLiteral("/no such folder/x.csv");
+    m_session->prompts.paths << m_session->db.dir() + QStringLiteral("/no such folder/x.csv");
     QTest::mouseClick(find<QPushButton>("btnExport"), Qt::LeftButton);
-    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Critical);
-    QCOMPARE(m_prompts->last().title, QStringLiteral("Export Error"));
-    QVERIFY(m_prompts->last().text.startsWith("Could not create the CSV file.\n\n"));
-    QCOMPARE(m_prompts->count(Prompts::Kind::Information), 0);
+    QCOMPARE(m_session->prompts.last().kind, Prompts::Kind::Critical);
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("Export Error"));
+    QVERIFY(m_session->prompts.last().text.startsWith("Could not create the CSV file.\n\n"));
+    QCOMPARE(m_session->prompts.count(Prompts::Kind::Information), 0);
 }
 
 void GstReportsTest::printSetUp()
@@ -406,8 +379,8 @@ void GstReportsTest::printSetUp()
     bookSeptember();
     showPage();
     QTest::mouseClick(find<QPushButton>("btnPrint"), Qt::LeftButton);
-    QCOMPARE(m_printing->printed.size(), 1);
-    const Printing::Job job = m_printing->printed.first();
+    QCOMPARE(m_session->printing.printed.size(), 1);
+    const Printing::Job job = m_session->printing.printed.first();
     QCOMPARE(job.dialogTitle, QStringLiteral("Print GST Audit Report"));
     QCOMPARE(job.orientation, QPageLayout::Landscape);
     QCOMPARE(job.pageSize, QPageSize::A4);

@@ -3,6 +3,7 @@
 #include "gst/gstsalesreport.h"
 #include "returnsfixture.h"
 #include "sales/salesposting.h"
+#include "support/pagesession.h"
 #include "support/testsupport.h"
 
 #include <QComboBox>
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
+
+#include <memory>
 
 using namespace SalesFixture;
 
@@ -25,12 +28,6 @@ int addTaxLine(const QString &number, const QString &product, double total, doub
                                     "gst_amount, gst_rate, tax_type) "
                                     "VALUES (?, ?, 'General', '3401', 1, ?, ?, ?, ?, 18, 'Inclusive')"),
                      {number, product, total, total, taxable, gst});
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -69,9 +66,7 @@ private:
     QTableWidget *table() { return find<QTableWidget>(QStringLiteral("tableReport")); }
     void click(const QString &button) { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); }
 
-    TestDatabase *m_db = nullptr;
-    ScriptedPrompts *m_prompts = nullptr;
-    ScriptedPrinting *m_printing = nullptr;
+    std::unique_ptr<PageSession> m_session;
     GstSalesReport *m_page = nullptr;
     int m_mehta = 0;
     int m_gupta = 0;
@@ -79,10 +74,7 @@ private:
 
 void GstSalesReportTest::init()
 {
-    m_db = new TestDatabase;
-    m_prompts = new ScriptedPrompts;
-    m_printing = new ScriptedPrinting;
-    Clock::setNow(QDateTime(QDate(2026, 9, 20), QTime(15, 5)));
+    m_session = std::make_unique<PageSession>(QDateTime(QDate(2026, 9, 20), QTime(15, 5)));
     QString error;
     QVERIFY2(ensureInvoiceItemsTable(&error), qPrintable(error));
 }
@@ -91,13 +83,7 @@ void GstSalesReportTest::cleanup()
 {
     delete m_page;
     m_page = nullptr;
-    delete m_printing;
-    m_printing = nullptr;
-    delete m_prompts;
-    m_prompts = nullptr;
-    delete m_db;
-    m_db = nullptr;
-    Clock::reset();
+    m_session.reset();
 }
 
 GstSalesReport *GstSalesReportTest::showPage()
@@ -151,7 +137,7 @@ void GstSalesReportTest::registerOnASmallBook()
     QCOMPARE(text("tableSubtitle"),
              QStringLiteral("GST invoices from sales_ledgers. Saved transaction-time taxable value "
                             "and GST are used when available."));
-    QCOMPARE(m_prompts->seen.size(), 0);
+    QCOMPARE(m_session->prompts.seen.size(), 0);
 }
 
 void GstSalesReportTest::emptyPeriod()
@@ -164,7 +150,7 @@ void GstSalesReportTest::emptyPeriod()
     QCOMPARE(text("tableSubtitle"), QStringLiteral("No GST invoices found for the selected period."));
     QCOMPARE(text("lblFilterSummary"),
              QStringLiteral("01/09/2026 to 20/09/2026  \u2022  0 invoice(s)  \u2022  All Customers"));
-    QCOMPARE(m_prompts->seen.size(), 0);
+    QCOMPARE(m_session->prompts.seen.size(), 0);
 }
 
 void GstSalesReportTest::loadsAtFirstShowThenOnRefreshAndCustomer()
@@ -200,7 +186,7 @@ void GstSalesReportTest::loadsAtFirstShowThenOnRefreshAndCustomer()
     QCOMPARE(table()->rowCount(), 4);
     click("btnFetchReport");
     QCOMPARE(table()->rowCount(), 4);
-    QCOMPARE(m_prompts->seen.size(), 0);
+    QCOMPARE(m_session->prompts.seen.size(), 0);
 }
 
 void GstSalesReportTest::oneFetchPerChoiceAndNoneOnRefill()
@@ -210,15 +196,15 @@ void GstSalesReportTest::oneFetchPerChoiceAndNoneOnRefill()
     // With To before From every fetch says so once: the warnings count them.
     find<QDateEdit>("dateFrom")->setDate(QDate(2026, 9, 25));
     m_page->show();
-    QCOMPARE(m_prompts->count(Prompts::Kind::Warning), 1); // the refill fetched nothing
-    QCOMPARE(m_prompts->last().title, QStringLiteral("Invalid Date Range"));
-    QCOMPARE(m_prompts->last().text, QStringLiteral("From Date, To Date se pehle honi chahiye."));
+    QCOMPARE(m_session->prompts.count(Prompts::Kind::Warning), 1); // the refill fetched nothing
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("Invalid Date Range"));
+    QCOMPARE(m_session->prompts.last().text, QStringLiteral("From Date, To Date se pehle honi chahiye."));
 
     auto *combo = find<QComboBox>("cmbCustFilter");
     combo->setCurrentIndex(1);
-    QCOMPARE(m_prompts->count(Prompts::Kind::Warning), 2);
+    QCOMPARE(m_session->prompts.count(Prompts::Kind::Warning), 2);
     click("btnFetchReport");
-    QCOMPARE(m_prompts->count(Prompts::Kind::Warning), 3);
+    QCOMPARE(m_session->prompts.count(Prompts::Kind::Warning), 3);
 }
 
 void GstSalesReportTest::toBeforeFromLeavesTheTable()
@@ -228,7 +214,7 @@ void GstSalesReportTest::toBeforeFromLeavesTheTable()
     QCOMPARE(table()->rowCount(), 3);
     find<QDateEdit>("dateFrom")->setDate(QDate(2026, 9, 21));
     click("btnFetchReport");
-    QCOMPARE(m_prompts->count(Prompts::Kind::Warning), 1);
+    QCOMPARE(m_session->prompts.count(Prompts::Kind::Warning), 1);
     QCOMPARE(table()->rowCount(), 3);
     QCOMPARE(text("lblInvoiceCount"), QStringLiteral("3"));
     QCOMPARE(text("txtGrossGrand"), QStringLiteral("\u20B9 1798.50"));
@@ -260,10 +246,10 @@ void GstSalesReportTest::customerList()
 
     // Without a customers table only "All Customers", silently.
     delete m_page;
-    QVERIFY(m_db->exec("DROP TABLE customers"));
+    QVERIFY(m_session->db.exec("DROP TABLE customers"));
     showPage();
     QCOMPARE(find<QComboBox>("cmbCustFilter")->count(), 1);
-    QCOMPARE(m_prompts->seen.size(), 0);
+    QCOMPARE(m_session->prompts.seen.size(), 0);
 }
 
 void GstSalesReportTest::failures_data()
@@ -286,18 +272,18 @@ void GstSalesReportTest::failures()
     if (state == QLatin1String("closed")) {
         ReturnsFixture::closeConnection();
     } else {
-        QVERIFY(m_db->exec("DROP TABLE sales_ledgers"));
+        QVERIFY(m_session->db.exec("DROP TABLE sales_ledgers"));
         if (state == QLatin1String("no invoice_no")) {
-            QVERIFY(m_db->exec("CREATE TABLE sales_ledgers (id INTEGER PRIMARY KEY, date TEXT, "
+            QVERIFY(m_session->db.exec("CREATE TABLE sales_ledgers (id INTEGER PRIMARY KEY, date TEXT, "
                                "total_amount REAL, customer_id INTEGER)"));
-            QVERIFY(m_db->exec("INSERT INTO sales_ledgers (date, total_amount) VALUES ('2026-09-02', 5)"));
+            QVERIFY(m_session->db.exec("INSERT INTO sales_ledgers (date, total_amount) VALUES ('2026-09-02', 5)"));
         }
     }
     showPage();
-    QCOMPARE(m_prompts->seen.size(), 1);
-    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Critical);
-    QCOMPARE(m_prompts->last().title, title);
-    QCOMPARE(m_prompts->last().text, message);
+    QCOMPARE(m_session->prompts.seen.size(), 1);
+    QCOMPARE(m_session->prompts.last().kind, Prompts::Kind::Critical);
+    QCOMPARE(m_session->prompts.last().title, title);
+    QCOMPARE(m_session->prompts.last().text, message);
     QCOMPARE(table()->rowCount(), 0);
     QCOMPARE(text("txtTotalSub"), QStringLiteral("\u20B9 0.00"));
     QCOMPARE(text("lblFilterSummary"), QStringLiteral("Current period"));
@@ -308,8 +294,8 @@ void GstSalesReportTest::printedDocument()
     bookSeptember();
     showPage();
     click("btnPrint");
-    QCOMPARE(m_printing->printed.size(), 1);
-    const Printing::Job job = m_printing->printed.first();
+    QCOMPARE(m_session->printing.printed.size(), 1);
+    const Printing::Job job = m_session->printing.printed.first();
     QCOMPARE(job.dialogTitle, QStringLiteral("Print GST Sales Report"));
     QCOMPARE(job.pageSize, QPageSize::A4);
     QCOMPARE(job.orientation, QPageLayout::Landscape);
@@ -340,18 +326,18 @@ void GstSalesReportTest::printedDocument()
                           "99.04</td><td class='right'>0.00</td><td class='right'>1798.50</td></tr>"));
     QVERIFY(html.endsWith("<div class='footer'>Generated by Orvi-Q &nbsp; | &nbsp; Generated on: "
                           "20/09/2026 03:05 PM</div></div></body></html>"));
-    QCOMPARE(m_prompts->seen.size(), 0);
+    QCOMPARE(m_session->prompts.seen.size(), 0);
 
     // The customer and dates of the widgets at the click, over the last fetch.
     auto *combo = find<QComboBox>("cmbCustFilter");
     combo->setCurrentIndex(combo->findData(m_mehta));
     find<QDateEdit>("dateTo")->setDate(QDate(2026, 9, 5));
-    m_printing->accept = false;
+    m_session->printing.accept = false;
     click("btnPrint");
-    QCOMPARE(m_printing->printed.size(), 1);
-    QVERIFY(m_printing->asked.last().html.contains(
+    QCOMPARE(m_session->printing.printed.size(), 1);
+    QVERIFY(m_session->printing.asked.last().html.contains(
         "Period: 01/09/2026 to 05/09/2026 &nbsp; | &nbsp; Customer: Mehta &amp; &lt;Sons&gt;</div>"));
-    QCOMPARE(m_prompts->seen.size(), 0);
+    QCOMPARE(m_session->prompts.seen.size(), 0);
 }
 
 void GstSalesReportTest::documentHeader_data()
@@ -383,12 +369,12 @@ void GstSalesReportTest::documentHeader()
     QFETCH(QStringList, present);
     QFETCH(QStringList, absent);
     QVERIFY(ReturnsFixture::setCompany(QStringLiteral("Sharma \"Best\" & Sons"), kBusinessType));
-    QVERIFY(m_db->exec(QStringLiteral("UPDATE company_profile SET %1 WHERE id = 1").arg(update)));
+    QVERIFY(m_session->db.exec(QStringLiteral("UPDATE company_profile SET %1 WHERE id = 1").arg(update)));
     QVERIFY(addSale("INV-1", 0, 100, "2026-09-02") > 0);
     showPage();
     click("btnPrint");
-    QCOMPARE(m_printing->printed.size(), 1);
-    const QString html = m_printing->printed.first().html;
+    QCOMPARE(m_session->printing.printed.size(), 1);
+    const QString html = m_session->printing.printed.first().html;
     for (const QString &p : present)
         QVERIFY2(html.contains(p), qPrintable(p));
     for (const QString &a : absent)
@@ -416,65 +402,65 @@ void GstSalesReportTest::pdfWrittenWithItsExtension()
 {
     bookSeptember();
     showPage();
-    const QString path = m_db->dir() + QStringLiteral("/gst sales");
-    m_prompts->paths << path;
+    const QString path = m_session->db.dir() + QStringLiteral("/gst sales");
+    m_session->prompts.paths << path;
     click("btnPdf");
-    QCOMPARE(m_prompts->seen.size(), 2);
-    QCOMPARE(m_prompts->seen[0].kind, Prompts::Kind::SaveFile);
-    QCOMPARE(m_prompts->seen[0].title, QStringLiteral("Export GST Sales Report"));
-    QCOMPARE(m_prompts->seen[0].directory, QStringLiteral("GST_Sales_Report.pdf"));
-    QVERIFY(readAll(path + QStringLiteral(".pdf")).startsWith("%PDF"));
+    QCOMPARE(m_session->prompts.seen.size(), 2);
+    QCOMPARE(m_session->prompts.seen[0].kind, Prompts::Kind::SaveFile);
+    QCOMPARE(m_session->prompts.seen[0].title, QStringLiteral("Export GST Sales Report"));
+    QCOMPARE(m_session->prompts.seen[0].directory, QStringLiteral("GST_Sales_Report.pdf"));
+    QVERIFY(readFileBytes(path + QStringLiteral(".pdf")).startsWith("%PDF"));
     QVERIFY(!QFile::exists(path));
-    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Information);
-    QCOMPARE(m_prompts->last().title, QStringLiteral("PDF Export"));
-    QCOMPARE(m_prompts->last().text, QStringLiteral("GST Sales Report exported successfully."));
+    QCOMPARE(m_session->prompts.last().kind, Prompts::Kind::Information);
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("PDF Export"));
+    QCOMPARE(m_session->prompts.last().text, QStringLiteral("GST Sales Report exported successfully."));
 
     // A name ending in capital PDF is used unchanged.
-    const QString upper = m_db->dir() + QStringLiteral("/SALES.PDF");
-    m_prompts->paths << upper;
+    const QString upper = m_session->db.dir() + QStringLiteral("/SALES.PDF");
+    m_session->prompts.paths << upper;
     click("btnPdf");
-    QVERIFY(readAll(upper).startsWith("%PDF"));
+    QVERIFY(readFileBytes(upper).startsWith("%PDF"));
     QVERIFY(!QFile::exists(upper + QStringLiteral(".pdf")));
 
     // Cancelled: nothing more.
-    m_prompts->clear();
+    m_session->prompts.clear();
     click("btnPdf");
-    QCOMPARE(m_prompts->seen.size(), 1);
+    QCOMPARE(m_session->prompts.seen.size(), 1);
 }
 
 void GstSalesReportTest::pdfToAnUnwritablePlaceFails()
 {
     bookSeptember();
     showPage();
-    const QString path = m_db->dir() + QStringLiteral("/no such folder/x.pdf");
-    m_prompts->paths << path;
+    const QString path = m_session->db.dir() + QStringLiteral("/no such folder/x.pdf");
+    m_session->prompts.paths << path;
     click("btnPdf");
     QVERIFY(!QFile::exists(path));
-    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Critical);
-    QCOMPARE(m_prompts->last().title, QStringLiteral("PDF Export"));
-    QVERIFY(m_prompts->last().text.startsWith(QStringLiteral("Unable to create the PDF file:\n")));
+    QCOMPARE(m_session->prompts.last().kind, Prompts::Kind::Critical);
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("PDF Export"));
+    QVERIFY(m_session->prompts.last().text.startsWith(QStringLiteral("Unable to create the PDF file:\n")));
 
-    m_prompts->paths << m_db->dir() + QStringLiteral("/no such folder/x.xls");
+    m_session->prompts.paths << m_session->db.dir() + QStringLiteral("/no such folder/x.xls");
     click("btnExcel");
-    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Critical);
-    QCOMPARE(m_prompts->last().title, QStringLiteral("Excel Export"));
-    QVERIFY(m_prompts->last().text.startsWith(QStringLiteral("Excel file create nahi ho saka.\n\n")));
-    QVERIFY(m_prompts->last().text.size() > 32); // with the reason
-    QCOMPARE(m_prompts->count(Prompts::Kind::Information), 0);
+    QCOMPARE(m_session->prompts.last().kind, Prompts::Kind::Critical);
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("Excel Export"));
+    QVERIFY(m_session->prompts.last().text.startsWith(QStringLiteral("Excel file create nahi ho saka.\n\n")));
+    QVERIFY(m_session->prompts.last().text.size() > 32); // with the reason
+    QCOMPARE(m_session->prompts.count(Prompts::Kind::Information), 0);
 }
 
 void GstSalesReportTest::excelHoldsOnlyItsTable()
 {
     bookSeptember();
     QVERIFY(ReturnsFixture::setCompany(QStringLiteral("   "), kBusinessType));
-    QVERIFY(m_db->exec("UPDATE company_profile SET phone = '98765', gstin = '27ABC' WHERE id = 1"));
+    QVERIFY(m_session->db.exec("UPDATE company_profile SET phone = '98765', gstin = '27ABC' WHERE id = 1"));
     showPage();
-    const QString path = m_db->dir() + QStringLiteral("/sales");
-    m_prompts->paths << path;
+    const QString path = m_session->db.dir() + QStringLiteral("/sales");
+    m_session->prompts.paths << path;
     click("btnExcel");
-    QCOMPARE(m_prompts->seen[0].title, QStringLiteral("Export GST Sales Report"));
-    QCOMPARE(m_prompts->seen[0].directory, QStringLiteral("GST_Sales_Report.xls"));
-    const QByteArray bytes = readAll(path + QStringLiteral(".xls"));
+    QCOMPARE(m_session->prompts.seen[0].title, QStringLiteral("Export GST Sales Report"));
+    QCOMPARE(m_session->prompts.seen[0].directory, QStringLiteral("GST_Sales_Report.xls"));
+    const QByteArray bytes = readFileBytes(path + QStringLiteral(".xls"));
     QVERIFY(bytes.startsWith("<html><head><meta charset='utf-8'><style>table{")); // no byte-order mark
     const QString html = QString::fromUtf8(bytes);
     QVERIFY(html.contains("</style></head><body><h2>Orvi-Q</h2><h3>GST Sales Report</h3>"
@@ -487,8 +473,8 @@ void GstSalesReportTest::excelHoldsOnlyItsTable()
                           "<th>0.00</th><th>1798.50</th></tr></table></body></html>"));
     for (const char *absent : {"All Customers", "INVOICES", "Generated", "98765", "27ABC", "\u20B9 "})
         QVERIFY2(!html.contains(QString::fromUtf8(absent)), absent);
-    QCOMPARE(m_prompts->last().title, QStringLiteral("Excel Export"));
-    QCOMPARE(m_prompts->last().text,
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("Excel Export"));
+    QCOMPARE(m_session->prompts.last().text,
              QStringLiteral("GST Sales Report exported successfully as Excel-compatible .xls."));
 }
 
@@ -501,14 +487,14 @@ void GstSalesReportTest::emptyTableWarnsAndOpensNothing()
         {"btnExcel", {"Excel Export", "There is no GST Sales data to export."}},
     };
     for (const auto &b : buttons) {
-        m_prompts->clear();
+        m_session->prompts.clear();
         click(b.first);
-        QCOMPARE(m_prompts->seen.size(), 1);
-        QCOMPARE(m_prompts->last().kind, Prompts::Kind::Warning);
-        QCOMPARE(m_prompts->last().title, b.second.first);
-        QCOMPARE(m_prompts->last().text, b.second.second);
+        QCOMPARE(m_session->prompts.seen.size(), 1);
+        QCOMPARE(m_session->prompts.last().kind, Prompts::Kind::Warning);
+        QCOMPARE(m_session->prompts.last().title, b.second.first);
+        QCOMPARE(m_session->prompts.last().text, b.second.second);
     }
-    QCOMPARE(m_printing->asked.size(), 0);
+    QCOMPARE(m_session->printing.asked.size(), 0);
 }
 
 QTEST_MAIN(GstSalesReportTest)

@@ -2,6 +2,7 @@
 #include "gst/nongstsalesdocument.h"
 #include "gst/nongstsalesreport.h"
 #include "returnsfixture.h"
+#include "support/pagesession.h"
 #include "support/testsupport.h"
 
 #include <QComboBox>
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
+
+#include <memory>
 
 using namespace SalesFixture;
 
@@ -24,12 +27,6 @@ int addMemoLine(const QString &memo, const QString &product, double qty, double 
                                     "category, hsn, qty, rate, total_amount) "
                                     "VALUES (?, ?, ?, 'Non-GST', ?, ?, ?)"),
                      {memo, product, category, qty, rate, qty * rate});
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -63,32 +60,21 @@ private:
     QTableWidget *table() { return find<QTableWidget>(QStringLiteral("tableReport")); }
     void click(const QString &button) { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); }
 
-    TestDatabase *m_db = nullptr;
-    ScriptedPrompts *m_prompts = nullptr;
-    ScriptedPrinting *m_printing = nullptr;
+    std::unique_ptr<PageSession> m_session;
     NonGstSalesReport *m_page = nullptr;
     int m_mehta = 0;
 };
 
 void NonGstSalesReportTest::init()
 {
-    m_db = new TestDatabase;
-    m_prompts = new ScriptedPrompts;
-    m_printing = new ScriptedPrinting;
-    Clock::setNow(QDateTime(QDate(2026, 9, 20), QTime(9, 30)));
+    m_session = std::make_unique<PageSession>(QDateTime(QDate(2026, 9, 20), QTime(9, 30)));
 }
 
 void NonGstSalesReportTest::cleanup()
 {
     delete m_page;
     m_page = nullptr;
-    delete m_printing;
-    m_printing = nullptr;
-    delete m_prompts;
-    m_prompts = nullptr;
-    delete m_db;
-    m_db = nullptr;
-    Clock::reset();
+    m_session.reset();
 }
 
 NonGstSalesReport *NonGstSalesReportTest::showPage()
@@ -144,7 +130,7 @@ void NonGstSalesReportTest::registerOnASmallBook()
     QCOMPARE(table()->rowCount(), 1);
     QCOMPARE(text("lblFilterSummary"),
              QStringLiteral("01/09/2026 to 20/09/2026  \u2022  1 memo(s)  \u2022  Mehta & <Sons>"));
-    QCOMPARE(m_prompts->seen.size(), 0);
+    QCOMPARE(m_session->prompts.seen.size(), 0);
 }
 
 void NonGstSalesReportTest::everyShowReloadsAndResetsTheCustomer()
@@ -175,10 +161,10 @@ void NonGstSalesReportTest::invalidRangeLeavesTheTable()
     showPage();
     find<QDateEdit>("dateFrom")->setDate(QDate(2026, 9, 21));
     click("btnFetchReport");
-    QCOMPARE(m_prompts->seen.size(), 1);
-    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Warning);
-    QCOMPARE(m_prompts->last().title, QStringLiteral("Invalid Date Range"));
-    QCOMPARE(m_prompts->last().text, QStringLiteral("From Date, To Date se pehle nahi ho sakti."));
+    QCOMPARE(m_session->prompts.seen.size(), 1);
+    QCOMPARE(m_session->prompts.last().kind, Prompts::Kind::Warning);
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("Invalid Date Range"));
+    QCOMPARE(m_session->prompts.last().text, QStringLiteral("From Date, To Date se pehle nahi ho sakti."));
     QCOMPARE(table()->rowCount(), 3);
     QCOMPARE(text("metricValueBlue"), QStringLiteral("3"));
 
@@ -191,12 +177,12 @@ void NonGstSalesReportTest::failureResetsTheCards()
 {
     bookSeptember();
     showPage();
-    QVERIFY(m_db->exec("DROP TABLE customers"));
+    QVERIFY(m_session->db.exec("DROP TABLE customers"));
     LogCapture log;
     click("btnFetchReport");
-    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Critical);
-    QCOMPARE(m_prompts->last().title, QStringLiteral("Report Error"));
-    QVERIFY(m_prompts->last().text.startsWith(QStringLiteral("Non-GST Sales Report not found.\n\n")));
+    QCOMPARE(m_session->prompts.last().kind, Prompts::Kind::Critical);
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("Report Error"));
+    QVERIFY(m_session->prompts.last().text.startsWith(QStringLiteral("Non-GST Sales Report not found.\n\n")));
     QCOMPARE(table()->rowCount(), 0);
     QCOMPARE(text("metricValueBlue"), QStringLiteral("0"));
     QCOMPARE(text("metricValueGreen"), QStringLiteral("0"));
@@ -213,10 +199,10 @@ void NonGstSalesReportTest::failureResetsTheCards()
 void NonGstSalesReportTest::memoDialogShowsItsLines()
 {
     bookSeptember();
-    QVERIFY(m_db->exec("UPDATE invoice_items_history SET rate = 123456.5 WHERE product_name = 'Rice'"));
+    QVERIFY(m_session->db.exec("UPDATE invoice_items_history SET rate = 123456.5 WHERE product_name = 'Rice'"));
     showPage();
     QStringList seen;
-    m_prompts->dialogs << [&seen](QDialog *dialog) {
+    m_session->prompts.dialogs << [&seen](QDialog *dialog) {
         seen << dialog->windowTitle();
         seen << dialog->findChild<QLabel *>(QStringLiteral("popupTitle"))->text();
         auto *t = dialog->findChild<QTableWidget *>(QStringLiteral("memoItemsTable"));
@@ -236,25 +222,25 @@ void NonGstSalesReportTest::memoDialogShowsItsLines()
 
     // A memo without lines: an empty table.
     seen.clear();
-    m_prompts->dialogs << [&seen](QDialog *dialog) {
+    m_session->prompts.dialogs << [&seen](QDialog *dialog) {
         seen << QString::number(dialog->findChild<QTableWidget *>(QStringLiteral("memoItemsTable"))->rowCount());
         return int(QDialog::Accepted);
     };
     emit table()->cellDoubleClicked(1, 0);
     QCOMPARE(seen, QStringList{"0"});
-    QCOMPARE(m_prompts->count(Prompts::Kind::Dialog), 2);
+    QCOMPARE(m_session->prompts.count(Prompts::Kind::Dialog), 2);
 }
 
 void NonGstSalesReportTest::memoDialogFailure()
 {
     bookSeptember();
     showPage();
-    QVERIFY(m_db->exec("ALTER TABLE invoice_items_history RENAME COLUMN category TO kind"));
+    QVERIFY(m_session->db.exec("ALTER TABLE invoice_items_history RENAME COLUMN category TO kind"));
     emit table()->cellDoubleClicked(0, 1);
-    QCOMPARE(m_prompts->count(Prompts::Kind::Dialog), 0);
-    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Warning);
-    QCOMPARE(m_prompts->last().title, QStringLiteral("Item Details"));
-    QVERIFY(m_prompts->last().text.startsWith(QStringLiteral("Memo items load nahi ho sake.\n\n")));
+    QCOMPARE(m_session->prompts.count(Prompts::Kind::Dialog), 0);
+    QCOMPARE(m_session->prompts.last().kind, Prompts::Kind::Warning);
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("Item Details"));
+    QVERIFY(m_session->prompts.last().text.startsWith(QStringLiteral("Memo items load nahi ho sake.\n\n")));
 }
 
 void NonGstSalesReportTest::emptyRegisterDocument()
@@ -262,8 +248,8 @@ void NonGstSalesReportTest::emptyRegisterDocument()
     showPage();
     QCOMPARE(table()->rowCount(), 0);
     click("btnPrint");
-    QCOMPARE(m_printing->printed.size(), 1);
-    const Printing::Job job = m_printing->printed.first();
+    QCOMPARE(m_session->printing.printed.size(), 1);
+    const Printing::Job job = m_session->printing.printed.first();
     QCOMPARE(job.dialogTitle, QStringLiteral("Print Non-GST Sales Report"));
     QCOMPARE(job.orientation, QPageLayout::Landscape);
     QCOMPARE(job.margins, QMarginsF(8, 8, 8, 8));
@@ -289,11 +275,11 @@ void NonGstSalesReportTest::emptyRegisterDocument()
     QVERIFY(!html.contains("class=\"profile\""));
 
     // The exports run on an empty register too.
-    const QString path = m_db->dir() + QStringLiteral("/empty.pdf");
-    m_prompts->paths << path;
+    const QString path = m_session->db.dir() + QStringLiteral("/empty.pdf");
+    m_session->prompts.paths << path;
     click("btnPdf");
-    QVERIFY(readAll(path).startsWith("%PDF"));
-    QCOMPARE(m_prompts->last().text, QStringLiteral("PDF successfully exported."));
+    QVERIFY(readFileBytes(path).startsWith("%PDF"));
+    QCOMPARE(m_session->prompts.last().text, QStringLiteral("PDF successfully exported."));
 }
 
 void NonGstSalesReportTest::documentHeader_data()
@@ -324,14 +310,14 @@ void NonGstSalesReportTest::documentHeader()
     QFETCH(QStringList, present);
     QFETCH(QStringList, absent);
     QVERIFY(ReturnsFixture::setCompany(QStringLiteral("Sharma \"Best\" & Sons"), kBusinessType));
-    QVERIFY(m_db->exec(QStringLiteral("UPDATE company_profile SET %1 WHERE id = 1").arg(update)));
+    QVERIFY(m_session->db.exec(QStringLiteral("UPDATE company_profile SET %1 WHERE id = 1").arg(update)));
     bookSeptember();
     showPage();
     auto *combo = find<QComboBox>("cmbCustFilter");
     combo->setCurrentIndex(combo->findData(m_mehta));
     click("btnFetchReport");
     click("btnPrint");
-    const QString html = m_printing->printed.first().html;
+    const QString html = m_session->printing.printed.first().html;
     QVERIFY(html.contains("<div class=\"company\">Sharma &quot;Best&quot; &amp; Sons</div>"));
     QVERIFY(html.contains("Customer: Mehta &amp; &lt;Sons&gt;</div>"));
     QVERIFY(html.contains("<tr><td style=\"text-align:center;\">MEMO-2026-0001</td><td style=\"text-align:"
@@ -349,44 +335,44 @@ void NonGstSalesReportTest::pdfAndExcelUseTheNameAsTyped()
 {
     bookSeptember();
     showPage();
-    const QString pdf = m_db->dir() + QStringLiteral("/memos");
-    m_prompts->paths << pdf;
+    const QString pdf = m_session->db.dir() + QStringLiteral("/memos");
+    m_session->prompts.paths << pdf;
     click("btnPdf");
-    QCOMPARE(m_prompts->seen[0].title, QStringLiteral("Export Non-GST Sales Report as PDF"));
-    QCOMPARE(m_prompts->seen[0].directory, QStringLiteral("NonGST_Sales_Report_20260920.pdf"));
-    QVERIFY(readAll(pdf).startsWith("%PDF"));
-    QCOMPARE(m_prompts->last().title, QStringLiteral("PDF Export"));
-    QCOMPARE(m_prompts->last().text, QStringLiteral("PDF successfully exported."));
+    QCOMPARE(m_session->prompts.seen[0].title, QStringLiteral("Export Non-GST Sales Report as PDF"));
+    QCOMPARE(m_session->prompts.seen[0].directory, QStringLiteral("NonGST_Sales_Report_20260920.pdf"));
+    QVERIFY(readFileBytes(pdf).startsWith("%PDF"));
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("PDF Export"));
+    QCOMPARE(m_session->prompts.last().text, QStringLiteral("PDF successfully exported."));
 
-    m_prompts->clear();
-    const QString xls = m_db->dir() + QStringLiteral("/memos sheet");
-    m_prompts->paths << xls;
+    m_session->prompts.clear();
+    const QString xls = m_session->db.dir() + QStringLiteral("/memos sheet");
+    m_session->prompts.paths << xls;
     click("btnExcel");
-    QCOMPARE(m_prompts->seen[0].title, QStringLiteral("Export Non-GST Sales Report to Excel"));
-    QCOMPARE(m_prompts->seen[0].directory, QStringLiteral("NonGST_Sales_Report_20260920.xls"));
-    const QByteArray bytes = readAll(xls);
+    QCOMPARE(m_session->prompts.seen[0].title, QStringLiteral("Export Non-GST Sales Report to Excel"));
+    QCOMPARE(m_session->prompts.seen[0].directory, QStringLiteral("NonGST_Sales_Report_20260920.xls"));
+    const QByteArray bytes = readFileBytes(xls);
     QVERIFY(bytes.startsWith("<!DOCTYPE html>")); // no byte-order mark
     QVERIFY(QString::fromUtf8(bytes).contains("Rice (2.5), Dal (2.5)"));
     QVERIFY(!QFile::exists(xls + QStringLiteral(".xls")));
-    QCOMPARE(m_prompts->last().title, QStringLiteral("Excel Export"));
-    QCOMPARE(m_prompts->last().text, QStringLiteral("Excel-compatible report successfully exported."));
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("Excel Export"));
+    QCOMPARE(m_session->prompts.last().text, QStringLiteral("Excel-compatible report successfully exported."));
 }
 
 void NonGstSalesReportTest::unwritablePlacesReportFailure()
 {
     showPage();
-    m_prompts->paths << m_db->dir() + QStringLiteral("/no such folder/x.pdf");
+    m_session->prompts.paths << m_session->db.dir() + QStringLiteral("/no such folder/x.pdf");
     click("btnPdf");
-    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Critical);
-    QCOMPARE(m_prompts->last().title, QStringLiteral("PDF Export"));
-    QVERIFY(m_prompts->last().text.startsWith(QStringLiteral("Unable to create the PDF file:\n")));
+    QCOMPARE(m_session->prompts.last().kind, Prompts::Kind::Critical);
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("PDF Export"));
+    QVERIFY(m_session->prompts.last().text.startsWith(QStringLiteral("Unable to create the PDF file:\n")));
 
-    m_prompts->paths << m_db->dir() + QStringLiteral("/no such folder/x.xls");
+    m_session->prompts.paths << m_session->db.dir() + QStringLiteral("/no such folder/x.xls");
     click("btnExcel");
-    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Critical);
-    QCOMPARE(m_prompts->last().title, QStringLiteral("Excel Export"));
-    QVERIFY(m_prompts->last().text.startsWith(QStringLiteral("File create nahi ho saki.\n\n")));
-    QCOMPARE(m_prompts->count(Prompts::Kind::Information), 0);
+    QCOMPARE(m_session->prompts.last().kind, Prompts::Kind::Critical);
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("Excel Export"));
+    QVERIFY(m_session->prompts.last().text.startsWith(QStringLiteral("File create nahi ho saki.\n\n")));
+    QCOMPARE(m_session->prompts.count(Prompts::Kind::Information), 0);
 }
 
 QTEST_MAIN(NonGstSalesReportTest)

@@ -38,6 +38,15 @@ inline QStringList viewColumnTexts(const QTableView *view, int column)
     return out;
 }
 
+// A row's texts, column by column.
+inline QStringList viewRowTexts(const QTableView *view, int row)
+{
+    QStringList out;
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        out << viewCell(view, row, c).text();
+    return out;
+}
+
 // Makes a cell current, as a click on it would.
 inline void setViewCurrentCell(QTableView *view, int row, int column)
 {

@@ -43,6 +43,15 @@ void addTenYearsOfSalaries()
     db.commit();
 }
 
+// The register's statements run directly, one after another.
+double cashFlowRegisterSql()
+{
+    double total = 0;
+    for (const QString &sql : cashFlowRegisterQueries())
+        total += timeSql(sql);
+    return total;
+}
+
 void addStatementTables()
 {
     addTenYearsOfVouchers();
@@ -69,7 +78,7 @@ static BenchRegistrar cashFlowCase(QStringLiteral("statement-cash-flow"), [] {
     addStatementTables();
     BenchTable::pageRow(QStringLiteral("Cash flow (every movement)"),
                         timePage([] { return new CashFlow; }, clickButton("btnRefresh")),
-                        timeSql(cashFlowRegisterQuery()));
+                        cashFlowRegisterSql());
     BenchTable::row(QStringLiteral("Cash flow"), QStringLiteral("register read, all methods"),
                     timeMs([] { readCashFlowRegister(kCashFlowAllMethods); }));
     BenchTable::row(QStringLiteral("Cash flow"), QStringLiteral("cards (grouped sums)"),

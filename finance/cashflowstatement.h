@@ -2,6 +2,7 @@
 #define CASHFLOWSTATEMENT_H
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 // Every money movement that was not on credit: sales and purchases paid in
@@ -59,14 +60,17 @@ struct CashFlowRegister
 {
     bool ok = false;
     QString error;
-    QVector<CashFlowRow> rows; // latest date first
+    // Latest date text first; rows of one date in a fixed order: sales,
+    // purchases, receipts, payments, expenses, salaries, and within each
+    // kind the newest record first.
+    QVector<CashFlowRow> rows;
 };
 
-// The register under a filter, in one statement over the tables that exist.
+// The register under a filter, over the tables that exist.
 CashFlowRegister readCashFlowRegister(const QString &filterText);
 
-// The register's statement over the tables of the book under a filter (for
-// timing).
-QString cashFlowRegisterQuery(const QString &filterText = kCashFlowAllMethods);
+// The register's statements over the tables of the book under a filter, one
+// a kind of movement (for timing).
+QStringList cashFlowRegisterQueries(const QString &filterText = kCashFlowAllMethods);
 
 #endif // CASHFLOWSTATEMENT_H

@@ -39,6 +39,8 @@ private slots:
     void pageOfNothingAndOfOne();
     void pageBarsAndNetFlow();
     void pageSortsByValueAndReloadsNewestFirst();
+    void sameDateRowsInFixedOrder_data();
+    void sameDateRowsInFixedOrder();
 
 private:
     void fillBook();
@@ -47,6 +49,7 @@ private:
     QTableView *table() const { return m_page->findChild<QTableView *>(QStringLiteral("tableLedger")); }
     QString cell(int row, int column) const { return table()->model()->index(row, column).data().toString(); }
     QStringList cards() const;
+    QStringList rowKeys() const;
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<CashFlow> m_page;
@@ -76,6 +79,15 @@ QStringList CashFlowTest::cards() const
                              "lblOutflowBalance", "lblInflowAmount", "lblOutflowAmount", "lblNetFlowAmount"})
         out << text(name);
     return out;
+}
+
+// Each row as its description and the amount it moved.
+QStringList CashFlowTest::rowKeys() const
+{
+    QStringList keys;
+    for (int r = 0; r < table()->model()->rowCount(); ++r)
+        keys << cell(r, 1) + QLatin1Char(' ') + (cell(r, 3) != QLatin1String("-") ? cell(r, 3) : cell(r, 4));
+    return keys;
 }
 
 void CashFlowTest::modesAndCategories_data()
@@ -335,6 +347,75 @@ void CashFlowTest::pageSortsByValueAndReloadsNewestFirst()
     QCOMPARE((QStringList{cell(0, 0), cell(1, 0), cell(2, 0)}),
              (QStringList{"2025-06-03", "2025-06-02", "2025-06-01"}));
     QCOMPARE(table()->horizontalHeader()->sortIndicatorSection(), 0);
+}
+
+void CashFlowTest::sameDateRowsInFixedOrder_data()
+{
+    QTest::addColumn<int>("filterIndex");
+    QTest::addColumn<QStringList>("keys");
+    QTest::newRow("all") << 0
+                         << QStringList{"Sales Revenue (Inv: INV-2025-0003) \u20B9 500.00",
+                                        "Sales Revenue (Inv: INV-2025-0002) \u20B9 2,000.00",
+                                        "Sales Revenue (Inv: INV-2025-0001) \u20B9 1,000.00",
+                                        "Purchase Bill (Inv: M001) \u20B9 300.00",
+                                        "Bina \u20B9 150.00",
+                                        "Asha \u20B9 250.00",
+                                        "Ravi \u20B9 100.00",
+                                        "Expense: New Rent \u20B9 80.00",
+                                        "Expense: Old Rent \u20B9 70.00",
+                                        "Staff Monthly Salary \u20B9 950.00",
+                                        "Staff Monthly Salary \u20B9 900.00",
+                                        "Purchase Bill (Inv: M002) \u20B9 400.00"};
+    QTest::newRow("cash") << 1
+                          << QStringList{"Sales Revenue (Inv: INV-2025-0003) \u20B9 500.00",
+                                         "Sales Revenue (Inv: INV-2025-0001) \u20B9 1,000.00",
+                                         "Asha \u20B9 250.00",
+                                         "Expense: Old Rent \u20B9 70.00",
+                                         "Purchase Bill (Inv: M002) \u20B9 400.00"};
+    QTest::newRow("bank") << 2
+                          << QStringList{"Sales Revenue (Inv: INV-2025-0002) \u20B9 2,000.00",
+                                         "Purchase Bill (Inv: M001) \u20B9 300.00",
+                                         "Bina \u20B9 150.00",
+                                         "Ravi \u20B9 100.00",
+                                         "Expense: New Rent \u20B9 80.00",
+                                         "Staff Monthly Salary \u20B9 950.00",
+                                         "Staff Monthly Salary \u20B9 900.00"};
+}
+
+// Rows of one date follow the kinds in a fixed order (sales, purchases,
+// receipts, payments, expenses, salaries), the newest record of a kind
+// first, whatever order they were posted in, and keep it on every reload.
+void CashFlowTest::sameDateRowsInFixedOrder()
+{
+    QFETCH(int, filterIndex);
+    QFETCH(QStringList, keys);
+    const QString day = QStringLiteral("2025-07-01");
+    TestDatabase &db = *m_db;
+    salary(db, 900, day);
+    voucher(db, "Old Rent", 70, "Cash Drawer Account", day);
+    logbook(db, "Payment to Supplier (Outward)", "Ravi", 100, "Bank / UPI", day);
+    sale(db, "INV-2025-0001", 1000, "Cash", day);
+    logbook(db, "Receipt from Customer (Inward)", "Asha", 250, "Cash", day);
+    purchase(db, "M001", 300, "Bank / UPI", day);
+    voucher(db, "New Rent", 80, "Bank / UPI / Corporate Card", day);
+    sale(db, "INV-2025-0002", 2000, "Bank / UPI / Online", day);
+    logbook(db, "Receipt from Customer (Inward)", "Bina", 150, "Bank / UPI", day);
+    sale(db, "INV-2025-0003", 500, "Cash", "2025-07-02");
+    purchase(db, "M002", 400, "Cash", "2025-06-30");
+    salary(db, 950, day);
+
+    showPage();
+    m_page->findChild<QComboBox *>(QStringLiteral("cmbModeFilter"))->setCurrentIndex(filterIndex);
+    QCOMPARE(rowKeys(), keys);
+    QTest::mouseClick(m_page->findChild<QPushButton *>("btnRefresh"), Qt::LeftButton);
+    QCOMPARE(rowKeys(), keys);
+    // Sorted by another column, then reloaded: newest first again, same ties.
+    table()->sortByColumn(3, Qt::AscendingOrder);
+    QTest::mouseClick(m_page->findChild<QPushButton *>("btnRefresh"), Qt::LeftButton);
+    QCOMPARE(rowKeys(), keys);
+    m_page->hide();
+    m_page->show();
+    QCOMPARE(rowKeys(), keys);
 }
 
 QTEST_MAIN(CashFlowTest)

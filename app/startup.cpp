@@ -92,6 +92,10 @@ void createCoreIndexes(QSqlDatabase db)
         // The cash flow cards sum by method from these alone, without the ledgers' rows.
         "CREATE INDEX IF NOT EXISTS idx_sales_ledgers_method_total ON sales_ledgers(payment_method, total_amount)",
         "CREATE INDEX IF NOT EXISTS idx_purchase_ledgers_method_total ON purchase_ledgers(payment_method, total_amount)",
+        // One customer's sales in date order from the index alone: the
+        // customer report and the communication centre read years of them.
+        "CREATE INDEX IF NOT EXISTS idx_sales_ledgers_customer_date "
+        "ON sales_ledgers(customer_id, date, id, invoice_no, total_amount, payment_method)",
     };
     QSqlQuery q(db);
     for (const char *sql : kIndexes) {

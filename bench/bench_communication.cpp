@@ -7,7 +7,9 @@
 
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <QApplication>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace {
 
@@ -62,6 +64,16 @@ void timeCustomer(const QString &who, int customerId)
     const int row = rowOf(table, customerId);
     BenchTable::row(QStringLiteral("Communication centre"), what + QStringLiteral(": selected on the page"),
                     timeMs([&] { table->selectRow(row); }));
+    // A long message reaches the preview in parts after the page has answered.
+    auto *previewTimer = page.findChild<QTimer *>(QStringLiteral("previewTimer"));
+    table->clearSelection();
+    QApplication::processEvents();
+    BenchTable::row(QStringLiteral("Communication centre"),
+                    what + QStringLiteral(": selected, until the whole message is in the preview"), timeMs([&] {
+                        table->selectRow(row);
+                        while (previewTimer && previewTimer->isActive())
+                            QApplication::processEvents();
+                    }));
 }
 
 } // namespace

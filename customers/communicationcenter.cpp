@@ -12,6 +12,9 @@
 #include <QItemSelectionModel>
 #include <QShowEvent>
 #include <QTableWidgetItem>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
 
 namespace {
 
@@ -53,6 +56,8 @@ constexpr Qt::Alignment kCentred = Qt::AlignCenter;
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 constexpr int kRowHeight = 32;
+// About this many characters of a message go into the preview at a time.
+constexpr int kPreviewPart = 32 * 1024;
 
 } // namespace
 
@@ -61,6 +66,11 @@ CommunicationCenter::CommunicationCenter(QWidget *parent)
     , ui(new Ui::CommunicationCenter)
 {
     ui->setupUi(this);
+    m_previewTimer = new QTimer(this);
+    m_previewTimer->setObjectName(QStringLiteral("previewTimer"));
+    m_previewTimer->setSingleShot(true);
+    m_previewTimer->setInterval(0);
+    connect(m_previewTimer, &QTimer::timeout, this, &CommunicationCenter::appendPreviewPart);
     // The histories can hold years of rows: their cells are made only when
     // the view paints or measures them.
     m_invoiceModel = new TextRowsModel(
@@ -203,8 +213,7 @@ void CommunicationCenter::clearCustomerDetails()
     m_paymentModel->clear();
     m_invoices.clear();
     m_payments.clear();
-    ui->whatsAppPreview->setPlainText(
-        QStringLiteral("Select a customer to view sales, invoice and payment details."));
+    showPreview(QStringLiteral("Select a customer to view sales, invoice and payment details."));
     ui->btnSendWhatsApp->setEnabled(false);
 }
 
@@ -264,8 +273,61 @@ void CommunicationCenter::showCustomerDetails(int customerId)
     m_paymentModel->setRows(int(m_payments.size()),
                             [this](int row, int column) { return m_payments.at(row).cell(column); });
 
-    ui->whatsAppPreview->setPlainText(composeWhatsAppMessage(figures));
+    showPreview(composeWhatsAppMessage(figures));
     ui->btnSendWhatsApp->setEnabled(!contact.phone.isEmpty());
+}
+
+namespace {
+
+// Where the next part of a message ends: after a line break at or before
+// the part's size, so each part adds whole lines.
+int partEnd(const QString &text, int from)
+{
+    if (text.size() - from <= kPreviewPart)
+        return int(text.size());
+    const int lineEnd = int(text.lastIndexOf(QLatin1Char('\n'), from + kPreviewPart - 1));
+    return lineEnd >= from ? lineEnd + 1 : from + kPreviewPart;
+}
+
+} // namespace
+
+void CommunicationCenter::showPreview(const QString &text)
+{
+    // A part still pending belongs to the message shown before.
+    m_previewTimer->stop();
+    m_previewText.clear();
+    m_previewShown = 0;
+    const int end = partEnd(text, 0);
+    ui->whatsAppPreview->setPlainText(end == text.size() ? text : text.left(end));
+    if (end < text.size()) {
+        m_previewText = text;
+        m_previewShown = end;
+        m_previewTimer->start();
+    }
+}
+
+void CommunicationCenter::appendPreviewPart()
+{
+    if (m_previewShown >= m_previewText.size())
+        return;
+    const int end = partEnd(m_previewText, m_previewShown);
+    QTextDocument *document = ui->whatsAppPreview->document();
+    // As the whole text set at once: nothing to undo, the view stays where
+    // the user has it.
+    const bool undo = document->isUndoRedoEnabled();
+    document->setUndoRedoEnabled(false);
+    QTextCursor cursor(document);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(m_previewText.mid(m_previewShown, end - m_previewShown));
+    document->setUndoRedoEnabled(undo);
+    m_previewShown = end;
+    if (m_previewShown < m_previewText.size()) {
+        m_previewTimer->start();
+    } else {
+        document->setModified(false);
+        m_previewText.clear();
+        m_previewShown = 0;
+    }
 }
 
 QString CommunicationCenter::composeWhatsAppMessage(const CustomerFigures &figures) const

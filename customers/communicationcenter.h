@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QTableView;
+class QTimer;
 class QTableWidget;
 class TextRowsModel;
 
@@ -45,6 +46,10 @@ private:
     // The message from the shown name and histories with the given figures;
     // empty when no customer is selected.
     QString composeWhatsAppMessage(const CustomerFigures &figures) const;
+    // Puts a message in the preview: a long one shows its first part at once
+    // and the rest in parts while the page stays responsive.
+    void showPreview(const QString &text);
+    void appendPreviewPart();
     static void setCellText(QTableWidget *table, int row, int column, const QString &text,
                             Qt::Alignment alignment);
 
@@ -58,6 +63,11 @@ private:
     // What the two history tables show for the selected customer.
     QList<InvoiceHistoryRow> m_invoices;
     QList<PaymentHistoryRow> m_payments;
+    // The whole message while the preview still lacks its end, and how much
+    // of it the preview holds.
+    QString m_previewText;
+    int m_previewShown = 0;
+    QTimer *m_previewTimer = nullptr;
 };
 
 #endif // COMMUNICATIONCENTER_H

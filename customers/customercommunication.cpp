@@ -502,7 +502,9 @@ QString composeCustomerMessage(const CustomerMessage &m)
     const CustomerFigures &f = m.figures;
     const double due = f.due();
 
-    QString text = QStringLiteral("Dear %1,\n\n").arg(m.name);
+    QString text;
+    text.reserve(int(m.invoices.size()) * 160 + int(m.payments.size()) * 100 + 512);
+    text += QStringLiteral("Dear %1,\n\n").arg(m.name);
     text += QStringLiteral("Total Sales: %1\n").arg(formatRupees(f.totalSales));
     text += QStringLiteral("Credit Sales: %1\n").arg(formatRupees(f.creditSales));
     if (cashTotal > kMessageZero)
@@ -511,32 +513,31 @@ QString composeCustomerMessage(const CustomerMessage &m)
         text += QStringLiteral("GST Included / Paid: %1\n").arg(formatRupees(gstSum));
     text += QStringLiteral("Current Outstanding: %1\n").arg(formatRupees(due));
 
+    // Years of sales make a long message: the entries are appended piece by
+    // piece, each cell as the history table shows it.
     if (!m.invoices.isEmpty())
         text += QStringLiteral("\nProducts / Sales History\n");
     for (const InvoiceHistoryRow &r : m.invoices) {
-        const QStringList c = r.cells();
-        if (c.at(2).isEmpty() || c.at(2) == QLatin1String("-"))
+        if (r.items.isEmpty() || r.items == QLatin1String("-"))
             continue;
-        text += QStringLiteral("\nDate: %1\n").arg(c.at(0));
-        text += QStringLiteral("Product: %1\n").arg(c.at(2));
-        text += QStringLiteral("Invoice No: %1\n").arg(c.at(1));
-        text += QStringLiteral("Payment Mode: %1\n").arg(c.at(7));
-        if (isCashMethod(c.at(7))) {
-            text += QStringLiteral("Payment Received: %1\n").arg(c.at(6));
-            text += QStringLiteral("GST Paid: %1\n").arg(c.at(5));
+        text += QLatin1String("\nDate: ") + r.date + QLatin1String("\nProduct: ") + r.items
+                + QLatin1String("\nInvoice No: ") + r.cell(1) + QLatin1String("\nPayment Mode: ") + r.method
+                + QLatin1Char('\n');
+        const QString gst = formatRupees(r.gst);
+        if (isCashMethod(r.method)) {
+            text += QLatin1String("Payment Received: ") + formatRupees(r.total) + QLatin1String("\nGST Paid: ")
+                    + gst + QLatin1Char('\n');
         } else {
-            text += QStringLiteral("GST: %1\n").arg(c.at(5));
+            text += QLatin1String("GST: ") + gst + QLatin1Char('\n');
         }
     }
 
     if (!m.payments.isEmpty())
         text += QStringLiteral("\nPayment History\n");
     for (const PaymentHistoryRow &r : m.payments) {
-        const QStringList c = r.cells();
-        text += QStringLiteral("\nDate: %1\n").arg(c.at(0));
-        text += QStringLiteral("Receipt No: %1\n").arg(c.at(1));
-        text += QStringLiteral("Payment Mode: %1\n").arg(c.at(2));
-        text += QStringLiteral("Payment Received: %1\n").arg(c.at(3));
+        text += QLatin1String("\nDate: ") + r.date + QLatin1String("\nReceipt No: ") + r.number
+                + QLatin1String("\nPayment Mode: ") + r.mode + QLatin1String("\nPayment Received: ")
+                + formatRupees(r.amount) + QLatin1Char('\n');
     }
 
     const bool paid = cashTotal > kMessageZero || f.received > kMessageZero;

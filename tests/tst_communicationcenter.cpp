@@ -1,6 +1,7 @@
 #include "books/companyprofilestore.h"
 #include "customeraccountfixture.h"
 #include "customers/communicationcenter.h"
+#include "customers/customercommunication.h"
 #include "support/testsupport.h"
 #include "support/viewcells.h"
 
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTableWidget>
 #include <QUrlQuery>
 #include <QtTest>
@@ -30,6 +32,7 @@ private slots:
     void directoryFailures();
     void selectionFillsTheDetails();
     void refreshClearsTheDetails();
+    void longMessageReachesThePreviewWhole();
     void sendNumbers_data();
     void sendNumbers();
     void sendWithoutPhone();
@@ -250,6 +253,43 @@ void CommunicationCenterTest::refreshClearsTheDetails()
     m_page->findChild<QLineEdit *>("searchCustomer")->setText("asha");
     QCOMPARE(rows("invoiceTable"), 0);
     QVERIFY(!sendButton()->isEnabled());
+}
+
+// Years of sales make a message the preview takes in parts: it ends up whole,
+// line for line, and a customer picked while parts are pending shows only
+// that customer's message.
+void CommunicationCenterTest::longMessageReachesThePreviewWhole()
+{
+    smallBook();
+    QVERIFY(m_db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                       "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                       "SELECT printf('INV-2025-%04d', i), 1, 100, '2025-05-01', 'Credit (Udhaar)' FROM n"));
+    QVERIFY(m_db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                       "INSERT INTO invoice_items_history (invoice_no, product_name, qty, rate, total_amount) "
+                       "SELECT printf('INV-2025-%04d', i), 'Tea ' || i, 1, 100, 100 FROM n"));
+    CustomerMessage m;
+    m.name = QStringLiteral("Asha Traders");
+    m.figures = loadCustomerFigures(1);
+    m.invoices = loadInvoiceHistory(1);
+    m.payments = loadPaymentHistory(1);
+    m.company = greetingCompanyName();
+    const QString whole = composeCustomerMessage(m);
+
+    showPage();
+    selectCustomer(1);
+    QVERIFY2(preview().size() < whole.size(), "the message should be long enough to come in parts");
+    QTRY_COMPARE(preview(), whole);
+    const QTextDocument *document = m_page->findChild<QPlainTextEdit *>("whatsAppPreview")->document();
+    QCOMPARE(document->blockCount(), int(whole.count(QLatin1Char('\n'))) + 1);
+    QVERIFY(!document->isUndoAvailable());
+
+    selectCustomer(2);
+    selectCustomer(1);
+    selectCustomer(3);
+    QTest::qWait(200);
+    QVERIFY(preview().startsWith("Dear Unnamed Customer,\n\n"));
+    QVERIFY(!preview().contains("INV-2025-"));
+    QVERIFY(preview().endsWith("\n\nRegards,\nOrvi-Q"));
 }
 
 void CommunicationCenterTest::sendNumbers_data()

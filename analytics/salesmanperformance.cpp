@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "analytics/reportwidgets.h"
 #include "core/pagewidgets.h"
+#include "core/tabletexts.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -27,14 +28,6 @@ const QString kPageStyle = QStringLiteral(
     "font-size:13px; color:#0f172a; }");
 
 enum Column { ColId, ColName, ColTarget, ColAchieved, ColShare, ColCommission, ColumnCount };
-
-QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment = {})
-{
-    auto *item = new QTableWidgetItem(text);
-    if (alignment)
-        item->setTextAlignment(alignment);
-    return item;
-}
 
 QString amount(double value)
 {
@@ -159,11 +152,11 @@ void SalesmanPerformance::auditExecutivePerformance()
     tablePerformance->setRowCount(int(audit.rows.size()));
     for (int r = 0; r < audit.rows.size(); ++r) {
         const ExecutiveRow &row = audit.rows.at(r);
-        tablePerformance->setItem(r, ColId, cell(QString::number(row.id), centred));
-        tablePerformance->setItem(r, ColName, cell(row.name));
-        tablePerformance->setItem(r, ColTarget, cell(amount(row.target), right));
-        tablePerformance->setItem(r, ColAchieved, cell(amount(row.achieved), right));
-        QTableWidgetItem *share = cell(QString::number(row.share, 'f', 1) + QLatin1Char('%'), centred);
+        tablePerformance->setItem(r, ColId, textCell(QString::number(row.id), centred));
+        tablePerformance->setItem(r, ColName, textCell(row.name));
+        tablePerformance->setItem(r, ColTarget, textCell(amount(row.target), right));
+        tablePerformance->setItem(r, ColAchieved, textCell(amount(row.achieved), right));
+        QTableWidgetItem *share = textCell(QString::number(row.share, 'f', 1) + QLatin1Char('%'), centred);
         // The look follows the share itself, not its rounded text.
         if (row.share >= 100.0) {
             share->setForeground(QColor(QStringLiteral("#10b981")));
@@ -172,7 +165,7 @@ void SalesmanPerformance::auditExecutivePerformance()
             share->setForeground(QColor(QStringLiteral("#ef4444")));
         }
         tablePerformance->setItem(r, ColShare, share);
-        QTableWidgetItem *commission = cell(amount(row.commission), right);
+        QTableWidgetItem *commission = textCell(amount(row.commission), right);
         commission->setForeground(QColor(QStringLiteral("#6366f1")));
         commission->setFont(bold);
         tablePerformance->setItem(r, ColCommission, commission);

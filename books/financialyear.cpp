@@ -14,3 +14,14 @@ QDate financialYearEnd(const QDate &day)
 {
     return QDate(financialYearOf(day) + 1, 3, 31);
 }
+
+const QStringList &monthNames()
+{
+    static const QStringList names = {
+        QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),
+        QStringLiteral("April"),   QStringLiteral("May"),      QStringLiteral("June"),
+        QStringLiteral("July"),    QStringLiteral("August"),   QStringLiteral("September"),
+        QStringLiteral("October"), QStringLiteral("November"), QStringLiteral("December"),
+    };
+    return names;
+}

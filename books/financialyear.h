@@ -2,6 +2,7 @@
 #define FINANCIALYEAR_H
 
 #include <QDate>
+#include <QStringList>
 
 // The start year of the financial year (1 April to 31 March) that holds the day.
 int financialYearOf(const QDate &day);
@@ -9,5 +10,9 @@ int financialYearOf(const QDate &day);
 // 1 April of that year and 31 March after it.
 QDate financialYearStart(const QDate &day);
 QDate financialYearEnd(const QDate &day);
+
+// "January" to "December", as the pages list the months (whatever the
+// machine's language).
+const QStringList &monthNames();
 
 #endif // FINANCIALYEAR_H

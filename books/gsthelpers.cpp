@@ -15,6 +15,11 @@ QString formatAmount(double amount)
     return QString::number(amount, 'f', 2);
 }
 
+QString formatTaxRupees(double amount)
+{
+    return QStringLiteral("\u20B9 ") + formatAmount(amount);
+}
+
 QString normalizeGstin(const QString &gstin)
 {
     QString out = gstin.trimmed().toUpper();

@@ -7,6 +7,9 @@
 // symbol; a magnitude below half a paisa shows as 0.00 (never -0.00).
 QString formatAmount(double amount);
 
+// "₹ " and that bare text ("₹ 1234.50", "₹ 0.00" for a stray -0.001).
+QString formatTaxRupees(double amount);
+
 // A GSTIN in comparable form: trimmed, upper case, blanks and hyphens removed.
 QString normalizeGstin(const QString &gstin);
 

@@ -30,3 +30,11 @@ QList<QStringList> tableRowTexts(const QTableWidget *table)
     }
     return rows;
 }
+
+QTableWidgetItem *textCell(const QString &text, Qt::Alignment alignment)
+{
+    auto *item = new QTableWidgetItem(text);
+    if (alignment)
+        item->setTextAlignment(alignment);
+    return item;
+}

@@ -1,5 +1,6 @@
 #include "expenseanalysis.h"
 
+#include "books/financialyear.h"
 #include "books/money.h"
 #include "core/clock.h"
 #include "core/pagewidgets.h"
@@ -121,7 +122,7 @@ void ExpenseAnalysis::buildForm()
     filterLayout->addWidget(namedLabel(QStringLiteral("fieldLabel"), QStringLiteral("Month"), filter));
     cmbMonth = new QComboBox(filter);
     cmbMonth->setObjectName(QStringLiteral("cmbMonth"));
-    cmbMonth->addItems(expenseMonthNames());
+    cmbMonth->addItems(monthNames());
     cmbMonth->setMinimumSize(150, 40);
     filterLayout->addWidget(cmbMonth);
     btnRunAnalysis = namedButton(QStringLiteral("btnRunAnalysis"), QStringLiteral("Run Analysis"), filter, QSize(125, 40));
@@ -267,7 +268,7 @@ void ExpenseAnalysis::parseExpenseBreakup()
     updateSummaryCards(heads, breakup.total, breakup.average, breakup.largest);
     lblMajorExpenseHead->setText(breakup.majorHead);
     lblPeriodInfo->setText(QStringLiteral("%1 %2 • %3 expense category head(s)")
-                               .arg(expenseMonthNames().value(month - 1))
+                               .arg(monthNames().value(month - 1))
                                .arg(year)
                                .arg(heads));
 

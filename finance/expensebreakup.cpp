@@ -23,17 +23,6 @@ const char *const kHeadTotals
 
 } // namespace
 
-const QStringList &expenseMonthNames()
-{
-    static const QStringList names = {
-        QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),
-        QStringLiteral("April"),   QStringLiteral("May"),      QStringLiteral("June"),
-        QStringLiteral("July"),    QStringLiteral("August"),   QStringLiteral("September"),
-        QStringLiteral("October"), QStringLiteral("November"), QStringLiteral("December"),
-    };
-    return names;
-}
-
 ExpenseRisk expenseRisk(double amount, double total)
 {
     const qint64 part = toPaise(amount);

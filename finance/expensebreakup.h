@@ -5,9 +5,6 @@
 #include <QStringList>
 #include <QVector>
 
-// English month names, January first.
-const QStringList &expenseMonthNames();
-
 // How heavy one head is within the month: 40 % or more is critical, 15 % or
 // more a warning, less is stable.
 enum class ExpenseRisk { Critical, Warning, Stable };

@@ -68,11 +68,6 @@ const QStringList kHeaders{QStringLiteral("Tax Head"),       QStringLiteral("Tax
                            QStringLiteral("CGST (\u20B9)"),  QStringLiteral("SGST (\u20B9)"),
                            QStringLiteral("IGST (\u20B9)"),  QStringLiteral("Total Tax (\u20B9)")};
 
-QString rupees(double amount)
-{
-    return QStringLiteral("\u20B9 ") + formatAmount(amount);
-}
-
 // "March 2026", in English whatever the machine's language.
 QString monthOf(const QDate &day)
 {
@@ -294,7 +289,7 @@ bool gstcompliance::calculateCompliance()
     for (QLabel *count : {m_invoices, m_local, m_inter})
         count->setText(QStringLiteral("0"));
     for (QLabel *amount : {m_taxable, m_gross, m_tax})
-        amount->setText(rupees(0));
+        amount->setText(formatTaxRupees(0));
     setStatus(QStringLiteral("Loading..."), false);
 
     const QDate today = Clock::today();
@@ -327,9 +322,9 @@ bool gstcompliance::calculateCompliance()
     m_invoices->setText(QString::number(t.count));
     m_local->setText(QString::number(t.sameState));
     m_inter->setText(QString::number(t.interState));
-    m_taxable->setText(rupees(t.taxable));
-    m_gross->setText(rupees(t.bill));
-    m_tax->setText(rupees(t.tax));
+    m_taxable->setText(formatTaxRupees(t.taxable));
+    m_gross->setText(formatTaxRupees(t.bill));
+    m_tax->setText(formatTaxRupees(t.tax));
 
     const QString plural = t.count == 1 ? QString() : QStringLiteral("s");
     if (t.count > 0 && t.tax > 0.005)

@@ -1,5 +1,6 @@
 #include "gstr1report.h"
 
+#include "books/financialyear.h"
 #include "books/gsthelpers.h"
 #include "books/money.h"
 #include "core/clock.h"
@@ -74,12 +75,6 @@ QString printButtonStyle()
     return PageStyle().button(QStringLiteral("btnPrintReport"), print).sheet();
 }
 
-const QStringList kMonths{
-    QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),
-    QStringLiteral("April"),   QStringLiteral("May"),      QStringLiteral("June"),
-    QStringLiteral("July"),    QStringLiteral("August"),   QStringLiteral("September"),
-    QStringLiteral("October"), QStringLiteral("November"), QStringLiteral("December")};
-
 const QStringList kHeaders{QStringLiteral("Date"),
                            QStringLiteral("Invoice No"),
                            QStringLiteral("Party Name"),
@@ -87,18 +82,6 @@ const QStringList kHeaders{QStringLiteral("Date"),
                            QStringLiteral("Taxable Value (\u20B9)"),
                            QStringLiteral("Tax Amount (\u20B9)"),
                            QStringLiteral("Invoice Value (\u20B9)")};
-
-QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setTextAlignment(alignment);
-    return item;
-}
-
-QString rupees(double amount)
-{
-    return QStringLiteral("\u20B9 ") + formatAmount(amount);
-}
 
 QFrame *summaryCard(const QString &objectName, const QString &caption, QLabel *value,
                     const QString &hint, QWidget *parent)
@@ -138,7 +121,7 @@ GSTR1Report::GSTR1Report(QWidget *parent)
     refreshCompanyLine();
 
     m_monthBox->clear();
-    m_monthBox->addItems(kMonths);
+    m_monthBox->addItems(monthNames());
     m_yearBox->clear();
     const QDate today = Clock::today();
     for (int year = today.year() - 5; year <= today.year() + 5; ++year)
@@ -212,9 +195,9 @@ void GSTR1Report::buildUi()
     auto *cards = new QHBoxLayout;
     cards->setSpacing(14);
     m_lblInvoiceCount = namedLabel(QStringLiteral("lblInvoiceCount"), QStringLiteral("0"), content);
-    m_lblTaxableTotal = namedLabel(QStringLiteral("lblTaxableTotal"), rupees(0), content);
-    m_lblTaxTotal = namedLabel(QStringLiteral("lblTaxTotal"), rupees(0), content);
-    m_lblInvoiceTotal = namedLabel(QStringLiteral("lblInvoiceTotal"), rupees(0), content);
+    m_lblTaxableTotal = namedLabel(QStringLiteral("lblTaxableTotal"), formatTaxRupees(0), content);
+    m_lblTaxTotal = namedLabel(QStringLiteral("lblTaxTotal"), formatTaxRupees(0), content);
+    m_lblInvoiceTotal = namedLabel(QStringLiteral("lblInvoiceTotal"), formatTaxRupees(0), content);
     cards->addWidget(summaryCard(QStringLiteral("summaryCard"), QStringLiteral("GST INVOICES"),
                                  m_lblInvoiceCount, QStringLiteral("Invoices in period"), content));
     cards->addWidget(summaryCard(QStringLiteral("summaryCard2"), QStringLiteral("TAXABLE VALUE"),
@@ -371,13 +354,13 @@ void GSTR1Report::loadGstr1Register(int month, int year)
         const QString number = row.documentNo.isEmpty() ? QStringLiteral("-") : row.documentNo;
         const QString party = row.partyName.isEmpty() ? QStringLiteral("Cash Customer") : row.partyName;
         const QString gstin = row.partyGstin.isEmpty() ? QStringLiteral("URD") : row.partyGstin;
-        m_table->setItem(r, 0, cell(row.date, centred));
-        m_table->setItem(r, 1, cell(number, centred));
+        m_table->setItem(r, 0, textCell(row.date, centred));
+        m_table->setItem(r, 1, textCell(number, centred));
         m_table->setItem(r, 2, new QTableWidgetItem(party));
-        m_table->setItem(r, 3, cell(gstin, centred));
-        m_table->setItem(r, 4, cell(formatAmount(row.taxable), right));
-        m_table->setItem(r, 5, cell(formatAmount(row.tax), right));
-        QTableWidgetItem *value = cell(formatAmount(row.bill), right);
+        m_table->setItem(r, 3, textCell(gstin, centred));
+        m_table->setItem(r, 4, textCell(formatAmount(row.taxable), right));
+        m_table->setItem(r, 5, textCell(formatAmount(row.tax), right));
+        QTableWidgetItem *value = textCell(formatAmount(row.bill), right);
         value->setFont(bold);
         m_table->setItem(r, 6, value);
         ++r;
@@ -390,9 +373,9 @@ void GSTR1Report::loadGstr1Register(int month, int year)
 void GSTR1Report::updateSummary(double taxable, double tax, double invoice, int rows)
 {
     m_lblInvoiceCount->setText(QString::number(rows));
-    m_lblTaxableTotal->setText(rupees(taxable));
-    m_lblTaxTotal->setText(rupees(tax));
-    m_lblInvoiceTotal->setText(rupees(invoice));
+    m_lblTaxableTotal->setText(formatTaxRupees(taxable));
+    m_lblTaxTotal->setText(formatTaxRupees(tax));
+    m_lblInvoiceTotal->setText(formatTaxRupees(invoice));
     m_lblPeriod->setText(periodText());
     m_lblStatus->setText(rows < 1 ? QStringLiteral("No sales found for selected period")
                                   : QStringLiteral("Report ready \u2022 %1 invoice(s)").arg(rows));

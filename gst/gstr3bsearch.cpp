@@ -1,5 +1,6 @@
 #include "gstr3bsearch.h"
 
+#include "books/financialyear.h"
 #include "books/gsthelpers.h"
 #include "core/clock.h"
 #include "core/pagewidgets.h"
@@ -56,12 +57,6 @@ QString pageStyle()
         .sheet();
 }
 
-const QStringList kMonths{
-    QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),
-    QStringLiteral("April"),   QStringLiteral("May"),      QStringLiteral("June"),
-    QStringLiteral("July"),    QStringLiteral("August"),   QStringLiteral("September"),
-    QStringLiteral("October"), QStringLiteral("November"), QStringLiteral("December")};
-
 const QStringList kHeaders{QStringLiteral("GST Table / Nature of Details"),
                            QStringLiteral("Integrated Tax (IGST)"),
                            QStringLiteral("Central Tax (CGST)"),
@@ -70,11 +65,6 @@ const QStringList kHeaders{QStringLiteral("GST Table / Nature of Details"),
 
 const auto kGuardTitle = QLatin1String("GSTR-3B");
 const auto kGuardText = QLatin1String("Pehle GSTR-3B report generate karo.");
-
-QString rupees(double amount)
-{
-    return QStringLiteral("\u20B9 ") + formatAmount(amount);
-}
 
 QPushButton *outputButton(const QString &name, const QString &text, const QString &colour,
                           const QString &hover, QWidget *parent)
@@ -114,7 +104,7 @@ Gstr3bSearch::Gstr3bSearch(QWidget *parent)
     setupTable();
 
     m_month->clear();
-    m_month->addItems(kMonths);
+    m_month->addItems(monthNames());
     m_month->setCurrentIndex(Clock::today().month() - 1);
     // Connected only now: choosing the month above computes nothing.
     connect(m_month, &QComboBox::currentIndexChanged, this, &Gstr3bSearch::processGstr3bReport);
@@ -182,9 +172,9 @@ void Gstr3bSearch::buildUi()
     auto *grid = new QGridLayout;
     grid->setObjectName(QStringLiteral("summaryGrid"));
     grid->setSpacing(12);
-    m_outputTax = namedLabel(QStringLiteral("lblOutputTax"), rupees(0), this);
-    m_inputTax = namedLabel(QStringLiteral("lblInputTax"), rupees(0), this);
-    m_netTax = namedLabel(QStringLiteral("lblNetTax"), rupees(0), this);
+    m_outputTax = namedLabel(QStringLiteral("lblOutputTax"), formatTaxRupees(0), this);
+    m_inputTax = namedLabel(QStringLiteral("lblInputTax"), formatTaxRupees(0), this);
+    m_netTax = namedLabel(QStringLiteral("lblNetTax"), formatTaxRupees(0), this);
     m_lineCount = namedLabel(QStringLiteral("lblLineCount"), QStringLiteral("0"), this);
     grid->addWidget(summaryCard(QStringLiteral("summaryCard"), QStringLiteral("cardLabel1"),
                                 QStringLiteral("OUTPUT TAX"), m_outputTax, QStringLiteral("cardHint1"),
@@ -269,9 +259,9 @@ void Gstr3bSearch::showEvent(QShowEvent *event)
 void Gstr3bSearch::processGstr3bReport()
 {
     m_table->setRowCount(0);
-    m_outputTax->setText(rupees(0));
-    m_inputTax->setText(rupees(0));
-    m_netTax->setText(rupees(0));
+    m_outputTax->setText(formatTaxRupees(0));
+    m_inputTax->setText(formatTaxRupees(0));
+    m_netTax->setText(formatTaxRupees(0));
     m_lineCount->setText(QStringLiteral("0"));
     m_period->setText(periodLabel());
 
@@ -338,9 +328,9 @@ void Gstr3bSearch::processGstr3bReport()
         }
     }
 
-    m_outputTax->setText(rupees(f.outputTotal()));
-    m_inputTax->setText(rupees(f.itcTotal()));
-    m_netTax->setText(rupees(f.netTotal()));
+    m_outputTax->setText(formatTaxRupees(f.outputTotal()));
+    m_inputTax->setText(formatTaxRupees(f.itcTotal()));
+    m_netTax->setText(formatTaxRupees(f.netTotal()));
     m_lineCount->setText(QString::number(m_table->rowCount()));
     m_period->setText(periodLabel());
     if (f.invoiceCount > 0)

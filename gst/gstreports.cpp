@@ -1,5 +1,6 @@
 #include "gstreports.h"
 
+#include "books/financialyear.h"
 #include "books/money.h"
 #include "core/clock.h"
 #include "core/pagewidgets.h"
@@ -54,12 +55,6 @@ QString pageStyle()
         .sheet();
 }
 
-const QStringList kMonths{
-    QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),
-    QStringLiteral("April"),   QStringLiteral("May"),      QStringLiteral("June"),
-    QStringLiteral("July"),    QStringLiteral("August"),   QStringLiteral("September"),
-    QStringLiteral("October"), QStringLiteral("November"), QStringLiteral("December")};
-
 const QStringList kHeaders{QStringLiteral("Voucher Type"),       QStringLiteral("Reference Document"),
                            QStringLiteral("Taxable Amount (\u20B9)"), QStringLiteral("GST Rate"),
                            QStringLiteral("Tax Amount (\u20B9)"),     QStringLiteral("Flow")};
@@ -70,13 +65,6 @@ const auto kEmptyExport = QLatin1String("There is no GST audit data to export.")
 QString money(double amount)
 {
     return formatRupees(qAbs(amount) < 0.005 ? 0.0 : amount);
-}
-
-QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setTextAlignment(alignment);
-    return item;
 }
 
 QFrame *metricCard(const QString &name, const QString &captionName, const QString &caption,
@@ -106,7 +94,7 @@ GstReports::GstReports(QWidget *parent)
     setupTable();
 
     const QDate today = Clock::today();
-    m_month->addItems(kMonths);
+    m_month->addItems(monthNames());
     for (int year = today.year() - 5; year <= today.year() + 2; ++year)
         m_year->addItem(QString::number(year));
     m_month->setCurrentIndex(today.month() - 1);
@@ -319,14 +307,15 @@ void GstReports::computeGstAuditStatement()
     m_table->setRowCount(audit.count());
     int r = 0;
     for (const GstSaleRow &row : audit.rows) {
-        m_table->setItem(r, 0, cell(QStringLiteral("Sales"), centred));
-        m_table->setItem(r, 1, cell(row.documentNo, centred));
-        m_table->setItem(r, 2, cell(formatRupees(row.taxable), right));
-        m_table->setItem(r, 3, cell(auditRateText(row.rate), centred));
-        QTableWidgetItem *tax = cell(formatRupees(row.tax), right);
+        m_table->setItem(r, 0, textCell(QStringLiteral("Sales"), centred));
+        m_table->setItem(r, 1, textCell(row.documentNo, centred));
+        m_table->setItem(r, 2, textCell(formatRupees(row.taxable), right));
+        m_table->setItem(r, 3, textCell(auditRateText(row.rate), centred));
+        QTableWidgetItem *tax = textCell(formatRupees(row.tax), right);
         tax->setFont(bold);
         m_table->setItem(r, 4, tax);
-        m_table->setItem(r, 5, cell(row.tax > 0 ? QStringLiteral("Output") : QStringLiteral("No GST"), centred));
+        m_table->setItem(r, 5,
+                         textCell(row.tax > 0 ? QStringLiteral("Output") : QStringLiteral("No GST"), centred));
         ++r;
     }
     m_table->setUpdatesEnabled(true);

@@ -6,6 +6,7 @@
 #include "core/pagewidgets.h"
 #include "core/prompts.h"
 #include "core/schema.h"
+#include "core/tabletexts.h"
 #include "documents/companyheader.h"
 #include "documents/reportoutput.h"
 #include "gst/gstsalesdocument.h"
@@ -77,13 +78,6 @@ const QStringList kHeaders{QStringLiteral("Invoice No"),
 
 const QString kAllCustomers = QStringLiteral("All Customers");
 const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
-
-QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setTextAlignment(alignment);
-    return item;
-}
 
 } // namespace
 
@@ -295,14 +289,14 @@ void GstSalesReport::on_btnFetchReport_clicked()
     int r = 0;
     for (const GstSaleRow &row : result.rows) {
         const QString customer = row.partyName.isEmpty() ? QStringLiteral("Cash Customer") : row.partyName;
-        m_tableReport->setItem(r, 0, cell(row.documentNo, centred));
-        m_tableReport->setItem(r, 1, cell(row.date.trimmed(), centred));
+        m_tableReport->setItem(r, 0, textCell(row.documentNo, centred));
+        m_tableReport->setItem(r, 1, textCell(row.date.trimmed(), centred));
         m_tableReport->setItem(r, 2, new QTableWidgetItem(customer));
-        m_tableReport->setItem(r, 3, cell(formatAmount(row.taxable), right));
-        m_tableReport->setItem(r, 4, cell(formatAmount(row.cgst), right));
-        m_tableReport->setItem(r, 5, cell(formatAmount(row.sgst), right));
-        m_tableReport->setItem(r, 6, cell(zero, right));
-        m_tableReport->setItem(r, 7, cell(formatAmount(row.bill), right));
+        m_tableReport->setItem(r, 3, textCell(formatAmount(row.taxable), right));
+        m_tableReport->setItem(r, 4, textCell(formatAmount(row.cgst), right));
+        m_tableReport->setItem(r, 5, textCell(formatAmount(row.sgst), right));
+        m_tableReport->setItem(r, 6, textCell(zero, right));
+        m_tableReport->setItem(r, 7, textCell(formatAmount(row.bill), right));
         ++r;
     }
     m_tableReport->setUpdatesEnabled(true);

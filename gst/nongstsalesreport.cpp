@@ -90,14 +90,6 @@ const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
 const Qt::Alignment kCentred = Qt::AlignCenter;
 const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 
-QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment = {})
-{
-    auto *item = new QTableWidgetItem(text);
-    if (alignment)
-        item->setTextAlignment(alignment);
-    return item;
-}
-
 QFrame *metricCard(const QString &caption, QLabel *value, QWidget *parent)
 {
     return registerMetricCard(QStringLiteral("metricCard"), QStringLiteral("metricCaption"), caption, value,
@@ -247,12 +239,12 @@ void NonGstSalesReport::on_btnFetchReport_clicked()
     m_tableReport->setRowCount(int(result.rows.size()));
     int r = 0;
     for (const NonGstMemoRow &row : result.rows) {
-        m_tableReport->setItem(r, 0, cell(row.memoNo, kCentred));
-        m_tableReport->setItem(r, 1, cell(row.date, kCentred));
-        m_tableReport->setItem(r, 2, cell(row.customer));
-        m_tableReport->setItem(r, 3, cell(row.items));
-        m_tableReport->setItem(r, 4, cell(row.payment, kCentred));
-        QTableWidgetItem *amount = cell(formatCurrency(row.amount), kRight);
+        m_tableReport->setItem(r, 0, textCell(row.memoNo, kCentred));
+        m_tableReport->setItem(r, 1, textCell(row.date, kCentred));
+        m_tableReport->setItem(r, 2, textCell(row.customer));
+        m_tableReport->setItem(r, 3, textCell(row.items));
+        m_tableReport->setItem(r, 4, textCell(row.payment, kCentred));
+        QTableWidgetItem *amount = textCell(formatCurrency(row.amount), kRight);
         amount->setData(Qt::UserRole, row.amount);
         m_tableReport->setItem(r, 5, amount);
         ++r;
@@ -319,12 +311,12 @@ void NonGstSalesReport::showMemoItemsDialog(const QString &memoNo)
     table->setRowCount(int(lines.size()));
     for (int r = 0; r < lines.size(); ++r) {
         const MemoItemLine &line = lines[r];
-        table->setItem(r, 0, cell(QString::number(r + 1), kCentred));
-        table->setItem(r, 1, cell(line.productName));
-        table->setItem(r, 2, cell(line.category));
-        table->setItem(r, 3, cell(QString::number(line.quantity, 'f', 2), kCentred));
-        table->setItem(r, 4, cell(india.toString(line.rate, 'f', 2), kRight));
-        table->setItem(r, 5, cell(india.toString(line.total, 'f', 2), kRight));
+        table->setItem(r, 0, textCell(QString::number(r + 1), kCentred));
+        table->setItem(r, 1, textCell(line.productName));
+        table->setItem(r, 2, textCell(line.category));
+        table->setItem(r, 3, textCell(QString::number(line.quantity, 'f', 2), kCentred));
+        table->setItem(r, 4, textCell(india.toString(line.rate, 'f', 2), kRight));
+        table->setItem(r, 5, textCell(india.toString(line.total, 'f', 2), kRight));
     }
     layout->addWidget(table);
 

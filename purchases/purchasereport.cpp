@@ -4,6 +4,7 @@
 #include "core/pagewidgets.h"
 #include "core/prompts.h"
 #include "core/schema.h"
+#include "core/tabletexts.h"
 #include "documents/csvexport.h"
 #include "purchases/purchaseregister.h"
 
@@ -97,14 +98,6 @@ QPushButton:hover { background:#0b3277; }
 QString money(double value)
 {
     return QString::number(value, 'f', 2);
-}
-
-QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment = Qt::Alignment())
-{
-    auto *item = new QTableWidgetItem(text);
-    if (alignment)
-        item->setTextAlignment(alignment);
-    return item;
 }
 
 // Alignment and weight by column, so that a register of many thousand bills
@@ -526,16 +519,16 @@ void PurchaseReport::openBillItemsDialog(const QString &billNo)
     items->setRowCount(lines.size());
     for (int r = 0; r < lines.size(); ++r) {
         const PurchaseBillLine &line = lines.at(r);
-        items->setItem(r, 0, cell(QString::number(r + 1), Qt::AlignCenter));
-        items->setItem(r, 1, cell(line.productName));
-        items->setItem(r, 2, cell(line.hsn, Qt::AlignCenter));
-        items->setItem(r, 3, cell(money(line.qty), right));
-        items->setItem(r, 4, cell(money(line.rate), right));
-        items->setItem(r, 5, cell(money(line.taxable), right));
-        items->setItem(r, 6, cell(money(line.gstRate) + QLatin1Char('%'), Qt::AlignCenter));
-        items->setItem(r, 7, cell(money(line.gst), right));
-        items->setItem(r, 8, cell(line.taxType, Qt::AlignCenter));
-        QTableWidgetItem *total = cell(money(line.total), right);
+        items->setItem(r, 0, textCell(QString::number(r + 1), Qt::AlignCenter));
+        items->setItem(r, 1, textCell(line.productName));
+        items->setItem(r, 2, textCell(line.hsn, Qt::AlignCenter));
+        items->setItem(r, 3, textCell(money(line.qty), right));
+        items->setItem(r, 4, textCell(money(line.rate), right));
+        items->setItem(r, 5, textCell(money(line.taxable), right));
+        items->setItem(r, 6, textCell(money(line.gstRate) + QLatin1Char('%'), Qt::AlignCenter));
+        items->setItem(r, 7, textCell(money(line.gst), right));
+        items->setItem(r, 8, textCell(line.taxType, Qt::AlignCenter));
+        QTableWidgetItem *total = textCell(money(line.total), right);
         total->setFont(strong);
         items->setItem(r, 9, total);
         itemsTotal += line.total;

@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/pagewidgets.h"
 #include "core/prompts.h"
+#include "core/tabletexts.h"
 #include "books/gsthelpers.h"
 #include "purchases/supplierledger.h"
 
@@ -84,24 +85,11 @@ const QColor kGreen(QStringLiteral("#059669"));
 const QColor kRed(QStringLiteral("#dc2626"));
 const QColor kViolet(QStringLiteral("#7c3aed"));
 
-QString rupees(double amount)
-{
-    return QStringLiteral("₹ ") + formatAmount(amount);
-}
-
 QFont strongFont()
 {
     QFont font(QStringLiteral("Segoe UI"), 10);
     font.setWeight(QFont::Bold);
     return font;
-}
-
-QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment = Qt::Alignment())
-{
-    auto *item = new QTableWidgetItem(text);
-    if (alignment)
-        item->setTextAlignment(alignment);
-    return item;
 }
 
 } // namespace
@@ -189,9 +177,10 @@ void SupplierPurchaseLog::buildForm()
         return label;
     };
     lblTotalVendors = card(1, QStringLiteral("ACTIVE SUPPLIERS"), QStringLiteral("lblTotalVendors"), QStringLiteral("0"));
-    lblPurchaseVolume = card(2, QStringLiteral("PURCHASE VOLUME"), QStringLiteral("lblPurchaseVolume"), rupees(0));
-    lblPaidAmount = card(3, QStringLiteral("PAID OUT"), QStringLiteral("lblPaidAmount"), rupees(0));
-    lblOutstanding = card(4, QStringLiteral("OUTSTANDING"), QStringLiteral("lblOutstanding"), rupees(0));
+    lblPurchaseVolume = card(2, QStringLiteral("PURCHASE VOLUME"), QStringLiteral("lblPurchaseVolume"),
+                             formatTaxRupees(0));
+    lblPaidAmount = card(3, QStringLiteral("PAID OUT"), QStringLiteral("lblPaidAmount"), formatTaxRupees(0));
+    lblOutstanding = card(4, QStringLiteral("OUTSTANDING"), QStringLiteral("lblOutstanding"), formatTaxRupees(0));
     contentLayout->addLayout(summary);
 
     QFrame *tableCard = namedCard(QStringLiteral("tableCard"), content);
@@ -286,7 +275,7 @@ void SupplierPurchaseLog::compileSupplierLogs()
     tableSupplierLogs->setRowCount(0);
     lblTotalVendors->setText(QStringLiteral("0"));
     for (QLabel *label : {lblPurchaseVolume, lblPaidAmount, lblOutstanding})
-        label->setText(rupees(0.0));
+        label->setText(formatTaxRupees(0.0));
 
     const QDate start = financialYearStart();
     const QDate end = financialYearEnd();
@@ -304,19 +293,19 @@ void SupplierPurchaseLog::compileSupplierLogs()
     tableSupplierLogs->setRowCount(log.rows.size());
     for (int r = 0; r < log.rows.size(); ++r) {
         const SupplierLogRow &row = log.rows.at(r);
-        tableSupplierLogs->setItem(r, 0, cell(QString::number(row.id), Qt::AlignCenter));
-        QTableWidgetItem *name = cell(row.name);
+        tableSupplierLogs->setItem(r, 0, textCell(QString::number(row.id), Qt::AlignCenter));
+        QTableWidgetItem *name = textCell(row.name);
         name->setFont(strong);
         tableSupplierLogs->setItem(r, 1, name);
-        tableSupplierLogs->setItem(r, 2, cell(rupees(row.purchases), right));
-        QTableWidgetItem *paid = cell(rupees(row.paid), right);
+        tableSupplierLogs->setItem(r, 2, textCell(formatTaxRupees(row.purchases), right));
+        QTableWidgetItem *paid = textCell(formatTaxRupees(row.paid), right);
         paid->setForeground(QBrush(kGreen));
         paid->setFont(strong);
         tableSupplierLogs->setItem(r, 3, paid);
-        QTableWidgetItem *discount = cell(rupees(row.discount), right);
+        QTableWidgetItem *discount = textCell(formatTaxRupees(row.discount), right);
         discount->setForeground(QBrush(kViolet));
         tableSupplierLogs->setItem(r, 4, discount);
-        QTableWidgetItem *outstanding = cell(rupees(row.outstanding), right);
+        QTableWidgetItem *outstanding = textCell(formatTaxRupees(row.outstanding), right);
         outstanding->setFont(strong);
         outstanding->setForeground(QBrush(row.outstanding > 0.005 ? kRed : kGreen));
         tableSupplierLogs->setItem(r, 5, outstanding);
@@ -324,9 +313,9 @@ void SupplierPurchaseLog::compileSupplierLogs()
     tableSupplierLogs->setUpdatesEnabled(true);
 
     lblTotalVendors->setText(QString::number(log.rows.size()));
-    lblPurchaseVolume->setText(rupees(log.purchases));
-    lblPaidAmount->setText(rupees(log.paid));
-    lblOutstanding->setText(rupees(log.outstanding));
+    lblPurchaseVolume->setText(formatTaxRupees(log.purchases));
+    lblPaidAmount->setText(formatTaxRupees(log.paid));
+    lblOutstanding->setText(formatTaxRupees(log.outstanding));
     if (log.rows.isEmpty())
         setStatusMessage(QStringLiteral("No supplier purchases found for %1 to %2.")
                              .arg(start.toString(QStringLiteral("dd MMM yyyy")),
@@ -395,27 +384,30 @@ void SupplierPurchaseLog::openSupplierPassbook(int supplierId, const QString &su
     double balance = 0.0;
     for (int r = 0; r < entries.size(); ++r) {
         const PassbookEntry &e = entries.at(r);
-        table->setItem(r, 0, cell(e.date.isValid() ? e.date.toString(QStringLiteral("dd/MM/yyyy"))
+        table->setItem(r, 0, textCell(e.date.isValid() ? e.date.toString(QStringLiteral("dd/MM/yyyy"))
                                                    : QStringLiteral("-"),
                                   Qt::AlignCenter));
-        table->setItem(r, 1, cell(e.particulars));
-        QTableWidgetItem *debit = cell(e.debit > 0.005 ? rupees(e.debit) : QStringLiteral("-"), right);
+        table->setItem(r, 1, textCell(e.particulars));
+        QTableWidgetItem *debit =
+            textCell(e.debit > 0.005 ? formatTaxRupees(e.debit) : QStringLiteral("-"), right);
         if (e.debit > 0.005)
             debit->setForeground(QBrush(kGreen));
         table->setItem(r, 2, debit);
-        QTableWidgetItem *credit = cell(e.credit > 0.005 ? rupees(e.credit) : QStringLiteral("-"), right);
+        QTableWidgetItem *credit =
+            textCell(e.credit > 0.005 ? formatTaxRupees(e.credit) : QStringLiteral("-"), right);
         if (e.credit > 0.005)
             credit->setForeground(QBrush(kRed));
         table->setItem(r, 3, credit);
         balance += e.credit - e.debit;
-        QTableWidgetItem *running = cell(rupees(balance), right);
+        QTableWidgetItem *running = textCell(formatTaxRupees(balance), right);
         running->setFont(strong);
         running->setForeground(QBrush(balance > 0.005 ? kRed : kGreen));
         table->setItem(r, 4, running);
     }
     if (entries.isEmpty()) {
         table->setRowCount(1);
-        table->setItem(0, 0, cell(QStringLiteral("No transaction history found for this supplier."), Qt::AlignCenter));
+        table->setItem(0, 0, textCell(QStringLiteral("No transaction history found for this supplier."),
+                                      Qt::AlignCenter));
         table->setSpan(0, 0, 1, 5);
     }
 

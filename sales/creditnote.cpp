@@ -5,6 +5,7 @@
 #include "core/cartlines.h"
 #include "core/pagewidgets.h"
 #include "core/prompts.h"
+#include "core/tabletexts.h"
 #include "masters/partyrecords.h"
 #include "masters/productrecords.h"
 #include "books/money.h"
@@ -110,14 +111,6 @@ QString pageStyle()
     return addThinScrollBars(style, QStringLiteral("transparent")).sheet();
 }
 
-
-QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment = {})
-{
-    auto *item = new QTableWidgetItem(text);
-    if (alignment)
-        item->setTextAlignment(alignment);
-    return item;
-}
 
 // Digits and the decimal point of a text ("18%" gives "18").
 QString digitsAndPoint(const QString &text)
@@ -517,9 +510,9 @@ void CreditNote::on_btnAddProduct_clicked()
         // The same product again adds to its line, at the rate typed last.
         line.quantity += quantity;
         line.amount = roundToPaise(line.quantity * rate);
-        tableCart->setItem(row, ColQty, cell(QString::number(line.quantity), Qt::AlignCenter));
-        tableCart->setItem(row, ColRate, cell(QString::number(rate, 'f', 2), right));
-        tableCart->setItem(row, ColTotal, cell(QString::number(line.amount, 'f', 2), right));
+        tableCart->setItem(row, ColQty, textCell(QString::number(line.quantity), Qt::AlignCenter));
+        tableCart->setItem(row, ColRate, textCell(QString::number(rate, 'f', 2), right));
+        tableCart->setItem(row, ColTotal, textCell(QString::number(line.amount, 'f', 2), right));
         calculateTotals();
         txtQty->clear();
         cmbProduct->setCurrentIndex(0);
@@ -537,16 +530,16 @@ void CreditNote::on_btnAddProduct_clicked()
 
     const int row = tableCart->rowCount();
     tableCart->insertRow(row);
-    tableCart->setItem(row, ColSerial, cell(QString::number(row + 1), Qt::AlignCenter));
-    QTableWidgetItem *product = cell(name);
+    tableCart->setItem(row, ColSerial, textCell(QString::number(row + 1), Qt::AlignCenter));
+    QTableWidgetItem *product = textCell(name);
     product->setData(Qt::UserRole, productId);
     product->setData(kTaxTypeRole, cmbProduct->itemData(index, kTaxTypeRole));
     tableCart->setItem(row, ColProduct, product);
-    tableCart->setItem(row, ColHsn, cell(hsn.isEmpty() ? QStringLiteral("-") : hsn));
-    tableCart->setItem(row, ColQty, cell(QString::number(quantity), Qt::AlignCenter));
-    tableCart->setItem(row, ColRate, cell(QString::number(rate, 'f', 2), right));
-    tableCart->setItem(row, ColSlab, cell(slab.isEmpty() ? QStringLiteral("0%") : slab, Qt::AlignCenter));
-    tableCart->setItem(row, ColTotal, cell(QString::number(line.amount, 'f', 2), right));
+    tableCart->setItem(row, ColHsn, textCell(hsn.isEmpty() ? QStringLiteral("-") : hsn));
+    tableCart->setItem(row, ColQty, textCell(QString::number(quantity), Qt::AlignCenter));
+    tableCart->setItem(row, ColRate, textCell(QString::number(rate, 'f', 2), right));
+    tableCart->setItem(row, ColSlab, textCell(slab.isEmpty() ? QStringLiteral("0%") : slab, Qt::AlignCenter));
+    tableCart->setItem(row, ColTotal, textCell(QString::number(line.amount, 'f', 2), right));
     auto *remove = addCartRemoveButton(tableCart, row, ColAction, kRemoveButtonStyle);
     connect(remove, &QPushButton::clicked, this, &CreditNote::removeCartItem);
 

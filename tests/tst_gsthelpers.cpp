@@ -36,6 +36,7 @@ void GstHelpersTest::formatAmountText()
     QFETCH(double, amount);
     QFETCH(QString, text);
     QCOMPARE(formatAmount(amount), text);
+    QCOMPARE(formatTaxRupees(amount), QStringLiteral("\u20B9 ") + text);
 }
 
 void GstHelpersTest::normalizedGstin_data()

@@ -3,12 +3,15 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include <memory>
+
 class TableTextsTest : public QObject
 {
     Q_OBJECT
 
 private slots:
     void missingItemsReadAsEmpty();
+    void cellAlignedOnlyWhenAsked();
 };
 
 void TableTextsTest::missingItemsReadAsEmpty()
@@ -29,6 +32,18 @@ void TableTextsTest::missingItemsReadAsEmpty()
     table.setRowCount(0);
     QVERIFY(tableRowTexts(&table).isEmpty());
     QCOMPARE(tableHeaderTexts(&table).size(), 3);
+}
+
+void TableTextsTest::cellAlignedOnlyWhenAsked()
+{
+    // Without an alignment the cell keeps the view's own (left, centred
+    // vertically), never an alignment of 0 that draws at the top.
+    std::unique_ptr<QTableWidgetItem> plain(textCell(QStringLiteral("Soap")));
+    QCOMPARE(plain->text(), QStringLiteral("Soap"));
+    QVERIFY(!plain->data(Qt::TextAlignmentRole).isValid());
+
+    std::unique_ptr<QTableWidgetItem> right(textCell(QStringLiteral("1180.00"), Qt::AlignRight | Qt::AlignVCenter));
+    QCOMPARE(right->data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
 }
 
 QTEST_MAIN(TableTextsTest)

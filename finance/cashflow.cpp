@@ -240,9 +240,11 @@ void CashFlow::showEvent(QShowEvent *event)
 void CashFlow::loadCashFlowStatement()
 {
     m_table->setSortingEnabled(false);
+    // The rows shown go first: years of rows are then read into the memory
+    // they leave, not into new memory beside them.
+    m_model->clear();
     CashFlowRegister reg = readCashFlowRegister(m_filter->currentText().trimmed());
     if (!reg.ok) {
-        m_model->clear();
         m_ledgerStatus->setText(QStringLiteral("DATABASE ERROR"));
         m_ledgerStatus->setStyleSheet(kErrorStyle);
         m_ledgerCount->setText(QStringLiteral("Unable to load transactions"));

@@ -1,6 +1,7 @@
 #include "core/clock.h"
 #include "returnsfixture.h"
 #include "sales/creditnote.h"
+#include "support/pagesession.h"
 #include "support/testsupport.h"
 
 #include <QComboBox>
@@ -11,6 +12,8 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QtTest>
+
+#include <memory>
 
 using namespace SalesFixture;
 using namespace ReturnsFixture;
@@ -48,8 +51,7 @@ private:
     void addLine(const QString &product, const QString &qty, const QString &rate = QString());
     QStringList row(int r) const;
 
-    TestDatabase *m_db = nullptr;
-    ScriptedPrompts *m_prompts = nullptr;
+    std::unique_ptr<PageSession> m_session;
     CreditNote *m_page = nullptr;
     int m_ravi = 0;
     int m_kettle = 0;
@@ -58,9 +60,7 @@ private:
 
 void CreditNotePageTest::init()
 {
-    m_db = new TestDatabase;
-    m_prompts = new ScriptedPrompts;
-    Clock::setNow(QDateTime(QDate(2026, 4, 12), QTime(11, 0)));
+    m_session = std::make_unique<PageSession>(QDateTime(QDate(2026, 4, 12), QTime(11, 0)));
     QVERIFY(setCompany(QStringLiteral("Sharma Traders"), kBusinessType));
     m_ravi = addCustomer(QStringLiteral("Ravi"), QString(), 1000.0);
     addCustomer(QStringLiteral("  "), QString(), 0.0); // a nameless row is not offered
@@ -89,11 +89,7 @@ void CreditNotePageTest::cleanup()
 {
     delete m_page;
     m_page = nullptr;
-    delete m_prompts;
-    m_prompts = nullptr;
-    delete m_db;
-    m_db = nullptr;
-    Clock::reset();
+    m_session.reset();
 }
 
 QStringList CreditNotePageTest::items(const char *name) const
@@ -172,7 +168,7 @@ void CreditNotePageTest::pickingAProductFillsTheFields()
 {
     QFETCH(QVariant, gstRate);
     QFETCH(QString, slab);
-    QVERIFY(m_db->exec("UPDATE product_master SET gst_rate = ? WHERE id = ?", {gstRate, m_kettle}));
+    QVERIFY(m_session->db.exec("UPDATE product_master SET gst_rate = ? WHERE id = ?", {gstRate, m_kettle}));
     combo("cmbGstType")->setCurrentIndex(4);
     pick("cmbProduct", "Kettle");
     QCOMPARE(child<QLineEdit>("txtHsn")->text(), QStringLiteral("8516"));
@@ -180,7 +176,7 @@ void CreditNotePageTest::pickingAProductFillsTheFields()
     QCOMPARE(combo("cmbGstType")->currentText(), slab);
 
     // Made inactive after the list was loaded: the fields are emptied.
-    QVERIFY(m_db->exec("UPDATE product_master SET status = 'Inactive' WHERE id = ?", {m_soap}));
+    QVERIFY(m_session->db.exec("UPDATE product_master SET status = 'Inactive' WHERE id = ?", {m_soap}));
     pick("cmbProduct", "Soap");
     QVERIFY(child<QLineEdit>("txtHsn")->text().isEmpty());
     QVERIFY(child<QLineEdit>("txtRate")->text().isEmpty());
@@ -192,7 +188,7 @@ void CreditNotePageTest::addMergeRemoveAndTotals()
     pick("cmbCustomerList", "Ravi");
     pick("cmbInvoiceNo", "INV-2026-0001");
     addLine(QStringLiteral("Kettle"), QStringLiteral("3"));
-    QVERIFY(m_prompts->seen.isEmpty());
+    QVERIFY(m_session->prompts.seen.isEmpty());
     QCOMPARE(row(0), QStringList({"1", "Kettle", "8516", "3", "100.00", "18%", "300.00"}));
     QCOMPARE(text("lblTaxableDisplay"), QStringLiteral("₹ 300.00"));
     QCOMPARE(text("lblGstDisplay"), QStringLiteral("₹ 54.00"));
@@ -219,7 +215,7 @@ void CreditNotePageTest::addMergeRemoveAndTotals()
     QCOMPARE(text("lblGstDisplay"), QStringLiteral("₹ 96.25"));
     QCOMPARE(text("lblTotalCreditAmount"), QStringLiteral("₹ 631.00"));
 
-    QVERIFY(m_db->exec("INSERT INTO product_master (product_code, product_name, status, gst_rate) "
+    QVERIFY(m_session->db.exec("INSERT INTO product_master (product_code, product_name, status, gst_rate) "
                        "VALUES ('ITM-9', 'Tray', 'Active', 0)"));
     m_page->hide();
     m_page->show();
@@ -270,10 +266,10 @@ void CreditNotePageTest::lineRefusals()
     QFETCH(QString, title);
     QFETCH(QString, text);
     addLine(product, qty, rate.isEmpty() ? QString() : rate);
-    QCOMPARE(m_prompts->seen.size(), 1);
-    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Warning);
-    QCOMPARE(m_prompts->last().title, title);
-    QCOMPARE(m_prompts->last().text, text);
+    QCOMPARE(m_session->prompts.seen.size(), 1);
+    QCOMPARE(m_session->prompts.last().kind, Prompts::Kind::Warning);
+    QCOMPARE(m_session->prompts.last().title, title);
+    QCOMPARE(m_session->prompts.last().text, text);
     QCOMPARE(child<QTableWidget>("tableCart")->rowCount(), 0);
 }
 
@@ -287,8 +283,8 @@ void CreditNotePageTest::typedTextMustBeThePickedProduct()
     QCOMPARE(combo("cmbProduct")->currentData().toInt(), m_kettle);
     child<QLineEdit>("txtQty")->setText(QStringLiteral("1"));
     child<QPushButton>("btnAddProduct")->click();
-    QCOMPARE(m_prompts->last().title, QStringLiteral("Product Missing"));
-    QCOMPARE(m_prompts->last().text, QStringLiteral("Please select a valid product."));
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("Product Missing"));
+    QCOMPARE(m_session->prompts.last().text, QStringLiteral("Please select a valid product."));
     QCOMPARE(child<QTableWidget>("tableCart")->rowCount(), 0);
 
     // The name typed with surrounding blanks is still the picked product.
@@ -296,8 +292,8 @@ void CreditNotePageTest::typedTextMustBeThePickedProduct()
     child<QPushButton>("btnAddProduct")->click();
     QCOMPARE(child<QTableWidget>("tableCart")->rowCount(), 1);
     child<QPushButton>("btnSaveCreditNote")->click();
-    QCOMPARE(m_prompts->last().title, QStringLiteral("Credit Note Saved"));
-    QCOMPARE(m_db->column("SELECT opening_stock FROM product_master WHERE id IN (?, ?) ORDER BY id",
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("Credit Note Saved"));
+    QCOMPARE(m_session->db.column("SELECT opening_stock FROM product_master WHERE id IN (?, ?) ORDER BY id",
                           {m_kettle, m_soap}),
              QVariantList({11.0, 10.0}));
 }
@@ -338,13 +334,13 @@ void CreditNotePageTest::savesWhatTheLabelsShow()
     child<QTextEdit>("txtRemarks")->setPlainText(QStringLiteral(" seal broken "));
     child<QPushButton>("btnSaveCreditNote")->click();
 
-    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Information);
-    QCOMPARE(m_prompts->last().text,
+    QCOMPARE(m_session->prompts.last().kind, Prompts::Kind::Information);
+    QCOMPARE(m_session->prompts.last().text,
              QStringLiteral("Credit Note generated successfully.\n\nReference Invoice: ") + invoice
                  + QStringLiteral("\nTotal Credit Amount: ₹ ") + total
                  + QStringLiteral("\n\nStock has been increased and customer balance adjusted."));
 
-    QSqlQuery q(m_db->db());
+    QSqlQuery q(m_session->db.db());
     QVERIFY(q.exec("SELECT customer_id, invoice_no, voucher_date, taxable_amount, gst_amount, "
                    "total_amount, remarks FROM customer_credit_notes"));
     QVERIFY(q.next());
@@ -357,10 +353,10 @@ void CreditNotePageTest::savesWhatTheLabelsShow()
     QCOMPARE(q.value(6).toString(), QStringLiteral("seal broken"));
     QVERIFY(!q.next());
     const int productId = product == QLatin1String("Soap") ? m_soap : m_kettle;
-    QCOMPARE(m_db->scalar("SELECT opening_stock FROM product_master WHERE id = ?", {productId})
+    QCOMPARE(m_session->db.scalar("SELECT opening_stock FROM product_master WHERE id = ?", {productId})
                  .toDouble(),
              10.0 + qty.toInt());
-    QCOMPARE(m_db->scalar("SELECT opening_balance FROM customers WHERE id = ?", {m_ravi}).toDouble(),
+    QCOMPARE(m_session->db.scalar("SELECT opening_balance FROM customers WHERE id = ?", {m_ravi}).toDouble(),
              1000.0 - total.toDouble());
 
     // The page is reset for the next note; the date stays.
@@ -381,33 +377,33 @@ void CreditNotePageTest::refusedSaveKeepsTheInputs()
 {
     auto *save = child<QPushButton>("btnSaveCreditNote");
     save->click();
-    QCOMPARE(m_prompts->last().title, QStringLiteral("Customer Missing"));
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("Customer Missing"));
     pick("cmbCustomerList", "Ravi");
     save->click();
-    QCOMPARE(m_prompts->last().title, QStringLiteral("Items Missing"));
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("Items Missing"));
     addLine(QStringLiteral("Kettle"), QStringLiteral("1"));
     save->click();
-    QCOMPARE(m_prompts->last().title, QStringLiteral("Invoice Missing"));
-    QCOMPARE(m_prompts->last().text, QStringLiteral("Please select a valid reference invoice number."));
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("Invoice Missing"));
+    QCOMPARE(m_session->prompts.last().text, QStringLiteral("Please select a valid reference invoice number."));
 
     // A failure inside the posting keeps everything for another try.
     pick("cmbInvoiceNo", "INV-2026-0001");
     QVERIFY(failWritesTo(QStringLiteral("customers"), QStringLiteral("UPDATE")));
     save->click();
-    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Critical);
-    QCOMPARE(m_prompts->last().title, QStringLiteral("Ledger Error"));
-    QCOMPARE(m_db->count("customer_credit_notes"), qint64(0));
-    QCOMPARE(m_db->scalar("SELECT opening_stock FROM product_master WHERE id = ?", {m_kettle})
+    QCOMPARE(m_session->prompts.last().kind, Prompts::Kind::Critical);
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("Ledger Error"));
+    QCOMPARE(m_session->db.count("customer_credit_notes"), qint64(0));
+    QCOMPARE(m_session->db.scalar("SELECT opening_stock FROM product_master WHERE id = ?", {m_kettle})
                  .toDouble(),
              10.0);
     QCOMPARE(child<QTableWidget>("tableCart")->rowCount(), 1);
     QCOMPARE(combo("cmbCustomerList")->currentText(), QStringLiteral("Ravi"));
     QCOMPARE(combo("cmbInvoiceNo")->currentText(), QStringLiteral("INV-2026-0001"));
 
-    QVERIFY(m_db->exec("DROP TRIGGER fail_customers_UPDATE"));
+    QVERIFY(m_session->db.exec("DROP TRIGGER fail_customers_UPDATE"));
     save->click();
-    QCOMPARE(m_prompts->last().title, QStringLiteral("Credit Note Saved"));
-    QCOMPARE(m_db->count("customer_credit_notes"), qint64(1));
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("Credit Note Saved"));
+    QCOMPARE(m_session->db.count("customer_credit_notes"), qint64(1));
 }
 
 void CreditNotePageTest::closedConnectionIsNeverReopened()
@@ -418,9 +414,9 @@ void CreditNotePageTest::closedConnectionIsNeverReopened()
     closeConnection();
 
     child<QPushButton>("btnSaveCreditNote")->click();
-    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Critical);
-    QCOMPARE(m_prompts->last().title, QStringLiteral("Database Error"));
-    QCOMPARE(m_prompts->last().text, QStringLiteral("Database connection is not available."));
+    QCOMPARE(m_session->prompts.last().kind, Prompts::Kind::Critical);
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("Database Error"));
+    QCOMPARE(m_session->prompts.last().text, QStringLiteral("Database connection is not available."));
     QVERIFY(!connectionOpen());
 
     // Showing and picking with the connection closed read nothing and open nothing.

@@ -12,6 +12,7 @@
 #include "sales/gstsaleposting.h"
 #include "sales/memoposting.h"
 #include "sales/salesposting.h"
+#include "support/pagesession.h"
 #include "support/testsupport.h"
 
 #include <QDateEdit>
@@ -19,6 +20,8 @@
 #include <QTableWidget>
 #include <QPushButton>
 #include <QtTest>
+
+#include <memory>
 
 using namespace SalesFixture;
 using namespace ReturnsFixture;
@@ -119,8 +122,7 @@ private:
     void postMemoOf(int customer, int product, const QString &qty, const QString &rate,
                     const QDate &date);
 
-    TestDatabase *m_db = nullptr;
-    ScriptedPrompts *m_prompts = nullptr;
+    std::unique_ptr<PageSession> m_session;
     double m_gstTax = 0.0;     // GST of the month's invoices as posted
     double m_gstTaxable = 0.0; // their taxable value
     double m_memoTotal = 0.0;  // the month's memos
@@ -168,11 +170,9 @@ void GstCrossPageTest::postMemoOf(int customer, int product, const QString &qty,
 
 void GstCrossPageTest::initTestCase()
 {
-    m_db = new TestDatabase;
-    m_prompts = new ScriptedPrompts;
-    Clock::setNow(QDateTime(QDate(2026, 9, 25), QTime(10, 0)));
+    m_session = std::make_unique<PageSession>(QDateTime(QDate(2026, 9, 25), QTime(10, 0)));
     QVERIFY(setCompany(QStringLiteral("Sharma Traders"), kBusinessType));
-    QVERIFY(m_db->exec("UPDATE company_profile SET gstin = '27AAAAA0000A1Z5' WHERE id = 1"));
+    QVERIFY(m_session->db.exec("UPDATE company_profile SET gstin = '27AAAAA0000A1Z5' WHERE id = 1"));
 
     const int local = addCustomer(QStringLiteral("Local B2B"), "", 0.0, "27BBBBB1111B1Z5");
     const int other = addCustomer(QStringLiteral("Other State"), "", 0.0, "29CCCCC2222C1Z5");
@@ -222,9 +222,7 @@ void GstCrossPageTest::initTestCase()
 
 void GstCrossPageTest::cleanupTestCase()
 {
-    delete m_prompts;
-    delete m_db;
-    Clock::reset();
+    m_session.reset();
 }
 
 void GstCrossPageTest::sameMonthSameTax_data()

@@ -2,6 +2,7 @@
 #include "app/companyprofilesave.h"
 #include "sales/gstsalesentry.h"
 #include "salesfixture.h"
+#include "support/pagesession.h"
 #include "support/testsupport.h"
 
 #include <QComboBox>
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
+
+#include <memory>
 
 using namespace SalesFixture;
 
@@ -59,17 +62,14 @@ private:
     QString cell(int row, int column) const;
     QString field(const char *name) const;
 
-    TestDatabase *m_db = nullptr;
-    ScriptedPrompts *m_prompts = nullptr;
+    std::unique_ptr<PageSession> m_session;
     GstSalesEntry *m_page = nullptr;
     QTableWidget *m_table = nullptr;
 };
 
 void GstSalesEntryTest::init()
 {
-    m_db = new TestDatabase;
-    m_prompts = new ScriptedPrompts;
-    Clock::setNow(QDateTime(QDate(2026, 4, 9), QTime(15, 30, 12)));
+    m_session = std::make_unique<PageSession>(QDateTime(QDate(2026, 4, 9), QTime(15, 30, 12)));
     addCustomer(QStringLiteral("Zeenat"), QString(), 500.0);
     addCustomer(QStringLiteral("Asha"), QString(), 500.0);
     Product soap;
@@ -87,9 +87,7 @@ void GstSalesEntryTest::cleanup()
 {
     delete m_page;
     m_page = nullptr;
-    delete m_prompts;
-    delete m_db;
-    Clock::reset();
+    m_session.reset();
 }
 
 void GstSalesEntryTest::showPage()
@@ -102,7 +100,7 @@ void GstSalesEntryTest::showPage()
 
 void GstSalesEntryTest::sell(const Entry &e, QString *shownNumber)
 {
-    m_prompts->dialogs.append([e, shownNumber](QDialog *d) {
+    m_session->prompts.dialogs.append([e, shownNumber](QDialog *d) {
         auto *customer = d->findChild<QComboBox *>(QStringLiteral("cmbCustomer"));
         auto *product = d->findChild<QComboBox *>(QStringLiteral("cmbProduct"));
         auto *mode = d->findChild<QComboBox *>(QStringLiteral("cmbPaymentMode"));
@@ -150,9 +148,9 @@ void GstSalesEntryTest::savedSaleJoinsListAndSummary()
           QStringLiteral("Credit (Udhaar)")},
          &shown);
     QCOMPARE(shown, QStringLiteral("INV-2026-0001"));
-    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Information);
-    QCOMPARE(m_prompts->last().title, QStringLiteral("Invoice Saved"));
-    QCOMPARE(m_prompts->last().text,
+    QCOMPARE(m_session->prompts.last().kind, Prompts::Kind::Information);
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("Invoice Saved"));
+    QCOMPARE(m_session->prompts.last().text,
              QStringLiteral("GST invoice saved successfully.\n\nInvoice No: INV-2026-0001"));
 
     QCOMPARE(m_table->rowCount(), 1);
@@ -171,9 +169,9 @@ void GstSalesEntryTest::savedSaleJoinsListAndSummary()
     QCOMPARE(field("txtGrand"), QStringLiteral("118.00"));
     QVERIFY(m_page->findChild<QLineEdit *>("txtGrand")->styleSheet().contains("#1d4ed8"));
 
-    QCOMPARE(m_db->scalar("SELECT opening_balance FROM customers WHERE name = 'Asha'").toDouble(),
+    QCOMPARE(m_session->db.scalar("SELECT opening_balance FROM customers WHERE name = 'Asha'").toDouble(),
              618.0);
-    QCOMPARE(m_db->scalar("SELECT opening_stock FROM product_master WHERE product_name = 'Soap'")
+    QCOMPARE(m_session->db.scalar("SELECT opening_stock FROM product_master WHERE product_name = 'Soap'")
                  .toDouble(),
              8.0);
 
@@ -220,7 +218,7 @@ void GstSalesEntryTest::removeTakesRowAndItsAmountsOut()
     QCOMPARE(field("txtSGST"), QStringLiteral("13.50"));
     QCOMPARE(field("txtGrand"), QStringLiteral("177.00"));
     // The removed invoice stays saved.
-    QCOMPARE(m_db->count("sales_ledgers"), 3);
+    QCOMPARE(m_session->db.count("sales_ledgers"), 3);
 
     qobject_cast<QPushButton *>(m_table->cellWidget(0, 9))->click();
     qobject_cast<QPushButton *>(m_table->cellWidget(0, 9))->click();
@@ -234,27 +232,27 @@ void GstSalesEntryTest::lockClearsOnlyThePage()
     showPage();
     QPushButton *lock = m_page->findChild<QPushButton *>(QStringLiteral("btnSubmit"));
     lock->click();
-    QCOMPARE(m_prompts->last().title, QStringLiteral("Nothing to Lock"));
-    QCOMPARE(m_prompts->last().text, QStringLiteral("There is no current invoice entry to lock."));
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("Nothing to Lock"));
+    QCOMPARE(m_session->prompts.last().text, QStringLiteral("There is no current invoice entry to lock."));
 
     sell({QStringLiteral("Asha"), QStringLiteral("Soap"), QStringLiteral("2"), QString()});
-    m_prompts->buttons = {QMessageBox::No};
+    m_session->prompts.buttons = {QMessageBox::No};
     lock->click();
-    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Question);
-    QCOMPARE(m_prompts->last().title, QStringLiteral("Lock Invoice"));
-    QCOMPARE(m_prompts->last().text, QStringLiteral("Are you sure you want to lock this invoice\n"
+    QCOMPARE(m_session->prompts.last().kind, Prompts::Kind::Question);
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("Lock Invoice"));
+    QCOMPARE(m_session->prompts.last().text, QStringLiteral("Are you sure you want to lock this invoice\n"
                                                     "and clear the current entry form?"));
     QCOMPARE(m_table->rowCount(), 1);
     QCOMPARE(field("txtGrand"), QStringLiteral("118.00"));
 
     lock->click(); // answered Yes
-    QCOMPARE(m_prompts->last().title, QStringLiteral("Invoice Locked"));
-    QCOMPARE(m_prompts->last().text,
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("Invoice Locked"));
+    QCOMPARE(m_session->prompts.last().text,
              QStringLiteral("Invoice successfully locked.\n\nThe form is ready for a new entry."));
     QCOMPARE(m_table->rowCount(), 0);
     for (const char *name : {"txtSubTotal", "txtCGST", "txtSGST", "txtIGST", "txtGrand"})
         QCOMPARE(field(name), QStringLiteral("0.00"));
-    QCOMPARE(m_db->count("sales_ledgers"), 1);
+    QCOMPARE(m_session->db.count("sales_ledgers"), 1);
     QCOMPARE(m_page->currentInvoiceNumber(), QStringLiteral("INV-2026-0002"));
 }
 
@@ -287,7 +285,7 @@ void GstSalesEntryTest::listAndSummaryStayInStepThroughRemovesAndLock()
     QCOMPARE(field("txtGrand"), QStringLiteral("230.00"));
 
     // After a lock only the next sale counts.
-    m_prompts->buttons = {QMessageBox::Yes};
+    m_session->prompts.buttons = {QMessageBox::Yes};
     m_page->findChild<QPushButton *>(QStringLiteral("btnSubmit"))->click();
     sell({QStringLiteral("Asha"), QStringLiteral("Soap"), QStringLiteral("1"), QString()});
     QCOMPARE(m_table->rowCount(), 1);
@@ -295,7 +293,7 @@ void GstSalesEntryTest::listAndSummaryStayInStepThroughRemovesAndLock()
     QCOMPARE(field("txtSubTotal"), QStringLiteral("50.00"));
     QCOMPARE(field("txtCGST"), QStringLiteral("4.50"));
     QCOMPARE(field("txtGrand"), QStringLiteral("59.00"));
-    QCOMPARE(m_db->count("sales_ledgers"), 5);
+    QCOMPARE(m_session->db.count("sales_ledgers"), 5);
 }
 
 void GstSalesEntryTest::dialogOffersTheCompanyProducts()
@@ -312,7 +310,7 @@ void GstSalesEntryTest::dialogOffersTheCompanyProducts()
 
     QStringList customers, products, modes, slabs;
     QString title, date;
-    m_prompts->dialogs.append([&](QDialog *d) {
+    m_session->prompts.dialogs.append([&](QDialog *d) {
         title = d->windowTitle();
         const auto texts = [d](const char *name) {
             QStringList out;
@@ -336,8 +334,8 @@ void GstSalesEntryTest::dialogOffersTheCompanyProducts()
     QCOMPARE(slabs, QStringList({"GST 18%", "GST 12%", "GST 5%", "GST 28%", "Exempted (0%)"}));
     QCOMPARE(date, QStringLiteral("2026-04-09"));
     // Cancel writes and shows nothing.
-    QCOMPARE(m_db->count("sales_ledgers"), 0);
-    QCOMPARE(m_prompts->seen.size(), 1);
+    QCOMPARE(m_session->db.count("sales_ledgers"), 0);
+    QCOMPARE(m_session->prompts.seen.size(), 1);
 }
 
 void GstSalesEntryTest::dialogFillsPriceAndSlab_data()
@@ -354,7 +352,7 @@ void GstSalesEntryTest::dialogFillsPriceAndSlab()
 {
     QFETCH(double, rate);
     QFETCH(QString, slab);
-    QVERIFY(m_db->exec("UPDATE product_master SET status = 'Inactive'"));
+    QVERIFY(m_session->db.exec("UPDATE product_master SET status = 'Inactive'"));
     Product p;
     p.name = QStringLiteral("Tea");
     p.gstRate = rate;
@@ -363,7 +361,7 @@ void GstSalesEntryTest::dialogFillsPriceAndSlab()
     addProduct(p);
     showPage();
     QString price, chosen;
-    m_prompts->dialogs.append([&](QDialog *d) {
+    m_session->prompts.dialogs.append([&](QDialog *d) {
         price = d->findChild<QLineEdit *>(QStringLiteral("txtPrice"))->text();
         chosen = d->findChild<QComboBox *>(QStringLiteral("cmbGstSlab"))->currentText();
         d->findChild<QLineEdit *>(QStringLiteral("txtQuantity"))->setText(QStringLiteral("2"));
@@ -373,7 +371,7 @@ void GstSalesEntryTest::dialogFillsPriceAndSlab()
     QCOMPARE(price, QStringLiteral("12.50"));
     QCOMPARE(chosen, slab);
     // Whatever the slab shows, the tax follows the product's own rate.
-    QCOMPARE(m_db->scalar("SELECT total_amount FROM sales_ledgers").toDouble(),
+    QCOMPARE(m_session->db.scalar("SELECT total_amount FROM sales_ledgers").toDouble(),
              25.0 + 25.0 * rate / 100.0);
 }
 
@@ -381,20 +379,20 @@ void GstSalesEntryTest::refusedSaleKeepsPageAndNumber()
 {
     showPage();
     sell({QStringLiteral("Asha"), QStringLiteral("Soap"), QStringLiteral("11"), QString()});
-    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Warning);
-    QCOMPARE(m_prompts->last().title, QStringLiteral("Insufficient Stock"));
-    QCOMPARE(m_prompts->last().text,
+    QCOMPARE(m_session->prompts.last().kind, Prompts::Kind::Warning);
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("Insufficient Stock"));
+    QCOMPARE(m_session->prompts.last().text,
              QStringLiteral("Available stock is only 10.00.\n\nYou cannot sell 11 units."));
     sell({QStringLiteral("Asha"), QStringLiteral("Soap"), QString(), QString()});
-    QCOMPARE(m_prompts->last().text, QStringLiteral("Please enter a quantity greater than 0."));
+    QCOMPARE(m_session->prompts.last().text, QStringLiteral("Please enter a quantity greater than 0."));
     QCOMPARE(m_table->rowCount(), 0);
     QCOMPARE(field("txtGrand"), QStringLiteral("0.00"));
-    QCOMPARE(m_db->count("sales_ledgers"), 0);
+    QCOMPARE(m_session->db.count("sales_ledgers"), 0);
 
     QString shown;
     sell({QStringLiteral("Asha"), QStringLiteral("Soap"), QStringLiteral("10"), QString()}, &shown);
     QCOMPARE(shown, QStringLiteral("INV-2026-0001"));
-    QCOMPARE(m_prompts->last().title, QStringLiteral("Invoice Saved"));
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("Invoice Saved"));
 }
 
 void GstSalesEntryTest::removeButtonShowsItsWholeText()
@@ -432,27 +430,27 @@ void GstSalesEntryTest::typedFiguresReadStrictly()
     QFETCH(QString, text);
     showPage();
     sell({QStringLiteral("Asha"), QStringLiteral("Soap"), qty, price});
-    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Warning);
-    QCOMPARE(m_prompts->last().text, text);
+    QCOMPARE(m_session->prompts.last().kind, Prompts::Kind::Warning);
+    QCOMPARE(m_session->prompts.last().text, text);
     QCOMPARE(m_table->rowCount(), 0);
-    QCOMPARE(m_db->count("sales_ledgers"), 0);
-    QCOMPARE(m_db->count("invoice_items_history"), 0);
-    QCOMPARE(m_db->scalar("SELECT opening_stock FROM product_master WHERE product_name = 'Soap'").toDouble(), 10.0);
+    QCOMPARE(m_session->db.count("sales_ledgers"), 0);
+    QCOMPARE(m_session->db.count("invoice_items_history"), 0);
+    QCOMPARE(m_session->db.scalar("SELECT opening_stock FROM product_master WHERE product_name = 'Soap'").toDouble(), 10.0);
 }
 
 void GstSalesEntryTest::unreadableCountRefusesOnThePage()
 {
-    QVERIFY(m_db->exec("DROP TABLE sales_ledgers"));
-    QVERIFY(m_db->exec("CREATE TABLE sales_ledgers (invoice_no TEXT, customer_id INTEGER, "
+    QVERIFY(m_session->db.exec("DROP TABLE sales_ledgers"));
+    QVERIFY(m_session->db.exec("CREATE TABLE sales_ledgers (invoice_no TEXT, customer_id INTEGER, "
                        "total_amount REAL, date TEXT, payment_method TEXT)"));
     showPage();
     QCOMPARE(m_page->currentInvoiceNumber(), QString());
     sell({QStringLiteral("Asha"), QStringLiteral("Soap"), QStringLiteral("1"), QString()});
-    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Critical);
-    QCOMPARE(m_prompts->last().title, QStringLiteral("Database Error"));
-    QCOMPARE(m_db->count("sales_ledgers"), 0);
+    QCOMPARE(m_session->prompts.last().kind, Prompts::Kind::Critical);
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("Database Error"));
+    QCOMPARE(m_session->db.count("sales_ledgers"), 0);
     QCOMPARE(m_table->rowCount(), 0);
-    QCOMPARE(m_db->scalar("SELECT opening_stock FROM product_master WHERE product_name = 'Soap'")
+    QCOMPARE(m_session->db.scalar("SELECT opening_stock FROM product_master WHERE product_name = 'Soap'")
                  .toDouble(),
              10.0);
 }
@@ -464,7 +462,7 @@ void GstSalesEntryTest::subtitleShowsTheCompany()
     QCOMPARE(subtitle->text(), QStringLiteral("Company: Company Profile  |  Business Type: General "
                                               "/ Trading  |  GST Sales & Inventory"));
     ensureCompanyProfileTables();
-    QVERIFY(m_db->exec("INSERT INTO company_profile (id, company_name, business_type) "
+    QVERIFY(m_session->db.exec("INSERT INTO company_profile (id, company_name, business_type) "
                        "VALUES (1, ' Asha Traders ', '   ')"));
     m_page->hide();
     m_page->show();

@@ -1,6 +1,7 @@
 #include "core/clock.h"
 #include "returnsfixture.h"
 #include "sales/nongstsalesentry.h"
+#include "support/pagesession.h"
 #include "support/testsupport.h"
 
 #include <QComboBox>
@@ -11,6 +12,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
+
+#include <memory>
 
 using namespace SalesFixture;
 using namespace ReturnsFixture;
@@ -114,8 +117,7 @@ private:
         return m_page->findChild<QLabel *>(QLatin1String(name))->text();
     }
 
-    TestDatabase *m_db = nullptr;
-    ScriptedPrompts *m_prompts = nullptr;
+    std::unique_ptr<PageSession> m_session;
     NonGstSalesEntry *m_page = nullptr;
     int m_ravi = 0;
     int m_asha = 0;
@@ -124,9 +126,7 @@ private:
 
 void MemoPageTest::init()
 {
-    m_db = new TestDatabase;
-    m_prompts = new ScriptedPrompts;
-    Clock::setNow(QDateTime(QDate(2026, 4, 9), QTime(10, 0)));
+    m_session = std::make_unique<PageSession>(QDateTime(QDate(2026, 4, 9), QTime(10, 0)));
     QVERIFY(setCompany(QStringLiteral("Sharma Traders"), kBusinessType));
     m_ravi = addCustomer(QStringLiteral("Ravi"), QString(), 100.0);
     m_asha = addCustomer(QStringLiteral("Asha"), QString(), 0.0);
@@ -151,16 +151,12 @@ void MemoPageTest::cleanup()
 {
     delete m_page;
     m_page = nullptr;
-    delete m_prompts;
-    m_prompts = nullptr;
-    delete m_db;
-    m_db = nullptr;
-    Clock::reset();
+    m_session.reset();
 }
 
 void MemoPageTest::newMemo(const MemoEntry &entry, DialogSeen *seen)
 {
-    m_prompts->dialogs << fillMemo(entry, seen);
+    m_session->prompts.dialogs << fillMemo(entry, seen);
     m_page->findChild<QPushButton *>(QStringLiteral("btnNewMemoTop"))->click();
 }
 
@@ -197,11 +193,11 @@ void MemoPageTest::showDrawsNumberAndCompanyContext()
     QFETCH(QString, subtitle);
 
     QVERIFY(setCompany(name, businessType));
-    QVERIFY(m_db->db().transaction());
+    QVERIFY(m_session->db.db().transaction());
     for (int i = 1; i <= savedSales; ++i)
         addSale(QStringLiteral("INV-2026-%1").arg(i, 4, 10, QLatin1Char('0')), m_ravi, 10.0,
                 QStringLiteral("2026-04-01"));
-    QVERIFY(m_db->db().commit());
+    QVERIFY(m_session->db.db().commit());
 
     QVERIFY(m_page->memoNumber().isEmpty()); // nothing is read before the first show
     m_page->show();
@@ -228,9 +224,9 @@ void MemoPageTest::memosSavedThroughTheDialog()
     QCOMPARE(seen.category, QStringLiteral("Grocery"));
     QCOMPARE(seen.price, QStringLiteral("60.00"));
     QCOMPARE(seen.company, QStringLiteral("Sharma Traders  •  General / Trading"));
-    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Information);
-    QCOMPARE(m_prompts->last().title, QStringLiteral("Memo Saved"));
-    QCOMPARE(m_prompts->last().text,
+    QCOMPARE(m_session->prompts.last().kind, Prompts::Kind::Information);
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("Memo Saved"));
+    QCOMPARE(m_session->prompts.last().text,
              QStringLiteral("Non-GST sales memo saved successfully.\n\nMemo No: MEMO-2026-0001"));
     QCOMPARE(m_page->memoNumber(), QStringLiteral("MEMO-2026-0002"));
 
@@ -240,7 +236,7 @@ void MemoPageTest::memosSavedThroughTheDialog()
             &seen);
     QCOMPARE(seen.memoNo, QStringLiteral("MEMO-2026-0002"));
     QCOMPARE(seen.price, QStringLiteral("45.50"));
-    QCOMPARE(m_prompts->last().text,
+    QCOMPARE(m_session->prompts.last().text,
              QStringLiteral("Non-GST sales memo saved successfully.\n\nMemo No: MEMO-2026-0002"));
 
     QTableWidget *t = table();
@@ -255,16 +251,16 @@ void MemoPageTest::memosSavedThroughTheDialog()
     QCOMPARE(grand(), QStringLiteral("217.50"));
     QVERIFY(grandStyle().contains(QLatin1String("#047857")));
 
-    QCOMPARE(m_db->column("SELECT invoice_no FROM sales_ledgers ORDER BY id"),
+    QCOMPARE(m_session->db.column("SELECT invoice_no FROM sales_ledgers ORDER BY id"),
              QVariantList({"MEMO-2026-0001", "MEMO-2026-0002"}));
-    QCOMPARE(m_db->scalar("SELECT total_amount FROM invoice_items_history WHERE invoice_no = ?",
+    QCOMPARE(m_session->db.scalar("SELECT total_amount FROM invoice_items_history WHERE invoice_no = ?",
                           {"MEMO-2026-0002"}).toDouble(),
              37.5);
-    QCOMPARE(m_db->scalar("SELECT opening_balance FROM customers WHERE id = ?", {m_ravi}).toDouble(),
+    QCOMPARE(m_session->db.scalar("SELECT opening_balance FROM customers WHERE id = ?", {m_ravi}).toDouble(),
              280.0);
-    QCOMPARE(m_db->scalar("SELECT opening_balance FROM customers WHERE id = ?", {m_asha}).toDouble(),
+    QCOMPARE(m_session->db.scalar("SELECT opening_balance FROM customers WHERE id = ?", {m_asha}).toDouble(),
              0.0);
-    QCOMPARE(m_db->scalar("SELECT opening_stock FROM product_master_nongst WHERE id = ?", {m_rice})
+    QCOMPARE(m_session->db.scalar("SELECT opening_stock FROM product_master_nongst WHERE id = ?", {m_rice})
                  .toDouble(),
              7.0);
 }
@@ -274,28 +270,28 @@ void MemoPageTest::cancelAndRefusalChangeNothing()
     m_page->show();
     newMemo({QStringLiteral("Ravi"), QStringLiteral("Rice 1kg"), QStringLiteral("1"), QString(),
              QString()});
-    m_prompts->clear();
+    m_session->prompts.clear();
 
     MemoEntry cancelled{QStringLiteral("Ravi"), QStringLiteral("Rice 1kg"), QStringLiteral("1"),
                         QString(), QString()};
     cancelled.save = false;
     newMemo(cancelled);
-    QCOMPARE(m_prompts->seen.size(), 1); // the dialog only
+    QCOMPARE(m_session->prompts.seen.size(), 1); // the dialog only
 
     newMemo({QStringLiteral("Ravi"), QStringLiteral("Rice 1kg"), QStringLiteral("10"), QString(),
              QString()});
-    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Warning);
-    QCOMPARE(m_prompts->last().title, QStringLiteral("Insufficient Stock"));
-    QCOMPARE(m_prompts->last().text, QStringLiteral("Available Stock: 9.00\nRequested Quantity: 10"));
+    QCOMPARE(m_session->prompts.last().kind, Prompts::Kind::Warning);
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("Insufficient Stock"));
+    QCOMPARE(m_session->prompts.last().text, QStringLiteral("Available Stock: 9.00\nRequested Quantity: 10"));
 
     newMemo({QStringLiteral("Ravi"), QStringLiteral("Rice 1kg"), QString(), QString(), QString()});
-    QCOMPARE(m_prompts->last().text, QStringLiteral("Please enter a quantity greater than 0."));
+    QCOMPARE(m_session->prompts.last().text, QStringLiteral("Please enter a quantity greater than 0."));
 
     QCOMPARE(table()->rowCount(), 1);
     QCOMPARE(grand(), QStringLiteral("60.00"));
     QCOMPARE(m_page->memoNumber(), QStringLiteral("MEMO-2026-0002"));
-    QCOMPARE(m_db->count("sales_ledgers"), qint64(1));
-    QCOMPARE(m_db->count("invoice_items_history"), qint64(1));
+    QCOMPARE(m_session->db.count("sales_ledgers"), qint64(1));
+    QCOMPARE(m_session->db.count("invoice_items_history"), qint64(1));
 }
 
 void MemoPageTest::removeKeepsTheStoredMemo()
@@ -313,8 +309,8 @@ void MemoPageTest::removeKeepsTheStoredMemo()
     QCOMPARE(t->item(1, 0)->text(), QStringLiteral("2"));
     QCOMPARE(t->item(1, 3)->text(), QStringLiteral("3"));
     QCOMPARE(grand(), QStringLiteral("240.00"));
-    QCOMPARE(m_db->count("sales_ledgers"), qint64(3));
-    QCOMPARE(m_db->scalar("SELECT opening_stock FROM product_master_nongst WHERE id = ?", {m_rice})
+    QCOMPARE(m_session->db.count("sales_ledgers"), qint64(3));
+    QCOMPARE(m_session->db.scalar("SELECT opening_stock FROM product_master_nongst WHERE id = ?", {m_rice})
                  .toDouble(),
              4.0);
 
@@ -358,7 +354,7 @@ void MemoPageTest::listAndTotalStayInStepAfterARemove()
     QCOMPARE(t->item(0, 5)->text(), QStringLiteral("0.20"));
     QCOMPARE(grand(), QStringLiteral("0.20"));
     QVERIFY(grandStyle().contains(QLatin1String("#047857")));
-    QCOMPARE(m_db->count("sales_ledgers"), qint64(4));
+    QCOMPARE(m_session->db.count("sales_ledgers"), qint64(4));
 }
 
 void MemoPageTest::submitClearsOnlyTheScreen()
@@ -366,23 +362,23 @@ void MemoPageTest::submitClearsOnlyTheScreen()
     m_page->show();
     auto *submit = m_page->findChild<QPushButton *>(QStringLiteral("btnSubmit"));
     submit->click();
-    QCOMPARE(m_prompts->last().title, QStringLiteral("No Items"));
-    QCOMPARE(m_prompts->last().text, QStringLiteral("There are no items in the current memo."));
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("No Items"));
+    QCOMPARE(m_session->prompts.last().text, QStringLiteral("There are no items in the current memo."));
 
     newMemo({QStringLiteral("Ravi"), QStringLiteral("Rice 1kg"), QStringLiteral("2"), QString(),
              QString()});
-    m_prompts->clear();
+    m_session->prompts.clear();
     submit->click();
-    QCOMPARE(m_prompts->seen.size(), 1);
-    QCOMPARE(m_prompts->last().title, QStringLiteral("Memo Status"));
-    QCOMPARE(m_prompts->last().text,
+    QCOMPARE(m_session->prompts.seen.size(), 1);
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("Memo Status"));
+    QCOMPARE(m_session->prompts.last().text,
              QStringLiteral("Current memo has already been saved.\n\n"
                             "The Submit button is used to clear the current screen."));
     QCOMPARE(table()->rowCount(), 0);
     QCOMPARE(grand(), QStringLiteral("0.00"));
     QVERIFY(grandStyle().contains(QLatin1String("#64748b")));
     QCOMPARE(m_page->memoNumber(), QStringLiteral("MEMO-2026-0002"));
-    QCOMPARE(m_db->count("sales_ledgers"), qint64(1));
+    QCOMPARE(m_session->db.count("sales_ledgers"), qint64(1));
 
     // A sale saved elsewhere while the page was hidden moves the number on;
     // hiding and showing keeps the list.
@@ -400,39 +396,39 @@ void MemoPageTest::showAddsTheBusinessTypeColumnOnce()
 {
     delete m_page;
     m_page = nullptr;
-    QVERIFY(m_db->exec("DROP TABLE product_master_nongst"));
-    QVERIFY(m_db->exec("CREATE TABLE product_master_nongst (id INTEGER PRIMARY KEY, "
+    QVERIFY(m_session->db.exec("DROP TABLE product_master_nongst"));
+    QVERIFY(m_session->db.exec("CREATE TABLE product_master_nongst (id INTEGER PRIMARY KEY, "
                        "product_name TEXT, category TEXT, sale_price REAL, opening_stock REAL, "
                        "status TEXT)"));
     m_page = new NonGstSalesEntry;
     m_page->show();
-    QCOMPARE(m_db->columns("product_master_nongst").count(), 7);
-    QCOMPARE(m_db->columns("product_master_nongst").last(), QStringLiteral("business_type"));
-    QVERIFY(m_db->exec("INSERT INTO product_master_nongst (product_name) VALUES ('Salt')"));
-    QCOMPARE(m_db->scalar("SELECT business_type FROM product_master_nongst").toString(), QString(""));
+    QCOMPARE(m_session->db.columns("product_master_nongst").count(), 7);
+    QCOMPARE(m_session->db.columns("product_master_nongst").last(), QStringLiteral("business_type"));
+    QVERIFY(m_session->db.exec("INSERT INTO product_master_nongst (product_name) VALUES ('Salt')"));
+    QCOMPARE(m_session->db.scalar("SELECT business_type FROM product_master_nongst").toString(), QString(""));
     m_page->hide();
     m_page->show();
-    QCOMPARE(m_db->columns("product_master_nongst").count(), 7);
+    QCOMPARE(m_session->db.columns("product_master_nongst").count(), 7);
 
-    QVERIFY(m_db->exec("DROP TABLE product_master_nongst"));
-    QVERIFY(m_db->exec("CREATE TABLE product_master_nongst (id INTEGER PRIMARY KEY, "
+    QVERIFY(m_session->db.exec("DROP TABLE product_master_nongst"));
+    QVERIFY(m_session->db.exec("CREATE TABLE product_master_nongst (id INTEGER PRIMARY KEY, "
                        "BUSINESS_TYPE TEXT)"));
     m_page->hide();
     m_page->show();
-    QCOMPARE(m_db->columns("product_master_nongst"), QStringList({"id", "BUSINESS_TYPE"}));
+    QCOMPARE(m_session->db.columns("product_master_nongst"), QStringList({"id", "BUSINESS_TYPE"}));
 }
 
 void MemoPageTest::closedConnectionIsNeverReopened()
 {
     m_page->show();
     // The connection is closed while the dialog is open (a restore elsewhere).
-    m_prompts->dialogs << fillMemo({QStringLiteral("Ravi"), QStringLiteral("Rice 1kg"),
+    m_session->prompts.dialogs << fillMemo({QStringLiteral("Ravi"), QStringLiteral("Rice 1kg"),
                                     QStringLiteral("1"), QString(), QString()},
                                    nullptr, closeConnection);
     m_page->findChild<QPushButton *>(QStringLiteral("btnNewMemoTop"))->click();
-    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Critical);
-    QCOMPARE(m_prompts->last().title, QStringLiteral("Database Error"));
-    QCOMPARE(m_prompts->last().text, QStringLiteral("Database connection is not available."));
+    QCOMPARE(m_session->prompts.last().kind, Prompts::Kind::Critical);
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("Database Error"));
+    QCOMPARE(m_session->prompts.last().text, QStringLiteral("Database connection is not available."));
     QVERIFY(!connectionOpen());
 
     m_page->hide();

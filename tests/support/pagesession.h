@@ -1,8 +1,8 @@
 #ifndef PAGESESSION_H
 #define PAGESESSION_H
 
-// What a report page's test sets up around each test function, and the small
-// readers those tests share.
+// What a page test sets up around each test function (or the whole case),
+// and the small readers those tests share.
 
 #include "core/clock.h"
 #include "testsupport.h"

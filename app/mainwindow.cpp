@@ -17,6 +17,8 @@
 
 namespace {
 const QString kSectionRole = QStringLiteral("section");
+const QString kStartTheme = QStringLiteral("light");
+const QString kStartAccent = QStringLiteral("#2563eb");
 }
 
 MainWindow::MainWindow(QWidget *parent)
@@ -57,6 +59,9 @@ MainWindow::MainWindow(QWidget *parent)
     contentLayout->setSpacing(0);
     contentLayout->addWidget(m_stack);
 
+    // The window's sheet of the start-up theme is in place before the pages
+    // are built: set afterwards, it would restyle every widget of every page.
+    setStyleSheet(mainWindowRules(themeColors(kStartTheme, kStartAccent)));
     buildPages();
     buildSidebar();
 
@@ -66,7 +71,7 @@ MainWindow::MainWindow(QWidget *parent)
     connect(page<CustomerPage>(), &CustomerPage::customerSelected, customerReport,
             [customerReport](int customerId) { customerReport->selectCustomerById(customerId); });
 
-    applyApplicationTheme(QStringLiteral("light"), QStringLiteral("#2563eb"));
+    applyApplicationTheme(kStartTheme, kStartAccent);
 
     m_stack->setCurrentIndex(0);
     if (tree->topLevelItemCount() > 0)

@@ -1,6 +1,8 @@
 #include "themeengine.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QColor>
 #include <QFrame>
 #include <QMainWindow>
@@ -72,6 +74,39 @@ void setSheet(QWidget *widget, const QString &sheet)
 {
     if (widget->styleSheet() != sheet)
         widget->setStyleSheet(sheet);
+}
+
+// Whether Qt restyles the page when a sheet in it or above it changes: only
+// once some widget in it has been polished.
+bool hasPolishedWidget(const QWidget *page)
+{
+    if (page->testAttribute(Qt::WA_WState_Polished))
+        return true;
+    const QList<QWidget *> children = page->findChildren<QWidget *>();
+    for (const QWidget *child : children) {
+        if (child->testAttribute(Qt::WA_WState_Polished))
+            return true;
+    }
+    return false;
+}
+
+// What a new window sheet does to every widget below it, parents first:
+// restyled with the sheets in place, then told of the change (a combo makes
+// its popup list on the first one), and the same again.
+void restyleAsNewWindowSheet(QWidget *page)
+{
+    const auto restyle = [](const auto &self, QWidget *widget) -> void {
+        widget->style()->polish(widget);
+        QEvent change(QEvent::StyleChange);
+        QCoreApplication::sendEvent(widget, &change);
+        const QObjectList children = widget->children();
+        for (QObject *child : children) {
+            if (auto *childWidget = qobject_cast<QWidget *>(child))
+                self(self, childWidget);
+        }
+    };
+    restyle(restyle, page);
+    restyle(restyle, page);
 }
 
 } // namespace
@@ -330,6 +365,7 @@ void applyApplicationThemeTo(QMainWindow *window, QTreeWidget *sidebarTree, QFra
                              QStackedWidget *stack, const QString &themeName, const QString &accentColor)
 {
     const ThemeColors c = themeColors(themeName, accentColor);
+    const bool windowSheetInPlace = window && window->styleSheet() == mainWindowRules(c);
     applyWindowTheme(window, sidebarTree, sidebarFrame, c);
 
     if (!stack)
@@ -338,6 +374,12 @@ void applyApplicationThemeTo(QMainWindow *window, QTreeWidget *sidebarTree, QFra
         QWidget *page = stack->widget(i);
         if (!page)
             continue;
+        // The window's sheet is set before its pages are built, so the first
+        // call does not restyle every page through it; a page that the page
+        // sheet below will not restyle (nothing in it polished yet) is
+        // restyled here as the window's sheet would have done.
+        if (windowSheetInPlace && !hasPolishedWidget(page))
+            restyleAsNewWindowSheet(page);
         rememberOriginalStyle(page);
         setSheet(page, ownSheetWithRules(rememberedStyle(page), pageRules(c)));
         const QList<QWidget *> children = page->findChildren<QWidget *>();

@@ -35,6 +35,11 @@ QString formatRupees(double amount)
     return kRupeeSymbol + QString::number(withoutNegativeZero(amount), 'f', 2);
 }
 
+double positivePart(double amount)
+{
+    return amount > 0 ? amount : 0.0;
+}
+
 bool isValidGstin(const QString &gstin)
 {
     const QString text = gstin.trimmed().toUpper();

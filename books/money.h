@@ -11,6 +11,10 @@ QString formatCurrency(double amount);
 // "₹ " and the amount with two decimals, no grouping ("₹ 1234.50").
 QString formatRupees(double amount);
 
+// What an amount adds when only its part above zero counts: 0 for a
+// negative amount (and for one that is not a number).
+double positivePart(double amount);
+
 // Empty, or (trimmed, upper-cased) of the 15-character GSTIN shape.
 bool isValidGstin(const QString &gstin);
 

@@ -2,6 +2,7 @@
 
 #include "books/documentprefixes.h"
 #include "books/gsthelpers.h"
+#include "books/money.h"
 #include "core/schema.h"
 
 #include <QDateTime>
@@ -115,11 +116,6 @@ void auditFigures(GstSaleRow &row, const NumberFigures &f, bool storedColumns, b
     row.tax = 0.0;
 }
 
-double positive(double value)
-{
-    return value > 0 ? value : 0.0;
-}
-
 // One line's taxable value and GST; productRate is asked only for a line
 // stored before the tax columns existed.
 template<typename RateOf>
@@ -129,7 +125,7 @@ LineTax lineFigures(const StoredLine &line, bool memoNumber, RateOf productRate)
         return LineTax{line.total, 0.0};
     if (line.gst > kTolerance) {
         const double taxable = line.taxable > kTolerance ? line.taxable
-                                                         : positive(line.total - line.gst);
+                                                         : positivePart(line.total - line.gst);
         return LineTax{taxable, line.gst};
     }
     if (line.rate > kTolerance) {
@@ -310,7 +306,7 @@ GstComputation computeGstSales(const GstPeriod &period, const GstComputationOpti
                     if (p.exec(kProductRatesSql)) {
                         while (p.next())
                             rates.insert(p.value(0).toString().trimmed(),
-                                         positive(p.value(1).toDouble()));
+                                         positivePart(p.value(1).toDouble()));
                     }
                 }
             }
@@ -333,10 +329,10 @@ GstComputation computeGstSales(const GstPeriod &period, const GstComputationOpti
                     line.nonGst = lines.value(2).toString().trimmed().compare(
                                       kNonGstHsn, Qt::CaseInsensitive)
                                   == 0;
-                    line.total = positive(lines.value(3).toDouble());
-                    line.taxable = positive(lines.value(4).toDouble());
-                    line.gst = positive(lines.value(5).toDouble());
-                    line.rate = positive(lines.value(6).toDouble());
+                    line.total = positivePart(lines.value(3).toDouble());
+                    line.taxable = positivePart(lines.value(4).toDouble());
+                    line.gst = positivePart(lines.value(5).toDouble());
+                    line.rate = positivePart(lines.value(6).toDouble());
                     const LineTax t = lineFigures(line, isMemoNumber(number), productRate);
                     NumberFigures &f = figures[number];
                     f.taxable += t.taxable;

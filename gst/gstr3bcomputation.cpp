@@ -1,6 +1,7 @@
 #include "gstr3bcomputation.h"
 
 #include "books/gsthelpers.h"
+#include "books/money.h"
 #include "core/schema.h"
 
 #include <QSqlQuery>
@@ -31,11 +32,6 @@ const auto kSupplierGstinExpr = QLatin1String("COALESCE(s.gstin,'')");
 const auto kDebitNotesSql = QLatin1String(
     "SELECT COALESCE(n.voucher_date,''), %1, COALESCE(n.gst_amount,0) FROM supplier_debit_notes n %2 WHERE %3");
 const auto kNoteSupplierJoin = QLatin1String("LEFT JOIN suppliers s ON s.id = n.supplier_id");
-
-double positive(double value)
-{
-    return value > 0 ? value : 0.0;
-}
 
 struct Heads
 {
@@ -81,9 +77,9 @@ bool readPurchaseEntries(const QSqlDatabase &db, const QStringList &columns,
     while (q.next()) {
         if (!period.contains(q.value(0).toString()))
             continue;
-        credit->igst += positive(q.value(1).toDouble());
-        credit->cgst += positive(q.value(2).toDouble());
-        credit->sgst += positive(q.value(3).toDouble());
+        credit->igst += positivePart(q.value(1).toDouble());
+        credit->cgst += positivePart(q.value(2).toDouble());
+        credit->sgst += positivePart(q.value(3).toDouble());
     }
     return true;
 }
@@ -116,7 +112,7 @@ bool readPurchaseBills(const QSqlDatabase &db, const GstPeriod &period, const QS
             continue;
         const bool interState =
             q.value(3).toInt() == 1 || isInterStateSupply(q.value(1).toString(), ownGstin);
-        heads->add(positive(q.value(2).toDouble()), interState);
+        heads->add(positivePart(q.value(2).toDouble()), interState);
     }
     return true;
 }
@@ -141,7 +137,7 @@ bool readDebitNotes(const QSqlDatabase &db, const GstPeriod &period, const QStri
     while (q.next()) {
         if (!period.contains(q.value(0).toString()))
             continue;
-        heads->add(positive(q.value(2).toDouble()), isInterStateSupply(q.value(1).toString(), ownGstin));
+        heads->add(positivePart(q.value(2).toDouble()), isInterStateSupply(q.value(1).toString(), ownGstin));
     }
     return true;
 }
@@ -174,9 +170,9 @@ InputTaxCredit monthInputTaxCredit(int year, int month)
         || !readDebitNotes(db, period, ownGstin, &notes))
         return credit;
     credit.source = InputTaxCredit::Source::PurchaseBills;
-    credit.igst = positive(bills.igst - notes.igst);
-    credit.cgst = positive(bills.cgst - notes.cgst);
-    credit.sgst = positive(bills.sgst - notes.sgst);
+    credit.igst = positivePart(bills.igst - notes.igst);
+    credit.cgst = positivePart(bills.cgst - notes.cgst);
+    credit.sgst = positivePart(bills.sgst - notes.sgst);
     return credit;
 }
 
@@ -214,8 +210,8 @@ Gstr3bResult computeGstr3b(int month, int year)
     f.itcCgst = credit.cgst;
     f.itcSgst = credit.sgst;
 
-    f.netIgst = positive(f.outputIgst - f.itcIgst);
-    f.netCgst = positive(f.outputCgst - f.itcCgst);
-    f.netSgst = positive(f.outputSgst - f.itcSgst);
+    f.netIgst = positivePart(f.outputIgst - f.itcIgst);
+    f.netCgst = positivePart(f.outputCgst - f.itcCgst);
+    f.netSgst = positivePart(f.outputSgst - f.itcSgst);
     return result;
 }

@@ -30,11 +30,6 @@ bool isSettledAdvance(const QString &status)
            || s == QLatin1String("cancelled");
 }
 
-double positive(double value)
-{
-    return value > 0 ? value : 0.0;
-}
-
 } // namespace
 
 namespace Salary {
@@ -160,7 +155,7 @@ bool aggregateAttendance(int staffId, const QDate &monthDate, const QString &joi
     const QDate first(monthDate.year(), monthDate.month(), 1);
     const QDate last = first.addDays(first.daysInMonth() - 1);
     const QDate start = salaryPeriodStart(monthDate, joinText);
-    const double base = positive(baseSalary);
+    const double base = positivePart(baseSalary);
 
     totals->periodDays = int(start.daysTo(last)) + 1;
     const double exactRate = totals->periodDays >= 1 ? base / totals->periodDays : 0.0;
@@ -219,26 +214,26 @@ bool fetchPendingAdvance(int staffId, double *pending, QString *error)
     while (q.next()) {
         if (isSettledAdvance(q.value(2).toString()))
             continue;
-        sum += positive(positive(q.value(0).toDouble()) - positive(q.value(1).toDouble()));
+        sum += positivePart(positivePart(q.value(0).toDouble()) - positivePart(q.value(1).toDouble()));
     }
-    *pending = roundToPaise(positive(sum));
+    *pending = roundToPaise(positivePart(sum));
     return true;
 }
 
 SalaryBreakdown computeSalary(const SalaryFigures &f)
 {
     SalaryBreakdown out;
-    const double base = roundToPaise(positive(f.baseSalary));
-    const double bonus = roundToPaise(positive(f.bonus));
-    const double cut = roundToPaise(positive(f.attendanceCut));
-    const double other = roundToPaise(positive(f.otherDeductions));
-    const double pending = roundToPaise(positive(f.pendingAdvance));
+    const double base = roundToPaise(positivePart(f.baseSalary));
+    const double bonus = roundToPaise(positivePart(f.bonus));
+    const double cut = roundToPaise(positivePart(f.attendanceCut));
+    const double other = roundToPaise(positivePart(f.otherDeductions));
+    const double pending = roundToPaise(positivePart(f.pendingAdvance));
     // Never recover more than the salary leaves: above it the net is 0 and the
     // rest would be booked against the advances without being paid.
-    const double leaves = positive(base + bonus - cut - other);
-    out.recovery = roundToPaise(std::min({positive(f.enteredRecovery), pending, leaves}));
+    const double leaves = positivePart(base + bonus - cut - other);
+    out.recovery = roundToPaise(std::min({positivePart(f.enteredRecovery), pending, leaves}));
     out.gross = roundToPaise(base + bonus);
-    out.net = roundToPaise(positive(base + bonus - cut - other - out.recovery));
-    out.balanceAfter = roundToPaise(positive(pending - out.recovery));
+    out.net = roundToPaise(positivePart(base + bonus - cut - other - out.recovery));
+    out.balanceAfter = roundToPaise(positivePart(pending - out.recovery));
     return out;
 }

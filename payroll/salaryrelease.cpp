@@ -34,11 +34,6 @@ const QString kRecoverAdvanceSql = QStringLiteral(
 
 constexpr double kTolerance = 0.005;
 
-double positive(double value)
-{
-    return value > 0 ? value : 0.0;
-}
-
 int positiveCount(const QVariant &value)
 {
     return std::max(0, value.toInt());
@@ -66,8 +61,8 @@ bool recoverAdvances(int staffId, double recovery, QString *failure)
     }
     QList<Advance> advances;
     while (q.next())
-        advances.append({q.value(0).toLongLong(), positive(q.value(1).toDouble()),
-                         positive(q.value(2).toDouble()), q.value(3).toString().trimmed().toLower()});
+        advances.append({q.value(0).toLongLong(), positivePart(q.value(1).toDouble()),
+                         positivePart(q.value(2).toDouble()), q.value(3).toString().trimmed().toLower()});
 
     QSqlQuery update(db);
     update.prepare(kRecoverAdvanceSql);
@@ -152,23 +147,23 @@ bool readSalaryVoucher(int staffId, const QString &month, const QString &year,
     v.staffId = staffId;
     v.salaryMonth = month;
     v.salaryYear = year;
-    v.baseSalary = positive(q.value(0).toDouble());
-    v.attendanceDeductions = positive(q.value(1).toDouble());
-    v.bonus = positive(q.value(2).toDouble());
-    v.otherDeductions = positive(q.value(3).toDouble());
-    v.advanceDeduction = positive(q.value(4).toDouble());
-    v.netPaid = positive(q.value(5).toDouble());
+    v.baseSalary = positivePart(q.value(0).toDouble());
+    v.attendanceDeductions = positivePart(q.value(1).toDouble());
+    v.bonus = positivePart(q.value(2).toDouble());
+    v.otherDeductions = positivePart(q.value(3).toDouble());
+    v.advanceDeduction = positivePart(q.value(4).toDouble());
+    v.netPaid = positivePart(q.value(5).toDouble());
     v.presentDays = positiveCount(q.value(6));
     v.absentDays = positiveCount(q.value(7));
     v.halfDays = positiveCount(q.value(8));
     v.paidLeaveDays = positiveCount(q.value(9));
     v.payableDays = positiveCount(q.value(10));
-    v.perDaySalary = positive(q.value(11).toDouble());
-    v.advanceBalanceBefore = positive(q.value(12).toDouble());
-    v.advanceBalanceAfter = positive(q.value(13).toDouble());
+    v.perDaySalary = positivePart(q.value(11).toDouble());
+    v.advanceBalanceBefore = positivePart(q.value(12).toDouble());
+    v.advanceBalanceAfter = positivePart(q.value(13).toDouble());
     v.staffName = q.value(14).toString();
     v.designation = q.value(15).toString();
-    v.grossSalary = positive(q.value(16).toDouble());
+    v.grossSalary = positivePart(q.value(16).toDouble());
     v.processedDate = q.value(17).toString();
     *voucher = v;
     return true;
@@ -188,7 +183,7 @@ bool readSalaryStaff(int staffId, SalaryStaff *staff, QString *error)
         return false;
     }
     staff->name = q.value(0).toString().trimmed();
-    staff->salary = positive(q.value(1).toDouble());
+    staff->salary = positivePart(q.value(1).toDouble());
     staff->joinDate = q.value(2).toString().trimmed();
     staff->designation = q.value(3).toString().trimmed();
     return true;

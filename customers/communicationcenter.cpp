@@ -273,44 +273,41 @@ void CommunicationCenter::showCustomerDetails(int customerId)
     m_paymentModel->setRows(int(m_payments.size()),
                             [this](int row, int column) { return m_payments.at(row).cell(column); });
 
-    showPreview(composeWhatsAppMessage(figures));
+    showMessagePreview(figures);
     ui->btnSendWhatsApp->setEnabled(!contact.phone.isEmpty());
 }
-
-namespace {
-
-// Where the next part of a message ends: after a line break at or before
-// the part's size, so each part adds whole lines.
-int partEnd(const QString &text, int from)
-{
-    if (text.size() - from <= kPreviewPart)
-        return int(text.size());
-    const int lineEnd = int(text.lastIndexOf(QLatin1Char('\n'), from + kPreviewPart - 1));
-    return lineEnd >= from ? lineEnd + 1 : from + kPreviewPart;
-}
-
-} // namespace
 
 void CommunicationCenter::showPreview(const QString &text)
 {
     // A part still pending belongs to the message shown before.
     m_previewTimer->stop();
-    m_previewText.clear();
-    m_previewShown = 0;
-    const int end = partEnd(text, 0);
-    ui->whatsAppPreview->setPlainText(end == text.size() ? text : text.left(end));
-    if (end < text.size()) {
-        m_previewText = text;
-        m_previewShown = end;
+    m_previewWriter.reset();
+    ui->whatsAppPreview->setPlainText(text);
+}
+
+void CommunicationCenter::showMessagePreview(const CustomerFigures &figures)
+{
+    CustomerMessage message;
+    if (!whatsAppMessage(figures, &message)) {
+        showPreview(QString());
+        return;
+    }
+    auto writer = std::make_unique<CustomerMessageWriter>(message);
+    QString first;
+    writer->write(&first, kPreviewPart);
+    showPreview(first);
+    if (!writer->atEnd()) {
+        m_previewWriter = std::move(writer);
         m_previewTimer->start();
     }
 }
 
 void CommunicationCenter::appendPreviewPart()
 {
-    if (m_previewShown >= m_previewText.size())
+    if (!m_previewWriter)
         return;
-    const int end = partEnd(m_previewText, m_previewShown);
+    QString part;
+    m_previewWriter->write(&part, kPreviewPart);
     QTextDocument *document = ui->whatsAppPreview->document();
     // As the whole text set at once: nothing to undo, the view stays where
     // the user has it.
@@ -318,32 +315,35 @@ void CommunicationCenter::appendPreviewPart()
     document->setUndoRedoEnabled(false);
     QTextCursor cursor(document);
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(m_previewText.mid(m_previewShown, end - m_previewShown));
+    cursor.insertText(part);
     document->setUndoRedoEnabled(undo);
-    m_previewShown = end;
-    if (m_previewShown < m_previewText.size()) {
-        m_previewTimer->start();
-    } else {
+    if (m_previewWriter->atEnd()) {
         document->setModified(false);
-        m_previewText.clear();
-        m_previewShown = 0;
+        m_previewWriter.reset();
+    } else {
+        m_previewTimer->start();
     }
+}
+
+bool CommunicationCenter::whatsAppMessage(const CustomerFigures &figures, CustomerMessage *message) const
+{
+    if (selectedCustomerId() < 0)
+        return false;
+    const QString name = ui->selectedCustomer->text().trimmed();
+    if (name.isEmpty() || name == kNoCustomerName)
+        return false;
+    message->name = name;
+    message->figures = figures;
+    message->invoices = m_invoices;
+    message->payments = m_payments;
+    message->company = greetingCompanyName();
+    return true;
 }
 
 QString CommunicationCenter::composeWhatsAppMessage(const CustomerFigures &figures) const
 {
-    if (selectedCustomerId() < 0)
-        return QString();
-    const QString name = ui->selectedCustomer->text().trimmed();
-    if (name.isEmpty() || name == kNoCustomerName)
-        return QString();
     CustomerMessage message;
-    message.name = name;
-    message.figures = figures;
-    message.invoices = m_invoices;
-    message.payments = m_payments;
-    message.company = greetingCompanyName();
-    return composeCustomerMessage(message);
+    return whatsAppMessage(figures, &message) ? composeCustomerMessage(message) : QString();
 }
 
 void CommunicationCenter::sendWhatsApp()

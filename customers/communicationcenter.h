@@ -6,6 +6,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <memory>
+
 class QTableView;
 class QTimer;
 class QTableWidget;
@@ -46,9 +48,13 @@ private:
     // The message from the shown name and histories with the given figures;
     // empty when no customer is selected.
     QString composeWhatsAppMessage(const CustomerFigures &figures) const;
-    // Puts a message in the preview: a long one shows its first part at once
-    // and the rest in parts while the page stays responsive.
+    // The message's parts from the shown name and histories; false when no
+    // customer is selected.
+    bool whatsAppMessage(const CustomerFigures &figures, CustomerMessage *message) const;
     void showPreview(const QString &text);
+    // A long message shows its first part at once and the rest in parts,
+    // written while the page stays responsive.
+    void showMessagePreview(const CustomerFigures &figures);
     void appendPreviewPart();
     static void setCellText(QTableWidget *table, int row, int column, const QString &text,
                             Qt::Alignment alignment);
@@ -63,10 +69,8 @@ private:
     // What the two history tables show for the selected customer.
     QList<InvoiceHistoryRow> m_invoices;
     QList<PaymentHistoryRow> m_payments;
-    // The whole message while the preview still lacks its end, and how much
-    // of it the preview holds.
-    QString m_previewText;
-    int m_previewShown = 0;
+    // The message still being written into the preview, if any.
+    std::unique_ptr<CustomerMessageWriter> m_previewWriter;
     QTimer *m_previewTimer = nullptr;
 };
 

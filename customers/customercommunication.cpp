@@ -14,6 +14,7 @@
 #include <QSqlRecord>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -489,67 +490,95 @@ QString greetingCompanyName()
     return QStringLiteral("Orvi-Q");
 }
 
-QString composeCustomerMessage(const CustomerMessage &m)
+CustomerMessageWriter::CustomerMessageWriter(CustomerMessage message)
+    : m_message(std::move(message))
 {
     // The sums are of the amounts as the table shows them, to the paisa.
-    double gstSum = 0;
-    double cashTotal = 0;
-    for (const InvoiceHistoryRow &r : m.invoices) {
-        gstSum += roundToPaise(r.gst);
+    for (const InvoiceHistoryRow &r : m_message.invoices) {
+        m_gstSum += roundToPaise(r.gst);
         if (isCashMethod(r.method))
-            cashTotal += roundToPaise(r.total);
+            m_cashTotal += roundToPaise(r.total);
     }
+}
+
+void CustomerMessageWriter::write(QString *text, int minimum)
+{
+    const CustomerMessage &m = m_message;
     const CustomerFigures &f = m.figures;
     const double due = f.due();
+    const qsizetype start = text->size();
+    const auto enough = [&] { return text->size() - start >= minimum; };
 
-    QString text;
-    text.reserve(int(m.invoices.size()) * 160 + int(m.payments.size()) * 100 + 512);
-    text += QStringLiteral("Dear %1,\n\n").arg(m.name);
-    text += QStringLiteral("Total Sales: %1\n").arg(formatRupees(f.totalSales));
-    text += QStringLiteral("Credit Sales: %1\n").arg(formatRupees(f.creditSales));
-    if (cashTotal > kMessageZero)
-        text += QStringLiteral("Cash Payment Received: %1\n").arg(formatRupees(cashTotal));
-    if (gstSum > kMessageZero)
-        text += QStringLiteral("GST Included / Paid: %1\n").arg(formatRupees(gstSum));
-    text += QStringLiteral("Current Outstanding: %1\n").arg(formatRupees(due));
-
-    // Years of sales make a long message: the entries are appended piece by
-    // piece, each cell as the history table shows it.
-    if (!m.invoices.isEmpty())
-        text += QStringLiteral("\nProducts / Sales History\n");
-    for (const InvoiceHistoryRow &r : m.invoices) {
+    if (m_stage == Stage::Figures) {
+        *text += QStringLiteral("Dear %1,\n\n").arg(m.name);
+        *text += QStringLiteral("Total Sales: %1\n").arg(formatRupees(f.totalSales));
+        *text += QStringLiteral("Credit Sales: %1\n").arg(formatRupees(f.creditSales));
+        if (m_cashTotal > kMessageZero)
+            *text += QStringLiteral("Cash Payment Received: %1\n").arg(formatRupees(m_cashTotal));
+        if (m_gstSum > kMessageZero)
+            *text += QStringLiteral("GST Included / Paid: %1\n").arg(formatRupees(m_gstSum));
+        *text += QStringLiteral("Current Outstanding: %1\n").arg(formatRupees(due));
+        if (!m.invoices.isEmpty())
+            *text += QStringLiteral("\nProducts / Sales History\n");
+        m_stage = Stage::Sales;
+        m_next = 0;
+    }
+    // Each entry's pieces are appended directly, each cell as the history
+    // table shows it.
+    while (m_stage == Stage::Sales && !enough()) {
+        if (m_next >= m.invoices.size()) {
+            if (!m.payments.isEmpty())
+                *text += QStringLiteral("\nPayment History\n");
+            m_stage = Stage::Payments;
+            m_next = 0;
+            break;
+        }
+        const InvoiceHistoryRow &r = m.invoices.at(m_next++);
         if (r.items.isEmpty() || r.items == QLatin1String("-"))
             continue;
-        text += QLatin1String("\nDate: ") + r.date + QLatin1String("\nProduct: ") + r.items
-                + QLatin1String("\nInvoice No: ") + r.cell(1) + QLatin1String("\nPayment Mode: ") + r.method
-                + QLatin1Char('\n');
+        *text += QLatin1String("\nDate: ") + r.date + QLatin1String("\nProduct: ") + r.items
+                 + QLatin1String("\nInvoice No: ") + r.cell(1) + QLatin1String("\nPayment Mode: ") + r.method
+                 + QLatin1Char('\n');
         const QString gst = formatRupees(r.gst);
         if (isCashMethod(r.method)) {
-            text += QLatin1String("Payment Received: ") + formatRupees(r.total) + QLatin1String("\nGST Paid: ")
-                    + gst + QLatin1Char('\n');
+            *text += QLatin1String("Payment Received: ") + formatRupees(r.total) + QLatin1String("\nGST Paid: ")
+                     + gst + QLatin1Char('\n');
         } else {
-            text += QLatin1String("GST: ") + gst + QLatin1Char('\n');
+            *text += QLatin1String("GST: ") + gst + QLatin1Char('\n');
         }
     }
-
-    if (!m.payments.isEmpty())
-        text += QStringLiteral("\nPayment History\n");
-    for (const PaymentHistoryRow &r : m.payments) {
-        text += QLatin1String("\nDate: ") + r.date + QLatin1String("\nReceipt No: ") + r.number
-                + QLatin1String("\nPayment Mode: ") + r.mode + QLatin1String("\nPayment Received: ")
-                + formatRupees(r.amount) + QLatin1Char('\n');
+    while (m_stage == Stage::Payments && !enough()) {
+        if (m_next >= m.payments.size()) {
+            m_stage = Stage::Closing;
+            break;
+        }
+        const PaymentHistoryRow &r = m.payments.at(m_next++);
+        *text += QLatin1String("\nDate: ") + r.date + QLatin1String("\nReceipt No: ") + r.number
+                 + QLatin1String("\nPayment Mode: ") + r.mode + QLatin1String("\nPayment Received: ")
+                 + formatRupees(r.amount) + QLatin1Char('\n');
     }
-
-    const bool paid = cashTotal > kMessageZero || f.received > kMessageZero;
-    if (due > kMessageZero) {
-        text += paid ? QStringLiteral("\nThank you, your payment has been received. The remaining "
-                                      "outstanding amount is %1.")
-                           .arg(formatRupees(due))
-                     : QStringLiteral("\nKindly clear the outstanding amount at your convenience.");
-    } else {
-        text += paid ? QStringLiteral("\nThank you. Your payment has been received and your account is clear.")
-                     : QStringLiteral("\nThank you. Your account is clear.");
+    if (m_stage == Stage::Closing && !enough()) {
+        const bool paid = m_cashTotal > kMessageZero || f.received > kMessageZero;
+        if (due > kMessageZero) {
+            *text += paid ? QStringLiteral("\nThank you, your payment has been received. The remaining "
+                                           "outstanding amount is %1.")
+                                .arg(formatRupees(due))
+                          : QStringLiteral("\nKindly clear the outstanding amount at your convenience.");
+        } else {
+            *text += paid ? QStringLiteral("\nThank you. Your payment has been received and your account is clear.")
+                          : QStringLiteral("\nThank you. Your account is clear.");
+        }
+        *text += QStringLiteral("\n\nRegards,\n%1").arg(m.company);
+        m_stage = Stage::Done;
     }
-    text += QStringLiteral("\n\nRegards,\n%1").arg(m.company);
+}
+
+QString composeCustomerMessage(const CustomerMessage &m)
+{
+    CustomerMessageWriter writer(m);
+    QString text;
+    text.reserve(int(m.invoices.size()) * 160 + int(m.payments.size()) * 100 + 512);
+    while (!writer.atEnd())
+        writer.write(&text, std::numeric_limits<int>::max());
     return text;
 }

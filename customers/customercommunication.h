@@ -139,4 +139,27 @@ struct CustomerMessage
 // the closing sentence chosen by the due, and the greeting.
 QString composeCustomerMessage(const CustomerMessage &message);
 
+// The same message written a part at a time, so a long one can be shown
+// while the rest is still being written. Every part ends at a line break
+// except the last.
+class CustomerMessageWriter
+{
+public:
+    explicit CustomerMessageWriter(CustomerMessage message);
+
+    bool atEnd() const { return m_stage == Stage::Done; }
+    // Appends the next lines to text, at least minimum characters of them
+    // unless the message ends first.
+    void write(QString *text, int minimum);
+
+private:
+    enum class Stage { Figures, Sales, Payments, Closing, Done };
+
+    CustomerMessage m_message;
+    double m_gstSum = 0;
+    double m_cashTotal = 0;
+    Stage m_stage = Stage::Figures;
+    int m_next = 0; // the next history row of the current stage
+};
+
 #endif // CUSTOMERCOMMUNICATION_H

@@ -253,7 +253,7 @@ void CashFlow::loadCashFlowStatement()
         return;
     }
     const int count = int(reg.rows.size());
-    m_model->setRows(std::move(reg.rows));
+    m_model->setRegister(std::move(reg));
     if (count == 0) {
         m_ledgerStatus->setText(QStringLiteral("NO TRANSACTIONS"));
         m_ledgerStatus->setStyleSheet(kEmptyStyle);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -30,9 +31,9 @@ bool inflowType(const QString &type)
            || type.contains(QLatin1String("Inward"), Qt::CaseInsensitive);
 }
 
-QString modeText(const CashFlowRow &row)
+const QString &modeText(const QString &mode)
 {
-    return row.mode.isEmpty() ? kNotSpecified : row.mode;
+    return mode.isEmpty() ? kNotSpecified : mode;
 }
 
 QFont amountFont()
@@ -49,10 +50,10 @@ CashFlowModel::CashFlowModel(QObject *parent)
 {
 }
 
-void CashFlowModel::setRows(QVector<CashFlowRow> rows)
+void CashFlowModel::setRegister(CashFlowRegister reg)
 {
     beginResetModel();
-    m_rows = std::move(rows);
+    m_reg = std::move(reg);
     m_sortColumn = ColDate;
     m_sortOrder = Qt::DescendingOrder;
     endResetModel();
@@ -60,12 +61,12 @@ void CashFlowModel::setRows(QVector<CashFlowRow> rows)
 
 void CashFlowModel::clear()
 {
-    setRows({});
+    setRegister({});
 }
 
 int CashFlowModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(m_reg.rows.size());
 }
 
 int CashFlowModel::columnCount(const QModelIndex &parent) const
@@ -75,24 +76,24 @@ int CashFlowModel::columnCount(const QModelIndex &parent) const
 
 QVariant CashFlowModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!index.isValid() || index.row() >= m_reg.rows.size())
         return QVariant();
-    const CashFlowRow &r = m_rows.at(index.row());
+    const int row = index.row();
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
         case ColDate:
-            return r.date;
+            return m_reg.date(row);
         case ColDescription:
-            return r.description;
+            return m_reg.description(row);
         case ColType:
-            return r.type;
+            return m_reg.type(row);
         case ColInflow:
-            return amountText(r.inflow);
+            return amountText(m_reg.inflow(row));
         case ColOutflow:
-            return amountText(r.outflow);
+            return amountText(m_reg.outflow(row));
         case ColMode:
-            return modeText(r);
+            return modeText(m_reg.mode(row));
         }
         break;
     case Qt::TextAlignmentRole:
@@ -108,17 +109,18 @@ QVariant CashFlowModel::data(const QModelIndex &index, int role) const
     case Qt::ForegroundRole:
         switch (index.column()) {
         case ColType:
-            return QColor(inflowType(r.type) ? QStringLiteral("#047857") : QStringLiteral("#be123c"));
+            return QColor(inflowType(m_reg.type(row)) ? QStringLiteral("#047857") : QStringLiteral("#be123c"));
         case ColInflow:
-            return r.inflow > 0 ? QVariant(QColor(QStringLiteral("#059669"))) : QVariant();
+            return m_reg.inflow(row) > 0 ? QVariant(QColor(QStringLiteral("#059669"))) : QVariant();
         case ColOutflow:
-            return r.outflow > 0 ? QVariant(QColor(QStringLiteral("#e11d48"))) : QVariant();
+            return m_reg.outflow(row) > 0 ? QVariant(QColor(QStringLiteral("#e11d48"))) : QVariant();
         case ColMode:
-            return QColor(isCashMode(r.mode) ? QStringLiteral("#059669") : QStringLiteral("#4f46e5"));
+            return QColor(isCashMode(m_reg.mode(row)) ? QStringLiteral("#059669") : QStringLiteral("#4f46e5"));
         }
         break;
     case Qt::FontRole:
-        if ((index.column() == ColInflow && r.inflow > 0) || (index.column() == ColOutflow && r.outflow > 0))
+        if ((index.column() == ColInflow && m_reg.inflow(row) > 0)
+            || (index.column() == ColOutflow && m_reg.outflow(row) > 0))
             return amountFont();
         break;
     }
@@ -148,26 +150,39 @@ void CashFlowModel::sort(int column, Qt::SortOrder order)
     if (column == m_sortColumn && order == m_sortOrder)
         return;
     const bool descending = order == Qt::DescendingOrder;
-    const auto less = [column](const CashFlowRow &a, const CashFlowRow &b) {
+    const int count = int(m_reg.rows.size());
+    // Descriptions are made once for the sort, not at every comparison.
+    QVector<QString> descriptions;
+    if (column == ColDescription) {
+        descriptions.reserve(count);
+        for (int i = 0; i < count; ++i)
+            descriptions.append(m_reg.description(i));
+    }
+    const auto less = [&](int a, int b) {
         switch (column) {
         case ColDate:
-            return a.date < b.date;
+            return m_reg.date(a) < m_reg.date(b);
         case ColDescription:
-            return a.description < b.description;
+            return descriptions.at(a) < descriptions.at(b);
         case ColType:
-            return a.type < b.type;
+            return m_reg.type(a) < m_reg.type(b);
         case ColInflow:
-            return a.inflow < b.inflow;
+            return m_reg.inflow(a) < m_reg.inflow(b);
         case ColOutflow:
-            return a.outflow < b.outflow;
+            return m_reg.outflow(a) < m_reg.outflow(b);
         default:
-            return modeText(a) < modeText(b);
+            return modeText(m_reg.mode(a)) < modeText(m_reg.mode(b));
         }
     };
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const CashFlowRow &a, const CashFlowRow &b) {
-        return descending ? less(b, a) : less(a, b);
-    });
+    QVector<int> places(count);
+    std::iota(places.begin(), places.end(), 0);
+    std::stable_sort(places.begin(), places.end(), [&](int a, int b) { return descending ? less(b, a) : less(a, b); });
+    QVector<CashFlowRow> sorted;
+    sorted.reserve(count);
+    for (const int i : std::as_const(places))
+        sorted.append(std::move(m_reg.rows[i]));
+    m_reg.rows = std::move(sorted);
     m_sortColumn = column;
     m_sortOrder = order;
     // Selections are dropped rather than followed to the rows' new places.

@@ -18,8 +18,8 @@ public:
 
     explicit CashFlowModel(QObject *parent = nullptr);
 
-    // Rows as read: latest date first.
-    void setRows(QVector<CashFlowRow> rows);
+    // The register as read: latest date first.
+    void setRegister(CashFlowRegister reg);
     void clear();
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -30,7 +30,7 @@ public:
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 private:
-    QVector<CashFlowRow> m_rows;
+    CashFlowRegister m_reg;
     int m_sortColumn = ColDate;
     Qt::SortOrder m_sortOrder = Qt::DescendingOrder;
 };

@@ -53,26 +53,79 @@ struct RegisterBranch
     const char *table;
     const char *sql;
     const char *modeColumn; // as the statement reads it; null when the mode is fixed
-    bool inflow;            // the amount is money in, else money out
-    const char *type;       // fixed type; null when read
+    CashFlowKind kind;
+    const char *type;        // fixed type; null when read
     const char *description; // fixed description; null when read
-    const char *documentLabel; // the description is this, the document number and ")"
-    const char *mode;       // fixed mode; null when read
+    bool document;           // the statement reads the document number in place of a description
+    const char *mode;        // fixed mode; null when read
 };
 
 // In the order of the register: rows of one date follow this order, the
 // newest record of each kind first.
 const RegisterBranch kRegisterBranches[] = {
-    {"sales_ledgers", kSalesRows, "COALESCE(payment_method, '')", true, "Sales", nullptr, "Sales Revenue (Inv: ",
+    {"sales_ledgers", kSalesRows, "COALESCE(payment_method, '')", CashFlowKind::Sale, "Sales", nullptr, true,
      nullptr},
-    {"purchase_ledgers", kPurchaseRows, "COALESCE(payment_method, '')", false, "Purchases", nullptr,
-     "Purchase Bill (Inv: ", nullptr},
-    {"business_payments_out", kReceiptRows, "COALESCE(payment_mode, '')", true, nullptr, nullptr, nullptr, nullptr},
-    {"business_payments_out", kPaymentRows, "COALESCE(payment_mode, '')", false, nullptr, nullptr, nullptr, nullptr},
-    {kExpenseTable, kExpenseRows, "COALESCE(payment_source, '')", false, nullptr, nullptr, nullptr, nullptr},
-    {"staff_salary_vouchers", kSalaryRows, nullptr, false, "Payroll", "Staff Monthly Salary", nullptr,
+    {"purchase_ledgers", kPurchaseRows, "COALESCE(payment_method, '')", CashFlowKind::Purchase, "Purchases", nullptr,
+     true, nullptr},
+    {"business_payments_out", kReceiptRows, "COALESCE(payment_mode, '')", CashFlowKind::Receipt, nullptr, nullptr,
+     false, nullptr},
+    {"business_payments_out", kPaymentRows, "COALESCE(payment_mode, '')", CashFlowKind::Payment, nullptr, nullptr,
+     false, nullptr},
+    {kExpenseTable, kExpenseRows, "COALESCE(payment_source, '')", CashFlowKind::Expense, nullptr, nullptr, false,
+     nullptr},
+    {"staff_salary_vouchers", kSalaryRows, nullptr, CashFlowKind::Salary, "Payroll", "Staff Monthly Salary", false,
      "Bank Current Account / UPI"},
 };
+
+bool inflowKind(CashFlowKind kind)
+{
+    return kind == CashFlowKind::Sale || kind == CashFlowKind::Receipt;
+}
+
+// Texts shared by many rows, each kept once and known by its number.
+class TextTable
+{
+public:
+    explicit TextTable(QVector<QString> &texts) : m_texts(texts) {}
+    int number(const QString &text)
+    {
+        // Rows read one after another mostly repeat the last text.
+        if (m_last >= 0 && m_texts.at(m_last) == text)
+            return m_last;
+        const auto found = m_numbers.constFind(text);
+        if (found != m_numbers.constEnd())
+            return m_last = found.value();
+        m_last = int(m_texts.size());
+        m_numbers.insert(text, m_last);
+        m_texts.append(text);
+        return m_last;
+    }
+
+private:
+    QVector<QString> &m_texts;
+    QHash<QString, int> m_numbers;
+    int m_last = -1;
+};
+
+// The most rows the register's tables can give (their highest rowid), to
+// make room once; 0 when it cannot be told or is beyond reason.
+qsizetype rowsAtMost(const QSqlDatabase &db)
+{
+    constexpr qint64 kReasonable = 4000000;
+    qint64 total = 0;
+    QStringList seen;
+    for (const RegisterBranch &b : kRegisterBranches) {
+        const QString table = QString::fromLatin1(b.table);
+        if (seen.contains(table) || !tableExists(db, table))
+            continue;
+        seen.append(table);
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT MAX(rowid) FROM ") + table) || !q.next())
+            return 0;
+        total += q.value(0).toLongLong();
+    }
+    return total > 0 && total <= kReasonable ? qsizetype(total) : 0;
+}
 
 // A kind's statement under the filter; empty when the filter leaves out all
 // of its rows.
@@ -90,8 +143,7 @@ QString branchStatement(const RegisterBranch &b, const QString &filter)
 }
 
 // Puts the rows latest date text first; rows of one date keep their order.
-// dateOf holds each row's number in dates (distinct texts).
-void orderByDate(QVector<CashFlowRow> &rows, const QVector<int> &dateOf, const QVector<QString> &dates)
+void orderByDate(QVector<CashFlowRow> &rows, const QVector<QString> &dates)
 {
     QVector<int> byDate(dates.size());
     std::iota(byDate.begin(), byDate.end(), 0);
@@ -101,13 +153,13 @@ void orderByDate(QVector<CashFlowRow> &rows, const QVector<int> &dateOf, const Q
         rankOf[byDate.at(rank)] = rank;
     // Where each date's rows begin, then each row's place.
     QVector<int> next(dates.size() + 1, 0);
-    for (const int d : dateOf)
-        ++next[rankOf.at(d) + 1];
+    for (const CashFlowRow &row : rows)
+        ++next[rankOf.at(row.date) + 1];
     for (int rank = 0; rank < byDate.size(); ++rank)
         next[rank + 1] += next.at(rank);
     QVector<int> to(rows.size());
     for (int i = 0; i < rows.size(); ++i)
-        to[i] = next[rankOf.at(dateOf.at(i))]++;
+        to[i] = next[rankOf.at(rows.at(i).date)]++;
     // Moved there in place: a second copy of years of rows costs more.
     for (int i = 0; i < rows.size(); ++i) {
         while (to.at(i) != i) {
@@ -244,6 +296,33 @@ QStringList cashFlowRegisterQueries(const QString &filterText)
     return statements;
 }
 
+QString CashFlowRegister::description(int row) const
+{
+    const CashFlowRow &r = rows.at(row);
+    const bool sale = r.kind == CashFlowKind::Sale;
+    if (!sale && r.kind != CashFlowKind::Purchase)
+        return r.text;
+    // As SQL would join them: no number, no description.
+    if (r.unnumbered)
+        return QString();
+    const QLatin1String label = sale ? QLatin1String("Sales Revenue (Inv: ") : QLatin1String("Purchase Bill (Inv: ");
+    QString text;
+    text.reserve(label.size() + r.text.size() + 1);
+    return text.append(label).append(r.text).append(QLatin1Char(')'));
+}
+
+double CashFlowRegister::inflow(int row) const
+{
+    const CashFlowRow &r = rows.at(row);
+    return inflowKind(r.kind) ? r.amount : 0.0;
+}
+
+double CashFlowRegister::outflow(int row) const
+{
+    const CashFlowRow &r = rows.at(row);
+    return inflowKind(r.kind) ? 0.0 : r.amount;
+}
+
 CashFlowRegister readCashFlowRegister(const QString &filterText)
 {
     CashFlowRegister reg;
@@ -256,12 +335,13 @@ CashFlowRegister readCashFlowRegister(const QString &filterText)
     const bool all = filter == kCashFlowAllMethods;
 
     // The rows as read: kinds in the register's order, newest record first
-    // within each; every row keeps the number of its date text.
-    QVector<CashFlowRow> read;
-    QVector<int> dateOf;
-    QVector<QString> dates;
-    QHash<QString, int> dateNumbers;
-    int lastDate = -1;
+    // within each. Room for them is made once, not grown through years of rows.
+    QVector<CashFlowRow> &read = reg.rows;
+    read.reserve(rowsAtMost(db));
+    TextTable dates(reg.dates);
+    TextTable types(reg.types);
+    TextTable modes(reg.modes);
+    QVector<char> modeShown; // by mode number: 1 shown under the filter, 0 not
     for (const RegisterBranch &b : kRegisterBranches) {
         // A book whose payroll or logbook pages were never opened still
         // lists the other movements.
@@ -273,80 +353,54 @@ CashFlowRegister readCashFlowRegister(const QString &filterText)
         QSqlQuery q(db);
         q.setForwardOnly(true);
         if (!q.exec(sql)) {
-            reg.error = q.lastError().text();
-            qDebug() << "CashFlow Query Error:" << reg.error;
-            return reg;
+            CashFlowRegister failed;
+            failed.error = q.lastError().text();
+            qDebug() << "CashFlow Query Error:" << failed.error;
+            return failed;
         }
-        const QString fixedType = QString::fromLatin1(b.type);
         const QString fixedDescription = QString::fromLatin1(b.description);
-        const QString documentLabel = QString::fromLatin1(b.documentLabel);
-        const QString fixedMode = QString::fromLatin1(b.mode);
-        QString lastType = fixedType;
-        QString lastMode = fixedMode;
+        const int fixedType = b.type ? types.number(QString::fromLatin1(b.type)) : -1;
+        const int fixedMode = b.mode ? modes.number(QString::fromLatin1(b.mode)) : -1;
         while (q.next()) {
             int column = 0;
-            QString date = q.value(column++).toString().trimmed();
-            QString description;
+            const int date = dates.number(q.value(column++).toString().trimmed());
+            QString text;
+            bool unnumbered = false;
             if (b.description) {
-                description = fixedDescription;
-            } else if (b.documentLabel) {
-                // As SQL would join them: no number, no description.
+                text = fixedDescription;
+            } else if (b.document) {
                 const QVariant number = q.value(column++);
-                if (!number.isNull()) {
-                    const QString text = number.toString();
-                    description.reserve(documentLabel.size() + text.size() + 1);
-                    description.append(documentLabel).append(text).append(QLatin1Char(')'));
-                }
+                unnumbered = number.isNull();
+                if (!unnumbered)
+                    text = number.toString();
             } else {
-                description = q.value(column++).toString().trimmed();
+                text = q.value(column++).toString().trimmed();
             }
-            QString type;
-            if (!b.type) {
-                type = q.value(column++).toString().trimmed();
-                // Rows of one kind mostly share a few types and modes: one copy each.
-                if (type == lastType)
-                    type = lastType;
-                else
-                    lastType = type;
-            } else {
-                type = fixedType;
-            }
+            const int type = b.type ? fixedType : types.number(q.value(column++).toString().trimmed());
             const double amount = q.value(column++).toDouble();
-            QString mode;
+            int mode = fixedMode;
             if (b.modeColumn) {
-                mode = q.value(column++).toString().trimmed();
-                if (mode == lastMode)
-                    mode = lastMode;
-                else
-                    lastMode = mode;
-                if (!all && !cashFlowRowShown(filter, mode))
-                    continue;
-            } else {
-                mode = fixedMode;
-            }
-            if (lastDate < 0 || date != dates.at(lastDate)) {
-                const auto found = dateNumbers.constFind(date);
-                if (found == dateNumbers.constEnd()) {
-                    lastDate = int(dates.size());
-                    dateNumbers.insert(date, lastDate);
-                    dates.append(date);
-                } else {
-                    lastDate = found.value();
+                mode = modes.number(q.value(column++).toString().trimmed());
+                if (!all) {
+                    while (modeShown.size() <= mode)
+                        modeShown.append(char(cashFlowRowShown(filter, reg.modes.at(modeShown.size()))));
+                    if (!modeShown.at(mode))
+                        continue;
                 }
             }
             CashFlowRow row;
-            row.date = dates.at(lastDate);
-            row.description = std::move(description);
-            row.type = std::move(type);
-            row.mode = std::move(mode);
-            (b.inflow ? row.inflow : row.outflow) = amount;
+            row.text = std::move(text);
+            row.amount = amount;
+            row.date = date;
+            row.type = type;
+            row.mode = mode;
+            row.kind = b.kind;
+            row.unnumbered = unnumbered;
             read.append(std::move(row));
-            dateOf.append(lastDate);
         }
     }
 
-    orderByDate(read, dateOf, dates);
-    reg.rows = std::move(read);
+    orderByDate(read, reg.dates);
     reg.ok = true;
     return reg;
 }

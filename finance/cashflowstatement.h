@@ -45,14 +45,20 @@ inline const QString kCashFlowBank = QStringLiteral("Bank Current Account / UPI"
 // the cash rows, or every other row (those without a mode included).
 bool cashFlowRowShown(const QString &filterText, const QString &mode);
 
+// Kinds of movement, in the register's order for rows of one date.
+enum class CashFlowKind : quint8 { Sale, Purchase, Receipt, Payment, Expense, Salary };
+
+// One movement, kept small: years of them are read at once. Texts shared by
+// many rows are numbers into the register's tables.
 struct CashFlowRow
 {
-    QString date; // as stored
-    QString description;
-    QString type;
-    QString mode; // trimmed; empty when none
-    double inflow = 0;
-    double outflow = 0;
+    QString text;      // the description; for sales and purchases the document number alone (null when none)
+    double amount = 0; // as stored; money in for sales and receipts, else money out
+    int date = 0;      // in dates
+    int type = 0;      // in types
+    int mode = 0;      // in modes
+    CashFlowKind kind = CashFlowKind::Sale;
+    bool unnumbered = false; // a sale or purchase without a document number: no description
 };
 Q_DECLARE_TYPEINFO(CashFlowRow, Q_RELOCATABLE_TYPE);
 
@@ -64,6 +70,16 @@ struct CashFlowRegister
     // purchases, receipts, payments, expenses, salaries, and within each
     // kind the newest record first.
     QVector<CashFlowRow> rows;
+    QVector<QString> dates; // as stored, trimmed
+    QVector<QString> types;
+    QVector<QString> modes; // trimmed; empty when none
+
+    const QString &date(int row) const { return dates.at(rows.at(row).date); }
+    QString description(int row) const;
+    const QString &type(int row) const { return types.at(rows.at(row).type); }
+    const QString &mode(int row) const { return modes.at(rows.at(row).mode); }
+    double inflow(int row) const;
+    double outflow(int row) const;
 };
 
 // The register under a filter, over the tables that exist.

@@ -203,14 +203,14 @@ void CashFlowTest::registerFilters()
     const CashFlowRegister reg = readCashFlowRegister(filter);
     QVERIFY(reg.ok);
     QStringList seen;
-    for (const CashFlowRow &row : reg.rows)
-        seen << row.description;
+    for (int i = 0; i < reg.rows.size(); ++i)
+        seen << reg.description(i);
     QCOMPARE(seen, descriptions);
-    for (const CashFlowRow &row : reg.rows) {
-        if (row.description == QLatin1String("Expense: Refund"))
-            QCOMPARE(row.outflow, -80.0); // as stored; the page shows it in parentheses
-        if (row.description == QLatin1String("Staff Monthly Salary"))
-            QCOMPARE(row.mode, kCashFlowBank);
+    for (int i = 0; i < reg.rows.size(); ++i) {
+        if (reg.description(i) == QLatin1String("Expense: Refund"))
+            QCOMPARE(reg.outflow(i), -80.0); // as stored; the page shows it in parentheses
+        if (reg.description(i) == QLatin1String("Staff Monthly Salary"))
+            QCOMPARE(reg.mode(i), kCashFlowBank);
     }
 }
 
@@ -238,9 +238,9 @@ void CashFlowTest::registerNewestFirst()
     purchase(*m_db, "M001", 5, "Cash", "2025-03-03");
     const CashFlowRegister reg = readCashFlowRegister(kCashFlowAllMethods);
     QCOMPARE(reg.rows.size(), 3);
-    QCOMPARE(reg.rows.at(0).date, QStringLiteral("2026-02-01"));
-    QCOMPARE(reg.rows.at(1).date, QStringLiteral("2025-03-03"));
-    QCOMPARE(reg.rows.at(2).date, QStringLiteral("2024-01-05"));
+    QCOMPARE(reg.date(0), QStringLiteral("2026-02-01"));
+    QCOMPARE(reg.date(1), QStringLiteral("2025-03-03"));
+    QCOMPARE(reg.date(2), QStringLiteral("2024-01-05"));
 }
 
 void CashFlowTest::pageFiltersKeepTheCards()

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QtTest>
 
@@ -33,6 +34,7 @@ private slots:
     void registerFilters();
     void registerWithoutPayrollOrLogbook();
     void registerNewestFirst();
+    void registerDocumentNumbers();
     void pageFiltersKeepTheCards();
     void pageCells();
     void pageReadsNothingUntilShown();
@@ -241,6 +243,23 @@ void CashFlowTest::registerNewestFirst()
     QCOMPARE(reg.date(0), QStringLiteral("2026-02-01"));
     QCOMPARE(reg.date(1), QStringLiteral("2025-03-03"));
     QCOMPARE(reg.date(2), QStringLiteral("2024-01-05"));
+}
+
+void CashFlowTest::registerDocumentNumbers()
+{
+    // No number gives no description, as SQL's joining did; an empty one
+    // still names the kind.
+    sale(*m_db, "S-NULL", 10, "Cash", "2024-01-05");
+    sale(*m_db, "S-EMPTY", 20, "Cash", "2024-01-04");
+    purchase(*m_db, "P1", 5, "Cash", "2024-01-03");
+    QSqlQuery q(m_db->db());
+    QVERIFY(q.exec("UPDATE sales_ledgers SET invoice_no = NULL WHERE invoice_no = 'S-NULL'"));
+    QVERIFY(q.exec("UPDATE sales_ledgers SET invoice_no = '' WHERE invoice_no = 'S-EMPTY'"));
+    const CashFlowRegister reg = readCashFlowRegister(kCashFlowAllMethods);
+    QCOMPARE(reg.rows.size(), 3);
+    QCOMPARE(reg.description(0), QString());
+    QCOMPARE(reg.description(1), QStringLiteral("Sales Revenue (Inv: )"));
+    QCOMPARE(reg.description(2), QStringLiteral("Purchase Bill (Inv: P1)"));
 }
 
 void CashFlowTest::pageFiltersKeepTheCards()

@@ -70,7 +70,8 @@ FinancialReports::FinancialReports(QWidget *parent)
     const QDate today = Clock::today();
     m_from->setDate(financialYearStart(today));
     m_to->setDate(today);
-    generateFinancialStatement();
+    // The statement is read when the page is shown (every show reads it
+    // again), not when the main window builds every page at start-up.
 }
 
 FinancialReports::~FinancialReports() = default;

@@ -110,7 +110,8 @@ GstReports::GstReports(QWidget *parent)
             &GstReports::exportExcel);
     connect(findChild<QPushButton *>(QStringLiteral("btnExport")), &QPushButton::clicked, this,
             &GstReports::exportCsv);
-    computeGstAuditStatement();
+    // The statement is read when the page is shown (every show reads it
+    // again), not when the main window builds every page at start-up.
 }
 
 GstReports::~GstReports() = default;

@@ -12,7 +12,7 @@ struct GstAuditSheet;
 // The GST audit statement of a month: every sales voucher with its taxable
 // value, rate, tax and flow, the output GST, the month's input tax credit
 // and the net payable, printed or saved as PDF, .xls and CSV from what the
-// page shows. Computes when built, on every show and on "Run GST Audit".
+// page shows. Computes on every show and on "Run GST Audit".
 class GstReports : public QWidget
 {
     Q_OBJECT

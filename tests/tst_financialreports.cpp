@@ -29,6 +29,7 @@ private slots:
     void financialYearDefault();
     void pageOfALoss();
     void toBeforeFrom();
+    void pageReadsNothingUntilShown();
 
 private:
     void showPage(const QDate &today);
@@ -203,6 +204,28 @@ void FinancialReportsTest::toBeforeFrom()
     QCOMPARE(m_prompts->count(Prompts::Kind::Warning), 1);
     QCOMPARE(table()->rowCount(), 1);
     QCOMPARE(text("lblGrossRevenue"), QStringLiteral("\u20B9 0.00"));
+}
+
+// The main window builds every page at start-up: the statement is read when
+// the page is shown, and again at every later show.
+void FinancialReportsTest::pageReadsNothingUntilShown()
+{
+    sale(*m_db, "INV-2025-0001", 700, "Cash", "2025-05-01");
+    Clock::setNow(QDateTime(QDate(2025, 6, 15), QTime(11, 0)));
+    m_page = std::make_unique<FinancialReports>();
+    QCOMPARE(table()->rowCount(), 0);
+    QCOMPARE(text("lblGrossRevenue"), QStringLiteral("\u20B9 0.00"));
+    QCOMPARE(text("lblEntryCount"), QStringLiteral("0"));
+
+    m_page->show();
+    QCOMPARE(table()->rowCount(), 1);
+    QCOMPARE(text("lblGrossRevenue"), QStringLiteral("\u20B9 700.00"));
+    QCOMPARE(text("lblPeriodValue"), QStringLiteral("01 Apr 2025  \u2192  15 Jun 2025"));
+
+    m_page->hide();
+    sale(*m_db, "INV-2025-0002", 300, "Cash", "2025-05-02");
+    m_page->show();
+    QCOMPARE(text("lblGrossRevenue"), QStringLiteral("\u20B9 1,000.00"));
 }
 
 QTEST_MAIN(FinancialReportsTest)

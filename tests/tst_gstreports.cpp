@@ -36,6 +36,7 @@ private slots:
     void failuresShowOneBox();
     void creditIsSetAgainstOutput();
     void creditAboveOutputNetsToZero();
+    void pageReadsNothingUntilShown();
 
     void documentShowsThePage();
     void csvLayout();
@@ -258,6 +259,29 @@ void GstReportsTest::creditAboveOutputNetsToZero()
     showPage();
     QCOMPARE(text("lblInputGst"), QStringLiteral("\u20B9 396.00"));
     QCOMPARE(text("lblNetGstPayable"), QStringLiteral("\u20B9 0.00"));
+}
+
+// The main window builds every page at start-up: the month is read when the
+// page is shown, and again at every later show.
+void GstReportsTest::pageReadsNothingUntilShown()
+{
+    bookSeptember();
+    m_page = new GstReports;
+    QCOMPARE(find<QTableWidget>("tableGstSummary")->rowCount(), 0);
+    QCOMPARE(text("lblOutputGst"), QStringLiteral("\u20B9 0.00"));
+    QCOMPARE(text("lblVoucherCount"), QStringLiteral("0"));
+    QCOMPARE(text("lblPeriod"), QStringLiteral("Current period"));
+
+    showPage();
+    QCOMPARE(find<QTableWidget>("tableGstSummary")->rowCount(), 1);
+    QCOMPARE(text("lblOutputGst"), QStringLiteral("\u20B9 180.00"));
+    QCOMPARE(text("lblPeriod"), QStringLiteral("September 2026 \u2022 1 voucher(s)"));
+
+    m_page->hide();
+    QVERIFY(addSale("INV-2026-0002", 0, 500, "2026-09-02") > 0);
+    showPage();
+    QCOMPARE(find<QTableWidget>("tableGstSummary")->rowCount(), 2);
+    QCOMPARE(text("lblVoucherCount"), QStringLiteral("2"));
 }
 
 void GstReportsTest::documentShowsThePage()

@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -130,13 +131,65 @@ struct PartialGroup
     double gst = 0;
 };
 
-// The key of a stored rate as SQL groups it: 12 and 12.0 are one rate.
-QString rateKey(const QVariant &rate)
+// A partial group's key: the name, the kind and the stored rate as SQL
+// groups it (12 and 12.0 are one rate; text rates are kept apart from
+// numbers). A number is kept by its bits: two rates are one exactly when
+// their shortest round-trip texts are one.
+struct PartialKey
 {
+    QString name;
+    int kind = 0;
+    int rateType = 0; // 0 none, 1 number, 2 text
+    quint64 rateBits = 0;
+    QString rateText;
+
+    bool operator==(const PartialKey &o) const
+    {
+        return kind == o.kind && rateType == o.rateType && rateBits == o.rateBits && name == o.name
+               && rateText == o.rateText;
+    }
+};
+
+size_t qHash(const PartialKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.name, key.kind, key.rateType, key.rateBits, key.rateText);
+}
+
+PartialKey partialKey(const QString &name, int kind, const QVariant &rate)
+{
+    PartialKey key;
+    key.name = name;
+    key.kind = kind;
     if (rate.isNull())
-        return QString();
-    return rate.typeId() == QMetaType::QString ? QLatin1Char('t') + rate.toString()
-                                                : QLatin1Char('n') + QString::number(rate.toDouble(), 'g', 17);
+        return key;
+    if (rate.typeId() == QMetaType::QString) {
+        key.rateType = 2;
+        key.rateText = rate.toString();
+    } else {
+        key.rateType = 1;
+        const double value = rate.toDouble();
+        std::memcpy(&key.rateBits, &value, sizeof value);
+    }
+    return key;
+}
+
+// A row of the summary: one name and label, the label being its rate as
+// written ("GST (%1%)" with six digits), so the key holds that written rate.
+struct RowKey
+{
+    QString name;
+    bool gst = false;
+    QString writtenRate;
+
+    bool operator==(const RowKey &o) const
+    {
+        return gst == o.gst && name == o.name && writtenRate == o.writtenRate;
+    }
+};
+
+size_t qHash(const RowKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.name, key.gst, key.writtenRate);
 }
 
 } // namespace
@@ -154,10 +207,10 @@ ProductSalesSummary readProductSales()
     summary.ok = true;
 
     QVector<PartialGroup> partials;
-    QHash<QString, int> partialOf;
+    QHash<PartialKey, int> partialOf;
     auto add = [&](const QString &name, int kind, const QVariant &rate, double qty, double total, double taxable,
                    double gst) {
-        const QString key = name + QChar(0) + QChar('0' + kind) + QChar(0) + rateKey(rate);
+        const PartialKey key = partialKey(name, kind, rate);
         auto found = partialOf.constFind(key);
         if (found == partialOf.constEnd()) {
             found = partialOf.insert(key, int(partials.size()));
@@ -185,8 +238,9 @@ ProductSalesSummary readProductSales()
                      [](const PartialGroup &a, const PartialGroup &b) { return a.total > b.total; });
 
     // Stored and older lines of one product and rate end in one row.
-    QHash<QString, int> index;
+    QHash<RowKey, int> index;
     QHash<QString, RateReading> readings;
+    QHash<double, QString> writtenRates; // the few rates of a book, each written once
     for (const PartialGroup &p : std::as_const(partials)) {
         ProductSalesGroup g;
         g.name = p.name;
@@ -206,7 +260,13 @@ ProductSalesSummary readProductSales()
         (g.gst ? summary.gstTotal : summary.nonGstTotal) += g.gross;
 
         // One row per name and label: the label is its rate as written.
-        const QString key = g.name + (g.gst ? QChar(1) + QString::number(g.rate, 'g', 6) : QString(QChar(0)));
+        RowKey key{g.name, g.gst, QString()};
+        if (g.gst) {
+            auto written = writtenRates.constFind(g.rate);
+            if (written == writtenRates.constEnd())
+                written = writtenRates.insert(g.rate, QString::number(g.rate, 'g', 6));
+            key.writtenRate = *written;
+        }
         const auto found = index.constFind(key);
         if (found == index.constEnd()) {
             index.insert(key, summary.groups.size());

@@ -51,6 +51,24 @@ const QString kTableStyle = QStringLiteral(
 
 enum ProductColumn { ColScope, ColName, ColQty, ColNet, ColTax, ColGross, ColumnCount };
 
+// The money cells keep their amount and are written when a cell is asked
+// for, so a load formats only the rows that are looked at or measured.
+class ProductSalesModel : public ReportTableModel
+{
+public:
+    using ReportTableModel::ReportTableModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::DisplayRole && index.isValid() && index.column() >= ColNet) {
+            const ReportCell &c = cell(index.row(), index.column());
+            if (c.text.isEmpty() && c.sortValue.isValid())
+                return formatCurrency(c.sortValue.toDouble());
+        }
+        return ReportTableModel::data(index, role);
+    }
+};
+
 QLabel *icon(const char *name, const QString &text, int size, int points, const QString &style)
 {
     QLabel *label = namedLabel(name, text, nullptr, style);
@@ -187,7 +205,7 @@ void ProductWiseReport::buildUi()
 
 void ProductWiseReport::setupTable()
 {
-    m_model = new ReportTableModel({QStringLiteral("Category Scope"), QStringLiteral("Product Name / Description"),
+    m_model = new ProductSalesModel({QStringLiteral("Category Scope"), QStringLiteral("Product Name / Description"),
                                     QStringLiteral("Total Sold Qty"), QStringLiteral("Net Taxable (\u20B9)"),
                                     QStringLiteral("Tax Pool (\u20B9)"), QStringLiteral("Gross Revenue (\u20B9)")},
                                    this);
@@ -241,13 +259,11 @@ void ProductWiseReport::fetchProductWiseSalesLog()
 
 void ProductWiseReport::showGroups()
 {
-    tableProductSales->setSortingEnabled(false);
-    m_model->clear();
     const int scope = cmbTaxScope->currentIndex();
     if (!m_summary.ok) {
+        m_model->clear();
         lblGstRevenue->setText(formatCurrency(0));
         lblNonGstRevenue->setText(formatCurrency(0));
-        tableProductSales->setSortingEnabled(true);
         return;
     }
 
@@ -272,13 +288,17 @@ void ProductWiseReport::showGroups()
             ReportCell{label, {}, kindColour},
             ReportCell{g.name, {}, {}},
             ReportCell{QString::number(g.qty), g.qty, {}},
-            ReportCell{formatCurrency(g.net), g.net, {}},
-            ReportCell{formatCurrency(g.tax), g.tax, {}},
-            ReportCell{formatCurrency(g.gross), g.gross, kindColour},
+            ReportCell{QString(), g.net, {}},
+            ReportCell{QString(), g.tax, {}},
+            ReportCell{QString(), g.gross, kindColour},
         });
     }
+    // The rows go in once and are sorted once by the header's indicator, as
+    // switching sorting off and on around the fill would; the columns are
+    // then measured once instead of at every step.
     m_model->setRows(std::move(rows));
-    tableProductSales->setSortingEnabled(true);
+    const QHeaderView *header = tableProductSales->horizontalHeader();
+    m_model->sort(header->sortIndicatorSection(), header->sortIndicatorOrder());
     lblGstRevenue->setText(formatCurrency(m_summary.gstTotal));
     lblNonGstRevenue->setText(formatCurrency(m_summary.nonGstTotal));
     if (m_model->rowCount() > 0)

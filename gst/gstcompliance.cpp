@@ -142,7 +142,8 @@ gstcompliance::gstcompliance(QWidget *parent)
     connect(button("btnExport"), &QPushButton::clicked, this, &gstcompliance::on_btnExport_clicked);
     connect(button("btnEwayBill"), &QPushButton::clicked, this, &gstcompliance::on_btnEwayBill_clicked);
     connect(button("btnCalculate"), &QPushButton::clicked, this, &gstcompliance::on_btnCalculate_clicked);
-    calculateCompliance();
+    // The month's figures are computed when the page is shown (every show
+    // computes them again), not when the main window builds every page.
 }
 
 gstcompliance::~gstcompliance() = default;

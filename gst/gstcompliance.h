@@ -17,7 +17,7 @@ GstComputationOptions complianceOptions();
 
 // The GST compliance dashboard: the business GSTIN and the current month's
 // GST invoices in six figures and a CGST/SGST/IGST breakdown, recalculated
-// on demand and exported as CSV. Computes when built and on every show.
+// on demand and exported as CSV. Computes on every show.
 class gstcompliance : public QWidget
 {
     Q_OBJECT

@@ -45,6 +45,7 @@ private slots:
     void pointerButtonsOnlyTell();
     void recalculateAfterAFailureTellsNoSuccess();
     void periodCardChangesOnlyOnShow();
+    void pageReadsNothingUntilShown();
 
     void csvOfWhatIsShown();
     void csvToAnUnwritablePlaceFails();
@@ -249,6 +250,28 @@ void GstComplianceTest::periodCardChangesOnlyOnShow()
     m_page->hide();
     showPage();
     QCOMPARE(infoValues().value(1), QStringLiteral("Tax Period: October 2026"));
+}
+
+// The main window builds every page at start-up: the month is computed when
+// the page is shown, and again at every later show.
+void GstComplianceTest::pageReadsNothingUntilShown()
+{
+    bookSeptember();
+    m_page = new gstcompliance;
+    QCOMPARE(find<QTableWidget>("tableBreakdown")->rowCount(), 0);
+    QCOMPARE(metric("metricInvoice"), QStringLiteral("0"));
+    QCOMPARE(status(), QStringLiteral("Ready"));
+    QCOMPARE(infoValues().value(1), QStringLiteral("Tax Period: September 2026"));
+
+    showPage();
+    QCOMPARE(find<QTableWidget>("tableBreakdown")->rowCount(), 4);
+    QCOMPARE(metric("metricInvoice"), QStringLiteral("3"));
+
+    m_page->hide();
+    QVERIFY(addSale("INV-2026-0007", 0, 118, "2026-09-16") > 0);
+    addTaxLine("INV-2026-0007", 118, 100, 18, 18);
+    showPage();
+    QCOMPARE(metric("metricInvoice"), QStringLiteral("4"));
 }
 
 void GstComplianceTest::csvOfWhatIsShown()

@@ -18,8 +18,12 @@ const QString kSheetSql = QStringLiteral(
 const QString kUpsertSql = QStringLiteral(
     R"(INSERT INTO staff_attendance (attendance_date, staff_id, status) VALUES (:date, :staff_id, :status) ON CONFLICT(attendance_date, staff_id) DO UPDATE SET status = excluded.status)");
 
+// Each day's rows counted per stored status, read from the date and status
+// index backwards (newest date text first) without sorting; the day's
+// counts are added up from its few status rows. Counting each status in
+// one pass of CASE tests costs more than twice as much on years of days.
 const QString kHistorySql = QStringLiteral(
-    R"(SELECT attendance_date, COUNT(*) AS total, SUM(CASE WHEN status='Present' THEN 1 ELSE 0 END) AS present, SUM(CASE WHEN status='Absent' THEN 1 ELSE 0 END) AS absent, SUM(CASE WHEN status='Half-Day' THEN 1 ELSE 0 END) AS halfday, SUM(CASE WHEN status='Paid Leave' THEN 1 ELSE 0 END) AS paidleave FROM staff_attendance GROUP BY attendance_date ORDER BY attendance_date DESC)");
+    R"(SELECT attendance_date, status, COUNT(*) FROM staff_attendance GROUP BY attendance_date, status ORDER BY attendance_date DESC, status DESC)");
 
 const QString kActiveStaffSql = QStringLiteral(
     R"(SELECT id, name, designation FROM staff_master WHERE status = 'Active' ORDER BY name COLLATE NOCASE ASC)");
@@ -162,6 +166,33 @@ bool saveAttendanceDay(const QDate &day, const QList<AttendanceMark> &marks,
     return true;
 }
 
+namespace {
+
+// Whether two stored dates are one day as GROUP BY sees them: numbers by
+// value, texts and blobs by their bytes, never a number and a text.
+bool sameStoredValue(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    const bool aText = a.typeId() == QMetaType::QString;
+    const bool bText = b.typeId() == QMetaType::QString;
+    const bool aBlob = a.typeId() == QMetaType::QByteArray;
+    const bool bBlob = b.typeId() == QMetaType::QByteArray;
+    if (aText || bText)
+        return aText && bText && a.toString() == b.toString();
+    if (aBlob || bBlob)
+        return aBlob && bBlob && a.toByteArray() == b.toByteArray();
+    return a.toDouble() == b.toDouble();
+}
+
+// A status counts under its word only when it is that exact text.
+bool isStatus(const QVariant &status, const QString &word)
+{
+    return status.typeId() == QMetaType::QString && status.toString() == word;
+}
+
+} // namespace
+
 bool loadAttendanceHistoryRows(QList<AttendanceHistoryRow> *rows, QString *error)
 {
     rows->clear();
@@ -172,15 +203,27 @@ bool loadAttendanceHistoryRows(QList<AttendanceHistoryRow> *rows, QString *error
             *error = q.lastError().text();
         return false;
     }
+    QVariant day;
     while (q.next()) {
-        AttendanceHistoryRow row;
-        row.date = q.value(0).toString();
-        row.total = q.value(1).toInt();
-        row.present = q.value(2).toInt();
-        row.absent = q.value(3).toInt();
-        row.halfDay = q.value(4).toInt();
-        row.paidLeave = q.value(5).toInt();
-        rows->append(row);
+        const QVariant date = q.value(0);
+        if (rows->isEmpty() || !sameStoredValue(date, day)) {
+            day = date;
+            AttendanceHistoryRow row;
+            row.date = date.toString();
+            rows->append(row);
+        }
+        AttendanceHistoryRow &row = rows->last();
+        const QVariant status = q.value(1);
+        const int count = q.value(2).toInt();
+        row.total += count;
+        if (isStatus(status, kAttendancePresent))
+            row.present += count;
+        else if (isStatus(status, kAttendanceAbsent))
+            row.absent += count;
+        else if (isStatus(status, kAttendanceHalfDay))
+            row.halfDay += count;
+        else if (isStatus(status, kAttendancePaidLeave))
+            row.paidLeave += count;
     }
     return true;
 }

@@ -1,4 +1,5 @@
 #include "core/clock.h"
+#include "payroll/attendancerecords.h"
 #include "payroll/staffattendance.h"
 #include "payroll/stafftables.h"
 #include "support/testsupport.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -123,6 +125,7 @@ private slots:
     void failingRowLeavesNone();
     void failingSheetQueryChangesNoStoredDay();
     void historyCountsLeftMembers();
+    void historyMatchesPerDayCounts();
     void dayNavigation();
     void manualEntryMovesToItsDay();
     void manualEntryCancelKeepsEverything();
@@ -270,6 +273,45 @@ void StaffAttendanceTest::historyCountsLeftMembers()
     QCOMPARE(h->item(0, 6)->text(), QStringLiteral("100.0%"));
     QCOMPARE(page.findChildren<QLabel *>(QStringLiteral("tableCount")).at(1)->text(),
              QStringLiteral("1 Days"));
+}
+
+void StaffAttendanceTest::historyMatchesPerDayCounts()
+{
+    // Stored days and statuses as other programs may leave them: each day's
+    // counts must be those of one CASE count per status over that day.
+    TestDatabase db;
+    QVERIFY(createStaffAttendanceTable());
+    QVERIFY(db.exec(QStringLiteral("DROP TABLE staff_attendance")));
+    QVERIFY(db.exec(QStringLiteral("CREATE TABLE staff_attendance (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                   "attendance_date, staff_id INTEGER, status)")));
+    QVERIFY(db.exec(QStringLiteral(
+        "INSERT INTO staff_attendance (attendance_date, staff_id, status) VALUES "
+        "('2025-06-08', 1, 'Present'), ('2025-06-08', 2, 'Absent'), ('2025-06-08', 3, 'absent'), "
+        "('2025-06-08', 4, ' Present'), ('2025-06-08', 5, NULL), ('2025-06-08', 6, 'Paid Leave'), "
+        "('2025-06-09', 1, 'Half-Day'), ('2025-06-09', 2, 'Half-Day'), ('2025-06-09', 3, CAST('Present' AS BLOB)), "
+        "(5, 1, 'Present'), (5.0, 2, 'Absent'), ('5', 3, 'Present'), (NULL, 1, 'Present'), (NULL, 2, 'PL'), "
+        "(CAST('2025-06-08' AS BLOB), 1, 'Present'), ('not a day', 1, 'Present')")));
+    QList<AttendanceHistoryRow> rows;
+    QString error;
+    QVERIFY(loadAttendanceHistoryRows(&rows, &error));
+
+    QSqlQuery plain(QSqlDatabase::database());
+    QVERIFY(plain.exec(QStringLiteral(
+        "SELECT attendance_date, COUNT(*), SUM(CASE WHEN status='Present' THEN 1 ELSE 0 END), "
+        "SUM(CASE WHEN status='Absent' THEN 1 ELSE 0 END), SUM(CASE WHEN status='Half-Day' THEN 1 ELSE 0 END), "
+        "SUM(CASE WHEN status='Paid Leave' THEN 1 ELSE 0 END) FROM staff_attendance "
+        "GROUP BY attendance_date ORDER BY attendance_date DESC")));
+    QStringList expected;
+    while (plain.next())
+        expected << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(plain.value(0).toString()).arg(plain.value(1).toInt())
+                        .arg(plain.value(2).toInt()).arg(plain.value(3).toInt()).arg(plain.value(4).toInt())
+                        .arg(plain.value(5).toInt());
+    QStringList read;
+    for (const AttendanceHistoryRow &r : rows)
+        read << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(r.date).arg(r.total).arg(r.present).arg(r.absent)
+                    .arg(r.halfDay).arg(r.paidLeave);
+    QCOMPARE(read, expected);
+    QCOMPARE(read.size(), 7);
 }
 
 void StaffAttendanceTest::dayNavigation()

@@ -62,7 +62,7 @@ static BenchRegistrar gstr3bCase(QStringLiteral("gstr3b"), [] {
 });
 
 // The audit statement and the compliance dashboard of the book's last
-// month: each computes when built and on every show.
+// month: each computes on every show (not when built).
 static BenchRegistrar gstAuditCase(QStringLiteral("gstaudit"), [] {
     const QDate today = Clock::today();
     BenchTable::pageRow(QStringLiteral("GST audit"),

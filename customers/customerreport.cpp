@@ -13,6 +13,7 @@
 #include "documents/reportoutput.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
@@ -86,11 +87,53 @@ CustomerReport::CustomerReport(QWidget *parent)
     : QWidget(parent)
 {
     buildUi();
-    loadCustomers(QString());
+    // The empty report reads nothing; the customer list waits for the page
+    // to be seen (or needed), so start-up neither reads nor measures it.
     fetchReport();
 }
 
-CustomerReport::~CustomerReport() = default;
+CustomerReport::~CustomerReport()
+{
+    // The rows go before the views do, and a view still laying itself out
+    // must not read them.
+    for (AccountList *list : {&salesList, &paymentList, &ledgerList, &productList})
+        list->model->clear();
+}
+
+void CustomerReport::setVisible(bool visible)
+{
+    // Before the page is laid out for its first show, so it is laid out once,
+    // with the whole list in the picker.
+    if (visible)
+        prepareFirstShow();
+    QWidget::setVisible(visible);
+}
+
+void CustomerReport::showEvent(QShowEvent *event)
+{
+    // Shown through a parent that became visible: setVisible was not called.
+    prepareFirstShow();
+    QWidget::showEvent(event);
+}
+
+void CustomerReport::prepareFirstShow()
+{
+    if (pickerMeasured)
+        return;
+    pickerMeasured = true;
+    ensureCustomerList();
+    // The picker keeps the sizes it measured while empty until its style
+    // changes: it is measured again over the whole list, as it would have
+    // been with the list there from the start.
+    QEvent restyled(QEvent::StyleChange);
+    QCoreApplication::sendEvent(cmbCustomer, &restyled);
+}
+
+void CustomerReport::ensureCustomerList()
+{
+    if (!customerListRead)
+        loadCustomers(QString());
+}
 
 void CustomerReport::buildUi()
 {
@@ -310,6 +353,7 @@ void CustomerReport::setupTable(AccountList *list, const QStringList &headers)
 
 void CustomerReport::loadCustomers(const QString &filterText)
 {
+    customerListRead = true;
     const int remembered = selectedCustomerId;
     const QSignalBlocker blocker(cmbCustomer);
     cmbCustomer->clear();
@@ -367,8 +411,10 @@ void CustomerReport::selectCustomerById(int customerId)
     if (customerId <= 0)
         return;
     selectedCustomerId = customerId;
+    const bool readNow = !customerListRead;
+    ensureCustomerList();
     int index = cmbCustomer->findData(customerId);
-    if (index < 0) {
+    if (index < 0 && !readNow) {
         loadCustomers(QString());
         index = cmbCustomer->findData(customerId);
     }

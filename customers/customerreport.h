@@ -10,6 +10,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QShowEvent;
 class QTableView;
 class TextRowsModel;
 struct ReportTableContent;
@@ -21,7 +22,8 @@ struct Job;
 // One customer's account for a period: five cards, sale lines with GST,
 // receipts, a dated ledger and a product summary, printed or saved as PDF or
 // .xls. Reloads only on its own controls and when the customer page picks a
-// customer; never on show.
+// customer; the customer list is read when the page is first shown or first
+// needed, never by the constructor.
 class CustomerReport : public QWidget
 {
     Q_OBJECT
@@ -36,6 +38,8 @@ public:
 
     // The report as shown now, as one HTML document.
     QString buildReportHtml() const;
+
+    void setVisible(bool visible) override;
 
 signals:
     // After every run that read the books for a customer.
@@ -52,8 +56,14 @@ private slots:
     void searchCustomers(const QString &text);
     void customerChanged(int index);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void buildUi();
+    void prepareFirstShow();
+    // The picker's list, read once before anything needs it.
+    void ensureCustomerList();
     void loadCustomers(const QString &filterText);
     void updateCustomerHeader();
     // One list of the report: its view, the model over the rows it shows,
@@ -73,6 +83,8 @@ private:
     static ReportTableContent tableContent(const AccountList &list);
 
     int selectedCustomerId = -1;
+    bool customerListRead = false;
+    bool pickerMeasured = false;
     QLineEdit *txtSearchCustomer = nullptr;
     QComboBox *cmbCustomer = nullptr;
     QLineEdit *txtProductFilter = nullptr;

@@ -29,6 +29,9 @@ private slots:
     void cleanup();
 
     void freshPageShowsTheEmptyReport();
+    void customerListWaitsForFirstNeed_data();
+    void customerListWaitsForFirstNeed();
+    void customerPickedBeforeFirstShow();
     void pickingACustomerFillsTheReport();
     void outstandingColours_data();
     void outstandingColours();
@@ -77,9 +80,11 @@ void CustomerReportTest::cleanup()
     Clock::reset();
 }
 
+// The page as the user meets it: built at start-up, then shown.
 void CustomerReportTest::openPage()
 {
     m_page = std::make_unique<CustomerReport>();
+    m_page->show();
 }
 
 void CustomerReportTest::pick(int customerId)
@@ -115,6 +120,86 @@ void CustomerReportTest::freshPageShowsTheEmptyReport()
     QCOMPARE(combo->itemText(0), QStringLiteral("Select Customer"));
     QCOMPARE(m_page->currentCustomerId(), -1);
     QCOMPARE(m_page->findChildren<QLabel *>("sectionCount").size(), 4);
+}
+
+void CustomerReportTest::customerListWaitsForFirstNeed_data()
+{
+    QTest::addColumn<QString>("need");
+    QTest::addColumn<int>("listed"); // items after the need, placeholder included
+    QTest::newRow("page shown") << "show" << 3;
+    QTest::newRow("shown through its parent") << "parent" << 3;
+    QTest::newRow("search typed") << "search" << 2;
+    QTest::newRow("refresh") << "refresh" << 3;
+}
+
+void CustomerReportTest::customerListWaitsForFirstNeed()
+{
+    QFETCH(QString, need);
+    QFETCH(int, listed);
+    m_books->customer("Asha", 10);
+    m_books->customer("Bharat", 20);
+    QWidget parent;
+    auto *page = new CustomerReport(&parent);
+    auto *combo = page->findChild<QComboBox *>(QStringLiteral("cmbCustomer"));
+    // Built and never shown: the picker has read nothing, the report is the empty one.
+    QCOMPARE(combo->count(), 0);
+    QCOMPARE(page->findChild<QLabel *>(QStringLiteral("status"))->text(), QStringLiteral("Select a customer."));
+    QCOMPARE(page->findChild<QLabel *>(QStringLiteral("customerName"))->text(),
+             QStringLiteral("No customer selected"));
+
+    if (need == QLatin1String("show")) {
+        page->show();
+    } else if (need == QLatin1String("parent")) {
+        parent.show();
+    } else if (need == QLatin1String("search")) {
+        page->findChild<QLineEdit *>(QStringLiteral("txtSearchCustomer"))->setText(QStringLiteral("Bha"));
+    } else {
+        page->findChild<QPushButton *>(QStringLiteral("btnRefresh"))->click();
+    }
+    QCOMPARE(combo->count(), listed);
+    QCOMPARE(combo->itemText(0), QStringLiteral("Select Customer"));
+    QCOMPARE(combo->currentIndex(), 0);
+    QCOMPARE(page->currentCustomerId(), -1);
+    QVERIFY(combo->itemText(listed - 1).contains(QStringLiteral("Bharat")));
+
+    // A later show reads the list no second time: a customer added since is
+    // listed after a refresh, as before.
+    const int chitra = m_books->customer("Chitra", 30);
+    parent.show();
+    page->show();
+    QCOMPARE(combo->count(), listed);
+    QCOMPARE(combo->findData(chitra), -1);
+}
+
+void CustomerReportTest::customerPickedBeforeFirstShow()
+{
+    // The customer page picks a customer while this page was never shown.
+    const int asha = m_books->customer("Asha", 1000);
+    const int bharat = m_books->customer("Bharat", 0);
+    m_books->sale(bharat, "INV-2025-0040", "2025-07-01", 1500);
+    m_books->plainLine("INV-2025-0040", "Tea", 3, 500, 1500);
+    m_page = std::make_unique<CustomerReport>();
+    QSignalSpy runs(m_page.get(), &CustomerReport::reportFetched);
+    m_page->selectCustomerById(bharat);
+    QCOMPARE(runs.count(), 1);
+    auto *combo = w<QComboBox>("cmbCustomer");
+    QCOMPARE(combo->count(), 3);
+    QCOMPARE(combo->currentData().toInt(), bharat);
+    QCOMPARE(m_page->currentCustomerId(), bharat);
+    QCOMPARE(w<QLabel>("customerName")->text(), QStringLiteral("Bharat"));
+    QCOMPARE(viewRowCount(w<QTableView>("tableSalesHistory")), 1);
+    QCOMPARE(cards().at(1), formatCurrency(1500));
+
+    // Shown afterwards: the same picker, the same report, nothing read again.
+    m_books->customer("Chitra", 0);
+    m_page->show();
+    QCOMPARE(runs.count(), 1);
+    QCOMPARE(combo->count(), 3);
+    QCOMPARE(combo->currentData().toInt(), bharat);
+    QCOMPARE(cards().at(1), formatCurrency(1500));
+    pick(asha);
+    QCOMPARE(runs.count(), 2);
+    QCOMPARE(w<QLabel>("customerName")->text(), QStringLiteral("Asha"));
 }
 
 void CustomerReportTest::pickingACustomerFillsTheReport()

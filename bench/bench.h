@@ -13,6 +13,7 @@
 // with the clock fixed to the book's last day. `orviq_bench` runs every case
 // and prints one table; `orviq_bench NAME` runs the cases whose name holds NAME.
 
+#include <QMainWindow>
 #include <QString>
 #include <QVariantList>
 
@@ -57,6 +58,32 @@ double timeSql(const QString &sql, const QVariantList &values = {});
 
 // Milliseconds a callable takes (events processed after it).
 double timeMs(const std::function<void()> &work);
+
+// The running program as start-up leaves it: the main window built, themed
+// and shown, every page in it built. A page's first show there is only the
+// visit (timePage also counts building the page and the process's first
+// window and style sheet, which the program does at start-up).
+class RunningProgram
+{
+public:
+    RunningProgram();
+    ~RunningProgram();
+    RunningProgram(const RunningProgram &) = delete;
+    RunningProgram &operator=(const RunningProgram &) = delete;
+
+    // The window's page of that class.
+    template<typename Page>
+    Page *page() const
+    {
+        return m_window->findChild<Page *>();
+    }
+    // Milliseconds of making the page current, as a click in the sidebar
+    // does, with events processed.
+    double visit(QWidget *page);
+
+private:
+    QMainWindow *m_window = nullptr;
+};
 
 namespace BenchTable {
 // One line of the table: the page or action, what was timed, its time and

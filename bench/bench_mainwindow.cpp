@@ -2,6 +2,31 @@
 
 #include "app/mainwindow.h"
 
+#include <QApplication>
+#include <QStackedWidget>
+
+RunningProgram::RunningProgram()
+    : m_window(new MainWindow)
+{
+    m_window->show();
+    QApplication::processEvents();
+}
+
+RunningProgram::~RunningProgram()
+{
+    delete m_window;
+    QApplication::processEvents();
+}
+
+double RunningProgram::visit(QWidget *page)
+{
+    // Pages are built inside the window's page stack.
+    auto *stack = page ? qobject_cast<QStackedWidget *>(page->parentWidget()) : nullptr;
+    if (!stack || stack->window() != m_window)
+        return -1;
+    return timeMs([stack, page] { stack->setCurrentWidget(page); });
+}
+
 static void timeMainWindow(const QString &what)
 {
     MainWindow *window = nullptr;

@@ -47,6 +47,19 @@ static BenchRegistrar mastersCase(QStringLiteral("masters"), [] {
                     timeMs([search] { search->setText(QStringLiteral("Item 12")); }));
     BenchTable::row(QStringLiteral("GST products"), QStringLiteral("next product code"),
                     timeMs([] { nextProductCode(kGstProductTable); }));
+
+    // After the rows above, so that their first shows still count the
+    // process's first window and sheet.
+    RunningProgram program;
+    const QString firstVisit = QStringLiteral("first show in the running program");
+    BenchTable::row(QStringLiteral("Customers"), firstVisit, program.visit(program.page<CustomerPage>()),
+                    timeSql(customerListQuery()));
+    BenchTable::row(QStringLiteral("Suppliers"), firstVisit, program.visit(program.page<Suppliers>()),
+                    timeSql(supplierListQuery()));
+    BenchTable::row(QStringLiteral("GST products"), firstVisit, program.visit(program.page<ProductMaster>()),
+                    timeSql(gstSql, {type}));
+    BenchTable::row(QStringLiteral("Non-GST products"), firstVisit,
+                    program.visit(program.page<NonGstProductMaster>()), timeSql(nonGstSql, {type}));
 });
 
 static BenchRegistrar catalogSeedCase(

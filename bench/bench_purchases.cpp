@@ -33,6 +33,11 @@ static BenchRegistrar purchaseRegisterCase(QStringLiteral("purchase-register"), 
     const double sql = timeMs([] { loadPurchaseRegister(monthStart(), TenYearBook::lastDay(), 0); });
     BenchTable::pageRow(QStringLiteral("Purchase register (this month)"),
                         timePage([] { return new PurchaseReport; }, clickButton("btnFetchReport")), sql);
+
+    RunningProgram program;
+    BenchTable::row(QStringLiteral("Purchase register (this month)"),
+                    QStringLiteral("first show in the running program"),
+                    program.visit(program.page<PurchaseReport>()), sql);
 });
 
 static BenchRegistrar supplierLogCase(QStringLiteral("supplier-log"), [] {

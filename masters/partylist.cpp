@@ -1,5 +1,6 @@
 #include "partylist.h"
 
+#include "core/cellsizedelegate.h"
 #include "core/pagewidgets.h"
 #include "core/prompts.h"
 #include "books/money.h"
@@ -70,6 +71,9 @@ QLabel#dialogInfo { background: #fff7ed; border: 1px solid #fed7aa; border-radiu
 void setupPartyTable(QTableView *table, PartyListModel *model, const QList<int> &stretchColumns)
 {
     table->setModel(model);
+    // Fitted columns are measured on the rows near the view several times
+    // while a filled list is laid out; each cell is shaped once.
+    table->setItemDelegate(new CellSizeDelegate(table));
     QHeaderView *header = table->horizontalHeader();
     for (int c = 0; c < model->columnCount(); ++c)
         header->setSectionResizeMode(c, stretchColumns.contains(c) ? QHeaderView::Stretch

@@ -1,5 +1,6 @@
 #include "productlist.h"
 
+#include "core/cellsizedelegate.h"
 #include "core/prompts.h"
 #include "core/pagewidgets.h"
 #include "core/schema.h"
@@ -64,6 +65,9 @@ ProductCounts productCounts(const QString &table, const QString &businessType)
 void setupProductTable(QTableView *table, QAbstractItemModel *model, const QString &styleSheet)
 {
     table->setModel(model);
+    // Fitted columns are measured on the rows near the view several times
+    // while a filled list is laid out; each cell is shaped once.
+    table->setItemDelegate(new CellSizeDelegate(table));
     const int columns = model->columnCount();
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -1,5 +1,6 @@
 #include "purchasereport.h"
 
+#include "core/cellsizedelegate.h"
 #include "core/clock.h"
 #include "core/pagewidgets.h"
 #include "core/prompts.h"
@@ -101,19 +102,20 @@ QString money(double value)
 }
 
 // Alignment and weight by column, so that a register of many thousand bills
-// holds only its texts in the cells.
-class RegisterCellDelegate : public QStyledItemDelegate
+// holds only its texts in the cells; each cell is measured once for the
+// fitted columns.
+class RegisterCellDelegate : public CellSizeDelegate
 {
 public:
-    RegisterCellDelegate(QVector<Qt::Alignment> alignments, QList<int> strongColumns, QObject *parent)
-        : QStyledItemDelegate(parent), m_alignments(std::move(alignments)), m_strong(std::move(strongColumns))
+    RegisterCellDelegate(QVector<Qt::Alignment> alignments, QList<int> strongColumns, QAbstractItemView *view)
+        : CellSizeDelegate(view), m_alignments(std::move(alignments)), m_strong(std::move(strongColumns))
     {
     }
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
-        QStyledItemDelegate::initStyleOption(option, index);
+        CellSizeDelegate::initStyleOption(option, index);
         const Qt::Alignment alignment = m_alignments.value(index.column());
         if (alignment)
             option->displayAlignment = alignment;

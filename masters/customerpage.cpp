@@ -82,8 +82,9 @@ CustomerPage::CustomerPage(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::CustomerPage)
 {
-    ui->setupUi(this);
+    // The sheet first: set after the widgets exist, it would restyle them all.
     setStyleSheet(QString::fromUtf8(kPageStyle));
+    ui->setupUi(this);
     setupTable();
 
     connect(ui->btnAddCustomer, &QPushButton::clicked, this, &CustomerPage::openAddCustomerDialog);

@@ -33,17 +33,24 @@ void ProductPage::connectControls()
 void ProductPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    ensureTable();
-    loadProductData();
+    // The table upkeep has just made the business type column and linked
+    // unassigned products, so the list does not do them a second time.
+    showProductData(ensureTable());
 }
 
 void ProductPage::loadProductData()
+{
+    showProductData(false);
+}
+
+void ProductPage::showProductData(bool upkeepDone)
 {
     if (!databaseAvailable()) {
         qWarning().noquote() << m_texts.notOpenLog;
         return;
     }
-    ensureBusinessTypeColumn(m_texts.table);
+    if (!upkeepDone)
+        ensureBusinessTypeColumn(m_texts.table);
     const QString businessType = productBusinessType(m_texts.table);
     if (businessType.isEmpty()) {
         m_model->clear();
@@ -51,7 +58,8 @@ void ProductPage::loadProductData()
         qWarning().noquote() << m_texts.noBusinessLog;
         return;
     }
-    linkUnassignedProducts(m_texts.table);
+    if (!upkeepDone)
+        linkUnassignedProducts(m_texts.table);
     fillProductList(businessType);
     refreshSummaryCards(businessType);
 }

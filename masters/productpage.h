@@ -91,6 +91,9 @@ private slots:
     void filterProducts();
 
 private:
+    // The list and the cards; the column and linking upkeep first unless
+    // the table upkeep has just done it.
+    void showProductData(bool upkeepDone);
     void fillProductList(const QString &businessType);
     void refreshSummaryCards(const QString &businessType);
 

@@ -78,8 +78,9 @@ Suppliers::Suppliers(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::Suppliers)
 {
-    ui->setupUi(this);
+    // The sheet first: set after the widgets exist, it would restyle them all.
     setStyleSheet(QString::fromUtf8(kPageStyle));
+    ui->setupUi(this);
     setupTable();
 
     connect(ui->btnAddSupplierPopup, &QPushButton::clicked, this, &Suppliers::openAddSupplierDialog);

@@ -417,8 +417,6 @@ bool StaffAttendance::ensureTables()
 void StaffAttendance::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // A show decodes each photo at most once; day changes reuse the icons.
-    m_photos.clear();
     if (!ensureTables())
         return;
     loadAttendanceSheet();
@@ -534,7 +532,7 @@ void StaffAttendance::fillSheetRow(int r, const AttendanceSheetRow &row)
     m_sheet->setItem(r, 0, idItem);
     if (!m_sheet->item(r, 1))
         m_sheet->setItem(r, 1, createCenteredItem(QString()));
-    if (m_sheetRows.at(r).photo.size() != row.photo.size()) {
+    if (m_sheetRows.at(r).photo != row.photo) {
         m_sheet->item(r, 1)->setIcon(QIcon());
         m_iconShown[r] = false;
     }

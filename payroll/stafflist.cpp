@@ -247,8 +247,6 @@ void StaffList::setupTable()
 void StaffList::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // A show decodes each photo at most once; keystrokes reuse the thumbnails.
-    m_photos.clear();
     if (!ensureStaffTableShown(this))
         return;
     ensureStaffColumnsShown(this, false, QString());

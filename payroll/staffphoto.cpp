@@ -29,11 +29,11 @@ QPixmap StaffPhotoCache::thumbnail(int staffId, const QByteArray &bytes)
     if (bytes.isEmpty())
         return QPixmap();
     auto it = m_entries.constFind(staffId);
-    if (it != m_entries.constEnd() && it->size == bytes.size())
+    if (it != m_entries.constEnd() && it->bytes == bytes)
         return it->pixmap;
 
     Entry entry;
-    entry.size = bytes.size();
+    entry.bytes = bytes;
     QImage image;
     ++m_decoded;
     if (image.loadFromData(bytes))

@@ -19,8 +19,9 @@ enum class StaffPhotoResult { Ok, Unreadable, NotEncoded };
 StaffPhotoResult prepareStaffPhoto(const QString &path, QByteArray *png);
 
 // Thumbnails of stored photos by staff id, each photo decoded once while the
-// cache lives (a page clears it when it is shown). Null when the bytes are
-// empty or not an image.
+// cache lives: a member's thumbnail is kept while the stored bytes are the
+// very same, so a later visit decodes only photos that changed. Null when the
+// bytes are empty or not an image.
 class QTableWidget;
 
 // The rows of a table its viewport shows now (first > last when none):
@@ -39,7 +40,7 @@ public:
 private:
     struct Entry
     {
-        qsizetype size = 0;
+        QByteArray bytes;
         QPixmap pixmap;
     };
     int m_side;

@@ -1,3 +1,4 @@
+#include "payroll/staffattendance.h"
 #include "payroll/stafflist.h"
 #include "payroll/staffphoto.h"
 #include "payroll/stafftables.h"
@@ -85,6 +86,7 @@ private slots:
     void editSelectedNeedsARow();
     void photosAppearAsRowsComeIntoView();
     void photoCacheDecodesOnce();
+    void changedPhotoShowsOnLaterVisit();
 };
 
 void StaffListTest::cardsAndList()
@@ -338,6 +340,66 @@ void StaffListTest::photoCacheDecodesOnce()
     cache.clear();
     cache.thumbnail(7, png);
     QCOMPARE(cache.decodedCount(), 3);
+}
+
+namespace {
+
+QByteArray filledPng(const QColor &colour)
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+} // namespace
+
+void StaffListTest::changedPhotoShowsOnLaterVisit()
+{
+    // Thumbnails are kept between visits only while the stored bytes are the
+    // same: a new photo of exactly the same size must not show the old one.
+    TestDatabase db;
+    ScriptedPrompts prompts;
+    QVERIFY(createStaffMasterTable());
+    QVERIFY(createStaffAttendanceTable());
+    const QByteArray red = filledPng(Qt::red);
+    const QByteArray green = filledPng(Qt::green);
+    QCOMPARE(red.size(), green.size());
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO staff_master (name, status, photo) VALUES ('Asha', 'Active', ?)"),
+                    {red}));
+
+    StaffList list;
+    list.show();
+    StaffAttendance sheet;
+    sheet.show();
+    auto listPhoto = [&list] {
+        return qobject_cast<QLabel *>(table(&list)->cellWidget(0, 1))->pixmap().toImage().pixelColor(10, 10);
+    };
+    auto sheetPhoto = [&sheet] {
+        auto *t = sheet.findChild<QTableWidget *>(QStringLiteral("tableAttendance"));
+        return t->item(0, 1)->icon().pixmap(QSize(45, 45)).toImage().pixelColor(10, 10);
+    };
+    QCOMPARE(listPhoto(), QColor(Qt::red));
+    QCOMPARE(sheetPhoto(), QColor(Qt::red));
+
+    QVERIFY(db.exec(QStringLiteral("UPDATE staff_master SET photo = ?"), {green}));
+    list.hide();
+    list.show();
+    sheet.hide();
+    sheet.show();
+    QCOMPARE(listPhoto(), QColor(Qt::green));
+    QCOMPARE(sheetPhoto(), QColor(Qt::green));
+
+    // The same bytes again: the thumbnail made on the last visit is shown.
+    StaffPhotoCache cache(48);
+    cache.thumbnail(1, green);
+    cache.thumbnail(1, QByteArray(green.constData(), green.size())); // equal bytes, not shared
+    QCOMPARE(cache.decodedCount(), 1);
+    cache.thumbnail(1, red);
+    QCOMPARE(cache.decodedCount(), 2);
 }
 
 QTEST_MAIN(StaffListTest)

@@ -130,8 +130,10 @@ CreditNote::CreditNote(QWidget *parent)
 {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("CreditNote"));
-    buildUi();
+    // The page's sheet goes on before its widgets exist, so building them
+    // does not restyle the widgets already made.
     setStyleSheet(pageStyle());
+    buildUi();
     setupTable();
 
     dateCreditNote->setDate(Clock::today());

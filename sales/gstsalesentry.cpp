@@ -134,8 +134,10 @@ GstSalesEntry::GstSalesEntry(QWidget *parent)
 {
     setObjectName(QStringLiteral("GstSalesEntry"));
     setWindowTitle(QStringLiteral("GST Sales Entry"));
-    buildUi();
+    // The page's sheet goes on before its widgets exist, so building them
+    // does not restyle the widgets already made.
     setStyleSheet(pageStyle());
+    buildUi();
     setupTable();
     connect(m_btnNewSaleTop, &QPushButton::clicked, this, &GstSalesEntry::openNewSaleDialog);
     connect(m_btnSubmit, &QPushButton::clicked, this, &GstSalesEntry::clearMainForm);

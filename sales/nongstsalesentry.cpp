@@ -107,8 +107,10 @@ NonGstSalesEntry::NonGstSalesEntry(QWidget *parent)
 {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("NonGstSalesEntry"));
-    buildUi();
+    // The page's sheet goes on before its widgets exist, so building them
+    // does not restyle the widgets already made.
     setStyleSheet(pageStyle());
+    buildUi();
     setupTable();
     connect(btnNewMemoTop, &QPushButton::clicked, this, &NonGstSalesEntry::openNewMemoDialog);
     connect(btnSubmit, &QPushButton::clicked, this, &NonGstSalesEntry::on_btnSubmit_clicked);

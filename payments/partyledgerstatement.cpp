@@ -152,8 +152,11 @@ PartyLedgerStatement::PartyLedgerStatement(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::PartyLedgerStatement)
 {
-    ui->setupUi(this);
+    // The page's sheet goes on before the form builds its widgets, so
+    // building them does not restyle the widgets already made.
+    setObjectName(QStringLiteral("PartyLedgerStatement"));
     setStyleSheet(pageStyle());
+    ui->setupUi(this);
     setupTable();
     const QDate today = Clock::today();
     ui->dateFrom->setDate(financialYearStart(today));

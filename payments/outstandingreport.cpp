@@ -54,8 +54,11 @@ OutstandingReport::OutstandingReport(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::OutstandingReport)
 {
-    ui->setupUi(this);
+    // The page's sheet goes on before the form builds its widgets, so
+    // building them does not restyle the widgets already made.
+    setObjectName(QStringLiteral("OutstandingReport"));
     setStyleSheet(pageStyle());
+    ui->setupUi(this);
     setupTable();
 }
 

@@ -62,8 +62,11 @@ AgingAnalysis::AgingAnalysis(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::AgingAnalysis)
 {
-    ui->setupUi(this);
+    // The page's sheet goes on before the form builds its widgets, so
+    // building them does not restyle the widgets already made.
+    setObjectName(QStringLiteral("AgingAnalysis"));
     setStyleSheet(pageStyle());
+    ui->setupUi(this);
     setupTable();
     connect(ui->btnRefresh, &QPushButton::clicked, this, &AgingAnalysis::loadAgingReport);
 }

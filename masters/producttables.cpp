@@ -320,20 +320,27 @@ void linkUnassignedProducts(const QString &table, const QString &failureLogText)
     if (!ensureBusinessTypeColumn(t->table))
         return;
 
-    QSqlQuery count(db);
-    if (!count.exec(QStringLiteral(
-            "SELECT COALESCE(SUM(CASE WHEN TRIM(COALESCE(business_type, '')) <> '' THEN 1 ELSE 0 END), 0),"
-            " COALESCE(SUM(CASE WHEN TRIM(COALESCE(business_type, '')) = '' THEN 1 ELSE 0 END), 0)"
-            " FROM %1").arg(t->table))) {
-        if (!t->countFailed.isEmpty())
-            qWarning().noquote() << t->countFailed << count.lastError().text();
+    // Linking happens only while no product has a business type and some
+    // lack one. Each probe stops at its first match: on a linked catalog of
+    // many thousand products the first row answers.
+    const auto anyProduct = [&db, t](const char *condition, bool *found) {
+        QSqlQuery probe(db);
+        if (!probe.exec(QStringLiteral("SELECT EXISTS(SELECT 1 FROM %1 WHERE TRIM(COALESCE(business_type, '')) %2)")
+                            .arg(t->table, QLatin1String(condition)))) {
+            if (!t->countFailed.isEmpty())
+                qWarning().noquote() << t->countFailed << probe.lastError().text();
+            return false;
+        }
+        if (!probe.next())
+            return false;
+        *found = probe.value(0).toBool();
+        return true;
+    };
+    bool assigned = false;
+    if (!anyProduct("<> ''", &assigned) || assigned)
         return;
-    }
-    if (!count.next())
-        return;
-    const qint64 assigned = count.value(0).toLongLong();
-    const qint64 unassigned = count.value(1).toLongLong();
-    if (assigned > 0 || unassigned < 1)
+    bool unassigned = false;
+    if (!anyProduct("= ''", &unassigned) || !unassigned)
         return;
 
     QSqlQuery update(db);

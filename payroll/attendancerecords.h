@@ -63,6 +63,12 @@ struct AttendanceHistoryRow
     int absent = 0;
     int halfDay = 0;
     int paidLeave = 0;
+
+    bool operator==(const AttendanceHistoryRow &o) const
+    {
+        return total == o.total && present == o.present && absent == o.absent && halfDay == o.halfDay
+               && paidLeave == o.paidLeave && date == o.date;
+    }
 };
 
 // Every saved day, newest date text first, with its counts.

@@ -656,34 +656,42 @@ void StaffAttendance::saveAttendanceSheet()
 
 void StaffAttendance::loadAttendanceHistory()
 {
-    m_history->setRowCount(0);
-    if (!databaseAvailable())
-        return;
     QList<AttendanceHistoryRow> rows;
     QString error;
-    if (!loadAttendanceHistoryRows(&rows, &error)) {
-        m_statusLine->setText(QStringLiteral("History could not be loaded: ") + error);
+    if (!databaseAvailable() || !loadAttendanceHistoryRows(&rows, &error)) {
+        m_history->setRowCount(0);
+        m_historyRows.clear();
+        if (databaseAvailable())
+            m_statusLine->setText(QStringLiteral("History could not be loaded: ") + error);
         return;
     }
-    m_history->setUpdatesEnabled(false);
-    m_history->setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r) {
-        const AttendanceHistoryRow &row = rows.at(r);
-        const QDate day = QDate::fromString(row.date, kStoredDate);
-        QTableWidgetItem *date = createCenteredItem(day.isValid() ? day.toString(kShownDate)
-                                                                  : row.date);
-        date->setData(Qt::UserRole, row.date);
-        m_history->setItem(r, 0, date);
-        m_history->setItem(r, 1, createCenteredItem(QString::number(row.total)));
-        m_history->setItem(r, 2, createCenteredItem(QString::number(row.present)));
-        m_history->setItem(r, 3, createCenteredItem(QString::number(row.absent)));
-        m_history->setItem(r, 4, createCenteredItem(QString::number(row.halfDay)));
-        m_history->setItem(r, 5, createCenteredItem(QString::number(row.paidLeave)));
-        const double rate = row.total < 1 ? 0.0 : row.present * 100.0 / row.total;
-        m_history->setItem(r, 6, createCenteredItem(
-                                     QStringLiteral("%1%").arg(QString::number(rate, 'f', 1))));
+    if (rows == m_historyRows && m_history->rowCount() == rows.size()) {
+        // The same days with the same counts as shown: the rows stay, and the
+        // table is left as a fresh fill leaves it (nothing selected or current).
+        m_history->selectionModel()->clear();
+    } else {
+        m_history->setUpdatesEnabled(false);
+        m_history->setRowCount(0);
+        m_history->setRowCount(int(rows.size()));
+        for (int r = 0; r < rows.size(); ++r) {
+            const AttendanceHistoryRow &row = rows.at(r);
+            const QDate day = QDate::fromString(row.date, kStoredDate);
+            QTableWidgetItem *date = createCenteredItem(day.isValid() ? day.toString(kShownDate)
+                                                                      : row.date);
+            date->setData(Qt::UserRole, row.date);
+            m_history->setItem(r, 0, date);
+            m_history->setItem(r, 1, createCenteredItem(QString::number(row.total)));
+            m_history->setItem(r, 2, createCenteredItem(QString::number(row.present)));
+            m_history->setItem(r, 3, createCenteredItem(QString::number(row.absent)));
+            m_history->setItem(r, 4, createCenteredItem(QString::number(row.halfDay)));
+            m_history->setItem(r, 5, createCenteredItem(QString::number(row.paidLeave)));
+            const double rate = row.total < 1 ? 0.0 : row.present * 100.0 / row.total;
+            m_history->setItem(r, 6, createCenteredItem(
+                                         QStringLiteral("%1%").arg(QString::number(rate, 'f', 1))));
+        }
+        m_history->setUpdatesEnabled(true);
+        m_historyRows = rows;
     }
-    m_history->setUpdatesEnabled(true);
     m_dayCount->setText(QStringLiteral("%1 Days").arg(rows.size()));
 }
 

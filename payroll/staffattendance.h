@@ -66,6 +66,9 @@ private:
     // yet: photos are decoded as their rows come into view.
     QList<AttendanceSheetRow> m_sheetRows;
     QList<bool> m_iconShown;
+    // The days the history shows: a reload that reads the same days and
+    // counts keeps its rows instead of making them again.
+    QList<AttendanceHistoryRow> m_historyRows;
 };
 
 #endif // STAFFATTENDANCE_H

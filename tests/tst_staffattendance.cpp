@@ -126,6 +126,7 @@ private slots:
     void failingSheetQueryChangesNoStoredDay();
     void historyCountsLeftMembers();
     void historyMatchesPerDayCounts();
+    void laterVisitShowsChangedStatusesInHistory();
     void dayNavigation();
     void manualEntryMovesToItsDay();
     void manualEntryCancelKeepsEverything();
@@ -312,6 +313,43 @@ void StaffAttendanceTest::historyMatchesPerDayCounts()
                     .arg(r.halfDay).arg(r.paidLeave);
     QCOMPARE(read, expected);
     QCOMPARE(read.size(), 7);
+}
+
+void StaffAttendanceTest::laterVisitShowsChangedStatusesInHistory()
+{
+    // A status changed in place keeps each day's row count: the history of a
+    // later visit must still show the new counts, and no day stays selected.
+    TestDatabase db;
+    ScriptedPrompts prompts;
+    addStaff(db);
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO staff_attendance (attendance_date, staff_id, status) VALUES "
+                                   "('2025-06-08', 1, 'Present'), ('2025-06-08', 2, 'Present'), "
+                                   "('2025-06-09', 1, 'Absent')")));
+    StaffAttendance page;
+    page.show();
+    QTableWidget *h = history(&page);
+    QCOMPARE(h->rowCount(), 2);
+    QCOMPARE(h->item(1, 2)->text(), QStringLiteral("2"));
+    h->selectRow(1);
+    QVERIFY(h->currentItem());
+
+    page.hide();
+    page.show();
+    QVERIFY(!h->currentItem());
+    QVERIFY(h->selectedItems().isEmpty());
+    QCOMPARE(h->item(1, 6)->text(), QStringLiteral("100.0%"));
+
+    QVERIFY(db.exec(QStringLiteral("UPDATE staff_attendance SET status = 'Half-Day' "
+                                   "WHERE attendance_date = '2025-06-08' AND staff_id = 2")));
+    h->selectRow(0);
+    page.hide();
+    page.show();
+    QCOMPARE(h->rowCount(), 2);
+    QVERIFY(h->selectedItems().isEmpty());
+    QCOMPARE(h->item(1, 1)->text(), QStringLiteral("2"));
+    QCOMPARE(h->item(1, 2)->text(), QStringLiteral("1"));
+    QCOMPARE(h->item(1, 4)->text(), QStringLiteral("1"));
+    QCOMPARE(h->item(1, 6)->text(), QStringLiteral("50.0%"));
 }
 
 void StaffAttendanceTest::dayNavigation()

@@ -509,6 +509,7 @@ void buildSalesHistory(const BookRead &book, const QString &filter, CustomerAcco
 {
     if (!book.salesHaveAmount)
         return;
+    QList<SaleLine> lines;
     QSet<QString> seen;
     for (const SaleRow &sale : book.sales) {
         if (!sale.inPeriod || sale.invoice.isEmpty() || sale.amount <= 0)
@@ -520,51 +521,45 @@ void buildSalesHistory(const BookRead &book, const QString &filter, CustomerAcco
             continue;
         seen.insert(key);
 
-        const QString date = accountDisplayDate(sale.date);
-        const QString method = accountDisplayText(sale.method);
+        SaleLine shared;
+        shared.date = accountDisplayDate(sale.date);
+        shared.invoice = sale.invoice;
+        shared.method = accountDisplayText(sale.method);
         double shownSum = 0;
         bool shown = false;
         for (const ItemLine &line : book.items.value(sale.invoice)) {
             if (!filter.isEmpty() && !line.product.contains(filter, Qt::CaseInsensitive))
                 continue;
             const Settled s = settle(line, book.itemsHaveTaxable, book.itemsHaveGst);
-            out->salesHistory << AccountRow{
-                text(date),
-                text(sale.invoice),
-                text(line.product.isEmpty() ? QStringLiteral("-") : line.product),
-                text(line.hsn),
-                text(line.qty > 0 ? plainAmount(line.qty) : QStringLiteral("-")),
-                money(line.rate),
-                money(s.taxable),
-                text(line.gstRate > 0 ? plainAmount(line.gstRate) + QLatin1Char('%') : QStringLiteral("-")),
-                money(s.gst),
-                money(s.lineTotal),
-                text(line.taxType),
-                text(method),
-            };
+            SaleLine l = shared;
+            l.product = line.product.isEmpty() ? QStringLiteral("-") : line.product;
+            l.hsn = line.hsn;
+            l.taxType = line.taxType;
+            l.qty = line.qty;
+            l.rate = line.rate;
+            l.taxable = s.taxable;
+            l.gstRate = line.gstRate;
+            l.gst = s.gst;
+            l.lineTotal = s.lineTotal;
+            lines << l;
             shownSum += s.lineTotal;
             shown = true;
         }
         if (shown) {
             out->totalSales += filter.isEmpty() ? sale.amount : shownSum;
         } else if (filter.isEmpty()) {
-            out->salesHistory << AccountRow{
-                text(date),
-                text(sale.invoice),
-                text(QStringLiteral("N/A")),
-                text(QStringLiteral("-")),
-                text(QStringLiteral("-")),
-                text(QStringLiteral("-")),
-                money(sale.amount),
-                text(QStringLiteral("-")),
-                money(0),
-                money(sale.amount),
-                text(QStringLiteral("-")),
-                text(method),
-            };
+            SaleLine l = shared;
+            l.product = QStringLiteral("N/A");
+            l.hsn = QStringLiteral("-");
+            l.taxType = QStringLiteral("-");
+            l.taxable = sale.amount;
+            l.lineTotal = sale.amount;
+            l.withoutLines = true;
+            lines << l;
             out->totalSales += sale.amount;
         }
     }
+    out->salesHistory = AccountRows(std::move(lines));
 }
 
 void buildPaymentHistory(const QList<ReceiptRow> &receipts, CustomerAccount *out)
@@ -691,6 +686,72 @@ void buildLedger(const QList<SaleRow> &sales, const QList<ReceiptRow> &receipts,
 }
 
 } // namespace
+
+AccountCell AccountRows::cell(qsizetype row, int column) const
+{
+    if (!m_saleLines) {
+        const AccountRow &cells = m_rows.at(row);
+        return column >= 0 && column < cells.size() ? cells.at(column) : AccountCell{};
+    }
+    const SaleLine &l = m_lines.at(row);
+    switch (column) {
+    case 0:
+        return text(l.date);
+    case 1:
+        return text(l.invoice);
+    case 2:
+        return text(l.product);
+    case 3:
+        return text(l.hsn);
+    case 4:
+        return text(l.qty > 0 ? plainAmount(l.qty) : QStringLiteral("-"));
+    case 5:
+        return l.withoutLines ? text(QStringLiteral("-")) : money(l.rate);
+    case 6:
+        return money(l.taxable);
+    case 7:
+        return text(l.gstRate > 0 ? plainAmount(l.gstRate) + QLatin1Char('%') : QStringLiteral("-"));
+    case 8:
+        return money(l.gst);
+    case 9:
+        return money(l.lineTotal);
+    case 10:
+        return text(l.taxType);
+    case 11:
+        return text(l.method);
+    default:
+        return AccountCell{};
+    }
+}
+
+bool AccountRows::isAmount(qsizetype row, int column) const
+{
+    if (!m_saleLines) {
+        const AccountRow &cells = m_rows.at(row);
+        return column >= 0 && column < cells.size() && cells.at(column).amount;
+    }
+    switch (column) {
+    case 5:
+        return !m_lines.at(row).withoutLines;
+    case 6:
+    case 8:
+    case 9:
+        return true;
+    default:
+        return false;
+    }
+}
+
+AccountRow AccountRows::at(qsizetype row) const
+{
+    if (!m_saleLines)
+        return m_rows.at(row);
+    AccountRow cells;
+    cells.reserve(12);
+    for (int c = 0; c < 12; ++c)
+        cells << cell(row, c);
+    return cells;
+}
 
 QStringList salesHistoryHeaders()
 {

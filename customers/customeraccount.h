@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <initializer_list>
+
 // One cell as the report shows it; amount cells align right.
 struct AccountCell
 {
@@ -17,6 +19,50 @@ struct AccountCell
     bool amount = false;
 };
 using AccountRow = QList<AccountCell>;
+
+// One line of the sales history as read: texts already as shown, amounts
+// as numbers, so ten years of lines cost no cell texts until a list paints
+// them or a document writes them.
+struct SaleLine
+{
+    QString date;    // as shown
+    QString invoice;
+    QString product; // as shown ("-" for none, "N/A" for an invoice without lines)
+    QString hsn;     // as shown
+    QString taxType; // as shown
+    QString method;  // as shown
+    double qty = 0;
+    double rate = 0;
+    double taxable = 0;
+    double gstRate = 0;
+    double gst = 0;
+    double lineTotal = 0;
+    bool withoutLines = false; // the invoice's own row: no quantity, rate or GST rate
+};
+
+// The rows of one report list: either cells as made, or sale lines whose
+// cells are made when asked for.
+class AccountRows
+{
+public:
+    AccountRows() = default;
+    AccountRows(QList<AccountRow> rows) : m_rows(std::move(rows)) {}
+    AccountRows(std::initializer_list<AccountRow> rows) : m_rows(rows) {}
+    explicit AccountRows(QList<SaleLine> lines) : m_lines(std::move(lines)), m_saleLines(true) {}
+
+    qsizetype size() const { return m_saleLines ? m_lines.size() : m_rows.size(); }
+    bool isEmpty() const { return size() == 0; }
+    AccountCell cell(qsizetype row, int column) const;
+    // Whether the cell is an amount (aligned right), without making its text.
+    bool isAmount(qsizetype row, int column) const;
+    AccountRow at(qsizetype row) const;
+    AccountRow first() const { return at(0); }
+
+private:
+    QList<AccountRow> m_rows;
+    QList<SaleLine> m_lines;
+    bool m_saleLines = false;
+};
 
 struct AccountPeriod
 {
@@ -28,7 +74,7 @@ struct AccountPeriod
 
 struct CustomerAccount
 {
-    QList<AccountRow> salesHistory;
+    AccountRows salesHistory;
     QList<AccountRow> paymentHistory;
     QList<AccountRow> ledger;
     QList<AccountRow> productSummary;

@@ -476,21 +476,15 @@ void CustomerReport::fetchReport()
     emit reportFetched();
 }
 
-void CustomerReport::showRows(AccountList *list, QList<AccountRow> rows)
+void CustomerReport::showRows(AccountList *list, AccountRows rows)
 {
     list->model->clear();
     list->rows = std::move(rows);
-    const QList<AccountRow> *shown = &list->rows;
+    const AccountRows *shown = &list->rows;
     list->model->setRows(
-        int(shown->size()),
+        int(shown->size()), [shown](int row, int column) { return shown->cell(row, column).text; },
         [shown](int row, int column) {
-            const AccountRow &cells = shown->at(row);
-            return column < cells.size() ? cells.at(column).text : QString();
-        },
-        [shown](int row, int column) {
-            const AccountRow &cells = shown->at(row);
-            return column < cells.size() && cells.at(column).amount ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
-                                                                    : QVariant();
+            return shown->isAmount(row, column) ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
         });
 }
 

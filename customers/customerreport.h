@@ -73,10 +73,10 @@ private:
         QTableView *view = nullptr;
         TextRowsModel *model = nullptr;
         QStringList headers;
-        QList<AccountRow> rows;
+        AccountRows rows;
     };
     void setupTable(AccountList *list, const QStringList &headers);
-    static void showRows(AccountList *list, QList<AccountRow> rows);
+    static void showRows(AccountList *list, AccountRows rows);
     bool guardCustomer(const QString &text);
     Printing::Job reportJob() const;
     QString defaultFileName(const QString &suffix) const;

@@ -36,10 +36,10 @@ QString reportTableHtml(const ReportTableContent &table)
     for (const QString &header : table.headers)
         html += QStringLiteral("<th>") + htmlEscape(header) + QStringLiteral("</th>");
     html += QStringLiteral("</tr></thead><tbody>");
-    for (const AccountRow &row : table.rows) {
+    for (qsizetype r = 0; r < table.rows.size(); ++r) {
         html += QStringLiteral("<tr>");
         for (int c = 0; c < table.headers.size(); ++c) {
-            const AccountCell cell = c < row.size() ? row.at(c) : AccountCell{};
+            const AccountCell cell = table.rows.cell(r, c);
             html += cell.amount ? QStringLiteral("<td class=\"num\">") : QStringLiteral("<td>");
             html += htmlEscape(cell.text.trimmed()) + QStringLiteral("</td>");
         }

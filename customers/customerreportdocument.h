@@ -15,7 +15,7 @@ struct ReportTableContent
 {
     bool present = true; // false: the table prints nothing
     QStringList headers; // printed as they are
-    QList<AccountRow> rows;
+    AccountRows rows;
 };
 
 struct CustomerReportContent

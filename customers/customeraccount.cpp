@@ -396,23 +396,31 @@ QString noteKey(const NoteRow &r)
 }
 
 // Credit sales (INV- and MEMO- alike, as the sale postings raised the
-// balance for them) counted once per document number.
-QList<SaleRow> creditSales(const BookRead &book, bool periodOnly)
+// balance for them) counted once per document number: those of the period,
+// and the amounts of all from the period's first day on. The sales come in
+// date order, so the period's come first and one pass keys each sale once.
+struct CreditSales
 {
-    QList<SaleRow> out;
+    QList<SaleRow> period;
+    QList<double> fromFirstDay;
+};
+
+CreditSales creditSales(const BookRead &book)
+{
+    CreditSales out;
     if (!book.salesHaveAmount)
         return out;
     QSet<QString> seen;
     for (const SaleRow &r : book.sales) {
-        if (periodOnly && !r.inPeriod)
-            continue;
         if (r.amount <= 0 || !isCreditMethod(r.method))
             continue;
         const QString key = saleKey(r);
         if (seen.contains(key))
             continue;
         seen.insert(key);
-        out << r;
+        out.fromFirstDay << r.amount;
+        if (r.inPeriod)
+            out.period << r;
     }
     return out;
 }
@@ -449,11 +457,11 @@ QList<NoteRow> periodReturns(const BookRead &book)
     return out;
 }
 
-double openingFrom(int customerId, const BookRead &book)
+double openingFrom(int customerId, const BookRead &book, const QList<double> &creditFromFirstDay)
 {
     double balance = storedCustomerBalance(customerId);
-    for (const SaleRow &r : creditSales(book, false))
-        balance -= r.amount;
+    for (double amount : creditFromFirstDay)
+        balance -= amount;
     for (const ReceiptRow &r : book.receipts)
         balance += r.amount;
     for (const NoteRow &r : book.notes)
@@ -832,7 +840,8 @@ double periodOpeningBalance(int customerId, const QString &from)
     p.customerId = customerId;
     p.from = from;
     p.to = from;
-    return openingFrom(customerId, readBook(p, false));
+    const BookRead book = readBook(p, false);
+    return openingFrom(customerId, book, creditSales(book).fromFirstDay);
 }
 
 CustomerAccount loadCustomerAccount(const AccountPeriod &period)
@@ -851,12 +860,12 @@ CustomerAccount loadCustomerAccount(const AccountPeriod &period)
         out.totalReturns += r.amount;
     buildProductSummary(book, filter, &out);
 
-    const QList<SaleRow> credit = creditSales(book, true);
-    for (const SaleRow &r : credit)
+    const CreditSales credit = creditSales(book);
+    for (const SaleRow &r : credit.period)
         out.creditSales += r.amount;
-    out.opening = openingFrom(period.customerId, book);
+    out.opening = openingFrom(period.customerId, book, credit.fromFirstDay);
     out.outstanding = out.opening + out.creditSales - out.totalReceived - out.totalReturns;
-    buildLedger(credit, receipts, returns, out.opening, &out);
+    buildLedger(credit.period, receipts, returns, out.opening, &out);
     return out;
 }
 

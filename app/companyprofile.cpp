@@ -77,8 +77,10 @@ CompanyProfile::CompanyProfile(QWidget *parent)
     setWindowTitle(QStringLiteral("Company Profile"));
     resize(1100, 760);
 
-    buildForm();
+    // The page's sheet goes on before its widgets are built, so building
+    // them does not restyle the widgets already made.
     applyPageStyle();
+    buildForm();
     ensureCompanyProfileTables();
     loadBusinessTypes();
     loadTaxSystems();

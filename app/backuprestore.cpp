@@ -43,8 +43,14 @@ struct WaitCursor
 BackupRestore::BackupRestore(QWidget *parent)
     : QWidget(parent)
 {
-    buildForm();
+    // The page's sheet goes on before its widgets are built, so building
+    // them does not restyle the widgets already made; its rules name the page.
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("BackupRestore"));
     applyPageStyle();
+    buildForm();
+    for (QPushButton *button : {m_btnBackup, m_btnRestore, m_btnDeleteAll})
+        button->setCursor(Qt::PointingHandCursor);
     connect(m_btnBackup, &QPushButton::clicked, this, &BackupRestore::on_btnBackup_clicked);
     connect(m_btnRestore, &QPushButton::clicked, this, &BackupRestore::on_btnRestore_clicked);
     connect(m_btnDeleteAll, &QPushButton::clicked, this, &BackupRestore::on_btnDeleteAll_clicked);
@@ -231,8 +237,6 @@ void BackupRestore::applyPageStyle()
         "border-radius: 12px; }"
         "QLabel#warningTitle { color: #9a3412; font-size: 12px; font-weight: 800; }"
         "QLabel#warningText { color: #7c2d12; font-size: 11px; }"));
-    for (QPushButton *button : {m_btnBackup, m_btnRestore, m_btnDeleteAll})
-        button->setCursor(Qt::PointingHandCursor);
 }
 
 void BackupRestore::showEvent(QShowEvent *event)

@@ -68,8 +68,12 @@ QVariant idSortValue(const QString &id)
 SalesAnalytics::SalesAnalytics(QWidget *parent)
     : QWidget(parent)
 {
-    buildUi();
+    // The page's sheet goes on before its widgets are built, so building
+    // them does not restyle the widgets already made; its rules name the page.
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("SalesAnalytics"));
     setStyleSheet(kPageStyle);
+    buildUi();
     setupTable();
     connect(cmbVelocityFilter, &QComboBox::currentIndexChanged, this, &SalesAnalytics::computeMovementAnalysis);
     connect(btnAnalyze, &QPushButton::clicked, this, &SalesAnalytics::computeMovementAnalysis);

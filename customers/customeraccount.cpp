@@ -796,21 +796,44 @@ QString accountDisplayText(const QVariant &value)
 
 QString accountDisplayDate(const QVariant &value)
 {
-    const QString t = value.toString().trimmed();
+    return accountDisplayDate(value.toString());
+}
+
+QString accountDisplayDate(const QString &value)
+{
+    const QString t = value.trimmed();
     if (t.isEmpty())
         return QStringLiteral("-");
-    const QString head = t.left(10);
-    // The stored form first, without the format parser: ten years of lines
-    // pass through here.
-    if (head.size() == 10 && head.at(4) == QLatin1Char('-') && head.at(7) == QLatin1Char('-')) {
+    // The stored form first, without the format parser and with one text
+    // made: ten years of lines pass through here.
+    if (t.size() >= 10 && t.at(4) == QLatin1Char('-') && t.at(7) == QLatin1Char('-')) {
+        const QChar *c = t.constData();
         bool digits = true;
         for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
-            digits = digits && head.at(i).isDigit() && head.at(i).unicode() < 128;
-        if (digits && QDate(QStringView(head).left(4).toInt(), QStringView(head).mid(5, 2).toInt(),
-                            QStringView(head).mid(8, 2).toInt())
-                          .isValid())
-            return head.mid(8, 2) + QLatin1Char('-') + head.mid(5, 2) + QLatin1Char('-') + head.left(4);
+            digits = digits && c[i].unicode() >= '0' && c[i].unicode() <= '9';
+        const auto number = [c](int from, int count) {
+            int n = 0;
+            for (int i = from; i < from + count; ++i)
+                n = n * 10 + (c[i].unicode() - '0');
+            return n;
+        };
+        if (digits && QDate(number(0, 4), number(5, 2), number(8, 2)).isValid()) {
+            QString shown(10, Qt::Uninitialized);
+            QChar *o = shown.data();
+            o[0] = c[8];
+            o[1] = c[9];
+            o[2] = QLatin1Char('-');
+            o[3] = c[5];
+            o[4] = c[6];
+            o[5] = QLatin1Char('-');
+            o[6] = c[0];
+            o[7] = c[1];
+            o[8] = c[2];
+            o[9] = c[3];
+            return shown;
+        }
     }
+    const QString head = t.left(10);
     static const char *const kFormats[] = {"yyyy-MM-dd", "dd-MM-yyyy", "dd/MM/yyyy", "yyyy/MM/dd"};
     for (const char *format : kFormats) {
         const QDate d = QDate::fromString(head, QLatin1String(format));

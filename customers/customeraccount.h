@@ -99,6 +99,7 @@ QString accountDisplayText(const QVariant &value);
 // or yyyy/MM/dd from its first ten characters); "-" when blank; any other
 // text unchanged.
 QString accountDisplayDate(const QVariant &value);
+QString accountDisplayDate(const QString &value);
 
 // customers.opening_balance of the customer, 0 when unknown.
 double storedCustomerBalance(int customerId);

@@ -92,6 +92,9 @@ void createCoreIndexes(QSqlDatabase db)
         // The cash flow cards sum by method from these alone, without the ledgers' rows.
         "CREATE INDEX IF NOT EXISTS idx_sales_ledgers_method_total ON sales_ledgers(payment_method, total_amount)",
         "CREATE INDEX IF NOT EXISTS idx_purchase_ledgers_method_total ON purchase_ledgers(payment_method, total_amount)",
+        // The dashboard's total of all sales, shown at start-up, reads this
+        // narrow index rather than the wider method/total one.
+        "CREATE INDEX IF NOT EXISTS idx_sales_ledgers_total ON sales_ledgers(total_amount)",
         // One customer's sales in date order from the index alone: the
         // customer report and the communication centre read years of them.
         "CREATE INDEX IF NOT EXISTS idx_sales_ledgers_customer_date "

@@ -27,6 +27,8 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableView>
+#include <QStyledItemDelegate>
+#include <QHash>
 #include <QVBoxLayout>
 
 namespace {
@@ -80,6 +82,54 @@ QScrollBar:vertical { width: 9px; background: #edf2f7; }
 QScrollBar::handle:vertical { background: #b8c5d5; border-radius: 4px; }
 QScrollBar::handle:vertical:hover { background: #94a3b8; }
 )";
+
+// Measures a cell once per text and alignment: a list sized to its
+// contents measures up to a thousand rows per column, and dates, modes and
+// "-" repeat down them. What is measured depends only on those two while
+// the list keeps its style and font, so the cache is dropped when either
+// changes and when the list gets new rows.
+class MeasuredTextDelegate : public QStyledItemDelegate
+{
+public:
+    explicit MeasuredTextDelegate(QTableView *view)
+        : QStyledItemDelegate(view)
+    {
+        view->installEventFilter(this);
+        connect(view->model(), &QAbstractItemModel::modelReset, this, [this] { m_sizes.clear(); });
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QString key = index.data(Qt::DisplayRole).toString() + QChar(0x1f)
+                            + QString::number(index.data(Qt::TextAlignmentRole).toInt());
+        const auto found = m_sizes.constFind(key);
+        if (found != m_sizes.cend())
+            return found.value();
+        const QSize size = QStyledItemDelegate::sizeHint(option, index);
+        m_sizes.insert(key, size);
+        return size;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::StyleChange:
+        case QEvent::FontChange:
+        case QEvent::LayoutDirectionChange:
+        case QEvent::Polish:
+            m_sizes.clear();
+            break;
+        default:
+            break;
+        }
+        // The list is no editor: its own events go on untouched.
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    mutable QHash<QString, QSize> m_sizes;
+};
 
 } // namespace
 
@@ -332,6 +382,7 @@ void CustomerReport::setupTable(AccountList *list, const QStringList &headers)
     list->model = new TextRowsModel(headers, {}, this);
     QTableView *table = list->view;
     table->setModel(list->model);
+    table->setItemDelegate(new MeasuredTextDelegate(table));
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);

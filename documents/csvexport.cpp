@@ -1,10 +1,10 @@
 #include "csvexport.h"
 
+#include "core/filewriter.h"
 #include "core/prompts.h"
 #include "core/tabletexts.h"
 
 #include <QAbstractItemModel>
-#include <QSaveFile>
 #include <QTableWidget>
 
 #include <functional>
@@ -69,26 +69,11 @@ bool writeCsvFile(const QString &path, const QStringList &lines, bool byteOrderM
         text += line;
         text += QLatin1Char('\n');
     }
-    const QByteArray bytes = text.toUtf8();
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        if (errorText)
-            *errorText = file.errorString();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        if (errorText)
-            *errorText = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (errorText)
-            *errorText = file.errorString();
-        return false;
-    }
-    return true;
+#ifdef Q_OS_WIN
+    // Text mode: the system's line ends.
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+#endif
+    return FileWriter::writeFile(path, text.toUtf8(), errorText);
 }
 
 namespace {

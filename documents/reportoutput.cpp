@@ -1,12 +1,12 @@
 #include "reportoutput.h"
 
+#include "core/filewriter.h"
 #include "core/prompts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 namespace {
@@ -15,25 +15,6 @@ const QString kPdfFailureTitle = QStringLiteral("PDF Export");
 const QString kPdfFailureText = QStringLiteral("Unable to create the PDF file:\n%1");
 const QString kExcelFailureTitle = QStringLiteral("Excel Export");
 const QString kExcelFailureText = QStringLiteral("Unable to create the Excel file:\n%1");
-
-bool putInPlace(const QString &path, const QByteArray &bytes, QString *error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
-}
 
 OutputResult finish(QWidget *parent, bool ok, const QString &error, const QString &path,
                     const FileOutput &output, const QString &defaultTitle,
@@ -96,13 +77,12 @@ bool writePdfFile(const QString &path, const Printing::Job &job, QString *error)
         *why = QStringLiteral("The PDF file is empty.");
         return false;
     }
-    return putInPlace(path, bytes, why);
+    return FileWriter::writeFile(path, bytes, why);
 }
 
 bool writeTextFile(const QString &path, const QString &text, QString *error)
 {
-    QString reason;
-    return putInPlace(path, text.toUtf8(), error ? error : &reason);
+    return FileWriter::writeFile(path, text.toUtf8(), error);
 }
 
 bool printReport(QWidget *parent, const Printing::Job &job)

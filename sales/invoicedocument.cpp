@@ -3,10 +3,12 @@
 #include "books/companyprofilestore.h"
 #include "books/gsthelpers.h"
 #include "core/clock.h"
+#include "core/filewriter.h"
 #include "core/schema.h"
 #include "sales/amountinwords.h"
 #include "documents/htmlescape.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -390,16 +392,18 @@ bool generateInvoicePdf(int salesLedgerId, const QString &outputPath, QString &e
     const QString html = invoiceDocumentHtml(data);
     const QString notCreated = QStringLiteral("PDF file could not be created.");
 
-    // Written to a new file of our own beside the target and then renamed
-    // over it, so a link planted at the target is replaced, never followed.
-    const QFileInfo target(outputPath);
-    QTemporaryFile file(target.absolutePath() + QStringLiteral("/.orviq_invoice_XXXXXX.pdf"));
-    if (outputPath.isEmpty() || !file.open()) {
+    if (outputPath.isEmpty()) {
         errorMessage = notCreated;
         return false;
     }
+    // Laid out in memory and handed whole to the file writer, which renames
+    // its own new file over the target: a link planted there is replaced,
+    // never followed.
+    QByteArray pdf;
     {
-        QPdfWriter writer(&file);
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageOrientation(QPageLayout::Portrait);
         writer.setPageMargins(QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter);
@@ -412,25 +416,7 @@ bool generateInvoicePdf(int salesLedgerId, const QString &outputPath, QString &e
         doc.setPageSize(writer.pageLayout().paintRect(QPageLayout::Point).size());
         doc.print(&writer);
     }
-    file.flush();
-    const bool written = file.size() > 0;
-    file.close();
-    if (!written) {
-        errorMessage = notCreated;
-        return false;
-    }
-
-    file.setAutoRemove(false);
-    const QFileInfo existing(outputPath);
-    if (existing.isSymLink() || existing.exists())
-        QFile::remove(outputPath);
-    if (!file.rename(outputPath)) {
-        QFile::remove(file.fileName());
-        errorMessage = notCreated;
-        return false;
-    }
-    const QFileInfo result(outputPath);
-    if (!result.exists() || result.size() <= 0) {
+    if (pdf.isEmpty() || !FileWriter::writeFile(outputPath, pdf)) {
         errorMessage = notCreated;
         return false;
     }

@@ -14,10 +14,6 @@
 
 #include <memory>
 
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
-#endif
 
 namespace {
 
@@ -72,39 +68,6 @@ QByteArray sqliteFile(const QStringList &statements)
     QSqlDatabase::removeDatabase(name);
     return bytes(path);
 }
-
-// Lets the process write files only up to `limit` bytes, so that a copy
-// fails half-way as on a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(qint64 limit)
-    {
-#ifdef Q_OS_UNIX
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit lowered = m_saved;
-        lowered.rlim_cur = rlim_t(limit);
-        m_active = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-#else
-        Q_UNUSED(limit);
-#endif
-    }
-    ~FileSizeLimit()
-    {
-#ifdef Q_OS_UNIX
-        if (m_active)
-            setrlimit(RLIMIT_FSIZE, &m_saved);
-#endif
-    }
-    bool active() const { return m_active; }
-
-private:
-    bool m_active = false;
-#ifdef Q_OS_UNIX
-    rlimit m_saved{};
-#endif
-};
 
 const QDateTime kFixedTime(QDate(2025, 1, 2), QTime(3, 4, 5));
 const QString kStamp = QStringLiteral("20250102_030405");

@@ -1,3 +1,4 @@
+#include "documents/csvexport.h"
 #include "documents/reportoutput.h"
 #include "support/testsupport.h"
 
@@ -17,6 +18,8 @@ private slots:
     void pdfCancelWritesNothing();
     void excelIsTheHtmlReplacingAnOlderFile();
     void excelFailure();
+    void failingDiskNeverReportsSuccess_data();
+    void failingDiskNeverReportsSuccess();
     void printReachesThePrintLayer();
 
 private:
@@ -133,6 +136,64 @@ void ReportOutputTest::excelFailure()
     QCOMPARE(prompts.last().kind, Prompts::Kind::Critical);
     QCOMPARE(prompts.last().title, QStringLiteral("Excel Export"));
     QVERIFY(prompts.last().text.startsWith(QStringLiteral("Unable to create the Excel file:\n")));
+}
+
+void ReportOutputTest::failingDiskNeverReportsSuccess_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("reason");
+    const QString full = QStringLiteral("No space left on device");
+    const QString cut = QStringLiteral("reached the disk.");
+    for (const char *kind : {"csv", "xls", "pdf"}) {
+        QTest::addRow("%s, write refused", kind) << kind << int(FailingFileDevice::Write) << full;
+        QTest::addRow("%s, short write reported whole", kind)
+            << kind << int(FailingFileDevice::SilentShort) << cut;
+        QTest::addRow("%s, flush fails", kind) << kind << int(FailingFileDevice::Flush) << full;
+        QTest::addRow("%s, rename fails", kind) << kind << int(FailingFileDevice::Rename) << full;
+    }
+}
+
+// An export on a full disk: the earlier file stays, the reason is the
+// system's, and no success is shown.
+void ReportOutputTest::failingDiskNeverReportsSuccess()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, step);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("report." + kind);
+    const QByteArray earlier("the report of last month");
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(earlier);
+    }
+    ScriptedPrompts prompts;
+    prompts.paths << path;
+    FailingFileDevice device{FailingFileDevice::Step(step)};
+
+    QString error;
+    if (kind == "csv") {
+        QVERIFY(!writeCsvFile(path, {csvRow({"INV-2026-0001", "1250.00"})}, true, &error));
+    } else {
+        FileOutput out;
+        out.successTitle = QStringLiteral("Export");
+        out.successText = QStringLiteral("Done");
+        const OutputResult result = kind == "xls"
+            ? exportExcel(nullptr, QStringLiteral("<td>\u20B9 12.50</td>"), out)
+            : exportPdf(nullptr, job(QStringLiteral("<p>\u20B9 12.50</p>")), out);
+        QCOMPARE(result, OutputResult::Failed);
+        QCOMPARE(prompts.count(Prompts::Kind::Information), 0);
+        QCOMPARE(prompts.last().kind, Prompts::Kind::Critical);
+        error = prompts.last().text.section(QLatin1Char('\n'), 1);
+    }
+    QVERIFY(device.failures > 0);
+    QVERIFY2(error.endsWith(reason), qPrintable(error));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), earlier);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"report." + kind});
 }
 
 void ReportOutputTest::printReachesThePrintLayer()

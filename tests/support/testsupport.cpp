@@ -8,6 +8,11 @@
 #include <QSqlRecord>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 TestDatabase::TestDatabase(bool withCoreTables)
 {
     m_path = m_dir.filePath(QStringLiteral("orviq_core.db"));
@@ -224,4 +229,109 @@ bool ScriptedPrinting::print(QWidget *, const Printing::Job &job)
     if (accept)
         printed << job;
     return accept;
+}
+
+FailingFileDevice::FailingFileDevice(Step step, const QString &reason)
+    : m_step(step)
+    , m_reason(reason)
+{
+    FileWriter::setDevice(this);
+}
+
+FailingFileDevice::~FailingFileDevice()
+{
+    FileWriter::setDevice(nullptr);
+}
+
+bool FailingFileDevice::failing(Step step)
+{
+    if (step != m_step || m_opened <= passFiles)
+        return false;
+    ++failures;
+    return true;
+}
+
+bool FailingFileDevice::open(QFile &file, QString *error)
+{
+    ++m_opened;
+    m_offset = 0;
+    if (failing(Open)) {
+        *error = m_reason;
+        return false;
+    }
+    return Device::open(file, error);
+}
+
+bool FailingFileDevice::write(QFile &file, const char *data, qint64 size, QString *error)
+{
+    const qint64 offset = m_offset;
+    m_offset += size;
+    if (failing(Write)) {
+        // Part of it lands first, as on a disk that fills up.
+        Device::write(file, data, size / 2, error);
+        *error = m_reason;
+        return false;
+    }
+    if (failing(SilentShort))
+        return Device::write(file, data, size / 2, error);
+    if (failing(Damage)) {
+        QByteArray bytes(data, int(size));
+        for (qint64 i = qMax<qint64>(4096, offset); i < qMin<qint64>(8192, offset + size); ++i)
+            bytes[int(i - offset)] = char(0x5a);
+        return Device::write(file, bytes.constData(), size, error);
+    }
+    return Device::write(file, data, size, error);
+}
+
+bool FailingFileDevice::flush(QFile &file, QString *error)
+{
+    if (failing(Flush)) {
+        *error = m_reason;
+        return false;
+    }
+    return Device::flush(file, error);
+}
+
+bool FailingFileDevice::sync(QFile &file, QString *error)
+{
+    if (failing(Sync)) {
+        *error = m_reason;
+        return false;
+    }
+    return Device::sync(file, error);
+}
+
+bool FailingFileDevice::rename(const QString &from, const QString &to, QString *error)
+{
+    if (failing(Rename)) {
+        *error = m_reason;
+        return false;
+    }
+    return Device::rename(from, to, error);
+}
+
+FileSizeLimit::FileSizeLimit(qint64 limit)
+{
+#ifdef Q_OS_UNIX
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit current{};
+    getrlimit(RLIMIT_FSIZE, &current);
+    m_saved = current.rlim_cur;
+    current.rlim_cur = rlim_t(limit);
+    m_active = setrlimit(RLIMIT_FSIZE, &current) == 0;
+#else
+    Q_UNUSED(limit);
+#endif
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+#ifdef Q_OS_UNIX
+    if (m_active) {
+        rlimit current{};
+        getrlimit(RLIMIT_FSIZE, &current);
+        current.rlim_cur = rlim_t(m_saved);
+        setrlimit(RLIMIT_FSIZE, &current);
+    }
+#endif
 }

@@ -2,6 +2,7 @@
 #define TESTSUPPORT_H
 
 #include "core/desktop.h"
+#include "core/filewriter.h"
 #include "core/printing.h"
 #include "core/prompts.h"
 
@@ -125,6 +126,58 @@ public:
     bool accept = true;          // the dialog's answer
     QList<Printing::Job> asked;  // every dialog shown
     QList<Printing::Job> printed; // the jobs that went to the printer
+};
+
+// Stands in for the system under the file writer and makes one step fail,
+// as a full disk, a removed stick or a locked folder would.
+class FailingFileDevice : public FileWriter::Device
+{
+public:
+    enum Step {
+        Open,        // the temporary file cannot be created
+        Write,       // a write is refused with the reason
+        SilentShort, // only half of a write lands, reported as whole
+        Flush,
+        Sync,
+        Rename,      // the finished file cannot take the target's place
+        Damage,      // every byte "written", the second 4 KB page scrambled
+    };
+    explicit FailingFileDevice(Step step,
+                               const QString &reason = QStringLiteral("No space left on device"));
+    ~FailingFileDevice() override;
+
+    bool open(QFile &file, QString *error) override;
+    bool write(QFile &file, const char *data, qint64 size, QString *error) override;
+    bool flush(QFile &file, QString *error) override;
+    bool sync(QFile &file, QString *error) override;
+    bool rename(const QString &from, const QString &to, QString *error) override;
+
+    int passFiles = 0; // files written whole before the failing ones
+    int failures = 0;  // how often the step failed
+
+private:
+    bool failing(Step step);
+
+    Step m_step;
+    QString m_reason;
+    int m_opened = 0;
+    qint64 m_offset = 0;
+};
+
+// Lets the process write files only up to `limit` bytes (where the system
+// has such a limit), so that a write fails half-way as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 limit);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool active() const { return m_active; }
+
+private:
+    bool m_active = false;
+    quint64 m_saved = 0;
 };
 
 #endif // TESTSUPPORT_H

@@ -1,0 +1,246 @@
+#include "filewriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+FileWriter::Device g_systemDevice;
+FileWriter::Device *g_device = nullptr;
+
+FileWriter::Device &device()
+{
+    return g_device ? *g_device : g_systemDevice;
+}
+
+// The file's own error text; Qt leaves "Unknown error" where the system
+// gave none, and that never reaches the user.
+QString reasonOf(const QFileDevice &file, const QString &fallback)
+{
+    const QString text = file.errorString();
+    if (file.error() == QFileDevice::NoError || text.isEmpty()
+        || text == QLatin1String("Unknown error"))
+        return fallback;
+    return text;
+}
+
+QString temporaryPathFor(const QString &target)
+{
+    const QFileInfo info(target);
+    const QString tag = QString::number(QRandomGenerator::global()->generate64(), 36);
+    return info.absoluteDir().filePath(QLatin1Char('.') + info.fileName() + QLatin1Char('.') + tag
+                                       + QStringLiteral(".part"));
+}
+
+#ifndef Q_OS_WIN
+// Makes the new name itself durable; a file system that cannot sync a folder
+// has nothing to lose by it, so the outcome is not a failure.
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+#endif
+
+// Gives the next piece of the content: its size, 0 at the end, -1 with the
+// reason on a read failure.
+using Reader = std::function<qint64(char *buffer, qint64 capacity, QString *error)>;
+
+bool writeWhole(const QString &target, const Reader &read, qint64 expected, QString *errorOut,
+                const FileWriter::Check &check)
+{
+    QString reason;
+    QString *error = errorOut ? errorOut : &reason;
+    error->clear();
+    if (target.isEmpty()) {
+        *error = QStringLiteral("No file name was given.");
+        return false;
+    }
+
+    FileWriter::Device &dev = device();
+    const QString temporary = temporaryPathFor(target);
+    QFile file(temporary);
+    bool created = false;
+    const auto fail = [&](const QString &why) {
+        if (file.isOpen())
+            file.close();
+        if (created)
+            QFile::remove(temporary);
+        *error = why.isEmpty() ? QStringLiteral("The file could not be written.") : why;
+        return false;
+    };
+
+    QString why;
+    if (!dev.open(file, &why))
+        return fail(why);
+    created = true;
+
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    qint64 written = 0;
+    for (;;) {
+        const qint64 n = read(buffer.data(), buffer.size(), &why);
+        if (n < 0)
+            return fail(why);
+        if (n == 0)
+            break;
+        if (!dev.write(file, buffer.constData(), n, &why))
+            return fail(why);
+        written += n;
+    }
+    if (written != expected)
+        return fail(QStringLiteral("The source changed while it was copied (%1 of %2 bytes).")
+                        .arg(written)
+                        .arg(expected));
+    if (!dev.flush(file, &why) || !dev.sync(file, &why))
+        return fail(why);
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        return fail(reasonOf(file, QString()));
+
+    // What the system says is on the disk, not what the writes reported.
+    const qint64 onDisk = QFileInfo(temporary).size();
+    if (onDisk != written)
+        return fail(QStringLiteral("Only %1 of %2 bytes reached the disk.").arg(onDisk).arg(written));
+
+    if (check && !check(temporary, &why))
+        return fail(why);
+
+    // A file that was there keeps its permissions.
+    const QFileInfo existing(target);
+    if (existing.isFile() && !existing.isSymLink())
+        QFile::setPermissions(temporary, existing.permissions());
+
+    if (!dev.rename(temporary, target, &why))
+        return fail(why);
+#ifndef Q_OS_WIN
+    syncFolder(QFileInfo(target).absolutePath());
+#endif
+    return true;
+}
+
+} // namespace
+
+namespace FileWriter {
+
+Device::~Device() = default;
+
+bool Device::open(QFile &file, QString *error)
+{
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        return true;
+    *error = reasonOf(file, QStringLiteral("The file could not be created."));
+    return false;
+}
+
+bool Device::write(QFile &file, const char *data, qint64 size, QString *error)
+{
+    // A short write is tried again for the rest, so that the system names
+    // what stopped it ("No space left on device").
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 n = file.write(data + done, size - done);
+        if (n <= 0) {
+            *error = reasonOf(file, QStringLiteral("The file could not be written completely."));
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+bool Device::flush(QFile &file, QString *error)
+{
+    if (file.flush())
+        return true;
+    *error = reasonOf(file, QStringLiteral("The file could not be written completely."));
+    return false;
+}
+
+bool Device::sync(QFile &file, QString *error)
+{
+#ifdef Q_OS_WIN
+    const HANDLE h = CreateFileW(reinterpret_cast<const wchar_t *>(
+                                     QDir::toNativeSeparators(file.fileName()).utf16()),
+                                 GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const bool ok = h != INVALID_HANDLE_VALUE && FlushFileBuffers(h);
+    const DWORD code = ok ? 0 : GetLastError();
+    if (h != INVALID_HANDLE_VALUE)
+        CloseHandle(h);
+    if (!ok)
+        *error = qt_error_string(int(code));
+    return ok;
+#else
+    if (::fsync(file.handle()) == 0)
+        return true;
+    *error = qt_error_string(errno);
+    return false;
+#endif
+}
+
+bool Device::rename(const QString &from, const QString &to, QString *error)
+{
+#ifdef Q_OS_WIN
+    if (MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(from).utf16()),
+                    reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(to).utf16()),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    *error = qt_error_string(int(GetLastError()));
+    return false;
+#else
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    *error = qt_error_string(errno);
+    return false;
+#endif
+}
+
+void setDevice(Device *d)
+{
+    g_device = d;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes, QString *error, const Check &check)
+{
+    qint64 offset = 0;
+    const Reader read = [&](char *buffer, qint64 capacity, QString *) {
+        const qint64 n = qMin(capacity, qint64(bytes.size()) - offset);
+        memcpy(buffer, bytes.constData() + offset, size_t(n));
+        offset += n;
+        return n;
+    };
+    return writeWhole(path, read, bytes.size(), error, check);
+}
+
+bool copyFile(const QString &source, const QString &target, QString *error, const Check &check)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = reasonOf(in, QStringLiteral("The file could not be read."));
+        return false;
+    }
+    const Reader read = [&](char *buffer, qint64 capacity, QString *why) {
+        const qint64 n = in.read(buffer, capacity);
+        if (n < 0)
+            *why = reasonOf(in, QStringLiteral("The file could not be read."));
+        return n;
+    };
+    return writeWhole(target, read, in.size(), error, check);
+}
+
+} // namespace FileWriter

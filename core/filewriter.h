@@ -1,0 +1,52 @@
+#ifndef FILEWRITER_H
+#define FILEWRITER_H
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+class QFile;
+
+// The one way this program writes a file: into a new temporary file beside
+// the target, every byte checked, flushed, synced and its size on disk
+// compared, then renamed over the target. On any failure the temporary file
+// is removed, an earlier file at the target stays byte for byte, and the
+// reason the system gave is returned.
+namespace FileWriter {
+
+// The steps that reach the system, one call each; a test puts a failing one
+// in place. Each returns false with the system's reason in *error.
+class Device
+{
+public:
+    virtual ~Device();
+    // Creates `file` (its name already set) as a new file for writing.
+    virtual bool open(QFile &file, QString *error);
+    // Hands the bytes to the system; true only when all of them were taken.
+    virtual bool write(QFile &file, const char *data, qint64 size, QString *error);
+    virtual bool flush(QFile &file, QString *error);
+    // Asks the system to put the file's bytes on the disk.
+    virtual bool sync(QFile &file, QString *error);
+    // Puts `from` in the place of `to`, replacing a file there in one step.
+    virtual bool rename(const QString &from, const QString &to, QString *error);
+};
+
+// nullptr gives the system's steps back.
+void setDevice(Device *device);
+
+// Run on the written temporary file before it takes the target's place; a
+// false result stops the write as a failure with its reason.
+using Check = std::function<bool(const QString &writtenPath, QString *error)>;
+
+bool writeFile(const QString &path, const QByteArray &bytes, QString *error = nullptr,
+               const Check &check = {});
+
+// Copies the file at `source` to `target` through the same steps, read in
+// pieces so that a large book is never held in memory whole.
+bool copyFile(const QString &source, const QString &target, QString *error = nullptr,
+              const Check &check = {});
+
+} // namespace FileWriter
+
+#endif // FILEWRITER_H

@@ -1,0 +1,211 @@
+#include "core/filewriter.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray bytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool plainWrite(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+// More than one piece of the copy, with no two pieces alike.
+QByteArray content(int size)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        data[i] = char((i * 7 + i / 251) & 0xff);
+    return data;
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+} // namespace
+
+class FileWriterTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writesAndCopiesWhole_data();
+    void writesAndCopiesWhole();
+    void failureKeepsTheOldFile_data();
+    void failureKeepsTheOldFile();
+    void checkSeesTheWholeFileBeforeItIsInPlace();
+    void unreadableSourceNamesTheReason();
+    void keepsThePermissionsOfTheFileItReplaces();
+};
+
+void FileWriterTest::writesAndCopiesWhole_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("earlierFile");
+    QTest::newRow("empty, new") << 0 << false;
+    QTest::newRow("small, replacing") << 100 << true;
+    QTest::newRow("many pieces, replacing") << 300 * 1024 + 17 << true;
+}
+
+void FileWriterTest::writesAndCopiesWhole()
+{
+    QFETCH(int, size);
+    QFETCH(bool, earlierFile);
+    QTemporaryDir dir;
+    const QByteArray data = content(size);
+    const QString source = dir.filePath("source.bin");
+    QVERIFY(plainWrite(source, data));
+
+    for (const bool copy : {false, true}) {
+        const QString target = dir.filePath(copy ? "copied.bin" : "written.bin");
+        if (earlierFile)
+            QVERIFY(plainWrite(target, "an earlier file"));
+        QString error = "left from before";
+        const bool ok = copy ? FileWriter::copyFile(source, target, &error)
+                             : FileWriter::writeFile(target, data, &error);
+        QVERIFY2(ok, qPrintable(error));
+        QVERIFY(error.isEmpty());
+        QCOMPARE(bytes(target), data);
+    }
+    QCOMPARE(filesIn(dir.path()), (QStringList{"copied.bin", "source.bin", "written.bin"}));
+}
+
+void FileWriterTest::failureKeepsTheOldFile_data()
+{
+    QTest::addColumn<int>("step"); // -1: no injected failure, -2: the system's size limit
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("size");
+
+    const QString full = QStringLiteral("No space left on device");
+    QTest::newRow("write refused") << int(FailingFileDevice::Write) << "" << full << 150 * 1024;
+    QTest::newRow("short write reported whole")
+        << int(FailingFileDevice::SilentShort) << "" << "Only %1 of %2 bytes reached the disk." << 150 * 1024;
+    QTest::newRow("flush fails") << int(FailingFileDevice::Flush) << "" << full << 150 * 1024;
+    QTest::newRow("sync fails") << int(FailingFileDevice::Sync) << "" << "Input/output error" << 150 * 1024;
+    QTest::newRow("rename fails") << int(FailingFileDevice::Rename) << "" << full << 150 * 1024;
+    QTest::newRow("read-only folder")
+        << int(FailingFileDevice::Open) << "" << "Permission denied" << 150 * 1024;
+    QTest::newRow("missing folder") << -1 << "gone/" << "No such file or directory" << 150 * 1024;
+    // The system refuses a small file half-way, as a full disk does.
+    QTest::newRow("small file over the size limit") << -2 << "" << "File too large" << 10000;
+}
+
+void FileWriterTest::failureKeepsTheOldFile()
+{
+    QFETCH(int, step);
+    QFETCH(QString, folder);
+    QFETCH(QString, reason);
+    QFETCH(int, size);
+    QTemporaryDir dir;
+    const QByteArray data = content(size);
+    const QString source = dir.filePath("source.bin");
+    QVERIFY(plainWrite(source, data));
+
+    for (const bool copy : {false, true}) {
+        const QString target = dir.filePath(folder + "books.bin");
+        const QByteArray earlier("last week's file");
+        if (folder.isEmpty())
+            QVERIFY(plainWrite(target, earlier));
+        std::unique_ptr<FailingFileDevice> device;
+        if (step >= 0)
+            device = std::make_unique<FailingFileDevice>(FailingFileDevice::Step(step), reason);
+
+        std::unique_ptr<FileSizeLimit> limit;
+        if (step == -2) {
+            limit = std::make_unique<FileSizeLimit>(4096);
+            if (!limit->active())
+                QSKIP("no file size limit here");
+        }
+
+        QString error;
+        const bool ok = copy ? FileWriter::copyFile(source, target, &error)
+                             : FileWriter::writeFile(target, data, &error);
+        limit.reset();
+        QVERIFY(!ok);
+        if (device)
+            QVERIFY(device->failures > 0);
+        if (reason.contains("%1"))
+            QVERIFY2(error.startsWith("Only ") && error.endsWith(" bytes reached the disk."),
+                     qPrintable(error));
+        else
+            QCOMPARE(error, reason);
+        QVERIFY(error != QLatin1String("Unknown error"));
+        if (folder.isEmpty()) {
+            QCOMPARE(bytes(target), earlier);
+            QCOMPARE(filesIn(dir.path()), (QStringList{"books.bin", "source.bin"}));
+        } else {
+            QVERIFY(!QFile::exists(target));
+            QCOMPARE(filesIn(dir.path()), QStringList{"source.bin"});
+        }
+    }
+}
+
+void FileWriterTest::checkSeesTheWholeFileBeforeItIsInPlace()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("report.csv");
+    QVERIFY(plainWrite(target, "old"));
+    const QByteArray data = content(70000);
+
+    QByteArray seen;
+    QString seenPath;
+    const auto refuse = [&](const QString &path, QString *why) {
+        seenPath = path;
+        seen = bytes(path);
+        *why = QStringLiteral("The copy failed its check.");
+        return false;
+    };
+    QString error;
+    QVERIFY(!FileWriter::writeFile(target, data, &error, refuse));
+    QCOMPARE(error, QStringLiteral("The copy failed its check."));
+    QCOMPARE(seen, data);
+    QVERIFY(seenPath != target);
+    QCOMPARE(QFileInfo(seenPath).absolutePath(), QFileInfo(target).absolutePath());
+    QCOMPARE(bytes(target), QByteArray("old"));
+    QCOMPARE(filesIn(dir.path()), QStringList{"report.csv"});
+
+    const auto accept = [](const QString &, QString *) { return true; };
+    QVERIFY(FileWriter::writeFile(target, data, &error, accept));
+    QCOMPARE(bytes(target), data);
+}
+
+void FileWriterTest::unreadableSourceNamesTheReason()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("backup.db");
+    QVERIFY(plainWrite(target, "kept"));
+    QString error;
+    QVERIFY(!FileWriter::copyFile(dir.filePath("missing.db"), target, &error));
+    QCOMPARE(error, QStringLiteral("No such file or directory"));
+    QCOMPARE(bytes(target), QByteArray("kept"));
+    QCOMPARE(filesIn(dir.path()), QStringList{"backup.db"});
+}
+
+void FileWriterTest::keepsThePermissionsOfTheFileItReplaces()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("shared.csv");
+    QVERIFY(plainWrite(target, "old"));
+    const QFile::Permissions chosen = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                      | QFile::ReadOther;
+    QVERIFY(QFile::setPermissions(target, chosen));
+    QVERIFY(FileWriter::writeFile(target, "new"));
+    QCOMPARE(bytes(target), QByteArray("new"));
+    QCOMPARE(QFileInfo(target).permissions() & ~(QFile::ReadUser | QFile::WriteUser), chosen);
+}
+
+QTEST_MAIN(FileWriterTest)
+#include "tst_filewriter.moc"

@@ -38,6 +38,12 @@ struct WaitCursor
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
+// The system's or the check's own words after a failure's fixed text.
+QString withReason(const QString &reason)
+{
+    return reason.isEmpty() ? QString() : QStringLiteral("\n\nReason:\n") + reason;
+}
+
 } // namespace
 
 BackupRestore::BackupRestore(QWidget *parent)
@@ -287,9 +293,10 @@ void BackupRestore::on_btnBackup_clicked()
         return;
 
     bool ok = false;
+    QString reason;
     {
         WaitCursor wait;
-        ok = copyDatabaseTo(target);
+        ok = copyDatabaseTo(target, &reason);
     }
     if (ok) {
         Prompts::information(this, QStringLiteral("Backup Successful"),
@@ -298,7 +305,8 @@ void BackupRestore::on_btnBackup_clicked()
     } else {
         Prompts::critical(this, QStringLiteral("Backup Failed"),
                           QStringLiteral("Backup could not be created.\n\nPlease check the selected "
-                                         "folder permissions."));
+                                         "folder permissions.")
+                              + withReason(reason));
     }
     refreshDatabaseStatus();
 }
@@ -345,9 +353,10 @@ void BackupRestore::on_btnRestore_clicked()
         return;
 
     bool ok = false;
+    QString reason;
     {
         WaitCursor wait;
-        ok = restoreDatabaseFrom(source);
+        ok = restoreDatabaseFrom(source, &reason);
     }
     if (ok) {
         Prompts::information(this, QStringLiteral("Restore Successful"),
@@ -359,7 +368,8 @@ void BackupRestore::on_btnRestore_clicked()
         Prompts::critical(this, QStringLiteral("Restore Failed"),
                           QStringLiteral("Restore could not be completed.\n\nIf the current database "
                                          "was already replaced, the automatic safety copy can be "
-                                         "used for recovery."));
+                                         "used for recovery.")
+                              + withReason(reason));
     }
     refreshDatabaseStatus();
 }
@@ -392,9 +402,10 @@ void BackupRestore::on_btnDeleteAll_clicked()
         return;
 
     bool ok = false;
+    QString reason;
     {
         WaitCursor wait;
-        ok = deleteActiveDatabase();
+        ok = deleteActiveDatabase(&reason);
     }
     if (ok) {
         Prompts::information(this, QStringLiteral("All Data Deleted"),
@@ -405,7 +416,8 @@ void BackupRestore::on_btnDeleteAll_clicked()
     } else {
         Prompts::critical(this, QStringLiteral("Delete Failed"),
                           QStringLiteral("The database could not be deleted.\n\nThe operation stops "
-                                         "if the safety backup cannot be created."));
+                                         "if the safety backup cannot be created.")
+                              + withReason(reason));
     }
     refreshDatabaseStatus();
 }

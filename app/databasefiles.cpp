@@ -1,14 +1,15 @@
 #include "databasefiles.h"
 
-#include "core/clock.h"
 #include "app/startup.h"
+#include "core/clock.h"
+#include "core/filewriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 
@@ -30,62 +31,28 @@ bool isFile(const QString &path)
     return QFileInfo(path).isFile();
 }
 
-// Writes `source` into `target` through a temporary file in the target's
-// folder that replaces the target only once every byte is written and synced.
-bool copyFileCompletely(const QString &source, const QString &target)
+// A healthy copy of the books, read back from the disk before it takes the
+// target's place. The check may leave SQLite's side files beside the new
+// file; they are its own and go with it.
+bool checkCopiedBooks(const QString &path, QString *reason)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
+    const bool ok = checkDatabaseFile(path, false, reason);
+    QFile::remove(path + QStringLiteral("-wal"));
+    QFile::remove(path + QStringLiteral("-shm"));
+    return ok;
+}
 
-    QByteArray buffer(1 << 16, Qt::Uninitialized);
-    qint64 written = 0;
-    for (;;) {
-        const qint64 n = in.read(buffer.data(), buffer.size());
-        if (n < 0) {
-            out.cancelWriting();
-            return false;
-        }
-        if (n == 0)
-            break;
-        if (out.write(buffer.constData(), n) != n) {
-            out.cancelWriting();
-            return false;
-        }
-        written += n;
-    }
-    if (written != in.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+bool copyBooks(const QString &source, const QString &target, QString *reason)
+{
+    return FileWriter::copyFile(source, target, reason, checkCopiedBooks);
 }
 
 // A safety copy never overwrites an earlier one.
-bool writeSafetyCopy(const QString &database, const QString &safetyPath)
+bool writeSafetyCopy(const QString &database, const QString &safetyPath, QString *reason)
 {
     if (QFileInfo::exists(safetyPath))
         return false;
-    return copyFileCompletely(database, safetyPath);
-}
-
-bool hasCoreTables(const QSqlDatabase &db)
-{
-    QSqlQuery q(db);
-    if (!q.exec(QString::fromLatin1(kTableNamesSql)))
-        return false;
-    QSet<QString> present;
-    while (q.next())
-        present.insert(q.value(0).toString().toLower());
-    const QStringList required = coreTableNames();
-    for (const QString &table : required) {
-        if (!present.contains(table))
-            return false;
-    }
-    return true;
+    return copyBooks(database, safetyPath, reason);
 }
 
 void removeSideFiles(const QString &database)
@@ -138,35 +105,79 @@ bool isSameFile(const QString &a, const QString &b)
     return !ca.isEmpty() && ca == fb.canonicalFilePath();
 }
 
-bool isValidDatabaseBackup(const QString &path)
+bool quickCheck(QSqlDatabase db, QString *problems)
 {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
+        if (problems)
+            *problems = q.lastError().text();
+        return false;
+    }
+    QStringList found;
+    while (q.next() && found.size() < 5)
+        found << q.value(0).toString();
+    if (found == QStringList{QStringLiteral("ok")})
+        return true;
+    if (problems)
+        *problems = found.isEmpty() ? QStringLiteral("The integrity check gave no answer.")
+                                    : found.join(QLatin1Char('\n'));
+    return false;
+}
+
+int coreTableCount(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QString::fromLatin1(kTableNamesSql)))
+        return -1;
+    QSet<QString> present;
+    while (q.next())
+        present.insert(q.value(0).toString().toLower());
+    int count = 0;
+    const QStringList core = coreTableNames();
+    for (const QString &table : core)
+        count += present.contains(table) ? 1 : 0;
+    return count;
+}
+
+bool checkDatabaseFile(const QString &path, bool coreTables, QString *reason)
+{
+    QString why;
     {
         QFile file(path);
-        if (!isFile(path) || !file.open(QIODevice::ReadOnly) || file.read(16) != kSqliteHeader)
-            return false;
+        if (!file.open(QIODevice::ReadOnly))
+            why = file.errorString();
+        else if (file.read(16) != kSqliteHeader)
+            why = QStringLiteral("The file is not an SQLite database.");
     }
 
-    const QString name = QStringLiteral("orviq_backup_check_")
+    const QString name = QStringLiteral("orviq_file_check_")
                          + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    bool ok = false;
-    {
+    if (why.isEmpty()) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(QStringLiteral("PRAGMA quick_check")) && q.next())
-                ok = q.value(0).toString() == QLatin1String("ok") && !q.next();
-            q.finish();
+        if (!db.open()) {
+            why = db.lastError().text();
+        } else {
+            QString problems;
+            if (!quickCheck(db, &problems))
+                why = QStringLiteral("The database failed its integrity check:\n") + problems;
             // Another program's database is healthy too: only a file that
             // holds every core table can be the company's books.
-            if (ok)
-                ok = hasCoreTables(db);
+            else if (coreTables && coreTableCount(db) != coreTableNames().size())
+                why = QStringLiteral("The file does not hold the Orvi-Q tables.");
             db.close();
         }
     }
     QSqlDatabase::removeDatabase(name);
-    return ok;
+    if (reason)
+        *reason = why;
+    return why.isEmpty();
+}
+
+bool isValidDatabaseBackup(const QString &path)
+{
+    return QFileInfo(path).isFile() && checkDatabaseFile(path, true, nullptr);
 }
 
 void checkpointDatabase()
@@ -188,8 +199,11 @@ void closeAllConnections()
     }
 }
 
-bool copyDatabaseTo(const QString &target)
+bool copyDatabaseTo(const QString &target, QString *reason)
 {
+    QString why;
+    QString *error = reason ? reason : &why;
+    error->clear();
     const QString source = activeDatabasePath();
     if (!isFile(source))
         return false;
@@ -198,17 +212,28 @@ bool copyDatabaseTo(const QString &target)
 
     checkpointDatabase();
     QDir().mkpath(QFileInfo(target).absolutePath());
-    return copyFileCompletely(source, target);
+    if (copyBooks(source, target, error))
+        return true;
+    // A damaged copy of a whole copy: say that the books themselves are
+    // damaged, not the disk.
+    QSqlDatabase db = QSqlDatabase::database(defaultConnectionName(), false);
+    QString problems;
+    if (db.isValid() && db.isOpen() && !quickCheck(db, &problems))
+        *error = QStringLiteral("The active database is damaged:\n") + problems;
+    return false;
 }
 
-bool restoreDatabaseFrom(const QString &source)
+bool restoreDatabaseFrom(const QString &source, QString *reason)
 {
+    QString why;
+    QString *error = reason ? reason : &why;
+    error->clear();
     const QString database = activeDatabasePath();
     if (!isFile(source) || !isFile(database))
         return false;
     if (isSameFile(source, database))
         return false;
-    if (!isValidDatabaseBackup(source))
+    if (!checkDatabaseFile(source, true, error))
         return false;
 
     const QString safetyPath =
@@ -217,21 +242,24 @@ bool restoreDatabaseFrom(const QString &source)
     checkpointDatabase();
     closeAllConnections();
 
-    if (!writeSafetyCopy(database, safetyPath)) {
+    if (!writeSafetyCopy(database, safetyPath, error)) {
         reopenDefaultConnection();
         return false;
     }
     removeSideFiles(database);
     // Replaced in one step: a failed copy leaves the database as it was.
-    if (!copyFileCompletely(source, database)) {
+    if (!copyBooks(source, database, error)) {
         reopenDefaultConnection();
         return false;
     }
     return true;
 }
 
-bool deleteActiveDatabase()
+bool deleteActiveDatabase(QString *reason)
 {
+    QString why;
+    QString *error = reason ? reason : &why;
+    error->clear();
     const QString database = activeDatabasePath();
     if (!isFile(database))
         return false;
@@ -242,12 +270,14 @@ bool deleteActiveDatabase()
     checkpointDatabase();
     closeAllConnections();
 
-    if (!writeSafetyCopy(database, safetyPath)) {
+    if (!writeSafetyCopy(database, safetyPath, error)) {
         reopenDefaultConnection();
         return false;
     }
     removeSideFiles(database);
-    if (!QFile::remove(database)) {
+    QFile file(database);
+    if (!file.remove()) {
+        *error = file.errorString();
         reopenDefaultConnection();
         return false;
     }

@@ -1,6 +1,7 @@
 #ifndef DATABASEFILES_H
 #define DATABASEFILES_H
 
+#include <QSqlDatabase>
 #include <QString>
 
 // Backup, restore and delete-all of the database file, without any widget.
@@ -17,8 +18,20 @@ QString backupTimestamp();
 // same canonical path (links, "..", other spellings).
 bool isSameFile(const QString &a, const QString &b);
 
-// An SQLite file that passes "PRAGMA quick_check" and holds the eight core
-// tables, checked read-only on a connection of its own that is removed again.
+// "PRAGMA quick_check" on an open connection: true when it answers "ok";
+// otherwise problems holds its first findings or the driver's error.
+bool quickCheck(QSqlDatabase db, QString *problems);
+
+// How many of the eight core tables the database holds; -1 when its list of
+// tables cannot be read.
+int coreTableCount(QSqlDatabase db);
+
+// An SQLite file that passes "PRAGMA quick_check" (and, with coreTables,
+// holds the eight core tables), checked read-only on a connection of its own
+// that is removed again. On failure reason says why.
+bool checkDatabaseFile(const QString &path, bool coreTables, QString *reason);
+
+// A file that checkDatabaseFile takes with the core tables.
 bool isValidDatabaseBackup(const QString &path);
 
 // "PRAGMA wal_checkpoint(TRUNCATE)" on the default connection when it is
@@ -28,21 +41,25 @@ void checkpointDatabase();
 // Closes every open connection; they stay registered.
 void closeAllConnections();
 
-// Byte copy of the active database to `target`, creating its folder. The copy
-// goes to a temporary file beside the target and takes its place only when
-// complete, so a failure leaves an earlier file there untouched. Refused when
-// the target is the active database itself.
-bool copyDatabaseTo(const QString &target);
+// Every copy of the books below goes through the file writer and is read
+// back and checked before it takes its place; on failure reason holds why
+// (empty where the refusal is the program's own, such as a target that is
+// the active database itself).
+
+// Byte copy of the active database to `target`, creating its folder. A
+// failure leaves an earlier file there untouched; damaged books are not
+// copied.
+bool copyDatabaseTo(const QString &target, QString *reason = nullptr);
 
 // Replaces the active database by a valid backup after a safety copy
 // D + ".before_restore_<time>.db". On success every connection stays closed
 // (the program must be restarted); on failure the database file is unchanged
 // and the default connection is open again.
-bool restoreDatabaseFrom(const QString &source);
+bool restoreDatabaseFrom(const QString &source, QString *reason = nullptr);
 
 // Removes the active database after a safety copy
 // D + ".before_delete_all_<time>.db". On success every connection stays
 // closed; on failure the file is kept and the default connection reopened.
-bool deleteActiveDatabase();
+bool deleteActiveDatabase(QString *reason = nullptr);
 
 #endif // DATABASEFILES_H

@@ -127,6 +127,9 @@ private slots:
     void confirmationsDefaultToNo();
     void deleteAllThroughPage();
     void failedDeleteThroughPageKeepsWorking();
+    void failingWriterChangesNothing_data();
+    void failingWriterChangesNothing();
+    void backupRefusesDamagedBooks();
 
 private:
     QString dbPath() const { return m_db->path(); }
@@ -612,6 +615,108 @@ void BackupRestoreTest::failedDeleteThroughPageKeepsWorking()
                                                  "stops if the safety backup cannot be created."));
     QVERIFY(connectionWorks());
     QCOMPARE(page.findChild<QLabel *>("statusTitle")->text(), QStringLiteral("Database Ready"));
+}
+
+void BackupRestoreTest::failingWriterChangesNothing_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("passFiles"); // restore: 0 fails the safety copy, 1 the restore
+    QTest::addColumn<QString>("reason");
+
+    const QString full = QStringLiteral("No space left on device");
+    const QString damaged = QStringLiteral("The database failed its integrity check:");
+    const int write = FailingFileDevice::Write;
+    const int damage = FailingFileDevice::Damage;
+    const int rename = FailingFileDevice::Rename;
+    QTest::newRow("backup, disk full") << "backup" << write << 0 << full;
+    QTest::newRow("backup, copy damaged on its way") << "backup" << damage << 0 << damaged;
+    QTest::newRow("restore, safety copy fails") << "restore" << write << 0 << full;
+    QTest::newRow("restore, safety copy damaged") << "restore" << damage << 0 << damaged;
+    QTest::newRow("restore, copy cannot take its place") << "restore" << rename << 1 << full;
+    QTest::newRow("restore, copy damaged on its way") << "restore" << damage << 1 << damaged;
+    QTest::newRow("delete all, safety copy fails") << "delete" << write << 0 << full;
+    QTest::newRow("delete all, safety copy damaged") << "delete" << damage << 0 << damaged;
+}
+
+void BackupRestoreTest::failingWriterChangesNothing()
+{
+    QFETCH(QString, action);
+    QFETCH(int, step);
+    QFETCH(int, passFiles);
+    QFETCH(QString, reason);
+
+    const QString backup = inTemp("backup.db");
+    QVERIFY(copyDatabaseTo(backup));
+    addCustomer(QStringLiteral("Bala"));
+    const QByteArray books = bytes(dbPath());
+    const QByteArray backupBytes = bytes(backup);
+    QVERIFY(books.size() > 8192);
+    const QStringList besideBooks = QDir(m_db->dir()).entryList(QDir::Files | QDir::Hidden);
+
+    ScriptedPrompts prompts;
+    BackupRestore page;
+    FailingFileDevice device{FailingFileDevice::Step(step)};
+    device.passFiles = passFiles;
+    prompts.paths << backup;
+    prompts.buttons = {QMessageBox::Yes, QMessageBox::Yes};
+    const char *button = action == "backup" ? "btnBackup"
+                         : action == "restore" ? "btnRestore"
+                                               : "btnDeleteAll";
+    page.findChild<QPushButton *>(button)->click();
+
+    QVERIFY(device.failures > 0);
+    QCOMPARE(prompts.last().kind, Prompts::Kind::Critical);
+    const QString failed = action == "backup" ? "Backup Failed"
+                           : action == "restore" ? "Restore Failed"
+                                                 : "Delete Failed";
+    QCOMPARE(prompts.last().title, failed);
+    QVERIFY2(prompts.last().text.contains("\n\nReason:\n" + reason), qPrintable(prompts.last().text));
+    QCOMPARE(prompts.count(Prompts::Kind::Information), 0);
+
+    // The books, the backup and what lies beside the books are as they were,
+    // but for a safety copy that was itself written whole.
+    QCOMPARE(bytes(dbPath()), books);
+    QCOMPARE(bytes(backup), backupBytes);
+    QStringList now = QDir(m_db->dir()).entryList(QDir::Files | QDir::Hidden);
+    if (action == "restore" && passFiles == 1) {
+        const QStringList safety = QDir(m_db->dir()).entryList({"*.before_restore_*"}, QDir::Files);
+        QCOMPARE(safety.size(), 1);
+        QCOMPARE(bytes(m_db->dir() + "/" + safety.first()), books);
+        now.removeAll(safety.first());
+    }
+    QCOMPARE(now, besideBooks);
+    QVERIFY(connectionWorks());
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM customers").toInt(), 2);
+}
+
+void BackupRestoreTest::backupRefusesDamagedBooks()
+{
+    QVERIFY(m_db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                       "INSERT INTO customers (name) SELECT 'Customer ' || i || ' with a longer name' FROM n"));
+    const QString backup = inTemp("backup.db");
+    QVERIFY(copyDatabaseTo(backup));
+    const QByteArray earlier = bytes(backup);
+
+    // A page of the customers scrambled under the running program.
+    const int page = m_db->scalar("SELECT rootpage FROM sqlite_master WHERE name = 'customers'").toInt();
+    QVERIFY(page > 1);
+    appDatabase().close();
+    QByteArray data = bytes(dbPath());
+    for (int i = 0; i < 4096; ++i)
+        data[(page - 1) * 4096 + i] = char(0x5a);
+    QVERIFY(writeBytes(dbPath(), data));
+    QVERIFY(appDatabase().open());
+
+    ScriptedPrompts prompts;
+    BackupRestore pageWidget;
+    prompts.paths << backup;
+    pageWidget.findChild<QPushButton *>("btnBackup")->click();
+    QCOMPARE(prompts.last().title, QStringLiteral("Backup Failed"));
+    QVERIFY2(prompts.last().text.contains("Reason:\nThe active database is damaged:\n"),
+             qPrintable(prompts.last().text));
+    QCOMPARE(bytes(backup), earlier);
+    QCOMPARE(bytes(dbPath()), data);
 }
 
 QTEST_MAIN(BackupRestoreTest)

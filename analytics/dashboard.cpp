@@ -199,19 +199,23 @@ QFrame *Dashboard::createMetricCard(const QString &title, const QString &value, 
     auto *subtitleLabel = new QLabel(subtitle);
     subtitleLabel->setWordWrap(true);
     subtitleLabel->setStyleSheet(QStringLiteral("background:transparent;color:#94a3b8;font-size:9px;"));
-    text->addWidget(titleLabel);
-    text->addWidget(valueLabel);
-    text->addStretch();
-    text->addWidget(subtitleLabel);
-    row->addLayout(text, 1);
-
     auto *iconLabel = new QLabel(icon);
     iconLabel->setFixedSize(42, 42);
     iconLabel->setAlignment(Qt::AlignCenter);
     iconLabel->setStyleSheet(
         QStringLiteral("background:%1;color:%2;border-radius:11px;font-size:17px;font-weight:700;")
             .arg(soft, accent));
-    row->addWidget(iconLabel, 0, Qt::AlignTop);
+    // The icon sits beside the title, so an amount in crores has the card's
+    // whole width and four cards still fit a laptop screen.
+    auto *head = new QHBoxLayout;
+    head->setSpacing(11);
+    head->addWidget(titleLabel, 1, Qt::AlignTop);
+    head->addWidget(iconLabel, 0, Qt::AlignTop);
+    text->addLayout(head);
+    text->addWidget(valueLabel);
+    text->addStretch();
+    text->addWidget(subtitleLabel);
+    row->addLayout(text, 1);
     return card;
 }
 
@@ -464,8 +468,8 @@ void Dashboard::buildUi()
     // Business Activity Overview
     activityPanel = new QFrame;
     activityPanel->setObjectName(QStringLiteral("dashboardActivity"));
+    // No ceiling: its items grow as their amounts wrap.
     activityPanel->setMinimumHeight(94);
-    activityPanel->setMaximumHeight(118);
     activityPanel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *activityColumn = new QVBoxLayout(activityPanel);
     activityColumn->setContentsMargins(14, 11, 14, 12);

@@ -166,7 +166,7 @@ void ProductMaster::buildUi()
     auto *searchLayout = new QHBoxLayout(searchCard);
     searchLayout->setObjectName(QStringLiteral("searchLayout"));
     searchLayout->setContentsMargins(14, 12, 14, 12);
-    auto *searchIcon = new QLabel(QStringLiteral("🔎"), searchCard);
+    auto *searchIcon = new QLabel(QStringLiteral("\u2315"), searchCard);
     searchIcon->setObjectName(QStringLiteral("searchIcon"));
     searchIcon->setMinimumSize(30, 30);
     searchIcon->setAlignment(Qt::AlignCenter);

@@ -122,7 +122,7 @@ QList<PaymentParty> loadPaymentParties(PaymentType type)
         for (const QString &head : officeExpenseHeads()) {
             PaymentParty p;
             p.name = head;
-            p.text = QStringLiteral("📂 ") + head;
+            p.text = QStringLiteral("▤ ") + head;
             parties << p;
         }
         return parties;
@@ -136,7 +136,8 @@ QList<PaymentParty> loadPaymentParties(PaymentType type)
         qDebug() << "Payment party list error:" << q.lastError().text();
         return parties;
     }
-    const QString icon = supplier ? QStringLiteral("🏢 ") : QStringLiteral("👤 ");
+    // Marks that the fonts on a shop's computer draw (DejaVu has them).
+    const QString icon = supplier ? QStringLiteral("⌂ ") : QStringLiteral("♙ ");
     const QString suffix = supplier ? QStringLiteral(" (Payable: ₹ %1)") : QStringLiteral(" (Due: ₹ %1)");
     while (q.next()) {
         PaymentParty p;

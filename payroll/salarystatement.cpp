@@ -640,7 +640,7 @@ void SalaryStatement::onStaffSelectionChanged()
         const QString designation = staff.designation.isEmpty()
                                         ? QString()
                                         : QStringLiteral(" \u2022 ") + staff.designation;
-        statusLabel->setText(QStringLiteral("\U0001F512 Locked \u2022 %1 \u2022 %2 %3%4")
+        statusLabel->setText(QStringLiteral("\u2714 Locked \u2022 %1 \u2022 %2 %3%4")
                                  .arg(name, month, year, designation));
         return;
     }

@@ -74,15 +74,15 @@ void PaymentRecordTest::balanceCard_data()
     QTest::addColumn<QString>("colour");
     QTest::addColumn<QString>("history");
 
-    QTest::newRow("supplier in advance") << 0 << -75.5 << "🏢 Mehta" << "ADVANCE GIVEN" << "₹ 75.50" << "#168a72"
+    QTest::newRow("supplier in advance") << 0 << -75.5 << "⌂ Mehta" << "ADVANCE GIVEN" << "₹ 75.50" << "#168a72"
                                          << "Billed: ₹ 300.00  |  Paid: ₹ 120.00";
-    QTest::newRow("supplier owed") << 0 << 1200.0 << "🏢 Mehta (Payable: ₹ 1200.00)" << "AMOUNT PAYABLE"
+    QTest::newRow("supplier owed") << 0 << 1200.0 << "⌂ Mehta (Payable: ₹ 1200.00)" << "AMOUNT PAYABLE"
                                    << "₹ 1200.00" << "#dc4b4b" << "Billed: ₹ 300.00  |  Paid: ₹ 120.00";
-    QTest::newRow("customer settled") << 1 << 0.0 << "👤 Asha" << "ACCOUNT STATUS" << "₹ 0.00 • Settled"
+    QTest::newRow("customer settled") << 1 << 0.0 << "♙ Asha" << "ACCOUNT STATUS" << "₹ 0.00 • Settled"
                                       << "#1769e0" << "Total Sales: ₹ 450.25  |  Received: ₹ 60.00";
-    QTest::newRow("customer owes") << 1 << 2150.25 << "👤 Asha (Due: ₹ 2150.25)" << "PARTY OUTSTANDING / DUE"
+    QTest::newRow("customer owes") << 1 << 2150.25 << "♙ Asha (Due: ₹ 2150.25)" << "PARTY OUTSTANDING / DUE"
                                    << "₹ 2150.25" << "#dc4b4b" << "Total Sales: ₹ 450.25  |  Received: ₹ 60.00";
-    QTest::newRow("customer paid ahead") << 1 << -10.0 << "👤 Asha" << "ADVANCE / EXCESS PAID" << "₹ 10.00"
+    QTest::newRow("customer paid ahead") << 1 << -10.0 << "♙ Asha" << "ADVANCE / EXCESS PAID" << "₹ 10.00"
                                          << "#168a72" << "Total Sales: ₹ 450.25  |  Received: ₹ 60.00";
 }
 
@@ -141,9 +141,9 @@ void PaymentRecordTest::listsAndExpenseHeads()
     QStringList heads;
     for (int i = 0; i < parties->count(); ++i)
         heads << parties->itemText(i);
-    QCOMPARE(heads, QStringList({"📂 Office Rent", "📂 Electricity Bill", "📂 Internet & Telecom",
-                                 "📂 Office Tea & Refreshment", "📂 Stationery & Logistics",
-                                 "📂 Miscellaneous Expenses"}));
+    QCOMPARE(heads, QStringList({"▤ Office Rent", "▤ Electricity Bill", "▤ Internet & Telecom",
+                                 "▤ Office Tea & Refreshment", "▤ Stationery & Logistics",
+                                 "▤ Miscellaneous Expenses"}));
     parties->setCurrentIndex(3);
     QCOMPARE(p.card("lblTitleOut"), QString("EXPENSE ACCOUNT"));
     QCOMPARE(p.card("lblOutstandingBal"), QString("Office Expense"));
@@ -154,8 +154,8 @@ void PaymentRecordTest::listsAndExpenseHeads()
     addPaymentCustomer(*m_db, "Alpha ", 12.5);
     p.w<QComboBox>("cmbPaymentType")->setCurrentIndex(1);
     QCOMPARE(parties->count(), 2);
-    QCOMPARE(parties->itemText(0), QString("👤 Alpha (Due: ₹ 12.50)"));
-    QCOMPARE(parties->itemText(1), QString("👤 Beta"));
+    QCOMPARE(parties->itemText(0), QString("♙ Alpha (Due: ₹ 12.50)"));
+    QCOMPARE(parties->itemText(1), QString("♙ Beta"));
     QCOMPARE(p.card("lblTitleOut"), QString("PARTY OUTSTANDING / DUE"));
 }
 

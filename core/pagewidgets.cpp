@@ -13,9 +13,11 @@
 #include <QVBoxLayout>
 
 QLabel *namedLabel(const QString &objectName, const QString &text, QWidget *parent,
-                   const QString &styleSheet)
+                   const QString &styleSheet, Qt::TextFormat format)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new QLabel(parent);
+    label->setTextFormat(format);
+    label->setText(text);
     label->setObjectName(objectName);
     if (!styleSheet.isEmpty())
         label->setStyleSheet(styleSheet);

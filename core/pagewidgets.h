@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <qnamespace.h>
 
 class QFrame;
 class QHBoxLayout;
@@ -23,8 +24,12 @@ class QTableWidget;
 class QVBoxLayout;
 class QWidget;
 
+// A label shows its text as written (plain): a stored or typed name never
+// turns into markup, a heading or an image. Only a label of the program's own
+// markup asks for Qt::RichText, with every value in it escaped.
 QLabel *namedLabel(const QString &objectName, const QString &text, QWidget *parent,
-                   const QString &styleSheet = QString());
+                   const QString &styleSheet = QString(),
+                   Qt::TextFormat format = Qt::PlainText);
 
 // A styled panel that the page style sheet dresses as a card.
 QFrame *namedCard(const QString &objectName, QWidget *parent);

@@ -3,7 +3,9 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace Prompts {
 
@@ -23,15 +25,24 @@ Button box(Kind kind, QWidget *parent, const QString &title, const QString &text
         r.defaultButton = defaultButton;
         return static_cast<Button>(g_handler->answer(r));
     }
+    const std::unique_ptr<QMessageBox> shown = messageBox(kind, parent, title, text, buttons,
+                                                          defaultButton);
+    if (shown->exec() == -1)
+        return QMessageBox::Cancel;
+    return shown->standardButton(shown->clickedButton());
+}
+
+QMessageBox::Icon iconOf(Kind kind)
+{
     switch (kind) {
     case Kind::Warning:
-        return QMessageBox::warning(parent, title, text, buttons, defaultButton);
+        return QMessageBox::Warning;
     case Kind::Critical:
-        return QMessageBox::critical(parent, title, text, buttons, defaultButton);
+        return QMessageBox::Critical;
     case Kind::Question:
-        return QMessageBox::question(parent, title, text, buttons, defaultButton);
+        return QMessageBox::Question;
     default:
-        return QMessageBox::information(parent, title, text, buttons, defaultButton);
+        return QMessageBox::Information;
     }
 }
 
@@ -57,6 +68,35 @@ QString path(Kind kind, QWidget *parent, const QString &caption, const QString &
     }
 }
 } // namespace
+
+std::unique_ptr<QMessageBox> messageBox(Kind kind, QWidget *parent, const QString &title,
+                                        const QString &text, Buttons buttons, Button defaultButton)
+{
+    auto shown = std::make_unique<QMessageBox>(iconOf(kind), title, text, QMessageBox::NoButton,
+                                               parent);
+    shown->setTextFormat(Qt::PlainText);
+    const bool ownDefault = buttons.testFlag(defaultButton) && defaultButton != QMessageBox::NoButton;
+    for (uint mask = QMessageBox::FirstButton; mask <= QMessageBox::LastButton; mask <<= 1) {
+        const auto button = static_cast<Button>(mask);
+        if (!buttons.testFlag(button))
+            continue;
+        QPushButton *added = shown->addButton(button);
+        if (shown->defaultButton())
+            continue;
+        if (ownDefault ? button == defaultButton
+                       : shown->buttonRole(added) == QMessageBox::AcceptRole)
+            shown->setDefaultButton(added);
+    }
+    return shown;
+}
+
+void setPlainTexts(QMessageBox *box)
+{
+    box->setTextFormat(Qt::PlainText);
+    const QList<QLabel *> labels = box->findChildren<QLabel *>();
+    for (QLabel *label : labels)
+        label->setTextFormat(Qt::PlainText);
+}
 
 void setHandler(Handler *handler) { g_handler = handler; }
 Handler *handler() { return g_handler; }

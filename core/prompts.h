@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QDialog;
 class QWidget;
 
@@ -51,6 +53,18 @@ public:
         return QString();
     }
 };
+
+// The box a message of that kind is shown in when no handler answers: every
+// text plain, as written, so a stored name never turns into markup, a
+// heading or an image, and its line breaks stay. The first accepting button
+// is the default unless defaultButton is one of buttons.
+std::unique_ptr<QMessageBox> messageBox(Kind kind, QWidget *parent, const QString &title,
+                                        const QString &text, Buttons buttons,
+                                        Button defaultButton = QMessageBox::NoButton);
+
+// Makes every text of a box a page builds itself plain (its text and its
+// informative text); call once its texts are set.
+void setPlainTexts(QMessageBox *box);
 
 void setHandler(Handler *handler);
 Handler *handler();

@@ -8,6 +8,7 @@
 #include "core/prompts.h"
 #include "core/tabletexts.h"
 #include "documents/companyheader.h"
+#include "documents/htmlescape.h"
 #include "documents/reportoutput.h"
 #include "gst/gstcomputation.h"
 #include "gst/gstr1document.h"
@@ -275,7 +276,8 @@ void GSTR1Report::refreshCompanyLine()
                   + QStringLiteral(" | GSTIN: ") + header.gstin;
     if (!header.address.isEmpty())
         tip += QStringLiteral(" | Address: ") + header.address;
-    m_subtitle->setToolTip(tip);
+    // A tooltip guesses its format: escaped inside <qt> it shows the stored text as written.
+    m_subtitle->setToolTip(QStringLiteral("<qt>") + htmlEscape(tip) + QStringLiteral("</qt>"));
 }
 
 void GSTR1Report::showEvent(QShowEvent *event)
@@ -423,6 +425,7 @@ void GSTR1Report::on_btnExport_clicked()
     QPushButton *pdf = box.addButton(QStringLiteral("PDF"), QMessageBox::AcceptRole);
     QPushButton *excel = box.addButton(QStringLiteral("Excel"), QMessageBox::AcceptRole);
     box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    Prompts::setPlainTexts(&box);
     Prompts::execDialog(&box);
     const QAbstractButton *chosen = box.clickedButton();
     if (chosen != pdf && chosen != excel)

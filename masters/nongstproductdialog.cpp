@@ -1,5 +1,6 @@
 #include "nongstproductdialog.h"
 
+#include "core/pagewidgets.h"
 #include "masters/businesscatalog.h"
 #include "masters/productrecords.h"
 #include "masters/producttables.h"
@@ -107,8 +108,8 @@ void NonGstProductDialog::buildUi(const QString &companyName)
                                 content);
     subtitle->setObjectName(QStringLiteral("dialogSubtitle"));
     subtitle->setWordWrap(true);
-    auto *profile = new QLabel(productProfileText(m_businessType, companyName), content);
-    profile->setObjectName(QStringLiteral("profileBusiness"));
+    QLabel *profile = namedLabel(QStringLiteral("profileBusiness"),
+                                 productProfileText(m_businessType, companyName), content);
     profile->setWordWrap(true);
 
     auto *form = new QFormLayout;

@@ -1,6 +1,7 @@
 #include "nongstproductmaster.h"
 
 #include "books/money.h"
+#include "core/pagewidgets.h"
 #include "masters/nongstproductdialog.h"
 #include "masters/productfields.h"
 #include "masters/productlist.h"
@@ -141,8 +142,8 @@ void NonGstProductMaster::buildUi()
     titleLayout->addWidget(subtitle);
     headerLayout->addLayout(titleLayout);
     headerLayout->addStretch(1);
-    m_businessProfile = new QLabel(QStringLiteral("Business Profile: Loading..."), this);
-    m_businessProfile->setObjectName(QStringLiteral("businessProfileLabel"));
+    m_businessProfile = namedLabel(QStringLiteral("businessProfileLabel"),
+                                   QStringLiteral("Business Profile: Loading..."), this);
     m_businessProfile->setAlignment(Qt::AlignCenter);
     headerLayout->addWidget(m_businessProfile);
     mainLayout->addLayout(headerLayout);

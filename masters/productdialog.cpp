@@ -1,5 +1,6 @@
 #include "productdialog.h"
 
+#include "core/pagewidgets.h"
 #include "core/prompts.h"
 #include "masters/productrecords.h"
 #include "masters/productsuggestions.h"
@@ -88,8 +89,8 @@ void ProductDialog::buildUi(const QString &companyName)
                                 header);
     subtitle->setObjectName(QStringLiteral("dialogSubtitle"));
     subtitle->setWordWrap(true);
-    auto *profile = new QLabel(productProfileText(m_businessType, companyName), header);
-    profile->setObjectName(QStringLiteral("profileBusinessLabel"));
+    QLabel *profile = namedLabel(QStringLiteral("profileBusinessLabel"),
+                                 productProfileText(m_businessType, companyName), header);
     profile->setWordWrap(true);
     headerLayout->addWidget(title);
     headerLayout->addWidget(subtitle);

@@ -1,5 +1,6 @@
 #include "payrollwidgets.h"
 
+#include "core/pagewidgets.h"
 #include "core/prompts.h"
 #include "payroll/stafftables.h"
 
@@ -7,9 +8,7 @@
 
 QLabel *textLabel(const QString &text, const QString &objectName, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(objectName);
-    return label;
+    return namedLabel(objectName, text, parent);
 }
 
 QLabel *roleLabel(const QString &text, const QString &objectName, const QString &role, QWidget *parent)

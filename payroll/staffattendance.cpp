@@ -63,9 +63,7 @@ const QString kShownDate = QStringLiteral("dd MMM yyyy");
 
 QLabel *createLabel(const QString &text, const QString &objectName)
 {
-    auto *label = new QLabel(text);
-    label->setObjectName(objectName);
-    return label;
+    return namedLabel(objectName, text, nullptr);
 }
 
 QFrame *createCard(const QString &objectName)

@@ -6,6 +6,7 @@
 #include "core/prompts.h"
 #include "core/tabletexts.h"
 #include "books/gsthelpers.h"
+#include "documents/htmlescape.h"
 #include "purchases/supplierledger.h"
 
 #include <QBrush>
@@ -353,11 +354,10 @@ void SupplierPurchaseLog::openSupplierPassbook(int supplierId, const QString &su
     layout->setContentsMargins(22, 20, 22, 20);
     layout->setSpacing(12);
     layout->addWidget(namedLabel(QStringLiteral("passbookTitle"), QStringLiteral("Supplier Passbook"), &dialog));
-    QLabel *sub = namedLabel(QStringLiteral("passbookSub"),
-                            QStringLiteral("Account statement for: <b>") + supplierName.toHtmlEscaped()
-                                + QStringLiteral("</b>"), &dialog);
-    sub->setTextFormat(Qt::RichText);
-    layout->addWidget(sub);
+    layout->addWidget(namedLabel(QStringLiteral("passbookSub"),
+                                 QStringLiteral("Account statement for: <b>") + htmlEscape(supplierName)
+                                     + QStringLiteral("</b>"),
+                                 &dialog, QString(), Qt::RichText));
 
     auto *table = new QTableWidget(&dialog);
     table->setObjectName(QStringLiteral("tablePassbook"));

@@ -2,6 +2,7 @@
 
 #include "books/paymentmethods.h"
 #include "core/clock.h"
+#include "core/pagewidgets.h"
 #include "masters/partyrecords.h"
 #include "masters/productrecords.h"
 #include "masters/producttables.h"
@@ -78,10 +79,10 @@ NewGstSaleDialog::NewGstSaleDialog(const QString &invoiceNo, const QString &comp
     headerText->setSpacing(2);
     auto *title = new QLabel(QStringLiteral("Create New GST Invoice"), header);
     title->setObjectName(QStringLiteral("dialogTitle"));
-    auto *subtitle = new QLabel(QStringLiteral("Company: ") + companyName
-                                    + QStringLiteral("  |  Business Type: ") + businessType,
-                                header);
-    subtitle->setObjectName(QStringLiteral("dialogSubtitle"));
+    QLabel *subtitle = namedLabel(QStringLiteral("dialogSubtitle"),
+                                  QStringLiteral("Company: ") + companyName
+                                      + QStringLiteral("  |  Business Type: ") + businessType,
+                                  header);
     headerText->addWidget(title);
     headerText->addWidget(subtitle);
     headerLayout->addLayout(headerText);

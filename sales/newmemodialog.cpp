@@ -90,8 +90,8 @@ NewMemoDialog::NewMemoDialog(const QString &memoNo, const QString &companyName,
     auto *companyCaption = new QLabel(QStringLiteral("Company:"), companyFrame);
     companyCaption->setStyleSheet(
         QStringLiteral("background:transparent;color:#0f766e;font-weight:700;"));
-    auto *companyValue = new QLabel(companyName + QStringLiteral("  •  ") + businessType, companyFrame);
-    companyValue->setObjectName(QStringLiteral("lblDialogCompany"));
+    QLabel *companyValue = namedLabel(QStringLiteral("lblDialogCompany"),
+                                      companyName + QStringLiteral("  •  ") + businessType, companyFrame);
     companyValue->setWordWrap(true);
     companyValue->setStyleSheet(
         QStringLiteral("background:transparent;color:#155e75;font-weight:600;"));

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextDocumentFragment>
 #include <QtTest>
 
 #include <memory>
@@ -265,7 +266,7 @@ void Gstr1ReportTest::companyLineFollowsTheProfile()
     m_page->show();
     QCOMPARE(text("pageSubtitle"),
              QStringLiteral("Sharma Traders  \u2022  GSTIN: 27ABC  \u2022  Pune"));
-    QCOMPARE(find<QLabel>("pageSubtitle")->toolTip(),
+    QCOMPARE(QTextDocumentFragment::fromHtml(find<QLabel>("pageSubtitle")->toolTip()).toPlainText(),
              QStringLiteral("Company Profile: Sharma Traders | GSTIN: 27ABC | Address: Pune"));
 }
 

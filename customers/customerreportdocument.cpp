@@ -2,6 +2,7 @@
 
 #include "books/money.h"
 #include "documents/htmlescape.h"
+#include "documents/sheetcells.h"
 
 namespace {
 
@@ -40,7 +41,8 @@ QString reportTableHtml(const ReportTableContent &table)
         html += QStringLiteral("<tr>");
         for (int c = 0; c < table.headers.size(); ++c) {
             const AccountCell cell = table.rows.cell(r, c);
-            html += cell.amount ? QStringLiteral("<td class=\"num\">") : QStringLiteral("<td>");
+            html += cell.amount ? QStringLiteral("<td class=\"num\"") + kSheetNumber + QLatin1Char('>')
+                                : QStringLiteral("<td>");
             html += htmlEscape(cell.text.trimmed()) + QStringLiteral("</td>");
         }
         html += QStringLiteral("</tr>");

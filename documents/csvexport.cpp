@@ -3,29 +3,44 @@
 #include "core/filewriter.h"
 #include "core/prompts.h"
 #include "core/tabletexts.h"
+#include "documents/sheetcells.h"
 
 #include <QAbstractItemModel>
 #include <QTableWidget>
 
 #include <functional>
 
-QString csvField(const QString &text)
+namespace {
+
+QString quotedField(const QString &text)
 {
     QString inner = text;
     inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + inner + QLatin1Char('"');
 }
 
-QString csvRow(const QStringList &cells)
+} // namespace
+
+QString csvField(const QString &text)
+{
+    return quotedField(sheetText(text));
+}
+
+QString csvNumberField(const QString &figure)
+{
+    return quotedField(figure);
+}
+
+QString csvRow(const QStringList &cells, const QList<int> &numberColumns)
 {
     QStringList quoted;
     quoted.reserve(cells.size());
-    for (const QString &cell : cells)
-        quoted << csvField(cell);
+    for (int c = 0; c < cells.size(); ++c)
+        quoted << (numberColumns.contains(c) ? csvNumberField(cells.at(c)) : csvField(cells.at(c)));
     return quoted.join(QLatin1Char(','));
 }
 
-QStringList tableCsvLines(const QTableWidget *table)
+QStringList tableCsvLines(const QTableWidget *table, const QList<int> &numberColumns)
 {
     QStringList lines;
     if (!table)
@@ -34,11 +49,11 @@ QStringList tableCsvLines(const QTableWidget *table)
     lines.reserve(rows.size() + 1);
     lines << csvRow(tableHeaderTexts(table));
     for (const QStringList &cells : rows)
-        lines << csvRow(cells);
+        lines << csvRow(cells, numberColumns);
     return lines;
 }
 
-QStringList modelCsvLines(const QAbstractItemModel *model)
+QStringList modelCsvLines(const QAbstractItemModel *model, const QList<int> &numberColumns)
 {
     QStringList lines;
     if (!model)
@@ -54,7 +69,7 @@ QStringList modelCsvLines(const QAbstractItemModel *model)
         cells.clear();
         for (int c = 0; c < columns; ++c)
             cells << model->index(r, c).data(Qt::DisplayRole).toString();
-        lines << csvRow(cells);
+        lines << csvRow(cells, numberColumns);
     }
     return lines;
 }
@@ -117,7 +132,8 @@ CsvExportOutcome exportCsv(QWidget *parent, const QTableWidget *table,
                            const CsvExportSettings &settings, QString *writtenPath)
 {
     return exportLines(
-        parent, !table || table->rowCount() == 0, [table] { return tableCsvLines(table); }, settings,
+        parent, !table || table->rowCount() == 0,
+        [table, &settings] { return tableCsvLines(table, settings.numberColumns); }, settings,
         writtenPath);
 }
 
@@ -125,6 +141,7 @@ CsvExportOutcome exportCsv(QWidget *parent, const QAbstractItemModel *model,
                            const CsvExportSettings &settings, QString *writtenPath)
 {
     return exportLines(
-        parent, !model || model->rowCount() == 0, [model] { return modelCsvLines(model); }, settings,
+        parent, !model || model->rowCount() == 0,
+        [model, &settings] { return modelCsvLines(model, settings.numberColumns); }, settings,
         writtenPath);
 }

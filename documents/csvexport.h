@@ -1,6 +1,7 @@
 #ifndef CSVEXPORT_H
 #define CSVEXPORT_H
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -8,19 +9,27 @@ class QAbstractItemModel;
 class QTableWidget;
 class QWidget;
 
-// One CSV cell: always in double quotes, inner double quotes doubled.
+// One CSV text cell: always in double quotes, inner double quotes doubled,
+// with an apostrophe first when the text would run as a formula (sheetText).
 QString csvField(const QString &text);
 
-// Cells through csvField, joined by commas (no line end).
-QString csvRow(const QStringList &cells);
+// One CSV number cell: a figure the program wrote (an amount, a quantity, a
+// count, as shown), in double quotes and otherwise unchanged, so a
+// spreadsheet reads "-250.00" as a number.
+QString csvNumberField(const QString &figure);
+
+// Cells joined by commas (no line end): those of numberColumns through
+// csvNumberField, the others through csvField.
+QString csvRow(const QStringList &cells, const QList<int> &numberColumns = {});
 
 // The table as shown: the header line, then one line per row (cells and
-// headers without an item count as empty text).
-QStringList tableCsvLines(const QTableWidget *table);
+// headers without an item count as empty text); the cells of numberColumns
+// are numbers.
+QStringList tableCsvLines(const QTableWidget *table, const QList<int> &numberColumns = {});
 
 // The same for a view's model: horizontal header texts, then the display
 // text of every cell, row by row.
-QStringList modelCsvLines(const QAbstractItemModel *model);
+QStringList modelCsvLines(const QAbstractItemModel *model, const QList<int> &numberColumns = {});
 
 // Writes the lines (each ended by a line feed, in text mode) as UTF-8 to a
 // temporary file beside the target and then puts it in place, so the target
@@ -42,6 +51,8 @@ struct CsvExportSettings
     bool appendExtension = false; // add ".csv" when the chosen name lacks it
     // File content around the table lines.
     bool byteOrderMark = false;
+    QList<int> numberColumns; // the table's columns of amounts or quantities
+
     QStringList linesBefore;
     QStringList linesAfter;
     // Messages.

@@ -2,10 +2,13 @@
 
 QString htmlEscape(const QString &text)
 {
-    return text.toHtmlEscaped();
+    // A NUL has no place in a document and ends the text for some readers.
+    QString escaped = text.toHtmlEscaped();
+    escaped.remove(QChar(0));
+    return escaped;
 }
 
 QString htmlEscapeWithApostrophe(const QString &text)
 {
-    return text.toHtmlEscaped().replace(QLatin1Char('\''), QLatin1String("&#39;"));
+    return htmlEscape(text).replace(QLatin1Char('\''), QLatin1String("&#39;"));
 }

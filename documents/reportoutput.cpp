@@ -2,6 +2,7 @@
 
 #include "core/filewriter.h"
 #include "core/prompts.h"
+#include "documents/sheetcells.h"
 
 #include <QDir>
 #include <QFile>
@@ -108,6 +109,6 @@ OutputResult exportExcel(QWidget *parent, const QString &html, FileOutput output
         return OutputResult::Cancelled;
     path = applySuffix(path, output.suffixRule, output.suffix);
     QString error;
-    const bool ok = writeTextFile(path, html, &error);
+    const bool ok = writeTextFile(path, sheetHtml(html), &error);
     return finish(parent, ok, error, path, output, kExcelFailureTitle, kExcelFailureText);
 }

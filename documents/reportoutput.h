@@ -38,8 +38,8 @@ bool printReport(QWidget *parent, const Printing::Job &job);
 // failure box (by default "PDF Export" / "Unable to create the PDF file:\n%1").
 OutputResult exportPdf(QWidget *parent, const Printing::Job &job, FileOutput output);
 
-// Asks for a file and writes the HTML into it as UTF-8 without a byte-order
-// mark, whole, then in place (by default "Excel Export" /
+// Asks for a file and writes the HTML, as a spreadsheet's cells (sheetHtml),
+// into it as UTF-8 without a byte-order mark, whole, then in place (by default "Excel Export" /
 // "Unable to create the Excel file:\n%1" on failure).
 OutputResult exportExcel(QWidget *parent, const QString &html, FileOutput output);
 

@@ -346,10 +346,11 @@ void Expenditures::exportCsv()
     settings.appendExtension = true;
     settings.byteOrderMark = false;
     settings.linesBefore = {QStringLiteral("EXPENDITURE REGISTER"),
-                            QStringLiteral("Total Expense,") + csvField(txtTotalExpense->text()),
-                            QStringLiteral("Voucher Count,") + csvField(lblVoucherCount->text()),
-                            QStringLiteral("Average Expense,") + csvField(lblAverageExpense->text()),
+                            QStringLiteral("Total Expense,") + csvNumberField(txtTotalExpense->text()),
+                            QStringLiteral("Voucher Count,") + csvNumberField(lblVoucherCount->text()),
+                            QStringLiteral("Average Expense,") + csvNumberField(lblAverageExpense->text()),
                             QString()};
+    settings.numberColumns = {ExpenseRegisterModel::ColAmount};
     settings.failureTitle = QStringLiteral("Export Error");
     settings.failureText = QStringLiteral("Could not create the CSV file.\n\n");
     settings.appendFileError = true;

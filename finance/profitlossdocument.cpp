@@ -1,6 +1,7 @@
 #include "profitlossdocument.h"
 
 #include "documents/htmlescape.h"
+#include "documents/sheetcells.h"
 
 #include <QStringList>
 
@@ -189,8 +190,9 @@ QString profitLossHtml(const ProfitLossSheet &sheet, const ProfitLossCompany &co
             html += QStringLiteral("<tr class='totalRow'>");
         else
             html += QStringLiteral("<tr>");
-        html += QStringLiteral("<td>") + htmlEscape(label) + QStringLiteral("</td><td class='amount'>")
-                + htmlEscape(row.second.trimmed()) + QStringLiteral("</td></tr>");
+        html += QStringLiteral("<td>") + htmlEscape(label) + QStringLiteral("</td><td class='amount'")
+                + kSheetNumber + QLatin1Char('>') + htmlEscape(row.second.trimmed())
+                + QStringLiteral("</td></tr>");
     }
     html += QStringLiteral("</tbody></table>");
 

@@ -2,6 +2,7 @@
 
 #include "documents/csvexport.h"
 #include "documents/htmlescape.h"
+#include "documents/sheetcells.h"
 
 namespace {
 
@@ -54,7 +55,8 @@ QString gstAuditHtml(const GstAuditSheet &sheet)
             + QStringLiteral("</td>");
     html += QStringLiteral("<td class='label'>Net GST Payable</td><td>") + htmlEscape(sheet.net)
             + QStringLiteral("</td>");
-    html += QStringLiteral("<td class='label'>Audit Vouchers</td><td>") + htmlEscape(sheet.vouchers)
+    html += QStringLiteral("<td class='label'>Audit Vouchers</td><td") + kSheetNumber + QLatin1Char('>')
+            + htmlEscape(sheet.vouchers)
             + QStringLiteral("</td>");
     html += QStringLiteral("</tr></table>");
     html += QStringLiteral("<table><thead><tr>");
@@ -84,10 +86,10 @@ QStringList gstAuditCsvBefore(const GstAuditSheet &sheet)
 QStringList gstAuditCsvAfter(const GstAuditSheet &sheet)
 {
     return {QString(),
-            QStringLiteral("Output GST,") + csvField(sheet.output),
-            QStringLiteral("Input GST,") + csvField(sheet.input),
-            QStringLiteral("Net GST Payable,") + csvField(sheet.net),
-            QStringLiteral("Audit Vouchers,") + csvField(sheet.vouchers)};
+            QStringLiteral("Output GST,") + csvNumberField(sheet.output),
+            QStringLiteral("Input GST,") + csvNumberField(sheet.input),
+            QStringLiteral("Net GST Payable,") + csvNumberField(sheet.net),
+            QStringLiteral("Audit Vouchers,") + csvNumberField(sheet.vouchers)};
 }
 
 Printing::Job gstAuditJob(const QString &html)

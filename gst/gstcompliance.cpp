@@ -5,6 +5,7 @@
 #include "core/pagewidgets.h"
 #include "core/prompts.h"
 #include "documents/csvexport.h"
+#include "documents/sheetcells.h"
 
 #include <QDir>
 #include <QFrame>
@@ -384,7 +385,7 @@ QStringList gstcompliance::csvLines() const
 {
     QStringList lines{QStringLiteral("Orvi-Q GST Compliance Report"),
                       QStringLiteral("Tax Period,") + monthOf(Clock::today()),
-                      QStringLiteral("Company GSTIN,") + businessGstin(), QString(),
+                      QStringLiteral("Company GSTIN,") + sheetText(businessGstin()), QString(),
                       QStringLiteral("Tax Head,Taxable Value,CGST,SGST,IGST,Total Tax")};
     for (int r = 0; r < m_table->rowCount(); ++r) {
         QStringList cells;
@@ -392,7 +393,7 @@ QStringList gstcompliance::csvLines() const
             const QTableWidgetItem *item = m_table->item(r, c);
             cells << (item ? item->text() : QString());
         }
-        lines << csvRow(cells);
+        lines << csvRow(cells, {1, 2, 3, 4, 5}); // the figures after the tax head
     }
     return lines;
 }

@@ -1,6 +1,7 @@
 #include "gstr1document.h"
 
 #include "documents/htmlescape.h"
+#include "documents/sheetcells.h"
 
 namespace {
 
@@ -43,13 +44,14 @@ const auto kPdfHeaderRow = QLatin1String(
 
 const QString kSeparator = QStringLiteral(" &nbsp;|&nbsp; ");
 
-// Date, number and GSTIN centred; amounts right; the party as it falls.
+// Date, number and GSTIN centred; amounts right, and numbers in the .xls;
+// the party as it falls.
 QString cellClass(int column)
 {
     if (column == 0 || column == 1 || column == 3)
         return QStringLiteral(" class='c'");
     if (column >= 4 && column <= 6)
-        return QStringLiteral(" class='r'");
+        return QStringLiteral(" class='r'") + kSheetNumber;
     return QString();
 }
 
@@ -172,8 +174,9 @@ QString gstr1ExcelHtml(const Gstr1Sheet &sheet, const CompanyHeader &header)
     html += QStringLiteral("<table><tr>") + headerRow(sheet) + QStringLiteral("</tr>")
             + bodyRows(sheet) + QStringLiteral("</table><br>");
     html += totals(sheet, {QStringLiteral("<table style='width:45%;margin-left:auto;'>"),
-                           QStringLiteral("<td class='b'>"), QStringLiteral("<td class='r b'>"),
-                           QStringLiteral("<td class='r b'>")});
+                           QStringLiteral("<td class='b'>"),
+                           QStringLiteral("<td class='r b'") + kSheetNumber + QLatin1Char('>'),
+                           QStringLiteral("<td class='r b'") + kSheetNumber + QLatin1Char('>')});
     html += QStringLiteral("</body></html>");
     return html;
 }

@@ -2,6 +2,7 @@
 
 #include "books/gsthelpers.h"
 #include "documents/htmlescape.h"
+#include "documents/sheetcells.h"
 #include "gst/gstr3bcomputation.h"
 
 namespace {
@@ -71,7 +72,8 @@ QString gstr3bHtml(const Gstr3bSheet &sheet, const CompanyHeader &header, const 
     for (const QStringList &cells : sheet.rows) {
         html += QStringLiteral("<tr>");
         for (int c = 0; c < cells.size(); ++c)
-            html += (c == 0 ? QStringLiteral("<td>") : QStringLiteral("<td class='r'>"))
+            html += (c == 0 ? QStringLiteral("<td>")
+                            : QStringLiteral("<td class='r'") + kSheetNumber + QLatin1Char('>'))
                     + esc(cells.at(c)) + QStringLiteral("</td>");
         html += QStringLiteral("</tr>");
     }
@@ -79,7 +81,8 @@ QString gstr3bHtml(const Gstr3bSheet &sheet, const CompanyHeader &header, const 
 
     const QString rupee = QStringLiteral("\u20B9 ");
     html += QStringLiteral("<table class='summary'>");
-    html += QStringLiteral("<tr><th>Invoices</th><td class='r b'>") + QString::number(recount.invoices)
+    html += QStringLiteral("<tr><th>Invoices</th><td class='r b'") + kSheetNumber + QLatin1Char('>')
+            + QString::number(recount.invoices)
             + QStringLiteral("</td></tr>");
     html += QStringLiteral("<tr><th>Gross Sales</th><td class='r'>") + rupee
             + formatAmount(recount.gross) + QStringLiteral("</td></tr>");

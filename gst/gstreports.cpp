@@ -416,6 +416,7 @@ void GstReports::exportCsv()
     settings.appendExtension = true;
     settings.linesBefore = gstAuditCsvBefore(s);
     settings.linesAfter = gstAuditCsvAfter(s);
+    settings.numberColumns = {2, 3, 4}; // taxable amount, GST rate, tax amount
     settings.failureTitle = QStringLiteral("Export Error");
     settings.failureText = QStringLiteral("Could not create the CSV file.\n\n");
     settings.appendFileError = true;

@@ -2,6 +2,7 @@
 
 #include "books/gsthelpers.h"
 #include "documents/htmlescape.h"
+#include "documents/sheetcells.h"
 #include "gst/salesregistercommon.h"
 
 #include <cmath>
@@ -179,13 +180,15 @@ QString gstSalesExcelHtml(const GstSalesSheet &sheet, const CompanyDetails &comp
     for (const QStringList &row : sheet.rows) {
         html += QStringLiteral("<tr>");
         for (int c = 0; c < kColumns; ++c)
-            html += (c < kFirstAmount ? QStringLiteral("<td>") : QStringLiteral("<td class='num'>"))
+            html += (c < kFirstAmount ? QStringLiteral("<td>")
+                                      : QStringLiteral("<td class='num'") + kSheetNumber + QLatin1Char('>'))
                     + cellText(row, c) + QStringLiteral("</td>");
         html += QStringLiteral("</tr>");
     }
     html += QStringLiteral("<tr><th colspan='3'>TOTAL</th>");
     for (const double sum : gstSalesColumnSums(sheet.rows))
-        html += QStringLiteral("<th>") + formatAmount(sum) + QStringLiteral("</th>");
+        html += QStringLiteral("<th") + kSheetNumber + QLatin1Char('>') + formatAmount(sum)
+                + QStringLiteral("</th>");
     html += QStringLiteral("</tr></table></body></html>");
     return html;
 }

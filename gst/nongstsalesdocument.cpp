@@ -1,6 +1,7 @@
 #include "nongstsalesdocument.h"
 
 #include "documents/htmlescape.h"
+#include "documents/sheetcells.h"
 #include "gst/salesregistercommon.h"
 
 namespace {
@@ -107,7 +108,8 @@ QString nonGstSalesReportHtml(const NonGstSalesSheet &sheet, const CompanyDetail
         for (int c = 0; c < sheet.headers.size(); ++c) {
             const NonGstSalesCell cell = row.value(c, NonGstSalesCell{QString(), Qt::AlignLeft});
             html += QStringLiteral("<td style=\"text-align:") + alignmentName(cell.alignment)
-                    + QStringLiteral(";\">") + htmlEscape(cell.text) + QStringLiteral("</td>");
+                    + QStringLiteral(";\"") + (cell.number ? kSheetNumber : QString())
+                    + QLatin1Char('>') + htmlEscape(cell.text) + QStringLiteral("</td>");
         }
         html += QStringLiteral("</tr>");
     }

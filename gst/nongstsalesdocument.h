@@ -14,6 +14,7 @@ struct NonGstSalesCell
 {
     QString text;
     Qt::Alignment alignment; // only its horizontal flags are used
+    bool number = false;     // an amount: stays a number in the .xls
 };
 
 // The non-GST sales register as the page shows it, taken back from its

@@ -81,6 +81,8 @@ const QStringList kHeaders{QStringLiteral("Memo No"),         QStringLiteral("Da
                            QStringLiteral("Customer Name"),   QStringLiteral("Items Sold (Qty)"),
                            QStringLiteral("Payment Mode"),    QStringLiteral("Total Amount (\u20B9)")};
 
+constexpr int kAmountColumn = 5;
+
 const QStringList kItemHeaders{QStringLiteral("S.No"),     QStringLiteral("Product Name"),
                                QStringLiteral("Category"), QStringLiteral("Quantity"),
                                QStringLiteral("Rate (\u20B9)"), QStringLiteral("Total (\u20B9)")};
@@ -337,7 +339,8 @@ NonGstSalesSheet NonGstSalesReport::sheet() const
         QVector<NonGstSalesCell> cells;
         for (int c = 0; c < m_tableReport->columnCount(); ++c) {
             const QTableWidgetItem *item = m_tableReport->item(r, c);
-            cells.append(item ? NonGstSalesCell{item->text(), Qt::Alignment(item->textAlignment())}
+            cells.append(item ? NonGstSalesCell{item->text(), Qt::Alignment(item->textAlignment()),
+                                                c == kAmountColumn}
                               : NonGstSalesCell{QString(), Qt::AlignLeft});
         }
         s.rows.append(cells);

@@ -162,8 +162,9 @@ CsvExportSettings logbookCsvSettings(const QStringList &cardTexts, const QDate &
     s.byteOrderMark = false;
     s.linesBefore << QStringLiteral("PAYMENT & RECEIPT LOGBOOK");
     for (int i = 0; i < captions.size(); ++i)
-        s.linesBefore << captions.at(i) + csvField(cardTexts.value(i));
+        s.linesBefore << captions.at(i) + csvNumberField(cardTexts.value(i));
     s.linesBefore << QString(); // one empty line before the table
+    s.numberColumns = {0, 3}; // Txn ID and amount
     s.failureText = QStringLiteral("CSV file create nahi ho payi.\n\n");
     s.appendFileError = true;
     s.successText = QStringLiteral("Payment & Receipt Logbook exported successfully.");

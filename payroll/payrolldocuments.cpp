@@ -1,6 +1,7 @@
 #include "payrolldocuments.h"
 
 #include "documents/htmlescape.h"
+#include "documents/sheetcells.h"
 
 #include <QDate>
 
@@ -52,14 +53,17 @@ QString contactLine(const CompanyDetails &company)
     return pieces.join(QStringLiteral(" | "));
 }
 
-// Each row's cells escaped, each with its column's class.
-QString dataRows(const QList<QStringList> &rows, const QStringList &classes)
+// Each row's cells escaped, each with its column's class; the cells of
+// numberColumns stay numbers in the .xls.
+QString dataRows(const QList<QStringList> &rows, const QStringList &classes,
+                 const QList<int> &numberColumns = {})
 {
     QString html;
     for (const QStringList &row : rows) {
         html += QStringLiteral("<tr>");
         for (int c = 0; c < row.size(); ++c)
-            html += QStringLiteral("<td class='") + classes.value(c) + QStringLiteral("'>")
+            html += QStringLiteral("<td class='") + classes.value(c) + QLatin1Char('\'')
+                    + (numberColumns.contains(c) ? kSheetNumber : QString()) + QLatin1Char('>')
                     + htmlEscape(row.at(c)) + QStringLiteral("</td>");
         html += QStringLiteral("</tr>");
     }
@@ -110,7 +114,7 @@ QString buildAdvanceRegisterHtml(const AdvanceRegisterInputs &in, const CompanyD
     static const QStringList classes = {QStringLiteral("center"), QString(),
                                         QStringLiteral("right"), QStringLiteral("center"),
                                         QString()};
-    html += dataRows(in.rows, classes);
+    html += dataRows(in.rows, classes, {0, 2}); // log id and amount
     if (in.rows.isEmpty())
         html += QStringLiteral("<tr><td colspan='5' style='text-align:center;padding:18px;'>No "
                                "unpaid advance entries found.</td></tr>");

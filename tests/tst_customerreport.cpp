@@ -4,6 +4,7 @@
 #include "customeraccountfixture.h"
 #include "customers/customerreport.h"
 #include "customers/customerreportdocument.h"
+#include "documents/sheetcells.h"
 #include "support/testsupport.h"
 #include "support/viewcells.h"
 
@@ -349,7 +350,8 @@ void CustomerReportTest::documentEscapesAndMarksAmounts()
     QVERIFY(html.contains(QStringLiteral("<b>Customer:</b> Rao &amp; Sons &lt;Retail&gt;</div>")));
     QVERIFY(!html.contains(QStringLiteral("<Retail>")));
     QVERIFY(html.contains(QStringLiteral("<td>Tea &quot;Gold&quot;</td>")));
-    QVERIFY(html.contains(QStringLiteral("<td class=\"num\">") + formatCurrency(2625) + QStringLiteral("</td>")));
+    QVERIFY(html.contains(QStringLiteral("<td class=\"num\"") + kSheetNumber + QLatin1Char('>')
+                          + formatCurrency(2625) + QStringLiteral("</td>")));
     QVERIFY(html.contains(QStringLiteral("<td>5.00%</td>")));
     QVERIFY(html.contains(QStringLiteral("<b>Period:</b> 01-04-2025 to 07-01-2026</div>")));
     QVERIFY(html.contains(summaryCellHtml(QStringLiteral("Total Sales"), formatCurrency(2625))));
@@ -376,7 +378,8 @@ void CustomerReportTest::documentWithoutDetailLine()
     QCOMPARE(html.count(QStringLiteral("<div class=\"meta\">")), 1); // only the period
     QVERIFY(html.contains(QStringLiteral("<b>Period:</b> 01-04-2025 to 100% 31-03-2026</div>")));
     QVERIFY(html.contains(QStringLiteral("<th> Date </th><th>Amount</th>"))); // headers untrimmed
-    QVERIFY(html.contains(QStringLiteral("<tr><td>12.50</td><td class=\"num\">x</td></tr>")));
+    QVERIFY(html.contains(QStringLiteral("<tr><td>12.50</td><td class=\"num\"") + kSheetNumber
+                          + QStringLiteral(">x</td></tr>")));
     // A missing table prints nothing; an empty one keeps its header and an empty body.
     QVERIFY(html.contains(QStringLiteral("Customer Payment / Receipt History</div><div class=\"section\">")));
     QVERIFY(html.contains(QStringLiteral("<thead><tr></tr></thead><tbody></tbody>")));
@@ -428,7 +431,7 @@ void CustomerReportTest::excelIsTheDocumentReplacingAnOlderFile()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    QCOMPARE(bytes, m_page->buildReportHtml().toUtf8());
+    QCOMPARE(bytes, sheetHtml(m_page->buildReportHtml()).toUtf8());
     QVERIFY(bytes.startsWith("<!DOCTYPE html>"));
     QVERIFY(bytes.contains("\xE2\x82\xB9 1,250.00")); // the rupee sign as UTF-8
     QCOMPARE(m_prompts->last().kind, Prompts::Kind::Information);

@@ -1,4 +1,5 @@
 #include "core/clock.h"
+#include "documents/sheetcells.h"
 #include "gst/gstr1document.h"
 #include "gst/gstr1report.h"
 #include "returnsfixture.h"
@@ -351,7 +352,9 @@ void Gstr1ReportTest::excelUsesTheNameAsTyped()
     QVERIFY(bytes.startsWith("<!DOCTYPE html>")); // no byte-order mark
     const QString html = QString::fromUtf8(bytes);
     QVERIFY(html.contains("<h2>Sharma &quot;Best&quot; &amp; Sons</h2>"));
-    QVERIFY(html.contains("<td class='b'>Total GST</td><td class='r b'>\u20B9 216.00</td>"));
+    // Labels are text cells, the totals' figures stay numbers.
+    QVERIFY(html.contains("<td class='b' style='mso-number-format:\"\\@\"' sdnum='1033;0;@'>Total GST</td>"
+                          "<td class='r b'>\u20B9 216.00</td>"));
     QCOMPARE(m_session->prompts.last().title, QStringLiteral("Excel Export"));
     QCOMPARE(m_session->prompts.last().text,
              QStringLiteral("GSTR-1 Excel file successfully created:\n\n") + path);
@@ -418,7 +421,8 @@ void Gstr1ReportTest::documentsEscapeAndShowCardTexts()
         QVERIFY(html.contains(escapedParty));
         QVERIFY(html.contains("Sharma &quot;Best&quot; &amp; Sons"));
         QVERIFY(html.contains("\u20B9 118.00</td></tr>"));
-        QVERIFY(html.contains("<td class='r'>118.00</td>")); // cells bare, totals with the sign
+        // cells bare, totals with the sign
+        QVERIFY(html.contains(QStringLiteral("<td class='r'") + kSheetNumber + QStringLiteral(">118.00</td>")));
         // With no address, phone or e-mail only the GSTIN part.
         QVERIFY(!html.contains("Address:"));
         QVERIFY(!html.contains("Phone:"));

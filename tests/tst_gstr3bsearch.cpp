@@ -1,4 +1,5 @@
 #include "core/clock.h"
+#include "documents/sheetcells.h"
 #include "gst/gstr3bsearch.h"
 #include "purchasefixture.h"
 #include "returnsfixture.h"
@@ -266,9 +267,10 @@ void Gstr3bSearchTest::documentMatchesThePage()
     QVERIFY(html.contains("<div class='info'><b>GSTIN:</b> 27AAAAA0000A1Z5</div>"));
     QVERIFY(html.contains("<div class='sub'>September 2026</div>"));
     QVERIFY(html.contains("<th>GST Table / Nature of Details</th>"));
-    QVERIFY(html.contains("<td>6.1  Net Tax Payable Ledger (After ITC Offset)</td><td class='r'>0.00</td>"
-                          "<td class='r'>90.00</td><td class='r'>90.00</td><td class='r'>180.00</td>"));
-    QVERIFY(html.contains("<tr><th>Invoices</th><td class='r b'>2</td></tr>"));
+    const QString figure = QStringLiteral("<td class='r'") + kSheetNumber + QLatin1Char('>');
+    QVERIFY(html.contains("<td>6.1  Net Tax Payable Ledger (After ITC Offset)</td>" + figure + "0.00</td>"
+                          + figure + "90.00</td>" + figure + "90.00</td>" + figure + "180.00</td>"));
+    QVERIFY(html.contains("<tr><th>Invoices</th><td class='r b'" + kSheetNumber + ">2</td></tr>"));
     QVERIFY(html.contains("<tr><th>Gross Sales</th><td class='r'>\u20B9 1416.00</td></tr>"));
     QVERIFY(html.contains("<tr><th>Output Tax</th><td class='r'>\u20B9 216.00</td></tr>"));
     QVERIFY(html.contains("<tr><th>Input Tax Credit</th><td class='r'>\u20B9 36.00</td></tr>"));
@@ -335,7 +337,7 @@ void Gstr3bSearchTest::excelUsesTheNameAsTyped()
     QTest::mouseClick(find<QPushButton>("btnExportExcel"), Qt::LeftButton);
     QCOMPARE(m_session->prompts.seen[0].title, QStringLiteral("Export GSTR-3B Excel"));
     QCOMPARE(m_session->prompts.seen[0].directory, QStringLiteral("OrviQ_GSTR3B_September_2026.xls"));
-    QCOMPARE(QString::fromUtf8(readFileBytes(path)), m_page->buildReportHtml());
+    QCOMPARE(QString::fromUtf8(readFileBytes(path)), sheetHtml(m_page->buildReportHtml()));
     QCOMPARE(m_session->prompts.last().title, QStringLiteral("Excel Export"));
     QCOMPARE(m_session->prompts.last().text, QStringLiteral("GSTR-3B Excel file successfully export ho gayi."));
 

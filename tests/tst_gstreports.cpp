@@ -1,5 +1,6 @@
 #include "books/money.h"
 #include "core/clock.h"
+#include "documents/sheetcells.h"
 #include "gst/gstr3bcomputation.h"
 #include "gst/gstreports.h"
 #include "purchasefixture.h"
@@ -296,7 +297,7 @@ void GstReportsTest::documentShowsThePage()
     QVERIFY(html.contains("<td class='label'>Output GST</td><td>\u20B9 180.00</td>"
                           "<td class='label'>Input GST / ITC</td><td>\u20B9 36.00</td>"
                           "<td class='label'>Net GST Payable</td><td>\u20B9 144.00</td>"
-                          "<td class='label'>Audit Vouchers</td><td>2</td>"));
+                          "<td class='label'>Audit Vouchers</td><td" + kSheetNumber + ">2</td>"));
     QVERIFY(html.contains("<th>Voucher Type</th><th>Reference Document</th>"));
     QVERIFY(html.contains("<tr><td class='center'>Sales</td><td class='center'>INV-2026-0001</td>"
                           "<td class='right'>\u20B9 1000.00</td><td class='center'>18%</td>"
@@ -375,7 +376,8 @@ void GstReportsTest::pdfAndExcelAppendTheirExtension()
     m_session->prompts.paths << m_session->db.dir() + QStringLiteral("/report.XLS");
     QTest::mouseClick(find<QPushButton>("btnExcel"), Qt::LeftButton);
     QCOMPARE(m_session->prompts.seen[0].title, QStringLiteral("Export GST Audit to Excel"));
-    QCOMPARE(QString::fromUtf8(readFileBytes(m_session->db.dir() + QStringLiteral("/report.XLS"))), m_page->buildReportHtml());
+    QCOMPARE(QString::fromUtf8(readFileBytes(m_session->db.dir() + QStringLiteral("/report.XLS"))),
+             sheetHtml(m_page->buildReportHtml()));
     QCOMPARE(m_session->prompts.last().title, QStringLiteral("Excel Export Complete"));
 }
 

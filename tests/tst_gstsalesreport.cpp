@@ -1,4 +1,5 @@
 #include "core/clock.h"
+#include "documents/sheetcells.h"
 #include "gst/gstsalesdocument.h"
 #include "gst/gstsalesreport.h"
 #include "returnsfixture.h"
@@ -29,6 +30,13 @@ int addTaxLine(const QString &number, const QString &product, double total, doub
                                     "VALUES (?, ?, 'General', '3401', 1, ?, ?, ?, ?, 18, 'Inclusive')"),
                      {number, product, total, total, taxable, gst});
 }
+
+} // namespace
+
+namespace {
+
+// What the .xls writer adds to a text cell.
+const QString kText = QStringLiteral(" style='mso-number-format:\"\\@\"' sdnum='1033;0;@'");
 
 } // namespace
 
@@ -393,8 +401,8 @@ void GstSalesReportTest::totalsAddTheCellTexts()
     QCOMPARE(gstSalesColumnSums(rows), (QVector<double>{0.02, 0.03, 0.03, 0.0, 1234567.93}));
     GstSalesSheet sheet;
     sheet.rows = rows;
-    const QString xls = gstSalesExcelHtml(sheet, CompanyDetails());
-    QVERIFY(xls.contains("<tr><th colspan='3'>TOTAL</th><th>0.02</th><th>0.03</th><th>0.03</th>"
+    const QString xls = sheetHtml(gstSalesExcelHtml(sheet, CompanyDetails()));
+    QVERIFY(xls.contains("<tr><th colspan='3'" + kText + ">TOTAL</th><th>0.02</th><th>0.03</th><th>0.03</th>"
                          "<th>0.00</th><th>1234567.93</th></tr></table></body></html>"));
 }
 
@@ -463,13 +471,14 @@ void GstSalesReportTest::excelHoldsOnlyItsTable()
     const QByteArray bytes = readFileBytes(path + QStringLiteral(".xls"));
     QVERIFY(bytes.startsWith("<html><head><meta charset='utf-8'><style>table{")); // no byte-order mark
     const QString html = QString::fromUtf8(bytes);
+    // Texts are text cells, the amounts stay numbers.
     QVERIFY(html.contains("</style></head><body><h2>Orvi-Q</h2><h3>GST Sales Report</h3>"
-                          "<p>Period: 01/09/2026 to 20/09/2026</p><table><tr><th>Invoice No</th>"));
-    QVERIFY(html.contains("<tr><td>INV-2026-0001</td><td>2026-09-01</td><td>Mehta &amp; &lt;Sons&gt;"
-                          "</td><td class='num'>1000.00</td><td class='num'>90.00</td>"
-                          "<td class='num'>90.00</td><td class='num'>0.00</td>"
-                          "<td class='num'>1180.00</td></tr>"));
-    QVERIFY(html.contains("<tr><th colspan='3'>TOTAL</th><th>1600.42</th><th>99.04</th><th>99.04</th>"
+                          "<p>Period: 01/09/2026 to 20/09/2026</p><table><tr><th" + kText + ">Invoice No</th>"));
+    QVERIFY(html.contains("<tr><td" + kText + ">INV-2026-0001</td><td" + kText + ">2026-09-01</td><td" + kText
+                          + ">Mehta &amp; &lt;Sons&gt;</td><td class='num'>1000.00</td><td class='num'>90.00</td>"
+                            "<td class='num'>90.00</td><td class='num'>0.00</td>"
+                            "<td class='num'>1180.00</td></tr>"));
+    QVERIFY(html.contains("<tr><th colspan='3'" + kText + ">TOTAL</th><th>1600.42</th><th>99.04</th><th>99.04</th>"
                           "<th>0.00</th><th>1798.50</th></tr></table></body></html>"));
     for (const char *absent : {"All Customers", "INVOICES", "Generated", "98765", "27ABC", "\u20B9 "})
         QVERIFY2(!html.contains(QString::fromUtf8(absent)), absent);

@@ -1,4 +1,5 @@
 #include "core/clock.h"
+#include "documents/sheetcells.h"
 #include "gst/nongstsalesdocument.h"
 #include "gst/nongstsalesreport.h"
 #include "returnsfixture.h"
@@ -323,8 +324,8 @@ void NonGstSalesReportTest::documentHeader()
     QVERIFY(html.contains("<tr><td style=\"text-align:center;\">MEMO-2026-0001</td><td style=\"text-align:"
                           "center;\">2026-09-01</td><td style=\"text-align:left;\">Mehta &amp; &lt;Sons&gt;"
                           "</td><td style=\"text-align:left;\">Rice (2.5), Dal (2.5)</td><td style=\""
-                          "text-align:center;\">Cash</td><td style=\"text-align:right;\">\u20B9 "
-                          "1,25,000.50</td></tr>"));
+                          "text-align:center;\">Cash</td><td style=\"text-align:right;\"" + kSheetNumber
+                          + ">\u20B9 1,25,000.50</td></tr>"));
     for (const QString &p : present)
         QVERIFY2(html.contains(p), qPrintable(p));
     for (const QString &a : absent)

@@ -4,6 +4,7 @@
 #include "finance/profitloss.h"
 #include "finance/profitlossdocument.h"
 #include "documents/companyheader.h"
+#include "documents/sheetcells.h"
 #include "statementsfixture.h"
 #include "support/testsupport.h"
 
@@ -397,8 +398,9 @@ void ProfitLossTest::statementRowsAndSignature()
     QVERIFY(html.contains("<div class='company'>Mehta &amp; &lt;Sons&gt;</div>"));
     QVERIFY(html.contains("<div class='contact'>Phone: 98200 &nbsp; | &nbsp; GSTIN: 27ABCDE1234F1Z5</div>"));
     QVERIFY(html.contains("<tr class='headerRow'><td>TRADING ACCOUNT (GST)</td>"));
-    QVERIFY(html.contains("<tr class='lossRow'><td>GROSS LOSS</td><td class='amount'>\u20B9 500.00</td></tr>"));
-    QVERIFY(html.contains("<tr><td>Gross Profit b/d</td><td class='amount'>\u20B9 -500.00</td></tr>"));
+    const QString amount = QStringLiteral("<td class='amount'") + kSheetNumber + QLatin1Char('>');
+    QVERIFY(html.contains("<tr class='lossRow'><td>GROSS LOSS</td>" + amount + "\u20B9 500.00</td></tr>"));
+    QVERIFY(html.contains("<tr><td>Gross Profit b/d</td>" + amount + "\u20B9 -500.00</td></tr>"));
     QVERIFY(html.contains("<tr class='blankRow'><td colspan='2'></td></tr>"));
     QVERIFY(html.contains("<tr class='lossRow'><td>NET LOSS</td>"));
     QVERIFY(html.contains("<div class='summaryValue status'>\u25CF  LOSS</div>"));
@@ -467,7 +469,10 @@ void ProfitLossTest::excelAndPrint()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     QVERIFY(bytes.startsWith("<html>")); // no byte-order mark
-    QVERIFY(QString::fromUtf8(bytes).contains("<td>Sales Accounts (GST Revenue)</td><td class='amount'>\u20B9 1,000.00</td>"));
+    // The head is a text cell, the amount stays a number.
+    QVERIFY(QString::fromUtf8(bytes).contains(
+        "<td style='mso-number-format:\"\\@\"' sdnum='1033;0;@'>Sales Accounts (GST Revenue)</td>"
+        "<td class='amount'>\u20B9 1,000.00</td>"));
     QCOMPARE(m_prompts->last().title, QStringLiteral("Excel Export Complete"));
 
     m_printing->accept = false;

@@ -30,6 +30,7 @@ private slots:
     void csvField_data();
     void csvField();
     void csvExactBytes();
+    void csvNamesStayTextAmountsStayNumbers();
     void csvRefusalsAndFailure();
     void csvFailureLeavesOldFileWhole();
 
@@ -261,6 +262,28 @@ void PurchaseReportTest::csvExactBytes()
         "\"90.00\",\"90.00\",\"0.00\",\"180.00\",\"1180.00\"\n";
     QCOMPARE(file.readAll(), expected);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"register"})); // no temporary left
+}
+
+// A typed name or bill number that begins like a formula is written so the
+// spreadsheet keeps it as text; a negative amount stays a number.
+void PurchaseReportTest::csvNamesStayTextAmountsStayNumbers()
+{
+    QVERIFY(m_db->exec("DELETE FROM purchase_ledgers"));
+    const int hostile = addSupplier(*m_db, "=HYPERLINK(\"http://x.example\",\"Click\")", "@SUM(A1)");
+    addBill(*m_db, "=3*3", hostile, "2025-06-05", -250.0, 0.0);
+    addLine(*m_db, "=3*3", "Oil", -250.0, -250.0, 0.0, 0.0);
+    showPage(QDate(2025, 6, 1), QDate(2025, 6, 30));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("register.csv");
+    m_prompts->paths << path;
+    w<QPushButton>("btnExport")->click();
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    QCOMPARE(lines.value(1),
+             QByteArray("\"'=3*3\",\"05/06/2025\",\"'=HYPERLINK(\"\"http://x.example\"\",\"\"Click\"\")\","
+                        "\"'@SUM(A1)\",\"0.00\",\"0.00\",\"0.00\",\"0.00\",\"0.00\",\"-250.00\""));
 }
 
 void PurchaseReportTest::csvRefusalsAndFailure()

@@ -1,5 +1,6 @@
 #include "documents/csvexport.h"
 #include "documents/reportoutput.h"
+#include "documents/sheetcells.h"
 #include "support/testsupport.h"
 
 #include <QFile>
@@ -123,7 +124,10 @@ void ReportOutputTest::excelIsTheHtmlReplacingAnOlderFile()
     QCOMPARE(exportExcel(nullptr, html, out), OutputResult::Written);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), html.toUtf8());
+    // Written as spreadsheet cells: the unmarked cell is text.
+    QCOMPARE(file.readAll(), sheetHtml(html).toUtf8());
+    QCOMPARE(sheetHtml(html), QStringLiteral("<!DOCTYPE html><td style='mso-number-format:\"\\@\"' "
+                                             "sdnum='1033;0;@'>\u20B9 12.50</td>"));
     QVERIFY(prompts.sawTitle(QStringLiteral("Excel Export")));
 }
 

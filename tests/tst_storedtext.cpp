@@ -2,7 +2,10 @@
 #include "core/pagewidgets.h"
 #include "core/prompts.h"
 #include "customers/customerreport.h"
+#include "documents/csvexport.h"
 #include "documents/htmlescape.h"
+#include "documents/sheetcells.h"
+#include "gst/gstr1document.h"
 #include "gst/gstr1report.h"
 #include "gst/gstsalesreport.h"
 #include "ledgerfixture.h"
@@ -30,7 +33,7 @@
 #include <memory>
 
 // What a user typed or stored (names, numbers, remarks holding markup or
-// formula text) reaches the screen as written.
+// formula text) reaches the screen as written and the spreadsheets as text.
 class StoredTextTest : public QObject
 {
     Q_OBJECT
@@ -46,6 +49,17 @@ private slots:
     void shownBoxIsPlainAndKeepsLineBreaks();
     void pageBuiltBoxTextsMadePlain();
 
+    void csvCells_data();
+    void csvCells();
+    void csvRowKeepsNumberColumnsAsWritten();
+    void csvExportOfATable();
+    void xlsCells_data();
+    void xlsCells();
+    void xlsNumberCellsAndExistingStyles();
+    void xlsTextOutsideCells();
+    void nulDroppedFromDocuments();
+    void gstr1SheetKeepsHsnAndPartyAsText();
+
     void partyLedgerCard();
     void customerReportProfile();
     void gstr1CompanyLine();
@@ -60,21 +74,22 @@ const QString kLongName = QStringLiteral("=") + QString(9999, QLatin1Char('A'));
 void hostileValues()
 {
     QTest::addColumn<QString>("value");
-    QTest::newRow("bold tags") << QStringLiteral("<b>Bold</b> Traders");
-    QTest::newRow("image") << QStringLiteral("<img src='/tmp/x.png'>");
-    QTest::newRow("heading") << QStringLiteral("<h1>Big</h1>");
-    QTest::newRow("hyperlink formula") << QStringLiteral("=HYPERLINK(\"http://x.example\",\"Click\")");
-    QTest::newRow("sum formula") << QStringLiteral("=1+1");
-    QTest::newRow("tags and arg marker") << QStringLiteral("Ravi <b>Kumar</b> %2");
-    QTest::newRow("plus") << QStringLiteral("+91 98765 43210");
-    QTest::newRow("minus name") << QStringLiteral("-abc");
-    QTest::newRow("lone dash") << QStringLiteral("-");
-    QTest::newRow("at") << QStringLiteral("@SUM(A1)");
-    QTest::newRow("tab") << QStringLiteral("\t=1+1");
-    QTest::newRow("carriage return") << QStringLiteral("\r=1+1");
-    QTest::newRow("formula later") << QStringLiteral("Shop =1+1");
-    QTest::newRow("10,000 characters") << kLongName;
-    QTest::newRow("devanagari") << QStringLiteral("रवि कुमार <b>ट्रेडर्स</b>");
+    QTest::addColumn<bool>("formula");
+    QTest::newRow("bold tags") << QStringLiteral("<b>Bold</b> Traders") << false;
+    QTest::newRow("image") << QStringLiteral("<img src='/tmp/x.png'>") << false;
+    QTest::newRow("heading") << QStringLiteral("<h1>Big</h1>") << false;
+    QTest::newRow("hyperlink formula") << QStringLiteral("=HYPERLINK(\"http://x.example\",\"Click\")") << true;
+    QTest::newRow("sum formula") << QStringLiteral("=1+1") << true;
+    QTest::newRow("tags and arg marker") << QStringLiteral("Ravi <b>Kumar</b> %2") << false;
+    QTest::newRow("plus") << QStringLiteral("+91 98765 43210") << true;
+    QTest::newRow("minus name") << QStringLiteral("-abc") << true;
+    QTest::newRow("lone dash") << QStringLiteral("-") << false;
+    QTest::newRow("at") << QStringLiteral("@SUM(A1)") << true;
+    QTest::newRow("tab") << QStringLiteral("\t=1+1") << true;
+    QTest::newRow("carriage return") << QStringLiteral("\r=1+1") << true;
+    QTest::newRow("formula later") << QStringLiteral("Shop =1+1") << false;
+    QTest::newRow("10,000 characters") << kLongName << true;
+    QTest::newRow("devanagari") << QStringLiteral("रवि कुमार <b>ट्रेडर्स</b>") << false;
 }
 
 void checkPlain(const QLabel *label, const QString &expected)
@@ -83,6 +98,17 @@ void checkPlain(const QLabel *label, const QString &expected)
     QCOMPARE(label->textFormat(), Qt::PlainText);
     QCOMPARE(label->text(), expected);
 }
+
+// The one table cell of a small .xls whose cell holds the value.
+QString xlsCellOf(const QString &value)
+{
+    const QString html = sheetHtml(QStringLiteral("<table><tr><td>") + htmlEscape(value)
+                                   + QStringLiteral("</td></tr></table>"));
+    const int start = int(html.indexOf(QStringLiteral("<td")));
+    return html.mid(start, html.indexOf(QStringLiteral("</table>")) - start);
+}
+
+const QString kTextCell = QStringLiteral("<td style='mso-number-format:\"\\@\"' sdnum='1033;0;@'>");
 
 } // namespace
 
@@ -218,6 +244,138 @@ void StoredTextTest::pageBuiltBoxTextsMadePlain()
         QCOMPARE(label->textFormat(), Qt::PlainText);
     }
     QCOMPARE(texts, 2);
+}
+
+void StoredTextTest::csvCells_data()
+{
+    hostileValues();
+}
+
+void StoredTextTest::csvCells()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, formula);
+    QString inner = value;
+    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    const QString field = csvField(value);
+    QCOMPARE(readsAsFormula(value), formula);
+    QCOMPARE(field, QLatin1Char('"') + (formula ? QStringLiteral("'") : QString()) + inner + QLatin1Char('"'));
+    // The spreadsheet sees the text start with the apostrophe, never with the formula.
+    QVERIFY(!readsAsFormula(field.mid(1, field.size() - 2)));
+}
+
+void StoredTextTest::csvRowKeepsNumberColumnsAsWritten()
+{
+    const QStringList cells{QStringLiteral("-abc"), QStringLiteral("-250.00"), QStringLiteral("0902"),
+                            QStringLiteral("12")};
+    QCOMPARE(csvRow(cells, {1, 3}), QStringLiteral("\"'-abc\",\"-250.00\",\"0902\",\"12\""));
+    QCOMPARE(csvRow(cells), QStringLiteral("\"'-abc\",\"'-250.00\",\"0902\",\"12\""));
+    QCOMPARE(csvNumberField(QStringLiteral("-1,250.50")), QStringLiteral("\"-1,250.50\""));
+}
+
+void StoredTextTest::csvExportOfATable()
+{
+    QTemporaryDir dir;
+    ScriptedPrompts prompts;
+    prompts.paths << dir.filePath(QStringLiteral("out.csv"));
+    QTableWidget table(2, 3);
+    table.setHorizontalHeaderLabels({QStringLiteral("Party"), QStringLiteral("Amount"), QStringLiteral("Qty")});
+    const QStringList row0{QStringLiteral("=1+1"), QStringLiteral("-250.00"), QStringLiteral("-2")};
+    const QStringList row1{QStringLiteral("रवि कुमार"), QStringLiteral("100.00"), QStringLiteral("3")};
+    for (int c = 0; c < 3; ++c) {
+        table.setItem(0, c, new QTableWidgetItem(row0.at(c)));
+        table.setItem(1, c, new QTableWidgetItem(row1.at(c)));
+    }
+    CsvExportSettings settings;
+    settings.numberColumns = {1, 2};
+    QCOMPARE(exportCsv(nullptr, &table, settings), CsvExportOutcome::Written);
+    QCOMPARE(QString::fromUtf8(readFileBytes(dir.filePath(QStringLiteral("out.csv")))),
+             QStringLiteral("\"Party\",\"Amount\",\"Qty\"\n\"'=1+1\",\"-250.00\",\"-2\"\n"
+                            "\"रवि कुमार\",\"100.00\",\"3\"\n"));
+}
+
+void StoredTextTest::xlsCells_data()
+{
+    hostileValues();
+}
+
+void StoredTextTest::xlsCells()
+{
+    QFETCH(QString, value);
+    // Every text cell carries the text format; the value is as escaped.
+    QCOMPARE(xlsCellOf(value), kTextCell + htmlEscape(value) + QStringLiteral("</td></tr>"));
+}
+
+void StoredTextTest::xlsNumberCellsAndExistingStyles()
+{
+    const QString html = sheetHtml(
+        QStringLiteral("<table><tr><td class='r'") + kSheetNumber + QStringLiteral(">-250.00</td>"
+        "<td class='c' style='text-align:right;'>0902</td><td style=\"color:red\">-abc</td>"
+        "<th>Party</th><th") + kSheetNumber + QStringLiteral(">12</th></tr></table>"));
+    QCOMPARE(html, QStringLiteral(
+        "<table><tr><td class='r'>-250.00</td>"
+        "<td class='c' style='text-align:right;mso-number-format:\"\\@\"' sdnum='1033;0;@'>0902</td>"
+        "<td style=\"color:red;mso-number-format:'\\@'\" sdnum='1033;0;@'>-abc</td>"
+        "<th style='mso-number-format:\"\\@\"' sdnum='1033;0;@'>Party</th><th>12</th></tr></table>"));
+    // The mark changes nothing a printed document shows.
+    QCOMPARE(QTextDocumentFragment::fromHtml(QStringLiteral("<table><tr><td") + kSheetNumber
+                                             + QStringLiteral(">-250.00</td></tr></table>"))
+                 .toPlainText()
+                 .trimmed(),
+             QStringLiteral("-250.00"));
+}
+
+// A spreadsheet reads headings and lines outside the table as cells too.
+void StoredTextTest::xlsTextOutsideCells()
+{
+    const QString html = sheetHtml(QStringLiteral(
+        "<html><head><style>@page { margin: 0; } td { color: red; }</style></head><body>"
+        "<h2>=HYPERLINK(&quot;http://x&quot;)</h2><p>Period: -1</p><div> -abc <b>=1</b></div>"
+        "<p><b>Party:</b> =1+1</p><div><span>@x</span></div></body></html>"));
+    QCOMPARE(html, QStringLiteral(
+        "<html><head><style>@page { margin: 0; } td { color: red; }</style></head><body>"
+        "<h2>'=HYPERLINK(&quot;http://x&quot;)</h2><p>Period: -1</p><div> '-abc <b>=1</b></div>"
+        "<p><b>Party:</b> =1+1</p><div><span>'@x</span></div></body></html>"));
+}
+
+void StoredTextTest::nulDroppedFromDocuments()
+{
+    const QString name = QStringLiteral("Ravi") + QChar(0) + QStringLiteral(" <Kumar>");
+    QCOMPARE(htmlEscape(name), QStringLiteral("Ravi &lt;Kumar&gt;"));
+    QCOMPARE(htmlEscapeWithApostrophe(name + QLatin1Char('\'')), QStringLiteral("Ravi &lt;Kumar&gt;&#39;"));
+    QCOMPARE(sheetHtml(QStringLiteral("<td>a") + QChar(0) + QStringLiteral("b</td>")),
+             kTextCell + QStringLiteral("ab</td>"));
+
+    Gstr1Sheet sheet;
+    sheet.headers = QStringList{"Date", "Invoice No", "Party Name", "GSTIN", "Taxable", "Tax", "Value"};
+    sheet.rows << QStringList{"01/09/2026", "INV-1", name, "", "1.00", "0.18", "1.18"};
+    CompanyHeader header;
+    header.companyName = name;
+    for (const QString &html : {gstr1PrintHtml(sheet, header), gstr1PdfHtml(sheet, header),
+                                sheetHtml(gstr1ExcelHtml(sheet, header))})
+        QVERIFY(!html.contains(QChar(0)));
+}
+
+// The GSTR-1 .xls: a party and an HSN-like number stay text, amounts stay numbers.
+void StoredTextTest::gstr1SheetKeepsHsnAndPartyAsText()
+{
+    Gstr1Sheet sheet;
+    sheet.headers = QStringList{"Date", "Invoice No", "Party Name", "GSTIN", "Taxable", "Tax", "Value"};
+    sheet.rows << QStringList{"01/09/2026", "=3*3", "=1+1", "0902", "-250.00", "0.00", "-250.00"};
+    sheet.invoiceCount = QStringLiteral("1");
+    sheet.taxableTotal = QStringLiteral("-250.00");
+    CompanyHeader header;
+    header.companyName = QStringLiteral("=HYPERLINK(\"http://x\")");
+    const QString html = sheetHtml(gstr1ExcelHtml(sheet, header));
+    QVERIFY(html.contains(QStringLiteral("<h2>'=HYPERLINK(&quot;http://x&quot;)</h2>")));
+    QVERIFY(html.contains(QStringLiteral("<td class='c' style='mso-number-format:\"\\@\"' "
+                                         "sdnum='1033;0;@'>=3*3</td>")));
+    QVERIFY(html.contains(kTextCell + QStringLiteral("=1+1</td>")));
+    QVERIFY(html.contains(QStringLiteral("<td class='c' style='mso-number-format:\"\\@\"' "
+                                         "sdnum='1033;0;@'>0902</td>")));
+    QCOMPARE(html.count(QStringLiteral("<td class='r'>-250.00</td>")), 2);
+    QVERIFY(html.contains(QStringLiteral("<td class='r b'>-250.00</td>")));
+    QVERIFY(!html.contains(kSheetNumber));
 }
 
 void StoredTextTest::partyLedgerCard()

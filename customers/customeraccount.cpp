@@ -4,6 +4,7 @@
 #include "books/documentprefixes.h"
 #include "books/money.h"
 #include "books/paymentmethods.h"
+#include "core/preparedquery.h"
 #include "core/schema.h"
 #include "core/searchpattern.h"
 
@@ -848,9 +849,7 @@ double storedCustomerBalance(int customerId)
     if (customerId < 1 || !hasColumns(kCustomers, {QStringLiteral("opening_balance")}))
         return 0.0;
     QSqlQuery q(appDatabase());
-    q.prepare(QString::fromLatin1(kStoredBalanceSql));
-    q.addBindValue(customerId);
-    if (!q.exec() || !q.next())
+    if (!runQuery(q, QString::fromLatin1(kStoredBalanceSql), {customerId}) || !q.next())
         return 0.0;
     return readNumber(q.value(0));
 }
@@ -922,10 +921,10 @@ CustomerHeader loadCustomerHeader(int customerId)
         columns << (columnExists(kCustomers, column) ? column : QStringLiteral("''"));
     }
     QSqlQuery q(appDatabase());
-    q.prepare(QString::fromLatin1(kCustomerHeaderSql).arg(columns.join(QStringLiteral(", "))));
-    q.addBindValue(customerId);
-    if (!q.exec()) {
-        qDebug() << "Customer header error:" << q.lastError().text();
+    QString error;
+    if (!runQuery(q, QString::fromLatin1(kCustomerHeaderSql).arg(columns.join(QStringLiteral(", "))),
+                  {customerId}, &error)) {
+        qDebug() << "Customer header error:" << error;
         return out;
     }
     if (!q.next())

@@ -3,6 +3,7 @@
 #include "books/documentprefixes.h"
 #include "books/money.h"
 #include "core/clock.h"
+#include "core/preparedquery.h"
 #include "core/schema.h"
 
 #include <QSqlError>
@@ -103,17 +104,16 @@ ExpenseVoucherResult saveExpenseVoucher(const ExpenseVoucherEntry &entry)
     }
 
     QSqlQuery q(appDatabase());
-    q.prepare(QString::fromLatin1(kInsertVoucher));
-    q.bindValue(QStringLiteral(":voucher"), entry.voucherNo);
-    q.bindValue(QStringLiteral(":date"), entry.date.toString(QStringLiteral("yyyy-MM-dd")));
-    q.bindValue(QStringLiteral(":category"), entry.category);
-    q.bindValue(QStringLiteral(":expense_name"), name);
-    q.bindValue(QStringLiteral(":source"), entry.paymentSource);
-    q.bindValue(QStringLiteral(":remarks"), entry.remarks.trimmed());
-    q.bindValue(QStringLiteral(":amount"), result.amount);
-    if (!q.exec()) {
+    if (!runNamedQuery(q, QString::fromLatin1(kInsertVoucher),
+                  {{QStringLiteral(":voucher"), entry.voucherNo},
+                   {QStringLiteral(":date"), entry.date.toString(QStringLiteral("yyyy-MM-dd"))},
+                   {QStringLiteral(":category"), entry.category},
+                   {QStringLiteral(":expense_name"), name},
+                   {QStringLiteral(":source"), entry.paymentSource},
+                   {QStringLiteral(":remarks"), entry.remarks.trimmed()},
+                   {QStringLiteral(":amount"), result.amount}},
+                  &result.error)) {
         result.outcome = ExpenseVoucherResult::Failed;
-        result.error = q.lastError().text();
         return result;
     }
     result.outcome = ExpenseVoucherResult::Saved;

@@ -1,5 +1,6 @@
 #include "partyrecords.h"
 
+#include "core/preparedquery.h"
 #include "core/schema.h"
 #include "books/money.h"
 
@@ -219,9 +220,7 @@ bool readSupplierEntryFacts(int supplierId, SupplierEntryFacts *out)
     if (supplierId < 1 || !databaseAvailable())
         return false;
     QSqlQuery q(appDatabase());
-    q.prepare(kSupplierEntryFactsSql);
-    q.bindValue(QStringLiteral(":id"), supplierId);
-    if (!q.exec() || !q.next())
+    if (!runNamedQuery(q, kSupplierEntryFactsSql, {{QStringLiteral(":id"), supplierId}}) || !q.next())
         return false;
     out->balance = q.value(0).toDouble();
     out->gstin = q.value(1).toString().trimmed();

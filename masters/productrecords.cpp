@@ -1,6 +1,7 @@
 #include "productrecords.h"
 
 #include "masters/businesscatalog.h"
+#include "core/preparedquery.h"
 #include "core/schema.h"
 #include "core/transaction.h"
 #include "masters/producttables.h"
@@ -284,12 +285,13 @@ ProductSaveResult saveProduct(const ProductKind &kind, ProductRecord p, int prod
     }
 
     QSqlQuery q(appDatabase());
+    bool ok = false;
     if (adding) {
-        q.prepare(kind.gst ? kInsertGst : kInsertNonGst);
+        ok = prepareQuery(q, kind.gst ? kInsertGst : kInsertNonGst);
         q.bindValue(QStringLiteral(":product_code"), p.code);
         q.bindValue(QStringLiteral(":business_type"), p.businessType);
     } else {
-        q.prepare(kind.gst ? kUpdateGst : kUpdateNonGst);
+        ok = prepareQuery(q, kind.gst ? kUpdateGst : kUpdateNonGst);
         q.bindValue(QStringLiteral(":id"), productId);
         q.bindValue(QStringLiteral(":business_type"), p.businessType);
         if (kind.gst)
@@ -299,7 +301,7 @@ ProductSaveResult saveProduct(const ProductKind &kind, ProductRecord p, int prod
     if (kind.gst)
         bindGst(q, p);
 
-    if (!q.exec()) {
+    if (!ok || !q.exec()) {
         return adding ? outcome(ProductSaveResult::NotSaved, critical, QStringLiteral("Save Failed"),
                                 kind.saveFailedText + q.lastError().text(), p.code)
                       : outcome(ProductSaveResult::NotSaved, critical, QStringLiteral("Update Failed"),
@@ -350,10 +352,11 @@ void seedNonGstCatalog(const QString &businessType)
     if (!create.exec(catalogTableSql()))
         return;
     QSqlQuery count(db);
-    count.prepare(QStringLiteral("SELECT COUNT(*) FROM business_product_catalog "
-                                 "WHERE TRIM(business_type) = TRIM(:business_type)"));
-    count.bindValue(QStringLiteral(":business_type"), type);
-    if (!count.exec() || !count.next() || count.value(0).toLongLong() > 0)
+    if (!runNamedQuery(count,
+                  QStringLiteral("SELECT COUNT(*) FROM business_product_catalog "
+                                 "WHERE TRIM(business_type) = TRIM(:business_type)"),
+                  {{QStringLiteral(":business_type"), type}})
+        || !count.next() || count.value(0).toLongLong() > 0)
         return;
 
     // Some twenty rows: one commit for all of them.
@@ -428,9 +431,7 @@ bool readEntryProduct(int productId, EntryProduct *out, QString *errorText)
         return false;
     }
     QSqlQuery q(appDatabase());
-    q.prepare(kEntryProductSql);
-    q.bindValue(QStringLiteral(":id"), productId);
-    if (!q.exec() || !q.next()) {
+    if (!runNamedQuery(q, kEntryProductSql, {{QStringLiteral(":id"), productId}}) || !q.next()) {
         if (errorText)
             *errorText = q.lastError().text();
         return false;
@@ -480,13 +481,9 @@ bool listSaleProducts(const QString &table, const QVariant &businessType, QList<
         return false;
     }
     QSqlQuery q(appDatabase());
-    q.prepare(table == kNonGstProductTable ? kNonGstSaleProductsSql : kGstSaleProductsSql);
-    q.bindValue(QStringLiteral(":business_type"), businessType);
-    if (!q.exec()) {
-        if (errorText)
-            *errorText = q.lastError().text();
+    if (!runNamedQuery(q, table == kNonGstProductTable ? kNonGstSaleProductsSql : kGstSaleProductsSql,
+                  {{QStringLiteral(":business_type"), businessType}}, errorText))
         return false;
-    }
     while (q.next())
         out->append({q.value(0).toInt(), q.value(1).toString()});
     return true;
@@ -500,10 +497,10 @@ bool readSaleProductDefaults(const QString &table, int productId, const QVariant
         return false;
     const bool nonGst = table == kNonGstProductTable;
     QSqlQuery q(appDatabase());
-    q.prepare(nonGst ? kNonGstSaleDefaultsSql : kGstSaleDefaultsSql);
-    q.bindValue(QStringLiteral(":id"), productId);
-    q.bindValue(QStringLiteral(":business_type"), businessType);
-    if (!q.exec() || !q.next())
+    if (!runNamedQuery(q, nonGst ? kNonGstSaleDefaultsSql : kGstSaleDefaultsSql,
+                  {{QStringLiteral(":id"), productId},
+                   {QStringLiteral(":business_type"), businessType}})
+        || !q.next())
         return false;
     out->category = q.value(0).toString();
     out->salePrice = q.value(1).toDouble();
@@ -554,9 +551,7 @@ bool readReturnProductDetails(int productId, ReturnProductDetails *out)
     if (productId < 1 || !databaseAvailable())
         return false;
     QSqlQuery q(appDatabase());
-    q.prepare(kReturnProductDetailsSql);
-    q.bindValue(QStringLiteral(":id"), productId);
-    if (!q.exec() || !q.next())
+    if (!runNamedQuery(q, kReturnProductDetailsSql, {{QStringLiteral(":id"), productId}}) || !q.next())
         return false;
     out->hsnCode = q.value(0).toString().trimmed();
     out->salePrice = q.value(1).toDouble();

@@ -1,6 +1,7 @@
 #include "producttables.h"
 
 #include "masters/businesscatalog.h"
+#include "core/preparedquery.h"
 #include "core/prompts.h"
 #include "core/schema.h"
 
@@ -222,8 +223,9 @@ QString nextGstCode(const QSqlDatabase &db)
     }
 
     QSqlQuery probe(db);
-    probe.prepare(QStringLiteral("SELECT 1 FROM product_master "
-                                 "WHERE LOWER(TRIM(product_code)) = LOWER(TRIM(:code)) LIMIT 1"));
+    if (!prepareQuery(probe, QStringLiteral("SELECT 1 FROM product_master "
+                                            "WHERE LOWER(TRIM(product_code)) = LOWER(TRIM(:code)) LIMIT 1")))
+        return codeText(candidate);
     for (; candidate < std::numeric_limits<qint64>::max(); ++candidate) {
         probe.bindValue(QStringLiteral(":code"), codeText(candidate));
         if (!probe.exec() || !probe.next())
@@ -344,13 +346,13 @@ void linkUnassignedProducts(const QString &table, const QString &failureLogText)
         return;
 
     QSqlQuery update(db);
-    update.prepare(QStringLiteral("UPDATE %1 SET business_type = :business_type "
-                                  "WHERE business_type IS NULL OR TRIM(business_type) = ''")
-                       .arg(t->table));
-    update.bindValue(QStringLiteral(":business_type"), businessType);
-    if (!update.exec()) {
-        qWarning().noquote() << (failureLogText.isEmpty() ? t->linkFailed : failureLogText)
-                             << update.lastError().text();
+    QString error;
+    if (!runNamedQuery(update,
+                  QStringLiteral("UPDATE %1 SET business_type = :business_type "
+                                 "WHERE business_type IS NULL OR TRIM(business_type) = ''")
+                      .arg(t->table),
+                  {{QStringLiteral(":business_type"), businessType}}, &error)) {
+        qWarning().noquote() << (failureLogText.isEmpty() ? t->linkFailed : failureLogText) << error;
         return;
     }
     if (update.numRowsAffected() > 0)

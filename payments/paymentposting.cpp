@@ -1,5 +1,6 @@
 #include "paymentposting.h"
 
+#include "core/preparedquery.h"
 #include "core/schema.h"
 #include "core/transaction.h"
 #include "books/documentprefixes.h"
@@ -236,18 +237,19 @@ PaymentResult postPayment(const PaymentInput &input)
         return failed(QStringLiteral("Transaction Error"),
                       QStringLiteral("Database transaction start nahi ho paya."));
 
+    QString error;
     QSqlQuery log(db);
-    log.prepare(QString::fromLatin1(kInsertLogbook));
-    log.bindValue(QStringLiteral(":cat"), paymentCategory(input.type));
-    log.bindValue(QStringLiteral(":party"), input.partyOrHead);
-    log.bindValue(QStringLiteral(":amt"), amount);
-    log.bindValue(QStringLiteral(":mode"), input.mode);
-    log.bindValue(QStringLiteral(":date"), date);
-    log.bindValue(QStringLiteral(":remarks"),
-                  remarks.isEmpty() ? QStringLiteral("Financial Transaction") : remarks);
-    if (!log.exec())
+    if (!runNamedQuery(log, QString::fromLatin1(kInsertLogbook),
+                  {{QStringLiteral(":cat"), paymentCategory(input.type)},
+                   {QStringLiteral(":party"), input.partyOrHead},
+                   {QStringLiteral(":amt"), amount},
+                   {QStringLiteral(":mode"), input.mode},
+                   {QStringLiteral(":date"), date},
+                   {QStringLiteral(":remarks"),
+                    remarks.isEmpty() ? QStringLiteral("Financial Transaction") : remarks}},
+                  &error))
         return failed(QStringLiteral("Database Write Error"),
-                      QStringLiteral("Transaction log create nahi hua.\n\n") + log.lastError().text());
+                      QStringLiteral("Transaction log create nahi hua.\n\n") + error);
 
     PaymentResult result;
     if (customer) {
@@ -262,47 +264,43 @@ PaymentResult postPayment(const PaymentInput &input)
                                  .rightJustified(4, QLatin1Char('0'));
 
         QSqlQuery record(db);
-        record.prepare(QString::fromLatin1(kInsertCustomerRecord));
-        record.bindValue(QStringLiteral(":dt"), date);
-        record.bindValue(QStringLiteral(":cid"), input.partyId);
-        record.bindValue(QStringLiteral(":rno"), result.receiptNo);
-        record.bindValue(QStringLiteral(":amt"), amount);
-        record.bindValue(QStringLiteral(":mode"), input.mode);
-        record.bindValue(QStringLiteral(":remarks"),
-                         remarks.isEmpty() ? QStringLiteral("Received from Customer") : remarks);
-        if (!record.exec())
+        if (!runNamedQuery(record, QString::fromLatin1(kInsertCustomerRecord),
+                      {{QStringLiteral(":dt"), date},
+                       {QStringLiteral(":cid"), input.partyId},
+                       {QStringLiteral(":rno"), result.receiptNo},
+                       {QStringLiteral(":amt"), amount},
+                       {QStringLiteral(":mode"), input.mode},
+                       {QStringLiteral(":remarks"),
+                        remarks.isEmpty() ? QStringLiteral("Received from Customer") : remarks}},
+                      &error))
             return failed(QStringLiteral("Ledger Sync Error"),
-                          QStringLiteral("Customer Ledger integration fail hui.\n\n")
-                              + record.lastError().text());
+                          QStringLiteral("Customer Ledger integration fail hui.\n\n") + error);
 
         QSqlQuery lower(db);
-        lower.prepare(QString::fromLatin1(kLowerCustomer));
-        lower.bindValue(QStringLiteral(":amt"), amount);
-        lower.bindValue(QStringLiteral(":id"), input.partyId);
-        if (!lower.exec())
+        if (!runNamedQuery(lower, QString::fromLatin1(kLowerCustomer),
+                      {{QStringLiteral(":amt"), amount}, {QStringLiteral(":id"), input.partyId}},
+                      &error))
             return failed(QStringLiteral("Balance Sync Error"),
-                          QStringLiteral("Customer balance update nahi hua.\n\n") + lower.lastError().text());
+                          QStringLiteral("Customer balance update nahi hua.\n\n") + error);
     } else if (supplier) {
         QSqlQuery record(db);
-        record.prepare(QString::fromLatin1(kInsertSupplierRecord));
-        record.bindValue(QStringLiteral(":dt"), date);
-        record.bindValue(QStringLiteral(":pid"), input.partyId);
-        record.bindValue(QStringLiteral(":amt"), amount);
-        record.bindValue(QStringLiteral(":mode"), input.mode);
-        record.bindValue(QStringLiteral(":remarks"),
-                         remarks.isEmpty() ? QStringLiteral("Paid to Supplier") : remarks);
-        if (!record.exec())
+        if (!runNamedQuery(record, QString::fromLatin1(kInsertSupplierRecord),
+                      {{QStringLiteral(":dt"), date},
+                       {QStringLiteral(":pid"), input.partyId},
+                       {QStringLiteral(":amt"), amount},
+                       {QStringLiteral(":mode"), input.mode},
+                       {QStringLiteral(":remarks"),
+                        remarks.isEmpty() ? QStringLiteral("Paid to Supplier") : remarks}},
+                      &error))
             return failed(QStringLiteral("Ledger Sync Error"),
-                          QStringLiteral("Supplier Ledger integration fail hui.\n\n")
-                              + record.lastError().text());
+                          QStringLiteral("Supplier Ledger integration fail hui.\n\n") + error);
 
         QSqlQuery lower(db);
-        lower.prepare(QString::fromLatin1(kLowerSupplier));
-        lower.bindValue(QStringLiteral(":amt"), amount);
-        lower.bindValue(QStringLiteral(":id"), input.partyId);
-        if (!lower.exec())
+        if (!runNamedQuery(lower, QString::fromLatin1(kLowerSupplier),
+                      {{QStringLiteral(":amt"), amount}, {QStringLiteral(":id"), input.partyId}},
+                      &error))
             return failed(QStringLiteral("Balance Sync Error"),
-                          QStringLiteral("Supplier balance update nahi hua.\n\n") + lower.lastError().text());
+                          QStringLiteral("Supplier balance update nahi hua.\n\n") + error);
     }
 
     QString commitError;

@@ -1,6 +1,7 @@
 #include "advancerecords.h"
 
 #include "books/money.h"
+#include "core/preparedquery.h"
 #include "core/schema.h"
 #include "core/transaction.h"
 
@@ -100,10 +101,9 @@ AdvanceFigures readAdvanceFigures(const QDate &today)
     // for their month.
     const QDate first(today.year(), today.month(), 1);
     QSqlQuery month(db);
-    month.prepare(kMonthIssuedSql);
-    month.addBindValue(first.toString(kStoredDate));
-    month.addBindValue(first.addMonths(1).toString(kStoredDate));
-    if (month.exec() && month.next())
+    if (runQuery(month, kMonthIssuedSql,
+                 {first.toString(kStoredDate), first.addMonths(1).toString(kStoredDate)})
+        && month.next())
         f.monthIssued = roundToPaise(month.value(0).toDouble());
     return f;
 }
@@ -111,9 +111,7 @@ AdvanceFigures readAdvanceFigures(const QDate &today)
 double staffUnpaidAdvance(int staffId)
 {
     QSqlQuery q(appDatabase());
-    q.prepare(kStaffUnpaidSql.arg(recoveredTerm()));
-    q.addBindValue(staffId);
-    if (q.exec() && q.next())
+    if (runQuery(q, kStaffUnpaidSql.arg(recoveredTerm()), {staffId}) && q.next())
         return roundToPaise(q.value(0).toDouble());
     return 0;
 }
@@ -144,14 +142,11 @@ bool issueAdvance(int staffId, double amount, const QDate &issued, const QString
         return false;
     }
     QSqlQuery q(appDatabase());
-    q.prepare(kInsertSql);
-    q.addBindValue(staffId);
-    q.addBindValue(roundToPaise(amount));
-    q.addBindValue(issued.toString(kStoredDate));
-    q.addBindValue(advanceRemarks(remarks));
-    if (!q.exec()) {
+    if (!runQuery(q, kInsertSql,
+                  {staffId, roundToPaise(amount), issued.toString(kStoredDate),
+                   advanceRemarks(remarks)},
+                  error)) {
         *failure = AdvanceSaveFailure::Write;
-        *error = q.lastError().text();
         return false;
     }
     if (!transaction.commit(error)) {

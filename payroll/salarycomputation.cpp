@@ -1,6 +1,7 @@
 #include "salarycomputation.h"
 
 #include "books/money.h"
+#include "core/preparedquery.h"
 #include "core/schema.h"
 
 #include <QDateTime>
@@ -162,12 +163,9 @@ bool aggregateAttendance(int staffId, const QDate &monthDate, const QString &joi
     totals->perDaySalary = roundToPaise(exactRate);
 
     QSqlQuery q(appDatabase());
-    q.prepare(kPeriodAttendanceSql);
-    q.addBindValue(staffId);
-    q.addBindValue(start.toString(kStoredDate));
-    q.addBindValue(last.toString(kStoredDate));
-    if (!q.exec()) {
-        const QString text = q.lastError().text();
+    QString text;
+    if (!runQuery(q, kPeriodAttendanceSql,
+                  {staffId, start.toString(kStoredDate), last.toString(kStoredDate)}, &text)) {
         qWarning().noquote() << "SalaryStatement attendance query failed:" << text;
         if (error)
             *error = text;
@@ -201,10 +199,8 @@ bool fetchPendingAdvance(int staffId, double *pending, QString *error)
     if (staffId < 1)
         return true;
     QSqlQuery q(appDatabase());
-    q.prepare(kPendingAdvanceSql);
-    q.addBindValue(staffId);
-    if (!q.exec()) {
-        const QString text = q.lastError().text();
+    QString text;
+    if (!runQuery(q, kPendingAdvanceSql, {staffId}, &text)) {
         qWarning().noquote() << "SalaryStatement pending advance query failed:" << text;
         if (error)
             *error = text;

@@ -1,5 +1,6 @@
 #include "salaryhistoryrecords.h"
 
+#include "core/preparedquery.h"
 #include "core/schema.h"
 
 #include <QDate>
@@ -39,13 +40,17 @@ bool loadSalaryHistory(const QString &month, const QString &year, QList<SalaryHi
     const bool byYear = !y.isEmpty();
     QSqlQuery q(appDatabase());
     q.setForwardOnly(true);
-    q.prepare(salaryHistoryQuery(byMonth, byYear));
-    if (byMonth)
-        q.bindValue(QStringLiteral(":salary_month"), m);
-    if (byYear)
-        q.bindValue(QStringLiteral(":salary_year"), y);
-    if (!q.exec()) {
-        *error = q.lastError().text();
+    bool ok = prepareQuery(q, salaryHistoryQuery(byMonth, byYear), error);
+    if (ok) {
+        if (byMonth)
+            q.bindValue(QStringLiteral(":salary_month"), m);
+        if (byYear)
+            q.bindValue(QStringLiteral(":salary_year"), y);
+        ok = q.exec();
+        if (!ok)
+            *error = q.lastError().text();
+    }
+    if (!ok) {
         qWarning().noquote() << "SalaryHistory data fetch error:" << *error;
         return false;
     }

@@ -1,6 +1,7 @@
 #include "salaryrelease.h"
 
 #include "books/money.h"
+#include "core/preparedquery.h"
 #include "core/schema.h"
 #include "core/transaction.h"
 
@@ -53,19 +54,16 @@ bool recoverAdvances(int staffId, double recovery, QString *failure)
 {
     QSqlDatabase db = appDatabase();
     QSqlQuery q(db);
-    q.prepare(kRecoverableAdvancesSql);
-    q.addBindValue(staffId);
-    if (!q.exec()) {
-        *failure = q.lastError().text();
+    if (!runQuery(q, kRecoverableAdvancesSql, {staffId}, failure))
         return false;
-    }
     QList<Advance> advances;
     while (q.next())
         advances.append({q.value(0).toLongLong(), positivePart(q.value(1).toDouble()),
                          positivePart(q.value(2).toDouble()), q.value(3).toString().trimmed().toLower()});
 
     QSqlQuery update(db);
-    update.prepare(kRecoverAdvanceSql);
+    if (!prepareQuery(update, kRecoverAdvanceSql, failure))
+        return false;
     double remaining = recovery;
     for (const Advance &a : advances) {
         if (a.status == QLatin1String("paid") || a.status == QLatin1String("closed")
@@ -94,20 +92,13 @@ bool recoverAdvances(int staffId, double recovery, QString *failure)
 bool insertVoucher(const SalaryVoucher &v, QString *failure)
 {
     QSqlQuery q(appDatabase());
-    q.prepare(kInsertVoucherSql);
     const QVariantList values = {
         v.staffId, v.salaryMonth, v.salaryYear, v.baseSalary, v.attendanceDeductions, v.bonus,
         v.otherDeductions, v.advanceDeduction, v.netPaid, v.processedDate, v.presentDays,
         v.absentDays, v.halfDays, v.paidLeaveDays, v.payableDays, v.perDaySalary, v.grossSalary,
         v.advanceBalanceBefore, v.advanceBalanceAfter, v.staffName, v.designation,
     };
-    for (const QVariant &value : values)
-        q.addBindValue(value);
-    if (!q.exec()) {
-        *failure = q.lastError().text();
-        return false;
-    }
-    return true;
+    return runQuery(q, kInsertVoucherSql, values, failure);
 }
 
 } // namespace
@@ -121,15 +112,8 @@ VoucherCheck findSalaryVoucher(int staffId, const QString &month, const QString 
                                QString *error)
 {
     QSqlQuery q(appDatabase());
-    q.prepare(kVoucherExistsSql);
-    q.addBindValue(staffId);
-    q.addBindValue(month);
-    q.addBindValue(year);
-    if (!q.exec()) {
-        if (error)
-            *error = q.lastError().text();
+    if (!runQuery(q, kVoucherExistsSql, {staffId, month, year}, error))
         return VoucherCheck::Failed;
-    }
     return q.next() ? VoucherCheck::Found : VoucherCheck::None;
 }
 
@@ -137,11 +121,7 @@ bool readSalaryVoucher(int staffId, const QString &month, const QString &year,
                        SalaryVoucher *voucher)
 {
     QSqlQuery q(appDatabase());
-    q.prepare(kVoucherSql);
-    q.addBindValue(staffId);
-    q.addBindValue(month);
-    q.addBindValue(year);
-    if (!q.exec() || !q.next())
+    if (!runQuery(q, kVoucherSql, {staffId, month, year}) || !q.next())
         return false;
     SalaryVoucher v;
     v.staffId = staffId;
@@ -172,12 +152,8 @@ bool readSalaryVoucher(int staffId, const QString &month, const QString &year,
 bool readSalaryStaff(int staffId, SalaryStaff *staff, QString *error)
 {
     QSqlQuery q(appDatabase());
-    q.prepare(kStaffSql);
-    q.addBindValue(staffId);
-    if (!q.exec()) {
-        *error = q.lastError().text();
+    if (!runQuery(q, kStaffSql, {staffId}, error))
         return false;
-    }
     if (!q.next()) {
         error->clear();
         return false;

@@ -1,5 +1,6 @@
 #include "debitnoteposting.h"
 
+#include "core/preparedquery.h"
 #include "core/schema.h"
 #include "core/transaction.h"
 
@@ -110,29 +111,28 @@ DebitNoteResult postDebitNote(const DebitNoteInput &input)
     const double gst = input.gstRate * input.taxableAmount / 100.0;
     const double total = input.taxableAmount + gst;
 
+    QString error;
     QSqlQuery q(db);
-    q.prepare(QString::fromLatin1(kInsertNote));
-    q.bindValue(QStringLiteral(":supplier_id"), input.supplierId);
-    q.bindValue(QStringLiteral(":bill_no"), billNo);
-    q.bindValue(QStringLiteral(":voucher_date"), input.date.toString(QStringLiteral("yyyy-MM-dd")));
-    q.bindValue(QStringLiteral(":taxable_amount"), input.taxableAmount);
-    q.bindValue(QStringLiteral(":gst_rate"), input.gstRate);
-    q.bindValue(QStringLiteral(":gst_amount"), gst);
-    q.bindValue(QStringLiteral(":total_amount"), total);
-    q.bindValue(QStringLiteral(":remarks"), remarks);
-    if (!q.exec()) {
-        const QString error = q.lastError().text();
+    if (!runNamedQuery(q, QString::fromLatin1(kInsertNote),
+                  {{QStringLiteral(":supplier_id"), input.supplierId},
+                   {QStringLiteral(":bill_no"), billNo},
+                   {QStringLiteral(":voucher_date"), input.date.toString(QStringLiteral("yyyy-MM-dd"))},
+                   {QStringLiteral(":taxable_amount"), input.taxableAmount},
+                   {QStringLiteral(":gst_rate"), input.gstRate},
+                   {QStringLiteral(":gst_amount"), gst},
+                   {QStringLiteral(":total_amount"), total},
+                   {QStringLiteral(":remarks"), remarks}},
+                  &error)) {
         transaction.rollback();
         return refuse(QStringLiteral("Save Failed"),
                       QStringLiteral("Debit Note save nahi ho saka.\n\n") + error);
     }
 
     QSqlQuery balance(db);
-    balance.prepare(QString::fromLatin1(kLowerBalance));
-    balance.bindValue(QStringLiteral(":amount"), total);
-    balance.bindValue(QStringLiteral(":supplier_id"), input.supplierId);
-    if (!balance.exec()) {
-        const QString error = balance.lastError().text();
+    if (!runNamedQuery(balance, QString::fromLatin1(kLowerBalance),
+                  {{QStringLiteral(":amount"), total},
+                   {QStringLiteral(":supplier_id"), input.supplierId}},
+                  &error)) {
         transaction.rollback();
         return refuse(QStringLiteral("Ledger Post Error"),
                       QStringLiteral("Supplier outstanding balance update nahi ho saka.\n\n") + error);
@@ -173,13 +173,9 @@ bool listSupplierBillNumbers(int supplierId, QStringList *out, QString *errorTex
 {
     out->clear();
     QSqlQuery q(appDatabase());
-    q.prepare(QString::fromLatin1(kSupplierBillNumbers));
-    q.bindValue(QStringLiteral(":supplier_id"), supplierId);
-    if (!q.exec()) {
-        if (errorText)
-            *errorText = q.lastError().text();
+    if (!runNamedQuery(q, QString::fromLatin1(kSupplierBillNumbers),
+                  {{QStringLiteral(":supplier_id"), supplierId}}, errorText))
         return false;
-    }
     while (q.next()) {
         const QString bill = q.value(0).toString().trimmed();
         if (!bill.isEmpty())

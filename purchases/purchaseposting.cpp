@@ -3,6 +3,7 @@
 #include "books/coretables.h"
 #include "books/gsthelpers.h"
 #include "books/paymentmethods.h"
+#include "core/preparedquery.h"
 #include "core/schema.h"
 #include "core/transaction.h"
 
@@ -306,23 +307,28 @@ PurchasePostingResult postPurchase(const PurchaseBill &bill)
         return failure(result, R::Failed, title, text);
     };
 
+    QString error;
     QSqlQuery q(db);
-    q.prepare(QString::fromLatin1(kInsertLedger));
-    q.bindValue(QStringLiteral(":inv"), result.invoiceNo);
-    q.bindValue(QStringLiteral(":sup"), bill.supplierId);
-    q.bindValue(QStringLiteral(":tot"), result.total);
-    q.bindValue(QStringLiteral(":paid"), result.paid);
-    q.bindValue(QStringLiteral(":disc"), 0.0);
-    q.bindValue(QStringLiteral(":date"), bill.date.toString(QStringLiteral("yyyy-MM-dd")));
-    q.bindValue(QStringLiteral(":pay"), method);
-    if (!q.exec())
+    if (!runNamedQuery(q, QString::fromLatin1(kInsertLedger),
+                  {{QStringLiteral(":inv"), result.invoiceNo},
+                   {QStringLiteral(":sup"), bill.supplierId},
+                   {QStringLiteral(":tot"), result.total},
+                   {QStringLiteral(":paid"), result.paid},
+                   {QStringLiteral(":disc"), 0.0},
+                   {QStringLiteral(":date"), bill.date.toString(QStringLiteral("yyyy-MM-dd"))},
+                   {QStringLiteral(":pay"), method}},
+                  &error))
         return rollBack(QStringLiteral("Purchase Error"),
-                        QStringLiteral("Ledger integration failure!\n") + q.lastError().text());
+                        QStringLiteral("Ledger integration failure!\n") + error);
 
     QSqlQuery stock(db);
-    stock.prepare(QString::fromLatin1(kRaiseStock));
+    if (!prepareQuery(stock, QString::fromLatin1(kRaiseStock), &error))
+        return rollBack(QStringLiteral("Stock Update Error"),
+                        QStringLiteral("Failed to update master stock!\n") + error);
     QSqlQuery item(db);
-    item.prepare(QString::fromLatin1(kInsertLine));
+    if (!prepareQuery(item, QString::fromLatin1(kInsertLine), &error))
+        return rollBack(QStringLiteral("Purchase Error"),
+                        QStringLiteral("Failed to save item history!\n") + error);
     for (const PurchaseCartLine &line : bill.lines) {
         stock.bindValue(QStringLiteral(":qty"), line.qty);
         stock.bindValue(QStringLiteral(":pid"), line.productId);
@@ -352,13 +358,12 @@ PurchasePostingResult postPurchase(const PurchaseBill &bill)
 
     if (result.due > 0.005) {
         QSqlQuery balance(db);
-        balance.prepare(QString::fromLatin1(kRaiseBalance));
-        balance.bindValue(QStringLiteral(":amt"), result.due);
-        balance.bindValue(QStringLiteral(":sid"), bill.supplierId);
-        if (!balance.exec() || balance.numRowsAffected() != 1)
+        if (!runNamedQuery(balance, QString::fromLatin1(kRaiseBalance),
+                      {{QStringLiteral(":amt"), result.due}, {QStringLiteral(":sid"), bill.supplierId}},
+                      &error)
+            || balance.numRowsAffected() != 1)
             return rollBack(QStringLiteral("Supplier Account Error"),
-                            QStringLiteral("Outstanding amount could not be allocated!\n")
-                                + balance.lastError().text());
+                            QStringLiteral("Outstanding amount could not be allocated!\n") + error);
     }
 
     QString commitError;

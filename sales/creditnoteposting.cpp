@@ -2,6 +2,7 @@
 
 #include "books/documentprefixes.h"
 #include "core/postinggeneration.h"
+#include "core/preparedquery.h"
 #include "core/schema.h"
 #include "core/transaction.h"
 #include "sales/gstsaleposting.h"
@@ -146,18 +147,14 @@ CreditNoteResult postCreditNote(const CreditNoteRequest &request)
                         QStringLiteral("Could not start database transaction:\n")
                             + transaction.beginError());
 
+    QString error;
     QSqlQuery insert(db);
-    insert.prepare(kInsertCreditNoteSql);
-    insert.addBindValue(request.customerId);
-    insert.addBindValue(invoiceNo);
-    insert.addBindValue(date);
-    insert.addBindValue(amounts.taxable);
-    insert.addBindValue(amounts.gst);
-    insert.addBindValue(amounts.total);
-    insert.addBindValue(remarks);
-    if (!insert.exec())
+    if (!runQuery(insert, kInsertCreditNoteSql,
+                  {request.customerId, invoiceNo, date, amounts.taxable, amounts.gst, amounts.total,
+                   remarks},
+                  &error))
         return critical(QStringLiteral("Save Error"),
-                        QStringLiteral("Credit note entry failed:\n") + insert.lastError().text());
+                        QStringLiteral("Credit note entry failed:\n") + error);
     const qint64 noteId = insert.lastInsertId().toLongLong();
 
     for (const CreditNoteLine &line : request.lines) {
@@ -168,23 +165,22 @@ CreditNoteResult postCreditNote(const CreditNoteRequest &request)
             return critical(QStringLiteral("Item Error"),
                             QStringLiteral("Invalid product or return quantity."));
         QSqlQuery stock(db);
-        stock.prepare(kReturnStockSql);
-        stock.bindValue(QStringLiteral(":qty"), line.quantity);
-        stock.bindValue(QStringLiteral(":id"), line.productId);
-        if (!stock.exec() || stock.numRowsAffected() != 1)
+        if (!runNamedQuery(stock, kReturnStockSql,
+                      {{QStringLiteral(":qty"), line.quantity}, {QStringLiteral(":id"), line.productId}},
+                      &error)
+            || stock.numRowsAffected() != 1)
             return critical(QStringLiteral("Stock Update Error"),
-                            QStringLiteral("Inventory could not be returned to stock:\n")
-                                + stock.lastError().text());
+                            QStringLiteral("Inventory could not be returned to stock:\n") + error);
     }
 
     QSqlQuery balance(db);
-    balance.prepare(QString(kLowerBalanceSql).arg(balanceColumn));
-    balance.bindValue(QStringLiteral(":amount"), amounts.total);
-    balance.bindValue(QStringLiteral(":id"), request.customerId);
-    if (!balance.exec() || balance.numRowsAffected() != 1)
+    if (!runNamedQuery(balance, QString(kLowerBalanceSql).arg(balanceColumn),
+                  {{QStringLiteral(":amount"), amounts.total},
+                   {QStringLiteral(":id"), request.customerId}},
+                  &error)
+        || balance.numRowsAffected() != 1)
         return critical(QStringLiteral("Ledger Error"),
-                        QStringLiteral("Customer balance could not be adjusted:\n")
-                            + balance.lastError().text());
+                        QStringLiteral("Customer balance could not be adjusted:\n") + error);
 
     QString commitError;
     if (!transaction.commit(&commitError))

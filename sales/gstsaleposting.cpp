@@ -3,6 +3,7 @@
 #include "books/money.h"
 #include "books/paymentmethods.h"
 #include "core/postinggeneration.h"
+#include "core/preparedquery.h"
 #include "core/schema.h"
 #include "core/transaction.h"
 #include "sales/salesposting.h"
@@ -78,10 +79,10 @@ GstSaleResult postGstSale(const GstSaleRequest &req)
     // counts as out of stock below.
     if (databaseAvailable()) {
         QSqlQuery q(appDatabase());
-        q.prepare(QString::fromLatin1(kSaleProductSql));
-        q.bindValue(QStringLiteral(":id"), req.productId);
-        q.bindValue(QStringLiteral(":business_type"), req.businessType);
-        if (q.exec() && q.next()) {
+        if (runNamedQuery(q, QString::fromLatin1(kSaleProductSql),
+                     {{QStringLiteral(":id"), req.productId},
+                      {QStringLiteral(":business_type"), req.businessType}})
+            && q.next()) {
             sale.productName = q.value(0).toString();
             const QVariant brand = q.value(1);
             if (!blank(q.value(2)))
@@ -169,12 +170,9 @@ GstSaleResult postGstSale(const GstSaleRequest &req)
 
     {
         QSqlQuery q(db);
-        q.prepare(QString::fromLatin1(kLowerStockSql));
-        q.addBindValue(quantity);
-        q.addBindValue(req.productId);
-        q.addBindValue(quantity);
-        if (!q.exec())
-            return failed(QStringLiteral("Stock update failed:\n") + q.lastError().text());
+        if (!runQuery(q, QString::fromLatin1(kLowerStockSql), {quantity, req.productId, quantity},
+                      &driverError))
+            return failed(QStringLiteral("Stock update failed:\n") + driverError);
         if (q.numRowsAffected() != 1)
             return failed(
                 QStringLiteral("Stock update failed because available stock is insufficient."));

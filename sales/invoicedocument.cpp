@@ -4,6 +4,7 @@
 #include "books/gsthelpers.h"
 #include "core/clock.h"
 #include "core/filewriter.h"
+#include "core/preparedquery.h"
 #include "core/schema.h"
 #include "sales/amountinwords.h"
 #include "documents/htmlescape.h"
@@ -176,9 +177,7 @@ bool loadInvoiceDocument(int salesLedgerId, InvoiceDocumentData *data, QString *
     int customerId = 0;
     {
         QSqlQuery q(db);
-        q.prepare(QString::fromLatin1(kLedgerSql));
-        q.addBindValue(salesLedgerId);
-        if (!q.exec() || !q.next())
+        if (!runQuery(q, QString::fromLatin1(kLedgerSql), {salesLedgerId}) || !q.next())
             return fail(QStringLiteral("Invoice record could not be found."));
         d.invoiceNo = q.value(0).toString();
         const QString storedDate = q.value(1).toString();
@@ -210,9 +209,7 @@ bool loadInvoiceDocument(int salesLedgerId, InvoiceDocumentData *data, QString *
 
     {
         QSqlQuery q(db);
-        q.prepare(QString::fromLatin1(kCustomerSql));
-        q.addBindValue(customerId);
-        if (q.exec() && q.next()) {
+        if (runQuery(q, QString::fromLatin1(kCustomerSql), {customerId}) && q.next()) {
             const QSqlRecord r = q.record();
             takeField(r, "name", &d.customerName);
             takeField(r, "phone", &d.customerPhone);
@@ -248,10 +245,9 @@ bool loadInvoiceDocument(int salesLedgerId, InvoiceDocumentData *data, QString *
                            && itemColumns.contains(QLatin1String("gst_amount"));
 
     QSqlQuery items(db);
-    items.prepare(itemSql);
-    items.addBindValue(d.invoiceNo);
-    if (!items.exec())
-        return fail(QStringLiteral("Unable to read invoice items.\n\n") + items.lastError().text());
+    QString itemsError;
+    if (!runQuery(items, itemSql, {d.invoiceNo}, &itemsError))
+        return fail(QStringLiteral("Unable to read invoice items.\n\n") + itemsError);
 
     QSqlQuery product(db);
     const bool productReady = product.prepare(QString::fromLatin1(kProductTaxSql));

@@ -2,6 +2,7 @@
 
 #include "core/desktop.h"
 #include "core/pagewidgets.h"
+#include "core/preparedquery.h"
 #include "core/prompts.h"
 #include "core/schema.h"
 #include "sales/invoicedocument.h"
@@ -233,9 +234,7 @@ void InvoiceList::printInvoice(int invoiceId)
     if (invoiceId < 1 || !databaseReady())
         return;
     QSqlQuery q(appDatabase());
-    q.prepare(QString::fromLatin1(kInvoiceNoSql));
-    q.addBindValue(invoiceId);
-    if (!q.exec() || !q.next()) {
+    if (!runQuery(q, QString::fromLatin1(kInvoiceNoSql), {invoiceId}) || !q.next()) {
         Prompts::warning(this, QStringLiteral("Invoice Error"),
                          QStringLiteral("Invoice record could not be found."));
         return;
@@ -257,9 +256,7 @@ void InvoiceList::sendInvoiceOnWhatsApp(int invoiceId)
     if (invoiceId < 1 || !databaseReady())
         return;
     QSqlQuery q(appDatabase());
-    q.prepare(QString::fromLatin1(kInvoiceCustomerSql));
-    q.addBindValue(invoiceId);
-    if (!q.exec() || !q.next()) {
+    if (!runQuery(q, QString::fromLatin1(kInvoiceCustomerSql), {invoiceId}) || !q.next()) {
         Prompts::warning(this, QStringLiteral("Invoice Error"),
                          QStringLiteral("Invoice/customer information could not be found."));
         return;

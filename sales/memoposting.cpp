@@ -1,6 +1,7 @@
 #include "memoposting.h"
 
 #include "core/postinggeneration.h"
+#include "core/preparedquery.h"
 #include "core/schema.h"
 #include "core/transaction.h"
 #include "books/documentprefixes.h"
@@ -76,10 +77,10 @@ MemoResult postMemo(const MemoRequest &request)
     const QVariant businessType = memoBusinessTypeBinding(request.businessType);
 
     QSqlQuery product(db);
-    product.prepare(kSelectMemoProductSql);
-    product.bindValue(QStringLiteral(":id"), request.productId);
-    product.bindValue(QStringLiteral(":business_type"), businessType);
-    if (!product.exec() || !product.next())
+    if (!runNamedQuery(product, kSelectMemoProductSql,
+                  {{QStringLiteral(":id"), request.productId},
+                   {QStringLiteral(":business_type"), businessType}})
+        || !product.next())
         return refusal(MemoResult::Warning, QStringLiteral("Product Error"),
                        QStringLiteral("Selected product is not available for the current "
                                       "business type."));
@@ -135,11 +136,11 @@ MemoResult postMemo(const MemoRequest &request)
         return transactionFailed(QStringLiteral("Failed to save item history:\n") + error);
 
     QSqlQuery lower(db);
-    lower.prepare(kLowerNonGstStockSql);
-    lower.bindValue(QStringLiteral(":qty"), quantity);
-    lower.bindValue(QStringLiteral(":id"), request.productId);
-    lower.bindValue(QStringLiteral(":business_type"), businessType);
-    if (!lower.exec() || lower.numRowsAffected() != 1)
+    if (!runNamedQuery(lower, kLowerNonGstStockSql,
+                  {{QStringLiteral(":qty"), quantity},
+                   {QStringLiteral(":id"), request.productId},
+                   {QStringLiteral(":business_type"), businessType}})
+        || lower.numRowsAffected() != 1)
         return transactionFailed(QStringLiteral("Failed to update product stock.\n"
                                                 "Stock may have changed by another transaction."));
 

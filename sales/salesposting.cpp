@@ -2,6 +2,7 @@
 
 #include "books/coretables.h"
 #include "core/clock.h"
+#include "core/preparedquery.h"
 #include "core/schema.h"
 
 #include <QDebug>
@@ -119,54 +120,28 @@ bool ensureInvoiceItemsTable(QString *errorText)
 bool insertSalesLedgerRow(QSqlDatabase db, const SalesLedgerRow &row, QString *driverError)
 {
     QSqlQuery q(db);
-    q.prepare(QString::fromLatin1(kInsertSalesLedgerSql));
-    q.addBindValue(row.documentNo);
-    q.addBindValue(row.customerId);
-    q.addBindValue(row.total);
-    q.addBindValue(row.date);
-    q.addBindValue(row.paymentMethod);
-    if (q.exec())
-        return true;
-    if (driverError)
-        *driverError = q.lastError().text();
-    return false;
+    return runQuery(q, QString::fromLatin1(kInsertSalesLedgerSql),
+                    {row.documentNo, row.customerId, row.total, row.date, row.paymentMethod},
+                    driverError);
 }
 
 bool insertInvoiceItemLine(QSqlDatabase db, const InvoiceItemLine &line, QString *driverError)
 {
     QSqlQuery q(db);
-    q.prepare(QString::fromLatin1(line.withTax ? kInsertTaxedItemSql : kInsertPlainItemSql));
-    q.addBindValue(line.documentNo);
-    q.addBindValue(line.productName);
-    q.addBindValue(line.category);
-    q.addBindValue(line.hsn);
-    q.addBindValue(line.quantity);
-    q.addBindValue(line.rate);
-    q.addBindValue(line.total);
-    if (line.withTax) {
-        q.addBindValue(line.taxable);
-        q.addBindValue(line.gst);
-        q.addBindValue(line.gstRate);
-        q.addBindValue(line.taxType);
-    }
-    if (q.exec())
-        return true;
-    if (driverError)
-        *driverError = q.lastError().text();
-    return false;
+    QVariantList values = {line.documentNo, line.productName, line.category, line.hsn,
+                           line.quantity, line.rate, line.total};
+    if (line.withTax)
+        values << line.taxable << line.gst << line.gstRate << line.taxType;
+    return runQuery(q, QString::fromLatin1(line.withTax ? kInsertTaxedItemSql : kInsertPlainItemSql),
+                    values, driverError);
 }
 
 RowUpdate raiseCustomerBalance(QSqlDatabase db, int customerId, double amount,
                                QString *driverError)
 {
     QSqlQuery q(db);
-    q.prepare(QString::fromLatin1(kRaiseCustomerBalanceSql));
-    q.addBindValue(amount);
-    q.addBindValue(customerId);
-    if (!q.exec()) {
-        if (driverError)
-            *driverError = q.lastError().text();
+    if (!runQuery(q, QString::fromLatin1(kRaiseCustomerBalanceSql), {amount, customerId},
+                  driverError))
         return RowUpdate::Failed;
-    }
     return q.numRowsAffected() == 1 ? RowUpdate::Changed : RowUpdate::NotOneRow;
 }

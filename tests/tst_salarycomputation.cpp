@@ -383,7 +383,8 @@ void TestSalaryComputation::releaseRefusesUnreadableFigures()
     const SalaryReleaseOutcome out = releaseSalary(request(
         QDate(2026, 4, 1), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1000")));
     QCOMPARE(out.status, SalaryReleaseStatus::ProcessingFailed);
-    QVERIFY(!out.error.isEmpty());
+    // The statement's own reason, not what running it unprepared would say.
+    QVERIFY2(out.error.contains(QStringLiteral("no such table: ") + table), qPrintable(out.error));
     QCOMPARE(db.count(QStringLiteral("staff_salary_vouchers")), 0);
     QVERIFY(db.exec(QStringLiteral("ALTER TABLE gone RENAME TO %1").arg(table)));
     QCOMPARE(advances(db), QStringList{QStringLiteral("1000.00/0.00/Unpaid")});

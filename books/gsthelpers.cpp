@@ -1,6 +1,7 @@
 #include "gsthelpers.h"
 
 #include "books/companyprofilestore.h"
+#include "books/money.h"
 
 #include <QRegularExpression>
 #include <QSqlRecord>
@@ -36,13 +37,21 @@ QString businessGstin()
     return normalizeGstin(row.value(QStringLiteral("gstin")).toString());
 }
 
+QString gstinStateCode(const QString &gstin)
+{
+    static const QRegularExpression standard(
+        QStringLiteral("^(0[1-9]|[12][0-9]|3[0-8]|97|99)[0-9A-Z]{13}$"));
+    const QRegularExpressionMatch m = standard.match(normalizeGstin(gstin));
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
 bool isInterStateSupply(const QString &partyGstin, const QString &ownGstin)
 {
-    const QString party = normalizeGstin(partyGstin);
-    const QString own = normalizeGstin(ownGstin);
-    if (party.size() < 2 || own.size() < 2)
+    const QString party = gstinStateCode(partyGstin);
+    const QString own = gstinStateCode(ownGstin);
+    if (party.isEmpty() || own.isEmpty())
         return false;
-    return party.left(2) != own.left(2);
+    return party != own;
 }
 
 bool isInterStateSupply(const QString &partyGstin)
@@ -71,6 +80,37 @@ LineTax lineTax(double amount, double ratePercent, const QString &taxType)
     t.gst = std::max(t.gst, 0.0);
     t.total = std::max(t.total, 0.0);
     return t;
+}
+
+LineTax roundedLineTax(double amount, double ratePercent, const QString &taxType)
+{
+    const LineTax exact = lineTax(amount, ratePercent, taxType);
+    qint64 taxable = toPaise(exact.taxable);
+    qint64 gst = 0;
+    if (isInclusiveTax(taxType) && ratePercent > 0) {
+        const qint64 total = toPaise(exact.total);
+        taxable = std::min(taxable, total);
+        gst = total - taxable;
+    } else {
+        gst = toPaise(taxable / 100.0 * ratePercent / 100.0);
+        gst = std::max<qint64>(gst, 0);
+    }
+    LineTax t;
+    t.taxable = taxable / 100.0;
+    t.gst = gst / 100.0;
+    t.total = (taxable + gst) / 100.0;
+    return t;
+}
+
+TaxHalves taxHalves(double gst)
+{
+    const qint64 paise = toPaise(gst);
+    // The odd paisa of a half goes to CGST (away from zero).
+    const qint64 cgst = paise / 2 + paise % 2;
+    TaxHalves halves;
+    halves.cgst = cgst / 100.0;
+    halves.sgst = (paise - cgst) / 100.0;
+    return halves;
 }
 
 double gstSlabRate(const QString &slabText)

@@ -17,8 +17,14 @@ QString normalizeGstin(const QString &gstin);
 // there is none or it cannot be read.
 QString businessGstin();
 
-// Inter-state when both GSTINs carry a state code (two characters or more)
-// and the codes differ; otherwise same-state (CGST and SGST halves).
+// The state code of a GSTIN of the standard shape: 15 letters and digits
+// (blanks and hyphens aside) that begin with 01 to 38, 97 or 99. Empty for
+// anything else ("URD", "N/A", a short or mistyped number): no state.
+QString gstinStateCode(const QString &gstin);
+
+// Inter-state when both GSTINs carry a state code and the codes differ;
+// otherwise, a side without a state included, within the state (CGST and
+// SGST halves).
 bool isInterStateSupply(const QString &partyGstin);
 // The same against a business GSTIN already read, for lists of many parties.
 bool isInterStateSupply(const QString &partyGstin, const QString &ownGstin);
@@ -34,6 +40,21 @@ struct LineTax
 };
 bool isInclusiveTax(const QString &taxType);
 LineTax lineTax(double amount, double ratePercent, const QString &taxType);
+
+// The line as it is stored and printed: taxable value and GST in paise,
+// half a paisa away from zero, and the total their sum. An inclusive line
+// keeps its amount as the total, its GST being what the rounded taxable
+// value leaves of it.
+LineTax roundedLineTax(double amount, double ratePercent, const QString &taxType);
+
+// A GST split in halves: CGST the half rounded to paise, SGST the rest, so
+// the two always make up the tax to the paisa.
+struct TaxHalves
+{
+    double cgst = 0.0;
+    double sgst = 0.0;
+};
+TaxHalves taxHalves(double gst);
 
 // The first number in a slab text ("GST 18%" gives 18, "Exempted (0%)" 0).
 double gstSlabRate(const QString &slabText);

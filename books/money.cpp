@@ -71,7 +71,10 @@ bool readWholeQuantity(const QString &text, int *value)
 
 qint64 toPaise(double amount)
 {
-    return static_cast<qint64>(std::llround(amount * 100.0));
+    // Half a paisa goes away from zero, also where the binary figure of a
+    // half lies a hair below it (1.005 is held as 1.00499999...).
+    const double scaled = amount * 100.0;
+    return static_cast<qint64>(std::llround(scaled + scaled * 1e-13));
 }
 
 double roundToPaise(double amount)

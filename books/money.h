@@ -42,7 +42,8 @@ bool readAmount(const QString &text, double *value, const AmountRules &rules = {
 // refused unless it is a whole number.
 bool readWholeQuantity(const QString &text, int *value);
 
-// An amount rounded to paise, as a whole number of paise and back.
+// An amount rounded to paise, half a paisa away from zero, as a whole
+// number of paise and back.
 qint64 toPaise(double amount);
 double roundToPaise(double amount);
 

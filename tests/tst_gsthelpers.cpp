@@ -13,6 +13,12 @@ private slots:
     void normalizedGstin();
     void lineTax_data();
     void lineTax();
+    void stateCode_data();
+    void stateCode();
+    void interState_data();
+    void interState();
+    void halves_data();
+    void halves();
 };
 
 void GstHelpersTest::formatAmountText_data()
@@ -84,6 +90,81 @@ void GstHelpersTest::lineTax()
     const LineTax t = ::lineTax(amount, rate, outOfAmount ? QStringLiteral("Inclusive") : QStringLiteral("Exclusive"));
     QVERIFY2(qAbs(t.taxable - taxable) < 1e-9, qPrintable(QString::number(t.taxable)));
     QVERIFY2(qAbs(t.gst - gst) < 1e-9, qPrintable(QString::number(t.gst)));
+}
+
+void GstHelpersTest::stateCode_data()
+{
+    QTest::addColumn<QString>("gstin");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("standard") << "27AAACS1234F1Z5" << "27";
+    QTest::newRow("lower case, blanks and hyphens") << " 29aaacs-1234 f1z5 " << "29";
+    QTest::newRow("first state") << "01AAACS1234F1Z5" << "01";
+    QTest::newRow("last state") << "38AAACS1234F1Z5" << "38";
+    QTest::newRow("other territory") << "97AAACS1234F1Z5" << "97";
+    QTest::newRow("centre jurisdiction") << "99AAACS1234F1Z5" << "99";
+    QTest::newRow("unregistered") << "URD" << "";
+    QTest::newRow("not applicable") << "N/A" << "";
+    QTest::newRow("NA") << "NA" << "";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("one digit") << "2" << "";
+    QTest::newRow("state code and little else") << "99XYZ" << "";
+    QTest::newRow("no such state") << "39AAACS1234F1Z5" << "";
+    QTest::newRow("state 00") << "00AAACS1234F1Z5" << "";
+    QTest::newRow("one character too many") << "27AAACS1234F1Z55" << "";
+    QTest::newRow("a mark inside") << "27AAACS1234F/Z5" << "";
+}
+
+void GstHelpersTest::stateCode()
+{
+    QFETCH(QString, gstin);
+    QFETCH(QString, code);
+    QCOMPARE(gstinStateCode(gstin), code);
+}
+
+void GstHelpersTest::interState_data()
+{
+    QTest::addColumn<QString>("party");
+    QTest::addColumn<QString>("own");
+    QTest::addColumn<bool>("interState");
+    QTest::newRow("other state") << "29AAACS1234F1Z5" << "27BBBBB1111B1Z5" << true;
+    QTest::newRow("same state") << "27AAACS1234F1Z5" << "27BBBBB1111B1Z5" << false;
+    QTest::newRow("company URD") << "29AAACS1234F1Z5" << "URD" << false;
+    QTest::newRow("company N/A") << "29AAACS1234F1Z5" << "N/A" << false;
+    QTest::newRow("customer NA") << "NA" << "27BBBBB1111B1Z5" << false;
+    QTest::newRow("customer without GSTIN") << "" << "27BBBBB1111B1Z5" << false;
+    QTest::newRow("company without GSTIN") << "29AAACS1234F1Z5" << "" << false;
+}
+
+void GstHelpersTest::interState()
+{
+    QFETCH(QString, party);
+    QFETCH(QString, own);
+    QFETCH(bool, interState);
+    QCOMPARE(isInterStateSupply(party, own), interState);
+}
+
+void GstHelpersTest::halves_data()
+{
+    QTest::addColumn<double>("gst");
+    QTest::addColumn<double>("cgst");
+    QTest::addColumn<double>("sgst");
+    QTest::newRow("even paise") << 180.0 << 90.0 << 90.0;
+    QTest::newRow("odd paisa to CGST") << 218.75 << 109.38 << 109.37;
+    QTest::newRow("one paisa") << 0.01 << 0.01 << 0.0;
+    QTest::newRow("unrounded tax rounds first") << 12.095 << 6.05 << 6.05;
+    QTest::newRow("just below half a paisa") << 1.8449 << 0.92 << 0.92;
+    QTest::newRow("zero") << 0.0 << 0.0 << 0.0;
+    QTest::newRow("negative, away from zero") << -0.03 << -0.02 << -0.01;
+}
+
+void GstHelpersTest::halves()
+{
+    QFETCH(double, gst);
+    QFETCH(double, cgst);
+    QFETCH(double, sgst);
+    const TaxHalves h = taxHalves(gst);
+    QCOMPARE(qRound64(h.cgst * 100), qRound64(cgst * 100));
+    QCOMPARE(qRound64(h.sgst * 100), qRound64(sgst * 100));
 }
 
 QTEST_GUILESS_MAIN(GstHelpersTest)

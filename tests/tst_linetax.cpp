@@ -13,6 +13,8 @@ private slots:
     void lineTaxInPaise_data();
     void lineTaxInPaise();
     void negativeFiguresBecomeZero();
+    void roundedLine_data();
+    void roundedLine();
     void slabRate_data();
     void slabRate();
 };
@@ -76,6 +78,41 @@ void LineTaxTest::negativeFiguresBecomeZero()
     const LineTax negativeRate = lineTax(100.0, -5.0, QStringLiteral("Exclusive"));
     QCOMPARE(negativeRate.gst, 0.0);
     QCOMPARE(negativeRate.taxable, 100.0);
+}
+
+void LineTaxTest::roundedLine_data()
+{
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<QString>("taxType");
+    QTest::addColumn<qint64>("taxablePaise");
+    QTest::addColumn<qint64>("gstPaise");
+
+    QTest::newRow("exclusive 18, half paisa up") << 10.25 << 18.0 << "Exclusive" << 1025LL << 185LL;
+    QTest::newRow("exclusive 5, below half") << 10.09 << 5.0 << "Exclusive" << 1009LL << 50LL;
+    QTest::newRow("exclusive 28, half paisa") << 1.125 << 28.0 << "Exclusive" << 113LL << 32LL;
+    QTest::newRow("exclusive 0") << 99.99 << 0.0 << "Exclusive" << 9999LL << 0LL;
+    // Inclusive: the amount stays the total; the GST is what the taxable value leaves.
+    QTest::newRow("inclusive 18 of 100") << 100.0 << 18.0 << "Inclusive" << 8475LL << 1525LL;
+    QTest::newRow("inclusive 12 of 10") << 10.0 << 12.0 << "Inclusive" << 893LL << 107LL;
+    QTest::newRow("inclusive 28 of 1") << 1.0 << 28.0 << "Inclusive" << 78LL << 22LL;
+    QTest::newRow("inclusive 5 of 0.01") << 0.01 << 5.0 << "Inclusive" << 1LL << 0LL;
+    QTest::newRow("negative amount") << -10.0 << 18.0 << "Exclusive" << 0LL << 0LL;
+}
+
+void LineTaxTest::roundedLine()
+{
+    QFETCH(double, amount);
+    QFETCH(double, rate);
+    QFETCH(QString, taxType);
+    QFETCH(qint64, taxablePaise);
+    QFETCH(qint64, gstPaise);
+
+    const LineTax tax = roundedLineTax(amount, rate, taxType);
+    // Figures held exactly as paise: a page adding them never meets a half.
+    QCOMPARE(tax.taxable, taxablePaise / 100.0);
+    QCOMPARE(tax.gst, gstPaise / 100.0);
+    QCOMPARE(toPaise(tax.total), taxablePaise + gstPaise);
 }
 
 void LineTaxTest::slabRate_data()

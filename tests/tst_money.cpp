@@ -1,6 +1,7 @@
 #include "books/money.h"
 #include "books/rupeetext.h"
 #include "books/paymentmethods.h"
+#include "books/quantitytext.h"
 
 #include <QtTest>
 
@@ -23,6 +24,10 @@ private slots:
     void wholeQuantity();
     void creditTest_data();
     void creditTest();
+    void paiseHalves_data();
+    void paiseHalves();
+    void quantities_data();
+    void quantities();
 };
 
 static const QString R = QStringLiteral("\u20B9 ");
@@ -217,6 +222,51 @@ void MoneyTest::creditTest()
     QFETCH(QString, method);
     QFETCH(bool, credit);
     QCOMPARE(isCreditMethod(method), credit);
+}
+
+void MoneyTest::paiseHalves_data()
+{
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<qint64>("paise");
+    // Each held a hair below its half in binary.
+    QTest::newRow("1.005") << 1.005 << 101LL;
+    QTest::newRow("1.015") << 1.015 << 102LL;
+    QTest::newRow("0.285") << 0.285 << 29LL;
+    QTest::newRow("negative -1.005") << -1.005 << -101LL;
+    QTest::newRow("below half stays down") << 1.0049 << 100LL;
+    QTest::newRow("large amount") << 98765432.105 << 9876543211LL;
+}
+
+void MoneyTest::paiseHalves()
+{
+    QFETCH(double, amount);
+    QFETCH(qint64, paise);
+    QCOMPARE(toPaise(amount), paise);
+}
+
+void MoneyTest::quantities_data()
+{
+    QTest::addColumn<double>("quantity");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole") << 3.0 << "3";
+    QTest::newRow("a million and a quarter") << 1250000.0 << "1250000";
+    QTest::newRow("sold in millions") << 1234567.0 << "1234567";
+    QTest::newRow("one decimal") << 2.5 << "2.5";
+    QTest::newRow("three decimals") << 0.125 << "0.125";
+    QTest::newRow("held below its decimals") << 2.675 << "2.675";
+    QTest::newRow("just under a whole stays under") << 9.9999999 << "9.999";
+    QTest::newRow("beyond three decimals") << 1.23456 << "1.234";
+    QTest::newRow("negative") << -4.5 << "-4.5";
+    QTest::newRow("negative residue") << -0.0004 << "0";
+    QTest::newRow("zero") << 0.0 << "0";
+    QTest::newRow("not a number") << std::nan("") << "0";
+}
+
+void MoneyTest::quantities()
+{
+    QFETCH(double, quantity);
+    QFETCH(QString, text);
+    QCOMPARE(quantityText(quantity), text);
 }
 
 QTEST_APPLESS_MAIN(MoneyTest)

@@ -380,10 +380,11 @@ void DebitNote::updateCalculations()
     double amount = enteredAmount();
     if (!(amount > 0.0))
         amount = 0.0;
-    const double gst = parseGstRate(cmbGstRate->currentText()) * amount / 100.0;
-    lblTaxableDisplay->setText(formatRupees(amount));
-    lblGstDisplay->setText(formatRupees(gst));
-    lblTotalDebitAmount->setText(formatRupees(amount + gst));
+    // The figures the note will store.
+    const LineTax note = roundedLineTax(amount, parseGstRate(cmbGstRate->currentText()), QString());
+    lblTaxableDisplay->setText(formatRupees(note.taxable));
+    lblGstDisplay->setText(formatRupees(note.gst));
+    lblTotalDebitAmount->setText(formatRupees(note.total));
 }
 
 void DebitNote::saveDebitNoteVoucher()

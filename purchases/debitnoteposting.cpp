@@ -1,5 +1,6 @@
 #include "debitnoteposting.h"
 
+#include "books/gsthelpers.h"
 #include "core/preparedquery.h"
 #include "core/schema.h"
 #include "core/transaction.h"
@@ -108,8 +109,11 @@ DebitNoteResult postDebitNote(const DebitNoteInput &input)
                       QStringLiteral("Debit Note transaction start nahi ho saka.\n\n")
                           + transaction.beginError());
 
-    const double gst = input.gstRate * input.taxableAmount / 100.0;
-    const double total = input.taxableAmount + gst;
+    // To the paisa, as the bills it returns are stored.
+    const LineTax figures = roundedLineTax(input.taxableAmount, input.gstRate, QString());
+    const double taxable = figures.taxable;
+    const double gst = figures.gst;
+    const double total = figures.total;
 
     QString error;
     QSqlQuery q(db);
@@ -117,7 +121,7 @@ DebitNoteResult postDebitNote(const DebitNoteInput &input)
                   {{QStringLiteral(":supplier_id"), input.supplierId},
                    {QStringLiteral(":bill_no"), billNo},
                    {QStringLiteral(":voucher_date"), input.date.toString(QStringLiteral("yyyy-MM-dd"))},
-                   {QStringLiteral(":taxable_amount"), input.taxableAmount},
+                   {QStringLiteral(":taxable_amount"), taxable},
                    {QStringLiteral(":gst_rate"), input.gstRate},
                    {QStringLiteral(":gst_amount"), gst},
                    {QStringLiteral(":total_amount"), total},

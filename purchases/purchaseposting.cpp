@@ -2,6 +2,7 @@
 
 #include "books/coretables.h"
 #include "books/gsthelpers.h"
+#include "books/money.h"
 #include "books/paymentmethods.h"
 #include "core/preparedquery.h"
 #include "core/schema.h"
@@ -44,10 +45,8 @@ const char *const kInsertLine = R"(INSERT INTO purchase_items_history
 const char *const kRaiseBalance =
     "UPDATE suppliers SET opening_bal = COALESCE(opening_bal, 0) + :amt WHERE id = :sid";
 
-double toPaise(double amount)
-{
-    return std::round(amount * 100.0) / 100.0;
-}
+// Far beyond any bill, and still whole in paise once its GST is added.
+constexpr double kLineLimit = 1e15;
 
 QString lineTaxType(const QString &taxType)
 {
@@ -94,24 +93,32 @@ PurchasePostingResult failure(PurchasePostingResult r, PurchasePostingResult::Ou
 
 PurchaseTotals purchaseTotals(const QList<PurchaseCartLine> &lines, bool interState)
 {
-    PurchaseTotals t;
-    double gstSum = 0.0;
-    double grand = 0.0;
+    // The lines as they are stored, to the paisa; the bill is their sum.
+    qint64 taxable = 0;
+    qint64 gst = 0;
     for (const PurchaseCartLine &line : lines) {
         if (line.lineTotal < 0.0)
             continue;
-        const LineTax tax = lineTax(line.lineTotal, line.gstRate, line.taxType);
-        t.subTotal += tax.taxable;
-        gstSum += tax.gst;
-        grand += tax.taxable + tax.gst;
+        // A line no paise count can hold ("inf" typed) makes no total at all.
+        if (!std::isfinite(line.lineTotal) || line.lineTotal >= kLineLimit) {
+            PurchaseTotals none;
+            none.grandTotal = qInf();
+            return none;
+        }
+        const LineTax tax = roundedLineTax(line.lineTotal, line.gstRate, line.taxType);
+        taxable += toPaise(tax.taxable);
+        gst += toPaise(tax.gst);
     }
+    PurchaseTotals t;
+    t.subTotal = taxable / 100.0;
     if (interState) {
-        t.igst = gstSum;
+        t.igst = gst / 100.0;
     } else {
-        t.cgst = gstSum * 0.5;
-        t.sgst = gstSum * 0.5;
+        const TaxHalves halves = taxHalves(gst / 100.0);
+        t.cgst = halves.cgst;
+        t.sgst = halves.sgst;
     }
-    t.grandTotal = toPaise(grand);
+    t.grandTotal = (taxable + gst) / 100.0;
     return t;
 }
 
@@ -286,9 +293,9 @@ PurchasePostingResult postPurchase(const PurchaseBill &bill)
         const bool credit = isCreditMethod(method);
         result.paid = credit ? 0.0 : result.total;
     } else {
-        result.paid = toPaise(qMin(bill.paidNow, result.total));
+        result.paid = roundToPaise(qMin(bill.paidNow, result.total));
     }
-    result.due = toPaise(result.total - result.paid);
+    result.due = roundToPaise(result.total - result.paid);
 
     if (!ensurePurchaseTables())
         return failure(result, R::Failed, QStringLiteral("Database Error"),
@@ -338,7 +345,7 @@ PurchasePostingResult postPurchase(const PurchaseBill &bill)
                                 + stock.lastError().text());
 
         const QString taxType = lineTaxType(line.taxType);
-        const LineTax tax = lineTax(line.lineTotal, line.gstRate, taxType);
+        const LineTax tax = roundedLineTax(line.lineTotal, line.gstRate, taxType);
         const QString hsn = line.hsn.trimmed();
         item.bindValue(QStringLiteral(":inv_no"), result.invoiceNo);
         item.bindValue(QStringLiteral(":pid"), line.productId);
@@ -346,7 +353,7 @@ PurchasePostingResult postPurchase(const PurchaseBill &bill)
         item.bindValue(QStringLiteral(":item_hsn"), hsn.isEmpty() ? QStringLiteral("-") : hsn);
         item.bindValue(QStringLiteral(":item_qty"), line.qty);
         item.bindValue(QStringLiteral(":item_rate"), line.rate);
-        item.bindValue(QStringLiteral(":item_tot"), line.lineTotal);
+        item.bindValue(QStringLiteral(":item_tot"), tax.total);
         item.bindValue(QStringLiteral(":taxable"), tax.taxable);
         item.bindValue(QStringLiteral(":gst_amount"), tax.gst);
         item.bindValue(QStringLiteral(":gst_rate"), line.gstRate);

@@ -1,6 +1,7 @@
 #include "creditnoteposting.h"
 
 #include "books/documentprefixes.h"
+#include "books/money.h"
 #include "core/postinggeneration.h"
 #include "core/preparedquery.h"
 #include "core/schema.h"
@@ -43,12 +44,6 @@ const auto kLowerBalanceSql =
 
 const auto kDefaultRemarks = QLatin1String("Sales Return Adjustment");
 
-// An amount as the page shows it: two decimals.
-double shown(double amount)
-{
-    return QString::number(amount, 'f', 2).toDouble();
-}
-
 CreditNoteResult refusal(CreditNoteResult::Kind kind, const QString &title, const QString &text)
 {
     return postingMessage<CreditNoteResult>(kind, title, text);
@@ -74,21 +69,22 @@ bool isMemoReference(const QString &invoiceNo)
 CreditNoteAmounts creditNoteAmounts(const QList<CreditNoteLine> &lines, const QString &invoiceNo)
 {
     const bool memo = isMemoReference(invoiceNo);
-    double taxable = 0.0;
-    double gst = 0.0;
+    // Each line to the paisa, as a sale stores it; the note is their sum.
+    qint64 taxable = 0;
+    qint64 gst = 0;
     for (const CreditNoteLine &line : lines) {
         if (memo) {
-            taxable += line.amount;
+            taxable += toPaise(line.amount);
             continue;
         }
-        const LineTax tax = lineTax(line.amount, line.gstPercent, line.taxType);
-        taxable += tax.taxable;
-        gst += tax.gst;
+        const LineTax tax = roundedLineTax(line.amount, line.gstPercent, line.taxType);
+        taxable += toPaise(tax.taxable);
+        gst += toPaise(tax.gst);
     }
     CreditNoteAmounts out;
-    out.taxable = shown(taxable);
-    out.gst = shown(gst);
-    out.total = shown(taxable + gst);
+    out.taxable = taxable / 100.0;
+    out.gst = gst / 100.0;
+    out.total = (taxable + gst) / 100.0;
     return out;
 }
 

@@ -113,7 +113,8 @@ GstSaleResult postGstSale(const GstSaleRequest &req)
                            .arg(quantity));
     }
 
-    sale.tax = lineTax(quantity * rate, sale.gstRate, sale.taxType);
+    // Stored to the paisa, as the invoice prints the line.
+    sale.tax = roundedLineTax(quantity * rate, sale.gstRate, sale.taxType);
 
     if (!databaseAvailable())
         return message(GstSaleResult::Critical, QStringLiteral("Database Error"),

@@ -408,8 +408,8 @@ void GstSalesEntry::recalculateSummary()
 {
     const GstCartTotals totals = gstCartTotals(m_cart);
     m_txtSubTotal->setText(twoDecimals(totals.taxable));
-    m_txtCGST->setText(twoDecimals(totals.gst / 2.0));
-    m_txtSGST->setText(twoDecimals(totals.gst / 2.0));
+    m_txtCGST->setText(twoDecimals(totals.cgst));
+    m_txtSGST->setText(twoDecimals(totals.sgst));
     m_txtIGST->setText(QStringLiteral("0.00"));
     m_txtGrand->setText(twoDecimals(totals.total));
 }

@@ -2,6 +2,8 @@
 
 #include "books/companyprofilestore.h"
 #include "books/gsthelpers.h"
+#include "books/money.h"
+#include "books/quantitytext.h"
 #include "core/clock.h"
 #include "core/filewriter.h"
 #include "core/preparedquery.h"
@@ -112,14 +114,6 @@ const char kSpacerRow[] =
 QString figure(double value)
 {
     return QString::number(value, 'f', 2);
-}
-
-QString quantityText(double qty)
-{
-    QString text = figure(qty);
-    if (text.endsWith(QLatin1String(".00")))
-        text.chop(3);
-    return text;
 }
 
 // A column of the row replaces the default only when present and not blank.
@@ -252,8 +246,8 @@ bool loadInvoiceDocument(int salesLedgerId, InvoiceDocumentData *data, QString *
     QSqlQuery product(db);
     const bool productReady = product.prepare(QString::fromLatin1(kProductTaxSql));
 
-    double subTotal = 0.0;
-    double gstTotal = 0.0;
+    qint64 subTotalPaise = 0;
+    qint64 gstTotalPaise = 0;
     while (items.next()) {
         InvoiceDocumentData::Line line;
         line.productName = items.value(0).toString();
@@ -298,14 +292,17 @@ bool loadInvoiceDocument(int salesLedgerId, InvoiceDocumentData *data, QString *
             gst = 0.0;
             taxable = 0.0;
         }
-        line.taxable = taxable;
-        line.gst = gst;
-        subTotal += taxable;
-        gstTotal += gst;
+        // Each line as printed, to the paisa; the totals are their sums.
+        line.taxable = roundToPaise(taxable);
+        line.gst = roundToPaise(gst);
+        subTotalPaise += toPaise(line.taxable);
+        gstTotalPaise += toPaise(line.gst);
         d.lines.append(line);
     }
 
     // Totals
+    double subTotal = subTotalPaise / 100.0;
+    double gstTotal = gstTotalPaise / 100.0;
     if (subTotal <= 0.005 && gstTotal <= 0.005) {
         subTotal = d.grandTotal;
         gstTotal = 0.0;
@@ -313,8 +310,8 @@ bool loadInvoiceDocument(int salesLedgerId, InvoiceDocumentData *data, QString *
     const double gross = subTotal + gstTotal;
     if (gross > 0.005 && std::fabs(gross - d.grandTotal) > 0.05 && d.grandTotal > 0) {
         const double scale = d.grandTotal / gross;
-        subTotal *= scale;
-        gstTotal *= scale;
+        subTotal = roundToPaise(subTotal * scale);
+        gstTotal = roundToPaise(gstTotal * scale);
     }
     if (!(subTotal > 0))
         subTotal = 0.0;
@@ -326,9 +323,9 @@ bool loadInvoiceDocument(int salesLedgerId, InvoiceDocumentData *data, QString *
         d.cgst = 0.0;
         d.sgst = 0.0;
     } else {
-        // An odd paisa goes to CGST.
-        d.cgst = std::floor(gstTotal * 0.5 * 100.0 + 0.5) / 100.0;
-        d.sgst = std::round((gstTotal - d.cgst) * 100.0) / 100.0;
+        const TaxHalves halves = taxHalves(gstTotal);
+        d.cgst = halves.cgst;
+        d.sgst = halves.sgst;
     }
     d.subTotal = subTotal;
     d.gstTotal = gstTotal;

@@ -21,12 +21,23 @@ GstCartLine gstCartLine(const GstSaleResult &sale, const QString &slabText)
 
 GstCartTotals gstCartTotals(const QList<GstCartLine> &lines)
 {
-    GstCartTotals totals;
+    qint64 taxable = 0;
+    qint64 cgst = 0;
+    qint64 sgst = 0;
+    qint64 total = 0;
     for (const GstCartLine &line : lines) {
-        totals.taxable += line.tax.taxable;
-        totals.gst += line.tax.gst;
-        totals.total += line.tax.total;
+        const TaxHalves halves = taxHalves(line.tax.gst);
+        taxable += toPaise(line.tax.taxable);
+        cgst += toPaise(halves.cgst);
+        sgst += toPaise(halves.sgst);
+        total += toPaise(line.tax.total);
     }
+    GstCartTotals totals;
+    totals.taxable = taxable / 100.0;
+    totals.gst = (cgst + sgst) / 100.0;
+    totals.cgst = cgst / 100.0;
+    totals.sgst = sgst / 100.0;
+    totals.total = total / 100.0;
     return totals;
 }
 

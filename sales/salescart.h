@@ -23,7 +23,7 @@ struct GstCartLine
     int quantity = 0;
     double rate = 0.0;
     QString slabText; // the slab as picked in the dialog
-    LineTax tax;      // exact figures, not rounded to paise
+    LineTax tax;      // the invoice's stored figures, to the paisa
 };
 
 GstCartLine gstCartLine(const GstSaleResult &sale, const QString &slabText);
@@ -31,12 +31,13 @@ GstCartLine gstCartLine(const GstSaleResult &sale, const QString &slabText);
 struct GstCartTotals
 {
     double taxable = 0.0;
-    double gst = 0.0;   // split half CGST, half SGST
+    double gst = 0.0;
+    double cgst = 0.0; // each invoice's GST split in halves, the halves added
+    double sgst = 0.0;
     double total = 0.0;
 };
 
-// Summed from each line's exact figures, never from the rounded texts, so
-// three lines of 8.4746 give 25.42, not 25.41.
+// The invoices as their rows show them, added in paise.
 GstCartTotals gstCartTotals(const QList<GstCartLine> &lines);
 
 struct MemoCartLine

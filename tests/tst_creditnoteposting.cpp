@@ -113,9 +113,15 @@ void CreditNotePostingTest::amounts_data()
     QTest::newRow("no GST against a memo")
         << QList<CreditNoteLine>{line(1, 2, 60, 18), line(2, 1, 59, 18, "Inclusive")}
         << " MEMO-2026-0002 " << 179.0 << 0.0 << 179.0;
-    // The total is the unshortened sum in two decimals: 10.5105 shows 10.51.
+    // Each line to the paisa, as a sale stores it; the note is their sum.
     QTest::newRow("two decimals")
         << QList<CreditNoteLine>{line(1, 1, 10.01, 5)} << "INV-2026-0001" << 10.01 << 0.5 << 10.51;
+    QTest::newRow("half paisa per line, three lines")
+        << QList<CreditNoteLine>{line(1, 1, 10.25, 18), line(2, 1, 10.25, 18), line(3, 1, 10.25, 18)}
+        << "INV-2026-0001" << 30.75 << 5.55 << 36.30;
+    QTest::newRow("inclusive, half paisa of taxable value")
+        << QList<CreditNoteLine>{line(1, 3, 0.14, 12, "Inclusive")} << "INV-2026-0001" << 0.38 << 0.04
+        << 0.42;
 }
 
 void CreditNotePostingTest::amounts()

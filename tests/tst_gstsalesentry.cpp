@@ -41,7 +41,7 @@ private slots:
     void cleanup();
 
     void savedSaleJoinsListAndSummary();
-    void summaryKeepsExactSums();
+    void summaryIsTheInvoicesAsStored();
     void removeTakesRowAndItsAmountsOut();
     void lockClearsOnlyThePage();
     void listAndSummaryStayInStepThroughRemovesAndLock();
@@ -184,18 +184,18 @@ void GstSalesEntryTest::savedSaleJoinsListAndSummary()
     QCOMPARE(field("txtGrand"), QStringLiteral("230.00"));
 }
 
-void GstSalesEntryTest::summaryKeepsExactSums()
+void GstSalesEntryTest::summaryIsTheInvoicesAsStored()
 {
     showPage();
-    // Each sale: 10.00 inclusive of 18 %: taxable 8.4746, GST 1.5254.
+    // Each sale: 10.00 inclusive of 18 %, stored as taxable 8.47 and GST 1.53;
+    // its CGST is the half rounded (0.77), its SGST the rest (0.76).
     for (int i = 0; i < 3; ++i)
         sell({QStringLiteral("Asha"), QStringLiteral("Soap"), QStringLiteral("1"),
               QStringLiteral("10")});
     QCOMPARE(m_table->rowCount(), 3);
-    // Adding the rounded texts would give 25.41 and 2.28.
-    QCOMPARE(field("txtSubTotal"), QStringLiteral("25.42"));
-    QCOMPARE(field("txtCGST"), QStringLiteral("2.29"));
-    QCOMPARE(field("txtSGST"), QStringLiteral("2.29"));
+    QCOMPARE(field("txtSubTotal"), QStringLiteral("25.41"));
+    QCOMPARE(field("txtCGST"), QStringLiteral("2.31"));
+    QCOMPARE(field("txtSGST"), QStringLiteral("2.28"));
     QCOMPARE(field("txtGrand"), QStringLiteral("30.00"));
 }
 

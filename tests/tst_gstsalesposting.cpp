@@ -1,5 +1,7 @@
+#include "books/money.h"
 #include "core/clock.h"
 #include "sales/gstsaleposting.h"
+#include "sales/invoicedocument.h"
 #include "sales/salesposting.h"
 #include "salesfixture.h"
 #include "support/testsupport.h"
@@ -18,6 +20,8 @@ private slots:
 
     void postsOneInvoice_data();
     void postsOneInvoice();
+    void storedToThePaisa_data();
+    void storedToThePaisa();
     void productMasterRateDecides();
     void refusals_data();
     void refusals();
@@ -156,6 +160,78 @@ void GstSalesPostingTest::postsOneInvoice()
 
     QCOMPARE(r.unitBrand, QStringLiteral("PCS / Lux"));
     QVERIFY(qAbs(r.tax.taxable - taxable) < 1e-9);
+}
+
+void GstSalesPostingTest::storedToThePaisa_data()
+{
+    QTest::addColumn<QString>("taxType");
+    QTest::addColumn<double>("gstRate");
+    QTest::addColumn<QString>("qty");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<qint64>("taxablePaise");
+    QTest::addColumn<qint64>("gstPaise");
+
+    // Rates whose GST falls on half a paisa go up; the rest to the nearer paisa.
+    QTest::newRow("exclusive 5, one") << "Exclusive" << 5.0 << "1" << "0.30" << 30LL << 2LL;
+    QTest::newRow("exclusive 5, three") << "Exclusive" << 5.0 << "3" << "10.10" << 3030LL << 152LL;
+    QTest::newRow("exclusive 12, one") << "Exclusive" << 12.0 << "1" << "10.99" << 1099LL << 132LL;
+    QTest::newRow("exclusive 12, three") << "Exclusive" << 12.0 << "3" << "3.33" << 999LL << 120LL;
+    QTest::newRow("exclusive 18, one") << "Exclusive" << 18.0 << "1" << "10.25" << 1025LL << 185LL;
+    QTest::newRow("exclusive 18, three") << "Exclusive" << 18.0 << "3" << "10.25" << 3075LL << 554LL;
+    QTest::newRow("exclusive 28, one") << "Exclusive" << 28.0 << "1" << "0.99" << 99LL << 28LL;
+    QTest::newRow("exclusive 28, three") << "Exclusive" << 28.0 << "3" << "1.11" << 333LL << 93LL;
+    QTest::newRow("exempt, three") << "Exclusive" << 0.0 << "3" << "3.33" << 999LL << 0LL;
+    QTest::newRow("inclusive 5, one") << "Inclusive" << 5.0 << "1" << "10" << 952LL << 48LL;
+    QTest::newRow("inclusive 5, three") << "Inclusive" << 5.0 << "3" << "3.33" << 951LL << 48LL;
+    QTest::newRow("inclusive 12, one") << "Inclusive" << 12.0 << "1" << "0.14" << 13LL << 1LL;
+    QTest::newRow("inclusive 12, three") << "Inclusive" << 12.0 << "3" << "0.14" << 38LL << 4LL;
+    QTest::newRow("inclusive 18, one") << "Inclusive" << 18.0 << "1" << "100" << 8475LL << 1525LL;
+    QTest::newRow("inclusive 18, three") << "Inclusive" << 18.0 << "3" << "10" << 2542LL << 458LL;
+    QTest::newRow("inclusive 28, one") << "Inclusive" << 28.0 << "1" << "0.16" << 13LL << 3LL;
+    QTest::newRow("inclusive 28, three") << "Inclusive" << 28.0 << "3" << "0.16" << 38LL << 10LL;
+}
+
+void GstSalesPostingTest::storedToThePaisa()
+{
+    QFETCH(QString, taxType);
+    QFETCH(double, gstRate);
+    QFETCH(QString, qty);
+    QFETCH(QString, rate);
+    QFETCH(qint64, taxablePaise);
+    QFETCH(qint64, gstPaise);
+
+    const int customer = addCustomer(QStringLiteral("Asha"), QString(), 0.0);
+    Product p;
+    p.taxType = taxType;
+    p.gstRate = gstRate;
+    const int product = addProduct(p);
+    const GstSaleResult r = postGstSale(request(customer, product, qty, rate, QStringLiteral("Credit (Udhaar)")));
+    QVERIFY2(r.ok(), qPrintable(r.title + ": " + r.text));
+
+    // Stored as whole paise, so every page that adds them adds what it shows.
+    const auto paise = [](const QVariant &stored) {
+        const qint64 p = toPaise(stored.toDouble());
+        return p / 100.0 == stored.toDouble() ? p : qint64(-1);
+    };
+    QSqlQuery q(m_db->db());
+    QVERIFY(q.exec("SELECT h.taxable_amount, h.gst_amount, h.total_amount, s.total_amount, s.id "
+                   "FROM invoice_items_history h JOIN sales_ledgers s ON s.invoice_no = h.invoice_no"));
+    QVERIFY(q.next());
+    QCOMPARE(paise(q.value(0)), taxablePaise);
+    QCOMPARE(paise(q.value(1)), gstPaise);
+    QCOMPARE(paise(q.value(2)), taxablePaise + gstPaise);
+    QCOMPARE(paise(q.value(3)), taxablePaise + gstPaise);
+    QCOMPARE(paise(m_db->scalar("SELECT opening_balance FROM customers WHERE id = ?", {customer})),
+             taxablePaise + gstPaise);
+
+    // The invoice prints its lines, and its totals are their sums.
+    InvoiceDocumentData d;
+    QString error;
+    QVERIFY2(loadInvoiceDocument(q.value(4).toInt(), &d, &error), qPrintable(error));
+    QCOMPARE(toPaise(d.subTotal), taxablePaise);
+    QCOMPARE(toPaise(d.gstTotal), gstPaise);
+    QCOMPARE(toPaise(d.cgst) + toPaise(d.sgst), gstPaise);
+    QCOMPARE(toPaise(d.subTotal) + toPaise(d.gstTotal), toPaise(d.grandTotal));
 }
 
 void GstSalesPostingTest::productMasterRateDecides()

@@ -400,7 +400,7 @@ void InvoiceDocumentTest::displayRules()
     const QString html = invoiceDocumentHtml(d);
     QCOMPARE(cellsAfter(html, QStringLiteral("A"), 4),
              QStringList({"N/A", "2", "5.00", "10.00"}));
-    QCOMPARE(cellsAfter(html, QStringLiteral("B"), 4), QStringList({"11", "2.50", "4.00", "10.00"}));
+    QCOMPARE(cellsAfter(html, QStringLiteral("B"), 4), QStringList({"11", "2.5", "4.00", "10.00"}));
     QCOMPARE(cellsAfter(html, QStringLiteral("C"), 4), QStringList({"12", "0", "0.00", "0.00"}));
     QCOMPARE(cellsAfter(html, QStringLiteral("D &amp; E"), 1), QStringList({"13"}));
     // Four lines: no spacer rows.

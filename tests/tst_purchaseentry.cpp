@@ -103,7 +103,7 @@ void PurchaseEntryTest::totalsFollowTheSupplierState_data()
     QTest::newRow("inter-state") << "27ABCDE1234F1Z5" << "Exclusive"
                                  << QStringList{"100.00", "0.00", "0.00", "18.00", "118.00"};
     QTest::newRow("same state inclusive") << "21ABCDE1234F1Z5" << "Inclusive"
-                                          << QStringList{"84.75", "7.63", "7.63", "0.00", "100.00"};
+                                          << QStringList{"84.75", "7.63", "7.62", "0.00", "100.00"};
     QTest::newRow("inter-state inclusive") << "27ABCDE1234F1Z5" << "Inclusive"
                                            << QStringList{"84.75", "0.00", "0.00", "15.25", "100.00"};
 }
@@ -123,8 +123,10 @@ void PurchaseEntryTest::totalsFollowTheSupplierState()
     QCOMPARE(cart->item(0, 7)->text(), QString("50.00"));
     QCOMPARE(cart->item(0, 8)->text(), QString("18% • %1").arg(taxType));
     QCOMPARE(cart->item(0, 9)->text(), QString("100.00"));
-    const QString half = taxType == "Exclusive" ? "9.00" : "7.63";
-    QCOMPARE(totals().mid(1, 3), QStringList({half, half, "0.00"}));
+    // The odd paisa of 15.25 goes to CGST.
+    const bool exclusive = taxType == "Exclusive";
+    QCOMPARE(totals().mid(1, 3),
+             QStringList({exclusive ? "9.00" : "7.63", exclusive ? "9.00" : "7.62", "0.00"}));
     // No supplier chosen counts as same-state; choosing one applies its state.
     selectSupplier(supplier);
     QCOMPARE(totals(), expected);

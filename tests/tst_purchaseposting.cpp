@@ -1,4 +1,5 @@
 #include "books/gsthelpers.h"
+#include "books/money.h"
 #include "purchasefixture.h"
 #include "purchases/purchaseposting.h"
 #include "support/testsupport.h"
@@ -19,6 +20,8 @@ private slots:
     void postsBill_data();
     void postsBill();
     void totalIsTheStoredLines();
+    void linesStoredToThePaisa_data();
+    void linesStoredToThePaisa();
     void nextVoucherNumber_data();
     void nextVoucherNumber();
     void emptyNumberTakesTheNextOne();
@@ -110,7 +113,7 @@ void PurchasePostingTest::postsBill()
     QVERIFY(qAbs(totals.subTotal - taxable) < 0.005);
     QVERIFY(qAbs(totals.igst - (interState ? gst : 0.0)) < 0.005);
     QVERIFY(qAbs(totals.cgst - (interState ? 0.0 : gst / 2)) < 0.005);
-    QCOMPARE(totals.sgst, totals.cgst);
+    QCOMPARE(toPaise(totals.cgst + totals.sgst + totals.igst), toPaise(gst));
 
     PurchaseBill bill{"B-77", supplier, QDate(2025, 6, 14), method, {line}, paidNow};
     const PurchasePostingResult r = postPurchase(bill);
@@ -140,7 +143,7 @@ void PurchasePostingTest::postsBill()
     QCOMPARE(q.value(2).toString(), QString("1006"));
     QCOMPARE(q.value(3).toInt(), qty);
     QCOMPARE(q.value(4).toDouble(), rate);
-    QCOMPARE(q.value(5).toDouble(), qty * rate);
+    QCOMPARE(toPaise(q.value(5).toDouble()), toPaise(taxable + gst));
     QVERIFY(qAbs(q.value(6).toDouble() - taxable) < 1e-9);
     QVERIFY(qAbs(q.value(7).toDouble() - gst) < 1e-9);
     QCOMPARE(q.value(8).toDouble(), gstRate);
@@ -188,6 +191,61 @@ void PurchasePostingTest::totalIsTheStoredLines()
     QCOMPARE(m_db->column("SELECT hsn FROM purchase_items_history ORDER BY id"),
              QVariantList({"0902", "-", "0902", "-"}));
     QCOMPARE(m_db->scalar("SELECT opening_stock FROM product_master WHERE id = ?", {tea}).toDouble(), 4.0);
+}
+
+void PurchasePostingTest::linesStoredToThePaisa_data()
+{
+    QTest::addColumn<QString>("taxType");
+    QTest::addColumn<double>("gstRate");
+    QTest::addColumn<int>("qty");
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<qint64>("taxablePaise"); // of one line
+    QTest::addColumn<qint64>("gstPaise");
+
+    QTest::newRow("exclusive 18, half paisa") << "Exclusive" << 18.0 << 1 << 10.25 << 1025LL << 185LL;
+    QTest::newRow("exclusive 18, three") << "Exclusive" << 18.0 << 3 << 10.25 << 3075LL << 554LL;
+    QTest::newRow("exclusive 5, half paisa") << "Exclusive" << 5.0 << 3 << 10.10 << 3030LL << 152LL;
+    QTest::newRow("inclusive 12, half paisa") << "Inclusive" << 12.0 << 1 << 0.14 << 13LL << 1LL;
+    QTest::newRow("inclusive 28, three") << "Inclusive" << 28.0 << 3 << 0.16 << 38LL << 10LL;
+}
+
+// Three equal lines: each stored to the paisa with its total their sum, and
+// the voucher the sum of its lines; CGST the half rounded, SGST the rest.
+void PurchasePostingTest::linesStoredToThePaisa()
+{
+    QFETCH(QString, taxType);
+    QFETCH(double, gstRate);
+    QFETCH(int, qty);
+    QFETCH(double, rate);
+    QFETCH(qint64, taxablePaise);
+    QFETCH(qint64, gstPaise);
+
+    const int supplier = addSupplier(*m_db, "Mehta Traders", "27BBBBB1111B1Z5", 0.0);
+    const int product = addProduct(*m_db, "Rice", gstRate, taxType, rate, 5.0);
+    const PurchaseCartLine line{product, "Rice", "1006", qty, rate, roundToPaise(qty * rate), gstRate, taxType};
+    const QList<PurchaseCartLine> lines{line, line, line};
+
+    const PurchaseTotals totals = purchaseTotals(lines, false);
+    QCOMPARE(toPaise(totals.subTotal), 3 * taxablePaise);
+    QCOMPARE(toPaise(totals.cgst), (3 * gstPaise + 1) / 2);
+    QCOMPARE(toPaise(totals.cgst) + toPaise(totals.sgst), 3 * gstPaise);
+    QCOMPARE(toPaise(totals.grandTotal), 3 * (taxablePaise + gstPaise));
+
+    const PurchasePostingResult r =
+        postPurchase({QStringLiteral("B-9"), supplier, QDate(2025, 6, 14), "Credit (Udhaar)", lines});
+    QVERIFY2(r.ok(), qPrintable(r.text));
+    QSqlQuery q(m_db->db());
+    QVERIFY(q.exec("SELECT taxable_amount, gst_amount, total_amount FROM purchase_items_history"));
+    int count = 0;
+    while (q.next()) {
+        ++count;
+        QCOMPARE(q.value(0).toDouble(), taxablePaise / 100.0);
+        QCOMPARE(q.value(1).toDouble(), gstPaise / 100.0);
+        QCOMPARE(toPaise(q.value(2).toDouble()), taxablePaise + gstPaise);
+    }
+    QCOMPARE(count, 3);
+    QCOMPARE(toPaise(m_db->scalar("SELECT total_amount FROM purchase_ledgers").toDouble()),
+             3 * (taxablePaise + gstPaise));
 }
 
 void PurchasePostingTest::nextVoucherNumber_data()

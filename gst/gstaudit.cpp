@@ -1,5 +1,6 @@
 #include "gstaudit.h"
 
+#include "books/money.h"
 #include "gst/gstr3bcomputation.h"
 
 GstComputationOptions gstAuditOptions()
@@ -10,13 +11,14 @@ GstComputationOptions gstAuditOptions()
     options.billAbove = 0.0;
     options.lineSums = GstComputationOptions::LineSums::Audit;
     options.billFit = GstComputationOptions::BillFit::None;
-    options.split = GstComputationOptions::Split::None;
+    options.split = GstComputationOptions::Split::ByState;
+    options.netOfCreditNotes = true;
     return options;
 }
 
 double netPayable(double output, double input)
 {
-    const double net = output - input;
+    const double net = roundToPaise(output - input);
     return net > 0 ? net : 0.0;
 }
 
@@ -30,9 +32,12 @@ GstAuditStatement computeGstAudit(int year, int month)
         return statement;
     }
     statement.rows = sales.rows;
-    statement.output = sales.totals.tax;
+    statement.outputHeads = sales.netOutput;
+    statement.output = roundToPaise(sales.netOutput.total());
     // The credit is the one GSTR-3B nets; here one total against the output.
-    statement.input = monthInputTaxCredit(year, month).total();
+    const InputTaxCredit credit = monthInputTaxCredit(year, month);
+    statement.inputHeads = GstHeads{credit.igst, credit.cgst, credit.sgst};
+    statement.input = roundToPaise(credit.total());
     statement.net = netPayable(statement.output, statement.input);
     return statement;
 }

@@ -7,8 +7,9 @@
 #include <QVector>
 
 // What the audit statement counts: every number but "EST-" and empty ones,
-// any positive bill, the figures summed per number as the audit reads them,
-// the tax unsplit.
+// any positive bill, the figures summed per number as the audit reads them.
+// The page shows the tax unsplit; its heads (by the parties' states) are
+// what the month's credit notes are netted by, as in GSTR-3B.
 GstComputationOptions gstAuditOptions();
 
 struct GstAuditStatement
@@ -16,8 +17,10 @@ struct GstAuditStatement
     GstComputation::Failure failure = GstComputation::Failure::None;
     QString driverError;
     QVector<GstSaleRow> rows; // one per counted voucher, by date
-    double output = 0.0;      // output GST of the vouchers
-    double input = 0.0;       // the month's input tax credit
+    GstHeads outputHeads;     // the vouchers' GST less the month's credit notes, by head
+    GstHeads inputHeads;      // the month's input tax credit, by head
+    double output = 0.0;      // the output heads together
+    double input = 0.0;       // the input heads together
     double net = 0.0;         // output less input, never below 0
 
     bool ok() const { return failure == GstComputation::Failure::None; }

@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -61,6 +62,14 @@ const auto kRangeCondition = QLatin1String("%1 >= :from AND %1 < :until");
 const auto kRangeOrOtherFormsCondition = QLatin1String(
     "(%1 >= :from AND %1 < :until OR %1 NOT GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*')");
 
+// The credit notes of the period with their GST and customer's GSTIN. %1
+// the GSTIN, %2 the customer join, %3 the period, %4 further filters.
+const auto kCreditNotesSql = QLatin1String(
+    "SELECT COALESCE(n.voucher_date,''), %1, COALESCE(n.gst_amount,0) "
+    "FROM customer_credit_notes n %2 WHERE %3%4");
+const auto kNoteCustomerJoin = QLatin1String("LEFT JOIN customers c ON c.id = n.customer_id");
+const auto kNoteNotEstimateFilter = QLatin1String(" AND COALESCE(n.invoice_no,'') NOT LIKE 'EST-%'");
+
 const QString kNonGstHsn = QStringLiteral("Non-GST");
 
 constexpr double kTolerance = 0.005;
@@ -84,7 +93,21 @@ struct NumberFigures
     double storedGst = 0.0;
     double lineTotal = 0.0;
     double highestRate = 0.0;
+    // The stored rates of the lines that carry GST, when they are one rate.
+    int taxedLines = 0;
+    double taxedRate = -1.0; // -1: none yet; -2: more than one rate
 };
+
+// The one rate of a number whose taxed lines all store it and whose stored
+// GST it gives to the paisa of each line; otherwise 0. Stored to the paisa,
+// GST / taxable would show 18.05 % for a line of 10.25 + 1.85.
+double commonStoredRate(const NumberFigures &f)
+{
+    if (f.taxedLines < 1 || !(f.taxedRate > 0))
+        return 0.0;
+    const double expected = f.storedTaxable * f.taxedRate / 100.0;
+    return std::fabs(expected - f.storedGst) <= 0.01 * f.taxedLines ? f.taxedRate : 0.0;
+}
 
 // The audit statement's figures of one row from its number's stored sums.
 void auditFigures(GstSaleRow &row, const NumberFigures &f, bool storedColumns, bool totalColumn)
@@ -93,8 +116,11 @@ void auditFigures(GstSaleRow &row, const NumberFigures &f, bool storedColumns, b
         if (f.storedTaxable > 0 || f.storedGst > 0) {
             row.taxable = f.storedTaxable;
             row.tax = f.storedGst;
-            row.rate = f.storedTaxable > 0 && f.storedGst > 0 ? f.storedGst / f.storedTaxable * 100.0
-                                                              : 0.0;
+            row.rate = 0.0;
+            if (f.storedTaxable > 0 && f.storedGst > 0) {
+                const double common = commonStoredRate(f);
+                row.rate = common > 0 ? common : f.storedGst / f.storedTaxable * 100.0;
+            }
             return;
         }
         if (f.lineTotal > 0) {
@@ -136,6 +162,56 @@ LineTax lineFigures(const StoredLine &line, bool memoNumber, RateOf productRate)
     if (line.taxable > kTolerance)
         return LineTax{line.taxable, 0.0};
     return lineTax(line.total, productRate(line.productName), QStringLiteral("Inclusive"));
+}
+
+// The GST of the period's credit notes by head, each note to the paisa and
+// split by its customer's state (no state: halves). A book without notes,
+// or whose notes cannot be read, takes nothing off.
+GstHeads periodCreditNotes(const QSqlDatabase &db, const GstPeriod &period,
+                           const GstComputationOptions &options, const QString &ownGstin)
+{
+    GstHeads heads;
+    const QStringList notes = columnNames(db, QStringLiteral("customer_credit_notes"));
+    if (!notes.contains(QLatin1String("voucher_date")) || !notes.contains(QLatin1String("gst_amount")))
+        return heads;
+    const bool withCustomer = notes.contains(QLatin1String("customer_id"))
+                              && columnNames(db, QStringLiteral("customers"))
+                                     .contains(QLatin1String("gstin"));
+    const bool notEstimates = notes.contains(QLatin1String("invoice_no"))
+                              && options.numbers == GstComputationOptions::Numbers::AllButEstimates;
+    const QString sql = QString(kCreditNotesSql)
+                            .arg(withCustomer ? QString(kPartyGstinExpr) : QString(kNoPartyExpr),
+                                 withCustomer ? QString(kNoteCustomerJoin) : QString(),
+                                 gstPeriodCondition(QStringLiteral("n.voucher_date"),
+                                                    options.otherDateForms),
+                                 notEstimates ? QString(kNoteNotEstimateFilter) : QString());
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        return heads;
+    q.bindValue(QStringLiteral(":from"), period.from);
+    q.bindValue(QStringLiteral(":until"), period.until);
+    if (!q.exec())
+        return heads;
+    qint64 igst = 0;
+    qint64 cgst = 0;
+    qint64 sgst = 0;
+    while (q.next()) {
+        if (options.otherDateForms && !period.contains(q.value(0).toString()))
+            continue;
+        const double gst = roundToPaise(positivePart(q.value(2).toDouble()));
+        if (isInterStateSupply(q.value(1).toString(), ownGstin)) {
+            igst += toPaise(gst);
+        } else {
+            const TaxHalves halves = taxHalves(gst);
+            cgst += toPaise(halves.cgst);
+            sgst += toPaise(halves.sgst);
+        }
+    }
+    heads.igst = igst / 100.0;
+    heads.cgst = cgst / 100.0;
+    heads.sgst = sgst / 100.0;
+    return heads;
 }
 
 } // namespace
@@ -341,12 +417,20 @@ GstComputation computeGstSales(const GstPeriod &period, const GstComputationOpti
                     f.storedGst += line.gst;
                     f.lineTotal += line.total;
                     f.highestRate = std::max(f.highestRate, line.rate);
+                    if (line.gst > kTolerance) {
+                        ++f.taxedLines;
+                        if (f.taxedRate == -1.0)
+                            f.taxedRate = line.rate;
+                        else if (f.taxedRate != line.rate)
+                            f.taxedRate = -2.0;
+                    }
                 }
             }
         }
     }
 
-    const bool byState = options.split == GstComputationOptions::Split::ByState;
+    const bool byState = options.split == GstComputationOptions::Split::ByState
+                         || options.netOfCreditNotes;
     const QString ownGstin = byState ? businessGstin() : QString();
 
     const bool auditSums = options.lineSums == GstComputationOptions::LineSums::Audit;
@@ -355,6 +439,10 @@ GstComputation computeGstSales(const GstPeriod &period, const GstComputationOpti
     const bool totalColumn = items.contains(QLatin1String("total_amount"));
 
     GstTotals &totals = result.totals;
+    struct
+    {
+        qint64 taxable = 0, tax = 0, bill = 0, igst = 0, cgst = 0, sgst = 0;
+    } sums; // in paise
     for (GstSaleRow &row : result.rows) {
         const NumberFigures f = figures.value(row.documentNo);
         row.taxable = f.taxable;
@@ -386,6 +474,11 @@ GstComputation computeGstSales(const GstPeriod &period, const GstComputationOpti
             row.rate = row.taxable > kTolerance && row.tax > kTolerance ? row.tax / row.taxable * 100.0
                                                                         : 0.0;
 
+        // The row as its page shows it.
+        row.taxable = roundToPaise(row.taxable);
+        row.tax = roundToPaise(row.tax);
+        row.bill = roundToPaise(row.bill);
+
         switch (options.split) {
         case GstComputationOptions::Split::None:
             break;
@@ -396,10 +489,12 @@ GstComputation computeGstSales(const GstPeriod &period, const GstComputationOpti
                 break;
             }
             Q_FALLTHROUGH();
-        case GstComputationOptions::Split::Halves:
-            row.cgst = row.tax / 2.0;
-            row.sgst = row.tax / 2.0;
+        case GstComputationOptions::Split::Halves: {
+            const TaxHalves halves = taxHalves(row.tax);
+            row.cgst = halves.cgst;
+            row.sgst = halves.sgst;
             break;
+        }
         }
 
         ++totals.count;
@@ -407,12 +502,25 @@ GstComputation computeGstSales(const GstPeriod &period, const GstComputationOpti
             ++totals.interState;
         else
             ++totals.sameState;
-        totals.taxable += row.taxable;
-        totals.tax += row.tax;
-        totals.bill += row.bill;
-        totals.igst += row.igst;
-        totals.cgst += row.cgst;
-        totals.sgst += row.sgst;
+        sums.taxable += toPaise(row.taxable);
+        sums.tax += toPaise(row.tax);
+        sums.bill += toPaise(row.bill);
+        sums.igst += toPaise(row.igst);
+        sums.cgst += toPaise(row.cgst);
+        sums.sgst += toPaise(row.sgst);
+    }
+    totals.taxable = sums.taxable / 100.0;
+    totals.tax = sums.tax / 100.0;
+    totals.bill = sums.bill / 100.0;
+    totals.igst = sums.igst / 100.0;
+    totals.cgst = sums.cgst / 100.0;
+    totals.sgst = sums.sgst / 100.0;
+
+    if (options.netOfCreditNotes) {
+        result.creditNotes = periodCreditNotes(db, period, options, ownGstin);
+        result.netOutput.igst = positivePart(roundToPaise(totals.igst - result.creditNotes.igst));
+        result.netOutput.cgst = positivePart(roundToPaise(totals.cgst - result.creditNotes.cgst));
+        result.netOutput.sgst = positivePart(roundToPaise(totals.sgst - result.creditNotes.sgst));
     }
     return result;
 }

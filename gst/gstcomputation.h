@@ -107,8 +107,24 @@ struct GstComputationOptions
     // Also the rows whose date is not stored as "yyyy-MM-dd" (older books),
     // each kept when parseStoredDate puts it within the period.
     bool otherDateForms = false;
+
+    // Also the output tax by head net of the period's credit notes.
+    bool netOfCreditNotes = false;
 };
 
+// Tax by head.
+struct GstHeads
+{
+    double igst = 0.0;
+    double cgst = 0.0;
+    double sgst = 0.0;
+
+    double total() const { return igst + cgst + sgst; }
+};
+
+// Each row's figures are rounded to paise as its page shows them (a row's
+// CGST the half of its GST rounded, SGST the rest), and every total is the
+// sum of those rounded figures.
 struct GstSaleRow
 {
     qint64 id = 0;
@@ -155,6 +171,12 @@ struct GstComputation
 
     QVector<GstSaleRow> rows; // by date, then by entry order
     GstTotals totals;
+
+    // With netOfCreditNotes: the GST of the period's credit notes by head,
+    // each note split by its customer's state as a sale would be, and the
+    // output heads less those notes, no head below 0.
+    GstHeads creditNotes;
+    GstHeads netOutput;
 
     bool ok() const { return failure == Failure::None; }
 };

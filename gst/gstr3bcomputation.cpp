@@ -6,6 +6,8 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace {
 
 // The purchase tax table of some books, read when it exists. %1 to %3 the
@@ -33,22 +35,32 @@ const auto kDebitNotesSql = QLatin1String(
     "SELECT COALESCE(n.voucher_date,''), %1, COALESCE(n.gst_amount,0) FROM supplier_debit_notes n %2 WHERE %3");
 const auto kNoteSupplierJoin = QLatin1String("LEFT JOIN suppliers s ON s.id = n.supplier_id");
 
+// Credit by head in paise: each bill or note to the paisa, its CGST the
+// half rounded and its SGST the rest.
 struct Heads
 {
-    double igst = 0.0;
-    double cgst = 0.0;
-    double sgst = 0.0;
+    qint64 igst = 0;
+    qint64 cgst = 0;
+    qint64 sgst = 0;
 
     void add(double gst, bool interState)
     {
         if (interState) {
-            igst += gst;
+            igst += toPaise(gst);
         } else {
-            cgst += gst / 2.0;
-            sgst += gst / 2.0;
+            const TaxHalves halves = taxHalves(gst);
+            cgst += toPaise(halves.cgst);
+            sgst += toPaise(halves.sgst);
         }
     }
 };
+
+// Input tax is credited only on a supplier's GSTIN of the standard shape:
+// an unregistered supplier's bill carries no credit, nor does a return of one.
+bool registeredSupplier(const QString &gstin)
+{
+    return !gstinStateCode(gstin).isEmpty();
+}
 
 bool runInPeriod(QSqlQuery &q, const QString &sql, const GstPeriod &period)
 {
@@ -74,13 +86,19 @@ bool readPurchaseEntries(const QSqlDatabase &db, const QStringList &columns,
                                  gstPeriodCondition(QStringLiteral("voucher_date"), true));
     if (!runInPeriod(q, sql, period))
         return false;
+    qint64 igst = 0;
+    qint64 cgst = 0;
+    qint64 sgst = 0;
     while (q.next()) {
         if (!period.contains(q.value(0).toString()))
             continue;
-        credit->igst += positivePart(q.value(1).toDouble());
-        credit->cgst += positivePart(q.value(2).toDouble());
-        credit->sgst += positivePart(q.value(3).toDouble());
+        igst += toPaise(positivePart(q.value(1).toDouble()));
+        cgst += toPaise(positivePart(q.value(2).toDouble()));
+        sgst += toPaise(positivePart(q.value(3).toDouble()));
     }
+    credit->igst = igst / 100.0;
+    credit->cgst = cgst / 100.0;
+    credit->sgst = sgst / 100.0;
     return true;
 }
 
@@ -110,9 +128,11 @@ bool readPurchaseBills(const QSqlDatabase &db, const GstPeriod &period, const QS
     while (q.next()) {
         if (!period.contains(q.value(0).toString()))
             continue;
+        if (!registeredSupplier(q.value(1).toString()))
+            continue;
         const bool interState =
             q.value(3).toInt() == 1 || isInterStateSupply(q.value(1).toString(), ownGstin);
-        heads->add(positivePart(q.value(2).toDouble()), interState);
+        heads->add(roundToPaise(positivePart(q.value(2).toDouble())), interState);
     }
     return true;
 }
@@ -137,7 +157,10 @@ bool readDebitNotes(const QSqlDatabase &db, const GstPeriod &period, const QStri
     while (q.next()) {
         if (!period.contains(q.value(0).toString()))
             continue;
-        heads->add(positivePart(q.value(2).toDouble()), isInterStateSupply(q.value(1).toString(), ownGstin));
+        if (!registeredSupplier(q.value(1).toString()))
+            continue;
+        heads->add(roundToPaise(positivePart(q.value(2).toDouble())),
+                   isInterStateSupply(q.value(1).toString(), ownGstin));
     }
     return true;
 }
@@ -170,9 +193,9 @@ InputTaxCredit monthInputTaxCredit(int year, int month)
         || !readDebitNotes(db, period, ownGstin, &notes))
         return credit;
     credit.source = InputTaxCredit::Source::PurchaseBills;
-    credit.igst = positivePart(bills.igst - notes.igst);
-    credit.cgst = positivePart(bills.cgst - notes.cgst);
-    credit.sgst = positivePart(bills.sgst - notes.sgst);
+    credit.igst = std::max<qint64>(bills.igst - notes.igst, 0) / 100.0;
+    credit.cgst = std::max<qint64>(bills.cgst - notes.cgst, 0) / 100.0;
+    credit.sgst = std::max<qint64>(bills.sgst - notes.sgst, 0) / 100.0;
     return credit;
 }
 
@@ -185,6 +208,7 @@ GstComputationOptions gstr3bOptions()
     options.billFit = GstComputationOptions::BillFit::Cap;
     options.split = GstComputationOptions::Split::ByState;
     options.otherDateForms = true;
+    options.netOfCreditNotes = true;
     return options;
 }
 
@@ -201,17 +225,18 @@ Gstr3bResult computeGstr3b(int month, int year)
     f.invoiceCount = sales.totals.count;
     f.taxableTotal = sales.totals.taxable;
     f.grossTotal = sales.totals.bill;
-    f.outputIgst = sales.totals.igst;
-    f.outputCgst = sales.totals.cgst;
-    f.outputSgst = sales.totals.sgst;
+    // Output tax of 3.1: the invoices less the month's credit notes, by head.
+    f.outputIgst = sales.netOutput.igst;
+    f.outputCgst = sales.netOutput.cgst;
+    f.outputSgst = sales.netOutput.sgst;
 
     const InputTaxCredit credit = monthInputTaxCredit(year, month);
     f.itcIgst = credit.igst;
     f.itcCgst = credit.cgst;
     f.itcSgst = credit.sgst;
 
-    f.netIgst = positivePart(f.outputIgst - f.itcIgst);
-    f.netCgst = positivePart(f.outputCgst - f.itcCgst);
-    f.netSgst = positivePart(f.outputSgst - f.itcSgst);
+    f.netIgst = positivePart(roundToPaise(f.outputIgst - f.itcIgst));
+    f.netCgst = positivePart(roundToPaise(f.outputCgst - f.itcCgst));
+    f.netSgst = positivePart(roundToPaise(f.outputSgst - f.itcSgst));
     return result;
 }

@@ -23,10 +23,12 @@ struct InputTaxCredit
 
 // The credit of the month. A book with a purchase_entries table (a date and
 // at least one tax column) gives its rows of the month. Otherwise the GST of
-// the month's purchase bills, each split as the purchase register splits it
-// (IGST for an inter-state supplier or a line marked IGST, else CGST and
-// SGST halves), less the GST of the month's debit notes split by their
-// supplier's state; no head below 0. A read that fails gives no credit.
+// the month's purchase bills from suppliers with a GSTIN of the standard
+// shape, each bill to the paisa and split as the purchase register splits it
+// (IGST for an inter-state supplier or a line marked IGST, else CGST the half
+// rounded and SGST the rest), less the GST of the month's debit notes to such
+// suppliers split by their state; no head below 0. A read that fails gives
+// no credit.
 InputTaxCredit monthInputTaxCredit(int year, int month);
 
 // What GSTR-3B counts: every number but "EST-", bills above half a paisa,
@@ -63,9 +65,10 @@ struct Gstr3bResult
     bool ok() const { return failure == GstComputation::Failure::None; }
 };
 
-// Output tax by head, the credit and the net payable of one month (1 to
-// 12). Each head nets on its own: no set-off between heads, no credit
-// carried on. Only reads.
+// Output tax by head (the invoices less the month's credit notes, no head
+// below 0), the credit and the net payable of one month (1 to 12). Each
+// head nets on its own: no set-off between heads, no credit carried on.
+// Only reads.
 Gstr3bResult computeGstr3b(int month, int year);
 
 #endif // GSTR3BCOMPUTATION_H

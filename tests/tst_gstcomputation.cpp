@@ -1,4 +1,10 @@
+#include "books/money.h"
+#include "gst/gstaudit.h"
+#include "gst/gstcompliance.h"
 #include "gst/gstcomputation.h"
+#include "gst/gstr1report.h"
+#include "gst/gstr3bcomputation.h"
+#include "gst/gstsalesregister.h"
 #include "returnsfixture.h"
 #include "sales/salesposting.h"
 #include "support/testsupport.h"
@@ -50,6 +56,9 @@ private slots:
     void billFit();
     void split_data();
     void split();
+    void rowsAddUpAsShown_data();
+    void rowsAddUpAsShown();
+    void creditNotesNetTheOutput();
     void partyAndSharedNumbers();
     void oneCustomer();
     void olderFiles_data();
@@ -270,7 +279,8 @@ void GstComputationTest::billFit_data()
     const int cap = int(GstComputationOptions::BillFit::Cap);
     QTest::newRow("snap below a paisa") << snap << 1000.0 << "X|1|1000.005|1000.005|0|0" << 1000.0 << 0.0;
     QTest::newRow("no snap at 0.02 above") << snap << 1000.0 << "X|1|1000.02|1000.02|0|0" << 1000.02 << 0.0;
-    QTest::newRow("no fit keeps 1000.005") << none << 1000.0 << "X|1|1000.005|1000.005|0|0" << 1000.005 << 0.0;
+    // Without a fit the row keeps its own figure, shown to the paisa.
+    QTest::newRow("no fit keeps 1000.005") << none << 1000.0 << "X|1|1000.005|1000.005|0|0" << 1000.01 << 0.0;
     QTest::newRow("cap halves lines of twice the bill")
         << cap << 590.0 << "X|1|1180|1000|180|18" << 500.0 << 90.0;
     QTest::newRow("cap leaves 0.04 above the bill")
@@ -309,6 +319,9 @@ void GstComputationTest::split_data()
         << byState << "27AAAAA0000A1Z5" << " 2-7bbbbb1111b1z5" << 0.0 << 90.0;
     QTest::newRow("party without GSTIN") << byState << "27AAAAA0000A1Z5" << "" << 0.0 << 90.0;
     QTest::newRow("business without GSTIN") << byState << "" << "29BBBBB1111B1Z5" << 0.0 << 90.0;
+    QTest::newRow("business URD") << byState << "URD" << "29BBBBB1111B1Z5" << 0.0 << 90.0;
+    QTest::newRow("business N/A") << byState << "N/A" << "29BBBBB1111B1Z5" << 0.0 << 90.0;
+    QTest::newRow("party NA") << byState << "27AAAAA0000A1Z5" << "NA" << 0.0 << 90.0;
     QTest::newRow("halves, whatever the states")
         << int(GstComputationOptions::Split::Halves) << "27AAAAA0000A1Z5" << "29BBBBB1111B1Z5"
         << 0.0 << 90.0;
@@ -339,6 +352,103 @@ void GstComputationTest::split()
                  split == int(GstComputationOptions::Split::None) ? 0.0 : 180.0));
     QCOMPARE(r.totals.interState, igst > 0 ? 1 : 0);
     QCOMPARE(r.totals.sameState, igst > 0 ? 0 : 1);
+}
+
+void GstComputationTest::rowsAddUpAsShown_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::newRow("GST sales register") << 0;
+    QTest::newRow("GST compliance") << 1;
+    QTest::newRow("GSTR-3B") << 2;
+    QTest::newRow("GST audit") << 3;
+    QTest::newRow("GSTR-1") << 4;
+}
+
+// Three invoices of an older book, each with a GST of half a paisa over
+// 1.84 and an odd paisa to halve: each row shows its figures to the paisa,
+// CGST the half rounded and SGST the rest, and the totals are the sums of
+// the rows as shown.
+void GstComputationTest::rowsAddUpAsShown()
+{
+    QFETCH(int, page);
+    const GstComputationOptions options[] = {gstSalesRegisterOptions(-1), complianceOptions(), gstr3bOptions(),
+                                             gstAuditOptions(), gstr1Options()};
+    const int customer = addCustomer("Party", "", 0.0, "27BBBBB1111B1Z5");
+    QVERIFY(ReturnsFixture::setCompany("Co", kBusinessType));
+    QVERIFY(m_db->exec("UPDATE company_profile SET gstin = '27AAAAA0000A1Z5' WHERE id = 1"));
+    for (const char *number : {"INV-1", "INV-2", "INV-3"}) {
+        QVERIFY(addSale(number, customer, 12.095, "2026-09-10") > 0);
+        QVERIFY(addLine(number, "Pen|3401|12.095|10.25|1.845|18|Exclusive") > 0);
+    }
+    const GstComputation r = computeGstSales(GstPeriod::month(2026, 9), options[page]);
+    QVERIFY(r.ok());
+    QCOMPARE(r.rows.size(), 3);
+    qint64 taxable = 0, tax = 0, bill = 0, cgst = 0, sgst = 0;
+    for (const GstSaleRow &row : r.rows) {
+        QCOMPARE(toPaise(row.taxable), 1025LL);
+        QCOMPARE(toPaise(row.tax), 185LL);
+        QCOMPARE(toPaise(row.bill), 1210LL);
+        if (page != 3 && page != 4) { // the audit and GSTR-1 show the tax unsplit
+            QCOMPARE(toPaise(row.cgst), 93LL);
+            QCOMPARE(toPaise(row.sgst), 92LL);
+        }
+        taxable += toPaise(row.taxable);
+        tax += toPaise(row.tax);
+        bill += toPaise(row.bill);
+        cgst += toPaise(row.cgst);
+        sgst += toPaise(row.sgst);
+    }
+    QCOMPARE(toPaise(r.totals.taxable), taxable);
+    QCOMPARE(toPaise(r.totals.tax), tax);
+    QCOMPARE(toPaise(r.totals.bill), bill);
+    QCOMPARE(toPaise(r.totals.cgst), cgst);
+    QCOMPARE(toPaise(r.totals.sgst), sgst);
+    QCOMPARE(tax, 555LL);
+}
+
+// The month's credit notes come off the output heads, split by the
+// customer's state; a head never goes below 0; the invoices' totals stay.
+void GstComputationTest::creditNotesNetTheOutput()
+{
+    QVERIFY(ReturnsFixture::setCompany("Co", kBusinessType));
+    QVERIFY(m_db->exec("UPDATE company_profile SET gstin = '27AAAAA0000A1Z5' WHERE id = 1"));
+    const int local = addCustomer("Local", "", 0.0, "27BBBBB1111B1Z5");
+    const int other = addCustomer("Other", "", 0.0, "29CCCCC2222C1Z5");
+    QVERIFY(addSale("INV-1", local, 1180, "2026-09-10") > 0);
+    QVERIFY(addLine("INV-1", "Pen|3401|1180|1000|180|18|Exclusive") > 0);
+    QVERIFY(addSale("INV-2", other, 118, "2026-09-11") > 0);
+    QVERIFY(addLine("INV-2", "Pen|3401|118|100|18|18|Exclusive") > 0);
+    QVERIFY(m_db->exec("CREATE TABLE customer_credit_notes (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                       "customer_id INTEGER, invoice_no TEXT, voucher_date TEXT, taxable_amount REAL, "
+                       "gst_amount REAL, total_amount REAL, remarks TEXT)"));
+    const QVariantList notes[] = {
+        {local, "INV-1", "2026-09-20", 50.0, 9.01, 59.01},   // 4.51 + 4.50
+        {other, "INV-2", "2026-09-21", 200.0, 36.0, 236.0},  // more IGST than sold
+        {local, "INV-1", "2026-10-01", 100.0, 18.0, 118.0},  // next month
+        {local, "EST-9", "2026-09-22", 100.0, 18.0, 118.0},  // an estimate is no sale
+    };
+    for (const QVariantList &n : notes)
+        QVERIFY(m_db->exec("INSERT INTO customer_credit_notes (customer_id, invoice_no, voucher_date, "
+                           "taxable_amount, gst_amount, total_amount, remarks) VALUES (?, ?, ?, ?, ?, ?, 'R')",
+                           n));
+
+    const GstComputation r = computeGstSales(GstPeriod::month(2026, 9), gstr3bOptions());
+    QVERIFY(r.ok());
+    QCOMPARE(toPaise(r.totals.tax), 19800LL);
+    QCOMPARE(toPaise(r.creditNotes.cgst), 451LL);
+    QCOMPARE(toPaise(r.creditNotes.sgst), 450LL);
+    QCOMPARE(toPaise(r.creditNotes.igst), 3600LL);
+    QCOMPARE(toPaise(r.netOutput.cgst), 9000LL - 451);
+    QCOMPARE(toPaise(r.netOutput.sgst), 9000LL - 450);
+    QCOMPARE(toPaise(r.netOutput.igst), 0LL);
+
+    const Gstr3bFigures f = computeGstr3b(9, 2026).figures;
+    QCOMPARE(toPaise(f.outputCgst), 9000LL - 451);
+    QCOMPARE(toPaise(f.outputIgst), 0LL);
+    const GstAuditStatement audit = computeGstAudit(2026, 9);
+    QCOMPARE(toPaise(audit.output), 18000LL - 901);
+    // The registers and GSTR-1 stay lists of invoices.
+    QCOMPARE(toPaise(computeGstSales(GstPeriod::month(2026, 9), gstr1Options()).totals.tax), 19800LL);
 }
 
 void GstComputationTest::partyAndSharedNumbers()

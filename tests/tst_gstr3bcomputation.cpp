@@ -1,3 +1,4 @@
+#include "books/money.h"
 #include "gst/gstr3bcomputation.h"
 #include "purchasefixture.h"
 #include "purchases/debitnoteposting.h"
@@ -49,6 +50,7 @@ private slots:
 
     void creditFromPurchaseEntries();
     void creditFromBillsLessDebitNotes();
+    void creditOnlyFromRegisteredSuppliers();
     void creditAboveOutputNetsToZeroInThatHeadOnly();
     void noPurchaseTablesNoCredit();
 
@@ -210,7 +212,8 @@ void Gstr3bComputationTest::postPurchases()
     addLine(*m_db, "M001", "Soap", 236, 200, 36, 18, "Inclusive");
     addBill(*m_db, "M002", other, "2026-09-10", 590, 590);
     addLine(*m_db, "M002", "Pen", 500, 500, 90, 18);
-    // A line marked IGST makes the whole bill IGST, as in the register.
+    // A line marked IGST makes the whole bill IGST in the register; bought
+    // from a supplier without a GSTIN, it carries no credit.
     addBill(*m_db, "M003", unregistered, "2026-09-11", 110, 110);
     addLine(*m_db, "M003", "Tea", 100, 100, 5, 5, "IGST 5%");
     addLine(*m_db, "M003", "Tea", 100, 100, 5, 5);
@@ -230,27 +233,57 @@ void Gstr3bComputationTest::creditFromBillsLessDebitNotes()
     const InputTaxCredit credit = monthInputTaxCredit(2026, 9);
     QCOMPARE(credit.source, InputTaxCredit::Source::PurchaseBills);
 
-    // The register's split of the month, less the note (same state: halves).
+    // The register's split of the month, less the note (same state: halves);
+    // the register lists the unregistered supplier's bill, the credit does not.
     const PurchaseRegister reg = loadPurchaseRegister(QDate(2026, 9, 1), QDate(2026, 9, 30), 0);
     QVERIFY(reg.ok);
     NEAR(reg.igst, 90 + 10);
     NEAR(reg.cgst, 18);
-    NEAR(credit.igst, reg.igst);
+    NEAR(credit.igst, reg.igst - 10);
     NEAR(credit.cgst, reg.cgst - 9);
     NEAR(credit.sgst, reg.cgst - 9);
-    NEAR(credit.total(), 100 + 18);
+    NEAR(credit.total(), 90 + 18);
+}
+
+// Credit only on a GSTIN of the standard shape; a debit note to a supplier
+// without one takes nothing off the others' credit; each bill's GST to the
+// paisa, its CGST the half rounded and its SGST the rest.
+void Gstr3bComputationTest::creditOnlyFromRegisteredSuppliers()
+{
+    QVERIFY(ensurePurchaseTables());
+    QVERIFY(ensureDebitNoteTable());
+    const int registered = addSupplier(*m_db, QStringLiteral("Mehta"), QStringLiteral("27SSSSS2222S1Z5"));
+    const int noGstin = addSupplier(*m_db, QStringLiteral("Corner Shop"));
+    const int urd = addSupplier(*m_db, QStringLiteral("Hawker"), QStringLiteral("URD"));
+    const int na = addSupplier(*m_db, QStringLiteral("Stall"), QStringLiteral("NA"));
+    addBill(*m_db, "M001", registered, "2026-09-03", 12.095, 12.095);
+    addLine(*m_db, "M001", "Pen", 12.095, 10.25, 1.845, 18);
+    int n = 2;
+    for (const int supplier : {noGstin, urd, na}) {
+        const QString bill = QStringLiteral("M00%1").arg(n++);
+        addBill(*m_db, bill, supplier, "2026-09-04", 1180, 1180);
+        addLine(*m_db, bill, "Soap", 1000, 1000, 180, 18);
+    }
+    QVERIFY(m_db->exec("INSERT INTO supplier_debit_notes (supplier_id, bill_no, voucher_date, gst_amount) "
+                       "VALUES (?, 'M002', '2026-09-21', 18)",
+                       {noGstin}));
+
+    const InputTaxCredit credit = monthInputTaxCredit(2026, 9);
+    QCOMPARE(toPaise(credit.igst), 0LL);
+    QCOMPARE(toPaise(credit.cgst), 93LL);
+    QCOMPARE(toPaise(credit.sgst), 92LL);
 }
 
 void Gstr3bComputationTest::creditAboveOutputNetsToZeroInThatHeadOnly()
 {
-    postPurchases(); // credit IGST 100, CGST 9, SGST 9
+    postPurchases(); // credit IGST 90, CGST 9, SGST 9
     const int local = addCustomer(QStringLiteral("Local"), {}, 0.0, QStringLiteral("27BBBBB1111B1Z5"));
     QVERIFY(addSale("INV-2026-0001", local, 1180, "2026-09-01") > 0);
     addTaxLine("INV-2026-0001", 1180, 1000, 180, 18);
 
     const Gstr3bFigures f = computeGstr3b(9, 2026).figures;
     NEAR(f.outputIgst, 0);
-    NEAR(f.itcIgst, 100);
+    NEAR(f.itcIgst, 90);
     NEAR(f.netIgst, 0);
     // The excess IGST credit is not set off against the other heads.
     NEAR(f.netCgst, 90 - 9);

@@ -41,6 +41,7 @@ private slots:
     void statusTexts_data();
     void statusTexts();
     void summaryTableAndCards();
+    void totalsAreTheHeadsAsShown();
     void monthChangeAndAuditRecompute();
     void failuresLeaveNothingToOutput_data();
     void failuresLeaveNothingToOutput();
@@ -167,6 +168,33 @@ void Gstr3bSearchTest::summaryTableAndCards()
     }
     QCOMPARE(table->item(1, 0)->foreground().color(), QColor("#175cd3"));
     QCOMPARE(table->item(0, 1)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+}
+
+// Invoices of an older book with GST of half a paisa: each head is the sum of
+// the invoices' halves as rounded, and every Total cell the three heads shown.
+void Gstr3bSearchTest::totalsAreTheHeadsAsShown()
+{
+    const int local = addCustomer(QStringLiteral("Local"), {}, 0.0, QStringLiteral("27BBBBB1111B1Z5"));
+    const int other = addCustomer(QStringLiteral("Far"), {}, 0.0, QStringLiteral("29CCCCC2222C1Z5"));
+    for (const char *number : {"INV-2026-0001", "INV-2026-0002", "INV-2026-0003"}) {
+        QVERIFY(addSale(QString::fromLatin1(number), local, 12.095, "2026-09-05") > 0);
+        addTaxLine(QString::fromLatin1(number), 12.095, 10.25, 1.845, 18);
+    }
+    QVERIFY(addSale("INV-2026-0004", other, 18.195, "2026-09-06") > 0);
+    addTaxLine("INV-2026-0004", 18.195, 15.42, 2.775, 18);
+    showPage();
+    const QTableWidget *table = find<QTableWidget>("tableGstr3b");
+    QCOMPARE(table->item(0, 1)->text(), QStringLiteral("2.78"));
+    QCOMPARE(table->item(0, 2)->text(), QStringLiteral("2.79"));
+    QCOMPARE(table->item(0, 3)->text(), QStringLiteral("2.76"));
+    QCOMPARE(table->item(0, 4)->text(), QStringLiteral("8.33"));
+    for (int r = 0; r < table->rowCount(); ++r) {
+        qint64 heads = 0;
+        for (int c = 1; c <= 3; ++c)
+            heads += qRound64(table->item(r, c)->text().toDouble() * 100);
+        QCOMPARE(qRound64(table->item(r, 4)->text().toDouble() * 100), heads);
+    }
+    QCOMPARE(text("lblOutputTax"), QStringLiteral("\u20B9 8.33"));
 }
 
 void Gstr3bSearchTest::monthChangeAndAuditRecompute()

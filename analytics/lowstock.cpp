@@ -20,7 +20,8 @@ QVector<LowStockRow> readLowStock(int threshold)
     if (!q.exec(kLowStockSql))
         return rows; // a missing table: nothing listed, nothing reported
     while (q.next()) {
-        const int stock = q.value(2).toInt();
+        // A REAL stock read as a number; a NULL stock counts as 0.
+        const double stock = q.value(2).toDouble();
         if (stock >= threshold)
             continue;
         rows.append(LowStockRow{q.value(0).toString(), q.value(1).toString(), stock, q.value(3).toString()});

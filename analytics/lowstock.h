@@ -9,7 +9,7 @@ struct LowStockRow
 {
     QString type; // "GST" or "Non-GST"
     QString name;
-    int stock = 0;
+    double stock = 0; // as stored: 9.7 is below a threshold of 10
     QString unit;
 };
 

@@ -1,6 +1,7 @@
 #include "lowstockreport.h"
 
 #include "analytics/lowstock.h"
+#include "books/quantitytext.h"
 #include "core/pagewidgets.h"
 #include "core/reporttablemodel.h"
 
@@ -99,7 +100,7 @@ void LowStockReport::scanLowStockItems()
     rows.reserve(found.size());
     for (const LowStockRow &row : found)
         rows.append({ReportCell{row.type, {}, {}}, ReportCell{row.name, {}, {}},
-                     ReportCell{QString::number(row.stock), {}, {}}, ReportCell{row.unit, {}, {}},
+                     ReportCell{quantityText(row.stock), {}, {}}, ReportCell{row.unit, {}, {}},
                      ReportCell{QStringLiteral("Low Stock Alert"), {}, {}}});
     m_model->setRows(std::move(rows));
 }

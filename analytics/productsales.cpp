@@ -1,5 +1,6 @@
 #include "productsales.h"
 
+#include "books/money.h"
 #include "core/schema.h"
 
 #include <QDebug>
@@ -257,7 +258,6 @@ ProductSalesSummary readProductSales()
             classByRateText(&g, p.rate.toString(), &readings);
         }
         g.gross = g.net + g.tax;
-        (g.gst ? summary.gstTotal : summary.nonGstTotal) += g.gross;
 
         // One row per name and label: the label is its rate as written.
         RowKey key{g.name, g.gst, QString()};
@@ -279,5 +279,19 @@ ProductSalesSummary readProductSales()
             into.gross += g.gross;
         }
     }
+    // Each row as shown, to the paisa: its gross is its net and tax, and
+    // the two totals are the rows' gross added in paise.
+    qint64 gstPaise = 0;
+    qint64 nonGstPaise = 0;
+    for (ProductSalesGroup &g : summary.groups) {
+        const qint64 net = toPaise(g.net);
+        const qint64 tax = toPaise(g.tax);
+        g.net = net / 100.0;
+        g.tax = tax / 100.0;
+        g.gross = (net + tax) / 100.0;
+        (g.gst ? gstPaise : nonGstPaise) += net + tax;
+    }
+    summary.gstTotal = gstPaise / 100.0;
+    summary.nonGstTotal = nonGstPaise / 100.0;
     return summary;
 }

@@ -11,8 +11,8 @@ struct ProductSalesGroup
     bool gst = false;
     double rate = 0;
     double qty = 0;
-    double net = 0;   // taxable value
-    double tax = 0;
+    double net = 0;   // taxable value, to the paisa
+    double tax = 0;   // to the paisa
     double gross = 0; // net + tax
 
     QString label() const; // "GST (12%)" or "Non-GST"
@@ -22,7 +22,7 @@ struct ProductSalesSummary
 {
     bool ok = false;
     QVector<ProductSalesGroup> groups; // highest amount first
-    double gstTotal = 0;
+    double gstTotal = 0;    // the rows' gross added in paise
     double nonGstTotal = 0;
 };
 

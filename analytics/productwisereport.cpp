@@ -2,6 +2,7 @@
 
 #include "analytics/productsales.h"
 #include "books/money.h"
+#include "books/quantitytext.h"
 #include "core/pagewidgets.h"
 #include "core/reporttablemodel.h"
 #include "analytics/reportwidgets.h"
@@ -287,7 +288,7 @@ void ProductWiseReport::showGroups()
         rows.append({
             ReportCell{label, {}, kindColour},
             ReportCell{g.name, {}, {}},
-            ReportCell{QString::number(g.qty), g.qty, {}},
+            ReportCell{quantityText(g.qty), g.qty, {}},
             ReportCell{QString(), g.net, {}},
             ReportCell{QString(), g.tax, {}},
             ReportCell{QString(), g.gross, kindColour},

@@ -2,6 +2,7 @@
 
 #include "analytics/salesmovement.h"
 #include "books/money.h"
+#include "books/quantitytext.h"
 #include "core/pagewidgets.h"
 #include "core/reporttablemodel.h"
 #include "analytics/reportwidgets.h"
@@ -307,8 +308,8 @@ void SalesAnalytics::computeMovementAnalysis()
         rows.append({
             ReportCell{item.id, idSortValue(item.id), {}},
             ReportCell{item.name, {}, {}},
-            ReportCell{QString::number(item.stock), item.stock, {}},
-            ReportCell{QString::number(item.sold), item.sold, {}},
+            ReportCell{quantityText(item.stock), item.stock, {}},
+            ReportCell{quantityText(item.sold), item.sold, {}},
             ReportCell{QString::number(wealth, 'f', 2), wealth, {}},
         });
     }

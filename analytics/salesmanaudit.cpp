@@ -54,15 +54,16 @@ ExecutiveAudit auditExecutives(int year, int month)
     const QHash<qlonglong, double> sales = monthSales(salesMonthPattern(year, month));
 
     qint64 starPaise = 0;
+    qint64 payOutPaise = 0; // the rows' commissions as shown
     while (q.next()) {
         ExecutiveRow row;
         row.id = q.value(0).toLongLong();
         row.name = q.value(1).toString();
         row.target = q.value(2).toDouble();
-        row.achieved = sales.value(row.id);
+        row.achieved = roundToPaise(sales.value(row.id));
         row.share = row.target > 0 ? row.achieved / row.target * 100.0 : 0.0;
-        row.commission = kCommissionRate * row.achieved;
-        audit.totalCommission += row.commission;
+        row.commission = roundToPaise(kCommissionRate * row.achieved);
+        payOutPaise += toPaise(row.commission);
         const qint64 paise = toPaise(row.achieved);
         if (paise > starPaise && paise > 0) {
             starPaise = paise;
@@ -70,5 +71,6 @@ ExecutiveAudit auditExecutives(int year, int month)
         }
         audit.rows.append(row);
     }
+    audit.totalCommission = payOutPaise / 100.0;
     return audit;
 }

@@ -10,16 +10,16 @@ struct ExecutiveRow
     qlonglong id = 0;
     QString name;
     double target = 0;
-    double achieved = 0;
+    double achieved = 0;   // to the paisa
     double share = 0;      // percent of the target reached; 0 without a target
-    double commission = 0; // 3 % of the sales
+    double commission = 0; // 3 % of the sales, to the paisa
 };
 
 struct ExecutiveAudit
 {
     QVector<ExecutiveRow> rows; // in the order the staff table gives them
     QString star = QStringLiteral("None");
-    double totalCommission = 0;
+    double totalCommission = 0; // the rows' commissions added in paise
 };
 
 constexpr double kCommissionRate = 0.03;

@@ -1,5 +1,6 @@
 #include "stockstatement.h"
 
+#include "books/money.h"
 #include "core/schema.h"
 
 #include <QDebug>
@@ -72,6 +73,7 @@ StockStatement readStockStatement(int filter)
         return result;
     }
     result.state = StockStatement::Loaded;
+    qint64 totalPaise = 0; // the rows' values as shown
     while (q.next()) {
         StockStatusRow row;
         row.id = q.value(0).toInt();
@@ -82,9 +84,10 @@ StockStatement readStockStatement(int filter)
         const QString unit = q.value(5).toString();
         row.unit = unit.trimmed().isEmpty() ? QStringLiteral("Pcs") : unit;
         row.buyRate = q.value(6).toDouble();
-        row.value = row.stock > 0 ? row.stock * row.buyRate : 0.0;
-        result.total += row.value;
+        row.value = row.stock > 0 ? roundToPaise(row.stock * row.buyRate) : 0.0;
+        totalPaise += toPaise(row.value);
         result.rows.append(row);
     }
+    result.total = totalPaise / 100.0;
     return result;
 }

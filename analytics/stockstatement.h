@@ -15,7 +15,7 @@ struct StockStatusRow
     double stock = 0;
     QString unit;      // "Pcs" for a blank unit
     double buyRate = 0;
-    double value = 0;  // stock x buy rate when stock is above 0, else 0
+    double value = 0;  // stock x buy rate to the paisa when stock is above 0, else 0
 };
 
 struct StockStatement
@@ -23,7 +23,7 @@ struct StockStatement
     enum State { Unavailable, Failed, Loaded };
     State state = Unavailable;
     QVector<StockStatusRow> rows;
-    double total = 0;
+    double total = 0; // the rows' values added in paise
 };
 
 enum StockFilter { AllProducts = 0, InStock = 1, OutOfStock = 2, LowStock = 3 };

@@ -2,6 +2,7 @@
 
 #include "analytics/stockstatement.h"
 #include "books/money.h"
+#include "books/quantitytext.h"
 #include "core/pagewidgets.h"
 #include "core/reporttablemodel.h"
 #include "analytics/reportwidgets.h"
@@ -239,7 +240,7 @@ void StockStatusReport::loadStockStatusStatement()
             ReportCell{row.name, {}, {}},
             ReportCell{row.brand, {}, {}},
             ReportCell{row.category, {}, {}},
-            ReportCell{row.stock <= 0 ? QStringLiteral("OUT OF STOCK (0)") : QString::number(row.stock), row.stock,
+            ReportCell{row.stock <= 0 ? QStringLiteral("OUT OF STOCK (0)") : quantityText(row.stock), row.stock,
                        row.stock <= 0 ? out : row.stock < kLowStockThreshold ? low : available},
             ReportCell{row.unit, {}, {}},
             ReportCell{formatCurrency(row.buyRate), row.buyRate, {}},

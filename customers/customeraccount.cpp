@@ -3,6 +3,7 @@
 
 #include "books/documentprefixes.h"
 #include "books/money.h"
+#include "books/quantitytext.h"
 #include "books/paymentmethods.h"
 #include "core/preparedquery.h"
 #include "core/schema.h"
@@ -628,7 +629,7 @@ void buildProductSummary(const BookRead &book, const QString &filter, CustomerAc
     for (const auto &[name, e] : sorted) {
         out->productSummary << AccountRow{
             text(name),
-            text(plainAmount(e.quantity)),
+            text(quantityText(e.quantity)),
             money(e.amount),
             text(accountDisplayDate(e.lastSaleDate)),
         };
@@ -713,7 +714,7 @@ AccountCell AccountRows::cell(qsizetype row, int column) const
     case 3:
         return text(l.hsn);
     case 4:
-        return text(l.qty > 0 ? plainAmount(l.qty) : QStringLiteral("-"));
+        return text(l.qty > 0 ? quantityText(l.qty) : QStringLiteral("-"));
     case 5:
         return l.withoutLines ? text(QStringLiteral("-")) : money(l.rate);
     case 6:

@@ -6,6 +6,7 @@
 #include "books/companyprofilestore.h"
 #include "books/coretables.h"
 #include "books/money.h"
+#include "books/quantitytext.h"
 #include "books/paymentmethods.h"
 #include "core/schema.h"
 
@@ -296,7 +297,7 @@ QString InvoiceHistoryRow::cell(int column) const
     case 2:
         return items;
     case 3:
-        return twoDecimals(qty);
+        return quantityText(qty);
     case 4:
         return formatRupees(taxable);
     case 5:
@@ -382,7 +383,7 @@ QHash<QString, ItemSums> readHistoryItems(int customerId, const QString &salesNu
         ItemSums &sums = byNumber[q.value(0).toString()];
         const double lineQty = readNumber(q.value(2));
         sums.names << QStringLiteral("%1 (%2)").arg(textOr(q.value(1), QStringLiteral("Item")),
-                                                    twoDecimals(lineQty));
+                                                    quantityText(lineQty));
         sums.qty += lineQty;
         sums.taxable += readNumber(q.value(3));
         sums.gst += readNumber(q.value(4));

@@ -1,5 +1,6 @@
 #include "nongstsalesregister.h"
 
+#include "books/money.h"
 #include "core/schema.h"
 
 #include <QSqlError>
@@ -55,6 +56,7 @@ NonGstSalesRegister loadNonGstSalesRegister(const QDate &from, const QDate &to, 
         out.driverError = q.lastError().text();
         return out;
     }
+    qint64 grossPaise = 0; // the memos' amounts as shown
     while (q.next()) {
         NonGstMemoRow row;
         row.memoNo = q.value(1).toString().trimmed();
@@ -63,15 +65,16 @@ NonGstSalesRegister loadNonGstSalesRegister(const QDate &from, const QDate &to, 
         row.items = orText(q.value(4).toString().trimmed(), QStringLiteral("N/A"));
         row.payment = orText(q.value(5).toString().trimmed(), QStringLiteral("N/A"));
         const double amount = q.value(6).toDouble();
-        row.amount = amount > 0 ? amount : 0.0;
+        row.amount = amount > 0 ? roundToPaise(amount) : 0.0;
         const double quantity = q.value(7).toDouble();
         // Whole pieces only: 2.5 and 2.5 make 5, a lone 0.5 adds nothing.
         row.quantity = quantity > 0 && std::isfinite(quantity) ? qint64(std::trunc(quantity)) : 0;
         ++out.memoCount;
         out.totalQuantity += row.quantity;
-        out.grossSales += row.amount;
+        grossPaise += toPaise(row.amount);
         out.rows.append(row);
     }
+    out.grossSales = grossPaise / 100.0;
     out.ok = true;
     return out;
 }

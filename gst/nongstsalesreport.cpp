@@ -1,6 +1,7 @@
 #include "nongstsalesreport.h"
 
 #include "books/money.h"
+#include "books/quantitytext.h"
 #include "core/clock.h"
 #include "core/pagewidgets.h"
 #include "core/prompts.h"
@@ -316,7 +317,7 @@ void NonGstSalesReport::showMemoItemsDialog(const QString &memoNo)
         table->setItem(r, 0, textCell(QString::number(r + 1), kCentred));
         table->setItem(r, 1, textCell(line.productName));
         table->setItem(r, 2, textCell(line.category));
-        table->setItem(r, 3, textCell(QString::number(line.quantity, 'f', 2), kCentred));
+        table->setItem(r, 3, textCell(quantityText(line.quantity), kCentred));
         table->setItem(r, 4, textCell(india.toString(line.rate, 'f', 2), kRight));
         table->setItem(r, 5, textCell(india.toString(line.total, 'f', 2), kRight));
     }

@@ -1,6 +1,7 @@
 #include "productlistmodel.h"
 
 #include "books/money.h"
+#include "books/quantitytext.h"
 #include "masters/productlist.h"
 
 #include <QBrush>
@@ -111,7 +112,7 @@ QString ProductListModel::text(const ProductListRow &row, ProductField field) co
     case ProductField::Sell:
         return formatRupees(row.sell);
     case ProductField::Stock:
-        return QString::number(row.stock, 'f', 2);
+        return quantityText(row.stock);
     case ProductField::Status:
         return row.status;
     }

@@ -2,6 +2,7 @@
 
 #include "core/schema.h"
 #include "books/gsthelpers.h"
+#include "books/money.h"
 
 #include <QDebug>
 #include <QSqlError>
@@ -57,6 +58,10 @@ PurchaseRegister loadPurchaseRegister(const QDate &from, const QDate &to, int su
         return reg;
     }
 
+    struct
+    {
+        qint64 taxable = 0, cgst = 0, sgst = 0, igst = 0, gst = 0, grandTotal = 0;
+    } sums; // in paise
     while (q.next()) {
         PurchaseRegisterRow row;
         row.id = q.value(0).toLongLong();
@@ -66,29 +71,37 @@ PurchaseRegister loadPurchaseRegister(const QDate &from, const QDate &to, int su
         row.supplierName = name.isNull() ? QStringLiteral("Direct Cash Vendor") : name.toString();
         const QVariant gstin = q.value(4);
         row.gstin = gstin.isNull() ? QStringLiteral("URD") : gstin.toString();
-        row.grandTotal = q.value(5).toDouble();
+        row.grandTotal = roundToPaise(q.value(5).toDouble());
         const int lineCount = q.value(9).toInt();
         if (lineCount < 1) {
             row.taxable = row.grandTotal;
         } else {
-            row.taxable = qMax(0.0, q.value(6).toDouble());
-            row.gst = qMax(0.0, q.value(7).toDouble());
+            row.taxable = roundToPaise(qMax(0.0, q.value(6).toDouble()));
+            row.gst = roundToPaise(qMax(0.0, q.value(7).toDouble()));
         }
         const bool interState = q.value(8).toInt() == 1
                                 || isInterStateSupply(gstin.toString(), ownGstin);
         if (interState) {
             row.igst = row.gst;
         } else {
-            row.cgst = row.gst * 0.5;
-            row.sgst = row.cgst;
+            const TaxHalves halves = taxHalves(row.gst);
+            row.cgst = halves.cgst;
+            row.sgst = halves.sgst;
         }
-        reg.taxable += row.taxable;
-        reg.cgst += row.cgst;
-        reg.igst += row.igst;
-        reg.gst += row.gst;
-        reg.grandTotal += row.grandTotal;
+        sums.taxable += toPaise(row.taxable);
+        sums.cgst += toPaise(row.cgst);
+        sums.sgst += toPaise(row.sgst);
+        sums.igst += toPaise(row.igst);
+        sums.gst += toPaise(row.gst);
+        sums.grandTotal += toPaise(row.grandTotal);
         reg.rows.append(row);
     }
+    reg.taxable = sums.taxable / 100.0;
+    reg.cgst = sums.cgst / 100.0;
+    reg.sgst = sums.sgst / 100.0;
+    reg.igst = sums.igst / 100.0;
+    reg.gst = sums.gst / 100.0;
+    reg.grandTotal = sums.grandTotal / 100.0;
     reg.ok = true;
     return reg;
 }

@@ -28,17 +28,20 @@ struct PurchaseRegister
     bool ok = false;
     QString error; // the driver's text when the query failed
     QList<PurchaseRegisterRow> rows;
+    // The sums of the rows' figures as shown, each to the paisa.
     double taxable = 0.0;
-    double cgst = 0.0; // the SGST total is the same
+    double cgst = 0.0;
+    double sgst = 0.0;
     double igst = 0.0;
     double gst = 0.0;
     double grandTotal = 0.0;
 };
 
 // The bills dated from..to (both included), newest first, for one supplier
-// or all (supplierId below 1), in one query. A bill's GST is IGST when the
-// supply is inter-state (supplier's and company's state codes differ) or a
-// line is marked IGST; else equal CGST and SGST halves.
+// or all (supplierId below 1), in one query. A bill's figures are rounded to
+// paise; its GST is IGST when the supply is inter-state (supplier's and
+// company's state codes differ) or a line is marked IGST; else CGST the half
+// rounded and SGST the rest.
 PurchaseRegister loadPurchaseRegister(const QDate &from, const QDate &to, int supplierId);
 
 // A stored date as the register shows it: "dd/MM/yyyy", or the text unchanged.

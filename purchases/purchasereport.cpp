@@ -1,5 +1,7 @@
 #include "purchasereport.h"
 
+#include "books/money.h"
+#include "books/quantitytext.h"
 #include "core/cellsizedelegate.h"
 #include "core/clock.h"
 #include "core/pagewidgets.h"
@@ -454,7 +456,7 @@ void PurchaseReport::on_btnFetchReport_clicked()
     lblBillCount->setText(QString::number(tableReport->rowCount()));
     txtTotalTaxable->setText(money(reg.taxable));
     txtTotalCGST->setText(money(reg.cgst));
-    txtTotalSGST->setText(money(reg.cgst));
+    txtTotalSGST->setText(money(reg.sgst));
     txtTotalIGST->setText(money(reg.igst));
     txtTotalTax->setText(money(reg.gst));
     txtGrossGrand->setText(money(reg.grandTotal));
@@ -517,14 +519,14 @@ void PurchaseReport::openBillItemsDialog(const QString &billNo)
     }
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     const QFont strong = boldCellFont();
-    double itemsTotal = 0.0;
+    qint64 itemsTotal = 0; // the line totals as shown, in paise
     items->setRowCount(lines.size());
     for (int r = 0; r < lines.size(); ++r) {
         const PurchaseBillLine &line = lines.at(r);
         items->setItem(r, 0, textCell(QString::number(r + 1), Qt::AlignCenter));
         items->setItem(r, 1, textCell(line.productName));
         items->setItem(r, 2, textCell(line.hsn, Qt::AlignCenter));
-        items->setItem(r, 3, textCell(money(line.qty), right));
+        items->setItem(r, 3, textCell(quantityText(line.qty), right));
         items->setItem(r, 4, textCell(money(line.rate), right));
         items->setItem(r, 5, textCell(money(line.taxable), right));
         items->setItem(r, 6, textCell(money(line.gstRate) + QLatin1Char('%'), Qt::AlignCenter));
@@ -533,7 +535,7 @@ void PurchaseReport::openBillItemsDialog(const QString &billNo)
         QTableWidgetItem *total = textCell(money(line.total), right);
         total->setFont(strong);
         items->setItem(r, 9, total);
-        itemsTotal += line.total;
+        itemsTotal += toPaise(line.total);
     }
 
     auto *footer = new QFrame(&dialog);
@@ -545,7 +547,7 @@ void PurchaseReport::openBillItemsDialog(const QString &billNo)
     footerLayout->addWidget(count);
     footerLayout->addStretch();
     QLabel *total = namedLabel(QStringLiteral("lblItemsTotal"),
-                              QStringLiteral("Items Total: ₹ %1").arg(money(itemsTotal)), footer);
+                              QStringLiteral("Items Total: ₹ %1").arg(money(itemsTotal / 100.0)), footer);
     total->setStyleSheet(QStringLiteral("color:#0f172a;font-size:14px;font-weight:700;border:none;"));
     footerLayout->addWidget(total);
     layout->addWidget(footer);

@@ -200,7 +200,7 @@ void CommunicationCenterTest::selectionFillsTheDetails()
     QCOMPARE(label("statusLabel")->text(),
              QString::fromUtf8("Sales: ₹ 354.00   |   Credit: ₹ 118.00   |   Received: ₹ 286.00   |   Due: ₹ 168.00"));
     QCOMPARE(columnTexts("invoiceTable", 1), QStringList({"INV-2026-0002", "INV-2026-0001"}));
-    QCOMPARE(columnTexts("invoiceTable", 2), QStringList({"Sugar (1.00)", "Rice 5kg (2.00)"}));
+    QCOMPARE(columnTexts("invoiceTable", 2), QStringList({"Sugar (1)", "Rice 5kg (2)"}));
     QCOMPARE(columnTexts("paymentTable", 3), QStringList({QString::fromUtf8("₹ 50.00")}));
     const int centred = Qt::AlignCenter;
     const int left = Qt::AlignLeft | Qt::AlignVCenter;

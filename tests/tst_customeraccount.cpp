@@ -96,7 +96,7 @@ void CustomerAccountTest::probesInAnyLetterCase()
     const CustomerAccount a = load(c, "2025-04-01", "2025-05-31");
     QCOMPARE(a.salesHistory.size(), 1);
     QCOMPARE(texts(a.salesHistory.first()),
-             QStringList({"02-05-2025", "INV-2025-0001", "Toor Dal", "0713", "2.00", formatCurrency(150),
+             QStringList({"02-05-2025", "INV-2025-0001", "Toor Dal", "0713", "2", formatCurrency(150),
                           formatCurrency(300), "-", formatCurrency(0), formatCurrency(300), "Exclusive",
                           "Credit (Udhaar)"}));
     QCOMPARE(a.paymentHistory.size(), 1);
@@ -202,16 +202,16 @@ void CustomerAccountTest::salesLines_data()
     const auto f = [](double v) { return formatCurrency(v); };
     QTest::newRow("2 x 1,250.00 at 5 %")
         << true << QVariantList{2, 1250.0, 2500.0, 125.0, 5.0, 2625.0}
-        << QStringList{"2.00", f(1250), f(2500), "5.00%", f(125), f(2625), "Exclusive"} << 2625.0;
+        << QStringList{"2", f(1250), f(2500), "5.00%", f(125), f(2625), "Exclusive"} << 2625.0;
     QTest::newRow("stored total unlike taxable + GST")
         << true << QVariantList{1, 1000.0, 1000.0, 180.0, 18.0, 1100.0}
-        << QStringList{"1.00", f(1000), f(1000), "18.00%", f(180), f(1180), "Exclusive"} << 2625.0;
+        << QStringList{"1", f(1000), f(1000), "18.00%", f(180), f(1180), "Exclusive"} << 2625.0;
     QTest::newRow("no GST columns")
         << false << QVariantList{5, 100.0, 0.0, 0.0, 0.0, 500.0}
-        << QStringList{"5.00", f(100), f(500), "-", f(0), f(500), "Exclusive"} << 2625.0;
+        << QStringList{"5", f(100), f(500), "-", f(0), f(500), "Exclusive"} << 2625.0;
     QTest::newRow("saved before the GST columns")
         << true << QVariantList{4, 160.0, 0.0, 0.0, 0.0, 640.0}
-        << QStringList{"4.00", f(160), f(640), "-", f(0), f(640), "Exclusive"} << 2625.0;
+        << QStringList{"4", f(160), f(640), "-", f(0), f(640), "Exclusive"} << 2625.0;
     QTest::newRow("nothing stored")
         << true << QVariantList{0, 0.0, 0.0, 0.0, 0.0, 0.0}
         << QStringList{"-", f(0), f(0), "-", f(0), f(0), "Exclusive"} << 2625.0;
@@ -327,9 +327,9 @@ void CustomerAccountTest::productSummary()
     for (const AccountRow &r : a.productSummary)
         rows << texts(r);
     QCOMPARE(rows, (QList<QStringList>{
-                       {"basmati rice", "1.00", formatCurrency(50), "20-03-2025"},
-                       {"Basmati Rice", "3.00", formatCurrency(300), "12-03-2025"},
-                       {"Jaggery", "0.00", formatCurrency(60), "12-03-2025"},
+                       {"basmati rice", "1", formatCurrency(50), "20-03-2025"},
+                       {"Basmati Rice", "3", formatCurrency(300), "12-03-2025"},
+                       {"Jaggery", "0", formatCurrency(60), "12-03-2025"},
                    }));
     QVERIFY(a.productSummary.first().at(2).amount);
 }

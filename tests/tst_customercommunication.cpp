@@ -199,16 +199,16 @@ void CustomerCommunicationTest::invoiceHistoryItemsAndSums()
     for (const InvoiceHistoryRow &r : rows)
         cells << r.cells();
     const QList<QStringList> expected = {
-        {"02-05-2026", "MEMO-2026-0003", "Salt (4.00)", "4.00", QString::fromUtf8("₹ 0.00"),
+        {"02-05-2026", "MEMO-2026-0003", "Salt (4)", "4", QString::fromUtf8("₹ 0.00"),
          QString::fromUtf8("₹ 0.00"), QString::fromUtf8("₹ 40.00"), "-"},
-        {"01-05-2026", "INV-2026-0002", "Oil (1.50)", "1.50", QString::fromUtf8("₹ 100.00"),
+        {"01-05-2026", "INV-2026-0002", "Oil (1.5)", "1.5", QString::fromUtf8("₹ 100.00"),
          QString::fromUtf8("₹ 12.00"), QString::fromUtf8("₹ 112.00"), "Credit (Udhaar)"},
         // Same date: the later row first.
-        {"01-04-2026", "INV-2026-0001", "Rice (2.00), Item (1.00)", "3.00", QString::fromUtf8("₹ 150.00"),
+        {"01-04-2026", "INV-2026-0001", "Rice (2), Item (1)", "3", QString::fromUtf8("₹ 150.00"),
          QString::fromUtf8("₹ 27.00"), QString::fromUtf8("₹ 59.00"), "Cash"},
-        {"01-04-2026", "INV-2026-0001", "Rice (2.00), Item (1.00)", "3.00", QString::fromUtf8("₹ 150.00"),
+        {"01-04-2026", "INV-2026-0001", "Rice (2), Item (1)", "3", QString::fromUtf8("₹ 150.00"),
          QString::fromUtf8("₹ 27.00"), QString::fromUtf8("₹ 118.00"), "Cash"},
-        {"01-03-2026", "-", "-", "0.00", QString::fromUtf8("₹ 0.00"), QString::fromUtf8("₹ 0.00"),
+        {"01-03-2026", "-", "-", "0", QString::fromUtf8("₹ 0.00"), QString::fromUtf8("₹ 0.00"),
          QString::fromUtf8("₹ 25.00"), "Cash"},
     };
     QCOMPARE(cells, expected);
@@ -224,7 +224,7 @@ void CustomerCommunicationTest::invoiceHistoryWithoutGstColumns()
     const QList<InvoiceHistoryRow> rows = loadInvoiceHistory(id);
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.first().cells(),
-             QStringList({"01-04-2026", "INV-2026-0001", "Rice (2.00)", "2.00", QString::fromUtf8("₹ 0.00"),
+             QStringList({"01-04-2026", "INV-2026-0001", "Rice (2)", "2", QString::fromUtf8("₹ 0.00"),
                           QString::fromUtf8("₹ 0.00"), QString::fromUtf8("₹ 200.00"), "Cash"}));
 
     // Without the sales table nothing is listed.
@@ -330,12 +330,12 @@ void CustomerCommunicationTest::messageOfASmallBook()
         "Current Outstanding: ₹ 168.00\n"
         "\nProducts / Sales History\n"
         "\nDate: 05-04-2026\n"
-        "Product: Sugar (1.00)\n"
+        "Product: Sugar (1)\n"
         "Invoice No: INV-2026-0002\n"
         "Payment Mode: Credit (Udhaar)\n"
         "GST: ₹ 18.00\n"
         "\nDate: 02-04-2026\n"
-        "Product: Rice 5kg (2.00)\n"
+        "Product: Rice 5kg (2)\n"
         "Invoice No: INV-2026-0001\n"
         "Payment Mode: Cash\n"
         "Payment Received: ₹ 236.00\n"

@@ -21,6 +21,8 @@ private slots:
     void thresholds();
     void rowCells();
     void oneTableMissingListsNothing();
+    void realStockReadAsANumber_data();
+    void realStockReadAsANumber();
 
 private:
     void makeTables(bool withNonGst = true);
@@ -121,6 +123,32 @@ void LowStockReportTest::oneTableMissingListsNothing()
     m_page->findChild<QPushButton *>(QStringLiteral("btnRefresh"))->click();
     QCOMPARE(table()->model()->rowCount(), 0);
     QVERIFY2(log.lines.isEmpty(), qPrintable(log.lines.join('\n')));
+}
+
+void LowStockReportTest::realStockReadAsANumber_data()
+{
+    QTest::addColumn<double>("stock");
+    QTest::addColumn<bool>("listed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("9.7 is below 10") << 9.7 << true << "9.7";
+    QTest::newRow("just under 10") << 9.9999999 << true << "9.999";
+    QTest::newRow("10.5 is not") << 10.5 << false << "";
+    QTest::newRow("a negative fraction") << -0.25 << true << "-0.25";
+}
+
+// A REAL stock in the table is compared and written as the number it is.
+void LowStockReportTest::realStockReadAsANumber()
+{
+    QFETCH(double, stock);
+    QFETCH(bool, listed);
+    QFETCH(QString, shown);
+    QVERIFY(m_db->exec(QStringLiteral("CREATE TABLE products (id INTEGER PRIMARY KEY, name TEXT, stock REAL, unit TEXT)")));
+    QVERIFY(m_db->exec(QStringLiteral("CREATE TABLE nongst_products (id INTEGER PRIMARY KEY, name TEXT, stock REAL, unit TEXT)")));
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO nongst_products (name, stock, unit) VALUES ('Ghee', ?, 'Kg')"), {stock}));
+    show();
+    QCOMPARE(names(), listed ? QStringList{"Ghee"} : QStringList());
+    if (listed)
+        QCOMPARE(text(0, 2), shown);
 }
 
 QTEST_MAIN(LowStockReportTest)

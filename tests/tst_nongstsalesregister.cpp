@@ -42,6 +42,7 @@ private slots:
     void itemsAndQuantities();
     void periodNumbersAndOrder();
     void customersAndAmounts();
+    void grossIsTheRowsAsShown();
     void memoItemLines();
     void failureIsReported();
 
@@ -148,6 +149,20 @@ void NonGstSalesRegisterTest::customersAndAmounts()
     QCOMPARE(memoNumbers(one), QStringList{"MEMO-2"});
     QCOMPARE(one.grossSales, 0.0);
     QCOMPARE(memoNumbers(loadNonGstSalesRegister(kFrom, kTo, mehta)), QStringList{"MEMO-1"});
+}
+
+// Memos of an older book stored with half a paisa: each shows 33.34 and the
+// gross sales card adds what the rows show.
+void NonGstSalesRegisterTest::grossIsTheRowsAsShown()
+{
+    for (const char *memo : {"MEMO-2026-0001", "MEMO-2026-0002", "MEMO-2026-0003"})
+        QVERIFY(addSale(QString::fromLatin1(memo), 0, 33.335, "2026-09-10") > 0);
+    const NonGstSalesRegister r = loadNonGstSalesRegister(kFrom, kTo, -1);
+    QVERIFY(r.ok);
+    QCOMPARE(r.rows.size(), 3);
+    for (const NonGstMemoRow &row : r.rows)
+        QCOMPARE(QString::number(row.amount, 'f', 2), QStringLiteral("33.34"));
+    QCOMPARE(QString::number(r.grossSales, 'f', 2), QStringLiteral("100.02"));
 }
 
 void NonGstSalesRegisterTest::memoItemLines()

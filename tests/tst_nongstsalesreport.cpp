@@ -218,8 +218,8 @@ void NonGstSalesReportTest::memoDialogShowsItsLines()
     // Anywhere on the row opens its memo.
     emit table()->cellDoubleClicked(2, 4);
     QCOMPARE(seen, (QStringList{"Cash Memo Items - MEMO-2026-0001", "Items in Cash Memo: MEMO-2026-0001",
-                                "1|Rice|Grocery|2.50|1,23,456.50|250.00",
-                                "2|Dal|Grocery|2.50|49,800.20|1,24,500.50"}));
+                                "1|Rice|Grocery|2.5|1,23,456.50|250.00",
+                                "2|Dal|Grocery|2.5|49,800.20|1,24,500.50"}));
 
     // A memo without lines: an empty table.
     seen.clear();

@@ -172,17 +172,17 @@ void ProductsTest::stockAndStatusColoursAndCards_data()
     const QVariant null(QMetaType::fromType<double>());
     const QVariant nullText(QMetaType::fromType<QString>());
     QTest::newRow("zero stock with alert") << QVariant(0.0) << QVariant(5.0) << QVariant("Active")
-        << "0.00" << "#dc2626" << true << "#15803d" << QStringList{"1", "1", "1", "0"};
+        << "0" << "#dc2626" << true << "#15803d" << QStringList{"1", "1", "1", "0"};
     QTest::newRow("low") << QVariant(3.0) << QVariant(5.0) << QVariant("active")
-        << "3.00" << "#d97706" << true << "#15803d" << QStringList{"1", "1", "0", "1"};
+        << "3" << "#d97706" << true << "#15803d" << QStringList{"1", "1", "0", "1"};
     QTest::newRow("at the alert") << QVariant(5.0) << QVariant(5.0) << QVariant("ACTIVE")
-        << "5.00" << "#d97706" << true << "#15803d" << QStringList{"1", "1", "0", "1"};
+        << "5" << "#d97706" << true << "#15803d" << QStringList{"1", "1", "0", "1"};
     QTest::newRow("no alert") << QVariant(3.0) << QVariant(0.0) << QVariant("Inactive")
-        << "3.00" << "#15803d" << false << "#64748b" << QStringList{"1", "0", "0", "0"};
+        << "3" << "#15803d" << false << "#64748b" << QStringList{"1", "0", "0", "0"};
     QTest::newRow("negative") << QVariant(-2.0) << null << QVariant("Inactive")
-        << "-2.00" << "#dc2626" << true << "#64748b" << QStringList{"1", "0", "1", "0"};
+        << "-2" << "#dc2626" << true << "#64748b" << QStringList{"1", "0", "1", "0"};
     QTest::newRow("nothing stored") << null << null << nullText
-        << "0.00" << "#dc2626" << true << "#64748b" << QStringList{"1", "1", "1", "0"};
+        << "0" << "#dc2626" << true << "#64748b" << QStringList{"1", "1", "1", "0"};
 }
 
 void ProductsTest::stockAndStatusColoursAndCards()

@@ -108,7 +108,7 @@ void ProductsNonGstTest::listsScopedSearchesAndColours()
     QCOMPARE(viewCell(table(page), sugar, Stock).foreground().color().name(), QString("#d97706"));
     QCOMPARE(viewCell(table(page), sugar, Status).foreground().color().name(), QString("#059669"));
     const int milk = rowOfText(table(page), Name, "Milk");
-    QCOMPARE(viewCell(table(page), milk, Stock).text(), QString("40.00"));
+    QCOMPARE(viewCell(table(page), milk, Stock).text(), QString("40"));
     QCOMPARE(viewCell(table(page), milk, Stock).foreground().color().name(), QString("#059669"));
     QVERIFY(viewCell(table(page), milk, Stock).font().bold());
     QCOMPARE(viewCell(table(page), milk, Status).foreground().color().name(), QString("#64748b"));

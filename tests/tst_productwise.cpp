@@ -29,6 +29,7 @@ private slots:
     void filterHidesRowsCardsStay();
     void summaryReadsLinesInIndexOrder();
     void moneySortsByValue();
+    void cardIsTheRowsAsShown();
     void noLines();
 
 private:
@@ -235,6 +236,22 @@ void ProductWiseTest::moneySortsByValue()
     QCOMPARE(cell(2, 1).text(), QStringLiteral("B"));
     table()->sortByColumn(2, Qt::DescendingOrder);
     QCOMPARE(cell(0, 1).text(), QStringLiteral("C"));
+}
+
+// An older book's lines of half a paisa: each row shows its GST and gross
+// to the paisa (10.25 + 1.85 = 12.10) and the card adds those rows; a
+// quantity in the millions is written out, not as an exponent.
+void ProductWiseTest::cardIsTheRowsAsShown()
+{
+    addLine("Pen", 1234567, 12.095, 10.25, 1.845, 18);
+    addLine("Ink", 1, 12.095, 10.25, 1.845, 18);
+    addLine("Nib", 1, 12.095, 10.25, 1.845, 18);
+    show();
+    QCOMPARE(rows(), (QList<QStringList>{
+                         {"GST (18%)", "Ink", "1", "\u20B9 10.25", "\u20B9 1.85", "\u20B9 12.10"},
+                         {"GST (18%)", "Nib", "1", "\u20B9 10.25", "\u20B9 1.85", "\u20B9 12.10"},
+                         {"GST (18%)", "Pen", "1234567", "\u20B9 10.25", "\u20B9 1.85", "\u20B9 12.10"}}));
+    QCOMPARE(label("lblGstRevenue"), QStringLiteral("\u20B9 36.30"));
 }
 
 void ProductWiseTest::noLines()

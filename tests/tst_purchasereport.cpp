@@ -206,8 +206,8 @@ void PurchaseReportTest::billItemsDialog()
     };
     w<QTableWidget>("tableReport")->cellDoubleClicked(1, 7); // any cell of the P-2 row
     QCOMPARE(seen, QStringList({"Purchase Bill Details - P-2",
-                                "1|Rice|-|1.00|300.00|300.00|12.00%|36.00|Exclusive|300.00",
-                                "2|Dal|-|1.00|224.00|200.00|12.00%|24.00|Inclusive|224.00", "Items: 2",
+                                "1|Rice|-|1|300.00|300.00|12.00%|36.00|Exclusive|300.00",
+                                "2|Dal|-|1|224.00|200.00|12.00%|24.00|Inclusive|224.00", "Items: 2",
                                 "Items Total: ₹ 524.00"}));
 
     // The button opens the current row: the newest bill after a load.

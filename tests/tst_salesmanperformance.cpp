@@ -21,6 +21,7 @@ private slots:
     void builtWithoutAudit();
     void auditsTheMonth();
     void otherMonthOfThisYear();
+    void payOutIsTheRowsAsShown();
     void missingTables_data();
     void missingTables();
 
@@ -123,6 +124,29 @@ void SalesmanPerformanceTest::auditsTheMonth()
     // Equal highest sales: the first executive keeps the star.
     QCOMPARE(label("lblBestExecutive"), QStringLiteral("Bala (\u20B924980)"));
     QCOMPARE(label("lblTotalCommissionOut"), QStringLiteral("\u20B9 2413.56"));
+}
+
+// Three commissions of 3.0135 each show 3.01, and the pay-out is 9.03.
+void SalesmanPerformanceTest::payOutIsTheRowsAsShown()
+{
+    QVERIFY(m_db->exec(QStringLiteral(
+        "CREATE TABLE staff (id INTEGER PRIMARY KEY, name TEXT, role TEXT, sales_target REAL)")));
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO staff (id, name, role, sales_target) VALUES "
+                                      "(1, 'Asha', 'Salesman', 1000), (2, 'Bala', 'Salesman', 1000), "
+                                      "(3, 'Chand', 'Salesman', 1000)")));
+    QVERIFY(m_db->exec(QStringLiteral(
+        "CREATE TABLE gst_invoice (id INTEGER PRIMARY KEY, staff_id INTEGER, invoice_date TEXT, total_amount REAL)")));
+    QVERIFY(m_db->exec(QStringLiteral(
+        "CREATE TABLE nongst_invoice (id INTEGER PRIMARY KEY, staff_id INTEGER, invoice_date TEXT, total_amount REAL)")));
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO gst_invoice (staff_id, invoice_date, total_amount) VALUES "
+                                      "(1, '2025-06-02', 100.45), (2, '2025-06-03', 100.45), "
+                                      "(3, '2025-06-04', 100.45)")));
+    m_page = std::make_unique<SalesmanPerformance>();
+    show();
+    QCOMPARE(table()->rowCount(), 3);
+    for (int r = 0; r < 3; ++r)
+        QCOMPARE(table()->item(r, 5)->text(), QStringLiteral("3.01"));
+    QCOMPARE(label("lblTotalCommissionOut"), QStringLiteral("\u20B9 9.03"));
 }
 
 void SalesmanPerformanceTest::otherMonthOfThisYear()

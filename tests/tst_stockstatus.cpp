@@ -24,6 +24,7 @@ private slots:
     void filters();
     void cellsAndColours();
     void moneyColumnsSortByValue();
+    void totalIsTheRowsAsShown();
     void failedQueryShowsZero();
     void readsOnlyWhenShown();
 
@@ -143,6 +144,28 @@ void StockStatusTest::moneyColumnsSortByValue()
     QCOMPARE(cell(viewRowCount(table()) - 1, 1).text(), QStringLiteral("Half"));
     table()->sortByColumn(6, Qt::AscendingOrder);
     QCOMPARE(viewColumnTexts(table(), 6), (QStringList{"\u20B9 9.50", "\u20B9 10.00", "\u20B9 20.00", "\u20B9 30.00", "\u20B9 100.00"}));
+}
+
+// Three values of half a paisa show 113.13 each and add up to what they
+// show; stocks are written in fixed notation, never as an exponent.
+void StockStatusTest::totalIsTheRowsAsShown()
+{
+    QVERIFY(m_db->exec(QStringLiteral("DELETE FROM product_master")));
+    QVERIFY(m_db->exec(QStringLiteral(
+        "INSERT INTO product_master (product_name, brand, category, opening_stock, uom, purchase_price, status) VALUES "
+        "('A', 'B', 'C', 1, 'Pcs', 113.125, 'Active'), "
+        "('B', 'B', 'C', 1, 'Pcs', 113.125, 'Active'), "
+        "('C', 'B', 'C', 1, 'Pcs', 113.125, 'Active'), "
+        "('Bulk', 'B', 'C', 1250000, 'Kg', 0, 'Active'), "
+        "('Nearly ten', 'B', 'C', 9.9999999, 'Kg', 0, 'Active')")));
+    m_page->loadStockStatusStatement();
+    for (const char *name : {"A", "B", "C"})
+        QCOMPARE(cell(rowOf(QLatin1String(name)), 7).text(), QStringLiteral("\u20B9 113.13"));
+    QCOMPARE(label("lblTotalStockValuation"), QStringLiteral("\u20B9 339.39"));
+    QCOMPARE(cell(rowOf(QStringLiteral("Bulk")), 4).text(), QStringLiteral("1250000"));
+    const int nearlyTen = rowOf(QStringLiteral("Nearly ten"));
+    QCOMPARE(cell(nearlyTen, 4).text(), QStringLiteral("9.999"));
+    QCOMPARE(cell(nearlyTen, 4).foreground().color(), QColor("#d97706"));
 }
 
 void StockStatusTest::failedQueryShowsZero()

@@ -59,6 +59,7 @@ private slots:
     void rowsAddUpAsShown_data();
     void rowsAddUpAsShown();
     void creditNotesNetTheOutput();
+    void auditRateOfLinesStoredToThePaisa();
     void partyAndSharedNumbers();
     void oneCustomer();
     void olderFiles_data();
@@ -449,6 +450,29 @@ void GstComputationTest::creditNotesNetTheOutput()
     QCOMPARE(toPaise(audit.output), 18000LL - 901);
     // The registers and GSTR-1 stay lists of invoices.
     QCOMPARE(toPaise(computeGstSales(GstPeriod::month(2026, 9), gstr1Options()).totals.tax), 19800LL);
+}
+
+// Lines stored to the paisa show their own rate in the audit (10.25 + 1.85
+// at 18 % is no 18.05 %); lines whose GST their rate does not give keep
+// the rate GST / taxable.
+void GstComputationTest::auditRateOfLinesStoredToThePaisa()
+{
+    QVERIFY(addSale("INV-1", 0, 12.10, "2026-09-10") > 0);
+    QVERIFY(addLine("INV-1", "Pen|3401|12.10|10.25|1.85|18|Exclusive") > 0);
+    QVERIFY(addSale("INV-2", 0, 24.20, "2026-09-11") > 0);
+    QVERIFY(addLine("INV-2", "Pen|3401|12.10|10.25|1.85|18|Exclusive") > 0);
+    QVERIFY(addLine("INV-2", "Pen|3401|12.10|10.25|1.85|18|Exclusive") > 0);
+    QVERIFY(addSale("INV-3", 0, 900, "2026-09-12") > 0);
+    QVERIFY(addLine("INV-3", "Ink|3401|900|800|100|18|Exclusive") > 0);
+    QVERIFY(addSale("INV-4", 0, 1180, "2026-09-13") > 0);
+    QVERIFY(addLine("INV-4", "Ink|3401|560|500|60|12|Exclusive") > 0);
+    QVERIFY(addLine("INV-4", "Ink|3401|590|500|90|18|Exclusive") > 0);
+    const GstComputation r = computeGstSales(GstPeriod::month(2026, 9), gstAuditOptions());
+    QCOMPARE(r.rows.size(), 4);
+    QCOMPARE(r.rows[0].rate, 18.0);
+    QCOMPARE(r.rows[1].rate, 18.0);
+    QCOMPARE(r.rows[2].rate, 12.5);
+    QCOMPARE(r.rows[3].rate, 15.0);
 }
 
 void GstComputationTest::partyAndSharedNumbers()

@@ -38,7 +38,7 @@ const auto kExcelStyle = QLatin1String(
     "th{font-weight:bold;background:#e8edf3;}"
     ".r{text-align:right;}.c{text-align:center;}.b{font-weight:bold;}");
 
-const auto kPdfHeaderRow = QLatin1String(
+const QString kPdfHeaderRow = QStringLiteral(
     "<th>Date</th><th>Invoice No</th><th>Party Name</th><th>GSTIN</th>"
     "<th>Taxable Value (\u20B9)</th><th>Tax Amount (\u20B9)</th><th>Invoice Value (\u20B9)</th>");
 

@@ -32,7 +32,7 @@ const auto kStyle = QLatin1String(
     ".footer{font-size:7.5pt;color:#667085;border-top:1px solid #d7dee9;margin-top:10px;"
     "padding-top:4px;}");
 
-const auto kTableHead = QLatin1String(
+const QString kTableHead = QStringLiteral(
     "<div class='section'>GST Invoice Details</div><table class='data'><thead><tr>"
     "<th style='width:10%;'>Invoice No</th><th style='width:10%;'>Date</th>"
     "<th style='width:23%;'>Customer Name</th><th style='width:13%;'>Taxable Amt (\u20B9)</th>"
@@ -45,7 +45,7 @@ const auto kExcelHead = QLatin1String(
     "th,td{border:1px solid #999;padding:6px;}th{font-weight:bold;background:#e9eef5;}"
     "td.num{text-align:right;}</style></head><body>");
 
-const auto kExcelHeaderRow = QLatin1String(
+const QString kExcelHeaderRow = QStringLiteral(
     "<table><tr><th>Invoice No</th><th>Date</th><th>Customer Name</th>"
     "<th>Taxable Amt (\u20B9)</th><th>CGST (\u20B9)</th><th>SGST (\u20B9)</th>"
     "<th>IGST (\u20B9)</th><th>Grand Total (\u20B9)</th></tr>");

@@ -474,6 +474,9 @@ void GstSalesReportTest::excelHoldsOnlyItsTable()
     // Texts are text cells, the amounts stay numbers.
     QVERIFY(html.contains("</style></head><body><h2>Orvi-Q</h2><h3>GST Sales Report</h3>"
                           "<p>Period: 01/09/2026 to 20/09/2026</p><table><tr><th" + kText + ">Invoice No</th>"));
+    // The rupee sign in UTF-8, never as two Latin-1 letters.
+    for (const char *header : {"Taxable Amt", "CGST", "SGST", "IGST", "Grand Total"})
+        QVERIFY2(html.contains(QString::fromUtf8(header) + QStringLiteral(" (\u20B9)</th>")), header);
     QVERIFY(html.contains("<tr><td" + kText + ">INV-2026-0001</td><td" + kText + ">2026-09-01</td><td" + kText
                           + ">Mehta &amp; &lt;Sons&gt;</td><td class='num'>1000.00</td><td class='num'>90.00</td>"
                             "<td class='num'>90.00</td><td class='num'>0.00</td>"

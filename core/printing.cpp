@@ -1,5 +1,7 @@
 #include "printing.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTextDocument>
@@ -31,8 +33,25 @@ void render(QPrinter *printer, const Job &job)
     document.setDocumentMargin(job.documentMargin);
     document.setHtml(job.html);
     if (job.pageSizeFromPaintRect)
-        document.setPageSize(printer->pageLayout().paintRectPixels(printer->resolution()).size());
-    document.print(printer);
+        printInPoints(&document, printer);
+    else
+        document.print(printer);
+}
+
+void printInPoints(QTextDocument *document, QPagedPaintDevice *device)
+{
+    // One layout unit a point: fonts measured as on a 72-dpi device, so that
+    // a size in points keeps its size on the page, whatever the screen.
+    QImage points(1, 1, QImage::Format_ARGB32);
+    const int dotsPerMeter = qRound(72 / 0.0254);
+    points.setDotsPerMeterX(dotsPerMeter);
+    points.setDotsPerMeterY(dotsPerMeter);
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    QPaintDevice *before = layout->paintDevice();
+    layout->setPaintDevice(&points);
+    document->setPageSize(device->pageLayout().paintRect(QPageLayout::Point).size());
+    document->print(device);
+    layout->setPaintDevice(before);
 }
 
 bool print(QWidget *parent, const Job &job)

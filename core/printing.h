@@ -6,7 +6,9 @@
 #include <QPageSize>
 #include <QString>
 
+class QPagedPaintDevice;
 class QPrinter;
+class QTextDocument;
 class QWidget;
 
 // The print dialog and the printers, reached only through here so that a
@@ -45,6 +47,11 @@ void configurePrinter(QPrinter *printer, const Job &job);
 
 // Lays the job's HTML out in a rich-text document and prints it.
 void render(QPrinter *printer, const Job &job);
+
+// Prints the document laid out in points on the device's paint rectangle:
+// the page is that rectangle measured in points, and text set in points
+// keeps its size on paper.
+void printInPoints(QTextDocument *document, QPagedPaintDevice *device);
 
 // Shows the print dialog for a high-resolution printer set up for the job
 // and prints on the chosen printer. False when the dialog was cancelled.

@@ -575,15 +575,7 @@ bool CustomerReport::guardCustomer(const QString &text)
 
 Printing::Job CustomerReport::reportJob() const
 {
-    Printing::Job job;
-    job.html = buildReportHtml();
-    job.dialogTitle = QStringLiteral("Print Customer Account Report");
-    job.pageSize = QPageSize::A4;
-    job.orientation = QPageLayout::Landscape;
-    job.margins = QMarginsF(8, 8, 8, 8);
-    job.unit = QPageLayout::Millimeter;
-    job.documentMargin = 0;
-    return job;
+    return customerReportJob(buildReportHtml());
 }
 
 QString CustomerReport::defaultFileName(const QString &suffix) const

@@ -104,3 +104,16 @@ QString customerReportHtml(const CustomerReportContent &content)
             + QStringLiteral("</div></body></html>");
     return html;
 }
+
+Printing::Job customerReportJob(const QString &html)
+{
+    Printing::Job job;
+    job.html = html;
+    job.dialogTitle = QStringLiteral("Print Customer Account Report");
+    job.pageSize = QPageSize::A4;
+    job.orientation = QPageLayout::Landscape;
+    job.margins = QMarginsF(8, 8, 8, 8);
+    job.unit = QPageLayout::Millimeter;
+    job.documentMargin = 0;
+    return job;
+}

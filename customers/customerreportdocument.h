@@ -4,6 +4,7 @@
 // The customer account report as one HTML document: what the page shows,
 // copied from its labels and tables, for the printer, the PDF and the .xls.
 
+#include "core/printing.h"
 #include "customers/customeraccount.h"
 
 #include <QDateTime>
@@ -33,6 +34,9 @@ struct CustomerReportContent
 };
 
 QString customerReportHtml(const CustomerReportContent &content);
+
+// A4 landscape, 8 mm on every side, document margin 0.
+Printing::Job customerReportJob(const QString &html);
 
 // One table: header cells untrimmed, body cells trimmed, amount cells of
 // class "num"; empty text for a table that is not present.

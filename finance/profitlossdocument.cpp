@@ -165,7 +165,7 @@ QString profitLossHtml(const ProfitLossSheet &sheet, const ProfitLossCompany &co
                            "<div class='subtitle'>")
             + htmlEscape(sheet.period.trimmed()) + QStringLiteral("</div></div>");
 
-    html += QStringLiteral("<table class='summary'><tr>") + summaryCell("Sales Revenue", sheet.sales)
+    html += QStringLiteral("<table class='summary' width='100%'><tr>") + summaryCell("Sales Revenue", sheet.sales)
             + summaryCell("Purchase / COGS", sheet.purchases) + summaryCell("Closing Stock", sheet.stock)
             + summaryCell("Indirect Expenses", sheet.expenses) + QStringLiteral("</tr><tr>")
             + summaryCell("Trading Base", sheet.trading) + summaryCell("Gross Result", sheet.gross)
@@ -173,8 +173,9 @@ QString profitLossHtml(const ProfitLossSheet &sheet, const ProfitLossCompany &co
             + QStringLiteral("</tr></table>");
 
     html += QStringLiteral("<div class='sectionTitle'>Profit &amp; Loss Details</div>"
-                           "<table class='statement'><thead><tr><th style='text-align:left;'>Particulars</th>"
-                           "<th style='text-align:right;'>Amount (\u20B9)</th></tr></thead><tbody>");
+                           "<table class='statement' width='100%'><thead><tr>"
+                           "<th style='text-align:left;' width='72%'>Particulars</th>"
+                           "<th style='text-align:right;' width='28%'>Amount (\u20B9)</th></tr></thead><tbody>");
     for (const auto &row : sheet.rows) {
         const QString label = row.first.trimmed();
         if (label.isEmpty()) {
@@ -196,7 +197,7 @@ QString profitLossHtml(const ProfitLossSheet &sheet, const ProfitLossCompany &co
     }
     html += QStringLiteral("</tbody></table>");
 
-    html += QStringLiteral("<table class='signature'><tr><td>Prepared / Generated<br><b>")
+    html += QStringLiteral("<table class='signature' width='100%'><tr><td>Prepared / Generated<br><b>")
             + htmlEscape(stamp.toString(QStringLiteral("dd/MM/yyyy hh:mm AP")))
             + QStringLiteral("</b></td><td style='text-align:right;'>For <b>") + htmlEscape(company.name)
             + QStringLiteral("</b><br><br>Authorized Signatory</td></tr></table>");

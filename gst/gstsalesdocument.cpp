@@ -33,7 +33,7 @@ const auto kStyle = QLatin1String(
     "padding-top:4px;}");
 
 const QString kTableHead = QStringLiteral(
-    "<div class='section'>GST Invoice Details</div><table class='data'><thead><tr>"
+    "<div class='section'>GST Invoice Details</div><table class='data' width='100%'><thead><tr>"
     "<th style='width:10%;'>Invoice No</th><th style='width:10%;'>Date</th>"
     "<th style='width:23%;'>Customer Name</th><th style='width:13%;'>Taxable Amt (\u20B9)</th>"
     "<th style='width:11%;'>CGST (\u20B9)</th><th style='width:11%;'>SGST (\u20B9)</th>"
@@ -132,7 +132,7 @@ QString gstSalesReportHtml(const GstSalesSheet &sheet, const CompanyDetails &com
             + QStringLiteral(" &nbsp; | &nbsp; Customer: ") + htmlEscape(sheet.customerText)
             + QStringLiteral("</div></div>");
 
-    html += QStringLiteral("<table class='summary'><tr><td><div class='label'>INVOICES</div>"
+    html += QStringLiteral("<table class='summary' width='100%'><tr><td><div class='label'>INVOICES</div>"
                            "<div class='value'>")
             + htmlEscape(sheet.invoiceCount);
     const QList<QPair<const char *, QString>> cards{{"TAXABLE AMOUNT", sheet.taxable},

@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "core/filewriter.h"
 #include "core/preparedquery.h"
+#include "core/printing.h"
 #include "core/schema.h"
 #include "sales/amountinwords.h"
 #include "documents/htmlescape.h"
@@ -406,8 +407,7 @@ bool generateInvoicePdf(int salesLedgerId, const QString &outputPath, QString &e
         QTextDocument doc;
         doc.setHtml(html);
         doc.setDocumentMargin(4);
-        doc.setPageSize(writer.pageLayout().paintRect(QPageLayout::Point).size());
-        doc.print(&writer);
+        Printing::printInPoints(&doc, &writer);
     }
     if (pdf.isEmpty() || !FileWriter::writeFile(outputPath, pdf)) {
         errorMessage = notCreated;

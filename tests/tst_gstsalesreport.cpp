@@ -318,7 +318,7 @@ void GstSalesReportTest::printedDocument()
     QVERIFY(html.contains("<div class='period'>Period: 01/09/2026 to 20/09/2026 &nbsp; | &nbsp; "
                           "Customer: All Customers</div>"));
     // The summary is the cards' texts.
-    QVERIFY(html.contains("<table class='summary'><tr><td><div class='label'>INVOICES</div>"
+    QVERIFY(html.contains("<table class='summary' width='100%'><tr><td><div class='label'>INVOICES</div>"
                           "<div class='value'>3</div></td><td><div class='label'>TAXABLE AMOUNT</div>"
                           "<div class='value'>\u20B9 1600.42</div></td><td><div class='label'>CGST</div>"
                           "<div class='value'>\u20B9 99.04</div></td><td><div class='label'>SGST</div>"

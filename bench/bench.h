@@ -9,10 +9,12 @@
 //       BenchTable::row(QStringLiteral("My page"), QStringLiteral("post a voucher"), postMs, sqlMs);
 //   });
 // Each case runs on its own copy of the ten-year book (bench/tenyearbook.h),
+// or of the twenty-year book on the second run of `--scale 2`,
 // opened as the default connection after start-up's table and index steps,
 // with the clock fixed to the book's last day. `orviq_bench` runs every case
 // and prints one table; `orviq_bench NAME` runs the cases whose name holds NAME.
 
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <QVariantList>
@@ -53,11 +55,15 @@ PageTimes timePage(const std::function<QWidget *()> &make,
 std::function<void(QWidget *)> clickButton(const char *objectName);
 
 // Milliseconds of a statement run directly on the book and every value of
-// every row read; the best of three runs.
+// every row read; the best of three runs. Values bind to "?" in order, or to
+// the named placeholders in the order they first appear.
 double timeSql(const QString &sql, const QVariantList &values = {});
 
 // Milliseconds a callable takes (events processed after it).
 double timeMs(const std::function<void()> &work);
+
+// The process's resident memory in MB (VmRSS); negative when unknown.
+double residentMb();
 
 // The running program as start-up leaves it: the main window built, themed
 // and shown, every page in it built. A page's first show there is only the
@@ -80,6 +86,8 @@ public:
     // Milliseconds of making the page current, as a click in the sidebar
     // does, with events processed.
     double visit(QWidget *page);
+    // Every page of the window, in sidebar-registry order.
+    QList<QWidget *> pages() const;
 
 private:
     QMainWindow *m_window = nullptr;
@@ -89,6 +97,8 @@ namespace BenchTable {
 // One line of the table: the page or action, what was timed, its time and
 // the time of its main SQL (ratio = pageMs / sqlMs).
 void row(const QString &page, const QString &what, double pageMs, double sqlMs = -1);
+// A line giving megabytes in place of a time.
+void memoryRow(const QString &page, const QString &what, double mb);
 // A page's first show, refresh and later visit against its main SQL (ratio
 // of the first show).
 void pageRow(const QString &page, const PageTimes &times, double sqlMs = -1);

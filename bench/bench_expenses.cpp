@@ -13,7 +13,7 @@
 #include <QSqlQuery>
 
 namespace {
-constexpr int kVouchers = 36500; // ten a day for ten years
+constexpr int kVouchersTenYears = 36500; // ten a day
 } // namespace
 
 void addTenYearsOfVouchers()
@@ -27,6 +27,7 @@ void addTenYearsOfVouchers()
     const QStringList &sources = expensePaymentSources();
     const QDate first = TenYearBook::firstDay();
     const qint64 days = first.daysTo(TenYearBook::lastDay()) + 1;
+    const int kVouchers = TenYearBook::scaled(kVouchersTenYears);
     db.transaction();
     q.prepare(QStringLiteral("INSERT INTO office_expenditures (voucher_no, date, category, expense_name, "
                              "payment_source, remarks, amount) VALUES (?, ?, ?, ?, ?, ?, ?)"));

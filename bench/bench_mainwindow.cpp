@@ -1,6 +1,7 @@
 #include "bench.h"
 
 #include "app/mainwindow.h"
+#include "app/pageregistry.h"
 
 #include <QApplication>
 #include <QStackedWidget>
@@ -25,6 +26,19 @@ double RunningProgram::visit(QWidget *page)
     if (!stack || stack->window() != m_window)
         return -1;
     return timeMs([stack, page] { stack->setCurrentWidget(page); });
+}
+
+QList<QWidget *> RunningProgram::pages() const
+{
+    QList<QWidget *> pages;
+    for (QStackedWidget *stack : m_window->findChildren<QStackedWidget *>()) {
+        if (stack->count() != pageRegistry().size())
+            continue;
+        for (int i = 0; i < stack->count(); ++i)
+            pages.append(stack->widget(i));
+        break;
+    }
+    return pages;
 }
 
 static void timeMainWindow(const QString &what)

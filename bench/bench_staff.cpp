@@ -1,4 +1,5 @@
 #include "bench.h"
+#include "tenyearbook.h"
 
 #include "core/schema.h"
 #include "payroll/attendancerecords.h"
@@ -74,8 +75,10 @@ void generateStaffBooks()
         "INSERT INTO staff_attendance (attendance_date, staff_id, status) VALUES (?, ?, ?)"));
     const QStringList words = {kAttendancePresent, kAttendancePresent, kAttendancePresent,
                                kAttendanceAbsent, kAttendanceHalfDay, kAttendancePaidLeave};
-    const QDate first(2020, 4, 1);
-    for (int d = 0; d < 5 * 365; ++d) {
+    // Five years ending in March 2025; ten on the twenty-year book.
+    const int days = TenYearBook::scaled(5 * 365);
+    const QDate first = QDate(2020, 4, 1).addDays(5 * 365 - days);
+    for (int d = 0; d < days; ++d) {
         const QString text = first.addDays(d).toString(QStringLiteral("yyyy-MM-dd"));
         for (int s = 1; s <= 200; ++s) {
             day.addBindValue(text);
@@ -121,7 +124,7 @@ static BenchRegistrar staffCase(
         BenchTable::pageRow(QStringLiteral("Staff attendance"),
                             timePage([] { return new StaffAttendance; }, clickButton("btnSecondary")),
                             timeSql(attendanceSheetQuery(), day));
-        BenchTable::row(QStringLiteral("Staff attendance"), QStringLiteral("history (1,825 days)"),
+        BenchTable::row(QStringLiteral("Staff attendance"), QStringLiteral("history (%1 days)").arg(TenYearBook::scaled(1825)),
                         timeSql(attendanceHistoryQuery()), timeSql(attendanceHistoryQuery()));
         {
             StaffAttendance page;
@@ -182,8 +185,9 @@ void generatePayrollBooks()
         "per_day_salary, gross_salary, advance_balance_before, advance_balance_after, staff_name, "
         "designation) VALUES (?, ?, ?, 12000, 400, 0, 0, 1000, 10600, ?, 24, 2, 2, 2, 30, 400, "
         "12000, 1000, 0, ?, 'Teacher')"));
-    const QDate first(2020, 4, 1);
-    for (int m = 0; m < 60; ++m) {
+    const int months = TenYearBook::scaled(60);
+    const QDate first = QDate(2020, 4, 1).addMonths(60 - months);
+    for (int m = 0; m < months; ++m) {
         const QDate month = first.addMonths(m);
         const bool recent = m >= 58;
         for (int s = 1; s <= 200; ++s) {

@@ -1,7 +1,12 @@
 // Times pages, postings and their queries on a generated ten-year book.
-// Usage: orviq_bench [case-name-substring]
-// Prints one Markdown table on stdout; progress goes to stderr.
-// ORVIQ_BENCH_BOOK=path keeps the generated book in that file.
+// Usage: orviq_bench [--scale 2] [case-name-substring]
+// Prints one Markdown table on stdout; progress goes to stderr. With
+// --scale 2 every case runs on the ten-year book and then on the
+// twenty-year book, and the table gives the twenty-year figures with the
+// ten-year ones beside them.
+// ORVIQ_BENCH_BOOK=path keeps the generated book in that file (the
+// twenty-year book in path.20y); with ORVIQ_BENCH_REUSE=1 a kept book that
+// is already there is used again instead of being built.
 #include "bench.h"
 #include "tenyearbook.h"
 
@@ -13,6 +18,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -21,6 +27,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace {
@@ -40,12 +47,19 @@ struct TableRow
     double refresh = -1;
     double later = -1;
     double sql = -1;
+    QString unit; // empty for milliseconds
 };
 
-std::vector<TableRow> &tableRows()
+// The rows of each scale, in the order the cases gave them.
+std::map<int, std::vector<TableRow>> &tableRows()
 {
-    static std::vector<TableRow> rows;
+    static std::map<int, std::vector<TableRow>> rows;
     return rows;
+}
+
+std::vector<TableRow> &currentRows()
+{
+    return tableRows()[TenYearBook::scale()];
 }
 
 QString g_current;
@@ -75,18 +89,76 @@ void closeDefaultConnection()
     QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
 }
 
+QString ratioCell(double first, double sql)
+{
+    return first >= 0 && sql > 0 ? QString::number(first / sql, 'f', 1) : QStringLiteral("–");
+}
+
 void printTable()
 {
     QTextStream out(stdout);
     out << "| case | page | what | first show / time ms | refresh ms | later visit ms | SQL ms | ratio |\n"
         << "|---|---|---|---:|---:|---:|---:|---:|\n";
-    for (const TableRow &r : tableRows()) {
-        const QString ratio = r.first >= 0 && r.sql > 0 ? QString::number(r.first / r.sql, 'f', 1)
-                                                        : QStringLiteral("–");
-        out << "| " << r.caseName << " | " << r.page << " | " << r.what << " | " << cell(r.first) << " | "
-            << cell(r.refresh) << " | " << cell(r.later) << " | " << cell(r.sql) << " | " << ratio << " |\n";
+    for (const TableRow &r : tableRows()[1]) {
+        const QString unit = r.unit.isEmpty() ? QString() : QLatin1Char(' ') + r.unit;
+        out << "| " << r.caseName << " | " << r.page << " | " << r.what << " | " << cell(r.first) << unit << " | "
+            << cell(r.refresh) << " | " << cell(r.later) << " | " << cell(r.sql) << " | "
+            << (r.unit.isEmpty() ? ratioCell(r.first, r.sql) : QStringLiteral("–")) << " |\n";
     }
     out.flush();
+}
+
+// The twenty-year rows with the ten-year figure of the same row (the same
+// place in the same case) in brackets, and the twenty-year first show over
+// the ten-year one.
+void printScaledTable(int scale)
+{
+    QTextStream out(stdout);
+    out << "| case | page | what | first show / time ms | refresh ms | later visit ms | SQL ms | " << scale
+        << "x / 1x |\n"
+        << "|---|---|---|---:|---:|---:|---:|---:|\n";
+    const std::vector<TableRow> &base = tableRows()[1];
+    std::map<QString, int> seen; // rows of a case so far
+    for (const TableRow &r : tableRows()[scale]) {
+        const int place = seen[r.caseName]++;
+        const TableRow *ten = nullptr;
+        int inCase = 0;
+        for (const TableRow &b : base) {
+            if (b.caseName == r.caseName && inCase++ == place) {
+                ten = &b;
+                break;
+            }
+        }
+        const auto both = [ten](double now, double TableRow::*field) {
+            QString text = cell(now);
+            if (ten && ten->*field >= 0)
+                text += QStringLiteral(" (") + cell(ten->*field) + QLatin1Char(')');
+            return text;
+        };
+        const QString unit = r.unit.isEmpty() ? QString() : QLatin1Char(' ') + r.unit;
+        const QString growth = ten && ten->first > 0 && r.first >= 0 ? QString::number(r.first / ten->first, 'f', 2)
+                                                                     : QStringLiteral("–");
+        out << "| " << r.caseName << " | " << r.page << " | " << r.what << " | " << both(r.first, &TableRow::first)
+            << unit << " | " << both(r.refresh, &TableRow::refresh) << " | " << both(r.later, &TableRow::later)
+            << " | " << both(r.sql, &TableRow::sql) << " | " << growth << " |\n";
+    }
+    out.flush();
+}
+
+// Named placeholders (":name") of a statement, each once, in the order they
+// first appear; none when it uses "?".
+QStringList namedPlaceholders(const QString &sql)
+{
+    QStringList names;
+    if (sql.contains(QLatin1Char('?')))
+        return names;
+    static const QRegularExpression pattern(QStringLiteral("(?<![:\\w]):([A-Za-z_]\\w*)"));
+    for (auto it = pattern.globalMatch(sql); it.hasNext();) {
+        const QString name = QLatin1Char(':') + it.next().captured(1);
+        if (!names.contains(name))
+            names.append(name);
+    }
+    return names;
 }
 
 } // namespace
@@ -103,6 +175,18 @@ double timeMs(const std::function<void()> &work)
     work();
     QApplication::processEvents();
     return elapsedMs(timer);
+}
+
+double residentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
 }
 
 PageTimes timePage(const std::function<QWidget *()> &make, const std::function<void(QWidget *)> &refresh)
@@ -136,15 +220,23 @@ std::function<void(QWidget *)> clickButton(const char *objectName)
 
 double timeSql(const QString &sql, const QVariantList &values)
 {
+    const QStringList names = namedPlaceholders(sql);
     double best = -1;
     for (int run = 0; run < 3; ++run) {
         QElapsedTimer timer;
         timer.start();
         QSqlQuery q(appDatabase());
         q.setForwardOnly(true);
-        q.prepare(sql);
-        for (int i = 0; i < values.size(); ++i)
-            q.bindValue(i, values.at(i));
+        if (!q.prepare(sql)) {
+            err() << "SQL failed in " << g_current << ": " << sql << Qt::endl;
+            return -1;
+        }
+        for (int i = 0; i < values.size(); ++i) {
+            if (i < names.size())
+                q.bindValue(names.at(i), values.at(i));
+            else
+                q.bindValue(i, values.at(i));
+        }
         if (!q.exec()) {
             err() << "SQL failed in " << g_current << ": " << sql << Qt::endl;
             return -1;
@@ -164,70 +256,119 @@ namespace BenchTable {
 
 void row(const QString &page, const QString &what, double pageMs, double sqlMs)
 {
-    tableRows().push_back({g_current, page, what, pageMs, -1, -1, sqlMs});
+    currentRows().push_back({g_current, page, what, pageMs, -1, -1, sqlMs, QString()});
     err() << g_current << ": " << page << " / " << what << " " << cell(pageMs) << " ms" << Qt::endl;
+}
+
+void memoryRow(const QString &page, const QString &what, double mb)
+{
+    currentRows().push_back({g_current, page, what, mb, -1, -1, -1, QStringLiteral("MB")});
+    err() << g_current << ": " << page << " / " << what << " " << cell(mb) << " MB" << Qt::endl;
 }
 
 void pageRow(const QString &page, const PageTimes &times, double sqlMs)
 {
-    tableRows().push_back({g_current, page, QStringLiteral("show"), times.firstShow, times.refresh,
-                           times.laterVisit, sqlMs});
+    currentRows().push_back({g_current, page, QStringLiteral("show"), times.firstShow, times.refresh,
+                             times.laterVisit, sqlMs, QString()});
     err() << g_current << ": " << page << " first show " << cell(times.firstShow) << " ms, refresh "
           << cell(times.refresh) << " ms, later visit " << cell(times.laterVisit) << " ms" << Qt::endl;
 }
 
 } // namespace BenchTable
 
+namespace {
+
+// The generated book of the scale, built once per run (or kept from an
+// earlier run when asked); empty after a failure, which is reported.
+QString bookOfScale(const QTemporaryDir &dir, int scale)
+{
+    static std::map<int, QString> built;
+    const auto found = built.find(scale);
+    if (found != built.end())
+        return found->second;
+    const QString kept = qEnvironmentVariable("ORVIQ_BENCH_BOOK");
+    QString path = kept.isEmpty() ? dir.filePath(QStringLiteral("book%1.db").arg(scale)) : kept;
+    if (!kept.isEmpty() && scale != 1)
+        path += QStringLiteral(".%1y").arg(10 * scale);
+    const bool reuse = qEnvironmentVariableIntValue("ORVIQ_BENCH_REUSE") == 1 && QFile::exists(path);
+    if (!reuse) {
+        QElapsedTimer timer;
+        timer.start();
+        QString failure;
+        if (!TenYearBook::build(path, &failure)) {
+            err() << "The book could not be built: " << failure << Qt::endl;
+            return QString();
+        }
+        err() << 10 * scale << "-year book built in " << timer.elapsed() << " ms" << Qt::endl;
+    }
+    built[scale] = path;
+    return path;
+}
+
+// Runs one case at the bench's current scale on a copy of its book; false
+// when the book could not be made or opened.
+bool runCase(const BenchCase &c, const QTemporaryDir &dir, int index)
+{
+    const QString path = dir.filePath(QStringLiteral("case%1.db").arg(index));
+    if (!c.emptyBook) {
+        const QString book = bookOfScale(dir, TenYearBook::scale());
+        if (book.isEmpty())
+            return false;
+        if (!QFile::copy(book, path)) {
+            err() << "The book could not be copied to " << path << Qt::endl;
+            return false;
+        }
+    }
+    QString failure;
+    if (!openDefaultDatabase(path, &failure)) {
+        err() << failure << Qt::endl;
+        return false;
+    }
+    // As start-up leaves the file.
+    createCoreTables(QSqlDatabase::database());
+    createCoreIndexes(QSqlDatabase::database());
+    Clock::setNow(QDateTime(TenYearBook::lastDay(), QTime(18, 0)));
+    g_current = c.name;
+    c.run();
+    Clock::reset();
+    closeDefaultConnection();
+    QFile::remove(path);
+    return true;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     initOrviqResources();
-    const QString filter = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    QString filter;
+    int scale = 1;
+    const QStringList args = QApplication::arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--scale") && i + 1 < args.size())
+            scale = std::max(1, args.at(++i).toInt());
+        else
+            filter = args.at(i);
+    }
 
     QTemporaryDir dir;
-    // ORVIQ_BENCH_BOOK names a file to keep the book in, for looking at it afterwards.
-    const QString kept = qEnvironmentVariable("ORVIQ_BENCH_BOOK");
-    const QString bookPath = kept.isEmpty() ? dir.filePath(QStringLiteral("tenyearbook.db")) : kept;
-    bool bookBuilt = false;
-
     int index = 0;
     for (const BenchCase &c : cases()) {
         if (!filter.isEmpty() && !c.name.contains(filter))
             continue;
-        const QString path = dir.filePath(QStringLiteral("case%1.db").arg(++index));
-        if (!c.emptyBook) {
-            if (!bookBuilt) {
-                QElapsedTimer timer;
-                timer.start();
-                QString failure;
-                if (!TenYearBook::build(bookPath, &failure)) {
-                    err() << "The ten-year book could not be built: " << failure << Qt::endl;
-                    return 1;
-                }
-                bookBuilt = true;
-                err() << "ten-year book built in " << timer.elapsed() << " ms" << Qt::endl;
-            }
-            if (!QFile::copy(bookPath, path)) {
-                err() << "The book could not be copied to " << path << Qt::endl;
+        // The ten-year figures first, then (when asked) the same case on the
+        // larger book, so both runs see the machine alike.
+        for (int s = 1; s <= scale; s += std::max(1, scale - 1)) {
+            TenYearBook::setScale(s);
+            if (!runCase(c, dir, ++index))
                 return 1;
-            }
         }
-        QString failure;
-        if (!openDefaultDatabase(path, &failure)) {
-            err() << failure << Qt::endl;
-            return 1;
-        }
-        // As start-up leaves the file.
-        createCoreTables(QSqlDatabase::database());
-        createCoreIndexes(QSqlDatabase::database());
-        Clock::setNow(QDateTime(TenYearBook::lastDay(), QTime(18, 0)));
-        g_current = c.name;
-        c.run();
-        Clock::reset();
-        closeDefaultConnection();
-        QFile::remove(path);
     }
-    printTable();
+    if (scale > 1)
+        printScaledTable(scale);
+    else
+        printTable();
     return 0;
 }

@@ -21,6 +21,21 @@
 #include <random>
 
 namespace TenYearBook {
+
+namespace {
+int g_scale = 1;
+} // namespace
+
+int scale()
+{
+    return g_scale;
+}
+
+void setScale(int scale)
+{
+    g_scale = scale < 1 ? 1 : scale;
+}
+
 namespace {
 
 // The receipts and payments logbook and the two columns it adds to
@@ -176,6 +191,18 @@ void createTables(QSqlDatabase db, Writer &w)
 void fill(Writer &w, std::mt19937 &rng)
 {
     auto pick = [&rng](int n) { return int(rng() % unsigned(n)); };
+    // The book's counts at the bench's scale.
+    const int kCustomers = scaled(TenYearBook::kCustomers);
+    const int kSuppliers = scaled(TenYearBook::kSuppliers);
+    const int kGstProducts = scaled(TenYearBook::kGstProducts);
+    const int kNonGstProducts = scaled(TenYearBook::kNonGstProducts);
+    const int kSales = scaled(TenYearBook::kSales);
+    const int kBills = scaled(TenYearBook::kBills);
+    const int kDebitNotes = scaled(TenYearBook::kDebitNotes);
+    const int kCreditNotes = scaled(TenYearBook::kCreditNotes);
+    const int kReceipts = scaled(TenYearBook::kReceipts);
+    const int kSupplierPayments = scaled(TenYearBook::kSupplierPayments);
+    const int kExpenses = scaled(TenYearBook::kExpenses);
 
     QSqlQuery customer = w.prepare(kInsertCustomer);
     for (int c = 1; c <= kCustomers; ++c) {

@@ -5,8 +5,14 @@
 #include <QString>
 
 // The figures of a busy shop's ten years of books. The same seed gives the
-// same book on every run.
+// same book on every run. At a scale of 2 the shop has kept its books for
+// twenty years at the same pace: twice the documents, parties and products,
+// over twice the days, ending on the same day.
 namespace TenYearBook {
+
+// 1 for the ten-year book (the default), 2 for the twenty-year book.
+int scale();
+void setScale(int scale);
 
 constexpr int kSales = 100000;           // one line each; every fifth a memo
 constexpr int kBills = 20000;            // purchase vouchers
@@ -21,8 +27,11 @@ constexpr int kSuppliers = 300;
 constexpr int kGstProducts = 20000;
 constexpr int kNonGstProducts = 2000;
 
-inline QDate firstDay() { return QDate(2016, 4, 1); }
+// A count of the ten-year book at the bench's scale.
+inline int scaled(int tenYearCount) { return tenYearCount * scale(); }
+
 inline QDate lastDay() { return QDate(2026, 3, 31); } // the bench's today
+inline QDate firstDay() { return lastDay().addYears(-10 * scale()).addDays(1); }
 inline QString businessType() { return QStringLiteral("Grocery / Retail"); }
 
 // Writes the book into a new file at `path` through its own connection,

@@ -1,0 +1,107 @@
+#include "bench.h"
+#include "tenyearbook.h"
+
+#include "app/pageregistry.h"
+#include "core/prompts.h"
+#include "core/schema.h"
+#include "customers/communicationcenter.h"
+#include "customers/customerreport.h"
+#include "payments/partyledgerstatement.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+
+namespace {
+
+// Closes every box with OK and every dialog with Cancel, as a person
+// looking round the pages would.
+class LookingRound : public Prompts::Handler
+{
+public:
+    int answer(const Prompts::Request &request) override
+    {
+        return request.kind == Prompts::Kind::Dialog ? int(QDialog::Rejected) : int(QMessageBox::Ok);
+    }
+    QString answerPath(const Prompts::Request &) override { return QString(); }
+};
+
+QString pageName(QWidget *page)
+{
+    for (const PageRow &row : pageRegistry()) {
+        if (row.pageClass == page->metaObject())
+            return row.text.isEmpty() ? QString::fromLatin1(page->metaObject()->className()) : row.text.trimmed();
+    }
+    return QString::fromLatin1(page->metaObject()->className());
+}
+
+// The customer holding a fifth of the book, ten years of it, on the three
+// pages that list one customer's whole history.
+void showStressCustomer(QWidget *page)
+{
+    const QDate from = TenYearBook::firstDay();
+    const QDate to = TenYearBook::lastDay();
+    if (auto *report = qobject_cast<CustomerReport *>(page)) {
+        report->findChild<QDateEdit *>(QStringLiteral("dateFrom"))->setDate(from);
+        report->findChild<QDateEdit *>(QStringLiteral("dateTo"))->setDate(to);
+        report->selectCustomerById(1);
+    } else if (auto *centre = qobject_cast<CommunicationCenter *>(page)) {
+        auto *table = centre->findChild<QTableWidget *>(QStringLiteral("customerTable"));
+        for (int row = 0; table && row < table->rowCount(); ++row) {
+            if (table->item(row, 0) && table->item(row, 0)->text() == QLatin1String("1")) {
+                table->selectRow(row);
+                break;
+            }
+        }
+    } else if (auto *ledger = qobject_cast<PartyLedgerStatement *>(page)) {
+        auto *combo = ledger->findChild<QComboBox *>(QStringLiteral("cmbParty"));
+        combo->setCurrentIndex(combo->findData(QStringLiteral("cust_1")));
+        ledger->findChild<QDateEdit *>(QStringLiteral("dateFrom"))->setDate(from);
+        ledger->findChild<QDateEdit *>(QStringLiteral("dateTo"))->setDate(to);
+        ledger->findChild<QPushButton *>(QStringLiteral("btnFetchLedger"))->click();
+    }
+}
+
+} // namespace
+
+// Every page of the running program visited in three rounds, on the book
+// with a customer holding a fifth of it, that customer shown on the customer
+// report, the communication centre and the party ledger in each round; the
+// resident memory after each round.
+static BenchRegistrar allPagesCase(QStringLiteral("all-pages"), [] {
+    QSqlQuery q(appDatabase());
+    q.exec(QStringLiteral("UPDATE sales_ledgers SET customer_id = 1 WHERE id % 5 = 1"));
+    q.exec(QStringLiteral("UPDATE payment_records SET customer_id = 1 WHERE customer_id IS NOT NULL AND id % 5 = 1"));
+    LookingRound prompts;
+    Prompts::setHandler(&prompts);
+    BenchTable::memoryRow(QStringLiteral("All pages"), QStringLiteral("resident memory before the window"),
+                          residentMb());
+    {
+        RunningProgram program;
+        BenchTable::memoryRow(QStringLiteral("All pages"), QStringLiteral("resident memory, window on screen"),
+                              residentMb());
+        const QList<QWidget *> pages = program.pages();
+        QVector<PageTimes> times(pages.size());
+        for (int round = 1; round <= 3; ++round) {
+            for (int i = 0; i < pages.size(); ++i) {
+                const double ms = program.visit(pages.at(i));
+                if (round == 1)
+                    times[i].firstShow = ms;
+                else if (round == 2)
+                    times[i].laterVisit = ms;
+                showStressCustomer(pages.at(i));
+            }
+            BenchTable::memoryRow(QStringLiteral("All pages"),
+                                  QStringLiteral("resident memory after round %1").arg(round), residentMb());
+        }
+        // First show in the running program and the second round's visit.
+        for (int i = 0; i < pages.size(); ++i)
+            BenchTable::pageRow(pageName(pages.at(i)), times.at(i));
+    }
+    Prompts::setHandler(nullptr);
+});

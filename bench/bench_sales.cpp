@@ -8,6 +8,7 @@
 #include "sales/invoicelist.h"
 #include "sales/invoiceregistermodel.h"
 
+#include <QApplication>
 #include <QSqlQuery>
 #include <QTableView>
 
@@ -21,10 +22,11 @@ static BenchRegistrar invoiceListCase(QStringLiteral("invoice-list"), [] {
     page.resize(1400, 900);
     page.show();
     auto *view = page.findChild<QTableView *>(QStringLiteral("tableWidget"));
-    BenchTable::row(QStringLiteral("Invoice register"), QStringLiteral("50 jumps, each repainted"),
-                    timeMs([view] {
+    BenchTable::row(QStringLiteral("Invoice register"),
+                    QStringLiteral("scrolled to the end 50 times, each reading a page, repainted"), timeMs([view] {
                         for (int step = 0; step < 50; ++step) {
-                            view->scrollTo(view->model()->index(step * 2000, 0));
+                            view->scrollToBottom();
+                            QApplication::processEvents();
                             view->viewport()->repaint();
                         }
                     }));

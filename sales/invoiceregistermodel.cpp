@@ -19,15 +19,18 @@
 
 namespace {
 
-// One query for the whole register; the item lines are gathered per
-// invoice number for a block of rows at a time, when the block is first
-// shown, never looked up row by row.
-const char kRegisterSql[] = R"(SELECT s.id, s.date, s.invoice_no,
+// One page of the register below the last row read (%1), in the order of
+// the date index; the item lines are gathered per invoice number for a
+// block of rows at a time, when the block is first shown, never looked up
+// row by row.
+const char kRegisterPageSql[] = R"(SELECT s.id, s.date, s.invoice_no,
        IFNULL(c.name, 'Cash Customer'),
        s.total_amount
 FROM sales_ledgers s
 LEFT JOIN customers c ON s.customer_id = c.id
-ORDER BY s.date DESC, s.id DESC)";
+WHERE %1
+ORDER BY s.date DESC, s.id DESC
+LIMIT %2)";
 
 // %1: one "?" for each invoice number of the block.
 const char kBlockItemsSql[] = R"(SELECT invoice_no, GROUP_CONCAT(product_name || ' (' || qty || ')')
@@ -37,6 +40,12 @@ FROM invoice_items_history WHERE invoice_no IN (%1) GROUP BY invoice_no)";
 const char kLedgerStampSql[] = "SELECT IFNULL(MAX(id), 0), COUNT(*) FROM sales_ledgers";
 
 constexpr int kItemBlock = 256;
+static_assert(InvoiceRegisterModel::kPageRows % kItemBlock == 0, "a page is whole blocks of item texts");
+
+QString pageSql(const QString &condition, int rows)
+{
+    return QString::fromLatin1(kRegisterPageSql).arg(condition).arg(rows);
+}
 
 struct ButtonLook
 {
@@ -55,37 +64,56 @@ const ButtonLook kLooks[2] = {
 
 InvoiceRegisterModel::InvoiceRegisterModel(QObject *parent)
     : QAbstractTableModel(parent)
+    , m_cursor(QStringLiteral("s.date"), QStringLiteral("s.id"))
 {
 }
 
 QString InvoiceRegisterModel::registerQuery()
 {
-    return QString::fromLatin1(kRegisterSql);
+    return pageSql(QStringLiteral("s.date IS NOT NULL"), kPageRows);
+}
+
+bool InvoiceRegisterModel::readPage(QVector<Row> *rows)
+{
+    int read = 0;
+    while (read < kPageRows && !m_cursor.atEnd()) {
+        QSqlQuery q(appDatabase());
+        q.setForwardOnly(true);
+        const int asked = kPageRows - read;
+        if (!q.prepare(pageSql(m_cursor.condition(), asked))) {
+            qDebug() << "Invoice register query error:" << q.lastError().text();
+            return false;
+        }
+        m_cursor.bind(q);
+        if (!q.exec()) {
+            qDebug() << "Invoice register query error:" << q.lastError().text();
+            return false;
+        }
+        int count = 0;
+        QVariant lastDate;
+        while (q.next()) {
+            Row r;
+            r.id = q.value(0).toInt();
+            lastDate = q.value(1);
+            r.date = lastDate.toString();
+            r.invoiceNo = q.value(2).toString();
+            r.customer = q.value(3).toString();
+            r.total = q.value(4).toDouble();
+            rows->append(std::move(r));
+            ++count;
+        }
+        m_cursor.advance(count, asked, lastDate, count > 0 ? rows->constLast().id : 0);
+        read += count;
+    }
+    return true;
 }
 
 bool InvoiceRegisterModel::reload()
 {
     const Stamp stamp = currentStamp();
+    m_cursor.restart();
     QVector<Row> rows;
-    bool ok = false;
-    if (databaseAvailable()) {
-        QSqlQuery q(appDatabase());
-        q.setForwardOnly(true);
-        ok = q.exec(QString::fromLatin1(kRegisterSql));
-        if (ok) {
-            while (q.next()) {
-                Row r;
-                r.id = q.value(0).toInt();
-                r.date = q.value(1).toString();
-                r.invoiceNo = q.value(2).toString();
-                r.customer = q.value(3).toString();
-                r.total = q.value(4).toDouble();
-                rows.append(std::move(r));
-            }
-        } else {
-            qDebug() << "Invoice register query error:" << q.lastError().text();
-        }
-    }
+    bool ok = databaseAvailable() && readPage(&rows);
     beginResetModel();
     m_rows = ok ? std::move(rows) : QVector<Row>();
     m_blockLoaded = QVector<bool>((m_rows.size() + kItemBlock - 1) / kItemBlock, false);
@@ -96,10 +124,36 @@ bool InvoiceRegisterModel::reload()
         m_rows.clear();
         m_blockLoaded.clear();
     }
+    if (!ok)
+        m_cursor.finish();
     endResetModel();
     m_loaded = true;
     m_stamp = stamp;
     return ok;
+}
+
+bool InvoiceRegisterModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_loaded && !m_cursor.atEnd();
+}
+
+void InvoiceRegisterModel::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    QVector<Row> rows;
+    if (!databaseAvailable() || !readPage(&rows)) {
+        // The rows shown stay; no more are offered.
+        m_cursor.finish();
+        return;
+    }
+    if (rows.isEmpty())
+        return;
+    const int first = int(m_rows.size());
+    beginInsertRows(QModelIndex(), first, first + int(rows.size()) - 1);
+    m_rows.append(std::move(rows));
+    m_blockLoaded.resize((m_rows.size() + kItemBlock - 1) / kItemBlock);
+    endInsertRows();
 }
 
 void InvoiceRegisterModel::clear()
@@ -107,6 +161,7 @@ void InvoiceRegisterModel::clear()
     beginResetModel();
     m_rows.clear();
     m_blockLoaded.clear();
+    m_cursor.restart();
     endResetModel();
     m_loaded = false;
 }

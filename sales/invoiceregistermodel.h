@@ -1,6 +1,8 @@
 #ifndef INVOICEREGISTERMODEL_H
 #define INVOICEREGISTERMODEL_H
 
+#include "core/newestfirst.h"
+
 #include <QAbstractTableModel>
 #include <QPoint>
 #include <QStyledItemDelegate>
@@ -8,7 +10,8 @@
 
 class QAbstractItemView;
 
-// The rows of the invoice register, read in one query per load.
+// The rows of the invoice register, newest first: a load reads the first
+// page, the view's scrolling the next ones, each from the date index.
 class InvoiceRegisterModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -19,12 +22,16 @@ public:
 
     explicit InvoiceRegisterModel(QObject *parent = nullptr);
 
-    // The register's one query (for timing it on its own).
+    // Rows read at a time.
+    static constexpr int kPageRows = 256;
+
+    // The statement of the register's first page (for timing it on its own).
     static QString registerQuery();
 
-    // Reloads every sales_ledgers row, newest first. False when the query
-    // failed (the register is then empty). The item text is read for the
-    // first rows at once and for the others when they are first shown.
+    // Reads the register again from its newest row: the first page of
+    // sales_ledgers rows, newest first. False when the query failed (the
+    // register is then empty). The item text is read for the first rows at
+    // once and for the others when they are first shown.
     bool reload();
     void clear();
     // True until the first load, and when a sale, memo or return was posted
@@ -37,6 +44,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
 
     int invoiceIdAt(int row) const;
 
@@ -64,11 +73,14 @@ private:
     // Reads the item text of the block of rows holding `row`; false when the
     // query failed.
     bool loadItems(int row) const;
+    // Appends the next page of rows; false when a statement failed.
+    bool readPage(QVector<Row> *rows);
 
     mutable QVector<Row> m_rows; // items filled in as blocks are shown
     mutable QVector<bool> m_blockLoaded;
     bool m_loaded = false;
     Stamp m_stamp;
+    NewestFirstCursor m_cursor;
 };
 
 // Paints the two row actions ("Print Invoice", "WhatsApp PDF") in the

@@ -11,6 +11,7 @@
 #include <QAbstractItemModel>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -31,6 +32,7 @@ private slots:
     void showsASalePostedAfterItsFirstLoad();
     void laterVisitWithNothingPostedKeepsItsRows();
     void itemsOfEveryBlockOfRows();
+    void pagesFollowTheWholeRegistersOrder();
     void printOpensThePdf();
     void printWarnsWhenTheViewerFails();
     void printOfAVanishedSale();
@@ -41,6 +43,8 @@ private slots:
 
 private:
     void showPage();
+    // Scrolls the list to its end until it has read every page.
+    void scrollToTheEnd();
     void click(int row, InvoiceActionDelegate::Action action);
     QString text(int row, int column) const;
     QStringList pdfFiles() const;
@@ -85,6 +89,14 @@ void InvoiceListTest::showPage()
     QVERIFY(QTest::qWaitForWindowExposed(m_page));
     m_view = m_page->findChild<QTableView *>(QStringLiteral("tableWidget"));
     QVERIFY(m_view);
+}
+
+void InvoiceListTest::scrollToTheEnd()
+{
+    for (int guard = 0; guard < 100 && m_view->model()->canFetchMore(QModelIndex()); ++guard) {
+        m_view->scrollToBottom();
+        QCoreApplication::processEvents();
+    }
 }
 
 void InvoiceListTest::click(int row, InvoiceActionDelegate::Action action)
@@ -216,7 +228,9 @@ void InvoiceListTest::laterVisitWithNothingPostedKeepsItsRows()
     QCOMPARE(text(0, 4), formatCurrency(200));
 }
 
-// The item text of rows far down the register is read when they are shown.
+// The register shows its first page without reading the rest; the next
+// pages come as the list is scrolled to its end, and the item text of rows
+// far down is read when they are shown.
 void InvoiceListTest::itemsOfEveryBlockOfRows()
 {
     QVERIFY(m_db->exec("BEGIN"));
@@ -228,13 +242,46 @@ void InvoiceListTest::itemsOfEveryBlockOfRows()
     }
     QVERIFY(m_db->exec("COMMIT"));
     showPage();
+    QCOMPARE(m_view->model()->rowCount(), InvoiceRegisterModel::kPageRows);
+    QVERIFY(m_view->model()->canFetchMore(QModelIndex()));
+    scrollToTheEnd();
     QCOMPARE(m_view->model()->rowCount(), 700);
+    QVERIFY(!m_view->model()->canFetchMore(QModelIndex()));
     for (int row : {0, 255, 256, 511, 600, 699}) {
         const int i = 700 - row; // newest first within the day
         QCOMPARE(text(row, 1), QStringLiteral("INV-2026-%1").arg(i, 4, 10, QLatin1Char('0')));
         QCOMPARE(text(row, 3), i % 3 == 0 ? QStringLiteral("N/A")
                                           : QStringLiteral("Item %1 (%2)").arg(i).arg(i % 5 + 1));
     }
+}
+
+// Page after page, the rows come in the order of the whole register: latest
+// date first, on one date the later sale first, sales without a date last.
+void InvoiceListTest::pagesFollowTheWholeRegistersOrder()
+{
+    QVERIFY(m_db->exec("BEGIN"));
+    for (int i = 1; i <= 600; ++i) {
+        // Dates out of posting order, many sales a day, a few without a date.
+        const QString date = i % 97 == 0 ? QString() : QStringLiteral("2026-03-%1").arg(1 + (i * 7) % 28, 2, 10,
+                                                                                         QLatin1Char('0'));
+        addSale(QStringLiteral("INV-2026-%1").arg(i, 4, 10, QLatin1Char('0')), 0, i, date);
+    }
+    QVERIFY(m_db->exec("UPDATE sales_ledgers SET date = NULL WHERE date = ''"));
+    QVERIFY(m_db->exec("COMMIT"));
+    QStringList expected;
+    QSqlQuery q(m_db->db());
+    QVERIFY(q.exec("SELECT invoice_no FROM sales_ledgers ORDER BY date DESC, id DESC"));
+    while (q.next())
+        expected << q.value(0).toString();
+
+    showPage();
+    QCOMPARE(m_view->model()->rowCount(), InvoiceRegisterModel::kPageRows);
+    scrollToTheEnd();
+    QStringList shown;
+    for (int row = 0; row < m_view->model()->rowCount(); ++row)
+        shown << text(row, 1);
+    QCOMPARE(shown, expected);
+    QCOMPARE(text(599, 0), QString());
 }
 
 void InvoiceListTest::printOpensThePdf()

@@ -6,6 +6,7 @@
 #include "finance/expenditures.h"
 #include "finance/expenseanalysis.h"
 #include "finance/expensebreakup.h"
+#include "finance/expenseregistermodel.h"
 #include "finance/expensetables.h"
 #include "finance/expensevouchers.h"
 
@@ -47,7 +48,14 @@ void addTenYearsOfVouchers()
 
 static BenchRegistrar expenseRegisterCase(QStringLiteral("expense-register"), [] {
     addTenYearsOfVouchers();
-    const double sql = timeMs([] { loadExpenseRegister(); });
+    // What the page reads: the cards' sums and the first page of vouchers.
+    const double sql = timeMs([] {
+        loadExpenseRegisterTotals();
+        NewestFirstCursor cursor = expenseRegisterCursor();
+        QVector<ExpenseRegisterRow> rows;
+        QString error;
+        readExpenseRegisterPage(&cursor, ExpenseRegisterModel::kPageRows, &rows, &error);
+    });
     BenchTable::pageRow(QStringLiteral("Expense register (36,500 vouchers)"),
                         timePage([] { return new Expenditures; }, clickButton("btnRefresh")), sql);
 });

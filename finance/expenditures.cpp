@@ -2,6 +2,7 @@
 
 #include "books/money.h"
 #include "core/clock.h"
+#include "core/newestfirst.h"
 #include "core/pagewidgets.h"
 #include "core/prompts.h"
 #include "core/schema.h"
@@ -222,18 +223,20 @@ void Expenditures::loadExpensesHistory()
         return;
     }
     registerModel->clear();
-    ExpenseRegister reg = loadExpenseRegister();
-    if (!reg.ok) {
-        qDebug() << "Load expenditure history error:" << reg.error;
+    // The cards from their own sums; the register's first vouchers now and
+    // the rest as the list is scrolled.
+    const ExpenseRegisterTotals totals = loadExpenseRegisterTotals();
+    QString error = totals.error;
+    if (!totals.ok || !registerModel->load(&error)) {
+        qDebug() << "Load expenditure history error:" << error;
         Prompts::critical(this, QStringLiteral("Database Error"),
-                          QStringLiteral("Unable to load expenditure history.\n\n") + reg.error);
+                          QStringLiteral("Unable to load expenditure history.\n\n") + error);
         updateSummaryCards(0, 0, 0);
         return;
     }
 
-    const int count = reg.rows.size();
-    registerModel->setRows(std::move(reg.rows));
-    updateSummaryCards(reg.total, count, reg.average);
+    const qint64 count = totals.count;
+    updateSummaryCards(totals.total, int(count), totals.average);
     lblTableHint->setText(count > 0
                               ? QStringLiteral("%1 expenditure voucher(s) • Latest vouchers shown first").arg(count)
                               : QStringLiteral("Add a new outward expenditure voucher to start the register."));
@@ -356,5 +359,7 @@ void Expenditures::exportCsv()
     settings.appendFileError = true;
     settings.successTitle = QStringLiteral("Export Complete");
     settings.successText = QStringLiteral("Expenditure Register exported successfully.");
+    // Every voucher, not only those the list has read so far.
+    fetchAllRows(registerModel);
     ::exportCsv(this, registerModel, settings);
 }

@@ -1,20 +1,60 @@
 #include "expenseregistermodel.h"
 
+#include <QDebug>
+
 ExpenseRegisterModel::ExpenseRegisterModel(QObject *parent)
     : QAbstractTableModel(parent)
+    , m_cursor(expenseRegisterCursor())
 {
 }
 
-void ExpenseRegisterModel::setRows(QVector<ExpenseRegisterRow> rows)
+bool ExpenseRegisterModel::load(QString *error)
 {
+    NewestFirstCursor cursor = expenseRegisterCursor();
+    QVector<ExpenseRegisterRow> rows;
+    const bool ok = readExpenseRegisterPage(&cursor, kPageRows, &rows, error);
     beginResetModel();
-    m_rows = std::move(rows);
+    m_rows = ok ? std::move(rows) : QVector<ExpenseRegisterRow>();
+    m_cursor = cursor;
+    if (!ok)
+        m_cursor.finish();
+    m_loaded = ok;
     endResetModel();
+    return ok;
 }
 
 void ExpenseRegisterModel::clear()
 {
-    setRows({});
+    beginResetModel();
+    m_rows.clear();
+    m_cursor.finish();
+    m_loaded = false;
+    endResetModel();
+}
+
+bool ExpenseRegisterModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_loaded && !m_cursor.atEnd();
+}
+
+void ExpenseRegisterModel::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    QVector<ExpenseRegisterRow> rows;
+    QString error;
+    if (!readExpenseRegisterPage(&m_cursor, kPageRows, &rows, &error)) {
+        // The vouchers shown stay; no more are offered.
+        qDebug() << "Expense register page error:" << error;
+        m_cursor.finish();
+        return;
+    }
+    if (rows.isEmpty())
+        return;
+    const int first = int(m_rows.size());
+    beginInsertRows(QModelIndex(), first, first + int(rows.size()) - 1);
+    m_rows.append(std::move(rows));
+    endInsertRows();
 }
 
 int ExpenseRegisterModel::rowCount(const QModelIndex &parent) const

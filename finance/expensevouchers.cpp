@@ -17,9 +17,10 @@ const char *const kNextVoucherSerial = R"(SELECT COALESCE(MAX(id), 0) + 1 FROM o
 
 const char *const kInsertVoucher = R"(INSERT INTO office_expenditures (voucher_no, date, category, expense_name, payment_source, remarks, amount) VALUES (:voucher, :date, :category, :expense_name, :source, :remarks, :amount))";
 
-const char *const kVoucherCount = R"(SELECT COUNT(*) FROM office_expenditures)";
+const char *const kRegisterTotals = R"(SELECT COUNT(*), TOTAL(amount) FROM office_expenditures)";
 
-const char *const kRegister = R"(SELECT voucher_no, date, category, expense_name, payment_source, remarks, amount FROM office_expenditures ORDER BY date DESC, id DESC)";
+// One page below the last voucher read, in the order of the date index.
+const char *const kRegisterPage = R"(SELECT voucher_no, date, category, expense_name, payment_source, remarks, amount, id FROM office_expenditures WHERE %1 ORDER BY date DESC, id DESC LIMIT %2)";
 
 QString orDash(const QString &text)
 {
@@ -120,37 +121,70 @@ ExpenseVoucherResult saveExpenseVoucher(const ExpenseVoucherEntry &entry)
     return result;
 }
 
-ExpenseRegister loadExpenseRegister()
+ExpenseRegisterTotals loadExpenseRegisterTotals()
 {
-    ExpenseRegister reg;
+    ExpenseRegisterTotals totals;
     if (!databaseAvailable()) {
-        reg.error = QStringLiteral("Database connection is not available.");
-        return reg;
+        totals.error = QStringLiteral("Database connection is not available.");
+        return totals;
     }
     QSqlQuery q(appDatabase());
-    q.setForwardOnly(true);
-    // Room for every row at once: ten years of vouchers are tens of thousands.
-    if (q.exec(QString::fromLatin1(kVoucherCount)) && q.next())
-        reg.rows.reserve(q.value(0).toInt());
-    if (!q.prepare(QString::fromLatin1(kRegister)) || !q.exec()) {
-        reg.error = q.lastError().text();
-        return reg;
+    if (!q.prepare(QString::fromLatin1(kRegisterTotals)) || !q.exec() || !q.next()) {
+        totals.error = q.lastError().text();
+        return totals;
+    }
+    totals.count = q.value(0).toLongLong();
+    totals.total = q.value(1).toDouble();
+    if (totals.count > 0)
+        totals.average = totals.total / double(totals.count);
+    totals.ok = true;
+    return totals;
+}
+
+NewestFirstCursor expenseRegisterCursor()
+{
+    return NewestFirstCursor(QStringLiteral("date"), QStringLiteral("id"));
+}
+
+bool readExpenseRegisterPage(NewestFirstCursor *cursor, int rows, QVector<ExpenseRegisterRow> *out, QString *error)
+{
+    if (!databaseAvailable()) {
+        *error = QStringLiteral("Database connection is not available.");
+        return false;
     }
     TextPool pool;
-    while (q.next()) {
-        ExpenseRegisterRow row;
-        row.voucherNo = q.value(0).toString();
-        row.date = pool.take(q.value(1).toString());
-        row.category = pool.take(q.value(2).toString());
-        row.name = pool.take(orDash(q.value(3).toString()));
-        row.paymentSource = pool.take(q.value(4).toString());
-        row.remarks = orDash(q.value(5).toString());
-        row.amount = q.value(6).toDouble();
-        reg.total += row.amount;
-        reg.rows.append(std::move(row));
+    for (int read = 0; read < rows && !cursor->atEnd();) {
+        QSqlQuery q(appDatabase());
+        q.setForwardOnly(true);
+        const int asked = rows - read;
+        if (!q.prepare(QString::fromLatin1(kRegisterPage).arg(cursor->condition()).arg(asked))) {
+            *error = q.lastError().text();
+            return false;
+        }
+        cursor->bind(q);
+        if (!q.exec()) {
+            *error = q.lastError().text();
+            return false;
+        }
+        int count = 0;
+        QVariant lastDate;
+        qint64 lastId = 0;
+        while (q.next()) {
+            ExpenseRegisterRow row;
+            row.voucherNo = q.value(0).toString();
+            lastDate = q.value(1);
+            row.date = pool.take(lastDate.toString());
+            row.category = pool.take(q.value(2).toString());
+            row.name = pool.take(orDash(q.value(3).toString()));
+            row.paymentSource = pool.take(q.value(4).toString());
+            row.remarks = orDash(q.value(5).toString());
+            row.amount = q.value(6).toDouble();
+            lastId = q.value(7).toLongLong();
+            out->append(std::move(row));
+            ++count;
+        }
+        cursor->advance(count, asked, lastDate, lastId);
+        read += count;
     }
-    if (!reg.rows.isEmpty())
-        reg.average = reg.total / reg.rows.size();
-    reg.ok = true;
-    return reg;
+    return true;
 }

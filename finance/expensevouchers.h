@@ -1,6 +1,8 @@
 #ifndef EXPENSEVOUCHERS_H
 #define EXPENSEVOUCHERS_H
 
+#include "core/newestfirst.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -54,16 +56,25 @@ struct ExpenseRegisterRow
 };
 Q_DECLARE_TYPEINFO(ExpenseRegisterRow, Q_RELOCATABLE_TYPE);
 
-struct ExpenseRegister
+// The register's cards: how many vouchers there are and their total, from
+// one aggregate statement.
+struct ExpenseRegisterTotals
 {
     bool ok = false;
     QString error;
-    QVector<ExpenseRegisterRow> rows; // latest expense date first, then latest saved
+    qint64 count = 0;
     double total = 0.0;
     double average = 0.0;
 };
+ExpenseRegisterTotals loadExpenseRegisterTotals();
 
-// Every voucher of the book.
-ExpenseRegister loadExpenseRegister();
+// The next page of the register where the cursor stands (latest expense
+// date first, then latest saved), at most `rows` of them. False with the
+// driver's text when a statement failed.
+bool readExpenseRegisterPage(NewestFirstCursor *cursor, int rows, QVector<ExpenseRegisterRow> *out,
+                             QString *error);
+
+// A cursor over the register from its latest voucher.
+NewestFirstCursor expenseRegisterCursor();
 
 #endif // EXPENSEVOUCHERS_H

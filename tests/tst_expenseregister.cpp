@@ -1,6 +1,7 @@
 #include "core/clock.h"
 #include "expensefixture.h"
 #include "finance/expenditures.h"
+#include "finance/expenseregistermodel.h"
 #include "finance/expensevouchers.h"
 #include "support/testsupport.h"
 
@@ -26,6 +27,7 @@ private slots:
     void refreshAndNoConnection();
     void failedQuery();
     void csvLines();
+    void longRegisterReadsAPageAndExportsEveryVoucher();
     void csvExtension_data();
     void csvExtension();
     void csvUnwritableTarget();
@@ -190,6 +192,41 @@ void ExpenseRegisterTest::csvLines()
                         "\"Cash Drawer Account\",\"June rent\",\"100.00\"",
                         "",
                     }));
+}
+
+// Ten years of vouchers: the list reads its first page, the cards count
+// every voucher, the list reads on as it is scrolled, and the export writes
+// every voucher whatever the list has read.
+void ExpenseRegisterTest::longRegisterReadsAPageAndExportsEveryVoucher()
+{
+    QVERIFY(m_db->exec("BEGIN"));
+    for (int i = 1; i <= 600; ++i)
+        addVoucher(*m_db, QStringLiteral("EXP-2025-%1").arg(i, 4, 10, QLatin1Char('0')),
+                   QStringLiteral("2025-06-%1").arg(1 + i % 30, 2, 10, QLatin1Char('0')), "Office Rent", i);
+    QVERIFY(m_db->exec("COMMIT"));
+    showPage();
+    QTableView *view = w<QTableView>("tableExpenses");
+    QCOMPARE(rows(), ExpenseRegisterModel::kPageRows);
+    QCOMPARE(cards(), QStringList({"₹ 180300.00", "600", "₹ 300.50", "Expense register loaded"}));
+    QCOMPARE(w<QLabel>("lblTableHint")->text(), QString("600 expenditure voucher(s) • Latest vouchers shown first"));
+    // Latest date first, on one date the later voucher first, page after page.
+    QCOMPARE(row(0).at(0), QString("EXP-2025-0599"));
+    view->scrollToBottom();
+    QCoreApplication::processEvents();
+    QCOMPARE(rows(), 2 * ExpenseRegisterModel::kPageRows);
+    QCOMPARE(row(256).at(0), QString("EXP-2025-0107"));
+    QCOMPARE(row(256).at(1), QString("2025-06-18"));
+
+    QTemporaryDir dir;
+    m_prompts->paths << dir.filePath("register.csv");
+    w<QPushButton>("btnExport")->click();
+    QCOMPARE(m_prompts->last().title, QString("Export Complete"));
+    QFile file(dir.filePath("register.csv"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 5 + 600);
+    QVERIFY(lines.last().startsWith("\"EXP-2025-0030\",\"2025-06-01\""));
+    QCOMPARE(rows(), 600);
 }
 
 void ExpenseRegisterTest::csvExtension_data()

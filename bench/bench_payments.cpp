@@ -35,10 +35,12 @@ public:
 // The receipts and payments page on 28,000 logbook rows: show, Refresh, and a
 // customer receipt posted through the page with the reload that follows.
 static BenchRegistrar paymentRecordCase(QStringLiteral("receipts-payments"), [] {
+    // What the page reads: the first page of the logbook and the cards.
     const double sql = timeMs([] {
+        NewestFirstCursor cursor = paymentLogbookCursor();
         QList<LogbookRow> rows;
         QString error;
-        loadPaymentLogbook(&rows, &error);
+        readPaymentLogbookPage(&cursor, PaymentLogbookModel::kPageRows, &rows, &error);
         loadLogbookSummary();
     });
     BenchTable::pageRow(QStringLiteral("Receipts & payments"),

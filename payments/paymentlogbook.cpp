@@ -9,7 +9,8 @@
 
 namespace {
 
-const char *const kLogbook = R"(SELECT id, category, party_or_head, amount, payment_mode, payment_date FROM business_payments_out ORDER BY payment_date DESC, id DESC)";
+// One page below the last row read, in the order of the date index.
+const char *const kLogbookPage = R"(SELECT id, category, party_or_head, amount, payment_mode, payment_date FROM business_payments_out WHERE %1 ORDER BY payment_date DESC, id DESC LIMIT %2)";
 
 // LIKE ignores the case of the words, as the cards do.
 const char *const kSummary = R"(SELECT COUNT(*),
@@ -26,19 +27,57 @@ const QStringList kHeaders = {QStringLiteral("Txn ID"), QStringLiteral("Category
 
 PaymentLogbookModel::PaymentLogbookModel(QObject *parent)
     : QAbstractTableModel(parent)
+    , m_cursor(paymentLogbookCursor())
 {
 }
 
-void PaymentLogbookModel::setRows(QList<LogbookRow> rows)
+bool PaymentLogbookModel::load(QString *errorText)
 {
+    NewestFirstCursor cursor = paymentLogbookCursor();
+    QList<LogbookRow> rows;
+    const bool ok = readPaymentLogbookPage(&cursor, kPageRows, &rows, errorText);
     beginResetModel();
-    m_rows = std::move(rows);
+    m_rows = ok ? std::move(rows) : QList<LogbookRow>();
+    m_cursor = cursor;
+    if (!ok)
+        m_cursor.finish();
+    m_loaded = ok;
     endResetModel();
+    return ok;
 }
 
 void PaymentLogbookModel::clear()
 {
-    setRows({});
+    beginResetModel();
+    m_rows.clear();
+    m_cursor.finish();
+    m_loaded = false;
+    endResetModel();
+}
+
+bool PaymentLogbookModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_loaded && !m_cursor.atEnd();
+}
+
+void PaymentLogbookModel::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    QList<LogbookRow> rows;
+    QString error;
+    if (!readPaymentLogbookPage(&m_cursor, kPageRows, &rows, &error)) {
+        // The rows shown stay; no more are offered.
+        qDebug() << "Payment logbook page error:" << error;
+        m_cursor.finish();
+        return;
+    }
+    if (rows.isEmpty())
+        return;
+    const int first = int(m_rows.size());
+    beginInsertRows(QModelIndex(), first, first + int(rows.size()) - 1);
+    m_rows.append(std::move(rows));
+    endInsertRows();
 }
 
 int PaymentLogbookModel::rowCount(const QModelIndex &parent) const
@@ -96,30 +135,49 @@ QVariant PaymentLogbookModel::headerData(int section, Qt::Orientation orientatio
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-bool loadPaymentLogbook(QList<LogbookRow> *rows, QString *errorText)
+NewestFirstCursor paymentLogbookCursor()
 {
-    rows->clear();
+    return NewestFirstCursor(QStringLiteral("payment_date"), QStringLiteral("id"));
+}
+
+bool readPaymentLogbookPage(NewestFirstCursor *cursor, int count, QList<LogbookRow> *rows, QString *errorText)
+{
     if (!databaseAvailable()) {
         if (errorText)
             *errorText = QStringLiteral("Database connection is not open.");
         return false;
     }
-    QSqlQuery q(appDatabase());
-    q.setForwardOnly(true);
-    if (!q.exec(QString::fromLatin1(kLogbook))) {
-        if (errorText)
-            *errorText = q.lastError().text();
-        return false;
-    }
-    while (q.next()) {
-        LogbookRow row;
-        row.id = q.value(0).toLongLong();
-        row.category = q.value(1).toString();
-        row.partyOrHead = q.value(2).toString();
-        row.amount = q.value(3).toDouble();
-        row.mode = q.value(4).toString();
-        row.date = q.value(5).toString();
-        rows->append(row);
+    for (int read = 0; read < count && !cursor->atEnd();) {
+        QSqlQuery q(appDatabase());
+        q.setForwardOnly(true);
+        const int asked = count - read;
+        if (!q.prepare(QString::fromLatin1(kLogbookPage).arg(cursor->condition()).arg(asked))) {
+            if (errorText)
+                *errorText = q.lastError().text();
+            return false;
+        }
+        cursor->bind(q);
+        if (!q.exec()) {
+            if (errorText)
+                *errorText = q.lastError().text();
+            return false;
+        }
+        int page = 0;
+        QVariant lastDate;
+        while (q.next()) {
+            LogbookRow row;
+            row.id = q.value(0).toLongLong();
+            row.category = q.value(1).toString();
+            row.partyOrHead = q.value(2).toString();
+            row.amount = q.value(3).toDouble();
+            row.mode = q.value(4).toString();
+            lastDate = q.value(5);
+            row.date = lastDate.toString();
+            rows->append(row);
+            ++page;
+        }
+        cursor->advance(page, asked, lastDate, page > 0 ? rows->constLast().id : 0);
+        read += page;
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #ifndef PAYMENTLOGBOOK_H
 #define PAYMENTLOGBOOK_H
 
+#include "core/newestfirst.h"
 #include "documents/csvexport.h"
 
 #include <QAbstractTableModel>
@@ -20,31 +21,43 @@ struct LogbookRow
     QString date; // as stored, "yyyy-MM-dd"
 };
 
-// Every logbook row, newest first (equal dates by the higher id). False with
-// the driver's text when the query fails.
-bool loadPaymentLogbook(QList<LogbookRow> *rows, QString *errorText);
+// The next page of logbook rows where the cursor stands, newest first (equal
+// dates by the higher id), at most `count` of them. False with the driver's
+// text when a statement fails.
+bool readPaymentLogbookPage(NewestFirstCursor *cursor, int count, QList<LogbookRow> *rows, QString *errorText);
+
+// A cursor over the logbook from its newest row.
+NewestFirstCursor paymentLogbookCursor();
 
 // The logbook as listed: Txn ID, Category, Account / Party Name, Amount (₹)
-// (two decimals, green for a receipt, red otherwise), Mode and Date. A model,
-// so ten years of transactions list without a widget item per cell.
+// (two decimals, green for a receipt, red otherwise), Mode and Date. A load
+// reads the first page of rows, the view's scrolling the next ones.
 class PaymentLogbookModel : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
+    // Rows read at a time.
+    static constexpr int kPageRows = 256;
+
     explicit PaymentLogbookModel(QObject *parent = nullptr);
 
-    void setRows(QList<LogbookRow> rows);
+    // Reads the logbook again from its newest row. False with the driver's
+    // text when it failed; the model is then empty.
+    bool load(QString *errorText);
     void clear();
-    const QList<LogbookRow> &rows() const { return m_rows; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
 
 private:
     QList<LogbookRow> m_rows;
+    NewestFirstCursor m_cursor;
+    bool m_loaded = false;
 };
 
 // Receipts are shown green, everything paid out red.

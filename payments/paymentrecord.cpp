@@ -274,8 +274,12 @@ void PaymentRecord::onPaymentTypeChanged()
         const QSignalBlocker blocker(cmbPartyOrExpense);
         cmbPartyOrExpense->clear();
         m_parties = loadPaymentParties(type);
+        // All at once: two thousand customers one by one cost a list change each.
+        QStringList texts;
+        texts.reserve(m_parties.size());
         for (const PaymentParty &party : m_parties)
-            cmbPartyOrExpense->addItem(party.text);
+            texts << party.text;
+        cmbPartyOrExpense->addItems(texts);
         switch (type) {
         case PaymentType::SupplierPayment:
             lblTitleOut->setText(QStringLiteral("SUPPLIER OUTSTANDING"));
@@ -357,35 +361,36 @@ void PaymentRecord::saveTransaction()
 void PaymentRecord::loadPaymentLogbook()
 {
     m_logbook->clear();
-    QList<LogbookRow> rows;
     QString error;
-    if (!::loadPaymentLogbook(&rows, &error)) {
+    if (!m_logbook->load(&error)) {
         qDebug() << "Payment logbook error:" << error;
         Prompts::critical(this, QStringLiteral("Database Error"),
                           QStringLiteral("Unable to load transaction logbook.\n\n") + error);
         return;
     }
-    m_logbook->setRows(std::move(rows));
 
-    updateLogbookSummary();
-    const int count = m_logbook->rowCount();
+    // The count is the logbook's, not the rows read so far.
+    const qint64 count = updateLogbookSummary();
     lblTableHint->setText(QStringLiteral("%1 transaction(s) • Latest entries shown first").arg(count));
     lblStatus->setText(count == 0 ? QStringLiteral("No payment/receipt transactions found")
                                   : QStringLiteral("Transaction logbook loaded"));
 }
 
-void PaymentRecord::updateLogbookSummary()
+qint64 PaymentRecord::updateLogbookSummary()
 {
     const LogbookSummary summary = loadLogbookSummary();
     lblTotalOutward->setText(formatRupees(summary.outward));
     lblSupplierPaid->setText(formatRupees(summary.supplierPaid));
     lblCustomerReceived->setText(formatRupees(summary.customerReceived));
     lblTransactionCount->setText(QString::number(summary.count));
+    return summary.count;
 }
 
 void PaymentRecord::exportCsv()
 {
     const QStringList cards = {lblTotalOutward->text(), lblSupplierPaid->text(), lblCustomerReceived->text(),
                                lblTransactionCount->text()};
+    // Every row, not only those the list has read so far.
+    fetchAllRows(m_logbook);
     ::exportCsv(this, m_logbook, logbookCsvSettings(cards, Clock::today()));
 }

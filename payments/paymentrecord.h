@@ -37,7 +37,8 @@ private slots:
 private:
     void buildForm();
     void setupTable();
-    void updateLogbookSummary();
+    // The four cards; gives the number of logbook rows.
+    qint64 updateLogbookSummary();
     void exportCsv();
     void showBalanceCard(const PaymentBalanceCard &card);
     PaymentType currentType() const;

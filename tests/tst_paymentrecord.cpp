@@ -1,8 +1,10 @@
 #include "paymentfixture.h"
+#include "payments/paymentlogbook.h"
 #include "core/clock.h"
 #include "payments/paymenttables.h"
 
 #include <QFile>
+#include <QTableView>
 #include <QtTest>
 
 class PaymentRecordTest : public QObject
@@ -21,6 +23,7 @@ private slots:
     void emptyLogbook();
     void failingLogbookQuery();
     void csvBytes();
+    void longLogbookReadsAPageAndExportsEveryRow();
     void csvFileNames_data();
     void csvFileNames();
     void csvRefusalsAndFailures();
@@ -275,6 +278,39 @@ void PaymentRecordTest::csvBytes()
         "\"1\",\"Payment to Supplier (Outward)\",\"Mehta \"\"Bombay\"\" Traders\",\"250.00\",\"Cheque\",\"2025-07-01\"\n")
         .toUtf8();
     QCOMPARE(file.readAll(), expected);
+}
+
+// Years of transactions: the list reads its first page and the rest as it
+// is scrolled; the count and the export cover every row whatever the list
+// has read.
+void PaymentRecordTest::longLogbookReadsAPageAndExportsEveryRow()
+{
+    QVERIFY(m_db->exec("BEGIN"));
+    for (int i = 1; i <= 400; ++i)
+        addLog("Office Expense (Outward)", QStringLiteral("Head %1").arg(i), i, "Cash",
+               QStringLiteral("2025-06-%1").arg(1 + i % 20, 2, 10, QLatin1Char('0')));
+    QVERIFY(m_db->exec("COMMIT"));
+    PaymentPage p;
+    p.show();
+    QCOMPARE(p.logbook()->rowCount(), PaymentLogbookModel::kPageRows);
+    QCOMPARE(p.card("lblTransactionCount"), QString("400"));
+    QCOMPARE(p.card("lblTableHint"), QString("400 transaction(s) • Latest entries shown first"));
+    QCOMPARE(p.cell(0, 0), QString("399"));
+    p.w<QTableView>("tablePayments")->scrollToBottom();
+    QCoreApplication::processEvents();
+    QCOMPARE(p.logbook()->rowCount(), 400);
+    QCOMPARE(p.cell(399, 0), QString("20"));
+
+    p.w<QPushButton>("btnRefresh")->click();
+    QCOMPARE(p.logbook()->rowCount(), PaymentLogbookModel::kPageRows);
+    const QString path = m_db->dir() + "/logbook.csv";
+    m_prompts->paths << path;
+    p.w<QPushButton>("btnExport")->click();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 6 + 400);
+    QVERIFY(lines.last().startsWith("\"20\",\"Office Expense (Outward)\",\"Head 20\""));
 }
 
 void PaymentRecordTest::csvFileNames_data()

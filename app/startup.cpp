@@ -111,6 +111,18 @@ void createCoreIndexes(QSqlDatabase db)
                                    "ON payment_records(customer_id)")))
             qDebug() << "Core index error:" << q.lastError().text();
     }
+    // The logbook and the released salaries list newest first, a page at a
+    // time, from their dates.
+    if (tableExists(db, QStringLiteral("business_payments_out"))
+        && columnExists(QStringLiteral("business_payments_out"), QStringLiteral("payment_date"))
+        && !q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_business_payments_out_date "
+                                  "ON business_payments_out(payment_date)")))
+        qDebug() << "Core index error:" << q.lastError().text();
+    if (tableExists(db, QStringLiteral("staff_salary_vouchers"))
+        && columnExists(QStringLiteral("staff_salary_vouchers"), QStringLiteral("processed_date"))
+        && !q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_staff_salary_vouchers_processed_date "
+                                  "ON staff_salary_vouchers(processed_date)")))
+        qDebug() << "Core index error:" << q.lastError().text();
     if (tableExists(db, QStringLiteral("business_payments_out"))
         && columnExists(QStringLiteral("business_payments_out"), QStringLiteral("payment_mode"))
         && columnExists(QStringLiteral("business_payments_out"), QStringLiteral("category"))

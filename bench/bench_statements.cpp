@@ -11,7 +11,9 @@
 #include "finance/profitloss.h"
 #include "payroll/stafftables.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QTableView>
 #include <QDateEdit>
 #include <QSqlQuery>
 
@@ -84,7 +86,21 @@ static BenchRegistrar cashFlowCase(QStringLiteral("statement-cash-flow"), [] {
     BenchTable::row(QStringLiteral("Cash flow"), QStringLiteral("cards (grouped sums)"),
                     timeMs([] { readCashFlowSummary(); }));
     CashFlow page;
+    page.resize(1400, 900);
     page.show();
+    auto *view = page.findChild<QTableView *>(QStringLiteral("tableLedger"));
+    BenchTable::row(QStringLiteral("Cash flow"), QStringLiteral("sorted by inflow, largest first"),
+                    timeMs([view] { view->sortByColumn(3, Qt::DescendingOrder); }));
+    BenchTable::row(QStringLiteral("Cash flow"), QStringLiteral("sorted by description"),
+                    timeMs([view] { view->sortByColumn(1, Qt::AscendingOrder); }));
+    BenchTable::row(QStringLiteral("Cash flow"), QStringLiteral("newest first again"),
+                    timeMs([view] { view->sortByColumn(0, Qt::DescendingOrder); }));
+    BenchTable::row(QStringLiteral("Cash flow"), QStringLiteral("scrolled to the end 20 times"), timeMs([view] {
+                        for (int step = 0; step < 20; ++step) {
+                            view->scrollToBottom();
+                            QApplication::processEvents();
+                        }
+                    }));
     auto *filter = page.findChild<QComboBox *>(QStringLiteral("cmbModeFilter"));
     BenchTable::row(QStringLiteral("Cash flow"), QStringLiteral("filter: Cash"),
                     timeMs([&] { filter->setCurrentIndex(1); }));

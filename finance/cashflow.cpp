@@ -240,11 +240,11 @@ void CashFlow::showEvent(QShowEvent *event)
 void CashFlow::loadCashFlowStatement()
 {
     m_table->setSortingEnabled(false);
-    // The rows shown go first: years of rows are then read into the memory
-    // they leave, not into new memory beside them.
+    // The register's count and first rows now, the rest as the list is
+    // scrolled to them.
     m_model->clear();
-    CashFlowRegister reg = readCashFlowRegister(m_filter->currentText().trimmed());
-    if (!reg.ok) {
+    QString error;
+    if (!m_model->load(m_filter->currentText().trimmed(), &error)) {
         m_ledgerStatus->setText(QStringLiteral("DATABASE ERROR"));
         m_ledgerStatus->setStyleSheet(kErrorStyle);
         m_ledgerCount->setText(QStringLiteral("Unable to load transactions"));
@@ -252,8 +252,7 @@ void CashFlow::loadCashFlowStatement()
         m_table->setSortingEnabled(true);
         return;
     }
-    const int count = int(reg.rows.size());
-    m_model->setRegister(std::move(reg));
+    const qint64 count = m_model->registerRows();
     if (count == 0) {
         m_ledgerStatus->setText(QStringLiteral("NO TRANSACTIONS"));
         m_ledgerStatus->setStyleSheet(kEmptyStyle);

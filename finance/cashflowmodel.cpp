@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 namespace {
 
@@ -47,21 +46,63 @@ QFont amountFont()
 
 CashFlowModel::CashFlowModel(QObject *parent)
     : QAbstractTableModel(parent)
+    , m_keys{CashFlowSortKey{}}
 {
 }
 
-void CashFlowModel::setRegister(CashFlowRegister reg)
+CashFlowModel::~CashFlowModel() = default;
+
+void CashFlowModel::reset(CashFlowRegister reg, std::unique_ptr<CashFlowReader> reader, qint64 total)
 {
     beginResetModel();
     m_reg = std::move(reg);
-    m_sortColumn = ColDate;
-    m_sortOrder = Qt::DescendingOrder;
+    m_reader = std::move(reader);
+    m_keys = {CashFlowSortKey{}};
+    m_total = total;
     endResetModel();
+}
+
+bool CashFlowModel::load(const QString &filterText, QString *error)
+{
+    auto reader = std::make_unique<CashFlowReader>(filterText);
+    const qint64 total = reader->count(error);
+    CashFlowRegister reg;
+    if (total < 0 || !reader->readMore(&reg, &reg.rows, kPageRows)) {
+        if (error && total >= 0)
+            *error = reg.error;
+        clear();
+        return false;
+    }
+    reset(std::move(reg), std::move(reader), total);
+    return true;
 }
 
 void CashFlowModel::clear()
 {
-    setRegister({});
+    reset({}, nullptr, 0);
+}
+
+bool CashFlowModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_reader && !m_reader->atEnd();
+}
+
+void CashFlowModel::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    // A sorted register is sorted again by the database for each page: the
+    // pages grow with the rows read, so scrolling far costs few sorts.
+    const bool registerOrder = m_keys.size() == 1 && m_keys.first().column == ColDate
+                               && m_keys.first().order == Qt::DescendingOrder;
+    const int asked = registerOrder ? kPageRows : std::max(kPageRows, int(m_reg.rows.size()));
+    QVector<CashFlowRow> rows;
+    if (!m_reader->readMore(&m_reg, &rows, asked) || rows.isEmpty())
+        return;
+    const int first = int(m_reg.rows.size());
+    beginInsertRows(QModelIndex(), first, first + int(rows.size()) - 1);
+    m_reg.rows.append(std::move(rows));
+    endInsertRows();
 }
 
 int CashFlowModel::rowCount(const QModelIndex &parent) const
@@ -144,47 +185,30 @@ Qt::ItemFlags CashFlowModel::flags(const QModelIndex &index) const
 
 void CashFlowModel::sort(int column, Qt::SortOrder order)
 {
-    if (column < 0 || column >= ColumnCount)
+    if (column < 0 || column >= ColumnCount || !m_reader)
         return;
     // The rows are read newest first: nothing to do for that order.
-    if (column == m_sortColumn && order == m_sortOrder)
+    const CashFlowSortKey &last = m_keys.first();
+    if (column == last.column && order == last.order)
         return;
-    const bool descending = order == Qt::DescendingOrder;
-    const int count = int(m_reg.rows.size());
-    // Descriptions are made once for the sort, not at every comparison.
-    QVector<QString> descriptions;
-    if (column == ColDescription) {
-        descriptions.reserve(count);
-        for (int i = 0; i < count; ++i)
-            descriptions.append(m_reg.description(i));
+    // As sorting the rows shown in place would: the column decides, rows it
+    // leaves equal keep the order they had.
+    QList<CashFlowSortKey> keys = m_keys;
+    keys.removeIf([column](const CashFlowSortKey &k) { return k.column == column; });
+    keys.prepend(CashFlowSortKey{column, order});
+    m_reader->setSortKeys(keys);
+    m_keys = keys;
+    // As many rows as were shown, so the view stays where it was.
+    CashFlowRegister sorted;
+    const int shown = int(m_reg.rows.size());
+    if ((shown > 0 && !m_reader->readMore(&sorted, &sorted.rows, shown)) || sorted.rows.size() != shown) {
+        beginResetModel();
+        m_reg = std::move(sorted);
+        endResetModel();
+        return;
     }
-    const auto less = [&](int a, int b) {
-        switch (column) {
-        case ColDate:
-            return m_reg.date(a) < m_reg.date(b);
-        case ColDescription:
-            return descriptions.at(a) < descriptions.at(b);
-        case ColType:
-            return m_reg.type(a) < m_reg.type(b);
-        case ColInflow:
-            return m_reg.inflow(a) < m_reg.inflow(b);
-        case ColOutflow:
-            return m_reg.outflow(a) < m_reg.outflow(b);
-        default:
-            return modeText(m_reg.mode(a)) < modeText(m_reg.mode(b));
-        }
-    };
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    QVector<int> places(count);
-    std::iota(places.begin(), places.end(), 0);
-    std::stable_sort(places.begin(), places.end(), [&](int a, int b) { return descending ? less(b, a) : less(a, b); });
-    QVector<CashFlowRow> sorted;
-    sorted.reserve(count);
-    for (const int i : std::as_const(places))
-        sorted.append(std::move(m_reg.rows[i]));
-    m_reg.rows = std::move(sorted);
-    m_sortColumn = column;
-    m_sortOrder = order;
+    m_reg = std::move(sorted);
     // Selections are dropped rather than followed to the rows' new places.
     const QModelIndexList persistent = persistentIndexList();
     changePersistentIndexList(persistent, QModelIndexList(persistent.size()));

@@ -1,6 +1,7 @@
 #include "cashflowstatement.h"
 
 #include "books/paymentmethods.h"
+#include "core/newestfirst.h"
 #include "core/schema.h"
 #include "finance/expensetables.h"
 #include "finance/financialstatements.h"
@@ -23,21 +24,90 @@ const QString kPurchaseTable = QStringLiteral("purchase_ledgers");
 const QString kLogbookTable = QStringLiteral("business_payments_out");
 const QString kSalaryVoucherTable = QStringLiteral("staff_salary_vouchers");
 
-// The register, one statement a movement kind, each read newest record
-// first in the table's own order (no sort by date in SQL); the dates are
-// ordered afterwards. "NOT LIKE '%Credit%'" is the credit test of the payment
-// methods in SQL: a method holding "Credit" in any letter case was on credit.
-// Each reads: date, description or document number, [type,] amount, [mode].
-const char *const kSalesRows = R"(SELECT date, invoice_no, COALESCE(total_amount, 0), COALESCE(payment_method, '') FROM sales_ledgers NOT INDEXED WHERE (payment_method IS NOT NULL AND TRIM(payment_method) != '' AND payment_method NOT LIKE '%Credit%')%1 ORDER BY rowid DESC)";
-const char *const kPurchaseRows = R"(SELECT date, invoice_no, COALESCE(total_amount, 0), COALESCE(payment_method, '') FROM purchase_ledgers NOT INDEXED WHERE (payment_method IS NOT NULL AND TRIM(payment_method) != '' AND payment_method NOT LIKE '%Credit%')%1 ORDER BY rowid DESC)";
-const char *const kReceiptRows = R"(SELECT payment_date, COALESCE(party_or_head, 'Business Receipt'), COALESCE(category, 'Receipt'), COALESCE(amount, 0), COALESCE(payment_mode, '') FROM business_payments_out NOT INDEXED WHERE (category LIKE '%Receipt%' OR category LIKE '%Inward%')%1 ORDER BY rowid DESC)";
-const char *const kPaymentRows = R"(SELECT payment_date, COALESCE(party_or_head, 'Business Payment'), COALESCE(category, 'Payment'), COALESCE(amount, 0), COALESCE(payment_mode, '') FROM business_payments_out NOT INDEXED WHERE (category NOT LIKE '%Receipt%' AND category NOT LIKE '%Inward%')%1 ORDER BY rowid DESC)";
-const char *const kExpenseRows = R"(SELECT date, 'Expense: ' || COALESCE(expense_name, 'Office Expense'), COALESCE(category, 'Expense'), COALESCE(amount, 0), COALESCE(payment_source, '') FROM office_expenditures NOT INDEXED WHERE 1%1 ORDER BY rowid DESC)";
-const char *const kSalaryRows = R"(SELECT processed_date, COALESCE(net_paid, 0) FROM staff_salary_vouchers NOT INDEXED WHERE (processed_date IS NOT NULL AND TRIM(processed_date) != '') ORDER BY rowid DESC)";
+// The register, one statement a kind of movement, each giving: date,
+// description (for sales and purchases the document number), type, amount
+// and mode. "NOT LIKE '%Credit%'" is the credit test of the payment methods
+// in SQL: a method holding "Credit" in any letter case was on credit.
+struct RegisterBranch
+{
+    const char *table;
+    const char *date;       // the date column, which the table's date index holds
+    const char *columns[5]; // date, description or number, type, amount, mode
+    const char *where;      // the kind's rows
+    const char *modeColumn; // as stored; null when the mode is fixed
+    CashFlowKind kind;
+    bool document;          // the description is "… (Inv: number)"
+    const char *fixedMode;  // null when read
+};
+
+// In the order of the register: rows of one date follow this order, the
+// newest record of each kind first.
+const RegisterBranch kRegisterBranches[] = {
+    {"sales_ledgers", "date",
+     {"date", "invoice_no", "'Sales'", "COALESCE(total_amount, 0)", "COALESCE(payment_method, '')"},
+     "(payment_method IS NOT NULL AND TRIM(payment_method) != '' AND payment_method NOT LIKE '%Credit%')",
+     "payment_method", CashFlowKind::Sale, true, nullptr},
+    {"purchase_ledgers", "date",
+     {"date", "invoice_no", "'Purchases'", "COALESCE(total_amount, 0)", "COALESCE(payment_method, '')"},
+     "(payment_method IS NOT NULL AND TRIM(payment_method) != '' AND payment_method NOT LIKE '%Credit%')",
+     "payment_method", CashFlowKind::Purchase, true, nullptr},
+    {"business_payments_out", "payment_date",
+     {"payment_date", "COALESCE(party_or_head, 'Business Receipt')", "COALESCE(category, 'Receipt')",
+      "COALESCE(amount, 0)", "COALESCE(payment_mode, '')"},
+     "(category LIKE '%Receipt%' OR category LIKE '%Inward%')", "payment_mode", CashFlowKind::Receipt, false,
+     nullptr},
+    {"business_payments_out", "payment_date",
+     {"payment_date", "COALESCE(party_or_head, 'Business Payment')", "COALESCE(category, 'Payment')",
+      "COALESCE(amount, 0)", "COALESCE(payment_mode, '')"},
+     "(category NOT LIKE '%Receipt%' AND category NOT LIKE '%Inward%')", "payment_mode", CashFlowKind::Payment,
+     false, nullptr},
+    {"office_expenditures", "date",
+     {"date", "'Expense: ' || COALESCE(expense_name, 'Office Expense')", "COALESCE(category, 'Expense')",
+      "COALESCE(amount, 0)", "COALESCE(payment_source, '')"},
+     "1", "payment_source", CashFlowKind::Expense, false, nullptr},
+    {"staff_salary_vouchers", "processed_date",
+     {"processed_date", "'Staff Monthly Salary'", "'Payroll'", "COALESCE(net_paid, 0)",
+      "'Bank Current Account / UPI'"},
+     "(processed_date IS NOT NULL AND TRIM(processed_date) != '')", nullptr, CashFlowKind::Salary, false,
+     "Bank Current Account / UPI"},
+};
+
+// One page of a kind in the register's order, below the last row read.
+const char *const kBranchPage = "SELECT %1, rowid FROM %2 WHERE %3%4 AND %5 ORDER BY %6 DESC, rowid DESC LIMIT %7";
+// The register sorted by columns: every kind's rows, ordered by the sort
+// values, then in the register's order.
+const char *const kBranchSorted = "SELECT %1, rowid AS c5, %2 AS c6 FROM %3 WHERE %4%5";
+const char *const kSortedPage = "SELECT c0, c1, c2, c3, c4, c5, c6 FROM (%1) ORDER BY %2c0 DESC, c6 ASC, c5 DESC LIMIT %3 OFFSET %4";
+// The rows of a kind under the filter, by mode.
+const char *const kBranchCount = "SELECT %1, COUNT(*) FROM %2 WHERE %3%4 GROUP BY %1";
+const char *const kFixedModeCount = "SELECT COUNT(*) FROM %1 WHERE %2";
 // The cash and the bank filter narrowed in SQL first (LIKE ignores the case
 // of ASCII letters); the rows read are then checked by cashFlowRowShown.
-const char *const kCashRowsOnly = R"( AND %1 LIKE '%cash%')";
-const char *const kNonCashRowsOnly = R"( AND %1 NOT LIKE '%cash%')";
+const char *const kCashRowsOnly = R"( AND COALESCE(%1, '') LIKE '%cash%')";
+const char *const kNonCashRowsOnly = R"( AND COALESCE(%1, '') NOT LIKE '%cash%')";
+
+// The sorted statement's columns: 0 date, 1 description or number, 2 type,
+// 3 amount, 4 mode, 5 rowid, 6 kind; a column's sort value from them, as
+// the page compares its cells.
+QString sortValue(int column)
+{
+    switch (column) {
+    case CashFlowDate:
+        return QStringLiteral("c0");
+    case CashFlowDescription:
+        return QStringLiteral("CASE c6 WHEN 0 THEN CASE WHEN c1 IS NULL THEN '' ELSE 'Sales Revenue (Inv: ' || c1 "
+                              "|| ')' END WHEN 1 THEN CASE WHEN c1 IS NULL THEN '' ELSE 'Purchase Bill (Inv: ' || "
+                              "c1 || ')' END ELSE TRIM(c1) END");
+    case CashFlowType:
+        return QStringLiteral("TRIM(c2)");
+    case CashFlowInflow:
+        return QStringLiteral("CASE WHEN c6 IN (0, 2) THEN c3 ELSE 0.0 END");
+    case CashFlowOutflow:
+        return QStringLiteral("CASE WHEN c6 IN (0, 2) THEN 0.0 ELSE c3 END");
+    default:
+        return QStringLiteral("CASE WHEN TRIM(c4) = '' THEN 'Not Specified' ELSE TRIM(c4) END");
+    }
+}
 
 // The cards, grouped: one row per method, mode and category or source.
 const char *const kSalesByMethod = R"(SELECT payment_method, SUM(ABS(COALESCE(total_amount, 0))) FROM sales_ledgers WHERE payment_method IS NOT NULL AND TRIM(payment_method) != '' GROUP BY payment_method)";
@@ -46,128 +116,31 @@ const char *const kLogbookByModeAndCategory = R"(SELECT payment_mode, category, 
 const char *const kExpensesBySource = R"(SELECT payment_source, SUM(ABS(COALESCE(amount, 0))) FROM office_expenditures GROUP BY payment_source)";
 const char *const kReleasedSalaries = R"(SELECT SUM(ABS(COALESCE(net_paid, 0))) FROM staff_salary_vouchers WHERE processed_date IS NOT NULL AND TRIM(processed_date) != '')";
 
-// One kind of movement in the register: its table, its statement, and what
-// every row of it shares.
-struct RegisterBranch
-{
-    const char *table;
-    const char *sql;
-    const char *modeColumn; // as the statement reads it; null when the mode is fixed
-    CashFlowKind kind;
-    const char *type;        // fixed type; null when read
-    const char *description; // fixed description; null when read
-    bool document;           // the statement reads the document number in place of a description
-    const char *mode;        // fixed mode; null when read
-};
-
-// In the order of the register: rows of one date follow this order, the
-// newest record of each kind first.
-const RegisterBranch kRegisterBranches[] = {
-    {"sales_ledgers", kSalesRows, "COALESCE(payment_method, '')", CashFlowKind::Sale, "Sales", nullptr, true,
-     nullptr},
-    {"purchase_ledgers", kPurchaseRows, "COALESCE(payment_method, '')", CashFlowKind::Purchase, "Purchases", nullptr,
-     true, nullptr},
-    {"business_payments_out", kReceiptRows, "COALESCE(payment_mode, '')", CashFlowKind::Receipt, nullptr, nullptr,
-     false, nullptr},
-    {"business_payments_out", kPaymentRows, "COALESCE(payment_mode, '')", CashFlowKind::Payment, nullptr, nullptr,
-     false, nullptr},
-    {kExpenseTable, kExpenseRows, "COALESCE(payment_source, '')", CashFlowKind::Expense, nullptr, nullptr, false,
-     nullptr},
-    {"staff_salary_vouchers", kSalaryRows, nullptr, CashFlowKind::Salary, "Payroll", "Staff Monthly Salary", false,
-     "Bank Current Account / UPI"},
-};
-
 bool inflowKind(CashFlowKind kind)
 {
     return kind == CashFlowKind::Sale || kind == CashFlowKind::Receipt;
 }
 
-// Texts shared by many rows, each kept once and known by its number.
-class TextTable
+// The kind's narrowing under the filter; false when the filter leaves out
+// every row of it.
+bool narrowing(const RegisterBranch &b, const QString &filter, QString *sql)
 {
-public:
-    explicit TextTable(QVector<QString> &texts) : m_texts(texts) {}
-    int number(const QString &text)
-    {
-        // Rows read one after another mostly repeat the last text.
-        if (m_last >= 0 && m_texts.at(m_last) == text)
-            return m_last;
-        const auto found = m_numbers.constFind(text);
-        if (found != m_numbers.constEnd())
-            return m_last = found.value();
-        m_last = int(m_texts.size());
-        m_numbers.insert(text, m_last);
-        m_texts.append(text);
-        return m_last;
-    }
-
-private:
-    QVector<QString> &m_texts;
-    QHash<QString, int> m_numbers;
-    int m_last = -1;
-};
-
-// The most rows the register's tables can give (their highest rowid), to
-// make room once; 0 when it cannot be told or is beyond reason.
-qsizetype rowsAtMost(const QSqlDatabase &db)
-{
-    constexpr qint64 kReasonable = 4000000;
-    qint64 total = 0;
-    QStringList seen;
-    for (const RegisterBranch &b : kRegisterBranches) {
-        const QString table = QString::fromLatin1(b.table);
-        if (seen.contains(table) || !tableExists(db, table))
-            continue;
-        seen.append(table);
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("SELECT MAX(rowid) FROM ") + table) || !q.next())
-            return 0;
-        total += q.value(0).toLongLong();
-    }
-    return total > 0 && total <= kReasonable ? qsizetype(total) : 0;
-}
-
-// A kind's statement under the filter; empty when the filter leaves out all
-// of its rows.
-QString branchStatement(const RegisterBranch &b, const QString &filter)
-{
-    const QString sql = QString::fromLatin1(b.sql);
+    sql->clear();
     if (!b.modeColumn)
-        return cashFlowRowShown(filter, QString::fromLatin1(b.mode)) ? sql : QString();
-    QString narrowing;
+        return cashFlowRowShown(filter, QString::fromLatin1(b.fixedMode));
     if (filter == kCashFlowCash)
-        narrowing = QString::fromLatin1(kCashRowsOnly).arg(QLatin1String(b.modeColumn));
+        *sql = QString::fromLatin1(kCashRowsOnly).arg(QLatin1String(b.modeColumn));
     else if (filter == kCashFlowBank)
-        narrowing = QString::fromLatin1(kNonCashRowsOnly).arg(QLatin1String(b.modeColumn));
-    return sql.arg(narrowing);
+        *sql = QString::fromLatin1(kNonCashRowsOnly).arg(QLatin1String(b.modeColumn));
+    return true;
 }
 
-// Puts the rows latest date text first; rows of one date keep their order.
-void orderByDate(QVector<CashFlowRow> &rows, const QVector<QString> &dates)
+// Dates of the register's order: latest text first, none last.
+bool laterDate(const QVariant &a, const QVariant &b)
 {
-    QVector<int> byDate(dates.size());
-    std::iota(byDate.begin(), byDate.end(), 0);
-    std::sort(byDate.begin(), byDate.end(), [&](int a, int b) { return dates.at(b) < dates.at(a); });
-    QVector<int> rankOf(dates.size());
-    for (int rank = 0; rank < byDate.size(); ++rank)
-        rankOf[byDate.at(rank)] = rank;
-    // Where each date's rows begin, then each row's place.
-    QVector<int> next(dates.size() + 1, 0);
-    for (const CashFlowRow &row : rows)
-        ++next[rankOf.at(row.date) + 1];
-    for (int rank = 0; rank < byDate.size(); ++rank)
-        next[rank + 1] += next.at(rank);
-    QVector<int> to(rows.size());
-    for (int i = 0; i < rows.size(); ++i)
-        to[i] = next[rankOf.at(rows.at(i).date)]++;
-    // Moved there in place: a second copy of years of rows costs more.
-    for (int i = 0; i < rows.size(); ++i) {
-        while (to.at(i) != i) {
-            const int j = to.at(i);
-            std::swap(rows[i], rows[j]);
-            std::swap(to[i], to[j]);
-        }
-    }
+    if (b.isNull())
+        return !a.isNull();
+    return !a.isNull() && b.toString() < a.toString();
 }
 
 // Runs a grouped statement of a table that may be missing; false (and a log
@@ -281,21 +254,6 @@ bool cashFlowRowShown(const QString &filterText, const QString &mode)
            || filterText.contains(mode, Qt::CaseInsensitive);
 }
 
-QStringList cashFlowRegisterQueries(const QString &filterText)
-{
-    const QSqlDatabase db = appDatabase();
-    const QString filter = filterText.trimmed();
-    QStringList statements;
-    for (const RegisterBranch &b : kRegisterBranches) {
-        if (!tableExists(db, QString::fromLatin1(b.table)))
-            continue;
-        const QString sql = branchStatement(b, filter);
-        if (!sql.isEmpty())
-            statements.append(sql);
-    }
-    return statements;
-}
-
 QString CashFlowRegister::description(int row) const
 {
     const CashFlowRow &r = rows.at(row);
@@ -323,84 +281,364 @@ double CashFlowRegister::outflow(int row) const
     return inflowKind(r.kind) ? 0.0 : r.amount;
 }
 
-CashFlowRegister readCashFlowRegister(const QString &filterText)
+int CashFlowTexts::number(const QString &text)
 {
-    CashFlowRegister reg;
-    const QSqlDatabase db = appDatabase();
-    if (!db.isValid() || !db.isOpen()) {
-        reg.error = QStringLiteral("Database is not available.");
-        return reg;
-    }
-    const QString filter = filterText.trimmed();
-    const bool all = filter == kCashFlowAllMethods;
+    // Rows read one after another mostly repeat the last text.
+    if (m_last >= 0 && m_texts.at(m_last) == text)
+        return m_last;
+    const auto found = m_numbers.constFind(text);
+    if (found != m_numbers.constEnd())
+        return m_last = found.value();
+    m_last = int(m_texts.size());
+    m_numbers.insert(text, m_last);
+    m_texts.append(text);
+    return m_last;
+}
 
-    // The rows as read: kinds in the register's order, newest record first
-    // within each. Room for them is made once, not grown through years of rows.
-    QVector<CashFlowRow> &read = reg.rows;
-    read.reserve(rowsAtMost(db));
-    TextTable dates(reg.dates);
-    TextTable types(reg.types);
-    TextTable modes(reg.modes);
-    QVector<char> modeShown; // by mode number: 1 shown under the filter, 0 not
+namespace {
+
+// Rows a kind gives at a time while the register is read in its order.
+constexpr int kBranchPageRows = 256;
+
+// A row as a statement gave it (columns as the branches select them), before
+// it is known whether the filter shows it.
+struct ReadRow
+{
+    QVariant date; // as stored, for ordering and the next page
+    qint64 rowid = 0;
+    CashFlowRow row;
+    bool shown = true;
+};
+
+// One kind of movement being read in the register's order.
+struct BranchReader
+{
+    const RegisterBranch *branch = nullptr;
+    QString narrowing;
+    NewestFirstCursor cursor{QString(), QStringLiteral("rowid")};
+    QVector<ReadRow> pending;
+    qsizetype next = 0; // first row of pending not yet taken
+
+    bool hasPending() const { return next < pending.size(); }
+};
+
+} // namespace
+
+struct CashFlowReader::Private
+{
+    QSqlDatabase db;
+    QString filter;
+    bool all = true;
+    bool failed = false;
+    QVector<BranchReader> branches; // those of existing tables the filter leaves rows in
+    QList<CashFlowSortKey> keys;    // none: the register's order
+    qint64 sortedOffset = 0;        // rows of the sorted statement read so far
+    bool sortedAtEnd = false;
+    QHash<QString, bool> modeShown; // by trimmed mode
+
+    bool shown(const QString &mode)
+    {
+        if (all)
+            return true;
+        const auto found = modeShown.constFind(mode);
+        if (found != modeShown.constEnd())
+            return found.value();
+        const bool show = cashFlowRowShown(filter, mode);
+        modeShown.insert(mode, show);
+        return show;
+    }
+    bool registerOrder() const
+    {
+        return keys.isEmpty() || (keys.size() == 1 && keys.first().column == CashFlowDate
+                                  && keys.first().order == Qt::DescendingOrder);
+    }
+    // The statement's row (columns 0-4 as the branches select them, the
+    // rowid at 5) in the register's numbers.
+    ReadRow take(const QSqlQuery &q, CashFlowKind kind, bool document, CashFlowRegister *reg);
+    bool fill(BranchReader &b, CashFlowRegister *reg);
+    bool readInOrder(CashFlowRegister *reg, QVector<CashFlowRow> *out, int rows);
+    QString sortedStatement(int rows) const;
+    bool readSorted(CashFlowRegister *reg, QVector<CashFlowRow> *out, int rows);
+    bool fail(CashFlowRegister *reg, const QSqlQuery &q)
+    {
+        failed = true;
+        reg->ok = false;
+        reg->error = q.lastError().text();
+        qDebug() << "CashFlow Query Error:" << reg->error;
+        return false;
+    }
+};
+
+ReadRow CashFlowReader::Private::take(const QSqlQuery &q, CashFlowKind kind, bool document, CashFlowRegister *reg)
+{
+    ReadRow read;
+    read.date = q.value(0);
+    read.rowid = q.value(5).toLongLong();
+    CashFlowRow &row = read.row;
+    row.kind = kind;
+    row.date = reg->dates.number(read.date.toString().trimmed());
+    if (document) {
+        const QVariant number = q.value(1);
+        row.unnumbered = number.isNull();
+        if (!row.unnumbered)
+            row.text = number.toString();
+    } else {
+        row.text = q.value(1).toString().trimmed();
+    }
+    row.type = reg->types.number(q.value(2).toString().trimmed());
+    row.amount = q.value(3).toDouble();
+    const QString mode = q.value(4).toString().trimmed();
+    row.mode = reg->modes.number(mode);
+    read.shown = shown(mode);
+    return read;
+}
+
+// Reads the kind's next page into its pending rows.
+bool CashFlowReader::Private::fill(BranchReader &b, CashFlowRegister *reg)
+{
+    b.pending.clear();
+    b.next = 0;
+    QStringList columns;
+    for (const char *c : b.branch->columns)
+        columns << QString::fromLatin1(c);
+    while (b.pending.isEmpty() && !b.cursor.atEnd()) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        const QString sql = QString::fromLatin1(kBranchPage)
+                                .arg(columns.join(QStringLiteral(", ")), QLatin1String(b.branch->table),
+                                     QLatin1String(b.branch->where), b.narrowing, b.cursor.condition(),
+                                     QLatin1String(b.branch->date))
+                                .arg(kBranchPageRows);
+        if (!q.prepare(sql))
+            return fail(reg, q);
+        b.cursor.bind(q);
+        if (!q.exec())
+            return fail(reg, q);
+        int count = 0;
+        QVariant lastDate;
+        qint64 lastId = 0;
+        while (q.next()) {
+            ReadRow read = take(q, b.branch->kind, b.branch->document, reg);
+            ++count;
+            lastDate = read.date;
+            lastId = read.rowid;
+            if (read.shown)
+                b.pending.append(std::move(read));
+        }
+        b.cursor.advance(count, kBranchPageRows, lastDate, lastId);
+    }
+    return true;
+}
+
+// The kinds merged: the latest date first, on one date the kinds in their
+// order, each kind newest record first as its statement gives it.
+bool CashFlowReader::Private::readInOrder(CashFlowRegister *reg, QVector<CashFlowRow> *out, int rows)
+{
+    for (int taken = 0; taken < rows;) {
+        BranchReader *latest = nullptr;
+        for (BranchReader &b : branches) {
+            if (!b.hasPending() && !b.cursor.atEnd() && !fill(b, reg))
+                return false;
+            if (!b.hasPending())
+                continue;
+            if (!latest || laterDate(b.pending.at(b.next).date, latest->pending.at(latest->next).date))
+                latest = &b;
+        }
+        if (!latest)
+            break;
+        out->append(std::move(latest->pending[latest->next++].row));
+        ++taken;
+    }
+    return true;
+}
+
+QString CashFlowReader::Private::sortedStatement(int rows) const
+{
+    QStringList parts;
+    for (const BranchReader &b : branches) {
+        QStringList columns;
+        int i = 0;
+        for (const char *c : b.branch->columns)
+            columns << QString::fromLatin1(c) + QStringLiteral(" AS c") + QString::number(i++);
+        parts << QString::fromLatin1(kBranchSorted)
+                     .arg(columns.join(QStringLiteral(", ")), QString::number(int(b.branch->kind)),
+                          QLatin1String(b.branch->table), QLatin1String(b.branch->where), b.narrowing);
+    }
+    QString order;
+    for (const CashFlowSortKey &key : keys)
+        order += sortValue(key.column) + (key.order == Qt::DescendingOrder ? QStringLiteral(" DESC, ")
+                                                                           : QStringLiteral(" ASC, "));
+    return QString::fromLatin1(kSortedPage)
+        .arg(parts.join(QStringLiteral(" UNION ALL ")), order)
+        .arg(rows)
+        .arg(sortedOffset);
+}
+
+bool CashFlowReader::Private::readSorted(CashFlowRegister *reg, QVector<CashFlowRow> *out, int rows)
+{
+    for (int taken = 0; taken < rows && !sortedAtEnd;) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        const int asked = std::max(rows - taken, kBranchPageRows);
+        if (!q.exec(sortedStatement(asked)))
+            return fail(reg, q);
+        int count = 0;
+        while (q.next()) {
+            ++count;
+            ReadRow read = take(q, CashFlowKind(q.value(6).toInt()), false, reg);
+            const CashFlowKind kind = read.row.kind;
+            if (kind == CashFlowKind::Sale || kind == CashFlowKind::Purchase) {
+                const QVariant number = q.value(1);
+                read.row.unnumbered = number.isNull();
+                read.row.text = read.row.unnumbered ? QString() : number.toString();
+            }
+            if (!read.shown)
+                continue;
+            out->append(std::move(read.row));
+            if (++taken == rows) {
+                // The rest of this statement's rows are read again next time.
+                break;
+            }
+        }
+        sortedOffset += count;
+        if (count < asked && taken < rows)
+            sortedAtEnd = true;
+    }
+    return true;
+}
+
+CashFlowReader::CashFlowReader(const QString &filterText)
+    : d(std::make_unique<Private>())
+{
+    d->db = appDatabase();
+    d->filter = filterText.trimmed();
+    d->all = d->filter == kCashFlowAllMethods;
+    if (!d->db.isValid() || !d->db.isOpen()) {
+        d->failed = true;
+        return;
+    }
     for (const RegisterBranch &b : kRegisterBranches) {
         // A book whose payroll or logbook pages were never opened still
         // lists the other movements.
-        if (!tableExists(db, QString::fromLatin1(b.table)))
+        if (!tableExists(d->db, QString::fromLatin1(b.table)))
             continue;
-        const QString sql = branchStatement(b, filter);
-        if (sql.isEmpty())
-            continue;
-        QSqlQuery q(db);
+        BranchReader reader;
+        reader.branch = &b;
+        reader.cursor = NewestFirstCursor(QString::fromLatin1(b.date), QStringLiteral("rowid"));
+        if (narrowing(b, d->filter, &reader.narrowing))
+            d->branches.append(std::move(reader));
+    }
+}
+
+CashFlowReader::~CashFlowReader() = default;
+
+void CashFlowReader::setSortKeys(const QList<CashFlowSortKey> &keys)
+{
+    d->keys = keys;
+    d->sortedOffset = 0;
+    d->sortedAtEnd = false;
+    for (BranchReader &b : d->branches) {
+        b.cursor.restart();
+        b.pending.clear();
+        b.next = 0;
+    }
+}
+
+bool CashFlowReader::atEnd() const
+{
+    if (d->failed)
+        return true;
+    if (!d->registerOrder())
+        return d->sortedAtEnd;
+    for (const BranchReader &b : d->branches) {
+        if (b.hasPending() || !b.cursor.atEnd())
+            return false;
+    }
+    return true;
+}
+
+bool CashFlowReader::readMore(CashFlowRegister *reg, QVector<CashFlowRow> *out, int rows)
+{
+    if (d->failed) {
+        if (reg->error.isEmpty())
+            reg->error = QStringLiteral("Database is not available.");
+        reg->ok = false;
+        return false;
+    }
+    // The sorted rows come from one statement over every kind, which then
+    // decides whether a row's mode is shown as it does in the register.
+    const bool ok = d->registerOrder() ? d->readInOrder(reg, out, rows) : d->readSorted(reg, out, rows);
+    reg->ok = ok;
+    return ok;
+}
+
+qint64 CashFlowReader::count(QString *error) const
+{
+    if (d->failed) {
+        if (error)
+            *error = QStringLiteral("Database is not available.");
+        return -1;
+    }
+    qint64 total = 0;
+    for (const BranchReader &b : d->branches) {
+        QSqlQuery q(d->db);
         q.setForwardOnly(true);
+        const bool fixed = !b.branch->modeColumn;
+        const QString sql = fixed ? QString::fromLatin1(kFixedModeCount)
+                                        .arg(QLatin1String(b.branch->table), QLatin1String(b.branch->where))
+                                  : QString::fromLatin1(kBranchCount)
+                                        .arg(QLatin1String(b.branch->modeColumn), QLatin1String(b.branch->table),
+                                             QLatin1String(b.branch->where), b.narrowing);
         if (!q.exec(sql)) {
-            CashFlowRegister failed;
-            failed.error = q.lastError().text();
-            qDebug() << "CashFlow Query Error:" << failed.error;
-            return failed;
+            if (error)
+                *error = q.lastError().text();
+            qDebug() << "CashFlow Query Error:" << q.lastError().text();
+            return -1;
         }
-        const QString fixedDescription = QString::fromLatin1(b.description);
-        const int fixedType = b.type ? types.number(QString::fromLatin1(b.type)) : -1;
-        const int fixedMode = b.mode ? modes.number(QString::fromLatin1(b.mode)) : -1;
         while (q.next()) {
-            int column = 0;
-            const int date = dates.number(q.value(column++).toString().trimmed());
-            QString text;
-            bool unnumbered = false;
-            if (b.description) {
-                text = fixedDescription;
-            } else if (b.document) {
-                const QVariant number = q.value(column++);
-                unnumbered = number.isNull();
-                if (!unnumbered)
-                    text = number.toString();
-            } else {
-                text = q.value(column++).toString().trimmed();
-            }
-            const int type = b.type ? fixedType : types.number(q.value(column++).toString().trimmed());
-            const double amount = q.value(column++).toDouble();
-            int mode = fixedMode;
-            if (b.modeColumn) {
-                mode = modes.number(q.value(column++).toString().trimmed());
-                if (!all) {
-                    while (modeShown.size() <= mode)
-                        modeShown.append(char(cashFlowRowShown(filter, reg.modes.at(modeShown.size()))));
-                    if (!modeShown.at(mode))
-                        continue;
-                }
-            }
-            CashFlowRow row;
-            row.text = std::move(text);
-            row.amount = amount;
-            row.date = date;
-            row.type = type;
-            row.mode = mode;
-            row.kind = b.kind;
-            row.unnumbered = unnumbered;
-            read.append(std::move(row));
+            if (fixed)
+                total += q.value(0).toLongLong();
+            else if (d->shown(q.value(0).toString().trimmed()))
+                total += q.value(1).toLongLong();
         }
     }
+    return total;
+}
 
-    orderByDate(read, reg.dates);
+CashFlowRegister readCashFlowRegister(const QString &filterText)
+{
+    CashFlowRegister reg;
+    CashFlowReader reader(filterText);
+    if (!reader.readMore(&reg, &reg.rows, 1)) {
+        if (reg.error.isEmpty())
+            reg.error = QStringLiteral("Database is not available.");
+        return reg;
+    }
+    while (!reader.atEnd()) {
+        if (!reader.readMore(&reg, &reg.rows, 4096))
+            return reg;
+    }
     reg.ok = true;
     return reg;
+}
+
+QStringList cashFlowRegisterQueries(const QString &filterText)
+{
+    const QSqlDatabase db = appDatabase();
+    const QString filter = filterText.trimmed();
+    QStringList statements;
+    for (const RegisterBranch &b : kRegisterBranches) {
+        QString narrowed;
+        if (!tableExists(db, QString::fromLatin1(b.table)) || !narrowing(b, filter, &narrowed))
+            continue;
+        QStringList columns;
+        for (const char *c : b.columns)
+            columns << QString::fromLatin1(c);
+        statements << QString::fromLatin1(kBranchPage)
+                          .arg(columns.join(QStringLiteral(", ")), QLatin1String(b.table), QLatin1String(b.where),
+                               narrowed, QLatin1String(b.date) + QStringLiteral(" IS NOT NULL"),
+                               QLatin1String(b.date))
+                          .arg(kBranchPageRows);
+    }
+    return statements;
 }

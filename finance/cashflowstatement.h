@@ -1,9 +1,14 @@
 #ifndef CASHFLOWSTATEMENT_H
 #define CASHFLOWSTATEMENT_H
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <Qt>
+
+#include <memory>
 
 // Every money movement that was not on credit: sales and purchases paid in
 // cash or through the bank, the receipts and payments logbook, the expense
@@ -48,8 +53,8 @@ bool cashFlowRowShown(const QString &filterText, const QString &mode);
 // Kinds of movement, in the register's order for rows of one date.
 enum class CashFlowKind : quint8 { Sale, Purchase, Receipt, Payment, Expense, Salary };
 
-// One movement, kept small: years of them are read at once. Texts shared by
-// many rows are numbers into the register's tables.
+// One movement, kept small: years of them may be read. Texts shared by many
+// rows are numbers into the register's tables.
 struct CashFlowRow
 {
     QString text;      // the description; for sales and purchases the document number alone (null when none)
@@ -62,17 +67,31 @@ struct CashFlowRow
 };
 Q_DECLARE_TYPEINFO(CashFlowRow, Q_RELOCATABLE_TYPE);
 
+// Texts shared by many rows, each kept once and known by its number.
+class CashFlowTexts
+{
+public:
+    int number(const QString &text);
+    const QString &at(int number) const { return m_texts.at(number); }
+    qsizetype size() const { return m_texts.size(); }
+
+private:
+    QVector<QString> m_texts;
+    QHash<QString, int> m_numbers;
+    int m_last = -1;
+};
+
 struct CashFlowRegister
 {
     bool ok = false;
     QString error;
     // Latest date text first; rows of one date in a fixed order: sales,
     // purchases, receipts, payments, expenses, salaries, and within each
-    // kind the newest record first.
+    // kind the newest record first. Rows without a date come last.
     QVector<CashFlowRow> rows;
-    QVector<QString> dates; // as stored, trimmed
-    QVector<QString> types;
-    QVector<QString> modes; // trimmed; empty when none
+    CashFlowTexts dates; // as stored, trimmed
+    CashFlowTexts types;
+    CashFlowTexts modes; // trimmed; empty when none
 
     const QString &date(int row) const { return dates.at(rows.at(row).date); }
     QString description(int row) const;
@@ -82,11 +101,54 @@ struct CashFlowRegister
     double outflow(int row) const;
 };
 
-// The register under a filter, over the tables that exist.
+// The register's columns, as the page shows them.
+enum CashFlowColumn { CashFlowDate, CashFlowDescription, CashFlowType, CashFlowInflow, CashFlowOutflow,
+                      CashFlowMode, CashFlowColumnCount };
+
+// A column the register is sorted by, and which way.
+struct CashFlowSortKey
+{
+    int column = CashFlowDate;
+    Qt::SortOrder order = Qt::DescendingOrder;
+};
+
+// Reads the register under a filter a page at a time, in the register's
+// order from each table's date index (no sort, no row read twice), or
+// sorted by columns in the database. Tables that do not exist add nothing.
+class CashFlowReader
+{
+public:
+    explicit CashFlowReader(const QString &filterText);
+    ~CashFlowReader();
+    CashFlowReader(const CashFlowReader &) = delete;
+    CashFlowReader &operator=(const CashFlowReader &) = delete;
+
+    // Sorted by these columns, the first deciding and each later one
+    // ordering the rows the earlier ones leave equal, then in the
+    // register's order; none for the register's order. Reading starts
+    // again from the first row.
+    void setSortKeys(const QList<CashFlowSortKey> &keys);
+
+    // Appends up to `count` more rows to `rows`, their texts numbered in the
+    // register's tables. False when a statement failed (its text in
+    // reg->error); nothing more is read then.
+    bool readMore(CashFlowRegister *reg, QVector<CashFlowRow> *rows, int count);
+    bool atEnd() const;
+
+    // The rows the register holds under the filter, from grouped counts; -1
+    // (and the driver's text) when a count failed.
+    qint64 count(QString *error) const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+// The whole register under a filter, over the tables that exist.
 CashFlowRegister readCashFlowRegister(const QString &filterText);
 
-// The register's statements over the tables of the book under a filter, one
-// a kind of movement (for timing).
+// The statements of the register's first page under a filter, one a kind
+// of movement (for timing).
 QStringList cashFlowRegisterQueries(const QString &filterText = kCashFlowAllMethods);
 
 #endif // CASHFLOWSTATEMENT_H

@@ -65,6 +65,10 @@ const QString kVouchersStatementSql = QStringLiteral(
 const QString kVouchersHistorySql = QStringLiteral(
     R"(CREATE TABLE IF NOT EXISTS staff_salary_vouchers (id INTEGER PRIMARY KEY AUTOINCREMENT,staff_id INTEGER,salary_month TEXT,salary_year TEXT,base_salary REAL DEFAULT 0,attendance_deductions REAL DEFAULT 0,bonus REAL DEFAULT 0,other_deductions REAL DEFAULT 0,advance_deduction REAL DEFAULT 0,net_paid REAL DEFAULT 0,processed_date TEXT,present_days INTEGER DEFAULT 0,absent_days INTEGER DEFAULT 0,half_days INTEGER DEFAULT 0,paid_leave_days INTEGER DEFAULT 0,payable_days INTEGER DEFAULT 0,per_day_salary REAL DEFAULT 0,gross_salary REAL DEFAULT 0,advance_balance_before REAL DEFAULT 0,advance_balance_after REAL DEFAULT 0,staff_name TEXT,designation TEXT))");
 
+// The cash flow register lists the released salaries newest first from this.
+const QString kVoucherDateIndexSql = QStringLiteral(
+    R"(CREATE INDEX IF NOT EXISTS idx_staff_salary_vouchers_processed_date ON staff_salary_vouchers(processed_date))");
+
 struct ColumnStatement
 {
     QString column;
@@ -276,6 +280,7 @@ bool ensureSalaryStatementTables()
         logFailure("SalaryStatement voucher migration failed:", error, statement);
         return false;
     }
+    run(kVoucherDateIndexSql, nullptr);
     return true;
 }
 
@@ -294,5 +299,6 @@ bool ensureSalaryHistoryTables()
         logFailure("SalaryHistory migration failed:", error, statement);
         return false;
     }
+    run(kVoucherDateIndexSql, nullptr);
     return true;
 }

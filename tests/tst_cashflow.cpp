@@ -43,6 +43,8 @@ private slots:
     void pageSortsByValueAndReloadsNewestFirst();
     void sameDateRowsInFixedOrder_data();
     void sameDateRowsInFixedOrder();
+    void pagesAndSortsKeepTheRegistersOrder_data();
+    void pagesAndSortsKeepTheRegistersOrder();
 
 private:
     void fillBook();
@@ -52,6 +54,8 @@ private:
     QString cell(int row, int column) const { return table()->model()->index(row, column).data().toString(); }
     QStringList cards() const;
     QStringList rowKeys() const;
+    QStringList rowTexts() const;
+    void scrollToTheEnd();
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<CashFlow> m_page;
@@ -90,6 +94,27 @@ QStringList CashFlowTest::rowKeys() const
     for (int r = 0; r < table()->model()->rowCount(); ++r)
         keys << cell(r, 1) + QLatin1Char(' ') + (cell(r, 3) != QLatin1String("-") ? cell(r, 3) : cell(r, 4));
     return keys;
+}
+
+// Each row as its cells.
+QStringList CashFlowTest::rowTexts() const
+{
+    QStringList rows;
+    for (int r = 0; r < table()->model()->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < 6; ++c)
+            cells << cell(r, c);
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+void CashFlowTest::scrollToTheEnd()
+{
+    for (int guard = 0; guard < 100 && table()->model()->canFetchMore(QModelIndex()); ++guard) {
+        table()->scrollToBottom();
+        QCoreApplication::processEvents();
+    }
 }
 
 void CashFlowTest::modesAndCategories_data()
@@ -435,6 +460,138 @@ void CashFlowTest::sameDateRowsInFixedOrder()
     m_page->hide();
     m_page->show();
     QCOMPARE(rowKeys(), keys);
+}
+
+void CashFlowTest::pagesAndSortsKeepTheRegistersOrder_data()
+{
+    // Sorts as the header clicks them: column and 'a'scending or 'd'escending.
+    QTest::addColumn<QStringList>("sorts");
+    QTest::newRow("register") << QStringList();
+    for (int column = 0; column < 6; ++column) {
+        for (const char *way : {"a", "d"}) {
+            const QString sort = QString::number(column) + QLatin1String(way);
+            QTest::newRow(qPrintable(sort)) << QStringList{sort};
+        }
+    }
+    QTest::newRow("type, then outflow") << QStringList{"2a", "4d"};
+    QTest::newRow("mode, inflow, date") << QStringList{"5d", "3a", "0a"};
+}
+
+// A register of more rows than a page shows its first page and reads the
+// rest as the list is scrolled. Page after page the rows keep the whole
+// register's order, and a sort by a column gives the order the page gave
+// when it sorted every row in place: that column decides, rows it leaves
+// equal keep the order they had.
+void CashFlowTest::pagesAndSortsKeepTheRegistersOrder()
+{
+    QFETCH(QStringList, sorts);
+    struct Row
+    {
+        QString date;
+        int kind = 0;
+        int serial = 0; // posting order within its table
+        QString cells[6];
+        double inflow = 0;
+        double outflow = 0;
+    };
+    const QStringList modes = {"Cash", "Bank / UPI", "Cheque"};
+    QList<Row> rows;
+    int logbookSerial = 0;
+    TestDatabase &db = *m_db;
+    QVERIFY(db.exec("BEGIN"));
+    for (int i = 0; i < 360; ++i) {
+        Row r;
+        r.kind = (i * 5) % 6;
+        r.serial = i;
+        r.date = QStringLiteral("2025-07-%1").arg(1 + (i * 7) % 9, 2, 10, QLatin1Char('0'));
+        const double amount = 100 + (i * 37) % 5 * 50;
+        const QString mode = modes.at(i % 3);
+        switch (r.kind) {
+        case 0:
+            sale(db, QStringLiteral("S%1").arg(i), amount, mode, r.date);
+            r.cells[1] = QStringLiteral("Sales Revenue (Inv: S%1)").arg(i);
+            r.cells[2] = QStringLiteral("Sales");
+            break;
+        case 1:
+            purchase(db, QStringLiteral("P%1").arg(i), amount, mode, r.date);
+            r.cells[1] = QStringLiteral("Purchase Bill (Inv: P%1)").arg(i);
+            r.cells[2] = QStringLiteral("Purchases");
+            break;
+        case 2:
+        case 3:
+            r.cells[2] = r.kind == 2 ? QStringLiteral("Receipt from Customer (Inward)")
+                                     : QStringLiteral("Payment to Supplier (Outward)");
+            logbook(db, r.cells[2], QStringLiteral("Party %1").arg(i % 7), amount, mode, r.date);
+            r.cells[1] = QStringLiteral("Party %1").arg(i % 7);
+            r.serial = logbookSerial++;
+            break;
+        case 4:
+            voucher(db, QStringLiteral("Head %1").arg(i % 4), amount, mode, r.date);
+            r.cells[1] = QStringLiteral("Expense: Head %1").arg(i % 4);
+            r.cells[2] = QStringLiteral("Office Rent");
+            break;
+        default:
+            salary(db, amount, r.date);
+            r.cells[1] = QStringLiteral("Staff Monthly Salary");
+            r.cells[2] = QStringLiteral("Payroll");
+            break;
+        }
+        const bool in = r.kind == 0 || r.kind == 2;
+        (in ? r.inflow : r.outflow) = amount;
+        r.cells[0] = r.date;
+        r.cells[3] = in ? formatCurrencyAccounting(amount) : QStringLiteral("-");
+        r.cells[4] = in ? QStringLiteral("-") : formatCurrencyAccounting(amount);
+        r.cells[5] = r.kind == 5 ? QStringLiteral("Bank Current Account / UPI") : mode;
+        rows << r;
+    }
+    QVERIFY(db.exec("COMMIT"));
+    if (logbookSerial == 0)
+        QFAIL("no logbook rows");
+    // Logbook rows of both kinds share one table; the serial within a kind
+    // is the posting order all the same.
+
+    // The register: latest date first, on one date the kinds in order, the
+    // newest record of a kind first.
+    std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
+        if (a.date != b.date)
+            return a.date > b.date;
+        if (a.kind != b.kind)
+            return a.kind < b.kind;
+        return a.serial > b.serial;
+    });
+    for (const QString &sort : sorts) {
+        const int column = sort.left(1).toInt();
+        const bool descending = sort.endsWith(QLatin1Char('d'));
+        const auto key = [column](const Row &r) -> QVariant {
+            if (column == 3)
+                return r.inflow;
+            if (column == 4)
+                return r.outflow;
+            return r.cells[column];
+        };
+        std::stable_sort(rows.begin(), rows.end(), [&](const Row &a, const Row &b) {
+            const QVariant x = key(descending ? b : a);
+            const QVariant y = key(descending ? a : b);
+            return x.typeId() == QMetaType::Double ? x.toDouble() < y.toDouble() : x.toString() < y.toString();
+        });
+    }
+    QStringList expected;
+    for (const Row &r : rows) {
+        QStringList cells;
+        for (const QString &c : r.cells)
+            cells << c;
+        expected << cells.join(QLatin1Char('|'));
+    }
+
+    showPage();
+    QCOMPARE(table()->model()->rowCount(), 256);
+    QCOMPARE(text("lblLedgerCount"), QStringLiteral("360 transactions"));
+    for (const QString &sort : sorts)
+        table()->sortByColumn(sort.left(1).toInt(),
+                              sort.endsWith(QLatin1Char('d')) ? Qt::DescendingOrder : Qt::AscendingOrder);
+    QCOMPARE(table()->model()->rowCount(), 256);
+    scrollToTheEnd();
+    QCOMPARE(rowTexts(), expected);
 }
 
 QTEST_MAIN(CashFlowTest)

@@ -230,6 +230,12 @@ QString widgetRules(const QWidget *widget, const ThemeColors &c)
                      .arg(c.input, c.text, c.border, c.accent)),
         }.join(QLatin1Char('\n'));
     }
+    // The editor inside a date box, a spin box or an editable combo is drawn
+    // within its owner's frame: a frame and padding of its own would cut its
+    // letters and its date.
+    const QWidget *owner = widget->parentWidget();
+    if (widget->inherits("QLineEdit") && owner && (owner->inherits("QAbstractSpinBox") || owner->inherits("QComboBox")))
+        return rule("QLineEdit", QStringLiteral("background: transparent; border: none; padding: 0; margin: 0;"));
     if (inheritsAny(widget, {"QLineEdit", "QTextEdit", "QPlainTextEdit", "QSpinBox", "QDoubleSpinBox",
                              "QDateEdit", "QTimeEdit", "QDateTimeEdit"})) {
         const QStringList inputs{"QLineEdit", "QTextEdit", "QPlainTextEdit", "QSpinBox", "QDoubleSpinBox",

@@ -5,12 +5,15 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyleOptionFrame>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -77,6 +80,8 @@ private slots:
     void paletteAndHover_data();
     void paletteAndHover();
     void rulesByWidgetClass();
+    void editorsInsideInputsShowWholeText_data();
+    void editorsInsideInputsShowWholeText();
     void switchingThemesLeavesOwnSheets();
 
     void pageStartsAtLightBlue();
@@ -217,6 +222,73 @@ void ThemeTest::rulesByWidgetClass()
         QVERIFY(button->height() >= 32);
     }
     QCOMPARE(named->font().pixelSize(), 15);
+}
+
+void ThemeTest::editorsInsideInputsShowWholeText_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("date box") << "date";
+    QTest::newRow("amount box") << "amount";
+    QTest::newRow("editable combo") << "combo";
+}
+
+// A page's input sheet ("padding: 7px 9px") and the theme's input rules both
+// match the line edit inside a date box or combo: drawn inside its owner's
+// frame, it must keep a text area a line of its font high and wide enough
+// for its whole text.
+void ThemeTest::editorsInsideInputsShowWholeText()
+{
+    QFETCH(QString, kind);
+    QStackedWidget stack;
+    auto *page = new QWidget;
+    page->setStyleSheet(QStringLiteral("QLineEdit, QComboBox, QDateEdit, QDoubleSpinBox { padding: 7px 9px; "
+                                       "border: 1px solid #d5deea; font-size: 12px; }"));
+    auto *layout = new QVBoxLayout(page);
+    QWidget *input = nullptr;
+    QString text;
+    if (kind == QLatin1String("date")) {
+        auto *date = new QDateEdit(QDate(2026, 4, 1), page);
+        date->setDisplayFormat(QStringLiteral("dd MMM yyyy"));
+        date->setCalendarPopup(true);
+        input = date;
+        text = date->text();
+    } else if (kind == QLatin1String("amount")) {
+        auto *amount = new QDoubleSpinBox(page);
+        amount->setRange(0, 999999999.99);
+        amount->setValue(123456789.55);
+        input = amount;
+        text = amount->text();
+    } else {
+        auto *combo = new QComboBox(page);
+        combo->setEditable(true);
+        combo->addItem(QStringLiteral("Premium Basmati Rice 25 Kg"));
+        input = combo;
+        text = combo->currentText();
+    }
+    // At its own size, as a box in a row of fields gets it.
+    auto *row = new QHBoxLayout;
+    row->addWidget(input);
+    row->addStretch();
+    layout->addLayout(row);
+    layout->addStretch();
+    stack.addWidget(page);
+    applyApplicationThemeTo(nullptr, nullptr, nullptr, &stack, QStringLiteral("light"), QStringLiteral("#2563eb"));
+    stack.resize(600, 200);
+    stack.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&stack));
+
+    auto *editor = input->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    QStyleOptionFrame opt;
+    opt.initFrom(editor);
+    opt.rect = editor->rect();
+    opt.lineWidth = editor->hasFrame() ? editor->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, editor) : 0;
+    const QRect area = editor->style()->subElementRect(QStyle::SE_LineEditContents, &opt, editor)
+                           .marginsRemoved(editor->textMargins());
+    const QFontMetrics fm = editor->fontMetrics();
+    QVERIFY2(area.height() >= fm.height(), qPrintable(QStringLiteral("%1 < %2").arg(area.height()).arg(fm.height())));
+    QVERIFY2(fm.horizontalAdvance(text) <= area.width(),
+             qPrintable(QStringLiteral("%1 > %2").arg(fm.horizontalAdvance(text)).arg(area.width())));
 }
 
 void ThemeTest::switchingThemesLeavesOwnSheets()

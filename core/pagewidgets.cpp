@@ -195,11 +195,63 @@ private:
     bool m_fitting = false;
 };
 
+// Widens the columns a page sizes itself to their captions whenever the
+// header's look changes.
+class CaptionWidths : public QObject
+{
+public:
+    explicit CaptionWidths(QHeaderView *header)
+        : QObject(header)
+        , m_header(header)
+    {
+        setObjectName(QStringLiteral("captionWidths"));
+        header->installEventFilter(this);
+        connect(header, &QHeaderView::sectionCountChanged, this, [this] { widen(); });
+        widen();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Polish:
+        case QEvent::StyleChange:
+        case QEvent::FontChange:
+            widen();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void widen()
+    {
+        for (int c = 0; c < m_header->count(); ++c) {
+            const QHeaderView::ResizeMode mode = m_header->sectionResizeMode(c);
+            if (m_header->isSectionHidden(c) || (mode != QHeaderView::Interactive && mode != QHeaderView::Fixed))
+                continue;
+            const int caption = m_header->sectionSizeHint(c);
+            if (m_header->sectionSize(c) < caption)
+                m_header->resizeSection(c, caption);
+        }
+    }
+
+    QHeaderView *m_header;
+};
+
 } // namespace
 
 void keepSpareWidthColumn(QTableView *table, int column, int minimumWidth)
 {
     new SpareWidthColumn(table, column, minimumWidth);
+}
+
+void keepCaptionsWhole(QHeaderView *header)
+{
+    if (header && !header->findChild<QObject *>(QStringLiteral("captionWidths"), Qt::FindDirectChildrenOnly))
+        new CaptionWidths(header);
 }
 
 PageHeader buildPageHeader(QWidget *parent, const PageHeaderSpec &wanted)

@@ -15,6 +15,7 @@
 
 class QFrame;
 class QHBoxLayout;
+class QHeaderView;
 class QLabel;
 class QPushButton;
 class QObject;
@@ -74,6 +75,11 @@ bool removeCartRowOf(QTableWidget *table, const QObject *widget, int actionColum
 // less than minimumWidth (the table then scrolls sideways), following every
 // resize of the table and of the other columns.
 void keepSpareWidthColumn(QTableView *table, int column, int minimumWidth);
+
+// Columns that the page sizes itself (fixed or interactive widths) never get
+// narrower than their caption in the look the header ends up with: a width
+// meant for one font must not cut the caption in another.
+void keepCaptionsWhole(QHeaderView *header);
 
 // How many rows a list's fitted columns are measured on (those near the
 // view), so a list of many years never has every cell measured.

@@ -228,6 +228,7 @@ void GstReports::setupTable()
     for (int c = 0; c < int(kHeaders.size()); ++c)
         m_table->setColumnWidth(c, widths[c]);
     header->setStretchLastSection(true);
+    keepCaptionsWhole(header);
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_table->verticalHeader()->setVisible(false);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -361,6 +361,7 @@ void StaffAttendance::setupTable()
             header->setSectionResizeMode(c, QHeaderView::Stretch);
         }
     }
+    keepCaptionsWhole(header);
     m_sheet->verticalHeader()->setVisible(false);
     m_sheet->verticalHeader()->setDefaultSectionSize(64);
     m_sheet->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -18,6 +20,7 @@ private slots:
     void styleRules_data();
     void styleRules();
     void styleKeepsRuleOrder();
+    void captionsKeepTheirWidth();
 };
 
 void PageWidgetsTest::headerHasTitlesThenBadge()
@@ -204,6 +207,38 @@ void PageWidgetsTest::styleKeepsRuleOrder()
     card->setGeometry(0, 0, 50, 50);
     const QImage image = card->grab().toImage();
     QCOMPARE(image.pixelColor(25, 25), QColor(QStringLiteral("#123456")));
+}
+
+// A fixed width chosen for one look must not cut the caption once the page
+// and the theme make the header bold and padded, nor after a later restyle;
+// a stretching column is left to its table.
+void PageWidgetsTest::captionsKeepTheirWidth()
+{
+    QTableWidget table(0, 3);
+    table.setHorizontalHeaderLabels({QStringLiteral("STAFF ID"), QStringLiteral("CURRENT STATE"),
+                                     QStringLiteral("STAFF NAME")});
+    QHeaderView *header = table.horizontalHeader();
+    header->setSectionResizeMode(0, QHeaderView::Fixed);
+    header->setSectionResizeMode(1, QHeaderView::Interactive);
+    header->setSectionResizeMode(2, QHeaderView::Stretch);
+    table.setColumnWidth(0, 30);
+    table.setColumnWidth(1, 40);
+    keepCaptionsWhole(header);
+    keepCaptionsWhole(header); // a second call adds nothing
+    QCOMPARE(header->findChildren<QObject *>(QStringLiteral("captionWidths")).size(), 1);
+
+    table.setStyleSheet(QStringLiteral("QHeaderView::section { padding: 10px 8px; font-size: 11px; font-weight: 800; }"));
+    table.resize(600, 200);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    for (int c : {0, 1})
+        QVERIFY2(header->sectionSize(c) >= header->sectionSizeHint(c), qPrintable(QString::number(c)));
+    const int before = header->sectionSize(1);
+
+    table.setStyleSheet(QStringLiteral("QHeaderView::section { padding: 10px 20px; font-size: 15px; font-weight: 800; }"));
+    QVERIFY(header->sectionSizeHint(1) > before);
+    QCOMPARE(header->sectionSize(1), header->sectionSizeHint(1));
+    QVERIFY(header->sectionSize(0) >= header->sectionSizeHint(0));
 }
 
 QTEST_MAIN(PageWidgetsTest)

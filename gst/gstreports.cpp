@@ -162,12 +162,18 @@ void GstReports::buildUi()
     field(QStringLiteral("Year"), m_year);
     field(QStringLiteral("Current Period"), m_period);
     row->addStretch();
-    row->addWidget(namedButton(QStringLiteral("btnAudit"), QStringLiteral("Run GST Audit"), filter, QSize(130, 40)));
-    row->addWidget(namedButton(QStringLiteral("btnPrint"), QStringLiteral("Print"), filter, QSize(80, 40)));
-    row->addWidget(namedButton(QStringLiteral("btnPdf"), QStringLiteral("Export PDF"), filter, QSize(100, 40)));
-    row->addWidget(namedButton(QStringLiteral("btnExcel"), QStringLiteral("Export Excel"), filter, QSize(100, 40)));
-    row->addWidget(namedButton(QStringLiteral("btnExport"), QStringLiteral("Export CSV"), filter, QSize(100, 40)));
     filterLayout->addLayout(row);
+    // The five buttons have a row of their own: beside the fields they would
+    // not fit a laptop screen whole.
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    buttons->addStretch();
+    buttons->addWidget(namedButton(QStringLiteral("btnAudit"), QStringLiteral("Run GST Audit"), filter, QSize(130, 40)));
+    buttons->addWidget(namedButton(QStringLiteral("btnPrint"), QStringLiteral("Print"), filter, QSize(80, 40)));
+    buttons->addWidget(namedButton(QStringLiteral("btnPdf"), QStringLiteral("Export PDF"), filter, QSize(100, 40)));
+    buttons->addWidget(namedButton(QStringLiteral("btnExcel"), QStringLiteral("Export Excel"), filter, QSize(100, 40)));
+    buttons->addWidget(namedButton(QStringLiteral("btnExport"), QStringLiteral("Export CSV"), filter, QSize(100, 40)));
+    filterLayout->addLayout(buttons);
     page.layout->addWidget(filter);
 
     SectionCardSpec summarySpec;

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -136,18 +137,27 @@ void GstSalesReport::buildUi()
     m_txtTotalSGST = namedLabel(QStringLiteral("txtTotalSGST"), formatRupees(0), summary);
     m_txtTotalIGST = namedLabel(QStringLiteral("txtTotalIGST"), formatRupees(0), summary);
     m_txtGrossGrand = namedLabel(QStringLiteral("txtGrossGrand"), formatRupees(0), summary);
-    cards->addWidget(registerMetricCard(QStringLiteral("metricCardInvoices"), QStringLiteral("invoiceCountCaption"),
-                                QStringLiteral("GST Invoices"), m_lblInvoiceCount, summary));
-    cards->addWidget(registerMetricCard(QStringLiteral("metricCardTaxable"), QStringLiteral("subTotalCaption"),
-                                QStringLiteral("Taxable Value"), m_txtTotalSub, summary));
-    cards->addWidget(registerMetricCard(QStringLiteral("metricCardCGST"), QStringLiteral("cgstCaption"),
-                                QStringLiteral("CGST"), m_txtTotalCGST, summary));
-    cards->addWidget(registerMetricCard(QStringLiteral("metricCardSGST"), QStringLiteral("sgstCaption"),
-                                QStringLiteral("SGST"), m_txtTotalSGST, summary));
-    cards->addWidget(registerMetricCard(QStringLiteral("metricCardIGST"), QStringLiteral("igstCaption"),
-                                QStringLiteral("IGST"), m_txtTotalIGST, summary));
-    cards->addWidget(registerMetricCard(QStringLiteral("metricCardGrand"), QStringLiteral("grandCaption"),
-                                QStringLiteral("Gross Grand Total"), m_txtGrossGrand, summary));
+    // Six figures in crores do not fit one row of a laptop screen: two rows
+    // of three.
+    auto *grid = new QGridLayout;
+    grid->setSpacing(12);
+    cards->addLayout(grid);
+    const QList<QFrame *> metricCards{
+        registerMetricCard(QStringLiteral("metricCardInvoices"), QStringLiteral("invoiceCountCaption"),
+                           QStringLiteral("GST Invoices"), m_lblInvoiceCount, summary),
+        registerMetricCard(QStringLiteral("metricCardTaxable"), QStringLiteral("subTotalCaption"),
+                           QStringLiteral("Taxable Value"), m_txtTotalSub, summary),
+        registerMetricCard(QStringLiteral("metricCardCGST"), QStringLiteral("cgstCaption"), QStringLiteral("CGST"),
+                           m_txtTotalCGST, summary),
+        registerMetricCard(QStringLiteral("metricCardSGST"), QStringLiteral("sgstCaption"), QStringLiteral("SGST"),
+                           m_txtTotalSGST, summary),
+        registerMetricCard(QStringLiteral("metricCardIGST"), QStringLiteral("igstCaption"), QStringLiteral("IGST"),
+                           m_txtTotalIGST, summary),
+        registerMetricCard(QStringLiteral("metricCardGrand"), QStringLiteral("grandCaption"),
+                           QStringLiteral("Gross Grand Total"), m_txtGrossGrand, summary),
+    };
+    for (int i = 0; i < metricCards.size(); ++i)
+        grid->addWidget(metricCards[i], i / 3, i % 3);
     page.layout->addWidget(summary);
 
     SectionCardSpec tableSpec;

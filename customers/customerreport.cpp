@@ -33,6 +33,9 @@
 
 namespace {
 
+// Characters of the longest customer name a shop types.
+constexpr int kNameLength = 50;
+
 const char kStyleSheet[] = R"(
 QWidget#CustomerReport { background: #f3f6fa; color: #172033; }
 QFrame#heroCard, QFrame#filterCard, QFrame#profileCard, QFrame#metricCard, QFrame#tableCard {
@@ -219,17 +222,24 @@ void CustomerReport::buildUi()
     grid->setContentsMargins(15, 12, 15, 12);
     grid->setHorizontalSpacing(9);
     grid->setVerticalSpacing(4);
+    // Two lines: the customer's search and picker above, the product filter,
+    // the period and the buttons below; in one line a customer's whole entry
+    // would push the period and the buttons off a laptop screen.
     grid->addWidget(namedLabel(QStringLiteral("fieldLabel"), QStringLiteral("Search Customer"), filter), 0, 0);
-    grid->addWidget(namedLabel(QStringLiteral("fieldLabel"), QStringLiteral("Customer"), filter), 0, 2);
-    grid->addWidget(namedLabel(QStringLiteral("fieldLabel"), QStringLiteral("Product Filter"), filter), 0, 3);
-    grid->addWidget(namedLabel(QStringLiteral("fieldLabel"), QStringLiteral("From Date"), filter), 0, 4);
-    grid->addWidget(namedLabel(QStringLiteral("fieldLabel"), QStringLiteral("To Date"), filter), 0, 5);
+    grid->addWidget(namedLabel(QStringLiteral("fieldLabel"), QStringLiteral("Customer"), filter), 0, 1);
+    grid->addWidget(namedLabel(QStringLiteral("fieldLabel"), QStringLiteral("Product Filter"), filter), 2, 0);
+    grid->addWidget(namedLabel(QStringLiteral("fieldLabel"), QStringLiteral("From Date"), filter), 2, 1);
+    grid->addWidget(namedLabel(QStringLiteral("fieldLabel"), QStringLiteral("To Date"), filter), 2, 2);
 
     txtSearchCustomer = new QLineEdit(filter);
     txtSearchCustomer->setObjectName(QStringLiteral("txtSearchCustomer"));
     txtSearchCustomer->setPlaceholderText(QStringLiteral("Name / Mobile / Address / ID..."));
     cmbCustomer = new QComboBox(filter);
     cmbCustomer->setObjectName(QStringLiteral("cmbCustomer"));
+    // Sized to a name, not to the longest entry with its phone and address.
+    cmbCustomer->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbCustomer->setMinimumContentsLength(kNameLength);
+    cmbCustomer->setSizePolicy(QSizePolicy::Expanding, cmbCustomer->sizePolicy().verticalPolicy());
     txtProductFilter = new QLineEdit(filter);
     txtProductFilter->setObjectName(QStringLiteral("txtProductFilter"));
     txtProductFilter->setPlaceholderText(QStringLiteral("Optional product..."));
@@ -244,13 +254,14 @@ void CustomerReport::buildUi()
     dateTo->setDate(today);
     QPushButton *btnFetch = namedButton(QStringLiteral("btnFetch"), QStringLiteral("Fetch Report"), filter, QSize(0, 0));
     QPushButton *btnRefresh = namedButton(QStringLiteral("btnRefresh"), QStringLiteral("Refresh"), filter, QSize(0, 0));
-    grid->addWidget(txtSearchCustomer, 1, 0, 1, 2);
-    grid->addWidget(cmbCustomer, 1, 2);
-    grid->addWidget(txtProductFilter, 1, 3);
-    grid->addWidget(dateFrom, 1, 4);
-    grid->addWidget(dateTo, 1, 5);
-    grid->addWidget(btnFetch, 1, 6);
-    grid->addWidget(btnRefresh, 1, 7);
+    grid->addWidget(txtSearchCustomer, 1, 0);
+    grid->addWidget(cmbCustomer, 1, 1, 1, 4);
+    grid->addWidget(txtProductFilter, 3, 0);
+    grid->addWidget(dateFrom, 3, 1);
+    grid->addWidget(dateTo, 3, 2);
+    grid->addWidget(btnFetch, 3, 3);
+    grid->addWidget(btnRefresh, 3, 4);
+    grid->setColumnStretch(0, 1);
     layout->addWidget(filter);
 
     // Actions card.

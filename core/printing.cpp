@@ -20,11 +20,24 @@ void setHandler(Handler *handler)
 void configurePrinter(QPrinter *printer, const Job &job)
 {
     if (job.setPage) {
-        printer->setPageSize(QPageSize(job.pageSize));
+        if (job.setPaper)
+            printer->setPageSize(QPageSize(job.pageSize));
         printer->setPageOrientation(job.orientation);
     }
     if (job.setMargins)
         printer->setPageMargins(job.margins, job.unit);
+}
+
+void setUpBeforeDialog(QPrinter *printer, const Job &job)
+{
+    if (!job.setUpAfterDialog)
+        configurePrinter(printer, job);
+}
+
+void setUpAfterDialog(QPrinter *printer, const Job &job)
+{
+    if (job.setUpAfterDialog)
+        configurePrinter(printer, job);
 }
 
 void render(QPrinter *printer, const Job &job)
@@ -59,12 +72,13 @@ bool print(QWidget *parent, const Job &job)
     if (g_handler)
         return g_handler->print(parent, job);
     QPrinter printer(QPrinter::HighResolution);
-    configurePrinter(&printer, job);
+    setUpBeforeDialog(&printer, job);
     QPrintDialog dialog(&printer, parent);
     if (!job.dialogTitle.isEmpty())
         dialog.setWindowTitle(job.dialogTitle);
     if (dialog.exec() != QDialog::Accepted)
         return false;
+    setUpAfterDialog(&printer, job);
     render(&printer, job);
     return true;
 }

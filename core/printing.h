@@ -21,6 +21,7 @@ struct Job
     QString html;
     QString dialogTitle; // the print dialog's window title
     bool setPage = true; // false: the printer's own paper and orientation stay
+    bool setPaper = true; // false: only the orientation is set; the paper stays
     QPageSize::PageSizeId pageSize = QPageSize::A4;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     bool setMargins = true; // false: the printer's own margins stay
@@ -30,6 +31,9 @@ struct Job
     // Lay the document out on the printer's paint rectangle (the page less
     // its margins) instead of letting the document pick its own page size.
     bool pageSizeFromPaintRect = false;
+    // Orientation and margins set after the print dialog, replacing what was
+    // chosen there; before it otherwise, so that the dialog's choice stays.
+    bool setUpAfterDialog = false;
 };
 
 class Handler
@@ -44,6 +48,10 @@ void setHandler(Handler *handler);
 
 // Page size, orientation and margins of the job on a printer.
 void configurePrinter(QPrinter *printer, const Job &job);
+
+// The job's set-up of a printer on either side of its print dialog.
+void setUpBeforeDialog(QPrinter *printer, const Job &job);
+void setUpAfterDialog(QPrinter *printer, const Job &job);
 
 // Lays the job's HTML out in a rich-text document and prints it.
 void render(QPrinter *printer, const Job &job);

@@ -191,9 +191,11 @@ Printing::Job gstr1Job(const QString &html, const QString &dialogTitle)
     Printing::Job job;
     job.html = html;
     job.dialogTitle = dialogTitle;
+    job.setPaper = false;
     job.orientation = QPageLayout::Landscape;
     job.margins = QMarginsF(10, 10, 10, 10);
     job.unit = QPageLayout::Millimeter;
     job.documentMargin = 12;
+    job.setUpAfterDialog = true;
     return job;
 }

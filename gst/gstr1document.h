@@ -32,8 +32,9 @@ QString gstr1ExcelHtml(const Gstr1Sheet &sheet, const CompanyHeader &header);
 // "OrviQ_GSTR1_" + year + "_" + the month in two digits.
 QString gstr1FileBase(const QString &yearText, int month);
 
-// Landscape, 10 mm on every side, document margin 12; the paper is the one
-// chosen in the print dialog (or the printer's default for the PDF).
+// Landscape, 10 mm on every side, document margin 12, set after the print
+// dialog (replacing what was chosen there); the paper is the one chosen in
+// the dialog (or the printer's default for the PDF).
 Printing::Job gstr1Job(const QString &html, const QString &dialogTitle);
 
 #endif // GSTR1DOCUMENT_H

@@ -14,6 +14,7 @@
 #include "salesfixture.h"
 #include "support/testsupport.h"
 
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -22,6 +23,8 @@
 
 #include <functional>
 #include <memory>
+
+Q_DECLARE_METATYPE(Printing::Job)
 
 namespace {
 
@@ -322,6 +325,8 @@ private slots:
 
     void readsRight_data();
     void readsRight();
+    void printDialogChoice_data();
+    void printDialogChoice();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -427,6 +432,70 @@ void DocumentPdfsTest::readsRight()
     const QString text = QLatin1Char(' ') + words.join(QLatin1Char(' ')) + QLatin1Char(' ');
     for (const QString &h : rupeeHeaders)
         QVERIFY2(text.contains(QLatin1Char(' ') + h + QLatin1Char(' ')), qPrintable(h));
+}
+
+void DocumentPdfsTest::printDialogChoice_data()
+{
+    QTest::addColumn<Printing::Job>("job");
+    QTest::addColumn<bool>("setBefore");  // the dialog opens on the job's page
+    // On paper, after the dialog chose A5 portrait with 20 mm margins:
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<double>("marginMm");
+
+    // GSTR-1 turns the dialog's paper to landscape with 10 mm margins.
+    QTest::newRow("GSTR-1") << gstr1Job(QStringLiteral("<p>GSTR-1</p>"), QStringLiteral("Print"))
+                            << false << int(QPageLayout::Landscape) << 10.0;
+    // The others set their page before the dialog: what is chosen there stays.
+    QTest::newRow("profit and loss") << profitLossJob(QStringLiteral("<p>P&amp;L</p>")) << true
+                                     << int(QPageLayout::Portrait) << 20.0;
+    QTest::newRow("customer report") << customerReportJob(QStringLiteral("<p>Customer</p>")) << true
+                                     << int(QPageLayout::Portrait) << 20.0;
+}
+
+void DocumentPdfsTest::printDialogChoice()
+{
+    QFETCH(Printing::Job, job);
+    QFETCH(bool, setBefore);
+    QFETCH(int, orientation);
+    QFETCH(double, marginMm);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("printed.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    // The printer's own set-up.
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setPageMargins(QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter);
+    const QPageLayout own = printer.pageLayout();
+
+    Printing::setUpBeforeDialog(&printer, job);
+    if (setBefore) {
+        QCOMPARE(printer.pageLayout().pageSize().id(), job.pageSize);
+        QCOMPARE(printer.pageLayout().orientation(), job.orientation);
+    } else {
+        QVERIFY(printer.pageLayout().isEquivalentTo(own));
+    }
+    // What the user picks in the dialog.
+    printer.setPageSize(QPageSize(QPageSize::A5));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+    Printing::setUpAfterDialog(&printer, job);
+    Printing::render(&printer, job);
+
+    const QMarginsF margins = printer.pageLayout().margins(QPageLayout::Millimeter);
+    QVERIFY2(qAbs(margins.left() - marginMm) < 0.1 && qAbs(margins.top() - marginMm) < 0.1,
+             qPrintable(QStringLiteral("margins %1 mm").arg(margins.left())));
+    QString error;
+    const QList<PdfPage> pages = readPdf(path, &error);
+    QVERIFY2(!pages.isEmpty(), qPrintable(error));
+    QSizeF a5 = QPageSize(QPageSize::A5).size(QPageSize::Point);
+    if (orientation == QPageLayout::Landscape)
+        a5.transpose();
+    const QSizeF paper = pages.first().size;
+    QVERIFY2(qAbs(paper.width() - a5.width()) < 1 && qAbs(paper.height() - a5.height()) < 1,
+             qPrintable(QStringLiteral("page %1 x %2 pt").arg(paper.width()).arg(paper.height())));
 }
 
 QTEST_MAIN(DocumentPdfsTest)

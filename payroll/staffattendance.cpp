@@ -476,13 +476,14 @@ void StaffAttendance::loadAttendanceSheet()
     }
     if (!loaded) {
         m_sheet->setUpdatesEnabled(true);
-        Prompts::critical(this, QStringLiteral("Database Error"),
-                          (failure == SheetLoadFailure::Prepare
-                               ? QStringLiteral("Unable to prepare staff list.\n\n")
-                               : QStringLiteral("Unable to load active staff.\n\n"))
-                              + error);
+        m_sheetFailure = (failure == SheetLoadFailure::Prepare
+                              ? QStringLiteral("Unable to prepare staff list.\n\n")
+                              : QStringLiteral("Unable to load active staff.\n\n"))
+            + error;
+        Prompts::critical(this, QStringLiteral("Database Error"), m_sheetFailure);
         return;
     }
+    m_sheetFailure.clear();
 
     const QStringList texts = {QStringLiteral("P"), QStringLiteral("A"), QStringLiteral("HD"),
                                QStringLiteral("PL")};
@@ -612,6 +613,12 @@ void StaffAttendance::saveAttendanceSheet()
 {
     if (!ensureTables())
         return;
+    // An empty sheet that failed to load is not a day without staff.
+    if (!m_sheetFailure.isEmpty()) {
+        Prompts::critical(this, QStringLiteral("Save Failed"),
+                          QStringLiteral("Attendance could not be saved.\n\n") + m_sheetFailure);
+        return;
+    }
     const QDate day = m_date->date();
     QList<AttendanceMark> marks;
     for (int r = 0; r < m_sheet->rowCount(); ++r) {

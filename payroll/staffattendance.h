@@ -61,6 +61,8 @@ private:
     QLabel *m_staffCount = nullptr;
     QLabel *m_dayCount = nullptr;
     QList<QButtonGroup *> m_groups;
+    // Why the last sheet load failed; empty while the sheet shown was loaded.
+    QString m_sheetFailure;
     StaffPhotoCache m_photos{45};
     // The rows shown with their photo bytes, and whether a row's icon is set
     // yet: photos are decoded as their rows come into view.

@@ -237,19 +237,37 @@ void StaffAttendanceTest::failingSheetQueryChangesNoStoredDay()
         "INSERT INTO staff_attendance (attendance_date, staff_id, status) VALUES (?, ?, ?)");
     QVERIFY(db.exec(insert, {"2025-06-10", 1, "Absent"}));
     QVERIFY(db.exec(insert, {"2025-06-10", 2, "Paid Leave"}));
-    // An older register without the designation column: the sheet's query fails.
-    QVERIFY(db.exec(QStringLiteral("ALTER TABLE staff_master DROP COLUMN designation")));
+    // The day's statuses cannot be read: the staff list itself is whole.
+    QVERIFY(db.exec(QStringLiteral("ALTER TABLE staff_attendance RENAME COLUMN status TO state")));
 
     StaffAttendance page;
     page.show();
     QCOMPARE(prompts.last().kind, Prompts::Kind::Critical);
     QCOMPARE(prompts.last().title, QStringLiteral("Database Error"));
-    QVERIFY(prompts.last().text.startsWith(QStringLiteral("Unable to prepare staff list.\n\n"))
-            || prompts.last().text.startsWith(QStringLiteral("Unable to load active staff.\n\n")));
+    const QString loadFailure = prompts.last().text;
+    QVERIFY2(loadFailure.startsWith(QStringLiteral("Unable to prepare staff list.\n\n"))
+                 && loadFailure.contains(QStringLiteral("no such column")),
+             qPrintable(loadFailure));
     QCOMPARE(sheet(&page)->rowCount(), 0);
+
+    // An empty sheet that failed to load is not saved as a day without staff.
+    const int before = prompts.seen.size();
     save(&page);
-    QCOMPARE(storedDay(db, QStringLiteral("2025-06-10")),
+    QCOMPARE(prompts.seen.size(), before + 1);
+    QCOMPARE(prompts.last().kind, Prompts::Kind::Critical);
+    QCOMPARE(prompts.last().title, QStringLiteral("Save Failed"));
+    QCOMPARE(prompts.last().text, QStringLiteral("Attendance could not be saved.\n\n") + loadFailure);
+    QVERIFY(!statusLines(&page).contains(QStringLiteral("Attendance saved for 10 Jun 2025")));
+    QCOMPARE(db.column(QStringLiteral("SELECT staff_id || ':' || state FROM staff_attendance "
+                                      "ORDER BY staff_id")),
              QVariantList({"1:Absent", "2:Paid Leave"}));
+
+    // Once the sheet loads again, saving works as before.
+    QVERIFY(db.exec(QStringLiteral("ALTER TABLE staff_attendance RENAME COLUMN state TO status")));
+    button(&page, QStringLiteral("\u21bb Reload"))->click();
+    QCOMPARE(sheet(&page)->rowCount(), 3);
+    save(&page);
+    QCOMPARE(prompts.last().title, QStringLiteral("Attendance Saved"));
 }
 
 void StaffAttendanceTest::historyCountsLeftMembers()

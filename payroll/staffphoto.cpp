@@ -9,9 +9,16 @@ StaffPhotoResult prepareStaffPhoto(const QString &path, QByteArray *png)
 {
     QImageReader reader(path);
     reader.setAutoTransform(true);
+    // A phone camera's photo (8000 x 6000 and more) is read already scaled:
+    // decoded whole it would pass the image reader's allocation limit. The
+    // size is the stored one; the camera's orientation turns it afterwards.
+    const QSize stored = reader.size();
+    if (stored.isValid() && (stored.width() > kStaffPhotoMaxSide || stored.height() > kStaffPhotoMaxSide))
+        reader.setScaledSize(stored.scaled(kStaffPhotoMaxSide, kStaffPhotoMaxSide, Qt::KeepAspectRatio));
     QImage image = reader.read();
     if (image.isNull())
         return StaffPhotoResult::Unreadable;
+    // A format that cannot tell its size before reading comes whole.
     if (image.width() > kStaffPhotoMaxSide || image.height() > kStaffPhotoMaxSide)
         image = image.scaled(kStaffPhotoMaxSide, kStaffPhotoMaxSide, Qt::KeepAspectRatio,
                              Qt::SmoothTransformation);

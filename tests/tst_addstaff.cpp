@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QImage>
+#include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QFile>
@@ -56,6 +57,7 @@ private slots:
     void formIsClearedAfterRegistration();
     void largePhotoIsStoredSmall();
     void smallPhotoKeepsItsSize();
+    void phoneCameraPhotoIsStoredUpright();
     void unreadablePhotoKeepsTheEarlierOne();
 };
 
@@ -247,6 +249,32 @@ void AddStaffTest::smallPhotoKeepsItsSize()
     const QByteArray stored = db.scalar(QStringLiteral("SELECT photo FROM staff_master")).toByteArray();
     QVERIFY(stored.startsWith("\x89PNG"));
     QCOMPARE(imageOf(stored).size(), QSize(120, 90));
+}
+
+void AddStaffTest::phoneCameraPhotoIsStoredUpright()
+{
+    TestDatabase db;
+    ScriptedPrompts prompts;
+    // A 48-megapixel photo, stored sideways with the camera's orientation:
+    // decoded whole it is more than the image reader allows.
+    const QString path = db.dir() + QStringLiteral("/phone.jpg");
+    {
+        QImage camera(8000, 6000, QImage::Format_RGB888);
+        camera.fill(QColor(200, 90, 40));
+        QImageWriter writer(path, "jpeg");
+        writer.setTransformation(QImageIOHandler::TransformationRotate90);
+        QVERIFY2(writer.write(camera), qPrintable(writer.errorString()));
+    }
+    AddStaff page;
+    page.show();
+    prompts.paths << path;
+    click(&page, "btnSelectPhoto");
+    QCOMPARE(prompts.count(Prompts::Kind::Warning), 0);
+    type(&page, "txtStaffName", QStringLiteral("Phone Photo"));
+    click(&page, "btnRegisterStaff");
+    const QImage stored = imageOf(db.scalar(QStringLiteral("SELECT photo FROM staff_master")).toByteArray());
+    QCOMPARE(stored.size(), QSize(192, 256)); // upright: the long side up
+    QVERIFY(qAbs(stored.pixelColor(96, 128).red() - 200) < 8);
 }
 
 void AddStaffTest::unreadablePhotoKeepsTheEarlierOne()

@@ -11,13 +11,6 @@ QLabel *textLabel(const QString &text, const QString &objectName, QWidget *paren
     return namedLabel(objectName, text, parent);
 }
 
-QLabel *roleLabel(const QString &text, const QString &objectName, const QString &role, QWidget *parent)
-{
-    QLabel *label = textLabel(text, objectName, parent);
-    label->setProperty("role", role);
-    return label;
-}
-
 bool ensureStaffTableShown(QWidget *parent)
 {
     QString error;

@@ -7,11 +7,8 @@ class QLabel;
 class QWidget;
 
 // The labels the payroll pages build alike: text first, then the name tests
-// and style rules find it by.
+// and style rules find it by (a name several labels share selects a rule).
 QLabel *textLabel(const QString &text, const QString &objectName, QWidget *parent);
-
-// A label found by its own name, dressed by a shared style rule ("role").
-QLabel *roleLabel(const QString &text, const QString &objectName, const QString &role, QWidget *parent);
 
 // The staff pages' upkeep of staff_master before they read or write it, each
 // failure shown to the user in a critical box. The table: false when it could

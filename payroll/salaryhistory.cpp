@@ -75,17 +75,17 @@ QString pageStyle()
               QStringLiteral("border-top:3px solid #2563eb;"))
         .labels({QStringLiteral("metricLabel")}, TextLook{9, 800, QStringLiteral("#7a8799")})
         .labels({QStringLiteral("metricHint")}, TextLook{9, 0, QStringLiteral("#9aa6b6")})
-        .rule(QStringLiteral("QLabel[role=\"metricValue\"]"),
+        .rule(QStringLiteral("QLabel#metricValue"),
               QStringLiteral("color:#172033; font-size:19px; font-weight:800;"))
-        .rule(QStringLiteral("QFrame#metricBaseCard QLabel[role=\"metricValue\"]"),
+        .rule(QStringLiteral("QFrame#metricBaseCard QLabel#metricValue"),
               QStringLiteral("color:#2563eb;"))
-        .rule(QStringLiteral("QFrame#metricCutCard QLabel[role=\"metricValue\"]"),
+        .rule(QStringLiteral("QFrame#metricCutCard QLabel#metricValue"),
               QStringLiteral("color:#dc2626;"))
-        .rule(QStringLiteral("QFrame#metricAdvanceCard QLabel[role=\"metricValue\"]"),
+        .rule(QStringLiteral("QFrame#metricAdvanceCard QLabel#metricValue"),
               QStringLiteral("color:#d97706;"))
-        .rule(QStringLiteral("QFrame#metricBonusCard QLabel[role=\"metricValue\"]"),
+        .rule(QStringLiteral("QFrame#metricBonusCard QLabel#metricValue"),
               QStringLiteral("color:#0f766e;"))
-        .rule(QStringLiteral("QFrame#metricNetCard QLabel[role=\"metricValue\"]"),
+        .rule(QStringLiteral("QFrame#metricNetCard QLabel#metricValue"),
               QStringLiteral("color:#2563eb; font-size:21px;"))
         .rule(QStringLiteral("QTableWidget"),
               QStringLiteral("background:#ffffff; border:1px solid #e4eaf2; border-radius:8px; gridline-color:#edf1f6; selection-background-color:#eaf2ff; selection-color:#172033; alternate-background-color:#fafbfd; font-size:10px;"))
@@ -128,8 +128,10 @@ QTableWidgetItem *moneyItem(double amount, const char *colour = nullptr)
     return cell;
 }
 
+// The value label carries the shared name "metricValue" that the page's
+// sheet styles; its card's own name tells the cards apart.
 QLabel *createMetricCard(QHBoxLayout *strip, QWidget *parent, const QString &caption,
-                         const QString &hint, const QString &cardName, const QString &valueName)
+                         const QString &hint, const QString &cardName)
 {
     auto *card = new QFrame(parent);
     card->setObjectName(cardName);
@@ -139,7 +141,7 @@ QLabel *createMetricCard(QHBoxLayout *strip, QWidget *parent, const QString &cap
     box->setContentsMargins(14, 11, 14, 11);
     box->setSpacing(2);
     box->addWidget(textLabel(caption, QStringLiteral("metricLabel"), card));
-    QLabel *value = roleLabel(formatRupees(0), valueName, QStringLiteral("metricValue"), card);
+    QLabel *value = textLabel(formatRupees(0), QStringLiteral("metricValue"), card);
     value->setMinimumHeight(27);
     box->addWidget(value);
     box->addWidget(textLabel(hint, QStringLiteral("metricHint"), card));
@@ -270,28 +272,22 @@ void SalaryHistory::buildUi()
     strip->setSpacing(10);
     lblVouchersValue = createMetricCard(strip, metrics, QStringLiteral("VOUCHERS"),
                                         QStringLiteral("Processed payroll"),
-                                        QStringLiteral("metricVoucherCard"),
-                                        QStringLiteral("lblVouchersValue"));
+                                        QStringLiteral("metricVoucherCard"));
     lblBasePayValue = createMetricCard(strip, metrics, QStringLiteral("BASE PAY"),
                                        QStringLiteral("Salary processed"),
-                                       QStringLiteral("metricBaseCard"),
-                                       QStringLiteral("lblBasePayValue"));
+                                       QStringLiteral("metricBaseCard"));
     lblAttendanceCutValue = createMetricCard(strip, metrics, QStringLiteral("ATTENDANCE CUT"),
                                              QStringLiteral("Saved deduction"),
-                                             QStringLiteral("metricCutCard"),
-                                             QStringLiteral("lblAttendanceCutValue"));
+                                             QStringLiteral("metricCutCard"));
     lblAdvanceDedValue = createMetricCard(strip, metrics, QStringLiteral("ADVANCE DED."),
                                           QStringLiteral("Recovery processed"),
-                                          QStringLiteral("metricAdvanceCard"),
-                                          QStringLiteral("lblAdvanceDedValue"));
+                                          QStringLiteral("metricAdvanceCard"));
     lblBonusValue = createMetricCard(strip, metrics, QStringLiteral("BONUS"),
                                      QStringLiteral("Saved earnings"),
-                                     QStringLiteral("metricBonusCard"),
-                                     QStringLiteral("lblBonusValue"));
+                                     QStringLiteral("metricBonusCard"));
     lblNetPaidValue = createMetricCard(strip, metrics, QStringLiteral("NET PAID"),
                                        QStringLiteral("Actual release"),
-                                       QStringLiteral("metricNetCard"),
-                                       QStringLiteral("lblNetPaidValue"));
+                                       QStringLiteral("metricNetCard"));
     box->addWidget(metrics);
 
     auto *tableCard = new QFrame(content);

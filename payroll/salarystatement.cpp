@@ -68,11 +68,11 @@ QString pageStyle()
         .labels({QStringLiteral("metricValue3")}, TextLook{0, 0, QStringLiteral("#c43c45")})
         .labels({QStringLiteral("metricValue4")}, TextLook{0, 0, QStringLiteral("#17854b")})
         .labels({QStringLiteral("rateValue")}, TextLook{12, 700, QStringLiteral("#1769d1")})
-        .rule(QStringLiteral("QLabel[role=\"smallInfo\"]"),
+        .rule(QStringLiteral("QLabel#smallInfo"),
               QStringLiteral("color:#596579; font-size:11px;"))
-        .rule(QStringLiteral("QLabel[role=\"summaryValue\"]"),
+        .rule(QStringLiteral("QLabel#summaryValue"),
               QStringLiteral("color:#334155; font-size:13px; font-weight:700;"))
-        .rule(QStringLiteral("QLabel[role=\"summaryNet\"]"),
+        .rule(QStringLiteral("QLabel#summaryNet"),
               QStringLiteral("color:#17854b; font-size:15px; font-weight:800;"))
         .rule(QStringLiteral("QComboBox, QDateEdit, QLineEdit"),
               QStringLiteral("min-height:38px; background:#fbfcfe; border:1px solid #d8e0eb; border-radius:8px; padding:0px 9px; color:#172033; font-size:12px;"))
@@ -317,18 +317,16 @@ void SalaryStatement::buildUi()
     progressAttendance->setValue(0);
     progressAttendance->setTextVisible(false);
     attendanceBox->addWidget(progressAttendance);
-    lblAttendanceCounts = roleLabel(
+    // The shared names "smallInfo", "summaryValue" and "summaryNet" select
+    // the sheet's rules; the page keeps its own pointers to these labels.
+    const QString smallInfo = QStringLiteral("smallInfo");
+    lblAttendanceCounts = textLabel(
         QStringLiteral("0 present \u2022 0 absent \u2022 0 half-day \u2022 0 paid leave \u2022 0 saved"),
-        QStringLiteral("lblAttendanceCounts"), QStringLiteral("smallInfo"), attendance);
-    lblPayableDays = roleLabel(QStringLiteral("0.0 / 0 payable days"),
-                                     QStringLiteral("lblPayableDays"), QStringLiteral("smallInfo"),
-                                     attendance);
-    lblPerDaySalary = roleLabel(QStringLiteral("Per-day salary: \u20B9 0.00"),
-                                      QStringLiteral("lblPerDaySalary"),
-                                      QStringLiteral("smallInfo"), attendance);
-    lblAttendanceDeduction = roleLabel(QStringLiteral("Attendance deduction: \u20B9 0.00"),
-                                             QStringLiteral("lblAttendanceDeduction"),
-                                             QStringLiteral("smallInfo"), attendance);
+        smallInfo, attendance);
+    lblPayableDays = textLabel(QStringLiteral("0.0 / 0 payable days"), smallInfo, attendance);
+    lblPerDaySalary = textLabel(QStringLiteral("Per-day salary: \u20B9 0.00"), smallInfo, attendance);
+    lblAttendanceDeduction =
+        textLabel(QStringLiteral("Attendance deduction: \u20B9 0.00"), smallInfo, attendance);
     attendanceBox->addWidget(lblAttendanceCounts);
     attendanceBox->addWidget(lblPayableDays);
     attendanceBox->addWidget(lblPerDaySalary);
@@ -371,16 +369,13 @@ void SalaryStatement::buildUi()
     calcGrid->setHorizontalSpacing(16);
     calcGrid->setVerticalSpacing(10);
     const QString zero = Salary::formatCurrency(0);
-    auto summary = [&](const QString &name) {
-        return roleLabel(zero, name, QStringLiteral("summaryValue"), calculation);
-    };
-    lblSummaryBaseSalary = summary(QStringLiteral("lblSummaryBaseSalary"));
-    lblSummaryAttendanceCut = summary(QStringLiteral("lblSummaryAttendanceCut"));
-    lblSummaryBonus = summary(QStringLiteral("lblSummaryBonus"));
-    lblSummaryOtherDeduction = summary(QStringLiteral("lblSummaryOtherDeduction"));
-    lblSummaryAdvanceRecovery = summary(QStringLiteral("lblSummaryAdvanceRecovery"));
-    lblSummaryNet = roleLabel(zero, QStringLiteral("lblSummaryNet"),
-                                    QStringLiteral("summaryNet"), calculation);
+    auto summary = [&] { return textLabel(zero, QStringLiteral("summaryValue"), calculation); };
+    lblSummaryBaseSalary = summary();
+    lblSummaryAttendanceCut = summary();
+    lblSummaryBonus = summary();
+    lblSummaryOtherDeduction = summary();
+    lblSummaryAdvanceRecovery = summary();
+    lblSummaryNet = textLabel(zero, QStringLiteral("summaryNet"), calculation);
     auto caption = [&](const QString &text) {
         return textLabel(text, QStringLiteral("fieldLabel"), calculation);
     };
@@ -399,9 +394,7 @@ void SalaryStatement::buildUi()
     calcGrid->setColumnStretch(1, 1);
     calcGrid->setColumnStretch(3, 1);
     calcBox->addLayout(calcGrid);
-    lblAdvanceBalanceAfter = roleLabel(kBalanceAfter + zero,
-                                             QStringLiteral("lblAdvanceBalanceAfter"),
-                                             QStringLiteral("smallInfo"), calculation);
+    lblAdvanceBalanceAfter = textLabel(kBalanceAfter + zero, smallInfo, calculation);
     calcBox->addWidget(lblAdvanceBalanceAfter);
     box->addWidget(calculation);
 

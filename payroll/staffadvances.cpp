@@ -43,15 +43,15 @@ QString pageStyle()
         .labels({QStringLiteral("sectionTitle")}, TextLook{16, 800, QStringLiteral("#172033")})
         .labels({QStringLiteral("sectionHint"), QStringLiteral("fieldLabel")}, TextLook{12, 600, QStringLiteral("#667085")})
         .labels({QStringLiteral("metricTitle")}, TextLook{11, 700, QStringLiteral("#667085")})
-        .rule(QStringLiteral("QLabel[role=\"metricValue\"]"),
+        .rule(QStringLiteral("QLabel#metricValue"),
               QStringLiteral("color:#172033; font-size:21px; font-weight:800;"))
-        .rule(QStringLiteral("QLabel[role=\"metricBlue\"]"),
+        .rule(QStringLiteral("QLabel#metricBlue"),
               QStringLiteral("color:#1769d1; font-size:21px; font-weight:800;"))
-        .rule(QStringLiteral("QLabel[role=\"metricOrange\"]"),
+        .rule(QStringLiteral("QLabel#metricOrange"),
               QStringLiteral("color:#d97706; font-size:21px; font-weight:800;"))
-        .rule(QStringLiteral("QLabel[role=\"metricGreen\"]"),
+        .rule(QStringLiteral("QLabel#metricGreen"),
               QStringLiteral("color:#14804a; font-size:21px; font-weight:800;"))
-        .rule(QStringLiteral("QLabel[role=\"infoValue\"]"),
+        .rule(QStringLiteral("QLabel#infoValue"),
               QStringLiteral("color:#172033; font-size:14px; font-weight:800;"))
         .rule(QStringLiteral("QLineEdit, QComboBox, QDateEdit"),
               QStringLiteral("background:#fbfcfe; border:1px solid #d8dee9; border-radius:9px; padding:9px 11px; color:#172033; min-height:20px;"))
@@ -174,16 +174,15 @@ void StaffAdvances::buildUi()
         const char *card;
         const char *title;
         QLabel **value;
-        const char *name;
-        const char *role;
+        const char *name; // the value's look, shared with the sheet's rule
         QString initial;
     };
     const Metric cards[] = {
-        {"summaryCard", "ACTIVE STAFF", &lblActiveStaff, "lblActiveStaff", "metricBlue", "0"},
-        {"summaryCard2", "UNPAID ENTRIES", &lblPendingEntries, "lblPendingEntries", "metricValue", "0"},
-        {"summaryCard3", "OUTSTANDING ADVANCE", &lblOutstanding, "lblOutstanding", "metricOrange",
+        {"summaryCard", "ACTIVE STAFF", &lblActiveStaff, "metricBlue", "0"},
+        {"summaryCard2", "UNPAID ENTRIES", &lblPendingEntries, "metricValue", "0"},
+        {"summaryCard3", "OUTSTANDING ADVANCE", &lblOutstanding, "metricOrange",
          formatCurrencyUnspaced(0)},
-        {"summaryCard4", "THIS MONTH ISSUED", &lblMonthIssued, "lblMonthIssued", "metricGreen",
+        {"summaryCard4", "THIS MONTH ISSUED", &lblMonthIssued, "metricGreen",
          formatCurrencyUnspaced(0)},
     };
     for (const Metric &m : cards) {
@@ -192,7 +191,7 @@ void StaffAdvances::buildUi()
         card->setMinimumHeight(82);
         auto *box = new QVBoxLayout(card);
         box->addWidget(textLabel(QLatin1String(m.title), QStringLiteral("metricTitle"), card));
-        *m.value = roleLabel(m.initial, QLatin1String(m.name), QLatin1String(m.role), card);
+        *m.value = textLabel(m.initial, QLatin1String(m.name), card);
         box->addWidget(*m.value);
         metrics->addWidget(card);
     }
@@ -236,13 +235,11 @@ void StaffAdvances::buildUi()
     grid->addWidget(cmbStaffList, 1, 0);
     grid->addWidget(txtAmount, 1, 1);
     grid->addWidget(dateIssue, 1, 2);
-    lblStaffInfo = roleLabel(QStringLiteral("No active staff selected"),
-                             QStringLiteral("lblStaffInfo"), QStringLiteral("infoValue"), form);
+    lblStaffInfo = textLabel(QStringLiteral("No active staff selected"), QStringLiteral("infoValue"), form);
     grid->addWidget(lblStaffInfo, 2, 0, 1, 3);
     grid->addWidget(textLabel(QStringLiteral("Current Unpaid Advance"), QStringLiteral("fieldLabel"), form),
                     3, 0);
-    lblStaffAdvanceTotal = roleLabel(formatCurrencyUnspaced(0), QStringLiteral("lblStaffAdvanceTotal"),
-                                     QStringLiteral("infoValue"), form);
+    lblStaffAdvanceTotal = textLabel(formatCurrencyUnspaced(0), QStringLiteral("infoValue"), form);
     grid->addWidget(lblStaffAdvanceTotal, 3, 1, 1, 2);
     grid->addWidget(textLabel(QStringLiteral("Remarks"), QStringLiteral("fieldLabel"), form), 4, 0, 1, 3);
     txtRemarks = new QLineEdit(form);

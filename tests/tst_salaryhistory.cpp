@@ -7,6 +7,8 @@
 
 #include <QBrush>
 #include <QComboBox>
+#include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -23,9 +25,14 @@ T *child(QWidget *page, const char *name)
     return widget;
 }
 
+// A label by its name; a card's value by the card's name, since the six
+// values share the name "metricValue".
 QString text(QWidget *page, const char *name)
 {
-    return child<QLabel>(page, name)->text();
+    QWidget *found = child<QWidget>(page, name);
+    if (auto *label = qobject_cast<QLabel *>(found))
+        return label->text();
+    return found->findChild<QLabel *>(QStringLiteral("metricValue"))->text();
 }
 
 QStringList column(QTableWidget *table, int c)
@@ -106,15 +113,23 @@ void TestSalaryHistory::listsNewestFirstWithTotals()
     QCOMPARE(column(table, 2), (QStringList{"Teacher", "-", "Teacher", "-"}));
     QCOMPARE(column(table, 3),
              (QStringList{"December 2025", "December 2025", "March 2025", "Someday 2025"}));
-    QCOMPARE(text(&page, "lblVouchersValue"), QStringLiteral("4"));
-    QCOMPARE(text(&page, "lblBasePayValue"), QStringLiteral("\u20B9 56000.00"));
-    QCOMPARE(text(&page, "lblAttendanceCutValue"), QStringLiteral("\u20B9 0.01"));
-    QCOMPARE(text(&page, "lblAdvanceDedValue"), QStringLiteral("\u20B9 500.00"));
-    QCOMPARE(text(&page, "lblBonusValue"), QStringLiteral("\u20B9 250.00"));
-    QCOMPARE(text(&page, "lblNetPaidValue"), QStringLiteral("\u20B9 55649.99"));
+    QCOMPARE(text(&page, "metricVoucherCard"), QStringLiteral("4"));
+    QCOMPARE(text(&page, "metricBaseCard"), QStringLiteral("\u20B9 56000.00"));
+    QCOMPARE(text(&page, "metricCutCard"), QStringLiteral("\u20B9 0.01"));
+    QCOMPARE(text(&page, "metricAdvanceCard"), QStringLiteral("\u20B9 500.00"));
+    QCOMPARE(text(&page, "metricBonusCard"), QStringLiteral("\u20B9 250.00"));
+    QCOMPARE(text(&page, "metricNetCard"), QStringLiteral("\u20B9 55649.99"));
     QCOMPARE(text(&page, "lblFilterSummary"), QStringLiteral("All Months \u2022 2025"));
     QCOMPARE(text(&page, "lblStatus"),
              QStringLiteral("4 salary vouchers loaded from Salary Statement."));
+    // Six values share the name the sheet styles them by; the net is larger.
+    QCOMPARE(page.findChildren<QLabel *>(QStringLiteral("metricValue")).size(), 6);
+    QCOMPARE(child<QFrame>(&page, "metricBaseCard")->findChild<QLabel *>(QStringLiteral("metricValue"))
+                 ->font().pixelSize(),
+             19);
+    QCOMPARE(child<QFrame>(&page, "metricNetCard")->findChild<QLabel *>(QStringLiteral("metricValue"))
+                 ->font().pixelSize(),
+             21);
 }
 
 void TestSalaryHistory::filtersByMonthAndYear()
@@ -133,7 +148,7 @@ void TestSalaryHistory::filtersByMonthAndYear()
     QCOMPARE(table->rowCount(), 0);
     QCOMPARE(text(&page, "lblStatus"),
              QStringLiteral("No processed salary vouchers found for the selected period."));
-    QCOMPARE(text(&page, "lblVouchersValue"), QStringLiteral("0"));
+    QCOMPARE(text(&page, "metricVoucherCard"), QStringLiteral("0"));
     QCOMPARE(text(&page, "lblFilterSummary"), QStringLiteral("March \u2022 2024"));
 
     // A later visit brings the current year back, the month stays.
@@ -194,7 +209,7 @@ void TestSalaryHistory::missingStaffTableIsReported()
     QVERIFY(text(&page, "lblStatus").startsWith(QStringLiteral("Unable to load salary history: ")));
     QVERIFY(child<QLabel>(&page, "lblStatus")->styleSheet().contains(QStringLiteral("#dc2626")));
     QCOMPARE(child<QTableWidget>(&page, "tableSalaryHistory")->rowCount(), 0);
-    QCOMPARE(text(&page, "lblNetPaidValue"), QStringLiteral("\u20B9 0.00"));
+    QCOMPARE(text(&page, "metricNetCard"), QStringLiteral("\u20B9 0.00"));
 }
 
 void TestSalaryHistory::printsWhatThePageShows()

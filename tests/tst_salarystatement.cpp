@@ -5,6 +5,8 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,8 +25,33 @@ T *child(QWidget *page, const char *name)
     return widget;
 }
 
+// Labels named by the look they share, found by their place among those of
+// the same name: the page's members by the names the page gives them.
+QLabel *sharedLabel(QWidget *page, const char *member)
+{
+    static const QHash<QString, QPair<QString, int>> places = {
+        {QStringLiteral("lblAttendanceCounts"), {QStringLiteral("smallInfo"), 0}},
+        {QStringLiteral("lblPayableDays"), {QStringLiteral("smallInfo"), 1}},
+        {QStringLiteral("lblPerDaySalary"), {QStringLiteral("smallInfo"), 2}},
+        {QStringLiteral("lblAttendanceDeduction"), {QStringLiteral("smallInfo"), 3}},
+        {QStringLiteral("lblAdvanceBalanceAfter"), {QStringLiteral("smallInfo"), 4}},
+        {QStringLiteral("lblSummaryBaseSalary"), {QStringLiteral("summaryValue"), 0}},
+        {QStringLiteral("lblSummaryAttendanceCut"), {QStringLiteral("summaryValue"), 1}},
+        {QStringLiteral("lblSummaryBonus"), {QStringLiteral("summaryValue"), 2}},
+        {QStringLiteral("lblSummaryOtherDeduction"), {QStringLiteral("summaryValue"), 3}},
+        {QStringLiteral("lblSummaryAdvanceRecovery"), {QStringLiteral("summaryValue"), 4}},
+        {QStringLiteral("lblSummaryNet"), {QStringLiteral("summaryNet"), 0}},
+    };
+    const auto place = places.constFind(QLatin1String(member));
+    if (place == places.constEnd())
+        return nullptr;
+    return page->findChildren<QLabel *>(place->first).value(place->second);
+}
+
 QString text(QWidget *page, const char *name)
 {
+    if (auto *label = sharedLabel(page, name))
+        return label->text();
     if (auto *label = page->findChild<QLabel *>(QLatin1String(name)))
         return label->text();
     if (auto *edit = page->findChild<QLineEdit *>(QLatin1String(name)))
@@ -80,6 +107,7 @@ private slots:
     void cleanup();
 
     void listsActiveStaffAndKeepsTheChoiceOnRefresh();
+    void sharedNamesCarryTheirLooks();
     void yearsAroundTheClock();
     void liveViewFollowsAttendance();
     void recoveryFieldIsCappedAtWhatTheSalaryLeaves();
@@ -125,6 +153,23 @@ void TestSalaryStatement::listsActiveStaffAndKeepsTheChoiceOnRefresh()
     child<QPushButton>(&page, "btnRefresh")->click();
     QCOMPARE(employees->currentText(), QStringLiteral("B"));
     QCOMPARE(text(&page, "statusLabel"), QStringLiteral("Staff data refreshed from Staff Master."));
+}
+
+void TestSalaryStatement::sharedNamesCarryTheirLooks()
+{
+    TestDatabase db;
+    SalaryStatement page;
+    page.show();
+    QCOMPARE(page.findChildren<QLabel *>(QStringLiteral("smallInfo")).size(), 5);
+    QCOMPARE(page.findChildren<QLabel *>(QStringLiteral("summaryValue")).size(), 5);
+    QCOMPARE(page.findChildren<QLabel *>(QStringLiteral("summaryNet")).size(), 1);
+    // The page's sheet reaches them by those names.
+    QCOMPARE(sharedLabel(&page, "lblPayableDays")->font().pixelSize(), 11);
+    QCOMPARE(sharedLabel(&page, "lblSummaryBonus")->font().pixelSize(), 13);
+    QCOMPARE(sharedLabel(&page, "lblSummaryNet")->font().pixelSize(), 15);
+    QCOMPARE(sharedLabel(&page, "lblSummaryNet")->font().weight(), QFont::ExtraBold);
+    for (const QLabel *label : page.findChildren<QLabel *>())
+        QVERIFY2(!label->property("role").isValid(), qPrintable(label->objectName()));
 }
 
 void TestSalaryStatement::yearsAroundTheClock()

@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QFrame>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,9 +34,27 @@ T *child(QWidget *page, const char *name)
     return widget;
 }
 
-QString text(QWidget *page, const char *name)
+// The value labels are named by their look ("metricBlue", "infoValue" and
+// so on); the page's members are found by card, or by place in the form.
+QString text(QWidget *page, const char *member)
 {
-    return child<QLabel>(page, name)->text();
+    static const QHash<QString, QPair<QString, QString>> cards = {
+        {QStringLiteral("lblActiveStaff"), {QStringLiteral("summaryCard"), QStringLiteral("metricBlue")}},
+        {QStringLiteral("lblPendingEntries"), {QStringLiteral("summaryCard2"), QStringLiteral("metricValue")}},
+        {QStringLiteral("lblOutstanding"), {QStringLiteral("summaryCard3"), QStringLiteral("metricOrange")}},
+        {QStringLiteral("lblMonthIssued"), {QStringLiteral("summaryCard4"), QStringLiteral("metricGreen")}},
+    };
+    const QString name = QLatin1String(member);
+    if (cards.contains(name))
+        return page->findChild<QFrame *>(cards.value(name).first)
+            ->findChild<QLabel *>(cards.value(name).second)
+            ->text();
+    const QList<QLabel *> info = page->findChildren<QLabel *>(QStringLiteral("infoValue"));
+    if (name == QLatin1String("lblStaffInfo"))
+        return info.value(0)->text();
+    if (name == QLatin1String("lblStaffAdvanceTotal"))
+        return info.value(1)->text();
+    return child<QLabel>(page, member)->text();
 }
 
 // Members as the registration page stores them; ids from 1.
@@ -94,6 +114,7 @@ private slots:
     void outstandingWithoutRecoveredColumn();
     void thisMonthIsTheLocalMonth();
     void registerSortsByValue();
+    void valueNamesCarryTheirLooks();
 
     void documentContactLine_data();
     void documentContactLine();
@@ -109,6 +130,20 @@ void TestStaffAdvances::init()
 void TestStaffAdvances::cleanup()
 {
     Clock::reset();
+}
+
+void TestStaffAdvances::valueNamesCarryTheirLooks()
+{
+    TestDatabase db;
+    StaffAdvances page;
+    page.show();
+    for (const char *name : {"metricBlue", "metricValue", "metricOrange", "metricGreen"})
+        QCOMPARE(child<QLabel>(&page, name)->font().pixelSize(), 21);
+    const QList<QLabel *> info = page.findChildren<QLabel *>(QStringLiteral("infoValue"));
+    QCOMPARE(info.size(), 2);
+    QCOMPARE(info.at(1)->font().pixelSize(), 14);
+    for (const QLabel *label : page.findChildren<QLabel *>())
+        QVERIFY2(!label->property("role").isValid(), qPrintable(label->objectName()));
 }
 
 void TestStaffAdvances::issuesAnAdvance()

@@ -451,7 +451,9 @@ void StoredTextTest::staffAdvanceLine()
                     {name}));
     StaffAdvances page;
     page.show();
-    checkPlain(findNamed<QLabel>(&page, "lblStaffInfo"), name + QStringLiteral(" \u2022 Active Employee"));
+    // The employee line is the first of the form's two "infoValue" labels.
+    checkPlain(page.findChildren<QLabel *>(QStringLiteral("infoValue")).value(0),
+               name + QStringLiteral(" \u2022 Active Employee"));
 }
 
 QTEST_MAIN(StoredTextTest)

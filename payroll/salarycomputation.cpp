@@ -100,6 +100,12 @@ QString plainAmount(double amount)
 bool readAdjustment(const QString &text, double *value)
 {
     double amount = 0;
+    if (text.trimmed().isEmpty()) {
+        // What the live view shows for an emptied field.
+        if (value)
+            *value = 0;
+        return true;
+    }
     if (!readAmount(text, &amount, AmountRules{true, false}) || amount > kAdjustmentTop)
         return false;
     if (value)
@@ -147,11 +153,21 @@ QDate salaryPeriodStart(const QDate &monthDate, const QString &joinText)
     return first;
 }
 
+QDate joiningAfterMonth(const QDate &monthDate, const QString &joinText)
+{
+    if (!monthDate.isValid())
+        return QDate();
+    const QDate first(monthDate.year(), monthDate.month(), 1);
+    const QDate last = first.addDays(first.daysInMonth() - 1);
+    const QDate joined = Salary::parseFlexibleDate(joinText);
+    return joined.isValid() && joined > last ? joined : QDate();
+}
+
 bool aggregateAttendance(int staffId, const QDate &monthDate, const QString &joinText,
                          double baseSalary, AttendanceTotals *totals, QString *error)
 {
     *totals = AttendanceTotals();
-    if (staffId < 1 || !monthDate.isValid())
+    if (staffId < 1 || !monthDate.isValid() || joiningAfterMonth(monthDate, joinText).isValid())
         return true;
     const QDate first(monthDate.year(), monthDate.month(), 1);
     const QDate last = first.addDays(first.daysInMonth() - 1);

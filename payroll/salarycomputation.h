@@ -31,7 +31,8 @@ QString plainAmount(double amount);
 constexpr double kAdjustmentTop = 999999999.99;
 
 // An adjustment typed for a release: a plain amount from 0.00 to
-// kAdjustmentTop through the strict amount reader, rounded to paise.
+// kAdjustmentTop through the strict amount reader, rounded to paise; an
+// emptied field is 0.
 bool readAdjustment(const QString &text, double *value);
 
 } // namespace Salary
@@ -63,9 +64,15 @@ int attendanceClass(const QString &status);
 // date when that falls after the first day and within the month.
 QDate salaryPeriodStart(const QDate &monthDate, const QString &joinText);
 
+// The joining date when the month holding monthDate ends before it: that
+// month has no salary. Invalid when the month is one of employment or the
+// joining date does not read.
+QDate joiningAfterMonth(const QDate &monthDate, const QString &joinText);
+
 // The employee's entries in the salary period, counted. The period, the
 // per-day rate (base / period days; the base is never prorated) are filled
-// even when the read fails; false then, with the driver's text.
+// even when the read fails; false then, with the driver's text. A month
+// before joining has no period: everything stays 0.
 bool aggregateAttendance(int staffId, const QDate &monthDate, const QString &joinText,
                          double baseSalary, AttendanceTotals *totals, QString *error = nullptr);
 

@@ -213,6 +213,11 @@ SalaryReleaseOutcome releaseSalary(const SalaryReleaseRequest &request)
     case VoucherCheck::None:
         break;
     }
+    out.joinedOn = joiningAfterMonth(request.monthDate, staff.joinDate);
+    if (out.joinedOn.isValid()) {
+        out.status = SalaryReleaseStatus::BeforeJoining;
+        return out;
+    }
 
     // A salary is never locked from figures that could not be read.
     AttendanceTotals totals;

@@ -83,6 +83,7 @@ enum class SalaryReleaseStatus {
     StaffDataError,   // error: the driver's text, empty when there is no such employee
     LockCheckFailed,  // error: the driver's text
     AlreadyLocked,
+    BeforeJoining,    // the month ends before the joining date (joinedOn): no salary
     ProcessingFailed, // error: why; nothing stored
 };
 
@@ -91,6 +92,7 @@ struct SalaryReleaseOutcome
     SalaryReleaseStatus status = SalaryReleaseStatus::InvalidPeriod;
     QString error;
     QString name; // the stored name, or the list's entry when empty
+    QDate joinedOn; // when BeforeJoining
     SalaryVoucher voucher; // what was stored, when Released
 };
 

@@ -40,6 +40,7 @@ const QString kEmptyWarning =
 const QString kLiveWarning = QStringLiteral(
     "Bonus and other deductions are manual. Advance Recovery is linked to Staff Advances.");
 const QString kBalanceAfter = QStringLiteral("Advance balance after this release: ");
+const QString kShownJoinDate = QStringLiteral("dd-MM-yyyy");
 
 // The page's looks.
 QString pageStyle()
@@ -638,6 +639,23 @@ void SalaryStatement::onStaffSelectionChanged()
         return;
     }
 
+    const QDate joinedOn = joiningAfterMonth(monthDate, staff.joinDate);
+    if (joinedOn.isValid()) {
+        // A month before joining has no salary: nothing to adjust; Process
+        // stays to say why it releases nothing.
+        baseSalary = 0;
+        metricValue[0]->setText(Salary::formatCurrency(0));
+        setInputs(kZeroAmount, kZeroAmount, kZeroAmount);
+        setInputsEditable(false);
+        btnProcessSalary->setEnabled(true);
+        warningLabel->setText(QStringLiteral("%1 joined on %2: %3 %4 ends before joining and has no salary.")
+                                  .arg(name, joinedOn.toString(kShownJoinDate), month, year));
+        statusLabel->setText(QStringLiteral("No salary before joining \u2022 %1 \u2022 %2 %3")
+                                 .arg(name, month, year));
+        calculateNetSalary();
+        return;
+    }
+
     setInputsEditable(true);
     setInputs(kZeroAmount, kZeroAmount, kZeroAmount);
     warningLabel->setText(kLiveWarning);
@@ -815,6 +833,13 @@ void SalaryStatement::releaseAndLockSalary()
                          QStringLiteral("%1 ki %2 %3 salary pehle se process/locked hai.")
                              .arg(out.name, request.monthText, request.yearText));
         btnProcessSalary->setEnabled(false);
+        return;
+    case SalaryReleaseStatus::BeforeJoining:
+        Prompts::warning(this, QStringLiteral("No Salary"),
+                         QStringLiteral("%1 joined on %2. %3 %4 ends before the joining date, so it "
+                                        "has no salary; nothing was saved.")
+                             .arg(out.name, out.joinedOn.toString(kShownJoinDate),
+                                  request.monthText, request.yearText));
         return;
     case SalaryReleaseStatus::ProcessingFailed:
         Prompts::critical(this, QStringLiteral("Salary Processing Failed"),

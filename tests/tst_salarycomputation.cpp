@@ -64,6 +64,15 @@ QStringList advances(const TestDatabase &db)
     return out;
 }
 
+// A stored voucher amount as the exact double it is: printf('%.2f') would
+// round away a crumb that the release failed to round.
+QString storedAmount(const TestDatabase &db, const char *column)
+{
+    const QVariant value =
+        db.scalar(QStringLiteral("SELECT %1 FROM staff_salary_vouchers").arg(QLatin1String(column)));
+    return QString::number(value.toDouble(), 'g', 17);
+}
+
 } // namespace
 
 class TestSalaryComputation : public QObject
@@ -95,6 +104,9 @@ private slots:
     void recoveryBelowToleranceCannotBeAllocated();
     void releaseRefusesInvalidAdjustments_data();
     void releaseRefusesInvalidAdjustments();
+    void emptiedAdjustmentsReleaseAsZero();
+    void releaseStoresThePaiseExactly();
+    void releaseRefusesAMonthBeforeJoining();
 };
 
 void TestSalaryComputation::moneyText_data()
@@ -179,6 +191,11 @@ void TestSalaryComputation::attendance_data()
         << QDate(2026, 4, 1) << QStringLiteral("2026-04-16") << 24000.0
         << QStringList{"2026-04-02=Absent", "2026-04-15=Absent", "2026-04-20=Absent"} << 15
         << 1600.0 << 1600.0 << 14.0 << QList<int>{0, 1, 0, 0, 1};
+    // Days without an entry in a month of employment are paid; a month that
+    // ends before joining has no salary at all.
+    QTest::newRow("month before joining: no period")
+        << QDate(2026, 5, 1) << QStringLiteral("2026-06-16") << 18000.0
+        << QStringList{"2026-05-10=Absent"} << 0 << 0.0 << 0.0 << 0.0 << QList<int>{0, 0, 0, 0, 0};
     QTest::newRow("joined before the month: whole month")
         << QDate(2026, 3, 1) << QStringLiteral("10/01/2026") << 31000.0 << QStringList{} << 31
         << 1000.0 << 0.0 << 31.0 << QList<int>{0, 0, 0, 0, 0};
@@ -315,15 +332,18 @@ void TestSalaryComputation::releaseStoresTheVoucherAsShown()
     QCOMPARE(out.status, SalaryReleaseStatus::Released);
     QCOMPARE(db.count(QStringLiteral("staff_salary_vouchers")), 1);
     QCOMPARE(db.scalar(QStringLiteral(
-                           "SELECT printf('%s %s %.2f %.2f %.2f %d %.2f %d %d %d %d %.2f %.2f %s "
-                           "%s %s', salary_month, salary_year, gross_salary, net_paid, "
-                           "advance_deduction, payable_days, per_day_salary, present_days, "
-                           "absent_days, half_days, paid_leave_days, advance_balance_before, "
-                           "advance_balance_after, processed_date, staff_name, designation) "
-                           "FROM staff_salary_vouchers"))
+                           "SELECT printf('%s %s %d %d %d %d %d %s %s %s', salary_month, salary_year, "
+                           "payable_days, present_days, absent_days, half_days, paid_leave_days, "
+                           "processed_date, staff_name, designation) FROM staff_salary_vouchers"))
                  .toString(),
-             QStringLiteral("April 2026 30500.00 30500.00 0.00 30 1000.00 0 0 0 0 0.00 0.00 "
-                            "2026-05-02 Ravi Kumar Clerk"));
+             QStringLiteral("April 2026 30 0 0 0 0 2026-05-02 Ravi Kumar Clerk"));
+    const QList<QPair<const char *, const char *>> amounts = {
+        {"gross_salary", "30500"},         {"net_paid", "30500"},
+        {"advance_deduction", "0"},        {"per_day_salary", "1000"},
+        {"advance_balance_before", "0"},   {"advance_balance_after", "0"},
+    };
+    for (const auto &amount : amounts)
+        QVERIFY2(storedAmount(db, amount.first) == QLatin1String(amount.second), amount.first);
 
     SalaryVoucher v;
     QVERIFY(readSalaryVoucher(1, QStringLiteral("April"), QStringLiteral("2026"), &v));
@@ -340,11 +360,10 @@ void TestSalaryComputation::releaseCapsRecoveryAtWhatTheSalaryLeaves()
     const SalaryReleaseOutcome out = releaseSalary(request(
         QDate(2026, 4, 1), QStringLiteral("0.00"), QStringLiteral("300"), QStringLiteral("14000")));
     QCOMPARE(out.status, SalaryReleaseStatus::Released);
-    QCOMPARE(db.scalar(QStringLiteral("SELECT printf('%.2f %.2f %.2f %.2f', advance_deduction, "
-                                      "advance_balance_before, advance_balance_after, net_paid) "
-                                      "FROM staff_salary_vouchers"))
-                 .toString(),
-             QStringLiteral("10500.00 16000.00 5500.00 0.00"));
+    QCOMPARE(storedAmount(db, "advance_deduction"), QStringLiteral("10500"));
+    QCOMPARE(storedAmount(db, "advance_balance_before"), QStringLiteral("16000"));
+    QCOMPARE(storedAmount(db, "advance_balance_after"), QStringLiteral("5500"));
+    QCOMPARE(storedAmount(db, "net_paid"), QStringLiteral("0"));
     QCOMPARE(advances(db), QStringList{QStringLiteral("16000.00/10500.00/Unpaid")});
 }
 
@@ -425,7 +444,7 @@ void TestSalaryComputation::releaseRefusesInvalidAdjustments_data()
     QTest::addColumn<QString>("bonus");
     QTest::addColumn<QString>("other");
     QTest::addColumn<QString>("recovery");
-    QTest::newRow("empty") << QString() << "0" << "0";
+    QTest::newRow("a point alone") << "." << "0" << "0";
     QTest::newRow("grouped") << "0" << "1,000" << "0";
     QTest::newRow("negative") << "-5" << "0" << "0";
     QTest::newRow("words") << "0" << "0" << "abc";
@@ -446,6 +465,59 @@ void TestSalaryComputation::releaseRefusesInvalidAdjustments()
              SalaryReleaseStatus::InvalidAmount);
     QCOMPARE(db.count(QStringLiteral("staff_salary_vouchers")), 0);
     QCOMPARE(advances(db), QStringList{QStringLiteral("1000.00/0.00/Unpaid")});
+}
+
+void TestSalaryComputation::emptiedAdjustmentsReleaseAsZero()
+{
+    // What the live view reads as 0 the release reads as 0 too.
+    TestDatabase db;
+    addEmployee(db, 20000);
+    addAdvance(db, 1000, QStringLiteral("2026-01-01"));
+    const SalaryReleaseOutcome out = releaseSalary(
+        request(QDate(2026, 4, 1), QString(), QStringLiteral("  "), QString()));
+    QCOMPARE(out.status, SalaryReleaseStatus::Released);
+    QCOMPARE(storedAmount(db, "bonus"), QStringLiteral("0"));
+    QCOMPARE(storedAmount(db, "other_deductions"), QStringLiteral("0"));
+    QCOMPARE(storedAmount(db, "advance_deduction"), QStringLiteral("0"));
+    QCOMPARE(storedAmount(db, "net_paid"), QStringLiteral("20000"));
+    QCOMPARE(advances(db), QStringList{QStringLiteral("1000.00/0.00/Unpaid")});
+}
+
+void TestSalaryComputation::releaseStoresThePaiseExactly()
+{
+    // 20000 + 0.10 - 0.20 in doubles is 19999.899999999998: stored rounded
+    // to paise it is the double nearest 19999.90, and nothing else.
+    TestDatabase db;
+    addEmployee(db, 20000);
+    QCOMPARE(releaseSalary(request(QDate(2026, 4, 1), QStringLiteral("0.10"), QStringLiteral("0.20")))
+                 .status,
+             SalaryReleaseStatus::Released);
+    QCOMPARE(storedAmount(db, "net_paid"), QString::number(19999.9, 'g', 17));
+    QCOMPARE(storedAmount(db, "gross_salary"), QString::number(20000.1, 'g', 17));
+}
+
+void TestSalaryComputation::releaseRefusesAMonthBeforeJoining()
+{
+    TestDatabase db;
+    addEmployee(db, 18000, QStringLiteral("2026-06-16"));
+    addAdvance(db, 1000, QStringLiteral("2026-06-20"));
+    for (const QDate &month : {QDate(2026, 5, 1), QDate(2025, 12, 1)}) {
+        const SalaryReleaseOutcome out = releaseSalary(
+            request(month, QStringLiteral("500"), QStringLiteral("0"), QStringLiteral("1000")));
+        QCOMPARE(out.status, SalaryReleaseStatus::BeforeJoining);
+        QCOMPARE(out.joinedOn, QDate(2026, 6, 16));
+        QCOMPARE(out.name, QStringLiteral("Ravi Kumar"));
+    }
+    QCOMPARE(db.count(QStringLiteral("staff_salary_vouchers")), 0);
+    QCOMPARE(advances(db), QStringList{QStringLiteral("1000.00/0.00/Unpaid")});
+
+    // The joining month is paid from the joining day, days without an entry
+    // included.
+    const SalaryReleaseOutcome june = releaseSalary(request(QDate(2026, 6, 1)));
+    QCOMPARE(june.status, SalaryReleaseStatus::Released);
+    QCOMPARE(june.voucher.payableDays, 15);
+    QCOMPARE(storedAmount(db, "per_day_salary"), QStringLiteral("1200"));
+    QCOMPARE(storedAmount(db, "net_paid"), QStringLiteral("18000"));
 }
 
 QTEST_MAIN(TestSalaryComputation)

@@ -117,6 +117,8 @@ private slots:
     void releaseRefusals();
     void nameHoldingPlaceholdersReadsAsTyped();
     void clearOnLockedSalaryClearsNothing();
+    void emptiedAdjustmentIsZeroInViewAndRelease();
+    void monthBeforeJoiningHasNoSalary();
 };
 
 void TestSalaryStatement::init()
@@ -297,10 +299,19 @@ void TestSalaryStatement::releaseLocksTheMonthAsShown()
         QStringLiteral("Ravi ki April 2026 salary successfully process aur lock ho gayi.")));
     QVERIFY(prompts.last().text.endsWith(QStringLiteral("Advance Recovered: ") + kRupee
                                          + "1,000.00\nNet Payable: " + netShown));
-    QCOMPARE(db.scalar(QStringLiteral("SELECT printf('%.2f|%s', net_paid, processed_date) FROM "
-                                      "staff_salary_vouchers"))
-                 .toString(),
-             QStringLiteral("23500.00|2026-05-01"));
+    // The stored figures exactly, in paise: printf('%.2f') would round away a
+    // crumb left by an unrounded deduction.
+    QCOMPARE(QString::number(db.scalar(QStringLiteral("SELECT net_paid FROM staff_salary_vouchers"))
+                                 .toDouble(),
+                             'g', 17),
+             QStringLiteral("23500"));
+    QCOMPARE(QString::number(db.scalar(QStringLiteral("SELECT attendance_deductions FROM "
+                                                      "staff_salary_vouchers"))
+                                 .toDouble(),
+                             'g', 17),
+             QStringLiteral("833.33000000000004")); // the double nearest 833.33
+    QCOMPARE(db.scalar(QStringLiteral("SELECT processed_date FROM staff_salary_vouchers")).toString(),
+             QStringLiteral("2026-05-01"));
 
     // Locked: stored values, read-only inputs, both buttons off.
     QVERIFY(!child<QPushButton>(&page, "btnProcessSalary")->isEnabled());
@@ -338,7 +349,7 @@ void TestSalaryStatement::releaseRefusals()
     choosePeriod(&page, 4, 2026);
 
     // An adjustment the strict reader refuses.
-    type(&page, "txtBonus", QString());
+    type(&page, "txtBonus", QStringLiteral("."));
     child<QPushButton>(&page, "btnProcessSalary")->click();
     QCOMPARE(prompts.last().title, QStringLiteral("Invalid Amount"));
     QCOMPARE(prompts.last().text,
@@ -406,6 +417,65 @@ void TestSalaryStatement::clearOnLockedSalaryClearsNothing()
     QCOMPARE(text(&page, "txtBonus"), QStringLiteral("250"));
     QCOMPARE(text(&page, "statusLabel"),
              QStringLiteral("This salary is already locked; saved adjustments cannot be cleared."));
+}
+
+void TestSalaryStatement::emptiedAdjustmentIsZeroInViewAndRelease()
+{
+    TestDatabase db;
+    QVERIFY(ensureSalaryStatementTables());
+    addMember(db, QStringLiteral("Ravi"), 20000);
+    ScriptedPrompts prompts;
+    SalaryStatement page;
+    page.show();
+    choosePeriod(&page, 4, 2026);
+    type(&page, "txtBonus", QStringLiteral("500"));
+    type(&page, "txtBonus", QString());
+    QCOMPARE(text(&page, "metricValue4"), kRupee + "20,000.00");
+    child<QPushButton>(&page, "btnProcessSalary")->click();
+    QCOMPARE(prompts.last().title, QStringLiteral("Salary Successfully Locked"));
+    QVERIFY(prompts.last().text.endsWith(QStringLiteral("Net Payable: ") + kRupee + "20,000.00"));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT bonus = 0 AND net_paid = 20000 FROM staff_salary_vouchers"))
+                 .toInt(),
+             1);
+}
+
+void TestSalaryStatement::monthBeforeJoiningHasNoSalary()
+{
+    TestDatabase db;
+    QVERIFY(ensureSalaryStatementTables());
+    const int id = addMember(db, QStringLiteral("Ravi"), 18000);
+    QVERIFY(db.exec(QStringLiteral("UPDATE staff_master SET join_date = '2026-06-16' WHERE id = ?"), {id}));
+    addAdvance(db, id, 1000, QStringLiteral("2026-06-20"));
+    ScriptedPrompts prompts;
+    SalaryStatement page;
+    page.show();
+    choosePeriod(&page, 5, 2026);
+    QCOMPARE(text(&page, "lblPayableDays"), QStringLiteral("0.0 / 0 payable days"));
+    QCOMPARE(text(&page, "metricValue1"), kRupee + "0.00");
+    QCOMPARE(text(&page, "metricValue4"), kRupee + "0.00");
+    QCOMPARE(text(&page, "lblSummaryNet"), kRupee + "0.00");
+    QCOMPARE(text(&page, "warningLabel"),
+             QStringLiteral("Ravi joined on 16-06-2026: May 2026 ends before joining and has no salary."));
+    QCOMPARE(text(&page, "statusLabel"),
+             QStringLiteral("No salary before joining \u2022 Ravi \u2022 May 2026"));
+    QVERIFY(child<QLineEdit>(&page, "txtBonus")->isReadOnly());
+    QVERIFY(!child<QPushButton>(&page, "btnClear")->isEnabled());
+
+    child<QPushButton>(&page, "btnProcessSalary")->click();
+    QCOMPARE(prompts.last().kind, Prompts::Kind::Warning);
+    QCOMPARE(prompts.last().title, QStringLiteral("No Salary"));
+    QCOMPARE(prompts.last().text,
+             QStringLiteral("Ravi joined on 16-06-2026. May 2026 ends before the joining date, so it "
+                            "has no salary; nothing was saved."));
+    QCOMPARE(db.count(QStringLiteral("staff_salary_vouchers")), 0);
+
+    // The joining month: from the joining day, in full.
+    choosePeriod(&page, 6, 2026);
+    QCOMPARE(text(&page, "lblPayableDays"), QStringLiteral("15.0 / 15 payable days"));
+    QCOMPARE(text(&page, "metricValue4"), kRupee + "18,000.00");
+    QVERIFY(!child<QLineEdit>(&page, "txtBonus")->isReadOnly());
+    QCOMPARE(text(&page, "warningLabel"),
+             QStringLiteral("Bonus and other deductions are manual. Advance Recovery is linked to Staff Advances."));
 }
 
 QTEST_MAIN(TestSalaryStatement)

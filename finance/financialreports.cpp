@@ -186,6 +186,9 @@ void FinancialReports::setupTable()
     m_table->verticalHeader()->setVisible(false);
     m_table->verticalHeader()->setDefaultSectionSize(42);
     m_table->setSortingEnabled(false);
+    // Until the owner picks another header the register reads by head,
+    // descending; the header's own default points at no column.
+    header->setSortIndicator(0, Qt::DescendingOrder);
 }
 
 void FinancialReports::showEvent(QShowEvent *event)

@@ -5,6 +5,7 @@
 #include "support/testsupport.h"
 
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -28,6 +29,7 @@ private slots:
     void financialYearDefault_data();
     void financialYearDefault();
     void pageOfALoss();
+    void registerSortsByHeadUntilAnotherIsPicked();
     void toBeforeFrom();
     void pageReadsNothingUntilShown();
 
@@ -182,6 +184,37 @@ void FinancialReportsTest::pageOfALoss()
     QCOMPARE(table()->item(1, 2)->text(), QStringLiteral("-"));
     QCOMPARE(table()->item(1, 3)->text(), QStringLiteral("\u20B9 10,000.00"));
     QCOMPARE(table()->item(1, 3)->foreground().color(), QColor("#047857"));
+}
+
+void FinancialReportsTest::registerSortsByHeadUntilAnotherIsPicked()
+{
+    // Source order: payments, office, payroll, revenue.
+    logbook(*m_db, "Payment to Supplier (Outward)", "Bharat", 700, "Cash", "2025-05-02");
+    voucher(*m_db, "Zoo Rent", 100, "Cash Drawer Account", "2025-05-03");
+    salary(*m_db, 400, QStringLiteral("2025-05-31"));
+    sale(*m_db, "INV-2025-0001", 300, "Cash", "2025-05-01");
+    showPage(QDate(2025, 6, 15));
+    auto heads = [this] {
+        QStringList out;
+        for (int r = 0; r < table()->rowCount(); ++r)
+            out << table()->item(r, 0)->text();
+        return out;
+    };
+    const QStringList byHead{"Zoo Rent", "Staff Monthly Distributed Salaries",
+                             "Consolidated GST Sales Revenue (Core Inflow)", "Bharat"};
+    QCOMPARE(heads(), byHead);
+    QCOMPARE(table()->horizontalHeader()->sortIndicatorSection(), 0);
+    QCOMPARE(table()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    generate();
+    QCOMPARE(heads(), byHead);
+
+    // The owner's pick holds for the next run: debit amounts ascending, the
+    // revenue row's "-" first.
+    table()->sortByColumn(2, Qt::AscendingOrder);
+    generate();
+    QCOMPARE(heads(), (QStringList{"Consolidated GST Sales Revenue (Core Inflow)", "Zoo Rent",
+                                   "Staff Monthly Distributed Salaries", "Bharat"}));
+    QCOMPARE(text("lblEntryCount"), QStringLiteral("4"));
 }
 
 void FinancialReportsTest::toBeforeFrom()

@@ -319,6 +319,9 @@ void PartyLedgerStatement::on_btnFetchLedger_clicked()
     const LedgerParty party = kind == QLatin1String("cust") ? LedgerParty::Customer : LedgerParty::Supplier;
     const PartyLedger ledger = buildPartyLedger(party, id, from, to);
     if (!ledger.ok) {
+        // No figures of an earlier build stay beside the emptied table.
+        clearLedgerSummary();
+        ui->lblLedgerStatus->setText(QStringLiteral("Select the date range and click Fetch Ledger."));
         Prompts::critical(this, QStringLiteral("Database Error"), ledger.errorText);
         return;
     }

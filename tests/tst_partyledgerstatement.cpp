@@ -336,7 +336,9 @@ void PartyLedgerStatementTest::fetchRefusals()
     QCOMPARE(w<QTableWidget>("tableLedger")->rowCount(), 2);
     QCOMPARE(text("lblTransactionCount"), QStringLiteral("1 Transaction"));
 
-    // A database failure: a critical box, the table emptied.
+    // A database failure: a critical box, the table emptied and no figure
+    // or result line of the last build left beside it.
+    QCOMPARE(text("lblClosingBalance"), QStringLiteral("₹ 50.00"));
     m_db->exec("ALTER TABLE sales_ledgers RENAME TO sales_gone");
     m_prompts->clear();
     fetch(QDate(2026, 2, 1), QDate(2026, 2, 28));
@@ -345,6 +347,10 @@ void PartyLedgerStatementTest::fetchRefusals()
     QCOMPARE(m_prompts->last().title, QStringLiteral("Database Error"));
     QVERIFY(m_prompts->last().text.startsWith("Customer sales query could not be prepared:\n\n"));
     QCOMPARE(w<QTableWidget>("tableLedger")->rowCount(), 0);
+    QCOMPARE(text("lblTransactionCount"), QStringLiteral("0 Transactions"));
+    for (const char *figure : {"lblOpeningBalance", "lblTotalDebit", "lblTotalCredit", "lblClosingBalance"})
+        QCOMPARE(text(figure), QStringLiteral("₹ 0.00"));
+    QCOMPARE(text("lblLedgerStatus"), QStringLiteral("Select the date range and click Fetch Ledger."));
 }
 
 void PartyLedgerStatementTest::customerReminderLink()

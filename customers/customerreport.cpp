@@ -359,7 +359,8 @@ void CustomerReport::buildUi()
         auto *head = new QHBoxLayout;
         head->addWidget(namedLabel(QStringLiteral("sectionTitle"), QString::fromLatin1(t.title), tableCard));
         head->addStretch();
-        head->addWidget(namedLabel(QStringLiteral("sectionCount"), QStringLiteral("0 rows"), tableCard));
+        t.list->count = namedLabel(QStringLiteral("sectionCount"), QStringLiteral("0 rows"), tableCard);
+        head->addWidget(t.list->count);
         cardLayout->addLayout(head);
         t.list->view = new QTableView(tableCard);
         t.list->view->setObjectName(QString::fromLatin1(t.name));
@@ -548,6 +549,8 @@ void CustomerReport::showRows(AccountList *list, AccountRows rows)
         [shown](int row, int column) {
             return shown->isAmount(row, column) ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
         });
+    const int count = int(shown->size());
+    list->count->setText(count == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(count));
 }
 
 ReportTableContent CustomerReport::tableContent(const AccountList &list)

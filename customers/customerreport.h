@@ -72,6 +72,7 @@ private:
     {
         QTableView *view = nullptr;
         TextRowsModel *model = nullptr;
+        QLabel *count = nullptr; // the card's row count
         QStringList headers;
         AccountRows rows;
     };

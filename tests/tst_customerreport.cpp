@@ -57,6 +57,15 @@ private:
     QStringList cards();
     void openPage();
     void pick(int customerId);
+    // The count above each table, in tab order.
+    QStringList tabCounts()
+    {
+        QStringList out;
+        for (const char *list : {"tableSalesHistory", "tablePaymentHistory", "tableAccountLedger",
+                                 "tableProductSummary"})
+            out << w<QTableView>(list)->parentWidget()->findChild<QLabel *>("sectionCount")->text();
+        return out;
+    }
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<AccountBooks> m_books;
@@ -121,6 +130,7 @@ void CustomerReportTest::freshPageShowsTheEmptyReport()
     QCOMPARE(combo->itemText(0), QStringLiteral("Select Customer"));
     QCOMPARE(m_page->currentCustomerId(), -1);
     QCOMPARE(m_page->findChildren<QLabel *>("sectionCount").size(), 4);
+    QCOMPARE(tabCounts(), QStringList(4, QStringLiteral("0 rows")));
 }
 
 void CustomerReportTest::customerListWaitsForFirstNeed_data()
@@ -229,12 +239,15 @@ void CustomerReportTest::pickingACustomerFillsTheReport()
     QVERIFY(viewCell(ledger, 1, 4).textAlignment() & Qt::AlignRight);
     // Text cells keep the view's own alignment.
     QVERIFY(!(viewCell(ledger, 1, 1).textAlignment() & Qt::AlignRight));
+    // Each card counts the rows of its own table.
+    QCOMPARE(tabCounts(), (QStringList{"2 rows", "1 row", "2 rows", "2 rows"}));
 
     // Picking "Select Customer" empties the report again.
     w<QComboBox>("cmbCustomer")->setCurrentIndex(0);
     QCOMPARE(m_page->currentCustomerId(), -1);
     QCOMPARE(w<QLabel>("status")->text(), QStringLiteral("Select a customer."));
     QCOMPARE(viewRowCount(ledger), 0);
+    QCOMPARE(tabCounts(), QStringList(4, QStringLiteral("0 rows")));
 }
 
 void CustomerReportTest::outstandingColours_data()

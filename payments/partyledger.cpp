@@ -18,29 +18,31 @@ namespace {
 
 // Every movement statement reads the party's rows dated from the first day of
 // the period on, once: all of them are taken back for the opening, and those
-// up to the last day (the flag in the last column) are listed.
+// up to the last day (the flag in the last column) are listed. Rows of one
+// date come in the order they were stored: number texts do not sort as
+// numbers ("REC-10000" before "REC-9999").
 
 const char kCustomerBalanceSql[] = "SELECT opening_balance FROM customers WHERE id = ?";
 
 const char kCustomerSalesSql[] = R"(SELECT date, invoice_no, total_amount, payment_method, (date <= ?)
     FROM sales_ledgers WHERE customer_id = ? AND date >= ?
-    ORDER BY date ASC, invoice_no ASC, id ASC)";
+    ORDER BY date ASC, id ASC)";
 
 // %1: receipt_no, or an empty text on a file whose receipts page added only customer_id.
 const char kCustomerReceiptsSql[] = R"(SELECT date, %1, amount, payment_mode, remarks, (date <= ?)
     FROM payment_records WHERE customer_id = ? AND date >= ?
-    ORDER BY date ASC, %1 ASC, id ASC)";
+    ORDER BY date ASC, id ASC)";
 
 const char kCreditNotesSql[] = R"(SELECT voucher_date, invoice_no, total_amount, (voucher_date <= ?)
     FROM customer_credit_notes WHERE customer_id = ? AND voucher_date >= ?
-    ORDER BY voucher_date ASC, invoice_no ASC, id ASC)";
+    ORDER BY voucher_date ASC, id ASC)";
 
 const char kSupplierBalanceSql[] = "SELECT opening_bal FROM suppliers WHERE id = ?";
 
 // %1: paid_amount, or NULL on a file whose purchase entry never added it.
 const char kSupplierBillsSql[] = R"(SELECT date, invoice_no, total_amount, %1, payment_method, (date <= ?)
     FROM purchase_ledgers WHERE supplier_id = ? AND date >= ?
-    ORDER BY date ASC, invoice_no ASC, id ASC)";
+    ORDER BY date ASC, id ASC)";
 
 const char kSupplierPaymentsSql[] = R"(SELECT date, amount, payment_mode, remarks, (date <= ?)
     FROM payment_records WHERE party_id = ? AND party_type = 'Supplier' AND date >= ?
@@ -48,7 +50,7 @@ const char kSupplierPaymentsSql[] = R"(SELECT date, amount, payment_mode, remark
 
 const char kDebitNotesSql[] = R"(SELECT voucher_date, bill_no, total_amount, (voucher_date <= ?)
     FROM supplier_debit_notes WHERE supplier_id = ? AND voucher_date >= ?
-    ORDER BY voucher_date ASC, bill_no ASC, id ASC)";
+    ORDER BY voucher_date ASC, id ASC)";
 
 const char kCustomerChoicesSql[] = "SELECT id, name FROM customers ORDER BY name COLLATE NOCASE ASC";
 const char kCustomerDetailsSql[] = "SELECT name, phone, opening_balance FROM customers WHERE id = ?";
@@ -356,8 +358,8 @@ PartyLedger buildPartyLedger(LedgerParty party, int partyId, const QDate &from, 
     out.ok = true;
     out.opening = stored - m.raised + m.lowered;
 
-    // Each statement gives its rows by date and number; a stable sort by date
-    // and kind keeps that order within a kind.
+    // Each statement gives its rows by date in stored order; a stable sort by
+    // date and kind keeps that order within a kind.
     std::stable_sort(m.listed.begin(), m.listed.end(), [](const LedgerRow &a, const LedgerRow &b) {
         if (a.date != b.date)
             return a.date < b.date;

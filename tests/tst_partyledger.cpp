@@ -19,6 +19,7 @@ private slots:
 
     void customerLedgerTakesBackTheMonthAndMergesByDate();
     void sameDateListsSalesThenReceiptsThenNotes();
+    void sameDateAndKindKeepStoredOrder();
     void saleCountsOncePerInvoiceNumber();
     void supplierLedgerOpensAtTheEnteredPayable();
     void supplierBillWithoutPaidColumnIsPaidUnlessOnCredit();
@@ -118,6 +119,44 @@ void PartyLedgerTest::sameDateListsSalesThenReceiptsThenNotes()
     QCOMPARE(refs, QStringList({"INV-2026-0001", "REC-0001", "REC-0002", "INV-2026-0001"}));
     QCOMPARE(l.opening, 0.0);
     QCOMPARE(balances(l), QList<double>({800.0, 700.0, 550.0, 500.0}));
+}
+
+void PartyLedgerTest::sameDateAndKindKeepStoredOrder()
+{
+    // Numbers whose text order is not their stored order.
+    const int c = ledgerCustomer(*m_db, "Long Standing", 950.0);
+    ledgerSale(*m_db, c, "2026-02-10", 500.0, "Credit (Udhaar)", "INV-2026-9999");
+    ledgerSale(*m_db, c, "2026-02-10", 700.0, "Credit (Udhaar)", "INV-2026-10000");
+    ensurePaymentTables();
+    for (const char *number : {"REC-9999", "REC-10000"})
+        QVERIFY(m_db->exec("INSERT INTO payment_records (date, customer_id, receipt_no, party_type, amount, "
+                           "payment_mode, remarks) VALUES ('2026-02-10', ?, ?, 'Customer', 100, 'Cash', '')",
+                           {c, QString::fromLatin1(number)}));
+    ledgerCreditNote(*m_db, c, "INV-2026-9999", "2026-02-10", 20.0);
+    ledgerCreditNote(*m_db, c, "INV-2026-10000", "2026-02-10", 30.0);
+
+    const PartyLedger customer =
+        buildPartyLedger(LedgerParty::Customer, c, QDate(2026, 2, 1), QDate(2026, 2, 28));
+    QVERIFY(customer.ok);
+    QStringList refs;
+    for (int i = 1; i < customer.rows.size(); ++i)
+        refs << customer.rows.at(i).reference;
+    QCOMPARE(refs, (QStringList{"INV-2026-9999", "INV-2026-10000", "REC-9999", "REC-10000",
+                                "INV-2026-9999", "INV-2026-10000"}));
+    QCOMPARE(balances(customer), (QList<double>{500.0, 1200.0, 1100.0, 1000.0, 980.0, 950.0}));
+
+    const int s = ledgerSupplier(*m_db, "Old Supplier", 250.0);
+    ledgerBill(*m_db, s, "B-9", "2026-02-10", 200.0, 0.0, "Credit (Udhaar)");
+    ledgerBill(*m_db, s, "B-10", "2026-02-10", 100.0, 0.0, "Credit (Udhaar)");
+    ledgerDebitNote(*m_db, s, "B-9", "2026-02-10", 20.0);
+    ledgerDebitNote(*m_db, s, "B-10", "2026-02-10", 30.0);
+    const PartyLedger supplier =
+        buildPartyLedger(LedgerParty::Supplier, s, QDate(2026, 2, 1), QDate(2026, 2, 28));
+    QVERIFY(supplier.ok);
+    refs.clear();
+    for (int i = 1; i < supplier.rows.size(); ++i)
+        refs << supplier.rows.at(i).reference;
+    QCOMPARE(refs, (QStringList{"B-9", "B-10", "B-9", "B-10"}));
 }
 
 void PartyLedgerTest::saleCountsOncePerInvoiceNumber()

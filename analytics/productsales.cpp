@@ -198,7 +198,6 @@ size_t qHash(const RowKey &key, size_t seed = 0)
 ProductSalesSummary readProductSales()
 {
     ProductSalesSummary summary;
-    ensureProductSalesIndex();
     QSqlQuery q(appDatabase());
     q.setForwardOnly(true);
     if (!q.exec(productSalesSql())) {

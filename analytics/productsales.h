@@ -35,7 +35,7 @@ ProductSalesSummary readProductSales();
 // The statement that read runs on this file (nothing bound).
 QString productSalesSql();
 // The index that lets the summary read the sales lines without sorting them;
-// the summary makes it when it is missing.
+// start-up builds it, the summary only reads.
 void ensureProductSalesIndex();
 
 bool groupInScope(const ProductSalesGroup &group, int scope);

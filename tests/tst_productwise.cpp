@@ -28,6 +28,7 @@ private slots:
     void fileWithoutStoredSplit();
     void filterHidesRowsCardsStay();
     void summaryReadsLinesInIndexOrder();
+    void pageOnlyReads();
     void moneySortsByValue();
     void cardIsTheRowsAsShown();
     void noLines();
@@ -227,15 +228,17 @@ void ProductWiseTest::filterHidesRowsCardsStay()
 
 void ProductWiseTest::moneySortsByValue()
 {
+    // Quantities 2 and 10: as text "2" would sort above "10".
     addLine("A", 1, 95.00, 0, 0, 0, "Non-GST");
-    addLine("B", 1, 1000.00, 0, 0, 0, "Non-GST");
-    addLine("C", 12, 450.00, 0, 0, 0, "Non-GST");
+    addLine("B", 2, 1000.00, 0, 0, 0, "Non-GST");
+    addLine("C", 10, 450.00, 0, 0, 0, "Non-GST");
     show();
     table()->sortByColumn(5, Qt::AscendingOrder);
     QCOMPARE(cell(0, 1).text(), QStringLiteral("A"));
     QCOMPARE(cell(2, 1).text(), QStringLiteral("B"));
     table()->sortByColumn(2, Qt::DescendingOrder);
     QCOMPARE(cell(0, 1).text(), QStringLiteral("C"));
+    QCOMPARE(cell(1, 1).text(), QStringLiteral("B"));
 }
 
 // An older book's lines of half a paisa: each row shows its GST and gross
@@ -268,6 +271,7 @@ void ProductWiseTest::summaryReadsLinesInIndexOrder()
     // Years of lines are grouped in the order of their index, never sorted:
     // the index's split test must stay spelled as the summary spells it.
     addLine("Shirt", 5, 560.00, 500.00, 60.00, 12);
+    ensureProductSalesIndex(); // as start-up builds it
     QVERIFY(readProductSales().ok);
     QSqlQuery plan(QSqlDatabase::database());
     QVERIFY(plan.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + productSalesSql()));
@@ -277,6 +281,20 @@ void ProductWiseTest::summaryReadsLinesInIndexOrder()
     QVERIFY2(steps.join('\n').contains(QStringLiteral("COVERING INDEX idx_invoice_items_history_product_sales")),
              qPrintable(steps.join('\n')));
     QVERIFY2(!steps.join('\n').contains(QStringLiteral("TEMP B-TREE")), qPrintable(steps.join('\n')));
+}
+
+void ProductWiseTest::pageOnlyReads()
+{
+    // Start-up builds the summary's index; the page, shown without it, still
+    // writes nothing to the file.
+    addLine("Shirt", 5, 560.00, 500.00, 60.00, 12);
+    const QString schema = QStringLiteral(
+        "SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master ORDER BY name)");
+    const QString before = m_db->scalar(schema).toString();
+    QVERIFY(!before.contains(QStringLiteral("idx_invoice_items_history_product_sales")));
+    show();
+    QCOMPARE(rowCount(), 1);
+    QCOMPARE(m_db->scalar(schema).toString(), before);
 }
 
 QTEST_MAIN(ProductWiseTest)

@@ -48,13 +48,14 @@ void StockStatusTest::init()
     m_db = std::make_unique<TestDatabase>();
     QVERIFY(ensureGstProductTable());
     QVERIFY(m_db->exec(QStringLiteral(
-        "INSERT INTO product_master (product_name, brand, category, opening_stock, uom, purchase_price, status) VALUES "
-        "('Zero', 'B', 'C', 0, 'Kg', 10, 'Active'), "
-        "('Minus', '', '  ', -3, '', 20, 'Active'), "
-        "('Half', 'B', 'C', 4.5, 'Ltr', 100, 'Active'), "
-        "('Ten', 'B', 'C', 10, 'Pcs', 9.5, 'Active'), "
-        "('Empty', 'B', 'C', NULL, 'Pcs', 30, 'Active'), "
-        "('Gone', 'B', 'C', 50, 'Pcs', 1000, 'Inactive')")));
+        "INSERT INTO product_master (id, product_name, brand, category, opening_stock, uom, purchase_price, status) "
+        "VALUES "
+        "(2, 'Zero', 'B', 'C', 0, 'Kg', 10, 'Active'), "
+        "(3, 'Minus', '', '  ', -3, '', 20, 'Active'), "
+        "(4, 'Half', 'B', 'C', 4.5, 'Ltr', 100, 'Active'), "
+        "(10, 'Ten', 'B', 'C', 10, 'Pcs', 9.5, 'Active'), "
+        "(5, 'Empty', 'B', 'C', NULL, 'Pcs', 30, 'Active'), "
+        "(6, 'Gone', 'B', 'C', 50, 'Pcs', 1000, 'Inactive')")));
     m_page = std::make_unique<StockStatusReport>();
     m_page->show();
 }
@@ -131,10 +132,10 @@ void StockStatusTest::cellsAndColours()
     QCOMPARE(cell(half, 5).textAlignment(), int(Qt::AlignCenter));
     QCOMPARE(cell(half, 6).textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
     QCOMPARE(cell(half, 7).textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
-    // The first column, descending, until the user picks another.
-    QCOMPARE(cell(0, 0).text(), QStringLiteral("5"));
-    QCOMPARE(cell(4, 0).text(), QStringLiteral("1"));
-    QCOMPARE(cell(1, 1).text(), QStringLiteral("Ten"));
+    // The first column, descending, until the user picks another: ids by
+    // value, so 10 comes before 2 although "10" sorts before "2" as text.
+    QCOMPARE(viewColumnTexts(table(), 0), (QStringList{"10", "5", "4", "3", "2"}));
+    QCOMPARE(cell(0, 1).text(), QStringLiteral("Ten"));
 }
 
 void StockStatusTest::moneyColumnsSortByValue()
@@ -144,6 +145,9 @@ void StockStatusTest::moneyColumnsSortByValue()
     QCOMPARE(cell(viewRowCount(table()) - 1, 1).text(), QStringLiteral("Half"));
     table()->sortByColumn(6, Qt::AscendingOrder);
     QCOMPARE(viewColumnTexts(table(), 6), (QStringList{"\u20B9 9.50", "\u20B9 10.00", "\u20B9 20.00", "\u20B9 30.00", "\u20B9 100.00"}));
+    // Stock by value: 4.5 below 10, although "10" sorts before "4.5" as text.
+    table()->sortByColumn(4, Qt::DescendingOrder);
+    QCOMPARE(viewColumnTexts(table(), 1).mid(0, 2), (QStringList{"Ten", "Half"}));
 }
 
 // Three values of half a paisa show 113.13 each and add up to what they

@@ -35,9 +35,11 @@ void ensurePaymentTables()
 
     if (!tableExists(db, kPaymentRecordsTable))
         return;
-    const QString context = QStringLiteral("Payment tables:");
-    ensureColumn(kPaymentRecordsTable, kReceiptCustomerColumn, QStringLiteral("INTEGER"), context);
-    ensureColumn(kPaymentRecordsTable, kReceiptNumberColumn, QStringLiteral("TEXT"), context);
+    // A quiet step: a column that could not be added shows in the posting
+    // that needs it, which fails with its own message.
+    const ColumnStepLog quiet;
+    ensureColumnLogged(kPaymentRecordsTable, kReceiptCustomerColumn, QStringLiteral("INTEGER"), quiet);
+    ensureColumnLogged(kPaymentRecordsTable, kReceiptNumberColumn, QStringLiteral("TEXT"), quiet);
     if (columnExists(kPaymentRecordsTable, kReceiptCustomerColumn)
         && !q.exec(QString::fromLatin1(kCustomerIndex)))
         qDebug() << "payment_records index error:" << q.lastError().text();

@@ -61,7 +61,12 @@ void PaymentPostingTest::schemaIsUpgradedOnceWhenShown()
     QVERIFY(!m_db->columns("payment_records").contains("customer_id"));
     PaymentPage p;
     QVERIFY(!m_db->db().tables().contains("business_payments_out")); // nothing before the first show
-    p.show();
+    {
+        // The column step is quiet: nothing logged for a fresh file.
+        LogCapture log;
+        p.show();
+        QVERIFY2(log.lines.filter(QStringLiteral("column")).isEmpty(), qPrintable(log.lines.join('\n')));
+    }
     QVERIFY(m_db->db().tables().contains("business_payments_out"));
     QCOMPARE(m_db->columns("business_payments_out"),
              QStringList({"id", "category", "party_or_head", "amount", "payment_mode", "payment_date", "remarks"}));
@@ -356,7 +361,8 @@ void PaymentPostingTest::wholeDueInPaiseSettlesToZero()
     p.enter("0.80");
     p.save();
     QCOMPARE(m_prompts->last().kind, Prompts::Kind::Information);
-    QCOMPARE(m_db->scalar("SELECT opening_balance FROM customers").toDouble(), 0.0);
+    // Exactly 0 as stored: a comparison of doubles would let a crumb of a paisa pass.
+    QCOMPARE(m_db->scalar("SELECT opening_balance = 0 FROM customers").toInt(), 1);
     QCOMPARE(p.w<QComboBox>("cmbPartyOrExpense")->currentText(), QString("♙ Asha"));
     QCOMPARE(p.card("lblOutstandingBal"), QString("₹ 0.00 • Settled"));
     QCOMPARE(p.card("lblTotalPaidHistory"), QString("Total Sales: ₹ 0.80  |  Received: ₹ 0.80"));

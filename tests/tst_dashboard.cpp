@@ -127,11 +127,11 @@ void DashboardTest::figuresOfABook()
     QCOMPARE(m_page->findChild<QLabel *>(QStringLiteral("dashboardSubtitle"))->text(),
              QStringLiteral("Live overview  \u2022  3 customers  \u2022  1 suppliers  \u2022  5 products"));
     QCOMPARE(chip()->text(), QStringLiteral("\u25CF  Live Database"));
-    QVERIFY(!m_page->findChildren<QLabel *>().isEmpty());
-    bool stamped = false;
+    // The time of this read, shown once.
+    int stamps = 0;
     for (QLabel *l : m_page->findChildren<QLabel *>())
-        stamped = stamped || l->text() == QStringLiteral("Updated  \u2022  05 Mar 2025, 02:07 PM");
-    QVERIFY(stamped);
+        stamps += l->text() == QStringLiteral("Updated  \u2022  05 Mar 2025, 02:07 PM");
+    QCOMPARE(stamps, 1);
 
     // The refresh button reads again.
     addSale("INV-2025-0003", 70.0);

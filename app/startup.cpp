@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "analytics/productsales.h"
+#include "app/databasefiles.h"
 #include "app/mainwindow.h"
 #include "books/coretables.h"
 #include "core/prompts.h"
@@ -10,11 +11,19 @@
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QIcon>
 #include <QLockFile>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
 
 static void initResourcesOutsideNamespace()
 {
@@ -32,6 +41,10 @@ const char *const kSchemaProbeSql = R"(
 SELECT COUNT(*) FROM sqlite_master
 )";
 
+const char *const kTableCountSql = R"(
+SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'
+)";
+
 } // namespace
 
 QString databaseFilePath()
@@ -45,9 +58,45 @@ QString databaseOpenFailureText(const QString &path, const QString &driverError)
            + QDir::toNativeSeparators(path) + QStringLiteral("\n\nError:\n") + driverError;
 }
 
+QString canonicalDatabasePath(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical;
+    // Not there yet: the file that opening will create, through a link to a
+    // file not yet made as well.
+    const QFileInfo target = info.isSymLink() ? QFileInfo(info.symLinkTarget()) : info;
+    const QString folder = QFileInfo(target.absolutePath()).canonicalFilePath();
+    return QDir(folder.isEmpty() ? target.absolutePath() : folder).filePath(target.fileName());
+}
+
 QString databaseLockPath(const QString &databasePath)
 {
-    return databasePath + QStringLiteral(".lock");
+    return canonicalDatabasePath(databasePath) + QStringLiteral(".lock");
+}
+
+bool removeOwnerlessLock(const QString &lockPath)
+{
+    if (!QFileInfo::exists(lockPath))
+        return false;
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (QLockFile(lockPath).getLockInfo(&pid, &host, &application))
+        return false;
+#ifdef Q_OS_UNIX
+    // A copy that is starting holds the file locked from the moment it
+    // creates it, before it has written its name into it.
+    const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY);
+    if (fd >= 0) {
+        const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        ::close(fd);
+        if (held)
+            return false;
+    }
+#endif
+    return QFile::remove(lockPath);
 }
 
 bool openDefaultDatabase(const QString &path, QString *failureText)
@@ -71,6 +120,38 @@ bool openDefaultDatabase(const QString &path, QString *failureText)
     if (failureText)
         *failureText = databaseOpenFailureText(path, error);
     return false;
+}
+
+bool checkOpenedBooks(QSqlDatabase db, const QString &path, bool existingFile, QString *title,
+                      QString *text)
+{
+    // A new or empty file has nothing to check: it becomes a new book.
+    if (existingFile) {
+        QString problems;
+        if (!quickCheck(db, &problems)) {
+            *title = QStringLiteral("Database Damaged");
+            *text = QStringLiteral("The database file is damaged, so Orvi-Q will not use it:\n")
+                    + QDir::toNativeSeparators(path)
+                    + QStringLiteral("\n\nRestore the latest backup: copy it in place of this "
+                                     "file (keep the damaged file aside), then start Orvi-Q "
+                                     "again.\n\nProblem found:\n")
+                    + problems;
+            return false;
+        }
+    }
+    QSqlQuery q(db);
+    const bool hasTables = q.exec(QString::fromLatin1(kTableCountSql)) && q.next()
+                           && q.value(0).toLongLong() > 0;
+    q.finish();
+    // Another program's tables are never taken for the books, nor added to.
+    if (hasTables && coreTableCount(db) == 0) {
+        *title = QStringLiteral("Database Connection Error");
+        *text = databaseOpenFailureText(
+            path, QStringLiteral("The file holds another program's tables and none of the Orvi-Q "
+                                 "tables."));
+        return false;
+    }
+    return true;
 }
 
 void createCoreTables(QSqlDatabase db)
@@ -152,18 +233,30 @@ int runApplication(QApplication &app, const QString &databasePath)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/new/prefix1/logo.ico")));
 
     // Two copies on one file would draw the same document numbers: the
-    // second one leaves before it touches the database.
-    QLockFile lock(databaseLockPath(databasePath));
+    // second one leaves before it touches the database. The lock sits
+    // beside the file itself, whatever link or spelling reaches it.
+    const QString lockPath = databaseLockPath(databasePath);
+    removeOwnerlessLock(lockPath);
+    QLockFile lock(lockPath);
     lock.setStaleLockTime(0); // held for the whole run; only a dead holder frees it
     if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError) {
         Prompts::critical(nullptr, QStringLiteral("Orvi-Q Already Running"),
-                          QStringLiteral("Orvi-Q is already running with this database."));
+                          QStringLiteral("Orvi-Q is already running with this database.\n\n"
+                                         "Lock file:\n")
+                              + QDir::toNativeSeparators(lockPath));
         return -1;
     }
 
+    const bool existingFile = QFileInfo(databasePath).size() > 0;
     QString failure;
     if (!openDefaultDatabase(databasePath, &failure)) {
         Prompts::critical(nullptr, QStringLiteral("Database Connection Error"), failure);
+        return -1;
+    }
+    QString title;
+    if (!checkOpenedBooks(appDatabase(), databasePath, existingFile, &title, &failure)) {
+        appDatabase().close();
+        Prompts::critical(nullptr, title, failure);
         return -1;
     }
 

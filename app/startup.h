@@ -15,14 +15,30 @@ void initOrviqResources();
 // "orviq_core.db" in the executable's folder.
 QString databaseFilePath();
 
-// The lock file held beside the database while the program runs.
+// The file's own path, links and other spellings resolved (also for a file
+// not created yet).
+QString canonicalDatabasePath(const QString &path);
+
+// The lock file held beside the database file itself while the program runs.
 QString databaseLockPath(const QString &databasePath);
+
+// Removes a lock file that names no owner that could still hold it (empty,
+// cut short or unreadable, and not locked by a copy that is starting); true
+// when one was removed. A lock whose owner is gone is freed by QLockFile.
+bool removeOwnerlessLock(const QString &lockPath);
 
 // Opens `path` as the default connection and reads its schema once; on
 // failure (a file that is not an SQLite database included) the connection is
 // closed again and the message that the critical box shows is filled.
 bool openDefaultDatabase(const QString &path, QString *failureText);
 QString databaseOpenFailureText(const QString &path, const QString &driverError);
+
+// On the opened default connection before anything is written: a file that
+// was there already must pass "PRAGMA quick_check", and a file with tables
+// must hold at least one core table. On failure the critical box's title and
+// text are filled and the caller leaves with nothing written.
+bool checkOpenedBooks(QSqlDatabase db, const QString &path, bool existingFile, QString *title,
+                      QString *text);
 
 // The eight shared tables (their names: coreTableNames() of books/coretables),
 // then the indexes that later joins and filters use.

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QLockFile>
+#include <QProcess>
+#include <QTimer>
 #include <QSqlQuery>
 #include <QFont>
 #include <QFontInfo>
@@ -28,6 +30,11 @@ private slots:
     void damagedFileFailsUntouched_data();
     void damagedFileFailsUntouched();
     void secondStartOnLockedDatabaseLeaves();
+    void secondStartThroughALinkLeaves();
+    void damagedOrForeignBookIsRefusedUntouched_data();
+    void damagedOrForeignBookIsRefusedUntouched();
+    void startsDespiteLeftovers_data();
+    void startsDespiteLeftovers();
     void healthyFileOpensAndReadsItsSchema();
     void schemaHelpers();
     void segoeUiPrintsTheRupeeSign();
@@ -185,6 +192,54 @@ QApplication *application()
     return qobject_cast<QApplication *>(QCoreApplication::instance());
 }
 
+// A book of the program with some sales in it, closed again.
+QByteArray bookWithSales()
+{
+    QByteArray data;
+    {
+        TestDatabase db;
+        db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                "SELECT 'INV-2026-' || i, 1, i * 10.5, '2026-04-01', 'Cash' FROM n");
+        db.close();
+        data = fileBytes(db.path());
+    }
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+    return data;
+}
+
+// The first page of a table's rows, as SQLite numbers it, read from the file.
+int rootPage(const QString &path, const QString &table)
+{
+    const QString name = QStringLiteral("tst_rootpage");
+    int page = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"));
+            q.addBindValue(table);
+            if (q.exec() && q.next())
+                page = q.value(0).toInt();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return page;
+}
+
+// Runs the program on `path` and closes its window at once; its exit code.
+int startAndClose(const QString &path)
+{
+    LogCapture pagesLog; // the pages of a new book say what they miss
+    QTimer::singleShot(0, application(), &QCoreApplication::quit);
+    const int code = runApplication(*application(), path);
+    appDatabase().close();
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+    return code;
+}
+
 } // namespace
 
 void StartupTest::damagedFileFailsUntouched_data()
@@ -250,11 +305,160 @@ void StartupTest::secondStartOnLockedDatabaseLeaves()
     QCOMPARE(runApplication(*application(), path), -1);
     QCOMPARE(prompts.seen.size(), 1);
     QCOMPARE(prompts.last().kind, Prompts::Kind::Critical);
-    QCOMPARE(prompts.last().text, QStringLiteral("Orvi-Q is already running with this database."));
+    QCOMPARE(prompts.last().text, "Orvi-Q is already running with this database.\n\nLock file:\n"
+                                      + QDir::toNativeSeparators(databaseLockPath(path)));
     QVERIFY(!QSqlDatabase::contains(QLatin1String(QSqlDatabase::defaultConnection)));
     QCOMPARE(fileBytes(path), before);
     QCOMPARE(fileBytes(databaseLockPath(path)), lockBefore);
     QVERIFY(running.isLocked());
+}
+
+void StartupTest::secondStartThroughALinkLeaves()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("orviq_core.db");
+    QVERIFY(writeFile(path, bookWithSales()));
+    QVERIFY(QDir().mkpath(dir.filePath("elsewhere")));
+    const QString link = dir.filePath("elsewhere/orviq_core.db");
+    QVERIFY(QFile::link(path, link));
+    QCOMPARE(databaseLockPath(link), databaseLockPath(path));
+
+    QLockFile running(databaseLockPath(path));
+    QVERIFY(running.tryLock(0));
+    const QByteArray before = fileBytes(path);
+    ScriptedPrompts prompts;
+    QCOMPARE(runApplication(*application(), link), -1);
+    QCOMPARE(prompts.last().title, QStringLiteral("Orvi-Q Already Running"));
+    QVERIFY(prompts.last().text.endsWith(QDir::toNativeSeparators(databaseLockPath(path))));
+    QCOMPARE(fileBytes(path), before);
+    QVERIFY(!QFile::exists(link + ".lock"));
+}
+
+void StartupTest::damagedOrForeignBookIsRefusedUntouched_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("a page of the sales scrambled") << "damaged" << "Database Damaged";
+    QTest::newRow("another program's tables") << "foreign" << "Database Connection Error";
+}
+
+void StartupTest::damagedOrForeignBookIsRefusedUntouched()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, title);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("orviq_core.db");
+    QByteArray data;
+    if (kind == "damaged") {
+        data = bookWithSales();
+        QVERIFY(writeFile(path, data));
+        const int page = rootPage(path, "sales_ledgers");
+        QVERIFY(page > 1);
+        for (int i = 0; i < 4096; ++i)
+            data[(page - 1) * 4096 + i] = char(0x5a);
+    } else {
+        const QString name = QStringLiteral("tst_foreign");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(dir.filePath("other.db"));
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec("CREATE TABLE photos (id INTEGER PRIMARY KEY AUTOINCREMENT, file TEXT)"));
+            QVERIFY(q.exec("INSERT INTO photos (file) VALUES ('wedding.jpg')"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        data = fileBytes(dir.filePath("other.db"));
+        QVERIFY(QFile::remove(dir.filePath("other.db")));
+    }
+    QVERIFY(writeFile(path, data));
+
+    ScriptedPrompts prompts;
+    QTimer wrongStart; // a window wrongly opened closes again at once
+    wrongStart.setSingleShot(true);
+    connect(&wrongStart, &QTimer::timeout, application(), &QCoreApplication::quit);
+    wrongStart.start(0);
+    QCOMPARE(runApplication(*application(), path), -1);
+    QCOMPARE(prompts.seen.size(), 1);
+    QCOMPARE(prompts.last().kind, Prompts::Kind::Critical);
+    QCOMPARE(prompts.last().title, title);
+    QVERIFY(prompts.last().text.contains(QDir::toNativeSeparators(path)));
+    if (kind == "damaged")
+        QVERIFY(prompts.last().text.contains("Restore the latest backup"));
+    else
+        QVERIFY(prompts.last().text.startsWith("Database file open nahi ho payi.\n\nPath:\n"));
+    QVERIFY(!appDatabase().isOpen());
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+
+    QCOMPARE(fileBytes(path), data);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"orviq_core.db"});
+}
+
+void StartupTest::startsDespiteLeftovers_data()
+{
+    QTest::addColumn<QString>("book"); // "empty" file or a "book" with sales
+    QTest::addColumn<QString>("lock"); // what a lock file left beside it holds
+    QTest::newRow("empty database file") << "empty" << "";
+    QTest::newRow("new book, empty lock file") << "none" << "empty";
+    QTest::newRow("empty lock file") << "book" << "empty";
+    QTest::newRow("lock file of garbage") << "book" << "garbage";
+    QTest::newRow("lock of a copy that is gone") << "book" << "dead";
+}
+
+void StartupTest::startsDespiteLeftovers()
+{
+    QFETCH(QString, book);
+    QFETCH(QString, lock);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("orviq_core.db");
+    if (book == "empty")
+        QVERIFY(writeFile(path, QByteArray()));
+    else if (book == "book")
+        QVERIFY(writeFile(path, bookWithSales()));
+
+    const QString lockPath = databaseLockPath(path);
+    if (lock == "empty") {
+        QVERIFY(writeFile(lockPath, QByteArray()));
+    } else if (lock == "garbage") {
+        QVERIFY(writeFile(lockPath, "\x01\x02 not a lock\n"));
+    } else if (lock == "dead") {
+        // A real lock whose process has ended without removing it.
+        QByteArray content;
+        {
+            QLockFile held(lockPath);
+            QVERIFY(held.tryLock(0));
+            content = fileBytes(lockPath);
+        }
+        QProcess gone;
+        gone.start("true", {});
+        QVERIFY(gone.waitForStarted());
+        const qint64 pid = gone.processId();
+        QVERIFY(gone.waitForFinished());
+        content = QByteArray::number(pid) + content.mid(content.indexOf('\n'));
+        QVERIFY(writeFile(lockPath, content));
+        qint64 owner = 0;
+        QString host, app;
+        QVERIFY(QLockFile(lockPath).getLockInfo(&owner, &host, &app));
+        QCOMPARE(owner, pid);
+    }
+
+    ScriptedPrompts prompts;
+    QCOMPARE(startAndClose(path), 0);
+    QCOMPARE(prompts.seen.size(), 0);
+    // Started on the book: the core tables are there, the sales kept.
+    QVERIFY(!QFile::exists(lockPath));
+    const QString name = QStringLiteral("tst_after");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QVERIFY(tableExists(db, "invoice_items_history"));
+        QSqlQuery q(db);
+        QVERIFY(q.exec("SELECT COUNT(*) FROM sales_ledgers") && q.next());
+        QCOMPARE(q.value(0).toInt(), book == "book" ? 400 : 0);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 void StartupTest::healthyFileOpensAndReadsItsSchema()

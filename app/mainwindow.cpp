@@ -1,10 +1,13 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "app/backuprestore.h"
 #include "app/pageregistry.h"
 #include "app/themeengine.h"
 #include "app/themepage.h"
 #include "customers/customerreport.h"
+#include "core/prompts.h"
+#include "core/schema.h"
 #include "masters/customerpage.h"
 #include <QApplication>
 #include <QIcon>
@@ -13,6 +16,7 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace {
@@ -221,8 +225,30 @@ void MainWindow::onSidebarItemClicked(QTreeWidgetItem *item, int column)
     const int index = data.toInt(&ok);
     if (!data.isValid() || !ok || index < 0 || index >= m_stack->count())
         return;
+    // Restore and Delete All leave the books closed until the restart; any
+    // other page would show their absence as missing data.
+    if (!databaseAvailable() && m_stack->widget(index) != page<BackupRestore>()) {
+        selectItemOfPage(m_stack->currentIndex());
+        Prompts::critical(this, QStringLiteral("Database Not Available"),
+                          QStringLiteral("Database connection is not available.\n\nRestore or "
+                                         "Delete All closed the database. Please close and "
+                                         "restart Orvi-Q before using the software."));
+        return;
+    }
     m_stack->setCurrentIndex(index);
     ui->sidebarTree->setCurrentItem(item);
+}
+
+void MainWindow::selectItemOfPage(int index)
+{
+    QTreeWidgetItemIterator it(ui->sidebarTree);
+    for (; *it; ++it) {
+        const QVariant data = (*it)->data(0, Qt::UserRole);
+        if (data.toString() != kSectionRole && data.toInt() == index) {
+            ui->sidebarTree->setCurrentItem(*it);
+            return;
+        }
+    }
 }
 
 void MainWindow::applyApplicationTheme(const QString &themeName, const QString &accentColor)

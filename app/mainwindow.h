@@ -35,6 +35,8 @@ private:
     QTreeWidgetItem *createSectionItem(const QString &text);
     QTreeWidgetItem *createTopLevelPageItem(const QString &text, int index);
     QTreeWidgetItem *createChildPageItem(QTreeWidgetItem *section, const QString &text, int index);
+    // Marks the sidebar item of the page at that index as current.
+    void selectItemOfPage(int index);
 
     Ui::MainWindow *ui;
     QStackedWidget *m_stack = nullptr;

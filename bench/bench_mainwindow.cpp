@@ -1,9 +1,13 @@
 #include "bench.h"
 
+#include "app/databasefiles.h"
 #include "app/mainwindow.h"
 #include "app/pageregistry.h"
+#include "app/startup.h"
+#include "core/schema.h"
 
 #include <QApplication>
+#include <QSqlDatabase>
 #include <QStackedWidget>
 
 RunningProgram::RunningProgram()
@@ -58,3 +62,47 @@ static BenchRegistrar mainWindowCase(QStringLiteral("main-window"), [] {
 static BenchRegistrar mainWindowEmptyCase(
     QStringLiteral("main-window-empty"), [] { timeMainWindow(QStringLiteral("on screen (empty book)")); },
     true);
+
+// Start-up on the book as the program does it: opened, checked when the file
+// was there already, tables and indexes made sure of, the window on screen.
+// Taken in turns with and without the check, so that a busy machine weighs
+// on both alike.
+static void timeStartup(const QString &path, bool withCheck)
+{
+    {
+        QSqlDatabase db = appDatabase();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+
+    MainWindow *window = nullptr;
+    bool opened = false;
+    const double ms = timeMs([&] {
+        QString failure;
+        QString title;
+        opened = openDefaultDatabase(path, &failure)
+                 && (!withCheck || checkOpenedBooks(appDatabase(), path, true, &title, &failure));
+        if (!opened)
+            return;
+        createCoreTables(appDatabase());
+        createCoreIndexes(appDatabase());
+        window = new MainWindow;
+        window->show();
+    });
+    BenchTable::row(QStringLiteral("Start-up"),
+                    withCheck ? QStringLiteral("opened, checked, window on screen")
+                              : QStringLiteral("opened, window on screen, no check"),
+                    opened ? ms : -1);
+    delete window;
+}
+
+static BenchRegistrar startupCase(QStringLiteral("start-up"), [] {
+    const QString path = appDatabase().databaseName();
+    for (int turn = 0; turn < 3; ++turn) {
+        timeStartup(path, false);
+        timeStartup(path, true);
+    }
+    for (int turn = 0; turn < 3; ++turn)
+        BenchTable::row(QStringLiteral("Start-up"), QStringLiteral("integrity check alone"),
+                        timeMs([] { quickCheck(appDatabase(), nullptr); }));
+});

@@ -1,10 +1,13 @@
+#include "app/databasefiles.h"
 #include "app/mainwindow.h"
+#include "core/schema.h"
 #include "customers/customerreport.h"
 #include "masters/customerpage.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QtTest>
@@ -24,6 +27,8 @@ private slots:
     void keyboardMovesSwitchNothing();
     void customerSelectionReachesReport();
     void bannerReplacesBrandLabels();
+    void closedBooksOpenNoOtherPage_data();
+    void closedBooksOpenNoOtherPage();
 
 private:
     QTreeWidgetItem *findItem(const QString &text) const;
@@ -231,6 +236,54 @@ void MainWindowTest::bannerReplacesBrandLabels()
     QVERIFY(!m_window->findChild<QLabel *>(QStringLiteral("brandTitle"))->isVisible());
     QVERIFY(!m_window->findChild<QLabel *>(QStringLiteral("brandSubtitle"))->isVisible());
     QVERIFY(!QApplication::windowIcon().isNull());
+}
+
+void MainWindowTest::closedBooksOpenNoOtherPage_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("after delete all") << "delete";
+    QTest::newRow("after restore") << "restore";
+}
+
+// Until the restart no page may take the closed books for empty ones ("no
+// sales found", "available stock is only 0.00").
+void MainWindowTest::closedBooksOpenNoOtherPage()
+{
+    QFETCH(QString, action);
+    QTemporaryDir dir;
+    const QString backup = dir.filePath("backup.db");
+    QVERIFY(copyDatabaseTo(backup));
+    click(findItem("SETTINGS & ADMIN"));
+    QTreeWidgetItem *backupItem = findItem("  Backup & Restore");
+    click(backupItem);
+    QWidget *backupPage = m_stack->currentWidget();
+    QCOMPARE(QString::fromLatin1(backupPage->metaObject()->className()), QStringLiteral("BackupRestore"));
+
+    m_prompts->paths << backup;
+    m_prompts->buttons = {QMessageBox::Yes, QMessageBox::Yes};
+    backupPage->findChild<QPushButton *>(action == "delete" ? "btnDeleteAll" : "btnRestore")->click();
+    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Information);
+    QVERIFY(!appDatabase().isOpen());
+
+    for (const char *text : {"\u2302   Dashboard", "  Theme Settings"}) {
+        m_prompts->clear();
+        click(findItem(QString::fromUtf8(text)));
+        QCOMPARE(m_stack->currentWidget(), backupPage);
+        QCOMPARE(m_tree->currentItem(), backupItem);
+        QCOMPARE(m_prompts->seen.size(), 1);
+        QCOMPARE(m_prompts->last().kind, Prompts::Kind::Critical);
+        QCOMPARE(m_prompts->last().title, QStringLiteral("Database Not Available"));
+        QVERIFY(m_prompts->last().text.contains("restart Orvi-Q"));
+    }
+    click(findItem("PARTIES & CONTACTS"));
+    click(findItem("  Customers"));
+    QCOMPARE(m_stack->currentWidget(), backupPage);
+
+    // The page that tells to restart stays at hand.
+    m_prompts->clear();
+    click(backupItem, QApplication::doubleClickInterval() + 50);
+    QCOMPARE(m_stack->currentWidget(), backupPage);
+    QVERIFY(m_prompts->seen.isEmpty());
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -2,15 +2,29 @@
 
 #include <QDebug>
 #include <QSqlError>
+#include <QSqlQuery>
 
 DbTransaction::DbTransaction(QSqlDatabase db, const QString &logContext)
+    : DbTransaction(db, Deferred, logContext)
+{
+}
+
+DbTransaction::DbTransaction(QSqlDatabase db, Begin begin, const QString &logContext)
     : m_db(db)
     , m_logContext(logContext)
 {
-    m_begun = m_db.transaction();
+    if (begin == Immediate) {
+        // The driver's commit and rollback end it like its own transaction.
+        QSqlQuery q(m_db);
+        m_begun = m_db.isOpen() && q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        if (!m_begun)
+            m_beginError = m_db.isOpen() ? q.lastError().text() : m_db.lastError().text();
+    } else {
+        m_begun = m_db.transaction();
+        if (!m_begun)
+            m_beginError = m_db.lastError().text();
+    }
     m_open = m_begun;
-    if (!m_begun)
-        m_beginError = m_db.lastError().text();
 }
 
 DbTransaction::~DbTransaction()

@@ -9,9 +9,17 @@
 class DbTransaction
 {
 public:
+    // Immediate takes the write lock when it begins, so that what is read
+    // inside (the next document number, a month already paid) stays true
+    // until the commit: another writer waits at its own begin instead of
+    // reading the same.
+    enum Begin { Deferred, Immediate };
+
     // logContext starts the warning logged when a rollback fails.
     explicit DbTransaction(QSqlDatabase db,
                            const QString &logContext = QStringLiteral("Transaction"));
+    DbTransaction(QSqlDatabase db, Begin begin,
+                  const QString &logContext = QStringLiteral("Transaction"));
     ~DbTransaction();
     DbTransaction(const DbTransaction &) = delete;
     DbTransaction &operator=(const DbTransaction &) = delete;

@@ -232,7 +232,9 @@ PaymentResult postPayment(const PaymentInput &input)
         }
     }
 
-    DbTransaction transaction(db, QStringLiteral("Payment posting"));
+    // A receipt's number is drawn inside: the write lock from the begin keeps
+    // another writer from drawing it too.
+    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Payment posting"));
     if (!transaction.begun())
         return failed(QStringLiteral("Transaction Error"),
                       QStringLiteral("Database transaction start nahi ho paya."));

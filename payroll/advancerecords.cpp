@@ -135,7 +135,8 @@ bool issueAdvance(int staffId, double amount, const QDate &issued, const QString
         *failure = AdvanceSaveFailure::NoDatabase;
         return false;
     }
-    DbTransaction transaction(appDatabase(), QStringLiteral("StaffAdvances"));
+    DbTransaction transaction(appDatabase(), DbTransaction::Immediate,
+                              QStringLiteral("StaffAdvances"));
     if (!transaction.begun()) {
         *failure = AdvanceSaveFailure::Begin;
         *error = transaction.beginError();

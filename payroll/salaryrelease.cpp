@@ -188,7 +188,8 @@ SalaryReleaseOutcome releaseSalary(const SalaryReleaseRequest &request)
     }
     // Everything is read inside the transaction, the lock check too, so a
     // locked month is never recomputed or paid twice.
-    DbTransaction transaction(appDatabase(), QStringLiteral("SalaryStatement"));
+    DbTransaction transaction(appDatabase(), DbTransaction::Immediate,
+                              QStringLiteral("SalaryStatement"));
     if (!transaction.begun()) {
         out.status = SalaryReleaseStatus::TransactionError;
         out.error = transaction.beginError();

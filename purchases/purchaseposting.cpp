@@ -224,6 +224,33 @@ bool purchaseVoucherNumberExists(const QString &number)
     return lookupPurchaseVoucher(number) != VoucherLookup::Free;
 }
 
+namespace {
+
+// True when result's number may be stored. A taken number is refused as a
+// duplicate; a check that could not run is no duplicate, and no free number
+// either.
+bool voucherNumberFree(PurchasePostingResult *result)
+{
+    using R = PurchasePostingResult;
+    QString checkError;
+    switch (lookupPurchaseVoucher(result->invoiceNo, &checkError)) {
+    case VoucherLookup::Free:
+        return true;
+    case VoucherLookup::Taken:
+        *result = failure(*result, R::DuplicateNumber, QStringLiteral("Duplicate Voucher No"),
+                          QStringLiteral("Purchase voucher number %1 already exists.\n\n"
+                                         "A new number will be generated.")
+                              .arg(result->invoiceNo));
+        return false;
+    case VoucherLookup::CheckFailed:
+        *result = failure(*result, R::Failed, QStringLiteral("Database Error"), checkError);
+        return false;
+    }
+    return false;
+}
+
+} // namespace
+
 QString nextPurchaseVoucherNumber()
 {
     qint64 next = 1;
@@ -257,19 +284,8 @@ PurchasePostingResult postPurchase(const PurchaseBill &bill)
     if (result.invoiceNo.isEmpty())
         result.invoiceNo = nextPurchaseVoucherNumber();
 
-    QString checkError;
-    switch (lookupPurchaseVoucher(result.invoiceNo, &checkError)) {
-    case VoucherLookup::Taken:
-        return failure(result, R::DuplicateNumber, QStringLiteral("Duplicate Voucher No"),
-                       QStringLiteral("Purchase voucher number %1 already exists.\n\n"
-                                      "A new number will be generated.")
-                           .arg(result.invoiceNo));
-    case VoucherLookup::CheckFailed:
-        // A check that could not run is no duplicate, and no free number either.
-        return failure(result, R::Failed, QStringLiteral("Database Error"), checkError);
-    case VoucherLookup::Free:
-        break;
-    }
+    if (!voucherNumberFree(&result))
+        return result;
     if (bill.supplierId < 1)
         return failure(result, R::NoSupplier, QStringLiteral("Submission Error"),
                        QStringLiteral("Please select a supplier."));
@@ -304,10 +320,19 @@ PurchasePostingResult postPurchase(const PurchaseBill &bill)
     if (!db.isValid() || !db.isOpen())
         return failure(result, R::Failed, QStringLiteral("Database Error"),
                        QStringLiteral("Database connection is not available."));
-    DbTransaction transaction(db);
+    DbTransaction transaction(db, DbTransaction::Immediate);
     if (!transaction.begun())
         return failure(result, R::Failed, QStringLiteral("Database Error"),
                        QStringLiteral("Could not start database transaction."));
+
+    // Under the write lock the number is drawn or looked up again: another
+    // writer may have stored it since, and none can store it now.
+    if (bill.invoiceNo.trimmed().isEmpty())
+        result.invoiceNo = nextPurchaseVoucherNumber();
+    if (!voucherNumberFree(&result)) {
+        transaction.rollback();
+        return result;
+    }
 
     auto rollBack = [&transaction, &result](const QString &title, const QString &text) {
         transaction.rollback();

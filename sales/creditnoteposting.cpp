@@ -137,7 +137,7 @@ CreditNoteResult postCreditNote(const CreditNoteRequest &request)
 
     ensureCreditNoteTable();
 
-    DbTransaction transaction(db, QStringLiteral("Sale"));
+    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Sale"));
     if (!transaction.begun())
         return critical(QStringLiteral("Transaction Error"),
                         QStringLiteral("Could not start database transaction:\n")

@@ -1,5 +1,6 @@
 #include "gstsaleposting.h"
 
+#include "books/documentprefixes.h"
 #include "books/money.h"
 #include "books/paymentmethods.h"
 #include "core/postinggeneration.h"
@@ -133,10 +134,20 @@ GstSaleResult postGstSale(const GstSaleRequest &req)
     }
 
     QSqlDatabase db = appDatabase();
-    DbTransaction tx(db, QStringLiteral("Sale"));
+    DbTransaction tx(db, DbTransaction::Immediate, QStringLiteral("Sale"));
     if (!tx.begun())
         return message(GstSaleResult::Critical, QStringLiteral("Database Error"),
                        QStringLiteral("Could not start database transaction:\n") + tx.beginError());
+
+    // Drawn again under the write lock: the number the page showed may have
+    // been stored since by another writer, and none can store this one now.
+    const SalesDocumentNumber drawn = drawSalesDocumentNumber(kInvoicePrefix);
+    if (!drawn.ok)
+        return message(GstSaleResult::Critical, QStringLiteral("Database Error"),
+                       QStringLiteral("The invoice number could not be generated, so the sale "
+                                      "was not saved.\n\n")
+                           + drawn.errorText);
+    sale.invoiceNo = drawn.number;
 
     const auto failed = [&tx](const QString &text) {
         tx.rollback();
@@ -145,7 +156,7 @@ GstSaleResult postGstSale(const GstSaleRequest &req)
 
     QString driverError;
     SalesLedgerRow ledger;
-    ledger.documentNo = req.invoiceNo;
+    ledger.documentNo = sale.invoiceNo;
     ledger.customerId = req.customerId;
     ledger.total = sale.tax.total;
     ledger.date = req.invoiceDate.toString(QStringLiteral("yyyy-MM-dd"));
@@ -154,7 +165,7 @@ GstSaleResult postGstSale(const GstSaleRequest &req)
         return failed(QStringLiteral("Invoice save failed:\n") + driverError);
 
     InvoiceItemLine line;
-    line.documentNo = req.invoiceNo;
+    line.documentNo = sale.invoiceNo;
     line.productName = sale.productName;
     line.category = sale.category;
     line.hsn = sale.hsn;
@@ -198,6 +209,6 @@ GstSaleResult postGstSale(const GstSaleRequest &req)
     PostingGeneration::bump();
 
     sale.title = QStringLiteral("Invoice Saved");
-    sale.text = QStringLiteral("GST invoice saved successfully.\n\nInvoice No: ") + req.invoiceNo;
+    sale.text = QStringLiteral("GST invoice saved successfully.\n\nInvoice No: ") + sale.invoiceNo;
     return sale;
 }

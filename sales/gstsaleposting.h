@@ -10,7 +10,9 @@
 // What the new-sale dialog hands over on Save (texts as typed).
 struct GstSaleRequest
 {
-    QString invoiceNo;      // the page's current number; empty when it could not be drawn
+    // The page's current number; empty when it could not be drawn. The sale
+    // is stored under the number drawn again when it is written.
+    QString invoiceNo;
     QString invoiceNoError; // why it could not be drawn
     int customerId = 0;
     int productId = 0;
@@ -26,7 +28,7 @@ struct GstSaleRequest
 struct GstSaleResult : SalesPostingOutcome
 {
     // The saved line, when ok.
-    QString invoiceNo;
+    QString invoiceNo; // the number it was stored under
     QString productName;
     QString unitBrand;
     QString category;

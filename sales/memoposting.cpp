@@ -93,24 +93,22 @@ MemoResult postMemo(const MemoRequest &request)
                        QStringLiteral("Available Stock: ") + QString::number(stock, 'f', 2)
                            + QStringLiteral("\nRequested Quantity: ") + QString::number(quantity));
 
-    // A number that could not be drawn when the page was shown is drawn now;
-    // a memo is never numbered from one again.
-    QString memoNo = request.memoNo.trimmed();
-    if (memoNo.isEmpty()) {
-        const SalesDocumentNumber drawn = drawSalesDocumentNumber(kMemoPrefix);
-        if (!drawn.ok)
-            return refusal(MemoResult::Critical, QStringLiteral("Database Error"),
-                           QStringLiteral("The memo number could not be generated, so the memo "
-                                          "was not saved.\n\n")
-                               + drawn.errorText);
-        memoNo = drawn.number;
-    }
-
-    DbTransaction transaction(db, QStringLiteral("Sale"));
+    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Sale"));
     if (!transaction.begun())
         return refusal(MemoResult::Critical, QStringLiteral("Database Error"),
                        QStringLiteral("Could not start database transaction:\n")
                            + transaction.beginError());
+
+    // Drawn under the write lock, also when the page has one: the page's
+    // number may have been stored since by another writer. A memo is never
+    // numbered from one again.
+    const SalesDocumentNumber drawn = drawSalesDocumentNumber(kMemoPrefix);
+    if (!drawn.ok)
+        return refusal(MemoResult::Critical, QStringLiteral("Database Error"),
+                       QStringLiteral("The memo number could not be generated, so the memo "
+                                      "was not saved.\n\n")
+                           + drawn.errorText);
+    const QString memoNo = drawn.number;
 
     const double total = quantity * rate;
     QString error;

@@ -17,7 +17,8 @@ QVariant memoBusinessTypeBinding(const QString &businessType);
 // What the memo dialog hands over on Save (texts as typed).
 struct MemoRequest
 {
-    QString memoNo;         // the page's current number; drawn afresh when empty
+    QString memoNo;         // the page's current number; the memo is stored under one
+                            // drawn again when it is written
     int customerId = 0;
     int productId = 0;
     QString quantityText;
@@ -30,7 +31,7 @@ struct MemoRequest
 struct MemoResult : SalesPostingOutcome
 {
     // The saved line, when ok.
-    QString memoNo;
+    QString memoNo; // the number it was stored under
     QString productName;
     QString category;
     int quantity = 0;

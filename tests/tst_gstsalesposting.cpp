@@ -1,3 +1,4 @@
+#include "app/startup.h"
 #include "books/money.h"
 #include "core/clock.h"
 #include "sales/gstsaleposting.h"
@@ -6,9 +7,73 @@
 #include "salesfixture.h"
 #include "support/testsupport.h"
 
+#include <QProcess>
 #include <QtTest>
 
+#include <cstdio>
+
 using namespace SalesFixture;
+
+namespace {
+
+const QDateTime kToday(QDate(2026, 4, 9), QTime(15, 30, 12));
+
+// One unit of the product, numbered as the sale page numbers it when shown.
+GstSaleRequest oneUnit(int customerId, int productId)
+{
+    GstSaleRequest r;
+    r.invoiceNo = drawSalesDocumentNumber(QStringLiteral("INV-")).number;
+    r.customerId = customerId;
+    r.productId = productId;
+    r.productText = QStringLiteral("Listed Name");
+    r.quantityText = QStringLiteral("1");
+    r.rateText = QStringLiteral("59");
+    r.invoiceDate = QDate(2026, 4, 5);
+    r.paymentMode = QStringLiteral("Cash");
+    r.slabText = QStringLiteral("GST 18%");
+    r.businessType = kBusinessType;
+    return r;
+}
+
+// The other copy of the program in twoWritersNeverDrawOneNumber, driven by
+// lines on its input: "show" draws the number its page would show, "post"
+// posts a sale with it, "run N" posts N sales as fast as it can. Each line
+// is answered with one line: the number shown, the number stored (or
+// "failed"), the count of sales not saved.
+int runSecondWriter(const QString &path, int customerId, int productId)
+{
+    QString failure;
+    if (!openDefaultDatabase(path, &failure))
+        return 100;
+    Clock::setNow(kToday);
+    GstSaleRequest shown;
+    char buffer[64];
+    while (std::fgets(buffer, sizeof buffer, stdin)) {
+        const QByteArray line = QByteArray(buffer).trimmed();
+        QByteArray answer;
+        if (line == "show") {
+            shown = oneUnit(customerId, productId);
+            answer = shown.invoiceNo.toUtf8();
+        } else if (line == "post") {
+            const GstSaleResult result = postGstSale(shown);
+            answer = result.ok() ? result.invoiceNo.toUtf8() : QByteArray("failed");
+        } else if (line.startsWith("run ")) {
+            int failed = 0;
+            for (int i = line.mid(4).toInt(); i > 0; --i) {
+                if (!postGstSale(oneUnit(customerId, productId)).ok())
+                    ++failed;
+            }
+            answer = QByteArray::number(failed);
+        } else {
+            break;
+        }
+        std::fputs((answer + '\n').constData(), stdout);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+} // namespace
 
 class GstSalesPostingTest : public QObject
 {
@@ -33,6 +98,7 @@ private slots:
     void documentNumbers();
     void documentNumberSharedWithMemos();
     void unreadableCountRefusesTheSale();
+    void twoWritersNeverDrawOneNumber();
 
 private:
     GstSaleRequest request(int customerId, int productId, const QString &qty, const QString &rate,
@@ -43,7 +109,7 @@ private:
 void GstSalesPostingTest::init()
 {
     m_db = new TestDatabase;
-    Clock::setNow(QDateTime(QDate(2026, 4, 9), QTime(15, 30, 12)));
+    Clock::setNow(kToday);
 }
 
 void GstSalesPostingTest::cleanup()
@@ -437,5 +503,85 @@ void GstSalesPostingTest::unreadableCountRefusesTheSale()
     QCOMPARE(m_db->scalar("SELECT opening_stock FROM product_master").toDouble(), 10.0);
 }
 
-QTEST_MAIN(GstSalesPostingTest)
+// Two copies of the program on one book (a lock that a shared folder does not
+// honour). In turn: both pages show a number, then both post. Then both post
+// as fast as they can at the same time. Every sale is saved, and no number
+// is stored twice.
+void GstSalesPostingTest::twoWritersNeverDrawOneNumber()
+{
+    const int customer = addCustomer(QStringLiteral("Asha"));
+    Product p;
+    p.stock = 1000.0;
+    const int product = addProduct(p);
+
+    QProcess other;
+    other.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--second-writer"), m_db->path(), QString::number(customer),
+                 QString::number(product)});
+    QVERIFY(other.waitForStarted());
+    const auto ask = [&other](const QByteArray &line) {
+        other.write(line + '\n');
+        while (!other.canReadLine() && other.waitForReadyRead(60000)) {
+        }
+        return QString::fromUtf8(other.readLine().trimmed());
+    };
+
+    QStringList stored;
+    for (int round = 0; round < 4; ++round) {
+        GstSaleRequest mine;
+        // Who shows first and posts first changes from round to round.
+        if (round % 2 == 0) {
+            mine = oneUnit(customer, product);
+            QCOMPARE(ask("show"), mine.invoiceNo);
+        } else {
+            const QString theirs = ask("show");
+            mine = oneUnit(customer, product);
+            QCOMPARE(mine.invoiceNo, theirs);
+        }
+        const GstSaleResult result = postGstSale(mine);
+        QVERIFY2(result.ok(), qPrintable(result.text));
+        stored << result.invoiceNo << ask("post");
+    }
+    QCOMPARE(stored.size(), 8);
+    QVERIFY(!stored.contains(QStringLiteral("failed")));
+
+    const int count = 60;
+    other.write("run " + QByteArray::number(count) + '\n');
+    int failed = 0;
+    QString lastFailure;
+    for (int i = 0; i < count; ++i) {
+        const GstSaleResult result = postGstSale(oneUnit(customer, product));
+        if (!result.ok()) {
+            ++failed;
+            lastFailure = result.text;
+        }
+    }
+    while (!other.canReadLine() && other.waitForReadyRead(120000)) {
+    }
+    const QByteArray otherFailed = other.readLine().trimmed();
+    other.closeWriteChannel();
+    QVERIFY(other.waitForFinished(60000));
+    QVERIFY2(failed == 0, qPrintable(lastFailure));
+    QCOMPARE(otherFailed, QByteArray("0"));
+
+    const int total = 8 + 2 * count;
+    QCOMPARE(m_db->count("sales_ledgers"), total);
+    QCOMPARE(m_db->scalar("SELECT COUNT(DISTINCT invoice_no) FROM sales_ledgers").toInt(), total);
+    QCOMPARE(m_db->scalar("SELECT COUNT(DISTINCT invoice_no) FROM invoice_items_history").toInt(), total);
+    for (const QString &number : stored)
+        QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM sales_ledgers WHERE invoice_no = ?", {number}).toInt(), 1);
+    QCOMPARE(m_db->scalar("SELECT opening_stock FROM product_master").toDouble(), 1000.0 - total);
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    if (argc == 5 && qstrcmp(argv[1], "--second-writer") == 0)
+        return runSecondWriter(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(),
+                               QByteArray(argv[4]).toInt());
+    GstSalesPostingTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_gstsalesposting.moc"

@@ -18,6 +18,8 @@ private slots:
     void explicitRollbackEndsIt();
     void failedCommitRollsBackAndSaysWhy();
     void closedConnectionNeverBegins();
+    void immediateTakesTheWriteLockAtOnce_data();
+    void immediateTakesTheWriteLockAtOnce();
 
 private:
     bool insertRow(const QString &name) const;
@@ -104,6 +106,46 @@ void TransactionTest::closedConnectionNeverBegins()
     QVERIFY(!tx.begun());
     QVERIFY(!tx.commit());
     QVERIFY(!db.isOpen());
+}
+
+void TransactionTest::immediateTakesTheWriteLockAtOnce_data()
+{
+    QTest::addColumn<bool>("immediate");
+    QTest::addColumn<bool>("commit");
+    QTest::newRow("deferred") << false << true;
+    QTest::newRow("immediate, committed") << true << true;
+    QTest::newRow("immediate, scope left") << true << false;
+}
+
+void TransactionTest::immediateTakesTheWriteLockAtOnce()
+{
+    QFETCH(bool, immediate);
+    QFETCH(bool, commit);
+    // A second writer on the same file that does not wait for a lock.
+    const QString name = QStringLiteral("tst_other_writer");
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        other.setDatabaseName(m_db->path());
+        QVERIFY(other.open());
+        QSqlQuery q(other);
+        {
+            DbTransaction tx(m_db->db(), immediate ? DbTransaction::Immediate : DbTransaction::Deferred);
+            QVERIFY(tx.begun());
+            // Nothing written yet: only an immediate begin keeps the other out.
+            QCOMPARE(q.exec(QStringLiteral("BEGIN IMMEDIATE")), !immediate);
+            if (!immediate)
+                QVERIFY(q.exec(QStringLiteral("ROLLBACK")));
+            QVERIFY(insertRow(QStringLiteral("a")));
+            if (commit)
+                QVERIFY(tx.commit());
+        }
+        QCOMPARE(m_db->count(QStringLiteral("t")), commit ? 1 : 0);
+        QVERIFY(q.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        QVERIFY(q.exec(QStringLiteral("ROLLBACK")));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 QTEST_MAIN(TransactionTest)

@@ -122,17 +122,10 @@ void GstSalesPostingTest::cleanup()
 GstSaleRequest GstSalesPostingTest::request(int customerId, int productId, const QString &qty,
                                             const QString &rate, const QString &mode) const
 {
-    GstSaleRequest r;
-    r.invoiceNo = drawSalesDocumentNumber(QStringLiteral("INV-")).number;
-    r.customerId = customerId;
-    r.productId = productId;
-    r.productText = QStringLiteral("Listed Name");
+    GstSaleRequest r = oneUnit(customerId, productId);
     r.quantityText = qty;
     r.rateText = rate;
-    r.invoiceDate = QDate(2026, 4, 5);
     r.paymentMode = mode;
-    r.slabText = QStringLiteral("GST 18%");
-    r.businessType = kBusinessType;
     return r;
 }
 

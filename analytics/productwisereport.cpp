@@ -199,7 +199,7 @@ void ProductWiseReport::buildUi()
     tableFrameLayout->addLayout(tableHeaderLayout);
     tableProductSales = new QTableView;
     tableProductSales->setObjectName(QStringLiteral("tableProductSales"));
-    tableProductSales->setMinimumHeight(300);
+    tableProductSales->setMinimumHeight(260);
     tableFrameLayout->addWidget(tableProductSales);
     verticalLayout->addWidget(tableFrame, 1);
 }

@@ -202,7 +202,7 @@ void SalesAnalytics::buildUi()
         "Sales movement and inventory wealth by product."), tableCard));
     tableAnalytics = new QTableView(tableCard);
     tableAnalytics->setObjectName(QStringLiteral("tableAnalytics"));
-    tableAnalytics->setMinimumHeight(280);
+    tableAnalytics->setMinimumHeight(160);
     tableCardLayout->addWidget(tableAnalytics);
     mainLayout->addWidget(tableCard, 1);
 }

@@ -158,7 +158,7 @@ void StockStatusReport::buildUi()
     tableCardLayout->addLayout(tableTitleLayout);
     tableStock = new QTableView;
     tableStock->setObjectName(QStringLiteral("tableStock"));
-    tableStock->setMinimumHeight(390);
+    tableStock->setMinimumHeight(260);
     tableCardLayout->addWidget(tableStock);
     mainLayout->addWidget(tableCard, 1);
 }

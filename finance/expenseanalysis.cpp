@@ -195,7 +195,7 @@ void ExpenseAnalysis::buildForm()
                                       tableCard));
     tableExpenses = new QTableWidget(tableCard);
     tableExpenses->setObjectName(QStringLiteral("tableExpenses"));
-    tableExpenses->setMinimumHeight(300);
+    tableExpenses->setMinimumHeight(160);
     tableLayout->addWidget(tableExpenses);
     root->addWidget(tableCard, 1);
 }

@@ -220,7 +220,7 @@ void ProductMaster::buildUi()
     tableCardLayout->addLayout(tableTitleLayout);
     m_table = new QTableView(tableCard);
     m_table->setObjectName(QStringLiteral("tableProduct"));
-    m_table->setMinimumHeight(350);
+    m_table->setMinimumHeight(260);
     tableCardLayout->addWidget(m_table);
     mainLayout->addWidget(tableCard, 1);
 }

@@ -251,7 +251,7 @@ void PaymentRecord::setupTable()
     tablePayments->setAlternatingRowColors(true);
     tablePayments->setShowGrid(false);
     tablePayments->setWordWrap(false);
-    tablePayments->setMinimumHeight(420);
+    tablePayments->setMinimumHeight(260);
 }
 
 void PaymentRecord::showEvent(QShowEvent *event)

@@ -183,7 +183,9 @@ private:
             if (c != m_column && !header->isSectionHidden(c))
                 others += header->sectionSize(c);
         }
-        const int width = qMax(m_minimum, m_table->viewport()->width() - others);
+        // Its caption stays whole whatever the others take.
+        const int least = qMax(m_minimum, header->sectionSizeHint(m_column));
+        const int width = qMax(least, m_table->viewport()->width() - others);
         if (header->sectionSize(m_column) != width)
             header->resizeSection(m_column, width);
         m_fitting = false;

@@ -72,8 +72,8 @@ bool removeCartRowOf(QTableWidget *table, const QObject *widget, int actionColum
                      int serialColumn);
 
 // The column takes the width the other columns leave in the table, but never
-// less than minimumWidth (the table then scrolls sideways), following every
-// resize of the table and of the other columns.
+// less than minimumWidth nor than its caption (the table then scrolls
+// sideways), following every resize of the table and of the other columns.
 void keepSpareWidthColumn(QTableView *table, int column, int minimumWidth);
 
 // Columns that the page sizes itself (fixed or interactive widths) never get

@@ -1,5 +1,7 @@
 #include "duesreportlook.h"
 
+#include "core/pagewidgets.h"
+
 #include <QHeaderView>
 #include <QTableWidget>
 
@@ -45,8 +47,12 @@ void setupDuesTable(QTableWidget *table, const QStringList &headers, int stretch
     table->setColumnCount(int(headers.size()));
     table->setHorizontalHeaderLabels(headers);
     QHeaderView *header = table->horizontalHeader();
-    for (int c = 0; c < headers.size(); ++c)
-        header->setSectionResizeMode(c, c == stretchColumn ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    for (int c = 0; c < headers.size(); ++c) {
+        if (c != stretchColumn)
+            header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    }
+    // The name takes the spare width, its caption whole in a half-width table.
+    keepSpareWidthColumn(table, stretchColumn, 0);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -177,9 +177,12 @@ void configureTable(QTableWidget *table, const QStringList &headers, int stretch
 {
     table->setColumnCount(headers.size());
     table->setHorizontalHeaderLabels(headers);
-    for (int c = 0; c < headers.size(); ++c)
-        table->horizontalHeader()->setSectionResizeMode(
-            c, c == stretchColumn ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    for (int c = 0; c < headers.size(); ++c) {
+        if (c != stretchColumn)
+            table->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    }
+    // The name takes the spare width, its caption whole beside crore amounts.
+    keepSpareWidthColumn(table, stretchColumn, 0);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);

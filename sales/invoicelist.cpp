@@ -183,7 +183,8 @@ void InvoiceList::buildUi()
     header->setSectionResizeMode(InvoiceRegisterModel::ColDate, QHeaderView::ResizeToContents);
     header->setSectionResizeMode(InvoiceRegisterModel::ColInvoiceNo, QHeaderView::ResizeToContents);
     header->setSectionResizeMode(InvoiceRegisterModel::ColCustomer, QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(InvoiceRegisterModel::ColItems, QHeaderView::Stretch);
+    // Items take the spare width, their caption whole beside a long name.
+    keepSpareWidthColumn(m_table, InvoiceRegisterModel::ColItems, 0);
     header->setSectionResizeMode(InvoiceRegisterModel::ColTotal, QHeaderView::ResizeToContents);
     header->setSectionResizeMode(InvoiceRegisterModel::ColAction, QHeaderView::Fixed);
     header->resizeSection(InvoiceRegisterModel::ColAction, InvoiceActionDelegate::ColumnWidth);

@@ -21,6 +21,7 @@ private slots:
     void styleRules();
     void styleKeepsRuleOrder();
     void captionsKeepTheirWidth();
+    void spareColumnKeepsItsCaption();
 };
 
 void PageWidgetsTest::headerHasTitlesThenBadge()
@@ -239,6 +240,26 @@ void PageWidgetsTest::captionsKeepTheirWidth()
     QVERIFY(header->sectionSizeHint(1) > before);
     QCOMPARE(header->sectionSize(1), header->sectionSizeHint(1));
     QVERIFY(header->sectionSize(0) >= header->sectionSizeHint(0));
+}
+
+// The column that takes what a long name leaves keeps its caption whole; the
+// table scrolls sideways instead, and a wider table gives it the spare width.
+void PageWidgetsTest::spareColumnKeepsItsCaption()
+{
+    QTableWidget table(1, 2);
+    table.setHorizontalHeaderLabels({QStringLiteral("Customer Name"), QStringLiteral("Items Sold (Qty)")});
+    table.setItem(0, 0, new QTableWidgetItem(QStringLiteral("Shree Jagannath Kirana and General Provision Store")));
+    QHeaderView *header = table.horizontalHeader();
+    header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    keepSpareWidthColumn(&table, 1, 0);
+    table.resize(header->sectionSizeHint(1) + 40, 200);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QTRY_VERIFY(header->sectionSize(0) > table.viewport()->width() - header->sectionSizeHint(1));
+    QCOMPARE(header->sectionSize(1), header->sectionSizeHint(1));
+
+    table.resize(header->sectionSize(0) + 600, 200);
+    QTRY_COMPARE(header->sectionSize(1), table.viewport()->width() - header->sectionSize(0));
 }
 
 QTEST_MAIN(PageWidgetsTest)

@@ -211,7 +211,8 @@ void Gstr3bSearch::buildUi()
     summaryTable.titleRow->addWidget(m_period);
     m_table = new QTableWidget(tableCard);
     m_table->setObjectName(QStringLiteral("tableGstr3b"));
-    m_table->setMinimumHeight(260);
+    // Low enough that the status line below keeps its own place on a laptop screen.
+    m_table->setMinimumHeight(180);
     tableLayout->addWidget(m_table);
     m_status = namedLabel(QStringLiteral("lblStatus"), QStringLiteral("Ready"), tableCard);
     m_status->setMinimumHeight(28);

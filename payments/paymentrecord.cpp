@@ -169,6 +169,10 @@ void PaymentRecord::buildForm()
     grid->addWidget(cmbPaymentType, 1, 0);
     cmbPartyOrExpense = new QComboBox(entry);
     cmbPartyOrExpense->setObjectName(QStringLiteral("cmbPartyOrExpense"));
+    // Sized to a long party name rather than to its longest entry, so the
+    // name shows whole and the row still fits a laptop screen.
+    cmbPartyOrExpense->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbPartyOrExpense->setMinimumContentsLength(50);
     grid->addWidget(cmbPartyOrExpense, 1, 1);
     cmbPaymentMode = new QComboBox(entry);
     cmbPaymentMode->setObjectName(QStringLiteral("cmbPaymentMode"));
@@ -179,6 +183,10 @@ void PaymentRecord::buildForm()
     datePayment->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     datePayment->setCalendarPopup(true);
     grid->addWidget(datePayment, 1, 3);
+    // A party's name with its balance is the longest text of the row.
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 2);
+    grid->setColumnStretch(2, 1);
 
     auto *amountCell = new QVBoxLayout;
     amountCell->addWidget(namedLabel(QStringLiteral("fieldLabel5"), QStringLiteral("Amount (₹)"), entry));
@@ -203,6 +211,8 @@ void PaymentRecord::buildForm()
                                      QStringLiteral("Select an account to view balance."), partyCard);
     partyLayout->addWidget(lblTitleOut);
     partyLayout->addWidget(lblOutstandingBal);
+    // Billed and paid in crores take two lines rather than the party's width.
+    lblTotalPaidHistory->setWordWrap(true);
     partyLayout->addWidget(lblTotalPaidHistory);
     grid->addWidget(partyCard, 2, 2, 2, 1);
 

@@ -167,6 +167,10 @@ void DebitNote::buildForm()
     lblSupplierBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     balanceLayout->addWidget(lblSupplierBalance);
     grid->addWidget(balanceFrame, 2, 0, 1, 3);
+    // The supplier's name is the longest text of the row.
+    grid->setColumnStretch(0, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
     referenceLayout->addLayout(grid);
     contentLayout->addWidget(reference);
 

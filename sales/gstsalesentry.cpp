@@ -177,6 +177,9 @@ void GstSalesEntry::buildUi()
     QFrame *pageHeader = header.card;
     QHBoxLayout *headerLayout = header.row;
     m_pageSubtitle = header.subtitle;
+    // The company's own name goes in here: a long one wraps rather than
+    // widening the page past a laptop screen.
+    m_pageSubtitle->setWordWrap(true);
     auto *headerIcon = namedLabel(QStringLiteral("headerIcon"), QStringLiteral("\u20B9"), pageHeader,
                                   QStringLiteral("background:#eff6ff;color:#1d4ed8;border-radius:12px;"
                                                  "font-size:20px;font-weight:700;"));

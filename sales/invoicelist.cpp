@@ -182,9 +182,10 @@ void InvoiceList::buildUi()
     header->setResizeContentsPrecision(kSizedListRows);
     header->setSectionResizeMode(InvoiceRegisterModel::ColDate, QHeaderView::ResizeToContents);
     header->setSectionResizeMode(InvoiceRegisterModel::ColInvoiceNo, QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(InvoiceRegisterModel::ColCustomer, QHeaderView::ResizeToContents);
-    // Items take the spare width, their caption whole beside a long name.
-    keepSpareWidthColumn(m_table, InvoiceRegisterModel::ColItems, 0);
+    // The customer and the items share the spare width, so a long name
+    // leaves the items their caption and the actions stay in the view.
+    header->setSectionResizeMode(InvoiceRegisterModel::ColCustomer, QHeaderView::Stretch);
+    header->setSectionResizeMode(InvoiceRegisterModel::ColItems, QHeaderView::Stretch);
     header->setSectionResizeMode(InvoiceRegisterModel::ColTotal, QHeaderView::ResizeToContents);
     header->setSectionResizeMode(InvoiceRegisterModel::ColAction, QHeaderView::Fixed);
     header->resizeSection(InvoiceRegisterModel::ColAction, InvoiceActionDelegate::ColumnWidth);

@@ -469,6 +469,17 @@ private:
                                     .arg(wanted));
             }
         }
+        // A column of actions (a width the page fixes) stays in the view.
+        if (header && !header->isHidden()) {
+            for (int c = 0; c < header->count(); ++c) {
+                const int end = header->sectionViewportPosition(c) + header->sectionSize(c);
+                if (!header->isSectionHidden(c) && header->sectionResizeMode(c) == QHeaderView::Fixed
+                    && end > view->viewport()->width())
+                    fault(view, QStringLiteral("column \"%1\" ends %2 px past its view")
+                                    .arg(model ? model->headerData(c, Qt::Horizontal).toString() : QString())
+                                    .arg(end - view->viewport()->width()));
+            }
+        }
         // Columns beyond the view's right edge with no scroll bar to reach them.
         if (header && !header->isHidden() && view->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
             && header->length() > view->viewport()->width())

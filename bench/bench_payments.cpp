@@ -12,13 +12,12 @@
 #include "payments/paymentlogbook.h"
 #include "payments/paymentrecord.h"
 
-#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QSqlQuery>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
 
 namespace {
 
@@ -61,12 +60,12 @@ static BenchRegistrar paymentRecordCase(QStringLiteral("receipts-payments"), [] 
             }
         }
         page.findChild<QLineEdit *>(QStringLiteral("txtAmount"))->setText(QStringLiteral("1.00"));
-        const QAbstractItemModel *logbook = page.findChild<QTableView *>(QStringLiteral("tablePayments"))->model();
-        const int before = logbook->rowCount();
+        const QLabel *count = page.findChild<QLabel *>(QStringLiteral("lblTransactionCount"));
+        const int before = count->text().toInt();
         const double ms = timeMs([&] { page.findChild<QPushButton *>(QStringLiteral("btnSavePayment"))->click(); });
         BenchTable::row(QStringLiteral("Receipts & payments"),
-                        logbook->rowCount() == before + 1 ? QStringLiteral("post a receipt and reload")
-                                                          : QStringLiteral("post a receipt FAILED"),
+                        count->text().toInt() == before + 1 ? QStringLiteral("post a receipt and reload")
+                                                            : QStringLiteral("post a receipt FAILED"),
                         ms);
     }
     Prompts::setHandler(nullptr);

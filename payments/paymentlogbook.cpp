@@ -12,12 +12,12 @@ namespace {
 // One page below the last row read, in the order of the date index.
 const char *const kLogbookPage = R"(SELECT id, category, party_or_head, amount, payment_mode, payment_date FROM business_payments_out WHERE %1 ORDER BY payment_date DESC, id DESC LIMIT %2)";
 
-// LIKE ignores the case of the words, as the cards do.
-const char *const kSummary = R"(SELECT COUNT(*),
-       COALESCE(SUM(CASE WHEN category LIKE '%Receipt%' THEN 0 ELSE COALESCE(amount,0) END),0),
-       COALESCE(SUM(CASE WHEN category LIKE '%Supplier%' THEN COALESCE(amount,0) ELSE 0 END),0),
-       COALESCE(SUM(CASE WHEN category LIKE '%Receipt%' THEN COALESCE(amount,0) ELSE 0 END),0)
-  FROM business_payments_out)";
+// Summed by mode and category from the mode/category/amount index alone, the
+// categories then tested once a group (LIKE ignores the case of the words,
+// as the cards do).
+const char *const kSummary = R"(SELECT category LIKE '%Receipt%', category LIKE '%Supplier%', COUNT(*),
+       TOTAL(COALESCE(amount, 0))
+  FROM business_payments_out GROUP BY payment_mode, category)";
 
 const QStringList kHeaders = {QStringLiteral("Txn ID"), QStringLiteral("Category"),
                               QStringLiteral("Account / Party Name"), QStringLiteral("Amount (₹)"),
@@ -198,13 +198,20 @@ LogbookSummary loadLogbookSummary()
     if (!databaseAvailable())
         return summary;
     QSqlQuery q(appDatabase());
-    if (!q.exec(QString::fromLatin1(kSummary)) || !q.next())
+    q.setForwardOnly(true);
+    if (!q.exec(QString::fromLatin1(kSummary)))
         return summary;
-    summary.count = q.value(0).toLongLong();
-    summary.outward = q.value(1).toDouble();
-    summary.supplierPaid = q.value(2).toDouble();
-    summary.customerReceived = q.value(3).toDouble();
-    return summary;
+    LogbookSummary read;
+    while (q.next()) {
+        const bool receipt = q.value(0).toInt() == 1;
+        const bool supplier = q.value(1).toInt() == 1;
+        const double amount = q.value(3).toDouble();
+        read.count += q.value(2).toLongLong();
+        (receipt ? read.customerReceived : read.outward) += amount;
+        if (supplier)
+            read.supplierPaid += amount;
+    }
+    return read;
 }
 
 CsvExportSettings logbookCsvSettings(const QStringList &cardTexts, const QDate &today)

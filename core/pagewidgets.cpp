@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QComboBox>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStandardItemModel>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -387,4 +389,20 @@ QString PageStyle::sheet() const
     for (const auto &r : m_rules)
         text += r.first + QStringLiteral(" { ") + r.second + QStringLiteral(" }\n");
     return text;
+}
+
+QStandardItem *comboItem(const QString &text, const QVariant &data)
+{
+    auto *item = new QStandardItem(text);
+    if (data.isValid())
+        item->setData(data, Qt::UserRole);
+    return item;
+}
+
+void replaceComboItems(QComboBox *combo, const QList<QStandardItem *> &items)
+{
+    auto *model = new QStandardItemModel(0, 1, combo);
+    model->invisibleRootItem()->appendRows(items);
+    // The list the combo made is deleted with the change.
+    combo->setModel(model);
 }

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <qnamespace.h>
 
+class QComboBox;
 class QFrame;
 class QHBoxLayout;
 class QHeaderView;
@@ -20,9 +21,11 @@ class QLabel;
 class QPushButton;
 class QObject;
 class QScrollArea;
+class QStandardItem;
 class QTableView;
 class QTableWidget;
 class QVBoxLayout;
+class QVariant;
 class QWidget;
 
 // A label shows its text as written (plain): a stored or typed name never
@@ -31,6 +34,16 @@ class QWidget;
 QLabel *namedLabel(const QString &objectName, const QString &text, QWidget *parent,
                    const QString &styleSheet = QString(),
                    Qt::TextFormat format = Qt::PlainText);
+
+// A combo entry as QComboBox::addItem makes it: the text, and the data under
+// Qt::UserRole when given.
+QStandardItem *comboItem(const QString &text, const QVariant &data);
+
+// Gives the combo these entries (it takes them) in place of its own list,
+// in one step: thousands of entries added one by one cost a change of the
+// list each. The combo's current entry becomes the first, as adding to an
+// empty list makes it; its signals are the caller's to block.
+void replaceComboItems(QComboBox *combo, const QList<QStandardItem *> &items);
 
 // A styled panel that the page style sheet dresses as a card.
 QFrame *namedCard(const QString &objectName, QWidget *parent);

@@ -25,6 +25,7 @@
 #include <QScrollArea>
 #include <QSize>
 #include <QSignalBlocker>
+#include <QStandardItem>
 #include <QTabWidget>
 #include <QTableView>
 #include <QStyledItemDelegate>
@@ -419,17 +420,19 @@ void CustomerReport::loadCustomers(const QString &filterText)
     customerListRead = true;
     const int remembered = selectedCustomerId;
     const QSignalBlocker blocker(cmbCustomer);
-    cmbCustomer->clear();
-    cmbCustomer->addItem(QStringLiteral("Select Customer"), -1);
+    QList<QStandardItem *> items{comboItem(QStringLiteral("Select Customer"), -1)};
 
     QList<CustomerChoice> choices;
     QString error;
     if (!loadCustomerChoices(filterText, &choices, &error)) {
+        replaceComboItems(cmbCustomer, items);
         lblStatus->setText(QStringLiteral("Customer query error: ") + error);
         return;
     }
+    items.reserve(choices.size() + 1);
     for (const CustomerChoice &c : choices)
-        cmbCustomer->addItem(c.text, c.id);
+        items << comboItem(c.text, c.id);
+    replaceComboItems(cmbCustomer, items);
     const int index = cmbCustomer->findData(remembered);
     cmbCustomer->setCurrentIndex(index < 0 ? 0 : index);
 }

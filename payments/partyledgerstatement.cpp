@@ -11,6 +11,7 @@
 
 #include <QFont>
 #include <QHeaderView>
+#include <QStandardItem>
 #include <QTableWidgetItem>
 
 namespace {
@@ -231,11 +232,11 @@ void PartyLedgerStatement::loadParties()
     const QString remembered = ui->cmbParty->currentData().toString();
     {
         const QSignalBlocker blocker(ui->cmbParty);
-        ui->cmbParty->clear();
-        ui->cmbParty->addItem(QStringLiteral("Select Customer / Supplier"), kNoParty);
+        QList<QStandardItem *> items{comboItem(QStringLiteral("Select Customer / Supplier"), kNoParty)};
         const QList<LedgerPartyChoice> parties = loadLedgerPartyChoices();
         for (const LedgerPartyChoice &p : parties)
-            ui->cmbParty->addItem(p.text, p.key);
+            items << comboItem(p.text, p.key);
+        replaceComboItems(ui->cmbParty, items);
         const int found = remembered.isEmpty() ? -1 : ui->cmbParty->findData(remembered);
         ui->cmbParty->setCurrentIndex(found < 0 ? 0 : found);
     }

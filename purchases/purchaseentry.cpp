@@ -24,6 +24,7 @@
 #include <QScrollArea>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardItem>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -383,18 +384,18 @@ int PurchaseEntry::selectedProductId() const
 void PurchaseEntry::loadSuppliers()
 {
     cmbSupplier->blockSignals(true);
-    cmbSupplier->clear();
-    cmbSupplier->addItem(QStringLiteral("-- Select Supplier --"), 0);
+    QList<QStandardItem *> items{comboItem(QStringLiteral("-- Select Supplier --"), 0)};
     if (databaseAvailable()) {
         QList<PartyChoice> suppliers;
         QString error;
         if (listSupplierChoices(&suppliers, &error)) {
             for (const PartyChoice &supplier : suppliers)
-                cmbSupplier->addItem(supplier.name, supplier.id);
+                items << comboItem(supplier.name, supplier.id);
         } else {
             qWarning() << "Unable to load suppliers:" << error;
         }
     }
+    replaceComboItems(cmbSupplier, items);
     cmbSupplier->setCurrentIndex(0);
     cmbSupplier->blockSignals(false);
     on_cmbSupplier_currentIndexChanged(0);
@@ -422,17 +423,19 @@ void PurchaseEntry::loadProducts()
     cmbProduct->setInsertPolicy(QComboBox::NoInsert);
     cmbProduct->setMaxVisibleItems(15);
     cmbProduct->setCurrentIndex(-1);
-    cmbProduct->addItem(QStringLiteral("-- Select Product --"), 0);
+    QList<QStandardItem *> items{comboItem(QStringLiteral("-- Select Product --"), 0)};
     if (databaseAvailable()) {
         QList<ProductChoice> products;
         QString error;
         if (listPurchasableProducts(&products, &error)) {
+            items.reserve(products.size() + 1);
             for (const ProductChoice &product : products)
-                cmbProduct->addItem(product.name, product.id);
+                items << comboItem(product.name, product.id);
         } else {
             qWarning() << "Unable to load products:" << error;
         }
     }
+    replaceComboItems(cmbProduct, items);
     cmbProduct->setCurrentIndex(0);
     cmbProduct->blockSignals(false);
     on_cmbProduct_currentIndexChanged(cmbProduct->currentIndex());

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStandardItem>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -355,8 +356,7 @@ void CreditNote::showEvent(QShowEvent *event)
 void CreditNote::loadCustomerList()
 {
     cmbCustomerList->blockSignals(true);
-    cmbCustomerList->clear();
-    cmbCustomerList->addItem(kCustomerPlaceholder, 0);
+    QList<QStandardItem *> items{comboItem(kCustomerPlaceholder, 0)};
     QList<PartyChoice> customers;
     QString error;
     const bool loaded = listCustomerChoices(&customers, &error);
@@ -364,11 +364,12 @@ void CreditNote::loadCustomerList()
         for (const PartyChoice &customer : customers) {
             const QString name = customer.name.trimmed();
             if (customer.id > 0 && !name.isEmpty())
-                cmbCustomerList->addItem(name, customer.id);
+                items << comboItem(name, customer.id);
         }
     } else {
         qDebug() << "Customer query error:" << error;
     }
+    replaceComboItems(cmbCustomerList, items);
     cmbCustomerList->blockSignals(false);
     cmbCustomerList->setCurrentIndex(0);
     if (loaded) {
@@ -411,20 +412,23 @@ void CreditNote::loadCustomerInvoices(int customerId)
 void CreditNote::loadProductList()
 {
     cmbProduct->blockSignals(true);
-    cmbProduct->clear();
-    cmbProduct->addItem(kProductPlaceholder, 0);
+    QList<QStandardItem *> items{comboItem(kProductPlaceholder, 0)};
     QStringList names;
     QList<ReturnProductChoice> products;
     QString error;
     if (listReturnProducts(&products, &error)) {
+        items.reserve(products.size() + 1);
+        names.reserve(products.size());
         for (const ReturnProductChoice &product : products) {
-            cmbProduct->addItem(product.name, product.id);
-            cmbProduct->setItemData(cmbProduct->count() - 1, product.taxType, kTaxTypeRole);
+            QStandardItem *item = comboItem(product.name, product.id);
+            item->setData(product.taxType, kTaxTypeRole);
+            items << item;
             names << product.name;
         }
     } else {
         qDebug() << "Product query error:" << error;
     }
+    replaceComboItems(cmbProduct, items);
     cmbProduct->setEditable(true);
     // Kept by the combo's line edit, which deletes the previous one when it
     // is replaced on the next load.

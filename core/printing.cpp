@@ -1,20 +1,88 @@
 #include "printing.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QImage>
 #include <QPrintDialog>
-#include <QPrinter>
+#include <QProgressDialog>
 #include <QTextDocument>
 
 namespace Printing {
 
 namespace {
 Handler *g_handler = nullptr;
+Progress *g_progress = nullptr;
+
+// A job shorter than this is never interrupted by a dialog.
+constexpr qint64 kDialogAfterMs = 1000;
 } // namespace
 
 void setHandler(Handler *handler)
 {
     g_handler = handler;
+}
+
+void setProgress(Progress *progress)
+{
+    g_progress = progress;
+}
+
+Printer::Printer(PrinterMode mode)
+    : QPrinter(mode)
+{
+}
+
+Printer::~Printer() = default;
+
+void Printer::startJob()
+{
+    m_clock.start();
+    m_dialog.reset();
+    m_page = 1;
+    m_pages = 0;
+    m_stopped = false;
+}
+
+void Printer::setPageCount(int pages)
+{
+    m_pages = pages;
+}
+
+bool Printer::newPage()
+{
+    // Asked between pages: a stop leaves the pages printed so far, which
+    // the caller throws away.
+    if (!goOn(++m_page)) {
+        m_stopped = true;
+        return false;
+    }
+    return QPrinter::newPage();
+}
+
+bool Printer::goOn(int page)
+{
+    if (g_progress)
+        return g_progress->nextPage(page, m_pages);
+    if (!m_dialog) {
+        if (!m_clock.isValid() || m_clock.elapsed() < kDialogAfterMs
+            || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+            return true;
+        m_dialog = std::make_unique<QProgressDialog>(QApplication::activeWindow());
+        m_dialog->setWindowTitle(QStringLiteral("Printing"));
+        m_dialog->setCancelButtonText(QStringLiteral("Cancel"));
+        m_dialog->setWindowModality(Qt::ApplicationModal);
+        m_dialog->setAutoClose(false);
+        m_dialog->setAutoReset(false);
+        m_dialog->setMinimumDuration(0);
+        // No count: the bar only shows that work goes on.
+        m_dialog->setRange(0, m_pages);
+        m_dialog->show();
+    }
+    m_dialog->setLabelText(m_pages > 0 ? QStringLiteral("Printing page %1 of %2...").arg(page).arg(m_pages)
+                                       : QStringLiteral("Printing page %1...").arg(page));
+    m_dialog->setValue(m_pages > 0 ? page - 1 : 0);
+    QCoreApplication::processEvents();
+    return !m_dialog->wasCanceled();
 }
 
 void configurePrinter(QPrinter *printer, const Job &job)
@@ -40,8 +108,9 @@ void setUpAfterDialog(QPrinter *printer, const Job &job)
         configurePrinter(printer, job);
 }
 
-void render(QPrinter *printer, const Job &job)
+bool render(Printer *printer, const Job &job)
 {
+    printer->startJob();
     QTextDocument document;
     document.setDocumentMargin(job.documentMargin);
     document.setHtml(job.html);
@@ -49,6 +118,7 @@ void render(QPrinter *printer, const Job &job)
         printInPoints(&document, printer);
     else
         document.print(printer);
+    return !printer->stopped();
 }
 
 void printInPoints(QTextDocument *document, QPagedPaintDevice *device)
@@ -63,6 +133,8 @@ void printInPoints(QTextDocument *document, QPagedPaintDevice *device)
     QPaintDevice *before = layout->paintDevice();
     layout->setPaintDevice(&points);
     document->setPageSize(device->pageLayout().paintRect(QPageLayout::Point).size());
+    if (auto *printer = dynamic_cast<Printer *>(device))
+        printer->setPageCount(document->pageCount());
     document->print(device);
     layout->setPaintDevice(before);
 }
@@ -71,7 +143,7 @@ bool print(QWidget *parent, const Job &job)
 {
     if (g_handler)
         return g_handler->print(parent, job);
-    QPrinter printer(QPrinter::HighResolution);
+    Printer printer(QPrinter::HighResolution);
     setUpBeforeDialog(&printer, job);
     QPrintDialog dialog(&printer, parent);
     if (!job.dialogTitle.isEmpty())
@@ -79,7 +151,10 @@ bool print(QWidget *parent, const Job &job)
     if (dialog.exec() != QDialog::Accepted)
         return false;
     setUpAfterDialog(&printer, job);
-    render(&printer, job);
+    if (!render(&printer, job)) {
+        printer.abort();
+        return false;
+    }
     return true;
 }
 

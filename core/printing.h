@@ -1,13 +1,17 @@
 #ifndef PRINTING_H
 #define PRINTING_H
 
+#include <QElapsedTimer>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPrinter>
 #include <QString>
 
+#include <memory>
+
 class QPagedPaintDevice;
-class QPrinter;
+class QProgressDialog;
 class QTextDocument;
 class QWidget;
 
@@ -46,6 +50,45 @@ public:
 
 void setHandler(Handler *handler);
 
+// Told of each page as a job goes to paper or into a PDF, in place of the
+// progress dialog.
+class Progress
+{
+public:
+    virtual ~Progress() = default;
+    // Page `page` (from 2) of `pages` comes next; pages is 0 when the
+    // document does not tell its count. False stops the job there.
+    virtual bool nextPage(int page, int pages) = 0;
+};
+
+// Null (the default): once a job has taken a second, a dialog follows its
+// pages and its Cancel stops the job.
+void setProgress(Progress *progress);
+
+// A printer that follows the pages of a job and can stop it between them.
+class Printer : public QPrinter
+{
+public:
+    explicit Printer(PrinterMode mode = HighResolution);
+    ~Printer() override;
+
+    // A job starts: its clock runs from here, its page count is not known yet.
+    void startJob();
+    void setPageCount(int pages);
+    bool newPage() override;
+    // The user stopped the job part-way.
+    bool stopped() const { return m_stopped; }
+
+private:
+    bool goOn(int page);
+
+    QElapsedTimer m_clock;
+    std::unique_ptr<QProgressDialog> m_dialog;
+    int m_page = 1;
+    int m_pages = 0;
+    bool m_stopped = false;
+};
+
 // Page size, orientation and margins of the job on a printer.
 void configurePrinter(QPrinter *printer, const Job &job);
 
@@ -53,8 +96,10 @@ void configurePrinter(QPrinter *printer, const Job &job);
 void setUpBeforeDialog(QPrinter *printer, const Job &job);
 void setUpAfterDialog(QPrinter *printer, const Job &job);
 
-// Lays the job's HTML out in a rich-text document and prints it.
-void render(QPrinter *printer, const Job &job);
+// Lays the job's HTML out in a rich-text document and prints it. False when
+// the user stopped it part-way: a printer's job is then aborted by the
+// caller and a PDF is not to be kept.
+bool render(Printer *printer, const Job &job);
 
 // Prints the document laid out in points on the device's paint rectangle:
 // the page is that rectangle measured in points, and text set in points
@@ -62,7 +107,8 @@ void render(QPrinter *printer, const Job &job);
 void printInPoints(QTextDocument *document, QPagedPaintDevice *device);
 
 // Shows the print dialog for a high-resolution printer set up for the job
-// and prints on the chosen printer. False when the dialog was cancelled.
+// and prints on the chosen printer. False when the dialog was cancelled or
+// the print stopped part-way (the job is then aborted).
 bool print(QWidget *parent, const Job &job);
 
 } // namespace Printing

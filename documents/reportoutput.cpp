@@ -43,10 +43,12 @@ QString applySuffix(const QString &path, SuffixRule rule, const QString &suffix)
     return path;
 }
 
-bool writePdfFile(const QString &path, const Printing::Job &job, QString *error)
+bool writePdfFile(const QString &path, const Printing::Job &job, QString *error, bool *stopped)
 {
     QString reason;
     QString *why = error ? error : &reason;
+    if (stopped)
+        *stopped = false;
     const QFileInfo target(path);
     // Printed beside the target first, so a failed print never touches a file
     // that was there.
@@ -57,11 +59,17 @@ bool writePdfFile(const QString &path, const Printing::Job &job, QString *error)
     }
     scratch.close();
 
-    QPrinter printer(QPrinter::HighResolution);
+    Printing::Printer printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(scratch.fileName());
     Printing::configurePrinter(&printer, job);
-    Printing::render(&printer, job);
+    if (!Printing::render(&printer, job)) {
+        // The scratch file goes with the unfinished pages.
+        if (stopped)
+            *stopped = true;
+        *why = QStringLiteral("The PDF was stopped before its last page.");
+        return false;
+    }
     if (printer.printerState() == QPrinter::Error) {
         *why = QStringLiteral("The PDF could not be printed.");
         return false;
@@ -98,7 +106,10 @@ OutputResult exportPdf(QWidget *parent, const Printing::Job &job, FileOutput out
         return OutputResult::Cancelled;
     path = applySuffix(path, output.suffixRule, output.suffix);
     QString error;
-    const bool ok = writePdfFile(path, job, &error);
+    bool stopped = false;
+    const bool ok = writePdfFile(path, job, &error, &stopped);
+    if (stopped)
+        return OutputResult::Cancelled;
     return finish(parent, ok, error, path, output, kPdfFailureTitle, kPdfFailureText);
 }
 

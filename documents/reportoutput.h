@@ -36,6 +36,8 @@ bool printReport(QWidget *parent, const Printing::Job &job);
 // beside the target and put in place only when the printer ended without an
 // error and wrote a PDF. Success is shown only then; otherwise the critical
 // failure box (by default "PDF Export" / "Unable to create the PDF file:\n%1").
+// Stopped part-way from the progress dialog, it writes nothing and shows
+// nothing (Cancelled).
 OutputResult exportPdf(QWidget *parent, const Printing::Job &job, FileOutput output);
 
 // Asks for a file and writes the HTML, as a spreadsheet's cells (sheetHtml),
@@ -45,7 +47,9 @@ OutputResult exportExcel(QWidget *parent, const QString &html, FileOutput output
 
 // The steps without dialogs, for pages with their own flow and for tests.
 QString applySuffix(const QString &path, SuffixRule rule, const QString &suffix);
-bool writePdfFile(const QString &path, const Printing::Job &job, QString *error);
+// False with *stopped set when the user stopped the print: nothing written.
+bool writePdfFile(const QString &path, const Printing::Job &job, QString *error,
+                  bool *stopped = nullptr);
 bool writeTextFile(const QString &path, const QString &text, QString *error);
 
 #endif // REPORTOUTPUT_H

@@ -461,7 +461,7 @@ void DocumentPdfsTest::printDialogChoice()
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("printed.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
+    Printing::Printer printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     // The printer's own set-up.

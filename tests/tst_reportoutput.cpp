@@ -17,6 +17,8 @@ private slots:
     void pdfWrittenAndReported();
     void pdfFailureNeverReportsSuccess();
     void pdfCancelWritesNothing();
+    void pdfStoppedPartWayWritesNothing_data();
+    void pdfStoppedPartWayWritesNothing();
     void excelIsTheHtmlReplacingAnOlderFile();
     void excelFailure();
     void failingDiskNeverReportsSuccess_data();
@@ -104,6 +106,92 @@ void ReportOutputTest::pdfCancelWritesNothing()
     QCOMPARE(prompts.count(Prompts::Kind::SaveFile), 1);
     QCOMPARE(prompts.count(Prompts::Kind::Information), 0);
     QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+namespace {
+
+// Answers for the progress dialog: stops the job before page `stopAt`
+// (never for 0) and keeps the pages it was told of.
+class PageProgress : public Printing::Progress
+{
+public:
+    explicit PageProgress(int stopAt)
+        : stopAt(stopAt)
+    {
+        Printing::setProgress(this);
+    }
+    ~PageProgress() override { Printing::setProgress(nullptr); }
+
+    bool nextPage(int page, int pageCount) override
+    {
+        pages << page;
+        count = pageCount;
+        return page != stopAt;
+    }
+
+    int stopAt;
+    QList<int> pages;
+    int count = -1;
+};
+
+} // namespace
+
+void ReportOutputTest::pdfStoppedPartWayWritesNothing_data()
+{
+    QTest::addColumn<bool>("inPoints");
+    QTest::addColumn<int>("stopAt");
+    for (const bool inPoints : {false, true}) {
+        const char *layout = inPoints ? "laid out in points" : "the document's own pages";
+        QTest::addRow("%s, stopped before page 2", layout) << inPoints << 2;
+        QTest::addRow("%s, stopped before page 3", layout) << inPoints << 3;
+        QTest::addRow("%s, run to the end", layout) << inPoints << 0;
+    }
+}
+
+// A long export stopped from its progress dialog leaves the folder as it
+// was, the earlier file included, and says nothing; one run to its end is
+// written and was followed page by page.
+void ReportOutputTest::pdfStoppedPartWayWritesNothing()
+{
+    QFETCH(bool, inPoints);
+    QFETCH(int, stopAt);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.pdf"));
+    const QByteArray earlier("the report of last month");
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(earlier);
+    }
+    ScriptedPrompts prompts;
+    prompts.paths << path;
+    PageProgress progress(stopAt);
+    Printing::Job report = job(QStringLiteral("<p>INV-2026-0001 \u20B9 1,250.00</p>").repeated(300));
+    report.pageSizeFromPaintRect = inPoints;
+
+    const OutputResult result = exportPdf(nullptr, report, pdfOutput());
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"report.pdf"});
+    QCOMPARE(prompts.count(Prompts::Kind::Critical), 0);
+    if (stopAt > 0) {
+        QCOMPARE(result, OutputResult::Cancelled);
+        QCOMPARE(bytes, earlier);
+        QCOMPARE(prompts.count(Prompts::Kind::Information), 0);
+        QCOMPARE(progress.pages.last(), stopAt);
+    } else {
+        QCOMPARE(result, OutputResult::Written);
+        QVERIFY(bytes.startsWith("%PDF"));
+        QCOMPARE(prompts.count(Prompts::Kind::Information), 1);
+        QVERIFY(progress.pages.size() >= 2);
+        // Told of every page after the first, in order, with the count
+        // where the layout gives it.
+        for (int i = 0; i < progress.pages.size(); ++i)
+            QCOMPARE(progress.pages.at(i), i + 2);
+        QCOMPARE(progress.count, inPoints ? progress.pages.last() : 0);
+    }
 }
 
 void ReportOutputTest::excelIsTheHtmlReplacingAnOlderFile()

@@ -39,7 +39,7 @@ GstSaleRequest oneUnit(int customerId, int productId)
 // lines on its input: "show" draws the number its page would show, "post"
 // posts a sale with it, "run N" posts N sales as fast as it can. Each line
 // is answered with one line: the number shown, the number stored (or
-// "failed"), the count of sales not saved.
+// "failed"), the count of sales not saved; "run N" first says "running".
 int runSecondWriter(const QString &path, int customerId, int productId)
 {
     QString failure;
@@ -58,6 +58,8 @@ int runSecondWriter(const QString &path, int customerId, int productId)
             const GstSaleResult result = postGstSale(shown);
             answer = result.ok() ? result.invoiceNo.toUtf8() : QByteArray("failed");
         } else if (line.startsWith("run ")) {
+            std::fputs("running\n", stdout);
+            std::fflush(stdout);
             int failed = 0;
             for (int i = line.mid(4).toInt(); i > 0; --i) {
                 if (!postGstSale(oneUnit(customerId, productId)).ok())
@@ -538,8 +540,10 @@ void GstSalesPostingTest::twoWritersNeverDrawOneNumber()
     QCOMPARE(stored.size(), 8);
     QVERIFY(!stored.contains(QStringLiteral("failed")));
 
-    const int count = 60;
-    other.write("run " + QByteArray::number(count) + '\n');
+    const int count = 150;
+    // Both post at once only when the other has its line before this side
+    // starts.
+    QCOMPARE(ask("run " + QByteArray::number(count)), QStringLiteral("running"));
     int failed = 0;
     QString lastFailure;
     for (int i = 0; i < count; ++i) {

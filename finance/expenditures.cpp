@@ -305,7 +305,6 @@ void Expenditures::openAddExpenseDialog()
         return;
 
     ExpenseVoucherEntry entry;
-    entry.voucherNo = nextVoucherNo;
     entry.date = dateEdit->date();
     entry.category = categoryCombo->currentText();
     entry.name = nameEdit->text();

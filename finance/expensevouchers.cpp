@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/preparedquery.h"
 #include "core/schema.h"
+#include "core/transaction.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -104,9 +105,20 @@ ExpenseVoucherResult saveExpenseVoucher(const ExpenseVoucherEntry &entry)
         return result;
     }
 
+    // The number the dialog showed may have been stored since by another
+    // writer; drawn again under the write lock, none can store it now.
+    DbTransaction transaction(appDatabase(), DbTransaction::Immediate,
+                              QStringLiteral("Expenditures"));
+    if (!transaction.begun()) {
+        result.outcome = ExpenseVoucherResult::Failed;
+        result.error = transaction.beginError();
+        return result;
+    }
+    result.voucherNo = nextExpenseVoucherNo();
+
     QSqlQuery q(appDatabase());
     if (!runNamedQuery(q, QString::fromLatin1(kInsertVoucher),
-                  {{QStringLiteral(":voucher"), entry.voucherNo},
+                  {{QStringLiteral(":voucher"), result.voucherNo},
                    {QStringLiteral(":date"), entry.date.toString(QStringLiteral("yyyy-MM-dd"))},
                    {QStringLiteral(":category"), entry.category},
                    {QStringLiteral(":expense_name"), name},
@@ -114,6 +126,11 @@ ExpenseVoucherResult saveExpenseVoucher(const ExpenseVoucherEntry &entry)
                    {QStringLiteral(":remarks"), entry.remarks.trimmed()},
                    {QStringLiteral(":amount"), result.amount}},
                   &result.error)) {
+        transaction.rollback();
+        result.outcome = ExpenseVoucherResult::Failed;
+        return result;
+    }
+    if (!transaction.commit(&result.error)) {
         result.outcome = ExpenseVoucherResult::Failed;
         return result;
     }

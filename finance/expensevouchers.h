@@ -22,7 +22,6 @@ QString nextExpenseVoucherNo();
 // What the voucher dialog holds, as typed.
 struct ExpenseVoucherEntry
 {
-    QString voucherNo;
     QDate date;
     QString category;
     QString name;
@@ -36,11 +35,13 @@ struct ExpenseVoucherResult
     enum Outcome { Saved, MissingName, InvalidAmount, NoDatabase, Failed };
     Outcome outcome = Failed;
     double amount = 0.0; // the stored amount, rounded to paise
+    QString voucherNo;   // the number it was stored under
     QString error;       // the driver's text on Failed
 };
 
-// Checks the name first, then the amount, and inserts one voucher. Nothing is
-// written unless the outcome is Saved.
+// Checks the name first, then the amount, and inserts one voucher under the
+// number drawn when it is written. Nothing is written unless the outcome is
+// Saved.
 ExpenseVoucherResult saveExpenseVoucher(const ExpenseVoucherEntry &entry);
 
 // One register line as stored; name and remarks trimmed, "-" when empty.

@@ -32,7 +32,8 @@ private slots:
     void cancelWritesNothing();
     void savedVoucherFields();
     void numberingWithClock();
-    void takenNumberFailsWhole();
+    void takenNumber_data();
+    void takenNumber();
     void olderTableGainsExpenseName();
     void expenseNameInAnyCaseIsLeftAlone();
     void closedConnection();
@@ -259,24 +260,55 @@ void ExpenseVouchersTest::numberingWithClock()
     QCOMPARE(enter(Typed()), QString("EXP-2026-12345"));
 }
 
-void ExpenseVouchersTest::takenNumberFailsWhole()
+void ExpenseVouchersTest::takenNumber_data()
 {
+    QTest::addColumn<QString>("takenBefore");   // a row stored before the dialog opens
+    QTest::addColumn<bool>("takenWhileOpen");   // another writer stores the shown number
+    QTest::addColumn<QString>("shownNumber");
+    QTest::addColumn<QString>("storedNumber");  // empty: nothing saved
+    QTest::newRow("taken while the dialog is open")
+        << QString() << true << "EXP-2025-0001" << "EXP-2025-0002";
+    QTest::newRow("stored out of turn under the next number")
+        << "EXP-2025-0006" << false << "EXP-2025-0006" << QString();
+}
+
+// The number is drawn again when the voucher is written: one the dialog
+// showed and another writer stored since is not stored twice, the voucher
+// takes the next. A number that is taken all the same fails the save whole.
+void ExpenseVouchersTest::takenNumber()
+{
+    QFETCH(QString, takenBefore);
+    QFETCH(bool, takenWhileOpen);
+    QFETCH(QString, shownNumber);
+    QFETCH(QString, storedNumber);
     showPage(QDate(2025, 6, 15));
+    if (!takenBefore.isEmpty())
+        m_db->exec("INSERT INTO office_expenditures (id, voucher_no, date, amount) VALUES (5, ?, '2025-06-01', 5)",
+                   {takenBefore});
     QString shown;
     m_prompts->dialogs << [&](QDialog *dialog) {
         shown = dialog->findChild<QLineEdit *>("txtVoucherNo")->text();
-        // Another program takes the number while the dialog is open.
-        m_db->exec("INSERT INTO office_expenditures (voucher_no, date, amount) VALUES (?, '2025-06-01', 5)", {shown});
+        if (takenWhileOpen)
+            m_db->exec("INSERT INTO office_expenditures (voucher_no, date, amount) VALUES (?, '2025-06-01', 5)",
+                       {shown});
         dialog->findChild<QLineEdit *>("txtExpenseName")->setText("Raju");
         dialog->findChild<QLineEdit *>("txtAmount")->setText("50");
         return int(QDialog::Accepted);
     };
     m_page->findChild<QPushButton *>("btnAddExpensePopup")->click();
-    QCOMPARE(shown, QString("EXP-2025-0001"));
-    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Critical);
-    QCOMPARE(m_prompts->last().title, QString("Database Error"));
-    QVERIFY(m_prompts->last().text.startsWith("Failed to save expenditure voucher.\n\n"));
-    QCOMPARE(m_db->count("office_expenditures"), 1);
+    QCOMPARE(shown, shownNumber);
+    if (storedNumber.isEmpty()) {
+        QCOMPARE(m_prompts->last().kind, Prompts::Kind::Critical);
+        QCOMPARE(m_prompts->last().title, QString("Database Error"));
+        QVERIFY(m_prompts->last().text.startsWith("Failed to save expenditure voucher.\n\n"));
+        QCOMPARE(m_db->count("office_expenditures"), 1);
+        return;
+    }
+    QCOMPARE(m_prompts->last().title, QString("Saved Successfully"));
+    QCOMPARE(m_db->count("office_expenditures"), 2);
+    QCOMPARE(m_db->scalar("SELECT expense_name FROM office_expenditures WHERE voucher_no = ?", {storedNumber})
+                 .toString(),
+             QString("Raju"));
 }
 
 void ExpenseVouchersTest::olderTableGainsExpenseName()

@@ -15,6 +15,8 @@
 #include <QFont>
 #include <QIcon>
 #include <QLockFile>
+#include <QScreen>
+#include <QStyle>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -226,6 +228,12 @@ void substituteFonts()
         QFont::insertSubstitution(segoe, QStringLiteral("DejaVu Sans"));
 }
 
+QSize windowSizeWithin(const QSize &wanted, const QSize &minimum, const QSize &available, int titleBar)
+{
+    const QSize room(available.width(), available.height() - titleBar);
+    return wanted.boundedTo(room).expandedTo(minimum);
+}
+
 int runApplication(QApplication &app, const QString &databasePath)
 {
     initOrviqResources();
@@ -265,6 +273,12 @@ int runApplication(QApplication &app, const QString &databasePath)
     createCoreIndexes(db);
 
     MainWindow window;
+    // Opened whole on a laptop screen even where it is not maximised, so the
+    // status bar is never under the taskbar.
+    if (const QScreen *screen = window.screen()) {
+        window.resize(windowSizeWithin(window.size(), window.minimumSize(), screen->availableSize(),
+                                       window.style()->pixelMetric(QStyle::PM_TitleBarHeight)));
+    }
     window.showMaximized();
     return app.exec();
 }

@@ -3,6 +3,7 @@
 
 #include "books/coretables.h"
 
+#include <QSize>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -48,6 +49,11 @@ void createCoreIndexes(QSqlDatabase db);
 // The style sheets and report HTML name "Segoe UI"; where it is missing a
 // font that has the rupee sign stands in for it.
 void substituteFonts();
+
+// The main window's opening size on a screen whose free area (less the
+// taskbar) is `available` and whose title bar takes `titleBar`: the size it
+// wants as far as the screen holds it, never under its minimum.
+QSize windowSizeWithin(const QSize &wanted, const QSize &minimum, const QSize &available, int titleBar);
 
 // Takes the database's lock file, opens the database, builds the window and
 // runs the event loop; -1 when another copy holds the lock or the database

@@ -38,6 +38,8 @@ private slots:
     void healthyFileOpensAndReadsItsSchema();
     void schemaHelpers();
     void segoeUiPrintsTheRupeeSign();
+    void windowOpensWithinTheScreen_data();
+    void windowOpensWithinTheScreen();
 };
 
 void StartupTest::firstStartCreatesCoreTables()
@@ -523,6 +525,24 @@ void StartupTest::schemaHelpers()
     db.close();
     QVERIFY(!databaseAvailable());
     QVERIFY(!ensureColumn("customers", "x", "TEXT"));
+}
+
+void StartupTest::windowOpensWithinTheScreen_data()
+{
+    QTest::addColumn<QSize>("available");
+    QTest::addColumn<QSize>("opened");
+    // A 1366 x 768 laptop less its taskbar: as low as the window may be.
+    QTest::newRow("laptop") << QSize(1366, 728) << QSize(1280, 700);
+    QTest::newRow("laptop, short taskbar") << QSize(1366, 740) << QSize(1280, 710);
+    QTest::newRow("full HD") << QSize(1920, 1040) << QSize(1280, 800);
+    QTest::newRow("screen under the minimum") << QSize(1024, 600) << QSize(1100, 700);
+}
+
+void StartupTest::windowOpensWithinTheScreen()
+{
+    QFETCH(QSize, available);
+    QFETCH(QSize, opened);
+    QCOMPARE(windowSizeWithin(QSize(1280, 800), QSize(1100, 700), available, 30), opened);
 }
 
 QTEST_MAIN(StartupTest)

@@ -42,12 +42,43 @@ QVBoxLayout *cardLayout(QFrame *card, const QString &objectName, const QMargins 
     return layout;
 }
 
+namespace {
+
+// A button whose width is at least the page's wish, yet never less than its
+// text: a fixed least width would let a crowded row cut the text.
+class FloorWidthButton : public QPushButton
+{
+public:
+    FloorWidthButton(const QString &text, int floorWidth, QWidget *parent)
+        : QPushButton(text, parent)
+        , m_floorWidth(floorWidth)
+    {
+    }
+
+    QSize sizeHint() const override
+    {
+        QSize hint = QPushButton::sizeHint();
+        hint.setWidth(std::max(hint.width(), m_floorWidth));
+        return hint;
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        return sizeHint();
+    }
+
+private:
+    int m_floorWidth;
+};
+
+} // namespace
+
 QPushButton *namedButton(const QString &objectName, const QString &text, QWidget *parent,
                          const QSize &minimumSize)
 {
-    auto *button = new QPushButton(text, parent);
+    auto *button = new FloorWidthButton(text, minimumSize.width(), parent);
     button->setObjectName(objectName);
-    button->setMinimumSize(minimumSize);
+    button->setMinimumHeight(minimumSize.height());
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }

@@ -51,6 +51,7 @@ QFrame *namedCard(const QString &objectName, QWidget *parent);
 // The vertical layout of a card.
 QVBoxLayout *cardLayout(QFrame *card, const QString &objectName, const QMargins &margins);
 
+// A button at least minimumSize, and never narrower than its text.
 QPushButton *namedButton(const QString &objectName, const QString &text, QWidget *parent,
                          const QSize &minimumSize);
 

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -22,6 +23,7 @@ private slots:
     void styleKeepsRuleOrder();
     void captionsKeepTheirWidth();
     void spareColumnKeepsItsCaption();
+    void buttonsKeepTheirText();
 };
 
 void PageWidgetsTest::headerHasTitlesThenBadge()
@@ -260,6 +262,35 @@ void PageWidgetsTest::spareColumnKeepsItsCaption()
 
     table.resize(header->sectionSize(0) + 600, 200);
     QTRY_COMPARE(header->sectionSize(1), table.viewport()->width() - header->sectionSize(0));
+}
+
+// In a crowded row a button keeps the least width the page asks for and never
+// gets narrower than its text, also after its text grows.
+void PageWidgetsTest::buttonsKeepTheirText()
+{
+    QWidget row;
+    auto *layout = new QHBoxLayout(&row);
+    layout->addWidget(new QLabel(QStringLiteral("Select month and year to generate the report"), &row));
+    QPushButton *generate = namedButton(QStringLiteral("btnGenerate"), QStringLiteral("Generate Report"), &row,
+                                        QSize(130, 38));
+    QPushButton *exporter = namedButton(QStringLiteral("btnExport"), QStringLiteral("Export CSV"), &row,
+                                        QSize(110, 38));
+    QPushButton *go = namedButton(QStringLiteral("btnGo"), QStringLiteral("Go"), &row, QSize(90, 38));
+    layout->addWidget(generate);
+    layout->addWidget(exporter);
+    layout->addWidget(go);
+    exporter->setText(QStringLiteral("Export PDF / Excel"));
+    row.setStyleSheet(QStringLiteral("QPushButton { padding: 8px 16px; font-size: 13px; font-weight: 700; }"));
+    row.resize(300, 60);
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    for (QPushButton *button : {generate, exporter}) {
+        QApplication::processEvents();
+        QVERIFY2(button->width() >= button->fontMetrics().horizontalAdvance(button->text()) + 32,
+                 qPrintable(button->text() + QStringLiteral(" at ") + QString::number(button->width())));
+    }
+    QCOMPARE(go->width(), 90);
+    QCOMPARE(go->height(), 38);
 }
 
 QTEST_MAIN(PageWidgetsTest)

@@ -17,6 +17,8 @@
 #include <QSqlQuery>
 #include <QTableWidget>
 
+#include <cstdio>
+
 namespace {
 
 // Closes every box with OK and every dialog with Cancel, as a person
@@ -72,7 +74,8 @@ void showStressCustomer(QWidget *page)
 // Every page of the running program visited in three rounds, on the book
 // with a customer holding a fifth of it, that customer shown on the customer
 // report, the communication centre and the party ledger in each round; the
-// resident memory after each round.
+// resident memory after each round (and after each page, on the error
+// stream, with ORVIQ_BENCH_PAGE_MEMORY=1).
 static BenchRegistrar allPagesCase(QStringLiteral("all-pages"), [] {
     QSqlQuery q(appDatabase());
     q.exec(QStringLiteral("UPDATE sales_ledgers SET customer_id = 1 WHERE id % 5 = 1"));
@@ -87,6 +90,7 @@ static BenchRegistrar allPagesCase(QStringLiteral("all-pages"), [] {
                               residentMb());
         const QList<QWidget *> pages = program.pages();
         QVector<PageTimes> times(pages.size());
+        const bool perPage = qEnvironmentVariableIntValue("ORVIQ_BENCH_PAGE_MEMORY") == 1;
         for (int round = 1; round <= 3; ++round) {
             for (int i = 0; i < pages.size(); ++i) {
                 const double ms = program.visit(pages.at(i));
@@ -94,7 +98,11 @@ static BenchRegistrar allPagesCase(QStringLiteral("all-pages"), [] {
                     times[i].firstShow = ms;
                 else if (round == 2)
                     times[i].laterVisit = ms;
+                const double before = residentMb();
                 showStressCustomer(pages.at(i));
+                if (perPage)
+                    fprintf(stderr, "round %d %s: %.1f MB after the visit, %.1f MB with the busy customer\n", round,
+                            qPrintable(pageName(pages.at(i))), before, residentMb());
             }
             BenchTable::memoryRow(QStringLiteral("All pages"),
                                   QStringLiteral("resident memory after round %1").arg(round), residentMb());

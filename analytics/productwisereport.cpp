@@ -104,6 +104,14 @@ void ProductWiseReport::showEvent(QShowEvent *event)
     fetchProductWiseSalesLog();
 }
 
+void ProductWiseReport::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Every show reads the sales again: a hidden page holds no rows.
+    m_summary = ProductSalesSummary();
+    m_model->clear();
+}
+
 void ProductWiseReport::buildUi()
 {
     if (objectName().isEmpty())

@@ -69,6 +69,13 @@ void StockStatusReport::showEvent(QShowEvent *event)
     loadStockStatusStatement();
 }
 
+void StockStatusReport::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Every show reads the statement again: a hidden page holds no rows.
+    m_model->clear();
+}
+
 void StockStatusReport::buildUi()
 {
     if (objectName().isEmpty())

@@ -219,6 +219,7 @@ void ProductWiseTest::filterHidesRowsCardsStay()
     QCOMPARE(label("lblNonGstRevenue"), QStringLiteral("\u20B9 140.00"));
     addLine("Shirt", 1, 112.00, 100.00, 12.00, 12);
     m_page->hide();
+    QCOMPARE(rowCount(), 0); // a page left for another holds no rows
     m_page->show();
     QCOMPARE(rowCount(), 2);
     QCOMPARE(label("lblGstRevenue"), QStringLiteral("\u20B9 672.00"));
@@ -239,6 +240,10 @@ void ProductWiseTest::moneySortsByValue()
     table()->sortByColumn(2, Qt::DescendingOrder);
     QCOMPARE(cell(0, 1).text(), QStringLiteral("C"));
     QCOMPARE(cell(1, 1).text(), QStringLiteral("B"));
+    // Back on the page, its rows stand in the order the user chose.
+    m_page->hide();
+    m_page->show();
+    QCOMPARE(viewColumnTexts(table(), 1), (QStringList{"C", "B", "A"}));
 }
 
 // An older book's lines of half a paisa: each row shows its GST and gross

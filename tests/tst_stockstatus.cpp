@@ -27,6 +27,7 @@ private slots:
     void totalIsTheRowsAsShown();
     void failedQueryShowsZero();
     void readsOnlyWhenShown();
+    void hiddenPageHoldsNoRows();
 
 private:
     QTableView *table() { return m_page->findChild<QTableView *>(QStringLiteral("tableStock")); }
@@ -202,6 +203,24 @@ void StockStatusTest::readsOnlyWhenShown()
     QCOMPARE(cell(0, 1).text(), QStringLiteral("New"));
     QCOMPARE(label("lblTotalUniqueProducts"), QStringLiteral("6 Items"));
     QCOMPARE(label("lblTotalStockValuation"), QStringLiteral("\u20B9 555.00"));
+}
+
+// Left for another page, the list lets go of its rows; back on it, the same
+// rows stand in the order the user sorted them, with the same filter.
+void StockStatusTest::hiddenPageHoldsNoRows()
+{
+    m_page->findChild<QComboBox *>(QStringLiteral("cmbStockFilter"))->setCurrentIndex(2);
+    table()->sortByColumn(7, Qt::AscendingOrder);
+    const QStringList names = viewColumnTexts(table(), 1);
+    const QStringList values = viewColumnTexts(table(), 7);
+    const QString total = label("lblTotalStockValuation");
+    QVERIFY(!names.isEmpty());
+    m_page->hide();
+    QCOMPARE(viewRowCount(table()), 0);
+    m_page->show();
+    QCOMPARE(viewColumnTexts(table(), 1), names);
+    QCOMPARE(viewColumnTexts(table(), 7), values);
+    QCOMPARE(label("lblTotalStockValuation"), total);
 }
 
 QTEST_MAIN(StockStatusTest)

@@ -329,7 +329,10 @@ void InvoiceActionDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
-    QStyledItemDelegate::paint(painter, option, QModelIndex()); // background only
+    // The cell's own index: the model gives it no text, so only its
+    // background is drawn. An empty index would draw the texts last read
+    // for another cell, which the base class keeps between calls.
+    QStyledItemDelegate::paint(painter, option, index);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
     QFont font(QStringLiteral("Segoe UI"));

@@ -33,6 +33,7 @@ private slots:
     void laterVisitWithNothingPostedKeepsItsRows();
     void itemsOfEveryBlockOfRows();
     void pagesFollowTheWholeRegistersOrder();
+    void actionCellsShowOnlyTheirButtons();
     void printOpensThePdf();
     void printWarnsWhenTheViewerFails();
     void printOfAVanishedSale();
@@ -282,6 +283,37 @@ void InvoiceListTest::pagesFollowTheWholeRegistersOrder()
         shown << text(row, 1);
     QCOMPARE(shown, expected);
     QCOMPARE(text(599, 0), QString());
+}
+
+void InvoiceListTest::actionCellsShowOnlyTheirButtons()
+{
+    const int asha = addCustomer(QStringLiteral("Asha"), QStringLiteral("9876543210"));
+    addSale(QStringLiteral("INV-2026-0001"), asha, 118, QStringLiteral("2026-04-01"));
+    addSale(QStringLiteral("MEMO-2026-0002"), 0, 1234567.5, QStringLiteral("2026-04-03"));
+    addSale(QStringLiteral("INV-2026-0003"), asha, 20.47, QStringLiteral("2026-04-02"));
+    addItem(QStringLiteral("INV-2026-0001"), QStringLiteral("Soap"), QStringLiteral("1"), 2, 59, 118);
+    showPage();
+    QCOMPARE(m_view->model()->rowCount(), 3);
+
+    const QImage shot = m_view->viewport()->grab().toImage();
+    for (int row = 0; row < 3; ++row) {
+        const QRect cell = m_view->visualRect(m_view->model()->index(row, InvoiceRegisterModel::ColAction));
+        QRect buttons = InvoiceActionDelegate::buttonRect(cell, InvoiceActionDelegate::PrintAction)
+                            .united(InvoiceActionDelegate::buttonRect(cell, InvoiceActionDelegate::WhatsAppAction))
+                            .adjusted(-1, -1, 1, 1);
+        // Inside the grid lines, everything around the buttons is the row's
+        // background: no text of another cell shows through.
+        const QRect inner = cell.adjusted(1, 1, -2, -2).intersected(shot.rect());
+        const QRgb background = shot.pixel(inner.topLeft());
+        for (int y = inner.top(); y <= inner.bottom(); ++y) {
+            for (int x = inner.left(); x <= inner.right(); ++x) {
+                if (buttons.contains(x, y))
+                    continue;
+                QVERIFY2(shot.pixel(x, y) == background,
+                         qPrintable(QStringLiteral("row %1: stray ink at %2,%3").arg(row).arg(x).arg(y)));
+            }
+        }
+    }
 }
 
 void InvoiceListTest::printOpensThePdf()

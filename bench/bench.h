@@ -21,6 +21,8 @@
 
 #include <functional>
 
+class QSqlQuery;
+
 class QWidget;
 
 struct BenchCase
@@ -64,6 +66,10 @@ double timeMs(const std::function<void()> &work);
 
 // The process's resident memory in MB (VmRSS); negative when unknown.
 double residentMb();
+
+// Prepares a generator's statement or stops the bench with the reason: a
+// book missing its rows would only give figures that look too good.
+void prepareOrStop(QSqlQuery &q, const QString &sql);
 
 // The running program as start-up leaves it: the main window built, themed
 // and shown, every page in it built. A page's first show there is only the

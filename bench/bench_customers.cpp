@@ -1,6 +1,7 @@
 #include "bench.h"
 #include "tenyearbook.h"
 
+#include "core/preparedquery.h"
 #include "core/schema.h"
 #include "customers/customeraccount.h"
 #include "customers/customerreport.h"
@@ -21,9 +22,10 @@ int busiestCustomer()
 qint64 salesOf(int customerId)
 {
     QSqlQuery q(appDatabase());
-    q.prepare(QStringLiteral("SELECT COUNT(*) FROM sales_ledgers WHERE customer_id = ?"));
-    q.addBindValue(customerId);
-    return q.exec() && q.next() ? q.value(0).toLongLong() : 0;
+    return runQuery(q, QStringLiteral("SELECT COUNT(*) FROM sales_ledgers WHERE customer_id = ?"), {customerId})
+                   && q.next()
+               ? q.value(0).toLongLong()
+               : 0;
 }
 
 // The whole ten years of one customer: read, then shown on the page.

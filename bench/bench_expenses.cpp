@@ -30,8 +30,8 @@ void addTenYearsOfVouchers()
     const qint64 days = first.daysTo(TenYearBook::lastDay()) + 1;
     const int kVouchers = TenYearBook::scaled(kVouchersTenYears);
     db.transaction();
-    q.prepare(QStringLiteral("INSERT INTO office_expenditures (voucher_no, date, category, expense_name, "
-                             "payment_source, remarks, amount) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    prepareOrStop(q, QStringLiteral("INSERT INTO office_expenditures (voucher_no, date, category, expense_name, "
+                                    "payment_source, remarks, amount) VALUES (?, ?, ?, ?, ?, ?, ?)"));
     for (int i = 1; i <= kVouchers; ++i) {
         const QDate date = first.addDays(qint64(i - 1) * days / kVouchers);
         q.addBindValue(QStringLiteral("EXP-%1-%2").arg(date.year()).arg(i, 4, 10, QLatin1Char('0')));

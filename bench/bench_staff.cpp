@@ -55,7 +55,7 @@ void generateStaffBooks()
 
     db.transaction();
     QSqlQuery staff(db);
-    staff.prepare(QStringLiteral(
+    prepareOrStop(staff, QStringLiteral(
         "INSERT INTO staff_master (name, phone, aadhar, designation, salary, join_date, status, "
         "photo) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
     const QStringList designations = {"Teacher", "Accountant", "Clerk", "Manager", "Peon"};
@@ -71,7 +71,7 @@ void generateStaffBooks()
         staff.exec();
     }
     QSqlQuery day(db);
-    day.prepare(QStringLiteral(
+    prepareOrStop(day, QStringLiteral(
         "INSERT INTO staff_attendance (attendance_date, staff_id, status) VALUES (?, ?, ?)"));
     const QStringList words = {kAttendancePresent, kAttendancePresent, kAttendancePresent,
                                kAttendanceAbsent, kAttendanceHalfDay, kAttendancePaidLeave};
@@ -174,11 +174,11 @@ void generatePayrollBooks()
     ensureSalaryStatementTables();
     db.transaction();
     QSqlQuery advance(db);
-    advance.prepare(QStringLiteral(
+    prepareOrStop(advance, QStringLiteral(
         "INSERT INTO staff_advances (staff_id, amount, issue_date, remarks, status, "
         "paid_recovered) VALUES (?, ?, ?, 'Advance Salary', ?, ?)"));
     QSqlQuery voucher(db);
-    voucher.prepare(QStringLiteral(
+    prepareOrStop(voucher, QStringLiteral(
         "INSERT INTO staff_salary_vouchers (staff_id, salary_month, salary_year, base_salary, "
         "attendance_deductions, bonus, other_deductions, advance_deduction, net_paid, "
         "processed_date, present_days, absent_days, half_days, paid_leave_days, payable_days, "

@@ -30,8 +30,8 @@ void addTenYearsOfSalaries()
     if (q.exec(QStringLiteral("SELECT COUNT(*) FROM staff_salary_vouchers")) && q.next() && q.value(0).toInt() > 0)
         return;
     db.transaction();
-    q.prepare(QStringLiteral("INSERT INTO staff_salary_vouchers (staff_id, salary_month, salary_year, net_paid, "
-                             "processed_date) VALUES (?, ?, ?, ?, ?)"));
+    prepareOrStop(q, QStringLiteral("INSERT INTO staff_salary_vouchers (staff_id, salary_month, salary_year, "
+                                    "net_paid, processed_date) VALUES (?, ?, ?, ?, ?)"));
     for (QDate month(TenYearBook::firstDay()); month <= TenYearBook::lastDay(); month = month.addMonths(1)) {
         for (int staff = 1; staff <= kStaff; ++staff) {
             q.addBindValue(staff);

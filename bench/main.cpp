@@ -12,6 +12,7 @@
 
 #include "app/startup.h"
 #include "core/clock.h"
+#include "core/preparedquery.h"
 #include "core/schema.h"
 
 #include <QAbstractButton>
@@ -175,6 +176,13 @@ double timeMs(const std::function<void()> &work)
     work();
     QApplication::processEvents();
     return elapsedMs(timer);
+}
+
+void prepareOrStop(QSqlQuery &q, const QString &sql)
+{
+    QString error;
+    if (!prepareQuery(q, sql, &error))
+        qFatal("Generator statement failed: %s", qPrintable(error));
 }
 
 double residentMb()

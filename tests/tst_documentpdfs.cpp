@@ -1,4 +1,5 @@
 #include "app/companyprofilesave.h"
+#include "core/preparedquery.h"
 #include "customers/customerreportdocument.h"
 #include "documents/reportoutput.h"
 #include "finance/profitlossdocument.h"
@@ -110,9 +111,10 @@ int postedSale()
     if (!postGstSale(r).ok())
         return -1;
     QSqlQuery id;
-    id.prepare(QStringLiteral("SELECT id FROM sales_ledgers WHERE invoice_no = ?"));
-    id.addBindValue(r.invoiceNo);
-    return id.exec() && id.next() ? id.value(0).toInt() : -1;
+    return runQuery(id, QStringLiteral("SELECT id FROM sales_ledgers WHERE invoice_no = ?"), {r.invoiceNo})
+                   && id.next()
+               ? id.value(0).toInt()
+               : -1;
 }
 
 bool writeJob(const QString &path, const Printing::Job &job)

@@ -1,3 +1,4 @@
+#include "core/preparedquery.h"
 #include "core/schema.h"
 #include "app/startup.h"
 #include "purchases/purchaseposting.h"
@@ -220,9 +221,8 @@ int rootPage(const QString &path, const QString &table)
         db.setDatabaseName(path);
         if (db.open()) {
             QSqlQuery q(db);
-            q.prepare(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"));
-            q.addBindValue(table);
-            if (q.exec() && q.next())
+            if (runQuery(q, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {table})
+                && q.next())
                 page = q.value(0).toInt();
         }
         db.close();

@@ -11,7 +11,17 @@ namespace {
 
 const QString kStockSql = QStringLiteral(
     R"(SELECT id, product_name, brand, category, opening_stock, uom, purchase_price FROM product_master WHERE status = 'Active')");
-const QString kStockOrder = QStringLiteral(R"( ORDER BY product_name COLLATE NOCASE ASC)");
+QString orderClause(StockOrder order)
+{
+    switch (order) {
+    case ByIdAscending:
+        return QStringLiteral(" ORDER BY id ASC");
+    case ByIdDescending:
+        return QStringLiteral(" ORDER BY id DESC");
+    default:
+        return QStringLiteral(" ORDER BY product_name COLLATE NOCASE ASC");
+    }
+}
 
 QString filterClause(int filter)
 {
@@ -48,12 +58,12 @@ QString stockFilterCaption(int filter)
     }
 }
 
-QString stockStatementSql(int filter)
+QString stockStatementSql(int filter, StockOrder order)
 {
-    return kStockSql + filterClause(filter) + kStockOrder;
+    return kStockSql + filterClause(filter) + orderClause(order);
 }
 
-StockStatement readStockStatement(int filter)
+StockStatement readStockStatement(int filter, StockOrder order)
 {
     StockStatement result;
     QSqlDatabase db = appDatabase();
@@ -67,7 +77,7 @@ StockStatement readStockStatement(int filter)
     }
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(stockStatementSql(filter))) {
+    if (!q.exec(stockStatementSql(filter, order))) {
         qWarning() << "Stock Status Report Error:" << q.lastError().text();
         result.state = StockStatement::Failed;
         return result;

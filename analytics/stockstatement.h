@@ -30,10 +30,14 @@ enum StockFilter { AllProducts = 0, InStock = 1, OutOfStock = 2, LowStock = 3 };
 
 constexpr double kLowStockThreshold = 10.0;
 
+// The order the rows are read in: by name without regard to case, or by id,
+// which the table's own key gives without a sort.
+enum StockOrder { ByName, ByIdAscending, ByIdDescending };
+
 // Reads the statement under one of the four filters (index of the filter box).
-StockStatement readStockStatement(int filter);
+StockStatement readStockStatement(int filter, StockOrder order = ByName);
 // The statement that read runs (nothing bound).
-QString stockStatementSql(int filter);
+QString stockStatementSql(int filter, StockOrder order = ByName);
 QString stockFilterCaption(int filter);
 
 #endif // STOCKSTATEMENT_H

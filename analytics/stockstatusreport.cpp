@@ -207,7 +207,15 @@ void StockStatusReport::setupTable()
 void StockStatusReport::loadStockStatusStatement()
 {
     const int filter = cmbStockFilter->currentIndex();
-    const StockStatement statement = readStockStatement(filter);
+    // Listed by id (as until the user picks a column), the rows are read in
+    // that order, without the sort by name; ids are unique, so the list's
+    // order is the same. Under any other column, rows it leaves equal keep
+    // the order by name.
+    const QHeaderView *header = tableStock->horizontalHeader();
+    StockOrder order = ByName;
+    if (header->sortIndicatorSection() == ColId)
+        order = header->sortIndicatorOrder() == Qt::DescendingOrder ? ByIdDescending : ByIdAscending;
+    const StockStatement statement = readStockStatement(filter, order);
     if (statement.state == StockStatement::Unavailable)
         return; // the page keeps what it showed
 

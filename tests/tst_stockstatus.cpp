@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableView>
 #include <QtTest>
 
@@ -24,6 +25,7 @@ private slots:
     void filters();
     void cellsAndColours();
     void moneyColumnsSortByValue();
+    void refreshKeepsTheListsOrder();
     void totalIsTheRowsAsShown();
     void failedQueryShowsZero();
     void readsOnlyWhenShown();
@@ -149,6 +151,28 @@ void StockStatusTest::moneyColumnsSortByValue()
     // Stock by value: 4.5 below 10, although "10" sorts before "4.5" as text.
     table()->sortByColumn(4, Qt::DescendingOrder);
     QCOMPARE(viewColumnTexts(table(), 1).mid(0, 2), (QStringList{"Ten", "Half"}));
+}
+
+// A refresh lists the rows in the order of the column the user picked; rows
+// that column leaves equal stand by name, without regard to case, whether or
+// not the list was last ordered by id.
+void StockStatusTest::refreshKeepsTheListsOrder()
+{
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO product_master (id, product_name, brand, category, opening_stock, "
+                                      "uom, purchase_price, status) VALUES (7, 'apple', 'B', 'C', 1, 'Pcs', 1, 'Active')")));
+    auto *refresh = m_page->findChild<QPushButton *>(QStringLiteral("btnRefresh"));
+    refresh->click();
+    QCOMPARE(viewColumnTexts(table(), 0), (QStringList{"10", "7", "5", "4", "3", "2"}));
+    table()->sortByColumn(2, Qt::AscendingOrder);
+    refresh->click();
+    QCOMPARE(viewColumnTexts(table(), 1), (QStringList{"Minus", "apple", "Empty", "Half", "Ten", "Zero"}));
+    table()->sortByColumn(0, Qt::AscendingOrder);
+    refresh->click();
+    QCOMPARE(viewColumnTexts(table(), 0), (QStringList{"2", "3", "4", "5", "7", "10"}));
+    table()->sortByColumn(3, Qt::DescendingOrder);
+    m_page->findChild<QComboBox *>(QStringLiteral("cmbStockFilter"))->setCurrentIndex(1);
+    QCOMPARE(viewColumnTexts(table(), 1), (QStringList{"apple", "Half", "Ten"}));
+    QCOMPARE(label("lblTotalStockValuation"), QStringLiteral("\u20B9 546.00"));
 }
 
 // Three values of half a paisa show 113.13 each and add up to what they

@@ -18,14 +18,17 @@ namespace {
 
 // The lines summed by their stored columns (name, HSN, line rate) and by
 // whether they store their split, in the order of the index below, so
-// nothing is sorted. Only a row of older lines looks up one product rate:
-// never one lookup per line. %1 split test, %2 line rate, %3 taxable,
-// %4 gst, %5 product rate of a row, %6 the grouping beyond name and HSN.
+// nothing is sorted. Each row comes with its kind (0 memo lines, 1 a stored
+// split, 2 older lines) and the rate that kind goes by: the line rate, or for
+// older lines one product rate per row: never one lookup per line. %1 split
+// test, %2 line rate, %3 taxable, %4 gst, %5 product rate of a row, %6 the
+// grouping beyond name and HSN.
 const QString kProductSalesSql = QStringLiteral(R"(
-SELECT g.product_name, g.memo, g.line_rate, g.split, g.qty, g.total, g.taxable, g.gst,
-       CASE WHEN g.memo IS NOT 1 AND NOT g.split THEN %5 END AS product_rate
-FROM (SELECT i.product_name, i.hsn = 'Non-GST' AS memo, %2 AS line_rate, %1 AS split,
-             SUM(i.qty) AS qty, SUM(i.total_amount) AS total, SUM(%3) AS taxable, SUM(%4) AS gst
+SELECT g.product_name, g.kind, CASE g.kind WHEN 1 THEN g.line_rate WHEN 2 THEN %5 END AS rate,
+       g.qty, g.total, g.taxable, g.gst
+FROM (SELECT i.product_name, CASE WHEN i.hsn = 'Non-GST' THEN 0 WHEN %1 THEN 1 ELSE 2 END AS kind,
+             %2 AS line_rate, SUM(i.qty) AS qty, SUM(i.total_amount) AS total, SUM(%3) AS taxable,
+             SUM(%4) AS gst
       FROM invoice_items_history i
       GROUP BY i.product_name, i.hsn%6) g
 )");
@@ -40,6 +43,10 @@ const QString kNoProducts = QStringLiteral(R"(NULL)");
 // Its fourth column is the split test, spelled as the summary spells it.
 const QString kProductSalesIndexSql = QStringLiteral(
     R"(CREATE INDEX IF NOT EXISTS idx_invoice_items_history_product_sales ON invoice_items_history(product_name, hsn, gst_rate, (COALESCE(taxable_amount,0) <> 0 OR COALESCE(gst_amount,0) <> 0), qty, total_amount, taxable_amount, gst_amount))");
+// The latest product of a name and its rate from the index alone, for the
+// rows of older lines.
+const QString kProductRateIndexSql = QStringLiteral(
+    R"(CREATE INDEX IF NOT EXISTS idx_product_master_name_rate ON product_master(product_name, id, gst_rate))");
 
 bool hasStoredSplit()
 {
@@ -64,11 +71,14 @@ QString productSalesSql()
 
 void ensureProductSalesIndex()
 {
-    if (!databaseAvailable() || !tableExists(appDatabase(), QStringLiteral("invoice_items_history"))
-        || !hasStoredSplit())
+    if (!databaseAvailable() || !tableExists(appDatabase(), QStringLiteral("invoice_items_history")))
         return;
     QSqlQuery q(appDatabase());
-    if (!q.exec(kProductSalesIndexSql))
+    if (hasStoredSplit() && !q.exec(kProductSalesIndexSql))
+        qDebug() << "Product sales index error:" << q.lastError().text();
+    if (tableExists(appDatabase(), QStringLiteral("product_master"))
+        && columnExists(QStringLiteral("product_master"), QStringLiteral("gst_rate"))
+        && !q.exec(kProductRateIndexSql))
         qDebug() << "Product sales index error:" << q.lastError().text();
 }
 
@@ -224,14 +234,15 @@ ProductSalesSummary readProductSales()
     };
     while (q.next()) {
         const QString name = q.value(0).toString();
-        const double qty = q.value(4).toDouble();
-        const double total = q.value(5).toDouble();
-        if (q.value(1).toInt() == 1) // memo lines: no tax, whatever they store
+        const int kind = q.value(1).toInt();
+        const double qty = q.value(3).toDouble();
+        const double total = q.value(4).toDouble();
+        if (kind == 0) // memo lines: no tax, whatever they store
             add(name, 0, QVariant(), qty, total, 0, 0);
-        else if (q.value(3).toInt() == 1)
-            add(name, 1, q.value(2), qty, total, q.value(6).toDouble(), q.value(7).toDouble());
+        else if (kind == 1)
+            add(name, 1, q.value(2), qty, total, q.value(5).toDouble(), q.value(6).toDouble());
         else
-            add(name, 2, q.value(8), qty, total, 0, 0);
+            add(name, 2, q.value(2), qty, total, 0, 0);
     }
     // Highest line total first, as the rows are listed until the user sorts.
     std::stable_sort(partials.begin(), partials.end(),

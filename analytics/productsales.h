@@ -34,8 +34,9 @@ enum TaxScope { AllScopes = 0, GstScope = 1, NonGstScope = 2 };
 ProductSalesSummary readProductSales();
 // The statement that read runs on this file (nothing bound).
 QString productSalesSql();
-// The index that lets the summary read the sales lines without sorting them;
-// start-up builds it, the summary only reads.
+// The indexes that let the summary read the sales lines without sorting them
+// and the product rates of older lines without the products' rows; start-up
+// builds them, the summary only reads.
 void ensureProductSalesIndex();
 
 bool groupInScope(const ProductSalesGroup &group, int scope);

@@ -286,6 +286,9 @@ void ProductWiseTest::summaryReadsLinesInIndexOrder()
     QVERIFY2(steps.join('\n').contains(QStringLiteral("COVERING INDEX idx_invoice_items_history_product_sales")),
              qPrintable(steps.join('\n')));
     QVERIFY2(!steps.join('\n').contains(QStringLiteral("TEMP B-TREE")), qPrintable(steps.join('\n')));
+    // Older lines' rows find their product's rate without its row.
+    QVERIFY2(steps.join('\n').contains(QStringLiteral("COVERING INDEX idx_product_master_name_rate")),
+             qPrintable(steps.join('\n')));
 }
 
 void ProductWiseTest::pageOnlyReads()

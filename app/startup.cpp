@@ -6,6 +6,7 @@
 #include "books/coretables.h"
 #include "core/prompts.h"
 #include "core/schema.h"
+#include "payments/paymenttables.h"
 #include "purchases/purchaseposting.h"
 
 #include <QApplication>
@@ -172,6 +173,9 @@ void createCoreIndexes(QSqlDatabase db)
         "CREATE INDEX IF NOT EXISTS idx_purchase_ledgers_supplier_id ON purchase_ledgers(supplier_id)",
         "CREATE INDEX IF NOT EXISTS idx_purchase_ledgers_date ON purchase_ledgers(date)",
         "CREATE INDEX IF NOT EXISTS idx_payment_records_party_id ON payment_records(party_id)",
+        // A year's supplier payments summed per supplier from the index
+        // alone, however many years the book holds.
+        "CREATE INDEX IF NOT EXISTS idx_payment_records_type_date ON payment_records(party_type, date, party_id, amount)",
         // The cash flow cards sum by method from these alone, without the ledgers' rows.
         "CREATE INDEX IF NOT EXISTS idx_sales_ledgers_method_total ON sales_ledgers(payment_method, total_amount)",
         "CREATE INDEX IF NOT EXISTS idx_purchase_ledgers_method_total ON purchase_ledgers(payment_method, total_amount)",
@@ -188,12 +192,7 @@ void createCoreIndexes(QSqlDatabase db)
         if (!q.exec(QString::fromLatin1(sql)))
             qDebug() << "Core index error:" << q.lastError().text();
     }
-    if (tableExists(db, QStringLiteral("payment_records"))
-        && columnExists(QStringLiteral("payment_records"), QStringLiteral("customer_id"))) {
-        if (!q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_payment_records_customer_id "
-                                   "ON payment_records(customer_id)")))
-            qDebug() << "Core index error:" << q.lastError().text();
-    }
+    indexReceiptsByCustomer(db);
     // The logbook and the released salaries list newest first, a page at a
     // time, from their dates.
     if (tableExists(db, QStringLiteral("business_payments_out"))

@@ -19,10 +19,10 @@ const char kDueCustomersSql[] = R"(SELECT id, COALESCE(name, ''), COALESCE(openi
 
 // The credit sales and the receipts of every customer with a due, each in one
 // statement, by customer, date and id. The LIKE only narrows the rows; the
-// credit test decides. Most sales belong to customers with a due, so one pass
-// over the table and a sort beat a walk through the customer index, which
-// reads the table's pages out of order.
-const char kCreditSalesSql[] = R"(SELECT customer_id, date, total_amount, payment_method FROM sales_ledgers NOT INDEXED
+// credit test decides. Both are read in that order from the customer and date
+// indexes alone (which hold every column read), so neither the tables' rows
+// nor a sort are needed.
+const char kCreditSalesSql[] = R"(SELECT customer_id, date, total_amount, payment_method FROM sales_ledgers
     WHERE customer_id IN (SELECT id FROM customers WHERE COALESCE(opening_balance, 0) > 0)
       AND payment_method LIKE '%credit%'
     ORDER BY customer_id ASC, date ASC, id ASC)";
@@ -70,9 +70,19 @@ QHash<int, QList<Dated>> readByCustomer(const QString &sql, bool creditOnly)
     q.setForwardOnly(true);
     if (!q.exec(sql))
         return out;
+    // A book holds a few method texts: each is tested once in a row of equals.
+    QString method;
+    bool credit = false;
     while (q.next()) {
-        if (creditOnly && !isCreditMethod(q.value(3).toString()))
-            continue;
+        if (creditOnly) {
+            const QString text = q.value(3).toString();
+            if (text != method) {
+                method = text;
+                credit = isCreditMethod(text);
+            }
+            if (!credit)
+                continue;
+        }
         const QDate date = storedDate(q.value(1).toString());
         const double amount = q.value(2).toDouble();
         if (!date.isValid() || !(amount > 0.0))

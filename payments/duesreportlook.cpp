@@ -51,6 +51,8 @@ void setupDuesTable(QTableWidget *table, const QStringList &headers, int stretch
         if (c != stretchColumn)
             header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     }
+    // Thousands of parties: fitted columns are measured on the rows near the view.
+    header->setResizeContentsPrecision(kSizedListRows);
     // The name takes the spare width, its caption whole in a half-width table.
     keepSpareWidthColumn(table, stretchColumn, 0);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -17,6 +17,10 @@ const char *const kLogbookDateIndex =
 // Receipts are summed per customer on every balance card.
 const char *const kCustomerIndex =
     R"(CREATE INDEX IF NOT EXISTS idx_payment_records_customer_id ON payment_records(customer_id))";
+// The aging walk reads every customer's receipts in date order from this
+// index alone, without the table's rows or a sort.
+const char *const kCustomerDateIndex =
+    R"(CREATE INDEX IF NOT EXISTS idx_payment_records_customer_date ON payment_records(customer_id, date, id, amount, party_type))";
 
 } // namespace
 
@@ -40,7 +44,16 @@ void ensurePaymentTables()
     const ColumnStepLog quiet;
     ensureColumnLogged(kPaymentRecordsTable, kReceiptCustomerColumn, QStringLiteral("INTEGER"), quiet);
     ensureColumnLogged(kPaymentRecordsTable, kReceiptNumberColumn, QStringLiteral("TEXT"), quiet);
-    if (columnExists(kPaymentRecordsTable, kReceiptCustomerColumn)
-        && !q.exec(QString::fromLatin1(kCustomerIndex)))
-        qDebug() << "payment_records index error:" << q.lastError().text();
+    indexReceiptsByCustomer(db);
+}
+
+void indexReceiptsByCustomer(QSqlDatabase db)
+{
+    if (!tableExists(db, kPaymentRecordsTable) || !columnExists(kPaymentRecordsTable, kReceiptCustomerColumn))
+        return;
+    QSqlQuery q(db);
+    for (const char *sql : {kCustomerIndex, kCustomerDateIndex}) {
+        if (!q.exec(QString::fromLatin1(sql)))
+            qDebug() << "payment_records index error:" << q.lastError().text();
+    }
 }

@@ -3,6 +3,7 @@
 
 #include "books/coretables.h"
 
+#include <QSqlDatabase>
 #include <QString>
 
 // The tables of receipts and payments: business_payments_out, the logbook of
@@ -17,5 +18,8 @@ inline const QString kPaymentLogbookTable = QStringLiteral("business_payments_ou
 // Failures go to the debug log only: the page goes on, and a posting that
 // then fails is rolled back whole.
 void ensurePaymentTables();
+
+// The payment_records indexes by customer, once the table has that column.
+void indexReceiptsByCustomer(QSqlDatabase db);
 
 #endif // PAYMENTTABLES_H

@@ -79,9 +79,10 @@ static BenchRegistrar dashboardCase(QStringLiteral("dashboard"), [] {
 static BenchRegistrar stockStatusCase(QStringLiteral("stock-status"), [] {
     BenchTable::pageRow(QStringLiteral("Stock status"),
                         timePage([] { return new StockStatusReport; }, clickButton("btnRefresh")),
-                        timeSql(stockStatementSql(AllProducts)));
+                        timeSql(stockStatementSql(AllProducts, ByIdDescending)));
+    // In the list's first order: by id, newest first.
     BenchTable::row(QStringLiteral("Stock status"), QStringLiteral("statement only"),
-                    timeMs([] { readStockStatement(AllProducts); }));
+                    timeMs([] { readStockStatement(AllProducts, ByIdDescending); }));
     BenchTable::row(QStringLiteral("Stock status"), QStringLiteral("built, never shown"),
                     timeMs([] { delete new StockStatusReport; }));
 });

@@ -189,7 +189,7 @@ void generatePayrollBooks()
     const QDate first = QDate(2020, 4, 1).addMonths(60 - months);
     for (int m = 0; m < months; ++m) {
         const QDate month = first.addMonths(m);
-        const bool recent = m >= 58;
+        const bool recent = m >= months - 2;
         for (int s = 1; s <= 200; ++s) {
             advance.addBindValue(s);
             advance.addBindValue(1000.0 + s);

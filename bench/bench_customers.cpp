@@ -1,6 +1,7 @@
 #include "bench.h"
 #include "tenyearbook.h"
 
+#include "core/pagewidgets.h"
 #include "core/preparedquery.h"
 #include "core/schema.h"
 #include "customers/customeraccount.h"
@@ -8,6 +9,8 @@
 
 #include <QDateEdit>
 #include <QSqlQuery>
+
+#include <memory>
 
 namespace {
 
@@ -35,16 +38,26 @@ void timeAccount(const QString &who, int customerId)
     period.customerId = customerId;
     period.from = TenYearBook::firstDay().toString(QStringLiteral("yyyy-MM-dd"));
     period.to = TenYearBook::lastDay().toString(QStringLiteral("yyyy-MM-dd"));
-    CustomerAccount account;
-    const double readMs = timeMs([&] { account = loadCustomerAccount(period); });
+    // What the page reads: the cards, the counts, the product summary and
+    // the first page of each list.
+    std::unique_ptr<CustomerAccountPages> pages;
+    const double readMs = timeMs([&] {
+        pages = std::make_unique<CustomerAccountPages>(period);
+        for (AccountTable t : {AccountTable::Sales, AccountTable::Payments, AccountTable::Ledger})
+            pages->fetch(t, kSizedListRows);
+    });
     BenchTable::row(QStringLiteral("Customer report"),
                     QStringLiteral("%1 (%2 sales), ten years read: %3 lines, %4 receipts, %5 ledger lines")
                         .arg(who)
                         .arg(salesOf(customerId))
-                        .arg(account.salesHistory.size())
-                        .arg(account.paymentHistory.size())
-                        .arg(account.ledger.size()),
+                        .arg(pages->total(AccountTable::Sales))
+                        .arg(pages->total(AccountTable::Payments))
+                        .arg(pages->total(AccountTable::Ledger)),
                     readMs);
+    pages.reset();
+    // The whole account at once, as the documents' rows are read.
+    BenchTable::row(QStringLiteral("Customer report"), who + QStringLiteral(", ten years read whole"),
+                    timeMs([&] { loadCustomerAccount(period); }));
 
     CustomerReport page;
     page.resize(1400, 900);

@@ -697,9 +697,37 @@ void buildLedger(const QList<SaleRow> &sales, const QList<ReceiptRow> &receipts,
 
 } // namespace
 
+qsizetype AccountRows::size() const
+{
+    switch (m_kind) {
+    case Kind::SaleLines:
+        return m_lines.size();
+    case Kind::Products:
+        return m_products.size();
+    case Kind::Cells:
+        break;
+    }
+    return m_rows.size();
+}
+
 AccountCell AccountRows::cell(qsizetype row, int column) const
 {
-    if (!m_saleLines) {
+    if (m_kind == Kind::Products) {
+        const ProductLine &p = m_products.at(row);
+        switch (column) {
+        case 0:
+            return text(p.name);
+        case 1:
+            return text(quantityText(p.quantity));
+        case 2:
+            return money(p.amount);
+        case 3:
+            return text(accountDisplayDate(p.lastSaleDate));
+        default:
+            return AccountCell{};
+        }
+    }
+    if (m_kind == Kind::Cells) {
         const AccountRow &cells = m_rows.at(row);
         return column >= 0 && column < cells.size() ? cells.at(column) : AccountCell{};
     }
@@ -736,7 +764,9 @@ AccountCell AccountRows::cell(qsizetype row, int column) const
 
 bool AccountRows::isAmount(qsizetype row, int column) const
 {
-    if (!m_saleLines) {
+    if (m_kind == Kind::Products)
+        return column == 2;
+    if (m_kind == Kind::Cells) {
         const AccountRow &cells = m_rows.at(row);
         return column >= 0 && column < cells.size() && cells.at(column).amount;
     }
@@ -754,11 +784,12 @@ bool AccountRows::isAmount(qsizetype row, int column) const
 
 AccountRow AccountRows::at(qsizetype row) const
 {
-    if (!m_saleLines)
+    if (m_kind == Kind::Cells)
         return m_rows.at(row);
+    const int columns = m_kind == Kind::Products ? 4 : 12;
     AccountRow cells;
-    cells.reserve(12);
-    for (int c = 0; c < 12; ++c)
+    cells.reserve(columns);
+    for (int c = 0; c < columns; ++c)
         cells << cell(row, c);
     return cells;
 }
@@ -904,11 +935,17 @@ QString outstandingColour(double outstanding)
 QString accountStatusLine(int customerId, const QString &fromShown, const QString &toShown,
                           const CustomerAccount &account)
 {
+    return accountStatusLine(customerId, fromShown, toShown, account.salesHistory.size(),
+                             account.paymentHistory.size(), account.ledger.size(), account.productSummary.size());
+}
+
+QString accountStatusLine(int customerId, const QString &fromShown, const QString &toShown, qsizetype salesRows,
+                          qsizetype paymentRows, qsizetype ledgerRows, qsizetype productRows)
+{
     return QStringLiteral("Customer ID %1 \u2022 %2 to %3 \u2022 Sales %4 \u2022 Payments %5 \u2022 "
                           "Ledger %6 \u2022 Products %7")
-        .arg(QString::number(customerId), fromShown, toShown,
-             QString::number(account.salesHistory.size()), QString::number(account.paymentHistory.size()),
-             QString::number(account.ledger.size()), QString::number(account.productSummary.size()));
+        .arg(QString::number(customerId), fromShown, toShown, QString::number(salesRows),
+             QString::number(paymentRows), QString::number(ledgerRows), QString::number(productRows));
 }
 
 CustomerHeader loadCustomerHeader(int customerId)
@@ -979,4 +1016,636 @@ bool loadCustomerChoices(const QString &filter, QList<CustomerChoice> *choices, 
                      accountDisplayText(q.value(3)))});
     }
     return true;
+}
+
+// ----- the report's pages ----------------------------------------------------
+
+namespace {
+
+// Statements of the paged report. Column names come only from the probes;
+// "%n" marks where a probed name goes. A stored amount counts only when it
+// is a number, as the whole read takes any other value for 0.
+
+// The customer's sales from the period's first day on, as the cards count
+// them: credit sales from the first day and of the period (with their
+// count, the ledger's sale lines), and the sales history's invoices (INV-
+// numbers of the period) with their rows (%1: a row per item line, at least
+// one). Each sale counts once: the last column counts the sales whose
+// number another sale also carries, whose books are read whole instead.
+const char kSalesFiguresSql[] = R"(SELECT
+    COALESCE(SUM(CASE WHEN credit THEN total_amount END), 0),
+    COALESCE(SUM(CASE WHEN credit AND in_period THEN total_amount END), 0),
+    COUNT(CASE WHEN credit AND in_period THEN 1 END),
+    COALESCE(SUM(CASE WHEN listed THEN total_amount END), 0),
+    COALESCE(SUM(CASE WHEN listed THEN %1 END), 0),
+    COUNT(CASE WHEN number <> '' AND EXISTS (SELECT 1 FROM sales_ledgers AS e
+                    WHERE e.%2 = number AND e.id <> s.id) THEN 1 END)
+  FROM (SELECT id, total_amount, %2 AS number, (date <= ?) AS in_period,
+          (typeof(total_amount) IN ('integer', 'real') AND total_amount > 0 AND %3 LIKE '%credit%') AS credit,
+          (typeof(total_amount) IN ('integer', 'real') AND total_amount > 0 AND date <= ?
+           AND (%2 LIKE 'INV-%' OR (%2 LIKE ' %' AND LTRIM(%2) LIKE 'INV-%'))) AS listed
+        FROM sales_ledgers WHERE customer_id = ? AND date >= ?) AS s)";
+
+const char kItemCountSql[] = "MAX(1, (SELECT COUNT(*) FROM invoice_items_history WHERE %1 = number))";
+
+// Receipts from the first day on, all as stored, and those of the period above 0.
+const char kReceiptFiguresSql[] = R"(SELECT
+    COALESCE(SUM(CASE WHEN typeof(amount) IN ('integer', 'real') THEN amount END), 0),
+    COUNT(CASE WHEN date <= ? AND typeof(amount) IN ('integer', 'real') AND amount > 0 THEN 1 END),
+    COALESCE(SUM(CASE WHEN date <= ? AND typeof(amount) IN ('integer', 'real') AND amount > 0 THEN amount END), 0)
+  FROM payment_records WHERE customer_id = ? AND date >= ?%1)";
+
+const char kReturnFiguresSql[] = R"(SELECT
+    COALESCE(SUM(CASE WHEN typeof(%2) IN ('integer', 'real') THEN %2 END), 0),
+    COUNT(CASE WHEN %1 <= ? AND typeof(%2) IN ('integer', 'real') AND %2 > 0 THEN 1 END),
+    COALESCE(SUM(CASE WHEN %1 <= ? AND typeof(%2) IN ('integer', 'real') AND %2 > 0 THEN %2 END), 0)
+  FROM customer_credit_notes WHERE customer_id = ? AND %1 >= ?)";
+
+// The product summary's figures per stored product name: every sale of
+// the period with a number counts, each once.
+const char kProductSummarySql[] = R"(SELECT i.%1, SUM(%2), SUM(%3), MAX(s.date)
+  FROM sales_ledgers AS s JOIN invoice_items_history AS i ON i.%5 = s.%4
+  WHERE s.customer_id = ? AND s.date BETWEEN ? AND ? AND TRIM(COALESCE(s.%4, '')) <> ''
+  GROUP BY i.%1)";
+
+const char kPositiveOrZero[] = "CASE WHEN typeof(i.%1) IN ('integer', 'real') AND i.%1 > 0 THEN i.%1 ELSE 0 END";
+
+// Sales of the period in the whole read's order, from after the last one read.
+const char kSalesPageSql[] = R"(SELECT date, total_amount, %1, id, %2 FROM sales_ledgers
+    WHERE customer_id = ? AND date BETWEEN ? AND ?%3 ORDER BY date ASC, id ASC LIMIT ?)";
+
+const char kAfterLastRead[] = " AND (date > ? OR (date = ? AND id > ?))";
+
+const char kPageItemsSql[] = "SELECT %1 FROM invoice_items_history WHERE %2 IN (%3)";
+
+const char kReceiptsPageSql[] = R"(SELECT date, amount, id, %1, %2, %3 FROM payment_records
+    WHERE customer_id = ? AND date BETWEEN ? AND ?%4%5 ORDER BY date ASC, id ASC LIMIT ?)";
+
+// The ledger's three kinds of line, each once, in the order of their sort
+// keys (date, kind, number; then as read).
+const char kLedgerSalesPart[] = R"(SELECT 1 AS kind, id, date, COALESCE(%1, '') AS number,
+        total_amount AS amount, %2 AS reference FROM sales_ledgers
+      WHERE customer_id = ? AND date BETWEEN ? AND ?
+        AND typeof(total_amount) IN ('integer', 'real') AND total_amount > 0 AND %2 LIKE '%credit%')";
+const char kLedgerReceiptsPart[] = R"(SELECT 2, id, date, COALESCE(%1, ''), amount, %2 FROM payment_records
+      WHERE customer_id = ? AND date BETWEEN ? AND ?%3 AND typeof(amount) IN ('integer', 'real') AND amount > 0)";
+const char kLedgerReturnsPart[] = R"(SELECT 3, id, %1, COALESCE(%2, ''), %3, '' FROM customer_credit_notes
+      WHERE customer_id = ? AND %1 BETWEEN ? AND ? AND typeof(%3) IN ('integer', 'real') AND %3 > 0)";
+const char kLedgerPageSql[] = R"(SELECT kind, date, number, amount, reference FROM (%1)
+    ORDER BY TRIM(COALESCE(date, '')) || '|' || kind || '|' || TRIM(number), kind, date, id LIMIT ? OFFSET ?)";
+
+// Sales rows read at a time while a page of lines is gathered.
+constexpr int kSalesBatch = 200;
+
+QString placeholders(qsizetype count)
+{
+    QString out;
+    out.reserve(count * 2);
+    for (qsizetype i = 0; i < count; ++i)
+        out += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
+    return out;
+}
+
+bool runBound(QSqlQuery &q, const QString &sql, const QVariantList &values, const char *what)
+{
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        qDebug() << what << q.lastError().text();
+        return false;
+    }
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        qDebug() << what << q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+struct CustomerAccountPages::Reader
+{
+    AccountPeriod period;
+    // Probed columns.
+    QString saleInvoice;
+    QString saleMethod;
+    bool receiptsReadable = false;
+    QString receiptNo;
+    QString receiptMode;
+    QString receiptRemarks;
+    QString receiptClause;
+    bool notesReadable = false;
+    QString noteDate;
+    QString noteAmount;
+    QString noteInvoice;
+    bool itemsReadable = false;
+    bool itemsHaveTaxable = false;
+    bool itemsHaveGst = false;
+    QString itemInvoice;
+    QString itemProduct;
+    QString itemQty;
+    QString itemTotal;
+    QStringList itemColumns;
+
+    // Where each list goes on.
+    bool salesStarted = false;
+    bool salesDone = false;
+    QString lastSaleDate;
+    qint64 lastSaleId = 0;
+    QSet<QString> listedInvoices;
+    bool receiptsStarted = false;
+    bool receiptsDone = false;
+    QString lastReceiptDate;
+    qint64 lastReceiptId = 0;
+    QSet<QString> listedReceipts;
+    qsizetype ledgerRead = 0;
+    double balance = 0;
+
+    // Whether every list can be read a page at a time from this book.
+    bool probe();
+    QString ledgerUnion(QVariantList *values) const;
+    // False when the sales carry repeated numbers: those books are read whole.
+    bool readFigures(CustomerAccount *out, qsizetype totals[4]);
+    QList<ProductLine> readProductSummary();
+    bool fetchSales(qsizetype count, AccountRows *rows);
+    bool fetchReceipts(qsizetype count, AccountRows *rows);
+    bool fetchLedger(qsizetype count, qsizetype total, AccountRows *rows);
+};
+
+bool CustomerAccountPages::Reader::probe()
+{
+    if (!period.productFilter.trimmed().isEmpty())
+        return false;
+    if (!hasColumns(kSales, {QStringLiteral("customer_id"), QStringLiteral("date"), QStringLiteral("total_amount"),
+                             QStringLiteral("id")}))
+        return false;
+    saleInvoice = pick(kSales, kInvoiceNumberColumns);
+    saleMethod = pick(kSales, kSaleMethodColumns);
+    if (saleInvoice.isEmpty() || saleMethod.isEmpty())
+        return false;
+
+    receiptsReadable = hasColumns(kPayments, {QStringLiteral("customer_id"), QStringLiteral("date"),
+                                              QStringLiteral("amount")});
+    if (receiptsReadable) {
+        if (!columnExists(kPayments, QStringLiteral("id")))
+            return false;
+        receiptNo = orConstant(pick(kPayments, {QStringLiteral("receipt_no"), QStringLiteral("receipt_number"),
+                                                QStringLiteral("receipt")}));
+        receiptMode = orConstant(pick(kPayments, {QStringLiteral("payment_mode"), QStringLiteral("mode")}));
+        receiptRemarks = orConstant(pick(kPayments, {QStringLiteral("remarks"), QStringLiteral("remark"),
+                                                     QStringLiteral("narration"), QStringLiteral("description")}));
+        if (columnExists(kPayments, QStringLiteral("party_type")))
+            receiptClause = QString::fromLatin1(kCustomerReceiptClause);
+    }
+
+    if (hasColumns(kNotes, {QStringLiteral("customer_id")})) {
+        noteDate = pick(kNotes, {QStringLiteral("voucher_date"), QStringLiteral("date")});
+        noteAmount = pick(kNotes, {QStringLiteral("total_amount"), QStringLiteral("amount")});
+        notesReadable = !noteDate.isEmpty() && !noteAmount.isEmpty();
+        if (notesReadable && !columnExists(kNotes, QStringLiteral("id")))
+            return false;
+        noteInvoice = orConstant(pick(kNotes, kInvoiceNumberColumns));
+    }
+
+    if (hasTable(kItems)) {
+        itemInvoice = pick(kItems, kInvoiceNumberColumns);
+        itemProduct = pick(kItems, {QStringLiteral("product_name"), QStringLiteral("product"),
+                                    QStringLiteral("item_name"), QStringLiteral("description")});
+        itemsReadable = !itemInvoice.isEmpty() && !itemProduct.isEmpty();
+    }
+    if (itemsReadable) {
+        const QString hsn = pick(kItems, {QStringLiteral("hsn"), QStringLiteral("hsn_code")});
+        itemQty = pick(kItems, {QStringLiteral("qty"), QStringLiteral("quantity")});
+        const QString rate = pick(kItems, {QStringLiteral("rate"), QStringLiteral("selling_price"),
+                                           QStringLiteral("price")});
+        itemTotal = pick(kItems, {QStringLiteral("total_amount"), QStringLiteral("amount"),
+                                  QStringLiteral("line_total"), QStringLiteral("total")});
+        itemsHaveTaxable = columnExists(kItems, QStringLiteral("taxable_amount"));
+        itemsHaveGst = columnExists(kItems, QStringLiteral("gst_amount"));
+        itemColumns = {
+            itemInvoice, itemProduct, orConstant(hsn), orConstant(itemQty, "0"), orConstant(rate, "0"),
+            orConstant(itemTotal, "0"),
+            itemsHaveTaxable ? QStringLiteral("taxable_amount") : QStringLiteral("0"),
+            itemsHaveGst ? QStringLiteral("gst_amount") : QStringLiteral("0"),
+            columnExists(kItems, QStringLiteral("gst_rate")) ? QStringLiteral("gst_rate") : QStringLiteral("0"),
+            columnExists(kItems, QStringLiteral("tax_type")) ? QStringLiteral("tax_type") : QStringLiteral("''"),
+        };
+    }
+    return true;
+}
+
+QString CustomerAccountPages::Reader::ledgerUnion(QVariantList *values) const
+{
+    const QVariantList bounds = {period.customerId, period.from, period.to};
+    QStringList parts = {QString::fromLatin1(kLedgerSalesPart).arg(saleInvoice, saleMethod)};
+    *values << bounds;
+    if (receiptsReadable) {
+        parts << QString::fromLatin1(kLedgerReceiptsPart).arg(receiptNo, receiptMode, receiptClause);
+        *values << bounds;
+    }
+    if (notesReadable) {
+        parts << QString::fromLatin1(kLedgerReturnsPart).arg(noteDate, noteInvoice, noteAmount);
+        *values << bounds;
+    }
+    return parts.join(QStringLiteral(" UNION ALL "));
+}
+
+bool CustomerAccountPages::Reader::readFigures(CustomerAccount *out, qsizetype totals[4])
+{
+    const AccountPeriod &p = period;
+    double creditFromFirstDay = 0;
+    qsizetype ledgerRows = 0;
+    {
+        const QString count = itemsReadable ? QString::fromLatin1(kItemCountSql).arg(itemInvoice)
+                                            : QStringLiteral("1");
+        QSqlQuery q(appDatabase());
+        if (!runBound(q, QString::fromLatin1(kSalesFiguresSql).arg(count, saleInvoice, saleMethod),
+                      {p.to, p.to, p.customerId, p.from}, "Sales figures error:")
+            || !q.next() || q.value(5).toLongLong() > 0)
+            return false;
+        creditFromFirstDay = readNumber(q.value(0));
+        out->creditSales = readNumber(q.value(1));
+        ledgerRows += q.value(2).toLongLong();
+        out->totalSales = readNumber(q.value(3));
+        totals[int(AccountTable::Sales)] = q.value(4).toLongLong();
+    }
+    double receiptsFromFirstDay = 0;
+    if (receiptsReadable) {
+        QSqlQuery q(appDatabase());
+        if (runBound(q, QString::fromLatin1(kReceiptFiguresSql).arg(receiptClause),
+                     {p.to, p.to, p.customerId, p.from}, "Customer payment figures error:")
+            && q.next()) {
+            receiptsFromFirstDay = readNumber(q.value(0));
+            totals[int(AccountTable::Payments)] = q.value(1).toLongLong();
+            out->totalReceived = readNumber(q.value(2));
+            ledgerRows += q.value(1).toLongLong();
+        }
+    }
+    double returnsFromFirstDay = 0;
+    if (notesReadable) {
+        QSqlQuery q(appDatabase());
+        if (runBound(q, QString::fromLatin1(kReturnFiguresSql).arg(noteDate, noteAmount),
+                     {p.to, p.to, p.customerId, p.from}, "Customer return figures error:")
+            && q.next()) {
+            returnsFromFirstDay = readNumber(q.value(0));
+            ledgerRows += q.value(1).toLongLong();
+            out->totalReturns = readNumber(q.value(2));
+        }
+    }
+    out->opening = storedCustomerBalance(p.customerId) - creditFromFirstDay + receiptsFromFirstDay
+                   + returnsFromFirstDay;
+    out->outstanding = out->opening + out->creditSales - out->totalReceived - out->totalReturns;
+    // An empty ledger shows its opening line.
+    totals[int(AccountTable::Ledger)] = std::max<qsizetype>(ledgerRows, 1);
+    balance = out->opening;
+    return true;
+}
+
+QList<ProductLine> CustomerAccountPages::Reader::readProductSummary()
+{
+    QList<ProductLine> out;
+    if (!itemsReadable)
+        return out;
+    const auto positive = [](const QString &column) {
+        return column.isEmpty() ? QStringLiteral("0") : QString::fromLatin1(kPositiveOrZero).arg(column);
+    };
+    QSqlQuery q(appDatabase());
+    if (!runBound(q,
+                  QString::fromLatin1(kProductSummarySql)
+                      .arg(itemProduct, positive(itemQty), positive(itemTotal), saleInvoice, itemInvoice),
+                  {period.customerId, period.from, period.to}, "Product summary error:"))
+        return out;
+    // Stored names that read alike once trimmed are one product; by name
+    // first, so products of one date keep that order.
+    QMap<QString, ProductLine> products;
+    while (q.next()) {
+        const QString name = readText(q.value(0));
+        if (name.isEmpty())
+            continue;
+        ProductLine &e = products[name];
+        e.name = name;
+        e.quantity += readNumber(q.value(1));
+        e.amount += readNumber(q.value(2));
+        const QString date = readText(q.value(3));
+        if (e.lastSaleDate.isEmpty() || date > e.lastSaleDate)
+            e.lastSaleDate = date;
+    }
+    out.reserve(products.size());
+    for (auto it = products.cbegin(); it != products.cend(); ++it)
+        out << it.value();
+    std::stable_sort(out.begin(), out.end(), [](const ProductLine &a, const ProductLine &b) {
+        return a.lastSaleDate > b.lastSaleDate;
+    });
+    return out;
+}
+
+bool CustomerAccountPages::Reader::fetchSales(qsizetype count, AccountRows *rows)
+{
+    const qsizetype wanted = rows->size() + count;
+    while (!salesDone && rows->size() < wanted) {
+        QVariantList values = {period.customerId, period.from, period.to};
+        if (salesStarted)
+            values << lastSaleDate << lastSaleDate << lastSaleId;
+        values << kSalesBatch;
+        QSqlQuery q(appDatabase());
+        if (!runBound(q,
+                      QString::fromLatin1(kSalesPageSql)
+                          .arg(saleInvoice, saleMethod,
+                               salesStarted ? QString::fromLatin1(kAfterLastRead) : QString()),
+                      values, "Sales query error:")) {
+            salesDone = true;
+            return false;
+        }
+        QList<SaleRow> batch;
+        QStringList numbers;
+        int read = 0;
+        while (q.next()) {
+            ++read;
+            lastSaleDate = q.value(0).toString();
+            lastSaleId = q.value(3).toLongLong();
+            SaleRow r;
+            r.date = readText(q.value(0));
+            r.amount = readPositive(q.value(1));
+            const QString stored = q.value(2).toString();
+            r.invoice = stored.trimmed();
+            r.method = readText(q.value(4));
+            if (r.invoice.isEmpty() || r.amount <= 0 || !isInvoiceNumber(r.invoice))
+                continue;
+            if (listedInvoices.contains(r.invoice))
+                continue;
+            listedInvoices.insert(r.invoice);
+            batch << r;
+            if (!numbers.contains(stored))
+                numbers << stored;
+        }
+        salesStarted = true;
+        // A short batch ends the list.
+        if (read < kSalesBatch)
+            salesDone = true;
+
+        QHash<QString, QList<ItemLine>> items;
+        if (itemsReadable && !numbers.isEmpty()) {
+            QSqlQuery iq(appDatabase());
+            QVariantList numberValues;
+            for (const QString &n : numbers)
+                numberValues << n;
+            if (runBound(iq,
+                         QString::fromLatin1(kPageItemsSql)
+                             .arg(itemColumns.join(QStringLiteral(", ")), itemInvoice, placeholders(numbers.size())),
+                         numberValues, "Sales item query error:")) {
+                while (iq.next()) {
+                    ItemLine line;
+                    line.product = readText(iq.value(1));
+                    line.hsn = accountDisplayText(iq.value(2));
+                    line.qty = readNumber(iq.value(3));
+                    line.rate = readPositive(iq.value(4));
+                    line.lineTotal = readPositive(iq.value(5));
+                    line.taxable = readPositive(iq.value(6));
+                    line.gst = readPositive(iq.value(7));
+                    line.gstRate = readPositive(iq.value(8));
+                    line.taxType = readText(iq.value(9));
+                    if (line.taxType.isEmpty())
+                        line.taxType = QStringLiteral("Exclusive");
+                    items[readText(iq.value(0))] << line;
+                }
+            }
+        }
+        for (const SaleRow &sale : batch) {
+            SaleLine shared;
+            shared.date = accountDisplayDate(sale.date);
+            shared.invoice = sale.invoice;
+            shared.method = accountDisplayText(sale.method);
+            const QList<ItemLine> lines = items.value(sale.invoice);
+            for (const ItemLine &line : lines) {
+                const Settled s = settle(line, itemsHaveTaxable, itemsHaveGst);
+                SaleLine l = shared;
+                l.product = line.product.isEmpty() ? QStringLiteral("-") : line.product;
+                l.hsn = line.hsn;
+                l.taxType = line.taxType;
+                l.qty = line.qty;
+                l.rate = line.rate;
+                l.taxable = s.taxable;
+                l.gstRate = line.gstRate;
+                l.gst = s.gst;
+                l.lineTotal = s.lineTotal;
+                rows->append(l);
+            }
+            if (lines.isEmpty()) {
+                SaleLine l = shared;
+                l.product = QStringLiteral("N/A");
+                l.hsn = QStringLiteral("-");
+                l.taxType = QStringLiteral("-");
+                l.taxable = sale.amount;
+                l.lineTotal = sale.amount;
+                l.withoutLines = true;
+                rows->append(l);
+            }
+        }
+    }
+    return true;
+}
+
+bool CustomerAccountPages::Reader::fetchReceipts(qsizetype count, AccountRows *rows)
+{
+    const qsizetype wanted = rows->size() + count;
+    while (receiptsReadable && !receiptsDone && rows->size() < wanted) {
+        const qsizetype batchSize = std::max<qsizetype>(wanted - rows->size(), kSalesBatch);
+        QVariantList values = {period.customerId, period.from, period.to};
+        if (receiptsStarted)
+            values << lastReceiptDate << lastReceiptDate << lastReceiptId;
+        values << batchSize;
+        QSqlQuery q(appDatabase());
+        if (!runBound(q,
+                      QString::fromLatin1(kReceiptsPageSql)
+                          .arg(receiptNo, receiptMode, receiptRemarks, receiptClause,
+                               receiptsStarted ? QString::fromLatin1(kAfterLastRead) : QString()),
+                      values, "Customer payment query error:")) {
+            receiptsDone = true;
+            return false;
+        }
+        qsizetype read = 0;
+        while (q.next()) {
+            ++read;
+            lastReceiptDate = q.value(0).toString();
+            lastReceiptId = q.value(2).toLongLong();
+            ReceiptRow r;
+            r.date = readText(q.value(0));
+            r.amount = readNumber(q.value(1));
+            r.id = readText(q.value(2));
+            r.receiptNo = readText(q.value(3));
+            r.mode = readText(q.value(4));
+            r.remarks = readText(q.value(5));
+            if (r.amount <= 0)
+                continue;
+            const QString key = receiptKey(r);
+            if (listedReceipts.contains(key))
+                continue;
+            listedReceipts.insert(key);
+            rows->append(AccountRow{
+                text(accountDisplayDate(r.date)),
+                text(r.receiptNo.isEmpty() ? QStringLiteral("-") : r.receiptNo),
+                money(r.amount),
+                text(accountDisplayText(r.mode)),
+                text(r.remarks.isEmpty() ? QStringLiteral("-") : r.remarks),
+            });
+        }
+        receiptsStarted = true;
+        if (read < batchSize)
+            receiptsDone = true;
+    }
+    return true;
+}
+
+bool CustomerAccountPages::Reader::fetchLedger(qsizetype count, qsizetype total, AccountRows *rows)
+{
+    if (rows->size() >= total)
+        return true;
+    QVariantList values;
+    const QString parts = ledgerUnion(&values);
+    values << count << ledgerRead;
+    QSqlQuery q(appDatabase());
+    if (!runBound(q, QString::fromLatin1(kLedgerPageSql).arg(parts), values, "Ledger query error:"))
+        return false;
+    qsizetype read = 0;
+    while (q.next()) {
+        ++read;
+        const int kind = q.value(0).toInt();
+        const QString date = readText(q.value(1));
+        const QString number = readText(q.value(2));
+        const double amount = readNumber(q.value(3));
+        QString particular;
+        QString reference;
+        double debit = 0;
+        double credit = 0;
+        if (kind == 1) {
+            particular = QStringLiteral("Sales Invoice %1").arg(number.isEmpty() ? QStringLiteral("-") : number);
+            reference = readText(q.value(4));
+            debit = amount;
+        } else if (kind == 2) {
+            particular = number.isEmpty() ? QStringLiteral("Payment Received")
+                                          : QStringLiteral("Payment Received ") + number;
+            reference = readText(q.value(4));
+            credit = amount;
+        } else {
+            particular = QStringLiteral("Sales Return %1").arg(number.isEmpty() ? QStringLiteral("-") : number);
+            reference = QStringLiteral("-");
+            credit = amount;
+        }
+        balance += debit;
+        balance -= credit;
+        rows->append(AccountRow{
+            text(accountDisplayDate(date)),
+            text(particular),
+            debit > 0 ? money(debit) : amountText(QStringLiteral("-")),
+            credit > 0 ? money(credit) : amountText(QStringLiteral("-")),
+            money(balance),
+            text(accountDisplayText(reference)),
+        });
+    }
+    ledgerRead += read;
+    if (ledgerRead == 0 && rows->isEmpty()) {
+        rows->append(AccountRow{
+            text(QStringLiteral("-")),
+            text(QStringLiteral("Opening Balance / No transactions")),
+            text(QStringLiteral("-")),
+            text(QStringLiteral("-")),
+            money(balance),
+            text(QStringLiteral("-")),
+        });
+    }
+    return true;
+}
+
+CustomerAccountPages::CustomerAccountPages(const AccountPeriod &period)
+    : m_sales(QList<SaleLine>())
+{
+    if (period.customerId < 1)
+        return;
+    auto reader = std::make_unique<Reader>();
+    reader->period = period;
+    if (reader->probe() && reader->readFigures(&m_figures, m_totals)) {
+        d = std::move(reader);
+        m_products = AccountRows(d->readProductSummary());
+        m_totals[int(AccountTable::Products)] = m_products.size();
+        return;
+    }
+    CustomerAccount whole = loadCustomerAccount(period);
+    m_sales = std::move(whole.salesHistory);
+    m_payments = AccountRows(std::move(whole.paymentHistory));
+    m_ledger = AccountRows(std::move(whole.ledger));
+    m_products = AccountRows(std::move(whole.productSummary));
+    m_figures = std::move(whole);
+    m_figures.salesHistory = AccountRows(QList<SaleLine>());
+    m_figures.paymentHistory.clear();
+    m_figures.ledger.clear();
+    m_figures.productSummary.clear();
+    m_totals[int(AccountTable::Sales)] = m_sales.size();
+    m_totals[int(AccountTable::Payments)] = m_payments.size();
+    m_totals[int(AccountTable::Ledger)] = m_ledger.size();
+    m_totals[int(AccountTable::Products)] = m_products.size();
+}
+
+CustomerAccountPages::~CustomerAccountPages() = default;
+
+bool CustomerAccountPages::paged() const
+{
+    return d != nullptr;
+}
+
+qsizetype CustomerAccountPages::total(AccountTable list) const
+{
+    return m_totals[int(list)];
+}
+
+const AccountRows &CustomerAccountPages::rows(AccountTable list) const
+{
+    switch (list) {
+    case AccountTable::Sales:
+        return m_sales;
+    case AccountTable::Payments:
+        return m_payments;
+    case AccountTable::Products:
+        return m_products;
+    case AccountTable::Ledger:
+        break;
+    }
+    return m_ledger;
+}
+
+void CustomerAccountPages::fetch(AccountTable list, qsizetype count)
+{
+    if (!d || count < 1 || atEnd(list))
+        return;
+    // A list ends where its reading ends, whatever its count said.
+    switch (list) {
+    case AccountTable::Sales:
+        d->fetchSales(count, &m_sales);
+        if (d->salesDone)
+            m_totals[int(list)] = m_sales.size();
+        break;
+    case AccountTable::Payments:
+        d->fetchReceipts(count, &m_payments);
+        if (d->receiptsDone || !d->receiptsReadable)
+            m_totals[int(list)] = m_payments.size();
+        break;
+    case AccountTable::Ledger: {
+        const qsizetype before = m_ledger.size();
+        if (!d->fetchLedger(count, m_totals[int(list)], &m_ledger) || m_ledger.size() - before < count)
+            m_totals[int(list)] = m_ledger.size();
+        break;
+    }
+    case AccountTable::Products:
+        break;
+    }
+}
+
+void CustomerAccountPages::fetchAll(AccountTable list)
+{
+    while (!atEnd(list)) {
+        const qsizetype before = rows(list).size();
+        fetch(list, 1000);
+        if (rows(list).size() == before)
+            break;
+    }
 }

@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <initializer_list>
+#include <memory>
 
 // One cell as the report shows it; amount cells align right.
 struct AccountCell
@@ -40,28 +41,42 @@ struct SaleLine
     bool withoutLines = false; // the invoice's own row: no quantity, rate or GST rate
 };
 
-// The rows of one report list: either cells as made, or sale lines whose
-// cells are made when asked for.
+// One row of the product summary as read; its cells are made when asked for.
+struct ProductLine
+{
+    QString name;
+    double quantity = 0;
+    double amount = 0;
+    QString lastSaleDate; // as stored
+};
+
+// The rows of one report list: either cells as made, or sale lines or
+// product lines whose cells are made when asked for.
 class AccountRows
 {
 public:
     AccountRows() = default;
     AccountRows(QList<AccountRow> rows) : m_rows(std::move(rows)) {}
     AccountRows(std::initializer_list<AccountRow> rows) : m_rows(rows) {}
-    explicit AccountRows(QList<SaleLine> lines) : m_lines(std::move(lines)), m_saleLines(true) {}
+    explicit AccountRows(QList<SaleLine> lines) : m_lines(std::move(lines)), m_kind(Kind::SaleLines) {}
+    explicit AccountRows(QList<ProductLine> products) : m_products(std::move(products)), m_kind(Kind::Products) {}
 
-    qsizetype size() const { return m_saleLines ? m_lines.size() : m_rows.size(); }
+    qsizetype size() const;
     bool isEmpty() const { return size() == 0; }
     AccountCell cell(qsizetype row, int column) const;
     // Whether the cell is an amount (aligned right), without making its text.
     bool isAmount(qsizetype row, int column) const;
     AccountRow at(qsizetype row) const;
     AccountRow first() const { return at(0); }
+    void append(AccountRow row) { m_rows << std::move(row); }
+    void append(const SaleLine &line) { m_lines << line; }
 
 private:
+    enum class Kind { Cells, SaleLines, Products };
     QList<AccountRow> m_rows;
     QList<SaleLine> m_lines;
-    bool m_saleLines = false;
+    QList<ProductLine> m_products;
+    Kind m_kind = Kind::Cells;
 };
 
 struct AccountPeriod
@@ -119,6 +134,47 @@ QString outstandingColour(double outstanding);
 // "Customer ID %1 • %2 to %3 • Sales %4 • ..." with the dates as shown.
 QString accountStatusLine(int customerId, const QString &fromShown, const QString &toShown,
                           const CustomerAccount &account);
+QString accountStatusLine(int customerId, const QString &fromShown, const QString &toShown, qsizetype salesRows,
+                          qsizetype paymentRows, qsizetype ledgerRows, qsizetype productRows);
+
+enum class AccountTable { Sales, Payments, Ledger, Products };
+
+// The account of a period as the report page shows it: the cards, the
+// counts and the product summary from aggregate statements, and the three
+// long lists read a page at a time in the order of the whole read, so a
+// customer of many years shows at once. A product filter, or a book whose
+// tables lack the columns the pages are read by, reads every row at once
+// (loadCustomerAccount). Rows and figures agree with loadCustomerAccount.
+class CustomerAccountPages
+{
+public:
+    explicit CustomerAccountPages(const AccountPeriod &period);
+    ~CustomerAccountPages();
+    CustomerAccountPages(const CustomerAccountPages &) = delete;
+    CustomerAccountPages &operator=(const CustomerAccountPages &) = delete;
+
+    // The cards; its lists stay empty.
+    const CustomerAccount &figures() const { return m_figures; }
+    // Rows of the whole list, and those read so far.
+    qsizetype total(AccountTable list) const;
+    const AccountRows &rows(AccountTable list) const;
+    bool atEnd(AccountTable list) const { return rows(list).size() >= total(list); }
+    // Reads the list's next rows: at least count of them unless it ends first.
+    void fetch(AccountTable list, qsizetype count);
+    void fetchAll(AccountTable list);
+    // Whether the lists are read a page at a time.
+    bool paged() const;
+
+private:
+    struct Reader;
+    std::unique_ptr<Reader> d;
+    CustomerAccount m_figures;
+    AccountRows m_sales;
+    AccountRows m_payments;
+    AccountRows m_ledger;
+    AccountRows m_products;
+    qsizetype m_totals[4] = {0, 0, 0, 0};
+};
 
 // The customer's profile card texts; found is false when no row came back.
 struct CustomerHeader

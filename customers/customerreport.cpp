@@ -496,6 +496,7 @@ void CustomerReport::fetchReport()
 {
     for (AccountList *list : {&salesList, &paymentList, &ledgerList, &productList})
         showRows(list, {});
+    pages.reset();
 
     QLabel *const cardLabels[] = {lblPeriodOpening, lblTotalSales, lblPaymentsReceived, lblSalesReturn,
                                   lblOutstanding};
@@ -523,28 +524,37 @@ void CustomerReport::fetchReport()
     period.from = dateFrom->date().toString(QStringLiteral("yyyy-MM-dd"));
     period.to = dateTo->date().toString(QStringLiteral("yyyy-MM-dd"));
     period.productFilter = txtProductFilter->text().trimmed();
-    const CustomerAccount account = loadCustomerAccount(period);
+    pages = std::make_unique<CustomerAccountPages>(period);
+    const CustomerAccount &account = pages->figures();
 
-    showRows(&salesList, account.salesHistory);
-    showRows(&paymentList, account.paymentHistory);
-    showRows(&productList, account.productSummary);
+    showPages(&salesList, AccountTable::Sales);
+    showPages(&paymentList, AccountTable::Payments);
+    showRows(&productList, pages->rows(AccountTable::Products));
     lblPeriodOpening->setText(formatCurrency(account.opening));
     lblTotalSales->setText(formatCurrency(account.totalSales));
     lblPaymentsReceived->setText(formatCurrency(account.totalReceived));
     lblSalesReturn->setText(formatCurrency(account.totalReturns));
     lblOutstanding->setText(formatCurrency(account.outstanding));
     lblOutstanding->setStyleSheet(QStringLiteral("color:%1;").arg(outstandingColour(account.outstanding)));
-    showRows(&ledgerList, account.ledger);
+    showPages(&ledgerList, AccountTable::Ledger);
 
     lblStatus->setText(accountStatusLine(selectedCustomerId,
                                          dateFrom->date().toString(QStringLiteral("dd-MM-yyyy")),
-                                         dateTo->date().toString(QStringLiteral("dd-MM-yyyy")), account));
+                                         dateTo->date().toString(QStringLiteral("dd-MM-yyyy")),
+                                         pages->total(AccountTable::Sales), pages->total(AccountTable::Payments),
+                                         pages->total(AccountTable::Ledger), pages->total(AccountTable::Products)));
     emit reportFetched();
+}
+
+void CustomerReport::showCount(AccountList *list, qsizetype count)
+{
+    list->count->setText(count == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(count));
 }
 
 void CustomerReport::showRows(AccountList *list, AccountRows rows)
 {
     list->model->clear();
+    list->paged = false;
     list->rows = std::move(rows);
     const AccountRows *shown = &list->rows;
     list->model->setRows(
@@ -552,21 +562,63 @@ void CustomerReport::showRows(AccountList *list, AccountRows rows)
         [shown](int row, int column) {
             return shown->isAmount(row, column) ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
         });
-    const int count = int(shown->size());
-    list->count->setText(count == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(count));
+    showCount(list, shown->size());
 }
 
-ReportTableContent CustomerReport::tableContent(const AccountList &list)
+void CustomerReport::showPages(AccountList *list, AccountTable table)
+{
+    list->model->clear();
+    list->rows = AccountRows();
+    list->paged = true;
+    list->table = table;
+    CustomerAccountPages *read = pages.get();
+    // The rows near the view, as many as a fitted column is measured on.
+    read->fetch(table, kSizedListRows);
+    list->model->setRows(
+        int(read->rows(table).size()),
+        [read, table](int row, int column) { return read->rows(table).cell(row, column).text; },
+        [read, table](int row, int column) {
+            return read->rows(table).isAmount(row, column) ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
+                                                           : QVariant();
+        },
+        TextRowsModel::MoreRows{[read, table] { return !read->atEnd(table); },
+                                [read, table] {
+                                    read->fetch(table, kSizedListRows);
+                                    return int(read->rows(table).size());
+                                }});
+    showCount(list, read->total(table));
+}
+
+const AccountRows &CustomerReport::shownRows(const AccountList &list) const
+{
+    return list.paged && pages ? pages->rows(list.table) : list.rows;
+}
+
+void CustomerReport::readWholeLists() const
+{
+    if (!pages)
+        return;
+    for (const AccountList *list : {&salesList, &paymentList, &ledgerList}) {
+        if (!list->paged)
+            continue;
+        pages->fetchAll(list->table);
+        list->model->extendTo(int(pages->rows(list->table).size()));
+    }
+}
+
+ReportTableContent CustomerReport::tableContent(const AccountList &list) const
 {
     // The texts and alignments the list shows, as the document prints them.
     ReportTableContent out;
     out.headers = list.headers;
-    out.rows = list.rows;
+    out.rows = shownRows(list);
     return out;
 }
 
 QString CustomerReport::buildReportHtml() const
 {
+    // The document holds every row, also those not yet scrolled to.
+    readWholeLists();
     CustomerReportContent content;
     content.customerName = lblCustomerName->text();
     content.customerInfo = lblCustomerInfo->text();

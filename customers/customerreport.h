@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
+
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -68,6 +70,8 @@ private:
     void updateCustomerHeader();
     // One list of the report: its view, the model over the rows it shows,
     // and those rows as the last run read them.
+    // The three long lists show the rows the account's pages have read and
+    // read more as they are scrolled; the product summary keeps its rows.
     struct AccountList
     {
         QTableView *view = nullptr;
@@ -75,13 +79,20 @@ private:
         QLabel *count = nullptr; // the card's row count
         QStringList headers;
         AccountRows rows;
+        bool paged = false;
+        AccountTable table = AccountTable::Sales;
     };
     void setupTable(AccountList *list, const QStringList &headers);
     static void showRows(AccountList *list, AccountRows rows);
+    void showPages(AccountList *list, AccountTable table);
+    static void showCount(AccountList *list, qsizetype count);
+    // Every row of the lists, for the documents.
+    void readWholeLists() const;
+    const AccountRows &shownRows(const AccountList &list) const;
     bool guardCustomer(const QString &text);
     Printing::Job reportJob() const;
     QString defaultFileName(const QString &suffix) const;
-    static ReportTableContent tableContent(const AccountList &list);
+    ReportTableContent tableContent(const AccountList &list) const;
 
     int selectedCustomerId = -1;
     bool customerListRead = false;
@@ -103,6 +114,8 @@ private:
     AccountList paymentList;
     AccountList ledgerList;
     AccountList productList;
+    // The account of the last run; the lists read from it.
+    std::unique_ptr<CustomerAccountPages> pages;
 };
 
 #endif // CUSTOMERREPORT_H

@@ -8,18 +8,40 @@ TextRowsModel::TextRowsModel(const QStringList &headers, const QVector<Qt::Align
 {
 }
 
-void TextRowsModel::setRows(int count, CellText cellText, CellAlignment cellAlignment)
+void TextRowsModel::setRows(int count, CellText cellText, CellAlignment cellAlignment, MoreRows more)
 {
     beginResetModel();
     m_count = cellText ? count : 0;
     m_cellText = std::move(cellText);
     m_cellAlignment = std::move(cellAlignment);
+    m_more = m_cellText ? std::move(more) : MoreRows{};
     endResetModel();
 }
 
 void TextRowsModel::clear()
 {
-    setRows(0, {}, {});
+    setRows(0, {}, {}, {});
+}
+
+bool TextRowsModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_more.available && m_more.fetch && m_more.available();
+}
+
+void TextRowsModel::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    extendTo(m_more.fetch());
+}
+
+void TextRowsModel::extendTo(int count)
+{
+    if (!m_cellText || count <= m_count)
+        return;
+    beginInsertRows(QModelIndex(), m_count, count - 1);
+    m_count = count;
+    endInsertRows();
 }
 
 int TextRowsModel::rowCount(const QModelIndex &parent) const

@@ -53,12 +53,62 @@ private:
         p.from = from;
         p.to = to;
         p.productFilter = filter;
-        return loadCustomerAccount(p);
+        const CustomerAccount whole = loadCustomerAccount(p);
+        // Every account a test reads is also read the way the report page
+        // reads it, a row at a time, and must agree to the row and paisa.
+        pagesAgree(p, whole, 1);
+        return whole;
     }
+    static void pagesAgree(const AccountPeriod &period, const CustomerAccount &whole, int pageRows);
+    static void sameRows(const char *list, const AccountRows &shown, const AccountRows &expected);
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<AccountBooks> m_books;
 };
+
+void CustomerAccountTest::sameRows(const char *list, const AccountRows &shown, const AccountRows &expected)
+{
+    QVERIFY2(shown.size() == expected.size(),
+             qPrintable(QStringLiteral("%1: %2 rows, the whole read %3")
+                            .arg(QLatin1String(list)).arg(shown.size()).arg(expected.size())));
+    for (qsizetype r = 0; r < expected.size(); ++r) {
+        const AccountRow a = shown.at(r);
+        const AccountRow b = expected.at(r);
+        QVERIFY2(texts(a) == texts(b), qPrintable(QStringLiteral("%1 row %2: %3 | %4")
+                                                      .arg(QLatin1String(list)).arg(r)
+                                                      .arg(texts(a).join(u'|'), texts(b).join(u'|'))));
+        for (int c = 0; c < b.size(); ++c)
+            QCOMPARE(a.at(c).amount, b.at(c).amount);
+    }
+}
+
+void CustomerAccountTest::pagesAgree(const AccountPeriod &period, const CustomerAccount &whole, int pageRows)
+{
+    CustomerAccountPages pages(period);
+    const CustomerAccount &f = pages.figures();
+    QCOMPARE(qRound64(f.totalSales * 100), qRound64(whole.totalSales * 100));
+    QCOMPARE(qRound64(f.totalReceived * 100), qRound64(whole.totalReceived * 100));
+    QCOMPARE(qRound64(f.totalReturns * 100), qRound64(whole.totalReturns * 100));
+    QCOMPARE(qRound64(f.creditSales * 100), qRound64(whole.creditSales * 100));
+    QCOMPARE(qRound64(f.opening * 100), qRound64(whole.opening * 100));
+    QCOMPARE(qRound64(f.outstanding * 100), qRound64(whole.outstanding * 100));
+    // The counts are known before the rows are read.
+    QCOMPARE(pages.total(AccountTable::Sales), whole.salesHistory.size());
+    QCOMPARE(pages.total(AccountTable::Payments), whole.paymentHistory.size());
+    QCOMPARE(pages.total(AccountTable::Ledger), whole.ledger.size());
+    QCOMPARE(pages.total(AccountTable::Products), whole.productSummary.size());
+    for (AccountTable t : {AccountTable::Sales, AccountTable::Payments, AccountTable::Ledger}) {
+        while (!pages.atEnd(t)) {
+            const qsizetype before = pages.rows(t).size();
+            pages.fetch(t, pageRows);
+            QVERIFY(pages.rows(t).size() > before);
+        }
+    }
+    sameRows("sales", pages.rows(AccountTable::Sales), whole.salesHistory);
+    sameRows("payments", pages.rows(AccountTable::Payments), AccountRows(whole.paymentHistory));
+    sameRows("ledger", pages.rows(AccountTable::Ledger), AccountRows(whole.ledger));
+    sameRows("products", pages.rows(AccountTable::Products), AccountRows(whole.productSummary));
+}
 
 void CustomerAccountTest::init()
 {

@@ -1,6 +1,7 @@
 #include "books/financialyear.h"
 #include "books/money.h"
 #include "core/clock.h"
+#include "core/pagewidgets.h"
 #include "customeraccountfixture.h"
 #include "customers/customerreport.h"
 #include "customers/customerreportdocument.h"
@@ -34,6 +35,7 @@ private slots:
     void customerListWaitsForFirstNeed();
     void customerPickedBeforeFirstShow();
     void pickingACustomerFillsTheReport();
+    void longHistoriesShowTheirFirstRows();
     void outstandingColours_data();
     void outstandingColours();
     void toBeforeFromWarnsAndKeepsTheCards();
@@ -248,6 +250,97 @@ void CustomerReportTest::pickingACustomerFillsTheReport()
     QCOMPARE(w<QLabel>("status")->text(), QStringLiteral("Select a customer."));
     QCOMPARE(viewRowCount(ledger), 0);
     QCOMPARE(tabCounts(), QStringList(4, QStringLiteral("0 rows")));
+}
+
+// Years of sales, receipts and returns: each list shows its first rows at
+// once and the rest as it is scrolled, in the whole account's order, with
+// the whole counts above it; the document still holds every row.
+void CustomerReportTest::longHistoriesShowTheirFirstRows()
+{
+    m_books->addReceiptColumns();
+    m_books->addCreditNoteTable();
+    const int c = m_books->customer("Bulk Buyer", 5000);
+    // Three sales a day, some days' numbers out of date order; every third
+    // paid in cash; every fourth with two lines, every fifth with none.
+    QVERIFY(m_db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+                       "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                       "SELECT printf('INV-2025-%04d', 601 - i), ?, 100 + i, date('2025-04-01', '+' || (i / 3) "
+                       "|| ' days'), CASE WHEN i % 3 = 0 THEN 'Cash' ELSE 'Credit (Udhaar)' END FROM n",
+                       {c}));
+    QVERIFY(m_db->exec("INSERT INTO invoice_items_history (invoice_no, product_name, category, hsn, qty, rate, "
+                       "total_amount) SELECT invoice_no, 'Item ' || (id % 37), 'General', '1006', 1, "
+                       "total_amount, total_amount FROM sales_ledgers WHERE id % 5 <> 0"));
+    QVERIFY(m_db->exec("INSERT INTO invoice_items_history (invoice_no, product_name, category, hsn, qty, rate, "
+                       "total_amount) SELECT invoice_no, 'Extra', 'General', '1006', 2, 5, 10 "
+                       "FROM sales_ledgers WHERE id % 4 = 0"));
+    QVERIFY(m_db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                       "INSERT INTO payment_records (date, customer_id, receipt_no, party_type, amount, "
+                       "payment_mode, remarks) SELECT date('2025-04-01', '+' || (i / 2) || ' days'), ?, "
+                       "printf('REC-%04d', i), 'Customer', 50, 'Cash', '' FROM n",
+                       {c}));
+    QVERIFY(m_db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30) "
+                       "INSERT INTO customer_credit_notes (customer_id, invoice_no, voucher_date, total_amount) "
+                       "SELECT ?, printf('INV-2025-%04d', i), date('2025-04-01', '+' || (i * 5) || ' days'), 20 "
+                       "FROM n",
+                       {c}));
+    AccountPeriod period;
+    period.customerId = c;
+    period.from = QStringLiteral("2025-04-01");
+    period.to = QStringLiteral("2026-01-07");
+    const CustomerAccount whole = loadCustomerAccount(period);
+    QVERIFY(whole.salesHistory.size() > kSizedListRows);
+    QVERIFY(whole.paymentHistory.size() > kSizedListRows);
+    QVERIFY(whole.ledger.size() > kSizedListRows);
+
+    openPage();
+    pick(c);
+    const struct
+    {
+        const char *view;
+        AccountRows rows;
+    } lists[] = {
+        {"tableSalesHistory", whole.salesHistory},
+        {"tablePaymentHistory", AccountRows(whole.paymentHistory)},
+        {"tableAccountLedger", AccountRows(whole.ledger)},
+        {"tableProductSummary", AccountRows(whole.productSummary)},
+    };
+    QCOMPARE(tabCounts(), QStringList({QStringLiteral("%1 rows").arg(whole.salesHistory.size()),
+                                       QStringLiteral("%1 rows").arg(whole.paymentHistory.size()),
+                                       QStringLiteral("%1 rows").arg(whole.ledger.size()),
+                                       QStringLiteral("%1 rows").arg(whole.productSummary.size())}));
+    QCOMPARE(cards(), QStringList({formatCurrency(whole.opening), formatCurrency(whole.totalSales),
+                                   formatCurrency(whole.totalReceived), formatCurrency(whole.totalReturns),
+                                   formatCurrency(whole.outstanding)}));
+    QCOMPARE(w<QLabel>("status")->text(), accountStatusLine(c, "01-04-2025", "07-01-2026", whole));
+    for (int l = 0; l < 3; ++l) {
+        const int shown = viewRowCount(w<QTableView>(lists[l].view));
+        QVERIFY2(shown >= kSizedListRows && shown < lists[l].rows.size(), lists[l].view);
+    }
+
+    // Scrolled to the end, the ledger reads on.
+    auto *ledger = w<QTableView>("tableAccountLedger");
+    ledger->window()->resize(1366, 768);
+    ledger->parentWidget()->parentWidget()->show();
+    ledger->scrollToBottom();
+    QTRY_VERIFY(viewRowCount(ledger) > kSizedListRows);
+
+    // The document holds every row, and the lists then show them all, in
+    // the whole account's order.
+    const QString html = m_page->buildReportHtml();
+    const qsizetype rows = whole.salesHistory.size() + whole.paymentHistory.size() + whole.ledger.size()
+                           + whole.productSummary.size();
+    QCOMPARE(html.count(QStringLiteral("<tr>")), 1 + 4 + rows);
+    for (const auto &list : lists) {
+        auto *view = w<QTableView>(list.view);
+        QCOMPARE(viewRowCount(view), list.rows.size());
+        for (int r = 0; r < list.rows.size(); ++r) {
+            for (int col = 0; col < view->model()->columnCount(); ++col) {
+                const AccountCell cell = list.rows.cell(r, col);
+                QCOMPARE(viewCell(view, r, col).text(), cell.text);
+                QCOMPARE(bool(viewCell(view, r, col).textAlignment() & Qt::AlignRight), cell.amount);
+            }
+        }
+    }
 }
 
 void CustomerReportTest::outstandingColours_data()

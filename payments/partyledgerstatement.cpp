@@ -8,11 +8,11 @@
 #include "core/prompts.h"
 #include "documents/whatsapp.h"
 #include "payments/partyledger.h"
+#include "payments/partyledgertablemodel.h"
 
-#include <QFont>
 #include <QHeaderView>
 #include <QStandardItem>
-#include <QTableWidgetItem>
+#include <QTableView>
 
 namespace {
 
@@ -67,11 +67,11 @@ QString pageStyle()
         .rule(QStringLiteral("QLabel#lblTransactionCount"),
               QStringLiteral("background:#f1f5f9; color:#526174; border-radius:8px; padding:6px 10px; font-size:10px; "
                              "font-weight:700;"))
-        .rule(QStringLiteral("QTableWidget#tableLedger"),
+        .rule(QStringLiteral("QTableView#tableLedger"),
               QStringLiteral("background:#ffffff; border:none; color:#172033; alternate-background-color:#f8fafc; "
                              "selection-background-color:#e8f1ff; selection-color:#172033; font-size:11px;"))
-        .rule(QStringLiteral("QTableWidget#tableLedger::item"), QStringLiteral("padding:8px 7px; border-bottom:1px solid #edf1f6;"))
-        .rule(QStringLiteral("QTableWidget#tableLedger::item:hover"), QStringLiteral("background:#f1f6ff;"))
+        .rule(QStringLiteral("QTableView#tableLedger::item"), QStringLiteral("padding:8px 7px; border-bottom:1px solid #edf1f6;"))
+        .rule(QStringLiteral("QTableView#tableLedger::item:hover"), QStringLiteral("background:#f1f6ff;"))
         .rule(QStringLiteral("QHeaderView::section"),
               QStringLiteral("background:#172033; color:#ffffff; padding:11px 8px; border:none; font-size:10px; "
                              "font-weight:800;"))
@@ -80,72 +80,9 @@ QString pageStyle()
         .sheet();
 }
 
-enum Column { ColDate, ColReference, ColParticulars, ColDebit, ColCredit, ColMode, ColBalance, ColumnCount };
-
 const QString kNoParty = QStringLiteral("none_0");
 const QString kCustomerKey = QStringLiteral("cust_");
 const QString kSupplierKey = QStringLiteral("supp_");
-
-QString amountOrDash(double amount)
-{
-    return amount > kLedgerTolerance ? formatCurrency(amount) : QStringLiteral("-");
-}
-
-// Fills the table with the ledger's rows; fonts, colours and alignments are
-// made once, so ten years of rows cost only their cells.
-void fillLedgerTable(QTableWidget *table, const QList<LedgerRow> &rows)
-{
-    QFont strong(QStringLiteral("Segoe UI"), 10);
-    strong.setWeight(QFont::DemiBold);
-    const QBrush red(QColor(0xdc, 0x26, 0x26));   // #dc2626
-    const QBrush green(QColor(0x05, 0x96, 0x69)); // #059669
-    const QBrush grey(QColor(0x64, 0x74, 0x8b));  // #64748b
-    const Qt::Alignment centre = Qt::AlignCenter;
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    const QString dash = QStringLiteral("-");
-
-    auto cell = [](const QString &text, Qt::Alignment alignment = {}) {
-        auto *item = new QTableWidgetItem(text);
-        if (alignment)
-            item->setTextAlignment(alignment);
-        return item;
-    };
-
-    table->setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r) {
-        const LedgerRow &row = rows.at(r);
-        table->setItem(r, ColDate, cell(row.date, centre));
-        table->setItem(r, ColReference, cell(row.reference, centre));
-        QTableWidgetItem *particulars = cell(row.particulars);
-        table->setItem(r, ColParticulars, particulars);
-        table->setItem(r, ColMode, cell(row.mode, centre));
-        QTableWidgetItem *balance = cell(formatCurrency(row.balance), right);
-        balance->setFont(strong);
-        table->setItem(r, ColBalance, balance);
-
-        if (row.kind == LedgerRow::Opening) {
-            particulars->setFont(strong);
-            table->setItem(r, ColDebit, cell(dash));
-            table->setItem(r, ColCredit, cell(dash));
-            continue;
-        }
-        QTableWidgetItem *debit = cell(amountOrDash(row.debit), right);
-        QTableWidgetItem *credit = cell(amountOrDash(row.credit), right);
-        if (row.debit > kLedgerTolerance)
-            debit->setForeground(red);
-        if (row.credit > kLedgerTolerance)
-            credit->setForeground(green);
-        table->setItem(r, ColDebit, debit);
-        table->setItem(r, ColCredit, credit);
-        // A sale row is never green: an advance still reads grey there.
-        if (row.balance > kLedgerTolerance)
-            balance->setForeground(red);
-        else if (row.balance < -kLedgerTolerance && row.kind != LedgerRow::Sale)
-            balance->setForeground(green);
-        else
-            balance->setForeground(grey);
-    }
-}
 
 } // namespace
 
@@ -185,15 +122,13 @@ void PartyLedgerStatement::showEvent(QShowEvent *event)
 
 void PartyLedgerStatement::setupTable()
 {
-    QTableWidget *table = ui->tableLedger;
-    table->setColumnCount(ColumnCount);
-    table->setHorizontalHeaderLabels({QStringLiteral("Date"), QStringLiteral("Voucher / Ref No."),
-                                      QStringLiteral("Particulars"), QStringLiteral("Debit (₹)"),
-                                      QStringLiteral("Credit (₹)"), QStringLiteral("Mode"),
-                                      QStringLiteral("Running Balance (₹)")});
+    QTableView *table = ui->tableLedger;
+    m_ledgerModel = new PartyLedgerTableModel(this);
+    table->setModel(m_ledgerModel);
     QHeaderView *header = table->horizontalHeader();
-    for (int c = 0; c < ColumnCount; ++c)
-        header->setSectionResizeMode(c, c == ColParticulars ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    for (int c = 0; c < PartyLedgerTableModel::ColumnCount; ++c)
+        header->setSectionResizeMode(c, c == PartyLedgerTableModel::ColParticulars ? QHeaderView::Stretch
+                                                                                   : QHeaderView::ResizeToContents);
     // Widths fit the rows near the view, never every row of ten years.
     header->setResizeContentsPrecision(100);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -271,7 +206,7 @@ void PartyLedgerStatement::updatePartyHeader()
 
 void PartyLedgerStatement::clearLedgerSummary()
 {
-    ui->tableLedger->setRowCount(0);
+    m_ledgerModel->clear();
     const QString zero = formatCurrency(0.0);
     ui->lblOpeningBalance->setText(zero);
     ui->lblTotalDebit->setText(zero);
@@ -287,7 +222,7 @@ void PartyLedgerStatement::updateLedgerSummary(double opening, double totalDebit
     ui->lblTotalDebit->setText(formatCurrency(totalDebit));
     ui->lblTotalCredit->setText(formatCurrency(totalCredit));
     ui->lblClosingBalance->setText(formatCurrency(closing));
-    const int rows = ui->tableLedger->rowCount();
+    const int rows = m_ledgerModel->rowCount();
     ui->lblTransactionCount->setText(ledgerTransactionCountText(rows > 0 ? rows - 1 : 0));
 }
 
@@ -315,7 +250,7 @@ void PartyLedgerStatement::on_btnFetchLedger_clicked()
                          QStringLiteral("From Date cannot be greater than To Date."));
         return;
     }
-    ui->tableLedger->setRowCount(0);
+    m_ledgerModel->clear();
 
     const LedgerParty party = kind == QLatin1String("cust") ? LedgerParty::Customer : LedgerParty::Supplier;
     const PartyLedger ledger = buildPartyLedger(party, id, from, to);
@@ -327,10 +262,7 @@ void PartyLedgerStatement::on_btnFetchLedger_clicked()
         return;
     }
 
-    QTableWidget *table = ui->tableLedger;
-    table->setUpdatesEnabled(false);
-    fillLedgerTable(table, ledger.rows);
-    table->setUpdatesEnabled(true);
+    m_ledgerModel->setRows(ledger.rows);
 
     updateLedgerSummary(ledger.opening, ledger.totalDebit, ledger.totalCredit, ledger.closing);
     ui->txtCurrentBalance->setText(formatCurrency(ledger.closing));

@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+class PartyLedgerTableModel;
+
 namespace Ui {
 class PartyLedgerStatement;
 }
@@ -41,6 +43,7 @@ private:
     void updateLedgerSummary(double opening, double totalDebit, double totalCredit, double closing);
 
     Ui::PartyLedgerStatement *ui;
+    PartyLedgerTableModel *m_ledgerModel = nullptr;
 };
 
 #endif // PARTYLEDGERSTATEMENT_H

@@ -6,7 +6,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QUrlQuery>
 #include <QtTest>
 
@@ -41,10 +41,12 @@ private slots:
 private:
     template<typename T> T *w(const char *name) const { return m_page->findChild<T *>(QLatin1String(name)); }
     QString text(const char *label) const { return w<QLabel>(label)->text(); }
-    QString cell(int row, int column) const
+    QAbstractItemModel *ledger() const { return w<QTableView>("tableLedger")->model(); }
+    int rowCount() const { return ledger()->rowCount(); }
+    QString cell(int row, int column) const { return ledger()->index(row, column).data().toString(); }
+    QColor foreground(int row, int column) const
     {
-        QTableWidgetItem *item = w<QTableWidget>("tableLedger")->item(row, column);
-        return item ? item->text() : QString();
+        return ledger()->index(row, column).data(Qt::ForegroundRole).value<QBrush>().color();
     }
     void showPage();
     bool pick(const QString &entryText);
@@ -107,7 +109,7 @@ void PartyLedgerStatementTest::emptyBookShowsThePlaceholderCard()
     QCOMPARE(text("txtCurrentBalance"), QStringLiteral("₹ 0.00"));
     QCOMPARE(text("lblPartyBalanceStatus"), QStringLiteral("Waiting for party selection"));
     QCOMPARE(m_page->selectedPartyId(), -1);
-    QCOMPARE(w<QTableWidget>("tableLedger")->columnCount(), 7);
+    QCOMPARE(ledger()->columnCount(), 7);
 }
 
 void PartyLedgerStatementTest::customersThenSuppliersByName()
@@ -144,8 +146,7 @@ void PartyLedgerStatementTest::customerLedgerForJanuary()
     fetch(QDate(2026, 1, 1), QDate(2026, 1, 31));
     QCOMPARE(m_prompts->seen.size(), 0);
 
-    QTableWidget *table = w<QTableWidget>("tableLedger");
-    QCOMPARE(table->rowCount(), 5);
+    QCOMPARE(rowCount(), 5);
     QCOMPARE(cell(0, 0), QStringLiteral("2026-01-01"));
     QCOMPARE(cell(0, 1), QStringLiteral("OPENING"));
     QCOMPARE(cell(0, 2), QStringLiteral("Opening Balance"));
@@ -162,10 +163,10 @@ void PartyLedgerStatementTest::customerLedgerForJanuary()
     QCOMPARE(cell(1, 4), QStringLiteral("₹ 320.00"));
     QCOMPARE(cell(2, 3), QStringLiteral("₹ 900.00"));
     QCOMPARE(cell(2, 5), QStringLiteral("Credit (Udhaar)"));
-    QCOMPARE(table->item(2, 3)->foreground().color(), QColor("#dc2626"));
-    QCOMPARE(table->item(1, 4)->foreground().color(), QColor("#059669"));
+    QCOMPARE(foreground(2, 3), QColor("#dc2626"));
+    QCOMPARE(foreground(1, 4), QColor("#059669"));
     QCOMPARE(cell(4, 5), QStringLiteral("Credit Note"));
-    for (int r = 0; r < table->rowCount(); ++r)
+    for (int r = 0; r < rowCount(); ++r)
         QVERIFY2(cell(r, 1) != "INV-2026-0002", "the bank sale is not listed");
 
     QCOMPARE(text("lblOpeningBalance"), QStringLiteral("₹ 1,250.00"));
@@ -181,7 +182,7 @@ void PartyLedgerStatementTest::customerLedgerForJanuary()
 
     // Another party clears the ledger and its figures.
     QVERIFY(pick("Select Customer / Supplier"));
-    QCOMPARE(table->rowCount(), 0);
+    QCOMPARE(rowCount(), 0);
     QCOMPARE(text("lblTransactionCount"), QStringLiteral("0 Transactions"));
     QCOMPARE(text("lblClosingBalance"), QStringLiteral("₹ 0.00"));
     // The placeholder keeps the avatar letter and the last colour.
@@ -234,14 +235,14 @@ void PartyLedgerStatementTest::reshowKeepsPartyAndLedger()
     QVERIFY(pick("Customer  •  Keep Me"));
     fetch(QDate(2026, 2, 1), QDate(2026, 2, 5)); // closing 0.00 before the sale
     QCOMPARE(text("lblPartyBalanceStatus"), QStringLiteral("Account settled"));
-    QCOMPARE(w<QTableWidget>("tableLedger")->rowCount(), 1);
+    QCOMPARE(rowCount(), 1);
 
     ledgerCustomer(*m_db, "Added Elsewhere", 0);
     m_page->hide();
     m_page->show();
     QCOMPARE(w<QComboBox>("cmbParty")->currentText(), QStringLiteral("Customer  •  Keep Me"));
     QCOMPARE(w<QComboBox>("cmbParty")->findText("Customer  •  Added Elsewhere"), 1);
-    QCOMPARE(w<QTableWidget>("tableLedger")->rowCount(), 1);
+    QCOMPARE(rowCount(), 1);
     QCOMPARE(text("lblLedgerStatus").left(25), QStringLiteral("Customer ledger generated"));
     // The card reads the stored balance again.
     QCOMPARE(text("txtCurrentBalance"), QStringLiteral("₹ 400.00"));
@@ -259,7 +260,7 @@ void PartyLedgerStatementTest::removedPartyFallsBackToPlaceholder()
     m_page->show();
     QCOMPARE(w<QComboBox>("cmbParty")->currentIndex(), 0);
     QCOMPARE(text("lblPartyName"), QStringLiteral("No party selected"));
-    QCOMPARE(w<QTableWidget>("tableLedger")->rowCount(), 1); // the ledger stays
+    QCOMPARE(rowCount(), 1); // the ledger stays
 }
 
 void PartyLedgerStatementTest::cardColours_data()
@@ -323,17 +324,17 @@ void PartyLedgerStatementTest::fetchRefusals()
 
     QVERIFY(pick("Customer  •  Refused"));
     fetch(QDate(2026, 2, 1), QDate(2026, 2, 28));
-    QCOMPARE(w<QTableWidget>("tableLedger")->rowCount(), 2);
+    QCOMPARE(rowCount(), 2);
     m_prompts->clear();
     fetch(QDate(2026, 2, 11), QDate(2026, 2, 10));
     QCOMPARE(m_prompts->seen.size(), 1);
     QCOMPARE(m_prompts->last().title, QStringLiteral("Invalid Date Range"));
     QCOMPARE(m_prompts->last().text, QStringLiteral("From Date cannot be greater than To Date."));
-    QCOMPARE(w<QTableWidget>("tableLedger")->rowCount(), 2); // nothing changed
+    QCOMPARE(rowCount(), 2); // nothing changed
 
     // A one-day period is valid.
     fetch(QDate(2026, 2, 2), QDate(2026, 2, 2));
-    QCOMPARE(w<QTableWidget>("tableLedger")->rowCount(), 2);
+    QCOMPARE(rowCount(), 2);
     QCOMPARE(text("lblTransactionCount"), QStringLiteral("1 Transaction"));
 
     // A database failure: a critical box, the table emptied and no figure
@@ -346,7 +347,7 @@ void PartyLedgerStatementTest::fetchRefusals()
     QCOMPARE(m_prompts->last().kind, Prompts::Kind::Critical);
     QCOMPARE(m_prompts->last().title, QStringLiteral("Database Error"));
     QVERIFY(m_prompts->last().text.startsWith("Customer sales query could not be prepared:\n\n"));
-    QCOMPARE(w<QTableWidget>("tableLedger")->rowCount(), 0);
+    QCOMPARE(rowCount(), 0);
     QCOMPARE(text("lblTransactionCount"), QStringLiteral("0 Transactions"));
     for (const char *figure : {"lblOpeningBalance", "lblTotalDebit", "lblTotalCredit", "lblClosingBalance"})
         QCOMPARE(text(figure), QStringLiteral("₹ 0.00"));

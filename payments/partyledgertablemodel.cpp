@@ -1,0 +1,148 @@
+#include "partyledgertablemodel.h"
+
+#include "books/money.h"
+
+#include <QBrush>
+#include <QColor>
+
+namespace {
+
+QString amountOrDash(double amount)
+{
+    return amount > kLedgerTolerance ? formatCurrency(amount) : QStringLiteral("-");
+}
+
+} // namespace
+
+PartyLedgerTableModel::PartyLedgerTableModel(QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_strong(QStringLiteral("Segoe UI"), 10)
+{
+    m_strong.setWeight(QFont::DemiBold);
+}
+
+void PartyLedgerTableModel::setRows(QList<LedgerRow> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+void PartyLedgerTableModel::clear()
+{
+    setRows({});
+}
+
+int PartyLedgerTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int PartyLedgerTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant PartyLedgerTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= ColumnCount)
+        return QVariant();
+    const LedgerRow &row = m_rows.at(index.row());
+    const int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return text(row, column);
+    case Qt::TextAlignmentRole:
+        return alignment(row, column);
+    case Qt::FontRole:
+        if (column == ColBalance || (column == ColParticulars && row.kind == LedgerRow::Opening))
+            return m_strong;
+        return QVariant();
+    case Qt::ForegroundRole:
+        return foreground(row, column);
+    default:
+        return QVariant();
+    }
+}
+
+QVariant PartyLedgerTableModel::text(const LedgerRow &row, int column) const
+{
+    switch (column) {
+    case ColDate:
+        return row.date;
+    case ColReference:
+        return row.reference;
+    case ColParticulars:
+        return row.particulars;
+    case ColDebit:
+        return row.kind == LedgerRow::Opening ? QStringLiteral("-") : amountOrDash(row.debit);
+    case ColCredit:
+        return row.kind == LedgerRow::Opening ? QStringLiteral("-") : amountOrDash(row.credit);
+    case ColMode:
+        return row.mode;
+    case ColBalance:
+        return formatCurrency(row.balance);
+    default:
+        return QVariant();
+    }
+}
+
+QVariant PartyLedgerTableModel::alignment(const LedgerRow &row, int column) const
+{
+    switch (column) {
+    case ColDate:
+    case ColReference:
+    case ColMode:
+        return int(Qt::AlignCenter);
+    case ColDebit:
+    case ColCredit:
+        // The opening row's dashes keep the view's own alignment.
+        if (row.kind == LedgerRow::Opening)
+            return QVariant();
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    case ColBalance:
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    default:
+        return QVariant();
+    }
+}
+
+QVariant PartyLedgerTableModel::foreground(const LedgerRow &row, int column) const
+{
+    static const QColor red(0xdc, 0x26, 0x26);   // #dc2626
+    static const QColor green(0x05, 0x96, 0x69); // #059669
+    static const QColor grey(0x64, 0x74, 0x8b);  // #64748b
+    if (row.kind == LedgerRow::Opening)
+        return QVariant();
+    if (column == ColDebit)
+        return row.debit > kLedgerTolerance ? QVariant(QBrush(red)) : QVariant();
+    if (column == ColCredit)
+        return row.credit > kLedgerTolerance ? QVariant(QBrush(green)) : QVariant();
+    if (column != ColBalance)
+        return QVariant();
+    if (row.balance > kLedgerTolerance)
+        return QBrush(red);
+    // A sale row is never green: an advance still reads grey there.
+    if (row.balance < -kLedgerTolerance && row.kind != LedgerRow::Sale)
+        return QBrush(green);
+    return QBrush(grey);
+}
+
+QVariant PartyLedgerTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    static const QStringList headers{QStringLiteral("Date"),          QStringLiteral("Voucher / Ref No."),
+                                     QStringLiteral("Particulars"),   QStringLiteral("Debit (₹)"),
+                                     QStringLiteral("Credit (₹)"),    QStringLiteral("Mode"),
+                                     QStringLiteral("Running Balance (₹)")};
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < headers.size())
+        return headers.at(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags PartyLedgerTableModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+}

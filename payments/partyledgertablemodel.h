@@ -1,0 +1,40 @@
+#ifndef PARTYLEDGERTABLEMODEL_H
+#define PARTYLEDGERTABLEMODEL_H
+
+#include "payments/partyledger.h"
+
+#include <QAbstractTableModel>
+#include <QFont>
+#include <QList>
+
+// The rows of a party ledger as the statement page shows them: each cell's
+// text and colour is made when the view paints or measures it, so ten years
+// of a busy customer cost their rows, not seven cell objects a row.
+class PartyLedgerTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Column { ColDate, ColReference, ColParticulars, ColDebit, ColCredit, ColMode, ColBalance, ColumnCount };
+
+    explicit PartyLedgerTableModel(QObject *parent = nullptr);
+
+    void setRows(QList<LedgerRow> rows);
+    void clear();
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    QVariant text(const LedgerRow &row, int column) const;
+    QVariant alignment(const LedgerRow &row, int column) const;
+    QVariant foreground(const LedgerRow &row, int column) const;
+
+    QList<LedgerRow> m_rows;
+    QFont m_strong;
+};
+
+#endif // PARTYLEDGERTABLEMODEL_H

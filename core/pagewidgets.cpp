@@ -8,7 +8,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPoint>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScrollArea>
 #include <QStandardItemModel>
 #include <QTableWidget>
@@ -436,4 +438,18 @@ void replaceComboItems(QComboBox *combo, const QList<QStandardItem *> &items)
     model->invisibleRootItem()->appendRows(items);
     // The list the combo made is deleted with the change.
     combo->setModel(model);
+}
+
+QPoint viewScrollPosition(const QAbstractItemView *view)
+{
+    return QPoint(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value());
+}
+
+void restoreViewScrollPosition(QAbstractItemView *view, const QPoint &position)
+{
+    // The scroll ranges follow the new rows only once the view has laid
+    // them out, which it otherwise does later.
+    view->doItemsLayout();
+    view->horizontalScrollBar()->setValue(position.x());
+    view->verticalScrollBar()->setValue(position.y());
 }

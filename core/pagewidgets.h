@@ -20,6 +20,8 @@ class QHeaderView;
 class QLabel;
 class QPushButton;
 class QObject;
+class QAbstractItemView;
+class QPoint;
 class QScrollArea;
 class QStandardItem;
 class QTableView;
@@ -44,6 +46,12 @@ QStandardItem *comboItem(const QString &text, const QVariant &data);
 // list each. The combo's current entry becomes the first, as adding to an
 // empty list makes it; its signals are the caller's to block.
 void replaceComboItems(QComboBox *combo, const QList<QStandardItem *> &items);
+
+// Where a list is scrolled to (horizontally, vertically), and the same place
+// again once its rows are back: a page that lets go of its rows while hidden
+// shows them on return as they were left.
+QPoint viewScrollPosition(const QAbstractItemView *view);
+void restoreViewScrollPosition(QAbstractItemView *view, const QPoint &position);
 
 // A styled panel that the page style sheet dresses as a card.
 QFrame *namedCard(const QString &objectName, QWidget *parent);

@@ -1,5 +1,6 @@
 #include "productpage.h"
 
+#include "core/pagewidgets.h"
 #include "core/schema.h"
 #include "masters/productlist.h"
 #include "masters/productlistmodel.h"
@@ -36,6 +37,16 @@ void ProductPage::showEvent(QShowEvent *event)
     // The table upkeep has just made the business type column and linked
     // unassigned products, so the list does not do them a second time.
     showProductData(ensureTable());
+    restoreViewScrollPosition(m_table, m_hiddenAt);
+}
+
+void ProductPage::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Every show reads the products again: a hidden page holds no rows, and
+    // its list comes back where it was left.
+    m_hiddenAt = viewScrollPosition(m_table);
+    m_model->clear();
 }
 
 void ProductPage::loadProductData()

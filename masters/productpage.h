@@ -4,6 +4,7 @@
 #include "core/prompts.h"
 
 #include <QDialog>
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 
@@ -56,6 +57,7 @@ protected:
     ProductPage(const ProductPageTexts &texts, QWidget *parent);
 
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void connectControls();
 
     // Creates or upgrades the page's table; true when it is usable.
@@ -81,6 +83,7 @@ protected:
     QPushButton *m_edit = nullptr;
     QTableView *m_table = nullptr;
     ProductListModel *m_model = nullptr; // made by the page with its columns
+    QPoint m_hiddenAt; // where the list was scrolled when the page was left
     QLabel *m_total = nullptr;
     QLabel *m_active = nullptr;
     QLabel *m_outOfStock = nullptr;

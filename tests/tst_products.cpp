@@ -3,6 +3,7 @@
 #include "tst_productsfixture.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QSqlQuery>
 
@@ -56,6 +57,7 @@ private slots:
     void editWithoutSelectionAsksForOne();
     void doubleClickAfterSortingOpensTheClickedProduct();
     void sortingKeepsTheSelectedProductAndOutlivesAReload();
+    void hiddenPageHoldsNoRowsAndComesBackAsLeft();
 
     void addWritesProductAndCatalog();
     void addDefaultsAndProfileLabel_data();
@@ -704,6 +706,32 @@ void ProductsTest::cancelWritesNothing()
     };
     QVERIFY(!page.openProductDialog(0));
     QCOMPARE(m_db->count("product_master"), 0);
+}
+
+void ProductsTest::hiddenPageHoldsNoRowsAndComesBackAsLeft()
+{
+    for (int i = 0; i < 300; ++i) {
+        addProduct(*m_db, kTable,
+                   {{"product_code", QStringLiteral("ITM-%1").arg(1000 + i)},
+                    {"product_name", QStringLiteral("Item %1").arg(i, 3, 10, QLatin1Char('0'))},
+                    {"business_type", "Retail"}});
+    }
+    ProductMaster page;
+    page.resize(1200, 700);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QTableView *view = table(page);
+    view->sortByColumn(Name, Qt::DescendingOrder);
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
+    const QStringList names = columnTexts(view, Name);
+    const int scrolled = view->verticalScrollBar()->value();
+    QVERIFY(scrolled > 0);
+
+    page.hide();
+    QCOMPARE(view->model()->rowCount(), 0);
+    page.show();
+    QCOMPARE(columnTexts(view, Name), names);
+    QCOMPARE(view->verticalScrollBar()->value(), scrolled);
 }
 
 QTEST_MAIN(ProductsTest)

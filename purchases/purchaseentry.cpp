@@ -366,6 +366,17 @@ void PurchaseEntry::showEvent(QShowEvent *event)
     updateSubmitButtonState();
 }
 
+void PurchaseEntry::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Every show reads the suppliers and products again and asks for them
+    // anew: a hidden page holds only the placeholders.
+    const QSignalBlocker suppliers(cmbSupplier);
+    replaceComboItems(cmbSupplier, {comboItem(QStringLiteral("-- Select Supplier --"), 0)});
+    const QSignalBlocker products(cmbProduct);
+    replaceComboItems(cmbProduct, {comboItem(QStringLiteral("-- Select Product --"), 0)});
+}
+
 QString PurchaseEntry::generateVoucherNumber()
 {
     return nextPurchaseVoucherNumber();

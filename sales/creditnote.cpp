@@ -353,6 +353,18 @@ void CreditNote::showEvent(QShowEvent *event)
     calculateTotals();
 }
 
+void CreditNote::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Every show reads the customers and products again and asks for them
+    // anew: a hidden page holds only the placeholders.
+    const QSignalBlocker customers(cmbCustomerList);
+    replaceComboItems(cmbCustomerList, {comboItem(kCustomerPlaceholder, 0)});
+    const QSignalBlocker products(cmbProduct);
+    replaceComboItems(cmbProduct, {comboItem(kProductPlaceholder, 0)});
+    setProductCompleter(QStringList());
+}
+
 void CreditNote::loadCustomerList()
 {
     cmbCustomerList->blockSignals(true);
@@ -430,6 +442,12 @@ void CreditNote::loadProductList()
     }
     replaceComboItems(cmbProduct, items);
     cmbProduct->setEditable(true);
+    setProductCompleter(names);
+    cmbProduct->blockSignals(false);
+}
+
+void CreditNote::setProductCompleter(const QStringList &names)
+{
     // Kept by the combo's line edit, which deletes the previous one when it
     // is replaced on the next load.
     auto *completer = new QCompleter(names, cmbProduct->lineEdit());
@@ -437,7 +455,6 @@ void CreditNote::loadProductList()
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setCompletionMode(QCompleter::PopupCompletion);
     cmbProduct->setCompleter(completer);
-    cmbProduct->blockSignals(false);
 }
 
 void CreditNote::onProductSelected(int)

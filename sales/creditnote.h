@@ -34,12 +34,14 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void buildUi();
     void setupTable();
     void loadCustomerList();
     void loadProductList();
+    void setProductCompleter(const QStringList &names);
     void loadCustomerInvoices(int customerId);
     void clearProductFields();
     QList<CreditNoteLine> returnLines() const;

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QCompleter>
 #include <QtTest>
 
 #include <memory>
@@ -148,11 +149,17 @@ void CreditNotePageTest::showLoadsTheLists()
     pick("cmbInvoiceNo", "INV-2026-0001");
     addLine(QStringLiteral("Kettle"), QStringLiteral("1"));
     m_page->hide();
+    // A hidden page holds only the placeholders; the show reads the lists again.
+    QCOMPARE(items("cmbCustomerList"), QStringList({"-- Select Customer --"}));
+    QCOMPARE(items("cmbProduct"), QStringList({"-- Select / Type Product --"}));
     m_page->show();
     QCOMPARE(child<QTableWidget>("tableCart")->rowCount(), 1);
+    QCOMPARE(items("cmbCustomerList"), QStringList({"-- Select Customer --", "Asha", "Ravi"}));
     QCOMPARE(combo("cmbCustomerList")->currentIndex(), 0);
     QCOMPARE(items("cmbInvoiceNo"), QStringList({"-- Select Invoice --"}));
+    QCOMPARE(items("cmbProduct"), QStringList({"-- Select / Type Product --", "Kettle", "Soap"}));
     QCOMPARE(combo("cmbProduct")->currentIndex(), 0);
+    QCOMPARE(combo("cmbProduct")->completer()->model()->rowCount(), 2);
 }
 
 void CreditNotePageTest::pickingAProductFillsTheFields_data()

@@ -374,6 +374,18 @@ void PurchaseEntryTest::listsAndAddButton()
     QVERIFY(add->isEnabled());
     add->click();
     QCOMPARE(w<QTableWidget>("tableCart")->item(0, 7)->text(), QString("0.01"));
+
+    // A hidden page holds only the placeholders; a show reads the lists
+    // again, asks for the supplier and product anew and keeps the cart.
+    m_page->hide();
+    QCOMPARE(products->count(), 1);
+    QCOMPARE(suppliers->count(), 1);
+    m_page->show();
+    QCOMPARE(products->count(), 3);
+    QCOMPARE(products->currentIndex(), 0);
+    QCOMPARE(suppliers->count(), 3);
+    QCOMPARE(suppliers->currentIndex(), 0);
+    QCOMPARE(w<QTableWidget>("tableCart")->rowCount(), 1);
 }
 
 QTEST_MAIN(PurchaseEntryTest)

@@ -18,8 +18,16 @@
 #include <QTableWidget>
 
 #include <cstdio>
+#include <malloc.h>
 
 namespace {
+
+// The heap the program holds, in MB: what its pages keep, apart from freed
+// memory the allocator has not handed back to the system.
+double heapInUseMb()
+{
+    return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
+}
 
 // Closes every box with OK and every dialog with Cancel, as a person
 // looking round the pages would.
@@ -74,8 +82,8 @@ void showStressCustomer(QWidget *page)
 // Every page of the running program visited in three rounds, on the book
 // with a customer holding a fifth of it, that customer shown on the customer
 // report, the communication centre and the party ledger in each round; the
-// resident memory after each round (and after each page, on the error
-// stream, with ORVIQ_BENCH_PAGE_MEMORY=1).
+// resident memory after each round (and after each page, with the heap the
+// pages hold, on the error stream, with ORVIQ_BENCH_PAGE_MEMORY=1).
 static BenchRegistrar allPagesCase(QStringLiteral("all-pages"), [] {
     QSqlQuery q(appDatabase());
     q.exec(QStringLiteral("UPDATE sales_ledgers SET customer_id = 1 WHERE id % 5 = 1"));
@@ -99,10 +107,14 @@ static BenchRegistrar allPagesCase(QStringLiteral("all-pages"), [] {
                 else if (round == 2)
                     times[i].laterVisit = ms;
                 const double before = residentMb();
+                const double heapBefore = heapInUseMb();
                 showStressCustomer(pages.at(i));
                 if (perPage)
-                    fprintf(stderr, "round %d %s: %.1f MB after the visit, %.1f MB with the busy customer\n", round,
-                            qPrintable(pageName(pages.at(i))), before, residentMb());
+                    fprintf(stderr,
+                            "round %d %s: %.1f MB after the visit, %.1f MB with the busy customer "
+                            "(heap in use %.1f / %.1f MB)\n",
+                            round, qPrintable(pageName(pages.at(i))), before, residentMb(), heapBefore,
+                            heapInUseMb());
             }
             BenchTable::memoryRow(QStringLiteral("All pages"),
                                   QStringLiteral("resident memory after round %1").arg(round), residentMb());

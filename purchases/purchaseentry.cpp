@@ -32,6 +32,8 @@
 
 namespace {
 
+const QString kSupplierPlaceholder = QStringLiteral("-- Select Supplier --");
+const QString kProductPlaceholder = QStringLiteral("-- Select Product --");
 
 // The page's looks.
 QString pageStyle()
@@ -372,9 +374,9 @@ void PurchaseEntry::hideEvent(QHideEvent *event)
     // Every show reads the suppliers and products again and asks for them
     // anew: a hidden page holds only the placeholders.
     const QSignalBlocker suppliers(cmbSupplier);
-    replaceComboItems(cmbSupplier, {comboItem(QStringLiteral("-- Select Supplier --"), 0)});
+    replaceComboItems(cmbSupplier, {comboItem(kSupplierPlaceholder, 0)});
     const QSignalBlocker products(cmbProduct);
-    replaceComboItems(cmbProduct, {comboItem(QStringLiteral("-- Select Product --"), 0)});
+    replaceComboItems(cmbProduct, {comboItem(kProductPlaceholder, 0)});
 }
 
 QString PurchaseEntry::generateVoucherNumber()
@@ -395,7 +397,7 @@ int PurchaseEntry::selectedProductId() const
 void PurchaseEntry::loadSuppliers()
 {
     cmbSupplier->blockSignals(true);
-    QList<QStandardItem *> items{comboItem(QStringLiteral("-- Select Supplier --"), 0)};
+    QList<QStandardItem *> items{comboItem(kSupplierPlaceholder, 0)};
     if (databaseAvailable()) {
         QList<PartyChoice> suppliers;
         QString error;
@@ -434,7 +436,7 @@ void PurchaseEntry::loadProducts()
     cmbProduct->setInsertPolicy(QComboBox::NoInsert);
     cmbProduct->setMaxVisibleItems(15);
     cmbProduct->setCurrentIndex(-1);
-    QList<QStandardItem *> items{comboItem(QStringLiteral("-- Select Product --"), 0)};
+    QList<QStandardItem *> items{comboItem(kProductPlaceholder, 0)};
     if (databaseAvailable()) {
         QList<ProductChoice> products;
         QString error;

@@ -5,14 +5,16 @@
 #include "gst/gstreports.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPushButton>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
 namespace {
 
-// The print dialog answered with a PDF printer in a scratch folder; the
-// pages are followed as the progress dialog would follow them.
+// The print dialog answered with a PDF printer in a scratch folder (or in
+// ORVIQ_BENCH_PDF_DIR, kept there to compare the documents between builds);
+// the pages are followed as the progress dialog would follow them.
 class PdfPrinting : public Printing::Handler, public Printing::Progress
 {
 public:
@@ -31,7 +33,8 @@ public:
     {
         Printing::Printer printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(dir.filePath(QStringLiteral("print.pdf")));
+        printer.setOutputFileName(keep.isEmpty() ? dir.filePath(QStringLiteral("print.pdf"))
+                                                 : QDir(keep).filePath(name + QStringLiteral(".pdf")));
         Printing::configurePrinter(&printer, job);
         secondPageMs = -1;
         pages = 1;
@@ -48,6 +51,8 @@ public:
     }
 
     QTemporaryDir dir;
+    const QString keep = qEnvironmentVariable("ORVIQ_BENCH_PDF_DIR");
+    QString name; // the document printed next
     QElapsedTimer clock;
     double secondPageMs = -1;
     int pages = 0;
@@ -56,6 +61,7 @@ public:
 template<typename Page>
 void timePrint(PdfPrinting &printing, const QString &name, const char *fillButton, const char *printButton)
 {
+    printing.name = name;
     Page page;
     page.show();
     QApplication::processEvents();

@@ -3,9 +3,19 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QImage>
+#include <QPageRanges>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QProgressDialog>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+
+// The screen resolution QtGui lays documents out in when they have no paint
+// device of their own; its print measures a document's 2 cm margins in it.
+Q_GUI_EXPORT int qt_defaultDpiX();
+Q_GUI_EXPORT int qt_defaultDpiY();
 
 namespace Printing {
 
@@ -108,16 +118,118 @@ void setUpAfterDialog(QPrinter *printer, const Job &job)
         configurePrinter(printer, job);
 }
 
+namespace {
+
+// One page of the printed copy, the page number at its foot, as Qt's own
+// print draws it.
+void printPage(int page, QPainter *painter, const QTextDocument &document, const QRectF &body,
+               const QPointF &pageNumberAt)
+{
+    painter->save();
+    painter->translate(body.left(), body.top() - (page - 1) * body.height());
+    const QRectF view(0, (page - 1) * body.height(), body.width(), body.height());
+    QAbstractTextDocumentLayout::PaintContext context;
+    painter->setClipRect(view);
+    context.clip = view;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    document.documentLayout()->draw(painter, context);
+
+    painter->setClipping(false);
+    painter->setFont(QFont(document.defaultFont()));
+    const QString number = QString::number(page);
+    painter->drawText(qRound(pageNumberAt.x() - painter->fontMetrics().horizontalAdvance(number)),
+                      qRound(pageNumberAt.y() + view.top()), number);
+    painter->restore();
+}
+
+// Qt's print of a document without a page size, page for page and stroke
+// for stroke: a copy laid out on the printer's page with 2 cm margins, the
+// page number at each page's foot, 2 mm paper margins where the printer has
+// none. Qt lays its copy out a first part at a time and then again whole,
+// each pass over a long table costing as much as the print's drawing; this
+// copy is set up on the page before its content goes in, so the content is
+// laid out once. The source is a document read from HTML.
+void printUnpaged(QTextDocument &source, Printer *printer)
+{
+    const QMarginsF paper = printer->pageLayout().margins(QPageLayout::Millimeter);
+    if (paper.left() == 0. && paper.right() == 0. && paper.top() == 0. && paper.bottom() == 0.)
+        printer->setPageMargins(QMarginsF(2, 2, 2, 2), QPageLayout::Millimeter);
+
+    QPainter painter(printer);
+    if (!painter.isActive())
+        return;
+
+    const qreal sourceDpiX = qt_defaultDpiX();
+    const qreal sourceDpiY = qt_defaultDpiY();
+    const qreal dpiScaleX = qreal(printer->logicalDpiX()) / sourceDpiX;
+    const qreal dpiScaleY = qreal(printer->logicalDpiY()) / sourceDpiY;
+    // In the screen's resolution: the layout scales the root frame's margins
+    // to the printer's.
+    const int horizontalMargin = int((2 / 2.54) * sourceDpiX);
+    const int verticalMargin = int((2 / 2.54) * sourceDpiY);
+    const QRectF body(0, 0, printer->width(), printer->height());
+
+    // Empty while it is set up, so no step lays anything out.
+    QTextDocument copy(&source);
+    copy.setPageSize(QSizeF(0, 0));
+    copy.documentLayout()->setPaintDevice(printer);
+    QTextFrameFormat frame = source.rootFrame()->frameFormat();
+    frame.setLeftMargin(horizontalMargin);
+    frame.setRightMargin(horizontalMargin);
+    frame.setTopMargin(verticalMargin);
+    frame.setBottomMargin(verticalMargin);
+    copy.rootFrame()->setFrameFormat(frame);
+    copy.setMetaInformation(QTextDocument::DocumentTitle,
+                            source.metaInformation(QTextDocument::DocumentTitle));
+    copy.setMetaInformation(QTextDocument::DocumentUrl, source.metaInformation(QTextDocument::DocumentUrl));
+    copy.setIndentWidth(source.indentWidth());
+    copy.setDefaultTextOption(source.defaultTextOption());
+    copy.setDefaultFont(source.defaultFont());
+    copy.setPageSize(body.size());
+    // Inserted into a document already on its page: one layout, whole.
+    QTextCursor(&copy).insertFragment(QTextDocumentFragment(&source));
+
+    const int dpiY = printer->logicalDpiY();
+    const QPointF pageNumberAt(body.width() - horizontalMargin * dpiScaleX,
+                               body.height() - verticalMargin * dpiScaleY
+                                   + QFontMetrics(copy.defaultFont(), printer).ascent() + 5 * dpiY / 72.0);
+
+    const int pages = copy.pageCount();
+    printer->setPageCount(pages);
+    const QPageRanges ranges = printer->pageRanges();
+    int from = ranges.firstPage();
+    int to = ranges.lastPage();
+    if (from == 0 && to == 0) {
+        from = 1;
+        to = pages;
+    }
+    from = qMax(1, from);
+    to = qMin(pages, to);
+    if (to < from)
+        return;
+    for (int page = from;; ++page) {
+        if (ranges.isEmpty() || ranges.contains(page))
+            printPage(page, &painter, copy, body, pageNumberAt);
+        if (page == to || !printer->newPage())
+            break;
+    }
+}
+
+} // namespace
+
 bool render(Printer *printer, const Job &job)
 {
     printer->startJob();
     QTextDocument document;
+    // A null page size lays nothing out: the HTML is only read here, and laid
+    // out on the printer's page alone, not first for the screen.
+    document.setPageSize(QSizeF(0, 0));
     document.setDocumentMargin(job.documentMargin);
     document.setHtml(job.html);
     if (job.pageSizeFromPaintRect)
         printInPoints(&document, printer);
     else
-        document.print(printer);
+        printUnpaged(document, printer);
     return !printer->stopped();
 }
 

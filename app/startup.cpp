@@ -6,6 +6,7 @@
 #include "books/coretables.h"
 #include "core/prompts.h"
 #include "core/schema.h"
+#include "gst/gstcomputation.h"
 #include "payments/paymenttables.h"
 #include "purchases/purchaseposting.h"
 
@@ -214,6 +215,7 @@ void createCoreIndexes(QSqlDatabase db)
             qDebug() << "Core index error:" << q.lastError().text();
     }
     createPurchaseIndexes(db);
+    ensureGstPeriodIndexes(db);
     // Built once here on a book of many years, so the product-wise summary's
     // first visit neither waits for it nor writes to the file.
     ensureProductSalesIndex();

@@ -6,6 +6,7 @@
 #include "core/schema.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QHash>
 #include <QSet>
 #include <QSqlError>
@@ -61,6 +62,17 @@ const auto kProductRatesSql = QLatin1String(
 const auto kRangeCondition = QLatin1String("%1 >= :from AND %1 < :until");
 const auto kRangeOrOtherFormsCondition = QLatin1String(
     "(%1 >= :from AND %1 < :until OR %1 NOT GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*')");
+// The same rows of a table found by their rowids: those in the range from
+// the date index, those of other forms from an index that holds only them,
+// so a period of a long book is read without a pass over every row. %1 the
+// rowid as the statement names it, %2 the table, %3 the date column.
+const auto kRowsInRangeOrOtherForms = QLatin1String(
+    "%1 IN (SELECT rowid FROM %2 WHERE %3 >= :from AND %3 < :until "
+    "UNION ALL SELECT rowid FROM %2 WHERE %3 NOT GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*')");
+// The index of the other forms: its condition spelled as the statement's.
+const auto kOtherFormsIndex = QLatin1String(
+    "CREATE INDEX IF NOT EXISTS idx_%1_other_date_forms ON %1(%2) "
+    "WHERE %2 NOT GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*'");
 
 // The credit notes of the period with their GST and customer's GSTIN. %1
 // the GSTIN, %2 the customer join, %3 the period, %4 further filters.
@@ -263,6 +275,25 @@ QString gstPeriodCondition(const QString &column, bool otherForms)
     return QString(otherForms ? kRangeOrOtherFormsCondition : kRangeCondition).arg(column);
 }
 
+QString gstPeriodRowsCondition(const QString &table, const QString &alias, const QString &column, bool otherForms)
+{
+    if (!otherForms)
+        return QString(kRangeCondition).arg(alias + QLatin1Char('.') + column);
+    return QString(kRowsInRangeOrOtherForms).arg(alias + QStringLiteral(".rowid"), table, column);
+}
+
+void ensureGstPeriodIndexes(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    for (const QString &table : {QStringLiteral("sales_ledgers"), QStringLiteral("purchase_ledgers")}) {
+        const QString column = QStringLiteral("date");
+        if (!tableExists(db, table) || !columnNames(db, table).contains(column))
+            continue;
+        if (!q.exec(QString(kOtherFormsIndex).arg(table, column)))
+            qWarning() << "GST period index error:" << q.lastError().text();
+    }
+}
+
 GstComputation computeGstSales(const GstPeriod &period, const GstComputationOptions &options)
 {
     GstComputation result;
@@ -296,8 +327,8 @@ GstComputation computeGstSales(const GstPeriod &period, const GstComputationOpti
     if (byCustomer)
         filters += kCustomerFilter;
 
-    const QString dateCondition =
-        gstPeriodCondition(QStringLiteral("s.date"), options.otherDateForms);
+    const QString dateCondition = gstPeriodRowsCondition(QStringLiteral("sales_ledgers"), QStringLiteral("s"),
+                                                         QStringLiteral("date"), options.otherDateForms);
     const QString salesSql =
         QString(kSalesSql)
             .arg(hasNumber ? kNumberExpr : kNoNumberExpr,

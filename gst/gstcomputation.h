@@ -2,6 +2,7 @@
 #define GSTCOMPUTATION_H
 
 #include <QDate>
+#include <QSqlDatabase>
 #include <QString>
 #include <QVector>
 
@@ -51,6 +52,14 @@ QDate parseStoredDate(const QString &text);
 // :until) and, with otherForms, every text not stored as "yyyy-MM-dd", for
 // GstPeriod::contains to decide in code.
 QString gstPeriodCondition(const QString &column, bool otherForms);
+// The same condition on a table of the program's own with a date index
+// (sales_ledgers, purchase_ledgers; alias the name the statement gives it):
+// with otherForms the rows are found by rowid, from the date index and the
+// index of other forms that ensureGstPeriodIndexes builds.
+QString gstPeriodRowsCondition(const QString &table, const QString &alias, const QString &column, bool otherForms);
+// Start-up's indexes of the dates not stored as "yyyy-MM-dd" in the sales
+// and purchase ledgers.
+void ensureGstPeriodIndexes(const QSqlDatabase &db);
 
 struct GstComputationOptions
 {

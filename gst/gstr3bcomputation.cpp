@@ -121,7 +121,8 @@ bool readPurchaseBills(const QSqlDatabase &db, const GstPeriod &period, const QS
                  lines.contains(QLatin1String("tax_type")) ? QString(kIgstMarkerExpr)
                                                            : QStringLiteral("0"),
                  withSupplier ? QString(kSupplierJoin) : QString(),
-                 gstPeriodCondition(QStringLiteral("p.date"), true));
+                 gstPeriodRowsCondition(QStringLiteral("purchase_ledgers"), QStringLiteral("p"),
+                                        QStringLiteral("date"), true));
     QSqlQuery q(db);
     if (!runInPeriod(q, sql, period))
         return false;

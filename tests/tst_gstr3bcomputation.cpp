@@ -1,4 +1,5 @@
 #include "books/money.h"
+#include "gst/gstcomputation.h"
 #include "gst/gstr3bcomputation.h"
 #include "purchasefixture.h"
 #include "purchases/debitnoteposting.h"
@@ -7,6 +8,9 @@
 #include "sales/salesposting.h"
 #include "support/testsupport.h"
 
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace SalesFixture;
@@ -52,6 +56,9 @@ private slots:
     void creditFromBillsLessDebitNotes();
     void creditOnlyFromRegisteredSuppliers();
     void creditAboveOutputNetsToZeroInThatHeadOnly();
+    void creditCountsBillsOfOlderDateForms();
+    void periodRowsComeFromIndexes_data();
+    void periodRowsComeFromIndexes();
     void noPurchaseTablesNoCredit();
 
 private:
@@ -289,6 +296,54 @@ void Gstr3bComputationTest::creditAboveOutputNetsToZeroInThatHeadOnly()
     NEAR(f.netCgst, 90 - 9);
     NEAR(f.netSgst, 90 - 9);
     NEAR(f.netTotal(), 162);
+}
+
+// Bills dated in an older form count in their month and only there.
+void Gstr3bComputationTest::creditCountsBillsOfOlderDateForms()
+{
+    QVERIFY(ensurePurchaseTables());
+    const int local = addSupplier(*m_db, QStringLiteral("Local Supplier"), QStringLiteral("27SSSSS2222S1Z5"));
+    addBill(*m_db, "M001", local, "12/09/2026", 118, 118);
+    addLine(*m_db, "M001", "Soap", 118, 100, 18, 18);
+    addBill(*m_db, "M002", local, "2026-09-30 18:00:00", 236, 236);
+    addLine(*m_db, "M002", "Soap", 236, 200, 36, 18);
+    addBill(*m_db, "M003", local, "01/10/2026", 1180, 1180);
+    addLine(*m_db, "M003", "Soap", 1180, 1000, 180, 18);
+    addBill(*m_db, "M004", local, "2026-08-31", 1180, 1180);
+    addLine(*m_db, "M004", "Soap", 1180, 1000, 180, 18);
+    const InputTaxCredit credit = monthInputTaxCredit(2026, 9);
+    QCOMPARE(toPaise(credit.igst), 0LL);
+    QCOMPARE(toPaise(credit.cgst), 2700LL);
+    QCOMPARE(toPaise(credit.sgst), 2700LL);
+}
+
+// A month of a long book is read from the date index and the small index of
+// dates in other forms, never by a pass over every sale or bill.
+void Gstr3bComputationTest::periodRowsComeFromIndexes_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::newRow("sales") << QStringLiteral("sales_ledgers");
+    QTest::newRow("purchase bills") << QStringLiteral("purchase_ledgers");
+}
+
+void Gstr3bComputationTest::periodRowsComeFromIndexes()
+{
+    QFETCH(QString, table);
+    QSqlQuery plan(QSqlDatabase::database());
+    QVERIFY(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN SELECT x.rowid FROM %1 x WHERE ").arg(table)
+                         + gstPeriodRowsCondition(table, QStringLiteral("x"), QStringLiteral("date"), true)));
+    plan.bindValue(QStringLiteral(":from"), QStringLiteral("2026-09-01"));
+    plan.bindValue(QStringLiteral(":until"), QStringLiteral("2026-10-01"));
+    QVERIFY2(plan.exec(), qPrintable(plan.lastError().text()));
+    QStringList steps;
+    while (plan.next())
+        steps << plan.value(3).toString();
+    const QString all = steps.join('\n');
+    QVERIFY2(all.contains(QStringLiteral("idx_%1_date").arg(table)), qPrintable(all));
+    for (const QString &step : std::as_const(steps)) {
+        if (step.startsWith(QLatin1String("SCAN")))
+            QVERIFY2(step.contains(QStringLiteral("idx_%1_other_date_forms").arg(table)), qPrintable(all));
+    }
 }
 
 void Gstr3bComputationTest::noPurchaseTablesNoCredit()

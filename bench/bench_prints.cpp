@@ -1,44 +1,56 @@
 #include "bench.h"
 
 #include "core/printing.h"
+#include "core/prompts.h"
 #include "gst/gstr1report.h"
 #include "gst/gstreports.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QPushButton>
 #include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 namespace {
 
-// The print dialog answered with a PDF printer in a scratch folder (or in
-// ORVIQ_BENCH_PDF_DIR, kept there to compare the documents between builds);
-// the pages are followed as the progress dialog would follow them.
-class PdfPrinting : public Printing::Handler, public Printing::Progress
+// The print dialog answered with a PDF printer and the save dialog with a
+// file, both in a scratch folder (or in ORVIQ_BENCH_PDF_DIR, kept there to
+// compare the documents between builds); the pages are followed as the
+// progress dialog would follow them; a choice of format is answered "PDF"
+// and every message box OK.
+class PdfPrinting : public Printing::Handler, public Printing::Progress, public Prompts::Handler
 {
 public:
     PdfPrinting()
     {
         Printing::setHandler(this);
         Printing::setProgress(this);
+        Prompts::setHandler(this);
     }
     ~PdfPrinting() override
     {
+        Prompts::setHandler(nullptr);
         Printing::setProgress(nullptr);
         Printing::setHandler(nullptr);
+    }
+
+    // The next document: its file and a fresh count of its pages.
+    void start(const QString &fileName)
+    {
+        path = QDir(keep.isEmpty() ? dir.path() : keep).filePath(fileName);
+        secondPageMs = -1;
+        pages = 1;
+        clock.start();
     }
 
     bool print(QWidget *, const Printing::Job &job) override
     {
         Printing::Printer printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(keep.isEmpty() ? dir.filePath(QStringLiteral("print.pdf"))
-                                                 : QDir(keep).filePath(name + QStringLiteral(".pdf")));
+        printer.setOutputFileName(path);
         Printing::configurePrinter(&printer, job);
-        secondPageMs = -1;
-        pages = 1;
-        clock.start();
         return Printing::render(&printer, job);
     }
 
@@ -50,35 +62,57 @@ public:
         return true;
     }
 
+    int answer(const Prompts::Request &request) override
+    {
+        if (auto *box = qobject_cast<QMessageBox *>(request.dialog)) {
+            for (QAbstractButton *button : box->buttons()) {
+                if (button->text() == QStringLiteral("PDF"))
+                    button->click();
+            }
+        }
+        return QMessageBox::Ok;
+    }
+    QString answerPath(const Prompts::Request &) override { return path; }
+
     QTemporaryDir dir;
     const QString keep = qEnvironmentVariable("ORVIQ_BENCH_PDF_DIR");
-    QString name; // the document printed next
+    QString path;
     QElapsedTimer clock;
     double secondPageMs = -1;
     int pages = 0;
 };
 
 template<typename Page>
-void timePrint(PdfPrinting &printing, const QString &name, const char *fillButton, const char *printButton)
+void timePrint(PdfPrinting &printing, const QString &name, const char *fillButton,
+               const char *printButton, const char *pdfButton)
 {
-    printing.name = name;
     Page page;
     page.show();
     QApplication::processEvents();
     page.template findChild<QPushButton *>(QString::fromLatin1(fillButton))->click();
     QApplication::processEvents();
-    auto *print = page.template findChild<QPushButton *>(QString::fromLatin1(printButton));
-    const double ms = timeMs([&] { print->click(); });
-    BenchTable::row(name, QStringLiteral("print (%1 pages)").arg(printing.pages), ms);
-    // Until then no progress can be shown: the whole document is laid out
-    // before its first page is printed.
-    BenchTable::row(name, QStringLiteral("print: first page printed"), printing.secondPageMs);
+    const struct
+    {
+        const char *button;
+        const char *what;
+        const char *file;
+    } outputs[] = {{printButton, "print", " print.pdf"}, {pdfButton, "PDF", " export.pdf"}};
+    for (const auto &output : outputs) {
+        auto *button = page.template findChild<QPushButton *>(QString::fromLatin1(output.button));
+        const QString what = QString::fromLatin1(output.what);
+        printing.start(name + QString::fromLatin1(output.file));
+        const double ms = timeMs([&] { button->click(); });
+        BenchTable::row(name, QStringLiteral("%1 (%2 pages)").arg(what).arg(printing.pages), ms);
+        // Until then no progress can be shown: the whole document is laid
+        // out before its first page is printed.
+        BenchTable::row(name, what + QStringLiteral(": first page printed"), printing.secondPageMs);
+    }
 }
 
 } // namespace
 
 static BenchRegistrar printsCase(QStringLiteral("gst-prints"), [] {
     PdfPrinting printing;
-    timePrint<GSTR1Report>(printing, QStringLiteral("GSTR-1"), "btnGenerate", "btnPrintReport");
-    timePrint<GstReports>(printing, QStringLiteral("GST audit"), "btnAudit", "btnPrint");
+    timePrint<GSTR1Report>(printing, QStringLiteral("GSTR-1"), "btnGenerate", "btnPrintReport", "btnExport");
+    timePrint<GstReports>(printing, QStringLiteral("GST audit"), "btnAudit", "btnPrint", "btnPdf");
 });

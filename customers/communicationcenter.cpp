@@ -59,6 +59,31 @@ constexpr int kRowHeight = 32;
 // About this many characters of a message go into the preview at a time.
 constexpr int kPreviewPart = 32 * 1024;
 
+// Lines of a message that the preview holds in one paragraph at most.
+constexpr int kParagraphLines = 16;
+
+// The preview holds a message's lines as paragraphs of many lines, kept
+// apart by line separators and ending at a blank line: it shows and copies
+// the same lines, and a message of years of sales goes in without the cost
+// of a paragraph for each of its lines.
+QString previewText(QString text)
+{
+    QChar *c = text.data();
+    const qsizetype last = text.size() - 1;
+    int lines = 0;
+    for (qsizetype i = 0; i < last; ++i) {
+        if (c[i] != u'\n')
+            continue;
+        if (c[i + 1] == u'\n' && lines >= kParagraphLines) {
+            lines = 0;
+            continue;
+        }
+        c[i] = QChar::LineSeparator;
+        ++lines;
+    }
+    return text;
+}
+
 } // namespace
 
 CommunicationCenter::CommunicationCenter(QWidget *parent)
@@ -295,7 +320,7 @@ void CommunicationCenter::showMessagePreview(const CustomerFigures &figures)
     auto writer = std::make_unique<CustomerMessageWriter>(message);
     QString first;
     writer->write(&first, kPreviewPart);
-    showPreview(first);
+    showPreview(previewText(std::move(first)));
     if (!writer->atEnd()) {
         m_previewWriter = std::move(writer);
         m_previewTimer->start();
@@ -315,7 +340,7 @@ void CommunicationCenter::appendPreviewPart()
     document->setUndoRedoEnabled(false);
     QTextCursor cursor(document);
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(part);
+    cursor.insertText(previewText(std::move(part)));
     document->setUndoRedoEnabled(undo);
     if (m_previewWriter->atEnd()) {
         document->setModified(false);

@@ -45,6 +45,14 @@ const char kSalesHistorySql[] = R"(SELECT %1, %2, COALESCE(total_amount,0), %3
 const char kHistoryItemsSql[] = R"(SELECT %1, %2, %3, %4, %5 FROM invoice_items_history
     WHERE %1 IN (SELECT TRIM(%6) FROM sales_ledgers WHERE customer_id=? AND TRIM(COALESCE(%6,''))<>''))";
 
+// Every sale of the customer, newest first, each with the item lines of its
+// number in one indexed join (no sort: the indexes give the order).
+const char kJoinedHistorySql[] = R"(SELECT s.id, s.%1, s.%2, COALESCE(s.total_amount,0), %3,
+    i.%4 IS NOT NULL, %5, %6, %7, %8
+  FROM sales_ledgers AS s LEFT JOIN invoice_items_history AS i
+    ON i.%4 = TRIM(s.%2) AND TRIM(COALESCE(s.%2,'')) <> ''
+  WHERE s.customer_id=? ORDER BY s.%1 DESC, s.id DESC, i.id ASC)";
+
 const char kPaymentHistorySql[] = R"(SELECT %1, %2, COALESCE(amount,0), %3
     FROM payment_records WHERE customer_id=?%4%5)";
 
@@ -393,11 +401,109 @@ QHash<QString, ItemSums> readHistoryItems(int customerId, const QString &salesNu
 
 } // namespace
 
+namespace {
+
+QString spacesTrimmed(const QString &text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text.at(from) == u' ')
+        ++from;
+    while (to > from && text.at(to - 1) == u' ')
+        --to;
+    return text.mid(from, to - from);
+}
+
+// The history in one joined statement; false (and nothing read) when the
+// books lack a column it needs or a number holds blanks other than spaces
+// around it, which the two statements below read as they always did.
+bool loadJoinedHistory(int customerId, QList<InvoiceHistoryRow> *rows)
+{
+    rows->clear();
+    const QString date = firstExistingColumn(kSales, {QStringLiteral("date"), QStringLiteral("invoice_date")});
+    const QString number = firstExistingColumn(kSales, kInvoiceNumberColumns);
+    const QString method = firstExistingColumn(kSales, kSaleMethodColumns);
+    if (date.isEmpty() || number.isEmpty() || !columnExists(kSales, QStringLiteral("id"))
+        || !tableExists(appDatabase(), kItems) || !columnExists(kItems, QStringLiteral("id")))
+        return false;
+    const QString itemNumber = firstExistingColumn(kItems, kInvoiceNumberColumns);
+    if (itemNumber.isEmpty())
+        return false;
+    const QString product = firstExistingColumn(
+        kItems, {QStringLiteral("product_name"), QStringLiteral("product"), QStringLiteral("item_name")});
+    const QString qty = firstExistingColumn(kItems, {QStringLiteral("qty"), QStringLiteral("quantity")});
+    const QString taxable =
+        firstExistingColumn(kItems, {QStringLiteral("taxable_amount"), QStringLiteral("taxable")});
+    const QString gst = firstExistingColumn(kItems, {QStringLiteral("gst_amount"), QStringLiteral("gst")});
+    const auto from = [](const char *table, const QString &column, const char *constant) {
+        return column.isEmpty() ? QString::fromLatin1(constant) : QString::fromLatin1(table) + column;
+    };
+
+    QSqlQuery q(appDatabase());
+    q.setForwardOnly(true);
+    if (!q.prepare(QString::fromLatin1(kJoinedHistorySql)
+                       .arg(date, number, from("s.", method, "''"), itemNumber, from("i.", product, "''"),
+                            from("i.", qty, "0"), from("i.", taxable, "0"), from("i.", gst, "0"))))
+        return false;
+    q.addBindValue(customerId);
+    if (!q.exec())
+        return false;
+
+    qint64 saleId = 0;
+    bool started = false;
+    QStringList names;
+    const auto finish = [&] {
+        if (!started)
+            return;
+        InvoiceHistoryRow &r = rows->last();
+        if (!names.isEmpty())
+            r.items = names.join(QStringLiteral(", "));
+        // Lines stored with GST but without their taxable value.
+        if (!names.isEmpty() && r.taxable <= 0 && r.gst > 0)
+            r.taxable = r.total - r.gst > 0 ? r.total - r.gst : 0.0;
+        names.clear();
+    };
+    while (q.next()) {
+        const qint64 id = q.value(0).toLongLong();
+        if (!started || id != saleId) {
+            finish();
+            started = true;
+            saleId = id;
+            InvoiceHistoryRow r;
+            r.date = accountDisplayDate(q.value(1));
+            const QString stored = q.value(2).toString();
+            r.number = stored.trimmed();
+            if (r.number != spacesTrimmed(stored)) {
+                rows->clear();
+                return false;
+            }
+            r.total = readNumber(q.value(3));
+            r.method = textOr(q.value(4), QStringLiteral("-"));
+            r.items = QStringLiteral("-");
+            rows->append(r);
+        }
+        if (q.value(5).toInt() != 1)
+            continue;
+        InvoiceHistoryRow &r = rows->last();
+        const double lineQty = readNumber(q.value(7));
+        names << QStringLiteral("%1 (%2)").arg(textOr(q.value(6), QStringLiteral("Item")), quantityText(lineQty));
+        r.qty += lineQty;
+        r.taxable += readNumber(q.value(8));
+        r.gst += readNumber(q.value(9));
+    }
+    finish();
+    return true;
+}
+
+} // namespace
+
 QList<InvoiceHistoryRow> loadInvoiceHistory(int customerId)
 {
     QList<InvoiceHistoryRow> rows;
     if (customerId < 1 || !databaseAvailable()
         || !hasTableWith(kSales, {QStringLiteral("customer_id"), QStringLiteral("total_amount")}))
+        return rows;
+    if (loadJoinedHistory(customerId, &rows))
         return rows;
     const QString date = firstExistingColumn(kSales, {QStringLiteral("date"), QStringLiteral("invoice_date")});
     const QString number = firstExistingColumn(kSales, kInvoiceNumberColumns);
@@ -537,15 +643,18 @@ void CustomerMessageWriter::write(QString *text, int minimum)
         const InvoiceHistoryRow &r = m.invoices.at(m_next++);
         if (r.items.isEmpty() || r.items == QLatin1String("-"))
             continue;
-        *text += QLatin1String("\nDate: ") + r.date + QLatin1String("\nProduct: ") + r.items
-                 + QLatin1String("\nInvoice No: ") + r.cell(1) + QLatin1String("\nPayment Mode: ") + r.method
-                 + QLatin1Char('\n');
-        const QString gst = formatRupees(r.gst);
+        // Piece by piece onto the message: years of entries make no
+        // temporary texts.
+        text->append(QLatin1String("\nDate: ")).append(r.date);
+        text->append(QLatin1String("\nProduct: ")).append(r.items);
+        text->append(QLatin1String("\nInvoice No: "));
+        text->append(r.number.isEmpty() ? QStringLiteral("-") : r.number);
+        text->append(QLatin1String("\nPayment Mode: ")).append(r.method).append(QLatin1Char('\n'));
         if (isCashMethod(r.method)) {
-            *text += QLatin1String("Payment Received: ") + formatRupees(r.total) + QLatin1String("\nGST Paid: ")
-                     + gst + QLatin1Char('\n');
+            text->append(QLatin1String("Payment Received: ")).append(formatRupees(r.total));
+            text->append(QLatin1String("\nGST Paid: ")).append(formatRupees(r.gst)).append(QLatin1Char('\n'));
         } else {
-            *text += QLatin1String("GST: ") + gst + QLatin1Char('\n');
+            text->append(QLatin1String("GST: ")).append(formatRupees(r.gst)).append(QLatin1Char('\n'));
         }
     }
     while (m_stage == Stage::Payments && !enough()) {
@@ -554,9 +663,10 @@ void CustomerMessageWriter::write(QString *text, int minimum)
             break;
         }
         const PaymentHistoryRow &r = m.payments.at(m_next++);
-        *text += QLatin1String("\nDate: ") + r.date + QLatin1String("\nReceipt No: ") + r.number
-                 + QLatin1String("\nPayment Mode: ") + r.mode + QLatin1String("\nPayment Received: ")
-                 + formatRupees(r.amount) + QLatin1Char('\n');
+        text->append(QLatin1String("\nDate: ")).append(r.date);
+        text->append(QLatin1String("\nReceipt No: ")).append(r.number);
+        text->append(QLatin1String("\nPayment Mode: ")).append(r.mode);
+        text->append(QLatin1String("\nPayment Received: ")).append(formatRupees(r.amount)).append(QLatin1Char('\n'));
     }
     if (m_stage == Stage::Closing && !enough()) {
         const bool paid = m_cashTotal > kMessageZero || f.received > kMessageZero;

@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTableWidget>
 #include <QUrlQuery>
 #include <QtTest>
@@ -280,8 +282,22 @@ void CommunicationCenterTest::longMessageReachesThePreviewWhole()
     QVERIFY2(preview().size() < whole.size(), "the message should be long enough to come in parts");
     QTRY_COMPARE(preview(), whole);
     const QTextDocument *document = m_page->findChild<QPlainTextEdit *>("whatsAppPreview")->document();
-    QCOMPARE(document->blockCount(), int(whole.count(QLatin1Char('\n'))) + 1);
     QVERIFY(!document->isUndoAvailable());
+    // Copied from the preview, the message comes out line for line.
+    QTextCursor all(const_cast<QTextDocument *>(document));
+    all.select(QTextCursor::Document);
+    QCOMPARE(all.selection().toPlainText(), whole);
+    // It shows its lines as the message's own text shows them.
+    auto *shown = m_page->findChild<QPlainTextEdit *>("whatsAppPreview");
+    QPlainTextEdit plain;
+    plain.setObjectName(shown->objectName());
+    plain.setStyleSheet(m_page->styleSheet());
+    plain.setReadOnly(true);
+    plain.resize(shown->size());
+    plain.setPlainText(whole);
+    plain.show();
+    QApplication::processEvents();
+    QCOMPARE(shown->viewport()->grab().toImage(), plain.viewport()->grab().toImage());
 
     selectCustomer(2);
     selectCustomer(1);

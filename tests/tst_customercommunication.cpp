@@ -25,6 +25,7 @@ private slots:
 
     void invoiceHistoryItemsAndSums();
     void invoiceHistoryWithoutGstColumns();
+    void invoiceHistoryOfANumberWithATab();
     void paymentHistory();
 
     void directoryEntries();
@@ -230,6 +231,22 @@ void CustomerCommunicationTest::invoiceHistoryWithoutGstColumns()
     // Without the sales table nothing is listed.
     QVERIFY(m_db->exec("DROP TABLE sales_ledgers"));
     QVERIFY(loadInvoiceHistory(id).isEmpty());
+}
+
+// A number stored with a tab after it is listed trimmed; its lines, stored
+// under the number with the tab, are not the trimmed number's.
+void CustomerCommunicationTest::invoiceHistoryOfANumberWithATab()
+{
+    const int id = m_books->customer("Asha", 0);
+    m_books->sale(id, "INV-2026-0001", "2026-04-02", 100, "Cash");
+    m_books->plainLine("INV-2026-0001", "Rice", 2, 50, 100);
+    m_books->sale(id, "INV-2026-0002\t", "2026-04-01", 30, "Cash");
+    m_books->plainLine("INV-2026-0002\t", "Tea", 1, 30, 30);
+    const QList<InvoiceHistoryRow> rows = loadInvoiceHistory(id);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0).items, QStringLiteral("Rice (2)"));
+    QCOMPARE(rows.at(1).number, QStringLiteral("INV-2026-0002"));
+    QCOMPARE(rows.at(1).items, QStringLiteral("-"));
 }
 
 void CustomerCommunicationTest::paymentHistory()

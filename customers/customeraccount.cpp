@@ -1091,8 +1091,14 @@ const char kLedgerReceiptsPart[] = R"(SELECT 2, id, date, COALESCE(%1, ''), amou
       WHERE customer_id = ? AND date BETWEEN ? AND ?%3 AND typeof(amount) IN ('integer', 'real') AND amount > 0)";
 const char kLedgerReturnsPart[] = R"(SELECT 3, id, %1, COALESCE(%2, ''), %3, '' FROM customer_credit_notes
       WHERE customer_id = ? AND %1 BETWEEN ? AND ? AND typeof(%3) IN ('integer', 'real') AND %3 > 0)";
-const char kLedgerPageSql[] = R"(SELECT kind, date, number, amount, reference FROM (%1)
-    ORDER BY TRIM(COALESCE(date, '')) || '|' || kind || '|' || TRIM(number), kind, date, id LIMIT ? OFFSET ?)";
+const char kLedgerPageSql[] = R"(SELECT kind, date, number, amount, reference, sort_key, id FROM (
+      SELECT kind, id, date, number, amount, reference,
+        TRIM(COALESCE(date, '')) || '|' || kind || '|' || TRIM(number) AS sort_key FROM (%1))%2
+    ORDER BY sort_key, kind, date, id LIMIT ?)";
+
+// A page goes on after the last line read, so a line posted meanwhile is
+// never shown twice.
+const char kAfterLastLine[] = " WHERE (sort_key, kind, date, id) > (?, ?, ?, ?)";
 
 // Sales rows read at a time while a page of lines is gathered.
 constexpr int kSalesBatch = 200;
@@ -1159,7 +1165,12 @@ struct CustomerAccountPages::Reader
     QString lastReceiptDate;
     qint64 lastReceiptId = 0;
     QSet<QString> listedReceipts;
-    qsizetype ledgerRead = 0;
+    bool ledgerStarted = false;
+    bool ledgerDone = false;
+    QString lastLineKey;
+    int lastLineKind = 0;
+    QString lastLineDate;
+    qint64 lastLineId = 0;
     double balance = 0;
 
     // Whether every list can be read a page at a time from this book.
@@ -1170,7 +1181,7 @@ struct CustomerAccountPages::Reader
     QList<ProductLine> readProductSummary();
     bool fetchSales(qsizetype count, AccountRows *rows);
     bool fetchReceipts(qsizetype count, AccountRows *rows);
-    bool fetchLedger(qsizetype count, qsizetype total, AccountRows *rows);
+    bool fetchLedger(qsizetype count, AccountRows *rows);
 };
 
 bool CustomerAccountPages::Reader::probe()
@@ -1497,20 +1508,31 @@ bool CustomerAccountPages::Reader::fetchReceipts(qsizetype count, AccountRows *r
     return true;
 }
 
-bool CustomerAccountPages::Reader::fetchLedger(qsizetype count, qsizetype total, AccountRows *rows)
+bool CustomerAccountPages::Reader::fetchLedger(qsizetype count, AccountRows *rows)
 {
-    if (rows->size() >= total)
+    if (ledgerDone)
         return true;
     QVariantList values;
     const QString parts = ledgerUnion(&values);
-    values << count << ledgerRead;
+    if (ledgerStarted)
+        values << lastLineKey << lastLineKind << lastLineDate << lastLineId;
+    values << count;
     QSqlQuery q(appDatabase());
-    if (!runBound(q, QString::fromLatin1(kLedgerPageSql).arg(parts), values, "Ledger query error:"))
+    if (!runBound(q,
+                  QString::fromLatin1(kLedgerPageSql)
+                      .arg(parts, ledgerStarted ? QString::fromLatin1(kAfterLastLine) : QString()),
+                  values, "Ledger query error:")) {
+        ledgerDone = true;
         return false;
+    }
     qsizetype read = 0;
     while (q.next()) {
         ++read;
         const int kind = q.value(0).toInt();
+        lastLineKind = kind;
+        lastLineDate = q.value(1).toString();
+        lastLineKey = q.value(5).toString();
+        lastLineId = q.value(6).toLongLong();
         const QString date = readText(q.value(1));
         const QString number = readText(q.value(2));
         const double amount = readNumber(q.value(3));
@@ -1543,8 +1565,11 @@ bool CustomerAccountPages::Reader::fetchLedger(qsizetype count, qsizetype total,
             text(accountDisplayText(reference)),
         });
     }
-    ledgerRead += read;
-    if (ledgerRead == 0 && rows->isEmpty()) {
+    const bool first = !ledgerStarted;
+    ledgerStarted = true;
+    if (read < count)
+        ledgerDone = true;
+    if (first && read == 0) {
         rows->append(AccountRow{
             text(QStringLiteral("-")),
             text(QStringLiteral("Opening Balance / No transactions")),
@@ -1613,6 +1638,23 @@ const AccountRows &CustomerAccountPages::rows(AccountTable list) const
     return m_ledger;
 }
 
+bool CustomerAccountPages::atEnd(AccountTable list) const
+{
+    if (!d)
+        return true;
+    switch (list) {
+    case AccountTable::Sales:
+        return d->salesDone;
+    case AccountTable::Payments:
+        return d->receiptsDone || !d->receiptsReadable;
+    case AccountTable::Ledger:
+        return d->ledgerDone;
+    case AccountTable::Products:
+        break;
+    }
+    return true;
+}
+
 void CustomerAccountPages::fetch(AccountTable list, qsizetype count)
 {
     if (!d || count < 1 || atEnd(list))
@@ -1629,12 +1671,11 @@ void CustomerAccountPages::fetch(AccountTable list, qsizetype count)
         if (d->receiptsDone || !d->receiptsReadable)
             m_totals[int(list)] = m_payments.size();
         break;
-    case AccountTable::Ledger: {
-        const qsizetype before = m_ledger.size();
-        if (!d->fetchLedger(count, m_totals[int(list)], &m_ledger) || m_ledger.size() - before < count)
+    case AccountTable::Ledger:
+        d->fetchLedger(count, &m_ledger);
+        if (d->ledgerDone)
             m_totals[int(list)] = m_ledger.size();
         break;
-    }
     case AccountTable::Products:
         break;
     }

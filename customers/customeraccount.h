@@ -155,10 +155,11 @@ public:
 
     // The cards; its lists stay empty.
     const CustomerAccount &figures() const { return m_figures; }
-    // Rows of the whole list, and those read so far.
+    // Rows of the whole list as counted when read, and those read so far.
     qsizetype total(AccountTable list) const;
     const AccountRows &rows(AccountTable list) const;
-    bool atEnd(AccountTable list) const { return rows(list).size() >= total(list); }
+    // Whether the list's reading has ended; the total is then the rows read.
+    bool atEnd(AccountTable list) const;
     // Reads the list's next rows: at least count of them unless it ends first.
     void fetch(AccountTable list, qsizetype count);
     void fetchAll(AccountTable list);

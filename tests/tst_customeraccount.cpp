@@ -34,6 +34,7 @@ private slots:
     void twoNotesOnOneInvoiceBothCount();
     void ledgerSameDayOrder();
     void ledgerWithoutMovements();
+    void ledgerReadOnAfterAPosting();
     void figuresOfThePart();
     void customerChoicesAndHeader();
 
@@ -101,7 +102,8 @@ void CustomerAccountTest::pagesAgree(const AccountPeriod &period, const Customer
         while (!pages.atEnd(t)) {
             const qsizetype before = pages.rows(t).size();
             pages.fetch(t, pageRows);
-            QVERIFY(pages.rows(t).size() > before);
+            // Only the read that finds the list's end adds nothing.
+            QVERIFY(pages.rows(t).size() > before || pages.atEnd(t));
         }
     }
     sameRows("sales", pages.rows(AccountTable::Sales), whole.salesHistory);
@@ -531,6 +533,42 @@ void CustomerAccountTest::ledgerWithoutMovements()
                                                    formatCurrency(-75.5), "-"}));
     QCOMPARE(a.outstanding, -75.5);
     QCOMPARE(outstandingColour(a.outstanding), QStringLiteral("#059669"));
+}
+
+// The report reads its ledger a page at a time: a posting made between two
+// pages never shows a line twice, and the balance runs on over the lines
+// shown.
+void CustomerAccountTest::ledgerReadOnAfterAPosting()
+{
+    m_books->addReceiptColumns();
+    const int c = m_books->customer("Meena", 0);
+    for (int day = 1; day <= 6; ++day)
+        m_books->sale(c, QStringLiteral("INV-2025-%1").arg(day, 4, 10, QLatin1Char('0')),
+                      QStringLiteral("2025-06-%1").arg(day, 2, 10, QLatin1Char('0')), 100);
+    AccountPeriod p;
+    p.customerId = c;
+    p.from = QStringLiteral("2025-06-01");
+    p.to = QStringLiteral("2025-06-30");
+    CustomerAccountPages pages(p);
+    QVERIFY(pages.paged());
+    pages.fetch(AccountTable::Ledger, 3);
+    QCOMPARE(pages.rows(AccountTable::Ledger).size(), 3);
+
+    m_books->receipt(c, "REC-0001", "2025-06-02", 50);
+    m_books->sale(c, "INV-2025-0010", "2025-06-10", 100);
+    pages.fetchAll(AccountTable::Ledger);
+    QStringList particulars;
+    QStringList balances;
+    const AccountRows &ledger = pages.rows(AccountTable::Ledger);
+    for (qsizetype r = 0; r < ledger.size(); ++r) {
+        particulars << ledger.cell(r, 1).text;
+        balances << ledger.cell(r, 4).text;
+    }
+    QCOMPARE(particulars, QStringList({"Sales Invoice INV-2025-0001", "Sales Invoice INV-2025-0002",
+                                       "Sales Invoice INV-2025-0003", "Sales Invoice INV-2025-0004",
+                                       "Sales Invoice INV-2025-0005", "Sales Invoice INV-2025-0006",
+                                       "Sales Invoice INV-2025-0010"}));
+    QCOMPARE(balances.last(), formatCurrency(pages.figures().opening + 700));
 }
 
 void CustomerAccountTest::figuresOfThePart()

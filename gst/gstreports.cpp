@@ -251,6 +251,15 @@ void GstReports::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     computeGstAuditStatement();
+    restoreViewScrollPosition(m_table, m_hiddenAt);
+}
+
+void GstReports::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Every show reads the month again: a hidden page holds no rows.
+    m_hiddenAt = viewScrollPosition(m_table);
+    m_table->setRowCount(0);
 }
 
 void GstReports::updateSummaryCards(double output, double input, int voucherCount)

@@ -1,6 +1,7 @@
 #ifndef GSTREPORTS_H
 #define GSTREPORTS_H
 
+#include <QPoint>
 #include <QWidget>
 
 class QComboBox;
@@ -25,6 +26,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private slots:
     void computeGstAuditStatement();
@@ -51,6 +53,7 @@ private:
     QLabel *m_count = nullptr;
     QLabel *m_hint = nullptr;
     QTableWidget *m_table = nullptr;
+    QPoint m_hiddenAt; // where the list was scrolled when the page was left
 };
 
 #endif // GSTREPORTS_H

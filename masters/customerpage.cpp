@@ -1,6 +1,7 @@
 #include "customerpage.h"
 #include "ui_customerpage.h"
 
+#include "core/pagewidgets.h"
 #include "core/prompts.h"
 #include "core/schema.h"
 #include "books/money.h"
@@ -106,6 +107,15 @@ void CustomerPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     loadCustomersData();
+    restoreViewScrollPosition(ui->tableCustomers, m_hiddenAt);
+}
+
+void CustomerPage::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Every show reads the customers again: a hidden page holds no rows.
+    m_hiddenAt = viewScrollPosition(ui->tableCustomers);
+    m_model->setRows({});
 }
 
 void CustomerPage::setupTable()

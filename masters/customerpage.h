@@ -1,6 +1,7 @@
 #ifndef CUSTOMERPAGE_H
 #define CUSTOMERPAGE_H
 
+#include <QPoint>
 #include <QWidget>
 
 namespace Ui {
@@ -31,6 +32,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void setupTable();
@@ -38,6 +40,7 @@ private:
 
     Ui::CustomerPage *ui;
     PartyListModel *m_model = nullptr;
+    QPoint m_hiddenAt; // where the list was scrolled when the page was left
 };
 
 #endif // CUSTOMERPAGE_H

@@ -2,6 +2,7 @@
 #include "ui_aginganalysis.h"
 
 #include "books/money.h"
+#include "core/pagewidgets.h"
 #include "core/clock.h"
 #include "core/sortableitem.h"
 #include "core/statuschip.h"
@@ -80,6 +81,15 @@ void AgingAnalysis::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     loadAgingReport();
+    restoreViewScrollPosition(ui->tableAging, m_hiddenAt);
+}
+
+void AgingAnalysis::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Every show reads the balances again: a hidden page holds no rows.
+    m_hiddenAt = viewScrollPosition(ui->tableAging);
+    ui->tableAging->setRowCount(0);
 }
 
 void AgingAnalysis::setupTable()

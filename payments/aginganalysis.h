@@ -1,6 +1,7 @@
 #ifndef AGINGANALYSIS_H
 #define AGINGANALYSIS_H
 
+#include <QPoint>
 #include <QWidget>
 
 namespace Ui {
@@ -23,12 +24,14 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void setupTable();
     void showFailure(const QString &status);
 
     Ui::AgingAnalysis *ui;
+    QPoint m_hiddenAt; // where the list was scrolled when the page was left
 };
 
 #endif // AGINGANALYSIS_H

@@ -2,6 +2,7 @@
 #include "ui_outstandingreport.h"
 
 #include "books/money.h"
+#include "core/pagewidgets.h"
 #include "core/sortableitem.h"
 #include "core/statuschip.h"
 #include "payments/duesreportlook.h"
@@ -71,6 +72,18 @@ void OutstandingReport::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     loadOutstandingBalances();
+    restoreViewScrollPosition(ui->tableCustomers, m_customersHiddenAt);
+    restoreViewScrollPosition(ui->tableSuppliers, m_suppliersHiddenAt);
+}
+
+void OutstandingReport::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Every show reads the dues again: a hidden page holds no rows.
+    m_customersHiddenAt = viewScrollPosition(ui->tableCustomers);
+    m_suppliersHiddenAt = viewScrollPosition(ui->tableSuppliers);
+    ui->tableCustomers->setRowCount(0);
+    ui->tableSuppliers->setRowCount(0);
 }
 
 void OutstandingReport::setupTable()

@@ -1,6 +1,7 @@
 #ifndef OUTSTANDINGREPORT_H
 #define OUTSTANDINGREPORT_H
 
+#include <QPoint>
 #include <QWidget>
 
 namespace Ui {
@@ -23,12 +24,16 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void setupTable();
     void updateSummaryCards(double totalReceivables, double totalPayables, int customerCount, int supplierCount);
 
     Ui::OutstandingReport *ui;
+    // Where the lists were scrolled when the page was left.
+    QPoint m_customersHiddenAt;
+    QPoint m_suppliersHiddenAt;
 };
 
 #endif // OUTSTANDINGREPORT_H

@@ -203,6 +203,13 @@ void AgingAnalysisTest::registerCellsAndSorting()
     w<QPushButton>("btnRefresh")->click();
     QCOMPARE(row(0).at(1), QStringLiteral("260.00"));
     QCOMPARE(row(3).at(1), QStringLiteral("1000.00"));
+    // A hidden page holds no rows; the show reads them in the same order.
+    m_page->hide();
+    QCOMPARE(table->rowCount(), 0);
+    m_page->show();
+    QCOMPARE(table->rowCount(), 4);
+    QCOMPARE(row(0).at(1), QStringLiteral("260.00"));
+    QCOMPARE(row(3).at(1), QStringLiteral("1000.00"));
 }
 
 void AgingAnalysisTest::emptyBookAndClosedConnection()

@@ -279,6 +279,7 @@ void GstReportsTest::pageReadsNothingUntilShown()
     QCOMPARE(text("lblPeriod"), QStringLiteral("September 2026 \u2022 1 voucher(s)"));
 
     m_page->hide();
+    QCOMPARE(find<QTableWidget>("tableGstSummary")->rowCount(), 0); // a hidden page holds no rows
     QVERIFY(addSale("INV-2026-0002", 0, 500, "2026-09-02") > 0);
     showPage();
     QCOMPARE(find<QTableWidget>("tableGstSummary")->rowCount(), 2);

@@ -106,6 +106,9 @@ void OutstandingReportTest::duesInQueryOrderThenSortedByValue()
     // A reload keeps the column the user picked.
     ledgerCustomer(*m_db, "Late Entry", 300.0);
     m_page->hide();
+    // A hidden page holds no rows.
+    QCOMPARE(customers->rowCount(), 0);
+    QCOMPARE(w<QTableWidget>("tableSuppliers")->rowCount(), 0);
     m_page->show();
     QCOMPARE(column("tableCustomers", 3), QStringList({"75.00", "300.00", "820.40", "12000.00"}));
 

@@ -52,8 +52,9 @@ const QString kTableStyle = QStringLiteral(
 
 enum ProductColumn { ColScope, ColName, ColQty, ColNet, ColTax, ColGross, ColumnCount };
 
-// The money cells keep their amount and are written when a cell is asked
-// for, so a load formats only the rows that are looked at or measured.
+// The quantity and money cells keep their figure and are written when a
+// cell is asked for, so a load formats only the rows that are looked at or
+// measured.
 class ProductSalesModel : public ReportTableModel
 {
 public:
@@ -61,10 +62,12 @@ public:
 
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (role == Qt::DisplayRole && index.isValid() && index.column() >= ColNet) {
+        if (role == Qt::DisplayRole && index.isValid() && index.column() >= ColQty) {
             const ReportCell &c = cell(index.row(), index.column());
-            if (c.text.isEmpty() && c.sortValue.isValid())
-                return formatCurrency(c.sortValue.toDouble());
+            if (c.text.isEmpty() && c.sortValue.isValid()) {
+                const double figure = c.sortValue.toDouble();
+                return index.column() == ColQty ? quantityText(figure) : formatCurrency(figure);
+            }
         }
         return ReportTableModel::data(index, role);
     }
@@ -296,7 +299,7 @@ void ProductWiseReport::showGroups()
         rows.append({
             ReportCell{label, {}, kindColour},
             ReportCell{g.name, {}, {}},
-            ReportCell{quantityText(g.qty), g.qty, {}},
+            ReportCell{QString(), g.qty, {}},
             ReportCell{QString(), g.net, {}},
             ReportCell{QString(), g.tax, {}},
             ReportCell{QString(), g.gross, kindColour},

@@ -49,6 +49,27 @@ const QString kTableStyle = QStringLiteral(
 
 enum StockColumn { ColId, ColName, ColBrand, ColCategory, ColStock, ColUnit, ColRate, ColValue, ColumnCount };
 
+// Stocks and money cells keep their figure and are written when a cell is
+// asked for, so a load formats only the rows that are looked at or measured.
+class StockStatusModel : public ReportTableModel
+{
+public:
+    using ReportTableModel::ReportTableModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::DisplayRole && index.isValid()
+            && (index.column() == ColStock || index.column() == ColRate || index.column() == ColValue)) {
+            const ReportCell &c = cell(index.row(), index.column());
+            if (c.text.isEmpty() && c.sortValue.isValid()) {
+                const double figure = c.sortValue.toDouble();
+                return index.column() == ColStock ? quantityText(figure) : formatCurrency(figure);
+            }
+        }
+        return ReportTableModel::data(index, role);
+    }
+};
+
 } // namespace
 
 StockStatusReport::StockStatusReport(QWidget *parent)
@@ -172,7 +193,7 @@ void StockStatusReport::buildUi()
 
 void StockStatusReport::setupTable()
 {
-    m_model = new ReportTableModel({QStringLiteral("ID"), QStringLiteral("Product Name"), QStringLiteral("Brand"),
+    m_model = new StockStatusModel({QStringLiteral("ID"), QStringLiteral("Product Name"), QStringLiteral("Brand"),
                                     QStringLiteral("Category"), QStringLiteral("Available Stock"),
                                     QStringLiteral("Unit"), QStringLiteral("Buy Rate"), QStringLiteral("Valuation")},
                                    this);
@@ -247,6 +268,7 @@ void StockStatusReport::loadStockStatusStatement()
     const QColor out(QStringLiteral("#dc2626"));
     const QColor low(QStringLiteral("#d97706"));
     const QColor available(QStringLiteral("#059669"));
+    const QString outOfStock = QStringLiteral("OUT OF STOCK (0)");
     QVector<ReportRow> rows;
     rows.reserve(statement.rows.size());
     for (const StockStatusRow &row : statement.rows) {
@@ -255,11 +277,11 @@ void StockStatusReport::loadStockStatusStatement()
             ReportCell{row.name, {}, {}},
             ReportCell{row.brand, {}, {}},
             ReportCell{row.category, {}, {}},
-            ReportCell{row.stock <= 0 ? QStringLiteral("OUT OF STOCK (0)") : quantityText(row.stock), row.stock,
+            ReportCell{row.stock <= 0 ? outOfStock : QString(), row.stock,
                        row.stock <= 0 ? out : row.stock < kLowStockThreshold ? low : available},
             ReportCell{row.unit, {}, {}},
-            ReportCell{formatCurrency(row.buyRate), row.buyRate, {}},
-            ReportCell{formatCurrency(row.value), row.value, {}},
+            ReportCell{QString(), row.buyRate, {}},
+            ReportCell{QString(), row.value, {}},
         });
     }
     m_model->setRows(std::move(rows));

@@ -222,6 +222,25 @@ void readSales(const AccountPeriod &p, BookRead *book)
     }
 }
 
+// An item line as the item statements read it: number, product, HSN,
+// quantity, rate, line total, taxable value, GST, GST rate, tax type.
+ItemLine itemLineFrom(const QSqlQuery &q)
+{
+    ItemLine line;
+    line.product = readText(q.value(1));
+    line.hsn = accountDisplayText(q.value(2));
+    line.qty = readNumber(q.value(3));
+    line.rate = readPositive(q.value(4));
+    line.lineTotal = readPositive(q.value(5));
+    line.taxable = readPositive(q.value(6));
+    line.gst = readPositive(q.value(7));
+    line.gstRate = readPositive(q.value(8));
+    line.taxType = readText(q.value(9));
+    if (line.taxType.isEmpty())
+        line.taxType = QStringLiteral("Exclusive");
+    return line;
+}
+
 void readItems(const AccountPeriod &p, BookRead *book)
 {
     if (!book->salesHaveInvoice || !hasTable(kItems))
@@ -267,21 +286,22 @@ void readItems(const AccountPeriod &p, BookRead *book)
         return;
     }
     book->itemsReadable = true;
-    while (q.next()) {
-        ItemLine line;
-        line.product = readText(q.value(1));
-        line.hsn = accountDisplayText(q.value(2));
-        line.qty = readNumber(q.value(3));
-        line.rate = readPositive(q.value(4));
-        line.lineTotal = readPositive(q.value(5));
-        line.taxable = readPositive(q.value(6));
-        line.gst = readPositive(q.value(7));
-        line.gstRate = readPositive(q.value(8));
-        line.taxType = readText(q.value(9));
-        if (line.taxType.isEmpty())
-            line.taxType = QStringLiteral("Exclusive");
-        book->items[readText(q.value(0))] << line;
-    }
+    while (q.next())
+        book->items[readText(q.value(0))] << itemLineFrom(q);
+}
+
+// A receipt as the receipt statements read it: date, amount, id, receipt
+// number, mode, remarks.
+ReceiptRow receiptRowFrom(const QSqlQuery &q)
+{
+    ReceiptRow r;
+    r.date = readText(q.value(0));
+    r.amount = readNumber(q.value(1));
+    r.id = readText(q.value(2));
+    r.receiptNo = readText(q.value(3));
+    r.mode = readText(q.value(4));
+    r.remarks = readText(q.value(5));
+    return r;
 }
 
 void readReceipts(const AccountPeriod &p, BookRead *book)
@@ -317,13 +337,7 @@ void readReceipts(const AccountPeriod &p, BookRead *book)
     }
     book->receiptsReadable = true;
     while (q.next()) {
-        ReceiptRow r;
-        r.date = readText(q.value(0));
-        r.amount = readNumber(q.value(1));
-        r.id = readText(q.value(2));
-        r.receiptNo = readText(q.value(3));
-        r.mode = readText(q.value(4));
-        r.remarks = readText(q.value(5));
+        ReceiptRow r = receiptRowFrom(q);
         r.inPeriod = q.value(6).toInt() == 1;
         book->receipts << r;
     }
@@ -515,6 +529,45 @@ Settled settle(const ItemLine &line, bool hasTaxable, bool hasGst)
     return s;
 }
 
+// What every line of one invoice shows of the sale.
+SaleLine invoiceLine(const SaleRow &sale)
+{
+    SaleLine shared;
+    shared.date = accountDisplayDate(sale.date);
+    shared.invoice = sale.invoice;
+    shared.method = accountDisplayText(sale.method);
+    return shared;
+}
+
+SaleLine itemSaleLine(const SaleLine &shared, const ItemLine &line, bool hasTaxable, bool hasGst)
+{
+    const Settled s = settle(line, hasTaxable, hasGst);
+    SaleLine l = shared;
+    l.product = line.product.isEmpty() ? QStringLiteral("-") : line.product;
+    l.hsn = line.hsn;
+    l.taxType = line.taxType;
+    l.qty = line.qty;
+    l.rate = line.rate;
+    l.taxable = s.taxable;
+    l.gstRate = line.gstRate;
+    l.gst = s.gst;
+    l.lineTotal = s.lineTotal;
+    return l;
+}
+
+// The invoice's own row when none of its lines is shown.
+SaleLine invoiceWithoutLines(const SaleLine &shared, double amount)
+{
+    SaleLine l = shared;
+    l.product = QStringLiteral("N/A");
+    l.hsn = QStringLiteral("-");
+    l.taxType = QStringLiteral("-");
+    l.taxable = amount;
+    l.lineTotal = amount;
+    l.withoutLines = true;
+    return l;
+}
+
 void buildSalesHistory(const BookRead &book, const QString &filter, CustomerAccount *out)
 {
     if (!book.salesHaveAmount)
@@ -531,67 +584,55 @@ void buildSalesHistory(const BookRead &book, const QString &filter, CustomerAcco
             continue;
         seen.insert(key);
 
-        SaleLine shared;
-        shared.date = accountDisplayDate(sale.date);
-        shared.invoice = sale.invoice;
-        shared.method = accountDisplayText(sale.method);
+        const SaleLine shared = invoiceLine(sale);
         double shownSum = 0;
         bool shown = false;
         for (const ItemLine &line : book.items.value(sale.invoice)) {
             if (!filter.isEmpty() && !line.product.contains(filter, Qt::CaseInsensitive))
                 continue;
-            const Settled s = settle(line, book.itemsHaveTaxable, book.itemsHaveGst);
-            SaleLine l = shared;
-            l.product = line.product.isEmpty() ? QStringLiteral("-") : line.product;
-            l.hsn = line.hsn;
-            l.taxType = line.taxType;
-            l.qty = line.qty;
-            l.rate = line.rate;
-            l.taxable = s.taxable;
-            l.gstRate = line.gstRate;
-            l.gst = s.gst;
-            l.lineTotal = s.lineTotal;
+            const SaleLine l = itemSaleLine(shared, line, book.itemsHaveTaxable, book.itemsHaveGst);
             lines << l;
-            shownSum += s.lineTotal;
+            shownSum += l.lineTotal;
             shown = true;
         }
         if (shown) {
             out->totalSales += filter.isEmpty() ? sale.amount : shownSum;
         } else if (filter.isEmpty()) {
-            SaleLine l = shared;
-            l.product = QStringLiteral("N/A");
-            l.hsn = QStringLiteral("-");
-            l.taxType = QStringLiteral("-");
-            l.taxable = sale.amount;
-            l.lineTotal = sale.amount;
-            l.withoutLines = true;
-            lines << l;
+            lines << invoiceWithoutLines(shared, sale.amount);
             out->totalSales += sale.amount;
         }
     }
     out->salesHistory = AccountRows(std::move(lines));
 }
 
+AccountRow receiptCells(const ReceiptRow &r)
+{
+    return AccountRow{
+        text(accountDisplayDate(r.date)),
+        text(r.receiptNo.isEmpty() ? QStringLiteral("-") : r.receiptNo),
+        money(r.amount),
+        text(accountDisplayText(r.mode)),
+        text(r.remarks.isEmpty() ? QStringLiteral("-") : r.remarks),
+    };
+}
+
 void buildPaymentHistory(const QList<ReceiptRow> &receipts, CustomerAccount *out)
 {
     for (const ReceiptRow &r : receipts) {
-        out->paymentHistory << AccountRow{
-            text(accountDisplayDate(r.date)),
-            text(r.receiptNo.isEmpty() ? QStringLiteral("-") : r.receiptNo),
-            money(r.amount),
-            text(accountDisplayText(r.mode)),
-            text(r.remarks.isEmpty() ? QStringLiteral("-") : r.remarks),
-        };
+        out->paymentHistory << receiptCells(r);
         out->totalReceived += r.amount;
     }
 }
 
-struct ProductEntry
+// The products newest sale first; by name (the map's order) within one date.
+QList<ProductLine> productsInOrder(const QMap<QString, ProductLine> &products)
 {
-    double quantity = 0;
-    double amount = 0;
-    QString lastSaleDate;
-};
+    QList<ProductLine> out = products.values();
+    std::stable_sort(out.begin(), out.end(), [](const ProductLine &a, const ProductLine &b) {
+        return a.lastSaleDate > b.lastSaleDate;
+    });
+    return out;
+}
 
 void buildProductSummary(const BookRead &book, const QString &filter, CustomerAccount *out)
 {
@@ -601,7 +642,7 @@ void buildProductSummary(const BookRead &book, const QString &filter, CustomerAc
         if (sale.inPeriod && !sale.invoice.isEmpty() && !invoiceDates.contains(sale.invoice))
             invoiceDates.insert(sale.invoice, sale.date);
     }
-    QMap<QString, ProductEntry> products;
+    QMap<QString, ProductLine> products;
     for (auto it = book.items.cbegin(); it != book.items.cend(); ++it) {
         const auto date = invoiceDates.constFind(it.key());
         if (date == invoiceDates.cend())
@@ -611,29 +652,17 @@ void buildProductSummary(const BookRead &book, const QString &filter, CustomerAc
                 continue;
             if (!filter.isEmpty() && !line.product.contains(filter, Qt::CaseInsensitive))
                 continue;
-            ProductEntry &e = products[line.product];
+            ProductLine &e = products[line.product];
+            e.name = line.product;
             e.quantity += line.qty > 0 ? line.qty : 0.0;
             e.amount += line.lineTotal;
             if (e.lastSaleDate.isEmpty() || date.value() > e.lastSaleDate)
                 e.lastSaleDate = date.value();
         }
     }
-    // By name first (the map's order), so products of one date keep that order.
-    QList<std::pair<QString, ProductEntry>> sorted;
-    sorted.reserve(products.size());
-    for (auto it = products.cbegin(); it != products.cend(); ++it)
-        sorted.append({it.key(), it.value()});
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto &a, const auto &b) {
-        return a.second.lastSaleDate > b.second.lastSaleDate;
-    });
-    for (const auto &[name, e] : sorted) {
-        out->productSummary << AccountRow{
-            text(name),
-            text(quantityText(e.quantity)),
-            money(e.amount),
-            text(accountDisplayDate(e.lastSaleDate)),
-        };
-    }
+    const AccountRows rows(productsInOrder(products));
+    for (qsizetype r = 0; r < rows.size(); ++r)
+        out->productSummary << rows.at(r);
 }
 
 struct LedgerEntry
@@ -646,25 +675,62 @@ struct LedgerEntry
     QString sortKey;
 };
 
+// The kinds of ledger line, in their same-day order: 1 a credit sale, 2 a
+// receipt, 3 a sales return.
+QString ledgerParticular(int kind, const QString &number)
+{
+    const QString shown = number.isEmpty() ? QStringLiteral("-") : number;
+    switch (kind) {
+    case 1:
+        return QStringLiteral("Sales Invoice %1").arg(shown);
+    case 2:
+        return number.isEmpty() ? QStringLiteral("Payment Received") : QStringLiteral("Payment Received ") + number;
+    default:
+        return QStringLiteral("Sales Return %1").arg(shown);
+    }
+}
+
+AccountRow ledgerCells(const QString &date, const QString &particular, double debit, double credit,
+                       double balance, const QString &reference)
+{
+    return AccountRow{
+        text(accountDisplayDate(date)),
+        text(particular),
+        debit > 0 ? money(debit) : amountText(QStringLiteral("-")),
+        credit > 0 ? money(credit) : amountText(QStringLiteral("-")),
+        money(balance),
+        text(accountDisplayText(reference)),
+    };
+}
+
+// The one line of a ledger without movements.
+AccountRow openingLedgerCells(double opening)
+{
+    return AccountRow{
+        text(QStringLiteral("-")),
+        text(QStringLiteral("Opening Balance / No transactions")),
+        text(QStringLiteral("-")),
+        text(QStringLiteral("-")),
+        money(opening),
+        text(QStringLiteral("-")),
+    };
+}
+
 void buildLedger(const QList<SaleRow> &sales, const QList<ReceiptRow> &receipts,
                  const QList<NoteRow> &returns, double opening, CustomerAccount *out)
 {
     QList<LedgerEntry> entries;
     for (const SaleRow &r : sales) {
-        entries << LedgerEntry{r.date,
-                               QStringLiteral("Sales Invoice %1").arg(r.invoice.isEmpty() ? QStringLiteral("-") : r.invoice),
-                               r.method, r.amount, 0, r.date + QStringLiteral("|1|") + r.invoice};
+        entries << LedgerEntry{r.date, ledgerParticular(1, r.invoice), r.method, r.amount, 0,
+                               r.date + QStringLiteral("|1|") + r.invoice};
     }
     for (const ReceiptRow &r : receipts) {
-        entries << LedgerEntry{r.date,
-                               r.receiptNo.isEmpty() ? QStringLiteral("Payment Received")
-                                                     : QStringLiteral("Payment Received ") + r.receiptNo,
-                               r.mode, 0, r.amount, r.date + QStringLiteral("|2|") + r.receiptNo};
+        entries << LedgerEntry{r.date, ledgerParticular(2, r.receiptNo), r.mode, 0, r.amount,
+                               r.date + QStringLiteral("|2|") + r.receiptNo};
     }
     for (const NoteRow &r : returns) {
-        entries << LedgerEntry{r.date,
-                               QStringLiteral("Sales Return %1").arg(r.invoice.isEmpty() ? QStringLiteral("-") : r.invoice),
-                               QStringLiteral("-"), 0, r.amount, r.date + QStringLiteral("|3|") + r.invoice};
+        entries << LedgerEntry{r.date, ledgerParticular(3, r.invoice), QStringLiteral("-"), 0, r.amount,
+                               r.date + QStringLiteral("|3|") + r.invoice};
     }
     std::stable_sort(entries.begin(), entries.end(), [](const LedgerEntry &a, const LedgerEntry &b) {
         return a.sortKey < b.sortKey;
@@ -674,25 +740,10 @@ void buildLedger(const QList<SaleRow> &sales, const QList<ReceiptRow> &receipts,
     for (const LedgerEntry &e : entries) {
         balance += e.debit;
         balance -= e.credit;
-        out->ledger << AccountRow{
-            text(accountDisplayDate(e.date)),
-            text(e.particular),
-            e.debit > 0 ? money(e.debit) : amountText(QStringLiteral("-")),
-            e.credit > 0 ? money(e.credit) : amountText(QStringLiteral("-")),
-            money(balance),
-            text(accountDisplayText(e.reference)),
-        };
+        out->ledger << ledgerCells(e.date, e.particular, e.debit, e.credit, balance, e.reference);
     }
-    if (out->ledger.isEmpty()) {
-        out->ledger << AccountRow{
-            text(QStringLiteral("-")),
-            text(QStringLiteral("Opening Balance / No transactions")),
-            text(QStringLiteral("-")),
-            text(QStringLiteral("-")),
-            money(opening),
-            text(QStringLiteral("-")),
-        };
-    }
+    if (out->ledger.isEmpty())
+        out->ledger << openingLedgerCells(opening);
 }
 
 } // namespace
@@ -1315,9 +1366,8 @@ bool CustomerAccountPages::Reader::readFigures(CustomerAccount *out, qsizetype t
 
 QList<ProductLine> CustomerAccountPages::Reader::readProductSummary()
 {
-    QList<ProductLine> out;
     if (!itemsReadable)
-        return out;
+        return {};
     const auto positive = [](const QString &column) {
         return column.isEmpty() ? QStringLiteral("0") : QString::fromLatin1(kPositiveOrZero).arg(column);
     };
@@ -1326,9 +1376,8 @@ QList<ProductLine> CustomerAccountPages::Reader::readProductSummary()
                   QString::fromLatin1(kProductSummarySql)
                       .arg(itemProduct, positive(itemQty), positive(itemTotal), saleInvoice, itemInvoice),
                   {period.customerId, period.from, period.to}, "Product summary error:"))
-        return out;
-    // Stored names that read alike once trimmed are one product; by name
-    // first, so products of one date keep that order.
+        return {};
+    // Stored names that read alike once trimmed are one product.
     QMap<QString, ProductLine> products;
     while (q.next()) {
         const QString name = readText(q.value(0));
@@ -1342,13 +1391,7 @@ QList<ProductLine> CustomerAccountPages::Reader::readProductSummary()
         if (e.lastSaleDate.isEmpty() || date > e.lastSaleDate)
             e.lastSaleDate = date;
     }
-    out.reserve(products.size());
-    for (auto it = products.cbegin(); it != products.cend(); ++it)
-        out << it.value();
-    std::stable_sort(out.begin(), out.end(), [](const ProductLine &a, const ProductLine &b) {
-        return a.lastSaleDate > b.lastSaleDate;
-    });
-    return out;
+    return productsInOrder(products);
 }
 
 bool CustomerAccountPages::Reader::fetchSales(qsizetype count, AccountRows *rows)
@@ -1405,53 +1448,17 @@ bool CustomerAccountPages::Reader::fetchSales(qsizetype count, AccountRows *rows
                          QString::fromLatin1(kPageItemsSql)
                              .arg(itemColumns.join(QStringLiteral(", ")), itemInvoice, placeholders(numbers.size())),
                          numberValues, "Sales item query error:")) {
-                while (iq.next()) {
-                    ItemLine line;
-                    line.product = readText(iq.value(1));
-                    line.hsn = accountDisplayText(iq.value(2));
-                    line.qty = readNumber(iq.value(3));
-                    line.rate = readPositive(iq.value(4));
-                    line.lineTotal = readPositive(iq.value(5));
-                    line.taxable = readPositive(iq.value(6));
-                    line.gst = readPositive(iq.value(7));
-                    line.gstRate = readPositive(iq.value(8));
-                    line.taxType = readText(iq.value(9));
-                    if (line.taxType.isEmpty())
-                        line.taxType = QStringLiteral("Exclusive");
-                    items[readText(iq.value(0))] << line;
-                }
+                while (iq.next())
+                    items[readText(iq.value(0))] << itemLineFrom(iq);
             }
         }
         for (const SaleRow &sale : batch) {
-            SaleLine shared;
-            shared.date = accountDisplayDate(sale.date);
-            shared.invoice = sale.invoice;
-            shared.method = accountDisplayText(sale.method);
+            const SaleLine shared = invoiceLine(sale);
             const QList<ItemLine> lines = items.value(sale.invoice);
-            for (const ItemLine &line : lines) {
-                const Settled s = settle(line, itemsHaveTaxable, itemsHaveGst);
-                SaleLine l = shared;
-                l.product = line.product.isEmpty() ? QStringLiteral("-") : line.product;
-                l.hsn = line.hsn;
-                l.taxType = line.taxType;
-                l.qty = line.qty;
-                l.rate = line.rate;
-                l.taxable = s.taxable;
-                l.gstRate = line.gstRate;
-                l.gst = s.gst;
-                l.lineTotal = s.lineTotal;
-                rows->append(l);
-            }
-            if (lines.isEmpty()) {
-                SaleLine l = shared;
-                l.product = QStringLiteral("N/A");
-                l.hsn = QStringLiteral("-");
-                l.taxType = QStringLiteral("-");
-                l.taxable = sale.amount;
-                l.lineTotal = sale.amount;
-                l.withoutLines = true;
-                rows->append(l);
-            }
+            for (const ItemLine &line : lines)
+                rows->append(itemSaleLine(shared, line, itemsHaveTaxable, itemsHaveGst));
+            if (lines.isEmpty())
+                rows->append(invoiceWithoutLines(shared, sale.amount));
         }
     }
     return true;
@@ -1480,26 +1487,14 @@ bool CustomerAccountPages::Reader::fetchReceipts(qsizetype count, AccountRows *r
             ++read;
             lastReceiptDate = q.value(0).toString();
             lastReceiptId = q.value(2).toLongLong();
-            ReceiptRow r;
-            r.date = readText(q.value(0));
-            r.amount = readNumber(q.value(1));
-            r.id = readText(q.value(2));
-            r.receiptNo = readText(q.value(3));
-            r.mode = readText(q.value(4));
-            r.remarks = readText(q.value(5));
+            const ReceiptRow r = receiptRowFrom(q);
             if (r.amount <= 0)
                 continue;
             const QString key = receiptKey(r);
             if (listedReceipts.contains(key))
                 continue;
             listedReceipts.insert(key);
-            rows->append(AccountRow{
-                text(accountDisplayDate(r.date)),
-                text(r.receiptNo.isEmpty() ? QStringLiteral("-") : r.receiptNo),
-                money(r.amount),
-                text(accountDisplayText(r.mode)),
-                text(r.remarks.isEmpty() ? QStringLiteral("-") : r.remarks),
-            });
+            rows->append(receiptCells(r));
         }
         receiptsStarted = true;
         if (read < batchSize)
@@ -1533,52 +1528,22 @@ bool CustomerAccountPages::Reader::fetchLedger(qsizetype count, AccountRows *row
         lastLineDate = q.value(1).toString();
         lastLineKey = q.value(5).toString();
         lastLineId = q.value(6).toLongLong();
-        const QString date = readText(q.value(1));
-        const QString number = readText(q.value(2));
         const double amount = readNumber(q.value(3));
-        QString particular;
-        QString reference;
-        double debit = 0;
-        double credit = 0;
-        if (kind == 1) {
-            particular = QStringLiteral("Sales Invoice %1").arg(number.isEmpty() ? QStringLiteral("-") : number);
-            reference = readText(q.value(4));
-            debit = amount;
-        } else if (kind == 2) {
-            particular = number.isEmpty() ? QStringLiteral("Payment Received")
-                                          : QStringLiteral("Payment Received ") + number;
-            reference = readText(q.value(4));
-            credit = amount;
-        } else {
-            particular = QStringLiteral("Sales Return %1").arg(number.isEmpty() ? QStringLiteral("-") : number);
-            reference = QStringLiteral("-");
-            credit = amount;
-        }
+        // Sales raise the balance, receipts and returns lower it; a return's
+        // reference is "-".
+        const double debit = kind == 1 ? amount : 0.0;
+        const double credit = kind == 1 ? 0.0 : amount;
         balance += debit;
         balance -= credit;
-        rows->append(AccountRow{
-            text(accountDisplayDate(date)),
-            text(particular),
-            debit > 0 ? money(debit) : amountText(QStringLiteral("-")),
-            credit > 0 ? money(credit) : amountText(QStringLiteral("-")),
-            money(balance),
-            text(accountDisplayText(reference)),
-        });
+        rows->append(ledgerCells(readText(q.value(1)), ledgerParticular(kind, readText(q.value(2))), debit, credit,
+                                 balance, kind == 3 ? QStringLiteral("-") : readText(q.value(4))));
     }
     const bool first = !ledgerStarted;
     ledgerStarted = true;
     if (read < count)
         ledgerDone = true;
-    if (first && read == 0) {
-        rows->append(AccountRow{
-            text(QStringLiteral("-")),
-            text(QStringLiteral("Opening Balance / No transactions")),
-            text(QStringLiteral("-")),
-            text(QStringLiteral("-")),
-            money(balance),
-            text(QStringLiteral("-")),
-        });
-    }
+    if (first && read == 0)
+        rows->append(openingLedgerCells(balance));
     return true;
 }
 

@@ -361,27 +361,43 @@ struct ItemSums
     double gst = 0;
 };
 
+// The item line columns the history reads; empty when the table lacks one.
+struct HistoryItemColumns
+{
+    QString number; // none: no item line is read
+    QString product;
+    QString qty;
+    QString taxable;
+    QString gst;
+};
+
+HistoryItemColumns historyItemColumns()
+{
+    HistoryItemColumns c;
+    if (!tableExists(appDatabase(), kItems))
+        return c;
+    c.number = firstExistingColumn(kItems, kInvoiceNumberColumns);
+    c.product = firstExistingColumn(
+        kItems, {QStringLiteral("product_name"), QStringLiteral("product"), QStringLiteral("item_name")});
+    c.qty = firstExistingColumn(kItems, {QStringLiteral("qty"), QStringLiteral("quantity")});
+    c.taxable = firstExistingColumn(kItems, {QStringLiteral("taxable_amount"), QStringLiteral("taxable")});
+    c.gst = firstExistingColumn(kItems, {QStringLiteral("gst_amount"), QStringLiteral("gst")});
+    return c;
+}
+
 // Item lines by their stored number, in the order read.
 QHash<QString, ItemSums> readHistoryItems(int customerId, const QString &salesNumber)
 {
     QHash<QString, ItemSums> byNumber;
-    if (salesNumber.isEmpty() || !tableExists(appDatabase(), kItems))
+    const HistoryItemColumns item = historyItemColumns();
+    if (salesNumber.isEmpty() || item.number.isEmpty())
         return byNumber;
-    const QString number = firstExistingColumn(kItems, kInvoiceNumberColumns);
-    if (number.isEmpty())
-        return byNumber;
-    const QString product = firstExistingColumn(
-        kItems, {QStringLiteral("product_name"), QStringLiteral("product"), QStringLiteral("item_name")});
-    const QString qty = firstExistingColumn(kItems, {QStringLiteral("qty"), QStringLiteral("quantity")});
-    const QString taxable =
-        firstExistingColumn(kItems, {QStringLiteral("taxable_amount"), QStringLiteral("taxable")});
-    const QString gst = firstExistingColumn(kItems, {QStringLiteral("gst_amount"), QStringLiteral("gst")});
 
     QSqlQuery q(appDatabase());
     q.setForwardOnly(true);
     const QString sql = QString::fromLatin1(kHistoryItemsSql)
-                            .arg(number, orConstant(product), orConstant(qty, "0"), orConstant(taxable, "0"),
-                                 orConstant(gst, "0"), salesNumber);
+                            .arg(item.number, orConstant(item.product), orConstant(item.qty, "0"),
+                                 orConstant(item.taxable, "0"), orConstant(item.gst, "0"), salesNumber);
     if (!q.prepare(sql))
         return byNumber;
     q.addBindValue(customerId);
@@ -423,18 +439,10 @@ bool loadJoinedHistory(int customerId, QList<InvoiceHistoryRow> *rows)
     const QString date = firstExistingColumn(kSales, {QStringLiteral("date"), QStringLiteral("invoice_date")});
     const QString number = firstExistingColumn(kSales, kInvoiceNumberColumns);
     const QString method = firstExistingColumn(kSales, kSaleMethodColumns);
-    if (date.isEmpty() || number.isEmpty() || !columnExists(kSales, QStringLiteral("id"))
-        || !tableExists(appDatabase(), kItems) || !columnExists(kItems, QStringLiteral("id")))
+    const HistoryItemColumns item = historyItemColumns();
+    if (date.isEmpty() || number.isEmpty() || !columnExists(kSales, QStringLiteral("id")) || item.number.isEmpty()
+        || !columnExists(kItems, QStringLiteral("id")))
         return false;
-    const QString itemNumber = firstExistingColumn(kItems, kInvoiceNumberColumns);
-    if (itemNumber.isEmpty())
-        return false;
-    const QString product = firstExistingColumn(
-        kItems, {QStringLiteral("product_name"), QStringLiteral("product"), QStringLiteral("item_name")});
-    const QString qty = firstExistingColumn(kItems, {QStringLiteral("qty"), QStringLiteral("quantity")});
-    const QString taxable =
-        firstExistingColumn(kItems, {QStringLiteral("taxable_amount"), QStringLiteral("taxable")});
-    const QString gst = firstExistingColumn(kItems, {QStringLiteral("gst_amount"), QStringLiteral("gst")});
     const auto from = [](const char *table, const QString &column, const char *constant) {
         return column.isEmpty() ? QString::fromLatin1(constant) : QString::fromLatin1(table) + column;
     };
@@ -442,8 +450,8 @@ bool loadJoinedHistory(int customerId, QList<InvoiceHistoryRow> *rows)
     QSqlQuery q(appDatabase());
     q.setForwardOnly(true);
     if (!q.prepare(QString::fromLatin1(kJoinedHistorySql)
-                       .arg(date, number, from("s.", method, "''"), itemNumber, from("i.", product, "''"),
-                            from("i.", qty, "0"), from("i.", taxable, "0"), from("i.", gst, "0"))))
+                       .arg(date, number, from("s.", method, "''"), item.number, from("i.", item.product, "''"),
+                            from("i.", item.qty, "0"), from("i.", item.taxable, "0"), from("i.", item.gst, "0"))))
         return false;
     q.addBindValue(customerId);
     if (!q.exec())

@@ -40,20 +40,32 @@ constexpr double kShownThreshold = 0.000001;
 // Register columns 1 to 5: the balance, then the four buckets.
 const char *const kAmountColours[] = {"#172033", "#07883b", "#c65d08", "#ea580c", "#d92d20"};
 
+// The looks of the amount cells, made once per fill rather than per cell.
+struct AmountLooks
+{
+    QColor colours[5];
+    QFont bold;
+
+    AmountLooks()
+    {
+        for (int c = 0; c < 5; ++c)
+            colours[c] = QColor(QLatin1String(kAmountColours[c]));
+        bold = QTableWidgetItem().font();
+        bold.setBold(true);
+    }
+};
+
 // An amount cell: two decimals or "-", sorting by value ("-" as 0).
-SortableItem *amountCell(double amount, int column)
+SortableItem *amountCell(double amount, int column, const AmountLooks &looks)
 {
     const bool shown = amount > kShownThreshold;
     auto *item = new SortableItem(shown ? QString::number(amount, 'f', 2) : QStringLiteral("-"),
                                   shown ? amount : 0.0);
     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    if (column == 1 || column == 5) {
-        QFont bold = item->font();
-        bold.setBold(true);
-        item->setFont(bold);
-    }
+    if (column == 1 || column == 5)
+        item->setFont(looks.bold);
     if (shown)
-        item->setForeground(QColor(QLatin1String(kAmountColours[column - 1])));
+        item->setForeground(looks.colours[column - 1]);
     return item;
 }
 
@@ -128,12 +140,13 @@ void AgingAnalysis::loadAgingReport()
     }
 
     table->setRowCount(int(report.customers.size()));
+    const AmountLooks looks;
     for (int r = 0; r < report.customers.size(); ++r) {
         const AgingCustomer &c = report.customers.at(r);
         table->setItem(r, 0, new QTableWidgetItem(c.name));
-        table->setItem(r, 1, amountCell(c.balance, 1));
+        table->setItem(r, 1, amountCell(c.balance, 1, looks));
         for (int b = 0; b < AgingBucketCount; ++b)
-            table->setItem(r, 2 + b, amountCell(c.buckets[b], 2 + b));
+            table->setItem(r, 2 + b, amountCell(c.buckets[b], 2 + b, looks));
     }
 
     ui->lblTotalOutstanding->setText(formatRupees(report.total));

@@ -17,24 +17,9 @@
 #include <QStyle>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
-#include <QTimer>
 #include <QVBoxLayout>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace {
-
-// The page just left has let go of its rows; the allocator keeps the freed
-// memory for itself unless asked to give it back to the system.
-void returnFreedMemory()
-{
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
-}
-
 const QString kSectionRole = QStringLiteral("section");
 const QString kStartTheme = QStringLiteral("light");
 const QString kStartAccent = QStringLiteral("#2563eb");
@@ -93,8 +78,6 @@ MainWindow::MainWindow(QWidget *parent)
     applyApplicationTheme(kStartTheme, kStartAccent);
 
     m_stack->setCurrentIndex(0);
-    // Once the new page is on screen.
-    connect(m_stack, &QStackedWidget::currentChanged, this, [] { QTimer::singleShot(0, returnFreedMemory); });
     if (tree->topLevelItemCount() > 0)
         tree->setCurrentItem(tree->topLevelItem(0));
 }

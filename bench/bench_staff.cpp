@@ -13,6 +13,7 @@
 #include "payroll/staffphoto.h"
 #include "payroll/staffrecords.h"
 #include "payroll/stafftables.h"
+#include "core/pagewidgets.h"
 #include "core/searchpattern.h"
 
 #include <QBuffer>
@@ -124,8 +125,26 @@ static BenchRegistrar staffCase(
         BenchTable::pageRow(QStringLiteral("Staff attendance"),
                             timePage([] { return new StaffAttendance; }, clickButton("btnSecondary")),
                             timeSql(attendanceSheetQuery(), day));
-        BenchTable::row(QStringLiteral("Staff attendance"), QStringLiteral("history (%1 days)").arg(TenYearBook::scaled(1825)),
-                        timeSql(attendanceHistoryQuery()), timeSql(attendanceHistoryQuery()));
+        const int historyDays = TenYearBook::scaled(1825);
+        BenchTable::row(QStringLiteral("Staff attendance"),
+                        QStringLiteral("history (%1 days): day count and first page").arg(historyDays),
+                        timeMs([] {
+                            qint64 days = 0;
+                            countAttendanceDays(&days, nullptr);
+                            AttendanceHistoryReader reader;
+                            QList<AttendanceHistoryRow> rows;
+                            reader.readDays(kSizedListRows, &rows, nullptr);
+                        }),
+                        timeSql(attendanceDayCountQuery()));
+        BenchTable::row(QStringLiteral("Staff attendance"),
+                        QStringLiteral("history (%1 days): read a page at a time to the end").arg(historyDays),
+                        timeMs([] {
+                            AttendanceHistoryReader reader;
+                            QList<AttendanceHistoryRow> rows;
+                            while (!reader.atEnd() && reader.readDays(kSizedListRows, &rows, nullptr)) {
+                            }
+                        }),
+                        timeSql(attendanceHistoryQuery()));
         {
             StaffAttendance page;
             page.show();

@@ -22,8 +22,19 @@ const QString kUpsertSql = QStringLiteral(
 // index backwards (newest date text first) without sorting; the day's
 // counts are added up from its few status rows. Counting each status in
 // one pass of CASE tests costs more than twice as much on years of days.
+// Days after the first ones are read on below the last day read; a day
+// without a date sorts last and is read on its own.
 const QString kHistorySql = QStringLiteral(
-    R"(SELECT attendance_date, status, COUNT(*) FROM staff_attendance GROUP BY attendance_date, status ORDER BY attendance_date DESC, status DESC)");
+    R"(SELECT attendance_date, status, COUNT(*) FROM staff_attendance WHERE attendance_date IS NOT NULL GROUP BY attendance_date, status ORDER BY attendance_date DESC, status DESC)");
+const QString kHistoryAfterSql = QStringLiteral(
+    R"(SELECT attendance_date, status, COUNT(*) FROM staff_attendance WHERE attendance_date < :after GROUP BY attendance_date, status ORDER BY attendance_date DESC, status DESC)");
+const QString kUndatedSql = QStringLiteral(
+    R"(SELECT NULL, status, COUNT(*) FROM staff_attendance WHERE attendance_date IS NULL GROUP BY status)");
+
+// The days are counted by stepping from each day to the next one in the
+// date index (one search a day), not by reading every member's row.
+const QString kDayCountSql = QStringLiteral(
+    R"(WITH RECURSIVE day(d) AS (SELECT MAX(attendance_date) FROM staff_attendance UNION ALL SELECT (SELECT MAX(attendance_date) FROM staff_attendance WHERE attendance_date < day.d) FROM day WHERE day.d IS NOT NULL) SELECT (SELECT COUNT(d) FROM day) + EXISTS (SELECT 1 FROM staff_attendance WHERE attendance_date IS NULL))");
 
 const QString kActiveStaffSql = QStringLiteral(
     R"(SELECT id, name, designation FROM staff_master WHERE status = 'Active' ORDER BY name COLLATE NOCASE ASC)");
@@ -49,6 +60,11 @@ QString attendanceSheetQuery()
 QString attendanceHistoryQuery()
 {
     return kHistorySql;
+}
+
+QString attendanceDayCountQuery()
+{
+    return kDayCountSql;
 }
 
 QString attendanceStatusForId(int id)
@@ -193,21 +209,28 @@ bool isStatus(const QVariant &status, const QString &word)
 
 } // namespace
 
-bool loadAttendanceHistoryRows(QList<AttendanceHistoryRow> *rows, QString *error)
+namespace {
+
+// Adds the query's status counts to rows, a day per run of equal dates,
+// stopping before a day past `days` new ones. *ended: the rows ran out.
+void readHistoryDays(QSqlQuery &q, int days, QList<AttendanceHistoryRow> *rows,
+                     QVariant *lastDay, bool *ended)
 {
-    rows->clear();
-    QSqlQuery q(appDatabase());
-    q.setForwardOnly(true);
-    if (!q.exec(kHistorySql)) {
-        if (error)
-            *error = q.lastError().text();
-        return false;
-    }
+    int added = 0;
     QVariant day;
-    while (q.next()) {
+    *ended = false;
+    while (true) {
+        if (!q.next()) {
+            *ended = true;
+            return;
+        }
         const QVariant date = q.value(0);
-        if (rows->isEmpty() || !sameStoredValue(date, day)) {
+        if (added == 0 || !sameStoredValue(date, day)) {
+            if (added == days)
+                return;
+            ++added;
             day = date;
+            *lastDay = date;
             AttendanceHistoryRow row;
             row.date = date.toString();
             rows->append(row);
@@ -225,6 +248,66 @@ bool loadAttendanceHistoryRows(QList<AttendanceHistoryRow> *rows, QString *error
         else if (isStatus(status, kAttendancePaidLeave))
             row.paidLeave += count;
     }
+}
+
+} // namespace
+
+bool AttendanceHistoryReader::readDays(int days, QList<AttendanceHistoryRow> *rows, QString *error)
+{
+    const qsizetype before = rows->size();
+    if (!m_datedDone && days > 0) {
+        QSqlQuery q(appDatabase());
+        q.setForwardOnly(true);
+        if (!q.prepare(m_started ? kHistoryAfterSql : kHistorySql)) {
+            if (error)
+                *error = q.lastError().text();
+            return false;
+        }
+        if (m_started)
+            q.bindValue(QStringLiteral(":after"), m_after);
+        if (!q.exec()) {
+            if (error)
+                *error = q.lastError().text();
+            return false;
+        }
+        bool ended = false;
+        readHistoryDays(q, days, rows, &m_after, &ended);
+        if (q.lastError().isValid()) {
+            rows->resize(before);
+            if (error)
+                *error = q.lastError().text();
+            return false;
+        }
+        m_started = true;
+        m_datedDone = ended;
+    }
+    if (m_datedDone && rows->size() - before < days) {
+        QSqlQuery q(appDatabase());
+        q.setForwardOnly(true);
+        if (!q.exec(kUndatedSql)) {
+            if (error)
+                *error = q.lastError().text();
+            return false;
+        }
+        QVariant undated;
+        bool ended = false;
+        readHistoryDays(q, 1, rows, &undated, &ended);
+        m_atEnd = true;
+    }
+    return true;
+}
+
+bool countAttendanceDays(qint64 *days, QString *error)
+{
+    *days = 0;
+    QSqlQuery q(appDatabase());
+    q.setForwardOnly(true);
+    if (!q.exec(kDayCountSql) || !q.next()) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    *days = q.value(0).toLongLong();
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 // The stored word of a sheet button: 2 "Absent", 3 "Half-Day",
 // 4 "Paid Leave", any other id "Present".
@@ -25,9 +26,11 @@ struct AttendanceSheetRow
     QString savedStatus;
 };
 
-// The sheet's statement (:date, :status) and the history's, for the bench.
+// The sheet's statement (:date, :status), the history's first days and
+// the count of its days, for the bench.
 QString attendanceSheetQuery();
 QString attendanceHistoryQuery();
+QString attendanceDayCountQuery();
 
 enum class SheetLoadFailure { None, Prepare, Execute };
 
@@ -71,8 +74,27 @@ struct AttendanceHistoryRow
     }
 };
 
-// Every saved day, newest date text first, with its counts.
-bool loadAttendanceHistoryRows(QList<AttendanceHistoryRow> *rows, QString *error);
+// The saved days, newest date text first (a day without a date last), each
+// with its counts, read a few days at a time from the date and status index:
+// the days read on follow the last one read, so joined they are the whole
+// history in its order.
+class AttendanceHistoryReader
+{
+public:
+    // Appends up to `days` more days; false (with the driver's text) when
+    // the history could not be read.
+    bool readDays(int days, QList<AttendanceHistoryRow> *rows, QString *error);
+    bool atEnd() const { return m_atEnd; }
+
+private:
+    QVariant m_after; // the last day read, as stored
+    bool m_started = false;
+    bool m_datedDone = false;
+    bool m_atEnd = false;
+};
+
+// How many days the history holds, without reading them.
+bool countAttendanceDays(qint64 *days, QString *error);
 
 struct ActiveStaffChoice
 {

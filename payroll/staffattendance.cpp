@@ -7,6 +7,8 @@
 #include "payroll/attendancerecords.h"
 #include "payroll/stafftables.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDateEdit>
@@ -142,6 +144,11 @@ StaffAttendance::StaffAttendance(QWidget *parent)
             &StaffAttendance::showVisiblePhotos);
     m_sheet->viewport()->installEventFilter(this);
     connect(m_history, &QTableWidget::cellDoubleClicked, this, &StaffAttendance::loadHistoryDate);
+    // The history reads on as it is scrolled to its end.
+    connect(m_history->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value == m_history->verticalScrollBar()->maximum())
+            readMoreHistory();
+    });
 }
 
 StaffAttendance::~StaffAttendance()
@@ -662,15 +669,23 @@ void StaffAttendance::saveAttendanceSheet()
 
 void StaffAttendance::loadAttendanceHistory()
 {
+    // The days shown are read again, at least a page of them: an unchanged
+    // history keeps its rows and the place it was scrolled to.
+    const int wanted = std::max(kSizedListRows, int(m_historyRows.size()));
+    AttendanceHistoryReader reader;
     QList<AttendanceHistoryRow> rows;
+    qint64 days = 0;
     QString error;
-    if (!databaseAvailable() || !loadAttendanceHistoryRows(&rows, &error)) {
+    if (!databaseAvailable() || !countAttendanceDays(&days, &error)
+        || !reader.readDays(wanted, &rows, &error)) {
         m_history->setRowCount(0);
         m_historyRows.clear();
+        m_historyReader = AttendanceHistoryReader();
         if (databaseAvailable())
             m_statusLine->setText(QStringLiteral("History could not be loaded: ") + error);
         return;
     }
+    m_historyReader = reader;
     if (rows == m_historyRows && m_history->rowCount() == rows.size()) {
         // The same days with the same counts as shown: the rows stay, and the
         // table is left as a fresh fill leaves it (nothing selected or current).
@@ -678,27 +693,48 @@ void StaffAttendance::loadAttendanceHistory()
     } else {
         m_history->setUpdatesEnabled(false);
         m_history->setRowCount(0);
-        m_history->setRowCount(int(rows.size()));
-        for (int r = 0; r < rows.size(); ++r) {
-            const AttendanceHistoryRow &row = rows.at(r);
-            const QDate day = QDate::fromString(row.date, kStoredDate);
-            QTableWidgetItem *date = createCenteredItem(day.isValid() ? day.toString(kShownDate)
-                                                                      : row.date);
-            date->setData(Qt::UserRole, row.date);
-            m_history->setItem(r, 0, date);
-            m_history->setItem(r, 1, createCenteredItem(QString::number(row.total)));
-            m_history->setItem(r, 2, createCenteredItem(QString::number(row.present)));
-            m_history->setItem(r, 3, createCenteredItem(QString::number(row.absent)));
-            m_history->setItem(r, 4, createCenteredItem(QString::number(row.halfDay)));
-            m_history->setItem(r, 5, createCenteredItem(QString::number(row.paidLeave)));
-            const double rate = row.total < 1 ? 0.0 : row.present * 100.0 / row.total;
-            m_history->setItem(r, 6, createCenteredItem(
-                                         QStringLiteral("%1%").arg(QString::number(rate, 'f', 1))));
-        }
+        m_historyRows.clear();
+        appendHistoryRows(rows);
         m_history->setUpdatesEnabled(true);
-        m_historyRows = rows;
     }
-    m_dayCount->setText(QStringLiteral("%1 Days").arg(rows.size()));
+    m_dayCount->setText(QStringLiteral("%1 Days").arg(days));
+}
+
+void StaffAttendance::readMoreHistory()
+{
+    if (m_historyReader.atEnd() || m_historyRows.isEmpty())
+        return;
+    QList<AttendanceHistoryRow> rows;
+    QString error;
+    if (!m_historyReader.readDays(kSizedListRows, &rows, &error)) {
+        m_statusLine->setText(QStringLiteral("History could not be loaded: ") + error);
+        return;
+    }
+    appendHistoryRows(rows);
+}
+
+void StaffAttendance::appendHistoryRows(const QList<AttendanceHistoryRow> &rows)
+{
+    const int first = m_history->rowCount();
+    m_history->setRowCount(first + int(rows.size()));
+    for (int i = 0; i < rows.size(); ++i) {
+        const int r = first + i;
+        const AttendanceHistoryRow &row = rows.at(i);
+        const QDate day = QDate::fromString(row.date, kStoredDate);
+        QTableWidgetItem *date = createCenteredItem(day.isValid() ? day.toString(kShownDate)
+                                                                  : row.date);
+        date->setData(Qt::UserRole, row.date);
+        m_history->setItem(r, 0, date);
+        m_history->setItem(r, 1, createCenteredItem(QString::number(row.total)));
+        m_history->setItem(r, 2, createCenteredItem(QString::number(row.present)));
+        m_history->setItem(r, 3, createCenteredItem(QString::number(row.absent)));
+        m_history->setItem(r, 4, createCenteredItem(QString::number(row.halfDay)));
+        m_history->setItem(r, 5, createCenteredItem(QString::number(row.paidLeave)));
+        const double rate = row.total < 1 ? 0.0 : row.present * 100.0 / row.total;
+        m_history->setItem(r, 6, createCenteredItem(
+                                     QStringLiteral("%1%").arg(QString::number(rate, 'f', 1))));
+    }
+    m_historyRows += rows;
 }
 
 void StaffAttendance::openManualAttendanceDialog()

@@ -40,6 +40,8 @@ private slots:
 private:
     bool ensureTables();
     void loadAttendanceHistory();
+    void readMoreHistory();
+    void appendHistoryRows(const QList<AttendanceHistoryRow> &rows);
     void updateSummaryCounters();
     void buildUi();
     void setupTable();
@@ -71,6 +73,8 @@ private:
     // The days the history shows: a reload that reads the same days and
     // counts keeps its rows instead of making them again.
     QList<AttendanceHistoryRow> m_historyRows;
+    // Reads the days after those shown.
+    AttendanceHistoryReader m_historyReader;
 };
 
 #endif // STAFFATTENDANCE_H

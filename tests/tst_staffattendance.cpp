@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QtTest>
@@ -125,7 +126,9 @@ private slots:
     void failingRowLeavesNone();
     void failingSheetQueryChangesNoStoredDay();
     void historyCountsLeftMembers();
+    void historyMatchesPerDayCounts_data();
     void historyMatchesPerDayCounts();
+    void longHistoryShowsItsFirstDays();
     void laterVisitShowsChangedStatusesInHistory();
     void dayNavigation();
     void manualEntryMovesToItsDay();
@@ -294,10 +297,21 @@ void StaffAttendanceTest::historyCountsLeftMembers()
              QStringLiteral("1 Days"));
 }
 
+void StaffAttendanceTest::historyMatchesPerDayCounts_data()
+{
+    QTest::addColumn<int>("pageDays");
+    QTest::newRow("a day at a time") << 1;
+    QTest::newRow("two days") << 2;
+    QTest::newRow("three days") << 3;
+    QTest::newRow("every day at once") << 100;
+}
+
 void StaffAttendanceTest::historyMatchesPerDayCounts()
 {
     // Stored days and statuses as other programs may leave them: each day's
-    // counts must be those of one CASE count per status over that day.
+    // counts must be those of one CASE count per status over that day, in
+    // the whole history's order however many days are read at a time.
+    QFETCH(int, pageDays);
     TestDatabase db;
     QVERIFY(createStaffAttendanceTable());
     QVERIFY(db.exec(QStringLiteral("DROP TABLE staff_attendance")));
@@ -309,10 +323,16 @@ void StaffAttendanceTest::historyMatchesPerDayCounts()
         "('2025-06-08', 4, ' Present'), ('2025-06-08', 5, NULL), ('2025-06-08', 6, 'Paid Leave'), "
         "('2025-06-09', 1, 'Half-Day'), ('2025-06-09', 2, 'Half-Day'), ('2025-06-09', 3, CAST('Present' AS BLOB)), "
         "(5, 1, 'Present'), (5.0, 2, 'Absent'), ('5', 3, 'Present'), (NULL, 1, 'Present'), (NULL, 2, 'PL'), "
-        "(CAST('2025-06-08' AS BLOB), 1, 'Present'), ('not a day', 1, 'Present')")));
+        "(4, 1, 'Absent'), (CAST('2025-06-08' AS BLOB), 1, 'Present'), ('not a day', 1, 'Present')")));
     QList<AttendanceHistoryRow> rows;
+    AttendanceHistoryReader reader;
     QString error;
-    QVERIFY(loadAttendanceHistoryRows(&rows, &error));
+    for (int guard = 0; guard < 20 && !reader.atEnd(); ++guard) {
+        const qsizetype before = rows.size();
+        QVERIFY2(reader.readDays(pageDays, &rows, &error), qPrintable(error));
+        QVERIFY(rows.size() - before <= pageDays);
+    }
+    QVERIFY(reader.atEnd());
 
     QSqlQuery plain(QSqlDatabase::database());
     QVERIFY(plain.exec(QStringLiteral(
@@ -330,7 +350,68 @@ void StaffAttendanceTest::historyMatchesPerDayCounts()
         read << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(r.date).arg(r.total).arg(r.present).arg(r.absent)
                     .arg(r.halfDay).arg(r.paidLeave);
     QCOMPARE(read, expected);
-    QCOMPARE(read.size(), 7);
+    QCOMPARE(read.size(), 8);
+    qint64 days = 0;
+    QVERIFY2(countAttendanceDays(&days, &error), qPrintable(error));
+    QCOMPARE(days, qint64(expected.size()));
+}
+
+void StaffAttendanceTest::longHistoryShowsItsFirstDays()
+{
+    // 450 saved days: the history shows a page of the newest, reads on as it
+    // is scrolled to its end, and a later visit keeps the days read.
+    TestDatabase db;
+    ScriptedPrompts prompts;
+    addStaff(db);
+    QVERIFY(db.exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 449) "
+        "INSERT INTO staff_attendance (attendance_date, staff_id, status) "
+        "SELECT date('2024-01-01', '+' || i || ' days'), 1 + i % 3, "
+        "CASE i % 4 WHEN 0 THEN 'Absent' ELSE 'Present' END FROM n")));
+    QStringList expected;
+    for (int i = 449; i >= 0; --i)
+        expected << QDate(2024, 1, 1).addDays(i).toString(QStringLiteral("dd MMM yyyy"));
+    auto shownDays = [](QTableWidget *h) {
+        QStringList out;
+        for (int r = 0; r < h->rowCount(); ++r)
+            out << h->item(r, 0)->text();
+        return out;
+    };
+    StaffAttendance page;
+    page.resize(1280, 760);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QTableWidget *h = history(&page);
+    QCOMPARE(page.findChildren<QLabel *>(QStringLiteral("tableCount")).at(1)->text(),
+             QStringLiteral("450 Days"));
+    QVERIFY(h->rowCount() < expected.size());
+    QCOMPARE(shownDays(h), expected.mid(0, h->rowCount()));
+    QCOMPARE(h->item(0, 6)->text(), QStringLiteral("100.0%"));
+    QCOMPARE(h->item(1, 6)->text(), QStringLiteral("0.0%"));
+    for (int guard = 0; guard < 10 && h->rowCount() < expected.size(); ++guard) {
+        const int before = h->rowCount();
+        QCoreApplication::processEvents(); // the view takes in its new rows
+        h->verticalScrollBar()->setValue(h->verticalScrollBar()->maximum());
+        QVERIFY(h->rowCount() > before);
+    }
+    QCOMPARE(shownDays(h), expected);
+
+    const int scrolled = h->verticalScrollBar()->value();
+    page.hide();
+    page.show();
+    QCOMPARE(shownDays(h), expected);
+    QCOMPARE(h->verticalScrollBar()->value(), scrolled);
+
+    // A day deep in the history changed: the days are made again in order.
+    QCOMPARE(h->item(447, 6)->text(), QStringLiteral("100.0%"));
+    QVERIFY(db.exec(QStringLiteral("UPDATE staff_attendance SET status = 'Absent' "
+                                   "WHERE attendance_date = '2024-01-03'")));
+    page.hide();
+    page.show();
+    QCOMPARE(shownDays(h), expected);
+    QCOMPARE(h->item(447, 6)->text(), QStringLiteral("0.0%"));
+    emit h->cellDoubleClicked(449, 0);
+    QCOMPARE(picker(&page)->date(), QDate(2024, 1, 1));
 }
 
 void StaffAttendanceTest::laterVisitShowsChangedStatusesInHistory()

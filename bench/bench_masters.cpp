@@ -4,11 +4,14 @@
 #include "masters/businesscatalog.h"
 #include "masters/customerpage.h"
 #include "masters/nongstproductmaster.h"
+#include "masters/productlistmodel.h"
 #include "masters/productmaster.h"
 #include "masters/producttables.h"
 #include "masters/suppliers.h"
 
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QTableView>
 
 // The party and product registers on the ten-year book.
 static BenchRegistrar mastersCase(QStringLiteral("masters"), [] {
@@ -20,6 +23,7 @@ static BenchRegistrar mastersCase(QStringLiteral("masters"), [] {
                         timeSql(supplierListQuery()));
 
     const QString type = currentBusinessType();
+    const QVariantList firstPage = {type, ProductListModel::kPageRows, 0};
     QString gstSql;
     const PageTimes gst = timePage(
         [&gstSql] {
@@ -28,7 +32,7 @@ static BenchRegistrar mastersCase(QStringLiteral("masters"), [] {
             return page;
         },
         clickButton("btnRefreshList"));
-    BenchTable::pageRow(QStringLiteral("GST products"), gst, timeSql(gstSql, {type}));
+    BenchTable::pageRow(QStringLiteral("GST products"), gst, timeSql(gstSql, firstPage));
 
     QString nonGstSql;
     const PageTimes nonGst = timePage(
@@ -38,7 +42,7 @@ static BenchRegistrar mastersCase(QStringLiteral("masters"), [] {
             return page;
         },
         clickButton("btnRefreshList"));
-    BenchTable::pageRow(QStringLiteral("Non-GST products"), nonGst, timeSql(nonGstSql, {type}));
+    BenchTable::pageRow(QStringLiteral("Non-GST products"), nonGst, timeSql(nonGstSql, firstPage));
 
     ProductMaster page;
     page.show();
@@ -47,6 +51,18 @@ static BenchRegistrar mastersCase(QStringLiteral("masters"), [] {
                     timeMs([search] { search->setText(QStringLiteral("Item 12")); }));
     BenchTable::row(QStringLiteral("GST products"), QStringLiteral("next product code"),
                     timeMs([] { nextProductCode(kGstProductTable); }));
+    search->clear();
+    auto *list = page.findChild<QTableView *>(QStringLiteral("tableProduct"));
+    BenchTable::row(QStringLiteral("GST products"), QStringLiteral("sorted by product name"),
+                    timeMs([list] { list->sortByColumn(2, Qt::AscendingOrder); }));
+    BenchTable::row(QStringLiteral("GST products"), QStringLiteral("then by sell rate, largest first"),
+                    timeMs([list] { list->sortByColumn(9, Qt::DescendingOrder); }));
+    BenchTable::row(QStringLiteral("GST products"), QStringLiteral("scrolled to the end 20 times"),
+                    timeMs([list] {
+                        for (int i = 0; i < 20; ++i)
+                            list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+                    }));
+    list->sortByColumn(0, Qt::DescendingOrder);
 
     // After the rows above, so that their first shows still count the
     // process's first window and sheet.
@@ -57,9 +73,9 @@ static BenchRegistrar mastersCase(QStringLiteral("masters"), [] {
     BenchTable::row(QStringLiteral("Suppliers"), firstVisit, program.visit(program.page<Suppliers>()),
                     timeSql(supplierListQuery()));
     BenchTable::row(QStringLiteral("GST products"), firstVisit, program.visit(program.page<ProductMaster>()),
-                    timeSql(gstSql, {type}));
+                    timeSql(gstSql, firstPage));
     BenchTable::row(QStringLiteral("Non-GST products"), firstVisit,
-                    program.visit(program.page<NonGstProductMaster>()), timeSql(nonGstSql, {type}));
+                    program.visit(program.page<NonGstProductMaster>()), timeSql(nonGstSql, firstPage));
 });
 
 static BenchRegistrar catalogSeedCase(

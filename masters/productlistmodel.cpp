@@ -2,20 +2,20 @@
 
 #include "books/money.h"
 #include "books/quantitytext.h"
+#include "core/schema.h"
 #include "masters/productlist.h"
 
 #include <QBrush>
+#include <QDebug>
 #include <QFont>
+#include <QHash>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
 
 namespace {
-
-QStringList headersOf(const QVector<ProductColumn> &columns)
-{
-    QStringList headers;
-    for (const ProductColumn &column : columns)
-        headers << column.header;
-    return headers;
-}
 
 bool isNumberField(ProductField field)
 {
@@ -31,22 +31,52 @@ bool isNumberField(ProductField field)
     }
 }
 
-double numberOf(const ProductListRow &row, ProductField field)
+// The stored column of a field; both product tables name them alike.
+QString storedColumn(ProductField field)
 {
     switch (field) {
     case ProductField::Id:
-        return double(row.id);
+        return QStringLiteral("id");
+    case ProductField::Code:
+        return QStringLiteral("product_code");
+    case ProductField::Name:
+        return QStringLiteral("product_name");
+    case ProductField::Brand:
+        return QStringLiteral("brand");
+    case ProductField::Category:
+        return QStringLiteral("category");
+    case ProductField::Hsn:
+        return QStringLiteral("hsn_code");
     case ProductField::GstRate:
-        return row.gstRate;
+        return QStringLiteral("gst_rate");
+    case ProductField::TaxType:
+        return QStringLiteral("tax_type");
+    case ProductField::Uom:
+        return QStringLiteral("uom");
     case ProductField::Buy:
-        return row.buy;
+        return QStringLiteral("purchase_price");
     case ProductField::Sell:
-        return row.sell;
+        return QStringLiteral("sale_price");
     case ProductField::Stock:
-        return row.stock;
-    default:
-        return 0.0;
+        return QStringLiteral("opening_stock");
+    case ProductField::Status:
+        return QStringLiteral("status");
     }
+    return QStringLiteral("id");
+}
+
+// What the database sorts a column by, as the list's cells compare: a
+// figure by the number read (a missing or non-number value reads as 0),
+// a text by its characters with letter case counting (a missing one empty).
+QString sortExpression(ProductField field)
+{
+    const QString column = storedColumn(field);
+    if (field == ProductField::Id)
+        return column;
+    if (isNumberField(field))
+        return QStringLiteral("CASE WHEN typeof(%1) IN ('integer', 'real') THEN %1 ELSE 0 END")
+            .arg(column);
+    return QStringLiteral("COALESCE(CAST(%1 AS TEXT), '')").arg(column);
 }
 
 // An emphasised cell keeps the list's font and changes only its weight.
@@ -61,32 +91,238 @@ QFont weightFont(bool bold)
 
 ProductListModel::ProductListModel(const QVector<ProductColumn> &columns,
                                    const ProductListColours &colours, QObject *parent)
-    : SortedRowsModel(headersOf(columns), parent)
+    : QAbstractTableModel(parent)
     , m_columns(columns)
     , m_colours(colours)
 {
 }
 
-void ProductListModel::setRows(QVector<ProductListRow> rows)
+QString ProductListModel::pageSql(const QString &rowsSql) const
 {
+    return pageSqlFor(rowsSql, m_keys);
+}
+
+QString ProductListModel::pageSqlFor(const QString &rowsSql, const QList<SortKey> &keys)
+{
+    QStringList order;
+    bool unique = false;
+    for (const SortKey &key : keys) {
+        order << sortExpression(key.field)
+                + (key.order == Qt::AscendingOrder ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+        unique = key.field == ProductField::Id;
+        if (unique)
+            break;
+    }
+    // Rows equal under every sorted column stand as read: newest first.
+    if (!unique)
+        order << QStringLiteral("id DESC");
+    return rowsSql + QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "))
+        + QStringLiteral(" LIMIT :page_rows OFFSET :page_offset");
+}
+
+ProductListModel::Failure ProductListModel::readRows(const QList<SortKey> &keys, int offset,
+                                                     int count, QVector<ProductListRow> *rows,
+                                                     bool *ended, QString *error) const
+{
+    const QString sql = pageSqlFor(m_query.sql, keys);
+
+    QSqlQuery q(appDatabase());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        *error = q.lastError().text();
+        return Failure::Prepare;
+    }
+    for (auto it = m_query.values.cbegin(); it != m_query.values.cend(); ++it)
+        q.bindValue(it.key(), it.value());
+    q.bindValue(QStringLiteral(":page_rows"), count);
+    q.bindValue(QStringLiteral(":page_offset"), offset);
+    if (!q.exec()) {
+        *error = q.lastError().text();
+        return Failure::Execute;
+    }
+    int read = 0;
+    while (q.next()) {
+        rows->append(m_query.readRow(q));
+        ++read;
+    }
+    if (q.lastError().isValid()) {
+        *error = q.lastError().text();
+        return Failure::Execute;
+    }
+    *ended = read < count;
+    return Failure::None;
+}
+
+ProductListModel::Failure ProductListModel::load(const ProductListQuery &query, int minRows,
+                                                 QString *error)
+{
+    const ProductListQuery before = m_query;
+    m_query = query;
+    // A reload shows the rows as read, then in the last order asked for.
+    QList<SortKey> keys = m_keys.mid(0, 1);
+    QVector<ProductListRow> rows;
+    bool ended = false;
+    const int wanted = std::max(int(kPageRows), minRows);
+    QString reason;
+    const Failure failure = readRows(keys, 0, wanted, &rows, &ended, &reason);
+    if (failure != Failure::None) {
+        m_query = before;
+        if (error)
+            *error = reason;
+        return failure;
+    }
     beginResetModel();
+    m_keys = keys;
     m_rows = std::move(rows);
-    rowsReplaced(int(m_rows.size()));
+    m_loaded = true;
+    m_ended = ended;
     endResetModel();
+    return Failure::None;
 }
 
 void ProductListModel::clear()
 {
-    setRows({});
+    beginResetModel();
+    m_rows.clear();
+    m_loaded = false;
+    m_ended = true;
+    endResetModel();
 }
 
 qint64 ProductListModel::productIdAt(int viewRow) const
 {
-    const int stored = storedRow(viewRow);
-    return stored < 0 || m_rows.at(stored).id <= 0 ? 0 : m_rows.at(stored).id;
+    return viewRow < 0 || viewRow >= m_rows.size() || m_rows.at(viewRow).id <= 0
+        ? 0
+        : m_rows.at(viewRow).id;
 }
 
-QString ProductListModel::text(const ProductListRow &row, ProductField field) const
+int ProductListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int ProductListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant ProductListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0
+        && section < m_columns.size())
+        return m_columns.at(section).header;
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags ProductListModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+}
+
+bool ProductListModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_loaded && !m_ended;
+}
+
+void ProductListModel::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    QVector<ProductListRow> rows;
+    bool ended = false;
+    QString error;
+    if (readRows(m_keys, int(m_rows.size()), kPageRows, &rows, &ended, &error) != Failure::None) {
+        qWarning().noquote() << "Product list: more rows could not be read:" << error;
+        m_ended = true;
+        return;
+    }
+    m_ended = ended;
+    if (rows.isEmpty())
+        return;
+    beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size() + rows.size() - 1));
+    m_rows += rows;
+    endInsertRows();
+}
+
+void ProductListModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= m_columns.size())
+        return;
+    // A stable sort from the order shown: the newly sorted column decides
+    // first, the columns sorted before it break its ties.
+    QList<SortKey> keys = m_keys;
+    const ProductField field = m_columns.at(column).field;
+    keys.erase(std::remove_if(keys.begin(), keys.end(),
+                              [field](const SortKey &key) { return key.field == field; }),
+               keys.end());
+    keys.prepend({field, order});
+    if (!m_loaded) {
+        m_keys = keys;
+        return;
+    }
+
+    // The rows shown are read again in the new order, as many as are shown
+    // and on until the selected products are among them.
+    QSet<qint64> held;
+    for (const QModelIndex &index : persistentIndexList()) {
+        if (index.row() < m_rows.size())
+            held.insert(m_rows.at(index.row()).id);
+    }
+    QVector<ProductListRow> rows;
+    bool ended = false;
+    QString error;
+    const int wanted = std::max(int(kPageRows), int(m_rows.size()));
+    Failure failure = readRows(keys, 0, wanted, &rows, &ended, &error);
+    const auto holdsAll = [&rows, &held] {
+        QSet<qint64> missing = held;
+        for (const ProductListRow &row : rows)
+            missing.remove(row.id);
+        return missing.isEmpty();
+    };
+    while (failure == Failure::None && !ended && !holdsAll())
+        failure = readRows(keys, int(rows.size()), kPageRows, &rows, &ended, &error);
+    if (failure != Failure::None) {
+        qWarning().noquote() << "Product list: the sorted rows could not be read:" << error;
+        return;
+    }
+
+    if (rows.size() < m_rows.size()) {
+        // Products went away since the rows were read.
+        beginResetModel();
+        m_keys = keys;
+        m_rows = std::move(rows);
+        m_ended = ended;
+        endResetModel();
+        return;
+    }
+    if (rows.size() > m_rows.size()) {
+        beginInsertRows(QModelIndex(), int(m_rows.size()), int(rows.size() - 1));
+        m_rows += rows.mid(m_rows.size());
+        endInsertRows();
+    }
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    QHash<qint64, int> rowOf;
+    for (int r = 0; r < rows.size(); ++r)
+        rowOf.insert(rows.at(r).id, r);
+    // Selection and the current cell stay on the products they were on.
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &index : before) {
+        const qint64 id = index.row() < m_rows.size() ? m_rows.at(index.row()).id : 0;
+        const auto found = rowOf.constFind(id);
+        after << (found == rowOf.cend() ? QModelIndex() : createIndex(*found, index.column()));
+    }
+    m_keys = keys;
+    m_rows = std::move(rows);
+    m_ended = ended;
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+QString ProductListModel::cellText(const ProductListRow &row, ProductField field) const
 {
     switch (field) {
     case ProductField::Id:
@@ -119,14 +355,16 @@ QString ProductListModel::text(const ProductListRow &row, ProductField field) co
     return QString();
 }
 
-QVariant ProductListModel::cell(int storedRow, int column, int role) const
+QVariant ProductListModel::data(const QModelIndex &index, int role) const
 {
-    const ProductListRow &row = m_rows.at(storedRow);
-    const ProductColumn &shownColumn = m_columns.at(column);
+    if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= m_columns.size())
+        return QVariant();
+    const ProductListRow &row = m_rows.at(index.row());
+    const ProductColumn &shownColumn = m_columns.at(index.column());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return text(row, shownColumn.field);
+        return cellText(row, shownColumn.field);
     case Qt::TextAlignmentRole:
         return int(shownColumn.alignment | Qt::AlignVCenter);
     case Qt::ForegroundRole:
@@ -164,12 +402,3 @@ QVariant ProductListModel::cell(int storedRow, int column, int role) const
     }
 }
 
-bool ProductListModel::lessThan(int a, int b, int column) const
-{
-    const ProductField field = m_columns.at(column).field;
-    const ProductListRow &x = m_rows.at(a);
-    const ProductListRow &y = m_rows.at(b);
-    if (isNumberField(field))
-        return numberOf(x, field) < numberOf(y, field);
-    return textLess(text(x, field), text(y, field));
-}

@@ -13,6 +13,8 @@
 #include <QSqlQuery>
 #include <QTableView>
 
+#include <algorithm>
+
 ProductPage::ProductPage(const ProductPageTexts &texts, QWidget *parent)
     : QWidget(parent)
     , m_texts(texts)
@@ -46,6 +48,7 @@ void ProductPage::hideEvent(QHideEvent *event)
     // Every show reads the products again: a hidden page holds no rows, and
     // its list comes back where it was left.
     m_hiddenAt = viewScrollPosition(m_table);
+    m_hiddenRows = m_model->rowCount();
     m_model->clear();
 }
 
@@ -89,32 +92,33 @@ void ProductPage::filterProducts()
 
 QString ProductPage::listQuery() const
 {
-    return m_texts.listSql.arg(QString());
+    return m_model->pageSql(m_texts.listSql.arg(QString()));
 }
 
 void ProductPage::fillProductList(const QString &businessType)
 {
     const QString search = m_search->text().trimmed();
-    QSqlQuery q(appDatabase());
-    q.setForwardOnly(true);
-    if (!q.prepare(m_texts.listSql.arg(search.isEmpty() ? QString() : m_texts.searchSql))) {
-        qWarning().noquote() << m_texts.prepareLog << q.lastError().text();
-        return;
-    }
-    q.bindValue(QStringLiteral(":business_type"), businessType);
+    ProductListQuery query;
+    query.sql = m_texts.listSql.arg(search.isEmpty() ? QString() : m_texts.searchSql);
+    query.values.insert(QStringLiteral(":business_type"), businessType);
     if (!search.isEmpty())
-        q.bindValue(QStringLiteral(":search"), QStringLiteral("%") + search + QStringLiteral("%"));
-    if (!q.exec()) {
-        Prompts::critical(this, QStringLiteral("Database Error"),
-                          m_texts.loadFailed + q.lastError().text());
-        return;
+        query.values.insert(QStringLiteral(":search"), QStringLiteral("%") + search + QStringLiteral("%"));
+    query.readRow = [this](const QSqlQuery &q) { return readRow(q); };
+    // As many rows as were shown are read again, so the list stays where
+    // it was scrolled.
+    const int shown = std::max(m_model->rowCount(), m_hiddenRows);
+    m_hiddenRows = 0;
+    QString error;
+    switch (m_model->load(query, shown, &error)) {
+    case ProductListModel::Failure::None:
+        break;
+    case ProductListModel::Failure::Prepare:
+        qWarning().noquote() << m_texts.prepareLog << error;
+        break;
+    case ProductListModel::Failure::Execute:
+        Prompts::critical(this, QStringLiteral("Database Error"), m_texts.loadFailed + error);
+        break;
     }
-
-    // Forward only: the rows are read once, in order.
-    QVector<ProductListRow> rows;
-    while (q.next())
-        rows.append(readRow(q));
-    m_model->setRows(std::move(rows));
 }
 
 void ProductPage::refreshSummaryCards(const QString &businessType)

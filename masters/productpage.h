@@ -21,7 +21,7 @@ struct ProductListRow;
 struct ProductPageTexts
 {
     QString table;          // product_master / product_master_nongst
-    QString listSql;        // the list query, "%1" where the search condition goes
+    QString listSql;        // the list's rows without an order, "%1" where the search condition goes
     QString searchSql;      // the search condition, one :search for every column
     QString notOpenLog;     // logged when the database is not open
     QString noBusinessLog;  // logged when the company has no business type
@@ -40,7 +40,8 @@ class ProductPage : public QWidget
 public:
     ~ProductPage() override;
 
-    // The list query without a search; binds :business_type.
+    // The statement of the list's first rows without a search; binds
+    // :business_type, :page_rows and :page_offset.
     QString listQuery() const;
 
     // Opens the product dialog (0: a new product); true when it saved.
@@ -84,6 +85,7 @@ protected:
     QTableView *m_table = nullptr;
     ProductListModel *m_model = nullptr; // made by the page with its columns
     QPoint m_hiddenAt; // where the list was scrolled when the page was left
+    int m_hiddenRows = 0; // how many rows it had read then
     QLabel *m_total = nullptr;
     QLabel *m_active = nullptr;
     QLabel *m_outOfStock = nullptr;

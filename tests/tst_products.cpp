@@ -1,3 +1,4 @@
+#include "masters/productlistmodel.h"
 #include "masters/productmaster.h"
 #include "masters/producttables.h"
 #include "tst_productsfixture.h"
@@ -6,6 +7,9 @@
 #include <QScrollBar>
 #include <QLabel>
 #include <QSqlQuery>
+
+#include <algorithm>
+#include <optional>
 
 using namespace productsfixture;
 
@@ -34,6 +38,90 @@ QPushButton *button(ProductMaster &page, const char *name)
 {
     return page.findChild<QPushButton *>(name);
 }
+
+const QStringList kColumnNames = {"Id", "Code", "Name", "Brand", "Category", "Hsn", "Gst", "TaxType",
+                                  "Buy", "Sell", "Stock", "Status"};
+const QStringList kStoredColumns = {"id", "product_code", "product_name", "brand", "category", "hsn_code",
+                                    "gst_rate", "tax_type", "purchase_price", "sale_price",
+                                    "opening_stock", "status"};
+
+bool isFigure(int column)
+{
+    return column == Id || column == Gst || column == Buy || column == Sell || column == Stock;
+}
+
+// 600 products of the business type (and 20 of another) whose columns tie
+// often and hold what a list meets: letter case, missing and empty values,
+// accents, negative figures and words where a figure belongs.
+void addAwkwardProducts(const TestDatabase &db)
+{
+    QVERIFY(db.exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 619) "
+        "INSERT INTO product_master (product_code, product_name, brand, category, hsn_code, gst_rate, "
+        "tax_type, purchase_price, sale_price, opening_stock, status, business_type) SELECT "
+        "CASE i % 2 WHEN 0 THEN 'c-' ELSE 'C-' END || (i * 37 % 620), "
+        "CASE i % 8 WHEN 0 THEN 'atta' WHEN 1 THEN 'Atta' WHEN 2 THEN 'ATTA' WHEN 3 THEN 'Besan' "
+        "  WHEN 4 THEN 'besan' WHEN 5 THEN '' WHEN 6 THEN 'Ärzte' ELSE 'zeera' END, "
+        "CASE i % 6 WHEN 0 THEN 'Tata' WHEN 1 THEN 'tata' WHEN 2 THEN NULL WHEN 3 THEN '' "
+        "  WHEN 4 THEN 'Éclair' ELSE 'zed' END, "
+        "CASE i % 4 WHEN 0 THEN NULL WHEN 1 THEN 'Grocery' WHEN 2 THEN 'grocery' ELSE 'Snacks' END, "
+        "CASE i % 5 WHEN 0 THEN '1001' WHEN 1 THEN '100' WHEN 2 THEN '10011' WHEN 3 THEN NULL ELSE 'abc' END, "
+        "CASE i % 6 WHEN 0 THEN 0 WHEN 1 THEN 5 WHEN 2 THEN 18 WHEN 3 THEN 12.5 WHEN 4 THEN NULL ELSE 'x' END, "
+        "CASE i % 3 WHEN 0 THEN 'Exclusive' WHEN 1 THEN 'Inclusive' ELSE NULL END, "
+        "CASE i % 5 WHEN 0 THEN -2.5 WHEN 1 THEN 0 WHEN 2 THEN 10 WHEN 3 THEN 'abc' ELSE NULL END, "
+        "CASE WHEN i % 13 = 0 THEN '12abc' ELSE (i * 7 % 11) * 1.5 END, "
+        "CASE i % 6 WHEN 0 THEN -2 WHEN 1 THEN 0 WHEN 2 THEN 3.5 WHEN 3 THEN NULL WHEN 4 THEN '12abc' ELSE 3.5 END, "
+        "CASE i % 5 WHEN 0 THEN 'Active' WHEN 1 THEN 'active' WHEN 2 THEN 'Inactive' WHEN 3 THEN NULL ELSE '' END, "
+        "CASE WHEN i % 31 = 30 THEN 'Other' ELSE 'Retail' END FROM n")));
+}
+
+struct StoredProduct
+{
+    qint64 id = 0;
+    QVariantList values; // by column
+};
+
+// The products of the list as stored, newest first.
+QList<StoredProduct> storedProducts(const TestDatabase &db)
+{
+    QList<StoredProduct> out;
+    QSqlQuery q(QSqlDatabase::database());
+    if (!q.exec(QStringLiteral("SELECT %1 FROM product_master WHERE business_type = 'Retail' "
+                               "ORDER BY id DESC")
+                    .arg(kStoredColumns.join(", "))))
+        return out;
+    while (q.next()) {
+        StoredProduct p;
+        p.id = q.value(0).toLongLong();
+        for (int c = 0; c < kStoredColumns.size(); ++c)
+            p.values << q.value(c);
+        out << p;
+    }
+    Q_UNUSED(db);
+    return out;
+}
+
+// A table widget's sort of the shown rows: stable, figures by value, texts
+// by their characters with letter case counting.
+void stableSort(QList<StoredProduct> *rows, int column, Qt::SortOrder order)
+{
+    const auto less = [column](const StoredProduct &a, const StoredProduct &b) {
+        if (isFigure(column))
+            return a.values.at(column).toDouble() < b.values.at(column).toDouble();
+        return a.values.at(column).toString() < b.values.at(column).toString();
+    };
+    if (order == Qt::AscendingOrder)
+        std::stable_sort(rows->begin(), rows->end(), less);
+    else
+        std::stable_sort(rows->begin(), rows->end(),
+                         [&less](const StoredProduct &a, const StoredProduct &b) { return less(b, a); });
+}
+
+void readEveryRow(QTableView *view)
+{
+    for (int guard = 0; guard < 100 && view->model()->canFetchMore(QModelIndex()); ++guard)
+        view->model()->fetchMore(QModelIndex());
+}
 } // namespace
 
 class ProductsTest : public QObject
@@ -51,6 +139,10 @@ private slots:
     void stockAndStatusColoursAndCards_data();
     void stockAndStatusColoursAndCards();
     void numbersSortByValue();
+    void longListShowsItsFirstPage();
+    void sortsAsAStableSortOfEveryRow_data();
+    void sortsAsAStableSortOfEveryRow();
+    void sortReadsOnToTheSelectedProduct();
     void nameColumnTakesTheSpareWidth();
 
     void oneClickOpensOneDialog();
@@ -229,6 +321,104 @@ void ProductsTest::numbersSortByValue()
 
     table(page)->sortByColumn(Sell, Qt::AscendingOrder);
     QCOMPARE(columnTexts(table(page), Sell).mid(8), QStringList({"₹ 900.00", "₹ 1250.50"}));
+}
+
+void ProductsTest::longListShowsItsFirstPage()
+{
+    addAwkwardProducts(*m_db);
+    ProductMaster page;
+    page.resize(1200, 700);
+    page.show();
+    QTableView *view = table(page);
+    const QList<StoredProduct> stored = storedProducts(*m_db);
+    QCOMPARE(stored.size(), 600);
+    // The cards count every product; the list holds its first rows only.
+    QCOMPARE(card(page, "lblTotalProducts"), QString("600"));
+    QCOMPARE(viewRowCount(view), ProductListModel::kPageRows);
+    QVERIFY(view->model()->canFetchMore(QModelIndex()));
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    QCOMPARE(viewRowCount(view), 2 * ProductListModel::kPageRows);
+    readEveryRow(view);
+    QStringList ids;
+    for (const StoredProduct &p : stored)
+        ids << QString::number(p.id);
+    QCOMPARE(columnTexts(view, Id), ids);
+}
+
+void ProductsTest::sortsAsAStableSortOfEveryRow_data()
+{
+    // Sorts in the order the user clicks them; "reload" is the Refresh button.
+    QTest::addColumn<QString>("steps");
+    QTest::newRow("name") << "Name+";
+    QTest::newRow("code down") << "Code-";
+    QTest::newRow("brand over name") << "Name+,Brand-";
+    QTest::newRow("three texts") << "Category+,Hsn-,Status+";
+    QTest::newRow("figures") << "Stock+,Buy-,Gst+";
+    QTest::newRow("texts and figures") << "Sell-,TaxType+,Category-";
+    QTest::newRow("a column sorted again") << "Name+,Status-,Name-";
+    QTest::newRow("after the id") << "Brand+,Id+,TaxType-";
+    QTest::newRow("a reload keeps the last sort") << "Brand+,Name-,reload";
+    QTest::newRow("a reload then more sorts") << "Sell+,reload,Category+,Stock-";
+}
+
+void ProductsTest::sortsAsAStableSortOfEveryRow()
+{
+    QFETCH(QString, steps);
+    addAwkwardProducts(*m_db);
+    ProductMaster page;
+    page.resize(1200, 700);
+    page.show();
+    QTableView *view = table(page);
+    QList<StoredProduct> expected = storedProducts(*m_db);
+    std::optional<QPair<int, Qt::SortOrder>> last;
+    for (const QString &step : steps.split(',')) {
+        if (step == QLatin1String("reload")) {
+            button(page, "btnRefreshList")->click();
+            expected = storedProducts(*m_db);
+            if (last)
+                stableSort(&expected, last->first, last->second);
+            continue;
+        }
+        const int column = int(kColumnNames.indexOf(step.chopped(1)));
+        QVERIFY(column >= 0);
+        const Qt::SortOrder order = step.endsWith('+') ? Qt::AscendingOrder : Qt::DescendingOrder;
+        view->sortByColumn(column, order);
+        stableSort(&expected, column, order);
+        last = qMakePair(column, order);
+        QCOMPARE(viewRowCount(view), ProductListModel::kPageRows);
+    }
+    readEveryRow(view);
+    QStringList ids;
+    for (const StoredProduct &p : expected)
+        ids << QString::number(p.id);
+    QCOMPARE(columnTexts(view, Id), ids);
+}
+
+void ProductsTest::sortReadsOnToTheSelectedProduct()
+{
+    addAwkwardProducts(*m_db);
+    const int id = addProduct(*m_db, kTable, {{"product_code", "ITM-1"}, {"product_name", "AAA first"},
+                                              {"business_type", "Retail"}});
+    ProductMaster page;
+    page.show();
+    QTableView *view = table(page);
+    setViewCurrentCell(view, 0, Name);
+    QCOMPARE(viewCell(view, 0, Name).text(), QString("AAA first"));
+    // Last by name downwards: past the rows read so far.
+    view->sortByColumn(Name, Qt::DescendingOrder);
+    const int row = view->currentIndex().row();
+    QVERIFY(row >= ProductListModel::kPageRows);
+    QCOMPARE(viewCell(view, row, Name).text(), QString("AAA first"));
+    QCOMPARE(view->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(view->selectionModel()->selectedRows().at(0).row(), row);
+    QString opened;
+    m_prompts->dialogs << [&](QDialog *d) {
+        opened = field<QLineEdit>(d, "txtProductCode")->text();
+        return int(QDialog::Rejected);
+    };
+    QTest::mouseClick(button(page, "btnEditProduct"), Qt::LeftButton);
+    QCOMPARE(opened, QString("ITM-1"));
+    Q_UNUSED(id);
 }
 
 void ProductsTest::nameColumnTakesTheSpareWidth()

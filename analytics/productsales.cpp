@@ -2,10 +2,12 @@
 
 #include "books/money.h"
 #include "core/schema.h"
+#include "core/transaction.h"
 
 #include <QDebug>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -39,6 +41,16 @@ const QString kProductRates = QStringLiteral(
     R"((SELECT p.gst_rate FROM product_master p WHERE p.product_name = g.product_name ORDER BY p.id DESC LIMIT 1))");
 const QString kNoProducts = QStringLiteral(R"(NULL)");
 
+// The same rows from the kept totals: one row per group of the statement
+// above, in its order, from the totals' own index. %1 product rate of a row.
+const QString kKeptTotalsSql = QStringLiteral(R"(
+SELECT g.product_name, CASE WHEN g.hsn = 'Non-GST' THEN 0 WHEN g.split THEN 1 ELSE 2 END AS kind,
+       CASE WHEN g.hsn = 'Non-GST' THEN NULL WHEN g.split THEN g.gst_rate ELSE %1 END AS rate,
+       g.qty, g.total_amount, g.taxable_amount, g.gst_amount
+FROM product_sales_totals g
+ORDER BY g.product_name, g.hsn, g.gst_rate, g.split
+)");
+
 // Lets the summary read the lines in the order it groups them.
 // Its fourth column is the split test, spelled as the summary spells it.
 const QString kProductSalesIndexSql = QStringLiteral(
@@ -48,11 +60,108 @@ const QString kProductSalesIndexSql = QStringLiteral(
 const QString kProductRateIndexSql = QStringLiteral(
     R"(CREATE INDEX IF NOT EXISTS idx_product_master_name_rate ON product_master(product_name, id, gst_rate))");
 
+// The kept totals: the summary's groups of sales lines, kept by the file
+// itself whatever writes a line, so years of lines are not summed at every
+// visit. Columns take no affinity: each holds what the grouping gave.
+const QString kTotalsTable = QStringLiteral("product_sales_totals");
+const QStringList kTotalsTriggers = {QStringLiteral("product_sales_totals_line_added"),
+                                     QStringLiteral("product_sales_totals_line_changed"),
+                                     QStringLiteral("product_sales_totals_line_removed")};
+const QString kTotalsTableSql = QStringLiteral(
+    R"(CREATE TABLE product_sales_totals (product_name, hsn, gst_rate, split, qty, total_amount, taxable_amount, gst_amount))");
+const QString kTotalsIndexSql = QStringLiteral(
+    R"(CREATE INDEX idx_product_sales_totals_group ON product_sales_totals(product_name, hsn, gst_rate, split, qty, total_amount, taxable_amount, gst_amount))");
+// Every group summed from the lines' index, in its order, as the summary
+// sums it: the kept sums are the very figures a whole read gives.
+const QString kFillTotalsSql = QStringLiteral(R"(
+INSERT INTO product_sales_totals
+SELECT i.product_name, i.hsn, i.gst_rate, (COALESCE(i.taxable_amount,0) <> 0 OR COALESCE(i.gst_amount,0) <> 0),
+       SUM(i.qty), SUM(i.total_amount), SUM(i.taxable_amount), SUM(i.gst_amount)
+FROM invoice_items_history i
+GROUP BY i.product_name, i.hsn, i.gst_rate, (COALESCE(i.taxable_amount,0) <> 0 OR COALESCE(i.gst_amount,0) <> 0))");
+// One line's group summed again from its lines (none left: no row), in the
+// lines' index order with no sort in between, so its sums are the whole
+// read's to the last bit. %1 is NEW or OLD.
+const QString kRegroupSql = QStringLiteral(R"(
+  DELETE FROM product_sales_totals
+  WHERE product_name IS %1.product_name AND hsn IS %1.hsn AND gst_rate IS %1.gst_rate
+    AND split = (COALESCE(%1.taxable_amount,0) <> 0 OR COALESCE(%1.gst_amount,0) <> 0);
+  INSERT INTO product_sales_totals
+  SELECT product_name, hsn, gst_rate, split, qty, total_amount, taxable_amount, gst_amount
+  FROM (SELECT COUNT(*) AS lines, i.product_name, i.hsn, i.gst_rate,
+               (COALESCE(i.taxable_amount,0) <> 0 OR COALESCE(i.gst_amount,0) <> 0) AS split,
+               SUM(i.qty) AS qty, SUM(i.total_amount) AS total_amount, SUM(i.taxable_amount) AS taxable_amount,
+               SUM(i.gst_amount) AS gst_amount
+        FROM invoice_items_history i
+        WHERE i.product_name IS %1.product_name AND i.hsn IS %1.hsn AND i.gst_rate IS %1.gst_rate
+          AND (COALESCE(i.taxable_amount,0) <> 0 OR COALESCE(i.gst_amount,0) <> 0)
+              = (COALESCE(%1.taxable_amount,0) <> 0 OR COALESCE(%1.gst_amount,0) <> 0))
+  WHERE lines > 0;)");
+
 bool hasStoredSplit()
 {
     const QString table = QStringLiteral("invoice_items_history");
     return columnExists(table, QStringLiteral("taxable_amount")) && columnExists(table, QStringLiteral("gst_amount"))
            && columnExists(table, QStringLiteral("gst_rate"));
+}
+
+// The totals table and each of its triggers, as the schema holds them.
+int keptTotalsParts(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type = 'table' AND name = ?) "
+                                  "OR (type = 'trigger' AND tbl_name = 'invoice_items_history' AND name IN (?, ?, ?))")))
+        return -1;
+    q.addBindValue(kTotalsTable);
+    for (const QString &trigger : kTotalsTriggers)
+        q.addBindValue(trigger);
+    return q.exec() && q.next() ? q.value(0).toInt() : -1;
+}
+
+bool keptTotalsWhole(const QSqlDatabase &db)
+{
+    return keptTotalsParts(db) == 1 + int(kTotalsTriggers.size());
+}
+
+bool runAll(QSqlQuery &q, const QStringList &statements)
+{
+    for (const QString &sql : statements) {
+        if (!q.exec(sql)) {
+            qDebug() << "Product sales totals error:" << q.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+// Table, index, triggers and the first sums go in together or not at all;
+// a part found missing (an older program's change) makes them anew.
+void ensureKeptTotals(QSqlDatabase db)
+{
+    const int parts = keptTotalsParts(db);
+    if (parts < 0 || parts == 1 + int(kTotalsTriggers.size()))
+        return;
+    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Product sales totals"));
+    if (!transaction.begun())
+        return;
+    QSqlQuery q(db);
+    QStringList statements;
+    for (const QString &trigger : kTotalsTriggers)
+        statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
+    statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kTotalsTable) << kTotalsTableSql << kTotalsIndexSql
+               << kFillTotalsSql
+               << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON invoice_items_history BEGIN%2\nEND")
+                      .arg(kTotalsTriggers.at(0), kRegroupSql.arg(QStringLiteral("NEW")))
+               << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON invoice_items_history BEGIN%2%3\nEND")
+                      .arg(kTotalsTriggers.at(1), kRegroupSql.arg(QStringLiteral("OLD")),
+                           kRegroupSql.arg(QStringLiteral("NEW")))
+               << QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON invoice_items_history BEGIN%2\nEND")
+                      .arg(kTotalsTriggers.at(2), kRegroupSql.arg(QStringLiteral("OLD")));
+    if (!runAll(q, statements)) {
+        transaction.rollback();
+        return;
+    }
+    transaction.commit();
 }
 
 } // namespace
@@ -61,6 +170,8 @@ QString productSalesSql()
 {
     const bool split = hasStoredSplit();
     const bool products = tableExists(appDatabase(), QStringLiteral("product_master"));
+    if (split && keptTotalsWhole(appDatabase()))
+        return kKeptTotalsSql.arg(products ? kProductRates : kNoProducts);
     return kProductSalesSql.arg(split ? kSplitTest : QStringLiteral("0"),
                                 split ? QStringLiteral("i.gst_rate") : QStringLiteral("NULL"),
                                 split ? QStringLiteral("i.taxable_amount") : QStringLiteral("0"),
@@ -69,13 +180,17 @@ QString productSalesSql()
                                 split ? QStringLiteral(", i.gst_rate, ") + kSplitTest : QString());
 }
 
-void ensureProductSalesIndex()
+void ensureProductSalesTotals()
 {
     if (!databaseAvailable() || !tableExists(appDatabase(), QStringLiteral("invoice_items_history")))
         return;
     QSqlQuery q(appDatabase());
-    if (hasStoredSplit() && !q.exec(kProductSalesIndexSql))
-        qDebug() << "Product sales index error:" << q.lastError().text();
+    if (hasStoredSplit()) {
+        if (q.exec(kProductSalesIndexSql))
+            ensureKeptTotals(appDatabase());
+        else
+            qDebug() << "Product sales index error:" << q.lastError().text();
+    }
     if (tableExists(appDatabase(), QStringLiteral("product_master"))
         && columnExists(QStringLiteral("product_master"), QStringLiteral("gst_rate"))
         && !q.exec(kProductRateIndexSql))

@@ -34,10 +34,11 @@ enum TaxScope { AllScopes = 0, GstScope = 1, NonGstScope = 2 };
 ProductSalesSummary readProductSales();
 // The statement that read runs on this file (nothing bound).
 QString productSalesSql();
-// The indexes that let the summary read the sales lines without sorting them
-// and the product rates of older lines without the products' rows; start-up
-// builds them, the summary only reads.
-void ensureProductSalesIndex();
+// The sales lines' totals per group, kept by the file as lines are written,
+// changed or removed, and the indexes the summary reads them and the product
+// rates of older lines by; start-up builds them, the summary only reads (and
+// sums the lines itself on a file without them).
+void ensureProductSalesTotals();
 
 bool groupInScope(const ProductSalesGroup &group, int scope);
 

@@ -216,9 +216,9 @@ void createCoreIndexes(QSqlDatabase db)
     }
     createPurchaseIndexes(db);
     ensureGstPeriodIndexes(db);
-    // Built once here on a book of many years, so the product-wise summary's
-    // first visit neither waits for it nor writes to the file.
-    ensureProductSalesIndex();
+    // Built once here on a book of many years and then kept by the file, so
+    // the product-wise summary's visits neither wait for it nor write.
+    ensureProductSalesTotals();
 }
 
 void substituteFonts()

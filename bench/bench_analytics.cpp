@@ -88,9 +88,11 @@ static BenchRegistrar stockStatusCase(QStringLiteral("stock-status"), [] {
 });
 
 static BenchRegistrar productWiseCase(QStringLiteral("product-wise"), [] {
-    // Once per file: the first summary on a book without the index builds it.
-    BenchTable::row(QStringLiteral("Product-wise sales"), QStringLiteral("index built (once per file)"),
-                    timeMs([] { ensureProductSalesIndex(); }));
+    // Once per file: the first start after the update sums the lines into
+    // the kept totals (dropped here, as an older book has none).
+    run("DROP TABLE IF EXISTS product_sales_totals");
+    BenchTable::row(QStringLiteral("Product-wise sales"), QStringLiteral("kept totals built (once per file)"),
+                    timeMs([] { ensureProductSalesTotals(); }));
     BenchTable::pageRow(QStringLiteral("Product-wise sales"),
                         timePage([] { return new ProductWiseReport; }, clickButton("btnLoadReport")),
                         timeSql(productSalesSql()));

@@ -1,6 +1,7 @@
 #include "analytics/productsales.h"
 #include "analytics/productwisereport.h"
 #include "masters/producttables.h"
+#include "sales/salesposting.h"
 #include "support/testsupport.h"
 #include "support/viewcells.h"
 
@@ -28,6 +29,8 @@ private slots:
     void fileWithoutStoredSplit();
     void filterHidesRowsCardsStay();
     void summaryReadsLinesInIndexOrder();
+    void keptTotalsFollowTheLines_data();
+    void keptTotalsFollowTheLines();
     void pageOnlyReads();
     void moneySortsByValue();
     void cardIsTheRowsAsShown();
@@ -273,22 +276,141 @@ void ProductWiseTest::noLines()
 
 void ProductWiseTest::summaryReadsLinesInIndexOrder()
 {
-    // Years of lines are grouped in the order of their index, never sorted:
-    // the index's split test must stay spelled as the summary spells it.
+    // The kept totals are read in the summary's order from their own index;
+    // a file without them has its lines grouped in the order of their
+    // index, never sorted: the index's split test must stay spelled as the
+    // summary spells it.
     addLine("Shirt", 5, 560.00, 500.00, 60.00, 12);
-    ensureProductSalesIndex(); // as start-up builds it
+    ensureProductSalesTotals(); // as start-up builds them
     QVERIFY(readProductSales().ok);
-    QSqlQuery plan(QSqlDatabase::database());
-    QVERIFY(plan.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + productSalesSql()));
-    QStringList steps;
-    while (plan.next())
-        steps << plan.value(3).toString();
-    QVERIFY2(steps.join('\n').contains(QStringLiteral("COVERING INDEX idx_invoice_items_history_product_sales")),
-             qPrintable(steps.join('\n')));
-    QVERIFY2(!steps.join('\n').contains(QStringLiteral("TEMP B-TREE")), qPrintable(steps.join('\n')));
-    // Older lines' rows find their product's rate without its row.
-    QVERIFY2(steps.join('\n').contains(QStringLiteral("COVERING INDEX idx_product_master_name_rate")),
-             qPrintable(steps.join('\n')));
+    auto plan = [] {
+        QSqlQuery q(QSqlDatabase::database());
+        QStringList steps;
+        if (q.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + productSalesSql())) {
+            while (q.next())
+                steps << q.value(3).toString();
+        }
+        return steps.join('\n');
+    };
+    for (const char *index : {"idx_product_sales_totals_group", "idx_invoice_items_history_product_sales"}) {
+        const QString steps = plan();
+        QVERIFY2(steps.contains(QStringLiteral("COVERING INDEX ") + QLatin1String(index)), qPrintable(steps));
+        QVERIFY2(!steps.contains(QStringLiteral("TEMP B-TREE")), qPrintable(steps));
+        // Older lines' rows find their product's rate without its row.
+        QVERIFY2(steps.contains(QStringLiteral("COVERING INDEX idx_product_master_name_rate")), qPrintable(steps));
+        QVERIFY(m_db->exec(QStringLiteral("DROP TABLE IF EXISTS product_sales_totals")));
+    }
+}
+
+void ProductWiseTest::keptTotalsFollowTheLines_data()
+{
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<bool>("startAgain");
+    const QString firstPen = QStringLiteral(
+        "(SELECT MIN(id) FROM invoice_items_history WHERE product_name = 'Pen' AND gst_rate = 12)");
+    QTest::newRow("postings") << QStringList() << false;
+    QTest::newRow("quantity and total edited")
+        << QStringList{"UPDATE invoice_items_history SET qty = qty + 2, total_amount = total_amount + 0.7, "
+                       "taxable_amount = taxable_amount + 0.6 WHERE id = " + firstPen} << false;
+    QTest::newRow("line moved to another product")
+        << QStringList{"UPDATE invoice_items_history SET product_name = 'Ink' WHERE id = " + firstPen} << false;
+    QTest::newRow("rate and split edited")
+        << QStringList{"UPDATE invoice_items_history SET gst_rate = 18 WHERE id = " + firstPen,
+                       "UPDATE invoice_items_history SET taxable_amount = 0, gst_amount = 0 WHERE product_name = 'Ink'"}
+        << false;
+    QTest::newRow("line removed") << QStringList{"DELETE FROM invoice_items_history WHERE id = " + firstPen} << false;
+    QTest::newRow("product's last lines removed")
+        << QStringList{"DELETE FROM invoice_items_history WHERE product_name = 'Cap'",
+                       "DELETE FROM invoice_items_history WHERE hsn IS NULL"} << false;
+    QTest::newRow("every line removed") << QStringList{"DELETE FROM invoice_items_history"} << false;
+    QTest::newRow("sale rolled back")
+        << QStringList{"BEGIN",
+                       "INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, total_amount, "
+                       "taxable_amount, gst_amount, gst_rate) VALUES ('INV-9', 'Pen', '9608', 50, 5600, 5000, 600, 12)",
+                       "DELETE FROM invoice_items_history WHERE product_name = 'Soap'",
+                       "ROLLBACK"} << false;
+    // An older program's change drops a part: the next start makes them anew.
+    QTest::newRow("part lost, next start")
+        << QStringList{"DROP TRIGGER product_sales_totals_line_added",
+                       "INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, total_amount) "
+                       "VALUES ('INV-9', 'Cap', '6505', 1, 99.99)"} << true;
+    QTest::newRow("totals lost, next start") << QStringList{"DROP TABLE product_sales_totals"} << true;
+}
+
+// Whatever writes, edits or removes sales lines, the kept totals hold what
+// summing every line gives: the same groups to the last bit, and the page
+// the same rows in the same order with the same cards.
+void ProductWiseTest::keptTotalsFollowTheLines()
+{
+    QFETCH(QStringList, changes);
+    QFETCH(bool, startAgain);
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO product_master (product_name, gst_rate) VALUES "
+                                      "('Cap', 5), ('Cap', 18), ('Pen', 12)")));
+    // Lines already in an older book: summed when it is first started.
+    addLine("Pen", 1, 0.3, 0.3, 0, 12);
+    addLine("Pen", 1, 0.2, 0.2, 0, 12.0);
+    addLine("Cap", 2, 236.00, 0, 0, 0, "6505");
+    addLine("Soap", 4, 120.00, 0, 0, 0, "Non-GST");
+    addLine("Tape", 1, 10.25, 10.25, 0, 0, "");
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, "
+                                      "total_amount, taxable_amount, gst_amount, gst_rate) VALUES "
+                                      "('INV-1', 'Tape', NULL, 1, 5.5, 0, 0, '18%'), "
+                                      "('INV-1', 'Tape', NULL, 3, 12.095, 10.25, 1.845, '18%')")));
+    ensureProductSalesTotals();
+    // Later sales posted: a sum that hangs on its order (0.1 + 0.2 + 0.3).
+    QString error;
+    QVERIFY(ensureInvoiceItemsTable(&error));
+    const QList<InvoiceItemLine> posted = {
+        {"INV-2", "Pen", "Stationery", "6109", 1, 0.1, 0.1, true, 0.1, 0, 12, "Exclusive"},
+        {"INV-2", "Pen", "Stationery", "9608", 3, 100, 354, true, 300, 54, 18, "Exclusive"},
+        {"INV-3", "Cap", "Wear", "6505", 1, 50, 50, false, 0, 0, 0, QString()},
+        {"MEMO-1", "Soap", "Home", "Non-GST", 1, 30, 30, false, 0, 0, 0, QString()},
+        {"INV-3", "Ink", "Stationery", "3215", 2, 59, 118, true, 100, 18, 18, "Inclusive"},
+    };
+    for (const InvoiceItemLine &line : posted)
+        QVERIFY2(insertInvoiceItemLine(m_db->db(), line, &error), qPrintable(error));
+    for (const QString &change : changes)
+        QVERIFY2(m_db->exec(change), qPrintable(change));
+    if (startAgain)
+        ensureProductSalesTotals();
+
+    // The kept groups are the groups of every line, value for value, summed
+    // in the order the whole read sums them (its index's).
+    const QString everyLine = QStringLiteral(
+        "SELECT product_name, hsn, gst_rate, (COALESCE(taxable_amount,0) <> 0 OR COALESCE(gst_amount,0) <> 0), "
+        "SUM(qty), SUM(total_amount), SUM(taxable_amount), SUM(gst_amount) FROM invoice_items_history "
+        "GROUP BY product_name, hsn, gst_rate, (COALESCE(taxable_amount,0) <> 0 OR COALESCE(gst_amount,0) <> 0)");
+    const QString kept = QStringLiteral("SELECT * FROM product_sales_totals");
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)").arg(kept, everyLine)).toInt(), 0);
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)").arg(everyLine, kept)).toInt(), 0);
+
+    show();
+    const ProductSalesSummary fromKept = readProductSales();
+    QList<QStringList> shownFromKept;
+    for (int r = 0; r < rowCount(); ++r)
+        shownFromKept << row(r);
+    const QStringList cardsFromKept = {label("lblGstRevenue"), label("lblNonGstRevenue")};
+
+    // Without the kept totals the summary sums every line itself.
+    QVERIFY(m_db->exec(QStringLiteral("DROP TABLE product_sales_totals")));
+    QVERIFY(!productSalesSql().contains(QStringLiteral("product_sales_totals")));
+    const ProductSalesSummary whole = readProductSales();
+    QVERIFY(fromKept.ok && whole.ok);
+    QCOMPARE(fromKept.groups.size(), whole.groups.size());
+    for (int i = 0; i < whole.groups.size(); ++i) {
+        const ProductSalesGroup &a = fromKept.groups.at(i);
+        const ProductSalesGroup &b = whole.groups.at(i);
+        QCOMPARE(a.name, b.name);
+        QCOMPARE(a.label(), b.label());
+        QVERIFY(a.qty == b.qty && a.net == b.net && a.tax == b.tax && a.gross == b.gross);
+    }
+    QVERIFY(fromKept.gstTotal == whole.gstTotal && fromKept.nonGstTotal == whole.nonGstTotal);
+    QTest::mouseClick(m_page->findChild<QPushButton *>(QStringLiteral("btnLoadReport")), Qt::LeftButton);
+    QList<QStringList> shownWhole;
+    for (int r = 0; r < rowCount(); ++r)
+        shownWhole << row(r);
+    QCOMPARE(shownFromKept, shownWhole);
+    QCOMPARE(cardsFromKept, (QStringList{label("lblGstRevenue"), label("lblNonGstRevenue")}));
 }
 
 void ProductWiseTest::pageOnlyReads()

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 
 namespace {
 
@@ -245,78 +246,32 @@ bool groupInScope(const ProductSalesGroup &group, int scope)
 namespace {
 
 // One product's lines of one kind and rate, as the summary groups them
-// before rows of the same name and label are joined.
+// before rows of the same name and label are joined. A product's partial
+// groups are chained, so finding one compares only that product's.
 struct PartialGroup
 {
-    QString name;
+    int name = 0; // in the names read
     int kind = 0; // 0 memo, 1 stored split, 2 older
+    // The stored rate as SQL groups it (12 and 12.0 are one rate; text
+    // rates are kept apart from numbers). A number is kept by its bits: two
+    // rates are one exactly when their shortest round-trip texts are one.
+    int rateType = 0; // 0 none, 1 number, 2 text
+    quint64 rateBits = 0;
+    QString rateText;
     QVariant rate;
     double qty = 0;
     double total = 0; // the lines' stored totals: the order of the rows
     double taxable = 0;
     double gst = 0;
+    int nextOfName = -1;
 };
 
-// A partial group's key: the name, the kind and the stored rate as SQL
-// groups it (12 and 12.0 are one rate; text rates are kept apart from
-// numbers). A number is kept by its bits: two rates are one exactly when
-// their shortest round-trip texts are one.
-struct PartialKey
+// A product's first partial group and first row, by the index of its name.
+struct NameChains
 {
-    QString name;
-    int kind = 0;
-    int rateType = 0; // 0 none, 1 number, 2 text
-    quint64 rateBits = 0;
-    QString rateText;
-
-    bool operator==(const PartialKey &o) const
-    {
-        return kind == o.kind && rateType == o.rateType && rateBits == o.rateBits && name == o.name
-               && rateText == o.rateText;
-    }
+    int firstPartial = -1;
+    int firstRow = -1;
 };
-
-size_t qHash(const PartialKey &key, size_t seed = 0)
-{
-    return qHashMulti(seed, key.name, key.kind, key.rateType, key.rateBits, key.rateText);
-}
-
-PartialKey partialKey(const QString &name, int kind, const QVariant &rate)
-{
-    PartialKey key;
-    key.name = name;
-    key.kind = kind;
-    if (rate.isNull())
-        return key;
-    if (rate.typeId() == QMetaType::QString) {
-        key.rateType = 2;
-        key.rateText = rate.toString();
-    } else {
-        key.rateType = 1;
-        const double value = rate.toDouble();
-        std::memcpy(&key.rateBits, &value, sizeof value);
-    }
-    return key;
-}
-
-// A row of the summary: one name and label, the label being its rate as
-// written ("GST (%1%)" with six digits), so the key holds that written rate.
-struct RowKey
-{
-    QString name;
-    bool gst = false;
-    QString writtenRate;
-
-    bool operator==(const RowKey &o) const
-    {
-        return gst == o.gst && name == o.name && writtenRate == o.writtenRate;
-    }
-};
-
-size_t qHash(const RowKey &key, size_t seed = 0)
-{
-    return qHashMulti(seed, key.name, key.gst, key.writtenRate);
-}
 
 } // namespace
 
@@ -331,45 +286,86 @@ ProductSalesSummary readProductSales()
     }
     summary.ok = true;
 
+    // The rows come a product at a time, so a name is looked up only where
+    // it changes.
+    QVector<QString> names;
+    QVector<NameChains> chains;
+    QHash<QString, int> nameIndex;
     QVector<PartialGroup> partials;
-    QHash<PartialKey, int> partialOf;
-    auto add = [&](const QString &name, int kind, const QVariant &rate, double qty, double total, double taxable,
-                   double gst) {
-        const PartialKey key = partialKey(name, kind, rate);
-        auto found = partialOf.constFind(key);
-        if (found == partialOf.constEnd()) {
-            found = partialOf.insert(key, int(partials.size()));
-            partials.append(PartialGroup{name, kind, rate, 0, 0, 0, 0});
-        }
-        PartialGroup &p = partials[*found];
-        p.qty += qty;
-        p.total += total;
-        p.taxable += taxable;
-        p.gst += gst;
-    };
+    int name = -1;
     while (q.next()) {
-        const QString name = q.value(0).toString();
+        const QString rowName = q.value(0).toString();
+        if (name < 0 || rowName != names.at(name)) {
+            auto found = nameIndex.constFind(rowName);
+            if (found == nameIndex.constEnd()) {
+                found = nameIndex.insert(rowName, int(names.size()));
+                names.append(rowName);
+                chains.append(NameChains());
+            }
+            name = *found;
+        }
         const int kind = q.value(1).toInt();
-        const double qty = q.value(3).toDouble();
-        const double total = q.value(4).toDouble();
-        if (kind == 0) // memo lines: no tax, whatever they store
-            add(name, 0, QVariant(), qty, total, 0, 0);
-        else if (kind == 1)
-            add(name, 1, q.value(2), qty, total, q.value(5).toDouble(), q.value(6).toDouble());
-        else
-            add(name, 2, q.value(2), qty, total, 0, 0);
+        int rateType = 0;
+        quint64 rateBits = 0;
+        QString rateText;
+        QVariant rate;
+        if (kind != 0) { // memo lines: no tax, whatever they store
+            rate = q.value(2);
+            if (!rate.isNull()) {
+                if (rate.typeId() == QMetaType::QString) {
+                    rateType = 2;
+                    rateText = rate.toString();
+                } else {
+                    rateType = 1;
+                    const double value = rate.toDouble();
+                    std::memcpy(&rateBits, &value, sizeof value);
+                }
+            }
+        }
+        int *link = &chains[name].firstPartial;
+        while (*link >= 0) {
+            const PartialGroup &p = partials.at(*link);
+            if (p.kind == kind && p.rateType == rateType && p.rateBits == rateBits && p.rateText == rateText)
+                break;
+            link = &partials[*link].nextOfName;
+        }
+        if (*link < 0) {
+            *link = int(partials.size());
+            PartialGroup added;
+            added.name = name;
+            added.kind = kind;
+            added.rateType = rateType;
+            added.rateBits = rateBits;
+            added.rateText = rateText;
+            added.rate = rate;
+            partials.append(added);
+        }
+        PartialGroup &p = partials[*link];
+        p.qty += q.value(3).toDouble();
+        p.total += q.value(4).toDouble();
+        if (kind == 1) {
+            p.taxable += q.value(5).toDouble();
+            p.gst += q.value(6).toDouble();
+        }
     }
     // Highest line total first, as the rows are listed until the user sorts.
-    std::stable_sort(partials.begin(), partials.end(),
-                     [](const PartialGroup &a, const PartialGroup &b) { return a.total > b.total; });
+    QVector<int> order(partials.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&partials](int a, int b) { return partials.at(a).total > partials.at(b).total; });
 
-    // Stored and older lines of one product and rate end in one row.
-    QHash<RowKey, int> index;
+    // Stored and older lines of one product and rate end in one row: one
+    // row per name and label, the label being its rate as written ("GST
+    // (%1%)" with six digits).
+    QVector<int> rowNext; // the next row of the same name
+    QVector<int> rowWritten; // the written rate's index, -1 for Non-GST
     QHash<QString, RateReading> readings;
-    QHash<double, QString> writtenRates; // the few rates of a book, each written once
-    for (const PartialGroup &p : std::as_const(partials)) {
+    QHash<double, int> writtenOfRate; // the few rates of a book, each written once
+    QHash<QString, int> writtenIndex;
+    for (const int at : std::as_const(order)) {
+        const PartialGroup &p = partials.at(at);
         ProductSalesGroup g;
-        g.name = p.name;
+        g.name = names.at(p.name);
         g.qty = p.qty;
         if (p.kind == 0) {
             g.net = p.total;
@@ -384,20 +380,28 @@ ProductSalesSummary readProductSales()
         }
         g.gross = g.net + g.tax;
 
-        // One row per name and label: the label is its rate as written.
-        RowKey key{g.name, g.gst, QString()};
+        int written = -1;
         if (g.gst) {
-            auto written = writtenRates.constFind(g.rate);
-            if (written == writtenRates.constEnd())
-                written = writtenRates.insert(g.rate, QString::number(g.rate, 'g', 6));
-            key.writtenRate = *written;
+            auto found = writtenOfRate.constFind(g.rate);
+            if (found == writtenOfRate.constEnd()) {
+                const QString text = QString::number(g.rate, 'g', 6);
+                auto same = writtenIndex.constFind(text);
+                if (same == writtenIndex.constEnd())
+                    same = writtenIndex.insert(text, int(writtenIndex.size()));
+                found = writtenOfRate.insert(g.rate, *same);
+            }
+            written = *found;
         }
-        const auto found = index.constFind(key);
-        if (found == index.constEnd()) {
-            index.insert(key, summary.groups.size());
+        int *link = &chains[p.name].firstRow;
+        while (*link >= 0 && rowWritten.at(*link) != written)
+            link = &rowNext[*link];
+        if (*link < 0) {
+            *link = int(summary.groups.size());
             summary.groups.append(g);
+            rowNext.append(-1);
+            rowWritten.append(written);
         } else {
-            ProductSalesGroup &into = summary.groups[*found];
+            ProductSalesGroup &into = summary.groups[*link];
             into.qty += g.qty;
             into.net += g.net;
             into.tax += g.tax;

@@ -52,27 +52,6 @@ const QString kTableStyle = QStringLiteral(
 
 enum ProductColumn { ColScope, ColName, ColQty, ColNet, ColTax, ColGross, ColumnCount };
 
-// The quantity and money cells keep their figure and are written when a
-// cell is asked for, so a load formats only the rows that are looked at or
-// measured.
-class ProductSalesModel : public ReportTableModel
-{
-public:
-    using ReportTableModel::ReportTableModel;
-
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (role == Qt::DisplayRole && index.isValid() && index.column() >= ColQty) {
-            const ReportCell &c = cell(index.row(), index.column());
-            if (c.text.isEmpty() && c.sortValue.isValid()) {
-                const double figure = c.sortValue.toDouble();
-                return index.column() == ColQty ? quantityText(figure) : formatCurrency(figure);
-            }
-        }
-        return ReportTableModel::data(index, role);
-    }
-};
-
 QLabel *icon(const char *name, const QString &text, int size, int points, const QString &style)
 {
     QLabel *label = namedLabel(name, text, nullptr, style);
@@ -217,10 +196,15 @@ void ProductWiseReport::buildUi()
 
 void ProductWiseReport::setupTable()
 {
-    m_model = new ProductSalesModel({QStringLiteral("Category Scope"), QStringLiteral("Product Name / Description"),
+    auto *model = new FigureTableModel({QStringLiteral("Category Scope"), QStringLiteral("Product Name / Description"),
                                     QStringLiteral("Total Sold Qty"), QStringLiteral("Net Taxable (\u20B9)"),
                                     QStringLiteral("Tax Pool (\u20B9)"), QStringLiteral("Gross Revenue (\u20B9)")},
                                    this);
+    // Quantities and money are written when a cell is asked for.
+    model->setFigureWriter(ColQty, quantityText);
+    for (int c : {ColNet, ColTax, ColGross})
+        model->setFigureWriter(c, formatCurrency);
+    m_model = model;
     const QFont plain(QStringLiteral("Segoe UI"), 9);
     QFont strong = plain;
     strong.setWeight(QFont::DemiBold);

@@ -209,10 +209,15 @@ void SalesAnalytics::buildUi()
 
 void SalesAnalytics::setupTable()
 {
-    m_model = new ReportTableModel({QStringLiteral("Product ID"), QStringLiteral("Product Name / Description"),
-                                    QStringLiteral("Available Stock"), QStringLiteral("Total Sold Qty"),
-                                    QStringLiteral("Blocked Wealth (\u20B9)")},
-                                   this);
+    auto *model = new FigureTableModel({QStringLiteral("Product ID"), QStringLiteral("Product Name / Description"),
+                                        QStringLiteral("Available Stock"), QStringLiteral("Total Sold Qty"),
+                                        QStringLiteral("Blocked Wealth (\u20B9)")},
+                                       this);
+    // Stocks, sold quantities and wealth are written when a cell is asked for.
+    model->setFigureWriter(ColStock, quantityText);
+    model->setFigureWriter(ColSold, quantityText);
+    model->setFigureWriter(ColBlocked, [](double wealth) { return QString::number(wealth, 'f', 2); });
+    m_model = model;
     ReportTableModel::ColumnLook centred;
     centred.alignment = Qt::AlignCenter;
     m_model->setColumnLook(ColId, centred);
@@ -308,9 +313,9 @@ void SalesAnalytics::computeMovementAnalysis()
         rows.append({
             ReportCell{item.id, idSortValue(item.id), {}},
             ReportCell{item.name, {}, {}},
-            ReportCell{quantityText(item.stock), item.stock, {}},
-            ReportCell{quantityText(item.sold), item.sold, {}},
-            ReportCell{QString::number(wealth, 'f', 2), wealth, {}},
+            ReportCell{QString(), item.stock, {}},
+            ReportCell{QString(), item.sold, {}},
+            ReportCell{QString(), wealth, {}},
         });
     }
     const int shown = int(rows.size());

@@ -187,6 +187,11 @@ void createCoreIndexes(QSqlDatabase db)
         // customer report and the communication centre read years of them.
         "CREATE INDEX IF NOT EXISTS idx_sales_ledgers_customer_date "
         "ON sales_ledgers(customer_id, date, id, invoice_no, total_amount, payment_method)",
+        // The credit sales alone in the same order: the aging walk reads every
+        // credit sale of the customers with a due, a third of the ledger.
+        "CREATE INDEX IF NOT EXISTS idx_sales_ledgers_credit_customer_date "
+        "ON sales_ledgers(customer_id, date, id, total_amount, payment_method) "
+        "WHERE payment_method LIKE '%credit%'",
     };
     QSqlQuery q(db);
     for (const char *sql : kIndexes) {

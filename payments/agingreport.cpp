@@ -1,6 +1,5 @@
 #include "agingreport.h"
 
-#include "books/paymentmethods.h"
 #include "core/schema.h"
 #include "payments/paymenttables.h"
 
@@ -18,11 +17,13 @@ const char kDueCustomersSql[] = R"(SELECT id, COALESCE(name, ''), COALESCE(openi
     WHERE COALESCE(opening_balance, 0) > 0 ORDER BY opening_balance DESC, name COLLATE NOCASE ASC)";
 
 // The credit sales and the receipts of every customer with a due, each in one
-// statement, by customer, date and id. The LIKE only narrows the rows; the
-// credit test decides. Both are read in that order from the customer and date
-// indexes alone (which hold every column read), so neither the tables' rows
-// nor a sort are needed.
-const char kCreditSalesSql[] = R"(SELECT customer_id, date, total_amount, payment_method FROM sales_ledgers
+// statement, by customer, date and id. Both are read in that order from
+// indexes that hold every column read, so neither the tables' rows nor a sort
+// are needed; the credit sales from an index of those sales alone. LIKE
+// matches only texts the credit test also accepts (it ignores the case of
+// ASCII letters, the test that of every letter), so its rows are the credit
+// sales and their method need not be read.
+const char kCreditSalesSql[] = R"(SELECT customer_id, date, total_amount FROM sales_ledgers
     WHERE customer_id IN (SELECT id FROM customers WHERE COALESCE(opening_balance, 0) > 0)
       AND payment_method LIKE '%credit%'
     ORDER BY customer_id ASC, date ASC, id ASC)";
@@ -63,31 +64,27 @@ QDate storedDate(const QString &text)
 
 // Rows of one statement grouped by customer; a row with an invalid date or
 // an amount not above 0 is ignored. A failed statement gives no rows.
-QHash<int, QList<Dated>> readByCustomer(const QString &sql, bool creditOnly)
+QHash<int, QList<Dated>> readByCustomer(const QString &sql)
 {
     QHash<int, QList<Dated>> out;
     QSqlQuery q(appDatabase());
     q.setForwardOnly(true);
     if (!q.exec(sql))
         return out;
-    // A book holds a few method texts: each is tested once in a row of equals.
-    QString method;
-    bool credit = false;
+    // Rows come by customer: the customer's list is looked up once per run.
+    int customer = 0;
+    QList<Dated> *rows = nullptr;
     while (q.next()) {
-        if (creditOnly) {
-            const QString text = q.value(3).toString();
-            if (text != method) {
-                method = text;
-                credit = isCreditMethod(text);
-            }
-            if (!credit)
-                continue;
-        }
         const QDate date = storedDate(q.value(1).toString());
         const double amount = q.value(2).toDouble();
         if (!date.isValid() || !(amount > 0.0))
             continue;
-        out[q.value(0).toInt()].append({date, amount});
+        const int id = q.value(0).toInt();
+        if (!rows || id != customer) {
+            customer = id;
+            rows = &out[id];
+        }
+        rows->append({date, amount});
     }
     return out;
 }
@@ -173,12 +170,12 @@ AgingReport loadAgingReport(const QDate &today)
     if (due.isEmpty())
         return report;
 
-    const QHash<int, QList<Dated>> sales = readByCustomer(QString::fromLatin1(kCreditSalesSql), true);
+    const QHash<int, QList<Dated>> sales = readByCustomer(QString::fromLatin1(kCreditSalesSql));
     // Receipts carry their customer only once the receipts page has added the
     // column; before that nothing is settled.
     const QHash<int, QList<Dated>> receipts =
         columnExists(kPaymentRecordsTable, QStringLiteral("customer_id"))
-            ? readByCustomer(QString::fromLatin1(kReceiptsSql), false)
+            ? readByCustomer(QString::fromLatin1(kReceiptsSql))
             : QHash<int, QList<Dated>>();
 
     const QList<Dated> none;

@@ -4,11 +4,15 @@
 #include "books/documentprefixes.h"
 #include "books/paymentmethods.h"
 #include "core/schema.h"
+#include "sales/creditnote.h"
 #include "sales/gstsaleposting.h"
 #include "sales/invoicelist.h"
 #include "sales/invoiceregistermodel.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QSqlQuery>
 #include <QTableView>
 
@@ -30,6 +34,28 @@ static BenchRegistrar invoiceListCase(QStringLiteral("invoice-list"), [] {
                             view->viewport()->repaint();
                         }
                     }));
+});
+
+// The sales return page with every customer and product of the book to pick:
+// the show, then the pickers' lists read when the user first reaches for them.
+static BenchRegistrar creditNoteCase(QStringLiteral("credit-note"), [] {
+    BenchTable::pageRow(QStringLiteral("Credit note"), timePage([] { return new CreditNote; }));
+    CreditNote page;
+    page.resize(1400, 900);
+    page.show();
+    QApplication::processEvents();
+    const std::pair<const char *, QString> pickers[] = {{"cmbCustomerList", QStringLiteral("customer")},
+                                                         {"cmbProduct", QStringLiteral("product")}};
+    for (const auto &[name, what] : pickers) {
+        auto *picker = page.findChild<QComboBox *>(QLatin1String(name));
+        QWidget *target = picker->isEditable() ? static_cast<QWidget *>(picker->lineEdit()) : picker;
+        const double ms = timeMs([target] {
+            QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+            QCoreApplication::sendEvent(target, &focus);
+        });
+        BenchTable::row(QStringLiteral("Credit note"),
+                        QStringLiteral("%1 picker reached: its whole list read").arg(what), ms);
+    }
 });
 
 static BenchRegistrar salePostingCase(QStringLiteral("sale-posting"), [] {

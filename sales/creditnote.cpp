@@ -17,6 +17,7 @@
 #include <QCompleter>
 #include <QDateEdit>
 #include <QDebug>
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -150,6 +151,10 @@ CreditNote::CreditNote(QWidget *parent)
     // Whether GST is credited depends on the invoice (none against a memo).
     connect(cmbInvoiceNo, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &CreditNote::calculateTotals);
+    // The pickers read their thousands of entries when the user reaches for them.
+    for (QObject *picker : {static_cast<QObject *>(cmbCustomerList), static_cast<QObject *>(cmbProduct),
+                            static_cast<QObject *>(cmbProduct->lineEdit())})
+        picker->installEventFilter(this);
 
     calculateTotals();
 }
@@ -348,25 +353,57 @@ void CreditNote::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     ensureCreditNoteTable();
-    loadCustomerList();
-    loadProductList();
+    // The customer and product are asked for anew; their lists are read
+    // when the user first reaches for them, not for a screen showing neither.
+    showPlaceholders();
+    cmbInvoiceNo->blockSignals(true);
+    cmbInvoiceNo->clear();
+    cmbInvoiceNo->addItem(kInvoicePlaceholder);
+    cmbInvoiceNo->blockSignals(false);
     calculateTotals();
 }
 
 void CreditNote::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    // Every show reads the customers and products again and asks for them
-    // anew: a hidden page holds only the placeholders.
+    // A hidden page holds only the placeholders.
+    showPlaceholders();
+}
+
+void CreditNote::showPlaceholders()
+{
     const QSignalBlocker customers(cmbCustomerList);
     replaceComboItems(cmbCustomerList, {comboItem(kCustomerPlaceholder, 0)});
     const QSignalBlocker products(cmbProduct);
     replaceComboItems(cmbProduct, {comboItem(kProductPlaceholder, 0)});
     setProductCompleter(QStringList());
+    m_customersRead = false;
+    m_productsRead = false;
+}
+
+bool CreditNote::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+        // Read before the picker acts on the event, so it acts on the whole list.
+        if (watched == cmbCustomerList && !m_customersRead)
+            loadCustomerList();
+        else if (watched != cmbCustomerList && !m_productsRead)
+            loadProductList();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CreditNote::loadCustomerList()
 {
+    m_customersRead = true;
     cmbCustomerList->blockSignals(true);
     QList<QStandardItem *> items{comboItem(kCustomerPlaceholder, 0)};
     QList<PartyChoice> customers;
@@ -423,6 +460,7 @@ void CreditNote::loadCustomerInvoices(int customerId)
 
 void CreditNote::loadProductList()
 {
+    m_productsRead = true;
     cmbProduct->blockSignals(true);
     QList<QStandardItem *> items{comboItem(kProductPlaceholder, 0)};
     QStringList names;

@@ -35,10 +35,12 @@ public slots:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildUi();
     void setupTable();
+    void showPlaceholders();
     void loadCustomerList();
     void loadProductList();
     void setProductCompleter(const QStringList &names);
@@ -48,6 +50,9 @@ private:
 
     // The return list as typed lines; the table only shows them.
     QList<CreditNoteLine> m_lines;
+    // Whether the pickers hold the book's customers and products since the show.
+    bool m_customersRead = false;
+    bool m_productsRead = false;
 
     QComboBox *cmbCustomerList = nullptr;
     QComboBox *cmbInvoiceNo = nullptr;

@@ -12,6 +12,8 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QCompleter>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <memory>
@@ -27,7 +29,9 @@ private slots:
     void init();
     void cleanup();
 
-    void showLoadsTheLists();
+    void listsReadWhenReachedFor();
+    void reachingAPickerReadsItsList_data();
+    void reachingAPickerReadsItsList();
     void pickingAProductFillsTheFields_data();
     void pickingAProductFillsTheFields();
     void addMergeRemoveAndTotals();
@@ -48,6 +52,8 @@ private:
     QComboBox *combo(const char *name) const { return child<QComboBox>(name); }
     QString text(const char *name) const { return child<QLabel>(name)->text(); }
     QStringList items(const char *name) const;
+    // Focus arriving in a picker, as a click or Tab gives it.
+    void reach(const char *comboName);
     void pick(const char *comboName, const QString &itemText);
     void addLine(const QString &product, const QString &qty, const QString &rate = QString());
     QStringList row(int r) const;
@@ -102,8 +108,16 @@ QStringList CreditNotePageTest::items(const char *name) const
     return out;
 }
 
+void CreditNotePageTest::reach(const char *comboName)
+{
+    QComboBox *c = combo(comboName);
+    QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(c->isEditable() ? static_cast<QWidget *>(c->lineEdit()) : c, &focus);
+}
+
 void CreditNotePageTest::pick(const char *comboName, const QString &itemText)
 {
+    reach(comboName);
     QComboBox *c = combo(comboName);
     const int index = c->findText(itemText);
     QVERIFY2(index >= 0, qPrintable(itemText));
@@ -128,13 +142,19 @@ QStringList CreditNotePageTest::row(int r) const
     return out;
 }
 
-void CreditNotePageTest::showLoadsTheLists()
+void CreditNotePageTest::listsReadWhenReachedFor()
 {
-    QCOMPARE(items("cmbCustomerList"), QStringList({"-- Select Customer --", "Asha", "Ravi"}));
+    // The show reads neither picker's list: the first screen shows neither.
+    QCOMPARE(items("cmbCustomerList"), QStringList({"-- Select Customer --"}));
     QCOMPARE(items("cmbInvoiceNo"), QStringList({"-- Select Invoice --"}));
-    QCOMPARE(items("cmbProduct"), QStringList({"-- Select / Type Product --", "Kettle", "Soap"}));
+    QCOMPARE(items("cmbProduct"), QStringList({"-- Select / Type Product --"}));
     QCOMPARE(text("lblTotalCreditAmount"), QStringLiteral("₹ 0.00"));
     QCOMPARE(child<QDateEdit>("dateCreditNote")->date(), QDate(2026, 4, 12));
+    reach("cmbCustomerList");
+    reach("cmbProduct");
+    QCOMPARE(items("cmbCustomerList"), QStringList({"-- Select Customer --", "Asha", "Ravi"}));
+    QCOMPARE(items("cmbProduct"), QStringList({"-- Select / Type Product --", "Kettle", "Soap"}));
+    QCOMPARE(combo("cmbProduct")->completer()->model()->rowCount(), 2);
 
     pick("cmbCustomerList", "Ravi");
     // One entry per sale row, newest first, memos alike.
@@ -149,17 +169,71 @@ void CreditNotePageTest::showLoadsTheLists()
     pick("cmbInvoiceNo", "INV-2026-0001");
     addLine(QStringLiteral("Kettle"), QStringLiteral("1"));
     m_page->hide();
-    // A hidden page holds only the placeholders; the show reads the lists again.
+    // A hidden page holds only the placeholders; reaching again reads the lists again.
     QCOMPARE(items("cmbCustomerList"), QStringList({"-- Select Customer --"}));
     QCOMPARE(items("cmbProduct"), QStringList({"-- Select / Type Product --"}));
+    QVERIFY(m_session->db.exec("INSERT INTO customers (name, opening_balance) VALUES ('Bela', 0)"));
     m_page->show();
     QCOMPARE(child<QTableWidget>("tableCart")->rowCount(), 1);
-    QCOMPARE(items("cmbCustomerList"), QStringList({"-- Select Customer --", "Asha", "Ravi"}));
-    QCOMPARE(combo("cmbCustomerList")->currentIndex(), 0);
     QCOMPARE(items("cmbInvoiceNo"), QStringList({"-- Select Invoice --"}));
+    reach("cmbCustomerList");
+    reach("cmbProduct");
+    QCOMPARE(items("cmbCustomerList"), QStringList({"-- Select Customer --", "Asha", "Bela", "Ravi"}));
+    QCOMPARE(combo("cmbCustomerList")->currentIndex(), 0);
     QCOMPARE(items("cmbProduct"), QStringList({"-- Select / Type Product --", "Kettle", "Soap"}));
     QCOMPARE(combo("cmbProduct")->currentIndex(), 0);
     QCOMPARE(combo("cmbProduct")->completer()->model()->rowCount(), 2);
+}
+
+void CreditNotePageTest::reachingAPickerReadsItsList_data()
+{
+    QTest::addColumn<QString>("picker");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("index"); // where the picker stands once the event is handled
+
+    QTest::newRow("customer: focus") << "cmbCustomerList" << int(QEvent::FocusIn) << 0;
+    QTest::newRow("customer: click") << "cmbCustomerList" << int(QEvent::MouseButtonPress) << 0;
+    QTest::newRow("customer: key down") << "cmbCustomerList" << int(QEvent::KeyPress) << 1;
+    QTest::newRow("customer: wheel down") << "cmbCustomerList" << int(QEvent::Wheel) << 1;
+    QTest::newRow("product: focus") << "cmbProduct" << int(QEvent::FocusIn) << 0;
+    QTest::newRow("product: click") << "cmbProduct" << int(QEvent::MouseButtonPress) << 0;
+    QTest::newRow("product: wheel down") << "cmbProduct" << int(QEvent::Wheel) << 1;
+}
+
+void CreditNotePageTest::reachingAPickerReadsItsList()
+{
+    QFETCH(QString, picker);
+    QFETCH(int, kind);
+    QFETCH(int, index);
+    QComboBox *c = combo(qPrintable(picker));
+    QComboBox *other = combo(picker == QLatin1String("cmbProduct") ? "cmbCustomerList" : "cmbProduct");
+    const QPointF at(5, 5);
+    switch (QEvent::Type(kind)) {
+    case QEvent::FocusIn:
+        reach(qPrintable(picker));
+        break;
+    case QEvent::MouseButtonPress: {
+        QMouseEvent press(QEvent::MouseButtonPress, at, c->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(c, &press);
+        c->hidePopup();
+        break;
+    }
+    case QEvent::KeyPress:
+        QTest::keyClick(c, Qt::Key_Down);
+        break;
+    default: {
+        QWheelEvent wheel(at, c->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(c, &wheel);
+        break;
+    }
+    }
+    // The event acted on the whole list, which holds the book's entries; the
+    // other picker was not read.
+    QCOMPARE(c->count(), 3);
+    QCOMPARE(c->currentIndex(), index);
+    QCOMPARE(other->count(), 1);
 }
 
 void CreditNotePageTest::pickingAProductFillsTheFields_data()

@@ -120,6 +120,29 @@ void setUpAfterDialog(QPrinter *printer, const Job &job)
 
 namespace {
 
+// Fills `copy` with `source` laid out on pages of `pageSize` on `device`.
+// Qt lays out a document whose page size changes a first part at a time and
+// then again whole, each pass over a long table costing as much as drawing
+// it; the copy is set up on its page while empty and gets its content in one
+// insertion, which is laid out once, whole. Parented to the source, the
+// copy finds the source's images.
+void layOutCopy(QTextDocument &copy, const QTextDocument &source, const QTextFrameFormat &frame,
+                QPaintDevice *device, const QSizeF &pageSize)
+{
+    // Empty while it is set up, so no step lays anything out.
+    copy.setPageSize(QSizeF(0, 0));
+    copy.documentLayout()->setPaintDevice(device);
+    copy.rootFrame()->setFrameFormat(frame);
+    copy.setMetaInformation(QTextDocument::DocumentTitle,
+                            source.metaInformation(QTextDocument::DocumentTitle));
+    copy.setMetaInformation(QTextDocument::DocumentUrl, source.metaInformation(QTextDocument::DocumentUrl));
+    copy.setIndentWidth(source.indentWidth());
+    copy.setDefaultTextOption(source.defaultTextOption());
+    copy.setDefaultFont(source.defaultFont());
+    copy.setPageSize(pageSize);
+    QTextCursor(&copy).insertFragment(QTextDocumentFragment(&source));
+}
+
 // One page of the printed copy, the page number at its foot, as Qt's own
 // print draws it.
 void printPage(int page, QPainter *painter, const QTextDocument &document, const QRectF &body,
@@ -145,10 +168,7 @@ void printPage(int page, QPainter *painter, const QTextDocument &document, const
 // Qt's print of a document without a page size, page for page and stroke
 // for stroke: a copy laid out on the printer's page with 2 cm margins, the
 // page number at each page's foot, 2 mm paper margins where the printer has
-// none. Qt lays its copy out a first part at a time and then again whole,
-// each pass over a long table costing as much as the print's drawing; this
-// copy is set up on the page before its content goes in, so the content is
-// laid out once. The source is a document read from HTML.
+// none; the copy is laid out once. The source is a document read from HTML.
 void printUnpaged(QTextDocument &source, Printer *printer)
 {
     const QMarginsF paper = printer->pageLayout().margins(QPageLayout::Millimeter);
@@ -169,25 +189,13 @@ void printUnpaged(QTextDocument &source, Printer *printer)
     const int verticalMargin = int((2 / 2.54) * sourceDpiY);
     const QRectF body(0, 0, printer->width(), printer->height());
 
-    // Empty while it is set up, so no step lays anything out.
-    QTextDocument copy(&source);
-    copy.setPageSize(QSizeF(0, 0));
-    copy.documentLayout()->setPaintDevice(printer);
     QTextFrameFormat frame = source.rootFrame()->frameFormat();
     frame.setLeftMargin(horizontalMargin);
     frame.setRightMargin(horizontalMargin);
     frame.setTopMargin(verticalMargin);
     frame.setBottomMargin(verticalMargin);
-    copy.rootFrame()->setFrameFormat(frame);
-    copy.setMetaInformation(QTextDocument::DocumentTitle,
-                            source.metaInformation(QTextDocument::DocumentTitle));
-    copy.setMetaInformation(QTextDocument::DocumentUrl, source.metaInformation(QTextDocument::DocumentUrl));
-    copy.setIndentWidth(source.indentWidth());
-    copy.setDefaultTextOption(source.defaultTextOption());
-    copy.setDefaultFont(source.defaultFont());
-    copy.setPageSize(body.size());
-    // Inserted into a document already on its page: one layout, whole.
-    QTextCursor(&copy).insertFragment(QTextDocumentFragment(&source));
+    QTextDocument copy(&source);
+    layOutCopy(copy, source, frame, printer, body.size());
 
     const int dpiY = printer->logicalDpiY();
     const QPointF pageNumberAt(body.width() - horizontalMargin * dpiScaleX,
@@ -215,6 +223,29 @@ void printUnpaged(QTextDocument &source, Printer *printer)
     }
 }
 
+// One layout unit a point: fonts measured as on a 72-dpi device, so that a
+// size in points keeps its size on the page, whatever the screen.
+QImage pointsDevice()
+{
+    QImage points(1, 1, QImage::Format_ARGB32);
+    const int dotsPerMeter = qRound(72 / 0.0254);
+    points.setDotsPerMeterX(dotsPerMeter);
+    points.setDotsPerMeterY(dotsPerMeter);
+    return points;
+}
+
+// What printInPoints prints, from a copy laid out once on the paint
+// rectangle. The source is a document read from HTML.
+void printOnPaintRect(QTextDocument &source, Printer *printer)
+{
+    QImage points = pointsDevice();
+    QTextDocument copy(&source);
+    layOutCopy(copy, source, source.rootFrame()->frameFormat(), &points,
+               printer->pageLayout().paintRect(QPageLayout::Point).size());
+    printer->setPageCount(copy.pageCount());
+    copy.print(printer);
+}
+
 } // namespace
 
 bool render(Printer *printer, const Job &job)
@@ -227,7 +258,7 @@ bool render(Printer *printer, const Job &job)
     document.setDocumentMargin(job.documentMargin);
     document.setHtml(job.html);
     if (job.pageSizeFromPaintRect)
-        printInPoints(&document, printer);
+        printOnPaintRect(document, printer);
     else
         printUnpaged(document, printer);
     return !printer->stopped();
@@ -235,12 +266,7 @@ bool render(Printer *printer, const Job &job)
 
 void printInPoints(QTextDocument *document, QPagedPaintDevice *device)
 {
-    // One layout unit a point: fonts measured as on a 72-dpi device, so that
-    // a size in points keeps its size on the page, whatever the screen.
-    QImage points(1, 1, QImage::Format_ARGB32);
-    const int dotsPerMeter = qRound(72 / 0.0254);
-    points.setDotsPerMeterX(dotsPerMeter);
-    points.setDotsPerMeterY(dotsPerMeter);
+    QImage points = pointsDevice();
     QAbstractTextDocumentLayout *layout = document->documentLayout();
     QPaintDevice *before = layout->paintDevice();
     layout->setPaintDevice(&points);

@@ -1,12 +1,16 @@
 #include "bench.h"
 
+#include "books/financialyear.h"
+#include "core/clock.h"
 #include "core/printing.h"
 #include "core/prompts.h"
 #include "gst/gstr1report.h"
 #include "gst/gstreports.h"
+#include "gst/gstsalesreport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -84,11 +88,14 @@ public:
 
 template<typename Page>
 void timePrint(PdfPrinting &printing, const QString &name, const char *fillButton,
-               const char *printButton, const char *pdfButton)
+               const char *printButton, const char *pdfButton,
+               const std::function<void(Page &)> &beforeFill = {})
 {
     Page page;
     page.show();
     QApplication::processEvents();
+    if (beforeFill)
+        beforeFill(page);
     page.template findChild<QPushButton *>(QString::fromLatin1(fillButton))->click();
     QApplication::processEvents();
     const struct
@@ -115,4 +122,15 @@ static BenchRegistrar printsCase(QStringLiteral("gst-prints"), [] {
     PdfPrinting printing;
     timePrint<GSTR1Report>(printing, QStringLiteral("GSTR-1"), "btnGenerate", "btnPrintReport", "btnExport");
     timePrint<GstReports>(printing, QStringLiteral("GST audit"), "btnAudit", "btnPrint", "btnPdf");
+});
+
+// A long register laid out on the paint rectangle in points: the GST sales
+// register of the book's last financial year, printed and exported.
+static BenchRegistrar registerPrintsCase(QStringLiteral("gst-register-prints"), [] {
+    PdfPrinting printing;
+    timePrint<GstSalesReport>(printing, QStringLiteral("GST sales register, financial year"), "btnFetchReport",
+                              "btnPrint", "btnPdf", [](GstSalesReport &page) {
+                                  page.findChild<QDateEdit *>(QStringLiteral("dateFrom"))
+                                      ->setDate(financialYearStart(Clock::today()));
+                              });
 });

@@ -1080,24 +1080,34 @@ namespace {
 // The customer's sales from the period's first day on, as the cards count
 // them: credit sales from the first day and of the period (with their
 // count, the ledger's sale lines), and the sales history's invoices (INV-
-// numbers of the period) with their rows (%1: a row per item line, at least
-// one). Each sale counts once: the last column counts the sales whose
-// number another sale also carries, whose books are read whole instead.
+// numbers of the period) with their count. Each sale counts once: the last
+// column counts the sales whose number another sale also carries, whose
+// books are read whole instead. Each sale's kind is worked out once, as bits
+// (1 on credit, 2 of the period, 4 listed), in a subquery that is not merged
+// into the sums, so its tests are not repeated for every sum. A stored
+// amount counts only when it is a finite number above 0 (text compares above
+// every number).
 const char kSalesFiguresSql[] = R"(SELECT
-    COALESCE(SUM(CASE WHEN credit THEN total_amount END), 0),
-    COALESCE(SUM(CASE WHEN credit AND in_period THEN total_amount END), 0),
-    COUNT(CASE WHEN credit AND in_period THEN 1 END),
-    COALESCE(SUM(CASE WHEN listed THEN total_amount END), 0),
-    COALESCE(SUM(CASE WHEN listed THEN %1 END), 0),
+    COALESCE(SUM(CASE WHEN kind & 1 THEN amount END), 0),
+    COALESCE(SUM(CASE WHEN kind & 3 = 3 THEN amount END), 0),
+    COUNT(CASE WHEN kind & 3 = 3 THEN 1 END),
+    COALESCE(SUM(CASE WHEN kind & 4 THEN amount END), 0),
+    COUNT(CASE WHEN kind & 4 THEN 1 END),
     COUNT(CASE WHEN number <> '' AND EXISTS (SELECT 1 FROM sales_ledgers AS e
-                    WHERE e.%2 = number AND e.id <> s.id) THEN 1 END)
-  FROM (SELECT id, total_amount, %2 AS number, (date <= ?) AS in_period,
-          (typeof(total_amount) IN ('integer', 'real') AND total_amount > 0 AND %3 LIKE '%credit%') AS credit,
-          (typeof(total_amount) IN ('integer', 'real') AND total_amount > 0 AND date <= ?
-           AND (%2 LIKE 'INV-%' OR (%2 LIKE ' %' AND LTRIM(%2) LIKE 'INV-%'))) AS listed
-        FROM sales_ledgers WHERE customer_id = ? AND date >= ?) AS s)";
+                    WHERE e.%1 = number AND e.id <> s.id) THEN 1 END)
+  FROM (SELECT id, total_amount AS amount, %1 AS number,
+          CASE WHEN total_amount > 0 AND total_amount < 9e999 THEN
+            CASE WHEN %2 LIKE '%credit%' THEN 1 ELSE 0 END
+            + CASE WHEN date <= ? THEN 2 + CASE WHEN %3 THEN 4 ELSE 0 END ELSE 0 END
+          ELSE 0 END AS kind
+        FROM sales_ledgers WHERE customer_id = ? AND date >= ? LIMIT -1 OFFSET 0) AS s)";
 
-const char kItemCountSql[] = "MAX(1, (SELECT COUNT(*) FROM invoice_items_history WHERE %1 = number))";
+// Whether a stored number is an invoice's (INV-, any letter case, spaces
+// before it allowed); the plain comparisons settle most numbers without
+// the pattern match.
+const char kInvoiceNumberTest[] = R"((CASE WHEN %1 >= 'INV-' AND %1 < 'INV.' THEN 1
+    WHEN %1 >= 'J' AND %1 < 'i' THEN 0
+    ELSE %1 LIKE 'INV-%' OR (%1 LIKE ' %' AND LTRIM(%1) LIKE 'INV-%') END))";
 
 // Receipts from the first day on, all as stored, and those of the period above 0.
 const char kReceiptFiguresSql[] = R"(SELECT
@@ -1113,10 +1123,14 @@ const char kReturnFiguresSql[] = R"(SELECT
   FROM customer_credit_notes WHERE customer_id = ? AND %1 >= ?)";
 
 // The product summary's figures per stored product name: every sale of
-// the period with a number counts, each once.
-const char kProductSummarySql[] = R"(SELECT i.%1, SUM(%2), SUM(%3), MAX(s.date)
-  FROM sales_ledgers AS s JOIN invoice_items_history AS i ON i.%5 = s.%4
-  WHERE s.customer_id = ? AND s.date BETWEEN ? AND ? AND TRIM(COALESCE(s.%4, '')) <> ''
+// the period with a number counts, each once. The same pass counts the
+// sales history's rows: a row per item line of an invoice (INV- number,
+// amount above 0), one for an invoice without lines.
+const char kProductSummarySql[] = R"(SELECT i.%1, SUM(%2), SUM(%3), MAX(s.date),
+    SUM(s.total_amount > 0 AND s.total_amount < 9e999 AND %6)
+  FROM sales_ledgers AS s LEFT JOIN invoice_items_history AS i
+    ON TRIM(COALESCE(s.%4, '')) <> '' AND i.%5 = s.%4
+  WHERE s.customer_id = ? AND s.date BETWEEN ? AND ?
   GROUP BY i.%1)";
 
 const char kPositiveOrZero[] = "CASE WHEN typeof(i.%1) IN ('integer', 'real') AND i.%1 > 0 THEN i.%1 ELSE 0 END";
@@ -1229,7 +1243,9 @@ struct CustomerAccountPages::Reader
     QString ledgerUnion(QVariantList *values) const;
     // False when the sales carry repeated numbers: those books are read whole.
     bool readFigures(CustomerAccount *out, qsizetype totals[4]);
-    QList<ProductLine> readProductSummary();
+    // The product summary, and the sales history's row count where the
+    // invoices have item lines; false when it could not be read.
+    bool readProductSummary(QList<ProductLine> *out, qsizetype *salesRows);
     bool fetchSales(qsizetype count, AccountRows *rows);
     bool fetchReceipts(qsizetype count, AccountRows *rows);
     bool fetchLedger(qsizetype count, AccountRows *rows);
@@ -1319,11 +1335,11 @@ bool CustomerAccountPages::Reader::readFigures(CustomerAccount *out, qsizetype t
     double creditFromFirstDay = 0;
     qsizetype ledgerRows = 0;
     {
-        const QString count = itemsReadable ? QString::fromLatin1(kItemCountSql).arg(itemInvoice)
-                                            : QStringLiteral("1");
         QSqlQuery q(appDatabase());
-        if (!runBound(q, QString::fromLatin1(kSalesFiguresSql).arg(count, saleInvoice, saleMethod),
-                      {p.to, p.to, p.customerId, p.from}, "Sales figures error:")
+        if (!runBound(q,
+                      QString::fromLatin1(kSalesFiguresSql)
+                          .arg(saleInvoice, saleMethod, QString::fromLatin1(kInvoiceNumberTest).arg(saleInvoice)),
+                      {p.to, p.customerId, p.from}, "Sales figures error:")
             || !q.next() || q.value(5).toLongLong() > 0)
             return false;
         creditFromFirstDay = readNumber(q.value(0));
@@ -1364,22 +1380,26 @@ bool CustomerAccountPages::Reader::readFigures(CustomerAccount *out, qsizetype t
     return true;
 }
 
-QList<ProductLine> CustomerAccountPages::Reader::readProductSummary()
+bool CustomerAccountPages::Reader::readProductSummary(QList<ProductLine> *out, qsizetype *salesRows)
 {
+    // Without item lines every invoice of the history is one row.
     if (!itemsReadable)
-        return {};
+        return true;
     const auto positive = [](const QString &column) {
         return column.isEmpty() ? QStringLiteral("0") : QString::fromLatin1(kPositiveOrZero).arg(column);
     };
     QSqlQuery q(appDatabase());
     if (!runBound(q,
                   QString::fromLatin1(kProductSummarySql)
-                      .arg(itemProduct, positive(itemQty), positive(itemTotal), saleInvoice, itemInvoice),
+                      .arg(itemProduct, positive(itemQty), positive(itemTotal), saleInvoice, itemInvoice,
+                           QString::fromLatin1(kInvoiceNumberTest).arg(QStringLiteral("s.") + saleInvoice)),
                   {period.customerId, period.from, period.to}, "Product summary error:"))
-        return {};
+        return false;
+    *salesRows = 0;
     // Stored names that read alike once trimmed are one product.
     QMap<QString, ProductLine> products;
     while (q.next()) {
+        *salesRows += q.value(4).toLongLong();
         const QString name = readText(q.value(0));
         if (name.isEmpty())
             continue;
@@ -1391,7 +1411,8 @@ QList<ProductLine> CustomerAccountPages::Reader::readProductSummary()
         if (e.lastSaleDate.isEmpty() || date > e.lastSaleDate)
             e.lastSaleDate = date;
     }
-    return productsInOrder(products);
+    *out = productsInOrder(products);
+    return true;
 }
 
 bool CustomerAccountPages::Reader::fetchSales(qsizetype count, AccountRows *rows)
@@ -1554,9 +1575,11 @@ CustomerAccountPages::CustomerAccountPages(const AccountPeriod &period)
         return;
     auto reader = std::make_unique<Reader>();
     reader->period = period;
-    if (reader->probe() && reader->readFigures(&m_figures, m_totals)) {
+    QList<ProductLine> products;
+    if (reader->probe() && reader->readFigures(&m_figures, m_totals)
+        && reader->readProductSummary(&products, &m_totals[int(AccountTable::Sales)])) {
         d = std::move(reader);
-        m_products = AccountRows(d->readProductSummary());
+        m_products = AccountRows(std::move(products));
         m_totals[int(AccountTable::Products)] = m_products.size();
         return;
     }

@@ -24,6 +24,8 @@ private slots:
     void salesLines_data();
     void salesLines();
     void salesHistoryListsInvoicesOnce();
+    void oddlyStoredSalesAgree_data();
+    void oddlyStoredSalesAgree();
     void productFilterNarrowsLinesAndTotalSalesOnly();
     void productSummary();
     void receipts();
@@ -324,6 +326,54 @@ void CustomerAccountTest::salesHistoryListsInvoicesOnce()
     QCOMPARE(a.totalSales, 400.0); // the earlier row's amount, once
     // The product summary takes the memo too.
     QCOMPARE(a.productSummary.size(), 3);
+}
+
+void CustomerAccountTest::oddlyStoredSalesAgree_data()
+{
+    QTest::addColumn<QVariant>("number");
+    QTest::addColumn<QVariant>("amount");
+    QTest::addColumn<QVariant>("method");
+    QTest::newRow("no method") << QVariant("INV-2025-0102") << QVariant(300.0) << QVariant();
+    QTest::newRow("no number, on credit") << QVariant() << QVariant(300.0) << QVariant("Credit (Udhaar)");
+    QTest::newRow("blank number") << QVariant("   ") << QVariant(300.0) << QVariant("Credit (Udhaar)");
+    QTest::newRow("lower case prefix") << QVariant("inv-2025-0102") << QVariant(300.0) << QVariant("Cash");
+    QTest::newRow("mixed case prefix") << QVariant("Inv-2025-0102") << QVariant(300.0) << QVariant("credit");
+    QTest::newRow("spaces before") << QVariant("  INV-2025-0102") << QVariant(300.0) << QVariant("Credit");
+    QTest::newRow("near the prefix") << QVariant("INV_2025-0102") << QVariant(300.0) << QVariant("Credit");
+    QTest::newRow("memo") << QVariant("MEMO-2025-0102") << QVariant(300.0) << QVariant("Credit");
+    QTest::newRow("number as a number") << QVariant(102) << QVariant(300.0) << QVariant("Credit");
+    QTest::newRow("amount as text") << QVariant("INV-2025-0102") << QVariant("three hundred")
+                                    << QVariant("Credit");
+    QTest::newRow("no amount") << QVariant("INV-2025-0102") << QVariant() << QVariant("Credit");
+    QTest::newRow("amount below 0") << QVariant("INV-2025-0102") << QVariant(-300.0) << QVariant("Credit");
+}
+
+void CustomerAccountTest::oddlyStoredSalesAgree()
+{
+    QFETCH(QVariant, number);
+    QFETCH(QVariant, amount);
+    QFETCH(QVariant, method);
+    // Beside ordinary sales of every kind, one sale stored as older files or
+    // other programs leave it: the pages' cards, counts and rows must be
+    // the whole read's (load compares them).
+    const int c = m_books->customer("Meena", 250);
+    m_books->sale(c, "INV-2025-0100", "2025-10-02", 1180);
+    m_books->plainLine("INV-2025-0100", "Rice", 2, 500, 1000);
+    m_books->plainLine("INV-2025-0100", "Dal", 1, 180, 180);
+    m_books->sale(c, "INV-2025-0101", "2025-10-03", 640, "Cash");
+    m_books->sale(c, "MEMO-2025-0001", "2025-10-04", 90);
+    m_books->plainLine("MEMO-2025-0001", "Salt", 3, 30, 90);
+    m_db->exec("INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+               "VALUES (?, ?, ?, '2025-10-05', ?)",
+               {number, c, amount, method});
+    const QString stored = number.toString();
+    if (!stored.trimmed().isEmpty())
+        m_books->plainLine(stored, "Ghee", 1, 300, 300);
+    m_books->sale(c, "INV-2025-0103", "2025-11-02", 410); // after the period
+
+    const CustomerAccount a = load(c, "2025-10-01", "2025-10-31");
+    QVERIFY(a.salesHistory.size() >= 3);
+    QVERIFY(a.creditSales >= 1270);
 }
 
 void CustomerAccountTest::productFilterNarrowsLinesAndTotalSalesOnly()

@@ -1081,8 +1081,8 @@ namespace {
 // them: credit sales from the first day and of the period (with their
 // count, the ledger's sale lines), and the sales history's invoices (INV-
 // numbers of the period) with their count. Each sale counts once: the last
-// column counts the sales whose number another sale also carries, whose
-// books are read whole instead. Each sale's kind is worked out once, as bits
+// column counts the other sales carrying a number of these, whose books are
+// read whole instead (the sums are then not used). Each sale's kind is worked out once, as bits
 // (1 on credit, 2 of the period, 4 listed), in a subquery that is not merged
 // into the sums, so its tests are not repeated for every sum. A stored
 // amount counts only when it is a finite number above 0 (text compares above
@@ -1093,14 +1093,14 @@ const char kSalesFiguresSql[] = R"(SELECT
     COUNT(CASE WHEN kind & 3 = 3 THEN 1 END),
     COALESCE(SUM(CASE WHEN kind & 4 THEN amount END), 0),
     COUNT(CASE WHEN kind & 4 THEN 1 END),
-    COUNT(CASE WHEN number <> '' AND EXISTS (SELECT 1 FROM sales_ledgers AS e
-                    WHERE e.%1 = number AND e.id <> s.id) THEN 1 END)
+    COUNT(e.id)
   FROM (SELECT id, total_amount AS amount, %1 AS number,
           CASE WHEN total_amount > 0 AND total_amount < 9e999 THEN
             CASE WHEN %2 LIKE '%credit%' THEN 1 ELSE 0 END
             + CASE WHEN date <= ? THEN 2 + CASE WHEN %3 THEN 4 ELSE 0 END ELSE 0 END
           ELSE 0 END AS kind
-        FROM sales_ledgers WHERE customer_id = ? AND date >= ? LIMIT -1 OFFSET 0) AS s)";
+        FROM sales_ledgers WHERE customer_id = ? AND date >= ? LIMIT -1 OFFSET 0) AS s
+    LEFT JOIN sales_ledgers AS e ON e.%1 = s.number AND e.id <> s.id AND s.number <> '')";
 
 // Whether a stored number is an invoice's (INV-, any letter case, spaces
 // before it allowed); the plain comparisons settle most numbers without
@@ -1164,6 +1164,21 @@ const char kLedgerPageSql[] = R"(SELECT kind, date, number, amount, reference, s
 // A page goes on after the last line read, so a line posted meanwhile is
 // never shown twice.
 const char kAfterLastLine[] = " WHERE (sort_key, kind, date, id) > (?, ?, ?, ?)";
+
+// The ledger's first page lies among the lines whose sort key is at most
+// the largest of the first credit sales' keys (those sales alone fill the
+// page), and no such line is dated after that sale's day followed by the
+// highest character: the first page reads and sorts only those, not every
+// line of the period. The sales are read in stored date order, which need
+// not be the key's order; that is why the largest of their keys bounds it.
+const char kLedgerFirstPageBoundSql[] = R"(SELECT COUNT(*), MAX(sort_key), MIN(?, day || char(1114111)), day FROM (
+    SELECT TRIM(COALESCE(date, '')) || '|1|' || TRIM(COALESCE(%1, '')) AS sort_key,
+        TRIM(COALESCE(date, '')) AS day FROM sales_ledgers
+      WHERE customer_id = ? AND date BETWEEN ? AND ?
+        AND typeof(total_amount) IN ('integer', 'real') AND total_amount > 0 AND %2 LIKE '%credit%'
+      ORDER BY date ASC, id ASC LIMIT ?))";
+
+const char kUpToKey[] = " WHERE sort_key <= ?";
 
 // Sales rows read at a time while a page of lines is gathered.
 constexpr int kSalesBatch = 200;
@@ -1240,7 +1255,11 @@ struct CustomerAccountPages::Reader
 
     // Whether every list can be read a page at a time from this book.
     bool probe();
-    QString ledgerUnion(QVariantList *values) const;
+    // The ledger's parts, dated up to lastDay.
+    QString ledgerUnion(const QString &lastDay, QVariantList *values) const;
+    // The bound of the ledger's first page of count lines: its last day and
+    // largest sort key; false when the first lines must all be sorted.
+    bool ledgerFirstPageBound(qsizetype count, QString *lastDay, QString *largestKey) const;
     // False when the sales carry repeated numbers: those books are read whole.
     bool readFigures(CustomerAccount *out, qsizetype totals[4]);
     // The product summary, and the sales history's row count where the
@@ -1313,9 +1332,9 @@ bool CustomerAccountPages::Reader::probe()
     return true;
 }
 
-QString CustomerAccountPages::Reader::ledgerUnion(QVariantList *values) const
+QString CustomerAccountPages::Reader::ledgerUnion(const QString &lastDay, QVariantList *values) const
 {
-    const QVariantList bounds = {period.customerId, period.from, period.to};
+    const QVariantList bounds = {period.customerId, period.from, lastDay};
     QStringList parts = {QString::fromLatin1(kLedgerSalesPart).arg(saleInvoice, saleMethod)};
     *values << bounds;
     if (receiptsReadable) {
@@ -1327,6 +1346,26 @@ QString CustomerAccountPages::Reader::ledgerUnion(QVariantList *values) const
         *values << bounds;
     }
     return parts.join(QStringLiteral(" UNION ALL "));
+}
+
+bool CustomerAccountPages::Reader::ledgerFirstPageBound(qsizetype count, QString *lastDay,
+                                                        QString *largestKey) const
+{
+    QSqlQuery q(appDatabase());
+    if (!runBound(q, QString::fromLatin1(kLedgerFirstPageBoundSql).arg(saleInvoice, saleMethod),
+                  {period.to, period.customerId, period.from, period.to, count}, "Ledger bound error:")
+        || !q.next() || q.value(0).toLongLong() < count)
+        return false;
+    // A day holding a character below the space could sort a later, spaced
+    // day before it once trimmed.
+    const QString day = q.value(3).toString();
+    for (const QChar c : day) {
+        if (c.unicode() < 0x20)
+            return false;
+    }
+    *largestKey = q.value(1).toString();
+    *lastDay = q.value(2).toString();
+    return true;
 }
 
 bool CustomerAccountPages::Reader::readFigures(CustomerAccount *out, qsizetype totals[4])
@@ -1528,16 +1567,21 @@ bool CustomerAccountPages::Reader::fetchLedger(qsizetype count, AccountRows *row
 {
     if (ledgerDone)
         return true;
+    QString lastDay = period.to;
+    QString largestKey;
+    const bool bounded = !ledgerStarted && ledgerFirstPageBound(count, &lastDay, &largestKey);
     QVariantList values;
-    const QString parts = ledgerUnion(&values);
+    const QString parts = ledgerUnion(lastDay, &values);
     if (ledgerStarted)
         values << lastLineKey << lastLineKind << lastLineDate << lastLineId;
+    if (bounded)
+        values << largestKey;
     values << count;
     QSqlQuery q(appDatabase());
-    if (!runBound(q,
-                  QString::fromLatin1(kLedgerPageSql)
-                      .arg(parts, ledgerStarted ? QString::fromLatin1(kAfterLastLine) : QString()),
-                  values, "Ledger query error:")) {
+    const QString after = ledgerStarted ? QString::fromLatin1(kAfterLastLine)
+                          : bounded     ? QString::fromLatin1(kUpToKey)
+                                        : QString();
+    if (!runBound(q, QString::fromLatin1(kLedgerPageSql).arg(parts, after), values, "Ledger query error:")) {
         ledgerDone = true;
         return false;
     }

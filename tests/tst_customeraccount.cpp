@@ -36,6 +36,7 @@ private slots:
     void twoNotesOnOneInvoiceBothCount();
     void ledgerSameDayOrder();
     void ledgerWithoutMovements();
+    void ledgerFirstPageOfDaysStoredApart();
     void ledgerReadOnAfterAPosting();
     void figuresOfThePart();
     void customerChoicesAndHeader();
@@ -572,6 +573,42 @@ void CustomerAccountTest::ledgerSameDayOrder()
                    }));
     QCOMPARE(a.outstanding, 1250.0);
     QVERIFY(a.ledger.first().at(2).amount); // "-" in an amount column still aligns right
+}
+
+void CustomerAccountTest::ledgerFirstPageOfDaysStoredApart()
+{
+    m_books->addReceiptColumns();
+    m_books->addCreditNoteTable();
+    const int c = m_books->customer("Days", 2000);
+    // Days stored with a time, with spaces after them or short sort apart
+    // from their plain form once trimmed: "2025-10-02 10:00" comes before
+    // "2025-10-02" in the ledger, "2025-10-1" after every other October day.
+    m_books->sale(c, "INV-2025-0203", "2025-10-03", 300);
+    m_books->sale(c, "INV-2025-0202", "2025-10-02", 200);
+    m_books->receipt(c, "REC-0010", "2025-10-02 10:00", 50);
+    m_books->creditNote(c, "INV-2025-0202", "2025-10-02 ", 20);
+    m_books->sale(c, "INV-2025-0201", "2025-10-02 09:30", 100);
+    m_books->sale(c, "INV-2025-0204", "2025-10-04", 400, "Cash");
+    m_books->receipt(c, "REC-0011", "2025-10-1", 70);
+    m_books->sale(c, "INV-2025-0205", "2025-10-01 ", 500);
+    m_books->sale(c, "INV-2025-0206", "2025-11-05", 600);
+
+    AccountPeriod p;
+    p.customerId = c;
+    p.from = QStringLiteral("2025-10-01");
+    p.to = QStringLiteral("2025-10-31");
+    const CustomerAccount whole = load(c, p.from, p.to);
+    QCOMPARE(whole.ledger.size(), 7);
+    // A first page of any size is the whole ledger's first lines.
+    for (int size = 1; size <= whole.ledger.size() + 1; ++size) {
+        CustomerAccountPages pages(p);
+        QVERIFY(pages.paged());
+        pages.fetch(AccountTable::Ledger, size);
+        const AccountRows &shown = pages.rows(AccountTable::Ledger);
+        QCOMPARE(shown.size(), std::min<qsizetype>(size, whole.ledger.size()));
+        for (qsizetype r = 0; r < shown.size(); ++r)
+            QCOMPARE(texts(shown.at(r)), texts(whole.ledger.at(r)));
+    }
 }
 
 void CustomerAccountTest::ledgerWithoutMovements()

@@ -282,16 +282,17 @@ void CommunicationCenter::showCustomerDetails(int customerId)
         clearCustomerDetails();
         return;
     }
-    // The figures are read once for the summary line and the preview.
-    const CustomerFigures figures = loadCustomerFigures(customerId);
-    ui->selectedCustomer->setText(customerDisplayName(contact.name));
-    ui->selectedContact->setText(customerContactLine(contact));
-    ui->statusLabel->setText(customerSummaryLine(figures));
-
     m_invoiceModel->clear();
     m_paymentModel->clear();
     m_invoices = loadInvoiceHistory(customerId);
     m_payments = loadPaymentHistory(customerId);
+    // The figures are counted once, from the sales just read, for the
+    // summary line and the preview.
+    const CustomerFigures figures = customerFiguresOf(customerId, m_invoices);
+    ui->selectedCustomer->setText(customerDisplayName(contact.name));
+    ui->selectedContact->setText(customerContactLine(contact));
+    ui->statusLabel->setText(customerSummaryLine(figures));
+
     // The models read the rows the page keeps until the next clearing.
     m_invoiceModel->setRows(int(m_invoices.size()),
                             [this](int row, int column) { return m_invoices.at(row).cell(column); });

@@ -1442,7 +1442,13 @@ bool CustomerAccountPages::Reader::readProductSummary(QList<ProductLine> *out, q
         const QString name = readText(q.value(0));
         if (name.isEmpty())
             continue;
-        ProductLine &e = products[name];
+        // The groups come in name order: most names go after the last one.
+        auto at = !products.isEmpty() && products.lastKey() < name
+                      ? products.insert(products.cend(), name, ProductLine{})
+                      : products.find(name);
+        if (at == products.end())
+            at = products.insert(name, ProductLine{});
+        ProductLine &e = at.value();
         e.name = name;
         e.quantity += readNumber(q.value(1));
         e.amount += readNumber(q.value(2));

@@ -37,7 +37,8 @@ const char kReceiptsTotalSql[] = "SELECT COALESCE(SUM(amount),0) FROM payment_re
 
 const char kCustomerPartyTrimmed[] = " AND LOWER(TRIM(COALESCE(party_type,'')))='customer'";
 
-const char kSalesHistorySql[] = R"(SELECT %1, %2, COALESCE(total_amount,0), %3
+// The last column is the amount as SUM adds it (a text's leading number).
+const char kSalesHistorySql[] = R"(SELECT %1, %2, COALESCE(total_amount,0), %3, CAST(total_amount AS REAL)
     FROM sales_ledgers WHERE customer_id=?%4)";
 
 // The item lines of every number the customer's sales carry, in one indexed
@@ -48,7 +49,7 @@ const char kHistoryItemsSql[] = R"(SELECT %1, %2, %3, %4, %5 FROM invoice_items_
 // Every sale of the customer, newest first, each with the item lines of its
 // number in one indexed join (no sort: the indexes give the order).
 const char kJoinedHistorySql[] = R"(SELECT s.id, s.%1, s.%2, COALESCE(s.total_amount,0), %3,
-    i.%4 IS NOT NULL, %5, %6, %7, %8
+    i.%4 IS NOT NULL, %5, %6, %7, %8, CAST(s.total_amount AS REAL)
   FROM sales_ledgers AS s LEFT JOIN invoice_items_history AS i
     ON i.%4 = TRIM(s.%2) AND TRIM(COALESCE(s.%2,'')) <> ''
   WHERE s.customer_id=? ORDER BY s.%1 DESC, s.id DESC, i.id ASC)";
@@ -196,6 +197,23 @@ double CustomerFigures::due() const
     return opening > 0 ? opening : 0.0;
 }
 
+namespace {
+
+double receiptsTotal(int customerId)
+{
+    if (!hasTableWith(kPaymentRecordsTable, {kReceiptCustomerColumn, QStringLiteral("amount")}))
+        return 0;
+    const bool typed = columnExists(kPaymentRecordsTable, QStringLiteral("party_type"));
+    QSqlQuery q(appDatabase());
+    if (!q.prepare(QString::fromLatin1(kReceiptsTotalSql)
+                       .arg(typed ? QString::fromLatin1(kCustomerPartyTrimmed) : QString())))
+        return 0;
+    q.addBindValue(customerId);
+    return sumOf(q);
+}
+
+} // namespace
+
 CustomerFigures loadCustomerFigures(int customerId)
 {
     CustomerFigures f;
@@ -231,17 +249,29 @@ CustomerFigures loadCustomerFigures(int customerId)
         }
     }
 
-    double receipts = 0;
-    if (hasTableWith(kPaymentRecordsTable, {kReceiptCustomerColumn, QStringLiteral("amount")})) {
-        const bool typed = columnExists(kPaymentRecordsTable, QStringLiteral("party_type"));
-        QSqlQuery q(appDatabase());
-        if (q.prepare(QString::fromLatin1(kReceiptsTotalSql)
-                          .arg(typed ? QString::fromLatin1(kCustomerPartyTrimmed) : QString()))) {
-            q.addBindValue(customerId);
-            receipts = sumOf(q);
+    f.received = cashSales + receiptsTotal(customerId);
+    return f;
+}
+
+CustomerFigures customerFiguresOf(int customerId, const QList<InvoiceHistoryRow> &invoices)
+{
+    CustomerFigures f;
+    if (customerId < 1 || !databaseAvailable())
+        return f;
+    f.opening = storedCustomerBalance(customerId);
+    double cashSales = 0;
+    if (hasTableWith(kSales, {QStringLiteral("customer_id"), QStringLiteral("total_amount")})) {
+        // Without a method every sale counts as credit and none as cash.
+        const bool methods = !firstExistingColumn(kSales, kSaleMethodColumns).isEmpty();
+        for (const InvoiceHistoryRow &r : invoices) {
+            f.totalSales += r.summed;
+            if (!methods || isCreditMethod(r.method))
+                f.creditSales += r.summed;
+            else if (isCashMethod(r.method))
+                cashSales += r.summed;
         }
     }
-    f.received = cashSales + receipts;
+    f.received = cashSales + receiptsTotal(customerId);
     return f;
 }
 
@@ -487,6 +517,7 @@ bool loadJoinedHistory(int customerId, QList<InvoiceHistoryRow> *rows)
             }
             r.total = readNumber(q.value(3));
             r.method = textOr(q.value(4), QStringLiteral("-"));
+            r.summed = readNumber(q.value(10));
             r.items = QStringLiteral("-");
             rows->append(r);
         }
@@ -534,6 +565,7 @@ QList<InvoiceHistoryRow> loadInvoiceHistory(int customerId)
         r.number = q.value(1).toString().trimmed();
         r.total = readNumber(q.value(2));
         r.method = textOr(q.value(3), QStringLiteral("-"));
+        r.summed = readNumber(q.value(4));
         r.items = QStringLiteral("-");
         // Rows sharing one number each show all lines of that number.
         const auto found = r.number.isEmpty() ? items.cend() : items.constFind(r.number);

@@ -92,6 +92,7 @@ struct InvoiceHistoryRow
     double gst = 0;
     double total = 0;
     QString method; // trimmed; "-" when empty
+    double summed = 0; // the stored amount as the sales figures add it up
 
     // Date, Invoice No, Items Sold, Qty, Taxable, GST, Total, Payment Mode.
     QStringList cells() const;
@@ -119,6 +120,10 @@ QList<InvoiceHistoryRow> loadInvoiceHistory(int customerId);
 
 // The customer's receipts above 0, newest first.
 QList<PaymentHistoryRow> loadPaymentHistory(int customerId);
+
+// loadCustomerFigures with the sales counted from the customer's sale rows
+// as loadInvoiceHistory read them, so years of sales are not read twice.
+CustomerFigures customerFiguresOf(int customerId, const QList<InvoiceHistoryRow> &invoices);
 
 // ----- message ---------------------------------------------------------------
 

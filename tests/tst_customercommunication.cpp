@@ -22,6 +22,8 @@ private slots:
     void receiptsByPartyType();
     void dueIsTheStoredBalance();
     void figuresOfAnOlderFile();
+    void figuresFromTheHistoryAgree_data();
+    void figuresFromTheHistoryAgree();
 
     void invoiceHistoryItemsAndSums();
     void invoiceHistoryWithoutGstColumns();
@@ -36,12 +38,32 @@ private slots:
     void signature();
 
 private:
+    // The figures as read by their own statements; the page counts them from
+    // the sales history it reads, which must give the same figures.
+    static CustomerFigures figures(int customerId);
     // A new file as the receipts page has not yet seen it.
     void reopenWithoutReceiptColumns();
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<AccountBooks> m_books;
 };
+
+CustomerFigures CustomerCommunicationTest::figures(int customerId)
+{
+    const CustomerFigures read = loadCustomerFigures(customerId);
+    const CustomerFigures counted = customerFiguresOf(customerId, loadInvoiceHistory(customerId));
+    const auto paise = [](double v) { return qRound64(v * 100); };
+    const bool agree = paise(counted.totalSales) == paise(read.totalSales)
+                       && paise(counted.creditSales) == paise(read.creditSales)
+                       && paise(counted.received) == paise(read.received) && paise(counted.opening) == paise(read.opening);
+    const QByteArray shown = QStringLiteral("counted %1 %2 %3 %4, read %5 %6 %7 %8")
+                                 .arg(counted.totalSales).arg(counted.creditSales).arg(counted.received)
+                                 .arg(counted.opening).arg(read.totalSales).arg(read.creditSales).arg(read.received)
+                                 .arg(read.opening)
+                                 .toUtf8();
+    QTest::qVerify(agree, "agree", shown.constData(), __FILE__, __LINE__);
+    return read;
+}
 
 void CustomerCommunicationTest::init()
 {
@@ -91,7 +113,7 @@ void CustomerCommunicationTest::salesByMethod()
                        "VALUES ('INV-2026-0001', ?, 60, '2026-04-01', ?), ('INV-2026-0002', ?, 40, '2026-04-02', ?),"
                        " ('INV-2026-0003', ?, 999, '2026-04-02', 'Cash')",
                        {id, method, id, method, other}));
-    const CustomerFigures f = loadCustomerFigures(id);
+    const CustomerFigures f = figures(id);
     QCOMPARE(f.totalSales, 100.0);
     QCOMPARE(f.creditSales, credit);
     QCOMPARE(f.received, received);
@@ -116,7 +138,7 @@ void CustomerCommunicationTest::receiptsByPartyType()
     QVERIFY(m_db->exec("INSERT INTO payment_records (date, customer_id, receipt_no, party_type, amount, "
                        "payment_mode) VALUES ('2026-04-03', ?, 'REC-0001', ?, 150, 'Cash')",
                        {id, partyType}));
-    QCOMPARE(loadCustomerFigures(id).received, received);
+    QCOMPARE(figures(id).received, received);
 }
 
 void CustomerCommunicationTest::dueIsTheStoredBalance()
@@ -127,18 +149,18 @@ void CustomerCommunicationTest::dueIsTheStoredBalance()
     m_books->sale(id, "INV-2026-0001", "2026-04-01", 400, "Credit (Udhaar)");
     m_books->receipt(id, "REC-0001", "2026-04-03", 150);
     m_books->sale(id, "INV-2026-0002", "2026-04-04", 120, "Cash");
-    const CustomerFigures f = loadCustomerFigures(id);
+    const CustomerFigures f = figures(id);
     QCOMPARE(f.opening, 500.0);
     QCOMPARE(customerSummaryLine(f),
              QString::fromUtf8("Sales: ₹ 520.00   |   Credit: ₹ 400.00   |   Received: ₹ 270.00   |   Due: ₹ 500.00"));
 
     // An advance is no due.
     const int advance = m_books->customer("Bina", -80);
-    QCOMPARE(loadCustomerFigures(advance).due(), 0.0);
-    QVERIFY(customerSummaryLine(loadCustomerFigures(advance)).endsWith(QString::fromUtf8("Due: ₹ 0.00")));
+    QCOMPARE(figures(advance).due(), 0.0);
+    QVERIFY(customerSummaryLine(figures(advance)).endsWith(QString::fromUtf8("Due: ₹ 0.00")));
 
     // No customer: every figure 0.
-    const CustomerFigures none = loadCustomerFigures(0);
+    const CustomerFigures none = figures(0);
     QCOMPARE(none.totalSales + none.creditSales + none.received + none.opening, 0.0);
 }
 
@@ -151,7 +173,7 @@ void CustomerCommunicationTest::figuresOfAnOlderFile()
     const int id = m_books->customer("Asha", 0);
     m_books->sale(id, "INV-2026-0001", "2026-04-01", 120, "Cash");
     m_books->sale(id, "INV-2026-0002", "2026-04-02", 80, "Credit (Udhaar)");
-    CustomerFigures f = loadCustomerFigures(id);
+    CustomerFigures f = figures(id);
     QCOMPARE(f.received, 120.0);
     QCOMPARE(f.creditSales, 80.0);
     QCOMPARE(f.opening, 80.0);
@@ -161,7 +183,7 @@ void CustomerCommunicationTest::figuresOfAnOlderFile()
                        "FROM sales_ledgers"));
     QVERIFY(older.exec("DROP TABLE sales_ledgers"));
     QVERIFY(older.exec("ALTER TABLE sales_old RENAME TO sales_ledgers"));
-    f = loadCustomerFigures(id);
+    f = figures(id);
     QCOMPARE(f.totalSales, 200.0);
     QCOMPARE(f.creditSales, 200.0);
     QCOMPARE(f.received, 0.0);
@@ -170,7 +192,43 @@ void CustomerCommunicationTest::figuresOfAnOlderFile()
     QVERIFY(older.exec("CREATE TABLE customers_old AS SELECT id, name, phone FROM customers"));
     QVERIFY(older.exec("DROP TABLE customers"));
     QVERIFY(older.exec("ALTER TABLE customers_old RENAME TO customers"));
-    QCOMPARE(loadCustomerFigures(id).due(), 0.0);
+    QCOMPARE(figures(id).due(), 0.0);
+}
+
+void CustomerCommunicationTest::figuresFromTheHistoryAgree_data()
+{
+    QTest::addColumn<QVariant>("amount");
+    QTest::addColumn<QString>("number");
+    QTest::newRow("whole rupees") << QVariant(500) << "INV-2026-0009";
+    QTest::newRow("paise") << QVariant(333.33) << "INV-2026-0009";
+    QTest::newRow("below 0") << QVariant(-40.5) << "INV-2026-0009";
+    QTest::newRow("no amount") << QVariant(QMetaType(QMetaType::Double)) << "INV-2026-0009";
+    QTest::newRow("text with a number first") << QVariant("125.50 rupees") << "INV-2026-0009";
+    QTest::newRow("text") << QVariant("five hundred") << "INV-2026-0009";
+    // Read by the history's older statements.
+    QTest::newRow("number with a tab") << QVariant(210.25) << "INV-2026-0009\t";
+}
+
+void CustomerCommunicationTest::figuresFromTheHistoryAgree()
+{
+    QFETCH(QVariant, amount);
+    QFETCH(QString, number);
+    // Beside sales of every method, one with lines and one without, a sale
+    // whose amount is stored oddly: the counted figures are the read ones.
+    m_books->addGstColumns();
+    const int id = m_books->customer("Asha", 120);
+    m_books->sale(id, "INV-2026-0001", "2026-04-01", 400, "Credit (Udhaar)");
+    m_books->gstLine("INV-2026-0001", "Rice", 2, 100, 200, 10, 5, 210);
+    m_books->gstLine("INV-2026-0001", "Dal", 1, 180, 180, 10, 5, 190);
+    m_books->sale(id, "INV-2026-0002", "2026-04-02", 120.75, "Cash");
+    m_books->sale(id, "INV-2026-0003", "2026-04-03", 99.99, "Bank / UPI / Online");
+    m_books->receipt(id, "REC-0001", "2026-04-04", 150);
+    QVERIFY(m_db->exec("INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                       "VALUES (?, ?, ?, '2026-04-05', 'Cash'), (?, ?, ?, '2026-04-06', 'Credit (Udhaar)')",
+                       {number, id, amount, number, id, amount}));
+    m_books->gstLine(number, "Ghee", 1, 100, 100, 5, 5, 105);
+
+    figures(id);
 }
 
 void CustomerCommunicationTest::invoiceHistoryItemsAndSums()

@@ -248,7 +248,7 @@ void CashFlow::loadCashFlowStatement()
         m_ledgerStatus->setText(QStringLiteral("DATABASE ERROR"));
         m_ledgerStatus->setStyleSheet(kErrorStyle);
         m_ledgerCount->setText(QStringLiteral("Unable to load transactions"));
-        updateSummary();
+        updateSummary(m_model->summary());
         m_table->setSortingEnabled(true);
         return;
     }
@@ -261,15 +261,14 @@ void CashFlow::loadCashFlowStatement()
         m_ledgerStatus->setStyleSheet(kLiveStyle);
     }
     m_ledgerCount->setText(QStringLiteral("%1 transaction%2").arg(count).arg(count == 1 ? QString() : QStringLiteral("s")));
-    updateSummary();
+    updateSummary(m_model->summary());
     // Newest first after every load, whatever column the user sorted by.
     m_table->horizontalHeader()->setSortIndicator(CashFlowModel::ColDate, Qt::DescendingOrder);
     m_table->setSortingEnabled(true);
 }
 
-void CashFlow::updateSummary()
+void CashFlow::updateSummary(const CashFlowSummary &s)
 {
-    const CashFlowSummary s = readCashFlowSummary();
     m_cashBalance->setText(formatCurrencyAccounting(s.cashBalance()));
     m_cashPaid->setText(QStringLiteral("Outflow: ") + formatCurrencyAccounting(s.cashOut));
     m_bankBalance->setText(formatCurrencyAccounting(s.bankBalance()));

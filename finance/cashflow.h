@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class CashFlowModel;
+struct CashFlowSummary;
 class QComboBox;
 class QLabel;
 class QProgressBar;
@@ -29,7 +30,7 @@ private slots:
 private:
     void buildUi();
     void setupTable();
-    void updateSummary();
+    void updateSummary(const CashFlowSummary &s);
 
     QComboBox *m_filter = nullptr;
     QLabel *m_ledgerStatus = nullptr;

@@ -65,21 +65,24 @@ void CashFlowModel::reset(CashFlowRegister reg, std::unique_ptr<CashFlowReader> 
 bool CashFlowModel::load(const QString &filterText, QString *error)
 {
     auto reader = std::make_unique<CashFlowReader>(filterText);
-    const qint64 total = reader->count(error);
+    const CashFlowTotals totals = reader->totals();
     CashFlowRegister reg;
-    if (total < 0 || !reader->readMore(&reg, &reg.rows, kPageRows)) {
-        if (error && total >= 0)
-            *error = reg.error;
+    if (!totals.ok || !reader->readMore(&reg, &reg.rows, kPageRows)) {
+        if (error)
+            *error = totals.ok ? reg.error : totals.error;
         clear();
+        m_summary = totals.summary;
         return false;
     }
-    reset(std::move(reg), std::move(reader), total);
+    reset(std::move(reg), std::move(reader), totals.rows);
+    m_summary = totals.summary;
     return true;
 }
 
 void CashFlowModel::clear()
 {
     reset({}, nullptr, 0);
+    m_summary = {};
 }
 
 bool CashFlowModel::canFetchMore(const QModelIndex &parent) const

@@ -33,6 +33,9 @@ public:
     void clear();
     // The rows of the register under the filter, read or not.
     qint64 registerRows() const { return m_total; }
+    // The cards, read with the count at the last load (also when it failed:
+    // then of the tables that could be read).
+    const CashFlowSummary &summary() const { return m_summary; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -52,6 +55,7 @@ private:
     // after a load.
     QList<CashFlowSortKey> m_keys;
     qint64 m_total = 0;
+    CashFlowSummary m_summary;
 };
 
 #endif // CASHFLOWMODEL_H

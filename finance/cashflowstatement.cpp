@@ -3,7 +3,6 @@
 #include "books/paymentmethods.h"
 #include "core/newestfirst.h"
 #include "core/schema.h"
-#include "finance/expensetables.h"
 #include "finance/financialstatements.h"
 
 #include <QDebug>
@@ -18,11 +17,6 @@
 #include <numeric>
 
 namespace {
-
-const QString kSalesTable = QStringLiteral("sales_ledgers");
-const QString kPurchaseTable = QStringLiteral("purchase_ledgers");
-const QString kLogbookTable = QStringLiteral("business_payments_out");
-const QString kSalaryVoucherTable = QStringLiteral("staff_salary_vouchers");
 
 // The register, one statement a kind of movement, each giving: date,
 // description (for sales and purchases the document number), type, amount
@@ -78,9 +72,6 @@ const char *const kBranchPage = "SELECT %1, rowid FROM %2 WHERE %3%4 AND %5 ORDE
 // values, then in the register's order.
 const char *const kBranchSorted = "SELECT %1, rowid AS c5, %2 AS c6 FROM %3 WHERE %4%5";
 const char *const kSortedPage = "SELECT c0, c1, c2, c3, c4, c5, c6 FROM (%1) ORDER BY %2c0 DESC, c6 ASC, c5 DESC LIMIT %3 OFFSET %4";
-// The rows of a kind under the filter, by mode.
-const char *const kBranchCount = "SELECT %1, COUNT(*) FROM %2 WHERE %3%4 GROUP BY %1";
-const char *const kFixedModeCount = "SELECT COUNT(*) FROM %1 WHERE %2";
 // The cash and the bank filter narrowed in SQL first (LIKE ignores the case
 // of ASCII letters); the rows read are then checked by cashFlowRowShown.
 const char *const kCashRowsOnly = R"( AND COALESCE(%1, '') LIKE '%cash%')";
@@ -109,12 +100,38 @@ QString sortValue(int column)
     }
 }
 
-// The cards, grouped: one row per method, mode and category or source.
-const char *const kSalesByMethod = R"(SELECT payment_method, SUM(ABS(COALESCE(total_amount, 0))) FROM sales_ledgers WHERE payment_method IS NOT NULL AND TRIM(payment_method) != '' GROUP BY payment_method)";
-const char *const kPurchasesByMethod = R"(SELECT payment_method, SUM(ABS(COALESCE(total_amount, 0))) FROM purchase_ledgers WHERE payment_method IS NOT NULL AND TRIM(payment_method) != '' GROUP BY payment_method)";
-const char *const kLogbookByModeAndCategory = R"(SELECT payment_mode, category, SUM(ABS(COALESCE(amount, 0))) FROM business_payments_out GROUP BY payment_mode, category)";
-const char *const kExpensesBySource = R"(SELECT payment_source, SUM(ABS(COALESCE(amount, 0))) FROM office_expenditures GROUP BY payment_source)";
-const char *const kReleasedSalaries = R"(SELECT SUM(ABS(COALESCE(net_paid, 0))) FROM staff_salary_vouchers WHERE processed_date IS NOT NULL AND TRIM(processed_date) != '')";
+// The cards and the register's count under a filter, read together: one
+// grouped statement a table, each group giving its mode as stored (0), its
+// rows (1), the sum of its amounts by their size (2), whether its mode holds
+// "cash" as the filter's narrowing tests it (3), and whether its rows are of
+// the table's first (4) or second (5) kind of movement as the register's
+// statements test it; the logbook's groups also give their category (6).
+// SUM leaves out amounts not stored, as if they were 0.
+struct TotalsStatement
+{
+    const char *table;
+    const char *sql;
+    CashFlowKind first;
+    CashFlowKind second; // the logbook only
+};
+
+const TotalsStatement kTotalsStatements[] = {
+    {"sales_ledgers",
+     R"(SELECT payment_method, COUNT(*), SUM(ABS(total_amount)), payment_method LIKE '%cash%', payment_method NOT LIKE '%Credit%' FROM sales_ledgers WHERE payment_method IS NOT NULL GROUP BY payment_method HAVING TRIM(payment_method) != '')",
+     CashFlowKind::Sale, CashFlowKind::Sale},
+    {"purchase_ledgers",
+     R"(SELECT payment_method, COUNT(*), SUM(ABS(total_amount)), payment_method LIKE '%cash%', payment_method NOT LIKE '%Credit%' FROM purchase_ledgers WHERE payment_method IS NOT NULL GROUP BY payment_method HAVING TRIM(payment_method) != '')",
+     CashFlowKind::Purchase, CashFlowKind::Purchase},
+    {"business_payments_out",
+     R"(SELECT payment_mode, COUNT(*), SUM(ABS(amount)), COALESCE(payment_mode, '') LIKE '%cash%', category LIKE '%Receipt%' OR category LIKE '%Inward%', category NOT LIKE '%Receipt%' AND category NOT LIKE '%Inward%', category FROM business_payments_out GROUP BY payment_mode, category)",
+     CashFlowKind::Receipt, CashFlowKind::Payment},
+    {"office_expenditures",
+     R"(SELECT payment_source, COUNT(*), SUM(ABS(amount)), COALESCE(payment_source, '') LIKE '%cash%', 1 FROM office_expenditures GROUP BY payment_source)",
+     CashFlowKind::Expense, CashFlowKind::Expense},
+    {"staff_salary_vouchers",
+     R"(SELECT NULL, COUNT(*), SUM(ABS(net_paid)), 0, 1 FROM staff_salary_vouchers WHERE processed_date IS NOT NULL AND TRIM(processed_date) != '')",
+     CashFlowKind::Salary, CashFlowKind::Salary},
+};
 
 bool inflowKind(CashFlowKind kind)
 {
@@ -143,21 +160,6 @@ bool laterDate(const QVariant &a, const QVariant &b)
     return !a.isNull() && b.toString() < a.toString();
 }
 
-// Runs a grouped statement of a table that may be missing; false (and a log
-// line under its context) when it failed.
-bool runGrouped(QSqlQuery &q, const QSqlDatabase &db, const QString &table, const char *sql,
-                const char *context)
-{
-    if (!tableExists(db, table))
-        return false;
-    q.setForwardOnly(true);
-    if (!q.exec(QString::fromLatin1(sql))) {
-        qDebug() << context << q.lastError().text();
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 int flowPercent(double part, double whole)
@@ -182,62 +184,7 @@ int CashFlowSummary::outflowPercent() const
 
 CashFlowSummary readCashFlowSummary()
 {
-    CashFlowSummary s;
-    const QSqlDatabase db = appDatabase();
-    if (!db.isValid() || !db.isOpen())
-        return s;
-    {
-        QSqlQuery q(db);
-        if (runGrouped(q, db, kSalesTable, kSalesByMethod, "CashFlow Sales Error:")) {
-            while (q.next()) {
-                const QString method = q.value(0).toString();
-                if (isCreditMethod(method))
-                    continue;
-                (isCashMode(method) ? s.cashIn : s.bankIn) += q.value(1).toDouble();
-            }
-        }
-    }
-    {
-        QSqlQuery q(db);
-        if (runGrouped(q, db, kPurchaseTable, kPurchasesByMethod, "CashFlow Purchase Error:")) {
-            while (q.next()) {
-                const QString method = q.value(0).toString();
-                if (isCreditMethod(method))
-                    continue;
-                (isCashMode(method) ? s.cashOut : s.bankOut) += q.value(1).toDouble();
-            }
-        }
-    }
-    {
-        QSqlQuery q(db);
-        if (runGrouped(q, db, kLogbookTable, kLogbookByModeAndCategory,
-                       "CashFlow Business Payment Error:")) {
-            while (q.next()) {
-                const bool cash = isCashMode(q.value(0).toString());
-                const double amount = q.value(2).toDouble();
-                if (isInflowCategory(q.value(1).toString()))
-                    (cash ? s.cashIn : s.bankIn) += amount;
-                else
-                    (cash ? s.cashOut : s.bankOut) += amount;
-            }
-        }
-    }
-    {
-        QSqlQuery q(db);
-        if (runGrouped(q, db, QString::fromLatin1(kExpenseTable), kExpensesBySource,
-                       "CashFlow Expense Error:")) {
-            while (q.next())
-                (isCashMode(q.value(0).toString()) ? s.cashOut : s.bankOut) += q.value(1).toDouble();
-        }
-    }
-    {
-        // Salaries go out through the bank.
-        QSqlQuery q(db);
-        if (runGrouped(q, db, kSalaryVoucherTable, kReleasedSalaries, "CashFlow Salary Error:")
-            && q.next())
-            s.bankOut += q.value(0).toDouble();
-    }
-    return s;
+    return CashFlowReader(kCashFlowAllMethods).totals().summary;
 }
 
 bool cashFlowRowShown(const QString &filterText, const QString &mode)
@@ -572,37 +519,86 @@ bool CashFlowReader::readMore(CashFlowRegister *reg, QVector<CashFlowRow> *out, 
     return ok;
 }
 
-qint64 CashFlowReader::count(QString *error) const
+CashFlowTotals CashFlowReader::totals() const
 {
+    CashFlowTotals t;
     if (d->failed) {
-        if (error)
-            *error = QStringLiteral("Database is not available.");
-        return -1;
+        t.error = QStringLiteral("Database is not available.");
+        return t;
     }
-    qint64 total = 0;
-    for (const BranchReader &b : d->branches) {
+    t.ok = true;
+    const auto active = [this](CashFlowKind kind) {
+        return std::any_of(d->branches.cbegin(), d->branches.cend(),
+                           [kind](const BranchReader &b) { return b.branch->kind == kind; });
+    };
+    const bool cashOnly = d->filter == kCashFlowCash;
+    const bool bankOnly = d->filter == kCashFlowBank;
+    CashFlowSummary &s = t.summary;
+    for (const TotalsStatement &statement : kTotalsStatements) {
+        // A table its page never created adds nothing; a failing statement
+        // leaves the count unknown but the other tables still make the cards.
+        if (!tableExists(d->db, QString::fromLatin1(statement.table)))
+            continue;
         QSqlQuery q(d->db);
         q.setForwardOnly(true);
-        const bool fixed = !b.branch->modeColumn;
-        const QString sql = fixed ? QString::fromLatin1(kFixedModeCount)
-                                        .arg(QLatin1String(b.branch->table), QLatin1String(b.branch->where))
-                                  : QString::fromLatin1(kBranchCount)
-                                        .arg(QLatin1String(b.branch->modeColumn), QLatin1String(b.branch->table),
-                                             QLatin1String(b.branch->where), b.narrowing);
-        if (!q.exec(sql)) {
-            if (error)
-                *error = q.lastError().text();
+        if (!q.exec(QString::fromLatin1(statement.sql))) {
+            if (t.ok)
+                t.error = q.lastError().text();
+            t.ok = false;
             qDebug() << "CashFlow Query Error:" << q.lastError().text();
-            return -1;
+            continue;
         }
+        const bool first = active(statement.first);
+        const bool second = statement.second != statement.first && active(statement.second);
         while (q.next()) {
-            if (fixed)
-                total += q.value(0).toLongLong();
-            else if (d->shown(q.value(0).toString().trimmed()))
-                total += q.value(1).toLongLong();
+            const QString mode = q.value(0).toString();
+            const qint64 rows = q.value(1).toLongLong();
+            const double amount = q.value(2).toDouble();
+            const bool cashLike = q.value(3).toBool();
+            // The register's count: rows of a kind the filter leaves in.
+            if ((first && q.value(4).toBool()) || (second && q.value(5).toBool())) {
+                if (statement.first == CashFlowKind::Salary)
+                    t.rows += rows;
+                else if (!(cashOnly && !cashLike) && !(bankOnly && cashLike) && d->shown(mode.trimmed()))
+                    t.rows += rows;
+            }
+            // The cards, whatever the filter.
+            switch (statement.first) {
+            case CashFlowKind::Sale:
+                if (!isCreditMethod(mode))
+                    (isCashMode(mode) ? s.cashIn : s.bankIn) += amount;
+                break;
+            case CashFlowKind::Purchase:
+                if (!isCreditMethod(mode))
+                    (isCashMode(mode) ? s.cashOut : s.bankOut) += amount;
+                break;
+            case CashFlowKind::Receipt:
+                if (isInflowCategory(q.value(6).toString()))
+                    (isCashMode(mode) ? s.cashIn : s.bankIn) += amount;
+                else
+                    (isCashMode(mode) ? s.cashOut : s.bankOut) += amount;
+                break;
+            case CashFlowKind::Expense:
+                (isCashMode(mode) ? s.cashOut : s.bankOut) += amount;
+                break;
+            default:
+                // Salaries go out through the bank.
+                s.bankOut += amount;
+                break;
+            }
         }
     }
-    return total;
+    if (!t.ok)
+        t.rows = -1;
+    return t;
+}
+
+qint64 CashFlowReader::count(QString *error) const
+{
+    const CashFlowTotals t = totals();
+    if (!t.ok && error)
+        *error = t.error;
+    return t.rows;
 }
 
 CashFlowRegister readCashFlowRegister(const QString &filterText)

@@ -37,6 +37,15 @@ struct CashFlowSummary
 // Summed with grouped statements: a handful of rows, whatever the book.
 CashFlowSummary readCashFlowSummary();
 
+// The register's rows under a filter and the cards, read together.
+struct CashFlowTotals
+{
+    bool ok = false; // false: a statement failed (its text in error), rows is -1
+    QString error;
+    qint64 rows = 0;
+    CashFlowSummary summary; // of the tables that could be read
+};
+
 // part / whole in percent, rounded half away from zero, within 0..100; 0
 // when whole is not above 0.
 int flowPercent(double part, double whole);
@@ -138,6 +147,8 @@ public:
     // The rows the register holds under the filter, from grouped counts; -1
     // (and the driver's text) when a count failed.
     qint64 count(QString *error) const;
+    // The count and the cards from the same grouped statements, one a table.
+    CashFlowTotals totals() const;
 
 private:
     struct Private;

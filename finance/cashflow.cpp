@@ -239,7 +239,6 @@ void CashFlow::showEvent(QShowEvent *event)
 
 void CashFlow::loadCashFlowStatement()
 {
-    m_table->setSortingEnabled(false);
     // The register's count and first rows now, the rest as the list is
     // scrolled to them.
     m_model->clear();
@@ -249,7 +248,6 @@ void CashFlow::loadCashFlowStatement()
         m_ledgerStatus->setStyleSheet(kErrorStyle);
         m_ledgerCount->setText(QStringLiteral("Unable to load transactions"));
         updateSummary(m_model->summary());
-        m_table->setSortingEnabled(true);
         return;
     }
     const qint64 count = m_model->registerRows();
@@ -262,9 +260,9 @@ void CashFlow::loadCashFlowStatement()
     }
     m_ledgerCount->setText(QStringLiteral("%1 transaction%2").arg(count).arg(count == 1 ? QString() : QStringLiteral("s")));
     updateSummary(m_model->summary());
-    // Newest first after every load, whatever column the user sorted by.
+    // Newest first after every load, whatever column the user sorted by: the
+    // rows are read in that order, so the model's sort has nothing to do.
     m_table->horizontalHeader()->setSortIndicator(CashFlowModel::ColDate, Qt::DescendingOrder);
-    m_table->setSortingEnabled(true);
 }
 
 void CashFlow::updateSummary(const CashFlowSummary &s)

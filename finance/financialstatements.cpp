@@ -32,10 +32,13 @@ const char *const kSalesByMethodSql
     = R"(SELECT payment_method, SUM(total_amount) FROM sales_ledgers WHERE payment_method IS NOT NULL GROUP BY payment_method)";
 const char *const kPurchasesByMethodSql
     = R"(SELECT payment_method, SUM(total_amount) FROM purchase_ledgers WHERE payment_method IS NOT NULL GROUP BY payment_method)";
-const char *const kLogbookInflowSql
-    = R"(SELECT COALESCE(SUM(amount), 0) FROM business_payments_out WHERE category LIKE '%Inward%' OR category LIKE '%Receipt%')";
-const char *const kLogbookOutflowSql
-    = R"(SELECT COALESCE(SUM(amount), 0) FROM business_payments_out WHERE category LIKE '%Outward%' OR category NOT LIKE '%Receipt%')";
+// The logbook's money in and out and its office expenses in one pass over
+// its mode/category index, each summed in the order its own statement would
+// sum it.
+const char *const kLogbookFlowsSql
+    = R"(SELECT COALESCE(SUM(CASE WHEN category LIKE '%Inward%' OR category LIKE '%Receipt%' THEN amount END), 0), )"
+      R"(COALESCE(SUM(CASE WHEN category LIKE '%Outward%' OR category NOT LIKE '%Receipt%' THEN amount END), 0), )"
+      R"(COALESCE(SUM(CASE WHEN category = 'Office Expense (Outward)' THEN amount END), 0) FROM business_payments_out)";
 const char *const kDebtorsSql
     = R"(SELECT COALESCE(SUM(opening_balance), 0) FROM customers WHERE opening_balance > 0)";
 const char *const kCreditorsSql
@@ -105,18 +108,30 @@ bool isInflowCategory(const QString &category)
            || text.contains(QLatin1String("inward"), Qt::CaseInsensitive);
 }
 
-ProfitLossFigures readProfitLoss()
+namespace {
+
+// The profit and loss figures but the logbook's office expenses, which the
+// balance sheet reads with the logbook's other sums.
+ProfitLossFigures readProfitLossBesidesLogbook(const QSqlDatabase &db)
 {
     ProfitLossFigures f;
-    const QSqlDatabase db = appDatabase();
-    if (!db.isValid() || !db.isOpen())
-        return f;
     f.ok = true;
     f.sales = sumOf(db, QStringLiteral("sales_ledgers"), kGstSalesSql);
     f.purchases = sumOf(db, QStringLiteral("purchase_ledgers"), kPurchasesSql);
     f.closingStock = sumOf(db, QStringLiteral("product_master"), kClosingStockSql);
-    f.officePayments = sumOf(db, kLogbookTable, kOfficePaymentsSql);
     f.officeVouchers = sumOf(db, QString::fromLatin1(kExpenseTable), kOfficeVouchersSql);
+    return f;
+}
+
+} // namespace
+
+ProfitLossFigures readProfitLoss()
+{
+    const QSqlDatabase db = appDatabase();
+    if (!db.isValid() || !db.isOpen())
+        return ProfitLossFigures();
+    ProfitLossFigures f = readProfitLossBesidesLogbook(db);
+    f.officePayments = sumOf(db, kLogbookTable, kOfficePaymentsSql);
     return f;
 }
 
@@ -134,15 +149,24 @@ BalanceSheetFigures readBalanceSheet()
         return f;
     f.ok = true;
 
-    const double inflow = nonCreditSum(db, QStringLiteral("sales_ledgers"), kSalesByMethodSql)
-                          + sumOf(db, kLogbookTable, kLogbookInflowSql);
+    // A missing logbook or a failing statement adds nothing to any of the three.
+    double logbookIn = 0;
+    double logbookOut = 0;
+    ProfitLossFigures pl = readProfitLossBesidesLogbook(db);
+    if (tableExists(db, kLogbookTable)) {
+        QSqlQuery q(db);
+        if (q.exec(QString::fromLatin1(kLogbookFlowsSql)) && q.next()) {
+            logbookIn = q.value(0).toDouble();
+            logbookOut = q.value(1).toDouble();
+            pl.officePayments = q.value(2).toDouble();
+        }
+    }
+    const double inflow = nonCreditSum(db, QStringLiteral("sales_ledgers"), kSalesByMethodSql) + logbookIn;
     const double outflow = nonCreditSum(db, QStringLiteral("purchase_ledgers"), kPurchasesByMethodSql)
-                           + sumOf(db, kLogbookTable, kLogbookOutflowSql)
-                           + sumOf(db, QString::fromLatin1(kExpenseTable), kOfficeVouchersSql);
+                           + logbookOut + pl.officeVouchers;
     // Cash on hand is never shown below nothing; the capital takes the rest.
     f.cash = inflow - outflow > 0 ? inflow - outflow : 0;
 
-    const ProfitLossFigures pl = readProfitLoss();
     f.stock = pl.closingStock;
     f.debtors = sumOf(db, QStringLiteral("customers"), kDebtorsSql);
     f.creditors = sumOf(db, QStringLiteral("suppliers"), kCreditorsSql);

@@ -57,9 +57,9 @@ QString attendanceSheetQuery()
     return kSheetSql;
 }
 
-QString attendanceHistoryQuery()
+QString attendanceHistoryQuery(bool readOn)
 {
-    return kHistorySql;
+    return readOn ? kHistoryAfterSql : kHistorySql;
 }
 
 QString attendanceDayCountQuery()

@@ -26,10 +26,10 @@ struct AttendanceSheetRow
     QString savedStatus;
 };
 
-// The sheet's statement (:date, :status), the history's first days and
-// the count of its days, for the bench.
+// The sheet's statement (:date, :status), the history's first days (or the
+// days read on below :after) and the count of its days, for the bench.
 QString attendanceSheetQuery();
-QString attendanceHistoryQuery();
+QString attendanceHistoryQuery(bool readOn = false);
 QString attendanceDayCountQuery();
 
 enum class SheetLoadFailure { None, Prepare, Execute };

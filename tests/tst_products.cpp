@@ -343,6 +343,18 @@ void ProductsTest::longListShowsItsFirstPage()
     for (const StoredProduct &p : stored)
         ids << QString::number(p.id);
     QCOMPARE(columnTexts(view, Id), ids);
+
+    // Newest first comes from the table's key, without sorting every product.
+    QSqlQuery plan(QSqlDatabase::database());
+    QVERIFY(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + page.listQuery()));
+    plan.bindValue(QStringLiteral(":business_type"), QStringLiteral("Retail"));
+    plan.bindValue(QStringLiteral(":page_rows"), ProductListModel::kPageRows);
+    plan.bindValue(QStringLiteral(":page_offset"), 0);
+    QVERIFY(plan.exec());
+    QStringList steps;
+    while (plan.next())
+        steps << plan.value(3).toString();
+    QVERIFY2(!steps.join('\n').contains(QStringLiteral("TEMP B-TREE")), qPrintable(steps.join('\n')));
 }
 
 void ProductsTest::sortsAsAStableSortOfEveryRow_data()

@@ -129,6 +129,8 @@ private slots:
     void historyMatchesPerDayCounts_data();
     void historyMatchesPerDayCounts();
     void longHistoryShowsItsFirstDays();
+    void historyIsReadInTheIndexOrder_data();
+    void historyIsReadInTheIndexOrder();
     void laterVisitShowsChangedStatusesInHistory();
     void dayNavigation();
     void manualEntryMovesToItsDay();
@@ -412,6 +414,34 @@ void StaffAttendanceTest::longHistoryShowsItsFirstDays()
     QCOMPARE(h->item(447, 6)->text(), QStringLiteral("0.0%"));
     emit h->cellDoubleClicked(449, 0);
     QCOMPARE(picker(&page)->date(), QDate(2024, 1, 1));
+}
+
+void StaffAttendanceTest::historyIsReadInTheIndexOrder_data()
+{
+    QTest::addColumn<bool>("readOn");
+    QTest::newRow("first days") << false;
+    QTest::newRow("days read on") << true;
+}
+
+void StaffAttendanceTest::historyIsReadInTheIndexOrder()
+{
+    // Years of days: each page is read in the shown order from the date and
+    // status index, never gathered and sorted first.
+    QFETCH(bool, readOn);
+    TestDatabase db;
+    QVERIFY(createStaffMasterTable());
+    QVERIFY(createStaffAttendanceTable());
+    QSqlQuery plan(QSqlDatabase::database());
+    QVERIFY(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + attendanceHistoryQuery(readOn)));
+    if (readOn)
+        plan.bindValue(QStringLiteral(":after"), QStringLiteral("2025-06-10"));
+    QVERIFY(plan.exec());
+    QStringList steps;
+    while (plan.next())
+        steps << plan.value(3).toString();
+    const QString text = steps.join(QLatin1Char('\n'));
+    QVERIFY2(text.contains(QStringLiteral("COVERING INDEX idx_staff_attendance_date_status")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("TEMP B-TREE")), qPrintable(text));
 }
 
 void StaffAttendanceTest::laterVisitShowsChangedStatusesInHistory()

@@ -181,6 +181,20 @@ QString productSalesSql()
                                 split ? QStringLiteral(", i.gst_rate, ") + kSplitTest : QString());
 }
 
+QString keptQuantitiesSql()
+{
+    const QSqlDatabase db = appDatabase();
+    if (!hasStoredSplit() || !keptTotalsWhole(db))
+        return QString();
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM product_sales_totals "
+                               "WHERE typeof(qty) NOT IN ('integer', 'null'))"))
+        || !q.next() || q.value(0).toBool())
+        return QString();
+    return QStringLiteral("SELECT product_name, COALESCE(SUM(qty),0) FROM product_sales_totals "
+                          "WHERE product_name IS NOT NULL GROUP BY product_name");
+}
+
 void ensureProductSalesTotals()
 {
     if (!databaseAvailable() || !tableExists(appDatabase(), QStringLiteral("invoice_items_history")))

@@ -40,6 +40,13 @@ QString productSalesSql();
 // sums the lines itself on a file without them).
 void ensureProductSalesTotals();
 
+// The sold quantity of each stored product name (NULL names left out) from
+// the kept totals: the figures summing every line's quantity gives. Empty
+// where the file keeps no totals or holds a quantity that is no whole
+// number (a sum of parts may then differ in its last digit): the caller
+// sums the lines.
+QString keptQuantitiesSql();
+
 bool groupInScope(const ProductSalesGroup &group, int scope);
 
 #endif // PRODUCTSALES_H

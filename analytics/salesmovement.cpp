@@ -1,5 +1,6 @@
 #include "salesmovement.h"
 
+#include "analytics/productsales.h"
 #include "core/schema.h"
 
 #include <QDebug>
@@ -45,14 +46,12 @@ void readItems(const QString &sql, MovementAnalysis *result, bool *ok)
     }
 }
 
-void addSold(const QString &table, const QString &keyColumn, const QString &qtyColumn, bool trimKeys,
-             SoldMap *into)
+// sql gives a key and its sold quantity a row.
+void addSold(const QString &sql, bool trimKeys, SoldMap *into)
 {
-    if (keyColumn.isEmpty() || qtyColumn.isEmpty())
-        return;
     QSqlQuery q(appDatabase());
     q.setForwardOnly(true);
-    if (!q.exec(kSoldSql.arg(keyColumn, qtyColumn, table)))
+    if (!q.exec(sql))
         return; // a source that cannot be read adds nothing
     while (q.next()) {
         QString key = q.value(0).toString();
@@ -61,6 +60,13 @@ void addSold(const QString &table, const QString &keyColumn, const QString &qtyC
         if (!key.isEmpty())
             (*into)[key] += q.value(1).toInt();
     }
+}
+
+void addSold(const QString &table, const QString &keyColumn, const QString &qtyColumn, bool trimKeys,
+             SoldMap *into)
+{
+    if (!keyColumn.isEmpty() && !qtyColumn.isEmpty())
+        addSold(kSoldSql.arg(keyColumn, qtyColumn, table), trimKeys, into);
 }
 
 QString column(const QString &table, const QStringList &candidates)
@@ -117,9 +123,19 @@ MovementAnalysis analyseSalesMovement()
         addSold(table, column(table, kNameColumns), qty, true, &byName);
     }
     const QString historyTable = QStringLiteral("invoice_items_history");
-    if (tableExists(db, historyTable))
-        addSold(historyTable, column(historyTable, kNameColumns), column(historyTable, kQtyColumns), true,
-                &history);
+    if (tableExists(db, historyTable)) {
+        const QString name = column(historyTable, kNameColumns);
+        const QString qty = column(historyTable, kQtyColumns);
+        // Years of lines: their kept totals per product, where they give the same sums.
+        const QString kept = name.compare(QLatin1String("product_name"), Qt::CaseInsensitive) == 0
+                                     && qty.compare(QLatin1String("qty"), Qt::CaseInsensitive) == 0
+                                 ? keptQuantitiesSql()
+                                 : QString();
+        if (kept.isEmpty())
+            addSold(historyTable, name, qty, true, &history);
+        else
+            addSold(kept, true, &history);
+    }
 
     int topCount = 0;
     for (MovementItem &item : result.items) {

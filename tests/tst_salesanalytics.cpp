@@ -1,3 +1,4 @@
+#include "analytics/productsales.h"
 #include "analytics/salesanalytics.h"
 #include "core/reporttablemodel.h"
 #include "support/testsupport.h"
@@ -25,6 +26,8 @@ private slots:
     void views_data();
     void views();
     void numbersSortByValue();
+    void keptTotalsGiveTheLinesFigures_data();
+    void keptTotalsGiveTheLinesFigures();
     void productsReadOnlyWhenStockListEmpty();
     void inventoryErrorKeepsEarlierFigures();
     void closedConnection();
@@ -52,6 +55,21 @@ private:
         return texts;
     }
     void setView(int index) { m_page->findChild<QComboBox *>(QStringLiteral("cmbVelocityFilter"))->setCurrentIndex(index); }
+    // The cards and both views' rows as the page shows them.
+    QStringList shown()
+    {
+        QStringList texts;
+        for (const char *name : {"lblTotalProducts", "lblFastMoving", "lblDeadStock", "lblBlockedCapital",
+                                 "lblTopProduct"})
+            texts << label(name);
+        for (int view : {0, 1}) {
+            setView(view);
+            for (int c = 0; c < table()->model()->columnCount(); ++c)
+                texts << column(c).join(QLatin1Char('|'));
+        }
+        setView(0);
+        return texts;
+    }
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<SalesAnalytics> m_page;
@@ -186,6 +204,43 @@ void SalesAnalyticsTest::numbersSortByValue()
     // A later run keeps the column the user picked.
     m_page->findChild<QPushButton *>(QStringLiteral("btnAnalyze"))->click();
     QCOMPARE(column(4), (QStringList{"600.00", "240.00", "150.00", "80.00"}));
+}
+
+void SalesAnalyticsTest::keptTotalsGiveTheLinesFigures_data()
+{
+    QTest::addColumn<QString>("laterLine");
+    QTest::addColumn<bool>("keptRead");
+    QTest::addColumn<QString>("top");
+    // Soap's lines now in two groups (HSN unstored and 3401).
+    QTest::newRow("whole quantities") << "('INV-8', 'Soap', '3401', 1, 20)" << true << "Soap (13 Units)";
+    QTest::newRow("line without a name") << "('INV-8', NULL, NULL, 40, 20)" << true << "Ghee (12 Units)";
+    // A sum of parts may differ in its last digit: the lines are summed.
+    QTest::newRow("part quantity") << "('INV-8', 'Ghee', NULL, 0.5, 150)" << false << "Ghee (13 Units)";
+}
+
+// A book that keeps its sales lines' totals gives the sold quantities of
+// summing every line: the same cards and rows, lines posted later included.
+void SalesAnalyticsTest::keptTotalsGiveTheLinesFigures()
+{
+    QFETCH(QString, laterLine);
+    QFETCH(bool, keptRead);
+    QFETCH(QString, top);
+    fillBook();
+    for (const char *column : {"taxable_amount", "gst_amount", "gst_rate"})
+        QVERIFY(m_db->exec(QStringLiteral("ALTER TABLE invoice_items_history ADD COLUMN %1 REAL DEFAULT 0")
+                               .arg(QLatin1String(column))));
+    ensureProductSalesTotals(); // as start-up keeps them
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, "
+                                      "total_amount) VALUES ") + laterLine));
+    QCOMPARE(!keptQuantitiesSql().isEmpty(), keptRead);
+    show();
+    const QStringList fromKept = shown();
+    QCOMPARE(label("lblTopProduct"), top);
+
+    QVERIFY(m_db->exec(QStringLiteral("DROP TABLE product_sales_totals")));
+    QVERIFY(keptQuantitiesSql().isEmpty());
+    m_page->findChild<QPushButton *>(QStringLiteral("btnAnalyze"))->click();
+    QCOMPARE(fromKept, shown());
 }
 
 void SalesAnalyticsTest::productsReadOnlyWhenStockListEmpty()

@@ -12,6 +12,10 @@ namespace {
 
 const QString kInventorySql = QStringLiteral(
     R"(SELECT id, product_name, purchase_price, current_stock FROM inventory_stocks ORDER BY product_name COLLATE NOCASE)");
+// Names that differ only in letter case stand by id, as a sort of the
+// table gives them.
+const QString kInventoryIndexSql = QStringLiteral(
+    R"(CREATE INDEX IF NOT EXISTS idx_inventory_stocks_name_nocase ON inventory_stocks(product_name COLLATE NOCASE, id))");
 const QString kProductsSql = QStringLiteral(
     R"(SELECT id, name, purchase_price, stock FROM products ORDER BY name COLLATE NOCASE)");
 // %1 key column, %2 quantity column, %3 table: all from the lists below.
@@ -75,6 +79,16 @@ QString column(const QString &table, const QStringList &candidates)
 }
 
 } // namespace
+
+void ensureSalesMovementIndex()
+{
+    if (!databaseAvailable() || !tableExists(appDatabase(), QStringLiteral("inventory_stocks"))
+        || !columnExists(QStringLiteral("inventory_stocks"), QStringLiteral("product_name")))
+        return;
+    QSqlQuery q(appDatabase());
+    if (!q.exec(kInventoryIndexSql))
+        qDebug() << "Stock list index error:" << q.lastError().text();
+}
 
 bool isFastMoving(const MovementItem &item)
 {

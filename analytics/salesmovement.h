@@ -33,6 +33,10 @@ enum MovementView { FastMovingView = 0, DeadStockView = 1 };
 // and classes every product as fast-moving, dead stock or neither.
 MovementAnalysis analyseSalesMovement();
 
+// The index that gives the stock list in name order without sorting it;
+// start-up builds it.
+void ensureSalesMovementIndex();
+
 bool isFastMoving(const MovementItem &item);
 bool isDeadStock(const MovementItem &item);
 

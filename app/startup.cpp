@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "analytics/productsales.h"
+#include "analytics/salesmovement.h"
 #include "app/databasefiles.h"
 #include "app/mainwindow.h"
 #include "books/coretables.h"
@@ -224,6 +225,7 @@ void createCoreIndexes(QSqlDatabase db)
     // Built once here on a book of many years and then kept by the file, so
     // the product-wise summary's visits neither wait for it nor write.
     ensureProductSalesTotals();
+    ensureSalesMovementIndex();
 }
 
 void substituteFonts()

@@ -27,6 +27,8 @@ private slots:
     void views();
     void numbersSortByValue();
     void keptTotalsGiveTheLinesFigures_data();
+    void namesOfOtherCaseStandById_data();
+    void namesOfOtherCaseStandById();
     void keptTotalsGiveTheLinesFigures();
     void productsReadOnlyWhenStockListEmpty();
     void inventoryErrorKeepsEarlierFigures();
@@ -241,6 +243,34 @@ void SalesAnalyticsTest::keptTotalsGiveTheLinesFigures()
     QVERIFY(keptQuantitiesSql().isEmpty());
     m_page->findChild<QPushButton *>(QStringLiteral("btnAnalyze"))->click();
     QCOMPARE(fromKept, shown());
+}
+
+void SalesAnalyticsTest::namesOfOtherCaseStandById_data()
+{
+    QTest::addColumn<bool>("nameIndex");
+    QTest::newRow("stock list sorted") << false;
+    QTest::newRow("stock list from its name index") << true;
+}
+
+// Names equal but for letter case stand in name order by id, with or
+// without the index start-up builds: the first of equal sellers keeps the
+// top place.
+void SalesAnalyticsTest::namesOfOtherCaseStandById()
+{
+    QFETCH(bool, nameIndex);
+    if (!nameIndex)
+        QVERIFY(m_db->exec(QStringLiteral("DROP INDEX idx_inventory_stocks_name_nocase")));
+    QVERIFY(m_db->exec(QStringLiteral(
+        "INSERT INTO inventory_stocks (id, product_name, purchase_price, current_stock) VALUES "
+        "(7, 'pen', 5, 1), (3, 'PEN', 5, 1), (5, 'Pen', 5, 1), (4, 'ink', 9, 1)")));
+    QVERIFY(m_db->exec(QStringLiteral(
+        "INSERT INTO invoice_items_history (invoice_no, product_name, qty, total_amount) VALUES "
+        "('INV-1', 'pen', 10, 50), ('INV-2', 'Pen', 10, 50), ('INV-3', 'PEN', 10, 50), ('INV-4', 'ink', 10, 90)")));
+    show();
+    QCOMPARE(label("lblTopProduct"), QStringLiteral("ink (10 Units)"));
+    QVERIFY(m_db->exec(QStringLiteral("DELETE FROM invoice_items_history WHERE product_name = 'ink'")));
+    m_page->findChild<QPushButton *>(QStringLiteral("btnAnalyze"))->click();
+    QCOMPARE(label("lblTopProduct"), QStringLiteral("PEN (10 Units)"));
 }
 
 void SalesAnalyticsTest::productsReadOnlyWhenStockListEmpty()

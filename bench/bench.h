@@ -94,6 +94,7 @@ public:
     double visit(QWidget *page);
     // Every page of the window, in sidebar-registry order.
     QList<QWidget *> pages() const;
+    QMainWindow *window() const { return m_window; }
 
 private:
     QMainWindow *m_window = nullptr;
@@ -105,6 +106,8 @@ namespace BenchTable {
 void row(const QString &page, const QString &what, double pageMs, double sqlMs = -1);
 // A line giving megabytes in place of a time.
 void memoryRow(const QString &page, const QString &what, double mb);
+// A line giving another figure in place of a time, with its unit.
+void valueRow(const QString &page, const QString &what, double value, const QString &unit);
 // A page's first show, refresh and later visit against its main SQL (ratio
 // of the first show).
 void pageRow(const QString &page, const PageTimes &times, double sqlMs = -1);

@@ -270,8 +270,13 @@ void row(const QString &page, const QString &what, double pageMs, double sqlMs)
 
 void memoryRow(const QString &page, const QString &what, double mb)
 {
-    currentRows().push_back({g_current, page, what, mb, -1, -1, -1, QStringLiteral("MB")});
-    err() << g_current << ": " << page << " / " << what << " " << cell(mb) << " MB" << Qt::endl;
+    valueRow(page, what, mb, QStringLiteral("MB"));
+}
+
+void valueRow(const QString &page, const QString &what, double value, const QString &unit)
+{
+    currentRows().push_back({g_current, page, what, value, -1, -1, -1, unit});
+    err() << g_current << ": " << page << " / " << what << " " << cell(value) << " " << unit << Qt::endl;
 }
 
 void pageRow(const QString &page, const PageTimes &times, double sqlMs)

@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QStackedWidget>
 #include <QTreeWidget>
+#include <QScrollBar>
 #include <QWidget>
 
 namespace {
@@ -16,6 +17,7 @@ namespace {
 const QString kDefaultAccent = QStringLiteral("#2563eb");
 const char kStoredProperty[] = "_orviOriginalStyleStored";
 const char kStyleProperty[] = "_orviOriginalStyle";
+const char kPageBarProperty[] = "_orviPageScrollBar";
 
 QString rule(const QString &selector, const QString &body)
 {
@@ -52,6 +54,140 @@ bool inheritsAny(const QWidget *widget, std::initializer_list<const char *> clas
             return true;
     }
     return false;
+}
+
+// The scroll bar rules; the mark narrows them to the scroll bars that carry it.
+QString scrollBarRules(const ThemeColors &c, const QString &mark)
+{
+    const QString bar = QStringLiteral("QScrollBar") + mark;
+    return QStringList{
+        rule(bar + QStringLiteral(":vertical"),
+             QStringLiteral("background: %1; width: 10px; margin: 0; border: none;").arg(c.window)),
+        rule(bar + QStringLiteral("::handle:vertical"),
+             QStringLiteral("background: %1; min-height: 24px; border-radius: 5px;").arg(c.border)),
+        rule(bar + QStringLiteral("::handle:vertical:hover"), QStringLiteral("background: %1;").arg(c.accent)),
+        rule(bar + QStringLiteral(":horizontal"),
+             QStringLiteral("background: %1; height: 10px; margin: 0; border: none;").arg(c.window)),
+        rule(bar + QStringLiteral("::handle:horizontal"),
+             QStringLiteral("background: %1; min-width: 24px; border-radius: 5px;").arg(c.border)),
+        rule(bar + QStringLiteral("::handle:horizontal:hover"), QStringLiteral("background: %1;").arg(c.accent)),
+    }.join(QLatin1Char('\n'));
+}
+
+// Scroll bars that take their rules from the page's sheet carry this mark, so
+// the rules reach no scroll bar added later (a dialog opened on the page).
+QString pageBarMark()
+{
+    return QStringLiteral("[%1=\"true\"]").arg(QLatin1String(kPageBarProperty));
+}
+
+struct ReachingSelector
+{
+    int weight = 0; // as the toolkit counts it: ids, then attributes and pseudo states, then class names
+    bool part = false; // names a part ("::handle"), not the widget itself
+};
+
+// Selectors of a sheet that may reach the widget or one of its parts. Bare
+// declarations count as "* { }".
+QList<ReachingSelector> selectorsReaching(const QString &sheet, const QWidget *widget)
+{
+    QString text = sheet;
+    for (int open = text.indexOf(QLatin1String("/*")); open >= 0; open = text.indexOf(QLatin1String("/*"))) {
+        const int close = text.indexOf(QLatin1String("*/"), open + 2);
+        text.remove(open, close < 0 ? text.size() - open : close + 2 - open);
+    }
+    QList<ReachingSelector> reaching;
+    if (!text.trimmed().isEmpty() && !text.contains(QLatin1Char('{')))
+        return {ReachingSelector{1, false}};
+    const QStringList parts = text.split(QLatin1Char('}'));
+    for (const QString &part : parts) {
+        const int brace = part.indexOf(QLatin1Char('{'));
+        if (brace < 0)
+            continue;
+        for (const QString &selector : part.left(brace).split(QLatin1Char(','))) {
+            const QStringList compounds = selector.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (compounds.isEmpty())
+                continue;
+            int weight = 0;
+            for (const QString &compound : compounds) {
+                if (compound == QLatin1String(">") || compound == QLatin1String("+") || compound == QLatin1String("~"))
+                    continue;
+                const QChar first = compound.at(0);
+                if (first.isLetter() || first == QLatin1Char('.') || first == QLatin1Char('*'))
+                    weight += 1;
+                weight += 0x100 * int(compound.count(QLatin1Char('#')));
+                weight += 0x10 * int(compound.count(QLatin1Char('[')));
+                weight += 0x10 * int(QString(compound).replace(QLatin1String("::"), QLatin1String(":"))
+                                         .count(QLatin1Char(':')));
+            }
+            // Which widgets the last compound names: a class, an id.
+            const QString last = compounds.last();
+            int end = 0;
+            while (end < last.size() && !QStringLiteral("#[:").contains(last.at(end)))
+                ++end;
+            QString className = last.left(end);
+            if (className.startsWith(QLatin1Char('.')))
+                className.remove(0, 1);
+            bool reaches = className.isEmpty() || className == QLatin1String("*");
+            for (const QMetaObject *meta = widget->metaObject(); meta && !reaches; meta = meta->superClass())
+                reaches = className == QLatin1String(meta->className());
+            const int hash = last.indexOf(QLatin1Char('#'));
+            if (reaches && hash >= 0) {
+                int idEnd = hash + 1;
+                while (idEnd < last.size() && !QStringLiteral("#[:.").contains(last.at(idEnd)))
+                    ++idEnd;
+                reaches = last.mid(hash + 1, idEnd - hash - 1) == widget->objectName();
+            }
+            if (reaches)
+                reaching << ReachingSelector{weight, last.contains(QLatin1String("::"))};
+        }
+    }
+    return reaching;
+}
+
+// The sheet a widget carries once themed: its own and its class rules.
+QString themedSheet(QWidget *widget, const ThemeColors &c)
+{
+    rememberOriginalStyle(widget);
+    const QString rules = widgetRules(widget, c);
+    return rules.isEmpty() ? widget->styleSheet() : ownSheetWithRules(rememberedStyle(widget), rules);
+}
+
+// Whether the scroll bar looks the same with the theme's rules in its page's
+// sheet as with them in its own: it has no sheet of its own, no widget
+// between it and the page has a rule that reaches it (those would now win
+// over the theme's), and the page's own rules that reach it weigh less than
+// the marked theme rules, which they lose to now as they lost to its own
+// sheet before.
+bool scrollBarMayTakePageRules(QScrollBar *bar, const QWidget *page, const ThemeColors &c)
+{
+    rememberOriginalStyle(bar);
+    if (!rememberedStyle(bar).isEmpty())
+        return false;
+    for (QWidget *w = bar->parentWidget(); w && w != page; w = w->parentWidget()) {
+        if (!selectorsReaching(themedSheet(w, c), bar).isEmpty())
+            return false;
+    }
+    // The lightest marked theme rules: class, mark and orientation; for a
+    // part, the part too.
+    const int lightestOnBar = 1 + 0x10 + 0x10;
+    const int lightestOnPart = lightestOnBar + 0x10;
+    for (const ReachingSelector &selector : selectorsReaching(rememberedStyle(page), bar)) {
+        if (selector.weight > (selector.part ? lightestOnPart : lightestOnBar))
+            return false;
+    }
+    return true;
+}
+
+// A polished scroll bar reads its rules again, as after a sheet change.
+void restyleMarkedScrollBar(QScrollBar *bar)
+{
+    if (!bar->testAttribute(Qt::WA_WState_Polished))
+        return;
+    bar->style()->unpolish(bar);
+    bar->style()->polish(bar);
+    QEvent change(QEvent::StyleChange);
+    QCoreApplication::sendEvent(bar, &change);
 }
 
 void setThemePalette(QPalette &palette, const ThemeColors &c)
@@ -294,19 +430,8 @@ QString widgetRules(const QWidget *widget, const ThemeColors &c)
             rule("QProgressBar::chunk", QStringLiteral("background: %1; border-radius: 5px;").arg(c.accent)),
         }.join(QLatin1Char('\n'));
     }
-    if (widget->inherits("QScrollBar")) {
-        return QStringList{
-            rule("QScrollBar:vertical", QStringLiteral("background: %1; width: 10px; margin: 0; border: none;").arg(c.window)),
-            rule("QScrollBar::handle:vertical",
-                 QStringLiteral("background: %1; min-height: 24px; border-radius: 5px;").arg(c.border)),
-            rule("QScrollBar::handle:vertical:hover", QStringLiteral("background: %1;").arg(c.accent)),
-            rule("QScrollBar:horizontal",
-                 QStringLiteral("background: %1; height: 10px; margin: 0; border: none;").arg(c.window)),
-            rule("QScrollBar::handle:horizontal",
-                 QStringLiteral("background: %1; min-width: 24px; border-radius: 5px;").arg(c.border)),
-            rule("QScrollBar::handle:horizontal:hover", QStringLiteral("background: %1;").arg(c.accent)),
-        }.join(QLatin1Char('\n'));
-    }
+    if (widget->inherits("QScrollBar"))
+        return scrollBarRules(c, QString());
     return QString();
 }
 
@@ -338,12 +463,24 @@ void themeWidget(QWidget *widget, const ThemeColors &c)
     rememberOriginalStyle(widget);
 
     const QString rules = widgetRules(widget, c);
-    if (!rules.isEmpty())
+    if (takesPageScrollBarRules(widget))
+        setSheet(widget, rememberedStyle(widget));
+    else if (!rules.isEmpty())
         setSheet(widget, ownSheetWithRules(rememberedStyle(widget), rules));
 
     QPalette palette = widget->palette();
     setThemePalette(palette, c);
     widget->setPalette(palette);
+}
+
+QString pageScrollBarRules(const ThemeColors &c)
+{
+    return scrollBarRules(c, pageBarMark());
+}
+
+bool takesPageScrollBarRules(const QWidget *widget)
+{
+    return widget && widget->property(kPageBarProperty).toBool();
 }
 
 void applyWindowTheme(QMainWindow *window, QTreeWidget *sidebarTree, QFrame *sidebarFrame, const ThemeColors &c)
@@ -387,7 +524,45 @@ void applyApplicationThemeTo(QMainWindow *window, QTreeWidget *sidebarTree, QFra
         if (windowSheetInPlace && !hasPolishedWidget(page))
             restyleAsNewWindowSheet(page);
         rememberOriginalStyle(page);
-        setSheet(page, ownSheetWithRules(rememberedStyle(page), pageRules(c)));
+        // Hundreds of scroll bars with a sheet each cost megabytes; their
+        // rules stand once in the page's sheet wherever they look the same
+        // there. A scroll bar is marked before the sheet is set, which
+        // restyles it; one found while the sheet stays as it is keeps its own.
+        const QList<QScrollBar *> bars = page->findChildren<QScrollBar *>();
+        QList<QScrollBar *> onPage;
+        for (QScrollBar *bar : bars) {
+            if (scrollBarMayTakePageRules(bar, page, c))
+                onPage << bar;
+        }
+        QString rules = pageRules(c);
+        if (!onPage.isEmpty())
+            rules += QLatin1Char('\n') + pageScrollBarRules(c);
+        const QString sheet = ownSheetWithRules(rememberedStyle(page), rules);
+        const bool sheetChanges = page->styleSheet() != sheet;
+        QList<QScrollBar *> markedLate;
+        for (QScrollBar *bar : bars) {
+            const bool marked = onPage.contains(bar);
+            if (marked != takesPageScrollBarRules(bar)) {
+                bar->setProperty(kPageBarProperty, marked);
+                if (marked && !sheetChanges)
+                    markedLate << bar;
+            }
+        }
+        setSheet(page, sheet);
+        // Scroll bars made while the sheet was set (a combo makes its list
+        // then) are marked now, and restyled like those marked while the
+        // sheet stayed as it was.
+        if (!onPage.isEmpty()) {
+            const QList<QScrollBar *> after = page->findChildren<QScrollBar *>();
+            for (QScrollBar *bar : after) {
+                if (!bars.contains(bar) && scrollBarMayTakePageRules(bar, page, c)) {
+                    bar->setProperty(kPageBarProperty, true);
+                    markedLate << bar;
+                }
+            }
+        }
+        for (QScrollBar *bar : std::as_const(markedLate))
+            restyleMarkedScrollBar(bar);
         const QList<QWidget *> children = page->findChildren<QWidget *>();
         for (QWidget *child : children)
             themeWidget(child, c);

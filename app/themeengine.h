@@ -49,8 +49,14 @@ QString rememberedStyle(const QWidget *widget);
 // toolkit reads it alone; left bare, it would swallow the first theme rule.
 QString ownSheetWithRules(const QString &own, const QString &rules);
 
-// One widget: remembered sheet plus its class rules, and the theme palette.
+// One widget: remembered sheet plus its class rules, and the theme palette;
+// a scroll bar whose rules stand in its page's sheet keeps its own sheet.
 void themeWidget(QWidget *widget, const ThemeColors &c);
+
+// The scroll bar rules a page's sheet holds for the scroll bars that take
+// them from there (they look the same as with the rules in their own sheet).
+QString pageScrollBarRules(const ThemeColors &c);
+bool takesPageScrollBarRules(const QWidget *widget);
 
 // The window's share of a theme call: the application palette, the window's
 // own sheet and the sidebar. A sheet already in place is not set again.

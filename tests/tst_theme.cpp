@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleOptionFrame>
 #include <QStackedWidget>
@@ -48,14 +49,19 @@ void verifySheets(QStackedWidget *stack, const ThemeColors &c)
     for (int i = 0; i < stack->count(); ++i) {
         QWidget *page = stack->widget(i);
         QVERIFY(page->property("_orviOriginalStyleStored").toBool());
-        QCOMPARE(page->styleSheet(), ownSheetWithRules(page->property("_orviOriginalStyle").toString(), pageRules(c)));
         const QList<QWidget *> children = page->findChildren<QWidget *>();
+        // Scroll bars that take their rules from the page keep their own sheet.
+        const bool barsOnPage = std::any_of(children.cbegin(), children.cend(), takesPageScrollBarRules);
+        const QString rules = barsOnPage ? pageRules(c) + QLatin1Char('\n') + pageScrollBarRules(c) : pageRules(c);
+        QCOMPARE(page->styleSheet(), ownSheetWithRules(page->property("_orviOriginalStyle").toString(), rules));
         for (QWidget *w : children) {
             QVERIFY2(w->property("_orviOriginalStyleStored").toBool(), qPrintable(w->objectName()));
             const QString own = w->property("_orviOriginalStyle").toString();
             const QString rules = widgetRules(w, c);
             // Widgets without rules keep whatever sheet their page gives them.
-            if (!rules.isEmpty())
+            if (takesPageScrollBarRules(w))
+                QCOMPARE(w->styleSheet(), own);
+            else if (!rules.isEmpty())
                 QCOMPARE(w->styleSheet(), ownSheetWithRules(own, rules));
             QCOMPARE(w->palette().color(QPalette::Window).name(), c.window);
         }
@@ -83,6 +89,8 @@ private slots:
     void editorsInsideInputsShowWholeText_data();
     void editorsInsideInputsShowWholeText();
     void switchingThemesLeavesOwnSheets();
+    void scrollBarsLookAsWithTheirOwnSheet_data();
+    void scrollBarsLookAsWithTheirOwnSheet();
 
     void pageStartsAtLightBlue();
     void pickEmitsOnce();
@@ -207,7 +215,8 @@ void ThemeTest::rulesByWidgetClass()
                                                        "QDateTimeEdit:focus { border: 1px solid #16a34a; }")));
     QCOMPARE(page->styleSheet(), QStringLiteral("QPushButton { background: red; }\n"
                                                 "QWidget { background: #0f172a; color: #f8fafc; }\n"
-                                                "QFrame { background: #111827; color: #f8fafc; }"));
+                                                "QFrame { background: #111827; color: #f8fafc; }\n")
+                                     + pageScrollBarRules(themeColors(QStringLiteral("dark"), QStringLiteral("#16a34a"))));
 
     // The page's own sheet loses to the rules on the button itself.
     stack.show();
@@ -353,6 +362,79 @@ void ThemeTest::switchingThemesLeavesOwnSheets()
     QCOMPARE(window.styleSheet(), mainWindowRules(light));
     QCOMPARE(central->styleSheet(), centralSheet);
     QCOMPARE(colorOf(QPalette::Window), QStringLiteral("#f4f7fb"));
+}
+
+void ThemeTest::scrollBarsLookAsWithTheirOwnSheet_data()
+{
+    QTest::addColumn<QString>("pageSheet");
+    QTest::addColumn<QString>("frameSheet");
+    QTest::addColumn<QString>("tableSheet");
+    QTest::addColumn<bool>("rulesOnPage");
+
+    QTest::newRow("page without scroll bar rules") << "" << "" << "" << true;
+    QTest::newRow("page's lighter scroll bar rules")
+        << "QScrollBar:vertical { width: 20px; background: #ff0000; border-radius: 4px; }\n"
+           "QScrollBar::handle:vertical { background: #00ff00; min-height: 60px; }\n"
+           "QScrollBar::handle:vertical:hover { background: #ffff00; }\n"
+           "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"
+        << "" << "" << true;
+    QTest::newRow("page rule heavier than the theme's")
+        << "QScrollBar:vertical:!disabled:!pressed { width: 20px; background: #ff0000; }" << "" << "" << false;
+    QTest::newRow("card with bare declarations between")
+        << "" << "background: #ff0000; border: 3px solid #00ff00;" << "" << false;
+    QTest::newRow("table rule for every widget inside")
+        << "" << "" << "QWidget { background: #ff0000; }" << false;
+    QTest::newRow("table rules for its own class only")
+        << "" << "" << "QTableWidget { background: #ff0000; }" << true;
+}
+
+// Scroll bars take the theme's rules from their page's sheet only where they
+// look exactly as with the rules in a sheet of their own.
+void ThemeTest::scrollBarsLookAsWithTheirOwnSheet()
+{
+    QFETCH(QString, pageSheet);
+    QFETCH(QString, frameSheet);
+    QFETCH(QString, tableSheet);
+    QFETCH(bool, rulesOnPage);
+
+    const ThemeColors c = themeColors(QStringLiteral("dark"), QStringLiteral("#16a34a"));
+    // The same page twice; on the second its scroll bar gets the rules in a
+    // sheet of its own, as the theme once gave every scroll bar.
+    QImage looks[2];
+    QSize hints[2];
+    QRect places[2];
+    for (int i = 0; i < 2; ++i) {
+        QStackedWidget stack;
+        auto *page = new QWidget;
+        page->setStyleSheet(pageSheet);
+        auto *layout = new QVBoxLayout(page);
+        auto *card = new QFrame(page);
+        card->setStyleSheet(frameSheet);
+        auto *cardLayout = new QVBoxLayout(card);
+        auto *table = new QTableWidget(60, 2, card);
+        table->setStyleSheet(tableSheet);
+        cardLayout->addWidget(table);
+        layout->addWidget(card);
+        stack.addWidget(page);
+        applyApplicationThemeTo(nullptr, nullptr, nullptr, &stack, QStringLiteral("dark"), QStringLiteral("#16a34a"));
+        QScrollBar *bar = table->verticalScrollBar();
+        if (i == 0) {
+            QCOMPARE(takesPageScrollBarRules(bar), rulesOnPage);
+        } else {
+            bar->setProperty("_orviPageScrollBar", false);
+            themeWidget(bar, c);
+            QCOMPARE(bar->styleSheet(), ownSheetWithRules(QString(), widgetRules(bar, c)));
+        }
+        stack.resize(400, 300);
+        stack.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&stack));
+        hints[i] = bar->sizeHint();
+        places[i] = bar->geometry();
+        looks[i] = bar->grab().toImage();
+    }
+    QCOMPARE(hints[0], hints[1]);
+    QCOMPARE(places[0], places[1]);
+    QCOMPARE(looks[0], looks[1]);
 }
 
 void ThemeTest::pageStartsAtLightBlue()

@@ -22,16 +22,28 @@ const char kDueCustomersSql[] = R"(SELECT id, COALESCE(name, ''), COALESCE(openi
 // are needed; the credit sales from an index of those sales alone. LIKE
 // matches only texts the credit test also accepts (it ignores the case of
 // ASCII letters, the test that of every letter), so its rows are the credit
-// sales and their method need not be read.
-const char kCreditSalesSql[] = R"(SELECT customer_id, date, total_amount FROM sales_ledgers
+// sales and their method need not be read. %1 is the date column as read.
+const char kCreditSalesSql[] = R"(SELECT customer_id, %1, total_amount FROM sales_ledgers
     WHERE customer_id IN (SELECT id FROM customers WHERE COALESCE(opening_balance, 0) > 0)
       AND payment_method LIKE '%credit%'
     ORDER BY customer_id ASC, date ASC, id ASC)";
 
-const char kReceiptsSql[] = R"(SELECT customer_id, date, amount FROM payment_records
+const char kReceiptsSql[] = R"(SELECT customer_id, %1, amount FROM payment_records
     WHERE customer_id IN (SELECT id FROM customers WHERE COALESCE(opening_balance, 0) > 0)
       AND LOWER(COALESCE(party_type, '')) = 'customer'
     ORDER BY customer_id ASC, date ASC, id ASC)";
+
+// Dates are read as their stored bytes, which spares making UTF-16 text of
+// every one; a book kept in UTF-16 stores other bytes and gives its text.
+const char kDateAsBytes[] = "CAST(date AS BLOB)";
+const char kDateAsText[] = "date";
+
+bool booksStoreUtf8()
+{
+    QSqlQuery q(appDatabase());
+    return q.exec(QStringLiteral("PRAGMA encoding")) && q.next()
+           && q.value(0).toString().compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0;
+}
 
 struct Dated
 {
@@ -39,19 +51,30 @@ struct Dated
     double amount = 0.0;
 };
 
-// A stored "yyyy-MM-dd" text as a date without the format parser, which
-// would cost more than the rest of the walk on ten years of sales.
-QDate storedDate(const QString &text)
+int code(QChar c)
 {
-    if (text.size() != 10 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-'))
+    return c.unicode();
+}
+
+int code(char c)
+{
+    return uchar(c);
+}
+
+// A stored "yyyy-MM-dd" (text or its bytes) as a date without the format
+// parser, which would cost more than the rest of the walk on years of sales.
+template<typename Text>
+QDate storedDate(const Text &text)
+{
+    if (text.size() != 10 || code(text.at(4)) != '-' || code(text.at(7)) != '-')
         return QDate();
     auto digits = [&text](int from, int count, int *value) {
         int v = 0;
         for (int i = from; i < from + count; ++i) {
-            const QChar c = text.at(i);
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            const int c = code(text.at(i));
+            if (c < '0' || c > '9')
                 return false;
-            v = v * 10 + (c.unicode() - '0');
+            v = v * 10 + (c - '0');
         }
         *value = v;
         return true;
@@ -60,6 +83,12 @@ QDate storedDate(const QString &text)
     if (!digits(0, 4, &y) || !digits(5, 2, &m) || !digits(8, 2, &d))
         return QDate();
     return QDate(y, m, d); // invalid for a day that does not exist
+}
+
+QDate storedDate(const QVariant &value)
+{
+    return value.userType() == QMetaType::QByteArray ? storedDate(value.toByteArray())
+                                                     : storedDate(value.toString());
 }
 
 // Rows of one statement grouped by customer; a row with an invalid date or
@@ -75,11 +104,11 @@ QHash<int, QList<Dated>> readByCustomer(const QString &sql)
     int customer = 0;
     QList<Dated> *rows = nullptr;
     while (q.next()) {
-        const QDate date = storedDate(q.value(1).toString());
+        const QDate date = storedDate(q.value(1));
         const double amount = q.value(2).toDouble();
         if (!date.isValid() || !(amount > 0.0))
             continue;
-        const int id = q.value(0).toInt();
+        const int id = int(q.value(0).toLongLong());
         if (!rows || id != customer) {
             customer = id;
             rows = &out[id];
@@ -170,12 +199,13 @@ AgingReport loadAgingReport(const QDate &today)
     if (due.isEmpty())
         return report;
 
-    const QHash<int, QList<Dated>> sales = readByCustomer(QString::fromLatin1(kCreditSalesSql));
+    const QString date = QLatin1String(booksStoreUtf8() ? kDateAsBytes : kDateAsText);
+    const QHash<int, QList<Dated>> sales = readByCustomer(QString::fromLatin1(kCreditSalesSql).arg(date));
     // Receipts carry their customer only once the receipts page has added the
     // column; before that nothing is settled.
     const QHash<int, QList<Dated>> receipts =
         columnExists(kPaymentRecordsTable, QStringLiteral("customer_id"))
-            ? readByCustomer(QString::fromLatin1(kReceiptsSql))
+            ? readByCustomer(QString::fromLatin1(kReceiptsSql).arg(date))
             : QHash<int, QList<Dated>>();
 
     const QList<Dated> none;

@@ -1,4 +1,5 @@
 #include "ledgerfixture.h"
+#include "app/startup.h"
 #include "core/clock.h"
 #include "payments/aginganalysis.h"
 #include "payments/agingreport.h"
@@ -27,6 +28,8 @@ private slots:
     void bucketEdges();
     void onlyCreditSalesAreAged();
     void receiptsWithoutTheirColumnSettleNothing();
+    void onlyDatesStoredAsYearMonthDayCount_data();
+    void onlyDatesStoredAsYearMonthDayCount();
     void registerCellsAndSorting();
     void emptyBookAndClosedConnection();
 
@@ -173,6 +176,45 @@ void AgingAnalysisTest::receiptsWithoutTheirColumnSettleNothing()
     QCOMPARE(a.buckets[Aging0To30], 50.0);
     QCOMPARE(a.buckets[Aging0To30] + a.buckets[Aging31To60] + a.buckets[Aging61To90] + a.buckets[AgingOver90],
              250.0);
+}
+
+void AgingAnalysisTest::onlyDatesStoredAsYearMonthDayCount_data()
+{
+    QTest::addColumn<QString>("encoding");
+    QTest::newRow("UTF-8 book") << "UTF-8";
+    QTest::newRow("UTF-16 book") << "UTF-16le";
+}
+
+void AgingAnalysisTest::onlyDatesStoredAsYearMonthDayCount()
+{
+    QFETCH(QString, encoding);
+    // A book in that encoding: it is fixed before the first table is made.
+    m_db.reset();
+    m_db = std::make_unique<TestDatabase>(false);
+    QVERIFY(m_db->exec(QStringLiteral("PRAGMA encoding = '%1'").arg(encoding)));
+    createCoreTables(m_db->db());
+    createCoreIndexes(m_db->db());
+    QCOMPARE(m_db->scalar("PRAGMA encoding").toString(), encoding);
+
+    const int c = ledgerCustomer(*m_db, "Farida", 600.0);
+    ledgerSale(*m_db, c, daysAgo(100), 100.0);
+    ledgerSale(*m_db, c, daysAgo(10), 200.0);
+    ledgerReceipt(*m_db, c, daysAgo(50), 50.0);
+    // Other forms are not read: a sale or receipt dated so counts nowhere.
+    const QDate day = kToday.addDays(-40);
+    for (const QString &odd : {day.toString("yyyy-M-d"), day.toString("dd/MM/yyyy"), QStringLiteral("2026-02-30"),
+                               day.toString("yyyy-MM-dd") + QStringLiteral(" 10:00"), QStringLiteral("२०२६-०५-२१")}) {
+        ledgerSale(*m_db, c, odd, 5000.0);
+        ledgerReceipt(*m_db, c, odd, 5000.0);
+    }
+    const AgingReport report = loadAgingReport(kToday);
+    QCOMPARE(report.customers.size(), 1);
+    const AgingCustomer &a = report.customers.first();
+    // 50.00 of the older sale and the later 200.00 unpaid, scaled to 600.00.
+    QCOMPARE(a.buckets[AgingOver90], 120.0);
+    QCOMPARE(a.buckets[Aging0To30], 480.0);
+    QCOMPARE(a.buckets[Aging31To60], 0.0);
+    QCOMPARE(a.buckets[Aging61To90], 0.0);
 }
 
 void AgingAnalysisTest::registerCellsAndSorting()

@@ -1122,16 +1122,16 @@ const char kReturnFiguresSql[] = R"(SELECT
     COALESCE(SUM(CASE WHEN %1 <= ? AND typeof(%2) IN ('integer', 'real') AND %2 > 0 THEN %2 END), 0)
   FROM customer_credit_notes WHERE customer_id = ? AND %1 >= ?)";
 
-// The product summary's figures per stored product name: every sale of
-// the period with a number counts, each once. The same pass counts the
-// sales history's rows: a row per item line of an invoice (INV- number,
-// amount above 0), one for an invoice without lines.
-const char kProductSummarySql[] = R"(SELECT i.%1, SUM(%2), SUM(%3), MAX(s.date),
-    SUM(s.total_amount > 0 AND s.total_amount < 9e999 AND %6)
+// The item lines of the product summary: every sale of the period with a
+// number counts, each once. They are summed by name as they are read, so
+// the database sorts nothing. The same pass counts the sales history's
+// rows: a row per item line of an invoice (INV- number, amount above 0),
+// one for an invoice without lines.
+const char kProductSummarySql[] = R"(SELECT i.%1, %2, %3, s.date,
+    s.total_amount > 0 AND s.total_amount < 9e999 AND %6
   FROM sales_ledgers AS s LEFT JOIN invoice_items_history AS i
     ON TRIM(COALESCE(s.%4, '')) <> '' AND i.%5 = s.%4
-  WHERE s.customer_id = ? AND s.date BETWEEN ? AND ?
-  GROUP BY i.%1)";
+  WHERE s.customer_id = ? AND s.date BETWEEN ? AND ?)";
 
 const char kPositiveOrZero[] = "CASE WHEN typeof(i.%1) IN ('integer', 'real') AND i.%1 > 0 THEN i.%1 ELSE 0 END";
 
@@ -1435,20 +1435,18 @@ bool CustomerAccountPages::Reader::readProductSummary(QList<ProductLine> *out, q
                   {period.customerId, period.from, period.to}, "Product summary error:"))
         return false;
     *salesRows = 0;
-    // Stored names that read alike once trimmed are one product.
-    QMap<QString, ProductLine> products;
+    // Stored names that read alike once trimmed are one product; its last
+    // sale is the latest of its lines' days.
+    QHash<QString, ProductLine> products;
     while (q.next()) {
         *salesRows += q.value(4).toLongLong();
-        const QString name = readText(q.value(0));
+        const QVariant stored = q.value(0);
+        if (stored.isNull())
+            continue;
+        const QString name = readText(stored);
         if (name.isEmpty())
             continue;
-        // The groups come in name order: most names go after the last one.
-        auto at = !products.isEmpty() && products.lastKey() < name
-                      ? products.insert(products.cend(), name, ProductLine{})
-                      : products.find(name);
-        if (at == products.end())
-            at = products.insert(name, ProductLine{});
-        ProductLine &e = at.value();
+        ProductLine &e = products[name];
         e.name = name;
         e.quantity += readNumber(q.value(1));
         e.amount += readNumber(q.value(2));
@@ -1456,7 +1454,13 @@ bool CustomerAccountPages::Reader::readProductSummary(QList<ProductLine> *out, q
         if (e.lastSaleDate.isEmpty() || date > e.lastSaleDate)
             e.lastSaleDate = date;
     }
-    *out = productsInOrder(products);
+    // The products newest sale first, by name within one date, as
+    // productsInOrder puts them.
+    QList<ProductLine> list = products.values();
+    std::sort(list.begin(), list.end(), [](const ProductLine &a, const ProductLine &b) {
+        return a.lastSaleDate != b.lastSaleDate ? a.lastSaleDate > b.lastSaleDate : a.name < b.name;
+    });
+    *out = std::move(list);
     return true;
 }
 

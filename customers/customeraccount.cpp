@@ -624,14 +624,14 @@ void buildPaymentHistory(const QList<ReceiptRow> &receipts, CustomerAccount *out
     }
 }
 
-// The products newest sale first; by name (the map's order) within one date.
-QList<ProductLine> productsInOrder(const QMap<QString, ProductLine> &products)
+// The products newest sale first; by name within one date (no two share a
+// name).
+QList<ProductLine> productsInOrder(QList<ProductLine> products)
 {
-    QList<ProductLine> out = products.values();
-    std::stable_sort(out.begin(), out.end(), [](const ProductLine &a, const ProductLine &b) {
-        return a.lastSaleDate > b.lastSaleDate;
+    std::sort(products.begin(), products.end(), [](const ProductLine &a, const ProductLine &b) {
+        return a.lastSaleDate != b.lastSaleDate ? a.lastSaleDate > b.lastSaleDate : a.name < b.name;
     });
-    return out;
+    return products;
 }
 
 void buildProductSummary(const BookRead &book, const QString &filter, CustomerAccount *out)
@@ -660,7 +660,7 @@ void buildProductSummary(const BookRead &book, const QString &filter, CustomerAc
                 e.lastSaleDate = date.value();
         }
     }
-    const AccountRows rows(productsInOrder(products));
+    const AccountRows rows(productsInOrder(products.values()));
     for (qsizetype r = 0; r < rows.size(); ++r)
         out->productSummary << rows.at(r);
 }
@@ -1454,13 +1454,7 @@ bool CustomerAccountPages::Reader::readProductSummary(QList<ProductLine> *out, q
         if (e.lastSaleDate.isEmpty() || date > e.lastSaleDate)
             e.lastSaleDate = date;
     }
-    // The products newest sale first, by name within one date, as
-    // productsInOrder puts them.
-    QList<ProductLine> list = products.values();
-    std::sort(list.begin(), list.end(), [](const ProductLine &a, const ProductLine &b) {
-        return a.lastSaleDate != b.lastSaleDate ? a.lastSaleDate > b.lastSaleDate : a.name < b.name;
-    });
-    *out = std::move(list);
+    *out = productsInOrder(products.values());
     return true;
 }
 

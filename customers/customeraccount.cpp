@@ -1082,11 +1082,11 @@ namespace {
 // count, the ledger's sale lines), and the sales history's invoices (INV-
 // numbers of the period) with their count. Each sale counts once: the last
 // column counts the other sales carrying a number of these, whose books are
-// read whole instead (the sums are then not used). Each sale's kind is worked out once, as bits
-// (1 on credit, 2 of the period, 4 listed), in a subquery that is not merged
-// into the sums, so its tests are not repeated for every sum. A stored
-// amount counts only when it is a finite number above 0 (text compares above
-// every number).
+// read whole instead (the sums are then not used). Each sale's kind is
+// worked out once, as bits (1 on credit, 2 of the period, 4 listed), in a
+// subquery that is not merged into the sums, so its tests are not repeated
+// for every sum. A stored amount counts only when it is a finite number
+// above 0 (text compares above every number).
 const char kSalesFiguresSql[] = R"(SELECT
     COALESCE(SUM(CASE WHEN kind & 1 THEN amount END), 0),
     COALESCE(SUM(CASE WHEN kind & 3 = 3 THEN amount END), 0),

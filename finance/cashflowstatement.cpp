@@ -244,8 +244,10 @@ int CashFlowTexts::number(const QString &text)
 
 namespace {
 
-// Rows a kind gives at a time while the register is read in its order.
+// Rows a kind gives at a time while the register is read in its order; its
+// first page is smaller, the kinds sharing the register's first screen.
 constexpr int kBranchPageRows = 256;
+constexpr int kFirstBranchPageRows = 64;
 
 // A row as a statement gave it (columns as the branches select them), before
 // it is known whether the filter shows it.
@@ -265,6 +267,7 @@ struct BranchReader
     NewestFirstCursor cursor{QString(), QStringLiteral("rowid")};
     QVector<ReadRow> pending;
     qsizetype next = 0; // first row of pending not yet taken
+    bool started = false; // a page was read since the newest row
 
     bool hasPending() const { return next < pending.size(); }
 };
@@ -351,11 +354,13 @@ bool CashFlowReader::Private::fill(BranchReader &b, CashFlowRegister *reg)
     while (b.pending.isEmpty() && !b.cursor.atEnd()) {
         QSqlQuery q(db);
         q.setForwardOnly(true);
+        const int limit = b.started ? kBranchPageRows : kFirstBranchPageRows;
+        b.started = true;
         const QString sql = QString::fromLatin1(kBranchPage)
                                 .arg(columns.join(QStringLiteral(", ")), QLatin1String(b.branch->table),
                                      QLatin1String(b.branch->where), b.narrowing, b.cursor.condition(),
                                      QLatin1String(b.branch->date))
-                                .arg(kBranchPageRows);
+                                .arg(limit);
         if (!q.prepare(sql))
             return fail(reg, q);
         b.cursor.bind(q);
@@ -372,7 +377,7 @@ bool CashFlowReader::Private::fill(BranchReader &b, CashFlowRegister *reg)
             if (read.shown)
                 b.pending.append(std::move(read));
         }
-        b.cursor.advance(count, kBranchPageRows, lastDate, lastId);
+        b.cursor.advance(count, limit, lastDate, lastId);
     }
     return true;
 }
@@ -488,6 +493,7 @@ void CashFlowReader::setSortKeys(const QList<CashFlowSortKey> &keys)
         b.cursor.restart();
         b.pending.clear();
         b.next = 0;
+        b.started = false;
     }
 }
 

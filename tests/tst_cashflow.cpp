@@ -466,15 +466,18 @@ void CashFlowTest::pagesAndSortsKeepTheRegistersOrder_data()
 {
     // Sorts as the header clicks them: column and 'a'scending or 'd'escending.
     QTest::addColumn<QStringList>("sorts");
-    QTest::newRow("register") << QStringList();
+    QTest::addColumn<int>("count");
+    QTest::newRow("register") << QStringList() << 360;
+    // Each kind read over several of its own pages.
+    QTest::newRow("register, long kinds") << QStringList() << 2400;
     for (int column = 0; column < 6; ++column) {
         for (const char *way : {"a", "d"}) {
             const QString sort = QString::number(column) + QLatin1String(way);
-            QTest::newRow(qPrintable(sort)) << QStringList{sort};
+            QTest::newRow(qPrintable(sort)) << QStringList{sort} << 360;
         }
     }
-    QTest::newRow("type, then outflow") << QStringList{"2a", "4d"};
-    QTest::newRow("mode, inflow, date") << QStringList{"5d", "3a", "0a"};
+    QTest::newRow("type, then outflow") << QStringList{"2a", "4d"} << 360;
+    QTest::newRow("mode, inflow, date") << QStringList{"5d", "3a", "0a"} << 360;
 }
 
 // A register of more rows than a page shows its first page and reads the
@@ -485,6 +488,7 @@ void CashFlowTest::pagesAndSortsKeepTheRegistersOrder_data()
 void CashFlowTest::pagesAndSortsKeepTheRegistersOrder()
 {
     QFETCH(QStringList, sorts);
+    QFETCH(int, count);
     struct Row
     {
         QString date;
@@ -499,7 +503,7 @@ void CashFlowTest::pagesAndSortsKeepTheRegistersOrder()
     int logbookSerial = 0;
     TestDatabase &db = *m_db;
     QVERIFY(db.exec("BEGIN"));
-    for (int i = 0; i < 360; ++i) {
+    for (int i = 0; i < count; ++i) {
         Row r;
         r.kind = (i * 5) % 6;
         r.serial = i;
@@ -585,7 +589,7 @@ void CashFlowTest::pagesAndSortsKeepTheRegistersOrder()
 
     showPage();
     QCOMPARE(table()->model()->rowCount(), 256);
-    QCOMPARE(text("lblLedgerCount"), QStringLiteral("360 transactions"));
+    QCOMPARE(text("lblLedgerCount"), QStringLiteral("%1 transactions").arg(count));
     for (const QString &sort : sorts)
         table()->sortByColumn(sort.left(1).toInt(),
                               sort.endsWith(QLatin1Char('d')) ? Qt::DescendingOrder : Qt::AscendingOrder);

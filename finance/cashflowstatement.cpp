@@ -599,14 +599,6 @@ CashFlowTotals CashFlowReader::totals() const
     return t;
 }
 
-qint64 CashFlowReader::count(QString *error) const
-{
-    const CashFlowTotals t = totals();
-    if (!t.ok && error)
-        *error = t.error;
-    return t.rows;
-}
-
 CashFlowRegister readCashFlowRegister(const QString &filterText)
 {
     CashFlowRegister reg;

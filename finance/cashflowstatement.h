@@ -144,10 +144,8 @@ public:
     bool readMore(CashFlowRegister *reg, QVector<CashFlowRow> *rows, int count);
     bool atEnd() const;
 
-    // The rows the register holds under the filter, from grouped counts; -1
-    // (and the driver's text) when a count failed.
-    qint64 count(QString *error) const;
-    // The count and the cards from the same grouped statements, one a table.
+    // The rows the register holds under the filter and the cards, from the
+    // same grouped statements, one a table.
     CashFlowTotals totals() const;
 
 private:

@@ -343,8 +343,11 @@ ProductSalesSummary readProductSales()
                 break;
             link = &partials[*link].nextOfName;
         }
-        if (*link < 0) {
-            *link = int(partials.size());
+        // The link may lie in the list that grows below: its index is kept first.
+        int at = *link;
+        if (at < 0) {
+            at = int(partials.size());
+            *link = at;
             PartialGroup added;
             added.name = name;
             added.kind = kind;
@@ -354,7 +357,7 @@ ProductSalesSummary readProductSales()
             added.rate = rate;
             partials.append(added);
         }
-        PartialGroup &p = partials[*link];
+        PartialGroup &p = partials[at];
         p.qty += q.value(3).toDouble();
         p.total += q.value(4).toDouble();
         if (kind == 1) {
@@ -410,7 +413,7 @@ ProductSalesSummary readProductSales()
         while (*link >= 0 && rowWritten.at(*link) != written)
             link = &rowNext[*link];
         if (*link < 0) {
-            *link = int(summary.groups.size());
+            *link = int(summary.groups.size()); // before rowNext grows
             summary.groups.append(g);
             rowNext.append(-1);
             rowWritten.append(written);

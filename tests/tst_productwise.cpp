@@ -30,6 +30,7 @@ private slots:
     void filterHidesRowsCardsStay();
     void summaryReadsLinesInIndexOrder();
     void keptTotalsFollowTheLines_data();
+    void manyProductsOfSeveralGroups();
     void keptTotalsFollowTheLines();
     void pageOnlyReads();
     void moneySortsByValue();
@@ -411,6 +412,35 @@ void ProductWiseTest::keptTotalsFollowTheLines()
         shownWhole << row(r);
     QCOMPARE(shownFromKept, shownWhole);
     QCOMPARE(cardsFromKept, (QStringList{label("lblGstRevenue"), label("lblNonGstRevenue")}));
+}
+
+// Thousands of products, each with lines of several kinds and rates read
+// one after another: every group lands in its own product's row.
+void ProductWiseTest::manyProductsOfSeveralGroups()
+{
+    const int products = 4000;
+    QVERIFY(m_db->exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+        "INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, total_amount, taxable_amount, "
+        "gst_amount, gst_rate) "
+        "SELECT 'INV-1', 'Item ' || i, '6109', 1, 112, 100, 12, 12 FROM n UNION ALL "
+        "SELECT 'INV-2', 'Item ' || i, '6109', 2, 236, 200, 36, 18 FROM n UNION ALL "
+        "SELECT 'MEMO-1', 'Item ' || i, 'Non-GST', 3, 30, 0, 0, 0 FROM n").arg(products)));
+    ensureProductSalesTotals();
+    for (int read = 0; read < 2; ++read) { // kept totals, then every line
+        const ProductSalesSummary s = readProductSales();
+        QVERIFY(s.ok);
+        QCOMPARE(s.groups.size(), 3 * products);
+        QHash<QString, int> rowsOfName;
+        for (const ProductSalesGroup &g : s.groups) {
+            ++rowsOfName[g.name];
+            QCOMPARE(g.gross, g.gst ? (g.rate == 12 ? 112.0 : 236.0) : 30.0);
+        }
+        QCOMPARE(rowsOfName.size(), products);
+        QCOMPARE(s.gstTotal, 348.0 * products);
+        QCOMPARE(s.nonGstTotal, 30.0 * products);
+        QVERIFY(m_db->exec(QStringLiteral("DROP TABLE IF EXISTS product_sales_totals")));
+    }
 }
 
 void ProductWiseTest::pageOnlyReads()

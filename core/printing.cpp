@@ -124,8 +124,8 @@ namespace {
 // Qt lays out a document whose page size changes a first part at a time and
 // then again whole, each pass over a long table costing as much as drawing
 // it; the copy is set up on its page while empty and gets its content in one
-// insertion, which is laid out once, whole. Parented to the source, the
-// copy finds the source's images.
+// insertion, which is laid out once, whole. `copy` is a child of `source`,
+// so it finds the source's images.
 void layOutCopy(QTextDocument &copy, const QTextDocument &source, const QTextFrameFormat &frame,
                 QPaintDevice *device, const QSizeF &pageSize)
 {

@@ -356,10 +356,7 @@ void CreditNote::showEvent(QShowEvent *event)
     // The customer and product are asked for anew; their lists are read
     // when the user first reaches for them, not for a screen showing neither.
     showPlaceholders();
-    cmbInvoiceNo->blockSignals(true);
-    cmbInvoiceNo->clear();
-    cmbInvoiceNo->addItem(kInvoicePlaceholder);
-    cmbInvoiceNo->blockSignals(false);
+    clearInvoiceList();
     calculateTotals();
 }
 
@@ -421,12 +418,15 @@ void CreditNote::loadCustomerList()
     replaceComboItems(cmbCustomerList, items);
     cmbCustomerList->blockSignals(false);
     cmbCustomerList->setCurrentIndex(0);
-    if (loaded) {
-        cmbInvoiceNo->blockSignals(true);
-        cmbInvoiceNo->clear();
-        cmbInvoiceNo->addItem(kInvoicePlaceholder);
-        cmbInvoiceNo->blockSignals(false);
-    }
+    if (loaded)
+        clearInvoiceList();
+}
+
+void CreditNote::clearInvoiceList()
+{
+    const QSignalBlocker invoices(cmbInvoiceNo);
+    cmbInvoiceNo->clear();
+    cmbInvoiceNo->addItem(kInvoicePlaceholder);
 }
 
 void CreditNote::onCustomerSelected(int index)
@@ -648,10 +648,7 @@ void CreditNote::saveCreditNoteVoucher()
     m_lines.clear();
     txtRemarks->clear();
     cmbCustomerList->setCurrentIndex(0);
-    cmbInvoiceNo->blockSignals(true);
-    cmbInvoiceNo->clear();
-    cmbInvoiceNo->addItem(kInvoicePlaceholder);
-    cmbInvoiceNo->blockSignals(false);
+    clearInvoiceList();
     cmbProduct->setCurrentIndex(0);
     txtQty->clear();
     clearProductFields();

@@ -42,6 +42,7 @@ private:
     void setupTable();
     void showPlaceholders();
     void loadCustomerList();
+    void clearInvoiceList();
     void loadProductList();
     void setProductCompleter(const QStringList &names);
     void loadCustomerInvoices(int customerId);

@@ -263,11 +263,23 @@ CustomerFigures customerFiguresOf(int customerId, const QList<InvoiceHistoryRow>
     if (hasTableWith(kSales, {QStringLiteral("customer_id"), QStringLiteral("total_amount")})) {
         // Without a method every sale counts as credit and none as cash.
         const bool methods = !firstExistingColumn(kSales, kSaleMethodColumns).isEmpty();
+        enum Kind { Other, Credit, Cash };
+        // A book holds a few method texts: each is classified once.
+        QHash<QString, Kind> kinds;
         for (const InvoiceHistoryRow &r : invoices) {
             f.totalSales += r.summed;
-            if (!methods || isCreditMethod(r.method))
+            if (!methods) {
                 f.creditSales += r.summed;
-            else if (isCashMethod(r.method))
+                continue;
+            }
+            auto kind = kinds.constFind(r.method);
+            if (kind == kinds.cend())
+                kind = kinds.insert(r.method, isCreditMethod(r.method) ? Credit
+                                              : isCashMethod(r.method) ? Cash
+                                                                       : Other);
+            if (*kind == Credit)
+                f.creditSales += r.summed;
+            else if (*kind == Cash)
                 cashSales += r.summed;
         }
     }

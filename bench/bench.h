@@ -14,6 +14,8 @@
 // with the clock fixed to the book's last day. `orviq_bench` runs every case
 // and prints one table; `orviq_bench NAME` runs the cases whose name holds NAME.
 
+#include "core/prompts.h"
+
 #include <QList>
 #include <QMainWindow>
 #include <QString>
@@ -98,6 +100,15 @@ public:
 
 private:
     QMainWindow *m_window = nullptr;
+};
+
+// Closes every box with OK and every dialog with Cancel, as a person
+// looking round the pages would.
+class LookingRound : public Prompts::Handler
+{
+public:
+    int answer(const Prompts::Request &request) override;
+    QString answerPath(const Prompts::Request &) override { return QString(); }
 };
 
 namespace BenchTable {

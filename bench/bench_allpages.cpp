@@ -29,18 +29,6 @@ double heapInUseMb()
     return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
 }
 
-// Closes every box with OK and every dialog with Cancel, as a person
-// looking round the pages would.
-class LookingRound : public Prompts::Handler
-{
-public:
-    int answer(const Prompts::Request &request) override
-    {
-        return request.kind == Prompts::Kind::Dialog ? int(QDialog::Rejected) : int(QMessageBox::Ok);
-    }
-    QString answerPath(const Prompts::Request &) override { return QString(); }
-};
-
 QString pageName(QWidget *page)
 {
     for (const PageRow &row : pageRegistry()) {

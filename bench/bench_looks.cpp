@@ -15,17 +15,6 @@
 
 namespace {
 
-// Closes every box with OK and every dialog with Cancel.
-class LookingRound : public Prompts::Handler
-{
-public:
-    int answer(const Prompts::Request &request) override
-    {
-        return request.kind == Prompts::Kind::Dialog ? int(QDialog::Rejected) : int(QMessageBox::Ok);
-    }
-    QString answerPath(const Prompts::Request &) override { return QString(); }
-};
-
 // Pixels that differ between two pictures, and the rectangle holding them;
 // every pixel when their sizes differ.
 qint64 differingPixels(const QImage &a, const QImage &b, QRect *where)

@@ -7,6 +7,8 @@
 #include "core/schema.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
 #include <QSqlDatabase>
 #include <QStackedWidget>
 
@@ -30,6 +32,11 @@ double RunningProgram::visit(QWidget *page)
     if (!stack || stack->window() != m_window)
         return -1;
     return timeMs([stack, page] { stack->setCurrentWidget(page); });
+}
+
+int LookingRound::answer(const Prompts::Request &request)
+{
+    return request.kind == Prompts::Kind::Dialog ? int(QDialog::Rejected) : int(QMessageBox::Ok);
 }
 
 QList<QWidget *> RunningProgram::pages() const

@@ -94,11 +94,10 @@ void CashFlowModel::fetchMore(const QModelIndex &parent)
 {
     if (!canFetchMore(parent))
         return;
-    // A sorted register is sorted again by the database for each page: the
-    // pages grow with the rows read, so scrolling far costs few sorts.
-    const bool registerOrder = m_keys.size() == 1 && m_keys.first().column == ColDate
-                               && m_keys.first().order == Qt::DescendingOrder;
-    const int asked = registerOrder ? kPageRows : std::max(kPageRows, int(m_reg.rows.size()));
+    // A register sorted by another column than the date is sorted again by
+    // the database for each page: the pages grow with the rows read, so
+    // scrolling far costs few sorts.
+    const int asked = m_reader->pagesSortEveryRow() ? std::max(kPageRows, int(m_reg.rows.size())) : kPageRows;
     QVector<CashFlowRow> rows;
     if (!m_reader->readMore(&m_reg, &rows, asked) || rows.isEmpty())
         return;

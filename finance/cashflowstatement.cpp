@@ -72,6 +72,12 @@ const char *const kBranchPage = "SELECT %1, rowid FROM %2 WHERE %3%4 AND %5 ORDE
 // values, then in the register's order.
 const char *const kBranchSorted = "SELECT %1, rowid AS c5, %2 AS c6 FROM %3 WHERE %4%5";
 const char *const kSortedPage = "SELECT c0, c1, c2, c3, c4, c5, c6 FROM (%1) ORDER BY %2c0 DESC, c6 ASC, c5 DESC LIMIT %3 OFFSET %4";
+// Sorted by the date first: the rows of a span of whole dates, sorted.
+const char *const kSortedSpan = "SELECT c0, c1, c2, c3, c4, c5, c6 FROM (%1) ORDER BY %2c0 DESC, c6 ASC, c5 DESC";
+// The date a kind reaches after so many more rows beyond the last span,
+// from its date index; the nearest of the kinds' ends the next span.
+const char *const kSpanEnd = "SELECT (SELECT %1 FROM %2 WHERE %3%4 AND %5 ORDER BY %1 %6 LIMIT 1 OFFSET %7) AS e";
+const char *const kNearestSpanEnd = "SELECT %1(e) FROM (%2)";
 // The cash and the bank filter narrowed in SQL first (LIKE ignores the case
 // of ASCII letters); the rows read are then checked by cashFlowRowShown.
 const char *const kCashRowsOnly = R"( AND COALESCE(%1, '') LIKE '%cash%')";
@@ -284,6 +290,15 @@ struct CashFlowReader::Private
     QList<CashFlowSortKey> keys;    // none: the register's order
     qint64 sortedOffset = 0;        // rows of the sorted statement read so far
     bool sortedAtEnd = false;
+    // Sorted by the date first: spans of whole dates, each sorted by the
+    // database, one after another in the date's direction; the rows
+    // without a date are a span of their own.
+    enum class Span { Dated, Undated, Done };
+    Span span = Span::Dated;
+    bool hasSpanEdge = false;
+    QVariant spanEdge;             // the last span's far date
+    QVector<CashFlowRow> spanRows; // its shown rows not taken yet
+    qsizetype spanNext = 0;
     QHash<QString, bool> modeShown; // by trimmed mode
 
     bool shown(const QString &mode)
@@ -302,13 +317,20 @@ struct CashFlowReader::Private
         return keys.isEmpty() || (keys.size() == 1 && keys.first().column == CashFlowDate
                                   && keys.first().order == Qt::DescendingOrder);
     }
+    bool dateFirst() const { return !registerOrder() && keys.first().column == CashFlowDate; }
     // The statement's row (columns 0-4 as the branches select them, the
     // rowid at 5) in the register's numbers.
     ReadRow take(const QSqlQuery &q, CashFlowKind kind, bool document, CashFlowRegister *reg);
+    // A row of a sorted statement, its kind at 6.
+    ReadRow takeSorted(const QSqlQuery &q, CashFlowRegister *reg);
     bool fill(BranchReader &b, CashFlowRegister *reg);
     bool readInOrder(CashFlowRegister *reg, QVector<CashFlowRow> *out, int rows);
+    QString sortedRows(const QString &condition) const;
+    QString sortKeys() const;
     QString sortedStatement(int rows) const;
     bool readSorted(CashFlowRegister *reg, QVector<CashFlowRow> *out, int rows);
+    bool readSpan(CashFlowRegister *reg, int rows);
+    bool readSpans(CashFlowRegister *reg, QVector<CashFlowRow> *out, int rows);
     bool fail(CashFlowRegister *reg, const QSqlQuery &q)
     {
         failed = true;
@@ -404,7 +426,9 @@ bool CashFlowReader::Private::readInOrder(CashFlowRegister *reg, QVector<CashFlo
     return true;
 }
 
-QString CashFlowReader::Private::sortedStatement(int rows) const
+// Every kind's rows as the sorted statements select them, those of each
+// kind under `condition` (its %1 the kind's date column) when given.
+QString CashFlowReader::Private::sortedRows(const QString &condition) const
 {
     QStringList parts;
     for (const BranchReader &b : branches) {
@@ -412,18 +436,43 @@ QString CashFlowReader::Private::sortedStatement(int rows) const
         int i = 0;
         for (const char *c : b.branch->columns)
             columns << QString::fromLatin1(c) + QStringLiteral(" AS c") + QString::number(i++);
+        QString narrowed = b.narrowing;
+        if (!condition.isEmpty())
+            narrowed += QStringLiteral(" AND ") + condition.arg(QLatin1String(b.branch->date));
         parts << QString::fromLatin1(kBranchSorted)
                      .arg(columns.join(QStringLiteral(", ")), QString::number(int(b.branch->kind)),
-                          QLatin1String(b.branch->table), QLatin1String(b.branch->where), b.narrowing);
+                          QLatin1String(b.branch->table), QLatin1String(b.branch->where), narrowed);
     }
+    return parts.join(QStringLiteral(" UNION ALL "));
+}
+
+QString CashFlowReader::Private::sortKeys() const
+{
     QString order;
     for (const CashFlowSortKey &key : keys)
         order += sortValue(key.column) + (key.order == Qt::DescendingOrder ? QStringLiteral(" DESC, ")
                                                                            : QStringLiteral(" ASC, "));
+    return order;
+}
+
+QString CashFlowReader::Private::sortedStatement(int rows) const
+{
     return QString::fromLatin1(kSortedPage)
-        .arg(parts.join(QStringLiteral(" UNION ALL ")), order)
+        .arg(sortedRows(QString()), sortKeys())
         .arg(rows)
         .arg(sortedOffset);
+}
+
+ReadRow CashFlowReader::Private::takeSorted(const QSqlQuery &q, CashFlowRegister *reg)
+{
+    ReadRow read = take(q, CashFlowKind(q.value(6).toInt()), false, reg);
+    const CashFlowKind kind = read.row.kind;
+    if (kind == CashFlowKind::Sale || kind == CashFlowKind::Purchase) {
+        const QVariant number = q.value(1);
+        read.row.unnumbered = number.isNull();
+        read.row.text = read.row.unnumbered ? QString() : number.toString();
+    }
+    return read;
 }
 
 bool CashFlowReader::Private::readSorted(CashFlowRegister *reg, QVector<CashFlowRow> *out, int rows)
@@ -437,13 +486,7 @@ bool CashFlowReader::Private::readSorted(CashFlowRegister *reg, QVector<CashFlow
         int count = 0;
         while (q.next()) {
             ++count;
-            ReadRow read = take(q, CashFlowKind(q.value(6).toInt()), false, reg);
-            const CashFlowKind kind = read.row.kind;
-            if (kind == CashFlowKind::Sale || kind == CashFlowKind::Purchase) {
-                const QVariant number = q.value(1);
-                read.row.unnumbered = number.isNull();
-                read.row.text = read.row.unnumbered ? QString() : number.toString();
-            }
+            ReadRow read = takeSorted(q, reg);
             if (!read.shown)
                 continue;
             out->append(std::move(read.row));
@@ -455,6 +498,93 @@ bool CashFlowReader::Private::readSorted(CashFlowRegister *reg, QVector<CashFlow
         sortedOffset += count;
         if (count < asked && taken < rows)
             sortedAtEnd = true;
+    }
+    return true;
+}
+
+// The next span of whole dates holding at least `rows` rows of some kind
+// (or the rest), sorted, into spanRows.
+bool CashFlowReader::Private::readSpan(CashFlowRegister *reg, int rows)
+{
+    spanRows.clear();
+    spanNext = 0;
+    if (branches.isEmpty()) {
+        span = Span::Done;
+        return true;
+    }
+    const bool latestFirst = keys.first().order == Qt::DescendingOrder;
+    QString condition;
+    QVariantList binds;
+    if (span == Span::Undated) {
+        condition = QStringLiteral("%1 IS NULL");
+        span = latestFirst ? Span::Done : Span::Dated;
+    } else {
+        if (hasSpanEdge) {
+            condition = latestFirst ? QStringLiteral("%1 < ?") : QStringLiteral("%1 > ?");
+            binds << spanEdge;
+        } else {
+            condition = QStringLiteral("%1 IS NOT NULL");
+        }
+        QStringList ends;
+        for (const BranchReader &b : branches)
+            ends << QString::fromLatin1(kSpanEnd)
+                        .arg(QLatin1String(b.branch->date), QLatin1String(b.branch->table),
+                             QLatin1String(b.branch->where), b.narrowing,
+                             condition.arg(QLatin1String(b.branch->date)),
+                             latestFirst ? QStringLiteral("DESC") : QStringLiteral("ASC"),
+                             QString::number(std::max(rows, 1) - 1));
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.prepare(QString::fromLatin1(kNearestSpanEnd)
+                           .arg(latestFirst ? QStringLiteral("MAX") : QStringLiteral("MIN"),
+                                ends.join(QStringLiteral(" UNION ALL ")))))
+            return fail(reg, q);
+        for (int i = 0; i < branches.size(); ++i) {
+            for (const QVariant &v : std::as_const(binds))
+                q.addBindValue(v);
+        }
+        if (!q.exec() || !q.next())
+            return fail(reg, q);
+        const QVariant end = q.value(0);
+        if (end.isNull()) {
+            // No kind has that many rows left: the rest of the dated rows.
+            span = latestFirst ? Span::Undated : Span::Done;
+        } else {
+            condition += latestFirst ? QStringLiteral(" AND %1 >= ?") : QStringLiteral(" AND %1 <= ?");
+            binds << end;
+            hasSpanEdge = true;
+            spanEdge = end;
+        }
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QString::fromLatin1(kSortedSpan).arg(sortedRows(condition), sortKeys())))
+        return fail(reg, q);
+    for (int i = 0; i < branches.size(); ++i) {
+        for (const QVariant &v : std::as_const(binds))
+            q.addBindValue(v);
+    }
+    if (!q.exec())
+        return fail(reg, q);
+    while (q.next()) {
+        ReadRow read = takeSorted(q, reg);
+        if (read.shown)
+            spanRows.append(std::move(read.row));
+    }
+    return true;
+}
+
+bool CashFlowReader::Private::readSpans(CashFlowRegister *reg, QVector<CashFlowRow> *out, int rows)
+{
+    for (int taken = 0; taken < rows;) {
+        if (spanNext < spanRows.size()) {
+            out->append(std::move(spanRows[spanNext++]));
+            ++taken;
+        } else if (span == Span::Done) {
+            break;
+        } else if (!readSpan(reg, rows - taken)) {
+            return false;
+        }
     }
     return true;
 }
@@ -489,6 +619,12 @@ void CashFlowReader::setSortKeys(const QList<CashFlowSortKey> &keys)
     d->keys = keys;
     d->sortedOffset = 0;
     d->sortedAtEnd = false;
+    d->span = d->dateFirst() && keys.first().order == Qt::AscendingOrder ? Private::Span::Undated
+                                                                        : Private::Span::Dated;
+    d->hasSpanEdge = false;
+    d->spanEdge = QVariant();
+    d->spanRows.clear();
+    d->spanNext = 0;
     for (BranchReader &b : d->branches) {
         b.cursor.restart();
         b.pending.clear();
@@ -497,10 +633,17 @@ void CashFlowReader::setSortKeys(const QList<CashFlowSortKey> &keys)
     }
 }
 
+bool CashFlowReader::pagesSortEveryRow() const
+{
+    return !d->registerOrder() && !d->dateFirst();
+}
+
 bool CashFlowReader::atEnd() const
 {
     if (d->failed)
         return true;
+    if (d->dateFirst())
+        return d->span == Private::Span::Done && d->spanNext >= d->spanRows.size();
     if (!d->registerOrder())
         return d->sortedAtEnd;
     for (const BranchReader &b : d->branches) {
@@ -520,7 +663,9 @@ bool CashFlowReader::readMore(CashFlowRegister *reg, QVector<CashFlowRow> *out, 
     }
     // The sorted rows come from one statement over every kind, which then
     // decides whether a row's mode is shown as it does in the register.
-    const bool ok = d->registerOrder() ? d->readInOrder(reg, out, rows) : d->readSorted(reg, out, rows);
+    const bool ok = d->registerOrder() ? d->readInOrder(reg, out, rows)
+                    : d->dateFirst()   ? d->readSpans(reg, out, rows)
+                                       : d->readSorted(reg, out, rows);
     reg->ok = ok;
     return ok;
 }

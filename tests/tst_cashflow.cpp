@@ -467,17 +467,25 @@ void CashFlowTest::pagesAndSortsKeepTheRegistersOrder_data()
     // Sorts as the header clicks them: column and 'a'scending or 'd'escending.
     QTest::addColumn<QStringList>("sorts");
     QTest::addColumn<int>("count");
-    QTest::newRow("register") << QStringList() << 360;
+    // Every so many rows has no date (0: none).
+    QTest::addColumn<int>("undatedEvery");
+    QTest::newRow("register") << QStringList() << 360 << 0;
     // Each kind read over several of its own pages.
-    QTest::newRow("register, long kinds") << QStringList() << 2400;
+    QTest::newRow("register, long kinds") << QStringList() << 2400 << 0;
+    QTest::newRow("register, some undated") << QStringList() << 360 << 25;
     for (int column = 0; column < 6; ++column) {
         for (const char *way : {"a", "d"}) {
             const QString sort = QString::number(column) + QLatin1String(way);
-            QTest::newRow(qPrintable(sort)) << QStringList{sort} << 360;
+            QTest::newRow(qPrintable(sort)) << QStringList{sort} << 360 << 0;
         }
     }
-    QTest::newRow("type, then outflow") << QStringList{"2a", "4d"} << 360;
-    QTest::newRow("mode, inflow, date") << QStringList{"5d", "3a", "0a"} << 360;
+    QTest::newRow("type, then outflow") << QStringList{"2a", "4d"} << 360 << 0;
+    QTest::newRow("mode, inflow, date") << QStringList{"5d", "3a", "0a"} << 360 << 0;
+    // Sorted by the date first, read over several spans of dates.
+    QTest::newRow("description, then newest first, long kinds") << QStringList{"1a", "0d"} << 2400 << 0;
+    QTest::newRow("oldest first, long kinds, some undated") << QStringList{"0a"} << 2400 << 40;
+    QTest::newRow("mode, then newest first, some undated") << QStringList{"5a", "0d"} << 360 << 25;
+    QTest::newRow("inflow, then oldest first, some undated") << QStringList{"3d", "0a"} << 360 << 25;
 }
 
 // A register of more rows than a page shows its first page and reads the
@@ -489,6 +497,7 @@ void CashFlowTest::pagesAndSortsKeepTheRegistersOrder()
 {
     QFETCH(QStringList, sorts);
     QFETCH(int, count);
+    QFETCH(int, undatedEvery);
     struct Row
     {
         QString date;
@@ -507,7 +516,9 @@ void CashFlowTest::pagesAndSortsKeepTheRegistersOrder()
         Row r;
         r.kind = (i * 5) % 6;
         r.serial = i;
-        r.date = QStringLiteral("2025-07-%1").arg(1 + (i * 7) % 9, 2, 10, QLatin1Char('0'));
+        // Salaries without a date are not released: never in the register.
+        if (undatedEvery == 0 || i % undatedEvery != 0 || r.kind == 5)
+            r.date = QStringLiteral("2025-07-%1").arg(1 + (i * 7) % 9, 2, 10, QLatin1Char('0'));
         const double amount = 100 + (i * 37) % 5 * 50;
         const QString mode = modes.at(i % 3);
         switch (r.kind) {

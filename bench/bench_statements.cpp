@@ -95,12 +95,13 @@ static BenchRegistrar cashFlowCase(QStringLiteral("statement-cash-flow"), [] {
                     timeMs([view] { view->sortByColumn(1, Qt::AscendingOrder); }));
     BenchTable::row(QStringLiteral("Cash flow"), QStringLiteral("newest first again"),
                     timeMs([view] { view->sortByColumn(0, Qt::DescendingOrder); }));
-    BenchTable::row(QStringLiteral("Cash flow"), QStringLiteral("scrolled to the end 20 times"), timeMs([view] {
-                        for (int step = 0; step < 20; ++step) {
-                            view->scrollToBottom();
-                            QApplication::processEvents();
-                        }
-                    }));
+    const auto scrollTwenty = [view] {
+        for (int step = 0; step < 20; ++step) {
+            view->scrollToBottom();
+            QApplication::processEvents();
+        }
+    };
+    BenchTable::row(QStringLiteral("Cash flow"), QStringLiteral("scrolled to the end 20 times"), timeMs(scrollTwenty));
     auto *filter = page.findChild<QComboBox *>(QStringLiteral("cmbModeFilter"));
     BenchTable::row(QStringLiteral("Cash flow"), QStringLiteral("filter: Cash"),
                     timeMs([&] { filter->setCurrentIndex(1); }));
@@ -108,6 +109,9 @@ static BenchRegistrar cashFlowCase(QStringLiteral("statement-cash-flow"), [] {
                     timeMs([&] { filter->setCurrentIndex(2); }));
     BenchTable::row(QStringLiteral("Cash flow"), QStringLiteral("filter: All"),
                     timeMs([&] { filter->setCurrentIndex(0); }));
+    view->sortByColumn(1, Qt::AscendingOrder);
+    BenchTable::row(QStringLiteral("Cash flow"), QStringLiteral("sorted by description, scrolled to the end 20 times"),
+                    timeMs(scrollTwenty));
 });
 
 static BenchRegistrar periodStatementCase(QStringLiteral("statement-period"), [] {

@@ -94,12 +94,8 @@ void CashFlowModel::fetchMore(const QModelIndex &parent)
 {
     if (!canFetchMore(parent))
         return;
-    // A register sorted by another column than the date is sorted again by
-    // the database for each page: the pages grow with the rows read, so
-    // scrolling far costs few sorts.
-    const int asked = m_reader->pagesSortEveryRow() ? std::max(kPageRows, int(m_reg.rows.size())) : kPageRows;
     QVector<CashFlowRow> rows;
-    if (!m_reader->readMore(&m_reg, &rows, asked) || rows.isEmpty())
+    if (!m_reader->readMore(&m_reg, &rows, kPageRows) || rows.isEmpty())
         return;
     const int first = int(m_reg.rows.size());
     beginInsertRows(QModelIndex(), first, first + int(rows.size()) - 1);

@@ -71,13 +71,18 @@ const char *const kBranchPage = "SELECT %1, rowid FROM %2 WHERE %3%4 AND %5 ORDE
 // The register sorted by columns: every kind's rows, ordered by the sort
 // values, then in the register's order.
 const char *const kBranchSorted = "SELECT %1, rowid AS c5, %2 AS c6 FROM %3 WHERE %4%5";
-const char *const kSortedPage = "SELECT c0, c1, c2, c3, c4, c5, c6 FROM (%1) ORDER BY %2c0 DESC, c6 ASC, c5 DESC LIMIT %3 OFFSET %4";
+const char *const kSortedPage = "SELECT c0, c1, c2, c3, c4, c5, c6 FROM (%1) ORDER BY %2c0 DESC, c6 ASC, c5 DESC LIMIT %3";
 // Sorted by the date first: the rows of a span of whole dates, sorted.
 const char *const kSortedSpan = "SELECT c0, c1, c2, c3, c4, c5, c6 FROM (%1) ORDER BY %2c0 DESC, c6 ASC, c5 DESC";
 // The date a kind reaches after so many more rows beyond the last span,
 // from its date index; the nearest of the kinds' ends the next span.
 const char *const kSpanEnd = "SELECT (SELECT %1 FROM %2 WHERE %3%4 AND %5 ORDER BY %1 %6 LIMIT 1 OFFSET %7) AS e";
 const char *const kNearestSpanEnd = "SELECT %1(e) FROM (%2)";
+// The whole sorted order, as each row's kind and rowid.
+const char *const kSortedOrder = "SELECT c6, c5 FROM (%1) ORDER BY %2c0 DESC, c6 ASC, c5 DESC";
+// Rows of a kind by their rowids.
+const char *const kBranchRows = "SELECT %1, rowid FROM %2 WHERE %3%4 AND rowid IN (%5)";
+constexpr int kRowsByIdAtOnce = 500;
 // The cash and the bank filter narrowed in SQL first (LIKE ignores the case
 // of ASCII letters); the rows read are then checked by cashFlowRowShown.
 const char *const kCashRowsOnly = R"( AND COALESCE(%1, '') LIKE '%cash%')";
@@ -288,8 +293,14 @@ struct CashFlowReader::Private
     bool failed = false;
     QVector<BranchReader> branches; // those of existing tables the filter leaves rows in
     QList<CashFlowSortKey> keys;    // none: the register's order
-    qint64 sortedOffset = 0;        // rows of the sorted statement read so far
+    qint64 sortedOffset = 0;        // rows of the sorted order read so far
     bool sortedAtEnd = false;
+    // Sorted by another column: the first page is the top of the database's
+    // sort; for more, the whole order is sorted once and kept (each row's
+    // kind and rowid), and each page reads its rows by rowid.
+    bool orderKept = false;
+    QVector<qint64> keptIds;
+    QVector<quint8> keptKinds;
     // Sorted by the date first: spans of whole dates, each sorted by the
     // database, one after another in the date's direction; the rows
     // without a date are a span of their own.
@@ -329,6 +340,8 @@ struct CashFlowReader::Private
     QString sortKeys() const;
     QString sortedStatement(int rows) const;
     bool readSorted(CashFlowRegister *reg, QVector<CashFlowRow> *out, int rows);
+    bool keepOrder(CashFlowRegister *reg);
+    bool readKept(CashFlowRegister *reg, qint64 from, qint64 to, QVector<QHash<qint64, ReadRow>> *byKind);
     bool readSpan(CashFlowRegister *reg, int rows);
     bool readSpans(CashFlowRegister *reg, QVector<CashFlowRow> *out, int rows);
     bool fail(CashFlowRegister *reg, const QSqlQuery &q)
@@ -459,8 +472,7 @@ QString CashFlowReader::Private::sortedStatement(int rows) const
 {
     return QString::fromLatin1(kSortedPage)
         .arg(sortedRows(QString()), sortKeys())
-        .arg(rows)
-        .arg(sortedOffset);
+        .arg(rows);
 }
 
 ReadRow CashFlowReader::Private::takeSorted(const QSqlQuery &q, CashFlowRegister *reg)
@@ -477,27 +489,101 @@ ReadRow CashFlowReader::Private::takeSorted(const QSqlQuery &q, CashFlowRegister
 
 bool CashFlowReader::Private::readSorted(CashFlowRegister *reg, QVector<CashFlowRow> *out, int rows)
 {
-    for (int taken = 0; taken < rows && !sortedAtEnd;) {
+    int taken = 0;
+    if (!orderKept && sortedOffset == 0) {
+        // The first page: the database keeps only the top rows while sorting.
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        const int asked = std::max(rows - taken, kBranchPageRows);
+        const int asked = std::max(rows, kBranchPageRows);
         if (!q.exec(sortedStatement(asked)))
             return fail(reg, q);
         int count = 0;
-        while (q.next()) {
+        while (taken < rows && q.next()) {
             ++count;
             ReadRow read = takeSorted(q, reg);
             if (!read.shown)
                 continue;
             out->append(std::move(read.row));
-            if (++taken == rows) {
-                // The rest of this statement's rows are read again next time.
-                break;
+            ++taken;
+        }
+        sortedOffset = count;
+        if (taken < rows)
+            sortedAtEnd = true;
+    }
+    if (taken == rows || sortedAtEnd)
+        return true;
+    if (!orderKept && !keepOrder(reg))
+        return false;
+    QVector<QHash<qint64, ReadRow>> byKind(int(CashFlowKind::Salary) + 1);
+    while (taken < rows && sortedOffset < keptIds.size()) {
+        const qint64 to = std::min<qint64>(keptIds.size(), sortedOffset + std::max(rows - taken, 1));
+        if (!readKept(reg, sortedOffset, to, &byKind))
+            return false;
+        for (; sortedOffset < to && taken < rows; ++sortedOffset) {
+            // A row deleted or changed out of the register since the sort is left out.
+            auto found = byKind[keptKinds.at(sortedOffset)].find(keptIds.at(sortedOffset));
+            if (found == byKind[keptKinds.at(sortedOffset)].end() || !found->shown)
+                continue;
+            out->append(std::move(found->row));
+            ++taken;
+        }
+    }
+    if (sortedOffset >= keptIds.size())
+        sortedAtEnd = true;
+    return true;
+}
+
+bool CashFlowReader::Private::keepOrder(CashFlowRegister *reg)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QString::fromLatin1(kSortedOrder).arg(sortedRows(QString()), sortKeys())))
+        return fail(reg, q);
+    keptIds.clear();
+    keptKinds.clear();
+    while (q.next()) {
+        keptKinds.append(quint8(q.value(0).toInt()));
+        keptIds.append(q.value(1).toLongLong());
+    }
+    orderKept = true;
+    return true;
+}
+
+// The kept order's rows from `from` to `to`, read by rowid a kind at a time.
+bool CashFlowReader::Private::readKept(CashFlowRegister *reg, qint64 from, qint64 to,
+                                       QVector<QHash<qint64, ReadRow>> *byKind)
+{
+    for (QHash<qint64, ReadRow> &rows : *byKind)
+        rows.clear();
+    for (const BranchReader &b : branches) {
+        const int kind = int(b.branch->kind);
+        QVector<qint64> ids;
+        for (qint64 i = from; i < to; ++i) {
+            if (keptKinds.at(i) == kind)
+                ids.append(keptIds.at(i));
+        }
+        QStringList columns;
+        for (const char *c : b.branch->columns)
+            columns << QString::fromLatin1(c);
+        for (qsizetype first = 0; first < ids.size(); first += kRowsByIdAtOnce) {
+            const qsizetype count = std::min<qsizetype>(kRowsByIdAtOnce, ids.size() - first);
+            QStringList marks(count, QStringLiteral("?"));
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            if (!q.prepare(QString::fromLatin1(kBranchRows)
+                               .arg(columns.join(QStringLiteral(", ")), QLatin1String(b.branch->table),
+                                    QLatin1String(b.branch->where), b.narrowing,
+                                    marks.join(QStringLiteral(", ")))))
+                return fail(reg, q);
+            for (qsizetype i = first; i < first + count; ++i)
+                q.addBindValue(ids.at(i));
+            if (!q.exec())
+                return fail(reg, q);
+            while (q.next()) {
+                ReadRow read = take(q, b.branch->kind, b.branch->document, reg);
+                (*byKind)[kind].insert(read.rowid, std::move(read));
             }
         }
-        sortedOffset += count;
-        if (count < asked && taken < rows)
-            sortedAtEnd = true;
     }
     return true;
 }
@@ -619,6 +705,9 @@ void CashFlowReader::setSortKeys(const QList<CashFlowSortKey> &keys)
     d->keys = keys;
     d->sortedOffset = 0;
     d->sortedAtEnd = false;
+    d->orderKept = false;
+    d->keptIds.clear();
+    d->keptKinds.clear();
     d->span = d->dateFirst() && keys.first().order == Qt::AscendingOrder ? Private::Span::Undated
                                                                         : Private::Span::Dated;
     d->hasSpanEdge = false;
@@ -631,11 +720,6 @@ void CashFlowReader::setSortKeys(const QList<CashFlowSortKey> &keys)
         b.next = 0;
         b.started = false;
     }
-}
-
-bool CashFlowReader::pagesSortEveryRow() const
-{
-    return !d->registerOrder() && !d->dateFirst();
 }
 
 bool CashFlowReader::atEnd() const

@@ -143,9 +143,6 @@ public:
     // reg->error); nothing more is read then.
     bool readMore(CashFlowRegister *reg, QVector<CashFlowRow> *rows, int count);
     bool atEnd() const;
-    // Whether each page is sorted from every row of the register (a sort
-    // whose first column is not the date), so that fewer, larger pages cost less.
-    bool pagesSortEveryRow() const;
 
     // The rows the register holds under the filter and the cards, from the
     // same grouped statements, one a table.

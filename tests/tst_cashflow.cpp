@@ -469,23 +469,28 @@ void CashFlowTest::pagesAndSortsKeepTheRegistersOrder_data()
     QTest::addColumn<int>("count");
     // Every so many rows has no date (0: none).
     QTest::addColumn<int>("undatedEvery");
-    QTest::newRow("register") << QStringList() << 360 << 0;
+    QTest::addColumn<QString>("filter");
+    const QString all = kCashFlowAllMethods;
+    QTest::newRow("register") << QStringList() << 360 << 0 << all;
     // Each kind read over several of its own pages.
-    QTest::newRow("register, long kinds") << QStringList() << 2400 << 0;
-    QTest::newRow("register, some undated") << QStringList() << 360 << 25;
+    QTest::newRow("register, long kinds") << QStringList() << 2400 << 0 << all;
+    QTest::newRow("register, some undated") << QStringList() << 360 << 25 << all;
     for (int column = 0; column < 6; ++column) {
         for (const char *way : {"a", "d"}) {
             const QString sort = QString::number(column) + QLatin1String(way);
-            QTest::newRow(qPrintable(sort)) << QStringList{sort} << 360 << 0;
+            QTest::newRow(qPrintable(sort)) << QStringList{sort} << 360 << 0 << all;
         }
     }
-    QTest::newRow("type, then outflow") << QStringList{"2a", "4d"} << 360 << 0;
-    QTest::newRow("mode, inflow, date") << QStringList{"5d", "3a", "0a"} << 360 << 0;
+    QTest::newRow("type, then outflow") << QStringList{"2a", "4d"} << 360 << 0 << all;
+    QTest::newRow("mode, inflow, date") << QStringList{"5d", "3a", "0a"} << 360 << 0 << all;
     // Sorted by the date first, read over several spans of dates.
-    QTest::newRow("description, then newest first, long kinds") << QStringList{"1a", "0d"} << 2400 << 0;
-    QTest::newRow("oldest first, long kinds, some undated") << QStringList{"0a"} << 2400 << 40;
-    QTest::newRow("mode, then newest first, some undated") << QStringList{"5a", "0d"} << 360 << 25;
-    QTest::newRow("inflow, then oldest first, some undated") << QStringList{"3d", "0a"} << 360 << 25;
+    QTest::newRow("description, then newest first, long kinds") << QStringList{"1a", "0d"} << 2400 << 0 << all;
+    QTest::newRow("oldest first, long kinds, some undated") << QStringList{"0a"} << 2400 << 40 << all;
+    QTest::newRow("mode, then newest first, some undated") << QStringList{"5a", "0d"} << 360 << 25 << all;
+    QTest::newRow("inflow, then oldest first, some undated") << QStringList{"3d", "0a"} << 360 << 25 << all;
+    // Under a filter, sorted by the date first and by another column.
+    QTest::newRow("cash, description, then newest first") << QStringList{"1d", "0d"} << 2400 << 40 << kCashFlowCash;
+    QTest::newRow("bank, outflow") << QStringList{"4d"} << 1200 << 0 << kCashFlowBank;
 }
 
 // A register of more rows than a page shows its first page and reads the
@@ -498,6 +503,7 @@ void CashFlowTest::pagesAndSortsKeepTheRegistersOrder()
     QFETCH(QStringList, sorts);
     QFETCH(int, count);
     QFETCH(int, undatedEvery);
+    QFETCH(QString, filter);
     struct Row
     {
         QString date;
@@ -590,6 +596,7 @@ void CashFlowTest::pagesAndSortsKeepTheRegistersOrder()
             return x.typeId() == QMetaType::Double ? x.toDouble() < y.toDouble() : x.toString() < y.toString();
         });
     }
+    rows.removeIf([&](const Row &r) { return !cashFlowRowShown(filter, r.cells[5]); });
     QStringList expected;
     for (const Row &r : rows) {
         QStringList cells;
@@ -599,8 +606,9 @@ void CashFlowTest::pagesAndSortsKeepTheRegistersOrder()
     }
 
     showPage();
+    m_page->findChild<QComboBox *>(QStringLiteral("cmbModeFilter"))->setCurrentText(filter);
     QCOMPARE(table()->model()->rowCount(), 256);
-    QCOMPARE(text("lblLedgerCount"), QStringLiteral("%1 transactions").arg(count));
+    QCOMPARE(text("lblLedgerCount"), QStringLiteral("%1 transactions").arg(rows.size()));
     for (const QString &sort : sorts)
         table()->sortByColumn(sort.left(1).toInt(),
                               sort.endsWith(QLatin1Char('d')) ? Qt::DescendingOrder : Qt::AscendingOrder);

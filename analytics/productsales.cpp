@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -48,7 +49,7 @@ const QString kKeptTotalsSql = QStringLiteral(R"(
 SELECT g.product_name, CASE WHEN g.hsn = 'Non-GST' THEN 0 WHEN g.split THEN 1 ELSE 2 END AS kind,
        CASE WHEN g.hsn = 'Non-GST' THEN NULL WHEN g.split THEN g.gst_rate ELSE %1 END AS rate,
        g.qty, g.total_amount, g.taxable_amount, g.gst_amount
-FROM product_sales_totals g
+FROM product_sales_totals g%2
 ORDER BY g.product_name, g.hsn, g.gst_rate, g.split
 )");
 
@@ -172,7 +173,7 @@ QString productSalesSql()
     const bool split = hasStoredSplit();
     const bool products = tableExists(appDatabase(), QStringLiteral("product_master"));
     if (split && keptTotalsWhole(appDatabase()))
-        return kKeptTotalsSql.arg(products ? kProductRates : kNoProducts);
+        return kKeptTotalsSql.arg(products ? kProductRates : kNoProducts, QString());
     return kProductSalesSql.arg(split ? kSplitTest : QStringLiteral("0"),
                                 split ? QStringLiteral("i.gst_rate") : QStringLiteral("NULL"),
                                 split ? QStringLiteral("i.taxable_amount") : QStringLiteral("0"),
@@ -195,15 +196,20 @@ QString keptQuantitiesSql()
                           "WHERE product_name IS NOT NULL GROUP BY product_name");
 }
 
+namespace {
+void ensureKeptRows(QSqlDatabase db);
+} // namespace
+
 void ensureProductSalesTotals()
 {
     if (!databaseAvailable() || !tableExists(appDatabase(), QStringLiteral("invoice_items_history")))
         return;
     QSqlQuery q(appDatabase());
     if (hasStoredSplit()) {
-        if (q.exec(kProductSalesIndexSql))
+        if (q.exec(kProductSalesIndexSql)) {
             ensureKeptTotals(appDatabase());
-        else
+            ensureKeptRows(appDatabase());
+        } else
             qDebug() << "Product sales index error:" << q.lastError().text();
     }
     if (tableExists(appDatabase(), QStringLiteral("product_master"))
@@ -278,6 +284,8 @@ struct PartialGroup
     double taxable = 0;
     double gst = 0;
     int nextOfName = -1;
+    QVariant key; // the name as first stored
+    int sub = 0;  // its place among its name's partial groups
 };
 
 // A product's first partial group and first row, by the index of its name.
@@ -289,32 +297,42 @@ struct NameChains
 
 } // namespace
 
-ProductSalesSummary readProductSales()
-{
-    ProductSalesSummary summary;
-    QSqlQuery q(appDatabase());
-    q.setForwardOnly(true);
-    if (!q.exec(productSalesSql())) {
-        qWarning() << "ProductWiseReport SQL Error:" << q.lastError().text();
-        return summary;
-    }
-    summary.ok = true;
+namespace {
 
+// Where a listed row first stood: the lead group's total and its first
+// stored name and place among its name's groups. Rows listed by these, the
+// highest total first, stand as the summary lists them.
+struct RowLead
+{
+    double total = 0;
+    QVariant key;
+    int sub = 0;
+};
+
+// The rows of the groups q reads (the summary's statement, in its order),
+// each to the paisa, with their paise added per kind. leads, when given,
+// gets each row's lead.
+void groupSales(QSqlQuery &q, QVector<ProductSalesGroup> *groups, QVector<RowLead> *leads, qint64 *gstPaise,
+                qint64 *nonGstPaise)
+{
     // The rows come a product at a time, so a name is looked up only where
     // it changes.
     QVector<QString> names;
     QVector<NameChains> chains;
     QHash<QString, int> nameIndex;
     QVector<PartialGroup> partials;
+    QVector<int> partialsOfName;
     int name = -1;
     while (q.next()) {
-        const QString rowName = q.value(0).toString();
+        const QVariant rowKey = q.value(0);
+        const QString rowName = rowKey.toString();
         if (name < 0 || rowName != names.at(name)) {
             auto found = nameIndex.constFind(rowName);
             if (found == nameIndex.constEnd()) {
                 found = nameIndex.insert(rowName, int(names.size()));
                 names.append(rowName);
                 chains.append(NameChains());
+                partialsOfName.append(0);
             }
             name = *found;
         }
@@ -355,6 +373,8 @@ ProductSalesSummary readProductSales()
             added.rateBits = rateBits;
             added.rateText = rateText;
             added.rate = rate;
+            added.key = rowKey;
+            added.sub = partialsOfName[name]++;
             partials.append(added);
         }
         PartialGroup &p = partials[at];
@@ -413,12 +433,14 @@ ProductSalesSummary readProductSales()
         while (*link >= 0 && rowWritten.at(*link) != written)
             link = &rowNext[*link];
         if (*link < 0) {
-            *link = int(summary.groups.size()); // before rowNext grows
-            summary.groups.append(g);
+            *link = int(groups->size()); // before rowNext grows
+            groups->append(g);
             rowNext.append(-1);
             rowWritten.append(written);
+            if (leads)
+                leads->append({p.total, p.key, p.sub});
         } else {
-            ProductSalesGroup &into = summary.groups[*link];
+            ProductSalesGroup &into = (*groups)[*link];
             into.qty += g.qty;
             into.net += g.net;
             into.tax += g.tax;
@@ -427,17 +449,335 @@ ProductSalesSummary readProductSales()
     }
     // Each row as shown, to the paisa: its gross is its net and tax, and
     // the two totals are the rows' gross added in paise.
-    qint64 gstPaise = 0;
-    qint64 nonGstPaise = 0;
-    for (ProductSalesGroup &g : summary.groups) {
+    for (ProductSalesGroup &g : *groups) {
         const qint64 net = toPaise(g.net);
         const qint64 tax = toPaise(g.tax);
         g.net = net / 100.0;
         g.tax = tax / 100.0;
         g.gross = (net + tax) / 100.0;
-        (g.gst ? gstPaise : nonGstPaise) += net + tax;
+        (g.gst ? *gstPaise : *nonGstPaise) += net + tax;
     }
+}
+
+} // namespace
+
+ProductSalesSummary readProductSales()
+{
+    ProductSalesSummary summary;
+    QSqlQuery q(appDatabase());
+    q.setForwardOnly(true);
+    if (!q.exec(productSalesSql())) {
+        qWarning() << "ProductWiseReport SQL Error:" << q.lastError().text();
+        return summary;
+    }
+    summary.ok = true;
+    qint64 gstPaise = 0;
+    qint64 nonGstPaise = 0;
+    groupSales(q, &summary.groups, nullptr, &gstPaise, &nonGstPaise);
     summary.gstTotal = gstPaise / 100.0;
     summary.nonGstTotal = nonGstPaise / 100.0;
     return summary;
+}
+
+namespace {
+
+// The rows the page lists, kept by the file: one per product and rate as
+// written, as the summary makes them, so a visit reads the rows it shows in
+// their order from an index instead of grouping years of sales. A name whose
+// kept totals or product change is noted, and its rows are made again from
+// its totals at the next visit.
+const QString kRowsTable = QStringLiteral("product_sales_rows");
+const QString kStaleTable = QStringLiteral("product_sales_rows_stale");
+const QStringList kRowsTriggersOfTotals = {QStringLiteral("product_sales_rows_group_added"),
+                                           QStringLiteral("product_sales_rows_group_changed"),
+                                           QStringLiteral("product_sales_rows_group_removed")};
+const QStringList kRowsTriggersOfProducts = {QStringLiteral("product_sales_rows_product_added"),
+                                             QStringLiteral("product_sales_rows_product_changed"),
+                                             QStringLiteral("product_sales_rows_product_removed")};
+// name_order holds the name's UTF-16 code units, big end first: its bytes
+// compare as the list compares names. lead_* place a row as the summary
+// lists it (see RowLead).
+const QString kRowsTableSql = QStringLiteral(
+    R"(CREATE TABLE product_sales_rows (name TEXT, name_order BLOB, gst INTEGER, label TEXT, rate REAL, qty REAL, net REAL, tax REAL, gross REAL, gross_paise INTEGER, lead_total REAL, lead_key, lead_sub INTEGER))");
+const QStringList kRowsIndexesSql = {
+    QStringLiteral("CREATE INDEX idx_product_sales_rows_listed ON product_sales_rows(label DESC, lead_total DESC, "
+                   "lead_key, lead_sub)"),
+    QStringLiteral("CREATE INDEX idx_product_sales_rows_name ON product_sales_rows(name)"),
+    QStringLiteral("CREATE INDEX idx_product_sales_rows_cards ON product_sales_rows(gst, gross_paise)")};
+const QString kStaleTableSql = QStringLiteral(R"(CREATE TABLE product_sales_rows_stale (product_name))");
+const QString kInsertRowSql = QStringLiteral(
+    R"(INSERT INTO product_sales_rows (name, name_order, gst, label, rate, qty, net, tax, gross, gross_paise, lead_total, lead_key, lead_sub) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))");
+
+QStringList keptRowsParts()
+{
+    return QStringList{kRowsTable, kStaleTable} + kRowsTriggersOfTotals + kRowsTriggersOfProducts;
+}
+
+// The number of the kept rows' parts the schema holds, and how many make
+// them whole (the product triggers only where there is a product master).
+bool keptRowsPartsCount(const QSqlDatabase &db, int *held, int *whole)
+{
+    const QStringList parts = keptRowsParts();
+    QStringList marks;
+    for (int i = 0; i < parts.size(); ++i)
+        marks << QStringLiteral("?");
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("SELECT (SELECT COUNT(*) FROM sqlite_master WHERE type IN ('table', 'trigger') "
+                                  "AND name IN (%1)), EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' "
+                                  "AND name = 'product_master')")
+                       .arg(marks.join(QLatin1Char(',')))))
+        return false;
+    for (const QString &part : parts)
+        q.addBindValue(part);
+    if (!q.exec() || !q.next())
+        return false;
+    *held = q.value(0).toInt();
+    *whole = 2 + int(kRowsTriggersOfTotals.size()) + (q.value(1).toBool() ? int(kRowsTriggersOfProducts.size()) : 0);
+    return true;
+}
+
+bool keptRowsWhole(const QSqlDatabase &db)
+{
+    int held = 0;
+    int whole = 0;
+    return hasStoredSplit() && keptTotalsWhole(db) && keptRowsPartsCount(db, &held, &whole) && held == whole;
+}
+
+QByteArray nameOrder(const QString &name)
+{
+    QByteArray bytes;
+    bytes.reserve(name.size() * 2);
+    for (const QChar c : name) {
+        bytes.append(char(c.unicode() >> 8));
+        bytes.append(char(c.unicode() & 0xff));
+    }
+    return bytes;
+}
+
+// The kept totals' statement, this file's way.
+QString keptTotalsSql(const QString &condition)
+{
+    const bool products = tableExists(appDatabase(), QStringLiteral("product_master"));
+    return kKeptTotalsSql.arg(products ? kProductRates : kNoProducts, condition);
+}
+
+// Groups read by q made into rows and written to the kept rows.
+bool writeRows(QSqlQuery &read, QSqlQuery &insert)
+{
+    QVector<ProductSalesGroup> groups;
+    QVector<RowLead> leads;
+    qint64 gstPaise = 0;
+    qint64 nonGstPaise = 0;
+    groupSales(read, &groups, &leads, &gstPaise, &nonGstPaise);
+    if (read.lastError().isValid())
+        return false;
+    for (int i = 0; i < groups.size(); ++i) {
+        const ProductSalesGroup &g = groups.at(i);
+        const RowLead &lead = leads.at(i);
+        insert.addBindValue(g.name);
+        insert.addBindValue(nameOrder(g.name));
+        insert.addBindValue(g.gst ? 1 : 0);
+        insert.addBindValue(g.label());
+        insert.addBindValue(g.rate);
+        insert.addBindValue(g.qty);
+        insert.addBindValue(g.net);
+        insert.addBindValue(g.tax);
+        insert.addBindValue(g.gross);
+        insert.addBindValue(toPaise(g.net) + toPaise(g.tax));
+        insert.addBindValue(lead.total);
+        insert.addBindValue(lead.key);
+        insert.addBindValue(lead.sub);
+        if (!insert.exec()) {
+            qDebug() << "Product sales rows error:" << insert.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+// A name kept other than as text (or nothing) could not be found again by
+// its text: such a file lists its rows from the summary.
+const QString kOddNamesSql = QStringLiteral(
+    "SELECT EXISTS (SELECT 1 FROM product_sales_totals WHERE typeof(product_name) NOT IN ('text', 'null'))");
+
+void ensureKeptRows(QSqlDatabase db)
+{
+    int held = 0;
+    int whole = 0;
+    if (!hasStoredSplit() || !keptTotalsWhole(db) || !keptRowsPartsCount(db, &held, &whole) || held == whole)
+        return;
+    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Product sales rows"));
+    if (!transaction.begun())
+        return;
+    QSqlQuery q(db);
+    QStringList statements;
+    for (const QString &trigger : kRowsTriggersOfTotals + kRowsTriggersOfProducts)
+        statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
+    statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kRowsTable)
+               << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kStaleTable);
+    if (!runAll(q, statements) || !q.exec(kOddNamesSql) || !q.next()) {
+        transaction.rollback();
+        return;
+    }
+    if (q.value(0).toBool()) {
+        transaction.commit();
+        return;
+    }
+    // The rows go in before their indexes are made (quicker than keeping
+    // the indexes row by row), then the stale list and its triggers.
+    statements = kRowsIndexesSql;
+    statements << kStaleTableSql;
+    const QString note = QStringLiteral("INSERT INTO product_sales_rows_stale VALUES (%1.product_name);");
+    const QString noteOld = note.arg(QStringLiteral("OLD"));
+    const QString noteNew = note.arg(QStringLiteral("NEW"));
+    auto triggers = [&statements, &noteOld, &noteNew](const QStringList &names, const QString &table) {
+        statements << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN %3 END").arg(names.at(0), table, noteNew)
+                   << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2 BEGIN %3 %4 END")
+                          .arg(names.at(1), table, noteOld, noteNew)
+                   << QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN %3 END").arg(names.at(2), table, noteOld);
+    };
+    triggers(kRowsTriggersOfTotals, kTotalsTable);
+    if (tableExists(db, QStringLiteral("product_master")))
+        triggers(kRowsTriggersOfProducts, QStringLiteral("product_master"));
+    QSqlQuery read(db);
+    read.setForwardOnly(true);
+    QSqlQuery insert(db);
+    if (!runAll(q, {kRowsTableSql}) || !read.exec(keptTotalsSql(QString())) || !insert.prepare(kInsertRowSql)
+        || !writeRows(read, insert) || !runAll(q, statements)) {
+        transaction.rollback();
+        return;
+    }
+    transaction.commit();
+}
+
+const char *sortColumn(ProductSalesField field)
+{
+    switch (field) {
+    case ProductSalesField::Scope:
+        return "label";
+    case ProductSalesField::Name:
+        return "name_order";
+    case ProductSalesField::Qty:
+        return "qty";
+    case ProductSalesField::Net:
+        return "net";
+    case ProductSalesField::Tax:
+        return "tax";
+    case ProductSalesField::Gross:
+        return "gross";
+    }
+    return "label";
+}
+
+} // namespace
+
+bool refreshKeptProductRows()
+{
+    QSqlDatabase db = appDatabase();
+    if (!databaseAvailable() || !keptRowsWhole(db))
+        return false;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM product_sales_rows_stale)")) || !q.next())
+        return false;
+    if (!q.value(0).toBool())
+        return true;
+    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Product sales rows"));
+    if (!transaction.begun())
+        return false;
+    if (!q.exec(QStringLiteral("SELECT DISTINCT product_name, typeof(product_name) FROM product_sales_rows_stale")))
+        return false;
+    QSet<QString> names;
+    bool odd = false;
+    while (q.next()) {
+        const QString type = q.value(1).toString();
+        odd = odd || (type != QLatin1String("text") && type != QLatin1String("null"));
+        names.insert(q.value(0).toString());
+    }
+    if (odd) {
+        // Rows of such a name cannot be found by its text: the summary
+        // lists them until the next start finds no such name.
+        if (q.exec(QStringLiteral("DROP TABLE product_sales_rows")))
+            transaction.commit();
+        return false;
+    }
+    QSqlQuery remove(db);
+    QSqlQuery read(db);
+    read.setForwardOnly(true);
+    QSqlQuery insert(db);
+    const QString named = keptTotalsSql(QStringLiteral("\nWHERE g.product_name = ?"));
+    // The summary reads a name kept as nothing as an empty one.
+    const QString unnamed = keptTotalsSql(QStringLiteral("\nWHERE g.product_name IS NULL OR g.product_name = ''"));
+    if (!remove.prepare(QStringLiteral("DELETE FROM product_sales_rows WHERE name = ?"))
+        || !insert.prepare(kInsertRowSql))
+        return false;
+    for (const QString &name : std::as_const(names)) {
+        remove.addBindValue(name);
+        if (!remove.exec() || !read.prepare(name.isEmpty() ? unnamed : named))
+            return false;
+        if (!name.isEmpty())
+            read.addBindValue(name);
+        if (!read.exec() || !writeRows(read, insert))
+            return false;
+    }
+    if (!q.exec(QStringLiteral("DELETE FROM product_sales_rows_stale")))
+        return false;
+    return transaction.commit();
+}
+
+QString keptProductRowsSql(const QList<ProductSalesSortKey> &keys, int scope)
+{
+    QStringList order;
+    for (const ProductSalesSortKey &key : keys)
+        order << QLatin1String(sortColumn(key.field)) + (key.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+    // Rows equal under every sorted column stand as the summary lists them.
+    order << QStringLiteral("lead_total DESC, lead_key, lead_sub");
+    const QString where = scope == AllScopes ? QString()
+                          : scope == GstScope ? QStringLiteral(" WHERE gst = 1")
+                                              : QStringLiteral(" WHERE gst = 0");
+    return QStringLiteral("SELECT name, gst, rate, qty, net, tax, gross FROM product_sales_rows%1 ORDER BY %2 "
+                          "LIMIT ? OFFSET ?")
+        .arg(where, order.join(QStringLiteral(", ")));
+}
+
+bool readKeptProductRows(const QList<ProductSalesSortKey> &keys, int scope, int offset, int count,
+                         QVector<ProductSalesGroup> *rows)
+{
+    QSqlQuery q(appDatabase());
+    q.setForwardOnly(true);
+    if (!q.prepare(keptProductRowsSql(keys, scope))) {
+        qWarning() << "ProductWiseReport SQL Error:" << q.lastError().text();
+        return false;
+    }
+    q.addBindValue(count);
+    q.addBindValue(offset);
+    if (!q.exec()) {
+        qWarning() << "ProductWiseReport SQL Error:" << q.lastError().text();
+        return false;
+    }
+    while (q.next()) {
+        ProductSalesGroup g;
+        g.name = q.value(0).toString();
+        g.gst = q.value(1).toInt() != 0;
+        g.rate = q.value(2).toDouble();
+        g.qty = q.value(3).toDouble();
+        g.net = q.value(4).toDouble();
+        g.tax = q.value(5).toDouble();
+        g.gross = q.value(6).toDouble();
+        rows->append(g);
+    }
+    return !q.lastError().isValid();
+}
+
+bool readKeptProductCards(double *gstTotal, double *nonGstTotal)
+{
+    QSqlQuery q(appDatabase());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT gst, SUM(gross_paise) FROM product_sales_rows GROUP BY gst")))
+        return false;
+    qint64 paise[2] = {0, 0};
+    while (q.next())
+        paise[q.value(0).toInt() != 0 ? 1 : 0] = q.value(1).toLongLong();
+    *gstTotal = paise[1] / 100.0;
+    *nonGstTotal = paise[0] / 100.0;
+    return !q.lastError().isValid();
 }

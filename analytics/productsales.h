@@ -1,6 +1,7 @@
 #ifndef PRODUCTSALES_H
 #define PRODUCTSALES_H
 
+#include <QList>
 #include <QString>
 #include <QVector>
 
@@ -35,9 +36,10 @@ ProductSalesSummary readProductSales();
 // The statement that read runs on this file (nothing bound).
 QString productSalesSql();
 // The sales lines' totals per group, kept by the file as lines are written,
-// changed or removed, and the indexes the summary reads them and the product
-// rates of older lines by; start-up builds them, the summary only reads (and
-// sums the lines itself on a file without them).
+// changed or removed, the summary's rows made from them (see
+// refreshKeptProductRows), and the indexes the summary reads them and the
+// product rates of older lines by; start-up builds them, the summary only
+// reads (and sums the lines itself on a file without them).
 void ensureProductSalesTotals();
 
 // The sold quantity of each stored product name (NULL names left out) from
@@ -48,5 +50,31 @@ void ensureProductSalesTotals();
 QString keptQuantitiesSql();
 
 bool groupInScope(const ProductSalesGroup &group, int scope);
+
+// The summary's rows as the file keeps them (start-up builds them with the
+// kept totals). The rows of products whose lines or product changed are
+// made again first; false where the file keeps no rows, or they could not
+// be brought up to date: the caller reads the summary.
+bool refreshKeptProductRows();
+
+// A column of the listed rows and its direction. Names and scopes compare
+// as texts with letter case counting, figures by value.
+enum class ProductSalesField { Scope, Name, Qty, Net, Tax, Gross };
+struct ProductSalesSortKey
+{
+    ProductSalesField field = ProductSalesField::Scope;
+    bool ascending = false;
+};
+
+// The statement of a page of kept rows in scope, ordered by keys (the
+// first decides first) and then as the summary lists them; binds the
+// number of rows and the offset.
+QString keptProductRowsSql(const QList<ProductSalesSortKey> &keys, int scope);
+// Appends count kept rows from offset (fewer at the end), each with its
+// name, kind, rate and figures.
+bool readKeptProductRows(const QList<ProductSalesSortKey> &keys, int scope, int offset, int count,
+                         QVector<ProductSalesGroup> *rows);
+// The two cards: every kept row's gross added in paise, per kind.
+bool readKeptProductCards(double *gstTotal, double *nonGstTotal);
 
 #endif // PRODUCTSALES_H

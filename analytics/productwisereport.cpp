@@ -12,10 +12,13 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
+#include <QSet>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -61,6 +64,337 @@ QLabel *icon(const char *name, const QString &text, int size, int points, const 
     return label;
 }
 
+const QColor kGstColour(0x03, 0x69, 0xa1);    // #0369a1
+const QColor kNonGstColour(0x0f, 0x76, 0x6e); // #0f766e
+
+} // namespace
+
+// The listed rows: the file's kept rows read a page at a time as the view
+// scrolls to them and sorted by the database, or (a file keeping none) the
+// summary's rows held whole and sorted here. Either way a header sort is
+// stable from the order shown: the new column decides, the columns sorted
+// before it since the last read break its ties, then the summary's order.
+class ProductRowsModel : public QAbstractTableModel
+{
+public:
+    static constexpr int kPageRows = 256;
+
+    explicit ProductRowsModel(QObject *parent)
+        : QAbstractTableModel(parent)
+        , m_plain(QStringLiteral("Segoe UI"), 9)
+        , m_strong(m_plain)
+    {
+        m_strong.setWeight(QFont::DemiBold);
+    }
+
+    // The first page of kept rows in scope, sorted by column alone.
+    bool loadKept(int scope, int column, Qt::SortOrder order)
+    {
+        const QList<ProductSalesSortKey> keys = {keyOf(column, order)};
+        QVector<Row> rows;
+        bool ended = false;
+        if (!readKept(keys, scope, 0, kPageRows, &rows, &ended))
+            return false;
+        beginResetModel();
+        m_kept = true;
+        m_scope = scope;
+        m_keys = keys;
+        m_rows = std::move(rows);
+        m_ended = ended;
+        endResetModel();
+        return true;
+    }
+
+    // Every row of the summary in scope, sorted by column alone.
+    void loadWhole(const QVector<ProductSalesGroup> &groups, int scope, int column, Qt::SortOrder order)
+    {
+        QVector<Row> rows;
+        rows.reserve(groups.size());
+        QHash<double, QString> gstLabels; // the few rates of a book, each written once
+        const QString nonGst = QStringLiteral("Non-GST");
+        for (const ProductSalesGroup &g : groups) {
+            if (!groupInScope(g, scope))
+                continue;
+            Row row{g, nonGst};
+            if (g.gst) {
+                auto found = gstLabels.constFind(g.rate);
+                if (found == gstLabels.constEnd())
+                    found = gstLabels.insert(g.rate, g.label());
+                row.label = *found;
+            }
+            rows.append(row);
+        }
+        const ProductSalesSortKey key = keyOf(column, order);
+        sortRows(&rows, key);
+        beginResetModel();
+        m_kept = false;
+        m_scope = scope;
+        m_keys = {key};
+        m_rows = std::move(rows);
+        m_ended = true;
+        endResetModel();
+    }
+
+    void clear()
+    {
+        beginResetModel();
+        m_rows.clear();
+        m_rows.squeeze();
+        m_kept = false;
+        m_ended = true;
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(ColumnCount);
+    }
+
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override
+    {
+        if (!index.isValid() || index.row() >= m_rows.size())
+            return QVariant();
+        const Row &row = m_rows.at(index.row());
+        const int column = index.column();
+        switch (role) {
+        case Qt::DisplayRole:
+            switch (column) {
+            case ColScope:
+                return row.label;
+            case ColName:
+                return row.group.name;
+            case ColQty:
+                return quantityText(row.group.qty);
+            default:
+                return formatCurrency(figure(row, column));
+            }
+        case ReportTableModel::SortRole:
+            return column >= ColQty ? QVariant(figure(row, column)) : QVariant();
+        case Qt::TextAlignmentRole:
+            return int(column == ColName ? Qt::AlignLeft | Qt::AlignVCenter
+                       : column == ColScope || column == ColQty ? Qt::AlignCenter
+                                                                : Qt::AlignRight | Qt::AlignVCenter);
+        case Qt::ForegroundRole:
+            switch (column) {
+            case ColName:
+                return QColor(0x1e, 0x29, 0x3b); // #1e293b
+            case ColQty:
+            case ColNet:
+                return QColor(0x33, 0x41, 0x55); // #334155
+            case ColTax:
+                return QColor(0x64, 0x74, 0x8b); // #64748b
+            default:
+                return row.group.gst ? kGstColour : kNonGstColour;
+            }
+        case Qt::FontRole:
+            if (column == ColName)
+                return m_plain;
+            if (column == ColScope || column == ColGross)
+                return m_strong;
+            return QVariant();
+        default:
+            return QVariant();
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override
+    {
+        static const QStringList headers = {QStringLiteral("Category Scope"),
+                                            QStringLiteral("Product Name / Description"),
+                                            QStringLiteral("Total Sold Qty"), QStringLiteral("Net Taxable (\u20B9)"),
+                                            QStringLiteral("Tax Pool (\u20B9)"),
+                                            QStringLiteral("Gross Revenue (\u20B9)")};
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return headers.value(section);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+    bool canFetchMore(const QModelIndex &parent) const override
+    {
+        return !parent.isValid() && m_kept && !m_ended;
+    }
+
+    void fetchMore(const QModelIndex &parent) override
+    {
+        if (!canFetchMore(parent))
+            return;
+        QVector<Row> rows;
+        bool ended = false;
+        if (!readKept(m_keys, m_scope, int(m_rows.size()), kPageRows, &rows, &ended)) {
+            m_ended = true;
+            return;
+        }
+        m_ended = ended;
+        if (rows.isEmpty())
+            return;
+        beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size() + rows.size() - 1));
+        m_rows += rows;
+        endInsertRows();
+    }
+
+    void sort(int column, Qt::SortOrder order) override
+    {
+        if (column < 0 || column >= ColumnCount)
+            return;
+        const ProductSalesSortKey key = keyOf(column, order);
+        QList<ProductSalesSortKey> keys = m_keys;
+        keys.erase(std::remove_if(keys.begin(), keys.end(),
+                                  [&key](const ProductSalesSortKey &k) { return k.field == key.field; }),
+                   keys.end());
+        keys.prepend(key);
+        if (m_rows.isEmpty()) {
+            m_keys = keys;
+            return;
+        }
+        QVector<Row> rows;
+        bool ended = m_ended;
+        if (m_kept) {
+            // The rows shown are read again in the new order, as many as
+            // were shown and on until the rows held by the view are among them.
+            QSet<QString> held;
+            for (const QModelIndex &index : persistentIndexList()) {
+                if (index.row() < m_rows.size())
+                    held.insert(identity(m_rows.at(index.row())));
+            }
+            bool read = readKept(keys, m_scope, 0, std::max(int(kPageRows), int(m_rows.size())), &rows, &ended);
+            auto holdsAll = [&rows, &held] {
+                QSet<QString> missing = held;
+                for (const Row &row : rows)
+                    missing.remove(identity(row));
+                return missing.isEmpty();
+            };
+            while (read && !ended && !holdsAll())
+                read = readKept(keys, m_scope, int(rows.size()), kPageRows, &rows, &ended);
+            if (!read)
+                return;
+        } else {
+            rows = m_rows;
+            sortRows(&rows, key);
+        }
+        if (rows.size() < m_rows.size()) { // rows went away since they were read
+            beginResetModel();
+            m_keys = keys;
+            m_rows = std::move(rows);
+            m_ended = ended;
+            endResetModel();
+            return;
+        }
+        if (rows.size() > m_rows.size()) {
+            beginInsertRows(QModelIndex(), int(m_rows.size()), int(rows.size() - 1));
+            m_rows += rows.mid(m_rows.size());
+            endInsertRows();
+        }
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        const QModelIndexList before = persistentIndexList();
+        QHash<QString, int> rowOf;
+        for (int r = 0; r < rows.size(); ++r)
+            rowOf.insert(identity(rows.at(r)), r);
+        // Selection and the current cell stay on the rows they were on.
+        QModelIndexList after;
+        after.reserve(before.size());
+        for (const QModelIndex &index : before) {
+            const auto found = index.row() < m_rows.size() ? rowOf.constFind(identity(m_rows.at(index.row())))
+                                                           : rowOf.cend();
+            after << (found == rowOf.cend() ? QModelIndex() : createIndex(*found, index.column()));
+        }
+        m_keys = keys;
+        m_rows = std::move(rows);
+        m_ended = ended;
+        changePersistentIndexList(before, after);
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
+
+private:
+    struct Row
+    {
+        ProductSalesGroup group;
+        QString label;
+    };
+
+    // One row per name and label.
+    static QString identity(const Row &row) { return row.label + QChar(0) + row.group.name; }
+
+    static double figure(const Row &row, int column)
+    {
+        switch (column) {
+        case ColQty:
+            return row.group.qty;
+        case ColNet:
+            return row.group.net;
+        case ColTax:
+            return row.group.tax;
+        default:
+            return row.group.gross;
+        }
+    }
+
+    static ProductSalesSortKey keyOf(int column, Qt::SortOrder order)
+    {
+        static const ProductSalesField fields[] = {ProductSalesField::Scope, ProductSalesField::Name,
+                                                   ProductSalesField::Qty,   ProductSalesField::Net,
+                                                   ProductSalesField::Tax,   ProductSalesField::Gross};
+        return {fields[std::clamp(column, 0, int(ColumnCount) - 1)], order == Qt::AscendingOrder};
+    }
+
+    // A stable sort as a list's own: texts with letter case counting,
+    // figures by value.
+    static void sortRows(QVector<Row> *rows, const ProductSalesSortKey &key)
+    {
+        const int column = int(key.field);
+        auto less = [column](const Row &a, const Row &b) {
+            if (column == ColScope)
+                return a.label < b.label;
+            if (column == ColName)
+                return a.group.name < b.group.name;
+            return figure(a, column) < figure(b, column);
+        };
+        if (key.ascending)
+            std::stable_sort(rows->begin(), rows->end(), less);
+        else
+            std::stable_sort(rows->begin(), rows->end(), [&less](const Row &a, const Row &b) { return less(b, a); });
+    }
+
+    static bool readKept(const QList<ProductSalesSortKey> &keys, int scope, int offset, int count, QVector<Row> *rows,
+                         bool *ended)
+    {
+        QVector<ProductSalesGroup> groups;
+        if (!readKeptProductRows(keys, scope, offset, count, &groups))
+            return false;
+        *ended = groups.size() < count;
+        const QString nonGst = QStringLiteral("Non-GST");
+        QString lastLabel;
+        double lastRate = 0;
+        for (const ProductSalesGroup &g : std::as_const(groups)) {
+            if (g.gst && (lastLabel.isEmpty() || g.rate != lastRate)) {
+                lastLabel = g.label();
+                lastRate = g.rate;
+            }
+            rows->append({g, g.gst ? lastLabel : nonGst});
+        }
+        return true;
+    }
+
+    QFont m_plain;
+    QFont m_strong;
+    QVector<Row> m_rows; // in the order shown
+    bool m_kept = false;
+    bool m_ended = true;
+    int m_scope = AllScopes;
+    // The columns sorted since the last read, the last one first.
+    QList<ProductSalesSortKey> m_keys;
+};
+
+namespace {
+
 } // namespace
 
 ProductWiseReport::ProductWiseReport(QWidget *parent)
@@ -91,6 +425,7 @@ void ProductWiseReport::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
     // Every show reads the sales again: a hidden page holds no rows.
     m_summary = ProductSalesSummary();
+    m_kept = false;
     m_model->clear();
 }
 
@@ -196,36 +531,7 @@ void ProductWiseReport::buildUi()
 
 void ProductWiseReport::setupTable()
 {
-    auto *model = new FigureTableModel({QStringLiteral("Category Scope"), QStringLiteral("Product Name / Description"),
-                                    QStringLiteral("Total Sold Qty"), QStringLiteral("Net Taxable (\u20B9)"),
-                                    QStringLiteral("Tax Pool (\u20B9)"), QStringLiteral("Gross Revenue (\u20B9)")},
-                                   this);
-    // Quantities and money are written when a cell is asked for.
-    model->setFigureWriter(ColQty, quantityText);
-    for (int c : {ColNet, ColTax, ColGross})
-        model->setFigureWriter(c, formatCurrency);
-    m_model = model;
-    const QFont plain(QStringLiteral("Segoe UI"), 9);
-    QFont strong = plain;
-    strong.setWeight(QFont::DemiBold);
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    auto look = [this](int column, Qt::Alignment alignment, const QColor &colour, const QFont *font) {
-        ReportTableModel::ColumnLook l;
-        l.alignment = alignment;
-        l.foreground = colour;
-        if (font) {
-            l.font = *font;
-            l.hasFont = true;
-        }
-        m_model->setColumnLook(column, l);
-    };
-    // Scope and gross take the colour of their group's kind, cell by cell.
-    look(ColScope, Qt::AlignCenter, QColor(), &strong);
-    look(ColName, Qt::AlignLeft | Qt::AlignVCenter, QColor(QStringLiteral("#1e293b")), &plain);
-    look(ColQty, Qt::AlignCenter, QColor(QStringLiteral("#334155")), nullptr);
-    look(ColNet, right, QColor(QStringLiteral("#334155")), nullptr);
-    look(ColTax, right, QColor(QStringLiteral("#64748b")), nullptr);
-    look(ColGross, right, QColor(), &strong);
+    m_model = new ProductRowsModel(this);
     tableProductSales->setModel(m_model);
 
     QHeaderView *header = tableProductSales->horizontalHeader();
@@ -249,52 +555,36 @@ void ProductWiseReport::setupTable()
 
 void ProductWiseReport::fetchProductWiseSalesLog()
 {
-    m_summary = readProductSales();
+    m_summary = ProductSalesSummary();
+    m_kept = refreshKeptProductRows();
+    if (m_kept) {
+        m_summary.ok = readKeptProductCards(&m_summary.gstTotal, &m_summary.nonGstTotal);
+        m_kept = m_summary.ok;
+    }
+    if (!m_kept)
+        m_summary = readProductSales();
     showGroups();
 }
 
 void ProductWiseReport::showGroups()
 {
     const int scope = cmbTaxScope->currentIndex();
+    const QHeaderView *header = tableProductSales->horizontalHeader();
+    if (m_summary.ok && m_kept
+        && !m_model->loadKept(scope, header->sortIndicatorSection(), header->sortIndicatorOrder())) {
+        m_summary = readProductSales();
+        m_kept = false;
+    }
     if (!m_summary.ok) {
         m_model->clear();
         lblGstRevenue->setText(formatCurrency(0));
         lblNonGstRevenue->setText(formatCurrency(0));
         return;
     }
-
-    const QColor gstColour(QStringLiteral("#0369a1"));
-    const QColor nonGstColour(QStringLiteral("#0f766e"));
-    QVector<ReportRow> rows;
-    rows.reserve(m_summary.groups.size());
-    QHash<double, QString> gstLabels; // the few rates of a book, each written once
-    const QString nonGst = QStringLiteral("Non-GST");
-    for (const ProductSalesGroup &g : std::as_const(m_summary.groups)) {
-        if (!groupInScope(g, scope))
-            continue;
-        const QColor &kindColour = g.gst ? gstColour : nonGstColour;
-        QString label = nonGst;
-        if (g.gst) {
-            auto found = gstLabels.constFind(g.rate);
-            if (found == gstLabels.constEnd())
-                found = gstLabels.insert(g.rate, g.label());
-            label = *found;
-        }
-        rows.append({
-            ReportCell{label, {}, kindColour},
-            ReportCell{g.name, {}, {}},
-            ReportCell{QString(), g.qty, {}},
-            ReportCell{QString(), g.net, {}},
-            ReportCell{QString(), g.tax, {}},
-            ReportCell{QString(), g.gross, kindColour},
-        });
-    }
-    // The rows go in once and are sorted once by the header's indicator, as
-    // switching sorting off and on around the fill would; the columns are
-    // then measured once instead of at every step.
-    m_model->setRows(std::move(rows));
-    const QHeaderView *header = tableProductSales->horizontalHeader();
-    m_model->sort(header->sortIndicatorSection(), header->sortIndicatorOrder());
+    // The rows go in once in the header's order, as switching sorting off
+    // and on around the fill would; the columns are then measured once.
+    if (!m_kept)
+        m_model->loadWhole(m_summary.groups, scope, header->sortIndicatorSection(), header->sortIndicatorOrder());
     lblGstRevenue->setText(formatCurrency(m_summary.gstTotal));
     lblNonGstRevenue->setText(formatCurrency(m_summary.nonGstTotal));
     if (m_model->rowCount() > 0)

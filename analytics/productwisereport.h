@@ -9,11 +9,12 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableView;
-class ReportTableModel;
+class ProductRowsModel;
 
 // Every saved sales line summed per product: quantity, taxable value, tax and
 // gross revenue, split into GST and non-GST. Read each time it is shown or
-// refreshed; the filter picks from the rows last read.
+// refreshed, from the rows the file keeps a page at a time as the list is
+// scrolled (or the whole summary on a file that keeps none).
 class ProductWiseReport : public QWidget
 {
     Q_OBJECT
@@ -32,7 +33,7 @@ protected:
 private:
     void buildUi();
     void setupTable();
-    // Lists the groups of the summary last read under the current filter.
+    // Lists the rows in the current scope, in the header's order.
     void showGroups();
 
     QComboBox *cmbTaxScope = nullptr;
@@ -40,8 +41,11 @@ private:
     QLabel *lblGstRevenue = nullptr;
     QLabel *lblNonGstRevenue = nullptr;
     QTableView *tableProductSales = nullptr;
-    ReportTableModel *m_model = nullptr;
+    ProductRowsModel *m_model = nullptr;
+    // The last read: its cards, and its rows where the file keeps none.
     ProductSalesSummary m_summary;
+    bool m_kept = false; // the rows are the file's kept rows
+
 };
 
 #endif // PRODUCTWISEREPORT_H

@@ -223,7 +223,8 @@ void createCoreIndexes(QSqlDatabase db)
     createPurchaseIndexes(db);
     ensureGstPeriodIndexes(db);
     // Built once here on a book of many years and then kept by the file, so
-    // the product-wise summary's visits neither wait for it nor write.
+    // the product-wise visits read the rows they show instead of summing
+    // years of lines.
     ensureProductSalesTotals();
     ensureSalesMovementIndex();
 }

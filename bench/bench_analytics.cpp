@@ -91,13 +91,31 @@ static BenchRegistrar productWiseCase(QStringLiteral("product-wise"), [] {
     // Once per file: the first start after the update sums the lines into
     // the kept totals (dropped here, as an older book has none).
     run("DROP TABLE IF EXISTS product_sales_totals");
-    BenchTable::row(QStringLiteral("Product-wise sales"), QStringLiteral("kept totals built (once per file)"),
+    BenchTable::row(QStringLiteral("Product-wise sales"), QStringLiteral("kept totals and rows built (once per file)"),
                     timeMs([] { ensureProductSalesTotals(); }));
+    const QList<ProductSalesSortKey> listed = {{ProductSalesField::Scope, false}};
     BenchTable::pageRow(QStringLiteral("Product-wise sales"),
                         timePage([] { return new ProductWiseReport; }, clickButton("btnLoadReport")),
-                        timeSql(productSalesSql()));
+                        timeSql(keptProductRowsSql(listed, AllScopes), {256, 0}));
     BenchTable::row(QStringLiteral("Product-wise sales"), QStringLiteral("summary only"),
                     timeMs([] { readProductSales(); }));
+    BenchTable::row(QStringLiteral("Product-wise sales"), QStringLiteral("first page of kept rows and the cards"),
+                    timeMs([&listed] {
+                        QVector<ProductSalesGroup> rows;
+                        double gst = 0;
+                        double nonGst = 0;
+                        refreshKeptProductRows();
+                        readKeptProductRows(listed, AllScopes, 0, 256, &rows);
+                        readKeptProductCards(&gst, &nonGst);
+                    }));
+    // A sale of five products posted: their rows are made again at the next visit.
+    BenchTable::row(QStringLiteral("Product-wise sales"), QStringLiteral("a sale of five products, its rows made again"),
+                    timeMs([] {
+                        run("INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, total_amount) "
+                            "SELECT 'INV-BENCH', product_name, hsn, 1, 100 FROM product_sales_totals "
+                            "WHERE product_name IS NOT NULL LIMIT 5");
+                        refreshKeptProductRows();
+                    }));
 });
 
 static BenchRegistrar salesAnalyticsCase(QStringLiteral("sales-analytics"), [] {

@@ -1,5 +1,8 @@
 #include "analytics/productsales.h"
 #include "analytics/productwisereport.h"
+#include "analytics/reportwidgets.h"
+#include "books/money.h"
+#include "books/quantitytext.h"
 #include "masters/producttables.h"
 #include "sales/salesposting.h"
 #include "support/testsupport.h"
@@ -36,6 +39,9 @@ private slots:
     void moneySortsByValue();
     void cardIsTheRowsAsShown();
     void noLines();
+    void pagesSortAsTheWholeList_data();
+    void pagesSortAsTheWholeList();
+    void firstPageFromTheListedIndex();
 
 private:
     QTableView *table() { return m_page->findChild<QTableView *>(QStringLiteral("tableProductSales")); }
@@ -330,6 +336,13 @@ void ProductWiseTest::keptTotalsFollowTheLines_data()
                        "taxable_amount, gst_amount, gst_rate) VALUES ('INV-9', 'Pen', '9608', 50, 5600, 5000, 600, 12)",
                        "DELETE FROM invoice_items_history WHERE product_name = 'Soap'",
                        "ROLLBACK"} << false;
+    // Older lines take their product's rate: a product edited, added or
+    // removed changes their row.
+    QTest::newRow("product rate edited")
+        << QStringList{"UPDATE product_master SET gst_rate = 12 WHERE product_name = 'Tape'"} << false;
+    QTest::newRow("product added")
+        << QStringList{"INSERT INTO product_master (product_name, gst_rate) VALUES ('Tape', 28)"} << false;
+    QTest::newRow("product removed") << QStringList{"DELETE FROM product_master WHERE product_name = 'Tape'"} << false;
     // An older program's change drops a part: the next start makes them anew.
     QTest::newRow("part lost, next start")
         << QStringList{"DROP TRIGGER product_sales_totals_line_added",
@@ -346,7 +359,7 @@ void ProductWiseTest::keptTotalsFollowTheLines()
     QFETCH(QStringList, changes);
     QFETCH(bool, startAgain);
     QVERIFY(m_db->exec(QStringLiteral("INSERT INTO product_master (product_name, gst_rate) VALUES "
-                                      "('Cap', 5), ('Cap', 18), ('Pen', 12)")));
+                                      "('Cap', 5), ('Cap', 18), ('Pen', 12), ('Tape', 5)")));
     // Lines already in an older book: summed when it is first started.
     addLine("Pen", 1, 0.3, 0.3, 0, 12);
     addLine("Pen", 1, 0.2, 0.2, 0, 12.0);
@@ -386,6 +399,8 @@ void ProductWiseTest::keptTotalsFollowTheLines()
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)").arg(everyLine, kept)).toInt(), 0);
 
     show();
+    // The show brought the kept rows of the changed products up to date.
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM product_sales_rows_stale")).toInt(), 0);
     const ProductSalesSummary fromKept = readProductSales();
     QList<QStringList> shownFromKept;
     for (int r = 0; r < rowCount(); ++r)
@@ -455,6 +470,127 @@ void ProductWiseTest::pageOnlyReads()
     show();
     QCOMPARE(rowCount(), 1);
     QCOMPARE(m_db->scalar(schema).toString(), before);
+}
+
+using Clicks = QList<QPair<int, int>>; // column, Qt::SortOrder
+
+void ProductWiseTest::pagesSortAsTheWholeList_data()
+{
+    QTest::addColumn<int>("scope");
+    QTest::addColumn<Clicks>("clicks");
+    const int up = Qt::AscendingOrder;
+    const int down = Qt::DescendingOrder;
+    QTest::newRow("as listed") << 0 << Clicks{};
+    QTest::newRow("name") << 0 << Clicks{{1, up}};
+    QTest::newRow("name, largest gross") << 0 << Clicks{{1, down}, {5, down}};
+    QTest::newRow("quantity, then scope") << 0 << Clicks{{2, up}, {0, up}};
+    QTest::newRow("tax both ways") << 0 << Clicks{{4, up}, {4, down}};
+    QTest::newRow("net, name, net again") << 0 << Clicks{{3, down}, {1, up}, {3, up}};
+    QTest::newRow("every column") << 0 << Clicks{{5, up}, {4, down}, {3, up}, {2, down}, {1, up}, {0, up}};
+    QTest::newRow("GST: quantity, gross") << 1 << Clicks{{2, down}, {5, up}};
+    QTest::newRow("Non-GST: name, quantity") << 2 << Clicks{{1, down}, {2, up}};
+}
+
+// The page reads a page of rows at a time, sorted by the database: after any
+// clicks on the headers, scrolled to the end, it lists the rows in the order
+// the whole summary sorted by a stable sort of those clicks gave, figure for
+// figure: ties in every column, names of other letter case and characters
+// beyond the first plane among them.
+void ProductWiseTest::pagesSortAsTheWholeList()
+{
+    QFETCH(int, scope);
+    QFETCH(Clicks, clicks);
+    QVERIFY(m_db->exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 900) "
+        "INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, total_amount, taxable_amount, "
+        "gst_amount, gst_rate) SELECT 'INV-' || i, "
+        "CASE i % 4 WHEN 0 THEN 'pen ' || (i / 8) WHEN 1 THEN 'Pen ' || (i / 8) WHEN 2 THEN 'PEN' || (i % 9) "
+        "ELSE char(CASE i % 3 WHEN 0 THEN 120120 WHEN 1 THEN 65350 ELSE 209 END) || (i / 30) END, "
+        "CASE WHEN i % 5 = 0 THEN 'Non-GST' ELSE '6109' END, i % 6, (i % 10) * 100, "
+        "CASE WHEN i % 7 = 0 THEN 0 ELSE (i % 10) * 80 END, CASE WHEN i % 7 = 0 THEN 0 ELSE (i % 10) * 20 END, "
+        "CASE i % 4 WHEN 0 THEN 5 WHEN 1 THEN 12 WHEN 2 THEN 12.0 ELSE 18 END FROM n")));
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO product_master (product_name, gst_rate) "
+                                      "SELECT DISTINCT product_name, CASE WHEN id % 3 = 0 THEN '18%' ELSE 12 END "
+                                      "FROM invoice_items_history WHERE id % 7 = 0")));
+    ensureProductSalesTotals();
+
+    // The old list: every row of the summary in scope, sorted by the first
+    // column and then by each click.
+    const ProductSalesSummary summary = readProductSales();
+    QVERIFY(summary.ok);
+    FigureTableModel whole({"", "", "", "", "", ""});
+    whole.setFigureWriter(2, quantityText);
+    for (int c : {3, 4, 5})
+        whole.setFigureWriter(c, formatCurrency);
+    QVector<ReportRow> cells;
+    for (const ProductSalesGroup &g : summary.groups) {
+        if (groupInScope(g, scope))
+            cells.append({ReportCell{g.label(), {}, {}}, ReportCell{g.name, {}, {}}, ReportCell{QString(), g.qty, {}},
+                          ReportCell{QString(), g.net, {}}, ReportCell{QString(), g.tax, {}},
+                          ReportCell{QString(), g.gross, {}}});
+    }
+    whole.setRows(cells);
+    whole.sort(0, Qt::DescendingOrder);
+    for (const auto &click : clicks)
+        whole.sort(click.first, Qt::SortOrder(click.second));
+    QList<QStringList> expected;
+    for (int r = 0; r < whole.rowCount(); ++r) {
+        QStringList texts;
+        for (int c = 0; c < whole.columnCount(); ++c)
+            texts << whole.data(whole.index(r, c)).toString();
+        expected << texts;
+    }
+    QVERIFY(expected.size() > 100);
+
+    show();
+    m_page->findChild<QComboBox *>(QStringLiteral("cmbTaxScope"))->setCurrentIndex(scope);
+    QAbstractItemModel *model = table()->model();
+    QCOMPARE(model->rowCount(), std::min(256, int(expected.size()))); // the first page only
+    for (const auto &click : clicks)
+        table()->sortByColumn(click.first, Qt::SortOrder(click.second));
+    while (model->canFetchMore({}))
+        model->fetchMore({});
+    QList<QStringList> shown;
+    for (int r = 0; r < rowCount(); ++r)
+        shown << row(r);
+    QCOMPARE(shown.size(), expected.size());
+    for (int r = 0; r < shown.size(); ++r)
+        QVERIFY2(shown.at(r) == expected.at(r), qPrintable(QStringLiteral("row %1: %2 against %3").arg(r)
+                                                              .arg(shown.at(r).join('|'), expected.at(r).join('|'))));
+    QCOMPARE(label("lblGstRevenue"), formatCurrency(summary.gstTotal));
+    QCOMPARE(label("lblNonGstRevenue"), formatCurrency(summary.nonGstTotal));
+}
+
+// The first page comes from the kept rows' own index in the list's first
+// order, and the cards from their own index: nothing sorted.
+void ProductWiseTest::firstPageFromTheListedIndex()
+{
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO product_master (product_name, gst_rate) VALUES ('Cap', 5)")));
+    addLine("Shirt", 5, 560.00, 500.00, 60.00, 12);
+    addLine("Cap", 2, 236.00, 0, 0, 0, "6505");
+    ensureProductSalesTotals();
+    QVERIFY(refreshKeptProductRows());
+    auto plan = [this](const QString &sql) {
+        QSqlQuery q(m_db->db());
+        QStringList steps;
+        if (q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql)) {
+            q.addBindValue(256);
+            q.addBindValue(0);
+            if (q.exec()) {
+                while (q.next())
+                    steps << q.value(3).toString();
+            }
+        }
+        return steps.join('\n');
+    };
+    const QString first = plan(keptProductRowsSql({{ProductSalesField::Scope, false}}, AllScopes));
+    QVERIFY2(first.contains(QStringLiteral("INDEX idx_product_sales_rows_listed")), qPrintable(first));
+    QVERIFY2(!first.contains(QStringLiteral("TEMP B-TREE")), qPrintable(first));
+    QSqlQuery cards(m_db->db());
+    QVERIFY(cards.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT gst, SUM(gross_paise) FROM product_sales_rows GROUP BY gst")));
+    QVERIFY(cards.next());
+    QVERIFY2(cards.value(3).toString().contains(QStringLiteral("COVERING INDEX idx_product_sales_rows_cards")),
+             qPrintable(cards.value(3).toString()));
 }
 
 QTEST_MAIN(ProductWiseTest)

@@ -5,6 +5,7 @@
 #include "books/quantitytext.h"
 #include "core/pagewidgets.h"
 #include "core/reporttablemodel.h"
+#include "core/sortedrowsmodel.h"
 #include "analytics/reportwidgets.h"
 
 #include <QComboBox>
@@ -49,28 +50,131 @@ const QString kTableStyle = QStringLiteral(
 
 enum StockColumn { ColId, ColName, ColBrand, ColCategory, ColStock, ColUnit, ColRate, ColValue, ColumnCount };
 
-// Stocks and money cells keep their figure and are written when a cell is
-// asked for, so a load formats only the rows that are looked at or measured.
-class StockStatusModel : public ReportTableModel
+} // namespace
+
+// The statement's rows as they were read: a cell's text, colour and the value
+// it sorts by are made when the view asks, so a list of every product costs
+// one row each and no cell objects.
+class StockStatusModel : public SortedRowsModel
 {
 public:
-    using ReportTableModel::ReportTableModel;
-
-    QVariant data(const QModelIndex &index, int role) const override
+    explicit StockStatusModel(QObject *parent)
+        : SortedRowsModel({QStringLiteral("ID"), QStringLiteral("Product Name"), QStringLiteral("Brand"),
+                           QStringLiteral("Category"), QStringLiteral("Available Stock"), QStringLiteral("Unit"),
+                           QStringLiteral("Buy Rate"), QStringLiteral("Valuation")},
+                          parent)
     {
-        if (role == Qt::DisplayRole && index.isValid()
-            && (index.column() == ColStock || index.column() == ColRate || index.column() == ColValue)) {
-            const ReportCell &c = cell(index.row(), index.column());
-            if (c.text.isEmpty() && c.sortValue.isValid()) {
-                const double figure = c.sortValue.toDouble();
-                return index.column() == ColStock ? quantityText(figure) : formatCurrency(figure);
-            }
-        }
-        return ReportTableModel::data(index, role);
     }
-};
 
-} // namespace
+    void setRows(QVector<StockStatusRow> rows, const QFont &bold)
+    {
+        beginResetModel();
+        m_rows = std::move(rows);
+        m_bold = bold;
+        rowsReplaced(int(m_rows.size()));
+        endResetModel();
+    }
+
+    void clear() { setRows({}, m_bold); }
+
+protected:
+    QVariant cell(int storedRow, int column, int role) const override
+    {
+        const StockStatusRow &row = m_rows.at(storedRow);
+        switch (role) {
+        case Qt::DisplayRole:
+            return text(row, column);
+        case ReportTableModel::SortRole:
+            if (column == ColId)
+                return row.id;
+            return isFigure(column) ? QVariant(figureOf(row, column)) : QVariant();
+        case Qt::TextAlignmentRole:
+            switch (column) {
+            case ColId:
+            case ColUnit:
+            case ColStock:
+                return int(Qt::AlignCenter);
+            case ColRate:
+            case ColValue:
+                return int(Qt::AlignRight | Qt::AlignVCenter);
+            default:
+                return int(Qt::AlignLeft | Qt::AlignVCenter);
+            }
+        case Qt::ForegroundRole:
+            if (column == ColStock)
+                return row.stock <= 0 ? kOut : row.stock < kLowStockThreshold ? kLow : kAvailable;
+            if (column == ColValue)
+                return kValue;
+            return QVariant();
+        case Qt::FontRole:
+            return column == ColStock || column == ColValue ? QVariant(m_bold) : QVariant();
+        default:
+            return QVariant();
+        }
+    }
+
+    // Figures by value, words by their shown text.
+    bool lessThan(int a, int b, int column) const override
+    {
+        const StockStatusRow &left = m_rows.at(a);
+        const StockStatusRow &right = m_rows.at(b);
+        if (isFigure(column))
+            return figureOf(left, column) < figureOf(right, column);
+        return textLess(text(left, column), text(right, column));
+    }
+
+private:
+    static bool isFigure(int column)
+    {
+        return column == ColId || column == ColStock || column == ColRate || column == ColValue;
+    }
+
+    static double figureOf(const StockStatusRow &row, int column)
+    {
+        switch (column) {
+        case ColId:
+            return row.id;
+        case ColStock:
+            return row.stock;
+        case ColRate:
+            return row.buyRate;
+        default:
+            return row.value;
+        }
+    }
+
+    static QString text(const StockStatusRow &row, int column)
+    {
+        switch (column) {
+        case ColId:
+            return QString::number(row.id);
+        case ColName:
+            return row.name;
+        case ColBrand:
+            return row.brand;
+        case ColCategory:
+            return row.category;
+        case ColStock:
+            return row.stock <= 0 ? QStringLiteral("OUT OF STOCK (0)") : quantityText(row.stock);
+        case ColUnit:
+            return row.unit;
+        case ColRate:
+            return formatCurrency(row.buyRate);
+        case ColValue:
+            return formatCurrency(row.value);
+        default:
+            return QString();
+        }
+    }
+
+    static inline const QColor kOut{0xdc, 0x26, 0x26};
+    static inline const QColor kLow{0xd9, 0x77, 0x06};
+    static inline const QColor kAvailable{0x05, 0x96, 0x69};
+    static inline const QColor kValue{0x1e, 0x40, 0xaf};
+
+    QVector<StockStatusRow> m_rows;
+    QFont m_bold;
+};
 
 StockStatusReport::StockStatusReport(QWidget *parent)
     : QWidget(parent)
@@ -193,17 +297,7 @@ void StockStatusReport::buildUi()
 
 void StockStatusReport::setupTable()
 {
-    m_model = new StockStatusModel({QStringLiteral("ID"), QStringLiteral("Product Name"), QStringLiteral("Brand"),
-                                    QStringLiteral("Category"), QStringLiteral("Available Stock"),
-                                    QStringLiteral("Unit"), QStringLiteral("Buy Rate"), QStringLiteral("Valuation")},
-                                   this);
-    ReportTableModel::ColumnLook centred;
-    centred.alignment = Qt::AlignCenter;
-    ReportTableModel::ColumnLook right;
-    right.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    m_model->setColumnLook(ColId, centred);
-    m_model->setColumnLook(ColUnit, centred);
-    m_model->setColumnLook(ColRate, right);
+    m_model = new StockStatusModel(this);
     tableStock->setModel(m_model);
 
     tableStock->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -236,7 +330,7 @@ void StockStatusReport::loadStockStatusStatement()
     StockOrder order = ByName;
     if (header->sortIndicatorSection() == ColId)
         order = header->sortIndicatorOrder() == Qt::DescendingOrder ? ByIdDescending : ByIdAscending;
-    const StockStatement statement = readStockStatement(filter, order);
+    StockStatement statement = readStockStatement(filter, order);
     if (statement.state == StockStatement::Unavailable)
         return; // the page keeps what it showed
 
@@ -253,40 +347,10 @@ void StockStatusReport::loadStockStatusStatement()
     // The bold of the list's own font, as dressed by its sheet when shown.
     QFont bold = tableStock->font();
     bold.setWeight(QFont::Bold);
-    ReportTableModel::ColumnLook stockLook;
-    stockLook.alignment = Qt::AlignCenter;
-    stockLook.font = bold;
-    stockLook.hasFont = true;
-    m_model->setColumnLook(ColStock, stockLook);
-    ReportTableModel::ColumnLook valueLook;
-    valueLook.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    valueLook.font = bold;
-    valueLook.hasFont = true;
-    valueLook.foreground = QColor(QStringLiteral("#1e40af"));
-    m_model->setColumnLook(ColValue, valueLook);
-
-    const QColor out(QStringLiteral("#dc2626"));
-    const QColor low(QStringLiteral("#d97706"));
-    const QColor available(QStringLiteral("#059669"));
-    const QString outOfStock = QStringLiteral("OUT OF STOCK (0)");
-    QVector<ReportRow> rows;
-    rows.reserve(statement.rows.size());
-    for (const StockStatusRow &row : statement.rows) {
-        rows.append({
-            ReportCell{QString::number(row.id), row.id, {}},
-            ReportCell{row.name, {}, {}},
-            ReportCell{row.brand, {}, {}},
-            ReportCell{row.category, {}, {}},
-            ReportCell{row.stock <= 0 ? outOfStock : QString(), row.stock,
-                       row.stock <= 0 ? out : row.stock < kLowStockThreshold ? low : available},
-            ReportCell{row.unit, {}, {}},
-            ReportCell{QString(), row.buyRate, {}},
-            ReportCell{QString(), row.value, {}},
-        });
-    }
-    m_model->setRows(std::move(rows));
+    const int count = int(statement.rows.size());
+    m_model->setRows(std::move(statement.rows), bold);
     tableStock->setSortingEnabled(true);
-    lblTotalUniqueProducts->setText(QStringLiteral("%1 Items").arg(statement.rows.size()));
+    lblTotalUniqueProducts->setText(QStringLiteral("%1 Items").arg(count));
     lblTotalStockValuation->setText(formatCurrency(statement.total));
     lblCurrentFilter->setText(stockFilterCaption(filter));
 }

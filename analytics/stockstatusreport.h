@@ -7,7 +7,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableView;
-class ReportTableModel;
+class StockStatusModel;
 
 // The active GST products with stock, unit, buy rate and valuation, marked out
 // of stock, low or available; filtered by stock.
@@ -36,7 +36,7 @@ private:
     QLabel *lblTotalUniqueProducts = nullptr;
     QLabel *lblTotalStockValuation = nullptr;
     QTableView *tableStock = nullptr;
-    ReportTableModel *m_model = nullptr;
+    StockStatusModel *m_model = nullptr;
 };
 
 #endif // STOCKSTATUSREPORT_H

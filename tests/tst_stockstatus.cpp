@@ -26,6 +26,7 @@ private slots:
     void cellsAndColours();
     void moneyColumnsSortByValue();
     void refreshKeepsTheListsOrder();
+    void sortKeepsTiesAndTheSelection();
     void totalIsTheRowsAsShown();
     void failedQueryShowsZero();
     void readsOnlyWhenShown();
@@ -173,6 +174,26 @@ void StockStatusTest::refreshKeepsTheListsOrder()
     m_page->findChild<QComboBox *>(QStringLiteral("cmbStockFilter"))->setCurrentIndex(1);
     QCOMPARE(viewColumnTexts(table(), 1), (QStringList{"apple", "Half", "Ten"}));
     QCOMPARE(label("lblTotalStockValuation"), QStringLiteral("\u20B9 546.00"));
+}
+
+// A header click moves the rows as a whole: rows the new column leaves equal
+// keep the order the last click gave them, and the picked product stays picked.
+void StockStatusTest::sortKeepsTiesAndTheSelection()
+{
+    table()->sortByColumn(1, Qt::DescendingOrder);
+    QCOMPARE(viewColumnTexts(table(), 1), (QStringList{"Zero", "Ten", "Minus", "Half", "Empty"}));
+    table()->selectRow(rowOf(QStringLiteral("Minus")));
+    // Three products out of stock (0, -3 and none): equal under the value column.
+    table()->sortByColumn(7, Qt::AscendingOrder);
+    QCOMPARE(viewColumnTexts(table(), 1), (QStringList{"Zero", "Minus", "Empty", "Ten", "Half"}));
+    QCOMPARE(table()->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(cell(table()->selectionModel()->selectedRows().first().row(), 1).text(), QStringLiteral("Minus"));
+    table()->sortByColumn(7, Qt::DescendingOrder);
+    QCOMPARE(viewColumnTexts(table(), 1), (QStringList{"Half", "Ten", "Zero", "Minus", "Empty"}));
+    QCOMPARE(cell(table()->selectionModel()->selectedRows().first().row(), 1).text(), QStringLiteral("Minus"));
+    // Units: "Kg", "Ltr", then three "Pcs" in the order they stood.
+    table()->sortByColumn(5, Qt::AscendingOrder);
+    QCOMPARE(viewColumnTexts(table(), 1), (QStringList{"Zero", "Half", "Ten", "Minus", "Empty"}));
 }
 
 // Three values of half a paisa show 113.13 each and add up to what they

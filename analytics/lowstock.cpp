@@ -1,13 +1,16 @@
 #include "lowstock.h"
 
+#include "core/preparedquery.h"
 #include "core/schema.h"
 
 #include <QSqlQuery>
 #include <QVariant>
 
 namespace {
+// Stocks stored as numbers at or above the threshold are left out by the
+// database; any other stored form (a word, no stock) is judged below as read.
 const QString kLowStockSql = QStringLiteral(
-    R"(SELECT 'GST' as ptype, name, stock, unit FROM products UNION ALL SELECT 'Non-GST', name, stock, unit FROM nongst_products)");
+    R"(SELECT 'GST' as ptype, name, stock, unit FROM products WHERE NOT (typeof(stock) IN ('integer', 'real') AND stock >= :threshold) UNION ALL SELECT 'Non-GST', name, stock, unit FROM nongst_products WHERE NOT (typeof(stock) IN ('integer', 'real') AND stock >= :threshold))");
 } // namespace
 
 QVector<LowStockRow> readLowStock(int threshold)
@@ -17,7 +20,7 @@ QVector<LowStockRow> readLowStock(int threshold)
         return rows;
     QSqlQuery q(appDatabase());
     q.setForwardOnly(true);
-    if (!q.exec(kLowStockSql))
+    if (!runNamedQuery(q, kLowStockSql, {{QStringLiteral(":threshold"), threshold}}))
         return rows; // a missing table: nothing listed, nothing reported
     while (q.next()) {
         // A REAL stock read as a number; a NULL stock counts as 0.

@@ -23,6 +23,8 @@ private slots:
     void oneTableMissingListsNothing();
     void realStockReadAsANumber_data();
     void realStockReadAsANumber();
+    void stockStoredAsWords_data();
+    void stockStoredAsWords();
 
 private:
     void makeTables(bool withNonGst = true);
@@ -145,6 +147,34 @@ void LowStockReportTest::realStockReadAsANumber()
     QVERIFY(m_db->exec(QStringLiteral("CREATE TABLE products (id INTEGER PRIMARY KEY, name TEXT, stock REAL, unit TEXT)")));
     QVERIFY(m_db->exec(QStringLiteral("CREATE TABLE nongst_products (id INTEGER PRIMARY KEY, name TEXT, stock REAL, unit TEXT)")));
     QVERIFY(m_db->exec(QStringLiteral("INSERT INTO nongst_products (name, stock, unit) VALUES ('Ghee', ?, 'Kg')"), {stock}));
+    show();
+    QCOMPARE(names(), listed ? QStringList{"Ghee"} : QStringList());
+    if (listed)
+        QCOMPARE(text(0, 2), shown);
+}
+
+void LowStockReportTest::stockStoredAsWords_data()
+{
+    QTest::addColumn<QVariant>("stock");
+    QTest::addColumn<bool>("listed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a word counts as 0") << QVariant(QStringLiteral("12abc")) << true << "0";
+    QTest::newRow("a figure kept as text, below") << QVariant(QStringLiteral("7")) << true << "7";
+    QTest::newRow("a figure kept as text, above") << QVariant(QStringLiteral("25")) << false << "";
+    QTest::newRow("a whole number above") << QVariant(25) << false << "";
+    QTest::newRow("the threshold itself") << QVariant(10) << false << "";
+}
+
+// A column without a declared type keeps a stock as it was written: each
+// form is judged by the figure the list reads from it.
+void LowStockReportTest::stockStoredAsWords()
+{
+    QFETCH(QVariant, stock);
+    QFETCH(bool, listed);
+    QFETCH(QString, shown);
+    QVERIFY(m_db->exec(QStringLiteral("CREATE TABLE products (id INTEGER PRIMARY KEY, name TEXT, stock, unit TEXT)")));
+    QVERIFY(m_db->exec(QStringLiteral("CREATE TABLE nongst_products (id INTEGER PRIMARY KEY, name TEXT, stock, unit TEXT)")));
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO products (name, stock, unit) VALUES ('Ghee', ?, 'Kg')"), {stock}));
     show();
     QCOMPARE(names(), listed ? QStringList{"Ghee"} : QStringList());
     if (listed)

@@ -507,7 +507,7 @@ bool CashFlowReader::Private::readSorted(CashFlowRegister *reg, QVector<CashFlow
             ++taken;
         }
         sortedOffset = count;
-        if (taken < rows)
+        if (count < asked)
             sortedAtEnd = true;
     }
     if (taken == rows || sortedAtEnd)

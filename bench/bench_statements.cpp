@@ -112,6 +112,8 @@ static BenchRegistrar cashFlowCase(QStringLiteral("statement-cash-flow"), [] {
     view->sortByColumn(1, Qt::AscendingOrder);
     BenchTable::row(QStringLiteral("Cash flow"), QStringLiteral("sorted by description, scrolled to the end 20 times"),
                     timeMs(scrollTwenty));
+    BenchTable::row(QStringLiteral("Cash flow"), QStringLiteral("sorted by type"),
+                    timeMs([view] { view->sortByColumn(2, Qt::AscendingOrder); }));
 });
 
 static BenchRegistrar periodStatementCase(QStringLiteral("statement-period"), [] {

@@ -45,6 +45,7 @@ public:
     {
         path = QDir(keep.isEmpty() ? dir.path() : keep).filePath(fileName);
         secondPageMs = -1;
+        firstAskedMs = -1;
         pages = 1;
         clock.start();
     }
@@ -56,6 +57,13 @@ public:
         printer.setOutputFileName(path);
         Printing::configurePrinter(&printer, job);
         return Printing::render(&printer, job);
+    }
+
+    bool layingOut() override
+    {
+        if (firstAskedMs < 0)
+            firstAskedMs = double(clock.nsecsElapsed()) / 1e6;
+        return true;
     }
 
     bool nextPage(int page, int) override
@@ -83,6 +91,7 @@ public:
     QString path;
     QElapsedTimer clock;
     double secondPageMs = -1;
+    double firstAskedMs = -1;
     int pages = 0;
 };
 
@@ -110,8 +119,8 @@ void timePrint(PdfPrinting &printing, const QString &name, const char *fillButto
         printing.start(name + QString::fromLatin1(output.file));
         const double ms = timeMs([&] { button->click(); });
         BenchTable::row(name, QStringLiteral("%1 (%2 pages)").arg(what).arg(printing.pages), ms);
-        // Until then no progress can be shown: the whole document is laid
-        // out before its first page is printed.
+        // From then on the progress dialog can be shown and cancelled.
+        BenchTable::row(name, what + QStringLiteral(": progress first followed"), printing.firstAskedMs);
         BenchTable::row(name, what + QStringLiteral(": first page printed"), printing.secondPageMs);
     }
 }

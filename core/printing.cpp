@@ -11,6 +11,12 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
+#include <QThread>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 
 // The screen resolution QtGui lays documents out in when they have no paint
 // device of their own; its print measures a document's 2 cm margins in it.
@@ -25,6 +31,8 @@ Progress *g_progress = nullptr;
 
 // A job shorter than this is never interrupted by a dialog.
 constexpr qint64 kDialogAfterMs = 1000;
+// How often the dialog is looked after while a job runs on a worker thread.
+constexpr int kTickMs = 50;
 } // namespace
 
 void setHandler(Handler *handler)
@@ -36,6 +44,20 @@ void setProgress(Progress *progress)
 {
     g_progress = progress;
 }
+
+// What the worker thread and the thread that follows a job share.
+struct Printer::Aside
+{
+    QThread *follower = nullptr;
+    Progress *progress = nullptr;
+    std::atomic<int> page{1}; // the page being printed
+    std::mutex mutex;
+    std::condition_variable changed;
+    int asked = 0; // a page the progress is to be asked about
+    bool answered = false;
+    bool answer = true;
+    bool done = false;
+};
 
 Printer::Printer(PrinterMode mode)
     : QPrinter(mode)
@@ -50,33 +72,35 @@ void Printer::startJob()
     m_dialog.reset();
     m_page = 1;
     m_pages = 0;
+    m_laidOut = false;
     m_stopped = false;
 }
 
 void Printer::setPageCount(int pages)
 {
     m_pages = pages;
+    m_laidOut = true;
 }
 
 bool Printer::newPage()
 {
     // Asked between pages: a stop leaves the pages printed so far, which
     // the caller throws away.
-    if (!goOn(++m_page)) {
+    ++m_page;
+    const bool aside = m_aside && QThread::currentThread() != m_aside->follower;
+    if (!(aside ? askAside(m_page) : goOn(m_page))) {
         m_stopped = true;
         return false;
     }
     return QPrinter::newPage();
 }
 
-bool Printer::goOn(int page)
+bool Printer::dialogDue()
 {
-    if (g_progress)
-        return g_progress->nextPage(page, m_pages);
     if (!m_dialog) {
         if (!m_clock.isValid() || m_clock.elapsed() < kDialogAfterMs
             || !qobject_cast<QApplication *>(QCoreApplication::instance()))
-            return true;
+            return false;
         m_dialog = std::make_unique<QProgressDialog>(QApplication::activeWindow());
         m_dialog->setWindowTitle(QStringLiteral("Printing"));
         m_dialog->setCancelButtonText(QStringLiteral("Cancel"));
@@ -88,11 +112,107 @@ bool Printer::goOn(int page)
         m_dialog->setRange(0, m_pages);
         m_dialog->show();
     }
+    return true;
+}
+
+bool Printer::goOn(int page)
+{
+    if (g_progress)
+        return g_progress->nextPage(page, m_pages);
+    if (!dialogDue())
+        return true;
+    m_dialog->setRange(0, m_pages);
     m_dialog->setLabelText(m_pages > 0 ? QStringLiteral("Printing page %1 of %2...").arg(page).arg(m_pages)
                                        : QStringLiteral("Printing page %1...").arg(page));
     m_dialog->setValue(m_pages > 0 ? page - 1 : 0);
     QCoreApplication::processEvents();
     return !m_dialog->wasCanceled();
+}
+
+bool Printer::askAside(int page)
+{
+    Aside &aside = *m_aside;
+    aside.page = page;
+    if (m_stopped)
+        return false;
+    if (!aside.progress)
+        return true;
+    // The progress is answered on the thread that follows the job.
+    std::unique_lock<std::mutex> lock(aside.mutex);
+    aside.asked = page;
+    aside.answered = false;
+    aside.changed.notify_all();
+    aside.changed.wait(lock, [&aside] { return aside.answered; });
+    return aside.answer;
+}
+
+void Printer::follow()
+{
+    if (m_stopped) {
+        // Cancelled: the dialog is gone and the job's end is waited for; the
+        // window is repainted but takes no input.
+        if (m_dialog)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return;
+    }
+    bool goOn = true;
+    if (m_aside->progress) {
+        if (!m_laidOut)
+            goOn = m_aside->progress->layingOut();
+    } else if (dialogDue()) {
+        const int page = m_aside->page;
+        const int pages = m_pages;
+        if (!m_laidOut) {
+            m_dialog->setLabelText(QStringLiteral("Preparing the pages..."));
+        } else {
+            m_dialog->setRange(0, pages);
+            m_dialog->setLabelText(pages > 0 ? QStringLiteral("Printing page %1 of %2...").arg(page).arg(pages)
+                                             : QStringLiteral("Printing page %1...").arg(page));
+            m_dialog->setValue(pages > 0 ? page - 1 : 0);
+        }
+        QCoreApplication::processEvents();
+        goOn = !m_dialog->wasCanceled();
+    }
+    if (!goOn)
+        m_stopped = true;
+}
+
+bool Printer::runAside(const std::function<void()> &work)
+{
+    m_aside = std::make_unique<Aside>();
+    Aside &aside = *m_aside;
+    aside.follower = QThread::currentThread();
+    aside.progress = g_progress;
+    const std::unique_ptr<QThread> worker(QThread::create([&work, &aside] {
+        work();
+        const std::lock_guard<std::mutex> lock(aside.mutex);
+        aside.done = true;
+        aside.changed.notify_all();
+    }));
+    worker->start();
+    std::unique_lock<std::mutex> lock(aside.mutex);
+    while (!aside.done) {
+        if (aside.asked > 0) {
+            const int page = aside.asked;
+            aside.asked = 0;
+            lock.unlock();
+            const bool answer = !m_stopped && aside.progress->nextPage(page, m_pages);
+            lock.lock();
+            aside.answer = answer;
+            aside.answered = true;
+            aside.changed.notify_all();
+            continue;
+        }
+        lock.unlock();
+        follow();
+        lock.lock();
+        if (!aside.done && aside.asked == 0)
+            aside.changed.wait_for(lock, std::chrono::milliseconds(kTickMs));
+    }
+    lock.unlock();
+    worker->wait();
+    m_aside.reset();
+    return !m_stopped;
 }
 
 void configurePrinter(QPrinter *printer, const Job &job)
@@ -165,37 +285,85 @@ void printPage(int page, QPainter *painter, const QTextDocument &document, const
     painter->restore();
 }
 
+// One layout unit a point: fonts measured as on a 72-dpi device, so that a
+// size in points keeps its size on the page, whatever the screen.
+QImage pointsDevice()
+{
+    QImage points(1, 1, QImage::Format_ARGB32);
+    const int dotsPerMeter = qRound(72 / 0.0254);
+    points.setDotsPerMeterX(dotsPerMeter);
+    points.setDotsPerMeterY(dotsPerMeter);
+    return points;
+}
+
+// The job's document read from its HTML and a copy of it laid out on the
+// printer's pages.
+struct LaidOut
+{
+    QImage points; // the copy's paint device when laid out in points
+    QTextDocument source;
+    QTextDocument copy{&source};
+};
+
+// Reads the HTML and lays the copy out on pages of `pageSize` on `device`
+// (or in points), on the root frame with `margins` when given. False when
+// the job was stopped meanwhile.
+bool layOut(LaidOut &laid, const Job &job, Printer *printer, QPaintDevice *device, const QSizeF &pageSize,
+            const std::optional<QMarginsF> &margins)
+{
+    // A null page size lays nothing out: the HTML is only read here, and laid
+    // out on the printer's page alone, not first for the screen.
+    laid.source.setPageSize(QSizeF(0, 0));
+    laid.source.setDocumentMargin(job.documentMargin);
+    laid.source.setHtml(job.html);
+    if (printer->stopped())
+        return false;
+    QTextFrameFormat frame = laid.source.rootFrame()->frameFormat();
+    if (margins) {
+        frame.setLeftMargin(margins->left());
+        frame.setRightMargin(margins->right());
+        frame.setTopMargin(margins->top());
+        frame.setBottomMargin(margins->bottom());
+    }
+    if (job.pageSizeFromPaintRect) {
+        laid.points = pointsDevice();
+        device = &laid.points;
+    }
+    layOutCopy(laid.copy, laid.source, frame, device, pageSize);
+    printer->setPageCount(laid.copy.pageCount());
+    return !printer->stopped();
+}
+
 // Qt's print of a document without a page size, page for page and stroke
 // for stroke: a copy laid out on the printer's page with 2 cm margins, the
 // page number at each page's foot, 2 mm paper margins where the printer has
-// none; the copy is laid out once. The source is a document read from HTML.
-void printUnpaged(QTextDocument &source, Printer *printer)
+// none; the copy is laid out once. Margins are measured in `sourceDpi`, the
+// screen's.
+void printUnpaged(const Job &job, Printer *printer, const QPointF &sourceDpi)
 {
     const QMarginsF paper = printer->pageLayout().margins(QPageLayout::Millimeter);
     if (paper.left() == 0. && paper.right() == 0. && paper.top() == 0. && paper.bottom() == 0.)
         printer->setPageMargins(QMarginsF(2, 2, 2, 2), QPageLayout::Millimeter);
 
+    const qreal dpiScaleX = qreal(printer->logicalDpiX()) / sourceDpi.x();
+    const qreal dpiScaleY = qreal(printer->logicalDpiY()) / sourceDpi.y();
+    // In the screen's resolution: the layout scales the root frame's margins
+    // to the printer's.
+    const int horizontalMargin = int((2 / 2.54) * sourceDpi.x());
+    const int verticalMargin = int((2 / 2.54) * sourceDpi.y());
+    const QRectF body(0, 0, printer->width(), printer->height());
+
+    LaidOut laid;
+    if (!layOut(laid, job, printer, printer, body.size(),
+                QMarginsF(horizontalMargin, verticalMargin, horizontalMargin, verticalMargin)))
+        return;
+    const QTextDocument &copy = laid.copy;
+
+    // Begun once the pages are laid out: a job stopped before them never
+    // reaches the printer or the file.
     QPainter painter(printer);
     if (!painter.isActive())
         return;
-
-    const qreal sourceDpiX = qt_defaultDpiX();
-    const qreal sourceDpiY = qt_defaultDpiY();
-    const qreal dpiScaleX = qreal(printer->logicalDpiX()) / sourceDpiX;
-    const qreal dpiScaleY = qreal(printer->logicalDpiY()) / sourceDpiY;
-    // In the screen's resolution: the layout scales the root frame's margins
-    // to the printer's.
-    const int horizontalMargin = int((2 / 2.54) * sourceDpiX);
-    const int verticalMargin = int((2 / 2.54) * sourceDpiY);
-    const QRectF body(0, 0, printer->width(), printer->height());
-
-    QTextFrameFormat frame = source.rootFrame()->frameFormat();
-    frame.setLeftMargin(horizontalMargin);
-    frame.setRightMargin(horizontalMargin);
-    frame.setTopMargin(verticalMargin);
-    frame.setBottomMargin(verticalMargin);
-    QTextDocument copy(&source);
-    layOutCopy(copy, source, frame, printer, body.size());
 
     const int dpiY = printer->logicalDpiY();
     const QPointF pageNumberAt(body.width() - horizontalMargin * dpiScaleX,
@@ -203,7 +371,6 @@ void printUnpaged(QTextDocument &source, Printer *printer)
                                    + QFontMetrics(copy.defaultFont(), printer).ascent() + 5 * dpiY / 72.0);
 
     const int pages = copy.pageCount();
-    printer->setPageCount(pages);
     const QPageRanges ranges = printer->pageRanges();
     int from = ranges.firstPage();
     int to = ranges.lastPage();
@@ -223,27 +390,14 @@ void printUnpaged(QTextDocument &source, Printer *printer)
     }
 }
 
-// One layout unit a point: fonts measured as on a 72-dpi device, so that a
-// size in points keeps its size on the page, whatever the screen.
-QImage pointsDevice()
-{
-    QImage points(1, 1, QImage::Format_ARGB32);
-    const int dotsPerMeter = qRound(72 / 0.0254);
-    points.setDotsPerMeterX(dotsPerMeter);
-    points.setDotsPerMeterY(dotsPerMeter);
-    return points;
-}
-
 // What printInPoints prints, from a copy laid out once on the paint
-// rectangle. The source is a document read from HTML.
-void printOnPaintRect(QTextDocument &source, Printer *printer)
+// rectangle.
+void printOnPaintRect(const Job &job, Printer *printer)
 {
-    QImage points = pointsDevice();
-    QTextDocument copy(&source);
-    layOutCopy(copy, source, source.rootFrame()->frameFormat(), &points,
-               printer->pageLayout().paintRect(QPageLayout::Point).size());
-    printer->setPageCount(copy.pageCount());
-    copy.print(printer);
+    LaidOut laid;
+    if (layOut(laid, job, printer, nullptr, printer->pageLayout().paintRect(QPageLayout::Point).size(),
+               std::nullopt))
+        laid.copy.print(printer);
 }
 
 } // namespace
@@ -251,16 +405,15 @@ void printOnPaintRect(QTextDocument &source, Printer *printer)
 bool render(Printer *printer, const Job &job)
 {
     printer->startJob();
-    QTextDocument document;
-    // A null page size lays nothing out: the HTML is only read here, and laid
-    // out on the printer's page alone, not first for the screen.
-    document.setPageSize(QSizeF(0, 0));
-    document.setDocumentMargin(job.documentMargin);
-    document.setHtml(job.html);
-    if (job.pageSizeFromPaintRect)
-        printOnPaintRect(document, printer);
-    else
-        printUnpaged(document, printer);
+    const QPointF screenDpi(qt_defaultDpiX(), qt_defaultDpiY());
+    // Read, laid out and printed on a worker thread, its fonts with it, so
+    // that the progress dialog can follow from the start.
+    printer->runAside([&] {
+        if (job.pageSizeFromPaintRect)
+            printOnPaintRect(job, printer);
+        else
+            printUnpaged(job, printer, screenDpi);
+    });
     return !printer->stopped();
 }
 

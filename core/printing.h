@@ -8,6 +8,8 @@
 #include <QPrinter>
 #include <QString>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 
 class QPagedPaintDevice;
@@ -51,7 +53,7 @@ public:
 void setHandler(Handler *handler);
 
 // Told of each page as a job goes to paper or into a PDF, in place of the
-// progress dialog.
+// progress dialog, on the thread that started the job.
 class Progress
 {
 public:
@@ -59,6 +61,10 @@ public:
     // Page `page` (from 2) of `pages` comes next; pages is 0 when the
     // document does not tell its count. False stops the job there.
     virtual bool nextPage(int page, int pages) = 0;
+    // The document is being read and laid out on another thread: asked as
+    // it starts and then every tick until it ends. False stops the job
+    // before its first page.
+    virtual bool layingOut() { return true; }
 };
 
 // Null (the default): once a job has taken a second, a dialog follows its
@@ -74,19 +80,37 @@ public:
 
     // A job starts: its clock runs from here, its page count is not known yet.
     void startJob();
+    // The pages are laid out: their count (0 when not told).
     void setPageCount(int pages);
     bool newPage() override;
     // The user stopped the job part-way.
     bool stopped() const { return m_stopped; }
 
+    // Runs `work` (reading, laying out and printing the document) on a
+    // worker thread while this thread follows the job, so that the progress
+    // dialog can appear and be cancelled before the first page. False when
+    // the user stopped the job; `work` asks stopped() between its steps.
+    bool runAside(const std::function<void()> &work);
+
 private:
+    struct Aside;
+
     bool goOn(int page);
+    bool askAside(int page);
+    // The dialog or the progress told how the job goes, on the thread that
+    // started it.
+    void follow();
+    // Shows the dialog once the job has taken a second; false when there is
+    // none to show.
+    bool dialogDue();
 
     QElapsedTimer m_clock;
     std::unique_ptr<QProgressDialog> m_dialog;
+    std::unique_ptr<Aside> m_aside; // while a job runs on a worker thread
     int m_page = 1;
-    int m_pages = 0;
-    bool m_stopped = false;
+    std::atomic<int> m_pages{0};
+    std::atomic<bool> m_laidOut{false};
+    std::atomic<bool> m_stopped{false};
 };
 
 // Page size, orientation and margins of the job on a printer.

@@ -6,9 +6,13 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QImage>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTextDocument>
 #include <QtTest>
+
+#include <atomic>
 
 class ReportOutputTest : public QObject
 {
@@ -22,6 +26,8 @@ private slots:
     void pdfCancelWritesNothing();
     void pdfStoppedPartWayWritesNothing_data();
     void pdfStoppedPartWayWritesNothing();
+    void progressFollowsTheLayout_data();
+    void progressFollowsTheLayout();
     void excelIsTheHtmlReplacingAnOlderFile();
     void excelFailure();
     void failingDiskNeverReportsSuccess_data();
@@ -116,7 +122,8 @@ void ReportOutputTest::pdfCancelWritesNothing()
 namespace {
 
 // Answers for the progress dialog: stops the job before page `stopAt`
-// (never for 0) and keeps the pages it was told of.
+// (never for 0; 1 while the pages are laid out) and keeps the pages it was
+// told of.
 class PageProgress : public Printing::Progress
 {
 public:
@@ -126,6 +133,14 @@ public:
         Printing::setProgress(this);
     }
     ~PageProgress() override { Printing::setProgress(nullptr); }
+
+    bool layingOut() override
+    {
+        if (!pages.isEmpty())
+            toldOfLayoutAfterAPage = true;
+        ++layoutAsks;
+        return stopAt != 1;
+    }
 
     bool nextPage(int page, int pageCount) override
     {
@@ -137,6 +152,8 @@ public:
     int stopAt;
     QList<int> pages;
     int count = -1;
+    int layoutAsks = 0;
+    bool toldOfLayoutAfterAPage = false;
 };
 
 } // namespace
@@ -147,6 +164,7 @@ void ReportOutputTest::pdfStoppedPartWayWritesNothing_data()
     QTest::addColumn<int>("stopAt");
     for (const bool inPoints : {false, true}) {
         const char *layout = inPoints ? "laid out in points" : "the document's own pages";
+        QTest::addRow("%s, stopped while laid out", layout) << inPoints << 1;
         QTest::addRow("%s, stopped before page 2", layout) << inPoints << 2;
         QTest::addRow("%s, stopped before page 3", layout) << inPoints << 3;
         QTest::addRow("%s, run to the end", layout) << inPoints << 0;
@@ -181,11 +199,17 @@ void ReportOutputTest::pdfStoppedPartWayWritesNothing()
     const QByteArray bytes = file.readAll();
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"report.pdf"});
     QCOMPARE(prompts.count(Prompts::Kind::Critical), 0);
+    // Asked first while the pages are laid out, never after a page.
+    QVERIFY(progress.layoutAsks > 0);
+    QVERIFY(!progress.toldOfLayoutAfterAPage);
     if (stopAt > 0) {
         QCOMPARE(result, OutputResult::Cancelled);
         QCOMPARE(bytes, earlier);
         QCOMPARE(prompts.count(Prompts::Kind::Information), 0);
-        QCOMPARE(progress.pages.last(), stopAt);
+        if (stopAt == 1)
+            QVERIFY(progress.pages.isEmpty());
+        else
+            QCOMPARE(progress.pages.last(), stopAt);
     } else {
         QCOMPARE(result, OutputResult::Written);
         QVERIFY(bytes.startsWith("%PDF"));
@@ -196,6 +220,94 @@ void ReportOutputTest::pdfStoppedPartWayWritesNothing()
             QCOMPARE(progress.pages.at(i), i + 2);
         QCOMPARE(progress.count, progress.pages.last());
     }
+}
+
+namespace {
+
+// A PDF printer that notes when the document's layout measures it from
+// another thread than the one printing.
+class WatchedPrinter : public Printing::Printer
+{
+public:
+    WatchedPrinter()
+        : Printing::Printer(QPrinter::HighResolution)
+    {
+    }
+    mutable std::atomic<bool> measuredAside{false};
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        if (QThread::currentThread() != thread)
+            measuredAside = true;
+        return Printing::Printer::metric(metric);
+    }
+
+private:
+    QThread *const thread = QThread::currentThread();
+};
+
+// Answers the progress only once the layout is seen running on another
+// thread (so the dialog can appear and be cancelled before the layout ends).
+class LayoutWatch : public Printing::Progress
+{
+public:
+    LayoutWatch(const WatchedPrinter &printer, bool stop)
+        : printer(printer)
+        , stop(stop)
+    {
+        Printing::setProgress(this);
+    }
+    ~LayoutWatch() override { Printing::setProgress(nullptr); }
+
+    bool layingOut() override
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!printer.measuredAside && waited.elapsed() < 20000)
+            QThread::msleep(1);
+        askedWhileLaidOut = askedWhileLaidOut || printer.measuredAside;
+        return !stop;
+    }
+    bool nextPage(int, int) override
+    {
+        ++pagesTold;
+        return true;
+    }
+
+    const WatchedPrinter &printer;
+    const bool stop;
+    bool askedWhileLaidOut = false;
+    int pagesTold = 0;
+};
+
+} // namespace
+
+void ReportOutputTest::progressFollowsTheLayout_data()
+{
+    QTest::addColumn<bool>("stop");
+    QTest::newRow("cancelled while laid out") << true;
+    QTest::newRow("let run") << false;
+}
+
+// A long document is laid out away from the printing thread, so its
+// progress is asked while the layout runs; cancelled then, the printer is
+// never started and no file is written.
+void ReportOutputTest::progressFollowsTheLayout()
+{
+    QFETCH(bool, stop);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("register.pdf"));
+    WatchedPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    LayoutWatch watch(printer, stop);
+    Printing::Job report = job(QStringLiteral("<p>INV-2026-0001 \u20B9 1,250.00</p>").repeated(300));
+
+    QCOMPARE(Printing::render(&printer, report), !stop);
+    QVERIFY(watch.askedWhileLaidOut);
+    QCOMPARE(QFile::exists(path), !stop);
+    QCOMPARE(watch.pagesTold > 0, !stop);
 }
 
 void ReportOutputTest::excelIsTheHtmlReplacingAnOlderFile()

@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QHideEvent>
 #include <QShowEvent>
 #include <QTableWidgetItem>
 #include <QTextCursor>
@@ -137,6 +138,10 @@ CommunicationCenter::CommunicationCenter(QWidget *parent)
 
 CommunicationCenter::~CommunicationCenter()
 {
+    // The views outlive the rows their models read: a view still on screen
+    // measures its cells as it is hidden while the page is taken down.
+    m_invoiceModel->clear();
+    m_paymentModel->clear();
     delete ui;
 }
 
@@ -144,6 +149,17 @@ void CommunicationCenter::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     loadCustomers();
+}
+
+void CommunicationCenter::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Every show reads the directory again and starts with no customer
+    // selected: a hidden page keeps neither the directory nor a customer's
+    // histories and message.
+    m_directory = QList<DirectoryEntry>();
+    ui->customerTable->setRowCount(0);
+    clearCustomerDetails();
 }
 
 void CommunicationCenter::applyPageStyle()
@@ -236,8 +252,9 @@ void CommunicationCenter::clearCustomerDetails()
     ui->selectedContact->setText(QStringLiteral("Customer contact details will appear here."));
     m_invoiceModel->clear();
     m_paymentModel->clear();
-    m_invoices.clear();
-    m_payments.clear();
+    // Emptied with their storage: years of rows are not kept for the next.
+    m_invoices = QList<InvoiceHistoryRow>();
+    m_payments = QList<PaymentHistoryRow>();
     showPreview(QStringLiteral("Select a customer to view sales, invoice and payment details."));
     ui->btnSendWhatsApp->setEnabled(false);
 }

@@ -34,6 +34,7 @@ private slots:
     void directoryFailures();
     void selectionFillsTheDetails();
     void refreshClearsTheDetails();
+    void hiddenPageKeepsNoCustomer();
     void longMessageReachesThePreviewWhole();
     void sendNumbers_data();
     void sendNumbers();
@@ -255,6 +256,35 @@ void CommunicationCenterTest::refreshClearsTheDetails()
     m_page->findChild<QLineEdit *>("searchCustomer")->setText("asha");
     QCOMPARE(rows("invoiceTable"), 0);
     QVERIFY(!sendButton()->isEnabled());
+}
+
+// Every show lists the directory afresh with no customer selected, so a
+// hidden page lets go of the directory, the histories and the message.
+void CommunicationCenterTest::hiddenPageKeepsNoCustomer()
+{
+    smallBook();
+    showPage();
+    m_page->findChild<QLineEdit *>("searchCustomer")->setText("a");
+    const QStringList listed = columnTexts("customerTable", 1);
+    QCOMPARE(listed.size(), 2);
+    selectCustomer(1);
+    QVERIFY(preview().startsWith("Dear Asha Traders,"));
+
+    m_page->hide();
+    QCOMPARE(table("customerTable")->rowCount(), 0);
+    QCOMPARE(rows("invoiceTable"), 0);
+    QCOMPARE(rows("paymentTable"), 0);
+    QCOMPARE(preview(), QStringLiteral("Select a customer to view sales, invoice and payment details."));
+
+    m_page->show();
+    QCOMPARE(columnTexts("customerTable", 1), listed);
+    QVERIFY(table("customerTable")->selectedItems().isEmpty());
+    QCOMPARE(label("selectedCustomer")->text(), QStringLiteral("Select a customer"));
+    QCOMPARE(preview(), QStringLiteral("Select a customer to view sales, invoice and payment details."));
+    QVERIFY(!sendButton()->isEnabled());
+    selectCustomer(1);
+    QCOMPARE(rows("invoiceTable"), 2);
+    QVERIFY(preview().startsWith("Dear Asha Traders,"));
 }
 
 // Years of sales make a message the preview takes in parts: it ends up whole,

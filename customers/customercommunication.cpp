@@ -501,26 +501,40 @@ bool loadJoinedHistory(int customerId, QList<InvoiceHistoryRow> *rows)
 
     qint64 saleId = 0;
     bool started = false;
-    QStringList names;
+    // "name (qty), …" of the sale's lines, as they are read.
+    QString names;
+    // Days, methods and quantities repeat from row to row: each is made
+    // into its text once, and equal texts share one copy.
+    QString storedDay;
+    QString shownDay;
+    QString lastMethod;
+    QHash<double, QString> quantities;
     const auto finish = [&] {
         if (!started)
             return;
         InvoiceHistoryRow &r = rows->last();
-        if (!names.isEmpty())
-            r.items = names.join(QStringLiteral(", "));
+        if (names.isEmpty())
+            return;
+        r.items = std::move(names);
+        r.items.squeeze();
+        names = QString();
         // Lines stored with GST but without their taxable value.
-        if (!names.isEmpty() && r.taxable <= 0 && r.gst > 0)
+        if (r.taxable <= 0 && r.gst > 0)
             r.taxable = r.total - r.gst > 0 ? r.total - r.gst : 0.0;
-        names.clear();
     };
     while (q.next()) {
         const qint64 id = q.value(0).toLongLong();
         if (!started || id != saleId) {
             finish();
+            const QString day = q.value(1).toString();
+            if (!started || day != storedDay) {
+                storedDay = day;
+                shownDay = accountDisplayDate(day);
+            }
             started = true;
             saleId = id;
             InvoiceHistoryRow r;
-            r.date = accountDisplayDate(q.value(1));
+            r.date = shownDay;
             const QString stored = q.value(2).toString();
             r.number = stored.trimmed();
             if (r.number != spacesTrimmed(stored)) {
@@ -529,15 +543,27 @@ bool loadJoinedHistory(int customerId, QList<InvoiceHistoryRow> *rows)
             }
             r.total = readNumber(q.value(3));
             r.method = textOr(q.value(4), QStringLiteral("-"));
+            if (r.method == lastMethod)
+                r.method = lastMethod;
+            else
+                lastMethod = r.method;
             r.summed = readNumber(q.value(10));
             r.items = QStringLiteral("-");
-            rows->append(r);
+            rows->append(std::move(r));
         }
         if (q.value(5).toInt() != 1)
             continue;
         InvoiceHistoryRow &r = rows->last();
         const double lineQty = readNumber(q.value(7));
-        names << QStringLiteral("%1 (%2)").arg(textOr(q.value(6), QStringLiteral("Item")), quantityText(lineQty));
+        auto qty = quantities.constFind(lineQty);
+        if (qty == quantities.cend())
+            qty = quantities.insert(lineQty, quantityText(lineQty));
+        if (!names.isEmpty())
+            names += QLatin1String(", ");
+        names += textOr(q.value(6), QStringLiteral("Item"));
+        names += QLatin1String(" (");
+        names += *qty;
+        names += QLatin1Char(')');
         r.qty += lineQty;
         r.taxable += readNumber(q.value(8));
         r.gst += readNumber(q.value(9));

@@ -701,23 +701,25 @@ bool refreshKeptProductRows()
         return false;
     }
     QSqlQuery remove(db);
-    QSqlQuery read(db);
-    read.setForwardOnly(true);
-    QSqlQuery insert(db);
-    const QString named = keptTotalsSql(QStringLiteral("\nWHERE g.product_name = ?"));
+    QSqlQuery named(db);
+    named.setForwardOnly(true);
     // The summary reads a name kept as nothing as an empty one.
-    const QString unnamed = keptTotalsSql(QStringLiteral("\nWHERE g.product_name IS NULL OR g.product_name = ''"));
+    QSqlQuery unnamed(db);
+    unnamed.setForwardOnly(true);
+    QSqlQuery insert(db);
     if (!remove.prepare(QStringLiteral("DELETE FROM product_sales_rows WHERE name = ?"))
+        || !named.prepare(keptTotalsSql(QStringLiteral("\nWHERE g.product_name = ?")))
+        || !unnamed.prepare(keptTotalsSql(QStringLiteral("\nWHERE g.product_name IS NULL OR g.product_name = ''")))
         || !insert.prepare(kInsertRowSql))
         return false;
     for (const QString &name : std::as_const(names)) {
+        QSqlQuery &read = name.isEmpty() ? unnamed : named;
         remove.addBindValue(name);
-        if (!remove.exec() || !read.prepare(name.isEmpty() ? unnamed : named))
-            return false;
         if (!name.isEmpty())
             read.addBindValue(name);
-        if (!read.exec() || !writeRows(read, insert))
+        if (!remove.exec() || !read.exec() || !writeRows(read, insert))
             return false;
+        read.finish();
     }
     if (!q.exec(QStringLiteral("DELETE FROM product_sales_rows_stale")))
         return false;

@@ -4,7 +4,7 @@
 #include "core/schema.h"
 
 #include <QDebug>
-#include <QSet>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -85,22 +85,23 @@ StockStatement readStockStatement(int filter, StockOrder order)
     }
     result.state = StockStatement::Loaded;
     qint64 totalPaise = 0; // the rows' values as shown
-    // Brands, categories and units repeat across thousands of products: the
-    // rows share one copy of each text.
-    QSet<QString> texts;
-    auto shared = [&texts](const QString &text) {
-        const auto found = texts.constFind(text);
-        return found != texts.cend() ? *found : *texts.insert(text);
+    QHash<QString, int> places;
+    auto place = [&places, &result](const QString &text) {
+        const auto found = places.constFind(text);
+        if (found != places.cend())
+            return found.value();
+        result.texts.append(text);
+        return *places.insert(text, int(result.texts.size()) - 1);
     };
     while (q.next()) {
         StockStatusRow row;
         row.id = q.value(0).toInt();
         row.name = q.value(1).toString();
-        row.brand = shared(orDash(q.value(2).toString()));
-        row.category = shared(orDash(q.value(3).toString()));
+        row.brand = place(orDash(q.value(2).toString()));
+        row.category = place(orDash(q.value(3).toString()));
         row.stock = q.value(4).toDouble();
         const QString unit = q.value(5).toString();
-        row.unit = shared(unit.trimmed().isEmpty() ? QStringLiteral("Pcs") : unit);
+        row.unit = place(unit.trimmed().isEmpty() ? QStringLiteral("Pcs") : unit);
         row.buyRate = q.value(6).toDouble();
         row.value = row.stock > 0 ? roundToPaise(row.stock * row.buyRate) : 0.0;
         totalPaise += toPaise(row.value);

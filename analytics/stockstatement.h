@@ -2,27 +2,34 @@
 #define STOCKSTATEMENT_H
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 // The active GST products with their stock, unit, buy rate and valuation.
 // Low stock is the fixed band above 0 and below 10 for every business type.
+// Brands, categories and units repeat across thousands of products: a row
+// holds their place in the statement's list of texts.
 struct StockStatusRow
 {
     int id = 0;
+    int brand = 0;     // "-" for a blank brand
+    int category = 0;  // "-" for a blank category
+    int unit = 0;      // "Pcs" for a blank unit
     QString name;
-    QString brand;
-    QString category;
     double stock = 0;
-    QString unit;      // "Pcs" for a blank unit
     double buyRate = 0;
     double value = 0;  // stock x buy rate to the paisa when stock is above 0, else 0
 };
+
+// Moved as plain bytes: a list of every product grows in place.
+Q_DECLARE_TYPEINFO(StockStatusRow, Q_RELOCATABLE_TYPE);
 
 struct StockStatement
 {
     enum State { Unavailable, Failed, Loaded };
     State state = Unavailable;
     QVector<StockStatusRow> rows;
+    QStringList texts; // the rows' brands, categories and units
     double total = 0; // the rows' values added in paise
 };
 

@@ -66,16 +66,17 @@ public:
     {
     }
 
-    void setRows(QVector<StockStatusRow> rows, const QFont &bold)
+    void setRows(QVector<StockStatusRow> rows, QStringList texts, const QFont &bold)
     {
         beginResetModel();
         m_rows = std::move(rows);
+        m_texts = std::move(texts);
         m_bold = bold;
         rowsReplaced(int(m_rows.size()));
         endResetModel();
     }
 
-    void clear() { setRows({}, m_bold); }
+    void clear() { setRows({}, {}, m_bold); }
 
 protected:
     QVariant cell(int storedRow, int column, int role) const override
@@ -143,7 +144,7 @@ private:
         }
     }
 
-    static QString text(const StockStatusRow &row, int column)
+    QString text(const StockStatusRow &row, int column) const
     {
         switch (column) {
         case ColId:
@@ -151,13 +152,13 @@ private:
         case ColName:
             return row.name;
         case ColBrand:
-            return row.brand;
+            return m_texts.at(row.brand);
         case ColCategory:
-            return row.category;
+            return m_texts.at(row.category);
         case ColStock:
             return row.stock <= 0 ? QStringLiteral("OUT OF STOCK (0)") : quantityText(row.stock);
         case ColUnit:
-            return row.unit;
+            return m_texts.at(row.unit);
         case ColRate:
             return formatCurrency(row.buyRate);
         case ColValue:
@@ -173,6 +174,7 @@ private:
     static inline const QColor kValue{0x1e, 0x40, 0xaf};
 
     QVector<StockStatusRow> m_rows;
+    QStringList m_texts;
     QFont m_bold;
 };
 
@@ -348,7 +350,7 @@ void StockStatusReport::loadStockStatusStatement()
     QFont bold = tableStock->font();
     bold.setWeight(QFont::Bold);
     const int count = int(statement.rows.size());
-    m_model->setRows(std::move(statement.rows), bold);
+    m_model->setRows(std::move(statement.rows), std::move(statement.texts), bold);
     tableStock->setSortingEnabled(true);
     lblTotalUniqueProducts->setText(QStringLiteral("%1 Items").arg(count));
     lblTotalStockValuation->setText(formatCurrency(statement.total));

@@ -8,6 +8,7 @@
 #include "core/prompts.h"
 #include "core/schema.h"
 #include "gst/gstcomputation.h"
+#include "masters/producttables.h"
 #include "payments/paymenttables.h"
 #include "purchases/purchaseposting.h"
 
@@ -226,6 +227,7 @@ void createCoreIndexes(QSqlDatabase db)
     // the product-wise visits read the rows they show instead of summing
     // years of lines.
     ensureProductSalesTotals();
+    createProductCodeIndexes();
     ensureSalesMovementIndex();
 }
 

@@ -1,6 +1,7 @@
 #include "producttables.h"
 
 #include "masters/businesscatalog.h"
+#include "core/numberedcodes.h"
 #include "core/preparedquery.h"
 #include "core/prompts.h"
 #include "core/schema.h"
@@ -186,6 +187,16 @@ void createIndexes(const QSqlDatabase &db, const TableTexts &t, const QLatin1Str
     }
 }
 
+// Item codes "ITM-" and up to 18 digits are counted from an index; any
+// other code is read and judged one by one.
+const NumberedCodes kGstCodes{"product_master", "product_code", "ITM-", 18};
+const NumberedCodes kNonGstCodes{"product_master_nongst", "product_code", "ITM-", 18};
+
+const NumberedCodes &codesOf(const QString &table)
+{
+    return table == kNonGstProductTable ? kNonGstCodes : kGstCodes;
+}
+
 constexpr qint64 kFirstCode = 1001;
 const QString kCodePrefix = QStringLiteral("ITM-");
 
@@ -205,10 +216,14 @@ bool countableCode(bool ok, qint64 number, qint64 highest)
 QString nextGstCode(const QSqlDatabase &db)
 {
     qint64 candidate = kFirstCode;
+    qint64 plain = 0;
+    bool found = false;
     QSqlQuery scan(db);
-    if (scan.exec(QStringLiteral(
-            "SELECT product_code FROM product_master "
-            "WHERE UPPER(TRIM(COALESCE(product_code, ''))) LIKE 'ITM-%'"))) {
+    scan.setForwardOnly(true);
+    if (highestPlainCode(db, kGstCodes, &plain, &found)
+        && scan.exec(QStringLiteral("SELECT product_code FROM product_master WHERE %1 "
+                                 "AND UPPER(TRIM(COALESCE(product_code, ''))) LIKE 'ITM-%'")
+                      .arg(otherCodeCondition(kGstCodes)))) {
         qint64 highest = kFirstCode - 1;
         while (scan.next()) {
             const QString code = scan.value(0).toString().trimmed();
@@ -219,12 +234,17 @@ QString nextGstCode(const QSqlDatabase &db)
             if (countableCode(ok, number, highest))
                 highest = number;
         }
+        if (countableCode(found, plain, highest))
+            highest = plain;
         candidate = highest + 1;
     }
 
+    // A plain code can only equal a number above the highest if it were that
+    // number itself: only the other codes can be the candidate's spelling.
     QSqlQuery probe(db);
-    if (!prepareQuery(probe, QStringLiteral("SELECT 1 FROM product_master "
-                                            "WHERE LOWER(TRIM(product_code)) = LOWER(TRIM(:code)) LIMIT 1")))
+    if (!prepareQuery(probe, QStringLiteral("SELECT 1 FROM product_master WHERE %1 "
+                                            "AND LOWER(TRIM(product_code)) = LOWER(TRIM(:code)) LIMIT 1")
+                                 .arg(otherCodeCondition(kGstCodes))))
         return codeText(candidate);
     for (; candidate < std::numeric_limits<qint64>::max(); ++candidate) {
         probe.bindValue(QStringLiteral(":code"), codeText(candidate));
@@ -237,9 +257,14 @@ QString nextGstCode(const QSqlDatabase &db)
 // Non-GST codes: exactly "ITM-" and digits, in any case; no probe.
 QString nextNonGstCode(const QSqlDatabase &db)
 {
+    qint64 plain = 0;
+    bool found = false;
     QSqlQuery scan(db);
-    if (!scan.exec(QStringLiteral("SELECT product_code FROM product_master_nongst "
-                                  "WHERE product_code IS NOT NULL AND TRIM(product_code) <> ''")))
+    scan.setForwardOnly(true);
+    if (!highestPlainCode(db, kNonGstCodes, &plain, &found)
+        || !scan.exec(QStringLiteral("SELECT product_code FROM product_master_nongst "
+                                  "WHERE %1 AND product_code IS NOT NULL AND TRIM(product_code) <> ''")
+                       .arg(otherCodeCondition(kNonGstCodes))))
         return codeText(kFirstCode);
 
     static const QRegularExpression pattern(QStringLiteral("^ITM-(\\d+)$"),
@@ -254,6 +279,8 @@ QString nextNonGstCode(const QSqlDatabase &db)
         if (countableCode(ok, number, highest))
             highest = number;
     }
+    if (countableCode(found, plain, highest))
+        highest = plain;
     return codeText(highest + 1);
 }
 
@@ -277,6 +304,9 @@ bool ensureProductTable(QWidget *messageParent, const TableTexts &t,
         ensureCatalogTables();
     ensureBusinessTypeColumn(t.table);
     createIndexes(db, t, indexes);
+    QString codeIndexError;
+    if (!createNumberedCodeIndexes(db, codesOf(t.table), &codeIndexError))
+        qWarning().noquote() << t.context + QStringLiteral(": index creation failed:") << codeIndexError;
     linkUnassignedProducts(t.table);
     return true;
 }
@@ -364,6 +394,18 @@ QString productBusinessType(const QString &table)
 {
     const TableTexts *t = textsFor(table);
     return currentBusinessType(t ? t->profileRead : QString());
+}
+
+void createProductCodeIndexes()
+{
+    const QSqlDatabase db = appDatabase();
+    if (!db.isValid() || !db.isOpen())
+        return;
+    for (const TableTexts *t : {&gstTexts(), &nonGstTexts()}) {
+        QString error;
+        if (tableExists(db, t->table) && !createNumberedCodeIndexes(db, codesOf(t->table), &error))
+            qWarning().noquote() << t->context + QStringLiteral(": index creation failed:") << error;
+    }
 }
 
 QString nextProductCode(const QString &table)

@@ -4,6 +4,7 @@
 #include "books/gsthelpers.h"
 #include "books/money.h"
 #include "books/paymentmethods.h"
+#include "core/numberedcodes.h"
 #include "core/preparedquery.h"
 #include "core/schema.h"
 #include "core/transaction.h"
@@ -30,7 +31,9 @@ const char *const kItemsIndex =
     "CREATE INDEX IF NOT EXISTS idx_purchase_items_history_invoice_no ON purchase_items_history(invoice_no)";
 
 const char *const kVoucherExists = "SELECT 1 FROM purchase_ledgers WHERE invoice_no = :invoice LIMIT 1";
-const char *const kVoucherNumbers = "SELECT invoice_no FROM purchase_ledgers WHERE invoice_no IS NOT NULL";
+// Vouchers "M" and up to nine digits are counted from an index; any other
+// number is read and judged one by one.
+const NumberedCodes kVoucherCodes{"purchase_ledgers", "invoice_no", "M", 9};
 
 const char *const kInsertLedger = R"(INSERT INTO purchase_ledgers
     (invoice_no, supplier_id, total_amount, paid_amount, discount, date, payment_method)
@@ -182,8 +185,13 @@ bool ensurePurchaseItemsTable()
 void createPurchaseIndexes(QSqlDatabase db)
 {
     QSqlQuery q(db);
-    if (tableExists(db, QStringLiteral("purchase_ledgers")) && !q.exec(QString::fromLatin1(kLedgerIndex)))
-        qWarning() << "purchase_ledgers index failed:" << q.lastError().text();
+    if (tableExists(db, QStringLiteral("purchase_ledgers"))) {
+        QString error;
+        if (!q.exec(QString::fromLatin1(kLedgerIndex)))
+            qWarning() << "purchase_ledgers index failed:" << q.lastError().text();
+        else if (!createNumberedCodeIndexes(db, kVoucherCodes, &error))
+            qWarning() << "purchase_ledgers index failed:" << error;
+    }
     if (tableExists(db, QStringLiteral("purchase_items_history")) && !q.exec(QString::fromLatin1(kItemsIndex)))
         qWarning() << "purchase_items_history index failed:" << q.lastError().text();
 }
@@ -257,7 +265,13 @@ QString nextPurchaseVoucherNumber()
     if (databaseAvailable()) {
         QSqlQuery q(appDatabase());
         q.setForwardOnly(true);
-        if (q.exec(QString::fromLatin1(kVoucherNumbers))) {
+        qint64 plain = 0;
+        bool found = false;
+        if (highestPlainCode(appDatabase(), kVoucherCodes, &plain, &found)
+            && q.exec(QStringLiteral("SELECT invoice_no FROM purchase_ledgers WHERE %1 AND invoice_no IS NOT NULL")
+                          .arg(otherCodeCondition(kVoucherCodes)))) {
+            if (found && plain >= next)
+                next = plain + 1;
             while (q.next()) {
                 const QString value = q.value(0).toString().trimmed();
                 if (!value.startsWith(QLatin1Char('M'), Qt::CaseInsensitive))

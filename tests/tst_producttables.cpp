@@ -1,3 +1,4 @@
+#include "core/numberedcodes.h"
 #include "core/schema.h"
 #include "masters/producttables.h"
 #include "support/testsupport.h"
@@ -48,6 +49,8 @@ private slots:
     void nextProductCode_data();
     void nextProductCode();
     void nextProductCodeOfUnknownTable();
+    void codeNumbersComeFromTheirIndexes_data();
+    void codeNumbersComeFromTheirIndexes();
 
     void businessTypeAndNameAreTrimmed();
     void noProfileGivesEmptyTexts();
@@ -90,7 +93,11 @@ void ProductTablesTest::newFileGetsEveryColumnInOrder()
         "AND sql IS NOT NULL ORDER BY name");
     QCOMPARE(indexes, QVariantList({"idx_product_master_business_type", "idx_product_master_name",
                                     "idx_product_master_nongst_business_type",
-                                    "idx_product_master_nongst_name"}));
+                                    "idx_product_master_nongst_name",
+                                    "idx_product_master_nongst_product_code_number",
+                                    "idx_product_master_nongst_product_code_other",
+                                    "idx_product_master_product_code_number",
+                                    "idx_product_master_product_code_other"}));
 
     // A new table keeps its constraints: the code is unique.
     QVERIFY(m_db->exec("INSERT INTO product_master (product_code, product_name) VALUES ('ITM-1001', 'A')"));
@@ -224,6 +231,11 @@ void ProductTablesTest::nextProductCode_data()
         {"largest 64-bit number cannot be followed", {"ITM-1010", "ITM-9223372036854775807"},
          "ITM-1011", "ITM-1011"},
         {"beyond 64 bits", {"ITM-1003", "ITM-99999999999999999999"}, "ITM-1004", "ITM-1004"},
+        {"eighteen plain digits", {"itm-1200", "ITM-999999999999999999"}, "ITM-1000000000000000000",
+         "ITM-1000000000000000000"},
+        {"long run of leading zeros", {"ITM-1100", "ITM-0000000000000000001999"}, "ITM-2000", "ITM-2000"},
+        {"other code above the plain ones", {"ITM-1300", "ITM-1200", " ITM-1400"}, "ITM-1401", "ITM-1401"},
+        {"plain code above the other ones", {"ITM-1500", "itm-1400", "ITM- 1450"}, "ITM-1501", "ITM-1501"},
     };
     for (const Case &c : cases) {
         QTest::addRow("gst: %s", c.name) << "product_master" << c.codes << QString(c.gst);
@@ -327,3 +339,146 @@ void ProductTablesTest::linkingNeedsABusinessType()
 
 QTEST_MAIN(ProductTablesTest)
 #include "tst_producttables.moc"
+
+void ProductTablesTest::codeNumbersComeFromTheirIndexes_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::newRow("gst") << "product_master";
+    QTest::newRow("non-gst") << "product_master_nongst";
+}
+
+// The next code reads one index step for the plain codes and only the other
+// codes one by one, never every product.
+void ProductTablesTest::codeNumbersComeFromTheirIndexes()
+{
+    QFETCH(QString, table);
+    QVERIFY(ensureTable(table));
+    for (int i = 0; i < 200; ++i)
+        QVERIFY(m_db->exec(QString("INSERT INTO %1 (product_code, product_name) VALUES (?, 'P')").arg(table),
+                           {i % 50 == 0 ? QString(" itm-%1").arg(2000 + i) : QString("ITM-%1").arg(1001 + i)}));
+    const QByteArray name = table.toLatin1();
+    const NumberedCodes codes{name.constData(), "product_code", "ITM-", 18};
+    const auto plan = [this](const QString &sql) {
+        QSqlQuery q(m_db->db());
+        QStringList steps;
+        if (q.exec("EXPLAIN QUERY PLAN " + sql))
+            while (q.next())
+                steps << q.value(3).toString();
+        return steps.join('\n');
+    };
+    const QString highest = plan(highestPlainCodeSql(codes));
+    QVERIFY2(highest.contains(QString("USING INDEX idx_%1_product_code_number").arg(table)), qPrintable(highest));
+    const QString others =
+        plan(QString("SELECT product_code FROM %1 WHERE %2").arg(table, otherCodeCondition(codes)));
+    QVERIFY2(others.contains(QString("USING COVERING INDEX idx_%1_product_code_other").arg(table)),
+             qPrintable(others));
+    QCOMPARE(::nextProductCode(table), QString("ITM-2151"));
+}
+
+void ProductTablesTest::codeNumbersComeFromTheirIndexes_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::newRow("gst") << "product_master";
+    QTest::newRow("non-gst") << "product_master_nongst";
+}
+
+// The next code reads one index step for the plain codes and only the other
+// codes one by one, never every product.
+void ProductTablesTest::codeNumbersComeFromTheirIndexes()
+{
+    QFETCH(QString, table);
+    QVERIFY(ensureTable(table));
+    for (int i = 0; i < 200; ++i)
+        QVERIFY(m_db->exec(QString("INSERT INTO %1 (product_code, product_name) VALUES (?, 'P')").arg(table),
+                           {i % 50 == 0 ? QString(" itm-%1").arg(2000 + i) : QString("ITM-%1").arg(1001 + i)}));
+    const QByteArray name = table.toLatin1();
+    const NumberedCodes codes{name.constData(), "product_code", "ITM-", 18};
+    const auto plan = [this](const QString &sql) {
+        QSqlQuery q(m_db->db());
+        QStringList steps;
+        if (q.exec("EXPLAIN QUERY PLAN " + sql))
+            while (q.next())
+                steps << q.value(3).toString();
+        return steps.join('\n');
+    };
+    const QString highest = plan(highestPlainCodeSql(codes));
+    QVERIFY2(highest.contains(QString("USING INDEX idx_%1_product_code_number").arg(table)), qPrintable(highest));
+    const QString others =
+        plan(QString("SELECT product_code FROM %1 WHERE %2").arg(table, otherCodeCondition(codes)));
+    QVERIFY2(others.contains(QString("USING COVERING INDEX idx_%1_product_code_other").arg(table)),
+             qPrintable(others));
+    QCOMPARE(::nextProductCode(table), QString("ITM-2151"));
+}
+
+void ProductTablesTest::keptCardCountsFollowTheProducts_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::newRow("gst") << "product_master";
+    QTest::newRow("non-gst") << "product_master_nongst";
+}
+
+// The cards read the figures the file keeps as products are added, changed
+// and removed; after every step they equal a count of every product.
+void ProductTablesTest::keptCardCountsFollowTheProducts()
+{
+    QFETCH(QString, table);
+    QVERIFY(ensureGstProductTable());
+    QVERIFY(ensureNonGstProductTable());
+    const QString insert = QString("INSERT INTO %1 (product_code, product_name, business_type, status, "
+                                   "opening_stock, min_stock_alert) VALUES (?, 'P', ?, ?, ?, ?)")
+                               .arg(table);
+    const QVariant none;
+    // Blanks around types and statuses, other letter case, missing values,
+    // words and texts in the figure columns, a number and bytes as the type.
+    const QList<QVariantList> products = {
+        {" Retail ", none, 5, 2},        {"Retail", "ACTIVE", 0, 0},       {"Retail", " active", 2, 3},
+        {"Retail", "Inactive", -1, none}, {none, "Active", 1, 1},          {"", none, "abc", 5},
+        {"Retail", "Active", "4", "9"},   {5, "active", 3, "x"},           {QByteArray("Retail"), none, 1, 2},
+        {"Retail", none, none, 4},        {"Wholesale", "Active", 7, 7},   {"Retail", "Active", 2.5, "2.5"},
+    };
+    const QStringList types = {"Retail", "  Retail", "", "5", "Wholesale", "Other"};
+    const auto figures = [](const ProductCounts &c) {
+        return QString("%1 %2 %3 %4").arg(c.total).arg(c.active).arg(c.outOfStock).arg(c.lowStock);
+    };
+    const auto same = [&](const char *step) {
+        for (const QString &type : types) {
+            const ProductCounts kept = productCounts(table, type);
+            QVERIFY2(kept.failure == ProductCounts::None, step);
+            const QString keptFigures = figures(kept);
+            const QString everyFigures = figures(countEveryProduct(table, type));
+            QVERIFY2(keptFigures == everyFigures,
+                     qPrintable(QString("%1, type '%2': kept %3, every product %4")
+                                    .arg(step, type, keptFigures, everyFigures)));
+        }
+    };
+
+    for (int i = 0; i < 6; ++i) {
+        const QVariantList &p = products.at(i);
+        QVERIFY(m_db->exec(insert, {QString("ITM-%1").arg(1001 + i), p[0], p[1], p[2], p[3]}));
+    }
+    ensureProductCardCounts();
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE '%card_counts%'")
+                 .toInt(),
+             6);
+    QVERIFY(m_db->count("product_card_counts") > 0);
+    same("made from the products");
+
+    for (int i = 6; i < products.size(); ++i) {
+        const QVariantList &p = products.at(i);
+        QVERIFY(m_db->exec(insert, {QString("ITM-%1").arg(1001 + i), p[0], p[1], p[2], p[3]}));
+    }
+    same("products added");
+    QVERIFY(m_db->exec(QString("UPDATE %1 SET opening_stock = opening_stock - 2").arg(table)));
+    same("stock lowered");
+    QVERIFY(m_db->exec(QString("UPDATE %1 SET status = CASE WHEN id % 2 = 0 THEN 'Inactive' ELSE NULL END, "
+                               "min_stock_alert = id").arg(table)));
+    same("status and alert changed");
+    QVERIFY(m_db->exec(QString("UPDATE %1 SET business_type = 'Wholesale' WHERE id % 3 = 0").arg(table)));
+    same("moved to another business type");
+    QVERIFY(m_db->exec(QString("UPDATE %1 SET product_name = 'Q', business_type = TRIM(business_type)").arg(table)));
+    same("names and blanks changed");
+    QVERIFY(m_db->exec(QString("DELETE FROM %1 WHERE id % 4 = 1").arg(table)));
+    same("products removed");
+    QVERIFY(m_db->exec(QString("DELETE FROM %1").arg(table)));
+    same("every product removed");
+}

@@ -259,6 +259,11 @@ void PurchasePostingTest::nextVoucherNumber_data()
     QTest::newRow("other forms ignored")
         << QStringList{"B-500", "M-3", "MX9", "INV-2025-0009", "M 12a", "M99999999999"} << "M001";
     QTest::newRow("gaps follow the highest") << QStringList{"M003", "M041"} << "M042";
+    QTest::newRow("nine plain digits") << QStringList{"M42", "M999999999"} << "M1000000000";
+    QTest::newRow("ten digits within the integer")
+        << QStringList{"M999999999", "M2147483646", "M0000000000000000077"} << "M2147483647";
+    QTest::newRow("other form above the plain ones") << QStringList{"M120", "M100", "m 130"} << "M131";
+    QTest::newRow("plain number above the other forms") << QStringList{"m140", " M130", "M150"} << "M151";
 }
 
 void PurchasePostingTest::nextVoucherNumber()

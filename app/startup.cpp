@@ -8,6 +8,7 @@
 #include "core/prompts.h"
 #include "core/schema.h"
 #include "gst/gstcomputation.h"
+#include "masters/productlist.h"
 #include "masters/producttables.h"
 #include "payments/paymenttables.h"
 #include "purchases/purchaseposting.h"
@@ -228,6 +229,7 @@ void createCoreIndexes(QSqlDatabase db)
     // years of lines.
     ensureProductSalesTotals();
     createProductCodeIndexes();
+    ensureProductCardCounts();
     ensureSalesMovementIndex();
 }
 

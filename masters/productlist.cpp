@@ -4,6 +4,7 @@
 #include "core/prompts.h"
 #include "core/pagewidgets.h"
 #include "core/schema.h"
+#include "core/transaction.h"
 #include "masters/producttables.h"
 #include "masters/productlistmodel.h"
 
@@ -22,6 +23,97 @@ const auto kCounts = QLatin1String(
     " COALESCE(SUM(CASE WHEN COALESCE(opening_stock, 0) > 0 AND COALESCE(min_stock_alert, 0) > 0"
     " AND opening_stock <= min_stock_alert THEN 1 ELSE 0 END), 0)"
     " FROM %1 WHERE TRIM(COALESCE(business_type, '')) = TRIM(:business_type)");
+
+// The card figures kept by the file for each product table and business
+// type, whatever writes a product, so a show does not test every product.
+// Each product adds its own 0 or 1 to each figure: whole numbers, so the
+// kept figures are the counts exactly. Columns take no affinity: the key is
+// what the trimmed business type gives, as the count compares it.
+const QString kKeptTable = QStringLiteral("product_card_counts");
+const QString kKeptTableSql = QStringLiteral(
+    "CREATE TABLE product_card_counts (product_table, business_key, total, active, out_of_stock, low_stock, "
+    "PRIMARY KEY (product_table, business_key))");
+const auto kKeptSql = QLatin1String(
+    "SELECT COALESCE(SUM(total), 0), COALESCE(SUM(active), 0), COALESCE(SUM(out_of_stock), 0), "
+    "COALESCE(SUM(low_stock), 0) FROM product_card_counts "
+    "WHERE product_table = '%1' AND business_key = TRIM(:business_type)");
+const auto kFillSql = QLatin1String(
+    "INSERT INTO product_card_counts SELECT '%1', TRIM(COALESCE(business_type, '')), COUNT(*),"
+    " SUM(CASE WHEN LOWER(COALESCE(status, 'Active')) = 'active' THEN 1 ELSE 0 END),"
+    " SUM(CASE WHEN COALESCE(opening_stock, 0) <= 0 THEN 1 ELSE 0 END),"
+    " SUM(CASE WHEN COALESCE(opening_stock, 0) > 0 AND COALESCE(min_stock_alert, 0) > 0"
+    " AND opening_stock <= min_stock_alert THEN 1 ELSE 0 END)"
+    " FROM %1 GROUP BY TRIM(COALESCE(business_type, ''))");
+// One product's share added (%2 = +) or taken back (%2 = -); %3 is NEW or OLD.
+const auto kShareSql = QLatin1String(R"(
+  INSERT INTO product_card_counts VALUES ('%1', TRIM(COALESCE(%3.business_type, '')), 0, 0, 0, 0)
+    ON CONFLICT (product_table, business_key) DO NOTHING;
+  UPDATE product_card_counts SET total = total %2 1,
+    active = active %2 (CASE WHEN LOWER(COALESCE(%3.status, 'Active')) = 'active' THEN 1 ELSE 0 END),
+    out_of_stock = out_of_stock %2 (CASE WHEN COALESCE(%3.opening_stock, 0) <= 0 THEN 1 ELSE 0 END),
+    low_stock = low_stock %2 (CASE WHEN COALESCE(%3.opening_stock, 0) > 0 AND COALESCE(%3.min_stock_alert, 0) > 0
+                                    AND %3.opening_stock <= %3.min_stock_alert THEN 1 ELSE 0 END)
+  WHERE product_table = '%1' AND business_key = TRIM(COALESCE(%3.business_type, ''));)");
+
+const QStringList kProductTables = {kGstProductTable, kNonGstProductTable};
+
+QStringList keptTriggers(const QString &table)
+{
+    return {table + QStringLiteral("_card_counts_added"), table + QStringLiteral("_card_counts_changed"),
+            table + QStringLiteral("_card_counts_removed")};
+}
+
+// The kept table and the triggers of the product tables, as the schema holds them.
+int keptParts(const QSqlDatabase &db, int *wanted)
+{
+    QStringList names{kKeptTable};
+    for (const QString &table : kProductTables)
+        names << keptTriggers(table);
+    *wanted = int(names.size());
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type = 'table' OR type = 'trigger') "
+                                  "AND name IN (?%1)")
+                       .arg(QStringLiteral(", ?").repeated(names.size() - 1))))
+        return -1;
+    for (const QString &name : std::as_const(names))
+        q.addBindValue(name);
+    return q.exec() && q.next() ? q.value(0).toInt() : -1;
+}
+
+bool keptCountsWhole(const QSqlDatabase &db)
+{
+    int wanted = 0;
+    return keptParts(db, &wanted) == wanted;
+}
+
+ProductCounts readCounts(const QString &sql, const QString &businessType)
+{
+    ProductCounts counts;
+    QSqlQuery q(appDatabase());
+    if (!q.prepare(sql)) {
+        counts.failure = ProductCounts::Prepare;
+        counts.error = q.lastError().text();
+        return counts;
+    }
+    q.bindValue(QStringLiteral(":business_type"), businessType);
+    if (!q.exec() || !q.next()) {
+        counts.failure = ProductCounts::Query;
+        counts.error = q.lastError().text();
+        return counts;
+    }
+    counts.total = q.value(0).toLongLong();
+    counts.active = q.value(1).toLongLong();
+    counts.outOfStock = q.value(2).toLongLong();
+    counts.lowStock = q.value(3).toLongLong();
+    return counts;
+}
+
+// The table name goes into the statement text: only the product tables.
+QString productTableName(const QString &table)
+{
+    return table == kNonGstProductTable ? kNonGstProductTable : kGstProductTable;
+}
+
 } // namespace
 
 StockState stockState(double stock, double minStockAlert)
@@ -40,26 +132,57 @@ bool isActiveStatus(const QString &status)
 
 ProductCounts productCounts(const QString &table, const QString &businessType)
 {
-    ProductCounts counts;
-    // The table name goes into the statement text: only the product tables.
-    const QString name = table == kNonGstProductTable ? kNonGstProductTable : kGstProductTable;
-    QSqlQuery q(appDatabase());
-    if (!q.prepare(QString(kCounts).arg(name))) {
-        counts.failure = ProductCounts::Prepare;
-        counts.error = q.lastError().text();
-        return counts;
+    if (keptCountsWhole(appDatabase()))
+        return readCounts(QString(kKeptSql).arg(productTableName(table)), businessType);
+    return countEveryProduct(table, businessType);
+}
+
+ProductCounts countEveryProduct(const QString &table, const QString &businessType)
+{
+    return readCounts(QString(kCounts).arg(productTableName(table)), businessType);
+}
+
+void ensureProductCardCounts()
+{
+    const QSqlDatabase db = appDatabase();
+    if (!databaseAvailable() || !tableExists(db, kGstProductTable) || !tableExists(db, kNonGstProductTable))
+        return;
+    int wanted = 0;
+    const int parts = keptParts(db, &wanted);
+    if (parts < 0 || parts == wanted)
+        return;
+    // Table, triggers and the first counts go in together or not at all; a
+    // part found missing makes them anew.
+    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Product card counts"));
+    if (!transaction.begun())
+        return;
+    QStringList statements;
+    for (const QString &table : kProductTables)
+        for (const QString &trigger : keptTriggers(table))
+            statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
+    statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kKeptTable) << kKeptTableSql;
+    for (const QString &table : kProductTables) {
+        const QStringList triggers = keptTriggers(table);
+        const QString added = QString(kShareSql).arg(table, QStringLiteral("+"), QStringLiteral("NEW"));
+        const QString removed = QString(kShareSql).arg(table, QStringLiteral("-"), QStringLiteral("OLD"));
+        statements << QString(kFillSql).arg(table)
+                   << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN%3\nEND")
+                          .arg(triggers.at(0), table, added)
+                   << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF business_type, status, opening_stock, "
+                                     "min_stock_alert ON %2 BEGIN%3%4\nEND")
+                          .arg(triggers.at(1), table, removed, added)
+                   << QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN%3\nEND")
+                          .arg(triggers.at(2), table, removed);
     }
-    q.bindValue(QStringLiteral(":business_type"), businessType);
-    if (!q.exec() || !q.next()) {
-        counts.failure = ProductCounts::Query;
-        counts.error = q.lastError().text();
-        return counts;
+    QSqlQuery q(db);
+    for (const QString &sql : std::as_const(statements)) {
+        if (!q.exec(sql)) {
+            qWarning() << "Product card counts error:" << q.lastError().text();
+            transaction.rollback();
+            return;
+        }
     }
-    counts.total = q.value(0).toLongLong();
-    counts.active = q.value(1).toLongLong();
-    counts.outOfStock = q.value(2).toLongLong();
-    counts.lowStock = q.value(3).toLongLong();
-    return counts;
+    transaction.commit();
 }
 
 void setupProductTable(QTableView *table, QAbstractItemModel *model, const QString &styleSheet)

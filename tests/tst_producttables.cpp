@@ -1,5 +1,6 @@
 #include "core/numberedcodes.h"
 #include "core/schema.h"
+#include "masters/productlist.h"
 #include "masters/producttables.h"
 #include "support/testsupport.h"
 
@@ -49,6 +50,8 @@ private slots:
     void nextProductCode_data();
     void nextProductCode();
     void nextProductCodeOfUnknownTable();
+    void keptCardCountsFollowTheProducts_data();
+    void keptCardCountsFollowTheProducts();
     void codeNumbersComeFromTheirIndexes_data();
     void codeNumbersComeFromTheirIndexes();
 
@@ -339,41 +342,6 @@ void ProductTablesTest::linkingNeedsABusinessType()
 
 QTEST_MAIN(ProductTablesTest)
 #include "tst_producttables.moc"
-
-void ProductTablesTest::codeNumbersComeFromTheirIndexes_data()
-{
-    QTest::addColumn<QString>("table");
-    QTest::newRow("gst") << "product_master";
-    QTest::newRow("non-gst") << "product_master_nongst";
-}
-
-// The next code reads one index step for the plain codes and only the other
-// codes one by one, never every product.
-void ProductTablesTest::codeNumbersComeFromTheirIndexes()
-{
-    QFETCH(QString, table);
-    QVERIFY(ensureTable(table));
-    for (int i = 0; i < 200; ++i)
-        QVERIFY(m_db->exec(QString("INSERT INTO %1 (product_code, product_name) VALUES (?, 'P')").arg(table),
-                           {i % 50 == 0 ? QString(" itm-%1").arg(2000 + i) : QString("ITM-%1").arg(1001 + i)}));
-    const QByteArray name = table.toLatin1();
-    const NumberedCodes codes{name.constData(), "product_code", "ITM-", 18};
-    const auto plan = [this](const QString &sql) {
-        QSqlQuery q(m_db->db());
-        QStringList steps;
-        if (q.exec("EXPLAIN QUERY PLAN " + sql))
-            while (q.next())
-                steps << q.value(3).toString();
-        return steps.join('\n');
-    };
-    const QString highest = plan(highestPlainCodeSql(codes));
-    QVERIFY2(highest.contains(QString("USING INDEX idx_%1_product_code_number").arg(table)), qPrintable(highest));
-    const QString others =
-        plan(QString("SELECT product_code FROM %1 WHERE %2").arg(table, otherCodeCondition(codes)));
-    QVERIFY2(others.contains(QString("USING COVERING INDEX idx_%1_product_code_other").arg(table)),
-             qPrintable(others));
-    QCOMPARE(::nextProductCode(table), QString("ITM-2151"));
-}
 
 void ProductTablesTest::codeNumbersComeFromTheirIndexes_data()
 {

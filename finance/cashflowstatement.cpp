@@ -72,6 +72,13 @@ const char *const kBranchPage = "SELECT %1, rowid FROM %2 WHERE %3%4 AND %5 ORDE
 // values, then in the register's order.
 const char *const kBranchSorted = "SELECT %1, rowid AS c5, %2 AS c6 FROM %3 WHERE %4%5";
 const char *const kSortedPage = "SELECT c0, c1, c2, c3, c4, c5, c6 FROM (%1) ORDER BY %2c0 DESC, c6 ASC, c5 DESC LIMIT %3";
+// A kind's own top rows, from which the first page is sorted. The database
+// keeps only rows that beat the worst kept so far, so the cost falls when
+// the winners come early: a kind's rows in table order for the description
+// (document numbers grow as they are posted), newest first for a column of
+// many equal values whose ties go newest first.
+const char *const kBranchTop = "SELECT * FROM (SELECT * FROM (%1%2) ORDER BY %3c0 DESC, c5 DESC LIMIT %4)";
+const char *const kNewestFirst = " ORDER BY rowid DESC LIMIT -1";
 // Sorted by the date first: the rows of a span of whole dates, sorted.
 const char *const kSortedSpan = "SELECT c0, c1, c2, c3, c4, c5, c6 FROM (%1) ORDER BY %2c0 DESC, c6 ASC, c5 DESC";
 // The date a kind reaches after so many more rows beyond the last span,
@@ -336,6 +343,7 @@ struct CashFlowReader::Private
     ReadRow takeSorted(const QSqlQuery &q, CashFlowRegister *reg);
     bool fill(BranchReader &b, CashFlowRegister *reg);
     bool readInOrder(CashFlowRegister *reg, QVector<CashFlowRow> *out, int rows);
+    QStringList sortedParts(const QString &condition) const;
     QString sortedRows(const QString &condition) const;
     QString sortKeys() const;
     QString sortedStatement(int rows) const;
@@ -441,7 +449,7 @@ bool CashFlowReader::Private::readInOrder(CashFlowRegister *reg, QVector<CashFlo
 
 // Every kind's rows as the sorted statements select them, those of each
 // kind under `condition` (its %1 the kind's date column) when given.
-QString CashFlowReader::Private::sortedRows(const QString &condition) const
+QStringList CashFlowReader::Private::sortedParts(const QString &condition) const
 {
     QStringList parts;
     for (const BranchReader &b : branches) {
@@ -456,7 +464,12 @@ QString CashFlowReader::Private::sortedRows(const QString &condition) const
                      .arg(columns.join(QStringLiteral(", ")), QString::number(int(b.branch->kind)),
                           QLatin1String(b.branch->table), QLatin1String(b.branch->where), narrowed);
     }
-    return parts.join(QStringLiteral(" UNION ALL "));
+    return parts;
+}
+
+QString CashFlowReader::Private::sortedRows(const QString &condition) const
+{
+    return sortedParts(condition).join(QStringLiteral(" UNION ALL "));
 }
 
 QString CashFlowReader::Private::sortKeys() const
@@ -470,9 +483,18 @@ QString CashFlowReader::Private::sortKeys() const
 
 QString CashFlowReader::Private::sortedStatement(int rows) const
 {
-    return QString::fromLatin1(kSortedPage)
-        .arg(sortedRows(QString()), sortKeys())
-        .arg(rows);
+    const QString order = sortKeys();
+    const bool byDescription = keys.first().column == CashFlowDescription;
+    const bool tiesNewestFirst = keys.size() == 1
+                                 || (keys.at(1).column == CashFlowDate && keys.at(1).order == Qt::DescendingOrder);
+    // Other orders gave no gain from the kinds' own top rows.
+    if (!byDescription && !tiesNewestFirst)
+        return QString::fromLatin1(kSortedPage).arg(sortedRows(QString()), order).arg(rows);
+    const QString readOrder = byDescription ? QString() : QString::fromLatin1(kNewestFirst);
+    QStringList tops;
+    for (const QString &part : sortedParts(QString()))
+        tops << QString::fromLatin1(kBranchTop).arg(part, readOrder, order).arg(rows);
+    return QString::fromLatin1(kSortedPage).arg(tops.join(QStringLiteral(" UNION ALL ")), order).arg(rows);
 }
 
 ReadRow CashFlowReader::Private::takeSorted(const QSqlQuery &q, CashFlowRegister *reg)

@@ -482,6 +482,9 @@ void CashFlowTest::pagesAndSortsKeepTheRegistersOrder_data()
         }
     }
     QTest::newRow("type, then outflow") << QStringList{"2a", "4d"} << 360 << 0 << all;
+    // A kind of more rows than the first page.
+    QTest::newRow("outflow, long kinds") << QStringList{"4d"} << 2400 << 0 << all;
+    QTest::newRow("description, long kinds") << QStringList{"1d"} << 2400 << 0 << all;
     QTest::newRow("mode, inflow, date") << QStringList{"5d", "3a", "0a"} << 360 << 0 << all;
     // Sorted by the date first, read over several spans of dates.
     QTest::newRow("description, then newest first, long kinds") << QStringList{"1a", "0d"} << 2400 << 0 << all;

@@ -115,16 +115,22 @@ bool Printer::dialogDue()
     return true;
 }
 
+void Printer::showPage(int page)
+{
+    const int pages = m_pages;
+    m_dialog->setRange(0, pages);
+    m_dialog->setLabelText(pages > 0 ? QStringLiteral("Printing page %1 of %2...").arg(page).arg(pages)
+                                     : QStringLiteral("Printing page %1...").arg(page));
+    m_dialog->setValue(pages > 0 ? page - 1 : 0);
+}
+
 bool Printer::goOn(int page)
 {
     if (g_progress)
         return g_progress->nextPage(page, m_pages);
     if (!dialogDue())
         return true;
-    m_dialog->setRange(0, m_pages);
-    m_dialog->setLabelText(m_pages > 0 ? QStringLiteral("Printing page %1 of %2...").arg(page).arg(m_pages)
-                                       : QStringLiteral("Printing page %1...").arg(page));
-    m_dialog->setValue(m_pages > 0 ? page - 1 : 0);
+    showPage(page);
     QCoreApplication::processEvents();
     return !m_dialog->wasCanceled();
 }
@@ -160,16 +166,10 @@ void Printer::follow()
         if (!m_laidOut)
             goOn = m_aside->progress->layingOut();
     } else if (dialogDue()) {
-        const int page = m_aside->page;
-        const int pages = m_pages;
-        if (!m_laidOut) {
+        if (m_laidOut)
+            showPage(m_aside->page);
+        else
             m_dialog->setLabelText(QStringLiteral("Preparing the pages..."));
-        } else {
-            m_dialog->setRange(0, pages);
-            m_dialog->setLabelText(pages > 0 ? QStringLiteral("Printing page %1 of %2...").arg(page).arg(pages)
-                                             : QStringLiteral("Printing page %1...").arg(page));
-            m_dialog->setValue(pages > 0 ? page - 1 : 0);
-        }
         QCoreApplication::processEvents();
         goOn = !m_dialog->wasCanceled();
     }

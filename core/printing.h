@@ -103,6 +103,8 @@ private:
     // Shows the dialog once the job has taken a second; false when there is
     // none to show.
     bool dialogDue();
+    // The dialog tells the page being printed.
+    void showPage(int page);
 
     QElapsedTimer m_clock;
     std::unique_ptr<QProgressDialog> m_dialog;

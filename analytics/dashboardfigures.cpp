@@ -1,5 +1,6 @@
 #include "dashboardfigures.h"
 
+#include "books/ledgertotals.h"
 #include "books/money.h"
 #include "core/schema.h"
 
@@ -23,6 +24,16 @@ const QString kStockValueSql = QStringLiteral(
 const QString kInventoryCountSql = QStringLiteral(R"(SELECT COUNT(*) FROM inventory_stocks)");
 const QString kInventoryValueSql = QStringLiteral(
     R"(SELECT COALESCE(SUM(CASE WHEN COALESCE(current_stock,0) > 0 THEN current_stock * COALESCE(purchase_price,0) ELSE 0 END),0) FROM inventory_stocks)");
+
+// The same sums from the month totals the book keeps, when it keeps them.
+const QString kKeptSalesSql = QStringLiteral(R"(SELECT COALESCE(SUM(total_amount),0) FROM sales_month_totals)");
+const QString kKeptPurchasesSql = QStringLiteral(R"(SELECT COALESCE(SUM(total_amount),0) FROM purchase_month_totals)");
+const QString kKeptVoucherExpensesSql = QStringLiteral(R"(SELECT COALESCE(SUM(amount),0) FROM expense_month_totals)");
+const QString kKeptLogbookExpensesSql = QStringLiteral(
+    R"(SELECT COALESCE(SUM(amount),0) FROM logbook_month_totals WHERE category LIKE '%Office Expense%'    OR category LIKE '%General Business Expense%')");
+// Stock above 0 at its purchase price: the rows the case leaves at 0 add
+// nothing to the sum.
+const QString kKeptStockValueSql = QStringLiteral(R"(SELECT COALESCE(SUM(stock_value),0) FROM stock_value_blocks)");
 
 QVariant queryScalar(const QString &sql, const char *context)
 {
@@ -56,17 +67,23 @@ DashboardFigures readDashboardFigures()
     if (!db.isValid() || !db.isOpen())
         return f;
     f.online = true;
+    // The net adds the four sums; the stock value stands alone.
+    const int kept = ledgerTotalsForFigures(db, KeptSales | KeptPurchases | KeptExpenseVouchers | KeptLogbook)
+                     | ledgerTotalsForFigures(db, KeptStockValue);
+    const auto keptOr = [kept](int kind, const QString &keptSql, const QString &linesSql) {
+        return (kept & kind) ? keptSql : linesSql;
+    };
 
     if (tableExists(db, QStringLiteral("sales_ledgers")))
-        f.sales = queryDouble(kSalesSql);
+        f.sales = queryDouble(keptOr(KeptSales, kKeptSalesSql, kSalesSql));
     if (tableExists(db, QStringLiteral("purchase_ledgers")))
-        f.purchases = queryDouble(kPurchasesSql);
+        f.purchases = queryDouble(keptOr(KeptPurchases, kKeptPurchasesSql, kPurchasesSql));
     // The expense vouchers and the logbook belong to pages that may never
     // have been opened: a missing table adds nothing.
     if (tableExists(db, QStringLiteral("office_expenditures")))
-        f.expenses = queryDouble(kVoucherExpensesSql);
+        f.expenses = queryDouble(keptOr(KeptExpenseVouchers, kKeptVoucherExpensesSql, kVoucherExpensesSql));
     if (tableExists(db, QStringLiteral("business_payments_out")))
-        f.expenses += queryDouble(kLogbookExpensesSql);
+        f.expenses += queryDouble(keptOr(KeptLogbook, kKeptLogbookExpensesSql, kLogbookExpensesSql));
     f.net = (f.sales - f.purchases) - f.expenses;
 
     if (tableExists(db, QStringLiteral("customers")))
@@ -75,7 +92,7 @@ DashboardFigures readDashboardFigures()
         f.suppliers = queryInt(kSuppliersSql);
     if (tableExists(db, QStringLiteral("product_master"))) {
         f.products = queryInt(kProductsSql);
-        f.stockValue = queryDouble(kStockValueSql);
+        f.stockValue = queryDouble(keptOr(KeptStockValue, kKeptStockValueSql, kStockValueSql));
     } else if (tableExists(db, QStringLiteral("inventory_stocks"))) {
         f.products = queryInt(kInventoryCountSql);
         f.stockValue = queryDouble(kInventoryValueSql);

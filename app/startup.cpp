@@ -5,6 +5,7 @@
 #include "app/databasefiles.h"
 #include "app/mainwindow.h"
 #include "books/coretables.h"
+#include "books/ledgertotals.h"
 #include "core/prompts.h"
 #include "core/schema.h"
 #include "gst/gstcomputation.h"
@@ -225,11 +226,12 @@ void createCoreIndexes(QSqlDatabase db)
     createPurchaseIndexes(db);
     ensureGstPeriodIndexes(db);
     // Built once here on a book of many years and then kept by the file, so
-    // the product-wise visits read the rows they show instead of summing
-    // years of lines.
+    // the product-wise and the statements' visits read the rows and figures
+    // they show instead of summing years of lines.
     ensureProductSalesTotals();
     createProductCodeIndexes();
     ensureProductCardCounts();
+    ensureLedgerTotals();
     ensureSalesMovementIndex();
 }
 

@@ -2,6 +2,7 @@
 #include "expensebook.h"
 #include "tenyearbook.h"
 
+#include "books/ledgertotals.h"
 #include "core/schema.h"
 #include "finance/balancesheet.h"
 #include "finance/cashflow.h"
@@ -58,6 +59,8 @@ void addStatementTables()
 {
     addTenYearsOfVouchers();
     addTenYearsOfSalaries();
+    // As the next start leaves the book: the vouchers' totals kept too.
+    ensureLedgerTotals();
 }
 
 } // namespace
@@ -71,6 +74,17 @@ static BenchRegistrar profitLossCase(QStringLiteral("statement-profit-loss"), []
 
 static BenchRegistrar balanceSheetCase(QStringLiteral("statement-balance-sheet"), [] {
     addStatementTables();
+    // Once per file: the first start after the update sums the lines into
+    // the kept totals (dropped here, as an older book has none).
+    QSqlQuery q(QSqlDatabase::database());
+    for (const char *kept : {"sales_month_totals", "purchase_month_totals", "logbook_month_totals",
+                             "expense_month_totals", "stock_value_blocks"}) {
+        for (const char *trigger : {"_line_added", "_line_changed", "_line_removed"})
+            q.exec(QStringLiteral("DROP TRIGGER IF EXISTS %1%2").arg(QLatin1String(kept), QLatin1String(trigger)));
+        q.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(kept)));
+    }
+    BenchTable::row(QStringLiteral("Balance sheet"), QStringLiteral("kept totals built (once per file)"),
+                    timeMs([] { ensureLedgerTotals(); }));
     BenchTable::pageRow(QStringLiteral("Balance sheet"),
                         timePage([] { return new BalanceSheet; }, clickButton("btnGenerate")),
                         timeMs([] { readBalanceSheet(); }));

@@ -1,5 +1,6 @@
 #include "financialstatements.h"
 
+#include "books/ledgertotals.h"
 #include "books/money.h"
 #include "books/paymentmethods.h"
 #include "core/schema.h"
@@ -9,6 +10,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+
+#include <cmath>
 
 namespace {
 
@@ -45,6 +48,40 @@ const char *const kCreditorsSql
     = R"(SELECT COALESCE(SUM(opening_bal), 0) FROM suppliers WHERE opening_bal > 0)";
 const char *const kOutstandingSalarySql
     = R"(SELECT COALESCE(SUM(net_paid), 0) FROM staff_salary_vouchers WHERE processed_date IS NULL OR processed_date = '')";
+
+// The same figures from the month totals the book keeps, when it keeps them.
+const char *const kKeptGstSalesSql
+    = R"(SELECT COALESCE(SUM(total_amount), 0) FROM sales_month_totals WHERE gst_invoice)";
+const char *const kKeptPurchasesSql = R"(SELECT COALESCE(SUM(total_amount), 0) FROM purchase_month_totals)";
+const char *const kKeptClosingStockSql = R"(SELECT COALESCE(SUM(stock_value), 0) FROM stock_value_blocks)";
+const char *const kKeptOfficePaymentsSql
+    = R"(SELECT COALESCE(SUM(amount), 0) FROM logbook_month_totals WHERE category = 'Office Expense (Outward)')";
+const char *const kKeptOfficeVouchersSql = R"(SELECT COALESCE(SUM(amount), 0) FROM expense_month_totals)";
+const char *const kKeptSalesByMethodSql
+    = R"(SELECT payment_method, SUM(total_amount) FROM sales_month_totals WHERE payment_method IS NOT NULL GROUP BY payment_method)";
+const char *const kKeptPurchasesByMethodSql
+    = R"(SELECT payment_method, SUM(total_amount) FROM purchase_month_totals WHERE payment_method IS NOT NULL GROUP BY payment_method)";
+const char *const kKeptLogbookFlowsSql
+    = R"(SELECT COALESCE(SUM(CASE WHEN category LIKE '%Inward%' OR category LIKE '%Receipt%' THEN amount END), 0), )"
+      R"(COALESCE(SUM(CASE WHEN category LIKE '%Outward%' OR category NOT LIKE '%Receipt%' THEN amount END), 0), )"
+      R"(COALESCE(SUM(CASE WHEN category = 'Office Expense (Outward)' THEN amount END), 0) FROM logbook_month_totals)";
+
+const int kStatementKinds = KeptSales | KeptPurchases | KeptStockValue | KeptLogbook | KeptExpenseVouchers;
+
+// Within a millionth of a rupee of whole paise: added to kept sums, it
+// stays clear of the half paisa.
+bool nearWholePaise(double amount)
+{
+    const double paise = amount * 100;
+    return std::abs(paise - std::round(paise)) <= 0.0001;
+}
+
+// The statement of the kept totals when that kind is read from them, else
+// the one that sums the lines.
+const char *keptOr(int kept, int kind, const char *keptSql, const char *linesSql)
+{
+    return (kept & kind) ? keptSql : linesSql;
+}
 
 // The period statement: each head summed in SQL, both dates bound.
 const char *const kPeriodPaymentsSql
@@ -112,14 +149,17 @@ namespace {
 
 // The profit and loss figures but the logbook's office expenses, which the
 // balance sheet reads with the logbook's other sums.
-ProfitLossFigures readProfitLossBesidesLogbook(const QSqlDatabase &db)
+ProfitLossFigures readProfitLossBesidesLogbook(const QSqlDatabase &db, int kept)
 {
     ProfitLossFigures f;
     f.ok = true;
-    f.sales = sumOf(db, QStringLiteral("sales_ledgers"), kGstSalesSql);
-    f.purchases = sumOf(db, QStringLiteral("purchase_ledgers"), kPurchasesSql);
-    f.closingStock = sumOf(db, QStringLiteral("product_master"), kClosingStockSql);
-    f.officeVouchers = sumOf(db, QString::fromLatin1(kExpenseTable), kOfficeVouchersSql);
+    f.sales = sumOf(db, QStringLiteral("sales_ledgers"), keptOr(kept, KeptSales, kKeptGstSalesSql, kGstSalesSql));
+    f.purchases = sumOf(db, QStringLiteral("purchase_ledgers"),
+                        keptOr(kept, KeptPurchases, kKeptPurchasesSql, kPurchasesSql));
+    f.closingStock = sumOf(db, QStringLiteral("product_master"),
+                           keptOr(kept, KeptStockValue, kKeptClosingStockSql, kClosingStockSql));
+    f.officeVouchers = sumOf(db, QString::fromLatin1(kExpenseTable),
+                             keptOr(kept, KeptExpenseVouchers, kKeptOfficeVouchersSql, kOfficeVouchersSql));
     return f;
 }
 
@@ -130,8 +170,9 @@ ProfitLossFigures readProfitLoss()
     const QSqlDatabase db = appDatabase();
     if (!db.isValid() || !db.isOpen())
         return ProfitLossFigures();
-    ProfitLossFigures f = readProfitLossBesidesLogbook(db);
-    f.officePayments = sumOf(db, kLogbookTable, kOfficePaymentsSql);
+    const int kept = ledgerTotalsForFigures(db, kStatementKinds);
+    ProfitLossFigures f = readProfitLossBesidesLogbook(db, kept);
+    f.officePayments = sumOf(db, kLogbookTable, keptOr(kept, KeptLogbook, kKeptOfficePaymentsSql, kOfficePaymentsSql));
     return f;
 }
 
@@ -141,28 +182,31 @@ bool BalanceSheetFigures::balanced() const
     return difference < 0.01 && difference > -0.01;
 }
 
-BalanceSheetFigures readBalanceSheet()
+namespace {
+
+BalanceSheetFigures readBalanceSheetFigures(const QSqlDatabase &db, int kept)
 {
     BalanceSheetFigures f;
-    const QSqlDatabase db = appDatabase();
-    if (!db.isValid() || !db.isOpen())
-        return f;
     f.ok = true;
 
     // A missing logbook or a failing statement adds nothing to any of the three.
     double logbookIn = 0;
     double logbookOut = 0;
-    ProfitLossFigures pl = readProfitLossBesidesLogbook(db);
+    ProfitLossFigures pl = readProfitLossBesidesLogbook(db, kept);
     if (tableExists(db, kLogbookTable)) {
         QSqlQuery q(db);
-        if (q.exec(QString::fromLatin1(kLogbookFlowsSql)) && q.next()) {
+        if (q.exec(QString::fromLatin1(keptOr(kept, KeptLogbook, kKeptLogbookFlowsSql, kLogbookFlowsSql)))
+            && q.next()) {
             logbookIn = q.value(0).toDouble();
             logbookOut = q.value(1).toDouble();
             pl.officePayments = q.value(2).toDouble();
         }
     }
-    const double inflow = nonCreditSum(db, QStringLiteral("sales_ledgers"), kSalesByMethodSql) + logbookIn;
-    const double outflow = nonCreditSum(db, QStringLiteral("purchase_ledgers"), kPurchasesByMethodSql)
+    const double inflow = nonCreditSum(db, QStringLiteral("sales_ledgers"),
+                                       keptOr(kept, KeptSales, kKeptSalesByMethodSql, kSalesByMethodSql))
+                          + logbookIn;
+    const double outflow = nonCreditSum(db, QStringLiteral("purchase_ledgers"),
+                                        keptOr(kept, KeptPurchases, kKeptPurchasesByMethodSql, kPurchasesByMethodSql))
                            + logbookOut + pl.officeVouchers;
     // Cash on hand is never shown below nothing; the capital takes the rest.
     f.cash = inflow - outflow > 0 ? inflow - outflow : 0;
@@ -172,6 +216,22 @@ BalanceSheetFigures readBalanceSheet()
     f.creditors = sumOf(db, QStringLiteral("suppliers"), kCreditorsSql);
     f.salary = sumOf(db, kSalaryVoucherTable, kOutstandingSalarySql);
     f.netProfit = pl.net();
+    return f;
+}
+
+} // namespace
+
+BalanceSheetFigures readBalanceSheet()
+{
+    const QSqlDatabase db = appDatabase();
+    if (!db.isValid() || !db.isOpen())
+        return BalanceSheetFigures();
+    const int kept = ledgerTotalsForFigures(db, kStatementKinds);
+    const BalanceSheetFigures f = readBalanceSheetFigures(db, kept);
+    // The parties' and the salaries' sums are always read whole; one of a
+    // fraction of a paisa takes every other figure from the lines too.
+    if (kept && !(nearWholePaise(f.debtors) && nearWholePaise(f.creditors) && nearWholePaise(f.salary)))
+        return readBalanceSheetFigures(db, 0);
     return f;
 }
 

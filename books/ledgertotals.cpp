@@ -1,0 +1,288 @@
+#include "ledgertotals.h"
+
+#include "core/schema.h"
+#include "core/transaction.h"
+
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+namespace {
+
+struct KeptKind
+{
+    int flag;
+    QString lines;          // the table of lines
+    QStringList columns;    // its columns the totals read
+    QString totals;         // the kept table
+    QString tableSql;
+    QString indexSql;
+    QString fillSql;
+    QString regroupSql;     // one group summed again; %1 is NEW or OLD
+    QString changedColumns; // an update of any other column leaves the totals
+    QString dateIndexSql;   // the lines' date index the triggers go through
+};
+
+// The lines of one month as stored, found through the date's own index: a
+// range that holds every text beginning with the month, then the month
+// itself, which decides. %1 the date column, %2 NEW or OLD, %3 the highest
+// character of the book's text encoding.
+const QString kSameMonth = QStringLiteral(
+    "(l.%1 >= substr(%2.%1,1,7) AND l.%1 < substr(%2.%1,1,7) || char(%3) OR %2.%1 IS NULL AND l.%1 IS NULL) "
+    "AND substr(l.%1,1,7) IS substr(%2.%1,1,7)");
+
+QString sameMonth(const QString &column, int highestCharacter)
+{
+    return kSameMonth.arg(column, QStringLiteral("%1"), QString::number(highestCharacter));
+}
+
+// Every kind. Columns of the kept tables take no affinity: each holds what
+// the sum gave. A group with no lines left has no row.
+QVector<KeptKind> keptKinds(int highestCharacter)
+{
+    QVector<KeptKind> kinds;
+    kinds.append({KeptSales, QStringLiteral("sales_ledgers"),
+                  {QStringLiteral("date"), QStringLiteral("payment_method"), QStringLiteral("invoice_no"),
+                   QStringLiteral("total_amount")},
+                  QStringLiteral("sales_month_totals"),
+                  QStringLiteral("CREATE TABLE sales_month_totals (month, payment_method, gst_invoice, lines, "
+                                 "odd_lines, total_amount)"),
+                  QStringLiteral("CREATE INDEX idx_sales_month_totals_group ON sales_month_totals(month, "
+                                 "payment_method, gst_invoice)"),
+                  QStringLiteral("INSERT INTO sales_month_totals SELECT substr(date,1,7), payment_method, "
+                                 "(invoice_no LIKE 'INV-%'), COUNT(*), SUM(ABS(ROUND(total_amount, 2) - total_amount) > 0.000001), "
+                                 "SUM(total_amount) FROM sales_ledgers "
+                                 "GROUP BY 1, 2, 3"),
+                  QStringLiteral(R"(
+  DELETE FROM sales_month_totals WHERE month IS substr(%1.date,1,7) AND payment_method IS %1.payment_method
+    AND gst_invoice IS (%1.invoice_no LIKE 'INV-%');
+  INSERT INTO sales_month_totals SELECT month, payment_method, gst_invoice, lines, odd_lines, total_amount
+  FROM (SELECT substr(%1.date,1,7) AS month, %1.payment_method AS payment_method,
+               (%1.invoice_no LIKE 'INV-%') AS gst_invoice, COUNT(*) AS lines,
+               SUM(ABS(ROUND(l.total_amount, 2) - l.total_amount) > 0.000001) AS odd_lines, SUM(l.total_amount) AS total_amount
+        FROM sales_ledgers l
+        WHERE )") + sameMonth(QStringLiteral("date"), highestCharacter) + QStringLiteral(R"(
+          AND +l.payment_method IS %1.payment_method AND (l.invoice_no LIKE 'INV-%') IS (%1.invoice_no LIKE 'INV-%'))
+  WHERE lines > 0;)"),
+                  QStringLiteral("date, payment_method, invoice_no, total_amount"),
+                  QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sales_ledgers_date ON sales_ledgers(date)")});
+    kinds.append({KeptPurchases, QStringLiteral("purchase_ledgers"),
+                  {QStringLiteral("date"), QStringLiteral("payment_method"), QStringLiteral("total_amount")},
+                  QStringLiteral("purchase_month_totals"),
+                  QStringLiteral("CREATE TABLE purchase_month_totals (month, payment_method, lines, odd_lines, "
+                                 "total_amount)"),
+                  QStringLiteral("CREATE INDEX idx_purchase_month_totals_group ON purchase_month_totals(month, "
+                                 "payment_method)"),
+                  QStringLiteral("INSERT INTO purchase_month_totals SELECT substr(date,1,7), payment_method, "
+                                 "COUNT(*), SUM(ABS(ROUND(total_amount, 2) - total_amount) > 0.000001), SUM(total_amount) "
+                                 "FROM purchase_ledgers GROUP BY 1, 2"),
+                  QStringLiteral(R"(
+  DELETE FROM purchase_month_totals WHERE month IS substr(%1.date,1,7) AND payment_method IS %1.payment_method;
+  INSERT INTO purchase_month_totals SELECT month, payment_method, lines, odd_lines, total_amount
+  FROM (SELECT substr(%1.date,1,7) AS month, %1.payment_method AS payment_method, COUNT(*) AS lines,
+               SUM(ABS(ROUND(l.total_amount, 2) - l.total_amount) > 0.000001) AS odd_lines, SUM(l.total_amount) AS total_amount
+        FROM purchase_ledgers l
+        WHERE )") + sameMonth(QStringLiteral("date"), highestCharacter) + QStringLiteral(R"(
+          AND +l.payment_method IS %1.payment_method)
+  WHERE lines > 0;)"),
+                  QStringLiteral("date, payment_method, total_amount"),
+                  QStringLiteral("CREATE INDEX IF NOT EXISTS idx_purchase_ledgers_date ON purchase_ledgers(date)")});
+    kinds.append({KeptLogbook, QStringLiteral("business_payments_out"),
+                  {QStringLiteral("payment_date"), QStringLiteral("category"), QStringLiteral("amount")},
+                  QStringLiteral("logbook_month_totals"),
+                  QStringLiteral("CREATE TABLE logbook_month_totals (month, category, lines, odd_lines, amount)"),
+                  QStringLiteral("CREATE INDEX idx_logbook_month_totals_group ON logbook_month_totals(month, "
+                                 "category)"),
+                  QStringLiteral("INSERT INTO logbook_month_totals SELECT substr(payment_date,1,7), category, "
+                                 "COUNT(*), SUM(ABS(ROUND(amount, 2) - amount) > 0.000001), SUM(amount) FROM business_payments_out "
+                                 "GROUP BY 1, 2"),
+                  QStringLiteral(R"(
+  DELETE FROM logbook_month_totals WHERE month IS substr(%1.payment_date,1,7) AND category IS %1.category;
+  INSERT INTO logbook_month_totals SELECT month, category, lines, odd_lines, amount
+  FROM (SELECT substr(%1.payment_date,1,7) AS month, %1.category AS category, COUNT(*) AS lines,
+               SUM(ABS(ROUND(l.amount, 2) - l.amount) > 0.000001) AS odd_lines, SUM(l.amount) AS amount
+        FROM business_payments_out l
+        WHERE )") + sameMonth(QStringLiteral("payment_date"), highestCharacter) + QStringLiteral(R"(
+          AND +l.category IS %1.category)
+  WHERE lines > 0;)"),
+                  QStringLiteral("payment_date, category, amount"),
+                  QStringLiteral("CREATE INDEX IF NOT EXISTS idx_business_payments_out_date "
+                                 "ON business_payments_out(payment_date)")});
+    kinds.append({KeptExpenseVouchers, QStringLiteral("office_expenditures"),
+                  {QStringLiteral("date"), QStringLiteral("amount")}, QStringLiteral("expense_month_totals"),
+                  QStringLiteral("CREATE TABLE expense_month_totals (month, lines, odd_lines, amount)"),
+                  QStringLiteral("CREATE INDEX idx_expense_month_totals_group ON expense_month_totals(month)"),
+                  QStringLiteral("INSERT INTO expense_month_totals SELECT substr(date,1,7), COUNT(*), "
+                                 "SUM(ABS(ROUND(amount, 2) - amount) > 0.000001), SUM(amount) FROM office_expenditures GROUP BY 1"),
+                  QStringLiteral(R"(
+  DELETE FROM expense_month_totals WHERE month IS substr(%1.date,1,7);
+  INSERT INTO expense_month_totals SELECT month, lines, odd_lines, amount
+  FROM (SELECT substr(%1.date,1,7) AS month, COUNT(*) AS lines, SUM(ABS(ROUND(l.amount, 2) - l.amount) > 0.000001) AS odd_lines,
+               SUM(l.amount) AS amount
+        FROM office_expenditures l
+        WHERE )") + sameMonth(QStringLiteral("date"), highestCharacter) + QStringLiteral(R"()
+  WHERE lines > 0;)"),
+                  QStringLiteral("date, amount"),
+                  QStringLiteral("CREATE INDEX IF NOT EXISTS idx_office_expenditures_date ON office_expenditures(date)")});
+    // Blocks of ids, summed again through the row ids: every sale and
+    // purchase moves the stock of a few products.
+    kinds.append({KeptStockValue, QStringLiteral("product_master"),
+                  {QStringLiteral("id"), QStringLiteral("opening_stock"), QStringLiteral("purchase_price")},
+                  QStringLiteral("stock_value_blocks"),
+                  QStringLiteral("CREATE TABLE stock_value_blocks (block, lines, odd_lines, stock_value)"),
+                  QStringLiteral("CREATE INDEX idx_stock_value_blocks_block ON stock_value_blocks(block)"),
+                  QStringLiteral("INSERT INTO stock_value_blocks SELECT id >> 8, COUNT(*), "
+                                 "SUM(CASE WHEN opening_stock > 0 THEN ABS(ROUND(opening_stock * purchase_price, 2) "
+                                 "- opening_stock * purchase_price) > 0.000001 END), "
+                                 "SUM(CASE WHEN opening_stock > 0 THEN opening_stock * purchase_price END) "
+                                 "FROM product_master GROUP BY 1"),
+                  QStringLiteral(R"(
+  DELETE FROM stock_value_blocks WHERE block = %1.id >> 8;
+  INSERT INTO stock_value_blocks SELECT block, lines, odd_lines, stock_value
+  FROM (SELECT %1.id >> 8 AS block, COUNT(*) AS lines,
+               SUM(CASE WHEN l.opening_stock > 0 THEN ABS(ROUND(l.opening_stock * l.purchase_price, 2)
+                            - l.opening_stock * l.purchase_price) > 0.000001 END) AS odd_lines,
+               SUM(CASE WHEN l.opening_stock > 0 THEN l.opening_stock * l.purchase_price END) AS stock_value
+        FROM product_master l
+        WHERE l.id >= (%1.id >> 8) << 8 AND l.id < ((%1.id >> 8) << 8) + 256)
+  WHERE lines > 0;)"),
+                  QStringLiteral("id, opening_stock, purchase_price"), QString()});
+    return kinds;
+}
+
+QStringList triggerNames(const KeptKind &kind)
+{
+    return {kind.totals + QStringLiteral("_line_added"), kind.totals + QStringLiteral("_line_changed"),
+            kind.totals + QStringLiteral("_line_removed")};
+}
+
+// U+10FFFF sorts after every character in UTF-8; in UTF-16 order the
+// characters U+E000 to U+FFFF come after the surrogates, so U+FFFF is last.
+int highestCharacter(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("PRAGMA encoding")) && q.next()
+        && q.value(0).toString().startsWith(QLatin1String("UTF-16")))
+        return 0xFFFF;
+    return 0x10FFFF;
+}
+
+bool runAll(QSqlQuery &q, const QStringList &statements)
+{
+    for (const QString &sql : statements) {
+        if (!q.exec(sql)) {
+            qDebug() << "Kept ledger totals error:" << q.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+// Table, index, triggers and the first sums go in together or not at all;
+// a part found missing (an older program's change) makes them anew.
+void buildKind(QSqlDatabase db, const KeptKind &kind)
+{
+    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Kept ledger totals"));
+    if (!transaction.begun())
+        return;
+    const QStringList triggers = triggerNames(kind);
+    QStringList statements;
+    if (!kind.dateIndexSql.isEmpty())
+        statements << kind.dateIndexSql;
+    for (const QString &trigger : triggers)
+        statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
+    statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kind.totals) << kind.tableSql << kind.indexSql
+               << kind.fillSql
+               << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN%3\nEND")
+                      .arg(triggers.at(0), kind.lines, kind.regroupSql.arg(QStringLiteral("NEW")))
+               << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 BEGIN%4%5\nEND")
+                      .arg(triggers.at(1), kind.changedColumns, kind.lines, kind.regroupSql.arg(QStringLiteral("OLD")),
+                           kind.regroupSql.arg(QStringLiteral("NEW")))
+               << QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN%3\nEND")
+                      .arg(triggers.at(2), kind.lines, kind.regroupSql.arg(QStringLiteral("OLD")));
+    QSqlQuery q(db);
+    if (!runAll(q, statements)) {
+        transaction.rollback();
+        return;
+    }
+    transaction.commit();
+}
+
+// The kinds whose parts are all in the schema, each trigger on its table.
+int wholeKinds(const QSqlDatabase &db, const QVector<KeptKind> &kinds)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master "
+                               "WHERE type = 'trigger' OR (type = 'table' AND name LIKE '%\\_totals' ESCAPE '\\') "
+                               "OR (type = 'table' AND name = 'stock_value_blocks')")))
+        return 0;
+    QStringList parts;
+    while (q.next())
+        parts << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString() + QLatin1Char(' ')
+                     + q.value(2).toString();
+    int whole = 0;
+    for (const KeptKind &kind : kinds) {
+        bool all = parts.contains(QStringLiteral("table %1 %1").arg(kind.totals));
+        for (const QString &trigger : triggerNames(kind))
+            all = all && parts.contains(QStringLiteral("trigger %1 %2").arg(trigger, kind.lines));
+        if (all)
+            whole |= kind.flag;
+    }
+    return whole;
+}
+
+} // namespace
+
+int keptLedgerTotals(const QSqlDatabase &db)
+{
+    if (!db.isValid() || !db.isOpen())
+        return 0;
+    // Only the names matter here, not the encoding's character.
+    return wholeKinds(db, keptKinds(0x10FFFF));
+}
+
+int ledgerTotalsToRead(const QSqlDatabase &db)
+{
+    int readable = keptLedgerTotals(db);
+    QSqlQuery q(db);
+    for (const KeptKind &kind : keptKinds(0x10FFFF)) {
+        if (!(readable & kind.flag))
+            continue;
+        if (!q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE odd_lines > 0)").arg(kind.totals))
+            || !q.next() || q.value(0).toBool())
+            readable &= ~kind.flag;
+    }
+    return readable;
+}
+
+int ledgerTotalsForFigures(const QSqlDatabase &db, int kinds)
+{
+    const int readable = ledgerTotalsToRead(db);
+    for (const KeptKind &kind : keptKinds(0x10FFFF)) {
+        if ((kinds & kind.flag) && !(readable & kind.flag) && tableExists(db, kind.lines))
+            return 0;
+    }
+    return kinds;
+}
+
+void ensureLedgerTotals()
+{
+    if (!databaseAvailable())
+        return;
+    QSqlDatabase db = appDatabase();
+    const QVector<KeptKind> kinds = keptKinds(highestCharacter(db));
+    const int whole = wholeKinds(db, kinds);
+    for (const KeptKind &kind : kinds) {
+        if ((whole & kind.flag) || !tableExists(db, kind.lines))
+            continue;
+        bool columns = true;
+        for (const QString &column : kind.columns)
+            columns = columns && columnExists(kind.lines, column);
+        if (columns)
+            buildKind(db, kind);
+    }
+}

@@ -1,0 +1,56 @@
+#ifndef LEDGERTOTALS_H
+#define LEDGERTOTALS_H
+
+#include <QSqlDatabase>
+
+// Month totals of the ledgers, kept by the file itself whatever writes a
+// line, so the statements over the whole history do not sum years of lines
+// at every show. Each kind is a table and three triggers on its lines; each
+// trigger sums the touched group again from its lines, inside the writer's
+// own transaction. A kind is read only when all its parts are there;
+// otherwise its reader sums the lines as before.
+//
+//   sales_month_totals     (month, payment_method, gst_invoice, lines, odd_lines, total_amount)
+//   purchase_month_totals  (month, payment_method, lines, odd_lines, total_amount)
+//   logbook_month_totals   (month, category, lines, odd_lines, amount)
+//   expense_month_totals   (month, lines, odd_lines, amount)
+//   stock_value_blocks     (block, lines, odd_lines, stock_value)
+//
+// month is the first seven characters of the stored date as stored (any
+// form), so text comparisons of dates fall on either side of a whole month;
+// gst_invoice is the invoice number's "INV-" test; a block is 256 products
+// by id, stock_value their opening stock above 0 at purchase price.
+// odd_lines counts the amounts more than a millionth of a rupee away from
+// whole paise.
+//
+// Summed month by month, a total can differ from the whole sum in its last
+// bits. Over whole paise that never reaches the paisa shown; an amount with
+// a fraction of a paisa can put the total on the half paisa, where the last
+// bits decide the paisa shown, so a kind holding one is summed from its
+// lines.
+enum KeptLedgerTotals {
+    KeptSales = 1,
+    KeptPurchases = 2,
+    KeptLogbook = 4,
+    KeptExpenseVouchers = 8,
+    KeptStockValue = 16,
+};
+
+// The kinds whose table and triggers are all in the book, as a mask.
+int keptLedgerTotals(const QSqlDatabase &db);
+
+// The kept kinds whose totals give the figures shown: those without an
+// amount that is not whole paise.
+int ledgerTotalsToRead(const QSqlDatabase &db);
+
+// Figures that add kinds together read them all from the kept totals or
+// none: a kept sum beside one of a fraction of a paisa could fall on the
+// other side of the half paisa. kinds when each of them is to be read (or
+// its table is missing and adds nothing), else 0.
+int ledgerTotalsForFigures(const QSqlDatabase &db, int kinds);
+
+// Builds each missing kind whose lines' table the book has, table, index,
+// triggers and first sums in one transaction. Start-up calls it once.
+void ensureLedgerTotals();
+
+#endif // LEDGERTOTALS_H

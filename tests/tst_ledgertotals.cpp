@@ -73,6 +73,7 @@ private slots:
 
     void keptTotalsFollowTheLines_data();
     void keptTotalsFollowTheLines();
+    void partyBalanceOnTheHalfPaisa();
     void olderBackupRestored();
 
 private:
@@ -175,11 +176,6 @@ void LedgerTotalsTest::keptTotalsFollowTheLines_data()
                        "UPDATE office_expenditures SET amount = 30.01 WHERE amount = 30.005",
                        "UPDATE product_master SET opening_stock = 0 WHERE product_name = 'Dust'"}
         << kEveryKind << kEveryKind << false;
-    // Always summed whole, a party's balance of a fraction of a paisa takes
-    // the balance sheet's other figures from the lines too.
-    QTest::newRow("balance of a fraction of a paisa")
-        << false << QStringList{"UPDATE customers SET opening_balance = 600.005"} << kEveryKind << kEveryKind
-        << false;
     QTest::newRow("amounts edited")
         << false << QStringList{"UPDATE sales_ledgers SET total_amount = total_amount + 0.7 WHERE invoice_no = 'INV-1'",
                        "UPDATE purchase_ledgers SET total_amount = 0.005 WHERE invoice_no = 'P1'",
@@ -273,6 +269,27 @@ void LedgerTotalsTest::keptTotalsFollowTheLines()
     }
 
     const QStringList fromKept = shownFigures();
+    dropKeptTotals();
+    QCOMPARE(fromKept, shownFigures());
+}
+
+// Summed month by month the cash sales are 3.6, summed by amount as the
+// whole read does 3.5999999999999996; a debtor's 1.005 puts the total
+// assets on the half paisa, where that decides the paisa shown. Always
+// summed whole, such a balance takes the sheet's other figures from the
+// lines too.
+void LedgerTotalsTest::partyBalanceOnTheHalfPaisa()
+{
+    ensureLedgerTotals();
+    sale(*m_db, "INV-1", 0.1, "Cash", "2025-06-10");
+    sale(*m_db, "INV-2", 0.3, "Cash", "2025-06-10");
+    sale(*m_db, "INV-3", 0.7, "Cash", "2025-09-01");
+    sale(*m_db, "INV-4", 0.2, "Cash", "2025-10-01");
+    sale(*m_db, "INV-5", 2.3, "Cash", "2025-09-02");
+    customer(*m_db, "Asha", 1.005);
+    QCOMPARE(ledgerTotalsToRead(m_db->db()), kEveryKind);
+    const QStringList fromKept = shownFigures();
+    QCOMPARE(fromKept.at(6), QStringLiteral("\u20B9 4.60"));
     dropKeptTotals();
     QCOMPARE(fromKept, shownFigures());
 }

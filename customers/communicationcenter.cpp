@@ -57,8 +57,11 @@ constexpr Qt::Alignment kCentred = Qt::AlignCenter;
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 constexpr int kRowHeight = 32;
-// About this many characters of a message go into the preview at a time.
-constexpr int kPreviewPart = 32 * 1024;
+// About this many characters of a message go into the preview first, and
+// then at a time: the preview measures its scroll range again after each
+// part, so the parts after the first are larger.
+constexpr int kPreviewFirstPart = 32 * 1024;
+constexpr int kPreviewPart = 256 * 1024;
 
 // Lines of a message that the preview holds in one paragraph at most.
 constexpr int kParagraphLines = 16;
@@ -337,7 +340,7 @@ void CommunicationCenter::showMessagePreview(const CustomerFigures &figures)
     }
     auto writer = std::make_unique<CustomerMessageWriter>(message);
     QString first;
-    writer->write(&first, kPreviewPart);
+    writer->write(&first, kPreviewFirstPart);
     showPreview(previewText(std::move(first)));
     if (!writer->atEnd()) {
         m_previewWriter = std::move(writer);

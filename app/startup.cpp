@@ -229,7 +229,7 @@ void createCoreIndexes(QSqlDatabase db)
     // the product-wise and the statements' visits read the rows and figures
     // they show instead of summing years of lines.
     ensureProductSalesTotals();
-    createProductCodeIndexes();
+    createProductIndexes();
     ensureProductCardCounts();
     ensureLedgerTotals();
     ensureSalesMovementIndex();

@@ -26,8 +26,8 @@ const ProductPageTexts &pageTexts()
         kNonGstProductTable,
         QStringLiteral(
             "SELECT id, product_code, product_name, category, brand, uom, purchase_price, sale_price, "
-            "opening_stock, min_stock_alert, status FROM product_master_nongst "
-            "WHERE TRIM(COALESCE(business_type, '')) = TRIM(:business_type)%1"),
+            "opening_stock, min_stock_alert, status FROM product_master_nongst WHERE ")
+            + productListBusinessKey() + QStringLiteral(" = TRIM(:business_type)%1"),
         QStringLiteral(
             " AND (product_code LIKE :search OR product_name LIKE :search OR category LIKE :search "
             "OR brand LIKE :search OR uom LIKE :search)"),

@@ -89,6 +89,37 @@ QFont weightFont(bool bold)
 
 } // namespace
 
+QString productListBusinessKey()
+{
+    return QStringLiteral("COALESCE(TRIM(business_type), '')");
+}
+
+bool createProductListIndexes(const QSqlDatabase &db, const QString &table,
+                              const QList<ProductField> &fields, QString *error)
+{
+    const QString key = productListBusinessKey();
+    // Newest first is the table's own order within the type; a sort's ties
+    // go newest first, so the first click (ascending) needs no sorting at
+    // all and the other direction sorts only each run of equal values.
+    QStringList statements{QStringLiteral("CREATE INDEX IF NOT EXISTS idx_%1_list_business_type ON %1(%2)")
+                               .arg(table, key)};
+    for (const ProductField field : fields) {
+        if (field == ProductField::Id)
+            continue;
+        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_%1_list_%2 ON %1(%3, %4, id DESC)")
+                          .arg(table, storedColumn(field), key, sortExpression(field));
+    }
+    for (const QString &sql : statements) {
+        QSqlQuery q(db);
+        if (!q.exec(sql)) {
+            if (error)
+                *error = q.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
 ProductListModel::ProductListModel(const QVector<ProductColumn> &columns,
                                    const ProductListColours &colours, QObject *parent)
     : QAbstractTableModel(parent)

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class QSqlDatabase;
 class QSqlQuery;
 
 // One product as a product page lists it.
@@ -62,6 +63,18 @@ struct ProductListQuery
     QVariantMap values; // by placeholder name
     std::function<ProductListRow(const QSqlQuery &)> readRow;
 };
+
+// The business type a product list is filtered by, as its indexes hold it:
+// trimmed, a missing one empty. Other pages test the type in another
+// spelling of the same value, so the list's indexes leave their plans as
+// they were.
+QString productListBusinessKey();
+
+// Makes the indexes a product list of table is read from, newest first or
+// sorted by any one of fields, each within the business type; false with
+// the failure when one cannot be made.
+bool createProductListIndexes(const QSqlDatabase &db, const QString &table,
+                              const QList<ProductField> &fields, QString *error);
 
 // The rows of a product page, newest first, read a page at a time as the
 // view scrolls to them. A header sort is done by the database: ids, prices,

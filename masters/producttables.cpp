@@ -5,6 +5,7 @@
 #include "core/preparedquery.h"
 #include "core/prompts.h"
 #include "core/schema.h"
+#include "masters/productlistmodel.h"
 
 #include <QDebug>
 #include <QRegularExpression>
@@ -197,6 +198,28 @@ const NumberedCodes &codesOf(const QString &table)
     return table == kNonGstProductTable ? kNonGstCodes : kGstCodes;
 }
 
+// The columns each product page's list can be sorted by.
+const QList<ProductField> &listFieldsOf(const QString &table)
+{
+    static const QList<ProductField> gst{ProductField::Code,     ProductField::Name,    ProductField::Brand,
+                                         ProductField::Category, ProductField::Hsn,     ProductField::GstRate,
+                                         ProductField::TaxType,  ProductField::Buy,     ProductField::Sell,
+                                         ProductField::Stock,    ProductField::Status};
+    static const QList<ProductField> nonGst{ProductField::Code,  ProductField::Name, ProductField::Category,
+                                            ProductField::Brand, ProductField::Uom,  ProductField::Buy,
+                                            ProductField::Sell,  ProductField::Stock, ProductField::Status};
+    return table == kNonGstProductTable ? nonGst : gst;
+}
+
+// The indexes of the next code and of the list's orders.
+void createReadIndexes(const QSqlDatabase &db, const TableTexts &t)
+{
+    QString error;
+    if (!createNumberedCodeIndexes(db, codesOf(t.table), &error)
+        || !createProductListIndexes(db, t.table, listFieldsOf(t.table), &error))
+        qWarning().noquote() << t.context + QStringLiteral(": index creation failed:") << error;
+}
+
 constexpr qint64 kFirstCode = 1001;
 const QString kCodePrefix = QStringLiteral("ITM-");
 
@@ -304,9 +327,7 @@ bool ensureProductTable(QWidget *messageParent, const TableTexts &t,
         ensureCatalogTables();
     ensureBusinessTypeColumn(t.table);
     createIndexes(db, t, indexes);
-    QString codeIndexError;
-    if (!createNumberedCodeIndexes(db, codesOf(t.table), &codeIndexError))
-        qWarning().noquote() << t.context + QStringLiteral(": index creation failed:") << codeIndexError;
+    createReadIndexes(db, t);
     linkUnassignedProducts(t.table);
     return true;
 }
@@ -396,15 +417,14 @@ QString productBusinessType(const QString &table)
     return currentBusinessType(t ? t->profileRead : QString());
 }
 
-void createProductCodeIndexes()
+void createProductIndexes()
 {
     const QSqlDatabase db = appDatabase();
     if (!db.isValid() || !db.isOpen())
         return;
     for (const TableTexts *t : {&gstTexts(), &nonGstTexts()}) {
-        QString error;
-        if (tableExists(db, t->table) && !createNumberedCodeIndexes(db, codesOf(t->table), &error))
-            qWarning().noquote() << t->context + QStringLiteral(": index creation failed:") << error;
+        if (tableExists(db, t->table))
+            createReadIndexes(db, *t);
     }
 }
 

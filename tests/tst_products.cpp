@@ -1,3 +1,4 @@
+#include "masters/nongstproductmaster.h"
 #include "masters/productlistmodel.h"
 #include "masters/productmaster.h"
 #include "masters/producttables.h"
@@ -6,9 +7,11 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QLabel>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 using namespace productsfixture;
@@ -117,6 +120,23 @@ void stableSort(QList<StoredProduct> *rows, int column, Qt::SortOrder order)
                          [&less](const StoredProduct &a, const StoredProduct &b) { return less(b, a); });
 }
 
+// The steps SQLite takes for the first page of a product page's list.
+QString firstPagePlan(const ProductPage &page)
+{
+    QSqlQuery plan(QSqlDatabase::database());
+    if (!plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + page.listQuery()))
+        return plan.lastError().text();
+    plan.bindValue(QStringLiteral(":business_type"), QStringLiteral("Retail"));
+    plan.bindValue(QStringLiteral(":page_rows"), ProductListModel::kPageRows);
+    plan.bindValue(QStringLiteral(":page_offset"), 0);
+    if (!plan.exec())
+        return plan.lastError().text();
+    QStringList steps;
+    while (plan.next())
+        steps << plan.value(3).toString();
+    return steps.join('\n');
+}
+
 void readEveryRow(QTableView *view)
 {
     for (int guard = 0; guard < 100 && view->model()->canFetchMore(QModelIndex()); ++guard)
@@ -140,6 +160,8 @@ private slots:
     void stockAndStatusColoursAndCards();
     void numbersSortByValue();
     void longListShowsItsFirstPage();
+    void sortsReadTheFirstPageFromAnIndex_data();
+    void sortsReadTheFirstPageFromAnIndex();
     void sortsAsAStableSortOfEveryRow_data();
     void sortsAsAStableSortOfEveryRow();
     void sortReadsOnToTheSelectedProduct();
@@ -345,16 +367,57 @@ void ProductsTest::longListShowsItsFirstPage()
     QCOMPARE(columnTexts(view, Id), ids);
 
     // Newest first comes from the table's key, without sorting every product.
-    QSqlQuery plan(QSqlDatabase::database());
-    QVERIFY(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + page.listQuery()));
-    plan.bindValue(QStringLiteral(":business_type"), QStringLiteral("Retail"));
-    plan.bindValue(QStringLiteral(":page_rows"), ProductListModel::kPageRows);
-    plan.bindValue(QStringLiteral(":page_offset"), 0);
-    QVERIFY(plan.exec());
-    QStringList steps;
-    while (plan.next())
-        steps << plan.value(3).toString();
-    QVERIFY2(!steps.join('\n').contains(QStringLiteral("TEMP B-TREE")), qPrintable(steps.join('\n')));
+    const QString plan = firstPagePlan(page);
+    QVERIFY2(plan.contains(QStringLiteral("INDEX idx_product_master_list_business_type")), qPrintable(plan));
+    QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan));
+}
+
+void ProductsTest::sortsReadTheFirstPageFromAnIndex_data()
+{
+    QTest::addColumn<bool>("gst");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QString>("search");
+    const QStringList nonGstColumns = {"Id", "Code", "Name", "Category", "Brand", "Uom", "Buy", "Sell",
+                                       "Stock", "Status"};
+    for (const bool gst : {true, false}) {
+        const QStringList &names = gst ? kColumnNames : nonGstColumns;
+        for (int column = 0; column < names.size(); ++column) {
+            for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+                const QString row = QStringLiteral("%1 %2 %3").arg(gst ? "GST" : "non-GST", names.at(column),
+                                                                  order == Qt::AscendingOrder ? "+" : "-");
+                QTest::newRow(qPrintable(row)) << gst << column << int(order) << QString();
+            }
+        }
+    }
+    QTest::newRow("GST Name + searched") << true << int(Name) << int(Qt::AscendingOrder) << "atta";
+    QTest::newRow("non-GST Sell - searched") << false << 7 << int(Qt::DescendingOrder) << "atta";
+}
+
+void ProductsTest::sortsReadTheFirstPageFromAnIndex()
+{
+    QFETCH(bool, gst);
+    QFETCH(int, column);
+    QFETCH(int, order);
+    QFETCH(QString, search);
+    QVERIFY(ensureNonGstProductTable());
+    std::unique_ptr<ProductPage> page;
+    if (gst)
+        page = std::make_unique<ProductMaster>();
+    else
+        page = std::make_unique<NonGstProductMaster>();
+    page->show();
+    page->findChild<QLineEdit *>("txtSearchProduct")->setText(search);
+    page->findChild<QTableView *>("tableProduct")->sortByColumn(column, Qt::SortOrder(order));
+    // The sorted column comes from an index; ties go newest first, as that
+    // index holds them for an ascending sort, while a descending one sorts
+    // only each run of equal values.
+    const QString plan = firstPagePlan(*page);
+    const QString index = QStringLiteral("INDEX idx_%1_list_").arg(gst ? kTable : "product_master_nongst");
+    QVERIFY2(plan.contains(index), qPrintable(plan));
+    QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE FOR ORDER BY")), qPrintable(plan));
+    if (order == Qt::AscendingOrder)
+        QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan));
 }
 
 void ProductsTest::sortsAsAStableSortOfEveryRow_data()

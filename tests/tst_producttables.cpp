@@ -91,9 +91,10 @@ void ProductTablesTest::newFileGetsEveryColumnInOrder()
     QVERIFY(tableExists(m_db->db(), "business_product_catalog"));
     QVERIFY(tableExists(m_db->db(), "business_category_units"));
 
+    // The lists' order indexes are checked by the product pages' plans.
     const QVariantList indexes = m_db->column(
         "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name LIKE 'product_master%' "
-        "AND sql IS NOT NULL ORDER BY name");
+        "AND sql IS NOT NULL AND name NOT LIKE '%\\_list\\_%' ESCAPE '\\' ORDER BY name");
     QCOMPARE(indexes, QVariantList({"idx_product_master_business_type", "idx_product_master_name",
                                     "idx_product_master_nongst_business_type",
                                     "idx_product_master_nongst_name",

@@ -4,12 +4,16 @@
 #include "app/startup.h"
 #include "books/paymentmethods.h"
 #include "core/schema.h"
+#include "purchases/purchaseentry.h"
 #include "purchases/purchaseposting.h"
 #include "purchases/purchaseregister.h"
 #include "purchases/purchasereport.h"
 #include "purchases/supplierledger.h"
 #include "purchases/supplierpurchaselog.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QSqlQuery>
 
 namespace {
@@ -63,4 +67,26 @@ static BenchRegistrar purchasePostingCase(QStringLiteral("purchase-posting"), []
                     posted.ok() ? QStringLiteral("post a 20-line bill")
                                 : QStringLiteral("post a bill FAILED: ") + posted.text,
                     ms);
+});
+
+// The purchase bill page with every supplier and product of the book to
+// pick: the show, then the pickers' lists read when the user first reaches
+// for them.
+static BenchRegistrar purchaseEntryCase(QStringLiteral("purchase-entry"), [] {
+    BenchTable::pageRow(QStringLiteral("Purchase entry"), timePage([] { return new PurchaseEntry; }));
+    PurchaseEntry page;
+    page.resize(1400, 900);
+    page.show();
+    QCoreApplication::processEvents();
+    const std::pair<const char *, QString> pickers[] = {{"cmbSupplier", QStringLiteral("supplier")},
+                                                         {"cmbProduct", QStringLiteral("product")}};
+    for (const auto &[name, what] : pickers) {
+        auto *picker = page.findChild<QComboBox *>(QLatin1String(name));
+        const double ms = timeMs([picker] {
+            QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+            QCoreApplication::sendEvent(picker, &focus);
+        });
+        BenchTable::row(QStringLiteral("Purchase entry"),
+                        QStringLiteral("%1 picker reached: its whole list read").arg(what), ms);
+    }
 });

@@ -440,6 +440,35 @@ void replaceComboItems(QComboBox *combo, const QList<QStandardItem *> &items)
     combo->setModel(model);
 }
 
+ReadWhenReached::ReadWhenReached(const QList<QWidget *> &widgets, std::function<void()> read,
+                                 QObject *parent)
+    : QObject(parent)
+    , m_read(std::move(read))
+{
+    for (QWidget *widget : widgets)
+        widget->installEventFilter(this);
+}
+
+bool ReadWhenReached::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+        if (!m_done) {
+            // Set first: reading may move focus or send events of its own.
+            m_done = true;
+            m_read();
+        }
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 QPoint viewScrollPosition(const QAbstractItemView *view)
 {
     return QPoint(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value());

@@ -4,9 +4,12 @@
 // Small builders for the pages laid out in code, each widget with its object
 // name (the theme and the tests find widgets by it).
 
+#include <QList>
 #include <QMargins>
+#include <QObject>
 #include <QPair>
 #include <QVector>
+#include <functional>
 #include <optional>
 #include <QSize>
 #include <QString>
@@ -19,7 +22,6 @@ class QHBoxLayout;
 class QHeaderView;
 class QLabel;
 class QPushButton;
-class QObject;
 class QAbstractItemView;
 class QPoint;
 class QScrollArea;
@@ -46,6 +48,26 @@ QStandardItem *comboItem(const QString &text, const QVariant &data);
 // list each. The combo's current entry becomes the first, as adding to an
 // empty list makes it; its signals are the caller's to block.
 void replaceComboItems(QComboBox *combo, const QList<QStandardItem *> &items);
+
+// Reads a picker's list the first time the user reaches for it (focus, a
+// click, a key or the wheel on one of its widgets), before the widget acts
+// on that event, so it acts on the whole list: a page showing thousands of
+// entries nobody asked for reads them only when asked. forget() makes the
+// next reach read again.
+class ReadWhenReached : public QObject
+{
+public:
+    ReadWhenReached(const QList<QWidget *> &widgets, std::function<void()> read, QObject *parent);
+
+    void forget() { m_done = false; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::function<void()> m_read;
+    bool m_done = false;
+};
 
 // Where a list is scrolled to (horizontally, vertically), and the same place
 // again once its rows are back: a page that lets go of its rows while hidden

@@ -150,6 +150,9 @@ PurchaseEntry::PurchaseEntry(QWidget *parent)
     connect(txtRate, &QLineEdit::textChanged, this, &PurchaseEntry::updateAddButtonState);
     connect(btnAddProduct, &QPushButton::clicked, this, &PurchaseEntry::on_btnAddProduct_clicked);
     connect(btnSubmit, &QPushButton::clicked, this, &PurchaseEntry::on_btnSubmit_clicked);
+    // The pickers read their thousands of entries when the user reaches for them.
+    m_suppliersReach = new ReadWhenReached({cmbSupplier}, [this] { loadSuppliers(); }, this);
+    m_productsReach = new ReadWhenReached({cmbProduct}, [this] { loadProducts(); }, this);
 
     calculateTotals();
     updateAddButtonState();
@@ -362,8 +365,12 @@ void PurchaseEntry::showEvent(QShowEvent *event)
     ensurePurchaseItemsTable();
     if (txtInvoiceNo->text().trimmed().isEmpty())
         txtInvoiceNo->setText(generateVoucherNumber());
-    loadSuppliers();
-    loadProducts();
+    // The supplier and product are asked for anew; their lists are read when
+    // the user first reaches for them, not for a screen showing neither.
+    showPlaceholders();
+    on_cmbSupplier_currentIndexChanged(0);
+    on_cmbProduct_currentIndexChanged(0);
+    updateAddButtonState();
     calculateTotals();
     updateSubmitButtonState();
 }
@@ -371,12 +378,18 @@ void PurchaseEntry::showEvent(QShowEvent *event)
 void PurchaseEntry::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    // Every show reads the suppliers and products again and asks for them
-    // anew: a hidden page holds only the placeholders.
+    // A hidden page holds only the placeholders.
+    showPlaceholders();
+}
+
+void PurchaseEntry::showPlaceholders()
+{
     const QSignalBlocker suppliers(cmbSupplier);
     replaceComboItems(cmbSupplier, {comboItem(kSupplierPlaceholder, 0)});
     const QSignalBlocker products(cmbProduct);
     replaceComboItems(cmbProduct, {comboItem(kProductPlaceholder, 0)});
+    m_suppliersReach->forget();
+    m_productsReach->forget();
 }
 
 QString PurchaseEntry::generateVoucherNumber()
@@ -408,10 +421,10 @@ void PurchaseEntry::loadSuppliers()
             qWarning() << "Unable to load suppliers:" << error;
         }
     }
+    // The placeholder stays chosen, as the show left it.
     replaceComboItems(cmbSupplier, items);
     cmbSupplier->setCurrentIndex(0);
     cmbSupplier->blockSignals(false);
-    on_cmbSupplier_currentIndexChanged(0);
 }
 
 void PurchaseEntry::updateSupplierBalance()
@@ -448,11 +461,10 @@ void PurchaseEntry::loadProducts()
             qWarning() << "Unable to load products:" << error;
         }
     }
+    // The placeholder stays chosen, as the show left it with its fields.
     replaceComboItems(cmbProduct, items);
     cmbProduct->setCurrentIndex(0);
     cmbProduct->blockSignals(false);
-    on_cmbProduct_currentIndexChanged(cmbProduct->currentIndex());
-    updateAddButtonState();
 }
 
 void PurchaseEntry::on_cmbProduct_currentIndexChanged(int)

@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class ReadWhenReached;
 
 // Purchase bill entry: supplier, bill number and date, payment method and a
 // cart of products; saving posts the bill as a purchase voucher.
@@ -37,6 +38,7 @@ private slots:
 
 private:
     void buildForm();
+    void showPlaceholders();
     void loadSuppliers();
     void loadProducts();
     void updateSupplierBalance();
@@ -53,6 +55,9 @@ private:
     // The cart as typed lines; the table only shows them.
     QList<PurchaseCartLine> m_cart;
     EntryProduct m_picked; // the product picked, read once
+    // The pickers read the book's suppliers and products when reached for.
+    ReadWhenReached *m_suppliersReach = nullptr;
+    ReadWhenReached *m_productsReach = nullptr;
 
     QLineEdit *txtInvoiceNo = nullptr;
     QDateEdit *datePurchase = nullptr;

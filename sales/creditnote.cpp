@@ -17,7 +17,6 @@
 #include <QCompleter>
 #include <QDateEdit>
 #include <QDebug>
-#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -152,9 +151,9 @@ CreditNote::CreditNote(QWidget *parent)
     connect(cmbInvoiceNo, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &CreditNote::calculateTotals);
     // The pickers read their thousands of entries when the user reaches for them.
-    for (QObject *picker : {static_cast<QObject *>(cmbCustomerList), static_cast<QObject *>(cmbProduct),
-                            static_cast<QObject *>(cmbProduct->lineEdit())})
-        picker->installEventFilter(this);
+    m_customersReach = new ReadWhenReached({cmbCustomerList}, [this] { loadCustomerList(); }, this);
+    m_productsReach = new ReadWhenReached({cmbProduct, cmbProduct->lineEdit()},
+                                          [this] { loadProductList(); }, this);
 
     calculateTotals();
 }
@@ -374,33 +373,12 @@ void CreditNote::showPlaceholders()
     const QSignalBlocker products(cmbProduct);
     replaceComboItems(cmbProduct, {comboItem(kProductPlaceholder, 0)});
     setProductCompleter(QStringList());
-    m_customersRead = false;
-    m_productsRead = false;
-}
-
-bool CreditNote::eventFilter(QObject *watched, QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::FocusIn:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::Wheel:
-        // Read before the picker acts on the event, so it acts on the whole list.
-        if (watched == cmbCustomerList && !m_customersRead)
-            loadCustomerList();
-        else if (watched != cmbCustomerList && !m_productsRead)
-            loadProductList();
-        break;
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
+    m_customersReach->forget();
+    m_productsReach->forget();
 }
 
 void CreditNote::loadCustomerList()
 {
-    m_customersRead = true;
     cmbCustomerList->blockSignals(true);
     QList<QStandardItem *> items{comboItem(kCustomerPlaceholder, 0)};
     QList<PartyChoice> customers;
@@ -460,7 +438,6 @@ void CreditNote::loadCustomerInvoices(int customerId)
 
 void CreditNote::loadProductList()
 {
-    m_productsRead = true;
     cmbProduct->blockSignals(true);
     QList<QStandardItem *> items{comboItem(kProductPlaceholder, 0)};
     QStringList names;

@@ -13,6 +13,7 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QTextEdit;
+class ReadWhenReached;
 
 // Sales returns: the customer, the invoice the return refers to, a return
 // list of GST products and the credit it gives; "Save Credit Note" posts it.
@@ -35,7 +36,6 @@ public slots:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildUi();
@@ -51,9 +51,9 @@ private:
 
     // The return list as typed lines; the table only shows them.
     QList<CreditNoteLine> m_lines;
-    // Whether the pickers hold the book's customers and products since the show.
-    bool m_customersRead = false;
-    bool m_productsRead = false;
+    // The pickers read the book's customers and products when reached for.
+    ReadWhenReached *m_customersReach = nullptr;
+    ReadWhenReached *m_productsReach = nullptr;
 
     QComboBox *cmbCustomerList = nullptr;
     QComboBox *cmbInvoiceNo = nullptr;

@@ -32,10 +32,15 @@ private slots:
     void slabFollowsProductRate();
     void removeRenumbersAndRecomputes();
     void listsAndAddButton();
+    void reachingAPickerReadsItsList_data();
+    void reachingAPickerReadsItsList();
 
 private:
     template<typename T> T *w(const char *name) { return m_page->findChild<T *>(QLatin1String(name)); }
     void showPage();
+    // Focus on a picker, which reads its list, and an entry picked.
+    QComboBox *reach(const char *picker);
+    void pick(const char *picker, int id);
     void selectSupplier(int id);
     void addToCart(int productId, const QString &qty, const QString &rate = QString());
     QStringList totals();
@@ -65,16 +70,30 @@ void PurchaseEntryTest::showPage()
     m_page->show();
 }
 
+QComboBox *PurchaseEntryTest::reach(const char *picker)
+{
+    auto *combo = w<QComboBox>(picker);
+    QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(combo, &focus);
+    return combo;
+}
+
+void PurchaseEntryTest::pick(const char *picker, int id)
+{
+    QComboBox *combo = reach(picker);
+    const int index = combo->findData(id);
+    QVERIFY(index > 0);
+    combo->setCurrentIndex(index);
+}
+
 void PurchaseEntryTest::selectSupplier(int id)
 {
-    auto *combo = w<QComboBox>("cmbSupplier");
-    combo->setCurrentIndex(combo->findData(id));
+    pick("cmbSupplier", id);
 }
 
 void PurchaseEntryTest::addToCart(int productId, const QString &qty, const QString &rate)
 {
-    auto *combo = w<QComboBox>("cmbProduct");
-    combo->setCurrentIndex(combo->findData(productId));
+    pick("cmbProduct", productId);
     w<QLineEdit>("txtQty")->setText(qty);
     if (!rate.isEmpty())
         w<QLineEdit>("txtRate")->setText(rate);
@@ -248,8 +267,7 @@ void PurchaseEntryTest::typedFiguresReadStrictly()
     const int product = addProduct(*m_db, "Rice", 5.0, "Exclusive", 10.0, 5.0);
     showPage();
     selectSupplier(supplier);
-    auto *combo = w<QComboBox>("cmbProduct");
-    combo->setCurrentIndex(combo->findData(product));
+    pick("cmbProduct", product);
     w<QLineEdit>("txtQty")->setText(qty);
     w<QLineEdit>("txtRate")->setText(rate);
     auto *add = w<QPushButton>("btnAddProduct");
@@ -273,8 +291,7 @@ void PurchaseEntryTest::slabChosenForRatelessProductIsStored()
     showPage();
     selectSupplier(supplier);
     w<QComboBox>("cmbPayMethod")->setCurrentText("Credit (Udhaar)");
-    auto *combo = w<QComboBox>("cmbProduct");
-    combo->setCurrentIndex(combo->findData(product));
+    pick("cmbProduct", product);
     QCOMPARE(w<QComboBox>("cmbGstType")->currentText(), QString("0%"));
     w<QComboBox>("cmbGstType")->setCurrentText("18%");
     w<QLineEdit>("txtQty")->setText("2");
@@ -309,8 +326,7 @@ void PurchaseEntryTest::slabFollowsProductRate()
     const int product = addProduct(*m_db, "Item", rate, "Exclusive", 12.5);
     showPage();
     w<QComboBox>("cmbGstType")->setCurrentText("28%");
-    auto *combo = w<QComboBox>("cmbProduct");
-    combo->setCurrentIndex(combo->findData(product));
+    pick("cmbProduct", product);
     QCOMPARE(w<QComboBox>("cmbGstType")->currentText(), slab);
     QCOMPARE(w<QLineEdit>("txtRate")->text(), QString("12.50"));
     QCOMPARE(w<QLineEdit>("txtBrand")->text(), QString("Brand"));
@@ -345,12 +361,17 @@ void PurchaseEntryTest::listsAndAddButton()
     addSupplier(*m_db, "beta");
     addSupplier(*m_db, "Alpha");
     showPage();
+    // The show reads neither list: the first screen shows neither.
     auto *products = w<QComboBox>("cmbProduct");
+    auto *suppliers = w<QComboBox>("cmbSupplier");
+    QCOMPARE(products->count(), 1);
+    QCOMPARE(suppliers->count(), 1);
+    reach("cmbProduct");
+    reach("cmbSupplier");
     QStringList names;
     for (int i = 0; i < products->count(); ++i)
         names << products->itemText(i);
     QCOMPARE(names, QStringList({"-- Select Product --", "Active one", "No status"}));
-    auto *suppliers = w<QComboBox>("cmbSupplier");
     QCOMPARE(suppliers->itemText(1), QString("Alpha"));
     QCOMPARE(suppliers->itemText(2), QString("beta"));
 
@@ -375,17 +396,84 @@ void PurchaseEntryTest::listsAndAddButton()
     add->click();
     QCOMPARE(w<QTableWidget>("tableCart")->item(0, 7)->text(), QString("0.01"));
 
-    // A hidden page holds only the placeholders; a show reads the lists
-    // again, asks for the supplier and product anew and keeps the cart.
+    // A hidden page holds only the placeholders; after a show, reaching
+    // reads the lists again; the supplier and product are asked for anew and
+    // the cart stays.
     m_page->hide();
     QCOMPARE(products->count(), 1);
     QCOMPARE(suppliers->count(), 1);
+    addSupplier(*m_db, "Gamma");
     m_page->show();
+    QCOMPARE(products->count(), 1);
+    QCOMPARE(suppliers->count(), 1);
+    reach("cmbProduct");
+    reach("cmbSupplier");
     QCOMPARE(products->count(), 3);
     QCOMPARE(products->currentIndex(), 0);
-    QCOMPARE(suppliers->count(), 3);
+    QCOMPARE(suppliers->count(), 4);
     QCOMPARE(suppliers->currentIndex(), 0);
     QCOMPARE(w<QTableWidget>("tableCart")->rowCount(), 1);
+}
+
+void PurchaseEntryTest::reachingAPickerReadsItsList_data()
+{
+    QTest::addColumn<QString>("picker");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("index"); // where the picker stands once the event is handled
+
+    QTest::newRow("supplier: focus") << "cmbSupplier" << int(QEvent::FocusIn) << 0;
+    QTest::newRow("supplier: click") << "cmbSupplier" << int(QEvent::MouseButtonPress) << 0;
+    QTest::newRow("supplier: key down") << "cmbSupplier" << int(QEvent::KeyPress) << 1;
+    QTest::newRow("supplier: wheel down") << "cmbSupplier" << int(QEvent::Wheel) << 1;
+    QTest::newRow("product: focus") << "cmbProduct" << int(QEvent::FocusIn) << 0;
+    QTest::newRow("product: click") << "cmbProduct" << int(QEvent::MouseButtonPress) << 0;
+    QTest::newRow("product: key down") << "cmbProduct" << int(QEvent::KeyPress) << 1;
+    QTest::newRow("product: wheel down") << "cmbProduct" << int(QEvent::Wheel) << 1;
+}
+
+void PurchaseEntryTest::reachingAPickerReadsItsList()
+{
+    QFETCH(QString, picker);
+    QFETCH(int, kind);
+    QFETCH(int, index);
+    addSupplier(*m_db, "Alpha", QString(), 250.0);
+    addSupplier(*m_db, "Beta");
+    addProduct(*m_db, "Dal", 5.0, "Exclusive", 40.0);
+    addProduct(*m_db, "Rice", 5.0, "Exclusive", 30.0);
+    showPage();
+    // Typed before the product list is read, and kept while nothing is picked.
+    w<QLineEdit>("txtRate")->setText("7.50");
+    QComboBox *c = w<QComboBox>(qPrintable(picker));
+    QComboBox *other = w<QComboBox>(picker == QLatin1String("cmbProduct") ? "cmbSupplier" : "cmbProduct");
+    const QPointF at(5, 5);
+    switch (QEvent::Type(kind)) {
+    case QEvent::FocusIn:
+        reach(qPrintable(picker));
+        break;
+    case QEvent::MouseButtonPress: {
+        QMouseEvent press(QEvent::MouseButtonPress, at, c->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(c, &press);
+        c->hidePopup();
+        break;
+    }
+    case QEvent::KeyPress:
+        QTest::keyClick(c, Qt::Key_Down);
+        break;
+    default: {
+        QWheelEvent wheel(at, c->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(c, &wheel);
+        break;
+    }
+    }
+    // The event acted on the whole list; the other picker was not read.
+    QCOMPARE(c->count(), 3);
+    QCOMPARE(c->currentIndex(), index);
+    QCOMPARE(other->count(), 1);
+    const bool product = picker == QLatin1String("cmbProduct");
+    QCOMPARE(w<QLineEdit>("txtRate")->text(), QString(product && index == 1 ? "40.00" : "7.50"));
+    QCOMPARE(w<QLabel>("lblSupplierBalance")->text(), QString(!product && index == 1 ? "₹ 250.00" : "₹ 0.00"));
 }
 
 QTEST_MAIN(PurchaseEntryTest)

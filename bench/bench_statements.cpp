@@ -95,10 +95,12 @@ static BenchRegistrar cashFlowCase(QStringLiteral("statement-cash-flow"), [] {
     BenchTable::pageRow(QStringLiteral("Cash flow (every movement)"),
                         timePage([] { return new CashFlow; }, clickButton("btnRefresh")),
                         cashFlowRegisterSql());
-    BenchTable::row(QStringLiteral("Cash flow"), QStringLiteral("register read, all methods"),
-                    timeMs([] { readCashFlowRegister(kCashFlowAllMethods); }));
+    // The cards before the whole register: freeing that many rows leaves the
+    // heap's clean-up to whatever allocates next.
     BenchTable::row(QStringLiteral("Cash flow"), QStringLiteral("cards (grouped sums)"),
                     timeMs([] { readCashFlowSummary(); }));
+    BenchTable::row(QStringLiteral("Cash flow"), QStringLiteral("register read, all methods"),
+                    timeMs([] { readCashFlowRegister(kCashFlowAllMethods); }));
     CashFlow page;
     page.resize(1400, 900);
     page.show();

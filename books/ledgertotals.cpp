@@ -153,6 +153,81 @@ QVector<KeptKind> keptKinds(int highestCharacter)
     return kinds;
 }
 
+// The cash flow's sums by size, one group a month and each column the
+// register's count and cards tell apart; `where` (over the lines as l)
+// keeps out lines that are no movement.
+KeptKind flowKind(int flag, const QString &totals, const QString &lines, const QString &date,
+                  const QString &dateIndex, const QStringList &groups, const QString &amount, const QString &where,
+                  int highestCharacter)
+{
+    // Each group column with a comma after it, as kept, from the lines and
+    // from the trigger's row (%1 left for NEW or OLD).
+    QString kept;
+    QString ofLines;
+    QString ofRow;
+    QString sameGroup;
+    QString sameGroupOfLines;
+    for (const QString &group : groups) {
+        kept += group + QStringLiteral(", ");
+        ofLines += QStringLiteral("l.") + group + QStringLiteral(", ");
+        ofRow += QStringLiteral("%1.") + group + QStringLiteral(" AS ") + group + QStringLiteral(", ");
+        sameGroup += QStringLiteral(" AND ") + group + QStringLiteral(" IS %1.") + group;
+        sameGroupOfLines += QStringLiteral(" AND +l.") + group + QStringLiteral(" IS %1.") + group;
+    }
+    const QString sums = QStringLiteral("COUNT(*) AS lines, SUM(ABS(ROUND(l.%1, 2) - l.%1) > 0.000001) AS odd_lines, "
+                                        "SUM(ABS(l.%1)) AS magnitude")
+                             .arg(amount);
+    QString groupBy = QStringLiteral("1");
+    for (int i = 0; i < groups.size(); ++i)
+        groupBy += QStringLiteral(", ") + QString::number(i + 2);
+    QStringList columns = groups;
+    columns << date << amount;
+    QString regroup = QStringLiteral("\n  DELETE FROM ") + totals + QStringLiteral(" WHERE month IS substr(%1.")
+                      + date + QStringLiteral(",1,7)") + sameGroup + QStringLiteral(";\n  INSERT INTO ") + totals
+                      + QStringLiteral(" SELECT month, ") + kept + QStringLiteral("lines, odd_lines, magnitude\n")
+                      + QStringLiteral("  FROM (SELECT substr(%1.") + date + QStringLiteral(",1,7) AS month, ") + ofRow
+                      + sums + QStringLiteral("\n        FROM ") + lines + QStringLiteral(" l\n        WHERE ")
+                      + sameMonth(date, highestCharacter) + sameGroupOfLines + QStringLiteral(" AND ") + where
+                      + QStringLiteral(")\n  WHERE lines > 0;");
+    return {flag,
+            lines,
+            columns,
+            totals,
+            QStringLiteral("CREATE TABLE ") + totals + QStringLiteral(" (month, ") + kept
+                + QStringLiteral("lines, odd_lines, magnitude)"),
+            QStringLiteral("CREATE INDEX idx_") + totals + QStringLiteral("_group ON ") + totals
+                + QStringLiteral("(") + kept + QStringLiteral("month)"),
+            QStringLiteral("INSERT INTO ") + totals + QStringLiteral(" SELECT substr(l.") + date
+                + QStringLiteral(",1,7), ") + ofLines + sums + QStringLiteral(" FROM ") + lines
+                + QStringLiteral(" l WHERE ") + where + QStringLiteral(" GROUP BY ") + groupBy,
+            regroup,
+            columns.join(QStringLiteral(", ")),
+            QStringLiteral("CREATE INDEX IF NOT EXISTS ") + dateIndex + QStringLiteral(" ON ") + lines
+                + QStringLiteral("(") + date + QStringLiteral(")")};
+}
+
+QVector<KeptKind> flowKinds(int highestCharacter)
+{
+    const QString every = QStringLiteral("1");
+    return {flowKind(FlowSales, QStringLiteral("sales_flow_totals"), QStringLiteral("sales_ledgers"),
+                     QStringLiteral("date"), QStringLiteral("idx_sales_ledgers_date"), {QStringLiteral("payment_method")}, QStringLiteral("total_amount"), every,
+                     highestCharacter),
+            flowKind(FlowPurchases, QStringLiteral("purchase_flow_totals"), QStringLiteral("purchase_ledgers"),
+                     QStringLiteral("date"), QStringLiteral("idx_purchase_ledgers_date"), {QStringLiteral("payment_method")}, QStringLiteral("total_amount"), every,
+                     highestCharacter),
+            flowKind(FlowLogbook, QStringLiteral("logbook_flow_totals"), QStringLiteral("business_payments_out"),
+                     QStringLiteral("payment_date"), QStringLiteral("idx_business_payments_out_date"), {QStringLiteral("payment_mode"), QStringLiteral("category")},
+                     QStringLiteral("amount"), every, highestCharacter),
+            flowKind(FlowExpenseVouchers, QStringLiteral("expense_flow_totals"), QStringLiteral("office_expenditures"),
+                     QStringLiteral("date"), QStringLiteral("idx_office_expenditures_date"), {QStringLiteral("payment_source")}, QStringLiteral("amount"), every,
+                     highestCharacter),
+            // Only released salaries moved money.
+            flowKind(FlowSalaries, QStringLiteral("salary_flow_totals"), QStringLiteral("staff_salary_vouchers"),
+                     QStringLiteral("processed_date"), QStringLiteral("idx_staff_salary_vouchers_processed_date"), {}, QStringLiteral("net_paid"),
+                     QStringLiteral("l.processed_date IS NOT NULL AND TRIM(l.processed_date) != ''"),
+                     highestCharacter)};
+}
+
 QStringList triggerNames(const KeptKind &kind)
 {
     return {kind.totals + QStringLiteral("_line_added"), kind.totals + QStringLiteral("_line_changed"),
@@ -235,6 +310,20 @@ int wholeKinds(const QSqlDatabase &db, const QVector<KeptKind> &kinds)
     return whole;
 }
 
+// Of the kinds in `readable`, those without an amount that is not whole paise.
+int oddFree(const QSqlDatabase &db, const QVector<KeptKind> &kinds, int readable)
+{
+    QSqlQuery q(db);
+    for (const KeptKind &kind : kinds) {
+        if (!(readable & kind.flag))
+            continue;
+        if (!q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE odd_lines > 0)").arg(kind.totals))
+            || !q.next() || q.value(0).toBool())
+            readable &= ~kind.flag;
+    }
+    return readable;
+}
+
 } // namespace
 
 int keptLedgerTotals(const QSqlDatabase &db)
@@ -247,16 +336,7 @@ int keptLedgerTotals(const QSqlDatabase &db)
 
 int ledgerTotalsToRead(const QSqlDatabase &db)
 {
-    int readable = keptLedgerTotals(db);
-    QSqlQuery q(db);
-    for (const KeptKind &kind : keptKinds(0x10FFFF)) {
-        if (!(readable & kind.flag))
-            continue;
-        if (!q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE odd_lines > 0)").arg(kind.totals))
-            || !q.next() || q.value(0).toBool())
-            readable &= ~kind.flag;
-    }
-    return readable;
+    return oddFree(db, keptKinds(0x10FFFF), keptLedgerTotals(db));
 }
 
 int ledgerTotalsForFigures(const QSqlDatabase &db, int kinds)
@@ -269,20 +349,35 @@ int ledgerTotalsForFigures(const QSqlDatabase &db, int kinds)
     return kinds;
 }
 
+bool cashFlowTotalsToRead(const QSqlDatabase &db)
+{
+    if (!db.isValid() || !db.isOpen())
+        return false;
+    const QVector<KeptKind> kinds = flowKinds(0x10FFFF);
+    const int readable = oddFree(db, kinds, wholeKinds(db, kinds));
+    for (const KeptKind &kind : kinds) {
+        if (!(readable & kind.flag) && tableExists(db, kind.lines))
+            return false;
+    }
+    return true;
+}
+
 void ensureLedgerTotals()
 {
     if (!databaseAvailable())
         return;
     QSqlDatabase db = appDatabase();
-    const QVector<KeptKind> kinds = keptKinds(highestCharacter(db));
-    const int whole = wholeKinds(db, kinds);
-    for (const KeptKind &kind : kinds) {
-        if ((whole & kind.flag) || !tableExists(db, kind.lines))
-            continue;
-        bool columns = true;
-        for (const QString &column : kind.columns)
-            columns = columns && columnExists(kind.lines, column);
-        if (columns)
-            buildKind(db, kind);
+    const int highest = highestCharacter(db);
+    for (const QVector<KeptKind> &kinds : {keptKinds(highest), flowKinds(highest)}) {
+        const int whole = wholeKinds(db, kinds);
+        for (const KeptKind &kind : kinds) {
+            if ((whole & kind.flag) || !tableExists(db, kind.lines))
+                continue;
+            bool columns = true;
+            for (const QString &column : kind.columns)
+                columns = columns && columnExists(kind.lines, column);
+            if (columns)
+                buildKind(db, kind);
+        }
     }
 }

@@ -49,8 +49,30 @@ int ledgerTotalsToRead(const QSqlDatabase &db);
 // its table is missing and adds nothing), else 0.
 int ledgerTotalsForFigures(const QSqlDatabase &db, int kinds);
 
-// Builds each missing kind whose lines' table the book has, table, index,
-// triggers and first sums in one transaction. Start-up calls it once.
+// The cash flow's cards and count, kept the same way: sums of the amounts
+// by their size (magnitude), by month and by the columns that tell the
+// movements apart; for salaries only the released ones.
+//
+//   sales_flow_totals     (month, payment_method, lines, odd_lines, magnitude)
+//   purchase_flow_totals  (month, payment_method, lines, odd_lines, magnitude)
+//   logbook_flow_totals   (month, payment_mode, category, lines, odd_lines, magnitude)
+//   expense_flow_totals   (month, payment_source, lines, odd_lines, magnitude)
+//   salary_flow_totals    (month, lines, odd_lines, magnitude)
+enum KeptFlowTotals {
+    FlowSales = 1,
+    FlowPurchases = 2,
+    FlowLogbook = 4,
+    FlowExpenseVouchers = 8,
+    FlowSalaries = 16,
+};
+
+// Whether the cards and count are to be read from the kept sums: all of
+// them or none, as they add kinds together (a table the book lacks adds
+// nothing).
+bool cashFlowTotalsToRead(const QSqlDatabase &db);
+
+// Builds each missing kind (of both) whose lines' table the book has, table,
+// index, triggers and first sums in one transaction. Start-up calls it once.
 void ensureLedgerTotals();
 
 #endif // LEDGERTOTALS_H

@@ -1,5 +1,6 @@
 #include "cashflowstatement.h"
 
+#include "books/ledgertotals.h"
 #include "books/paymentmethods.h"
 #include "core/newestfirst.h"
 #include "core/schema.h"
@@ -129,6 +130,7 @@ struct TotalsStatement
 {
     const char *table;
     const char *sql;
+    const char *keptSql; // the same groups from the sums the book keeps by month
     CashFlowKind first;
     CashFlowKind second; // the logbook only
 };
@@ -136,18 +138,23 @@ struct TotalsStatement
 const TotalsStatement kTotalsStatements[] = {
     {"sales_ledgers",
      R"(SELECT payment_method, COUNT(*), SUM(ABS(total_amount)), payment_method LIKE '%cash%', payment_method NOT LIKE '%Credit%' FROM sales_ledgers WHERE payment_method IS NOT NULL GROUP BY payment_method HAVING TRIM(payment_method) != '')",
+     R"(SELECT payment_method, SUM(lines), SUM(magnitude), payment_method LIKE '%cash%', payment_method NOT LIKE '%Credit%' FROM sales_flow_totals WHERE payment_method IS NOT NULL GROUP BY payment_method HAVING TRIM(payment_method) != '')",
      CashFlowKind::Sale, CashFlowKind::Sale},
     {"purchase_ledgers",
      R"(SELECT payment_method, COUNT(*), SUM(ABS(total_amount)), payment_method LIKE '%cash%', payment_method NOT LIKE '%Credit%' FROM purchase_ledgers WHERE payment_method IS NOT NULL GROUP BY payment_method HAVING TRIM(payment_method) != '')",
+     R"(SELECT payment_method, SUM(lines), SUM(magnitude), payment_method LIKE '%cash%', payment_method NOT LIKE '%Credit%' FROM purchase_flow_totals WHERE payment_method IS NOT NULL GROUP BY payment_method HAVING TRIM(payment_method) != '')",
      CashFlowKind::Purchase, CashFlowKind::Purchase},
     {"business_payments_out",
      R"(SELECT payment_mode, COUNT(*), SUM(ABS(amount)), COALESCE(payment_mode, '') LIKE '%cash%', category LIKE '%Receipt%' OR category LIKE '%Inward%', category NOT LIKE '%Receipt%' AND category NOT LIKE '%Inward%', category FROM business_payments_out GROUP BY payment_mode, category)",
+     R"(SELECT payment_mode, SUM(lines), SUM(magnitude), COALESCE(payment_mode, '') LIKE '%cash%', category LIKE '%Receipt%' OR category LIKE '%Inward%', category NOT LIKE '%Receipt%' AND category NOT LIKE '%Inward%', category FROM logbook_flow_totals GROUP BY payment_mode, category)",
      CashFlowKind::Receipt, CashFlowKind::Payment},
     {"office_expenditures",
      R"(SELECT payment_source, COUNT(*), SUM(ABS(amount)), COALESCE(payment_source, '') LIKE '%cash%', 1 FROM office_expenditures GROUP BY payment_source)",
+     R"(SELECT payment_source, SUM(lines), SUM(magnitude), COALESCE(payment_source, '') LIKE '%cash%', 1 FROM expense_flow_totals GROUP BY payment_source)",
      CashFlowKind::Expense, CashFlowKind::Expense},
     {"staff_salary_vouchers",
      R"(SELECT NULL, COUNT(*), SUM(ABS(net_paid)), 0, 1 FROM staff_salary_vouchers WHERE processed_date IS NOT NULL AND TRIM(processed_date) != '')",
+     R"(SELECT NULL, SUM(lines), SUM(magnitude), 0, 1 FROM salary_flow_totals)",
      CashFlowKind::Salary, CashFlowKind::Salary},
 };
 
@@ -791,6 +798,8 @@ CashFlowTotals CashFlowReader::totals() const
     const bool cashOnly = d->filter == kCashFlowCash;
     const bool bankOnly = d->filter == kCashFlowBank;
     CashFlowSummary &s = t.summary;
+    // Kept by month, the sums cost the same whatever the years of books.
+    const bool kept = cashFlowTotalsToRead(d->db);
     for (const TotalsStatement &statement : kTotalsStatements) {
         // A table its page never created adds nothing; a failing statement
         // leaves the count unknown but the other tables still make the cards.
@@ -798,7 +807,7 @@ CashFlowTotals CashFlowReader::totals() const
             continue;
         QSqlQuery q(d->db);
         q.setForwardOnly(true);
-        if (!q.exec(QString::fromLatin1(statement.sql))) {
+        if (!q.exec(QString::fromLatin1(kept ? statement.keptSql : statement.sql))) {
             if (t.ok)
                 t.error = q.lastError().text();
             t.ok = false;

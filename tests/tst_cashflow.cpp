@@ -1,3 +1,5 @@
+#include "books/ledgertotals.h"
+#include "books/money.h"
 #include "finance/cashflow.h"
 #include "finance/cashflowstatement.h"
 #include "finance/financialstatements.h"
@@ -45,6 +47,8 @@ private slots:
     void sameDateRowsInFixedOrder();
     void pagesAndSortsKeepTheRegistersOrder_data();
     void pagesAndSortsKeepTheRegistersOrder();
+    void keptSumsGiveTheLinesFigures_data();
+    void keptSumsGiveTheLinesFigures();
 
 private:
     void fillBook();
@@ -626,6 +630,127 @@ void CashFlowTest::pagesAndSortsKeepTheRegistersOrder()
     QCOMPARE(table()->model()->rowCount(), 256);
     scrollToTheEnd();
     QCOMPARE(rowTexts(), expected);
+}
+
+namespace {
+
+const QStringList kFlowTotals = {"sales_flow_totals", "purchase_flow_totals", "logbook_flow_totals",
+                                 "expense_flow_totals", "salary_flow_totals"};
+
+// The register's count and every card figure under each filter, as shown.
+QStringList countsAndCards()
+{
+    QStringList out;
+    for (const QString &filter : {kCashFlowAllMethods, kCashFlowCash, kCashFlowBank}) {
+        const CashFlowTotals t = CashFlowReader(filter).totals();
+        const CashFlowSummary &s = t.summary;
+        out << QStringLiteral("%1 %2 rows").arg(filter).arg(t.rows);
+        for (double amount : {s.cashIn, s.cashOut, s.bankIn, s.bankOut, s.netBalance(), s.netFlow()})
+            out << formatCurrencyAccounting(amount);
+        out << QString::number(s.inflowPercent()) << QString::number(s.outflowPercent())
+            << (isNetLoss(s.netFlow()) ? "loss" : "gain");
+    }
+    return out;
+}
+
+} // namespace
+
+void CashFlowTest::keptSumsGiveTheLinesFigures_data()
+{
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("as kept at start-up") << QStringList() << true;
+    QTest::newRow("posted later")
+        << QStringList{"INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                       "VALUES ('INV-9', 0, 120.5, '2025-06-20', 'cash ')",
+                       "INSERT INTO purchase_ledgers (invoice_no, supplier_id, total_amount, date, payment_method) "
+                       "VALUES ('M9', 1, 33, '2025-08-01', 'UPI')",
+                       "INSERT INTO business_payments_out (category, party_or_head, amount, payment_mode, "
+                       "payment_date) VALUES ('Receipt (Inward)', 'Chand', 75, NULL, '2025-06-21')",
+                       "INSERT INTO office_expenditures (voucher_no, date, expense_name, payment_source, amount) "
+                       "VALUES ('EXP-9', '2025-06-22', 'Ink', 'CASH', 12)",
+                       "INSERT INTO staff_salary_vouchers (staff_id, salary_month, salary_year, net_paid, "
+                       "processed_date) VALUES (2, '7', '2025', 640, '2025-07-31')"}
+        << true;
+    QTest::newRow("moved to another month, mode, category, release")
+        << QStringList{"UPDATE sales_ledgers SET payment_method = 'Cash', date = '2025-07-03' "
+                       "WHERE invoice_no = 'INV-2025-0003'",
+                       "UPDATE sales_ledgers SET date = NULL WHERE invoice_no = 'INV-2025-0002'",
+                       "UPDATE purchase_ledgers SET payment_method = 'Credit' WHERE invoice_no = 'M001'",
+                       "UPDATE business_payments_out SET category = 'Payment (Outward)', payment_mode = 'Cash' "
+                       "WHERE party_or_head = 'Bina'",
+                       "UPDATE business_payments_out SET category = 'Receipt (Inward)' WHERE category IS NULL",
+                       "UPDATE office_expenditures SET payment_source = NULL, date = '2025-05-31' "
+                       "WHERE expense_name = 'Rent'",
+                       "UPDATE staff_salary_vouchers SET processed_date = '2025-07-31' WHERE processed_date IS NULL",
+                       "UPDATE staff_salary_vouchers SET processed_date = '  ' WHERE net_paid = 900"}
+        << true;
+    QTest::newRow("amounts edited")
+        << QStringList{"UPDATE sales_ledgers SET total_amount = -total_amount WHERE invoice_no = 'INV-2025-0001'",
+                       "UPDATE purchase_ledgers SET total_amount = NULL WHERE invoice_no = 'M002'",
+                       "UPDATE business_payments_out SET amount = amount * 3 WHERE party_or_head = 'Tea'",
+                       "UPDATE office_expenditures SET amount = 0.1 WHERE expense_name = 'Refund'",
+                       "UPDATE staff_salary_vouchers SET net_paid = 0.2"}
+        << true;
+    QTest::newRow("removed")
+        << QStringList{"DELETE FROM sales_ledgers WHERE invoice_no = 'INV-2025-0001'",
+                       "DELETE FROM purchase_ledgers WHERE payment_method = ''",
+                       "DELETE FROM business_payments_out WHERE party_or_head IN ('Asha', 'Ravi')",
+                       "DELETE FROM office_expenditures WHERE expense_name = 'Rent'",
+                       "DELETE FROM staff_salary_vouchers WHERE processed_date IS NOT NULL"}
+        << true;
+    QTest::newRow("every line removed")
+        << QStringList{"DELETE FROM sales_ledgers", "DELETE FROM purchase_ledgers", "DELETE FROM business_payments_out",
+                       "DELETE FROM office_expenditures", "DELETE FROM staff_salary_vouchers"}
+        << true;
+    QTest::newRow("posting rolled back")
+        << QStringList{"BEGIN",
+                       "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                       "VALUES ('INV-9', 0, 5000, '2025-06-10', 'Cash')",
+                       "DELETE FROM business_payments_out", "UPDATE staff_salary_vouchers SET net_paid = 1",
+                       "ROLLBACK"}
+        << true;
+    // On the half paisa the last bits decide the paisa shown: such a book
+    // is summed from its lines.
+    QTest::newRow("a fraction of a paisa")
+        << QStringList{"UPDATE office_expenditures SET amount = 30.005 WHERE expense_name = 'Rent'"} << false;
+    QTest::newRow("a part lost")
+        << QStringList{"DROP TRIGGER logbook_flow_totals_line_added",
+                       "INSERT INTO business_payments_out (category, party_or_head, amount, payment_mode, "
+                       "payment_date) VALUES ('Receipt (Inward)', 'Chand', 75, 'Cash', '2025-06-21')"}
+        << false;
+}
+
+// Whatever writes, edits or removes movements, the count and the cards read
+// from the kept sums are those the lines give, under every filter.
+void CashFlowTest::keptSumsGiveTheLinesFigures()
+{
+    QFETCH(QStringList, changes);
+    QFETCH(bool, kept);
+    fillBook();
+    // Modes blank, missing and in other letter case, dates in other forms
+    // and missing, amounts missing.
+    sale(*m_db, "INV-2025-0005", 45, QVariant(), "2025-06-15");
+    sale(*m_db, "INV-2025-0006", 55, "CASH ", "15/06/2025");
+    purchase(*m_db, "M005", 65, "Cheque", "");
+    QVERIFY(m_db->exec("INSERT INTO business_payments_out (category, party_or_head, amount, payment_mode, "
+                       "payment_date) VALUES ('Receipt (Inward)', 'Dev', NULL, NULL, NULL)"));
+    voucher(*m_db, "Lamp", 35, " cash", "2025-07-01");
+    salary(*m_db, 300, QStringLiteral("   "));
+    ensureLedgerTotals();
+    QVERIFY(cashFlowTotalsToRead(m_db->db()));
+    for (const QString &change : changes)
+        QVERIFY2(m_db->exec(change), qPrintable(change));
+    QCOMPARE(cashFlowTotalsToRead(m_db->db()), kept);
+
+    const QStringList figures = countsAndCards();
+    for (const QString &table : kFlowTotals) {
+        for (const char *trigger : {"_line_added", "_line_changed", "_line_removed"})
+            QVERIFY(m_db->exec(QStringLiteral("DROP TRIGGER IF EXISTS %1%2").arg(table, QLatin1String(trigger))));
+        QVERIFY(m_db->exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table)));
+    }
+    QVERIFY(!cashFlowTotalsToRead(m_db->db()));
+    QCOMPARE(figures, countsAndCards());
 }
 
 QTEST_MAIN(CashFlowTest)

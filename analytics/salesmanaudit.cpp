@@ -3,7 +3,9 @@
 #include "books/money.h"
 #include "core/schema.h"
 
+#include <QDebug>
 #include <QHash>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -14,17 +16,40 @@ const QString kExecutivesSql = QStringLiteral(
 // One grouped read for every executive instead of one statement each.
 const QString kMonthSalesSql = QStringLiteral(
     R"(SELECT staff_id, SUM(total_amount) FROM (SELECT staff_id, total_amount FROM gst_invoice WHERE invoice_date LIKE ? UNION ALL SELECT staff_id, total_amount FROM nongst_invoice WHERE invoice_date LIKE ?) WHERE staff_id IS NOT NULL GROUP BY staff_id)");
+// The same sums, the month's invoices found on the date index: they are
+// still read in the table's own order, so each executive's amounts are
+// added in the same order as by a scan. Binds, for each table, the month's
+// first date text, the text just past its last, and the month pattern.
+const QString kIndexedMonthSalesSql = QStringLiteral(
+    R"(SELECT staff_id, SUM(total_amount) FROM (SELECT staff_id, total_amount FROM gst_invoice WHERE rowid IN (SELECT rowid FROM gst_invoice WHERE invoice_date >= ? AND invoice_date < ? AND invoice_date LIKE ?) UNION ALL SELECT staff_id, total_amount FROM nongst_invoice WHERE rowid IN (SELECT rowid FROM nongst_invoice WHERE invoice_date >= ? AND invoice_date < ? AND invoice_date LIKE ?)) WHERE staff_id IS NOT NULL GROUP BY staff_id)");
+
+bool execMonthSales(QSqlQuery &q, const QString &pattern)
+{
+    if (q.prepare(kIndexedMonthSalesSql)) {
+        // "yyyy-MM-%": the texts from "yyyy-MM-" up to "yyyy-MM." start so.
+        const QString from = pattern.chopped(1);
+        const QString until = pattern.chopped(2) + QLatin1Char('.');
+        for (int table = 0; table < 2; ++table) {
+            q.addBindValue(from);
+            q.addBindValue(until);
+            q.addBindValue(pattern);
+        }
+        return q.exec();
+    }
+    // Tables without a rowid: scanned.
+    if (!q.prepare(kMonthSalesSql))
+        return false; // no invoice tables: every executive at 0
+    q.addBindValue(pattern);
+    q.addBindValue(pattern);
+    return q.exec();
+}
 
 QHash<qlonglong, double> monthSales(const QString &pattern)
 {
     QHash<qlonglong, double> sales;
     QSqlQuery q(appDatabase());
     q.setForwardOnly(true);
-    if (!q.prepare(kMonthSalesSql))
-        return sales; // no invoice tables: every executive at 0
-    q.addBindValue(pattern);
-    q.addBindValue(pattern);
-    if (!q.exec())
+    if (!execMonthSales(q, pattern))
         return sales;
     while (q.next()) {
         bool ok = false;
@@ -36,6 +61,23 @@ QHash<qlonglong, double> monthSales(const QString &pattern)
 }
 
 } // namespace
+
+QString monthSalesSql()
+{
+    return kIndexedMonthSalesSql;
+}
+
+void ensureSalesmanIndexes()
+{
+    if (!databaseAvailable())
+        return;
+    QSqlQuery q(appDatabase());
+    for (const QString &table : {QStringLiteral("gst_invoice"), QStringLiteral("nongst_invoice")}) {
+        if (tableExists(appDatabase(), table) && columnExists(table, QStringLiteral("invoice_date"))
+            && !q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_%1_invoice_date ON %1(invoice_date)").arg(table)))
+            qDebug() << "Invoice date index error:" << q.lastError().text();
+    }
+}
 
 QString salesMonthPattern(int year, int month)
 {

@@ -31,4 +31,11 @@ QString salesMonthPattern(int year, int month);
 // non-GST invoices. Tables that cannot be read give no executives or no sales.
 ExecutiveAudit auditExecutives(int year, int month);
 
+// The statement of the month's sales per executive, for its plan.
+QString monthSalesSql();
+
+// The invoices' date indexes the month's audit reads by; start-up builds
+// them where the invoice tables are.
+void ensureSalesmanIndexes();
+
 #endif // SALESMANAUDIT_H

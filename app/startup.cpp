@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "analytics/productsales.h"
+#include "analytics/salesmanaudit.h"
 #include "analytics/salesmovement.h"
 #include "app/databasefiles.h"
 #include "app/mainwindow.h"
@@ -233,6 +234,7 @@ void createCoreIndexes(QSqlDatabase db)
     ensureProductCardCounts();
     ensureLedgerTotals();
     ensureSalesMovementIndex();
+    ensureSalesmanIndexes();
 }
 
 void substituteFonts()

@@ -52,6 +52,8 @@ void fillSalesmanTables()
         "FROM sales_ledgers WHERE invoice_no LIKE 'INV-%'");
     run("INSERT INTO nongst_invoice (staff_id, invoice_date, total_amount) SELECT 1 + id % 60, date, total_amount "
         "FROM sales_ledgers WHERE invoice_no LIKE 'MEMO-%'");
+    // As the next start leaves a book holding these tables.
+    ensureSalesmanIndexes();
 }
 
 // The low-stock scan's two product lists, from both product masters.

@@ -1,3 +1,4 @@
+#include "analytics/salesmanaudit.h"
 #include "analytics/salesmanperformance.h"
 #include "core/clock.h"
 #include "support/testsupport.h"
@@ -5,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -24,6 +26,9 @@ private slots:
     void payOutIsTheRowsAsShown();
     void missingTables_data();
     void missingTables();
+    void monthByDateText_data();
+    void monthByDateText();
+    void monthReadFromTheDateIndex();
 
 private:
     void makeStaff();
@@ -191,6 +196,63 @@ void SalesmanPerformanceTest::missingTables()
     QCOMPARE(label("lblBestExecutive"), QStringLiteral("None"));
     QCOMPARE(label("lblTotalCommissionOut"), QStringLiteral("\u20B9 0.00"));
     QVERIFY2(log.lines.isEmpty(), qPrintable(log.lines.join('\n')));
+}
+
+void SalesmanPerformanceTest::monthByDateText_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<bool>("counted");
+    QTest::newRow("first day") << "2025-06-01" << true;
+    QTest::newRow("last day with a time") << "2025-06-30 23:59" << true;
+    QTest::newRow("month and dash only") << "2025-06-" << true;
+    QTest::newRow("month without its dash") << "2025-06" << false;
+    QTest::newRow("month and a dot") << "2025-06.5" << false;
+    QTest::newRow("month and a digit") << "2025-060" << false;
+    QTest::newRow("next month") << "2025-07-01" << false;
+    QTest::newRow("day before") << "2025-05-31" << false;
+    QTest::newRow("other way round") << "01-06-2025" << false;
+}
+
+// The month's invoices are those whose date text starts with it, found on
+// the date index as by the pattern.
+void SalesmanPerformanceTest::monthByDateText()
+{
+    QFETCH(QString, date);
+    QFETCH(bool, counted);
+    makeStaff();
+    makeInvoices();
+    ensureSalesmanIndexes();
+    QSqlQuery q(m_db->db());
+    QVERIFY(q.prepare(QStringLiteral("INSERT INTO nongst_invoice (staff_id, invoice_date, total_amount) VALUES (4, ?, 1000)")));
+    q.addBindValue(date);
+    QVERIFY(q.exec());
+    m_page = std::make_unique<SalesmanPerformance>();
+    show();
+    QCOMPARE(row(2).at(3), counted ? QStringLiteral("1500.00") : QStringLiteral("500.00"));
+}
+
+// Years of invoices: the month's are found on the dates' index, not by
+// reading every invoice.
+void SalesmanPerformanceTest::monthReadFromTheDateIndex()
+{
+    makeInvoices();
+    ensureSalesmanIndexes();
+    QSqlQuery q(m_db->db());
+    QVERIFY(q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + monthSalesSql()));
+    for (int i = 0; i < 2; ++i) {
+        q.addBindValue(QStringLiteral("2025-06-"));
+        q.addBindValue(QStringLiteral("2025-06."));
+        q.addBindValue(QStringLiteral("2025-06-%"));
+    }
+    QVERIFY(q.exec());
+    QStringList plan;
+    while (q.next())
+        plan << q.value(3).toString();
+    const QString text = plan.join(QLatin1Char('\n'));
+    QVERIFY2(text.contains(QStringLiteral("INDEX idx_gst_invoice_invoice_date")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("INDEX idx_nongst_invoice_invoice_date")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("SCAN gst_invoice")) && !text.contains(QStringLiteral("SCAN nongst_invoice")),
+             qPrintable(text));
 }
 
 QTEST_MAIN(SalesmanPerformanceTest)

@@ -182,6 +182,11 @@ QString productSalesSql()
                                 split ? QStringLiteral(", i.gst_rate, ") + kSplitTest : QString());
 }
 
+bool productSalesTotalsKept()
+{
+    return databaseAvailable() && hasStoredSplit() && keptTotalsWhole(appDatabase());
+}
+
 QString keptQuantitiesSql()
 {
     const QSqlDatabase db = appDatabase();

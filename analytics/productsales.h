@@ -42,6 +42,9 @@ QString productSalesSql();
 // reads (and sums the lines itself on a file without them).
 void ensureProductSalesTotals();
 
+// Whether the file keeps the sales lines' totals, whole and up to date.
+bool productSalesTotalsKept();
+
 // The sold quantity of each stored product name (NULL names left out) from
 // the kept totals: the figures summing every line's quantity gives. Empty
 // where the file keeps no totals or holds a quantity that is no whole

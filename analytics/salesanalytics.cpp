@@ -10,11 +10,15 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -64,7 +68,191 @@ QVariant idSortValue(const QString &id)
     return ok ? QVariant(value) : QVariant();
 }
 
+ReportRow movementRow(const MovementItem &item)
+{
+    return {
+        ReportCell{item.id, idSortValue(item.id), {}},
+        ReportCell{item.name, {}, {}},
+        ReportCell{QString(), item.stock, {}},
+        ReportCell{QString(), item.sold, {}},
+        ReportCell{QString(), item.wealth, {}},
+    };
+}
+
 } // namespace
+
+// The view's rows: the file's kept rows read a page at a time as the view
+// scrolls to them and sorted by the database, or (a file keeping none) the
+// whole analysis held and sorted here. Either way a header sort is stable
+// from the order shown: the new column decides, the columns sorted before
+// it since the last read break its ties, then name order.
+class MovementRowsModel : public FigureTableModel
+{
+public:
+    static constexpr int kPageRows = 256;
+
+    using FigureTableModel::FigureTableModel;
+
+    // The first page of the view's kept rows, sorted by column alone.
+    bool loadKept(int view, int column, Qt::SortOrder order)
+    {
+        const QList<MovementSortKey> keys = {keyOf(column, order)};
+        QVector<ReportRow> rows;
+        bool ended = false;
+        if (!readKept(keys, view, 0, kPageRows, &rows, &ended))
+            return false;
+        m_kept = true;
+        m_view = view;
+        m_keys = keys;
+        m_ended = ended;
+        setRows(std::move(rows));
+        return true;
+    }
+
+    // Every row of the view, sorted here.
+    void loadWhole(QVector<ReportRow> rows)
+    {
+        m_kept = false;
+        m_ended = true;
+        m_keys.clear();
+        setRows(std::move(rows));
+    }
+
+    void clearRows()
+    {
+        m_kept = false;
+        m_ended = true;
+        m_keys.clear();
+        clear();
+        heldRows().squeeze();
+    }
+
+    bool canFetchMore(const QModelIndex &parent) const override
+    {
+        return !parent.isValid() && m_kept && !m_ended;
+    }
+
+    void fetchMore(const QModelIndex &parent) override
+    {
+        if (!canFetchMore(parent))
+            return;
+        QVector<ReportRow> rows;
+        bool ended = false;
+        if (!readKept(m_keys, m_view, rowCount(), kPageRows, &rows, &ended)) {
+            m_ended = true;
+            return;
+        }
+        m_ended = ended;
+        if (rows.isEmpty())
+            return;
+        beginInsertRows(QModelIndex(), rowCount(), int(rowCount() + rows.size() - 1));
+        heldRows() += rows;
+        endInsertRows();
+    }
+
+    void sort(int column, Qt::SortOrder order) override
+    {
+        if (!m_kept) {
+            FigureTableModel::sort(column, order);
+            return;
+        }
+        if (column < 0 || column >= ColumnCount)
+            return;
+        const MovementSortKey key = keyOf(column, order);
+        if (!m_keys.isEmpty() && m_keys.first().field == key.field && m_keys.first().ascending == key.ascending)
+            return; // already in this order
+        QList<MovementSortKey> keys = m_keys;
+        keys.erase(std::remove_if(keys.begin(), keys.end(),
+                                  [&key](const MovementSortKey &k) { return k.field == key.field; }),
+                   keys.end());
+        keys.prepend(key);
+        if (rowCount() == 0) {
+            m_keys = keys;
+            return;
+        }
+        // The rows shown are read again in the new order, as many as were
+        // shown and on until the rows held by the view are among them.
+        QSet<qlonglong> held;
+        for (const QModelIndex &index : persistentIndexList()) {
+            if (index.row() < rowCount())
+                held.insert(idAt(heldRows(), index.row()));
+        }
+        QVector<ReportRow> rows;
+        bool ended = m_ended;
+        bool read = readKept(keys, m_view, 0, std::max(int(kPageRows), rowCount()), &rows, &ended);
+        auto holdsAll = [&rows, &held] {
+            QSet<qlonglong> missing = held;
+            for (int r = 0; r < rows.size() && !missing.isEmpty(); ++r)
+                missing.remove(idAt(rows, r));
+            return missing.isEmpty();
+        };
+        while (read && !ended && !holdsAll())
+            read = readKept(keys, m_view, int(rows.size()), kPageRows, &rows, &ended);
+        if (!read)
+            return;
+        if (rows.size() < rowCount()) { // rows went away since they were read
+            m_keys = keys;
+            m_ended = ended;
+            setRows(std::move(rows));
+            return;
+        }
+        if (rows.size() > rowCount()) {
+            beginInsertRows(QModelIndex(), rowCount(), int(rows.size() - 1));
+            heldRows() += rows.mid(rowCount());
+            endInsertRows();
+        }
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        const QModelIndexList before = persistentIndexList();
+        QHash<qlonglong, int> rowOf;
+        for (int r = 0; r < rows.size(); ++r)
+            rowOf.insert(idAt(rows, r), r);
+        // Selection and the current cell stay on the rows they were on.
+        QModelIndexList after;
+        after.reserve(before.size());
+        for (const QModelIndex &index : before) {
+            const auto found = index.row() < rowCount() ? rowOf.constFind(idAt(heldRows(), index.row()))
+                                                        : rowOf.cend();
+            after << (found == rowOf.cend() ? QModelIndex() : createIndex(*found, index.column()));
+        }
+        m_keys = keys;
+        m_ended = ended;
+        heldRows() = std::move(rows);
+        changePersistentIndexList(before, after);
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
+
+private:
+    static qlonglong idAt(const QVector<ReportRow> &rows, int row)
+    {
+        return rows.at(row).at(ColId).sortValue.toLongLong();
+    }
+
+    static MovementSortKey keyOf(int column, Qt::SortOrder order)
+    {
+        static const MovementField fields[] = {MovementField::Id, MovementField::Name, MovementField::Stock,
+                                               MovementField::Sold, MovementField::Wealth};
+        return {fields[std::clamp(column, 0, int(ColumnCount) - 1)], order == Qt::AscendingOrder};
+    }
+
+    static bool readKept(const QList<MovementSortKey> &keys, int view, int offset, int count,
+                         QVector<ReportRow> *rows, bool *ended)
+    {
+        QVector<MovementItem> items;
+        if (!readKeptMovementRows(keys, view, offset, count, &items))
+            return false;
+        *ended = items.size() < count;
+        rows->reserve(rows->size() + items.size());
+        for (const MovementItem &item : std::as_const(items))
+            rows->append(movementRow(item));
+        return true;
+    }
+
+    bool m_kept = false;
+    bool m_ended = true;
+    int m_view = FastMovingView;
+    // The columns sorted since the last read, the last one first.
+    QList<MovementSortKey> m_keys;
+};
 
 SalesAnalytics::SalesAnalytics(QWidget *parent)
     : QWidget(parent)
@@ -209,7 +397,7 @@ void SalesAnalytics::buildUi()
 
 void SalesAnalytics::setupTable()
 {
-    auto *model = new FigureTableModel({QStringLiteral("Product ID"), QStringLiteral("Product Name / Description"),
+    auto *model = new MovementRowsModel({QStringLiteral("Product ID"), QStringLiteral("Product Name / Description"),
                                         QStringLiteral("Available Stock"), QStringLiteral("Total Sold Qty"),
                                         QStringLiteral("Blocked Wealth (\u20B9)")},
                                        this);
@@ -257,11 +445,55 @@ void SalesAnalytics::setStatus(const QString &text, StatusChip chip)
     lblStatus->setStyleSheet(statusChipStyle(chip));
 }
 
+void SalesAnalytics::setViewLooks(bool fastView)
+{
+    ReportTableModel::ColumnLook sold;
+    sold.alignment = Qt::AlignCenter;
+    if (fastView) {
+        sold.font = boldSegoe(tableAnalytics->font());
+        sold.hasFont = true;
+        sold.foreground = QColor(QStringLiteral("#07883b"));
+    }
+    m_model->setColumnLook(ColSold, sold);
+    ReportTableModel::ColumnLook blocked;
+    blocked.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    blocked.font = boldSegoe(tableAnalytics->font());
+    blocked.hasFont = true;
+    blocked.foreground = QColor(fastView ? QStringLiteral("#344054") : QStringLiteral("#d92d20"));
+    m_model->setColumnLook(ColBlocked, blocked);
+}
+
+void SalesAnalytics::showShown(bool fastView, int shown)
+{
+    setStatus(QStringLiteral("%1 \u2022 %2 product(s) shown \u2022 Analysis refreshed from Orvi-Q database")
+                  .arg(fastView ? QStringLiteral("Fast Moving") : QStringLiteral("Dead Stock"))
+                  .arg(shown),
+              StatusChip::Blue);
+    lblFilterInfo->setText(fastView ? QStringLiteral("Products with recorded sales \u2022 GST + Non-GST sales data")
+                                    : QStringLiteral("Products with stock available but no recorded sale"));
+}
+
 void SalesAnalytics::computeMovementAnalysis()
 {
     tableAnalytics->setSortingEnabled(false);
-    m_model->clear();
+    m_model->clearRows();
     const int view = cmbVelocityFilter->currentIndex();
+    const bool fastView = view == FastMovingView;
+
+    // Years of products: the file's kept rows give the cards and the rows
+    // near the view.
+    KeptMovementCards kept;
+    if (readKeptMovementCards(&kept)) {
+        showSummary(kept.total, kept.fastCount, kept.deadCount, kept.blockedCapital, kept.topProduct);
+        setViewLooks(fastView);
+        const QHeaderView *header = tableAnalytics->horizontalHeader();
+        if (m_model->loadKept(view, header->sortIndicatorSection(), header->sortIndicatorOrder())) {
+            tableAnalytics->setSortingEnabled(true);
+            showShown(fastView, fastView ? kept.fastCount : kept.deadCount);
+            return;
+        }
+    }
+
     const MovementAnalysis analysis = analyseSalesMovement();
 
     switch (analysis.state) {
@@ -287,45 +519,17 @@ void SalesAnalytics::computeMovementAnalysis()
 
     showSummary(int(analysis.items.size()), analysis.fastCount, analysis.deadCount, analysis.blockedCapital,
                 analysis.topProduct);
-
-    const bool fastView = view == FastMovingView;
-    ReportTableModel::ColumnLook sold;
-    sold.alignment = Qt::AlignCenter;
-    if (fastView) {
-        sold.font = boldSegoe(tableAnalytics->font());
-        sold.hasFont = true;
-        sold.foreground = QColor(QStringLiteral("#07883b"));
-    }
-    m_model->setColumnLook(ColSold, sold);
-    ReportTableModel::ColumnLook blocked;
-    blocked.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    blocked.font = boldSegoe(tableAnalytics->font());
-    blocked.hasFont = true;
-    blocked.foreground = QColor(fastView ? QStringLiteral("#344054") : QStringLiteral("#d92d20"));
-    m_model->setColumnLook(ColBlocked, blocked);
+    setViewLooks(fastView);
 
     QVector<ReportRow> rows;
     rows.reserve(analysis.items.size());
     for (const MovementItem &item : analysis.items) {
         if (fastView ? !isFastMoving(item) : !isDeadStock(item))
             continue;
-        const double wealth = item.stock * item.purchasePrice;
-        rows.append({
-            ReportCell{item.id, idSortValue(item.id), {}},
-            ReportCell{item.name, {}, {}},
-            ReportCell{QString(), item.stock, {}},
-            ReportCell{QString(), item.sold, {}},
-            ReportCell{QString(), wealth, {}},
-        });
+        rows.append(movementRow(item));
     }
     const int shown = int(rows.size());
-    m_model->setRows(std::move(rows));
+    m_model->loadWhole(std::move(rows));
     tableAnalytics->setSortingEnabled(true);
-
-    setStatus(QStringLiteral("%1 \u2022 %2 product(s) shown \u2022 Analysis refreshed from Orvi-Q database")
-                  .arg(fastView ? QStringLiteral("Fast Moving") : QStringLiteral("Dead Stock"))
-                  .arg(shown),
-              StatusChip::Blue);
-    lblFilterInfo->setText(fastView ? QStringLiteral("Products with recorded sales \u2022 GST + Non-GST sales data")
-                                    : QStringLiteral("Products with stock available but no recorded sale"));
+    showShown(fastView, shown);
 }

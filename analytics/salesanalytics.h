@@ -9,7 +9,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableView;
-class ReportTableModel;
+class MovementRowsModel;
 
 // Fast-moving products against dead stock: counts, the capital blocked in
 // unsold stock, the best seller and the products of the chosen view.
@@ -32,6 +32,8 @@ private:
     void setupTable();
     void showSummary(int total, int fast, int dead, double blocked, const QString &top);
     void setStatus(const QString &text, StatusChip chip);
+    void setViewLooks(bool fastView);
+    void showShown(bool fastView, int shown);
 
     QComboBox *cmbVelocityFilter = nullptr;
     QPushButton *btnAnalyze = nullptr;
@@ -43,7 +45,7 @@ private:
     QLabel *lblFilterInfo = nullptr;
     QLabel *lblStatus = nullptr;
     QTableView *tableAnalytics = nullptr;
-    ReportTableModel *m_model = nullptr;
+    MovementRowsModel *m_model = nullptr;
 };
 
 #endif // SALESANALYTICS_H

@@ -2,9 +2,11 @@
 
 #include "analytics/productsales.h"
 #include "core/schema.h"
+#include "core/transaction.h"
 
 #include <QDebug>
 #include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -46,6 +48,7 @@ void readItems(const QString &sql, MovementAnalysis *result, bool *ok)
         item.name = q.value(1).toString();
         item.purchasePrice = q.value(2).toDouble();
         item.stock = q.value(3).toInt();
+        item.wealth = item.stock * item.purchasePrice;
         result->items.append(item);
     }
 }
@@ -78,6 +81,402 @@ QString column(const QString &table, const QStringList &candidates)
     return firstExistingColumn(table, candidates, ColumnOrder::Table);
 }
 
+// Whether the sales lines' name and quantity columns are those the kept
+// totals sum.
+bool historyKeptByName()
+{
+    const QString table = QStringLiteral("invoice_items_history");
+    return column(table, kNameColumns).compare(QLatin1String("product_name"), Qt::CaseInsensitive) == 0
+           && column(table, kQtyColumns).compare(QLatin1String("qty"), Qt::CaseInsensitive) == 0;
+}
+
+// The stock list's rows as the analysis makes them, kept by the file with
+// their sold quantity and movement, so a visit reads the cards and the rows
+// it shows from indexes instead of every product and its sales. A stock
+// row written, or a product name whose kept sales totals change, is noted;
+// the rows it touches are made again at the next visit.
+//   sales_movement_names: per name of the kept totals, its sold quantity
+//     as the analysis counts it, its trimmed text, and whether every kept
+//     quantity of it is a whole number;
+//   sales_movement_rows: per stock row, its name as stored (name order),
+//     its UTF-16 code units big end first (the list's text order), the
+//     trimmed name it sold under, stock, sold, wealth and movement (0 fast
+//     moving, 1 dead stock, else NULL).
+const QString kRowsTable = QStringLiteral("sales_movement_rows");
+const QString kNamesTable = QStringLiteral("sales_movement_names");
+const QString kStaleStocks = QStringLiteral("sales_movement_stale_stocks");
+const QString kStaleNames = QStringLiteral("sales_movement_stale_names");
+const QStringList kStockTriggers = {QStringLiteral("sales_movement_stock_added"),
+                                    QStringLiteral("sales_movement_stock_changed"),
+                                    QStringLiteral("sales_movement_stock_removed")};
+const QStringList kTotalsTriggers = {QStringLiteral("sales_movement_totals_added"),
+                                     QStringLiteral("sales_movement_totals_changed"),
+                                     QStringLiteral("sales_movement_totals_removed")};
+const QStringList kKeptTablesSql = {
+    QStringLiteral("CREATE TABLE sales_movement_names (product_name, trimmed TEXT, sold INTEGER, whole INTEGER)"),
+    QStringLiteral("CREATE TABLE sales_movement_rows (stock_id INTEGER PRIMARY KEY, product_name, name_order BLOB, "
+                   "trimmed TEXT, stock INTEGER, sold INTEGER, wealth REAL, movement INTEGER)"),
+    QStringLiteral("CREATE TABLE sales_movement_stale_stocks (stock_id)"),
+    QStringLiteral("CREATE TABLE sales_movement_stale_names (product_name)")};
+// Made after the first rows are in (quicker than keeping them row by row).
+const QStringList kKeptIndexesSql = {
+    QStringLiteral("CREATE INDEX idx_sales_movement_names_name ON sales_movement_names(product_name)"),
+    QStringLiteral("CREATE INDEX idx_sales_movement_names_trimmed ON sales_movement_names(trimmed)"),
+    QStringLiteral("CREATE INDEX idx_sales_movement_names_whole ON sales_movement_names(whole)"),
+    // A view by id, and its count.
+    QStringLiteral("CREATE INDEX idx_sales_movement_rows_view ON sales_movement_rows(movement)"),
+    // A view in name order: the blocked capital and the ties of a sort.
+    QStringLiteral("CREATE INDEX idx_sales_movement_rows_named ON sales_movement_rows(movement, "
+                   "product_name COLLATE NOCASE, stock_id, wealth)"),
+    QStringLiteral("CREATE INDEX idx_sales_movement_rows_top ON sales_movement_rows(movement, sold DESC, "
+                   "product_name COLLATE NOCASE, stock_id)"),
+    QStringLiteral("CREATE INDEX idx_sales_movement_rows_trimmed ON sales_movement_rows(trimmed)")};
+const QString kInsertRowSql = QStringLiteral(
+    "INSERT INTO sales_movement_rows (stock_id, product_name, name_order, trimmed, stock, sold, wealth, movement) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+const QString kInsertNameSql = QStringLiteral(
+    "INSERT INTO sales_movement_names (product_name, trimmed, sold, whole) VALUES (?, ?, ?, ?)");
+// Per name of the kept totals: its sold quantity and whether it is whole.
+const QString kNameSumsSql = QStringLiteral(
+    "SELECT product_name, COALESCE(SUM(qty),0), MIN(typeof(qty) IN ('integer', 'null')) FROM product_sales_totals%1 "
+    "GROUP BY product_name");
+const QString kStocksSql = QStringLiteral(
+    "SELECT id, product_name, purchase_price, current_stock, typeof(id), typeof(product_name) FROM inventory_stocks%1");
+// A stale list this long is made again whole (a stock list read in).
+constexpr int kWholeRemake = 2048;
+
+QStringList keptParts()
+{
+    return QStringList{kRowsTable, kNamesTable, kStaleStocks, kStaleNames} + kStockTriggers + kTotalsTriggers;
+}
+
+// The number of the kept parts the schema holds; -1 when it cannot be read.
+int keptPartsHeld(const QSqlDatabase &db)
+{
+    const QStringList parts = keptParts();
+    QStringList marks;
+    for (int i = 0; i < parts.size(); ++i)
+        marks << QStringLiteral("?");
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type IN ('table', 'trigger') AND name IN (%1)")
+                       .arg(marks.join(QLatin1Char(',')))))
+        return -1;
+    for (const QString &part : parts)
+        q.addBindValue(part);
+    return q.exec() && q.next() ? q.value(0).toInt() : -1;
+}
+
+bool keptPartsWhole(const QSqlDatabase &db)
+{
+    return keptPartsHeld(db) == keptParts().size();
+}
+
+bool runAll(QSqlQuery &q, const QStringList &statements)
+{
+    for (const QString &sql : statements) {
+        if (!q.exec(sql)) {
+            qDebug() << "Sales movement rows error:" << q.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+QByteArray nameOrder(const QString &name)
+{
+    QByteArray bytes;
+    bytes.reserve(name.size() * 2);
+    for (const QChar c : name) {
+        bytes.append(char(c.unicode() >> 8));
+        bytes.append(char(c.unicode() & 0xff));
+    }
+    return bytes;
+}
+
+bool isText(const QVariant &type)
+{
+    const QString t = type.toString();
+    return t == QLatin1String("text") || t == QLatin1String("null");
+}
+
+// Writes the sums read by q (name, sum, whole) to the kept names. *odd on a
+// name stored other than as text.
+bool writeNames(QSqlQuery &q, QSqlQuery &insert, bool *odd)
+{
+    while (q.next()) {
+        const QVariant name = q.value(0);
+        if (!name.isNull() && name.typeId() != QMetaType::QString) {
+            *odd = true;
+            return true;
+        }
+        const QString trimmed = name.toString().trimmed();
+        insert.addBindValue(name);
+        insert.addBindValue(name.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(trimmed));
+        insert.addBindValue(q.value(1).toInt());
+        insert.addBindValue(q.value(2).toInt());
+        if (!insert.exec()) {
+            qDebug() << "Sales movement rows error:" << insert.lastError().text();
+            return false;
+        }
+    }
+    return !q.lastError().isValid();
+}
+
+// Writes the stock rows read by q (kStocksSql) with the sold quantities
+// soldOf gives per trimmed name. *odd on an id or name the rows cannot keep.
+template<typename SoldOf>
+bool writeStocks(QSqlQuery &q, QSqlQuery &insert, SoldOf soldOf, bool *odd)
+{
+    while (q.next()) {
+        if (q.value(4).toString() != QLatin1String("integer") || !isText(q.value(5))) {
+            *odd = true;
+            return true;
+        }
+        const QVariant stored = q.value(1);
+        const QString name = stored.toString();
+        const QString trimmed = name.trimmed();
+        const double price = q.value(2).toDouble();
+        const int stock = q.value(3).toInt();
+        const double wealth = stock * price;
+        int total = 0;
+        if (!name.isEmpty() && !trimmed.isEmpty() && !soldOf(trimmed, &total))
+            return false;
+        QVariant movement(QMetaType::fromType<int>());
+        if (total >= 1)
+            movement = int(FastMovingView);
+        else if (stock > 0)
+            movement = int(DeadStockView);
+        insert.addBindValue(q.value(0).toLongLong());
+        insert.addBindValue(stored);
+        insert.addBindValue(nameOrder(name));
+        insert.addBindValue(trimmed);
+        insert.addBindValue(stock);
+        insert.addBindValue(total >= 1 ? total : 0);
+        insert.addBindValue(wealth);
+        insert.addBindValue(movement);
+        if (!insert.exec()) {
+            qDebug() << "Sales movement rows error:" << insert.lastError().text();
+            return false;
+        }
+    }
+    return !q.lastError().isValid();
+}
+
+// Every kept part made anew from the stock list and the kept totals, in the
+// caller's transaction; none where they cannot be kept.
+bool makeKeptRows(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    QStringList drop;
+    for (const QString &trigger : kStockTriggers + kTotalsTriggers)
+        drop << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
+    for (const QString &table : {kRowsTable, kNamesTable, kStaleStocks, kStaleNames})
+        drop << QStringLiteral("DROP TABLE IF EXISTS %1").arg(table);
+    if (!runAll(q, drop))
+        return false;
+    if (!tableExists(db, QStringLiteral("product_sales_totals")) || !productSalesTotalsKept())
+        return true;
+    QSqlQuery read(db);
+    read.setForwardOnly(true);
+    QSqlQuery insert(db);
+    bool odd = false;
+    if (!runAll(q, kKeptTablesSql) || !read.exec(kNameSumsSql.arg(QString())) || !insert.prepare(kInsertNameSql)
+        || !writeNames(read, insert, &odd))
+        return false;
+    read.finish();
+    if (odd)
+        return runAll(q, drop);
+    // The analysis's sold quantity per trimmed name.
+    QHash<QString, int> sold;
+    if (!read.exec(QStringLiteral("SELECT trimmed, sold FROM sales_movement_names WHERE product_name IS NOT NULL")))
+        return false;
+    while (read.next()) {
+        const QString key = read.value(0).toString();
+        if (!key.isEmpty())
+            sold[key] += read.value(1).toInt();
+    }
+    read.finish();
+    auto soldOf = [&sold](const QString &trimmed, int *total) {
+        *total = sold.value(trimmed);
+        return true;
+    };
+    if (!read.exec(kStocksSql.arg(QString())))
+        return runAll(q, drop); // a stock list without its columns: the analysis reports it
+    if (!insert.prepare(kInsertRowSql) || !writeStocks(read, insert, soldOf, &odd))
+        return false;
+    read.finish();
+    if (odd)
+        return runAll(q, drop);
+    const QString noteStock = QStringLiteral("INSERT INTO sales_movement_stale_stocks VALUES (%1.id);");
+    const QString noteName = QStringLiteral("INSERT INTO sales_movement_stale_names VALUES (%1.product_name);");
+    QStringList statements = kKeptIndexesSql;
+    auto triggers = [&statements](const QStringList &names, const QString &table, const QString &columns,
+                                  const QString &note) {
+        const QString oldNote = note.arg(QStringLiteral("OLD"));
+        const QString newNote = note.arg(QStringLiteral("NEW"));
+        statements << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN %3 END").arg(names.at(0), table, newNote)
+                   << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 BEGIN %4 %5 END")
+                          .arg(names.at(1), columns, table, oldNote, newNote)
+                   << QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN %3 END").arg(names.at(2), table, oldNote);
+    };
+    triggers(kStockTriggers, QStringLiteral("inventory_stocks"),
+             QStringLiteral("id, product_name, purchase_price, current_stock"), noteStock);
+    triggers(kTotalsTriggers, QStringLiteral("product_sales_totals"), QStringLiteral("product_name, qty"), noteName);
+    return runAll(q, statements);
+}
+
+void ensureKeptRows(QSqlDatabase db)
+{
+    const int held = keptPartsHeld(db);
+    if (held < 0 || held == keptParts().size())
+        return;
+    // A file without kept sales totals keeps no rows: nothing to write.
+    if (held == 0 && (!tableExists(db, QStringLiteral("product_sales_totals")) || !productSalesTotalsKept()))
+        return;
+    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Sales movement rows"));
+    if (!transaction.begun())
+        return;
+    if (makeKeptRows(db))
+        transaction.commit();
+    else
+        transaction.rollback();
+}
+
+// The rows of stale stocks and of stocks sold under stale names made again
+// from the stock list and the kept totals. False where they cannot be kept
+// up to date: the caller analyses the whole list.
+bool refreshKeptRows(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM sales_movement_stale_stocks) "
+                               "OR EXISTS (SELECT 1 FROM sales_movement_stale_names)"))
+        || !q.next())
+        return false;
+    if (!q.value(0).toBool())
+        return true;
+    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Sales movement rows"));
+    if (!transaction.begun())
+        return false;
+    QSet<qlonglong> stocks;
+    if (!q.exec(QStringLiteral("SELECT DISTINCT stock_id FROM sales_movement_stale_stocks")))
+        return false;
+    bool odd = false;
+    while (q.next()) {
+        bool isId = false;
+        stocks.insert(q.value(0).toLongLong(&isId));
+        odd = odd || !isId;
+    }
+    if (!odd && stocks.size() > kWholeRemake) {
+        if (!makeKeptRows(db))
+            return false;
+        return transaction.commit() && keptPartsWhole(db);
+    }
+    QSet<QString> touched;
+    QSqlQuery read(db);
+    read.setForwardOnly(true);
+    QSqlQuery insert(db);
+    QSqlQuery remove(db);
+    if (!q.exec(QStringLiteral("SELECT DISTINCT product_name FROM sales_movement_stale_names"))
+        || !read.prepare(kNameSumsSql.arg(QStringLiteral(" WHERE product_name IS ?")))
+        || !remove.prepare(QStringLiteral("DELETE FROM sales_movement_names WHERE product_name IS ?"))
+        || !insert.prepare(kInsertNameSql))
+        return false;
+    while (!odd && q.next()) {
+        const QVariant name = q.value(0);
+        // The name's stock rows, whether it still sells or no longer.
+        const QString trimmed = name.toString().trimmed();
+        if (!name.isNull() && !trimmed.isEmpty())
+            touched.insert(trimmed);
+        remove.addBindValue(name);
+        read.addBindValue(name);
+        if (!remove.exec() || !read.exec() || !writeNames(read, insert, &odd))
+            return false;
+        read.finish();
+    }
+    if (odd) {
+        // Such rows could not be found again by their text: the whole list
+        // is analysed until the next start finds no such name or stock.
+        if (!runAll(q, {QStringLiteral("DROP TABLE sales_movement_rows")}))
+            return false;
+        transaction.commit();
+        return false;
+    }
+    if (!read.prepare(QStringLiteral("SELECT stock_id FROM sales_movement_rows WHERE trimmed = ?")))
+        return false;
+    for (const QString &trimmed : std::as_const(touched)) {
+        read.addBindValue(trimmed);
+        if (!read.exec())
+            return false;
+        while (read.next())
+            stocks.insert(read.value(0).toLongLong());
+        read.finish();
+    }
+    QSqlQuery sold(db);
+    sold.setForwardOnly(true);
+    if (!sold.prepare(QStringLiteral("SELECT sold FROM sales_movement_names WHERE trimmed = ? AND product_name IS NOT NULL")))
+        return false;
+    auto soldOf = [&sold](const QString &trimmed, int *total) {
+        sold.addBindValue(trimmed);
+        if (!sold.exec())
+            return false;
+        *total = 0;
+        while (sold.next())
+            *total += sold.value(0).toInt();
+        sold.finish();
+        return true;
+    };
+    if (!remove.prepare(QStringLiteral("DELETE FROM sales_movement_rows WHERE stock_id = ?"))
+        || !read.prepare(kStocksSql.arg(QStringLiteral(" WHERE id = ?"))) || !insert.prepare(kInsertRowSql))
+        return false;
+    for (const qlonglong id : std::as_const(stocks)) {
+        remove.addBindValue(id);
+        read.addBindValue(id);
+        if (!remove.exec() || !read.exec() || !writeStocks(read, insert, soldOf, &odd))
+            return false;
+        read.finish();
+        if (odd) {
+            if (!runAll(q, {QStringLiteral("DROP TABLE sales_movement_rows")}))
+                return false;
+            transaction.commit();
+            return false;
+        }
+    }
+    if (!runAll(q, {QStringLiteral("DELETE FROM sales_movement_stale_stocks"),
+                    QStringLiteral("DELETE FROM sales_movement_stale_names")}))
+        return false;
+    return transaction.commit();
+}
+
+// Whether the kept rows give what the analysis of the whole list gives.
+bool keptRowsServe(const QSqlDatabase &db)
+{
+    if (!keptPartsWhole(db) || tableExists(db, QStringLiteral("gst_invoice_items"))
+        || tableExists(db, QStringLiteral("nongst_invoice_items")) || !productSalesTotalsKept()
+        || !historyKeptByName())
+        return false;
+    QSqlQuery q(db);
+    // A quantity that is no whole number: the analysis sums the lines.
+    return q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM sales_movement_names WHERE whole = 0)")) && q.next()
+           && !q.value(0).toBool();
+}
+
+const char *sortColumn(MovementField field)
+{
+    switch (field) {
+    case MovementField::Id:
+        return "stock_id";
+    case MovementField::Name:
+        return "name_order";
+    case MovementField::Stock:
+        return "stock";
+    case MovementField::Sold:
+        return "sold";
+    case MovementField::Wealth:
+        return "wealth";
+    }
+    return "stock_id";
+}
+
 } // namespace
 
 void ensureSalesMovementIndex()
@@ -88,6 +487,92 @@ void ensureSalesMovementIndex()
     QSqlQuery q(appDatabase());
     if (!q.exec(kInventoryIndexSql))
         qDebug() << "Stock list index error:" << q.lastError().text();
+    ensureKeptRows(appDatabase());
+    if (keptPartsWhole(appDatabase()))
+        refreshKeptRows(appDatabase());
+}
+
+bool readKeptMovementCards(KeptMovementCards *cards)
+{
+    QSqlDatabase db = appDatabase();
+    if (!databaseAvailable() || !keptPartsWhole(db) || !refreshKeptRows(db) || !keptRowsServe(db))
+        return false;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    KeptMovementCards read;
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM sales_movement_rows")) || !q.next())
+        return false;
+    read.total = q.value(0).toInt();
+    if (read.total == 0)
+        return false; // the analysis looks for another product list
+    if (!q.exec(QStringLiteral("SELECT movement, COUNT(*) FROM sales_movement_rows WHERE movement IS NOT NULL "
+                               "GROUP BY movement")))
+        return false;
+    while (q.next())
+        (q.value(0).toInt() == FastMovingView ? read.fastCount : read.deadCount) = q.value(1).toInt();
+    // Added in name order, as the analysis adds them.
+    if (!q.exec(QStringLiteral("SELECT wealth FROM sales_movement_rows WHERE movement = 1 "
+                               "ORDER BY product_name COLLATE NOCASE, stock_id")))
+        return false;
+    while (q.next())
+        read.blockedCapital += q.value(0).toDouble();
+    // The first of the best sellers in name order.
+    if (!q.exec(QStringLiteral("SELECT product_name, sold FROM sales_movement_rows WHERE movement = 0 "
+                               "ORDER BY sold DESC, product_name COLLATE NOCASE, stock_id LIMIT 1")))
+        return false;
+    if (q.next())
+        read.topProduct = QStringLiteral("%1 (%2 Units)").arg(q.value(0).toString()).arg(q.value(1).toInt());
+    if (q.lastError().isValid())
+        return false;
+    *cards = read;
+    return true;
+}
+
+QString keptMovementRowsSql(const QList<MovementSortKey> &keys, int view)
+{
+    QStringList order;
+    bool unique = false;
+    for (const MovementSortKey &key : keys) {
+        order << QLatin1String(sortColumn(key.field)) + (key.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+        if (key.field == MovementField::Id) {
+            unique = true;
+            break;
+        }
+    }
+    // Rows equal under every sorted column stand in name order.
+    if (!unique)
+        order << QStringLiteral("product_name COLLATE NOCASE, stock_id");
+    return QStringLiteral("SELECT stock_id, product_name, stock, sold, wealth FROM sales_movement_rows "
+                          "WHERE movement = %1 ORDER BY %2 LIMIT ? OFFSET ?")
+        .arg(view == DeadStockView ? 1 : 0)
+        .arg(order.join(QStringLiteral(", ")));
+}
+
+bool readKeptMovementRows(const QList<MovementSortKey> &keys, int view, int offset, int count,
+                          QVector<MovementItem> *rows)
+{
+    QSqlQuery q(appDatabase());
+    q.setForwardOnly(true);
+    if (!q.prepare(keptMovementRowsSql(keys, view))) {
+        qWarning() << "Sales movement rows error:" << q.lastError().text();
+        return false;
+    }
+    q.addBindValue(count);
+    q.addBindValue(offset);
+    if (!q.exec()) {
+        qWarning() << "Sales movement rows error:" << q.lastError().text();
+        return false;
+    }
+    while (q.next()) {
+        MovementItem item;
+        item.id = q.value(0).toString();
+        item.name = q.value(1).toString();
+        item.stock = q.value(2).toInt();
+        item.sold = q.value(3).toInt();
+        item.wealth = q.value(4).toDouble();
+        rows->append(item);
+    }
+    return !q.lastError().isValid();
 }
 
 bool isFastMoving(const MovementItem &item)
@@ -141,10 +626,7 @@ MovementAnalysis analyseSalesMovement()
         const QString name = column(historyTable, kNameColumns);
         const QString qty = column(historyTable, kQtyColumns);
         // Years of lines: their kept totals per product, where they give the same sums.
-        const QString kept = name.compare(QLatin1String("product_name"), Qt::CaseInsensitive) == 0
-                                     && qty.compare(QLatin1String("qty"), Qt::CaseInsensitive) == 0
-                                 ? keptQuantitiesSql()
-                                 : QString();
+        const QString kept = historyKeptByName() ? keptQuantitiesSql() : QString();
         if (kept.isEmpty())
             addSold(historyTable, name, qty, true, &history);
         else
@@ -166,7 +648,7 @@ MovementAnalysis analyseSalesMovement()
             item.sold = 0;
             if (item.stock > 0) {
                 ++result.deadCount;
-                result.blockedCapital += item.stock * item.purchasePrice;
+                result.blockedCapital += item.wealth;
             }
             continue;
         }

@@ -1,6 +1,7 @@
 #ifndef SALESMOVEMENT_H
 #define SALESMOVEMENT_H
 
+#include <QList>
 #include <QString>
 #include <QVector>
 
@@ -12,6 +13,7 @@ struct MovementItem
     int stock = 0;
     int sold = 0;
     double purchasePrice = 0;
+    double wealth = 0; // stock at its purchase price
 };
 
 struct MovementAnalysis
@@ -33,9 +35,45 @@ enum MovementView { FastMovingView = 0, DeadStockView = 1 };
 // and classes every product as fast-moving, dead stock or neither.
 MovementAnalysis analyseSalesMovement();
 
-// The index that gives the stock list in name order without sorting it;
-// start-up builds it.
+// The index that gives the stock list in name order without sorting it,
+// and the stock list's rows with their movement kept by the file (see
+// readKeptMovementCards); start-up builds them, or brings the kept rows up
+// to date.
 void ensureSalesMovementIndex();
+
+// The cards as the kept rows give them: the analysis's figures.
+struct KeptMovementCards
+{
+    int total = 0;
+    int fastCount = 0;
+    int deadCount = 0;
+    double blockedCapital = 0;
+    QString topProduct = QStringLiteral("None");
+};
+
+// Brings the kept rows up to date (the products whose stock or sales
+// changed are made again) and reads the cards from them. False where the
+// file keeps no rows, they cannot give the analysis's figures (item tables
+// of their own, quantities that are no whole numbers) or the stock list is
+// empty: the caller analyses the whole list.
+bool readKeptMovementCards(KeptMovementCards *cards);
+
+// A column of the listed rows and its direction; names compare as texts
+// with letter case counting, the rest by value.
+enum class MovementField { Id, Name, Stock, Sold, Wealth };
+struct MovementSortKey
+{
+    MovementField field = MovementField::Id;
+    bool ascending = false;
+};
+
+// The statement of a page of the view's kept rows, ordered by keys (the
+// first decides first) and then in name order; binds the number of rows
+// and the offset.
+QString keptMovementRowsSql(const QList<MovementSortKey> &keys, int view);
+// Appends count kept rows of the view from offset (fewer at the end).
+bool readKeptMovementRows(const QList<MovementSortKey> &keys, int view, int offset, int count,
+                          QVector<MovementItem> *rows);
 
 bool isFastMoving(const MovementItem &item);
 bool isDeadStock(const MovementItem &item);

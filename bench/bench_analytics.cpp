@@ -122,12 +122,35 @@ static BenchRegistrar productWiseCase(QStringLiteral("product-wise"), [] {
 
 static BenchRegistrar salesAnalyticsCase(QStringLiteral("sales-analytics"), [] {
     fillInventoryStocks();
+    // Once per file: the first start after the update makes the kept rows
+    // (dropped here, as an older book has none).
+    run("DROP TABLE IF EXISTS sales_movement_rows");
+    BenchTable::row(QStringLiteral("Sales analytics (22,000 stocks)"), QStringLiteral("kept rows made (once per file)"),
+                    timeMs([] { ensureSalesMovementIndex(); }));
+    const QList<MovementSortKey> listed = {{MovementField::Id, false}};
     BenchTable::pageRow(QStringLiteral("Sales analytics (22,000 stocks)"),
                         timePage([] { return new SalesAnalytics; }, clickButton("btnAnalyze")),
-                        timeSql(QStringLiteral("SELECT product_name, COALESCE(SUM(qty),0) FROM invoice_items_history "
-                                               "WHERE product_name IS NOT NULL GROUP BY product_name")));
+                        timeSql(keptMovementRowsSql(listed, FastMovingView), {256, 0}));
     BenchTable::row(QStringLiteral("Sales analytics (22,000 stocks)"), QStringLiteral("analysis only"),
                     timeMs([] { analyseSalesMovement(); }));
+    BenchTable::row(QStringLiteral("Sales analytics (22,000 stocks)"), QStringLiteral("kept cards and first page"),
+                    timeMs([&listed] {
+                        KeptMovementCards cards;
+                        QVector<MovementItem> rows;
+                        readKeptMovementCards(&cards);
+                        readKeptMovementRows(listed, FastMovingView, 0, 256, &rows);
+                    }));
+    // A sale of five products and a stock row changed: their rows are made
+    // again at the next visit.
+    BenchTable::row(QStringLiteral("Sales analytics (22,000 stocks)"), QStringLiteral("a sale of five products, next cards"),
+                    timeMs([] {
+                        run("INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, total_amount) "
+                            "SELECT 'INV-BENCH', product_name, hsn, 1, 100 FROM product_sales_totals "
+                            "WHERE product_name IS NOT NULL LIMIT 5");
+                        run("UPDATE inventory_stocks SET current_stock = current_stock - 1 WHERE id = 1");
+                        KeptMovementCards cards;
+                        readKeptMovementCards(&cards);
+                    }));
 });
 
 static BenchRegistrar salesmanCase(QStringLiteral("salesman-performance"), [] {

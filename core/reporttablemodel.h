@@ -56,6 +56,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
+protected:
+    // The rows as held, for a list that reads them a page at a time.
+    QVector<ReportRow> &heldRows() { return m_rows; }
+
 private:
     QStringList m_headers;
     QVector<ColumnLook> m_looks;

@@ -1,5 +1,6 @@
 #include "analytics/productsales.h"
 #include "analytics/salesanalytics.h"
+#include "analytics/salesmovement.h"
 #include "core/reporttablemodel.h"
 #include "support/testsupport.h"
 
@@ -8,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QtTest>
 
@@ -33,6 +35,11 @@ private slots:
     void productsReadOnlyWhenStockListEmpty();
     void inventoryErrorKeepsEarlierFigures();
     void closedConnection();
+    void keptRowsListAsTheWholeAnalysis_data();
+    void keptRowsListAsTheWholeAnalysis();
+    void keptRowsFollowTheBook_data();
+    void keptRowsFollowTheBook();
+    void firstPageFromTheViewIndex();
 
 private:
     void show()
@@ -42,6 +49,15 @@ private:
         QCoreApplication::processEvents();
     }
     void fillBook();
+    void fillYears();
+    void analyze() { m_page->findChild<QPushButton *>(QStringLiteral("btnAnalyze"))->click(); }
+    QStringList rowTexts(int r)
+    {
+        QStringList texts;
+        for (int c = 0; c < table()->model()->columnCount(); ++c)
+            texts << cell(r, c).toString();
+        return texts;
+    }
     QString label(const char *name) { return m_page->findChild<QLabel *>(QLatin1String(name))->text(); }
     QLabel *status() { return m_page->findChild<QLabel *>(QStringLiteral("lblStatus")); }
     QTableView *table() { return m_page->findChild<QTableView *>(QStringLiteral("tableAnalytics")); }
@@ -49,8 +65,14 @@ private:
     {
         return table()->model()->data(table()->model()->index(row, column), role);
     }
+    void fetchAll()
+    {
+        while (table()->model()->canFetchMore({}))
+            table()->model()->fetchMore({});
+    }
     QStringList column(int c)
     {
+        fetchAll();
         QStringList texts;
         for (int r = 0; r < table()->model()->rowCount(); ++r)
             texts << cell(r, c).toString();
@@ -317,6 +339,196 @@ void SalesAnalyticsTest::closedConnection()
     QCOMPARE(status()->text(), QStringLiteral("Orvi-Q database is not connected"));
     QVERIFY(status()->styleSheet().contains(QStringLiteral("#b42318")));
     QCOMPARE(table()->model()->rowCount(), 0);
+}
+
+// A thousand stock rows with their sales lines, kept as start-up keeps
+// them: ties in every column, names equal but for letter case or blanks
+// around them, characters beyond the first plane, stock below nought.
+void SalesAnalyticsTest::fillYears()
+{
+    for (const char *column : {"taxable_amount", "gst_amount", "gst_rate"})
+        QVERIFY(m_db->exec(QStringLiteral("ALTER TABLE invoice_items_history ADD COLUMN %1 REAL DEFAULT 0")
+                               .arg(QLatin1String(column))));
+    QVERIFY(m_db->exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+        "INSERT INTO inventory_stocks (id, product_name, purchase_price, current_stock) SELECT (i * 37) % 1009 + 1, "
+        "CASE i % 6 WHEN 0 THEN 'pen ' || (i / 6) WHEN 1 THEN 'Pen ' || (i / 6) WHEN 2 THEN 'PEN ' || (i / 6) "
+        "WHEN 3 THEN ' ink ' || (i / 6) WHEN 4 THEN char(120120) || (i / 6) ELSE char(65350) || (i / 6) END, "
+        "CASE WHEN i % 11 = 0 THEN 0 ELSE (i % 4) * 2.5 END, (i % 7) - 2 FROM n")));
+    // Half the products sold, some under their trimmed name, some twice.
+    QVERIFY(m_db->exec(QStringLiteral(
+        "INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, total_amount, taxable_amount, "
+        "gst_amount, gst_rate) SELECT 'INV-' || id, CASE WHEN id % 3 = 0 THEN trim(product_name) ELSE product_name END, "
+        "'6109', id % 5, 100, 80, 20, 12 FROM inventory_stocks WHERE id % 2 = 0")));
+    QVERIFY(m_db->exec(QStringLiteral(
+        "INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, total_amount, taxable_amount, "
+        "gst_amount, gst_rate) SELECT 'INV-' || id, product_name || ' ', '6109', 2, 50, 40, 10, 12 "
+        "FROM inventory_stocks WHERE id % 10 = 0")));
+    ensureProductSalesTotals();
+    ensureSalesMovementIndex();
+}
+
+using Clicks = QList<QPair<int, int>>;
+
+void SalesAnalyticsTest::keptRowsListAsTheWholeAnalysis_data()
+{
+    QTest::addColumn<int>("view");
+    QTest::addColumn<Clicks>("clicks");
+    const int up = Qt::AscendingOrder;
+    const int down = Qt::DescendingOrder;
+    QTest::newRow("fast moving as listed") << 0 << Clicks{};
+    QTest::newRow("fast moving by name") << 0 << Clicks{{1, up}};
+    QTest::newRow("fast moving: sold, then stock") << 0 << Clicks{{3, down}, {2, up}};
+    QTest::newRow("fast moving: wealth both ways") << 0 << Clicks{{4, up}, {4, down}};
+    QTest::newRow("fast moving: every column") << 0 << Clicks{{4, down}, {3, up}, {2, down}, {1, down}, {0, up}};
+    QTest::newRow("dead stock as listed") << 1 << Clicks{};
+    QTest::newRow("dead stock: wealth, then name") << 1 << Clicks{{4, up}, {1, down}};
+    QTest::newRow("dead stock: stock, id, wealth") << 1 << Clicks{{2, up}, {0, up}, {4, down}};
+}
+
+// The page reads a page of kept rows at a time, sorted by the database:
+// after any clicks on the headers, scrolled to the end, it lists what the
+// whole analysis lists, in its order, with the same cards; the selected row
+// stays selected.
+void SalesAnalyticsTest::keptRowsListAsTheWholeAnalysis()
+{
+    QFETCH(int, view);
+    QFETCH(Clicks, clicks);
+    fillYears();
+    show();
+    setView(view);
+    QAbstractItemModel *model = table()->model();
+    QCOMPARE(model->rowCount(), 256); // the first page only
+    QVERIFY(model->canFetchMore({}));
+    table()->selectRow(200);
+    const QString selected = cell(200, 0).toString();
+    for (const auto &click : clicks)
+        table()->sortByColumn(click.first, Qt::SortOrder(click.second));
+    const QModelIndexList selection = table()->selectionModel()->selectedRows();
+    QCOMPARE(selection.size(), 1);
+    QCOMPARE(cell(selection.first().row(), 0).toString(), selected);
+    fetchAll();
+    QList<QStringList> kept;
+    for (int r = 0; r < model->rowCount(); ++r)
+        kept << rowTexts(r);
+    QStringList keptCards;
+    for (const char *name : {"lblTotalProducts", "lblFastMoving", "lblDeadStock", "lblBlockedCapital", "lblTopProduct"})
+        keptCards << label(name);
+    const QString keptStatus = status()->text();
+
+    // The whole analysis, on a page of its own.
+    QVERIFY(m_db->exec(QStringLiteral("DROP TABLE sales_movement_rows")));
+    show();
+    setView(view);
+    QVERIFY(table()->model()->rowCount() > 256);
+    for (const auto &click : clicks)
+        table()->sortByColumn(click.first, Qt::SortOrder(click.second));
+    QCOMPARE(kept.size(), table()->model()->rowCount());
+    for (int r = 0; r < kept.size(); ++r)
+        QVERIFY2(kept.at(r) == rowTexts(r), qPrintable(QStringLiteral("row %1: %2 against %3")
+                                                           .arg(r).arg(kept.at(r).join('|'), rowTexts(r).join('|'))));
+    QStringList cards;
+    for (const char *name : {"lblTotalProducts", "lblFastMoving", "lblDeadStock", "lblBlockedCapital", "lblTopProduct"})
+        cards << label(name);
+    QCOMPARE(keptCards, cards);
+    QCOMPARE(keptStatus, status()->text());
+}
+
+void SalesAnalyticsTest::keptRowsFollowTheBook_data()
+{
+    QTest::addColumn<QStringList>("change");
+    QTest::addColumn<bool>("keptRead");
+    const QString line = QStringLiteral(
+        "INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, total_amount, taxable_amount, "
+        "gst_amount, gst_rate) VALUES ('INV-X', %1, '6109', %2, 100, 80, 20, 12)");
+    QTest::newRow("a sale of a sold product") << QStringList{line.arg("'pen 10'", "3")} << true;
+    QTest::newRow("a sale under a padded product's trimmed name") << QStringList{line.arg("'ink 5'", "4")} << true;
+    QTest::newRow("unsold products sold")
+        << QStringList{QStringLiteral("INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, "
+                                      "total_amount, taxable_amount, gst_amount, gst_rate) SELECT 'INV-X', product_name, "
+                                      "'6109', 1, 10, 8, 2, 12 FROM inventory_stocks WHERE id % 2 = 1 LIMIT 40")}
+        << true;
+    QTest::newRow("a product's every line removed")
+        << QStringList{QStringLiteral("DELETE FROM invoice_items_history WHERE trim(product_name) = "
+                                      "(SELECT trim(product_name) FROM invoice_items_history ORDER BY id LIMIT 1)")}
+        << true;
+    QTest::newRow("quantities edited") << QStringList{QStringLiteral("UPDATE invoice_items_history SET qty = qty + 7 WHERE id % 9 = 0")} << true;
+    QTest::newRow("a line moved to another product")
+        << QStringList{QStringLiteral("UPDATE invoice_items_history SET product_name = 'PEN 20' WHERE id % 25 = 1")} << true;
+    QTest::newRow("stock and price changed")
+        << QStringList{QStringLiteral("UPDATE inventory_stocks SET current_stock = 9, purchase_price = 3.5 WHERE id % 13 = 0")}
+        << true;
+    QTest::newRow("stock renamed")
+        << QStringList{QStringLiteral("UPDATE inventory_stocks SET product_name = 'Zed ' || id WHERE id % 17 = 0"),
+                       QStringLiteral("UPDATE inventory_stocks SET product_name = ' pen 10 ' WHERE id = 3")}
+        << true;
+    QTest::newRow("stock added")
+        << QStringList{QStringLiteral("INSERT INTO inventory_stocks (product_name, purchase_price, current_stock) "
+                                      "VALUES ('pen 10x', 2, 5), ('  pen 11 ', 1, 1), (NULL, 4, 2), ('', 1, 3)")}
+        << true;
+    QTest::newRow("stock removed") << QStringList{QStringLiteral("DELETE FROM inventory_stocks WHERE id % 19 = 0")} << true;
+    QTest::newRow("a stock list read in")
+        << QStringList{QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                      "INSERT INTO inventory_stocks (product_name, purchase_price, current_stock) "
+                                      "SELECT 'bulk ' || i, 1, i % 3 FROM n")}
+        << true;
+    QTest::newRow("a sale rolled back")
+        << QStringList{QStringLiteral("BEGIN"), line.arg("'pen 10'", "3"), QStringLiteral("ROLLBACK")} << true;
+    // A sum of parts may differ in its last digit: the lines are summed.
+    QTest::newRow("a part quantity") << QStringList{line.arg("'pen 10'", "0.5")} << false;
+    QTest::newRow("a name stored as bytes") << QStringList{line.arg("X'3432'", "1")} << false;
+    QTest::newRow("the totals made again at the next start") << QStringList{QStringLiteral("DROP TABLE product_sales_totals")}
+                                                             << true;
+}
+
+// After sales, stock changes and a new start, the kept rows give what the
+// whole analysis gives, and a show leaves nothing stale.
+void SalesAnalyticsTest::keptRowsFollowTheBook()
+{
+    QFETCH(QStringList, change);
+    QFETCH(bool, keptRead);
+    fillYears();
+    show();
+    QCOMPARE(table()->model()->rowCount(), 256);
+    for (const QString &sql : change)
+        QVERIFY2(m_db->exec(sql), qPrintable(sql));
+    if (change.first().startsWith(QLatin1String("DROP"))) {
+        ensureProductSalesTotals(); // the next start
+        ensureSalesMovementIndex();
+    }
+    analyze();
+    QCOMPARE(table()->model()->rowCount() == 256, keptRead);
+    const QStringList kept = shown();
+    if (keptRead) {
+        QSqlQuery q(m_db->db());
+        QVERIFY(q.exec(QStringLiteral("SELECT (SELECT COUNT(*) FROM sales_movement_stale_stocks) + "
+                                      "(SELECT COUNT(*) FROM sales_movement_stale_names)")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+    }
+    QVERIFY(m_db->exec(QStringLiteral("DROP TABLE IF EXISTS sales_movement_rows")));
+    analyze();
+    QVERIFY(table()->model()->rowCount() > 256);
+    QCOMPARE(kept, shown());
+}
+
+// The first page comes from the view's index in the list's first order:
+// nothing sorted.
+void SalesAnalyticsTest::firstPageFromTheViewIndex()
+{
+    fillYears();
+    QSqlQuery q(m_db->db());
+    QVERIFY(q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ")
+                      + keptMovementRowsSql({{MovementField::Id, false}}, DeadStockView)));
+    q.addBindValue(256);
+    q.addBindValue(0);
+    QVERIFY(q.exec());
+    QStringList steps;
+    while (q.next())
+        steps << q.value(3).toString();
+    const QString plan = steps.join('\n');
+    QVERIFY2(plan.contains(QStringLiteral("INDEX idx_sales_movement_rows_view")), qPrintable(plan));
+    QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan));
 }
 
 QTEST_MAIN(SalesAnalyticsTest)

@@ -2,6 +2,7 @@
 
 #include "books/money.h"
 #include "core/schema.h"
+#include "core/transaction.h"
 
 #include <QDebug>
 #include <QHash>
@@ -43,6 +44,146 @@ QString orDash(const QString &text)
     return text.trimmed().isEmpty() ? QStringLiteral("-") : text;
 }
 
+// Where the rows of an id order go on after a row.
+QString afterClause(StockOrder order)
+{
+    return order == ByIdAscending ? QStringLiteral(" AND id > :after") : QStringLiteral(" AND id < :after");
+}
+
+// A row's value in the list: stock x buy rate to the paisa, 0 unless in stock.
+double rowValue(double stock, double buyRate)
+{
+    return stock > 0 ? roundToPaise(stock * buyRate) : 0.0;
+}
+
+bool readyDatabase(QSqlDatabase *db)
+{
+    *db = appDatabase();
+    if (!db->isValid()) {
+        qWarning() << "Stock Status Report: Invalid database.";
+        return false;
+    }
+    if (!db->isOpen()) {
+        qWarning() << "Stock Status Report: Database open failed:" << db->lastError().text();
+        return false;
+    }
+    return true;
+}
+
+// The statement's rows added to rows; each brand, category and unit text
+// once in texts.
+bool readRows(QSqlQuery &q, QVector<StockStatusRow> *rows, QStringList *texts)
+{
+    if (!q.exec()) {
+        qWarning() << "Stock Status Report Error:" << q.lastError().text();
+        return false;
+    }
+    QHash<QString, int> places;
+    for (int i = 0; i < texts->size(); ++i)
+        places.insert(texts->at(i), i);
+    auto place = [&places, texts](const QString &text) {
+        const auto found = places.constFind(text);
+        if (found != places.cend())
+            return found.value();
+        texts->append(text);
+        return *places.insert(text, int(texts->size()) - 1);
+    };
+    while (q.next()) {
+        StockStatusRow row;
+        row.id = q.value(0).toInt();
+        row.name = q.value(1).toString();
+        row.brand = place(orDash(q.value(2).toString()));
+        row.category = place(orDash(q.value(3).toString()));
+        row.stock = q.value(4).toDouble();
+        const QString unit = q.value(5).toString();
+        row.unit = place(unit.trimmed().isEmpty() ? QStringLiteral("Pcs") : unit);
+        row.buyRate = q.value(6).toDouble();
+        row.value = rowValue(row.stock, row.buyRate);
+        rows->append(row);
+    }
+    return true;
+}
+
+// The kept figures: one row per class of active product, each product adding
+// 1 and its value in whole paise to its class. Whole numbers, so a product
+// added, changed and taken back leaves the figures exact. A product whose
+// stock or rate is no plain number, or whose value in paise lies within a
+// hundredth of the half (where rounding could go either way) or is too large
+// to round alike, is only counted as "other": its figures are then added
+// from the products. %1 is the product row (NEW, OLD or l).
+const QString kKeptTable = QStringLiteral("stock_status_totals");
+const QString kClassSql = QStringLiteral(
+    "(CASE WHEN %1.status IS NOT 'Active' THEN NULL "
+    "WHEN typeof(%1.opening_stock) NOT IN ('integer', 'real') THEN 'other' "
+    "WHEN %1.opening_stock <= 0 THEN 'out' "
+    "WHEN typeof(%1.purchase_price) NOT IN ('integer', 'real') "
+    "OR NOT ABS(%1.opening_stock * %1.purchase_price * 100) < 1e10 "
+    "OR ABS(ABS(%1.opening_stock * %1.purchase_price * 100 - ROUND(%1.opening_stock * %1.purchase_price * 100)) "
+    "- 0.5) < 0.01 THEN 'other' "
+    "WHEN %1.opening_stock < 10 THEN 'low' ELSE 'fine' END)");
+const QString kPaiseSql = QStringLiteral(
+    "(CASE WHEN %2 IN ('low', 'fine') THEN CAST(ROUND(%1.opening_stock * %1.purchase_price * 100) AS INTEGER) "
+    "ELSE 0 END)");
+
+QString classOf(const QString &row)
+{
+    return kClassSql.arg(row);
+}
+
+QString paiseOf(const QString &row)
+{
+    return kPaiseSql.arg(row, classOf(row));
+}
+
+// One product's share added (+) or taken back (-).
+QString shareSql(const QString &row, const QString &sign)
+{
+    return QStringLiteral("\n  UPDATE stock_status_totals SET products = products %1 1, paise = paise %1 %2 "
+                          "WHERE stock_class = %3;")
+        .arg(sign, paiseOf(row), classOf(row));
+}
+
+QStringList keptTriggers()
+{
+    return {QStringLiteral("stock_status_totals_product_added"), QStringLiteral("stock_status_totals_product_changed"),
+            QStringLiteral("stock_status_totals_product_removed")};
+}
+
+// The kept table and its triggers on the products, as the schema holds them.
+int keptParts(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    const QStringList triggers = keptTriggers();
+    if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type = 'table' AND name = ?) "
+                                  "OR (type = 'trigger' AND tbl_name = 'product_master' AND name IN (?, ?, ?))")))
+        return -1;
+    q.addBindValue(kKeptTable);
+    for (const QString &trigger : triggers)
+        q.addBindValue(trigger);
+    return q.exec() && q.next() ? q.value(0).toInt() : -1;
+}
+
+// Every active product under the filter, its value as its row shows it.
+bool addStockFigures(const QSqlDatabase &db, int filter, int *count, double *total)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT opening_stock, purchase_price FROM product_master WHERE status = 'Active'")
+                + filterClause(filter))) {
+        qWarning() << "Stock Status Report Error:" << q.lastError().text();
+        return false;
+    }
+    int rows = 0;
+    qint64 paise = 0;
+    while (q.next()) {
+        ++rows;
+        paise += toPaise(rowValue(q.value(0).toDouble(), q.value(1).toDouble()));
+    }
+    *count = rows;
+    *total = paise / 100.0;
+    return true;
+}
+
 } // namespace
 
 QString stockFilterCaption(int filter)
@@ -67,46 +208,158 @@ QString stockStatementSql(int filter, StockOrder order)
 StockStatement readStockStatement(int filter, StockOrder order)
 {
     StockStatement result;
-    QSqlDatabase db = appDatabase();
-    if (!db.isValid()) {
-        qWarning() << "Stock Status Report: Invalid database.";
+    QSqlDatabase db;
+    if (!readyDatabase(&db))
         return result;
-    }
-    if (!db.isOpen()) {
-        qWarning() << "Stock Status Report: Database open failed:" << db.lastError().text();
-        return result;
-    }
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(stockStatementSql(filter, order))) {
+    result.state = StockStatement::Failed;
+    if (!q.prepare(stockStatementSql(filter, order))) {
         qWarning() << "Stock Status Report Error:" << q.lastError().text();
-        result.state = StockStatement::Failed;
         return result;
     }
+    if (!readRows(q, &result.rows, &result.texts))
+        return result;
     result.state = StockStatement::Loaded;
     qint64 totalPaise = 0; // the rows' values as shown
-    QHash<QString, int> places;
-    auto place = [&places, &result](const QString &text) {
-        const auto found = places.constFind(text);
-        if (found != places.cend())
-            return found.value();
-        result.texts.append(text);
-        return *places.insert(text, int(result.texts.size()) - 1);
-    };
-    while (q.next()) {
-        StockStatusRow row;
-        row.id = q.value(0).toInt();
-        row.name = q.value(1).toString();
-        row.brand = place(orDash(q.value(2).toString()));
-        row.category = place(orDash(q.value(3).toString()));
-        row.stock = q.value(4).toDouble();
-        const QString unit = q.value(5).toString();
-        row.unit = place(unit.trimmed().isEmpty() ? QStringLiteral("Pcs") : unit);
-        row.buyRate = q.value(6).toDouble();
-        row.value = row.stock > 0 ? roundToPaise(row.stock * row.buyRate) : 0.0;
+    for (const StockStatusRow &row : std::as_const(result.rows))
         totalPaise += toPaise(row.value);
-        result.rows.append(row);
-    }
+    result.count = int(result.rows.size());
     result.total = totalPaise / 100.0;
     return result;
+}
+
+bool readStockRowsAfter(int filter, StockOrder order, int after, int limit, QVector<StockStatusRow> *rows,
+                        QStringList *texts)
+{
+    QSqlDatabase db;
+    if (!readyDatabase(&db))
+        return false;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    const QString sql = kStockSql + filterClause(filter) + afterClause(order) + orderClause(order)
+                        + QStringLiteral(" LIMIT :limit");
+    if (!q.prepare(sql)) {
+        qWarning() << "Stock Status Report Error:" << q.lastError().text();
+        return false;
+    }
+    q.bindValue(QStringLiteral(":after"), after);
+    q.bindValue(QStringLiteral(":limit"), limit);
+    return readRows(q, rows, texts);
+}
+
+StockStatement readStockStatementStart(int filter, StockOrder order, int limit)
+{
+    StockStatement result;
+    QSqlDatabase db;
+    if (!readyDatabase(&db))
+        return result;
+    result.state = StockStatement::Failed;
+    if (!readKeptStockFigures(filter, &result.count, &result.total)
+        && !addStockFigures(db, filter, &result.count, &result.total))
+        return result;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    const QString sql = kStockSql + filterClause(filter) + orderClause(order) + QStringLiteral(" LIMIT :limit");
+    if (!q.prepare(sql)) {
+        qWarning() << "Stock Status Report Error:" << q.lastError().text();
+        return result;
+    }
+    q.bindValue(QStringLiteral(":limit"), limit);
+    if (!readRows(q, &result.rows, &result.texts))
+        return result;
+    result.state = StockStatement::Loaded;
+    result.more = result.rows.size() == limit;
+    return result;
+}
+
+bool readKeptStockFigures(int filter, int *count, double *total)
+{
+    const QSqlDatabase db = appDatabase();
+    if (!db.isValid() || !db.isOpen() || keptParts(db) != 1 + int(keptTriggers().size()))
+        return false;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT stock_class, products, paise FROM stock_status_totals")))
+        return false;
+    QHash<QString, QPair<qint64, qint64>> figures;
+    while (q.next()) {
+        if (q.value(1).typeId() != QMetaType::LongLong || q.value(2).typeId() != QMetaType::LongLong)
+            return false;
+        figures.insert(q.value(0).toString(), {q.value(1).toLongLong(), q.value(2).toLongLong()});
+    }
+    if (figures.value(QStringLiteral("other")).first != 0)
+        return false;
+    QStringList classes;
+    switch (filter) {
+    case InStock:
+        classes = {QStringLiteral("low"), QStringLiteral("fine")};
+        break;
+    case OutOfStock:
+        classes = {QStringLiteral("out")};
+        break;
+    case LowStock:
+        classes = {QStringLiteral("low")};
+        break;
+    default:
+        classes = {QStringLiteral("out"), QStringLiteral("low"), QStringLiteral("fine")};
+    }
+    qint64 products = 0;
+    qint64 paise = 0;
+    for (const QString &stockClass : std::as_const(classes)) {
+        products += figures.value(stockClass).first;
+        paise += figures.value(stockClass).second;
+    }
+    *count = int(products);
+    *total = paise / 100.0;
+    return true;
+}
+
+void ensureStockStatusTotals()
+{
+    const QSqlDatabase db = appDatabase();
+    if (!databaseAvailable() || !tableExists(db, QStringLiteral("product_master")))
+        return;
+    const QStringList triggers = keptTriggers();
+    const int parts = keptParts(db);
+    if (parts < 0 || parts == 1 + triggers.size())
+        return;
+    for (const char *column : {"status", "opening_stock", "purchase_price"})
+        if (!columnExists(QStringLiteral("product_master"), QLatin1String(column)))
+            return;
+    // Table, triggers and the first figures go in together or not at all; a
+    // part found missing makes them anew.
+    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Stock status totals"));
+    if (!transaction.begun())
+        return;
+    QStringList statements;
+    for (const QString &trigger : triggers)
+        statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
+    statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kKeptTable)
+               << QStringLiteral("CREATE TABLE stock_status_totals (stock_class PRIMARY KEY, products, paise)")
+               << QStringLiteral("INSERT INTO stock_status_totals SELECT c, SUM(n), SUM(p) FROM ("
+                                 "SELECT 'out' AS c, 0 AS n, 0 AS p UNION ALL SELECT 'low', 0, 0 "
+                                 "UNION ALL SELECT 'fine', 0, 0 UNION ALL SELECT 'other', 0, 0 "
+                                 "UNION ALL SELECT %1, 1, %2 FROM product_master l WHERE l.status = 'Active') "
+                                 "GROUP BY c")
+                      .arg(classOf(QStringLiteral("l")), paiseOf(QStringLiteral("l")))
+               << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON product_master BEGIN%2\nEND")
+                      .arg(triggers.at(0), shareSql(QStringLiteral("NEW"), QStringLiteral("+")))
+               << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF status, opening_stock, purchase_price "
+                                 "ON product_master WHEN OLD.status IS NOT NEW.status "
+                                 "OR OLD.opening_stock IS NOT NEW.opening_stock "
+                                 "OR OLD.purchase_price IS NOT NEW.purchase_price BEGIN%2%3\nEND")
+                      .arg(triggers.at(1), shareSql(QStringLiteral("OLD"), QStringLiteral("-")),
+                           shareSql(QStringLiteral("NEW"), QStringLiteral("+")))
+               << QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON product_master BEGIN%2\nEND")
+                      .arg(triggers.at(2), shareSql(QStringLiteral("OLD"), QStringLiteral("-")));
+    QSqlQuery q(db);
+    for (const QString &sql : std::as_const(statements)) {
+        if (!q.exec(sql)) {
+            qWarning() << "Stock status totals error:" << q.lastError().text();
+            transaction.rollback();
+            return;
+        }
+    }
+    transaction.commit();
 }

@@ -28,9 +28,11 @@ struct StockStatement
 {
     enum State { Unavailable, Failed, Loaded };
     State state = Unavailable;
-    QVector<StockStatusRow> rows;
+    QVector<StockStatusRow> rows; // every row, or the first of them (see more)
     QStringList texts; // the rows' brands, categories and units
-    double total = 0; // the rows' values added in paise
+    int count = 0;     // the rows the filter lists
+    double total = 0;  // their values added in paise
+    bool more = false; // rows left after those read
 };
 
 enum StockFilter { AllProducts = 0, InStock = 1, OutOfStock = 2, LowStock = 3 };
@@ -46,5 +48,25 @@ StockStatement readStockStatement(int filter, StockOrder order = ByName);
 // The statement that read runs (nothing bound).
 QString stockStatementSql(int filter, StockOrder order = ByName);
 QString stockFilterCaption(int filter);
+
+// The count and the total of the whole statement, and its first rows (up to
+// limit) in an id order: a list of every product read as it is scrolled.
+StockStatement readStockStatementStart(int filter, StockOrder order, int limit);
+
+// The rows after the one of id `after` in an id order, up to limit (every
+// one when limit is negative), added to rows; their new texts are added to
+// texts. False when the statement fails.
+bool readStockRowsAfter(int filter, StockOrder order, int after, int limit, QVector<StockStatusRow> *rows,
+                        QStringList *texts);
+
+// The statement's count and total as the book keeps them for every active
+// product: false where it keeps none, or where a product's stock or rate is
+// no plain number or its value lies on the half paisa (the figures are then
+// added from the products, as the rows would show them).
+bool readKeptStockFigures(int filter, int *count, double *total);
+
+// The count and total of every active product under a filter, kept by the
+// book itself whatever writes a product; start-up builds them once.
+void ensureStockStatusTotals();
 
 #endif // STOCKSTATEMENT_H

@@ -66,17 +66,43 @@ public:
     {
     }
 
-    void setRows(QVector<StockStatusRow> rows, QStringList texts, const QFont &bold)
+    static constexpr int kPageRows = 256;
+
+    // more: the rows are the first of the filter's in the id order asked
+    // for, the rest read as the view scrolls to them.
+    void setRows(QVector<StockStatusRow> rows, QStringList texts, const QFont &bold, bool more = false,
+                 int filter = AllProducts, StockOrder order = ByIdDescending)
     {
         beginResetModel();
         m_rows = std::move(rows);
         m_texts = std::move(texts);
         m_bold = bold;
+        m_more = more && !m_rows.isEmpty();
+        m_filter = filter;
+        m_readOrder = order;
         rowsReplaced(int(m_rows.size()));
         endResetModel();
     }
 
     void clear() { setRows({}, {}, m_bold); }
+
+    bool canFetchMore(const QModelIndex &parent) const override { return !parent.isValid() && m_more; }
+
+    void fetchMore(const QModelIndex &parent) override
+    {
+        if (canFetchMore(parent))
+            readMore(kPageRows);
+    }
+
+    // Another order than the rows are read in sorts every row: the rest are
+    // read first, so rows it leaves equal keep the order of the whole list.
+    void sort(int column, Qt::SortOrder order) override
+    {
+        const Qt::SortOrder readOrder = m_readOrder == ByIdAscending ? Qt::AscendingOrder : Qt::DescendingOrder;
+        if (m_more && !(column == ColId && order == readOrder))
+            readMore(-1);
+        SortedRowsModel::sort(column, order);
+    }
 
 protected:
     QVariant cell(int storedRow, int column, int role) const override
@@ -173,9 +199,28 @@ private:
     static inline const QColor kAvailable{0x05, 0x96, 0x69};
     static inline const QColor kValue{0x1e, 0x40, 0xaf};
 
+    void readMore(int limit)
+    {
+        QVector<StockStatusRow> rows;
+        if (!readStockRowsAfter(m_filter, m_readOrder, m_rows.constLast().id, limit, &rows, &m_texts)) {
+            m_more = false;
+            return;
+        }
+        m_more = limit >= 0 && rows.size() == limit;
+        if (rows.isEmpty())
+            return;
+        beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size() + rows.size() - 1));
+        m_rows += rows;
+        rowsAppended(int(rows.size()));
+        endInsertRows();
+    }
+
     QVector<StockStatusRow> m_rows;
     QStringList m_texts;
     QFont m_bold;
+    bool m_more = false;
+    int m_filter = AllProducts;
+    StockOrder m_readOrder = ByIdDescending;
 };
 
 StockStatusReport::StockStatusReport(QWidget *parent)
@@ -332,7 +377,10 @@ void StockStatusReport::loadStockStatusStatement()
     StockOrder order = ByName;
     if (header->sortIndicatorSection() == ColId)
         order = header->sortIndicatorOrder() == Qt::DescendingOrder ? ByIdDescending : ByIdAscending;
-    StockStatement statement = readStockStatement(filter, order);
+    // In an id order the first page of rows is read, the count and total
+    // from the whole statement's figures; the rest as the list scrolls.
+    StockStatement statement = order == ByName ? readStockStatement(filter, order)
+                                               : readStockStatementStart(filter, order, StockStatusModel::kPageRows);
     if (statement.state == StockStatement::Unavailable)
         return; // the page keeps what it showed
 
@@ -349,8 +397,8 @@ void StockStatusReport::loadStockStatusStatement()
     // The bold of the list's own font, as dressed by its sheet when shown.
     QFont bold = tableStock->font();
     bold.setWeight(QFont::Bold);
-    const int count = int(statement.rows.size());
-    m_model->setRows(std::move(statement.rows), std::move(statement.texts), bold);
+    const int count = statement.count;
+    m_model->setRows(std::move(statement.rows), std::move(statement.texts), bold, statement.more, filter, order);
     tableStock->setSortingEnabled(true);
     lblTotalUniqueProducts->setText(QStringLiteral("%1 Items").arg(count));
     lblTotalStockValuation->setText(formatCurrency(statement.total));

@@ -3,6 +3,7 @@
 #include "analytics/productsales.h"
 #include "analytics/salesmanaudit.h"
 #include "analytics/salesmovement.h"
+#include "analytics/stockstatement.h"
 #include "app/databasefiles.h"
 #include "app/mainwindow.h"
 #include "books/coretables.h"
@@ -233,6 +234,7 @@ void createCoreIndexes(QSqlDatabase db)
     createProductIndexes();
     ensureProductCardCounts();
     ensureLedgerTotals();
+    ensureStockStatusTotals();
     ensureSalesMovementIndex();
     ensureSalesmanIndexes();
 }

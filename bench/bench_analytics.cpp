@@ -14,7 +14,9 @@
 #include "analytics/stockstatusreport.h"
 #include "core/clock.h"
 
+#include <QApplication>
 #include <QSqlDatabase>
+#include <QTableView>
 #include <QSqlQuery>
 
 namespace {
@@ -79,12 +81,22 @@ static BenchRegistrar dashboardCase(QStringLiteral("dashboard"), [] {
 });
 
 static BenchRegistrar stockStatusCase(QStringLiteral("stock-status"), [] {
+    // The list's first page in its first order (by id, newest first).
     BenchTable::pageRow(QStringLiteral("Stock status"),
                         timePage([] { return new StockStatusReport; }, clickButton("btnRefresh")),
-                        timeSql(stockStatementSql(AllProducts, ByIdDescending)));
-    // In the list's first order: by id, newest first.
+                        timeSql(stockStatementSql(AllProducts, ByIdDescending) + QStringLiteral(" LIMIT 256")));
+    BenchTable::row(QStringLiteral("Stock status"), QStringLiteral("first page, count and total"),
+                    timeMs([] { readStockStatementStart(AllProducts, ByIdDescending, 256); }));
+    // Every row: a sort by another column reads them all.
     BenchTable::row(QStringLiteral("Stock status"), QStringLiteral("statement only"),
                     timeMs([] { readStockStatement(AllProducts, ByIdDescending); }));
+    StockStatusReport page;
+    page.resize(1400, 900);
+    page.show();
+    QApplication::processEvents();
+    auto *view = page.findChild<QTableView *>(QStringLiteral("tableStock"));
+    BenchTable::row(QStringLiteral("Stock status"), QStringLiteral("sorted by name (every row read)"),
+                    timeMs([view] { view->sortByColumn(1, Qt::AscendingOrder); }));
     BenchTable::row(QStringLiteral("Stock status"), QStringLiteral("built, never shown"),
                     timeMs([] { delete new StockStatusReport; }));
 });

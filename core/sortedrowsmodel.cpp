@@ -92,3 +92,10 @@ void SortedRowsModel::rowsReplaced(int count)
     if (m_sortColumn >= 0)
         sortOrder(m_sortColumn, m_sortOrder);
 }
+
+void SortedRowsModel::rowsAppended(int count)
+{
+    const int first = int(m_order.size());
+    m_order.resize(first + count);
+    std::iota(m_order.begin() + first, m_order.end(), first);
+}

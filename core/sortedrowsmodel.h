@@ -36,6 +36,10 @@ protected:
     // Call between beginResetModel() and endResetModel() once the rows are
     // replaced: they are shown in stored order, then in the last sort.
     void rowsReplaced(int count);
+    // Call between beginInsertRows() and endInsertRows() once count rows are
+    // added after the stored ones, rows the caller knows to come after every
+    // row shown in the order shown: they are shown last, as stored.
+    void rowsAppended(int count);
 
     // Text cells compare as a table widget's do: by their text, letter case counting.
     static bool textLess(const QString &a, const QString &b) { return a < b; }

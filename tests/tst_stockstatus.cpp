@@ -1,5 +1,6 @@
 #include "analytics/stockstatement.h"
 #include "analytics/stockstatusreport.h"
+#include "books/money.h"
 #include "masters/producttables.h"
 #include "support/testsupport.h"
 #include "support/viewcells.h"
@@ -11,6 +12,7 @@
 #include <QTableView>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 class StockStatusTest : public QObject
@@ -31,6 +33,10 @@ private slots:
     void failedQueryShowsZero();
     void readsOnlyWhenShown();
     void hiddenPageHoldsNoRows();
+    void longListReadAsScrolled_data();
+    void longListReadAsScrolled();
+    void keptFiguresFollowTheProducts_data();
+    void keptFiguresFollowTheProducts();
 
 private:
     QTableView *table() { return m_page->findChild<QTableView *>(QStringLiteral("tableStock")); }
@@ -266,6 +272,151 @@ void StockStatusTest::hiddenPageHoldsNoRows()
     QCOMPARE(viewColumnTexts(table(), 1), names);
     QCOMPARE(viewColumnTexts(table(), 7), values);
     QCOMPARE(label("lblTotalStockValuation"), total);
+}
+
+namespace {
+
+// 600 products over the four stock classes, with brands that repeat, so a
+// sort by brand has ties to keep.
+void fillLongList(TestDatabase &db)
+{
+    QVERIFY(db.exec(QStringLiteral("DELETE FROM product_master")));
+    QVERIFY(db.exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+        "INSERT INTO product_master (id, product_name, brand, category, opening_stock, uom, purchase_price, status) "
+        "SELECT i * 3, 'P' || i, 'Brand ' || (i % 7), 'C', (i % 13) - 2 + (i % 4) * 0.25, 'Pcs', 10 + (i % 9) * 1.1, "
+        "CASE WHEN i % 50 = 0 THEN 'Inactive' ELSE 'Active' END FROM n")));
+}
+
+StockOrder orderOf(Qt::SortOrder order)
+{
+    return order == Qt::AscendingOrder ? ByIdAscending : ByIdDescending;
+}
+
+} // namespace
+
+// A list of many products shows its first rows at once with the count and
+// total of the whole list; the rest come as it is scrolled, or all at once
+// for a sort by another column, in the order the whole list gives.
+void StockStatusTest::longListReadAsScrolled_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<int>("idOrder"); // Qt::SortOrder of the id column
+    QTest::addColumn<int>("sortColumn"); // -1: scrolled to the end instead
+    QTest::newRow("all, newest first, scrolled") << int(AllProducts) << int(Qt::DescendingOrder) << -1;
+    QTest::newRow("all, oldest first, scrolled") << int(AllProducts) << int(Qt::AscendingOrder) << -1;
+    QTest::newRow("in stock, by brand") << int(InStock) << int(Qt::DescendingOrder) << 2;
+    QTest::newRow("low stock, by value") << int(LowStock) << int(Qt::AscendingOrder) << 7;
+    QTest::newRow("low stock, by unit (all equal)") << int(LowStock) << int(Qt::AscendingOrder) << 5;
+    QTest::newRow("all, ids turned") << int(AllProducts) << int(Qt::DescendingOrder) << 0;
+}
+
+void StockStatusTest::longListReadAsScrolled()
+{
+    QFETCH(int, filter);
+    QFETCH(int, idOrder);
+    QFETCH(int, sortColumn);
+    fillLongList(*m_db);
+    ensureStockStatusTotals();
+    table()->sortByColumn(0, Qt::SortOrder(idOrder));
+    m_page->findChild<QComboBox *>(QStringLiteral("cmbStockFilter"))->setCurrentIndex(filter);
+    m_page->loadStockStatusStatement();
+
+    const StockStatement whole = readStockStatement(filter, orderOf(Qt::SortOrder(idOrder)));
+    QVERIFY(whole.rows.size() > 256);
+    QCOMPARE(viewRowCount(table()), 256);
+    QCOMPARE(label("lblTotalUniqueProducts"), QStringLiteral("%1 Items").arg(whole.rows.size()));
+    QCOMPARE(label("lblTotalStockValuation"), formatCurrency(whole.total));
+
+    // The rows as the whole statement lists them, under the column picked.
+    QVector<int> expected;
+    for (int i = 0; i < whole.rows.size(); ++i)
+        expected << i;
+    if (sortColumn == 0) {
+        std::reverse(expected.begin(), expected.end());
+        table()->sortByColumn(0, idOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder);
+    } else if (sortColumn == 2) {
+        std::stable_sort(expected.begin(), expected.end(), [&whole](int a, int b) {
+            return whole.texts.at(whole.rows.at(a).brand) < whole.texts.at(whole.rows.at(b).brand);
+        });
+        table()->sortByColumn(2, Qt::AscendingOrder);
+    } else if (sortColumn == 5) {
+        table()->sortByColumn(5, Qt::DescendingOrder);
+    } else if (sortColumn == 7) {
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&whole](int a, int b) { return whole.rows.at(a).value > whole.rows.at(b).value; });
+        table()->sortByColumn(7, Qt::DescendingOrder);
+    } else {
+        for (int turn = 0; turn < 10 && table()->model()->canFetchMore({}); ++turn) {
+            table()->scrollToBottom();
+            QCoreApplication::processEvents();
+        }
+    }
+    QStringList names;
+    for (int i : std::as_const(expected))
+        names << whole.rows.at(i).name;
+    QCOMPARE(viewColumnTexts(table(), 1), names);
+    QVERIFY(!table()->model()->canFetchMore({}));
+}
+
+// Every change a product can go through, checked against the figures added
+// from the rows for each filter; a stock or rate that is no plain number, or
+// a value on the half paisa, sends the page back to adding the rows.
+void StockStatusTest::keptFiguresFollowTheProducts_data()
+{
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("as built") << QStringList{} << true;
+    QTest::newRow("sales and purchases move stocks")
+        << QStringList{"UPDATE product_master SET opening_stock = 7 WHERE id = 10",
+                       "UPDATE product_master SET opening_stock = 0 WHERE id = 4",
+                       "UPDATE product_master SET opening_stock = 12.75 WHERE id = 3",
+                       "UPDATE product_master SET opening_stock = opening_stock WHERE id = 2"} << true;
+    QTest::newRow("rates and names edited")
+        << QStringList{"UPDATE product_master SET purchase_price = 33.3 WHERE id = 4",
+                       "UPDATE product_master SET product_name = 'Other', purchase_price = 8 WHERE id = 10"} << true;
+    QTest::newRow("made inactive and active")
+        << QStringList{"UPDATE product_master SET status = 'Inactive' WHERE id = 10",
+                       "UPDATE product_master SET status = 'Active' WHERE id = 6"} << true;
+    QTest::newRow("added and removed")
+        << QStringList{"INSERT INTO product_master (id, product_name, opening_stock, purchase_price, status) "
+                       "VALUES (20, 'New', 3, 2.5, 'Active')",
+                       "INSERT INTO product_master (id, product_name, opening_stock, purchase_price, status) "
+                       "VALUES (21, 'Idle', 3, 2.5, 'Inactive')",
+                       "DELETE FROM product_master WHERE id IN (4, 21)"} << true;
+    QTest::newRow("a stock typed as figures") << QStringList{"UPDATE product_master SET opening_stock = '12' WHERE id = 2"}
+                                              << true;
+    QTest::newRow("a stock as a word")
+        << QStringList{"UPDATE product_master SET opening_stock = 'ten' WHERE id = 2"} << false;
+    QTest::newRow("a word mended")
+        << QStringList{"UPDATE product_master SET opening_stock = 'ten' WHERE id = 2",
+                       "UPDATE product_master SET opening_stock = 3 WHERE id = 2"} << true;
+    QTest::newRow("no rate") << QStringList{"UPDATE product_master SET purchase_price = NULL WHERE id = 10"} << false;
+    QTest::newRow("a value on the half paisa")
+        << QStringList{"UPDATE product_master SET purchase_price = 113.125, opening_stock = 1 WHERE id = 4"} << false;
+}
+
+void StockStatusTest::keptFiguresFollowTheProducts()
+{
+    QFETCH(QStringList, changes);
+    QFETCH(bool, kept);
+    QVERIFY(m_db->exec(QStringLiteral("UPDATE product_master SET opening_stock = 1.5 WHERE id = 5")));
+    ensureStockStatusTotals();
+    for (const QString &change : std::as_const(changes))
+        QVERIFY2(m_db->exec(change), qPrintable(change));
+    for (int filter : {AllProducts, InStock, OutOfStock, LowStock}) {
+        const StockStatement rows = readStockStatement(filter, ByIdDescending);
+        int count = -1;
+        double total = -1;
+        QCOMPARE(readKeptStockFigures(filter, &count, &total), kept);
+        if (kept) {
+            QCOMPARE(count, int(rows.rows.size()));
+            QCOMPARE(toPaise(total), toPaise(rows.total));
+        }
+        const StockStatement start = readStockStatementStart(filter, ByIdDescending, 2);
+        QCOMPARE(start.count, int(rows.rows.size()));
+        QCOMPARE(toPaise(start.total), toPaise(rows.total));
+    }
 }
 
 QTEST_MAIN(StockStatusTest)

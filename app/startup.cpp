@@ -10,6 +10,7 @@
 #include "books/ledgertotals.h"
 #include "core/prompts.h"
 #include "core/schema.h"
+#include "finance/financialstatements.h"
 #include "gst/gstcomputation.h"
 #include "masters/productlist.h"
 #include "masters/producttables.h"
@@ -235,6 +236,7 @@ void createCoreIndexes(QSqlDatabase db)
     ensureProductCardCounts();
     ensureLedgerTotals();
     ensureStockStatusTotals();
+    ensurePeriodHeadTotals();
     ensureSalesMovementIndex();
     ensureSalesmanIndexes();
 }

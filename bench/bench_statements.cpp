@@ -61,6 +61,7 @@ void addStatementTables()
     addTenYearsOfSalaries();
     // As the next start leaves the book: the vouchers' totals kept too.
     ensureLedgerTotals();
+    ensurePeriodHeadTotals();
 }
 
 } // namespace
@@ -134,6 +135,15 @@ static BenchRegistrar cashFlowCase(QStringLiteral("statement-cash-flow"), [] {
 
 static BenchRegistrar periodStatementCase(QStringLiteral("statement-period"), [] {
     addStatementTables();
+    // Once per file: the first start after the update sums every head.
+    QSqlQuery q(QSqlDatabase::database());
+    for (const char *kept : {"logbook_head_totals", "expense_head_totals"}) {
+        for (const char *trigger : {"_line_added", "_line_changed", "_line_removed"})
+            q.exec(QStringLiteral("DROP TRIGGER IF EXISTS %1%2").arg(QLatin1String(kept), QLatin1String(trigger)));
+        q.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(kept)));
+    }
+    BenchTable::row(QStringLiteral("Period statement"), QStringLiteral("kept head totals built (once per file)"),
+                    timeMs([] { ensurePeriodHeadTotals(); }));
     const QDate today = TenYearBook::lastDay();
     BenchTable::pageRow(QStringLiteral("Period statement (this year)"),
                         timePage([] { return new FinancialReports; }, clickButton("btnGenerateReport")),

@@ -4,6 +4,7 @@
 #include "books/money.h"
 #include "books/paymentmethods.h"
 #include "core/schema.h"
+#include "core/transaction.h"
 #include "finance/expensetables.h"
 
 #include <QDebug>
@@ -92,6 +93,131 @@ const char *const kPeriodPayrollSql
     = R"(SELECT COALESCE(SUM(net_paid), 0) FROM staff_salary_vouchers WHERE processed_date BETWEEN ? AND ?)";
 const char *const kPeriodSalesSql
     = R"(SELECT COALESCE(SUM(total_amount), 0) FROM sales_ledgers WHERE date BETWEEN ? AND ? AND invoice_no LIKE 'INV-%')";
+const char *const kKeptPeriodSalesSql
+    = R"(SELECT COALESCE(SUM(total_amount), 0) FROM sales_month_totals WHERE gst_invoice AND month IS NOT NULL)";
+
+// The whole history of a head, kept by the book whatever writes a line:
+// the logbook's and the expense vouchers' lines with a date, summed per head
+// and category as the period statement groups them. Each trigger sums the
+// touched group again from its lines through the lines' head index, inside
+// the writer's own transaction. A period holding every dated line reads
+// them; odd_lines counts the amounts more than a millionth of a rupee away
+// from whole paise, which send the statement back to its lines.
+struct KeptHeads
+{
+    QString lines;
+    QString head;
+    QString date;
+    QString totals;
+};
+
+const QVector<KeptHeads> &keptHeadKinds()
+{
+    static const QVector<KeptHeads> kinds = {
+        {kLogbookTable, QStringLiteral("party_or_head"), QStringLiteral("payment_date"),
+         QStringLiteral("logbook_head_totals")},
+        {QString::fromLatin1(kExpenseTable), QStringLiteral("expense_name"), QStringLiteral("date"),
+         QStringLiteral("expense_head_totals")}};
+    return kinds;
+}
+
+QStringList headTriggers(const KeptHeads &kind)
+{
+    return {kind.totals + QStringLiteral("_line_added"), kind.totals + QStringLiteral("_line_changed"),
+            kind.totals + QStringLiteral("_line_removed")};
+}
+
+bool headPartsWhole(const QSqlDatabase &db, const KeptHeads &kind)
+{
+    QSqlQuery q(db);
+    const QStringList triggers = headTriggers(kind);
+    if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type = 'table' AND name = ?) "
+                                  "OR (type = 'trigger' AND tbl_name = ? AND name IN (?, ?, ?))")))
+        return false;
+    q.addBindValue(kind.totals);
+    q.addBindValue(kind.lines);
+    for (const QString &trigger : triggers)
+        q.addBindValue(trigger);
+    return q.exec() && q.next() && q.value(0).toInt() == 1 + triggers.size();
+}
+
+// One group summed again from its lines; %1 is NEW or OLD.
+QString regroupHeadSql(const KeptHeads &kind)
+{
+    return QStringLiteral(R"(
+  DELETE FROM %2 WHERE head IS %1.%3 AND category IS %1.category;
+  INSERT INTO %2 SELECT head, category, lines, odd_lines, amount
+  FROM (SELECT %1.%3 AS head, %1.category AS category, COUNT(*) AS lines,
+               SUM(ABS(ROUND(l.amount, 2) - l.amount) > 0.000001) AS odd_lines, SUM(l.amount) AS amount
+        FROM %4 l WHERE l.%3 IS %1.%3 AND l.category IS %1.category AND l.%5 IS NOT NULL)
+  WHERE lines > 0;)")
+        .arg(QStringLiteral("%1"), kind.totals, kind.head, kind.lines, kind.date);
+}
+
+void buildKeptHeads(const QSqlDatabase &db, const KeptHeads &kind)
+{
+    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Kept head totals"));
+    if (!transaction.begun())
+        return;
+    const QStringList triggers = headTriggers(kind);
+    const QString regroup = regroupHeadSql(kind);
+    QStringList statements;
+    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_%1_head_category ON %1(%2, category)")
+                      .arg(kind.lines, kind.head);
+    for (const QString &trigger : triggers)
+        statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
+    statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kind.totals)
+               << QStringLiteral("CREATE TABLE %1 (head, category, lines, odd_lines, amount)").arg(kind.totals)
+               << QStringLiteral("CREATE INDEX idx_%1_group ON %1(head, category)").arg(kind.totals)
+               << QStringLiteral("INSERT INTO %1 SELECT %2, category, COUNT(*), "
+                                 "SUM(ABS(ROUND(amount, 2) - amount) > 0.000001), SUM(amount) FROM %3 "
+                                 "WHERE %4 IS NOT NULL GROUP BY 1, 2")
+                      .arg(kind.totals, kind.head, kind.lines, kind.date)
+               << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN%3\nEND")
+                      .arg(triggers.at(0), kind.lines, regroup.arg(QStringLiteral("NEW")))
+               << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2, category, amount, %3 ON %4 BEGIN%5%6\nEND")
+                      .arg(triggers.at(1), kind.head, kind.date, kind.lines, regroup.arg(QStringLiteral("OLD")),
+                           regroup.arg(QStringLiteral("NEW")))
+               << QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN%3\nEND")
+                      .arg(triggers.at(2), kind.lines, regroup.arg(QStringLiteral("OLD")));
+    QSqlQuery q(db);
+    for (const QString &sql : std::as_const(statements)) {
+        if (!q.exec(sql)) {
+            qDebug() << "Kept head totals error:" << q.lastError().text();
+            transaction.rollback();
+            return;
+        }
+    }
+    transaction.commit();
+}
+
+// Whether the period holds every dated line of the table: none before it
+// and none after it, each found through the date index.
+bool holdsEveryLine(const QSqlDatabase &db, const QString &table, const QString &date, const QString &fromText,
+                    const QString &toText)
+{
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2 < ?) OR EXISTS (SELECT 1 FROM %1 WHERE %2 > ?)")
+                       .arg(table, date)))
+        return false;
+    q.addBindValue(fromText);
+    q.addBindValue(toText);
+    return q.exec() && q.next() && !q.value(0).toBool();
+}
+
+// The statement of a period's heads from the kept sums, when the book keeps
+// them whole, none holds a fraction of a paisa and the period holds every
+// dated line; otherwise empty and the heads are summed from the lines.
+QString keptHeadsSql(const QSqlDatabase &db, const KeptHeads &kind, const QString &fromText, const QString &toText)
+{
+    if (!headPartsWhole(db, kind) || !holdsEveryLine(db, kind.lines, kind.date, fromText, toText))
+        return QString();
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE odd_lines > 0)").arg(kind.totals)) || !q.next()
+        || q.value(0).toBool())
+        return QString();
+    return QStringLiteral("SELECT head, category, amount FROM %1 ORDER BY head, category").arg(kind.totals);
+}
 
 // One figure of a table that may be missing: 0 then, and 0 when the
 // statement fails.
@@ -237,6 +363,11 @@ BalanceSheetFigures readBalanceSheet()
 
 PeriodStatement readPeriodStatement(const QDate &from, const QDate &to)
 {
+    return readPeriodStatementFrom(from, to, true);
+}
+
+PeriodStatement readPeriodStatementFrom(const QDate &from, const QDate &to, bool keptSums)
+{
     PeriodStatement s;
     const QSqlDatabase db = appDatabase();
     if (!db.isValid() || !db.isOpen())
@@ -245,24 +376,30 @@ PeriodStatement readPeriodStatement(const QDate &from, const QDate &to)
     const QString fromText = from.toString(QStringLiteral("yyyy-MM-dd"));
     const QString toText = to.toString(QStringLiteral("yyyy-MM-dd"));
 
-    const auto run = [&](QSqlQuery &q, const char *sql, const char *context) {
+    // A kept statement binds nothing.
+    const auto run = [&](QSqlQuery &q, const QString &keptSql, const char *sql, const char *context) {
         q.setForwardOnly(true);
-        if (!q.prepare(QString::fromLatin1(sql))) {
+        if (!q.prepare(keptSql.isEmpty() ? QString::fromLatin1(sql) : keptSql)) {
             qDebug() << context << q.lastError().text();
             return false;
         }
-        q.addBindValue(fromText);
-        q.addBindValue(toText);
+        if (keptSql.isEmpty()) {
+            q.addBindValue(fromText);
+            q.addBindValue(toText);
+        }
         if (!q.exec()) {
             qDebug() << context << q.lastError().text();
             return false;
         }
         return true;
     };
+    const auto keptHeads = [&](int kind) {
+        return keptSums ? keptHeadsSql(db, keptHeadKinds().at(kind), fromText, toText) : QString();
+    };
 
     if (tableExists(db, kLogbookTable)) {
         QSqlQuery q(db);
-        if (run(q, kPeriodPaymentsSql, "Business Payments Query Error:")) {
+        if (run(q, keptHeads(0), kPeriodPaymentsSql, "Business Payments Query Error:")) {
             while (q.next()) {
                 const QString category = q.value(1).toString();
                 // Money received is no expense.
@@ -277,7 +414,7 @@ PeriodStatement readPeriodStatement(const QDate &from, const QDate &to)
 
     if (tableExists(db, QString::fromLatin1(kExpenseTable))) {
         QSqlQuery q(db);
-        if (run(q, kPeriodOfficeSql, "Office Expenditure Query Error:")) {
+        if (run(q, keptHeads(1), kPeriodOfficeSql, "Office Expenditure Query Error:")) {
             while (q.next()) {
                 QString head = q.value(0).toString().trimmed();
                 if (head.isEmpty())
@@ -291,7 +428,7 @@ PeriodStatement readPeriodStatement(const QDate &from, const QDate &to)
 
     if (tableExists(db, kSalaryVoucherTable)) {
         QSqlQuery q(db);
-        if (run(q, kPeriodPayrollSql, "Payroll Query Error:") && q.next()) {
+        if (run(q, QString(), kPeriodPayrollSql, "Payroll Query Error:") && q.next()) {
             const double payroll = q.value(0).toDouble();
             if (payroll > 0) {
                 s.heads.append({QStringLiteral("Staff Monthly Distributed Salaries"),
@@ -301,11 +438,34 @@ PeriodStatement readPeriodStatement(const QDate &from, const QDate &to)
         }
     }
 
+    // A period holding every dated sale takes the kept month totals of the
+    // GST invoices.
+    const bool keptRevenue = keptSums && (ledgerTotalsToRead(db) & KeptSales)
+                             && holdsEveryLine(db, QStringLiteral("sales_ledgers"), QStringLiteral("date"), fromText,
+                                               toText);
     QSqlQuery q(db);
-    if (run(q, kPeriodSalesSql, "Sales Query Error:") && q.next()) {
+    if (run(q, keptRevenue ? QString::fromLatin1(kKeptPeriodSalesSql) : QString(), kPeriodSalesSql,
+            "Sales Query Error:")
+        && q.next()) {
         s.revenue = q.value(0).toDouble();
         s.heads.append({QStringLiteral("Consolidated GST Sales Revenue (Core Inflow)"),
                         QStringLiteral("Revenue Accounts"), s.revenue, true});
     }
     return s;
+}
+
+void ensurePeriodHeadTotals()
+{
+    if (!databaseAvailable())
+        return;
+    const QSqlDatabase db = appDatabase();
+    for (const KeptHeads &kind : keptHeadKinds()) {
+        if (!tableExists(db, kind.lines) || headPartsWhole(db, kind))
+            continue;
+        bool columns = true;
+        for (const QString &column : {kind.head, QStringLiteral("category"), QStringLiteral("amount"), kind.date})
+            columns = columns && columnExists(kind.lines, column);
+        if (columns)
+            buildKeptHeads(db, kind);
+    }
 }

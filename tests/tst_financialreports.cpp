@@ -1,5 +1,7 @@
 #include "core/clock.h"
 #include "finance/financialreports.h"
+#include "books/ledgertotals.h"
+#include "books/money.h"
 #include "finance/financialstatements.h"
 #include "statementsfixture.h"
 #include "support/testsupport.h"
@@ -8,10 +10,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QtTest>
 
 #include <memory>
+#include <tuple>
 
 using namespace StatementsFixture;
 
@@ -32,6 +36,9 @@ private slots:
     void registerSortsByHeadUntilAnotherIsPicked();
     void toBeforeFrom();
     void pageReadsNothingUntilShown();
+    void periodOfEveryLineReadsKeptSums();
+    void keptHeadSumsFollowTheLines_data();
+    void keptHeadSumsFollowTheLines();
 
 private:
     void showPage(const QDate &today);
@@ -259,6 +266,142 @@ void FinancialReportsTest::pageReadsNothingUntilShown()
     sale(*m_db, "INV-2025-0002", 300, "Cash", "2025-05-02");
     m_page->show();
     QCOMPARE(text("lblGrossRevenue"), QStringLiteral("\u20B9 1,000.00"));
+}
+
+namespace {
+
+// Heads of both tables over three years, with a blank, a NULL head and
+// category, a receipt, a line without a date and sales of both kinds.
+void fillHeads(const TestDatabase &db)
+{
+    logbook(db, "Payment to Supplier (Outward)", "Ravi", 700.10, "Cash", "2023-04-02");
+    logbook(db, "Payment to Supplier (Outward)", "Ravi", 300.25, "UPI", "2025-05-20");
+    logbook(db, "Payment to Supplier (Outward)", "ravi", 10, "Cash", "2024-01-01");
+    logbook(db, "Office Expense (Outward)", "Tea", 500, "Cash", "2024-06-15");
+    logbook(db, "Customer Receipt (Inward)", "Mehta", 900, "Cash", "2024-06-16");
+    logbook(db, QVariant(), "Ravi", 40, "Cash", "2024-07-01");
+    logbook(db, "Office Expense (Outward)", QString(), 60, "Cash", "2024-07-02");
+    QVERIFY(db.exec("INSERT INTO business_payments_out (category, party_or_head, amount, payment_date) "
+                    "VALUES ('Office Expense (Outward)', 'Tea', 77, NULL)"));
+    voucher(db, "Landlord", 9200, "Cash Drawer Account", "2023-05-06", "Office Rent");
+    voucher(db, "Landlord", 9200, "Cash Drawer Account", "2025-05-06", "Office Rent");
+    voucher(db, "  ", 300, "Cash Drawer Account", "2024-05-05", "Office Rent");
+    voucher(db, "Power", 1234.56, "Cash Drawer Account", "2024-05-05", "Electricity");
+    salary(db, 400, QStringLiteral("2024-05-31"));
+    sale(db, "INV-2023-0001", 6000.40, "Cash", "2023-04-01");
+    sale(db, "INV-2025-0002", 4000, "Credit (Udhaar)", "2025-06-15");
+    sale(db, "MEMO-2024-0003", 900, "Cash", "2024-05-01");
+}
+
+// The kept sums of a table against its dated lines summed afresh.
+QStringList keptAgainstLines(const TestDatabase &db, const QString &kept, const QString &lines, const QString &head,
+                             const QString &date)
+{
+    QStringList out;
+    QSqlQuery q(QSqlDatabase::database());
+    q.exec(QStringLiteral("SELECT head, category, lines, amount FROM %1 ORDER BY head, category").arg(kept));
+    while (q.next())
+        out << QStringLiteral("kept %1|%2|%3|%4").arg(q.value(0).toString(), q.value(1).toString(),
+                                                         q.value(2).toString(), q.value(3).toString());
+    q.exec(QStringLiteral("SELECT %1, category, COUNT(*), SUM(amount) FROM %2 WHERE %3 IS NOT NULL "
+                          "GROUP BY 1, 2 ORDER BY 1, 2")
+               .arg(head, lines, date));
+    while (q.next())
+        out << QStringLiteral("lines %1|%2|%3|%4").arg(q.value(0).toString(), q.value(1).toString(),
+                                                          q.value(2).toString(), q.value(3).toString());
+    Q_UNUSED(db);
+    return out;
+}
+
+} // namespace
+
+// A period holding every dated line takes the sums the book keeps; one that
+// leaves out a single line sums the lines. The kept sums are altered here
+// only to tell which was read.
+void FinancialReportsTest::periodOfEveryLineReadsKeptSums()
+{
+    fillHeads(*m_db);
+    ensureLedgerTotals();
+    ensurePeriodHeadTotals();
+    QVERIFY(m_db->exec("UPDATE logbook_head_totals SET amount = amount + 1 WHERE head = 'Tea'"));
+    QVERIFY(m_db->exec("UPDATE expense_head_totals SET amount = amount + 2 WHERE head = 'Power'"));
+    QVERIFY(m_db->exec("UPDATE sales_month_totals SET total_amount = total_amount + 3 WHERE month = '2025-06'"));
+    const auto head = [](const PeriodStatement &s, const QString &name) {
+        for (const PeriodHead &h : s.heads)
+            if (h.head == name)
+                return h.amount;
+        return -1.0;
+    };
+    const PeriodStatement whole = readPeriodStatement(QDate(2023, 4, 1), QDate(2025, 6, 15));
+    QCOMPARE(head(whole, QStringLiteral("Tea")), 501.0);
+    QCOMPARE(head(whole, QStringLiteral("Power")), 1236.56);
+    QCOMPARE(toPaise(whole.revenue), toPaise(10003.40));
+    // Each table by itself: the first sale left out, every payment and voucher in.
+    const PeriodStatement lateStart = readPeriodStatement(QDate(2023, 4, 2), QDate(2025, 6, 15));
+    QCOMPARE(head(lateStart, QStringLiteral("Power")), 1236.56);
+    QCOMPARE(toPaise(lateStart.revenue), toPaise(4000));
+    const PeriodStatement laterStart = readPeriodStatement(QDate(2023, 5, 7), QDate(2025, 6, 15));
+    QCOMPARE(head(laterStart, QStringLiteral("Tea")), 500.0);
+    QCOMPARE(head(laterStart, QStringLiteral("Power")), 1234.56);
+    const PeriodStatement earlyEnd = readPeriodStatement(QDate(2023, 4, 1), QDate(2025, 6, 14));
+    QCOMPARE(toPaise(earlyEnd.revenue), toPaise(6000.40));
+    QCOMPARE(head(earlyEnd, QStringLiteral("Tea")), 501.0);
+}
+
+// Every change a line can go through: the kept sums stay those of the dated
+// lines, and the statement of every line reads as it does from the lines,
+// order included.
+void FinancialReportsTest::keptHeadSumsFollowTheLines_data()
+{
+    QTest::addColumn<QStringList>("changes");
+    QTest::newRow("as built") << QStringList{};
+    QTest::newRow("payments added, edited, moved and removed")
+        << QStringList{"INSERT INTO business_payments_out (category, party_or_head, amount, payment_date) "
+                       "VALUES ('Payment to Supplier (Outward)', 'Ravi', 12.5, '2024-02-02')",
+                       "UPDATE business_payments_out SET amount = 800 WHERE amount = 700.10",
+                       "UPDATE business_payments_out SET party_or_head = 'Gupta' WHERE amount = 300.25",
+                       "UPDATE business_payments_out SET category = 'Rent (Outward)' WHERE party_or_head = 'Tea' "
+                       "AND payment_date IS NOT NULL",
+                       "DELETE FROM business_payments_out WHERE party_or_head = 'ravi'"};
+    QTest::newRow("dates cleared and given")
+        << QStringList{"UPDATE business_payments_out SET payment_date = NULL WHERE amount = 500",
+                       "UPDATE business_payments_out SET payment_date = '2024-08-08' WHERE amount = 77",
+                       "UPDATE office_expenditures SET date = NULL WHERE amount = 300"};
+    QTest::newRow("vouchers renamed, moved and removed")
+        << QStringList{"UPDATE office_expenditures SET expense_name = 'Landlady' WHERE date = '2023-05-06'",
+                       "UPDATE office_expenditures SET category = 'Power' WHERE expense_name = 'Power'",
+                       "DELETE FROM office_expenditures WHERE expense_name = '  '"};
+    QTest::newRow("a fraction of a paisa")
+        << QStringList{"UPDATE office_expenditures SET amount = 1234.565 WHERE expense_name = 'Power'",
+                       "UPDATE business_payments_out SET amount = 0.005 WHERE amount = 40"};
+}
+
+void FinancialReportsTest::keptHeadSumsFollowTheLines()
+{
+    QFETCH(QStringList, changes);
+    fillHeads(*m_db);
+    ensureLedgerTotals();
+    ensurePeriodHeadTotals();
+    for (const QString &change : std::as_const(changes))
+        QVERIFY2(m_db->exec(change), qPrintable(change));
+    for (const auto &[kept, lines, head, date] :
+         {std::tuple{"logbook_head_totals", "business_payments_out", "party_or_head", "payment_date"},
+          std::tuple{"expense_head_totals", "office_expenditures", "expense_name", "date"}}) {
+        const QStringList both = keptAgainstLines(*m_db, QLatin1String(kept), QLatin1String(lines),
+                                                  QLatin1String(head), QLatin1String(date));
+        QStringList fromKept = both.filter(QRegularExpression(QStringLiteral("^kept ")));
+        QStringList fromLines = both.filter(QRegularExpression(QStringLiteral("^lines ")));
+        fromKept.replaceInStrings(QRegularExpression(QStringLiteral("^kept ")), QString());
+        fromLines.replaceInStrings(QRegularExpression(QStringLiteral("^lines ")), QString());
+        QCOMPARE(fromKept, fromLines);
+    }
+    const QDate from(2023, 4, 1);
+    const QDate to(2025, 6, 15);
+    const PeriodStatement kept = readPeriodStatement(from, to);
+    const PeriodStatement lines = readPeriodStatementFrom(from, to, false);
+    QCOMPARE(headTexts(kept), headTexts(lines));
+    QCOMPARE(toPaise(kept.expenses), toPaise(lines.expenses));
+    QCOMPARE(toPaise(kept.revenue), toPaise(lines.revenue));
 }
 
 QTEST_MAIN(FinancialReportsTest)

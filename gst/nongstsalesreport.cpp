@@ -205,15 +205,22 @@ void NonGstSalesReport::showEvent(QShowEvent *event)
 void NonGstSalesReport::loadCustomerFilter()
 {
     const QSignalBlocker blocker(m_filter.customer);
-    m_filter.customer->clear();
-    m_filter.customer->addItem(kAllCustomers, -1);
     QList<PartyChoice> customers;
     QString error;
     if (!listCustomerChoices(&customers, &error, ChoiceOrder::ByNameIgnoringCase)) {
+        m_filter.customer->clear();
+        m_filter.customer->addItem(kAllCustomers, -1);
         qWarning().noquote() << "Customer filter error:" << error;
         return;
     }
-    fillCustomerFilter(m_filter.customer, customers);
+    // Every show reads the customers again; a list that already holds them
+    // as read stands.
+    if (m_filter.customer->count() < 1 || m_filter.customer->itemData(0) != QVariant(-1)
+        || m_filter.customer->itemText(0) != kAllCustomers || !customerFilterLists(m_filter.customer, customers)) {
+        m_filter.customer->clear();
+        m_filter.customer->addItem(kAllCustomers, -1);
+        fillCustomerFilter(m_filter.customer, customers);
+    }
     m_filter.customer->setCurrentIndex(0);
 }
 

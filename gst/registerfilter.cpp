@@ -67,3 +67,17 @@ void fillCustomerFilter(QComboBox *combo, const QList<PartyChoice> &customers)
             combo->addItem(name, c.id);
     }
 }
+
+bool customerFilterLists(const QComboBox *combo, const QList<PartyChoice> &customers)
+{
+    int row = 1;
+    for (const PartyChoice &c : customers) {
+        const QString name = c.name.trimmed();
+        if (c.id <= 0 || name.isEmpty())
+            continue;
+        if (row >= combo->count() || combo->itemText(row) != name || combo->itemData(row) != QVariant(c.id))
+            return false;
+        ++row;
+    }
+    return row == combo->count();
+}

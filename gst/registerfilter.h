@@ -39,5 +39,8 @@ RegisterFilter buildRegisterFilter(QFrame *card, const RegisterFilterLook &look)
 // "All Customers" (data -1), then each customer with an id above 0 and a
 // name, trimmed, with its id; nothing else.
 void fillCustomerFilter(QComboBox *combo, const QList<PartyChoice> &customers);
+// Whether the list after its first entry is what fillCustomerFilter would
+// add for these customers: same names, ids and order.
+bool customerFilterLists(const QComboBox *combo, const QList<PartyChoice> &customers);
 
 #endif // REGISTERFILTER_H

@@ -244,6 +244,7 @@ bool listCustomerChoices(QList<PartyChoice> *out, QString *errorText, ChoiceOrde
         return false;
     }
     QSqlQuery q(appDatabase());
+    q.setForwardOnly(true);
     if (!q.exec(order == ChoiceOrder::ByName ? kCustomerChoicesSql : kCustomerChoicesNoCaseSql)) {
         if (errorText)
             *errorText = q.lastError().text();

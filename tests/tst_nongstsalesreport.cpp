@@ -42,6 +42,8 @@ private slots:
 
     void registerOnASmallBook();
     void everyShowReloadsAndResetsTheCustomer();
+    void laterShowListsTheCustomersAsStored_data();
+    void laterShowListsTheCustomersAsStored();
     void invalidRangeLeavesTheTable();
     void failureResetsTheCards();
     void memoDialogShowsItsLines();
@@ -154,6 +156,44 @@ void NonGstSalesReportTest::everyShowReloadsAndResetsTheCustomer()
     QCOMPARE(combo->itemData(1).toInt(), arora); // the list is read again
     QCOMPARE(find<QDateEdit>("dateTo")->date(), QDate(2026, 9, 30)); // the period stays
     QCOMPARE(table()->rowCount(), 5);
+}
+
+// Whatever changed among the customers while the page was hidden, the next
+// show lists them as a first show would.
+void NonGstSalesReportTest::laterShowListsTheCustomersAsStored_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("nothing") << QString();
+    QTest::newRow("renamed") << QStringLiteral("UPDATE customers SET name = 'Mehta Bros' WHERE name = 'Mehta & <Sons>'");
+    QTest::newRow("renamed in case only") << QStringLiteral("UPDATE customers SET name = 'GUPTA' WHERE name = 'Gupta'");
+    QTest::newRow("name cleared") << QStringLiteral("UPDATE customers SET name = '  ' WHERE name = 'Gupta'");
+    QTest::newRow("removed") << QStringLiteral("DELETE FROM customers WHERE name = 'Gupta'");
+    QTest::newRow("id changed") << QStringLiteral("UPDATE customers SET id = id + 100 WHERE name = 'Gupta'");
+    QTest::newRow("added last") << QStringLiteral("INSERT INTO customers (name) VALUES ('Zaveri')");
+}
+
+void NonGstSalesReportTest::laterShowListsTheCustomersAsStored()
+{
+    QFETCH(QString, change);
+    m_mehta = addCustomer(QStringLiteral("Mehta & <Sons>"));
+    addCustomer(QStringLiteral("Gupta"));
+    showPage();
+    auto *combo = find<QComboBox>("cmbCustFilter");
+    combo->setCurrentIndex(2);
+    m_page->hide();
+    if (!change.isEmpty())
+        QVERIFY2(m_session->db.exec(change), qPrintable(change));
+    m_page->show();
+    auto entries = [](const QComboBox *box) {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i)
+            out << box->itemText(i) + QLatin1Char('=') + box->itemData(i).toString();
+        return out;
+    };
+    NonGstSalesReport fresh;
+    fresh.show();
+    QCOMPARE(entries(combo), entries(fresh.findChild<QComboBox *>(QStringLiteral("cmbCustFilter"))));
+    QCOMPARE(combo->currentIndex(), 0);
 }
 
 void NonGstSalesReportTest::invalidRangeLeavesTheTable()

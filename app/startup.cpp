@@ -12,6 +12,7 @@
 #include "core/schema.h"
 #include "finance/financialstatements.h"
 #include "gst/gstcomputation.h"
+#include "gst/registerfilter.h"
 #include "masters/productlist.h"
 #include "masters/producttables.h"
 #include "payments/paymenttables.h"
@@ -237,6 +238,7 @@ void createCoreIndexes(QSqlDatabase db)
     ensureLedgerTotals();
     ensureStockStatusTotals();
     ensurePeriodHeadTotals();
+    ensureCustomerListStamp();
     ensureSalesMovementIndex();
     ensureSalesmanIndexes();
 }

@@ -204,6 +204,8 @@ bool listSupplierChoices(QList<PartyChoice> *out, QString *errorText)
         return false;
     }
     QSqlQuery q(appDatabase());
+    // Read once front to back: no copy of every row kept by the query.
+    q.setForwardOnly(true);
     if (!q.exec(kSupplierChoicesSql)) {
         if (errorText)
             *errorText = q.lastError().text();

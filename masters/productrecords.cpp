@@ -408,6 +408,8 @@ bool listPurchasableProducts(QList<ProductChoice> *out, QString *errorText)
         return false;
     }
     QSqlQuery q(appDatabase());
+    // Read once front to back: no copy of every row kept by the query.
+    q.setForwardOnly(true);
     if (!q.exec(kPurchasableProductsSql)) {
         if (errorText)
             *errorText = q.lastError().text();
@@ -531,6 +533,7 @@ bool listReturnProducts(QList<ReturnProductChoice> *out, QString *errorText)
         return false;
     }
     QSqlQuery q(appDatabase());
+    q.setForwardOnly(true);
     if (!q.prepare(kReturnProductsSql) || !q.exec()) {
         if (errorText)
             *errorText = q.lastError().text();

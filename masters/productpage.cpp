@@ -92,14 +92,18 @@ void ProductPage::filterProducts()
 
 QString ProductPage::listQuery() const
 {
-    return m_model->pageSql(m_texts.listSql.arg(QString()));
+    return m_model->pageSql(m_texts.listSql.arg(QString(), QString()));
 }
 
 void ProductPage::fillProductList(const QString &businessType)
 {
     const QString search = m_search->text().trimmed();
     ProductListQuery query;
-    query.sql = m_texts.listSql.arg(search.isEmpty() ? QString() : m_texts.searchSql);
+    // A search tests every product of the type (no index serves a LIKE on
+    // five columns), which costs least reading the table in its own order
+    // rather than through an index of the type.
+    query.sql = search.isEmpty() ? m_texts.listSql.arg(QString(), QString())
+                                 : m_texts.listSql.arg(m_texts.searchSql, QStringLiteral(" NOT INDEXED"));
     query.values.insert(QStringLiteral(":business_type"), businessType);
     if (!search.isEmpty())
         query.values.insert(QStringLiteral(":search"), QStringLiteral("%") + search + QStringLiteral("%"));

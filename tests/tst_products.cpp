@@ -377,7 +377,6 @@ void ProductsTest::sortsReadTheFirstPageFromAnIndex_data()
     QTest::addColumn<bool>("gst");
     QTest::addColumn<int>("column");
     QTest::addColumn<int>("order");
-    QTest::addColumn<QString>("search");
     const QStringList nonGstColumns = {"Id", "Code", "Name", "Category", "Brand", "Uom", "Buy", "Sell",
                                        "Stock", "Status"};
     for (const bool gst : {true, false}) {
@@ -386,12 +385,10 @@ void ProductsTest::sortsReadTheFirstPageFromAnIndex_data()
             for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
                 const QString row = QStringLiteral("%1 %2 %3").arg(gst ? "GST" : "non-GST", names.at(column),
                                                                   order == Qt::AscendingOrder ? "+" : "-");
-                QTest::newRow(qPrintable(row)) << gst << column << int(order) << QString();
+                QTest::newRow(qPrintable(row)) << gst << column << int(order);
             }
         }
     }
-    QTest::newRow("GST Name + searched") << true << int(Name) << int(Qt::AscendingOrder) << "atta";
-    QTest::newRow("non-GST Sell - searched") << false << 7 << int(Qt::DescendingOrder) << "atta";
 }
 
 void ProductsTest::sortsReadTheFirstPageFromAnIndex()
@@ -399,7 +396,6 @@ void ProductsTest::sortsReadTheFirstPageFromAnIndex()
     QFETCH(bool, gst);
     QFETCH(int, column);
     QFETCH(int, order);
-    QFETCH(QString, search);
     QVERIFY(ensureNonGstProductTable());
     std::unique_ptr<ProductPage> page;
     if (gst)
@@ -407,7 +403,6 @@ void ProductsTest::sortsReadTheFirstPageFromAnIndex()
     else
         page = std::make_unique<NonGstProductMaster>();
     page->show();
-    page->findChild<QLineEdit *>("txtSearchProduct")->setText(search);
     page->findChild<QTableView *>("tableProduct")->sortByColumn(column, Qt::SortOrder(order));
     // The sorted column comes from an index; ties go newest first, as that
     // index holds them for an ascending sort, while a descending one sorts

@@ -182,6 +182,17 @@ QString productSalesSql()
                                 split ? QStringLiteral(", i.gst_rate, ") + kSplitTest : QString());
 }
 
+QByteArray nameOrderBytes(const QString &name)
+{
+    QByteArray bytes;
+    bytes.reserve(name.size() * 2);
+    for (const QChar c : name) {
+        bytes.append(char(c.unicode() >> 8));
+        bytes.append(char(c.unicode() & 0xff));
+    }
+    return bytes;
+}
+
 bool productSalesTotalsKept()
 {
     return databaseAvailable() && hasStoredSplit() && keptTotalsWhole(appDatabase());
@@ -548,17 +559,6 @@ bool keptRowsWhole(const QSqlDatabase &db)
     return hasStoredSplit() && keptTotalsWhole(db) && keptRowsPartsCount(db, &held, &whole) && held == whole;
 }
 
-QByteArray nameOrder(const QString &name)
-{
-    QByteArray bytes;
-    bytes.reserve(name.size() * 2);
-    for (const QChar c : name) {
-        bytes.append(char(c.unicode() >> 8));
-        bytes.append(char(c.unicode() & 0xff));
-    }
-    return bytes;
-}
-
 // The kept totals' statement, this file's way.
 QString keptTotalsSql(const QString &condition)
 {
@@ -580,7 +580,7 @@ bool writeRows(QSqlQuery &read, QSqlQuery &insert)
         const ProductSalesGroup &g = groups.at(i);
         const RowLead &lead = leads.at(i);
         insert.addBindValue(g.name);
-        insert.addBindValue(nameOrder(g.name));
+        insert.addBindValue(nameOrderBytes(g.name));
         insert.addBindValue(g.gst ? 1 : 0);
         insert.addBindValue(g.label());
         insert.addBindValue(g.rate);

@@ -1,6 +1,7 @@
 #ifndef PRODUCTSALES_H
 #define PRODUCTSALES_H
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QVector>
@@ -41,6 +42,10 @@ QString productSalesSql();
 // product rates of older lines by; start-up builds them, the summary only
 // reads (and sums the lines itself on a file without them).
 void ensureProductSalesTotals();
+
+// A name's UTF-16 code units, big end first: their bytes compare as the
+// lists compare names, so a database sort of them gives the lists' order.
+QByteArray nameOrderBytes(const QString &name);
 
 // Whether the file keeps the sales lines' totals, whole and up to date.
 bool productSalesTotalsKept();

@@ -101,11 +101,14 @@ bool historyKeptByName()
 //   sales_movement_rows: per stock row, its name as stored (name order),
 //     its UTF-16 code units big end first (the list's text order), the
 //     trimmed name it sold under, stock, sold, wealth and movement (0 fast
-//     moving, 1 dead stock, else NULL).
+//     moving, 1 dead stock, else NULL);
+//   sales_movement_cards: one row, the counts and the blocked capital,
+//     summed again whenever rows are made.
 const QString kRowsTable = QStringLiteral("sales_movement_rows");
 const QString kNamesTable = QStringLiteral("sales_movement_names");
 const QString kStaleStocks = QStringLiteral("sales_movement_stale_stocks");
 const QString kStaleNames = QStringLiteral("sales_movement_stale_names");
+const QString kCardsTable = QStringLiteral("sales_movement_cards");
 const QStringList kStockTriggers = {QStringLiteral("sales_movement_stock_added"),
                                     QStringLiteral("sales_movement_stock_changed"),
                                     QStringLiteral("sales_movement_stock_removed")};
@@ -117,7 +120,8 @@ const QStringList kKeptTablesSql = {
     QStringLiteral("CREATE TABLE sales_movement_rows (stock_id INTEGER PRIMARY KEY, product_name, name_order BLOB, "
                    "trimmed TEXT, stock INTEGER, sold INTEGER, wealth REAL, movement INTEGER)"),
     QStringLiteral("CREATE TABLE sales_movement_stale_stocks (stock_id)"),
-    QStringLiteral("CREATE TABLE sales_movement_stale_names (product_name)")};
+    QStringLiteral("CREATE TABLE sales_movement_stale_names (product_name)"),
+    QStringLiteral("CREATE TABLE sales_movement_cards (total INTEGER, fast INTEGER, dead INTEGER, blocked REAL)")};
 // Made after the first rows are in (quicker than keeping them row by row).
 const QStringList kKeptIndexesSql = {
     QStringLiteral("CREATE INDEX idx_sales_movement_names_name ON sales_movement_names(product_name)"),
@@ -147,7 +151,8 @@ constexpr int kWholeRemake = 2048;
 
 QStringList keptParts()
 {
-    return QStringList{kRowsTable, kNamesTable, kStaleStocks, kStaleNames} + kStockTriggers + kTotalsTriggers;
+    return QStringList{kRowsTable, kNamesTable, kStaleStocks, kStaleNames, kCardsTable} + kStockTriggers
+           + kTotalsTriggers;
 }
 
 // The number of the kept parts the schema holds; -1 when it cannot be read.
@@ -180,17 +185,6 @@ bool runAll(QSqlQuery &q, const QStringList &statements)
         }
     }
     return true;
-}
-
-QByteArray nameOrder(const QString &name)
-{
-    QByteArray bytes;
-    bytes.reserve(name.size() * 2);
-    for (const QChar c : name) {
-        bytes.append(char(c.unicode() >> 8));
-        bytes.append(char(c.unicode() & 0xff));
-    }
-    return bytes;
 }
 
 bool isText(const QVariant &type)
@@ -248,7 +242,7 @@ bool writeStocks(QSqlQuery &q, QSqlQuery &insert, SoldOf soldOf, bool *odd)
             movement = int(DeadStockView);
         insert.addBindValue(q.value(0).toLongLong());
         insert.addBindValue(stored);
-        insert.addBindValue(nameOrder(name));
+        insert.addBindValue(nameOrderBytes(name));
         insert.addBindValue(trimmed);
         insert.addBindValue(stock);
         insert.addBindValue(total >= 1 ? total : 0);
@@ -262,6 +256,34 @@ bool writeStocks(QSqlQuery &q, QSqlQuery &insert, SoldOf soldOf, bool *odd)
     return !q.lastError().isValid();
 }
 
+// The cards summed from the kept rows: the counts, and the dead stock's
+// wealth added in name order, as the analysis adds it.
+bool writeKeptCards(QSqlQuery &q)
+{
+    qint64 counts[3] = {0, 0, 0}; // every row, fast moving, dead stock
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM sales_movement_rows")) || !q.next())
+        return false;
+    counts[0] = q.value(0).toLongLong();
+    if (!q.exec(QStringLiteral("SELECT movement, COUNT(*) FROM sales_movement_rows WHERE movement IS NOT NULL "
+                               "GROUP BY movement")))
+        return false;
+    while (q.next())
+        counts[q.value(0).toInt() == FastMovingView ? 1 : 2] = q.value(1).toLongLong();
+    double blocked = 0;
+    if (!q.exec(QStringLiteral("SELECT wealth FROM sales_movement_rows WHERE movement = 1 "
+                               "ORDER BY product_name COLLATE NOCASE, stock_id")))
+        return false;
+    while (q.next())
+        blocked += q.value(0).toDouble();
+    if (q.lastError().isValid() || !q.exec(QStringLiteral("DELETE FROM sales_movement_cards"))
+        || !q.prepare(QStringLiteral("INSERT INTO sales_movement_cards (total, fast, dead, blocked) VALUES (?, ?, ?, ?)")))
+        return false;
+    for (const qint64 count : counts)
+        q.addBindValue(count);
+    q.addBindValue(blocked);
+    return q.exec();
+}
+
 // Every kept part made anew from the stock list and the kept totals, in the
 // caller's transaction; none where they cannot be kept.
 bool makeKeptRows(QSqlDatabase db)
@@ -270,7 +292,7 @@ bool makeKeptRows(QSqlDatabase db)
     QStringList drop;
     for (const QString &trigger : kStockTriggers + kTotalsTriggers)
         drop << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
-    for (const QString &table : {kRowsTable, kNamesTable, kStaleStocks, kStaleNames})
+    for (const QString &table : {kRowsTable, kNamesTable, kStaleStocks, kStaleNames, kCardsTable})
         drop << QStringLiteral("DROP TABLE IF EXISTS %1").arg(table);
     if (!runAll(q, drop))
         return false;
@@ -322,7 +344,7 @@ bool makeKeptRows(QSqlDatabase db)
     triggers(kStockTriggers, QStringLiteral("inventory_stocks"),
              QStringLiteral("id, product_name, purchase_price, current_stock"), noteStock);
     triggers(kTotalsTriggers, QStringLiteral("product_sales_totals"), QStringLiteral("product_name, qty"), noteName);
-    return runAll(q, statements);
+    return runAll(q, statements) && writeKeptCards(q);
 }
 
 void ensureKeptRows(QSqlDatabase db)
@@ -441,8 +463,9 @@ bool refreshKeptRows(QSqlDatabase db)
             return false;
         }
     }
-    if (!runAll(q, {QStringLiteral("DELETE FROM sales_movement_stale_stocks"),
-                    QStringLiteral("DELETE FROM sales_movement_stale_names")}))
+    if (!writeKeptCards(q)
+        || !runAll(q, {QStringLiteral("DELETE FROM sales_movement_stale_stocks"),
+                       QStringLiteral("DELETE FROM sales_movement_stale_names")}))
         return false;
     return transaction.commit();
 }
@@ -500,22 +523,14 @@ bool readKeptMovementCards(KeptMovementCards *cards)
     QSqlQuery q(db);
     q.setForwardOnly(true);
     KeptMovementCards read;
-    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM sales_movement_rows")) || !q.next())
+    if (!q.exec(QStringLiteral("SELECT total, fast, dead, blocked FROM sales_movement_cards")) || !q.next())
         return false;
     read.total = q.value(0).toInt();
     if (read.total == 0)
         return false; // the analysis looks for another product list
-    if (!q.exec(QStringLiteral("SELECT movement, COUNT(*) FROM sales_movement_rows WHERE movement IS NOT NULL "
-                               "GROUP BY movement")))
-        return false;
-    while (q.next())
-        (q.value(0).toInt() == FastMovingView ? read.fastCount : read.deadCount) = q.value(1).toInt();
-    // Added in name order, as the analysis adds them.
-    if (!q.exec(QStringLiteral("SELECT wealth FROM sales_movement_rows WHERE movement = 1 "
-                               "ORDER BY product_name COLLATE NOCASE, stock_id")))
-        return false;
-    while (q.next())
-        read.blockedCapital += q.value(0).toDouble();
+    read.fastCount = q.value(1).toInt();
+    read.deadCount = q.value(2).toInt();
+    read.blockedCapital = q.value(3).toDouble();
     // The first of the best sellers in name order.
     if (!q.exec(QStringLiteral("SELECT product_name, sold FROM sales_movement_rows WHERE movement = 0 "
                                "ORDER BY sold DESC, product_name COLLATE NOCASE, stock_id LIMIT 1")))

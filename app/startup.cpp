@@ -185,6 +185,10 @@ void createCoreIndexes(QSqlDatabase db)
         // A year's supplier payments summed per supplier from the index
         // alone, however many years the book holds.
         "CREATE INDEX IF NOT EXISTS idx_payment_records_type_date ON payment_records(party_type, date, party_id, amount)",
+        // One supplier's payments in passbook order, without passing over
+        // every other supplier's.
+        "CREATE INDEX IF NOT EXISTS idx_payment_records_party_type_date "
+        "ON payment_records(party_id, party_type, date, amount)",
         // The cash flow cards sum by method from these alone, without the ledgers' rows.
         "CREATE INDEX IF NOT EXISTS idx_sales_ledgers_method_total ON sales_ledgers(payment_method, total_amount)",
         "CREATE INDEX IF NOT EXISTS idx_purchase_ledgers_method_total ON purchase_ledgers(payment_method, total_amount)",

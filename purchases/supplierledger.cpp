@@ -173,11 +173,13 @@ QList<PassbookEntry> supplierPassbookEntries(int supplierId)
     if (tableExists(db, payments) && hasColumns(payments, {"party_id", "party_type", "date", "amount"})) {
         const QString mode = columnOr(payments, "payment_mode", "COALESCE(payment_mode,'')", "''");
         const QString remarks = columnOr(payments, "remarks", "COALESCE(remarks,'')", "''");
+        // A day's payments come by amount, then as entered, as they always
+        // have; the supplier's own index gives them in that order.
         QSqlQuery q(db);
         q.setForwardOnly(true);
         if (q.prepare(QStringLiteral("SELECT date, ") + mode + QStringLiteral(", ") + remarks
                       + QStringLiteral(", amount FROM payment_records WHERE party_id=:partyId "
-                                       "AND party_type='Supplier' ORDER BY date ASC"))) {
+                                       "AND party_type='Supplier' ORDER BY date ASC, amount ASC, id ASC"))) {
             q.bindValue(QStringLiteral(":partyId"), supplierId);
             if (q.exec()) {
                 while (q.next()) {

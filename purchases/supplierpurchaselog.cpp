@@ -212,6 +212,8 @@ void SupplierPurchaseLog::setupTable()
     for (int c = 0; c < 6; ++c)
         tableSupplierLogs->horizontalHeader()->setSectionResizeMode(
             c, c == 1 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    // Hundreds of suppliers a year: fitted columns are measured on the rows near the view.
+    tableSupplierLogs->horizontalHeader()->setResizeContentsPrecision(kSizedListRows);
     tableSupplierLogs->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tableSupplierLogs->setSelectionBehavior(QAbstractItemView::SelectRows);
     tableSupplierLogs->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -287,13 +287,25 @@ void SupplierLogTest::passbookOrderAndTexts()
     addSupplierPayment(*m_db, asha, "2025-04-05", 3.0, "", "");
     addSupplierPayment(*m_db, asha, "2025-04-06", 1.0, "", "cheque 12");
     addSupplierPayment(*m_db, asha, "2025-04-06", 0.0, "UPI", "");
+    // A day's payments of one text: by amount, then as entered.
+    addSupplierPayment(*m_db, asha, "2025-04-07", 9.0, "Cash", "");
+    addSupplierPayment(*m_db, asha, "2025-04-07", 4.0, "Cash", "");
+    addSupplierPayment(*m_db, asha, "2025-04-07", 9.0, "Cash", "");
+    addSupplierPayment(*m_db, asha, "2025-04-07", 6.5, "Cash", "");
+    // Another supplier's payments change nothing.
+    addSupplierPayment(*m_db, addSupplier(*m_db, "Other"), "2025-04-07", 5.0, "Cash", "");
 
     const QList<PassbookEntry> entries = supplierPassbookEntries(asha);
     QStringList texts;
-    for (const PassbookEntry &e : entries)
+    QList<double> paid;
+    for (const PassbookEntry &e : entries) {
         texts << e.particulars;
+        paid << e.debit;
+    }
     QCOMPARE(texts, QStringList({"Purchase Bill: Z", "Payment", "Purchase Bill: B-10", "Purchase Bill: b-2",
-                                 "Payment (UPI)", "Payment - cheque 12"}));
+                                 "Payment (UPI)", "Payment - cheque 12", "Payment (Cash)", "Payment (Cash)",
+                                 "Payment (Cash)", "Payment (Cash)"}));
+    QCOMPARE(paid.mid(6), QList<double>({4.0, 6.5, 9.0, 9.0}));
     QVERIFY(!entries.first().date.isValid());
     QCOMPARE(entries.at(2).date, QDate(2025, 4, 5));
 }

@@ -15,6 +15,7 @@
 #include "gst/registerfilter.h"
 #include "masters/productlist.h"
 #include "masters/producttables.h"
+#include "payments/agingreport.h"
 #include "payments/paymenttables.h"
 #include "purchases/purchaseposting.h"
 
@@ -245,6 +246,7 @@ void createCoreIndexes(QSqlDatabase db)
     ensureCustomerListStamp();
     ensureSalesMovementIndex();
     ensureSalesmanIndexes();
+    ensureKeptOpenCredit();
 }
 
 void substituteFonts()

@@ -1,13 +1,18 @@
 #include "agingreport.h"
 
 #include "core/schema.h"
+#include "core/transaction.h"
 #include "payments/paymenttables.h"
 
+#include <QDebug>
 #include <QHash>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -16,27 +21,62 @@ constexpr double kAgingThreshold = 0.000001;
 const char kDueCustomersSql[] = R"(SELECT id, COALESCE(name, ''), COALESCE(opening_balance, 0) FROM customers
     WHERE COALESCE(opening_balance, 0) > 0 ORDER BY opening_balance DESC, name COLLATE NOCASE ASC)";
 
-// The credit sales and the receipts of every customer with a due, each in one
-// statement, by customer, date and id. Both are read in that order from
+// The credit sales and the receipts of the customers %2 selects, each in
+// one statement, by customer, date and id. Both are read in that order from
 // indexes that hold every column read, so neither the tables' rows nor a sort
 // are needed; the credit sales from an index of those sales alone. LIKE
 // matches only texts the credit test also accepts (it ignores the case of
 // ASCII letters, the test that of every letter), so its rows are the credit
 // sales and their method need not be read. %1 is the date column as read.
-const char kCreditSalesSql[] = R"(SELECT customer_id, %1, total_amount FROM sales_ledgers
-    WHERE customer_id IN (SELECT id FROM customers WHERE COALESCE(opening_balance, 0) > 0)
+const char kCreditSalesSql[] = R"(SELECT customer_id, %1, total_amount, id FROM sales_ledgers
+    WHERE customer_id IN (%2)
       AND payment_method LIKE '%credit%'
     ORDER BY customer_id ASC, date ASC, id ASC)";
 
-const char kReceiptsSql[] = R"(SELECT customer_id, %1, amount FROM payment_records
-    WHERE customer_id IN (SELECT id FROM customers WHERE COALESCE(opening_balance, 0) > 0)
+const char kReceiptsSql[] = R"(SELECT customer_id, %1, amount, id FROM payment_records
+    WHERE customer_id IN (%2)
       AND LOWER(COALESCE(party_type, '')) = 'customer'
     ORDER BY customer_id ASC, date ASC, id ASC)";
 
+const char kDueIds[] = "SELECT id FROM customers WHERE COALESCE(opening_balance, 0) > 0";
+
+// Each customer's oldest credit sale not wholly settled (sale_id and its
+// stored date; NULL when none is) and what is still unpaid of it. Every
+// later credit sale is still wholly unpaid and every earlier one settled, so
+// the aging reads only the sales from that one on. A change to a customer's
+// sales or receipts drops the customer's row in the same transaction; the
+// next aging walks that customer's history again and keeps the result.
+const QString kOpenCreditTable = QStringLiteral("customer_open_credit");
+const char kOpenCreditTableSql[] = R"(CREATE TABLE customer_open_credit (
+    customer_id INTEGER PRIMARY KEY, sale_id INTEGER, sale_date, unpaid REAL))";
+const char *const kSaleTriggers[] = {"customer_open_credit_sale_added", "customer_open_credit_sale_changed",
+                                     "customer_open_credit_sale_removed"};
+const char *const kReceiptTriggers[] = {"customer_open_credit_receipt_added", "customer_open_credit_receipt_changed",
+                                        "customer_open_credit_receipt_removed"};
+const char kForgetSql[] = "DELETE FROM customer_open_credit WHERE customer_id";
+
+const char kKeepSql[] = R"(INSERT OR REPLACE INTO customer_open_credit (customer_id, sale_id, sale_date, unpaid)
+    VALUES (?, ?, (SELECT date FROM sales_ledgers WHERE id = ?), ?))";
+
+const char kKeptOfDueSql[] = R"(SELECT customer_id, sale_id, unpaid FROM customer_open_credit
+    WHERE customer_id IN (SELECT id FROM customers WHERE COALESCE(opening_balance, 0) > 0))";
+
+// The due customers' credit sales from each one's kept open sale on, in the
+// walk's order, from the credit sales' index.
+const char kOpenSalesSql[] = R"(SELECT s.customer_id, %1, s.total_amount, s.id
+    FROM customer_open_credit k JOIN sales_ledgers s
+      ON s.customer_id = k.customer_id AND (s.date, s.id) >= (k.sale_date, k.sale_id)
+     AND s.payment_method LIKE '%credit%'
+    WHERE k.sale_id IS NOT NULL
+      AND k.customer_id IN (SELECT id FROM customers WHERE COALESCE(opening_balance, 0) > 0)
+    ORDER BY k.customer_id ASC, s.date ASC, s.id ASC)";
+
+const char kUnkeptDueIds[] = "SELECT id FROM customers WHERE COALESCE(opening_balance, 0) > 0 "
+                             "AND id NOT IN (SELECT customer_id FROM customer_open_credit)";
+const char kAllIds[] = "SELECT id FROM customers";
+
 // Dates are read as their stored bytes, which spares making UTF-16 text of
 // every one; a book kept in UTF-16 stores other bytes and gives its text.
-const char kDateAsBytes[] = "CAST(date AS BLOB)";
-const char kDateAsText[] = "date";
 
 bool booksStoreUtf8()
 {
@@ -49,6 +89,7 @@ struct Dated
 {
     QDate date;
     double amount = 0.0;
+    qint64 id = 0;
 };
 
 int code(QChar c)
@@ -113,34 +154,46 @@ QHash<int, QList<Dated>> readByCustomer(const QString &sql)
             customer = id;
             rows = &out[id];
         }
-        rows->append({date, amount});
+        rows->append({date, amount, q.value(3).toLongLong()});
     }
     return out;
 }
 
-void ageCustomer(AgingCustomer *c, const QList<Dated> &sales, const QList<Dated> &receipts, const QDate &today)
+// What is still unpaid of each sale once the receipts settle the oldest
+// first (a receipt never settles a later sale; its leftover is dropped).
+struct Settlement
 {
     QList<double> unpaid;
-    unpaid.reserve(sales.size());
-    for (const Dated &s : sales)
-        unpaid.append(s.amount);
+    int first = 0; // every sale before it is settled to 0
+};
+
+Settlement settle(const QList<Dated> &sales, const QList<Dated> &receipts)
+{
+    Settlement s;
+    s.unpaid.reserve(sales.size());
+    for (const Dated &sale : sales)
+        s.unpaid.append(sale.amount);
 
     // First in, first out. Sales before `first` are fully settled (exactly 0),
     // so starting there gives what a walk from the first sale gives.
-    int first = 0;
     for (const Dated &r : receipts) {
         double left = r.amount;
-        for (int i = first; i < sales.size(); ++i) {
+        for (int i = s.first; i < sales.size(); ++i) {
             if (!(left > kAgingThreshold) || r.date < sales.at(i).date)
                 break;
-            const double take = std::min(unpaid.at(i), left);
-            unpaid[i] -= take;
+            const double take = std::min(s.unpaid.at(i), left);
+            s.unpaid[i] -= take;
             left -= take;
         }
-        while (first < sales.size() && unpaid.at(first) <= 0.0)
-            ++first;
+        while (s.first < sales.size() && s.unpaid.at(s.first) <= 0.0)
+            ++s.first;
     }
+    return s;
+}
 
+// The buckets of the unpaid sales, scaled to the balance.
+void bucketUnpaid(AgingCustomer *c, const QList<Dated> &sales, const QList<double> &unpaid, const QDate &today)
+{
     double sum = 0.0;
     for (int i = 0; i < sales.size(); ++i) {
         if (!(unpaid.at(i) > kAgingThreshold))
@@ -159,6 +212,134 @@ void ageCustomer(AgingCustomer *c, const QList<Dated> &sales, const QList<Dated>
     }
 }
 
+// A settlement's open sale as the file keeps it: its id (0 when every sale
+// is settled) and what is unpaid of it. False when the settlement is not of
+// that shape (a figure that cannot be stored as it is): it is not kept.
+bool openSaleOf(const QList<Dated> &sales, const Settlement &s, qint64 *saleId, double *unpaid)
+{
+    *saleId = 0;
+    *unpaid = 0.0;
+    for (int i = 0; i < sales.size(); ++i) {
+        if (i < s.first ? s.unpaid.at(i) > kAgingThreshold : i > s.first && s.unpaid.at(i) != sales.at(i).amount)
+            return false;
+    }
+    if (s.first >= sales.size())
+        return true;
+    *saleId = sales.at(s.first).id;
+    *unpaid = s.unpaid.at(s.first);
+    return *saleId > 0 && std::isfinite(*unpaid);
+}
+
+struct KeptOpenSale
+{
+    qint64 saleId = 0;
+    double unpaid = 0.0;
+};
+
+// The customers' walks to be kept; a customer whose walk has no kept form is
+// left out and walked again next time.
+using WalksToKeep = QList<std::pair<int, KeptOpenSale>>;
+
+bool keepWalks(QSqlDatabase db, const WalksToKeep &walks)
+{
+    QSqlQuery q(db);
+    if (!q.prepare(QString::fromLatin1(kKeepSql)))
+        return false;
+    for (const auto &walk : walks) {
+        q.addBindValue(walk.first);
+        q.addBindValue(walk.second.saleId > 0 ? QVariant(walk.second.saleId) : QVariant());
+        q.addBindValue(walk.second.saleId);
+        q.addBindValue(walk.second.saleId > 0 ? QVariant(walk.second.unpaid) : QVariant());
+        if (!q.exec())
+            return false;
+    }
+    return true;
+}
+
+bool receiptsCarryCustomer()
+{
+    return columnExists(kPaymentRecordsTable, QStringLiteral("customer_id"));
+}
+
+QString dateColumn(const char *table)
+{
+    const QString prefix = table ? QString::fromLatin1(table) + QLatin1Char('.') : QString();
+    return booksStoreUtf8() ? QStringLiteral("CAST(%1date AS BLOB)").arg(prefix) : prefix + QStringLiteral("date");
+}
+
+// Each walked customer's credit sales and what is unpaid of them; receipts
+// are read only where they carry their customer.
+struct Walked
+{
+    QHash<int, QList<Dated>> sales;
+    QHash<int, Settlement> settled;
+};
+
+Walked walkHistories(const char *customers, bool withReceipts)
+{
+    const QString date = dateColumn(nullptr);
+    const QString ids = QString::fromLatin1(customers);
+    Walked w;
+    w.sales = readByCustomer(QString::fromLatin1(kCreditSalesSql).arg(date, ids));
+    const QHash<int, QList<Dated>> receipts =
+        withReceipts ? readByCustomer(QString::fromLatin1(kReceiptsSql).arg(date, ids)) : QHash<int, QList<Dated>>();
+    const QList<Dated> none;
+    for (auto it = w.sales.cbegin(); it != w.sales.cend(); ++it)
+        w.settled.insert(it.key(), settle(it.value(), receipts.value(it.key(), none)));
+    return w;
+}
+
+// The kept table and the triggers this file needs, as its schema holds them.
+bool keptOpenCreditWhole(const QSqlDatabase &db, bool withReceipts)
+{
+    QStringList names{kOpenCreditTable};
+    for (const char *t : kSaleTriggers)
+        names << QString::fromLatin1(t);
+    if (withReceipts) {
+        for (const char *t : kReceiptTriggers)
+            names << QString::fromLatin1(t);
+    }
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type IN ('table', 'trigger') AND name IN (%1)")
+                       .arg(QStringList(QList<QString>(names.size(), QStringLiteral("?"))).join(QLatin1Char(',')))))
+        return false;
+    for (const QString &name : names)
+        q.addBindValue(name);
+    return q.exec() && q.next() && q.value(0).toInt() == names.size();
+}
+
+QStringList forgetTriggers(const char *const (&names)[3], const char *table)
+{
+    const QString forget = QString::fromLatin1(kForgetSql);
+    return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN %3 = NEW.customer_id; END")
+                .arg(QLatin1String(names[0]), QLatin1String(table), forget),
+            QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2 BEGIN %3 IN (OLD.customer_id, NEW.customer_id); END")
+                .arg(QLatin1String(names[1]), QLatin1String(table), forget),
+            QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN %3 = OLD.customer_id; END")
+                .arg(QLatin1String(names[2]), QLatin1String(table), forget)};
+}
+
+// Walks every customer and keeps the results; the customers given none
+// (no credit sale) are kept as settled.
+bool keepEveryCustomer(QSqlDatabase db, bool withReceipts)
+{
+    const Walked w = walkHistories(kAllIds, withReceipts);
+    WalksToKeep walks;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QString::fromLatin1(kAllIds)))
+        return false;
+    while (q.next()) {
+        const int id = q.value(0).toInt();
+        KeptOpenSale open;
+        const auto sales = w.sales.constFind(id);
+        if (sales != w.sales.cend() && !openSaleOf(*sales, w.settled.value(id), &open.saleId, &open.unpaid))
+            continue;
+        walks.append({id, open});
+    }
+    return keepWalks(db, walks);
+}
+
 } // namespace
 
 AgingBucket agingBucketOf(int days)
@@ -170,6 +351,45 @@ AgingBucket agingBucketOf(int days)
     if (days <= 90)
         return Aging61To90;
     return AgingOver90;
+}
+
+void ensureKeptOpenCredit()
+{
+    if (!databaseAvailable())
+        return;
+    QSqlDatabase db = appDatabase();
+    if (!tableExists(db, QStringLiteral("sales_ledgers")) || !tableExists(db, QStringLiteral("customers"))
+        || !columnExists(QStringLiteral("sales_ledgers"), QStringLiteral("customer_id")))
+        return;
+    const bool withReceipts = tableExists(db, kPaymentRecordsTable) && receiptsCarryCustomer();
+    if (keptOpenCreditWhole(db, withReceipts))
+        return;
+    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Kept open credit"));
+    if (!transaction.begun())
+        return;
+    QStringList statements;
+    for (const char *t : kSaleTriggers)
+        statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(t));
+    for (const char *t : kReceiptTriggers)
+        statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(t));
+    statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kOpenCreditTable)
+               << QString::fromLatin1(kOpenCreditTableSql) << forgetTriggers(kSaleTriggers, "sales_ledgers");
+    if (withReceipts)
+        statements << forgetTriggers(kReceiptTriggers, "payment_records");
+    QSqlQuery q(db);
+    for (const QString &sql : statements) {
+        if (!q.exec(sql)) {
+            qDebug() << "Kept open credit error:" << q.lastError().text();
+            transaction.rollback();
+            return;
+        }
+    }
+    if (!keepEveryCustomer(db, withReceipts)) {
+        qDebug() << "Kept open credit error: the customers could not be walked";
+        transaction.rollback();
+        return;
+    }
+    transaction.commit();
 }
 
 AgingReport loadAgingReport(const QDate &today)
@@ -199,18 +419,63 @@ AgingReport loadAgingReport(const QDate &today)
     if (due.isEmpty())
         return report;
 
-    const QString date = QLatin1String(booksStoreUtf8() ? kDateAsBytes : kDateAsText);
-    const QHash<int, QList<Dated>> sales = readByCustomer(QString::fromLatin1(kCreditSalesSql).arg(date));
-    // Receipts carry their customer only once the receipts page has added the
-    // column; before that nothing is settled.
-    const QHash<int, QList<Dated>> receipts =
-        columnExists(kPaymentRecordsTable, QStringLiteral("customer_id"))
-            ? readByCustomer(QString::fromLatin1(kReceiptsSql).arg(date))
-            : QHash<int, QList<Dated>>();
+    const bool withReceipts = receiptsCarryCustomer();
+    QSqlDatabase db = appDatabase();
+    QHash<int, QList<Dated>> open;       // from the kept open sale on
+    QHash<int, KeptOpenSale> kept;
+    Walked walked;
+    bool useKept = keptOpenCreditWhole(db, withReceipts);
+    if (useKept) {
+        QSqlQuery k(db);
+        k.setForwardOnly(true);
+        useKept = k.exec(QString::fromLatin1(kKeptOfDueSql));
+        while (useKept && k.next())
+            kept.insert(k.value(0).toInt(), {k.value(1).toLongLong(), k.value(2).toDouble()});
+    }
+    QList<int> stale;
+    if (useKept) {
+        open = readByCustomer(QString::fromLatin1(kOpenSalesSql).arg(dateColumn("s")));
+        // The kept open sale comes first; where it does not (a change the
+        // file did not follow), every history is walked and that row dropped.
+        for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+            const auto rows = open.constFind(it.key());
+            const bool found = rows != open.cend() && !rows->isEmpty();
+            if (it->saleId > 0 ? !found || rows->first().id != it->saleId : found)
+                stale.append(it.key());
+        }
+        useKept = stale.isEmpty();
+        if (useKept)
+            walked = walkHistories(kUnkeptDueIds, withReceipts);
+    }
+    if (!useKept) {
+        kept.clear();
+        open.clear();
+        walked = walkHistories(kDueIds, withReceipts);
+    }
 
     const QList<Dated> none;
+    const Settlement nothing;
+    WalksToKeep walks;
     for (AgingCustomer &c : due) {
-        ageCustomer(&c, sales.value(c.id, none), receipts.value(c.id, none), today);
+        const auto keptSale = kept.constFind(c.id);
+        if (keptSale != kept.cend()) {
+            const QList<Dated> sales = open.value(c.id, none);
+            QList<double> unpaid;
+            unpaid.reserve(sales.size());
+            for (const Dated &s : sales)
+                unpaid.append(s.amount);
+            if (!unpaid.isEmpty())
+                unpaid[0] = keptSale->unpaid;
+            bucketUnpaid(&c, sales, unpaid, today);
+        } else {
+            const auto found = walked.sales.constFind(c.id);
+            const QList<Dated> &sales = found != walked.sales.cend() ? *found : none;
+            const Settlement s = walked.settled.value(c.id, nothing);
+            bucketUnpaid(&c, sales, s.unpaid, today);
+            KeptOpenSale walk;
+            if (useKept && openSaleOf(sales, s, &walk.saleId, &walk.unpaid))
+                walks.append({c.id, walk});
+        }
         report.total += c.balance;
         report.warning += c.buckets[Aging31To60] + c.buckets[Aging61To90];
         report.critical += c.buckets[AgingOver90];
@@ -220,5 +485,21 @@ AgingReport loadAgingReport(const QDate &today)
         }
     }
     report.customers = due;
+
+    // The walks just made are kept for the next aging; a book that cannot be
+    // written to walks them again then.
+    if (!walks.isEmpty() || !stale.isEmpty()) {
+        DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Kept open credit"));
+        bool kept = transaction.begun() && keepWalks(db, walks);
+        QSqlQuery drop(db);
+        if (kept && !stale.isEmpty() && drop.prepare(QString::fromLatin1(kForgetSql) + QStringLiteral(" = ?"))) {
+            for (int id : std::as_const(stale)) {
+                drop.addBindValue(id);
+                kept = kept && drop.exec();
+            }
+        }
+        if (kept)
+            transaction.commit();
+    }
     return report;
 }

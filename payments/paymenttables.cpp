@@ -1,6 +1,7 @@
 #include "paymenttables.h"
 
 #include "core/schema.h"
+#include "payments/agingreport.h"
 
 #include <QDebug>
 #include <QSqlError>
@@ -45,6 +46,8 @@ void ensurePaymentTables()
     ensureColumnLogged(kPaymentRecordsTable, kReceiptCustomerColumn, QStringLiteral("INTEGER"), quiet);
     ensureColumnLogged(kPaymentRecordsTable, kReceiptNumberColumn, QStringLiteral("TEXT"), quiet);
     indexReceiptsByCustomer(db);
+    // Receipts that now carry their customer settle the kept open credit too.
+    ensureKeptOpenCredit();
 }
 
 void indexReceiptsByCustomer(QSqlDatabase db)

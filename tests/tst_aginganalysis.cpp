@@ -32,6 +32,8 @@ private slots:
     void onlyDatesStoredAsYearMonthDayCount();
     void registerCellsAndSorting();
     void emptyBookAndClosedConnection();
+    void keptSettlementFollowsTheBooks_data();
+    void keptSettlementFollowsTheBooks();
 
 private:
     template<typename T> T *w(const char *name) const { return m_page->findChild<T *>(QLatin1String(name)); }
@@ -52,6 +54,8 @@ private:
     }
     static QString daysAgo(int days) { return kToday.addDays(-days).toString("yyyy-MM-dd"); }
     void fixture();
+    void settlementFixture();
+    static QString figures(const AgingReport &report);
 
     static const QDate kToday;
     std::unique_ptr<TestDatabase> m_db;
@@ -273,6 +277,121 @@ void AgingAnalysisTest::emptyBookAndClosedConnection()
     QCOMPARE(text("lblOldestCustomer"), QStringLiteral("Unable to load"));
     QCOMPARE(text("lblOldestBucket"), QStringLiteral("Unable to load"));
     QVERIFY(w<QLabel>("lblStatus")->styleSheet().startsWith("color:#07883b;")); // the last load's chip
+}
+
+// Customers whose receipts leave an older sale part paid, settle a sale to
+// the paisa, come before the sales, settle everything, or meet sales the walk
+// skips; one customer owes nothing.
+void AgingAnalysisTest::settlementFixture()
+{
+    const int a = ledgerCustomer(*m_db, "Anand", 1000.0);
+    ledgerSale(*m_db, a, daysAgo(120), 700.0, "Credit (Udhaar)", "A-1");
+    ledgerSale(*m_db, a, daysAgo(45), 600.0, "Credit (Udhaar)", "A-2");
+    ledgerSale(*m_db, a, daysAgo(45), 250.25, "Credit (Udhaar)", "A-3");
+    ledgerReceipt(*m_db, a, daysAgo(30), 500.0, "Cash", "rA1");
+    const int b = ledgerCustomer(*m_db, "Bharat", 333.33);
+    ledgerSale(*m_db, b, daysAgo(200), 100.10, "Credit (Udhaar)", "B-1");
+    ledgerSale(*m_db, b, daysAgo(150), 200.20, "Credit (Udhaar)", "B-2");
+    ledgerSale(*m_db, b, daysAgo(150), 0.30, "Credit (Udhaar)", "B-3");
+    ledgerSale(*m_db, b, daysAgo(10), 99.99, "Credit (Udhaar)", "B-4");
+    ledgerReceipt(*m_db, b, daysAgo(190), 100.10, "Cash", "rB1");
+    ledgerReceipt(*m_db, b, daysAgo(100), 0.10, "Cash", "rB2");
+    const int c = ledgerCustomer(*m_db, "Chetan", 450.0);
+    ledgerReceipt(*m_db, c, daysAgo(20), 50.0, "Cash", "rC1");
+    const int d = ledgerCustomer(*m_db, "Deepak", 260.0);
+    ledgerReceipt(*m_db, d, daysAgo(80), 100.0, "Cash", "rD1");
+    ledgerSale(*m_db, d, daysAgo(20), 260.0, "Credit (Udhaar)", "D-1");
+    const int e = ledgerCustomer(*m_db, "Esha", 10.0);
+    ledgerSale(*m_db, e, daysAgo(100), 300.0, "Credit (Udhaar)", "E-1");
+    ledgerReceipt(*m_db, e, daysAgo(50), 300.0, "Cash", "rE1");
+    ledgerReceipt(*m_db, e, daysAgo(40), 5.0, "Cash", "rE2");
+    const int f = ledgerCustomer(*m_db, "Farid", 75.5);
+    ledgerSale(*m_db, f, QStringLiteral("2026-02-30"), 40.0, "Credit (Udhaar)", "F-1");
+    ledgerSale(*m_db, f, daysAgo(95), 80.0, "Credit (Udhaar)", "F-2");
+    ledgerSale(*m_db, f, daysAgo(50), 0.0, "Credit (Udhaar)", "F-3");
+    ledgerReceipt(*m_db, f, daysAgo(60), 4.5, "Cash", "rF1");
+    const int g = ledgerCustomer(*m_db, "Gopal", 0.0);
+    ledgerSale(*m_db, g, daysAgo(70), 55.0, "Credit (Udhaar)", "G-1");
+}
+
+// Every figure of a report to its last bit.
+QString AgingAnalysisTest::figures(const AgingReport &report)
+{
+    auto n = [](double v) { return QString::number(v, 'g', 17); };
+    QStringList out;
+    for (const AgingCustomer &c : report.customers) {
+        QStringList line{c.name, n(c.balance)};
+        for (double b : c.buckets)
+            line << n(b);
+        out << line.join(QLatin1Char(' '));
+    }
+    out << n(report.total) << n(report.warning) << n(report.critical) << report.priorityName
+        << n(report.priorityAmount);
+    return out.join(QLatin1Char('\n'));
+}
+
+void AgingAnalysisTest::keptSettlementFollowsTheBooks_data()
+{
+    QTest::addColumn<QStringList>("change");
+    auto sale = [](const char *invoice, const char *customer, int days, double amount) {
+        return QStringLiteral("INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                              "VALUES ('%1', (SELECT id FROM customers WHERE name = '%2'), %3, '%4', 'Credit (Udhaar)')")
+            .arg(QLatin1String(invoice), QLatin1String(customer), QString::number(amount), daysAgo(days));
+    };
+    QTest::newRow("sale before the part-paid one") << QStringList{sale("A-0", "Anand", 150, 90.0)};
+    QTest::newRow("settled customer sells again") << QStringList{sale("E-2", "Esha", 95, 12.5)};
+    QTest::newRow("receipt dated back")
+        << QStringList{"INSERT INTO payment_records (date, customer_id, party_type, amount) VALUES ('"
+                       + daysAgo(140) + "', (SELECT id FROM customers WHERE name = 'Bharat'), 'Customer', 150.15)"};
+    QTest::newRow("part-paid sale removed") << QStringList{"DELETE FROM sales_ledgers WHERE invoice_no = 'A-1'"};
+    QTest::newRow("sale moved to another customer")
+        << QStringList{"UPDATE sales_ledgers SET customer_id = (SELECT id FROM customers WHERE name = 'Deepak') "
+                       "WHERE invoice_no = 'A-1'"};
+    QTest::newRow("sale no longer on credit")
+        << QStringList{"UPDATE sales_ledgers SET payment_method = 'Cash' WHERE invoice_no = 'B-2'"};
+    QTest::newRow("sale dated back") << QStringList{"UPDATE sales_ledgers SET date = '" + daysAgo(300)
+                                                    + "' WHERE invoice_no = 'B-4'"};
+    QTest::newRow("sale amount changed")
+        << QStringList{"UPDATE sales_ledgers SET total_amount = 650 WHERE invoice_no = 'A-1'"};
+    QTest::newRow("unreadable date mended")
+        << QStringList{"UPDATE sales_ledgers SET date = '" + daysAgo(70) + "' WHERE invoice_no = 'F-1'"};
+    QTest::newRow("receipt amount changed")
+        << QStringList{"UPDATE payment_records SET amount = 700 WHERE remarks = 'rA1'"};
+    QTest::newRow("receipt removed") << QStringList{"DELETE FROM payment_records WHERE remarks = 'rB2'"};
+    QTest::newRow("receipt moved to another customer")
+        << QStringList{"UPDATE payment_records SET customer_id = (SELECT id FROM customers WHERE name = 'Esha') "
+                       "WHERE remarks = 'rA1'"};
+    QTest::newRow("customer with sales comes to owe")
+        << QStringList{"UPDATE customers SET opening_balance = 50 WHERE name = 'Gopal'"};
+    // A part of the kept settlement gone: the walk reads every history.
+    QTest::newRow("trigger dropped")
+        << QStringList{"DROP TRIGGER customer_open_credit_sale_changed",
+                       "UPDATE sales_ledgers SET total_amount = 650 WHERE invoice_no = 'A-1'"};
+}
+
+// What the file keeps of each walk gives the figures a walk of every history
+// gives, bit for bit, as sales and receipts are added, changed and removed.
+void AgingAnalysisTest::keptSettlementFollowsTheBooks()
+{
+    QFETCH(QStringList, change);
+    settlementFixture();
+    const QString walked = figures(loadAgingReport(kToday));
+    QVERIFY(m_db->scalar("SELECT COUNT(*) FROM customer_open_credit").toInt() >= 6);
+    QCOMPARE(figures(loadAgingReport(kToday)), walked);
+
+    for (const QString &sql : change)
+        QVERIFY2(m_db->exec(sql), qPrintable(sql));
+    const QString afterChange = figures(loadAgingReport(kToday));
+    const QString again = figures(loadAgingReport(kToday));
+    QVERIFY(m_db->exec("DELETE FROM customer_open_credit"));
+    const QString fresh = figures(loadAgingReport(kToday));
+    QVERIFY(fresh != walked);
+    QCOMPARE(afterChange, fresh);
+    QCOMPARE(again, fresh);
+    // Made anew when a part is missing, and right again from it.
+    ensureKeptOpenCredit();
+    QCOMPARE(figures(loadAgingReport(kToday)), fresh);
+    QCOMPARE(figures(loadAgingReport(kToday)), fresh);
 }
 
 QTEST_MAIN(AgingAnalysisTest)

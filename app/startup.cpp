@@ -10,6 +10,7 @@
 #include "books/ledgertotals.h"
 #include "core/prompts.h"
 #include "core/schema.h"
+#include "finance/cashflowstatement.h"
 #include "finance/financialstatements.h"
 #include "gst/gstcomputation.h"
 #include "gst/registerfilter.h"
@@ -244,6 +245,7 @@ void createCoreIndexes(QSqlDatabase db)
     ensureStockStatusTotals();
     ensurePeriodHeadTotals();
     ensureCustomerListStamp();
+    ensureCashFlowRows();
     ensureSalesMovementIndex();
     ensureSalesmanIndexes();
     ensureKeptOpenCredit();

@@ -93,6 +93,12 @@ static BenchRegistrar balanceSheetCase(QStringLiteral("statement-balance-sheet")
 
 static BenchRegistrar cashFlowCase(QStringLiteral("statement-cash-flow"), [] {
     addStatementTables();
+    // Once per file, as the next start leaves the book: the register's
+    // rows kept with their sort values (the vouchers and salaries too).
+    QSqlQuery drop(QSqlDatabase::database());
+    drop.exec(QStringLiteral("DROP TABLE IF EXISTS cash_flow_rows"));
+    BenchTable::row(QStringLiteral("Cash flow"), QStringLiteral("kept rows built (once per file)"),
+                    timeMs([] { ensureCashFlowRows(); }));
     BenchTable::pageRow(QStringLiteral("Cash flow (every movement)"),
                         timePage([] { return new CashFlow; }, clickButton("btnRefresh")),
                         cashFlowRegisterSql());

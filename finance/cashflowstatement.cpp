@@ -4,6 +4,7 @@
 #include "books/paymentmethods.h"
 #include "core/newestfirst.h"
 #include "core/schema.h"
+#include "core/transaction.h"
 #include "finance/financialstatements.h"
 
 #include <QDebug>
@@ -91,6 +92,9 @@ const char *const kSortedOrder = "SELECT c6, c5 FROM (%1) ORDER BY %2c0 DESC, c6
 // Rows of a kind by their rowids.
 const char *const kBranchRows = "SELECT %1, rowid FROM %2 WHERE %3%4 AND rowid IN (%5)";
 constexpr int kRowsByIdAtOnce = 500;
+// Rows a sort reads page by page from its index before it reads the whole
+// order once.
+constexpr qint64 kPagedRowsAtMost = 8192;
 // The cash and the bank filter narrowed in SQL first (LIKE ignores the case
 // of ASCII letters); the rows read are then checked by cashFlowRowShown.
 const char *const kCashRowsOnly = R"( AND COALESCE(%1, '') LIKE '%cash%')";
@@ -117,6 +121,98 @@ QString sortValue(int column)
     default:
         return QStringLiteral("CASE WHEN TRIM(c4) = '' THEN 'Not Specified' ELSE TRIM(c4) END");
     }
+}
+
+// The register's rows kept by the book, one a movement, each with the
+// sort value of every column as the sorted statements compute it, so a sort
+// by a column reads its first rows from an index. Triggers on each table
+// keep them inside the writer's own transaction; start-up builds them once.
+const char *const kKeptRows = "cash_flow_rows";
+const char *const kKeptRowsTable =
+    "CREATE TABLE cash_flow_rows (kind, src, date, description, type, inflow, outflow, mode, cash, "
+    "PRIMARY KEY (kind, src)) WITHOUT ROWID";
+// A column's index, in the order a first sort by it reads; the description
+// (nearly one row a value) serves both ways from one.
+const char *const kKeptRowsIndexes[] = {
+    "CREATE INDEX idx_cash_flow_rows_description ON cash_flow_rows(description, date DESC, kind, src DESC)",
+    "CREATE INDEX idx_cash_flow_rows_type ON cash_flow_rows(type, date DESC, kind, src DESC)",
+    "CREATE INDEX idx_cash_flow_rows_type_down ON cash_flow_rows(type DESC, date DESC, kind, src DESC)",
+    "CREATE INDEX idx_cash_flow_rows_inflow ON cash_flow_rows(inflow, date DESC, kind, src DESC)",
+    "CREATE INDEX idx_cash_flow_rows_inflow_down ON cash_flow_rows(inflow DESC, date DESC, kind, src DESC)",
+    "CREATE INDEX idx_cash_flow_rows_outflow ON cash_flow_rows(outflow, date DESC, kind, src DESC)",
+    "CREATE INDEX idx_cash_flow_rows_outflow_down ON cash_flow_rows(outflow DESC, date DESC, kind, src DESC)",
+    "CREATE INDEX idx_cash_flow_rows_mode ON cash_flow_rows(mode, date DESC, kind, src DESC)",
+    "CREATE INDEX idx_cash_flow_rows_mode_down ON cash_flow_rows(mode DESC, date DESC, kind, src DESC)",
+};
+const char *const kKeptRowColumns[] = {"date", "description", "type", "inflow", "outflow", "mode"};
+
+// The tables whose rows the register lists, each once.
+QStringList registerTables()
+{
+    QStringList tables;
+    for (const RegisterBranch &b : kRegisterBranches) {
+        if (!tables.contains(QLatin1String(b.table)))
+            tables << QString::fromLatin1(b.table);
+    }
+    return tables;
+}
+
+QStringList keptRowsTriggers(const QString &table)
+{
+    const QString base = QString::fromLatin1(kKeptRows) + QLatin1Char('_') + table;
+    return {base + QStringLiteral("_added"), base + QStringLiteral("_changed"), base + QStringLiteral("_removed")};
+}
+
+// The kept rows of a kind's lines under `condition`: kind, rowid, date and
+// each column's sort value, and whether the filter's narrowing takes the
+// mode for cash.
+QString keptRowsOf(const RegisterBranch &b, const QString &condition)
+{
+    QStringList columns;
+    int i = 0;
+    for (const char *c : b.columns)
+        columns << QString::fromLatin1(c) + QStringLiteral(" AS c") + QString::number(i++);
+    const QString cash = b.modeColumn ? QStringLiteral("COALESCE(%1, '') LIKE '%cash%'").arg(QLatin1String(b.modeColumn))
+                                      : QStringLiteral("0");
+    const QString rows = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(", rowid AS c5, ")
+                         + QString::number(int(b.kind)) + QStringLiteral(" AS c6, ") + cash
+                         + QStringLiteral(" AS cash FROM ") + QLatin1String(b.table) + QStringLiteral(" WHERE ")
+                         + QLatin1String(b.where) + condition;
+    QStringList values{QStringLiteral("c6"), QStringLiteral("c5"), QStringLiteral("c0")};
+    for (int column = CashFlowDescription; column < CashFlowColumnCount; ++column)
+        values << sortValue(column);
+    values << QStringLiteral("cash");
+    return QStringLiteral("INSERT OR REPLACE INTO cash_flow_rows SELECT ") + values.join(QStringLiteral(", "))
+           + QStringLiteral(" FROM (") + rows + QLatin1Char(')');
+}
+
+// Whether the kept rows are whole: the table, and the triggers on each
+// table of movements the book has.
+bool keptRowsWhole(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master WHERE (type = 'table' AND "
+                               "name IN ('cash_flow_rows', 'sales_ledgers', 'purchase_ledgers', "
+                               "'business_payments_out', 'office_expenditures', 'staff_salary_vouchers')) "
+                               "OR (type = 'trigger' AND tbl_name IN ('sales_ledgers', 'purchase_ledgers', "
+                               "'business_payments_out', 'office_expenditures', 'staff_salary_vouchers'))")))
+        return false;
+    QStringList parts;
+    while (q.next())
+        parts << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString() + QLatin1Char(' ')
+                     + q.value(2).toString();
+    if (!parts.contains(QStringLiteral("table cash_flow_rows cash_flow_rows")))
+        return false;
+    for (const QString &table : registerTables()) {
+        if (!parts.contains(QStringLiteral("table %1 %1").arg(table)))
+            continue;
+        for (const QString &trigger : keptRowsTriggers(table)) {
+            if (!parts.contains(QStringLiteral("trigger %1 %2").arg(trigger, table)))
+                return false;
+        }
+    }
+    return true;
 }
 
 // The cards and the register's count under a filter, read together: one
@@ -315,6 +411,11 @@ struct CashFlowReader::Private
     bool orderKept = false;
     QVector<qint64> keptIds;
     QVector<quint8> keptKinds;
+    // With the book's kept rows, the sorted order's ids are read a page at
+    // a time from the column's index; when the index gives only the first
+    // column's order and its ties are many, the whole order is kept.
+    bool keptRows = false;
+    bool idsAtEnd = false;
     // Sorted by the date first: spans of whole dates, each sorted by the
     // database, one after another in the date's direction; the rows
     // without a date are a span of their own.
@@ -356,7 +457,12 @@ struct CashFlowReader::Private
     QString sortedStatement(int rows) const;
     bool readSorted(CashFlowRegister *reg, QVector<CashFlowRow> *out, int rows);
     bool keepOrder(CashFlowRegister *reg);
+    QString keptRowsStatement() const;
+    bool pagedByIndex() const;
+    bool readKeptIds(CashFlowRegister *reg, int rows);
+    bool readSortedKept(CashFlowRegister *reg, QVector<CashFlowRow> *out, int rows);
     bool readKept(CashFlowRegister *reg, qint64 from, qint64 to, QVector<QHash<qint64, ReadRow>> *byKind);
+    bool takeListed(CashFlowRegister *reg, QVector<CashFlowRow> *out, int rows, int *taken);
     bool readSpan(CashFlowRegister *reg, int rows);
     bool readSpans(CashFlowRegister *reg, QVector<CashFlowRow> *out, int rows);
     bool fail(CashFlowRegister *reg, const QSqlQuery &q)
@@ -543,19 +649,9 @@ bool CashFlowReader::Private::readSorted(CashFlowRegister *reg, QVector<CashFlow
         return true;
     if (!orderKept && !keepOrder(reg))
         return false;
-    QVector<QHash<qint64, ReadRow>> byKind(int(CashFlowKind::Salary) + 1);
     while (taken < rows && sortedOffset < keptIds.size()) {
-        const qint64 to = std::min<qint64>(keptIds.size(), sortedOffset + std::max(rows - taken, 1));
-        if (!readKept(reg, sortedOffset, to, &byKind))
+        if (!takeListed(reg, out, rows, &taken))
             return false;
-        for (; sortedOffset < to && taken < rows; ++sortedOffset) {
-            // A row deleted or changed out of the register since the sort is left out.
-            auto found = byKind[keptKinds.at(sortedOffset)].find(keptIds.at(sortedOffset));
-            if (found == byKind[keptKinds.at(sortedOffset)].end() || !found->shown)
-                continue;
-            out->append(std::move(found->row));
-            ++taken;
-        }
     }
     if (sortedOffset >= keptIds.size())
         sortedAtEnd = true;
@@ -566,7 +662,7 @@ bool CashFlowReader::Private::keepOrder(CashFlowRegister *reg)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QString::fromLatin1(kSortedOrder).arg(sortedRows(QString()), sortKeys())))
+    if (!q.exec(keptRows ? keptRowsStatement() : QString::fromLatin1(kSortedOrder).arg(sortedRows(QString()), sortKeys())))
         return fail(reg, q);
     keptIds.clear();
     keptKinds.clear();
@@ -575,6 +671,99 @@ bool CashFlowReader::Private::keepOrder(CashFlowRegister *reg)
         keptIds.append(q.value(1).toLongLong());
     }
     orderKept = true;
+    return true;
+}
+
+// The sorted order's kinds and ids from the kept rows, under the filter's
+// narrowing.
+QString CashFlowReader::Private::keptRowsStatement() const
+{
+    QStringList kinds;
+    for (const BranchReader &b : branches)
+        kinds << QString::number(int(b.branch->kind));
+    // Not by the kinds' own key: the column's index gives the order.
+    QString where = QStringLiteral("+kind IN (") + kinds.join(QStringLiteral(", ")) + QLatin1Char(')');
+    if (filter == kCashFlowCash)
+        where += QStringLiteral(" AND cash");
+    else if (filter == kCashFlowBank)
+        where += QStringLiteral(" AND NOT cash");
+    QString order;
+    for (const CashFlowSortKey &key : keys)
+        order += QLatin1String(kKeptRowColumns[key.column])
+                 + (key.order == Qt::DescendingOrder ? QStringLiteral(" DESC, ") : QStringLiteral(" ASC, "));
+    return QStringLiteral("SELECT kind, src FROM cash_flow_rows WHERE ") + where + QStringLiteral(" ORDER BY ") + order
+           + QStringLiteral("date DESC, kind ASC, src DESC");
+}
+
+// Whether each page can be read by its place in the order: the index holds
+// the whole order, or the first column's ties are a few rows each.
+bool CashFlowReader::Private::pagedByIndex() const
+{
+    return keys.size() == 1 || keys.first().column == CashFlowDescription
+           || (keys.size() == 2 && keys.at(1).column == CashFlowDate && keys.at(1).order == Qt::DescendingOrder);
+}
+
+// Appends the order's next `rows` kinds and ids to those read.
+bool CashFlowReader::Private::readKeptIds(CashFlowRegister *reg, int rows)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(keptRowsStatement() + QStringLiteral(" LIMIT ? OFFSET ?")))
+        return fail(reg, q);
+    q.addBindValue(rows);
+    q.addBindValue(keptIds.size());
+    if (!q.exec())
+        return fail(reg, q);
+    int count = 0;
+    while (q.next()) {
+        keptKinds.append(quint8(q.value(0).toInt()));
+        keptIds.append(q.value(1).toLongLong());
+        ++count;
+    }
+    if (count < rows)
+        idsAtEnd = true;
+    return true;
+}
+
+bool CashFlowReader::Private::readSortedKept(CashFlowRegister *reg, QVector<CashFlowRow> *out, int rows)
+{
+    int taken = 0;
+    while (taken < rows) {
+        if (sortedOffset >= keptIds.size()) {
+            if (idsAtEnd)
+                break;
+            // Far down the list each page would walk the index past every
+            // row above it: the rest of the order is then read once.
+            const bool whole = sortedOffset > 0 && (!pagedByIndex() || sortedOffset >= kPagedRowsAtMost);
+            const bool ok = whole ? keepOrder(reg) : readKeptIds(reg, std::max(rows - taken, kBranchPageRows));
+            if (!ok)
+                return false;
+            if (orderKept)
+                idsAtEnd = true;
+            continue;
+        }
+        if (!takeListed(reg, out, rows, &taken))
+            return false;
+    }
+    sortedAtEnd = idsAtEnd && sortedOffset >= keptIds.size();
+    return true;
+}
+
+// The next listed rows, up to `rows` taken in all, read by their ids.
+bool CashFlowReader::Private::takeListed(CashFlowRegister *reg, QVector<CashFlowRow> *out, int rows, int *taken)
+{
+    QVector<QHash<qint64, ReadRow>> byKind(int(CashFlowKind::Salary) + 1);
+    const qint64 to = std::min<qint64>(keptIds.size(), sortedOffset + std::max(rows - *taken, 1));
+    if (!readKept(reg, sortedOffset, to, &byKind))
+        return false;
+    for (; sortedOffset < to && *taken < rows; ++sortedOffset) {
+        // A row deleted or changed out of the register since it was listed is left out.
+        auto found = byKind[keptKinds.at(sortedOffset)].find(keptIds.at(sortedOffset));
+        if (found == byKind[keptKinds.at(sortedOffset)].end() || !found->shown)
+            continue;
+        out->append(std::move(found->row));
+        ++*taken;
+    }
     return true;
 }
 
@@ -725,6 +914,7 @@ CashFlowReader::CashFlowReader(const QString &filterText)
         if (narrowing(b, d->filter, &reader.narrowing))
             d->branches.append(std::move(reader));
     }
+    d->keptRows = keptRowsWhole(d->db);
 }
 
 CashFlowReader::~CashFlowReader() = default;
@@ -737,6 +927,7 @@ void CashFlowReader::setSortKeys(const QList<CashFlowSortKey> &keys)
     d->orderKept = false;
     d->keptIds.clear();
     d->keptKinds.clear();
+    d->idsAtEnd = false;
     d->span = d->dateFirst() && keys.first().order == Qt::AscendingOrder ? Private::Span::Undated
                                                                         : Private::Span::Dated;
     d->hasSpanEdge = false;
@@ -778,6 +969,7 @@ bool CashFlowReader::readMore(CashFlowRegister *reg, QVector<CashFlowRow> *out, 
     // decides whether a row's mode is shown as it does in the register.
     const bool ok = d->registerOrder() ? d->readInOrder(reg, out, rows)
                     : d->dateFirst()   ? d->readSpans(reg, out, rows)
+                    : d->keptRows      ? d->readSortedKept(reg, out, rows)
                                        : d->readSorted(reg, out, rows);
     reg->ok = ok;
     return ok;
@@ -895,4 +1087,56 @@ QStringList cashFlowRegisterQueries(const QString &filterText)
                           .arg(kBranchPageRows);
     }
     return statements;
+}
+
+void ensureCashFlowRows()
+{
+    if (!databaseAvailable())
+        return;
+    QSqlDatabase db = appDatabase();
+    if (keptRowsWhole(db))
+        return;
+    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Kept cash flow rows"));
+    if (!transaction.begun())
+        return;
+    QStringList statements;
+    for (const QString &table : registerTables()) {
+        for (const QString &trigger : keptRowsTriggers(table))
+            statements << QStringLiteral("DROP TRIGGER IF EXISTS ") + trigger;
+    }
+    statements << QStringLiteral("DROP TABLE IF EXISTS cash_flow_rows") << QString::fromLatin1(kKeptRowsTable);
+    for (const RegisterBranch &b : kRegisterBranches) {
+        if (tableExists(db, QString::fromLatin1(b.table)))
+            statements << keptRowsOf(b, QString());
+    }
+    for (const char *index : kKeptRowsIndexes)
+        statements << QString::fromLatin1(index);
+    for (const QString &table : registerTables()) {
+        if (!tableExists(db, table))
+            continue;
+        QStringList kinds;
+        QString added;
+        for (const RegisterBranch &b : kRegisterBranches) {
+            if (table != QLatin1String(b.table))
+                continue;
+            kinds << QString::number(int(b.kind));
+            added += QStringLiteral("\n  ") + keptRowsOf(b, QStringLiteral(" AND rowid = NEW.rowid")) + QLatin1Char(';');
+        }
+        const QString removed = QStringLiteral("\n  DELETE FROM cash_flow_rows WHERE kind IN (") + kinds.join(QStringLiteral(", "))
+                                + QStringLiteral(") AND src = OLD.rowid;");
+        const QStringList triggers = keptRowsTriggers(table);
+        statements << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN%3\nEND").arg(triggers.at(0), table, added)
+                   << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2 BEGIN%3%4\nEND")
+                          .arg(triggers.at(1), table, removed, added)
+                   << QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN%3\nEND").arg(triggers.at(2), table, removed);
+    }
+    QSqlQuery q(db);
+    for (const QString &sql : std::as_const(statements)) {
+        if (!q.exec(sql)) {
+            qDebug() << "Kept cash flow rows error:" << q.lastError().text();
+            transaction.rollback();
+            return;
+        }
+    }
+    transaction.commit();
 }

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QtTest>
@@ -47,8 +48,8 @@ private slots:
     void sameDateRowsInFixedOrder();
     void pagesAndSortsKeepTheRegistersOrder_data();
     void pagesAndSortsKeepTheRegistersOrder();
-    void keptSumsGiveTheLinesFigures_data();
-    void keptSumsGiveTheLinesFigures();
+    void keptFiguresFollowTheLines_data();
+    void keptFiguresFollowTheLines();
 
 private:
     void fillBook();
@@ -474,30 +475,36 @@ void CashFlowTest::pagesAndSortsKeepTheRegistersOrder_data()
     // Every so many rows has no date (0: none).
     QTest::addColumn<int>("undatedEvery");
     QTest::addColumn<QString>("filter");
+    // Sorted from the rows the book keeps, filled by its triggers as the
+    // movements are written.
+    QTest::addColumn<bool>("kept");
     const QString all = kCashFlowAllMethods;
-    QTest::newRow("register") << QStringList() << 360 << 0 << all;
-    // Each kind read over several of its own pages.
-    QTest::newRow("register, long kinds") << QStringList() << 2400 << 0 << all;
-    QTest::newRow("register, some undated") << QStringList() << 360 << 25 << all;
-    for (int column = 0; column < 6; ++column) {
-        for (const char *way : {"a", "d"}) {
-            const QString sort = QString::number(column) + QLatin1String(way);
-            QTest::newRow(qPrintable(sort)) << QStringList{sort} << 360 << 0 << all;
+    for (const bool kept : {false, true}) {
+        const QString suffix = kept ? QStringLiteral(", kept rows") : QString();
+        QTest::newRow(qPrintable(QStringLiteral("register") + suffix)) << QStringList() << 360 << 0 << all << kept;
+        // Each kind read over several of its own pages.
+        QTest::newRow(qPrintable(QStringLiteral("register, long kinds") + suffix)) << QStringList() << 2400 << 0 << all << kept;
+        QTest::newRow(qPrintable(QStringLiteral("register, some undated") + suffix)) << QStringList() << 360 << 25 << all << kept;
+        for (int column = 0; column < 6; ++column) {
+            for (const char *way : {"a", "d"}) {
+                const QString sort = QString::number(column) + QLatin1String(way);
+                QTest::newRow(qPrintable(sort + suffix)) << QStringList{sort} << 360 << 0 << all << kept;
+            }
         }
+        QTest::newRow(qPrintable(QStringLiteral("type, then outflow") + suffix)) << QStringList{"2a", "4d"} << 360 << 0 << all << kept;
+        // A kind of more rows than the first page.
+        QTest::newRow(qPrintable(QStringLiteral("outflow, long kinds") + suffix)) << QStringList{"4d"} << 2400 << 0 << all << kept;
+        QTest::newRow(qPrintable(QStringLiteral("description, long kinds") + suffix)) << QStringList{"1d"} << 2400 << 0 << all << kept;
+        QTest::newRow(qPrintable(QStringLiteral("mode, inflow, date") + suffix)) << QStringList{"5d", "3a", "0a"} << 360 << 0 << all << kept;
+        // Sorted by the date first, read over several spans of dates.
+        QTest::newRow(qPrintable(QStringLiteral("description, then newest first, long kinds") + suffix)) << QStringList{"1a", "0d"} << 2400 << 0 << all << kept;
+        QTest::newRow(qPrintable(QStringLiteral("oldest first, long kinds, some undated") + suffix)) << QStringList{"0a"} << 2400 << 40 << all << kept;
+        QTest::newRow(qPrintable(QStringLiteral("mode, then newest first, some undated") + suffix)) << QStringList{"5a", "0d"} << 360 << 25 << all << kept;
+        QTest::newRow(qPrintable(QStringLiteral("inflow, then oldest first, some undated") + suffix)) << QStringList{"3d", "0a"} << 360 << 25 << all << kept;
+        // Under a filter, sorted by the date first and by another column.
+        QTest::newRow(qPrintable(QStringLiteral("cash, description, then newest first") + suffix)) << QStringList{"1d", "0d"} << 2400 << 40 << kCashFlowCash << kept;
+        QTest::newRow(qPrintable(QStringLiteral("bank, outflow") + suffix)) << QStringList{"4d"} << 1200 << 0 << kCashFlowBank << kept;
     }
-    QTest::newRow("type, then outflow") << QStringList{"2a", "4d"} << 360 << 0 << all;
-    // A kind of more rows than the first page.
-    QTest::newRow("outflow, long kinds") << QStringList{"4d"} << 2400 << 0 << all;
-    QTest::newRow("description, long kinds") << QStringList{"1d"} << 2400 << 0 << all;
-    QTest::newRow("mode, inflow, date") << QStringList{"5d", "3a", "0a"} << 360 << 0 << all;
-    // Sorted by the date first, read over several spans of dates.
-    QTest::newRow("description, then newest first, long kinds") << QStringList{"1a", "0d"} << 2400 << 0 << all;
-    QTest::newRow("oldest first, long kinds, some undated") << QStringList{"0a"} << 2400 << 40 << all;
-    QTest::newRow("mode, then newest first, some undated") << QStringList{"5a", "0d"} << 360 << 25 << all;
-    QTest::newRow("inflow, then oldest first, some undated") << QStringList{"3d", "0a"} << 360 << 25 << all;
-    // Under a filter, sorted by the date first and by another column.
-    QTest::newRow("cash, description, then newest first") << QStringList{"1d", "0d"} << 2400 << 40 << kCashFlowCash;
-    QTest::newRow("bank, outflow") << QStringList{"4d"} << 1200 << 0 << kCashFlowBank;
 }
 
 // A register of more rows than a page shows its first page and reads the
@@ -511,6 +518,7 @@ void CashFlowTest::pagesAndSortsKeepTheRegistersOrder()
     QFETCH(int, count);
     QFETCH(int, undatedEvery);
     QFETCH(QString, filter);
+    QFETCH(bool, kept);
     struct Row
     {
         QString date;
@@ -527,6 +535,12 @@ void CashFlowTest::pagesAndSortsKeepTheRegistersOrder()
     QList<Row> rows;
     int logbookSerial = 0;
     TestDatabase &db = *m_db;
+    if (kept) {
+        createLogbook(db);
+        ensureExpenseTables();
+        ensureSalaryHistoryTables();
+        ensureCashFlowRows();
+    }
     QVERIFY(db.exec("BEGIN"));
     for (int i = 0; i < count; ++i) {
         Row r;
@@ -606,6 +620,10 @@ void CashFlowTest::pagesAndSortsKeepTheRegistersOrder()
             return x.typeId() == QMetaType::Double ? x.toDouble() < y.toDouble() : x.toString() < y.toString();
         });
     }
+    // Without the kept rows' triggers on the tables made after start-up, the
+    // sorts read the tables of movements.
+    if (kept)
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM cash_flow_rows").toInt(), rows.size());
     // The cash filter has always listed only the modes where SQL's LIKE finds
     // "cash" (ASCII letters in any case).
     rows.removeIf([&](const Row &r) {
@@ -655,7 +673,7 @@ QStringList countsAndCards()
 
 } // namespace
 
-void CashFlowTest::keptSumsGiveTheLinesFigures_data()
+void CashFlowTest::keptFiguresFollowTheLines_data()
 {
     QTest::addColumn<QStringList>("changes");
     QTest::addColumn<bool>("kept");
@@ -722,8 +740,9 @@ void CashFlowTest::keptSumsGiveTheLinesFigures_data()
 }
 
 // Whatever writes, edits or removes movements, the count and the cards read
-// from the kept sums are those the lines give, under every filter.
-void CashFlowTest::keptSumsGiveTheLinesFigures()
+// from the kept sums are those the lines give, under every filter, and the
+// register's kept rows are those the lines give.
+void CashFlowTest::keptFiguresFollowTheLines()
 {
     QFETCH(QStringList, changes);
     QFETCH(bool, kept);
@@ -738,10 +757,32 @@ void CashFlowTest::keptSumsGiveTheLinesFigures()
     voucher(*m_db, "Lamp", 35, " cash", "2025-07-01");
     salary(*m_db, 300, QStringLiteral("   "));
     ensureLedgerTotals();
+    ensureCashFlowRows();
     QVERIFY(cashFlowTotalsToRead(m_db->db()));
     for (const QString &change : changes)
         QVERIFY2(m_db->exec(change), qPrintable(change));
     QCOMPARE(cashFlowTotalsToRead(m_db->db()), kept);
+
+    // The rows the triggers kept are those a fresh build gives, values
+    // stored as the same kinds of value.
+    const auto keptRows = [this] {
+        QSqlQuery q(m_db->db());
+        QStringList rows;
+        if (!q.exec("SELECT kind, src, quote(date), quote(description), quote(type), quote(inflow), "
+                    "quote(outflow), quote(mode), cash FROM cash_flow_rows ORDER BY kind, src"))
+            return QStringList{q.lastError().text()};
+        while (q.next()) {
+            QStringList values;
+            for (int i = 0; i < 9; ++i)
+                values << q.value(i).toString();
+            rows << values.join(QLatin1Char('|'));
+        }
+        return rows;
+    };
+    const QStringList rows = keptRows();
+    QVERIFY(m_db->exec("DROP TABLE cash_flow_rows"));
+    ensureCashFlowRows();
+    QCOMPARE(rows, keptRows());
 
     const QStringList figures = countsAndCards();
     for (const QString &table : kFlowTotals) {

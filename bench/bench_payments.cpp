@@ -12,6 +12,7 @@
 #include "payments/paymentlogbook.h"
 #include "payments/paymentrecord.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -99,6 +100,9 @@ void timeLedger(const QString &who, LedgerParty party, int id)
     combo->setCurrentIndex(combo->findData(key));
     page.findChild<QDateEdit *>(QStringLiteral("dateFrom"))->setDate(from);
     page.findChild<QDateEdit *>(QStringLiteral("dateTo"))->setDate(to);
+    // The page laid out and painted as the user sees it before the click: its
+    // first layout belongs to the show row, not to the fetch.
+    QApplication::processEvents();
     const double pageMs =
         timeMs([&] { page.findChild<QPushButton *>(QStringLiteral("btnFetchLedger"))->click(); });
     BenchTable::row(QStringLiteral("Party ledger"), QStringLiteral("%1: Fetch Ledger on the page").arg(who), pageMs);

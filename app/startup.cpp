@@ -17,6 +17,7 @@
 #include "masters/productlist.h"
 #include "masters/producttables.h"
 #include "payments/agingreport.h"
+#include "payments/partyledger.h"
 #include "payments/paymenttables.h"
 #include "purchases/purchaseposting.h"
 
@@ -246,6 +247,8 @@ void createCoreIndexes(QSqlDatabase db)
     ensurePeriodHeadTotals();
     ensureCustomerListStamp();
     ensureCashFlowRows();
+    ensureSalesNumberTwins();
+    createPartyLedgerIndexes();
     ensureSalesMovementIndex();
     ensureSalesmanIndexes();
     ensureKeptOpenCredit();

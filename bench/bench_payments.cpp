@@ -9,6 +9,7 @@
 #include "payments/outstandingreport.h"
 #include "payments/partyledger.h"
 #include "payments/partyledgerstatement.h"
+#include "payments/partyledgertablemodel.h"
 #include "payments/paymentlogbook.h"
 #include "payments/paymentrecord.h"
 
@@ -86,8 +87,11 @@ void timeLedger(const QString &who, LedgerParty party, int id)
 {
     const QDate from = TenYearBook::firstDay();
     const QDate to = TenYearBook::lastDay();
+    // What the page reads: the figures and the first page of rows.
     PartyLedger ledger;
-    const double buildMs = timeMs([&] { ledger = buildPartyLedger(party, id, from, to); });
+    LedgerPageCursor cursor;
+    const double buildMs = timeMs(
+        [&] { ledger = openPartyLedger(party, id, from, to, PartyLedgerTableModel::kPageRows, &cursor); });
     BenchTable::row(QStringLiteral("Party ledger"),
                     QStringLiteral("%1, ten years, %2 rows: build").arg(who).arg(ledger.transactionCount()),
                     buildMs);

@@ -2,6 +2,7 @@
 
 #include "books/paymentmethods.h"
 #include "core/schema.h"
+#include "core/transaction.h"
 #include "documents/whatsapp.h"
 #include "masters/partyrecords.h"
 #include "payments/paymenttables.h"
@@ -13,6 +14,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -77,6 +79,105 @@ int rankOf(LedgerRow::Kind kind)
 QString orDash(const QString &text)
 {
     return text.isEmpty() ? QStringLiteral("-") : text;
+}
+
+// The rows as both reads list them; number, method, mode and remarks come
+// trimmed where the ledger trims them.
+LedgerRow saleRow(const QString &date, const QString &number, double amount, const QString &method)
+{
+    LedgerRow row;
+    row.kind = LedgerRow::Sale;
+    row.date = date;
+    row.reference = orDash(number);
+    row.particulars = QStringLiteral("Sales Invoice");
+    row.debit = amount;
+    row.mode = method.isEmpty() ? QStringLiteral("Credit") : method;
+    return row;
+}
+
+LedgerRow receiptRow(const QString &date, const QString &number, double amount, const QString &mode,
+                     const QString &remarks)
+{
+    LedgerRow row;
+    row.kind = LedgerRow::Receipt;
+    row.date = date;
+    row.reference = orDash(number);
+    row.particulars = remarks.isEmpty() ? QStringLiteral("Payment Received")
+                                        : QStringLiteral("Payment Received - ") + remarks;
+    row.credit = amount;
+    row.mode = mode.isEmpty() ? QStringLiteral("Receipt") : mode;
+    return row;
+}
+
+LedgerRow noteRow(LedgerRow::Kind kind, const QString &date, const QString &number, double amount)
+{
+    LedgerRow row;
+    row.kind = kind;
+    row.date = date;
+    row.reference = orDash(number);
+    if (kind == LedgerRow::CreditNote) {
+        row.particulars = QStringLiteral("Sales Return (Credit Note)");
+        row.credit = amount;
+        row.mode = QStringLiteral("Credit Note");
+    } else {
+        row.particulars = QStringLiteral("Purchase Return (Debit Note)");
+        row.debit = amount;
+        row.mode = QStringLiteral("Debit Note");
+    }
+    return row;
+}
+
+LedgerRow billRow(const QString &date, const QString &number, double total, double paidWithBill)
+{
+    LedgerRow row;
+    row.kind = LedgerRow::PurchaseBill;
+    row.date = date;
+    row.reference = orDash(number);
+    row.particulars = QStringLiteral("Purchase Bill");
+    row.credit = total;
+    row.debit = paidWithBill;
+    row.mode = QStringLiteral("Purchase");
+    return row;
+}
+
+LedgerRow supplierPaymentRow(const QString &date, double amount, const QString &mode, const QString &remarks)
+{
+    LedgerRow row;
+    row.kind = LedgerRow::SupplierPayment;
+    row.date = date;
+    row.reference = QStringLiteral("-");
+    row.particulars = remarks.isEmpty() ? QStringLiteral("Payment Made")
+                                        : QStringLiteral("Payment Made - ") + remarks;
+    row.debit = amount;
+    row.mode = mode.isEmpty() ? QStringLiteral("Payment") : mode;
+    return row;
+}
+
+LedgerRow openingRow(const QString &from, double opening)
+{
+    LedgerRow row;
+    row.kind = LedgerRow::Opening;
+    row.date = from;
+    row.reference = QStringLiteral("OPENING");
+    row.particulars = QStringLiteral("Opening Balance");
+    row.mode = QStringLiteral("-");
+    row.balance = opening;
+    return row;
+}
+
+// What a bill added to the payable is its unpaid part. A bill stored
+// without a paid amount was paid in full unless it was on credit.
+double paidWithBill(double total, const QVariant &paid, const QString &method)
+{
+    if (!paid.isNull())
+        return paid.toDouble();
+    return isCreditMethod(method) ? 0.0 : total;
+}
+
+// A customer owes what was sold on credit; the shop owes a supplier what it billed.
+double movedBy(LedgerParty party, const LedgerRow &row)
+{
+    return party == LedgerParty::Customer ? row.debit - row.credit : row.credit - row.debit;
 }
 
 struct Range
@@ -181,14 +282,7 @@ bool readCustomerSales(const Range &range, Movements *m, PartyLedger *failure)
         m->raised += amount;
         if (!q.value(4).toBool())
             continue;
-        LedgerRow row;
-        row.kind = LedgerRow::Sale;
-        row.date = q.value(0).toString();
-        row.reference = orDash(number);
-        row.particulars = QStringLiteral("Sales Invoice");
-        row.debit = amount;
-        row.mode = method.isEmpty() ? QStringLiteral("Credit") : method;
-        m->listed.append(row);
+        m->listed.append(saleRow(q.value(0).toString(), number, amount, method));
     }
     return true;
 }
@@ -213,17 +307,8 @@ bool readCustomerReceipts(const Range &range, Movements *m, PartyLedger *failure
         m->lowered += amount;
         if (!q.value(5).toBool())
             continue;
-        const QString mode = q.value(3).toString().trimmed();
-        const QString remarks = q.value(4).toString().trimmed();
-        LedgerRow row;
-        row.kind = LedgerRow::Receipt;
-        row.date = q.value(0).toString();
-        row.reference = orDash(q.value(1).toString().trimmed());
-        row.particulars = remarks.isEmpty() ? QStringLiteral("Payment Received")
-                                            : QStringLiteral("Payment Received - ") + remarks;
-        row.credit = amount;
-        row.mode = mode.isEmpty() ? QStringLiteral("Receipt") : mode;
-        m->listed.append(row);
+        m->listed.append(receiptRow(q.value(0).toString(), q.value(1).toString().trimmed(), amount,
+                                    q.value(3).toString().trimmed(), q.value(4).toString().trimmed()));
     }
     return true;
 }
@@ -248,20 +333,7 @@ void readNotes(const char *sql, const QString &table, const Range &range, Ledger
         m->lowered += amount;
         if (!q.value(3).toBool())
             continue;
-        LedgerRow row;
-        row.kind = kind;
-        row.date = q.value(0).toString();
-        row.reference = orDash(q.value(1).toString().trimmed());
-        if (kind == LedgerRow::CreditNote) {
-            row.particulars = QStringLiteral("Sales Return (Credit Note)");
-            row.credit = amount;
-            row.mode = QStringLiteral("Credit Note");
-        } else {
-            row.particulars = QStringLiteral("Purchase Return (Debit Note)");
-            row.debit = amount;
-            row.mode = QStringLiteral("Debit Note");
-        }
-        m->listed.append(row);
+        m->listed.append(noteRow(kind, q.value(0).toString(), q.value(1).toString().trimmed(), amount));
     }
 }
 
@@ -277,25 +349,11 @@ bool readSupplierBills(const Range &range, Movements *m, PartyLedger *failure)
         return false;
     while (q.next()) {
         const double total = q.value(2).toDouble();
-        // What the bill added to the payable: its unpaid part. A bill stored
-        // without a paid amount was paid in full unless it was on credit.
-        double paidWithBill = 0.0;
-        if (!q.value(3).isNull())
-            paidWithBill = q.value(3).toDouble();
-        else if (!isCreditMethod(q.value(4).toString()))
-            paidWithBill = total;
-        m->raised += total - paidWithBill;
+        const double paid = paidWithBill(total, q.value(3), q.value(4).toString());
+        m->raised += total - paid;
         if (!q.value(5).toBool())
             continue;
-        LedgerRow row;
-        row.kind = LedgerRow::PurchaseBill;
-        row.date = q.value(0).toString();
-        row.reference = orDash(q.value(1).toString());
-        row.particulars = QStringLiteral("Purchase Bill");
-        row.credit = total;
-        row.debit = paidWithBill;
-        row.mode = QStringLiteral("Purchase");
-        m->listed.append(row);
+        m->listed.append(billRow(q.value(0).toString(), q.value(1).toString(), total, paid));
     }
     return true;
 }
@@ -314,17 +372,8 @@ bool readSupplierPayments(const Range &range, Movements *m, PartyLedger *failure
         m->lowered += amount;
         if (!q.value(4).toBool())
             continue;
-        const QString mode = q.value(2).toString().trimmed();
-        const QString remarks = q.value(3).toString().trimmed();
-        LedgerRow row;
-        row.kind = LedgerRow::SupplierPayment;
-        row.date = q.value(0).toString();
-        row.reference = QStringLiteral("-");
-        row.particulars = remarks.isEmpty() ? QStringLiteral("Payment Made")
-                                            : QStringLiteral("Payment Made - ") + remarks;
-        row.debit = amount;
-        row.mode = mode.isEmpty() ? QStringLiteral("Payment") : mode;
-        m->listed.append(row);
+        m->listed.append(supplierPaymentRow(q.value(0).toString(), amount, q.value(2).toString().trimmed(),
+                                            q.value(3).toString().trimmed()));
     }
     return true;
 }
@@ -366,27 +415,452 @@ PartyLedger buildPartyLedger(LedgerParty party, int partyId, const QDate &from, 
         return rankOf(a.kind) < rankOf(b.kind);
     });
 
-    LedgerRow opening;
-    opening.kind = LedgerRow::Opening;
-    opening.date = range.from;
-    opening.reference = QStringLiteral("OPENING");
-    opening.particulars = QStringLiteral("Opening Balance");
-    opening.mode = QStringLiteral("-");
-    opening.balance = out.opening;
     out.rows.reserve(m.listed.size() + 1);
-    out.rows.append(opening);
+    out.rows.append(openingRow(range.from, out.opening));
 
     double balance = out.opening;
     for (LedgerRow &row : m.listed) {
-        // A customer owes what was sold on credit; the shop owes a supplier what it billed.
-        balance += customer ? row.debit - row.credit : row.credit - row.debit;
+        balance += movedBy(party, row);
         row.balance = balance;
         out.totalDebit += row.debit;
         out.totalCredit += row.credit;
         out.rows.append(row);
     }
     out.closing = balance;
+    out.transactions = int(m.listed.size());
     return out;
+}
+
+namespace {
+
+// ---- The ledger a page at a time ----------------------------------------
+//
+// Each kind of movement is an arm: its rows of the party from the first day
+// of the period on, in date and stored order from the party's date index.
+// The arms are merged by date, then kind (the ledger's rank), then id, which
+// is the order the whole read's stable sort gives. SQLite's TOTAL adds in
+// the order the rows come, one double at a time from 0.0, as the whole read
+// adds them, so the sums are the same to the last bit.
+
+struct Arm
+{
+    int rank;
+    const char *table;
+    const char *date;    // the date column
+    const char *party;   // the party test, with one "?"
+    const char *only;    // a further test, or nullptr
+    const char *columns; // number, amount, paid, method or mode, remarks
+    const char *debit;   // the row's figures as the ledger takes them
+    const char *credit;
+    const char *moved;   // what the row adds to the balance
+    const char *amount;  // what a payment or note lowers the balance by
+    const char *numbers; // true when a figure is stored as something other than a number
+};
+
+// A bill's paid part as the whole read takes it (see paidWithBill).
+#define LEDGER_BILL_PAID                                                                                     \
+    "(CASE WHEN paid_amount IS NOT NULL THEN paid_amount WHEN payment_method LIKE '%credit%' THEN 0.0 "      \
+    "ELSE IFNULL(total_amount, 0.0) END)"
+#define LEDGER_NOT_NUMBER(column) "typeof(" column ") NOT IN ('integer', 'real', 'null')"
+
+const Arm kCustomerArms[3] = {
+    {0, "sales_ledgers", "date", "customer_id = ?", "payment_method LIKE '%credit%'",
+     "invoice_no, total_amount, NULL, payment_method, NULL", "total_amount", "0.0", "total_amount", "total_amount",
+     LEDGER_NOT_NUMBER("total_amount")},
+    {1, "payment_records", "date", "customer_id = ?", nullptr, "receipt_no, amount, NULL, payment_mode, remarks",
+     "0.0", "amount", "0.0 - amount", "amount", LEDGER_NOT_NUMBER("amount")},
+    {2, "customer_credit_notes", "voucher_date", "customer_id = ?", nullptr,
+     "invoice_no, total_amount, NULL, NULL, NULL", "0.0", "total_amount", "0.0 - total_amount", "total_amount",
+     LEDGER_NOT_NUMBER("total_amount")},
+};
+
+const Arm kSupplierArms[3] = {
+    {0, "purchase_ledgers", "date", "supplier_id = ?", nullptr,
+     "invoice_no, total_amount, paid_amount, payment_method, NULL", LEDGER_BILL_PAID, "IFNULL(total_amount, 0.0)",
+     "IFNULL(total_amount, 0.0) - " LEDGER_BILL_PAID, "total_amount",
+     "(" LEDGER_NOT_NUMBER("total_amount") " OR " LEDGER_NOT_NUMBER("paid_amount") ")"},
+    {1, "payment_records", "date", "party_id = ? AND party_type = 'Supplier'", nullptr,
+     "NULL, amount, NULL, payment_mode, remarks", "amount", "0.0", "0.0 - amount", "amount",
+     LEDGER_NOT_NUMBER("amount")},
+    {2, "supplier_debit_notes", "voucher_date", "supplier_id = ?", nullptr, "bill_no, total_amount, NULL, NULL, NULL",
+     "total_amount", "0.0", "0.0 - total_amount", "total_amount", LEDGER_NOT_NUMBER("total_amount")},
+};
+
+#undef LEDGER_BILL_PAID
+#undef LEDGER_NOT_NUMBER
+
+const Arm *armsOf(LedgerParty party)
+{
+    return party == LedgerParty::Customer ? kCustomerArms : kSupplierArms;
+}
+
+const QString kTwinsTable = QStringLiteral("sales_number_twins");
+const QString kTwinsAdded = QStringLiteral("sales_number_twins_added");
+const QString kTwinsChanged = QStringLiteral("sales_number_twins_changed");
+
+// One statement's text and the values bound to it in order.
+struct Statement
+{
+    QString sql;
+    QVariantList values;
+};
+
+// The arm's rows of the party from the first day on (up to the last day
+// when upTo), after the cursor's row when given, with the selected columns.
+void addArm(Statement *s, const Arm &arm, const QString &selected, const LedgerPageCursor &c, bool upTo,
+            bool afterCursor)
+{
+    const QString date = QString::fromLatin1(arm.date);
+    s->sql += QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND %4 >= ?")
+                  .arg(selected, QString::fromLatin1(arm.table), QString::fromLatin1(arm.party), date);
+    s->values << c.partyId << c.from;
+    if (upTo) {
+        s->sql += QStringLiteral(" AND %1 <= ?").arg(date);
+        s->values << c.to;
+    }
+    if (arm.only)
+        s->sql += QStringLiteral(" AND ") + QString::fromLatin1(arm.only);
+    if (afterCursor && c.lastRank >= 0) {
+        // After (date, rank, id): a later kind may share the date, an
+        // earlier one only follows on a later date.
+        if (arm.rank > c.lastRank) {
+            s->sql += QStringLiteral(" AND %1 >= ?").arg(date);
+            s->values << c.lastDate;
+        } else if (arm.rank == c.lastRank) {
+            s->sql += QStringLiteral(" AND (%1, id) > (?, ?)").arg(date);
+            s->values << c.lastDate << c.lastId;
+        } else {
+            s->sql += QStringLiteral(" AND %1 > ?").arg(date);
+            s->values << c.lastDate;
+        }
+    }
+}
+
+bool run(QSqlQuery &q, const Statement &s)
+{
+    q.setForwardOnly(true);
+    if (!q.prepare(s.sql))
+        return false;
+    for (const QVariant &v : s.values)
+        q.addBindValue(v);
+    return q.exec();
+}
+
+// SQLite versions from 3.43 add a TOTAL with a correction for lost bits,
+// which the whole read does not; their sums are not taken.
+bool totalsAddPlainly()
+{
+    static int known = -1;
+    if (known < 0) {
+        QSqlQuery q(appDatabase());
+        if (!q.exec(QStringLiteral("SELECT TOTAL(x) FROM (SELECT 1e100 AS x UNION ALL SELECT 1.0 "
+                                   "UNION ALL SELECT -1e100)"))
+            || !q.next())
+            return false;
+        known = q.value(0).toDouble() == 0.0 ? 1 : 0;
+    }
+    return known == 1;
+}
+
+// The arms the book has, as a mask (0: the sums cannot follow the whole
+// read). A missing notes table, or receipts before the receipts page added
+// their customer, give no rows, as in the whole read; a customer's ledger
+// also needs the kept twins, with the customer not among them.
+int armsToRead(LedgerParty party, int partyId)
+{
+    if (!totalsAddPlainly())
+        return 0;
+    const QSqlDatabase db = appDatabase();
+    const Arm *arms = armsOf(party);
+    if (!tableExists(db, QString::fromLatin1(arms[0].table)))
+        return 0;
+    int mask = 1;
+    if (tableExists(db, QString::fromLatin1(arms[2].table)))
+        mask |= 4;
+    if (party == LedgerParty::Supplier) {
+        if (tableExists(db, kPaymentRecordsTable))
+            mask |= 2;
+        return columnExists(QStringLiteral("purchase_ledgers"), QStringLiteral("paid_amount")) ? mask : 0;
+    }
+    if (columnExists(kPaymentRecordsTable, QStringLiteral("customer_id"))) {
+        if (!columnExists(kPaymentRecordsTable, QStringLiteral("receipt_no")))
+            return 0;
+        mask |= 2;
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT (SELECT COUNT(*) FROM sqlite_master WHERE type IN ('table', 'trigger') "
+                                  "AND name IN (?, ?, ?)), EXISTS (SELECT 1 FROM %1 WHERE customer_id = ?)")
+                       .arg(kTwinsTable)))
+        return 0;
+    q.addBindValue(kTwinsTable);
+    q.addBindValue(kTwinsAdded);
+    q.addBindValue(kTwinsChanged);
+    q.addBindValue(partyId);
+    return q.exec() && q.next() && q.value(0).toInt() == 3 && q.value(1).toInt() == 0 ? mask : 0;
+}
+
+// Joins the arms of the mask from first on, each with its own selection.
+void addArms(Statement *s, const LedgerPageCursor &c, int first, bool upTo, bool afterCursor,
+             const std::function<QString(const Arm &)> &selected)
+{
+    const Arm *arms = armsOf(c.party);
+    bool joined = false;
+    for (int i = first; i < 3; ++i) {
+        if (!(c.arms & (1 << i)))
+            continue;
+        if (joined)
+            s->sql += QStringLiteral(" UNION ALL ");
+        addArm(s, arms[i], selected(arms[i]), c, upTo, afterCursor);
+        joined = true;
+    }
+}
+
+// The figures of the ledger from the sums; false when a sum could not be
+// read or an amount is stored as something the sums would read otherwise.
+bool sumFigures(const LedgerPageCursor &c, double stored, PartyLedger *out)
+{
+    const Arm *arms = armsOf(c.party);
+    QSqlQuery q(appDatabase());
+
+    // Taken back for the opening: what raised the balance from the first
+    // day on, then what lowered it, payments before notes.
+    Statement raised;
+    raised.sql = QStringLiteral("SELECT TOTAL(v), TOTAL(odd) FROM (");
+    addArm(&raised, arms[0],
+           QStringLiteral("%1 AS v, %2 AS odd").arg(QString::fromLatin1(arms[0].moved), QString::fromLatin1(arms[0].numbers)),
+           c, false, false);
+    raised.sql += QStringLiteral(" ORDER BY %1, id LIMIT -1)").arg(QString::fromLatin1(arms[0].date));
+    if (!run(q, raised) || !q.next() || q.value(1).toDouble() != 0.0)
+        return false;
+    const double raisedSum = q.value(0).toDouble();
+
+    double loweredSum = 0.0;
+    if (c.arms & 6) {
+        Statement lowered;
+        lowered.sql = QStringLiteral("SELECT TOTAL(v), TOTAL(odd) FROM (");
+        addArms(&lowered, c, 1, false, false, [](const Arm &arm) {
+            return QStringLiteral("%1 AS k, %2 AS dt, id, %3 AS v, %4 AS odd")
+                .arg(arm.rank)
+                .arg(QString::fromLatin1(arm.date), QString::fromLatin1(arm.amount), QString::fromLatin1(arm.numbers));
+        });
+        lowered.sql += QStringLiteral(" ORDER BY 1, 2, 3 LIMIT -1)");
+        if (!run(q, lowered) || !q.next() || q.value(1).toDouble() != 0.0)
+            return false;
+        loweredSum = q.value(0).toDouble();
+    }
+
+    out->opening = stored - raisedSum + loweredSum;
+
+    // The period's totals and closing in the ledger's order, the opening
+    // first so the closing adds on from it as the running balance does.
+    Statement period;
+    period.sql = QStringLiteral("SELECT TOTAL(d), TOTAL(c), TOTAL(v), COUNT(*) - 1 FROM ("
+                                "SELECT '' AS dt, -1 AS k, 0 AS id, 0.0 AS d, 0.0 AS c, ? AS v");
+    period.values << out->opening;
+    period.sql += QStringLiteral(" UNION ALL ");
+    addArms(&period, c, 0, true, false, [](const Arm &arm) {
+        return QStringLiteral("%1, %2, id, %3, %4, %5")
+            .arg(QString::fromLatin1(arm.date))
+            .arg(arm.rank)
+            .arg(QString::fromLatin1(arm.debit), QString::fromLatin1(arm.credit), QString::fromLatin1(arm.moved));
+    });
+    period.sql += QStringLiteral(" ORDER BY 1, 2, 3 LIMIT -1)");
+    if (!run(q, period) || !q.next())
+        return false;
+    out->totalDebit = q.value(0).toDouble();
+    out->totalCredit = q.value(1).toDouble();
+    out->transactions = q.value(3).toInt();
+    out->closing = out->transactions > 0 ? q.value(2).toDouble() : out->opening;
+    return true;
+}
+
+} // namespace
+
+PartyLedger openPartyLedger(LedgerParty party, int partyId, const QDate &from, const QDate &to, int firstRows,
+                            LedgerPageCursor *cursor)
+{
+    *cursor = LedgerPageCursor();
+    cursor->party = party;
+    cursor->partyId = partyId;
+    cursor->from = from.toString(QStringLiteral("yyyy-MM-dd"));
+    cursor->to = to.toString(QStringLiteral("yyyy-MM-dd"));
+
+    cursor->arms = armsToRead(party, partyId);
+    if (cursor->arms) {
+        PartyLedger failure;
+        double stored = 0.0;
+        const bool customer = party == LedgerParty::Customer;
+        const bool haveBalance =
+            customer ? readBalance(kCustomerBalanceSql, partyId, true,
+                                   QStringLiteral("Customer master data could not be loaded:\n\n"),
+                                   QStringLiteral("Customer master data could not be loaded:\n\n"), &stored, &failure)
+                     : readBalance(kSupplierBalanceSql, partyId, false,
+                                   QStringLiteral("Opening balance query could not be prepared:\n\n"),
+                                   QStringLiteral("Opening balance fetch failed:\n\n"), &stored, &failure);
+        if (!haveBalance)
+            return failure;
+        PartyLedger out;
+        if (sumFigures(*cursor, stored, &out)) {
+            out.ok = true;
+            out.rows.append(openingRow(cursor->from, out.opening));
+            cursor->remaining = out.transactions;
+            cursor->balance = out.opening;
+            QString error;
+            if (readPartyLedgerPage(cursor, firstRows, &out.rows, &error))
+                return out;
+            qDebug() << "Party ledger page error:" << error;
+        }
+    }
+    // Read whole: nothing is left for the cursor.
+    *cursor = LedgerPageCursor();
+    return buildPartyLedger(party, partyId, from, to);
+}
+
+bool readPartyLedgerPage(LedgerPageCursor *cursor, int count, QList<LedgerRow> *rows, QString *error)
+{
+    if (cursor->remaining <= 0 || count <= 0)
+        return true;
+    Statement page;
+    addArms(&page, *cursor, 0, true, true, [](const Arm &arm) {
+        return QStringLiteral("%1 AS k, %2 AS dt, id, %3")
+            .arg(arm.rank)
+            .arg(QString::fromLatin1(arm.date), QString::fromLatin1(arm.columns));
+    });
+    page.sql += QStringLiteral(" ORDER BY 2, 1, 3 LIMIT ?");
+    page.values << count;
+    QSqlQuery q(appDatabase());
+    if (!run(q, page)) {
+        *error = q.lastError().text();
+        return false;
+    }
+    const bool customer = cursor->party == LedgerParty::Customer;
+    int read = 0;
+    while (q.next()) {
+        const int rank = q.value(0).toInt();
+        const QString date = q.value(1).toString();
+        const double amount = q.value(4).toDouble();
+        LedgerRow row;
+        if (rank == 0 && customer) {
+            row = saleRow(date, q.value(3).toString().trimmed(), amount, q.value(6).toString().trimmed());
+        } else if (rank == 0) {
+            row = billRow(date, q.value(3).toString(), amount,
+                          paidWithBill(amount, q.value(5), q.value(6).toString()));
+        } else if (rank == 1 && customer) {
+            row = receiptRow(date, q.value(3).toString().trimmed(), amount, q.value(6).toString().trimmed(),
+                             q.value(7).toString().trimmed());
+        } else if (rank == 1) {
+            row = supplierPaymentRow(date, amount, q.value(6).toString().trimmed(), q.value(7).toString().trimmed());
+        } else {
+            row = noteRow(customer ? LedgerRow::CreditNote : LedgerRow::DebitNote, date,
+                          q.value(3).toString().trimmed(), amount);
+        }
+        cursor->balance += movedBy(cursor->party, row);
+        row.balance = cursor->balance;
+        rows->append(row);
+        cursor->lastDate = date;
+        cursor->lastRank = rank;
+        cursor->lastId = q.value(2).toLongLong();
+        ++read;
+    }
+    if (q.lastError().isValid()) {
+        *error = q.lastError().text();
+        return false;
+    }
+    // Fewer rows than counted: the book changed under the ledger; no more are offered.
+    cursor->remaining = read < count ? 0 : cursor->remaining - read;
+    return true;
+}
+
+void createPartyLedgerIndexes()
+{
+    const QSqlDatabase db = appDatabase();
+    if (!databaseAvailable())
+        return;
+    QStringList statements;
+    if (tableExists(db, QStringLiteral("purchase_ledgers"))
+        && columnExists(QStringLiteral("purchase_ledgers"), QStringLiteral("paid_amount")))
+        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_purchase_ledgers_supplier_date ON "
+                                     "purchase_ledgers(supplier_id, date, id, total_amount, paid_amount, "
+                                     "payment_method)");
+    if (tableExists(db, kPaymentRecordsTable))
+        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_payment_records_supplier_date ON "
+                                     "payment_records(party_id, date, id, amount) WHERE party_type = 'Supplier'");
+    if (tableExists(db, QStringLiteral("supplier_debit_notes")))
+        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_supplier_debit_notes_supplier_date ON "
+                                     "supplier_debit_notes(supplier_id, voucher_date, id, total_amount)");
+    QSqlQuery q(db);
+    for (const QString &sql : std::as_const(statements))
+        if (!q.exec(sql))
+            qDebug() << "Party ledger index error:" << q.lastError().text();
+}
+
+void ensureSalesNumberTwins()
+{
+    const QSqlDatabase db = appDatabase();
+    if (!databaseAvailable() || !tableExists(db, QStringLiteral("sales_ledgers")))
+        return;
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type IN ('table', 'trigger') "
+                                  "AND name IN (?, ?, ?)")))
+        return;
+    q.addBindValue(kTwinsTable);
+    q.addBindValue(kTwinsAdded);
+    q.addBindValue(kTwinsChanged);
+    if (!q.exec() || !q.next() || q.value(0).toInt() == 3)
+        return;
+    q.finish();
+
+    // The characters the ledger's trim takes off, for SQLite's TRIM.
+    QStringList spaces;
+    for (char32_t c = 0; c <= 0xffff; ++c)
+        if (QChar::isSpace(c))
+            spaces << QString::number(c);
+    // ROW stands for the sale tested: NEW in a trigger, the table's own row
+    // when the table is filled.
+    const QString odd = QStringLiteral("(typeof(ROW.invoice_no) NOT IN ('text', 'null') OR ROW.invoice_no <> "
+                                       "TRIM(ROW.invoice_no, char(%1)))")
+                            .arg(spaces.join(QStringLiteral(", ")));
+    // A number the ledger could merge with another: not stored as text, or
+    // changed by its trim, or taken by another sale of the customer.
+    const QString rowFlag =
+        QStringLiteral("typeof(ROW.customer_id) = 'integer' AND (") + odd
+        + QStringLiteral(" OR (ROW.invoice_no <> '' AND EXISTS (SELECT 1 FROM sales_ledgers t WHERE t.invoice_no = "
+                         "ROW.invoice_no AND t.customer_id = ROW.customer_id AND t.id <> ROW.id)))");
+    const QString flagged = QString(rowFlag).replace(QStringLiteral("ROW."), QStringLiteral("NEW."));
+    const QString flagNew = QStringLiteral(" BEGIN INSERT OR IGNORE INTO %1 (customer_id) VALUES (NEW.customer_id); END")
+                                .arg(kTwinsTable);
+
+    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Sales number twins"));
+    if (!transaction.begun())
+        return;
+    const QStringList statements{
+        QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(kTwinsAdded),
+        QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(kTwinsChanged),
+        QStringLiteral("DROP TABLE IF EXISTS %1").arg(kTwinsTable),
+        QStringLiteral("CREATE TABLE %1 (customer_id INTEGER PRIMARY KEY)").arg(kTwinsTable),
+        QStringLiteral("INSERT OR IGNORE INTO %1 (customer_id) SELECT customer_id FROM sales_ledgers s "
+                       "WHERE typeof(s.customer_id) = 'integer' AND ")
+                .arg(kTwinsTable)
+            + QString(odd).replace(QStringLiteral("ROW."), QStringLiteral("s.")),
+        QStringLiteral("INSERT OR IGNORE INTO %1 (customer_id) SELECT customer_id FROM sales_ledgers "
+                       "WHERE typeof(customer_id) = 'integer' AND typeof(invoice_no) = 'text' AND invoice_no <> '' "
+                       "GROUP BY customer_id, invoice_no HAVING COUNT(*) > 1")
+            .arg(kTwinsTable),
+        QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON sales_ledgers WHEN ").arg(kTwinsAdded)
+            + flagged + flagNew,
+        QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF invoice_no, customer_id ON sales_ledgers WHEN ")
+                .arg(kTwinsChanged)
+            + flagged + flagNew,
+    };
+    for (const QString &sql : statements) {
+        if (!q.exec(sql)) {
+            qWarning() << "Sales number twins error:" << q.lastError().text();
+            transaction.rollback();
+            return;
+        }
+    }
+    transaction.commit();
 }
 
 QList<LedgerPartyChoice> loadLedgerPartyChoices()

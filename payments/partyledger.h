@@ -39,8 +39,9 @@ struct PartyLedger
     double totalCredit = 0.0;
     double closing = 0.0;
     QList<LedgerRow> rows; // the opening row first
+    int transactions = 0;  // the period's movements, whether or not all are in rows
 
-    int transactionCount() const { return rows.isEmpty() ? 0 : int(rows.size()) - 1; }
+    int transactionCount() const { return transactions; }
 };
 
 // Builds the ledger of the party for the days from..to (both included).
@@ -50,6 +51,45 @@ struct PartyLedger
 // lower the payable. On one date sales or bills come first, then receipts or
 // payments, then notes.
 PartyLedger buildPartyLedger(LedgerParty party, int partyId, const QDate &from, const QDate &to);
+
+// Where a ledger read a page at a time stands: the period, the last row
+// read (in date, kind and stored order) and the running balance after it.
+struct LedgerPageCursor
+{
+    LedgerParty party = LedgerParty::Customer;
+    int partyId = 0;
+    QString from;
+    QString to;
+    int arms = 0;      // the kinds of movement the book has, one bit each by rank
+    int remaining = 0; // movements not read yet; 0 when all are read
+    QString lastDate;
+    int lastRank = -1; // -1 before the first movement
+    qint64 lastId = 0;
+    double balance = 0.0;
+};
+
+// The same ledger as buildPartyLedger, its rows read firstRows movements at
+// a time: the opening, totals, closing and count come from sums the
+// database makes in the ledger's own order, and each page carries the
+// running balance on from the last. A party or book the sums cannot follow
+// exactly (numbers that could merge two sales, amounts stored as text, an
+// older file) is read whole, with nothing left for the cursor.
+PartyLedger openPartyLedger(LedgerParty party, int partyId, const QDate &from, const QDate &to, int firstRows,
+                            LedgerPageCursor *cursor);
+// The next count movements after the cursor, appended to rows; false with
+// error when they could not be read.
+bool readPartyLedgerPage(LedgerPageCursor *cursor, int count, QList<LedgerRow> *rows, QString *error);
+
+// The customers whose sales numbers could merge two sales in their ledger
+// (two sales with one number, or a number the ledger would trim or could
+// not compare as text) are kept in the file by triggers on the sales, so a
+// ledger knows without reading every number. Start-up makes the table and
+// triggers once.
+void ensureSalesNumberTwins();
+
+// A supplier's bills, payments and debit notes in date order from indexes,
+// as the ledger sums and pages read them. Start-up makes them.
+void createPartyLedgerIndexes();
 
 // One entry of the party list: "Customer  •  name" / "Supplier  •  name"
 // with its key "cust_<id>" / "supp_<id>".

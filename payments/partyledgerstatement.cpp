@@ -120,6 +120,14 @@ void PartyLedgerStatement::showEvent(QShowEvent *event)
     loadParties();
 }
 
+void PartyLedgerStatement::hideEvent(QHideEvent *event)
+{
+    // The ledger on screen is the book as it was fetched: its last rows are
+    // read before anything can be posted elsewhere.
+    m_ledgerModel->fetchAll();
+    QWidget::hideEvent(event);
+}
+
 void PartyLedgerStatement::setupTable()
 {
     QTableView *table = ui->tableLedger;
@@ -215,15 +223,13 @@ void PartyLedgerStatement::clearLedgerSummary()
     ui->lblTransactionCount->setText(ledgerTransactionCountText(0));
 }
 
-void PartyLedgerStatement::updateLedgerSummary(double opening, double totalDebit, double totalCredit,
-                                               double closing)
+void PartyLedgerStatement::updateLedgerSummary(const PartyLedger &ledger)
 {
-    ui->lblOpeningBalance->setText(formatCurrency(opening));
-    ui->lblTotalDebit->setText(formatCurrency(totalDebit));
-    ui->lblTotalCredit->setText(formatCurrency(totalCredit));
-    ui->lblClosingBalance->setText(formatCurrency(closing));
-    const int rows = m_ledgerModel->rowCount();
-    ui->lblTransactionCount->setText(ledgerTransactionCountText(rows > 0 ? rows - 1 : 0));
+    ui->lblOpeningBalance->setText(formatCurrency(ledger.opening));
+    ui->lblTotalDebit->setText(formatCurrency(ledger.totalDebit));
+    ui->lblTotalCredit->setText(formatCurrency(ledger.totalCredit));
+    ui->lblClosingBalance->setText(formatCurrency(ledger.closing));
+    ui->lblTransactionCount->setText(ledgerTransactionCountText(ledger.transactionCount()));
 }
 
 void PartyLedgerStatement::on_cmbParty_currentIndexChanged(int index)
@@ -253,7 +259,8 @@ void PartyLedgerStatement::on_btnFetchLedger_clicked()
     m_ledgerModel->clear();
 
     const LedgerParty party = kind == QLatin1String("cust") ? LedgerParty::Customer : LedgerParty::Supplier;
-    const PartyLedger ledger = buildPartyLedger(party, id, from, to);
+    LedgerPageCursor cursor;
+    const PartyLedger ledger = openPartyLedger(party, id, from, to, PartyLedgerTableModel::kPageRows, &cursor);
     if (!ledger.ok) {
         // No figures of an earlier build stay beside the emptied table.
         clearLedgerSummary();
@@ -262,9 +269,9 @@ void PartyLedgerStatement::on_btnFetchLedger_clicked()
         return;
     }
 
-    m_ledgerModel->setRows(ledger.rows);
+    m_ledgerModel->setLedger(ledger.rows, cursor);
 
-    updateLedgerSummary(ledger.opening, ledger.totalDebit, ledger.totalCredit, ledger.closing);
+    updateLedgerSummary(ledger);
     ui->txtCurrentBalance->setText(formatCurrency(ledger.closing));
     ui->txtCurrentBalance->setStyleSheet(ledgerBalanceStyle(ledger.closing));
     ui->lblPartyBalanceStatus->setText(ledgerBalanceStatus(party, ledger.closing, QStringLiteral("Account settled")));

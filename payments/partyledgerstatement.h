@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class PartyLedgerTableModel;
+struct PartyLedger;
 
 namespace Ui {
 class PartyLedgerStatement;
@@ -29,6 +30,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private slots:
     void on_cmbParty_currentIndexChanged(int index);
@@ -40,7 +42,7 @@ private:
     void loadParties();
     void updatePartyHeader();
     void clearLedgerSummary();
-    void updateLedgerSummary(double opening, double totalDebit, double totalCredit, double closing);
+    void updateLedgerSummary(const PartyLedger &ledger);
 
     Ui::PartyLedgerStatement *ui;
     PartyLedgerTableModel *m_ledgerModel = nullptr;

@@ -4,6 +4,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QDebug>
 
 namespace {
 
@@ -23,9 +24,46 @@ PartyLedgerTableModel::PartyLedgerTableModel(QObject *parent)
 
 void PartyLedgerTableModel::setRows(QList<LedgerRow> rows)
 {
+    setLedger(std::move(rows), LedgerPageCursor());
+}
+
+void PartyLedgerTableModel::setLedger(QList<LedgerRow> rows, const LedgerPageCursor &cursor)
+{
     beginResetModel();
     m_rows = std::move(rows);
+    m_cursor = cursor;
     endResetModel();
+}
+
+bool PartyLedgerTableModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_cursor.remaining > 0;
+}
+
+void PartyLedgerTableModel::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    QList<LedgerRow> rows;
+    QString error;
+    if (!readPartyLedgerPage(&m_cursor, kPageRows, &rows, &error)) {
+        // The rows shown stay; no more are offered.
+        qDebug() << "Party ledger page error:" << error;
+        m_cursor.remaining = 0;
+        return;
+    }
+    if (rows.isEmpty())
+        return;
+    const int first = int(m_rows.size());
+    beginInsertRows(QModelIndex(), first, first + int(rows.size()) - 1);
+    m_rows.append(rows);
+    endInsertRows();
+}
+
+void PartyLedgerTableModel::fetchAll()
+{
+    while (canFetchMore(QModelIndex()))
+        fetchMore(QModelIndex());
 }
 
 void PartyLedgerTableModel::clear()

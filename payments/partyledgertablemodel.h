@@ -17,11 +17,20 @@ class PartyLedgerTableModel : public QAbstractTableModel
 public:
     enum Column { ColDate, ColReference, ColParticulars, ColDebit, ColCredit, ColMode, ColBalance, ColumnCount };
 
+    // Rows read at a time; the first page covers the rows the columns are fitted to.
+    static constexpr int kPageRows = 256;
+
     explicit PartyLedgerTableModel(QObject *parent = nullptr);
 
     void setRows(QList<LedgerRow> rows);
+    // The first rows of a ledger; the rest come from the cursor as the view reaches them.
+    void setLedger(QList<LedgerRow> rows, const LedgerPageCursor &cursor);
     void clear();
+    // Reads every row not read yet.
+    void fetchAll();
 
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -34,6 +43,7 @@ private:
     QVariant foreground(const LedgerRow &row, int column) const;
 
     QList<LedgerRow> m_rows;
+    LedgerPageCursor m_cursor;
     QFont m_strong;
 };
 

@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include <cstring>
 #include <memory>
 
 // The ledger build on small books: the opening taken back from the stored
@@ -32,6 +33,10 @@ private slots:
     void countTextsAndResultLine();
     void reminderNumbers_data();
     void reminderNumbers();
+    void pagesMatchTheWholeRead_data();
+    void pagesMatchTheWholeRead();
+    void mergeableNumbersAreReadWhole_data();
+    void mergeableNumbersAreReadWhole();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -368,6 +373,230 @@ void PartyLedgerTest::reminderNumbers()
     const ReminderNumber n = reminderNumber(phone);
     QCOMPARE(n.ok, refusal.isEmpty());
     QCOMPARE(n.ok ? n.number : n.title, refusal.isEmpty() ? number : refusal);
+}
+
+namespace {
+
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Every figure and every row of two builds of one ledger, to the last bit.
+QString firstDifference(const PartyLedger &whole, const PartyLedger &paged)
+{
+    if (whole.ok != paged.ok || whole.errorText != paged.errorText)
+        return QStringLiteral("outcome");
+    if (!sameBits(whole.opening, paged.opening) || !sameBits(whole.totalDebit, paged.totalDebit)
+        || !sameBits(whole.totalCredit, paged.totalCredit) || !sameBits(whole.closing, paged.closing))
+        return QStringLiteral("figures %1 %2 %3 %4 against %5 %6 %7 %8")
+            .arg(whole.opening, 0, 'g', 17).arg(whole.totalDebit, 0, 'g', 17).arg(whole.totalCredit, 0, 'g', 17)
+            .arg(whole.closing, 0, 'g', 17).arg(paged.opening, 0, 'g', 17).arg(paged.totalDebit, 0, 'g', 17)
+            .arg(paged.totalCredit, 0, 'g', 17).arg(paged.closing, 0, 'g', 17);
+    if (whole.transactionCount() != paged.transactionCount() || whole.rows.size() != paged.rows.size())
+        return QStringLiteral("count %1 rows %2 against %3 rows %4")
+            .arg(whole.transactionCount()).arg(whole.rows.size()).arg(paged.transactionCount()).arg(paged.rows.size());
+    for (int i = 0; i < whole.rows.size(); ++i) {
+        const LedgerRow &a = whole.rows.at(i);
+        const LedgerRow &b = paged.rows.at(i);
+        if (a.kind != b.kind || a.date != b.date || a.reference != b.reference || a.particulars != b.particulars
+            || a.mode != b.mode || !sameBits(a.debit, b.debit) || !sameBits(a.credit, b.credit)
+            || !sameBits(a.balance, b.balance))
+            return QStringLiteral("row %1: %2 %3 %4 against %5 %6 %7")
+                .arg(i).arg(a.date, a.reference).arg(a.balance, 0, 'g', 17).arg(b.date, b.reference)
+                .arg(b.balance, 0, 'g', 17);
+    }
+    return QString();
+}
+
+// The ledger opened a page at a time and every page read.
+PartyLedger readInPages(LedgerParty party, int id, const QDate &from, const QDate &to, int pageRows,
+                        bool *paged)
+{
+    LedgerPageCursor cursor;
+    PartyLedger out = openPartyLedger(party, id, from, to, pageRows, &cursor);
+    *paged = cursor.remaining > 0;
+    QString error;
+    while (cursor.remaining > 0) {
+        const int before = int(out.rows.size());
+        if (!readPartyLedgerPage(&cursor, pageRows, &out.rows, &error) || out.rows.size() == before)
+            break;
+    }
+    return out;
+}
+
+// Two parties' years of movements stored out of date order, with many on
+// one date, amounts in fractions of a paisa and some without an amount, and
+// a second party's rows between them.
+void awkwardBook(const TestDatabase &db, int customer, int otherCustomer, int supplier, int otherSupplier)
+{
+    ensurePaymentTables();
+    ensureCreditNoteTable();
+    ensurePurchaseTables();
+    ensureDebitNoteTable();
+    const QString methods[] = {QStringLiteral("Credit (Udhaar)"), QStringLiteral("Cash"),
+                               QStringLiteral(" credit card "), QStringLiteral("Bank / UPI / Online")};
+    db.exec("BEGIN");
+    for (int i = 0; i < 160; ++i) {
+        const QString date = QDate(2025, 12, 1).addDays((i * 37) % 61).toString(Qt::ISODate);
+        const QVariant amount = i % 23 == 5 ? QVariant() : QVariant((i * 7919 % 10007) / 100.0 + (i % 3) / 3.0);
+        const int c = i % 9 == 4 ? otherCustomer : customer;
+        const int s = i % 9 == 4 ? otherSupplier : supplier;
+        switch (i % 4) {
+        case 0:
+            db.exec("INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                    "VALUES (?, ?, ?, ?, ?)",
+                    {QStringLiteral("INV-%1").arg(i), c, amount, date, methods[i / 4 % 4]});
+            db.exec("INSERT INTO purchase_ledgers (invoice_no, supplier_id, total_amount, paid_amount, discount, "
+                    "date, payment_method) VALUES (?, ?, ?, ?, 0, ?, ?)",
+                    {QStringLiteral(" B-%1").arg(i), s, amount,
+                     i % 3 == 0 ? QVariant() : QVariant(i % 3 == 1 ? 0.0 : amount.toDouble() / 7.0), date,
+                     methods[i / 4 % 4]});
+            break;
+        case 1:
+            db.exec("INSERT INTO payment_records (date, customer_id, receipt_no, party_type, amount, payment_mode, "
+                    "remarks) VALUES (?, ?, ?, 'Customer', ?, ?, ?)",
+                    {date, c, i % 5 ? QStringLiteral("REC-%1").arg(i) : QString(), amount,
+                     i % 2 ? QStringLiteral("Cash") : QString(), i % 3 ? QStringLiteral(" part ") : QString()});
+            db.exec("INSERT INTO payment_records (date, party_id, party_type, amount, payment_mode, remarks) "
+                    "VALUES (?, ?, 'Supplier', ?, ?, ?)",
+                    {date, s, amount, i % 2 ? QStringLiteral("Bank") : QString(), QString()});
+            break;
+        case 2:
+            db.exec("INSERT INTO customer_credit_notes (customer_id, invoice_no, voucher_date, taxable_amount, "
+                    "gst_amount, total_amount, remarks) VALUES (?, ?, ?, 0, 0, ?, '')",
+                    {c, QStringLiteral("INV-%1").arg(i - 2), date, amount});
+            db.exec("INSERT INTO supplier_debit_notes (supplier_id, bill_no, voucher_date, taxable_amount, gst_rate, "
+                    "gst_amount, total_amount, remarks) VALUES (?, ?, ?, 0, 0, 0, ?, '')",
+                    {s, QStringLiteral("B-%1").arg(i - 2), date, amount});
+            break;
+        default:
+            // A second sale on a date already taken, and a cash one that never lists.
+            db.exec("INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                    "VALUES (?, ?, ?, ?, ?)",
+                    {QStringLiteral("INV-%1").arg(i), c, amount, date, methods[i / 4 % 2]});
+            db.exec("INSERT INTO purchase_ledgers (invoice_no, supplier_id, total_amount, paid_amount, discount, "
+                    "date, payment_method) VALUES (?, ?, ?, NULL, 0, ?, ?)",
+                    {QStringLiteral("B-%1").arg(i), s, amount, date, methods[i / 4 % 4]});
+            break;
+        }
+    }
+    db.exec("COMMIT");
+}
+
+} // namespace
+
+void PartyLedgerTest::pagesMatchTheWholeRead_data()
+{
+    QTest::addColumn<bool>("customer");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<int>("pageRows");
+    QTest::addColumn<QStringList>("dropped");
+
+    const QDate first(2025, 11, 1);
+    const QDate last(2026, 3, 31);
+    for (const bool customer : {true, false}) {
+        const char *who = customer ? "customer" : "supplier";
+        QTest::addRow("%s, every movement, pages of 7", who) << customer << first << last << 7 << QStringList();
+        QTest::addRow("%s, every movement, pages of 1", who) << customer << first << last << 1 << QStringList();
+        QTest::addRow("%s, every movement in one page", who) << customer << first << last << 500 << QStringList();
+        QTest::addRow("%s, from mid-history", who) << customer << QDate(2026, 1, 9) << last << 5 << QStringList();
+        QTest::addRow("%s, a window inside the history", who)
+            << customer << QDate(2025, 12, 20) << QDate(2026, 1, 13) << 4 << QStringList();
+        QTest::addRow("%s, one day", who) << customer << QDate(2026, 1, 6) << QDate(2026, 1, 6) << 2 << QStringList();
+        QTest::addRow("%s, before the history", who)
+            << customer << QDate(2025, 1, 1) << QDate(2025, 11, 30) << 3 << QStringList();
+        QTest::addRow("%s, after the history", who)
+            << customer << QDate(2026, 6, 1) << QDate(2026, 6, 30) << 3 << QStringList();
+    }
+    QTest::addRow("customer, no notes table") << true << first << last << 6 << QStringList{"customer_credit_notes"};
+    QTest::addRow("supplier, no payments or notes tables")
+        << false << first << last << 6 << QStringList{"payment_records", "supplier_debit_notes"};
+}
+
+void PartyLedgerTest::pagesMatchTheWholeRead()
+{
+    QFETCH(bool, customer);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(int, pageRows);
+    QFETCH(QStringList, dropped);
+
+    const int c = ledgerCustomer(*m_db, "Awkward", 12345.678);
+    const int otherCustomer = ledgerCustomer(*m_db, "Other", 10.0);
+    const int s = ledgerSupplier(*m_db, "Awkward", 9876.543);
+    const int otherSupplier = ledgerSupplier(*m_db, "Other", 10.0);
+    awkwardBook(*m_db, c, otherCustomer, s, otherSupplier);
+    for (const QString &table : dropped)
+        QVERIFY(m_db->exec(QStringLiteral("DROP TABLE %1").arg(table)));
+
+    const LedgerParty party = customer ? LedgerParty::Customer : LedgerParty::Supplier;
+    const int id = customer ? c : s;
+    const PartyLedger whole = buildPartyLedger(party, id, from, to);
+    QVERIFY(whole.ok);
+    bool paged = false;
+    const PartyLedger pages = readInPages(party, id, from, to, pageRows, &paged);
+    // Read a page at a time whenever there is more than a page.
+    QCOMPARE(paged, whole.transactionCount() > pageRows);
+    const QString difference = firstDifference(whole, pages);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void PartyLedgerTest::mergeableNumbersAreReadWhole_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addRow("two sales with one number") << "twin";
+    QTest::addRow("a number with a space after it") << "space";
+    QTest::addRow("a number stored as a number") << "number";
+    QTest::addRow("another customer's sale moved to the customer") << "moved";
+    QTest::addRow("two sales with one number before the table was made") << "older";
+    QTest::addRow("an amount stored as text") << "text amount";
+}
+
+void PartyLedgerTest::mergeableNumbersAreReadWhole()
+{
+    QFETCH(QString, change);
+
+    const int c = ledgerCustomer(*m_db, "Merged", 500.0);
+    const int other = ledgerCustomer(*m_db, "Other", 0.0);
+    // An older file: its sales were written before the table and triggers.
+    if (change == "older")
+        for (const char *sql : {"DROP TRIGGER sales_number_twins_added", "DROP TRIGGER sales_number_twins_changed",
+                                "DROP TABLE sales_number_twins"})
+            QVERIFY(m_db->exec(sql));
+    for (int i = 1; i <= 6; ++i)
+        ledgerSale(*m_db, c, QStringLiteral("2026-02-%1").arg(i + 10), 10.0 * i, "Credit (Udhaar)",
+                   QStringLiteral("INV-%1").arg(i));
+    // A cash sale whose number a later credit sale repeats in some form:
+    // the whole read lists neither.
+    ledgerSale(*m_db, c, "2026-02-02", 70.0, "Cash", "INV-7");
+    if (change == "twin" || change == "older")
+        ledgerSale(*m_db, c, "2026-02-03", 80.0, "Credit (Udhaar)", "INV-7");
+    else if (change == "space")
+        ledgerSale(*m_db, c, "2026-02-03", 80.0, "Credit (Udhaar)", "INV-7 ");
+    else if (change == "number") {
+        ledgerSale(*m_db, c, "2026-02-04", 70.0, "Cash", "5");
+        QVERIFY(m_db->exec("INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                           "VALUES (5, ?, 80.0, '2026-02-05', 'Credit (Udhaar)')",
+                           {c}));
+    } else if (change == "moved") {
+        ledgerSale(*m_db, other, "2026-02-03", 80.0, "Credit (Udhaar)", "INV-7");
+        QVERIFY(m_db->exec("UPDATE sales_ledgers SET customer_id = ? WHERE customer_id = ?", {c, other}));
+    } else {
+        ledgerReceipt(*m_db, c, "2026-02-03", 1.0);
+        QVERIFY(m_db->exec("UPDATE payment_records SET amount = '1,250.00' WHERE customer_id = ?", {c}));
+    }
+    if (change == "older")
+        ensureSalesNumberTwins();
+
+    const PartyLedger whole = buildPartyLedger(LedgerParty::Customer, c, QDate(2026, 2, 1), QDate(2026, 2, 28));
+    QVERIFY(whole.ok);
+    bool paged = true;
+    const PartyLedger pages = readInPages(LedgerParty::Customer, c, QDate(2026, 2, 1), QDate(2026, 2, 28), 2, &paged);
+    QVERIFY(!paged);
+    const QString difference = firstDifference(whole, pages);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 QTEST_MAIN(PartyLedgerTest)

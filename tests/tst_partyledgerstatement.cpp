@@ -1,6 +1,9 @@
 #include "ledgerfixture.h"
 #include "core/clock.h"
+#include "books/money.h"
+#include "payments/partyledger.h"
 #include "payments/partyledgerstatement.h"
+#include "payments/partyledgertablemodel.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -37,6 +40,8 @@ private slots:
     void reminderRefusals_data();
     void reminderRefusals();
     void failedOpenWarns();
+    void longLedgerReadsItsRowsAsScrolled();
+    void hiddenLedgerKeepsTheBookAsFetched();
 
 private:
     template<typename T> T *w(const char *name) const { return m_page->findChild<T *>(QLatin1String(name)); }
@@ -414,6 +419,68 @@ void PartyLedgerStatementTest::failedOpenWarns()
     QCOMPARE(m_prompts->seen.size(), 1);
     QCOMPARE(m_prompts->last().title, QStringLiteral("WhatsApp"));
     QCOMPARE(m_prompts->last().text, QStringLiteral("WhatsApp link open nahi ho saka."));
+}
+
+void PartyLedgerStatementTest::longLedgerReadsItsRowsAsScrolled()
+{
+    // More sales than a page, on few dates, with receipts between them.
+    const int c = ledgerCustomer(*m_db, "Busy Buyer", 0.0);
+    for (int i = 0; i < 300; ++i) {
+        const QString date = QDate(2026, 1, 1).addDays(i % 40).toString(Qt::ISODate);
+        ledgerSale(*m_db, c, date, 100.0 + i / 3.0);
+        if (i % 7 == 0)
+            ledgerReceipt(*m_db, c, date, 55.5);
+    }
+    const PartyLedger whole = buildPartyLedger(LedgerParty::Customer, c, QDate(2026, 1, 1), QDate(2026, 2, 28));
+    QCOMPARE(whole.transactionCount(), 343);
+
+    showPage();
+    QVERIFY(pick("Customer  •  Busy Buyer"));
+    fetch(QDate(2026, 1, 1), QDate(2026, 2, 28));
+    // The first page only, with the figures of the whole period.
+    QCOMPARE(rowCount(), 257);
+    QCOMPARE(text("lblTransactionCount"), QStringLiteral("343 Transactions"));
+    QCOMPARE(text("lblOpeningBalance"), formatCurrency(whole.opening));
+    QCOMPARE(text("lblTotalDebit"), formatCurrency(whole.totalDebit));
+    QCOMPARE(text("lblTotalCredit"), formatCurrency(whole.totalCredit));
+    QCOMPARE(text("lblClosingBalance"), formatCurrency(whole.closing));
+    QCOMPARE(text("txtCurrentBalance"), formatCurrency(whole.closing));
+    QCOMPARE(text("lblLedgerStatus"),
+             ledgerResultLine(LedgerParty::Customer, 343, QDate(2026, 1, 1), QDate(2026, 2, 28)));
+
+    // Scrolled to the end as a person would; each cell as the whole read shows it.
+    QTableView *view = w<QTableView>("tableLedger");
+    for (int i = 0; i < 5 && rowCount() < 344; ++i) {
+        view->scrollToBottom();
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(rowCount(), 344);
+    PartyLedgerTableModel expected;
+    expected.setRows(whole.rows);
+    for (int row = 0; row < rowCount(); ++row)
+        for (int column = 0; column < ledger()->columnCount(); ++column)
+            for (const int role : {int(Qt::DisplayRole), int(Qt::ForegroundRole), int(Qt::FontRole),
+                                   int(Qt::TextAlignmentRole)})
+                QCOMPARE(ledger()->index(row, column).data(role), expected.index(row, column).data(role));
+}
+
+void PartyLedgerStatementTest::hiddenLedgerKeepsTheBookAsFetched()
+{
+    const int c = ledgerCustomer(*m_db, "Busy Buyer", 3000.0);
+    for (int i = 0; i < 300; ++i)
+        ledgerSale(*m_db, c, QDate(2026, 1, 1).addDays(i % 40).toString(Qt::ISODate), 10.0);
+    showPage();
+    QVERIFY(pick("Customer  •  Busy Buyer"));
+    fetch(QDate(2026, 1, 1), QDate(2026, 2, 28));
+    QCOMPARE(rowCount(), 257);
+
+    // A sale posted while the page is away is not in the ledger shown.
+    m_page->hide();
+    ledgerSale(*m_db, c, "2026-02-20", 999.0);
+    m_page->show();
+    QCOMPARE(rowCount(), 301);
+    QCOMPARE(cell(300, 6), formatCurrency(3000.0));
+    QCOMPARE(text("lblTransactionCount"), QStringLiteral("300 Transactions"));
 }
 
 QTEST_MAIN(PartyLedgerStatementTest)

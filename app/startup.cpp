@@ -19,6 +19,7 @@
 #include "payments/agingreport.h"
 #include "payments/partyledger.h"
 #include "payments/paymenttables.h"
+#include "payroll/stafftables.h"
 #include "purchases/purchaseposting.h"
 
 #include <QApplication>
@@ -252,6 +253,8 @@ void createCoreIndexes(QSqlDatabase db)
     ensureSalesMovementIndex();
     ensureSalesmanIndexes();
     ensureKeptOpenCredit();
+    // The attendance history's days, kept once years of them are saved.
+    ensureAttendanceDays();
 }
 
 void substituteFonts()

@@ -247,5 +247,14 @@ static BenchRegistrar payrollRegistersCase(
         BenchTable::row(QStringLiteral("Salary history"), QStringLiteral("year 2023 (2,400 vouchers)"),
                         timeMs([year] { year->setCurrentText(QStringLiteral("2023")); }),
                         timeSql(salaryHistoryQuery(false, true), {QStringLiteral("2023")}));
+        // The statement sums the member's advances at every change: one
+        // member's 60 (120) among all members' years of them.
+        SalaryStatement statement;
+        statement.show();
+        statement.findChild<QComboBox *>(QStringLiteral("cmbSalaryYear"))->setCurrentText(QStringLiteral("2024"));
+        auto *employee = statement.findChild<QComboBox *>(QStringLiteral("cmbEmployee"));
+        BenchTable::row(QStringLiteral("Salary statement"),
+                        QStringLiteral("employee change (%1 advances)").arg(TenYearBook::scaled(60) * 200),
+                        timeMs([employee] { employee->setCurrentIndex(120); }));
     },
     true);

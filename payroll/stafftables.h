@@ -16,7 +16,8 @@
 //   staff_salary_vouchers one locked salary release per employee and month,
 //                         22 columns (kSalaryVoucherColumns)
 //
-// No staff table is created at start-up: every staff page runs its own step
+// No staff table is created at start-up (only the attendance history's kept
+// days, when the attendance table is there): every staff page runs its own step
 // below when shown or used, and each page creates a table with its own
 // definition. On a fresh file the first page to run decides a table's
 // constraints; later steps only add missing columns (and indexes), never
@@ -60,11 +61,19 @@ StaffColumnsResult addMissingStaffMasterColumns(bool withName, QString *error = 
 // grouping by day (its failure is only logged).
 bool createStaffAttendanceTable(QString *error = nullptr);
 
+// The history's days kept in staff_attendance_days (one row per dated day
+// with its counts, kept by triggers on staff_attendance): made and filled
+// once when the attendance table is there and they are not (or a part is
+// missing), by start-up and by the step above.
+void ensureAttendanceDays();
+// Whether the kept days are whole (their table and every trigger).
+bool attendanceDaysKept();
+
 // --- Salary advances page --------------------------------------------------
 
 // staff_advances without paid_recovered, then the status, remarks and
-// issue_date columns an older table lacks. Silent; *error holds the driver's
-// text of the failing statement.
+// issue_date columns an older table lacks, and the index by member. Silent;
+// *error holds the driver's text of the failing statement.
 bool ensureStaffAdvancesTable(QString *error = nullptr);
 
 // --- Salary statement page -------------------------------------------------
@@ -72,7 +81,8 @@ bool ensureStaffAdvancesTable(QString *error = nullptr);
 // The statement's six steps, stopping at the first failure, each failure
 // logged: staff_master with salary DEFAULT 0 and its missing columns;
 // staff_attendance with NOT NULL columns and idx_staff_attendance_staff_date;
-// staff_advances with paid_recovered (added to an older table); vouchers with
+// staff_advances with paid_recovered (added to an older table) and the index
+// by member; vouchers with
 // UNIQUE(staff_id, salary_month, salary_year) and their missing columns.
 bool ensureSalaryStatementTables();
 

@@ -127,6 +127,9 @@ void StaffTablesTest::firstPageDecides()
         QCOMPARE(notNull(db, QStringLiteral("staff_attendance"), column), attendanceNotNull);
     QCOMPARE(hasUniqueConstraint(db, QStringLiteral("staff_attendance")), true);
     QVERIFY(indexExists(db, QStringLiteral("idx_staff_attendance_staff_date")));
+    QVERIFY(indexExists(db, QStringLiteral("idx_staff_advances_staff_id")));
+    // The history's kept days come with the attendance page's step.
+    QCOMPARE(attendanceDaysKept(), order.contains(QStringLiteral("attendance")));
     QCOMPARE(hasUniqueConstraint(db, QStringLiteral("staff_salary_vouchers")), voucherUnique);
     QCOMPARE(db.columns(QStringLiteral("staff_salary_vouchers")), kSalaryVoucherColumns);
     QCOMPARE(defaultOf(db, QStringLiteral("staff_master"), QStringLiteral("salary")), salaryDefault);

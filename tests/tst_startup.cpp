@@ -1,6 +1,7 @@
 #include "core/preparedquery.h"
 #include "core/schema.h"
 #include "app/startup.h"
+#include "payroll/stafftables.h"
 #include "purchases/purchaseposting.h"
 #include "sales/salesposting.h"
 #include "support/testsupport.h"
@@ -27,6 +28,7 @@ private slots:
     void coreIndexesExist();
     void purchaseLineIndexAtStartup();
     void productSalesIndexAtStartup();
+    void attendanceDaysAtStartup();
     void unopenableFileFails();
     void damagedFileFailsUntouched_data();
     void damagedFileFailsUntouched();
@@ -151,6 +153,27 @@ void StartupTest::productSalesIndexAtStartup()
     QVERIFY2(ensureInvoiceItemsTable(&error), qPrintable(error));
     createCoreIndexes(db.db());
     QCOMPARE(db.scalar(count).toInt(), 1);
+}
+
+// A book whose attendance was saved before its days were kept gets them,
+// counted from the saved rows, at the next start; a book without the
+// attendance table gets no staff table.
+void StartupTest::attendanceDaysAtStartup()
+{
+    TestDatabase db;
+    createCoreIndexes(db.db());
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'staff%'").toInt(), 0);
+    QVERIFY(createStaffAttendanceTable());
+    QVERIFY(db.exec("DROP TRIGGER staff_attendance_days_added"));
+    QVERIFY(db.exec("INSERT INTO staff_attendance (attendance_date, staff_id, status) VALUES "
+                    "('2025-06-09', 1, 'Present'), ('2025-06-09', 2, 'Absent'), ('2025-06-10', 1, 'Half-Day')"));
+    QVERIFY(!attendanceDaysKept());
+    createCoreIndexes(db.db());
+    QVERIFY(attendanceDaysKept());
+    QCOMPARE(QVariant(db.column("SELECT attendance_date || ':' || total || ':' || present || ':' || absent || ':' "
+                                "|| half_day FROM staff_attendance_days ORDER BY attendance_date"))
+                 .toStringList(),
+             QStringList({"2025-06-09:2:1:1:0", "2025-06-10:1:0:0:1"}));
 }
 
 void StartupTest::unopenableFileFails()

@@ -108,6 +108,14 @@ const QString kVouchersHistorySql = QStringLiteral(
 const QString kVoucherDateIndexSql = QStringLiteral(
     R"(CREATE INDEX IF NOT EXISTS idx_staff_salary_vouchers_processed_date ON staff_salary_vouchers(processed_date))");
 
+// A member's voucher of a month: the salary statement looks for it at every
+// change of employee, month or year. A table made by the history page has no
+// unique key on it, so without this every voucher of the book is read twice.
+const QString kVoucherPeriodIndexSql = QStringLiteral(
+    R"(CREATE INDEX IF NOT EXISTS idx_staff_salary_vouchers_staff_period ON staff_salary_vouchers(staff_id, salary_month, salary_year))");
+const QString kVoucherPeriodKeyedSql = QStringLiteral(
+    R"(SELECT EXISTS (SELECT 1 FROM pragma_index_list('staff_salary_vouchers') l WHERE (SELECT group_concat(name, ',') FROM (SELECT name FROM pragma_index_info(l.name) ORDER BY seqno)) = 'staff_id,salary_month,salary_year'))");
+
 struct ColumnStatement
 {
     QString column;
@@ -238,6 +246,15 @@ void logFailure(const char *context, const QString &error, const QString &statem
         qWarning().noquote() << context << error;
     else
         qWarning().noquote() << context << statement << error;
+}
+
+// Unless a key of the table (the statement's unique one) already leads
+// with the member and the month.
+void indexVoucherPeriods()
+{
+    QSqlQuery q(appDatabase());
+    if (q.exec(kVoucherPeriodKeyedSql) && q.next() && !q.value(0).toBool())
+        run(kVoucherPeriodIndexSql, nullptr);
 }
 
 } // namespace
@@ -386,6 +403,7 @@ bool ensureSalaryStatementTables()
         return false;
     }
     run(kVoucherDateIndexSql, nullptr);
+    indexVoucherPeriods();
     return true;
 }
 
@@ -405,5 +423,6 @@ bool ensureSalaryHistoryTables()
         return false;
     }
     run(kVoucherDateIndexSql, nullptr);
+    indexVoucherPeriods();
     return true;
 }

@@ -131,6 +131,15 @@ void StaffTablesTest::firstPageDecides()
     // The history's kept days come with the attendance page's step.
     QCOMPARE(attendanceDaysKept(), order.contains(QStringLiteral("attendance")));
     QCOMPARE(hasUniqueConstraint(db, QStringLiteral("staff_salary_vouchers")), voucherUnique);
+    // A member's voucher of a month is found from a key, whichever page made the table.
+    QCOMPARE(indexExists(db, QStringLiteral("idx_staff_salary_vouchers_staff_period")), !voucherUnique);
+    QSqlQuery q(db.db());
+    QVERIFY(q.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT id FROM staff_salary_vouchers "
+                                  "WHERE staff_id = 1 AND salary_month = 'May' AND salary_year = '2025'")));
+    QString plan;
+    while (q.next())
+        plan += q.value(3).toString() + QLatin1Char('\n');
+    QVERIFY2(plan.contains(QStringLiteral("(staff_id=? AND salary_month=? AND salary_year=?)")), qPrintable(plan));
     QCOMPARE(db.columns(QStringLiteral("staff_salary_vouchers")), kSalaryVoucherColumns);
     QCOMPARE(defaultOf(db, QStringLiteral("staff_master"), QStringLiteral("salary")), salaryDefault);
     QCOMPARE(db.columns(QStringLiteral("staff_master")),

@@ -6,7 +6,9 @@
 // ten-year ones beside them.
 // ORVIQ_BENCH_BOOK=path keeps the generated book in that file (the
 // twenty-year book in path.20y); with ORVIQ_BENCH_REUSE=1 a kept book that
-// is already there is used again instead of being built.
+// is already there is used again instead of being built; with
+// ORVIQ_BENCH_REUSE=2 it is first brought up to date, in place, with what
+// this build's start-up adds to a book.
 #include "bench.h"
 #include "tenyearbook.h"
 
@@ -291,6 +293,24 @@ void pageRow(const QString &page, const PageTimes &times, double sqlMs)
 
 namespace {
 
+// A kept book from an earlier build gets what this build's start-up adds to
+// a book once (kept tables, indexes), so no case pays that one-time cost.
+bool bringUpToDate(const QString &path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QString failure;
+    if (!openDefaultDatabase(path, &failure)) {
+        err() << failure << Qt::endl;
+        return false;
+    }
+    createCoreTables(QSqlDatabase::database());
+    createCoreIndexes(QSqlDatabase::database());
+    closeDefaultConnection();
+    err() << "kept book " << path << " brought up to date in " << timer.elapsed() << " ms" << Qt::endl;
+    return true;
+}
+
 // The generated book of the scale, built once per run (or kept from an
 // earlier run when asked); empty after a failure, which is reported.
 QString bookOfScale(const QTemporaryDir &dir, int scale)
@@ -303,7 +323,8 @@ QString bookOfScale(const QTemporaryDir &dir, int scale)
     QString path = kept.isEmpty() ? dir.filePath(QStringLiteral("book%1.db").arg(scale)) : kept;
     if (!kept.isEmpty() && scale != 1)
         path += QStringLiteral(".%1y").arg(10 * scale);
-    const bool reuse = qEnvironmentVariableIntValue("ORVIQ_BENCH_REUSE") == 1 && QFile::exists(path);
+    const int reuseMode = qEnvironmentVariableIntValue("ORVIQ_BENCH_REUSE");
+    const bool reuse = reuseMode >= 1 && QFile::exists(path);
     if (!reuse) {
         QElapsedTimer timer;
         timer.start();
@@ -313,6 +334,8 @@ QString bookOfScale(const QTemporaryDir &dir, int scale)
             return QString();
         }
         err() << 10 * scale << "-year book built in " << timer.elapsed() << " ms" << Qt::endl;
+    } else if (reuseMode == 2 && !bringUpToDate(path)) {
+        return QString();
     }
     built[scale] = path;
     return path;

@@ -1089,28 +1089,12 @@ QStringList cashFlowRegisterQueries(const QString &filterText)
     return statements;
 }
 
-void ensureCashFlowRows()
+// The triggers that keep the rows, for each table of movements the book
+// has. The removed row is found by its key: `+` leaves the rowid without
+// the integer affinity that would stop the key's second column being used.
+QStringList keptRowsTriggerStatements(const QSqlDatabase &db)
 {
-    if (!databaseAvailable())
-        return;
-    QSqlDatabase db = appDatabase();
-    if (keptRowsWhole(db))
-        return;
-    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Kept cash flow rows"));
-    if (!transaction.begun())
-        return;
     QStringList statements;
-    for (const QString &table : registerTables()) {
-        for (const QString &trigger : keptRowsTriggers(table))
-            statements << QStringLiteral("DROP TRIGGER IF EXISTS ") + trigger;
-    }
-    statements << QStringLiteral("DROP TABLE IF EXISTS cash_flow_rows") << QString::fromLatin1(kKeptRowsTable);
-    for (const RegisterBranch &b : kRegisterBranches) {
-        if (tableExists(db, QString::fromLatin1(b.table)))
-            statements << keptRowsOf(b, QString());
-    }
-    for (const char *index : kKeptRowsIndexes)
-        statements << QString::fromLatin1(index);
     for (const QString &table : registerTables()) {
         if (!tableExists(db, table))
             continue;
@@ -1123,13 +1107,61 @@ void ensureCashFlowRows()
             added += QStringLiteral("\n  ") + keptRowsOf(b, QStringLiteral(" AND rowid = NEW.rowid")) + QLatin1Char(';');
         }
         const QString removed = QStringLiteral("\n  DELETE FROM cash_flow_rows WHERE kind IN (") + kinds.join(QStringLiteral(", "))
-                                + QStringLiteral(") AND src = OLD.rowid;");
+                                + QStringLiteral(") AND src = +OLD.rowid;");
         const QStringList triggers = keptRowsTriggers(table);
         statements << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN%3\nEND").arg(triggers.at(0), table, added)
                    << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2 BEGIN%3%4\nEND")
                           .arg(triggers.at(1), table, removed, added)
                    << QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN%3\nEND").arg(triggers.at(2), table, removed);
     }
+    return statements;
+}
+
+// Whether each trigger is stored as this build makes it (a book kept by an
+// earlier build's triggers has whole rows but may find them more slowly).
+bool keptRowsTriggersCurrent(const QSqlDatabase &db, const QStringList &statements)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger'")))
+        return false;
+    QStringList stored;
+    while (q.next())
+        stored << q.value(0).toString();
+    for (const QString &sql : statements) {
+        if (!stored.contains(sql))
+            return false;
+    }
+    return true;
+}
+
+void ensureCashFlowRows()
+{
+    if (!databaseAvailable())
+        return;
+    QSqlDatabase db = appDatabase();
+    const QStringList triggerStatements = keptRowsTriggerStatements(db);
+    const bool whole = keptRowsWhole(db);
+    if (whole && keptRowsTriggersCurrent(db, triggerStatements))
+        return;
+    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Kept cash flow rows"));
+    if (!transaction.begun())
+        return;
+    QStringList statements;
+    for (const QString &table : registerTables()) {
+        for (const QString &trigger : keptRowsTriggers(table))
+            statements << QStringLiteral("DROP TRIGGER IF EXISTS ") + trigger;
+    }
+    if (!whole) {
+        statements << QStringLiteral("DROP TABLE IF EXISTS cash_flow_rows") << QString::fromLatin1(kKeptRowsTable);
+        for (const RegisterBranch &b : kRegisterBranches) {
+            if (tableExists(db, QString::fromLatin1(b.table)))
+                statements << keptRowsOf(b, QString());
+        }
+        for (const char *index : kKeptRowsIndexes)
+            statements << QString::fromLatin1(index);
+    }
+    statements << triggerStatements;
     QSqlQuery q(db);
     for (const QString &sql : std::as_const(statements)) {
         if (!q.exec(sql)) {

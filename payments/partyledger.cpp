@@ -800,17 +800,6 @@ void ensureSalesNumberTwins()
     const QSqlDatabase db = appDatabase();
     if (!databaseAvailable() || !tableExists(db, QStringLiteral("sales_ledgers")))
         return;
-    QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type IN ('table', 'trigger') "
-                                  "AND name IN (?, ?, ?)")))
-        return;
-    q.addBindValue(kTwinsTable);
-    q.addBindValue(kTwinsAdded);
-    q.addBindValue(kTwinsChanged);
-    if (!q.exec() || !q.next() || q.value(0).toInt() == 3)
-        return;
-    q.finish();
-
     // The characters the ledger's trim takes off, for SQLite's TRIM.
     QStringList spaces;
     for (char32_t c = 0; c <= 0xffff; ++c)
@@ -822,14 +811,34 @@ void ensureSalesNumberTwins()
                                        "TRIM(ROW.invoice_no, char(%1)))")
                             .arg(spaces.join(QStringLiteral(", ")));
     // A number the ledger could merge with another: not stored as text, or
-    // changed by its trim, or taken by another sale of the customer.
+    // changed by its trim, or taken by another sale of the customer (looked
+    // for among the sales of that number, not among a long customer's sales).
     const QString rowFlag =
         QStringLiteral("typeof(ROW.customer_id) = 'integer' AND (") + odd
         + QStringLiteral(" OR (ROW.invoice_no <> '' AND EXISTS (SELECT 1 FROM sales_ledgers t WHERE t.invoice_no = "
-                         "ROW.invoice_no AND t.customer_id = ROW.customer_id AND t.id <> ROW.id)))");
+                         "ROW.invoice_no AND +t.customer_id = ROW.customer_id AND t.id <> ROW.id)))");
     const QString flagged = QString(rowFlag).replace(QStringLiteral("ROW."), QStringLiteral("NEW."));
     const QString flagNew = QStringLiteral(" BEGIN INSERT OR IGNORE INTO %1 (customer_id) VALUES (NEW.customer_id); END")
                                 .arg(kTwinsTable);
+
+    const QString addedTrigger = QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON sales_ledgers WHEN ").arg(kTwinsAdded)
+                                 + flagged + flagNew;
+    const QString changedTrigger =
+        QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF invoice_no, customer_id ON sales_ledgers WHEN ").arg(kTwinsChanged)
+        + flagged + flagNew;
+
+    // Kept as they are when the table is there and each trigger is stored
+    // as this build makes it.
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type = 'table' AND name = ?) "
+                                  "OR (type = 'trigger' AND sql IN (?, ?))")))
+        return;
+    q.addBindValue(kTwinsTable);
+    q.addBindValue(addedTrigger);
+    q.addBindValue(changedTrigger);
+    if (!q.exec() || !q.next() || q.value(0).toInt() == 3)
+        return;
+    q.finish();
 
     DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Sales number twins"));
     if (!transaction.begun())
@@ -847,11 +856,8 @@ void ensureSalesNumberTwins()
                        "WHERE typeof(customer_id) = 'integer' AND typeof(invoice_no) = 'text' AND invoice_no <> '' "
                        "GROUP BY customer_id, invoice_no HAVING COUNT(*) > 1")
             .arg(kTwinsTable),
-        QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON sales_ledgers WHEN ").arg(kTwinsAdded)
-            + flagged + flagNew,
-        QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF invoice_no, customer_id ON sales_ledgers WHEN ")
-                .arg(kTwinsChanged)
-            + flagged + flagNew,
+        addedTrigger,
+        changedTrigger,
     };
     for (const QString &sql : statements) {
         if (!q.exec(sql)) {

@@ -11,6 +11,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QTimer>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QFont>
 #include <QFontInfo>
@@ -29,6 +30,8 @@ private slots:
     void purchaseLineIndexAtStartup();
     void productSalesIndexAtStartup();
     void attendanceDaysAtStartup();
+    void keptFiguresFollowASaleByItsOwnRows_data();
+    void keptFiguresFollowASaleByItsOwnRows();
     void unopenableFileFails();
     void damagedFileFailsUntouched_data();
     void damagedFileFailsUntouched();
@@ -174,6 +177,66 @@ void StartupTest::attendanceDaysAtStartup()
                                 "|| half_day FROM staff_attendance_days ORDER BY attendance_date"))
                  .toStringList(),
              QStringList({"2025-06-09:2:1:1:0", "2025-06-10:1:0:0:1"}));
+}
+
+void StartupTest::keptFiguresFollowASaleByItsOwnRows_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("olderTriggers");
+    const QString added = "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                          "VALUES ('INV-9999', 1, 10.0, '2030-01-05', 'Cash')";
+    const QString customer = "UPDATE sales_ledgers SET customer_id = 2 WHERE id = 3000";
+    QTest::newRow("sale added") << added << false;
+    QTest::newRow("amount changed") << "UPDATE sales_ledgers SET total_amount = 99.0 WHERE id = 3000" << false;
+    QTest::newRow("customer changed") << customer << false;
+    QTest::newRow("number changed") << "UPDATE sales_ledgers SET invoice_no = 'INV-9998' WHERE id = 3000" << false;
+    QTest::newRow("sale removed") << "DELETE FROM sales_ledgers WHERE id = 3000" << false;
+    QTest::newRow("sale added, book kept by older triggers") << added << true;
+    QTest::newRow("customer changed, book kept by older triggers") << customer << true;
+}
+
+// What the book keeps for a sale (cash flow rows, month sums, a customer's
+// merged numbers) is found from the sale's own keys: a posting does not go
+// through every sale of the kind or of a long customer.
+void StartupTest::keptFiguresFollowASaleByItsOwnRows()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, olderTriggers);
+    TestDatabase db;
+    QVERIFY(db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 6000) "
+                    "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                    "SELECT 'INV-' || i, 1, i, date('2005-01-01', '+' || i || ' days'), 'Cash' FROM n"));
+    createCoreIndexes(db.db());
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM cash_flow_rows").toInt(), 6000);
+    if (olderTriggers) {
+        // As an earlier build made them: the same work, by the kind's rows
+        // and the customer's sales. The next start makes them anew.
+        const QVariantList triggers = db.column("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND "
+                                                "(sql LIKE '%+OLD.rowid%' OR sql LIKE '%+t.customer_id%')");
+        QVERIFY(triggers.size() >= 4);
+        for (const QVariant &trigger : triggers) {
+            const QString name = trigger.toString().section(' ', 2, 2);
+            QVERIFY(db.exec("DROP TRIGGER " + name));
+            QVERIFY(db.exec(trigger.toString().replace("+OLD.rowid", "OLD.rowid").replace("+t.customer_id",
+                                                                                           "t.customer_id")));
+        }
+        QVERIFY(db.exec("UPDATE sales_ledgers SET total_amount = 7.0 WHERE id = 2000"));
+        createCoreIndexes(db.db());
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM cash_flow_rows").toInt(), 6000);
+        QCOMPARE(db.scalar("SELECT inflow FROM cash_flow_rows WHERE src = 2000").toDouble(), 7.0);
+    }
+
+    // The statement's steps, its triggers' included, as SQLite counts them.
+    QSqlQuery q(db.db());
+    QVERIFY(q.prepare(sql));
+    QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+    QSqlQuery steps(db.db());
+    QVERIFY(steps.prepare(QStringLiteral("SELECT nstep FROM sqlite_stmt WHERE sql = ?")));
+    steps.addBindValue(sql);
+    if (!steps.exec())
+        QSKIP("This SQLite does not count statements' steps");
+    QVERIFY(steps.next());
+    QVERIFY2(steps.value(0).toLongLong() < 6000, qPrintable(steps.value(0).toString()));
 }
 
 void StartupTest::unopenableFileFails()

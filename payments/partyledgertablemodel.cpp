@@ -42,11 +42,15 @@ bool PartyLedgerTableModel::canFetchMore(const QModelIndex &parent) const
 
 void PartyLedgerTableModel::fetchMore(const QModelIndex &parent)
 {
-    if (!canFetchMore(parent))
-        return;
+    if (canFetchMore(parent))
+        readRows(kPageRows);
+}
+
+void PartyLedgerTableModel::readRows(int count)
+{
     QList<LedgerRow> rows;
     QString error;
-    if (!readPartyLedgerPage(&m_cursor, kPageRows, &rows, &error)) {
+    if (!readPartyLedgerPage(&m_cursor, count, &rows, &error)) {
         // The rows shown stay; no more are offered.
         qDebug() << "Party ledger page error:" << error;
         m_cursor.remaining = 0;
@@ -62,8 +66,10 @@ void PartyLedgerTableModel::fetchMore(const QModelIndex &parent)
 
 void PartyLedgerTableModel::fetchAll()
 {
-    while (canFetchMore(QModelIndex()))
-        fetchMore(QModelIndex());
+    // One read and one insertion for the whole rest: a page at a time would
+    // run the statement and tell the view once for every page.
+    if (canFetchMore(QModelIndex()))
+        readRows(m_cursor.remaining);
 }
 
 void PartyLedgerTableModel::clear()

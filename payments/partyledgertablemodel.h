@@ -38,6 +38,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
+    // The next count rows from the cursor, added after the rows held.
+    void readRows(int count);
     QVariant text(const LedgerRow &row, int column) const;
     QVariant alignment(const LedgerRow &row, int column) const;
     QVariant foreground(const LedgerRow &row, int column) const;

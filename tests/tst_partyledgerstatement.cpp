@@ -42,6 +42,7 @@ private slots:
     void failedOpenWarns();
     void longLedgerReadsItsRowsAsScrolled();
     void hiddenLedgerKeepsTheBookAsFetched();
+    void hidingReadsTheRestAtOnce();
 
 private:
     template<typename T> T *w(const char *name) const { return m_page->findChild<T *>(QLatin1String(name)); }
@@ -481,6 +482,38 @@ void PartyLedgerStatementTest::hiddenLedgerKeepsTheBookAsFetched()
     QCOMPARE(rowCount(), 301);
     QCOMPARE(cell(300, 6), formatCurrency(3000.0));
     QCOMPARE(text("lblTransactionCount"), QStringLiteral("300 Transactions"));
+}
+
+void PartyLedgerStatementTest::hidingReadsTheRestAtOnce()
+{
+    // Pages left to read after the first: hiding reads them in one go, and
+    // the view is told of them once, as the page that follows pays for it.
+    const int c = ledgerCustomer(*m_db, "Busy Buyer", 0.0);
+    QVERIFY(m_db->exec("BEGIN"));
+    for (int i = 0; i < 900; ++i) {
+        const QString date = QDate(2026, 1, 1).addDays(i % 50).toString(Qt::ISODate);
+        ledgerSale(*m_db, c, date, 20.0 + i / 7.0);
+        if (i % 5 == 0)
+            ledgerReceipt(*m_db, c, date, 33.3);
+    }
+    QVERIFY(m_db->exec("COMMIT"));
+    const PartyLedger whole = buildPartyLedger(LedgerParty::Customer, c, QDate(2026, 1, 1), QDate(2026, 2, 28));
+    QCOMPARE(whole.rows.size(), 1081);
+    showPage();
+    QVERIFY(pick("Customer  •  Busy Buyer"));
+    fetch(QDate(2026, 1, 1), QDate(2026, 2, 28));
+    QCOMPARE(rowCount(), 257);
+
+    QSignalSpy inserted(ledger(), &QAbstractItemModel::rowsInserted);
+    m_page->hide();
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(rowCount(), 1081);
+    QVERIFY(!ledger()->canFetchMore(QModelIndex()));
+    PartyLedgerTableModel expected;
+    expected.setRows(whole.rows);
+    for (int row = 0; row < rowCount(); ++row)
+        for (int column = 0; column < ledger()->columnCount(); ++column)
+            QCOMPARE(ledger()->index(row, column).data(), expected.index(row, column).data());
 }
 
 QTEST_MAIN(PartyLedgerStatementTest)

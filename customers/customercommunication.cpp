@@ -48,7 +48,7 @@ const char kHistoryItemsSql[] = R"(SELECT %1, %2, %3, %4, %5 FROM invoice_items_
 
 // Every sale of the customer, newest first, each with the item lines of its
 // number in one indexed join (no sort: the indexes give the order).
-const char kJoinedHistorySql[] = R"(SELECT s.id, s.%1, s.%2, COALESCE(s.total_amount,0), %3,
+const char kJoinedHistorySql[] = R"(SELECT s.id, %9, %10, COALESCE(s.total_amount,0), %3,
     i.%4 IS NOT NULL, %5, %6, %7, %8, CAST(s.total_amount AS REAL)
   FROM sales_ledgers AS s LEFT JOIN invoice_items_history AS i
     ON i.%4 = TRIM(s.%2) AND TRIM(COALESCE(s.%2,'')) <> ''
@@ -108,10 +108,15 @@ double sumOf(QSqlQuery &q)
     return q.exec() && q.next() ? readNumber(q.value(0)) : 0.0;
 }
 
+QString textOr(const QString &text, const QString &fallback)
+{
+    const QString t = text.trimmed();
+    return t.isEmpty() ? fallback : t;
+}
+
 QString textOr(const QVariant &value, const QString &fallback)
 {
-    const QString t = value.toString().trimmed();
-    return t.isEmpty() ? fallback : t;
+    return textOr(value.toString(), fallback);
 }
 
 QString fieldText(const QSqlRecord &row, const QString &column)
@@ -472,10 +477,97 @@ QString spacesTrimmed(const QString &text)
     return text.mid(from, to - from);
 }
 
-// The history in one joined statement; false (and nothing read) when the
+// True when the column's declared type gives it text affinity: it then
+// holds text, blobs or NULL, never a number.
+bool hasTextAffinity(const QString &table, const QString &column)
+{
+    QSqlQuery q(appDatabase());
+    if (!q.prepare(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE")))
+        return false;
+    q.addBindValue(table);
+    q.addBindValue(column);
+    if (!q.exec() || !q.next())
+        return false;
+    const QString type = q.value(0).toString().toUpper();
+    return !type.contains(QLatin1String("INT"))
+           && (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB"))
+               || type.contains(QLatin1String("TEXT")));
+}
+
+// True for UTF-8 that SQLite and Qt turn into the same UTF-16: well formed,
+// without a byte order mark and without the two non-characters SQLite
+// replaces.
+bool isPlainUtf8(const QByteArray &bytes)
+{
+    const auto *c = reinterpret_cast<const uchar *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        const uchar lead = c[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        int more = 0;
+        char32_t code = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            more = 1;
+            code = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            more = 2;
+            code = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            more = 3;
+            code = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (i + more >= n)
+            return false;
+        for (int k = 1; k <= more; ++k) {
+            if ((c[i + k] & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (c[i + k] & 0x3F);
+        }
+        const char32_t least = more == 1 ? 0x80 : more == 2 ? 0x800 : 0x10000;
+        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFEFF
+            || code == 0xFFFE || code == 0xFFFF)
+            return false;
+        i += more + 1;
+    }
+    return true;
+}
+
+// A text column read as its stored UTF-8 bytes: Qt makes UTF-16 of them
+// faster than SQLite's own conversion does.
+// False when the bytes are not plain UTF-8; other values read as before.
+bool storedText(const QVariant &value, QString *text)
+{
+    if (value.typeId() != QMetaType::QByteArray) {
+        *text = value.toString();
+        return true;
+    }
+    const QByteArray bytes = value.toByteArray();
+    if (!isPlainUtf8(bytes))
+        return false;
+    *text = QString::fromUtf8(bytes);
+    return true;
+}
+
+// True when both are stored bytes and equal: they read as the same text.
+bool sameBytes(const QVariant &a, const QVariant &b)
+{
+    return a.typeId() == QMetaType::QByteArray && b.typeId() == QMetaType::QByteArray
+           && a.toByteArray() == b.toByteArray();
+}
+
+enum class JoinedRead { Read, NotJoinable, NotPlainText };
+
+// The history in one joined statement. NotJoinable (nothing read) when the
 // books lack a column it needs or a number holds blanks other than spaces
-// around it, which the two statements below read as they always did.
-bool loadJoinedHistory(int customerId, QList<InvoiceHistoryRow> *rows)
+// around it, which the two statements below read as they always did. With
+// asBytes the text columns of text affinity are read as their bytes;
+// NotPlainText when one of them is not plain UTF-8.
+JoinedRead loadJoinedHistory(int customerId, bool asBytes, QList<InvoiceHistoryRow> *rows)
 {
     rows->clear();
     const QString date = firstExistingColumn(kSales, {QStringLiteral("date"), QStringLiteral("invoice_date")});
@@ -484,20 +576,28 @@ bool loadJoinedHistory(int customerId, QList<InvoiceHistoryRow> *rows)
     const HistoryItemColumns item = historyItemColumns();
     if (date.isEmpty() || number.isEmpty() || !columnExists(kSales, QStringLiteral("id")) || item.number.isEmpty()
         || !columnExists(kItems, QStringLiteral("id")))
-        return false;
-    const auto from = [](const char *table, const QString &column, const char *constant) {
-        return column.isEmpty() ? QString::fromLatin1(constant) : QString::fromLatin1(table) + column;
+        return JoinedRead::NotJoinable;
+    // A text column of text affinity holds no numbers, so its bytes read
+    // as the same text the driver would give.
+    const auto from = [asBytes](const char *table, const QString &tableName, const QString &column,
+                                const char *constant) {
+        if (column.isEmpty())
+            return QString::fromLatin1(constant);
+        const QString name = QString::fromLatin1(table) + column;
+        return asBytes && hasTextAffinity(tableName, column) ? QStringLiteral("CAST(%1 AS BLOB)").arg(name) : name;
     };
 
     QSqlQuery q(appDatabase());
     q.setForwardOnly(true);
     if (!q.prepare(QString::fromLatin1(kJoinedHistorySql)
-                       .arg(date, number, from("s.", method, "''"), item.number, from("i.", item.product, "''"),
-                            from("i.", item.qty, "0"), from("i.", item.taxable, "0"), from("i.", item.gst, "0"))))
-        return false;
+                       .arg(date, number, from("s.", kSales, method, "''"), item.number,
+                            from("i.", kItems, item.product, "''"), from("i.", kItems, item.qty, "0"),
+                            from("i.", kItems, item.taxable, "0"), from("i.", kItems, item.gst, "0"),
+                            from("s.", kSales, date, "''"), from("s.", kSales, number, "''"))))
+        return JoinedRead::NotJoinable;
     q.addBindValue(customerId);
     if (!q.exec())
-        return false;
+        return JoinedRead::NotJoinable;
 
     qint64 saleId = 0;
     bool started = false;
@@ -505,8 +605,10 @@ bool loadJoinedHistory(int customerId, QList<InvoiceHistoryRow> *rows)
     QString names;
     // Days, methods and quantities repeat from row to row: each is made
     // into its text once, and equal texts share one copy.
+    QVariant storedDayValue;
     QString storedDay;
     QString shownDay;
+    QVariant lastMethodValue;
     QString lastMethod;
     QHash<double, QString> quantities;
     const auto finish = [&] {
@@ -522,31 +624,50 @@ bool loadJoinedHistory(int customerId, QList<InvoiceHistoryRow> *rows)
         if (r.taxable <= 0 && r.gst > 0)
             r.taxable = r.total - r.gst > 0 ? r.total - r.gst : 0.0;
     };
+    const auto notPlain = [rows] {
+        rows->clear();
+        return JoinedRead::NotPlainText;
+    };
+    QString text;
     while (q.next()) {
         const qint64 id = q.value(0).toLongLong();
         if (!started || id != saleId) {
             finish();
-            const QString day = q.value(1).toString();
-            if (!started || day != storedDay) {
-                storedDay = day;
-                shownDay = accountDisplayDate(day);
+            const QVariant dayValue = q.value(1);
+            if (!started || !sameBytes(dayValue, storedDayValue)) {
+                if (!storedText(dayValue, &text))
+                    return notPlain();
+                if (!started || text != storedDay) {
+                    storedDay = text;
+                    shownDay = accountDisplayDate(storedDay);
+                }
+                storedDayValue = dayValue;
             }
             started = true;
             saleId = id;
             InvoiceHistoryRow r;
             r.date = shownDay;
-            const QString stored = q.value(2).toString();
-            r.number = stored.trimmed();
-            if (r.number != spacesTrimmed(stored)) {
+            if (!storedText(q.value(2), &text))
+                return notPlain();
+            r.number = text.trimmed();
+            if (r.number != spacesTrimmed(text)) {
                 rows->clear();
-                return false;
+                return JoinedRead::NotJoinable;
             }
             r.total = readNumber(q.value(3));
-            r.method = textOr(q.value(4), QStringLiteral("-"));
-            if (r.method == lastMethod)
+            const QVariant methodValue = q.value(4);
+            if (sameBytes(methodValue, lastMethodValue)) {
                 r.method = lastMethod;
-            else
-                lastMethod = r.method;
+            } else {
+                if (!storedText(methodValue, &text))
+                    return notPlain();
+                r.method = textOr(text, QStringLiteral("-"));
+                if (r.method == lastMethod)
+                    r.method = lastMethod;
+                else
+                    lastMethod = r.method;
+                lastMethodValue = methodValue;
+            }
             r.summed = readNumber(q.value(10));
             r.items = QStringLiteral("-");
             rows->append(std::move(r));
@@ -558,9 +679,11 @@ bool loadJoinedHistory(int customerId, QList<InvoiceHistoryRow> *rows)
         auto qty = quantities.constFind(lineQty);
         if (qty == quantities.cend())
             qty = quantities.insert(lineQty, quantityText(lineQty));
+        if (!storedText(q.value(6), &text))
+            return notPlain();
         if (!names.isEmpty())
             names += QLatin1String(", ");
-        names += textOr(q.value(6), QStringLiteral("Item"));
+        names += textOr(text, QStringLiteral("Item"));
         names += QLatin1String(" (");
         names += *qty;
         names += QLatin1Char(')');
@@ -569,7 +692,7 @@ bool loadJoinedHistory(int customerId, QList<InvoiceHistoryRow> *rows)
         r.gst += readNumber(q.value(9));
     }
     finish();
-    return true;
+    return JoinedRead::Read;
 }
 
 } // namespace
@@ -580,7 +703,11 @@ QList<InvoiceHistoryRow> loadInvoiceHistory(int customerId)
     if (customerId < 1 || !databaseAvailable()
         || !hasTableWith(kSales, {QStringLiteral("customer_id"), QStringLiteral("total_amount")}))
         return rows;
-    if (loadJoinedHistory(customerId, &rows))
+    // Texts that SQLite and Qt would read apart are read again as text.
+    JoinedRead read = loadJoinedHistory(customerId, true, &rows);
+    if (read == JoinedRead::NotPlainText)
+        read = loadJoinedHistory(customerId, false, &rows);
+    if (read == JoinedRead::Read)
         return rows;
     const QString date = firstExistingColumn(kSales, {QStringLiteral("date"), QStringLiteral("invoice_date")});
     const QString number = firstExistingColumn(kSales, kInvoiceNumberColumns);

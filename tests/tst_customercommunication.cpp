@@ -1,8 +1,11 @@
 #include "books/companyprofilestore.h"
 #include "customeraccountfixture.h"
+#include "core/schema.h"
+#include "customers/customeraccount.h"
 #include "customers/customercommunication.h"
 #include "support/testsupport.h"
 
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <memory>
@@ -28,6 +31,8 @@ private slots:
     void invoiceHistoryItemsAndSums();
     void invoiceHistoryWithoutGstColumns();
     void invoiceHistoryOfANumberWithATab();
+    void invoiceHistoryOfOddlyStoredTexts_data();
+    void invoiceHistoryOfOddlyStoredTexts();
     void paymentHistory();
 
     void directoryEntries();
@@ -305,6 +310,64 @@ void CustomerCommunicationTest::invoiceHistoryOfANumberWithATab()
     QCOMPARE(rows.at(0).items, QStringLiteral("Rice (2)"));
     QCOMPARE(rows.at(1).number, QStringLiteral("INV-2026-0002"));
     QCOMPARE(rows.at(1).items, QStringLiteral("-"));
+}
+
+// Texts stored as bytes that are not plain UTF-8, or as a number where the
+// column has no type, are listed as the driver reads each column by itself.
+void CustomerCommunicationTest::invoiceHistoryOfOddlyStoredTexts_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("typeless");
+    const auto text = [](const char *hex) { return QStringLiteral("CAST(X'%1' AS TEXT)").arg(QLatin1String(hex)); };
+    QTest::newRow("name in Hindi") << "product_name" << text("E0A49AE0A4BEE0A4AF") << false;
+    QTest::newRow("name after a byte order mark") << "product_name" << text("EFBBBF546561") << false;
+    QTest::newRow("name with a non-character") << "product_name" << text("546561EFBFBE") << false;
+    QTest::newRow("name cut inside a character") << "product_name" << text("5465C3") << false;
+    QTest::newRow("name with a surrogate") << "product_name" << text("EDA080546561") << false;
+    QTest::newRow("name stored as a blob") << "product_name" << "X'546561'" << false;
+    QTest::newRow("method with a Latin-1 byte") << "payment_method" << text("43617368E9") << false;
+    QTest::newRow("method as a number, no type") << "payment_method" << "5.0" << true;
+    QTest::newRow("number with an overlong slash") << "invoice_no" << text("494E562DC0AF31") << false;
+    QTest::newRow("number with a four-byte character") << "invoice_no" << text("494E562DF09D92AF") << false;
+    QTest::newRow("number as a number, no type") << "invoice_no" << "7.0" << true;
+    QTest::newRow("day with a Latin-1 byte") << "date" << text("323032362D30342D3031E9") << false;
+    QTest::newRow("day as a number, no type") << "date" << "20260401.0" << true;
+}
+
+void CustomerCommunicationTest::invoiceHistoryOfOddlyStoredTexts()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, stored);
+    QFETCH(bool, typeless);
+    if (typeless) {
+        QVERIFY(m_db->exec("DROP TABLE sales_ledgers"));
+        QVERIFY(m_db->exec("CREATE TABLE sales_ledgers (id INTEGER PRIMARY KEY AUTOINCREMENT, invoice_no, "
+                           "customer_id INTEGER, total_amount REAL, date, payment_method)"));
+    }
+    const int id = m_books->customer("Asha", 0);
+    m_books->sale(id, "INV-2026-0001", "2026-04-01", 100, "Cash");
+    m_books->plainLine("INV-2026-0001", "Rice", 2, 50, 100);
+    const QString table = column == "product_name" ? "invoice_items_history" : "sales_ledgers";
+    QVERIFY(m_db->exec(QStringLiteral("UPDATE %1 SET %2 = %3").arg(table, column, stored)));
+    if (column == "invoice_no")
+        QVERIFY(m_db->exec(QStringLiteral("UPDATE invoice_items_history SET invoice_no = %1").arg(stored)));
+
+    // Each column as the driver reads it alone.
+    QSqlQuery q(appDatabase());
+    QVERIFY(q.exec("SELECT s.date, s.invoice_no, s.payment_method, i.product_name FROM sales_ledgers s, "
+                   "invoice_items_history i"));
+    QVERIFY(q.next());
+    const QString name = q.value(3).toString().trimmed();
+    const QString method = q.value(2).toString().trimmed();
+    const QStringList expected = {accountDisplayDate(q.value(0).toString()), q.value(1).toString().trimmed(),
+                                  (name.isEmpty() ? QStringLiteral("Item") : name) + QStringLiteral(" (2)"),
+                                  method.isEmpty() ? QStringLiteral("-") : method};
+
+    const QList<InvoiceHistoryRow> rows = loadInvoiceHistory(id);
+    QCOMPARE(rows.size(), 1);
+    const InvoiceHistoryRow &r = rows.first();
+    QCOMPARE(QStringList({r.date, r.number, r.items, r.method}), expected);
 }
 
 void CustomerCommunicationTest::paymentHistory()

@@ -17,6 +17,10 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 const char kPageStyle[] = R"(
@@ -65,6 +69,19 @@ constexpr int kPreviewPart = 256 * 1024;
 
 // Lines of a message that the preview holds in one paragraph at most.
 constexpr int kParagraphLines = 16;
+
+// Sales and receipts a shown customer must have held for a hidden page to
+// give the freed memory back to the system.
+constexpr qsizetype kLongHistoryRows = 2000;
+
+// The allocator keeps memory freed in large blocks for later; a hidden page
+// that let go of years of rows and their message hands it back.
+void releaseFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 // The preview holds a message's lines as paragraphs of many lines, kept
 // apart by line separators and ending at a blank line: it shows and copies
@@ -157,12 +174,15 @@ void CommunicationCenter::showEvent(QShowEvent *event)
 void CommunicationCenter::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    const bool longHistory = m_invoices.size() + m_payments.size() >= kLongHistoryRows;
     // Every show reads the directory again and starts with no customer
     // selected: a hidden page keeps neither the directory nor a customer's
     // histories and message.
     m_directory = QList<DirectoryEntry>();
     ui->customerTable->setRowCount(0);
     clearCustomerDetails();
+    if (longHistory)
+        releaseFreedMemory();
 }
 
 void CommunicationCenter::applyPageStyle()

@@ -577,12 +577,14 @@ JoinedRead loadJoinedHistory(int customerId, bool asBytes, QList<InvoiceHistoryR
     if (date.isEmpty() || number.isEmpty() || !columnExists(kSales, QStringLiteral("id")) || item.number.isEmpty()
         || !columnExists(kItems, QStringLiteral("id")))
         return JoinedRead::NotJoinable;
+    const auto from = [](const char *table, const QString &column, const char *constant) {
+        return column.isEmpty() ? QString::fromLatin1(constant) : QString::fromLatin1(table) + column;
+    };
     // A text column of text affinity holds no numbers, so its bytes read
     // as the same text the driver would give.
-    const auto from = [asBytes](const char *table, const QString &tableName, const QString &column,
-                                const char *constant) {
+    const auto textFrom = [asBytes](const char *table, const QString &tableName, const QString &column) {
         if (column.isEmpty())
-            return QString::fromLatin1(constant);
+            return QStringLiteral("''");
         const QString name = QString::fromLatin1(table) + column;
         return asBytes && hasTextAffinity(tableName, column) ? QStringLiteral("CAST(%1 AS BLOB)").arg(name) : name;
     };
@@ -590,10 +592,10 @@ JoinedRead loadJoinedHistory(int customerId, bool asBytes, QList<InvoiceHistoryR
     QSqlQuery q(appDatabase());
     q.setForwardOnly(true);
     if (!q.prepare(QString::fromLatin1(kJoinedHistorySql)
-                       .arg(date, number, from("s.", kSales, method, "''"), item.number,
-                            from("i.", kItems, item.product, "''"), from("i.", kItems, item.qty, "0"),
-                            from("i.", kItems, item.taxable, "0"), from("i.", kItems, item.gst, "0"),
-                            from("s.", kSales, date, "''"), from("s.", kSales, number, "''"))))
+                       .arg(date, number, textFrom("s.", kSales, method), item.number,
+                            textFrom("i.", kItems, item.product), from("i.", item.qty, "0"),
+                            from("i.", item.taxable, "0"), from("i.", item.gst, "0"), textFrom("s.", kSales, date),
+                            textFrom("s.", kSales, number))))
         return JoinedRead::NotJoinable;
     q.addBindValue(customerId);
     if (!q.exec())

@@ -357,10 +357,29 @@ bool ensureStaffAdvancesTable(QString *error)
     return true;
 }
 
-bool ensureSalaryStatementTables()
+namespace {
+
+// The steps of a page's tables in one commit: run one by one, each missing
+// table, column and index is a commit of its own and the file is synced
+// each time. A failed step leaves the file as it was. Inside a caller's
+// transaction the steps join it.
+bool inOneCommit(const char *context, bool (*steps)())
 {
-    if (!databaseAvailable())
+    DbTransaction transaction(appDatabase(), QString::fromLatin1(context));
+    if (!steps())
         return false;
+    if (!transaction.begun())
+        return true;
+    QString error;
+    if (!transaction.commit(&error)) {
+        logFailure(context, error);
+        return false;
+    }
+    return true;
+}
+
+bool prepareSalaryStatementTables()
+{
     QString error;
     QString statement;
 
@@ -407,10 +426,8 @@ bool ensureSalaryStatementTables()
     return true;
 }
 
-bool ensureSalaryHistoryTables()
+bool prepareSalaryHistoryTables()
 {
-    if (!databaseAvailable())
-        return false;
     QString error;
     if (!run(kVouchersHistorySql, &error)) {
         logFailure("SalaryHistory create voucher table:", error);
@@ -425,4 +442,16 @@ bool ensureSalaryHistoryTables()
     run(kVoucherDateIndexSql, nullptr);
     indexVoucherPeriods();
     return true;
+}
+
+} // namespace
+
+bool ensureSalaryStatementTables()
+{
+    return databaseAvailable() && inOneCommit("SalaryStatement tables:", prepareSalaryStatementTables);
+}
+
+bool ensureSalaryHistoryTables()
+{
+    return databaseAvailable() && inOneCommit("SalaryHistory tables:", prepareSalaryHistoryTables);
 }

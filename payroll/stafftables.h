@@ -84,12 +84,13 @@ bool ensureStaffAdvancesTable(QString *error = nullptr);
 // staff_advances with paid_recovered (added to an older table) and the index
 // by member; vouchers with
 // UNIQUE(staff_id, salary_month, salary_year) and their missing columns.
+// All in one commit: a failure leaves the file as it was.
 bool ensureSalaryStatementTables();
 
 // --- Salary history page ---------------------------------------------------
 
 // staff_salary_vouchers with all 22 columns and no unique constraint, then
-// the columns an older table lacks. Failures are logged.
+// the columns an older table lacks, in one commit. Failures are logged.
 bool ensureSalaryHistoryTables();
 
 #endif // STAFFTABLES_H

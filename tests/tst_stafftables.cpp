@@ -88,6 +88,7 @@ private slots:
     void advancesGainPaidRecovered();
     void olderVoucherTableGainsColumns();
     void failedAlterStopsAndIsLogged();
+    void failedStepLeavesTheFileAsItWas();
 };
 
 void StaffTablesTest::firstPageDecides_data()
@@ -222,6 +223,32 @@ void StaffTablesTest::failedAlterStopsAndIsLogged()
                 .contains(QStringLiteral("SalaryStatement staff migration failed: ALTER TABLE "
                                          "staff_master ADD COLUMN phone TEXT")));
     QVERIFY(!tableExists(db.db(), QStringLiteral("staff_attendance")));
+}
+
+// The statement's tables are made together: a step failing after others
+// made their tables takes those back, and a later showing makes them all.
+void StaffTablesTest::failedStepLeavesTheFileAsItWas()
+{
+    TestDatabase db;
+    // A view of the name: nothing can be added to it, and it fails only
+    // after the member, attendance and advance tables are made.
+    QVERIFY(db.exec(QStringLiteral("CREATE VIEW staff_salary_vouchers AS SELECT 1 AS id")));
+    {
+        LogCapture log;
+        QVERIFY(!ensureSalaryStatementTables());
+        QVERIFY(log.lines.join(QLatin1Char('\n'))
+                    .contains(QStringLiteral("SalaryStatement voucher migration failed: ALTER TABLE "
+                                             "staff_salary_vouchers ADD COLUMN present_days")));
+    }
+    for (const char *table : {"staff_master", "staff_attendance", "staff_advances"})
+        QVERIFY2(!tableExists(db.db(), QString::fromLatin1(table)), table);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' "
+                                      "AND name LIKE 'idx_staff%'")).toInt(), 0);
+
+    QVERIFY(db.exec(QStringLiteral("DROP VIEW staff_salary_vouchers")));
+    QVERIFY(ensureSalaryStatementTables());
+    QCOMPARE(db.columns(QStringLiteral("staff_salary_vouchers")), kSalaryVoucherColumns);
+    QVERIFY(tableExists(db.db(), QStringLiteral("staff_advances")));
 }
 
 QTEST_MAIN(StaffTablesTest)

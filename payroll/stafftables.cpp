@@ -378,6 +378,20 @@ bool inOneCommit(const char *context, bool (*steps)())
     return true;
 }
 
+// The statement's voucher table with every column at once, in the order
+// and with the text an older table's columns get when added one by one
+// (each added before the unique key): adding each reads the file's whole
+// schema again.
+QString wholeStatementVoucherTableSql()
+{
+    const QString add = QStringLiteral("ADD COLUMN ");
+    QStringList columns;
+    for (const ColumnStatement &c : kVoucherColumns)
+        columns << c.statement.mid(c.statement.indexOf(add) + add.size());
+    QString sql = kVouchersStatementSql;
+    return sql.replace(QStringLiteral(", UNIQUE("), QStringLiteral(", %1, UNIQUE(").arg(columns.join(QStringLiteral(", "))));
+}
+
 bool prepareSalaryStatementTables()
 {
     QString error;
@@ -412,7 +426,7 @@ bool prepareSalaryStatementTables()
     }
     run(kAdvancesStaffIndexSql, nullptr);
 
-    if (!run(kVouchersStatementSql, &error)) {
+    if (!run(wholeStatementVoucherTableSql(), &error)) {
         logFailure("SalaryStatement salary voucher table:", error);
         return false;
     }

@@ -89,6 +89,7 @@ private slots:
     void olderVoucherTableGainsColumns();
     void failedAlterStopsAndIsLogged();
     void failedStepLeavesTheFileAsItWas();
+    void newVoucherTableMatchesAnOlderOneGivenItsColumns();
 };
 
 void StaffTablesTest::firstPageDecides_data()
@@ -249,6 +250,31 @@ void StaffTablesTest::failedStepLeavesTheFileAsItWas()
     QVERIFY(ensureSalaryStatementTables());
     QCOMPARE(db.columns(QStringLiteral("staff_salary_vouchers")), kSalaryVoucherColumns);
     QVERIFY(tableExists(db.db(), QStringLiteral("staff_advances")));
+}
+
+// A voucher table the statement makes whole is the table an older file's
+// gets column by column: the same columns, defaults, key and stored text.
+void StaffTablesTest::newVoucherTableMatchesAnOlderOneGivenItsColumns()
+{
+    const QString tableSql =
+        QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'staff_salary_vouchers'");
+    QString made;
+    {
+        TestDatabase db;
+        QVERIFY(ensureSalaryStatementTables());
+        made = db.scalar(tableSql).toString();
+    }
+    TestDatabase db;
+    QVERIFY(db.exec(QStringLiteral(
+        "CREATE TABLE staff_salary_vouchers (id INTEGER PRIMARY KEY AUTOINCREMENT, staff_id INTEGER, "
+        "salary_month TEXT, salary_year TEXT, base_salary REAL DEFAULT 0, attendance_deductions REAL "
+        "DEFAULT 0, bonus REAL DEFAULT 0, other_deductions REAL DEFAULT 0, advance_deduction REAL "
+        "DEFAULT 0, net_paid REAL DEFAULT 0, processed_date TEXT, UNIQUE(staff_id, salary_month, "
+        "salary_year))")));
+    QVERIFY(ensureSalaryStatementTables());
+    QCOMPARE(made, db.scalar(tableSql).toString());
+    QCOMPARE(db.columns(QStringLiteral("staff_salary_vouchers")), kSalaryVoucherColumns);
+    QVERIFY(hasUniqueConstraint(db, QStringLiteral("staff_salary_vouchers")));
 }
 
 QTEST_MAIN(StaffTablesTest)

@@ -9,6 +9,7 @@
 #include "books/coretables.h"
 #include "books/ledgertotals.h"
 #include "core/prompts.h"
+#include "customers/customeraccount.h"
 #include "core/schema.h"
 #include "finance/cashflowstatement.h"
 #include "finance/financialstatements.h"
@@ -249,6 +250,7 @@ void createCoreIndexes(QSqlDatabase db)
     ensureCustomerListStamp();
     ensureCashFlowRows();
     ensureSalesNumberTwins();
+    ensureRepeatedSaleNumbers();
     createPartyLedgerIndexes();
     ensureSalesMovementIndex();
     ensureSalesmanIndexes();

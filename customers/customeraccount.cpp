@@ -8,6 +8,7 @@
 #include "core/preparedquery.h"
 #include "core/schema.h"
 #include "core/searchpattern.h"
+#include "core/transaction.h"
 
 #include <QDate>
 #include <QDebug>
@@ -54,6 +55,20 @@ const QString kItems = QStringLiteral("invoice_items_history");
 const QString kPayments = QStringLiteral("payment_records");
 const QString kNotes = QStringLiteral("customer_credit_notes");
 const QString kCustomers = QStringLiteral("customers");
+const QString kRepeatsTable = QStringLiteral("sales_number_repeats");
+const QString kRepeatsAdded = QStringLiteral("sales_number_repeats_added");
+const QString kRepeatsChanged = QStringLiteral("sales_number_repeats_changed");
+
+// The kept numbers serve only when the table and both of its triggers are there.
+bool repeatedNumbersKept()
+{
+    QSqlQuery q(appDatabase());
+    return runQuery(q,
+                    QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type = 'table' AND name = ?) "
+                                   "OR (type = 'trigger' AND name IN (?, ?) AND tbl_name = 'sales_ledgers')"),
+                    {kRepeatsTable, kRepeatsAdded, kRepeatsChanged})
+           && q.next() && q.value(0).toInt() == 3;
+}
 
 
 bool hasTable(const QString &table)
@@ -1069,6 +1084,56 @@ bool loadCustomerChoices(const QString &filter, QList<CustomerChoice> *choices, 
     return true;
 }
 
+void ensureRepeatedSaleNumbers()
+{
+    const QSqlDatabase db = appDatabase();
+    if (!databaseAvailable() || !hasColumns(kSales, {QStringLiteral("id"), QStringLiteral("invoice_no")}))
+        return;
+    // A sale whose number another sale carries lists that number.
+    const QString twin = QStringLiteral(
+        " WHEN NEW.invoice_no <> '' AND EXISTS (SELECT 1 FROM sales_ledgers t WHERE t.invoice_no = NEW.invoice_no "
+        "AND t.id <> NEW.id) BEGIN INSERT OR IGNORE INTO %1 (invoice_no) VALUES (NEW.invoice_no); END")
+                             .arg(kRepeatsTable);
+    const QString addedTrigger =
+        QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON sales_ledgers").arg(kRepeatsAdded) + twin;
+    const QString changedTrigger =
+        QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF invoice_no ON sales_ledgers").arg(kRepeatsChanged) + twin;
+
+    // Kept as they are when the table is there and each trigger is stored
+    // as this build makes it.
+    QSqlQuery q(db);
+    if (!runQuery(q,
+                  QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type = 'table' AND name = ?) "
+                                 "OR (type = 'trigger' AND sql IN (?, ?))"),
+                  {kRepeatsTable, addedTrigger, changedTrigger})
+        || !q.next() || q.value(0).toInt() == 3)
+        return;
+    q.finish();
+
+    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Repeated sale numbers"));
+    if (!transaction.begun())
+        return;
+    const QStringList statements{
+        QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(kRepeatsAdded),
+        QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(kRepeatsChanged),
+        QStringLiteral("DROP TABLE IF EXISTS %1").arg(kRepeatsTable),
+        QStringLiteral("CREATE TABLE %1 (invoice_no PRIMARY KEY)").arg(kRepeatsTable),
+        QStringLiteral("INSERT INTO %1 (invoice_no) SELECT invoice_no FROM sales_ledgers WHERE invoice_no <> '' "
+                       "GROUP BY invoice_no HAVING COUNT(*) > 1")
+            .arg(kRepeatsTable),
+        addedTrigger,
+        changedTrigger,
+    };
+    for (const QString &sql : statements) {
+        if (!q.exec(sql)) {
+            qWarning() << "Repeated sale numbers error:" << q.lastError().text();
+            transaction.rollback();
+            return;
+        }
+    }
+    transaction.commit();
+}
+
 // ----- the report's pages ----------------------------------------------------
 
 namespace {
@@ -1093,18 +1158,29 @@ const char kSalesFiguresSql[] = R"(SELECT
     COUNT(CASE WHEN kind & 3 = 3 THEN 1 END),
     COALESCE(SUM(CASE WHEN kind & 4 THEN amount END), 0),
     COUNT(CASE WHEN kind & 4 THEN 1 END),
-    COUNT(e.id)
+    %4
   FROM (SELECT id, total_amount AS amount, %1 AS number,
           CASE WHEN total_amount > 0 AND total_amount < 9e999 THEN
             CASE WHEN %2 LIKE '%credit%' THEN 1 ELSE 0 END
             + CASE WHEN date <= ? THEN 2 + CASE WHEN %3 THEN 4 ELSE 0 END ELSE 0 END
           ELSE 0 END AS kind
-        FROM sales_ledgers WHERE customer_id = ? AND date >= ? LIMIT -1 OFFSET 0) AS s
+        FROM sales_ledgers WHERE customer_id = ? AND date >= ? LIMIT -1 OFFSET 0) AS s%5)";
+
+// The twins of the cards' sales, each looked up by its number.
+const char kSaleTwinsJoin[] = R"(
     LEFT JOIN sales_ledgers AS e ON e.%1 = s.number AND e.id <> s.id AND s.number <> '')";
+
 
 // Whether a stored number is an invoice's (INV-, any letter case, spaces
 // before it allowed); the plain comparisons settle most numbers without
 // the pattern match.
+// The same test of a twin, from the kept numbers carried by more than one
+// sale: only those few are looked up by number, never the customer's sales
+// one by one.
+const char kRepeatedNumbersSql[] = R"(SELECT COUNT(*) FROM sales_number_repeats AS r
+    CROSS JOIN sales_ledgers AS s ON s.invoice_no = r.invoice_no
+  WHERE +s.customer_id = ? AND +s.date >= ? AND s.invoice_no <> '')";
+
 const char kInvoiceNumberTest[] = R"((CASE WHEN %1 >= 'INV-' AND %1 < 'INV.' THEN 1
     WHEN %1 >= 'J' AND %1 < 'i' THEN 0
     ELSE %1 LIKE 'INV-%' OR (%1 LIKE ' %' AND LTRIM(%1) LIKE 'INV-%') END))";
@@ -1373,11 +1449,21 @@ bool CustomerAccountPages::Reader::readFigures(CustomerAccount *out, qsizetype t
     const AccountPeriod &p = period;
     double creditFromFirstDay = 0;
     qsizetype ledgerRows = 0;
+    // Books whose sales carry a number twice are read whole.
+    const bool twinsKept = saleInvoice == QLatin1String("invoice_no") && repeatedNumbersKept();
+    if (twinsKept) {
+        QSqlQuery q(appDatabase());
+        if (!runBound(q, QString::fromLatin1(kRepeatedNumbersSql), {p.customerId, p.from}, "Sales twins error:")
+            || !q.next() || q.value(0).toLongLong() > 0)
+            return false;
+    }
     {
         QSqlQuery q(appDatabase());
         if (!runBound(q,
                       QString::fromLatin1(kSalesFiguresSql)
-                          .arg(saleInvoice, saleMethod, QString::fromLatin1(kInvoiceNumberTest).arg(saleInvoice)),
+                          .arg(saleInvoice, saleMethod, QString::fromLatin1(kInvoiceNumberTest).arg(saleInvoice),
+                               twinsKept ? QStringLiteral("0") : QStringLiteral("COUNT(e.id)"),
+                               twinsKept ? QString() : QString::fromLatin1(kSaleTwinsJoin).arg(saleInvoice)),
                       {p.to, p.customerId, p.from}, "Sales figures error:")
             || !q.next() || q.value(5).toLongLong() > 0)
             return false;

@@ -116,6 +116,13 @@ QString accountDisplayText(const QVariant &value);
 QString accountDisplayDate(const QVariant &value);
 QString accountDisplayDate(const QString &value);
 
+// Keeps, in the book, the sale numbers carried by more than one sale: built
+// once here when missing, then added to by the sales' own postings, so the
+// report's cards need not look for a twin of every sale of a long customer.
+// A number stays listed after its twin is gone (that account is then only
+// read whole, with the same figures).
+void ensureRepeatedSaleNumbers();
+
 // customers.opening_balance of the customer, 0 when unknown.
 double storedCustomerBalance(int customerId);
 

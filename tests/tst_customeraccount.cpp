@@ -39,6 +39,8 @@ private slots:
     void ledgerFirstPageOfDaysStoredApart();
     void ledgerReadOnAfterAPosting();
     void figuresOfThePart();
+    void keptRepeatedNumbersFollowThePostings_data();
+    void keptRepeatedNumbersFollowThePostings();
     void customerChoicesAndHeader();
 
 private:
@@ -609,6 +611,56 @@ void CustomerAccountTest::ledgerFirstPageOfDaysStoredApart()
         for (qsizetype r = 0; r < shown.size(); ++r)
             QCOMPARE(texts(shown.at(r)), texts(whole.ledger.at(r)));
     }
+}
+
+void CustomerAccountTest::keptRepeatedNumbersFollowThePostings_data()
+{
+    QTest::addColumn<QString>("posting");
+    QTest::addColumn<bool>("paged");
+    QTest::newRow("a new number") << "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, "
+                                     "payment_method) VALUES ('INV-2025-0303', 1, 500, '2025-10-09', 'Credit')"
+                                  << true;
+    QTest::newRow("a number of the customer again")
+        << "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+           "VALUES ('INV-2025-0301', 1, 500, '2025-10-09', 'Credit')"
+        << false;
+    QTest::newRow("the number taken by another customer")
+        << "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+           "VALUES ('INV-2025-0302', 2, 500, '2025-10-09', 'Credit')"
+        << false;
+    QTest::newRow("renumbered onto another sale's number")
+        << "UPDATE sales_ledgers SET invoice_no = 'INV-2025-0301' WHERE invoice_no = 'INV-2025-0302'" << false;
+    QTest::newRow("a blank number twice")
+        << "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+           "VALUES ('', 1, 70, '2025-10-09', 'Credit'), ('', 1, 80, '2025-10-10', 'Credit')"
+        << true;
+}
+
+// The numbers carried twice are kept from start-up on; a posting that
+// repeats a number sends the account to the whole read, whose figures the
+// cards then show.
+void CustomerAccountTest::keptRepeatedNumbersFollowThePostings()
+{
+    QFETCH(QString, posting);
+    QFETCH(bool, paged);
+    const int c = m_books->customer("Twins", 100, 1);
+    m_books->customer("Other", 0, 2);
+    m_books->sale(c, "INV-2025-0301", "2025-10-02", 300);
+    m_books->plainLine("INV-2025-0301", "Rice", 3, 100, 300);
+    m_books->sale(c, "INV-2025-0302", "2025-10-03", 400);
+    m_books->plainLine("INV-2025-0302", "Dal", 2, 200, 400);
+    ensureRepeatedSaleNumbers(); // as start-up keeps them
+    m_db->exec(posting);
+
+    AccountPeriod p;
+    p.customerId = c;
+    p.from = QStringLiteral("2025-10-01");
+    p.to = QStringLiteral("2025-10-31");
+    load(c, p.from, p.to);
+    QCOMPARE(CustomerAccountPages(p).paged(), paged);
+    // The next start keeps what the postings kept.
+    ensureRepeatedSaleNumbers();
+    QCOMPARE(CustomerAccountPages(p).paged(), paged);
 }
 
 void CustomerAccountTest::ledgerWithoutMovements()

@@ -343,8 +343,11 @@ int ledgerTotalsForFigures(const QSqlDatabase &db, int kinds)
 {
     const int readable = ledgerTotalsToRead(db);
     for (const KeptKind &kind : keptKinds(0x10FFFF)) {
-        if ((kinds & kind.flag) && !(readable & kind.flag) && tableExists(db, kind.lines))
+        if (!(kinds & kind.flag) || (readable & kind.flag))
+            continue;
+        if (tableHoldsRows(db, kind.lines))
             return 0;
+        kinds &= ~kind.flag;
     }
     return kinds;
 }
@@ -356,10 +359,19 @@ bool cashFlowTotalsToRead(const QSqlDatabase &db)
     const QVector<KeptKind> kinds = flowKinds(0x10FFFF);
     const int readable = oddFree(db, kinds, wholeKinds(db, kinds));
     for (const KeptKind &kind : kinds) {
-        if (!(readable & kind.flag) && tableExists(db, kind.lines))
+        if (!(readable & kind.flag) && tableHoldsRows(db, kind.lines))
             return false;
     }
     return true;
+}
+
+bool tableHoldsRows(const QSqlDatabase &db, const QString &table)
+{
+    if (!tableExists(db, table))
+        return false;
+    QSqlQuery q(db);
+    // A table that cannot be read counts as holding rows: its kept sums are not trusted.
+    return !q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(table)) || !q.next() || q.value(0).toBool();
 }
 
 void ensureLedgerTotals()

@@ -46,7 +46,9 @@ int ledgerTotalsToRead(const QSqlDatabase &db);
 // Figures that add kinds together read them all from the kept totals or
 // none: a kept sum beside one of a fraction of a paisa could fall on the
 // other side of the half paisa. kinds when each of them is to be read (or
-// its table is missing and adds nothing), else 0.
+// its table is missing and adds nothing), else 0. A kind whose table a page
+// made after start-up, still without a line, is left out of the mask: its
+// lines add nothing and cost nothing to read.
 int ledgerTotalsForFigures(const QSqlDatabase &db, int kinds);
 
 // The cash flow's cards and count, kept the same way: sums of the amounts
@@ -67,9 +69,12 @@ enum KeptFlowTotals {
 };
 
 // Whether the cards and count are to be read from the kept sums: all of
-// them or none, as they add kinds together (a table the book lacks adds
-// nothing).
+// them or none, as they add kinds together (a table the book lacks, or one
+// without a line, adds nothing).
 bool cashFlowTotalsToRead(const QSqlDatabase &db);
+
+// Whether the table is in the book and holds a row.
+bool tableHoldsRows(const QSqlDatabase &db, const QString &table);
 
 // Builds each missing kind (of both) whose lines' table the book has, table,
 // index, triggers and first sums in one transaction. Start-up calls it once.

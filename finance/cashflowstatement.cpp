@@ -186,6 +186,21 @@ QString keptRowsOf(const RegisterBranch &b, const QString &condition)
            + QStringLiteral(" FROM (") + rows + QLatin1Char(')');
 }
 
+// Whether the kept rows hold a row of one of the table's kinds (true when
+// that cannot be read).
+bool keptRowsOfTable(const QSqlDatabase &db, const QString &table)
+{
+    QStringList kinds;
+    for (const RegisterBranch &b : kRegisterBranches) {
+        if (table == QLatin1String(b.table))
+            kinds << QString::number(int(b.kind));
+    }
+    QSqlQuery q(db);
+    return !q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM cash_flow_rows WHERE kind IN (%1))")
+                       .arg(kinds.join(QStringLiteral(", "))))
+           || !q.next() || q.value(0).toBool();
+}
+
 // Whether the kept rows are whole: the table, and the triggers on each
 // table of movements the book has.
 bool keptRowsWhole(const QSqlDatabase &db)
@@ -207,10 +222,13 @@ bool keptRowsWhole(const QSqlDatabase &db)
     for (const QString &table : registerTables()) {
         if (!parts.contains(QStringLiteral("table %1 %1").arg(table)))
             continue;
-        for (const QString &trigger : keptRowsTriggers(table)) {
-            if (!parts.contains(QStringLiteral("trigger %1 %2").arg(trigger, table)))
-                return false;
-        }
+        bool triggers = true;
+        for (const QString &trigger : keptRowsTriggers(table))
+            triggers = triggers && parts.contains(QStringLiteral("trigger %1 %2").arg(trigger, table));
+        // A table a page made after start-up lists nothing while it has no
+        // line and the kept rows hold none of its kinds.
+        if (!triggers && (tableHoldsRows(db, table) || keptRowsOfTable(db, table)))
+            return false;
     }
     return true;
 }
@@ -996,6 +1014,10 @@ CashFlowTotals CashFlowReader::totals() const
         // A table its page never created adds nothing; a failing statement
         // leaves the count unknown but the other tables still make the cards.
         if (!tableExists(d->db, QString::fromLatin1(statement.table)))
+            continue;
+        // Nor does one without a line, whose page may have made it after
+        // start-up, before its sums were kept.
+        if (kept && !tableHoldsRows(d->db, QString::fromLatin1(statement.table)))
             continue;
         QSqlQuery q(d->db);
         q.setForwardOnly(true);

@@ -1,3 +1,4 @@
+#include "books/ledgertotals.h"
 #include "finance/balancesheet.h"
 #include "finance/financialstatements.h"
 #include "statementsfixture.h"
@@ -29,6 +30,8 @@ private slots:
     void pageOfALoss();
     void pageOfAResidue();
     void pageWithoutDatabase();
+    void tableMadeAfterStartUp_data();
+    void tableMadeAfterStartUp();
 
 private:
     QStringList rows(const char *table) const;
@@ -194,6 +197,45 @@ void BalanceSheetTest::pageWithoutDatabase()
     QCOMPARE(text("reportStatus"), QStringLiteral("DATABASE ERROR"));
     QCOMPARE(text("cashValue"), QStringLiteral("\u20B9 1,000.00")); // the last figures stay
     QVERIFY(rows("tableAssets").isEmpty());
+}
+
+// A table a page makes after start-up adds nothing while it has no line:
+// the figures still come from the kept totals (altered here only to tell
+// which was read). Its first line, with no kept sums of its own, sends
+// every figure back to the lines.
+void BalanceSheetTest::tableMadeAfterStartUp_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::newRow("expense vouchers") << QStringLiteral("office_expenditures");
+    QTest::newRow("logbook") << QStringLiteral("business_payments_out");
+}
+
+void BalanceSheetTest::tableMadeAfterStartUp()
+{
+    QFETCH(QString, table);
+    const bool vouchers = table == QLatin1String("office_expenditures");
+    sale(*m_db, "INV-2025-0001", 1000, "Cash");
+    purchase(*m_db, "M001", 400, "Cash");
+    product(*m_db, "Soap", 10, 20.0);
+    ensureLedgerTotals();
+    QVERIFY(m_db->exec("UPDATE sales_month_totals SET total_amount = total_amount + 3"));
+    if (vouchers)
+        ensureExpenseTables();
+    else
+        createLogbook(*m_db);
+    QCOMPARE(readProfitLoss().sales, 1003.0);
+    BalanceSheetFigures f = readBalanceSheet();
+    QCOMPARE(f.cash, 603.0);
+    QCOMPARE(f.netProfit, 803.0);
+
+    if (vouchers)
+        voucher(*m_db, "Rent", 30);
+    else
+        logbook(*m_db, "Office Expense (Outward)", "Tea", 30);
+    QCOMPARE(readProfitLoss().sales, 1000.0);
+    f = readBalanceSheet();
+    QCOMPARE(f.cash, 570.0);
+    QCOMPARE(f.netProfit, 770.0);
 }
 
 QTEST_MAIN(BalanceSheetTest)

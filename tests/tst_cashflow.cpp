@@ -50,6 +50,8 @@ private slots:
     void pagesAndSortsKeepTheRegistersOrder();
     void keptFiguresFollowTheLines_data();
     void keptFiguresFollowTheLines();
+    void tableMadeAfterStartUp_data();
+    void tableMadeAfterStartUp();
 
 private:
     void fillBook();
@@ -790,8 +792,72 @@ void CashFlowTest::keptFiguresFollowTheLines()
             QVERIFY(m_db->exec(QStringLiteral("DROP TRIGGER IF EXISTS %1%2").arg(table, QLatin1String(trigger))));
         QVERIFY(m_db->exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table)));
     }
-    QVERIFY(!cashFlowTotalsToRead(m_db->db()));
+    // Without their kept sums the tables are summed from their lines; a book
+    // left without a line has nothing to sum.
+    bool anyLine = false;
+    for (const char *lines : {"sales_ledgers", "purchase_ledgers", "business_payments_out", "office_expenditures",
+                              "staff_salary_vouchers"})
+        anyLine = anyLine || tableHoldsRows(m_db->db(), QLatin1String(lines));
+    QCOMPARE(cashFlowTotalsToRead(m_db->db()), !anyLine);
     QCOMPARE(figures, countsAndCards());
+}
+
+// A table a page makes after start-up lists and adds nothing while it has
+// no line: the cards and the sorted register still come from what the book
+// keeps (altered here only to tell which was read). Its first line, with no
+// kept sums or rows of its own, sends them back to the lines.
+void CashFlowTest::tableMadeAfterStartUp_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::newRow("expense vouchers") << QStringLiteral("office_expenditures");
+    QTest::newRow("salary vouchers") << QStringLiteral("staff_salary_vouchers");
+    QTest::newRow("logbook") << QStringLiteral("business_payments_out");
+}
+
+void CashFlowTest::tableMadeAfterStartUp()
+{
+    QFETCH(QString, table);
+    TestDatabase &db = *m_db;
+    sale(db, "INV-2025-0001", 1000, "Cash", "2025-06-01");
+    sale(db, "INV-2025-0002", 2000, "Bank / UPI / Online", "2025-06-02");
+    purchase(db, "M001", 300, "Cash", "2025-06-05");
+    ensureLedgerTotals();
+    ensureCashFlowRows();
+    QVERIFY(db.exec("UPDATE sales_flow_totals SET magnitude = magnitude + 3 WHERE payment_method = 'Cash'"));
+    QVERIFY(db.exec("DELETE FROM cash_flow_rows WHERE kind = 0 AND src = "
+                    "(SELECT rowid FROM sales_ledgers WHERE invoice_no = 'INV-2025-0001')"));
+    // The cash in, then the descriptions sorted A to Z.
+    const auto read = [] {
+        CashFlowReader reader(kCashFlowAllMethods);
+        reader.setSortKeys({{CashFlowDescription, Qt::AscendingOrder}});
+        CashFlowRegister reg;
+        QVector<CashFlowRow> rows;
+        QStringList out{formatCurrencyAccounting(reader.totals().summary.cashIn)};
+        if (!reader.readMore(&reg, &rows, 100))
+            return QStringList{reg.error};
+        for (const CashFlowRow &row : std::as_const(rows))
+            out << row.text;
+        return out;
+    };
+
+    if (table == QLatin1String("office_expenditures"))
+        ensureExpenseTables();
+    else if (table == QLatin1String("staff_salary_vouchers"))
+        ensureSalaryHistoryTables();
+    else
+        createLogbook(db);
+    QCOMPARE(read(), (QStringList{QStringLiteral("\u20B9 1,003.00"), "M001", "INV-2025-0002"}));
+
+    if (table == QLatin1String("office_expenditures"))
+        voucher(db, "Rent", 70, "Cash Drawer Account", "2025-06-13");
+    else if (table == QLatin1String("staff_salary_vouchers"))
+        salary(db, 900, QStringLiteral("2025-06-30"));
+    else
+        logbook(db, "Office Expense (Outward)", "Tea", 50, "Cash", "2025-06-11");
+    const QStringList lines = read();
+    QCOMPARE(lines.first(), QStringLiteral("\u20B9 1,000.00"));
+    QVERIFY(lines.contains(QStringLiteral("INV-2025-0001")));
+    QCOMPARE(lines.size(), 5);
 }
 
 QTEST_MAIN(CashFlowTest)

@@ -4,11 +4,13 @@
 #include "books/money.h"
 #include "core/pagewidgets.h"
 #include "core/clock.h"
-#include "core/sortableitem.h"
+#include "core/sortedrowsmodel.h"
 #include "core/statuschip.h"
 #include "payments/agingreport.h"
 #include "payments/duesreportlook.h"
 
+#include <QBrush>
+#include <QColor>
 #include <QFont>
 
 namespace {
@@ -32,7 +34,7 @@ QString pageStyle()
     refresh.hoverBackground = QStringLiteral("#1d55b7");
     style.button(QStringLiteral("btnRefresh"), refresh)
         .rule(QStringLiteral("QPushButton#btnRefresh:pressed"), QStringLiteral("background:#17489d;"));
-    return addDuesListLooks(style, QStringLiteral("QTableWidget#tableAging")).sheet();
+    return addDuesListLooks(style, QStringLiteral("QTableView#tableAging")).sheet();
 }
 
 constexpr double kShownThreshold = 0.000001;
@@ -40,36 +42,80 @@ constexpr double kShownThreshold = 0.000001;
 // Register columns 1 to 5: the balance, then the four buckets.
 const char *const kAmountColours[] = {"#172033", "#07883b", "#c65d08", "#ea580c", "#d92d20"};
 
-// The looks of the amount cells, made once per fill rather than per cell.
-struct AmountLooks
-{
-    QColor colours[5];
-    QFont bold;
+} // namespace
 
-    AmountLooks()
+// The register over the report's customers as computed: a cell's text, look
+// and the value it sorts by are made when the view asks, so thousands of
+// customers cost no cell objects. Amounts show two decimals or "-", and sort
+// by value with "-" as 0; names sort by their text.
+class AgingRowsModel : public SortedRowsModel
+{
+public:
+    explicit AgingRowsModel(QObject *parent)
+        : SortedRowsModel({QStringLiteral("Customer / Party Name"), QStringLiteral("Total Net Owed (₹)"),
+                           QStringLiteral("0 - 30 Days"), QStringLiteral("31 - 60 Days"),
+                           QStringLiteral("61 - 90 Days"), QStringLiteral("90+ Days")},
+                          parent)
     {
         for (int c = 0; c < 5; ++c)
-            colours[c] = QColor(QLatin1String(kAmountColours[c]));
-        bold = QTableWidgetItem().font();
-        bold.setBold(true);
+            m_colours[c] = QBrush(QColor(QLatin1String(kAmountColours[c])));
+        m_bold.setBold(true);
     }
+
+    void setCustomers(QList<AgingCustomer> customers)
+    {
+        beginResetModel();
+        m_customers = std::move(customers);
+        rowsReplaced(int(m_customers.size()));
+        endResetModel();
+    }
+
+protected:
+    QVariant cell(int storedRow, int column, int role) const override
+    {
+        if (column == 0)
+            return role == Qt::DisplayRole || role == Qt::EditRole ? QVariant(m_customers.at(storedRow).name)
+                                                                   : QVariant();
+        const double amount = amountOf(storedRow, column);
+        const bool shown = amount > kShownThreshold;
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return shown ? QString::number(amount, 'f', 2) : QStringLiteral("-");
+        case Qt::TextAlignmentRole:
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        case Qt::FontRole:
+            return column == 1 || column == 5 ? QVariant(m_bold) : QVariant();
+        case Qt::ForegroundRole:
+            return shown ? QVariant(m_colours[column - 1]) : QVariant();
+        default:
+            return QVariant();
+        }
+    }
+
+    bool lessThan(int a, int b, int column) const override
+    {
+        if (column == 0)
+            return textLess(m_customers.at(a).name, m_customers.at(b).name);
+        return sortValue(a, column) < sortValue(b, column);
+    }
+
+private:
+    double amountOf(int storedRow, int column) const
+    {
+        const AgingCustomer &c = m_customers.at(storedRow);
+        return column == 1 ? c.balance : c.buckets[column - 2];
+    }
+    double sortValue(int storedRow, int column) const
+    {
+        const double amount = amountOf(storedRow, column);
+        return amount > kShownThreshold ? amount : 0.0;
+    }
+
+    QList<AgingCustomer> m_customers;
+    QBrush m_colours[5];
+    QFont m_bold;
 };
-
-// An amount cell: two decimals or "-", sorting by value ("-" as 0).
-SortableItem *amountCell(double amount, int column, const AmountLooks &looks)
-{
-    const bool shown = amount > kShownThreshold;
-    auto *item = new SortableItem(shown ? QString::number(amount, 'f', 2) : QStringLiteral("-"),
-                                  shown ? amount : 0.0);
-    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    if (column == 1 || column == 5)
-        item->setFont(looks.bold);
-    if (shown)
-        item->setForeground(looks.colours[column - 1]);
-    return item;
-}
-
-} // namespace
 
 AgingAnalysis::AgingAnalysis(QWidget *parent)
     : QWidget(parent)
@@ -101,16 +147,14 @@ void AgingAnalysis::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
     // Every show reads the balances again: a hidden page holds no rows.
     m_hiddenAt = viewScrollPosition(ui->tableAging);
-    ui->tableAging->setRowCount(0);
+    m_rows->setCustomers({});
 }
 
 void AgingAnalysis::setupTable()
 {
-    setupDuesTable(ui->tableAging,
-                   {QStringLiteral("Customer / Party Name"), QStringLiteral("Total Net Owed (₹)"),
-                    QStringLiteral("0 - 30 Days"), QStringLiteral("31 - 60 Days"), QStringLiteral("61 - 90 Days"),
-                    QStringLiteral("90+ Days")},
-                   0);
+    m_rows = new AgingRowsModel(this);
+    ui->tableAging->setModel(m_rows);
+    setupDuesView(ui->tableAging, 0);
 }
 
 void AgingAnalysis::showFailure(const QString &status)
@@ -126,28 +170,18 @@ void AgingAnalysis::showFailure(const QString &status)
 
 void AgingAnalysis::loadAgingReport()
 {
-    QTableWidget *table = ui->tableAging;
-    table->setSortingEnabled(false);
-    table->setRowCount(0);
+    m_rows->setCustomers({});
 
     const AgingReport report = ::loadAgingReport(Clock::today());
     if (report.status != AgingReport::Loaded) {
         showFailure(report.status == AgingReport::NotConnected
                         ? QStringLiteral("Database is not connected")
                         : QStringLiteral("Database error while loading customer balances"));
-        table->setSortingEnabled(true);
         return;
     }
 
-    table->setRowCount(int(report.customers.size()));
-    const AmountLooks looks;
-    for (int r = 0; r < report.customers.size(); ++r) {
-        const AgingCustomer &c = report.customers.at(r);
-        table->setItem(r, 0, new QTableWidgetItem(c.name));
-        table->setItem(r, 1, amountCell(c.balance, 1, looks));
-        for (int b = 0; b < AgingBucketCount; ++b)
-            table->setItem(r, 2 + b, amountCell(c.buckets[b], 2 + b, looks));
-    }
+    // In the column the user last picked, or as computed when none.
+    m_rows->setCustomers(report.customers);
 
     ui->lblTotalOutstanding->setText(formatRupees(report.total));
     ui->lblWarningAmt->setText(formatRupees(report.warning));
@@ -164,7 +198,4 @@ void AgingAnalysis::loadAgingReport()
                 .arg(report.customers.size()));
         ui->lblStatus->setStyleSheet(statusChipStyle(StatusChip::Blue));
     }
-
-    // Back on: the column the user picked sorts the new rows; none keeps the computed order.
-    table->setSortingEnabled(true);
 }

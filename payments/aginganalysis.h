@@ -4,6 +4,8 @@
 #include <QPoint>
 #include <QWidget>
 
+class AgingRowsModel;
+
 namespace Ui {
 class AgingAnalysis;
 }
@@ -31,6 +33,7 @@ private:
     void showFailure(const QString &status);
 
     Ui::AgingAnalysis *ui;
+    AgingRowsModel *m_rows = nullptr;
     QPoint m_hiddenAt; // where the list was scrolled when the page was left
 };
 

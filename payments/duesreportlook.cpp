@@ -46,8 +46,13 @@ void setupDuesTable(QTableWidget *table, const QStringList &headers, int stretch
 {
     table->setColumnCount(int(headers.size()));
     table->setHorizontalHeaderLabels(headers);
+    setupDuesView(table, stretchColumn);
+}
+
+void setupDuesView(QTableView *table, int stretchColumn)
+{
     QHeaderView *header = table->horizontalHeader();
-    for (int c = 0; c < headers.size(); ++c) {
+    for (int c = 0; c < header->count(); ++c) {
         if (c != stretchColumn)
             header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class QTableView;
 class QTableWidget;
 
 // The looks the dues reports (outstanding, ageing) share.
@@ -31,5 +32,7 @@ PageStyle &addDuesListLooks(PageStyle &style, const QString &tableSelector);
 // the spare width and the others fitted, alternating colours, no grid and
 // no row numbers; sortable by a click, first in the order it is filled.
 void setupDuesTable(QTableWidget *table, const QStringList &headers, int stretchColumn);
+// The same for a list over a model already set, its headers the model's.
+void setupDuesView(QTableView *table, int stretchColumn);
 
 #endif // DUESREPORTLOOK_H

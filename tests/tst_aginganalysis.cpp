@@ -1,12 +1,14 @@
 #include "ledgerfixture.h"
 #include "app/startup.h"
 #include "core/clock.h"
+#include "core/sortableitem.h"
 #include "payments/aginganalysis.h"
 #include "payments/agingreport.h"
 
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -31,6 +33,8 @@ private slots:
     void onlyDatesStoredAsYearMonthDayCount_data();
     void onlyDatesStoredAsYearMonthDayCount();
     void registerCellsAndSorting();
+    void registerSortsAsTheCellListDid_data();
+    void registerSortsAsTheCellListDid();
     void emptyBookAndClosedConnection();
     void keptSettlementFollowsTheBooks_data();
     void keptSettlementFollowsTheBooks();
@@ -41,11 +45,16 @@ private:
     QStringList row(int r) const
     {
         QStringList out;
-        QTableWidget *t = w<QTableWidget>("tableAging");
-        for (int c = 0; c < t->columnCount(); ++c)
-            out << t->item(r, c)->text();
+        const QAbstractItemModel *m = w<QTableView>("tableAging")->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            out << m->index(r, c).data().toString();
         return out;
     }
+    QVariant cell(int r, int c, int role) const
+    {
+        return w<QTableView>("tableAging")->model()->index(r, c).data(role);
+    }
+    int rowCount() const { return w<QTableView>("tableAging")->model()->rowCount(); }
     void showPage()
     {
         if (!m_page)
@@ -100,8 +109,8 @@ void AgingAnalysisTest::fourCustomersAgedAndScaled()
 {
     fixture();
     showPage();
-    QTableWidget *table = w<QTableWidget>("tableAging");
-    QCOMPARE(table->rowCount(), 4);
+    QTableView *table = w<QTableView>("tableAging");
+    QCOMPARE(rowCount(), 4);
     // Highest balance first, as computed; no sort indicator until a click.
     QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), -1);
     QCOMPARE(row(0), QStringList({"Anand Stores", "1000.00", "-", "750.00", "-", "250.00"}));
@@ -122,7 +131,7 @@ void AgingAnalysisTest::fourCustomersAgedAndScaled()
     // Refresh recomputes from the books.
     m_db->exec("UPDATE customers SET opening_balance = 0 WHERE name = 'Chetan'");
     w<QPushButton>("btnRefresh")->click();
-    QCOMPARE(table->rowCount(), 3);
+    QCOMPARE(rowCount(), 3);
     QCOMPARE(text("lblTotalOutstanding"), QStringLiteral("₹ 1580.00"));
 }
 
@@ -225,16 +234,16 @@ void AgingAnalysisTest::registerCellsAndSorting()
 {
     fixture();
     showPage();
-    QTableWidget *table = w<QTableWidget>("tableAging");
+    QTableView *table = w<QTableView>("tableAging");
     // The balance and the 90+ cell are bold, also when it shows "-".
-    QVERIFY(table->item(1, 1)->font().bold());
-    QCOMPARE(table->item(1, 5)->text(), QStringLiteral("-"));
-    QVERIFY(table->item(1, 5)->font().bold());
-    QVERIFY(!table->item(1, 2)->font().bold());
-    QCOMPARE(table->item(0, 5)->foreground().color(), QColor("#d92d20"));
-    QCOMPARE(table->item(0, 3)->foreground().color(), QColor("#c65d08"));
-    QCOMPARE(table->item(1, 2)->foreground().color(), QColor("#07883b"));
-    QCOMPARE(table->item(2, 4)->foreground().color(), QColor("#ea580c"));
+    QVERIFY(cell(1, 1, Qt::FontRole).value<QFont>().bold());
+    QCOMPARE(cell(1, 5, Qt::DisplayRole).toString(), QStringLiteral("-"));
+    QVERIFY(cell(1, 5, Qt::FontRole).value<QFont>().bold());
+    QVERIFY(!cell(1, 2, Qt::FontRole).value<QFont>().bold());
+    QCOMPARE(cell(0, 5, Qt::ForegroundRole).value<QBrush>().color(), QColor("#d92d20"));
+    QCOMPARE(cell(0, 3, Qt::ForegroundRole).value<QBrush>().color(), QColor("#c65d08"));
+    QCOMPARE(cell(1, 2, Qt::ForegroundRole).value<QBrush>().color(), QColor("#07883b"));
+    QCOMPARE(cell(2, 4, Qt::ForegroundRole).value<QBrush>().color(), QColor("#ea580c"));
 
     // Sorted by "90+ Days" by value, "-" as 0; descending puts 250.00 first.
     table->sortByColumn(5, Qt::DescendingOrder);
@@ -251,11 +260,133 @@ void AgingAnalysisTest::registerCellsAndSorting()
     QCOMPARE(row(3).at(1), QStringLiteral("1000.00"));
     // A hidden page holds no rows; the show reads them in the same order.
     m_page->hide();
-    QCOMPARE(table->rowCount(), 0);
+    QCOMPARE(rowCount(), 0);
     m_page->show();
-    QCOMPARE(table->rowCount(), 4);
+    QCOMPARE(rowCount(), 4);
     QCOMPARE(row(0).at(1), QStringLiteral("260.00"));
     QCOMPARE(row(3).at(1), QStringLiteral("1000.00"));
+}
+
+namespace {
+
+// The register as a list of cell objects showed it: the cells made at each
+// load, sorting stably from the order shown, a load sorted by the header's
+// column.
+class CellList
+{
+public:
+    CellList()
+    {
+        m_table.setColumnCount(6);
+        m_table.setHorizontalHeaderLabels({"Customer / Party Name", "Total Net Owed (₹)", "0 - 30 Days",
+                                           "31 - 60 Days", "61 - 90 Days", "90+ Days"});
+        m_table.horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+        m_table.setSortingEnabled(true);
+    }
+    void load(const AgingReport &report)
+    {
+        static const char *const colours[] = {"#172033", "#07883b", "#c65d08", "#ea580c", "#d92d20"};
+        m_table.setSortingEnabled(false);
+        m_table.setRowCount(0);
+        m_table.setRowCount(int(report.customers.size()));
+        for (int r = 0; r < report.customers.size(); ++r) {
+            const AgingCustomer &c = report.customers.at(r);
+            m_table.setItem(r, 0, new QTableWidgetItem(c.name));
+            for (int col = 1; col < 6; ++col) {
+                const double amount = col == 1 ? c.balance : c.buckets[col - 2];
+                const bool shown = amount > 0.000001;
+                auto *item = new SortableItem(shown ? QString::number(amount, 'f', 2) : QStringLiteral("-"),
+                                              shown ? amount : 0.0);
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                if (col == 1 || col == 5) {
+                    QFont bold = QTableWidgetItem().font();
+                    bold.setBold(true);
+                    item->setFont(bold);
+                }
+                if (shown)
+                    item->setForeground(QColor(colours[col - 1]));
+                m_table.setItem(r, col, item);
+            }
+        }
+        m_table.setSortingEnabled(true);
+    }
+    QAbstractItemModel *model() { return m_table.model(); }
+    void sortByColumn(int column, Qt::SortOrder order) { m_table.sortByColumn(column, order); }
+
+private:
+    QTableWidget m_table;
+};
+
+QString cellLook(const QModelIndex &index)
+{
+    const QVariant font = index.data(Qt::FontRole);
+    const QVariant brush = index.data(Qt::ForegroundRole);
+    return QStringLiteral("%1|%2|%3|%4")
+        .arg(index.data().toString(), font.isValid() ? font.value<QFont>().toString() : QString(),
+             brush.isValid() ? brush.value<QBrush>().color().name() : QString())
+        .arg(index.data(Qt::TextAlignmentRole).toInt());
+}
+
+} // namespace
+
+// Steps: "cA" / "cD" sort column c ascending / descending by a header
+// click, "R" refreshes after a sale changes the dues.
+void AgingAnalysisTest::registerSortsAsTheCellListDid_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("as computed") << QStringList();
+    QTest::newRow("90+ descending") << QStringList{"5D"};
+    QTest::newRow("name, then balance descending") << QStringList{"0A", "1D"};
+    QTest::newRow("name descending, then 0 - 30") << QStringList{"0D", "2A"};
+    QTest::newRow("61 - 90, then 31 - 60 descending, then 90+") << QStringList{"4A", "3D", "5A"};
+    QTest::newRow("name, then 90+, reloaded") << QStringList{"0A", "5D", "R"};
+    QTest::newRow("balance, reloaded, then name descending") << QStringList{"1A", "R", "0D"};
+}
+
+void AgingAnalysisTest::registerSortsAsTheCellListDid()
+{
+    QFETCH(QStringList, steps);
+    fixture();
+    // Ties in every column: equal balances, equal buckets, "-" cells, names
+    // in both letter cases.
+    ledgerCustomer(*m_db, "Esha", 450.0);
+    ledgerCustomer(*m_db, "esha", 100.0);
+    const int g = ledgerCustomer(*m_db, "Gopal", 320.0);
+    ledgerSale(*m_db, g, daysAgo(61), 320.0);
+    const int z = ledgerCustomer(*m_db, "Zeta", 260.0);
+    ledgerSale(*m_db, z, daysAgo(200), 260.0);
+    const int y = ledgerCustomer(*m_db, "Yash", 700.0);
+    ledgerSale(*m_db, y, daysAgo(100), 450.0);
+    ledgerSale(*m_db, y, daysAgo(10), 250.0);
+
+    showPage();
+    QTableView *table = w<QTableView>("tableAging");
+    CellList before;
+    before.load(loadAgingReport(kToday));
+    for (const QString &step : steps) {
+        if (step == "R") {
+            m_db->exec("UPDATE customers SET opening_balance = 520 WHERE name = 'Gopal'");
+            ledgerSale(*m_db, g, daysAgo(5), 200.0);
+            w<QPushButton>("btnRefresh")->click();
+            before.load(loadAgingReport(kToday));
+            continue;
+        }
+        const int column = step.left(1).toInt();
+        const Qt::SortOrder order = step.endsWith('A') ? Qt::AscendingOrder : Qt::DescendingOrder;
+        table->sortByColumn(column, order);
+        before.sortByColumn(column, order);
+    }
+
+    const QAbstractItemModel *shown = table->model();
+    QCOMPARE(shown->rowCount(), before.model()->rowCount());
+    QCOMPARE(shown->rowCount(), 9);
+    for (int c = 0; c < 6; ++c)
+        QCOMPARE(shown->headerData(c, Qt::Horizontal).toString(),
+                 before.model()->headerData(c, Qt::Horizontal).toString());
+    for (int r = 0; r < shown->rowCount(); ++r) {
+        for (int c = 0; c < 6; ++c)
+            QCOMPARE(cellLook(shown->index(r, c)), cellLook(before.model()->index(r, c)));
+    }
 }
 
 void AgingAnalysisTest::emptyBookAndClosedConnection()
@@ -263,7 +394,7 @@ void AgingAnalysisTest::emptyBookAndClosedConnection()
     ledgerCustomer(*m_db, "Advance", -100.0);
     ledgerCustomer(*m_db, "Half a paisa", 0.0000005);
     showPage();
-    QCOMPARE(w<QTableWidget>("tableAging")->rowCount(), 0);
+    QCOMPARE(rowCount(), 0);
     QCOMPARE(text("lblTotalOutstanding"), QStringLiteral("₹ 0.00"));
     QCOMPARE(text("lblCustomerCount"), QStringLiteral("0"));
     QCOMPARE(text("lblOldestCustomer"), QStringLiteral("None"));

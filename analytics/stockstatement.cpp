@@ -44,6 +44,18 @@ QString orDash(const QString &text)
     return text.trimmed().isEmpty() ? QStringLiteral("-") : text;
 }
 
+// A name as the list compares it: its text, nothing as empty. The database
+// compares such texts in the order the list does.
+const QString kNameKey = QStringLiteral("COALESCE(CAST(product_name AS TEXT), '')");
+
+// The active products by name, names alike in either id order: every name
+// order is read from one of them without a sort.
+const QStringList kNameIndexesSql = {
+    QStringLiteral("CREATE INDEX IF NOT EXISTS idx_product_master_stock_name ON product_master("
+                   "COALESCE(CAST(product_name AS TEXT), ''), id) WHERE status = 'Active'"),
+    QStringLiteral("CREATE INDEX IF NOT EXISTS idx_product_master_stock_name_newest ON product_master("
+                   "COALESCE(CAST(product_name AS TEXT), ''), id DESC) WHERE status = 'Active'")};
+
 // Where the rows of an id order go on after a row.
 QString afterClause(StockOrder order)
 {
@@ -229,6 +241,38 @@ StockStatement readStockStatement(int filter, StockOrder order)
     return result;
 }
 
+QString stockRowsByNameSql(int filter, const StockNameOrder &order, bool after)
+{
+    QString sql = kStockSql + filterClause(filter);
+    if (after)
+        sql += QStringLiteral(" AND %1 %2= COALESCE(:name, '') AND (%1 %2 COALESCE(:name, '') OR id %3 :id)")
+                   .arg(kNameKey, order.nameAscending ? QStringLiteral(">") : QStringLiteral("<"),
+                        order.idAscending ? QStringLiteral(">") : QStringLiteral("<"));
+    return sql + QStringLiteral(" ORDER BY %1 %2, id %3 LIMIT :limit")
+                     .arg(kNameKey, order.nameAscending ? QStringLiteral("ASC") : QStringLiteral("DESC"),
+                          order.idAscending ? QStringLiteral("ASC") : QStringLiteral("DESC"));
+}
+
+bool readStockRowsByName(int filter, const StockNameOrder &order, const StockStatusRow *after, int limit,
+                         QVector<StockStatusRow> *rows, QStringList *texts)
+{
+    QSqlDatabase db;
+    if (!readyDatabase(&db))
+        return false;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(stockRowsByNameSql(filter, order, after != nullptr))) {
+        qWarning() << "Stock Status Report Error:" << q.lastError().text();
+        return false;
+    }
+    if (after) {
+        q.bindValue(QStringLiteral(":name"), after->name);
+        q.bindValue(QStringLiteral(":id"), after->id);
+    }
+    q.bindValue(QStringLiteral(":limit"), limit);
+    return readRows(q, rows, texts);
+}
+
 bool readStockRowsAfter(int filter, StockOrder order, int after, int limit, QVector<StockStatusRow> *rows,
                         QStringList *texts)
 {
@@ -320,6 +364,12 @@ void ensureStockStatusTotals()
     const QSqlDatabase db = appDatabase();
     if (!databaseAvailable() || !tableExists(db, QStringLiteral("product_master")))
         return;
+    if (columnExists(QStringLiteral("product_master"), QStringLiteral("status"))) {
+        QSqlQuery index(db);
+        for (const QString &sql : kNameIndexesSql)
+            if (!index.exec(sql))
+                qWarning() << "Stock Status Report index error:" << index.lastError().text();
+    }
     const QStringList triggers = keptTriggers();
     const int parts = keptParts(db);
     if (parts < 0 || parts == 1 + triggers.size())

@@ -59,6 +59,22 @@ StockStatement readStockStatementStart(int filter, StockOrder order, int limit);
 bool readStockRowsAfter(int filter, StockOrder order, int after, int limit, QVector<StockStatusRow> *rows,
                         QStringList *texts);
 
+// A list read a page at a time by name: names compared as the list compares
+// them (by their text, letter case counting), names alike in an id order.
+struct StockNameOrder
+{
+    bool nameAscending = true;
+    bool idAscending = false;
+};
+
+// The rows after `after` (from the first when null) in a name order, up to
+// limit, added to rows; their new texts are added to texts. False when the
+// statement fails.
+bool readStockRowsByName(int filter, const StockNameOrder &order, const StockStatusRow *after, int limit,
+                         QVector<StockStatusRow> *rows, QStringList *texts);
+// The statement that read runs (:name, :id and :limit bound where after).
+QString stockRowsByNameSql(int filter, const StockNameOrder &order, bool after);
+
 // The statement's count and total as the book keeps them for every active
 // product: false where it keeps none, or where a product's stock or rate is
 // no plain number or its value lies on the half paisa (the figures are then
@@ -66,7 +82,8 @@ bool readStockRowsAfter(int filter, StockOrder order, int after, int limit, QVec
 bool readKeptStockFigures(int filter, int *count, double *total);
 
 // The count and total of every active product under a filter, kept by the
-// book itself whatever writes a product; start-up builds them once.
+// book itself whatever writes a product, and the indexes a name order is
+// read from; start-up builds them once.
 void ensureStockStatusTotals();
 
 #endif // STOCKSTATEMENT_H

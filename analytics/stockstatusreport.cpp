@@ -11,9 +11,11 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -80,6 +82,8 @@ public:
         m_more = more && !m_rows.isEmpty();
         m_filter = filter;
         m_readOrder = order;
+        m_byName = false;
+        m_idShown = order == ByIdAscending ? IdAscending : order == ByIdDescending ? IdDescending : IdNone;
         rowsReplaced(int(m_rows.size()));
         endResetModel();
     }
@@ -94,14 +98,21 @@ public:
             readMore(kPageRows);
     }
 
-    // Another order than the rows are read in sorts every row: the rest are
-    // read first, so rows it leaves equal keep the order of the whole list.
+    // Rows shown in an id order (or by name from one) sorted by name are read
+    // again by name from the database, names alike in that id order, as a
+    // stable sort of them would leave them. Any other order sorts every row:
+    // the rest are read first, so rows it leaves equal keep the order of the
+    // whole list.
     void sort(int column, Qt::SortOrder order) override
     {
+        if (column == ColName && (m_byName || m_idShown != IdNone) && sortByName(order))
+            return;
         const Qt::SortOrder readOrder = m_readOrder == ByIdAscending ? Qt::AscendingOrder : Qt::DescendingOrder;
-        if (m_more && !(column == ColId && order == readOrder))
+        if (m_more && !(!m_byName && column == ColId && order == readOrder))
             readMore(-1);
         SortedRowsModel::sort(column, order);
+        m_byName = false;
+        m_idShown = column != ColId ? IdNone : order == Qt::AscendingOrder ? IdAscending : IdDescending;
     }
 
 protected:
@@ -199,10 +210,89 @@ private:
     static inline const QColor kAvailable{0x05, 0x96, 0x69};
     static inline const QColor kValue{0x1e, 0x40, 0xaf};
 
+    // The first rows of a name order, as many as are shown and on until the
+    // rows the view holds (selection, current cell) are among them; the
+    // view's rows stay on their products.
+    bool sortByName(Qt::SortOrder order)
+    {
+        const StockNameOrder byName{order == Qt::AscendingOrder,
+                                    m_byName ? m_nameOrder.idAscending : m_idShown == IdAscending};
+        QSet<int> held;
+        for (const QModelIndex &index : persistentIndexList()) {
+            const int stored = storedRow(index.row());
+            if (stored >= 0)
+                held.insert(m_rows.at(stored).id);
+        }
+        QVector<StockStatusRow> rows;
+        QStringList texts = m_texts; // grows only: the places of the rows held stay
+        const int wanted = std::max(int(kPageRows), rowCount());
+        if (!readStockRowsByName(m_filter, byName, nullptr, wanted, &rows, &texts))
+            return false;
+        bool more = rows.size() == wanted;
+        const auto holdsAll = [&rows, &held] {
+            QSet<int> missing = held;
+            for (const StockStatusRow &row : rows)
+                missing.remove(row.id);
+            return missing.isEmpty();
+        };
+        while (more && !holdsAll()) {
+            const StockStatusRow last = rows.constLast();
+            const qsizetype before = rows.size();
+            if (!readStockRowsByName(m_filter, byName, &last, kPageRows, &rows, &texts))
+                return false;
+            more = rows.size() - before == kPageRows;
+        }
+        m_texts = std::move(texts);
+        if (rows.size() < rowCount()) { // products went away since the rows were read
+            beginResetModel();
+            m_rows = std::move(rows);
+            rowsInOrder(int(m_rows.size()), ColName, order);
+            byNameShown(byName, more);
+            endResetModel();
+            return true;
+        }
+        if (rows.size() > rowCount()) {
+            const int first = rowCount();
+            beginInsertRows(QModelIndex(), first, int(rows.size()) - 1);
+            m_rows += rows.mid(first);
+            rowsAppended(int(rows.size()) - first);
+            endInsertRows();
+        }
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        const QModelIndexList before = persistentIndexList();
+        QHash<int, int> rowOf;
+        for (int r = 0; r < rows.size(); ++r)
+            rowOf.insert(rows.at(r).id, r);
+        QModelIndexList after;
+        after.reserve(before.size());
+        for (const QModelIndex &index : before) {
+            const int stored = storedRow(index.row());
+            const auto found = stored < 0 ? rowOf.cend() : rowOf.constFind(m_rows.at(stored).id);
+            after << (found == rowOf.cend() ? QModelIndex() : createIndex(*found, index.column()));
+        }
+        m_rows = std::move(rows);
+        rowsInOrder(int(m_rows.size()), ColName, order);
+        byNameShown(byName, more);
+        changePersistentIndexList(before, after);
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+        return true;
+    }
+
+    void byNameShown(const StockNameOrder &order, bool more)
+    {
+        m_byName = true;
+        m_nameOrder = order;
+        m_more = more && !m_rows.isEmpty();
+        m_idShown = IdNone;
+    }
+
     void readMore(int limit)
     {
         QVector<StockStatusRow> rows;
-        if (!readStockRowsAfter(m_filter, m_readOrder, m_rows.constLast().id, limit, &rows, &m_texts)) {
+        const StockStatusRow last = m_rows.constLast();
+        const bool read = m_byName ? readStockRowsByName(m_filter, m_nameOrder, &last, limit, &rows, &m_texts)
+                                   : readStockRowsAfter(m_filter, m_readOrder, last.id, limit, &rows, &m_texts);
+        if (!read) {
             m_more = false;
             return;
         }
@@ -221,6 +311,12 @@ private:
     bool m_more = false;
     int m_filter = AllProducts;
     StockOrder m_readOrder = ByIdDescending;
+    // Rows read by name from the database, paged on in that order.
+    bool m_byName = false;
+    StockNameOrder m_nameOrder;
+    // The id order the rows are shown in, if they are.
+    enum IdShown { IdNone, IdAscending, IdDescending };
+    IdShown m_idShown = IdDescending;
 };
 
 StockStatusReport::StockStatusReport(QWidget *parent)

@@ -93,6 +93,14 @@ void SortedRowsModel::rowsReplaced(int count)
         sortOrder(m_sortColumn, m_sortOrder);
 }
 
+void SortedRowsModel::rowsInOrder(int count, int column, Qt::SortOrder order)
+{
+    m_order.resize(count);
+    std::iota(m_order.begin(), m_order.end(), 0);
+    m_sortColumn = column;
+    m_sortOrder = order;
+}
+
 void SortedRowsModel::rowsAppended(int count)
 {
     const int first = int(m_order.size());

@@ -40,6 +40,10 @@ protected:
     // added after the stored ones, rows the caller knows to come after every
     // row shown in the order shown: they are shown last, as stored.
     void rowsAppended(int count);
+    // Call once the rows are replaced by count rows already in the order a
+    // sort by column gives (read so from the database): they are shown as
+    // stored, and that sort is the last asked for.
+    void rowsInOrder(int count, int column, Qt::SortOrder order);
 
     // Text cells compare as a table widget's do: by their text, letter case counting.
     static bool textLess(const QString &a, const QString &b) { return a < b; }

@@ -203,7 +203,8 @@ void StockStatusTest::sortKeepsTiesAndTheSelection()
 }
 
 // Three values of half a paisa show 113.13 each and add up to what they
-// show; stocks are written in fixed notation, never as an exponent.
+// show; stocks are written in fixed notation, never as an exponent. Names
+// repeat, some in another letter case.
 void StockStatusTest::totalIsTheRowsAsShown()
 {
     QVERIFY(m_db->exec(QStringLiteral("DELETE FROM product_master")));
@@ -284,7 +285,7 @@ void fillLongList(TestDatabase &db)
     QVERIFY(db.exec(QStringLiteral(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
         "INSERT INTO product_master (id, product_name, brand, category, opening_stock, uom, purchase_price, status) "
-        "SELECT i * 3, 'P' || i, 'Brand ' || (i % 7), 'C', (i % 13) - 2 + (i % 4) * 0.25, 'Pcs', 10 + (i % 9) * 1.1, "
+        "SELECT i * 3, CASE WHEN i % 3 = 0 THEN 'p' ELSE 'P' END || (i % 250), 'Brand ' || (i % 7), 'C', (i % 13) - 2 + (i % 4) * 0.25, 'Pcs', 10 + (i % 9) * 1.1, "
         "CASE WHEN i % 50 = 0 THEN 'Inactive' ELSE 'Active' END FROM n")));
 }
 
@@ -302,13 +303,17 @@ void StockStatusTest::longListReadAsScrolled_data()
 {
     QTest::addColumn<int>("filter");
     QTest::addColumn<int>("idOrder"); // Qt::SortOrder of the id column
-    QTest::addColumn<int>("sortColumn"); // -1: scrolled to the end instead
+    QTest::addColumn<int>("sortColumn"); // -1: scrolled to the end instead; 1 by name, -10 by name turned
     QTest::newRow("all, newest first, scrolled") << int(AllProducts) << int(Qt::DescendingOrder) << -1;
     QTest::newRow("all, oldest first, scrolled") << int(AllProducts) << int(Qt::AscendingOrder) << -1;
     QTest::newRow("in stock, by brand") << int(InStock) << int(Qt::DescendingOrder) << 2;
     QTest::newRow("low stock, by value") << int(LowStock) << int(Qt::AscendingOrder) << 7;
     QTest::newRow("low stock, by unit (all equal)") << int(LowStock) << int(Qt::AscendingOrder) << 5;
     QTest::newRow("all, ids turned") << int(AllProducts) << int(Qt::DescendingOrder) << 0;
+    QTest::newRow("all, newest first, by name") << int(AllProducts) << int(Qt::DescendingOrder) << 1;
+    QTest::newRow("all, oldest first, by name") << int(AllProducts) << int(Qt::AscendingOrder) << 1;
+    QTest::newRow("all, newest first, by name turned") << int(AllProducts) << int(Qt::DescendingOrder) << -10;
+    QTest::newRow("in stock, oldest first, by name turned") << int(InStock) << int(Qt::AscendingOrder) << -10;
 }
 
 void StockStatusTest::longListReadAsScrolled()
@@ -342,6 +347,27 @@ void StockStatusTest::longListReadAsScrolled()
         table()->sortByColumn(2, Qt::AscendingOrder);
     } else if (sortColumn == 5) {
         table()->sortByColumn(5, Qt::DescendingOrder);
+    } else if (sortColumn == 1 || sortColumn == -10) {
+        // Names alike keep the id order; the first page only, and on until
+        // the selected product, which stays selected.
+        const bool ascending = sortColumn == 1;
+        std::stable_sort(expected.begin(), expected.end(), [&whole, ascending](int a, int b) {
+            return ascending ? whole.rows.at(a).name < whole.rows.at(b).name
+                             : whole.rows.at(b).name < whole.rows.at(a).name;
+        });
+        table()->selectRow(0);
+        const QString picked = cell(0, 0).text();
+        const int pickedAt = int(std::find_if(expected.begin(), expected.end(), [&whole, &picked](int i) {
+                                     return QString::number(whole.rows.at(i).id) == picked;
+                                 }) - expected.begin());
+        table()->sortByColumn(1, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        QCOMPARE(viewRowCount(table()), std::min(int(whole.rows.size()), (pickedAt / 256 + 1) * 256));
+        QCOMPARE(table()->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(table()->selectionModel()->selectedRows().first().row(), pickedAt);
+        for (int turn = 0; turn < 10 && table()->model()->canFetchMore({}); ++turn) {
+            table()->scrollToBottom();
+            QCoreApplication::processEvents();
+        }
     } else if (sortColumn == 7) {
         std::stable_sort(expected.begin(), expected.end(),
                          [&whole](int a, int b) { return whole.rows.at(a).value > whole.rows.at(b).value; });

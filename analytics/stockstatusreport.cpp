@@ -105,7 +105,7 @@ public:
     // whole list.
     void sort(int column, Qt::SortOrder order) override
     {
-        if (column == ColName && (m_byName || m_idShown != IdNone) && sortByName(order))
+        if (column == ColName && !m_rows.isEmpty() && (m_byName || m_idShown != IdNone) && sortByName(order))
             return;
         const Qt::SortOrder readOrder = m_readOrder == ByIdAscending ? Qt::AscendingOrder : Qt::DescendingOrder;
         if (m_more && !(!m_byName && column == ColId && order == readOrder))

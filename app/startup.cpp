@@ -22,6 +22,7 @@
 #include "payments/paymenttables.h"
 #include "payroll/stafftables.h"
 #include "purchases/purchaseposting.h"
+#include "sales/salescount.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -248,6 +249,7 @@ void createCoreIndexes(QSqlDatabase db)
     ensureStockStatusTotals();
     ensurePeriodHeadTotals();
     ensureCustomerListStamp();
+    ensureSalesCount();
     ensureCashFlowRows();
     ensureSalesNumberTwins();
     ensureRepeatedSaleNumbers();

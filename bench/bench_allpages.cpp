@@ -17,6 +17,15 @@
 #include <QSqlQuery>
 #include <QTableWidget>
 
+// Lets a callgrind run write out each page's visit on its own; without
+// valgrind's header the marks do nothing.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name) ((void)(name))
+#endif
+
 #include <cstdio>
 #include <malloc.h>
 
@@ -108,6 +117,46 @@ static BenchRegistrar allPagesCase(QStringLiteral("all-pages"), [] {
                                   QStringLiteral("resident memory after round %1").arg(round), residentMb());
         }
         // First show in the running program and the second round's visit.
+        for (int i = 0; i < pages.size(); ++i)
+            BenchTable::pageRow(pageName(pages.at(i)), times.at(i));
+    }
+    Prompts::setHandler(nullptr);
+});
+
+// The entry pages' first show and later visit in the running program, one
+// page after another in sidebar-registry order, the other pages unvisited.
+// ORVIQ_BENCH_PAGES=name,name limits it to pages whose sidebar text holds one
+// of the names. Under callgrind each visit is written out on its own.
+static BenchRegistrar entryPagesCase(QStringLiteral("entry-pages"), [] {
+    LookingRound prompts;
+    Prompts::setHandler(&prompts);
+    QStringList wanted = qEnvironmentVariable("ORVIQ_BENCH_PAGES").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (wanted.isEmpty())
+        wanted = {QStringLiteral("Sales Entry"), QStringLiteral("Expenditures"), QStringLiteral("Company Profile"),
+                  QStringLiteral("Print / View Invoices"), QStringLiteral("Customer Sales Report"),
+                  QStringLiteral("Purchase Bill Entry")};
+    {
+        RunningProgram program;
+        QList<QWidget *> pages;
+        for (QWidget *page : program.pages()) {
+            const QString name = pageName(page);
+            for (const QString &w : wanted) {
+                if (name.contains(w)) {
+                    pages.append(page);
+                    break;
+                }
+            }
+        }
+        QVector<PageTimes> times(pages.size());
+        for (int round = 1; round <= 2; ++round) {
+            for (int i = 0; i < pages.size(); ++i) {
+                CALLGRIND_ZERO_STATS;
+                const double ms = program.visit(pages.at(i));
+                const QByteArray dump = QStringLiteral("round %1 %2").arg(round).arg(pageName(pages.at(i))).toUtf8();
+                CALLGRIND_DUMP_STATS_AT(dump.constData());
+                (round == 1 ? times[i].firstShow : times[i].laterVisit) = ms;
+            }
+        }
         for (int i = 0; i < pages.size(); ++i)
             BenchTable::pageRow(pageName(pages.at(i)), times.at(i));
     }

@@ -2,6 +2,7 @@
 
 #include "core/postinggeneration.h"
 #include "core/schema.h"
+#include "sales/salescount.h"
 #include "books/money.h"
 
 #include <QAbstractItemView>
@@ -36,8 +37,9 @@ LIMIT %2)";
 const char kBlockItemsSql[] = R"(SELECT invoice_no, GROUP_CONCAT(product_name || ' (' || qty || ')')
 FROM invoice_items_history WHERE invoice_no IN (%1) GROUP BY invoice_no)";
 
-// What tells a load apart from the next: the last row and the row count.
-const char kLedgerStampSql[] = "SELECT IFNULL(MAX(id), 0), COUNT(*) FROM sales_ledgers";
+// What tells a load apart from the next: the last row and the row count
+// (the count as the book keeps it).
+const char kLedgerStampSql[] = "SELECT IFNULL(MAX(id), 0) FROM sales_ledgers";
 
 constexpr int kItemBlock = 256;
 static_assert(InvoiceRegisterModel::kPageRows % kItemBlock == 0, "a page is whole blocks of item texts");
@@ -175,7 +177,7 @@ InvoiceRegisterModel::Stamp InvoiceRegisterModel::currentStamp()
     QSqlQuery q(appDatabase());
     if (q.exec(QString::fromLatin1(kLedgerStampSql)) && q.next()) {
         s.lastId = q.value(0).toLongLong();
-        s.count = q.value(1).toLongLong();
+        s.count = countSales().lines;
     }
     return s;
 }

@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/preparedquery.h"
 #include "core/schema.h"
+#include "sales/salescount.h"
 
 #include <QDebug>
 #include <QSqlError>
@@ -11,8 +12,6 @@
 #include <QStringList>
 
 namespace {
-
-const char kCountSalesLedgerSql[] = "SELECT COUNT(id) FROM sales_ledgers";
 
 const char kInvoiceItemsIndexSql[] =
     "CREATE INDEX IF NOT EXISTS idx_invoice_items_history_invoice_no "
@@ -62,20 +61,18 @@ SalesDocumentNumber drawSalesDocumentNumber(const QString &prefix)
         out.errorText = QStringLiteral("Database connection is not available.");
         return out;
     }
-    QSqlQuery q(appDatabase());
-    if (!q.exec(QString::fromLatin1(kCountSalesLedgerSql)) || !q.next()) {
-        out.errorText = q.lastError().text();
+    const SalesCount count = countSales();
+    if (!count.error.isEmpty()) {
+        out.errorText = count.error;
         qDebug() << "Invoice number query error:" << out.errorText;
         return out;
     }
-    bool okCount = false;
-    const qint64 count = q.value(0).toLongLong(&okCount);
-    if (!okCount) {
+    if (!count.ok) {
         out.errorText = QStringLiteral("The count of saved sales could not be read.");
         return out;
     }
     out.ok = true;
-    out.number = formatSalesDocumentNumber(prefix, Clock::today().year(), count + 1);
+    out.number = formatSalesDocumentNumber(prefix, Clock::today().year(), count.numbered + 1);
     return out;
 }
 

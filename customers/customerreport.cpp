@@ -141,8 +141,10 @@ CustomerReport::CustomerReport(QWidget *parent)
     : QWidget(parent)
 {
     buildUi();
-    // The empty report reads nothing; the customer list waits for the page
-    // to be seen (or needed), so start-up neither reads nor measures it.
+    // The empty report reads nothing; the customer list waits for the picker
+    // to be reached (or the list needed), so neither start-up nor the page's
+    // first show reads it.
+    new ReadWhenReached({cmbCustomer}, [this] { ensureCustomerList(); }, this);
     fetchReport();
 }
 
@@ -157,7 +159,7 @@ CustomerReport::~CustomerReport()
 void CustomerReport::setVisible(bool visible)
 {
     // Before the page is laid out for its first show, so it is laid out once,
-    // with the whole list in the picker.
+    // with the picker's entry in it.
     if (visible)
         prepareFirstShow();
     QWidget::setVisible(visible);
@@ -175,10 +177,15 @@ void CustomerReport::prepareFirstShow()
     if (pickerMeasured)
         return;
     pickerMeasured = true;
-    ensureCustomerList();
+    if (!customerListRead) {
+        // What the picker shows until it is reached.
+        const QSignalBlocker blocker(cmbCustomer);
+        replaceComboItems(cmbCustomer, {comboItem(QStringLiteral("Select Customer"), -1)});
+    }
     // The picker keeps the sizes it measured while empty until its style
-    // changes: it is measured again over the whole list, as it would have
-    // been with the list there from the start.
+    // changes: it is measured again with its entry, as it would have been
+    // with the list there from the start (its width is that of a name,
+    // whatever the list holds).
     QEvent restyled(QEvent::StyleChange);
     QCoreApplication::sendEvent(cmbCustomer, &restyled);
 }

@@ -102,6 +102,9 @@ void CustomerReportTest::openPage()
 void CustomerReportTest::pick(int customerId)
 {
     auto *combo = w<QComboBox>("cmbCustomer");
+    // The picker reached first, as a person picking does.
+    QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(combo, &focus);
     const int index = combo->findData(customerId);
     QVERIFY(index > 0);
     combo->setCurrentIndex(index);
@@ -128,7 +131,7 @@ void CustomerReportTest::freshPageShowsTheEmptyReport()
     for (const char *list : {"tableSalesHistory", "tablePaymentHistory", "tableAccountLedger", "tableProductSummary"})
         QCOMPARE(viewRowCount(w<QTableView>(list)), 0);
     auto *combo = w<QComboBox>("cmbCustomer");
-    QCOMPARE(combo->count(), 2);
+    QCOMPARE(combo->count(), 1); // the customers are read when the picker is reached
     QCOMPARE(combo->itemText(0), QStringLiteral("Select Customer"));
     QCOMPARE(m_page->currentCustomerId(), -1);
     QCOMPARE(m_page->findChildren<QLabel *>("sectionCount").size(), 4);
@@ -139,8 +142,13 @@ void CustomerReportTest::customerListWaitsForFirstNeed_data()
 {
     QTest::addColumn<QString>("need");
     QTest::addColumn<int>("listed"); // items after the need, placeholder included
-    QTest::newRow("page shown") << "show" << 3;
-    QTest::newRow("shown through its parent") << "parent" << 3;
+    // Shown: the picker holds only its entry until it is reached.
+    QTest::newRow("page shown") << "show" << 1;
+    QTest::newRow("shown through its parent") << "parent" << 1;
+    QTest::newRow("picker focused") << "focus" << 3;
+    QTest::newRow("picker clicked") << "click" << 3;
+    QTest::newRow("key on the picker") << "key" << 3;
+    QTest::newRow("wheel on the picker") << "wheel" << 3;
     QTest::newRow("search typed") << "search" << 2;
     QTest::newRow("refresh") << "refresh" << 3;
 }
@@ -160,10 +168,31 @@ void CustomerReportTest::customerListWaitsForFirstNeed()
     QCOMPARE(page->findChild<QLabel *>(QStringLiteral("customerName"))->text(),
              QStringLiteral("No customer selected"));
 
+    const QPointF at(5, 5);
     if (need == QLatin1String("show")) {
         page->show();
     } else if (need == QLatin1String("parent")) {
         parent.show();
+    } else if (need == QLatin1String("focus")) {
+        parent.show();
+        QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(combo, &focus);
+    } else if (need == QLatin1String("click")) {
+        parent.show();
+        QMouseEvent press(QEvent::MouseButtonPress, at, combo->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(combo, &press);
+        combo->hidePopup();
+    } else if (need == QLatin1String("key")) {
+        parent.show();
+        // The key acts on the whole list: Home stays on the first entry.
+        QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+        QCoreApplication::sendEvent(combo, &home);
+    } else if (need == QLatin1String("wheel")) {
+        parent.show();
+        QWheelEvent wheel(at, combo->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(combo, &wheel);
     } else if (need == QLatin1String("search")) {
         page->findChild<QLineEdit *>(QStringLiteral("txtSearchCustomer"))->setText(QStringLiteral("Bha"));
     } else {
@@ -173,7 +202,8 @@ void CustomerReportTest::customerListWaitsForFirstNeed()
     QCOMPARE(combo->itemText(0), QStringLiteral("Select Customer"));
     QCOMPARE(combo->currentIndex(), 0);
     QCOMPARE(page->currentCustomerId(), -1);
-    QVERIFY(combo->itemText(listed - 1).contains(QStringLiteral("Bharat")));
+    if (listed > 1)
+        QVERIFY(combo->itemText(listed - 1).contains(QStringLiteral("Bharat")));
 
     // A later show reads the list no second time: a customer added since is
     // listed after a refresh, as before.

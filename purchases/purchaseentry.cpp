@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/cartlines.h"
+#include "core/combolistmodel.h"
 #include "core/pagewidgets.h"
 #include "core/prompts.h"
 #include "core/schema.h"
@@ -410,13 +411,15 @@ int PurchaseEntry::selectedProductId() const
 void PurchaseEntry::loadSuppliers()
 {
     cmbSupplier->blockSignals(true);
-    QList<QStandardItem *> items{comboItem(kSupplierPlaceholder, 0)};
+    auto *items = new ComboListModel(cmbSupplier);
+    items->append(kSupplierPlaceholder, 0);
     if (databaseAvailable()) {
         QList<PartyChoice> suppliers;
         QString error;
         if (listSupplierChoices(&suppliers, &error)) {
+            items->reserve(suppliers.size() + 1);
             for (const PartyChoice &supplier : suppliers)
-                items << comboItem(supplier.name, supplier.id);
+                items->append(supplier.name, supplier.id);
         } else {
             qWarning() << "Unable to load suppliers:" << error;
         }
@@ -449,14 +452,15 @@ void PurchaseEntry::loadProducts()
     cmbProduct->setInsertPolicy(QComboBox::NoInsert);
     cmbProduct->setMaxVisibleItems(15);
     cmbProduct->setCurrentIndex(-1);
-    QList<QStandardItem *> items{comboItem(kProductPlaceholder, 0)};
+    auto *items = new ComboListModel(cmbProduct);
+    items->append(kProductPlaceholder, 0);
     if (databaseAvailable()) {
         QList<ProductChoice> products;
         QString error;
         if (listPurchasableProducts(&products, &error)) {
-            items.reserve(products.size() + 1);
+            items->reserve(products.size() + 1);
             for (const ProductChoice &product : products)
-                items << comboItem(product.name, product.id);
+                items->append(product.name, product.id);
         } else {
             qWarning() << "Unable to load products:" << error;
         }

@@ -3,6 +3,7 @@
 #include "books/postingoutcome.h"
 #include "core/clock.h"
 #include "core/cartlines.h"
+#include "core/combolistmodel.h"
 #include "core/pagewidgets.h"
 #include "core/prompts.h"
 #include "core/tabletexts.h"
@@ -380,15 +381,17 @@ void CreditNote::showPlaceholders()
 void CreditNote::loadCustomerList()
 {
     cmbCustomerList->blockSignals(true);
-    QList<QStandardItem *> items{comboItem(kCustomerPlaceholder, 0)};
+    auto *items = new ComboListModel(cmbCustomerList);
+    items->append(kCustomerPlaceholder, 0);
     QList<PartyChoice> customers;
     QString error;
     const bool loaded = listCustomerChoices(&customers, &error);
     if (loaded) {
+        items->reserve(customers.size() + 1);
         for (const PartyChoice &customer : customers) {
             const QString name = customer.name.trimmed();
             if (customer.id > 0 && !name.isEmpty())
-                items << comboItem(name, customer.id);
+                items->append(name, customer.id);
         }
     } else {
         qDebug() << "Customer query error:" << error;
@@ -439,17 +442,16 @@ void CreditNote::loadCustomerInvoices(int customerId)
 void CreditNote::loadProductList()
 {
     cmbProduct->blockSignals(true);
-    QList<QStandardItem *> items{comboItem(kProductPlaceholder, 0)};
+    auto *items = new ComboListModel(cmbProduct, kTaxTypeRole);
+    items->append(kProductPlaceholder, 0);
     QStringList names;
     QList<ReturnProductChoice> products;
     QString error;
     if (listReturnProducts(&products, &error)) {
-        items.reserve(products.size() + 1);
+        items->reserve(products.size() + 1);
         names.reserve(products.size());
         for (const ReturnProductChoice &product : products) {
-            QStandardItem *item = comboItem(product.name, product.id);
-            item->setData(product.taxType, kTaxTypeRole);
-            items << item;
+            items->append(product.name, product.id, product.taxType);
             names << product.name;
         }
     } else {

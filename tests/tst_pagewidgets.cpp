@@ -1,11 +1,14 @@
+#include "core/combolistmodel.h"
 #include "core/pagewidgets.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardItem>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -24,7 +27,57 @@ private slots:
     void captionsKeepTheirWidth();
     void spareColumnKeepsItsCaption();
     void buttonsKeepTheirText();
+    void comboListAnswersAsItems();
+    void comboListSteppedAsItems_data();
+    void comboListSteppedAsItems();
 };
+
+namespace {
+
+constexpr int kExtraRole = Qt::UserRole + 1;
+
+// A picker's entries with ties in case, a non-ASCII name and an entry
+// without data, put in both as items and as plain values.
+struct TwinCombos
+{
+    QWidget window;
+    QComboBox *items = new QComboBox(&window);
+    QComboBox *values = new QComboBox(&window);
+
+    TwinCombos()
+    {
+        const struct
+        {
+            QString text;
+            QVariant data;
+            QVariant extra;
+        } entries[] = {{QStringLiteral("-- Select Product --"), 0, QVariant()},
+                       {QStringLiteral("Basmati Rice"), 11, QStringLiteral("Inclusive")},
+                       {QStringLiteral("basmati rice"), 12, QStringLiteral("Exclusive")},
+                       {QStringLiteral("Soap"), 13, QVariant()},
+                       {QStringLiteral("\u00c9clair Toffee"), 14, QStringLiteral("Exclusive")},
+                       {QStringLiteral("Sugar"), QVariant(), QVariant()},
+                       {QStringLiteral("Salt"), 16, QStringLiteral("Inclusive")}};
+        QList<QStandardItem *> list;
+        auto *model = new ComboListModel(nullptr, kExtraRole);
+        for (const auto &entry : entries) {
+            const QString &text = entry.text;
+            QStandardItem *item = comboItem(text, entry.data);
+            if (entry.extra.isValid())
+                item->setData(entry.extra, kExtraRole);
+            list << item;
+            model->append(text, entry.data, entry.extra);
+        }
+        replaceComboItems(items, list);
+        replaceComboItems(values, model);
+        auto *layout = new QHBoxLayout(&window);
+        layout->addWidget(items);
+        layout->addWidget(values);
+    }
+};
+
+} // namespace
+
 
 void PageWidgetsTest::headerHasTitlesThenBadge()
 {
@@ -291,6 +344,90 @@ void PageWidgetsTest::buttonsKeepTheirText()
     }
     QCOMPARE(go->width(), 90);
     QCOMPARE(go->height(), 38);
+}
+
+// A list of plain values reads to the combo as its items did: every role,
+// the flags, the lookups by text, and a text or tooltip set afterwards.
+void PageWidgetsTest::comboListAnswersAsItems()
+{
+    TwinCombos twins;
+    QCOMPARE(twins.values->count(), twins.items->count());
+    QCOMPARE(twins.values->currentIndex(), 0);
+    const int roles[] = {Qt::DisplayRole, Qt::EditRole, Qt::UserRole, kExtraRole, Qt::ToolTipRole,
+                         Qt::DecorationRole, Qt::FontRole, Qt::AccessibleDescriptionRole};
+    const auto same = [&twins, &roles] {
+        for (int row = 0; row < twins.items->count(); ++row) {
+            const QModelIndex item = twins.items->model()->index(row, 0);
+            const QModelIndex value = twins.values->model()->index(row, 0);
+            QCOMPARE(value.flags(), item.flags());
+            for (int role : roles)
+                QCOMPARE(value.data(role), item.data(role));
+        }
+    };
+    same();
+    for (const QString &text : {QStringLiteral("basmati rice"), QStringLiteral("BASMATI RICE"),
+                                QStringLiteral("\u00e9clair toffee"), QStringLiteral("Sa"), QStringLiteral("Tea")}) {
+        for (Qt::MatchFlags flags : {Qt::MatchFlags(Qt::MatchExactly | Qt::MatchCaseSensitive),
+                                     Qt::MatchFlags(Qt::MatchFixedString), Qt::MatchFlags(Qt::MatchStartsWith),
+                                     Qt::MatchFlags(Qt::MatchContains)})
+            QCOMPARE(twins.values->findText(text, flags), twins.items->findText(text, flags));
+        QCOMPARE(twins.values->findData(14), twins.items->findData(14));
+    }
+
+    for (QComboBox *combo : {twins.items, twins.values}) {
+        combo->setItemText(3, QStringLiteral("Bath Soap"));
+        combo->setItemData(3, QStringLiteral("Good for skin"), Qt::ToolTipRole);
+        combo->setItemData(5, QVariant(), kExtraRole);
+        combo->setItemData(4, QVariant(), Qt::UserRole);
+    }
+    same();
+}
+
+// Stepping and typing through a list without a line edit lands on the same
+// entries, and clearing it empties it.
+void PageWidgetsTest::comboListSteppedAsItems_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::newRow("down twice") << QStringLiteral("v v");
+    QTest::newRow("end, then up") << QStringLiteral("E ^");
+    QTest::newRow("end, then home") << QStringLiteral("E H");
+    QTest::newRow("page down") << QStringLiteral("P");
+    QTest::newRow("typed: s, then s again") << QStringLiteral("s s");
+    QTest::newRow("typed: ba, a tie in case") << QStringLiteral("b a");
+    QTest::newRow("typed: e, the accented name") << QStringLiteral("e");
+    QTest::newRow("typed: x, nothing") << QStringLiteral("x");
+}
+
+void PageWidgetsTest::comboListSteppedAsItems()
+{
+    QFETCH(QString, keys);
+    TwinCombos twins;
+    twins.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&twins.window));
+    for (QComboBox *combo : {twins.items, twins.values}) {
+        for (const QString &key : keys.split(QLatin1Char(' '))) {
+            if (key == QLatin1String("v"))
+                QTest::keyClick(combo, Qt::Key_Down);
+            else if (key == QLatin1String("^"))
+                QTest::keyClick(combo, Qt::Key_Up);
+            else if (key == QLatin1String("E"))
+                QTest::keyClick(combo, Qt::Key_End);
+            else if (key == QLatin1String("H"))
+                QTest::keyClick(combo, Qt::Key_Home);
+            else if (key == QLatin1String("P"))
+                QTest::keyClick(combo, Qt::Key_PageDown);
+            else
+                QTest::keyClicks(combo, key);
+        }
+    }
+    QCOMPARE(twins.values->currentIndex(), twins.items->currentIndex());
+    QCOMPARE(twins.values->currentText(), twins.items->currentText());
+    QCOMPARE(twins.values->currentData(), twins.items->currentData());
+
+    twins.items->clear();
+    twins.values->clear();
+    QCOMPARE(twins.values->count(), 0);
+    QCOMPARE(twins.values->currentIndex(), twins.items->currentIndex());
 }
 
 QTEST_MAIN(PageWidgetsTest)

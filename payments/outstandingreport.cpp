@@ -3,11 +3,13 @@
 
 #include "books/money.h"
 #include "core/pagewidgets.h"
-#include "core/sortableitem.h"
+#include "core/sortedrowsmodel.h"
 #include "core/statuschip.h"
 #include "payments/duesreportlook.h"
 #include "payments/outstandingdues.h"
 
+#include <QBrush>
+#include <QColor>
 #include <QFont>
 
 namespace {
@@ -24,32 +26,84 @@ QString pageStyle()
         .labels({QStringLiteral("lblTotalReceivables")}, TextLook{21, 900, QStringLiteral("#07883b")})
         .labels({QStringLiteral("lblTotalPayables")}, TextLook{21, 900, QStringLiteral("#d92d20")})
         .labels({QStringLiteral("lblNetOutstanding")}, TextLook{21, 900, QStringLiteral("#2463d4")});
-    return addDuesListLooks(style, QStringLiteral("QTableWidget")).sheet();
-}
-
-void fillDuesTable(QTableWidget *table, const QList<OutstandingParty> &parties)
-{
-    QFont dueFont(QStringLiteral("Segoe UI"));
-    dueFont.setBold(true);
-    table->setRowCount(int(parties.size()));
-    for (int r = 0; r < parties.size(); ++r) {
-        const OutstandingParty &p = parties.at(r);
-        auto *id = new SortableItem(QString::number(p.id), p.id);
-        id->setTextAlignment(Qt::AlignCenter);
-        table->setItem(r, 0, id);
-        table->setItem(r, 1, new QTableWidgetItem(p.name));
-        auto *phone = new QTableWidgetItem(p.phone);
-        phone->setTextAlignment(Qt::AlignCenter);
-        table->setItem(r, 2, phone);
-        auto *due = new SortableItem(QString::number(p.due, 'f', 2), p.due);
-        due->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        due->setForeground(QColor(QStringLiteral("#d92d20")));
-        due->setFont(dueFont);
-        table->setItem(r, 3, due);
-    }
+    return addDuesListLooks(style, QStringLiteral("QTableView")).sheet();
 }
 
 } // namespace
+
+// A dues list over the parties as read: a cell's text, look and the value it
+// sorts by are made when the view asks, so thousands of parties cost no
+// cell objects. The id and the due sort by value, the texts by their text.
+class OutstandingRowsModel : public SortedRowsModel
+{
+public:
+    OutstandingRowsModel(const QStringList &headers, QObject *parent)
+        : SortedRowsModel(headers, parent)
+        , m_dueColour(QColor(QStringLiteral("#d92d20")))
+        , m_dueFont(QStringLiteral("Segoe UI"))
+    {
+        m_dueFont.setBold(true);
+    }
+
+    void setParties(QList<OutstandingParty> parties)
+    {
+        beginResetModel();
+        m_parties = std::move(parties);
+        rowsReplaced(int(m_parties.size()));
+        endResetModel();
+    }
+
+protected:
+    QVariant cell(int storedRow, int column, int role) const override
+    {
+        const OutstandingParty &p = m_parties.at(storedRow);
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            switch (column) {
+            case 0:
+                return QString::number(p.id);
+            case 1:
+                return p.name;
+            case 2:
+                return p.phone;
+            default:
+                return QString::number(p.due, 'f', 2);
+            }
+        case Qt::TextAlignmentRole:
+            if (column == 0 || column == 2)
+                return int(Qt::AlignCenter);
+            return column == 3 ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
+        case Qt::FontRole:
+            return column == 3 ? QVariant(m_dueFont) : QVariant();
+        case Qt::ForegroundRole:
+            return column == 3 ? QVariant(m_dueColour) : QVariant();
+        default:
+            return QVariant();
+        }
+    }
+
+    bool lessThan(int a, int b, int column) const override
+    {
+        const OutstandingParty &x = m_parties.at(a);
+        const OutstandingParty &y = m_parties.at(b);
+        switch (column) {
+        case 0:
+            return double(x.id) < double(y.id);
+        case 1:
+            return textLess(x.name, y.name);
+        case 2:
+            return textLess(x.phone, y.phone);
+        default:
+            return x.due < y.due;
+        }
+    }
+
+private:
+    QList<OutstandingParty> m_parties;
+    QBrush m_dueColour;
+    QFont m_dueFont;
+};
 
 OutstandingReport::OutstandingReport(QWidget *parent)
     : QWidget(parent)
@@ -82,18 +136,22 @@ void OutstandingReport::hideEvent(QHideEvent *event)
     // Every show reads the dues again: a hidden page holds no rows.
     m_customersHiddenAt = viewScrollPosition(ui->tableCustomers);
     m_suppliersHiddenAt = viewScrollPosition(ui->tableSuppliers);
-    ui->tableCustomers->setRowCount(0);
-    ui->tableSuppliers->setRowCount(0);
+    m_customers->setParties({});
+    m_suppliers->setParties({});
 }
 
 void OutstandingReport::setupTable()
 {
-    setupDuesTable(ui->tableCustomers, {QStringLiteral("Customer ID"), QStringLiteral("Customer Name"),
-                                        QStringLiteral("Phone Number"), QStringLiteral("Outstanding Due (₹)")},
-                   1);
-    setupDuesTable(ui->tableSuppliers, {QStringLiteral("Supplier ID"), QStringLiteral("Supplier / Vendor Name"),
-                                        QStringLiteral("Contact Details"), QStringLiteral("Payable Balance (₹)")},
-                   1);
+    m_customers = new OutstandingRowsModel({QStringLiteral("Customer ID"), QStringLiteral("Customer Name"),
+                                            QStringLiteral("Phone Number"), QStringLiteral("Outstanding Due (₹)")},
+                                           this);
+    m_suppliers = new OutstandingRowsModel({QStringLiteral("Supplier ID"), QStringLiteral("Supplier / Vendor Name"),
+                                            QStringLiteral("Contact Details"), QStringLiteral("Payable Balance (₹)")},
+                                           this);
+    ui->tableCustomers->setModel(m_customers);
+    ui->tableSuppliers->setModel(m_suppliers);
+    setupDuesView(ui->tableCustomers, 1);
+    setupDuesView(ui->tableSuppliers, 1);
 }
 
 void OutstandingReport::updateSummaryCards(double totalReceivables, double totalPayables, int customerCount,
@@ -108,11 +166,8 @@ void OutstandingReport::updateSummaryCards(double totalReceivables, double total
 
 void OutstandingReport::loadOutstandingBalances()
 {
-    QTableWidget *tables[] = {ui->tableCustomers, ui->tableSuppliers};
-    for (QTableWidget *t : tables) {
-        t->setSortingEnabled(false);
-        t->setRowCount(0);
-    }
+    m_customers->setParties({});
+    m_suppliers->setParties({});
 
     const OutstandingDues dues = loadOutstandingDues();
     if (!dues.connected) {
@@ -120,8 +175,9 @@ void OutstandingReport::loadOutstandingBalances()
         ui->lblStatus->setText(QStringLiteral("Orvi-Q database is not connected"));
         ui->lblStatus->setStyleSheet(statusChipStyle(StatusChip::Red));
     } else {
-        fillDuesTable(ui->tableCustomers, dues.customers.parties);
-        fillDuesTable(ui->tableSuppliers, dues.suppliers.parties);
+        // Each in the column the user last picked, or as read when none.
+        m_customers->setParties(dues.customers.parties);
+        m_suppliers->setParties(dues.suppliers.parties);
         updateSummaryCards(dues.customers.total, dues.suppliers.total, int(dues.customers.parties.size()),
                            int(dues.suppliers.parties.size()));
         if (!dues.suppliers.ok) {
@@ -140,8 +196,4 @@ void OutstandingReport::loadOutstandingBalances()
             ui->lblStatus->setStyleSheet(statusChipStyle(StatusChip::Blue));
         }
     }
-
-    // Back on: the column the user picked sorts the new rows; none keeps the read order.
-    for (QTableWidget *t : tables)
-        t->setSortingEnabled(true);
 }

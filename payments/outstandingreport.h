@@ -4,6 +4,8 @@
 #include <QPoint>
 #include <QWidget>
 
+class OutstandingRowsModel;
+
 namespace Ui {
 class OutstandingReport;
 }
@@ -31,6 +33,8 @@ private:
     void updateSummaryCards(double totalReceivables, double totalPayables, int customerCount, int supplierCount);
 
     Ui::OutstandingReport *ui;
+    OutstandingRowsModel *m_customers = nullptr;
+    OutstandingRowsModel *m_suppliers = nullptr;
     // Where the lists were scrolled when the page was left.
     QPoint m_customersHiddenAt;
     QPoint m_suppliersHiddenAt;

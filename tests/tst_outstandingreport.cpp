@@ -1,8 +1,11 @@
 #include "ledgerfixture.h"
+#include "core/sortableitem.h"
+#include "payments/outstandingdues.h"
 #include "payments/outstandingreport.h"
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -23,6 +26,8 @@ private slots:
     void suppliersOnlyGiveANegativeNet();
     void emptyBookIsGreen();
     void closedConnectionIsRed();
+    void listsSortAsTheCellListsDid_data();
+    void listsSortAsTheCellListsDid();
 
 private:
     template<typename T> T *w(const char *name) const { return m_page->findChild<T *>(QLatin1String(name)); }
@@ -30,11 +35,12 @@ private:
     QStringList column(const char *table, int column) const
     {
         QStringList out;
-        QTableWidget *t = w<QTableWidget>(table);
-        for (int r = 0; r < t->rowCount(); ++r)
-            out << t->item(r, column)->text();
+        const QAbstractItemModel *m = w<QTableView>(table)->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            out << m->index(r, column).data().toString();
         return out;
     }
+    int rowCount(const char *table) const { return w<QTableView>(table)->model()->rowCount(); }
     void clickHeader(const char *table, int section);
     void showPage()
     {
@@ -60,7 +66,7 @@ void OutstandingReportTest::cleanup()
 
 void OutstandingReportTest::clickHeader(const char *table, int section)
 {
-    QHeaderView *header = w<QTableWidget>(table)->horizontalHeader();
+    QHeaderView *header = w<QTableView>(table)->horizontalHeader();
     const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
                     header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
@@ -80,14 +86,15 @@ void OutstandingReportTest::duesInQueryOrderThenSortedByValue()
     ledgerSupplier(*m_db, "Paid Up", 0.0);
 
     showPage();
-    QTableWidget *customers = w<QTableWidget>("tableCustomers");
+    QTableView *customers = w<QTableView>("tableCustomers");
     QCOMPARE(column("tableCustomers", 3), QStringList({"12000.00", "820.40", "75.00"}));
     QCOMPARE(column("tableCustomers", 1), QStringList({"Unnamed Customer", "Zeta Stores", "Alpha Mart"}));
     QCOMPARE(column("tableCustomers", 2), QStringList({"Not available", "98111 22334", "Not available"}));
     QCOMPARE(column("tableSuppliers", 3), QStringList({"4300.00", "9.99"}));
     QCOMPARE(customers->horizontalHeader()->sortIndicatorSection(), -1);
-    QCOMPARE(customers->item(0, 3)->foreground().color(), QColor("#d92d20"));
-    QVERIFY(customers->item(0, 3)->font().bold());
+    const QModelIndex due = customers->model()->index(0, 3);
+    QCOMPARE(due.data(Qt::ForegroundRole).value<QBrush>().color(), QColor("#d92d20"));
+    QVERIFY(due.data(Qt::FontRole).value<QFont>().bold());
 
     QCOMPARE(text("lblTotalReceivables"), QStringLiteral("₹ 12895.40"));
     QCOMPARE(text("lblTotalPayables"), QStringLiteral("₹ 4309.99"));
@@ -107,8 +114,8 @@ void OutstandingReportTest::duesInQueryOrderThenSortedByValue()
     ledgerCustomer(*m_db, "Late Entry", 300.0);
     m_page->hide();
     // A hidden page holds no rows.
-    QCOMPARE(customers->rowCount(), 0);
-    QCOMPARE(w<QTableWidget>("tableSuppliers")->rowCount(), 0);
+    QCOMPARE(rowCount("tableCustomers"), 0);
+    QCOMPARE(rowCount("tableSuppliers"), 0);
     m_page->show();
     QCOMPARE(column("tableCustomers", 3), QStringList({"75.00", "300.00", "820.40", "12000.00"}));
 
@@ -139,14 +146,14 @@ void OutstandingReportTest::emptyBookIsGreen()
     QCOMPARE(text("lblStatus"), QStringLiteral("No outstanding customer or supplier balance found"));
     QVERIFY(w<QLabel>("lblStatus")->styleSheet().startsWith("color:#07883b;"));
     QCOMPARE(text("lblNetOutstanding"), QStringLiteral("₹ 0.00"));
-    QCOMPARE(w<QTableWidget>("tableCustomers")->rowCount(), 0);
+    QCOMPARE(rowCount("tableCustomers"), 0);
 }
 
 void OutstandingReportTest::closedConnectionIsRed()
 {
     ledgerCustomer(*m_db, "Owes", 100.0);
     showPage();
-    QCOMPARE(w<QTableWidget>("tableCustomers")->rowCount(), 1);
+    QCOMPARE(rowCount("tableCustomers"), 1);
     m_db->close();
     m_page->hide();
     m_page->show();
@@ -155,7 +162,135 @@ void OutstandingReportTest::closedConnectionIsRed()
     QCOMPARE(text("lblTotalReceivables"), QStringLiteral("₹ 0.00"));
     QCOMPARE(text("lblCustomerCount"), QStringLiteral("0"));
     QCOMPARE(text("lblSupplierCount"), QStringLiteral("0"));
-    QCOMPARE(w<QTableWidget>("tableCustomers")->rowCount(), 0);
+    QCOMPARE(rowCount("tableCustomers"), 0);
+}
+
+namespace {
+
+// A dues list as cell objects showed it: the cells made at each load,
+// sorting stably from the order shown, a load sorted by the header's column.
+class CellList
+{
+public:
+    explicit CellList(const QAbstractItemModel *shown)
+    {
+        m_table.setColumnCount(4);
+        for (int c = 0; c < 4; ++c)
+            m_table.setHorizontalHeaderItem(c, new QTableWidgetItem(shown->headerData(c, Qt::Horizontal).toString()));
+        m_table.horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+        m_table.setSortingEnabled(true);
+    }
+    void load(const QList<OutstandingParty> &parties)
+    {
+        m_table.setSortingEnabled(false);
+        m_table.setRowCount(0);
+        QFont dueFont(QStringLiteral("Segoe UI"));
+        dueFont.setBold(true);
+        m_table.setRowCount(int(parties.size()));
+        for (int r = 0; r < parties.size(); ++r) {
+            const OutstandingParty &p = parties.at(r);
+            auto *id = new SortableItem(QString::number(p.id), p.id);
+            id->setTextAlignment(Qt::AlignCenter);
+            m_table.setItem(r, 0, id);
+            m_table.setItem(r, 1, new QTableWidgetItem(p.name));
+            auto *phone = new QTableWidgetItem(p.phone);
+            phone->setTextAlignment(Qt::AlignCenter);
+            m_table.setItem(r, 2, phone);
+            auto *due = new SortableItem(QString::number(p.due, 'f', 2), p.due);
+            due->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            due->setForeground(QColor(QStringLiteral("#d92d20")));
+            due->setFont(dueFont);
+            m_table.setItem(r, 3, due);
+        }
+        m_table.setSortingEnabled(true);
+    }
+    const QAbstractItemModel *model() const { return m_table.model(); }
+    void sortByColumn(int column, Qt::SortOrder order) { m_table.sortByColumn(column, order); }
+
+private:
+    QTableWidget m_table;
+};
+
+QString cellLook(const QModelIndex &index)
+{
+    const QVariant font = index.data(Qt::FontRole);
+    const QVariant brush = index.data(Qt::ForegroundRole);
+    return QStringLiteral("%1|%2|%3|%4")
+        .arg(index.data().toString(), font.isValid() ? font.value<QFont>().toString() : QString(),
+             brush.isValid() ? brush.value<QBrush>().color().name() : QString())
+        .arg(index.data(Qt::TextAlignmentRole).toInt());
+}
+
+} // namespace
+
+// Steps: "cA" / "cD" sort the customers' column c ascending / descending,
+// "sA" / "sD" the suppliers' due, "R" reloads after the dues change.
+void OutstandingReportTest::listsSortAsTheCellListsDid_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("as read") << QStringList();
+    QTest::newRow("due ascending") << QStringList{"3A"};
+    QTest::newRow("name, then due descending") << QStringList{"1A", "3D"};
+    QTest::newRow("phone descending, then name") << QStringList{"2D", "1A"};
+    QTest::newRow("id descending, then phone, reloaded") << QStringList{"0D", "2A", "R"};
+    QTest::newRow("suppliers by due, reloaded, customers by name descending") << QStringList{"sA", "R", "1D"};
+}
+
+void OutstandingReportTest::listsSortAsTheCellListsDid()
+{
+    QFETCH(QStringList, steps);
+    // Ties in every column: equal dues, equal names and phones, names in
+    // both letter cases, ids past 9.
+    ledgerCustomer(*m_db, "Zeta Stores", 820.40, "98111 22334");
+    ledgerCustomer(*m_db, "Alpha Mart", 75.00);
+    ledgerCustomer(*m_db, "alpha mart", 820.40, "98111 22334");
+    ledgerCustomer(*m_db, "Alpha Mart", 75.00, "70000 00001");
+    ledgerCustomer(*m_db, "", 300.0);
+    for (int i = 0; i < 6; ++i)
+        ledgerCustomer(*m_db, QStringLiteral("Kirana %1").arg(i % 2), 100.0 * (i % 3 + 1));
+    ledgerSupplier(*m_db, "Big Mill", 4300.0);
+    ledgerSupplier(*m_db, "Small Shop", 9.99);
+    ledgerSupplier(*m_db, "Big Mill", 9.99);
+
+    showPage();
+    QTableView *customers = w<QTableView>("tableCustomers");
+    QTableView *suppliers = w<QTableView>("tableSuppliers");
+    CellList customersBefore(customers->model());
+    CellList suppliersBefore(suppliers->model());
+    OutstandingDues dues = loadOutstandingDues();
+    customersBefore.load(dues.customers.parties);
+    suppliersBefore.load(dues.suppliers.parties);
+    for (const QString &step : steps) {
+        if (step == "R") {
+            m_db->exec("UPDATE customers SET opening_balance = 75 WHERE name = 'Kirana 1'");
+            m_db->exec("UPDATE suppliers SET opening_bal = 9.99 WHERE name = 'Small Shop'");
+            m_page->hide();
+            m_page->show();
+            dues = loadOutstandingDues();
+            customersBefore.load(dues.customers.parties);
+            suppliersBefore.load(dues.suppliers.parties);
+            continue;
+        }
+        const Qt::SortOrder order = step.endsWith('A') ? Qt::AscendingOrder : Qt::DescendingOrder;
+        if (step.startsWith('s')) {
+            suppliers->sortByColumn(3, order);
+            suppliersBefore.sortByColumn(3, order);
+        } else {
+            customers->sortByColumn(step.left(1).toInt(), order);
+            customersBefore.sortByColumn(step.left(1).toInt(), order);
+        }
+    }
+
+    QCOMPARE(customers->model()->rowCount(), 11);
+    const std::pair<const QAbstractItemModel *, const QAbstractItemModel *> lists[] = {
+        {customers->model(), customersBefore.model()}, {suppliers->model(), suppliersBefore.model()}};
+    for (const auto &[shown, before] : lists) {
+        QCOMPARE(shown->rowCount(), before->rowCount());
+        for (int r = 0; r < shown->rowCount(); ++r) {
+            for (int c = 0; c < 4; ++c)
+                QCOMPARE(cellLook(shown->index(r, c)), cellLook(before->index(r, c)));
+        }
+    }
 }
 
 QTEST_MAIN(OutstandingReportTest)

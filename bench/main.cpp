@@ -293,12 +293,9 @@ void pageRow(const QString &page, const PageTimes &times, double sqlMs)
 
 namespace {
 
-// A kept book from an earlier build gets what this build's start-up adds to
-// a book once (kept tables, indexes), so no case pays that one-time cost.
-bool bringUpToDate(const QString &path)
+// Opens the book as the default connection, as start-up leaves the file.
+bool openAsStartUpLeavesIt(const QString &path)
 {
-    QElapsedTimer timer;
-    timer.start();
     QString failure;
     if (!openDefaultDatabase(path, &failure)) {
         err() << failure << Qt::endl;
@@ -306,6 +303,17 @@ bool bringUpToDate(const QString &path)
     }
     createCoreTables(QSqlDatabase::database());
     createCoreIndexes(QSqlDatabase::database());
+    return true;
+}
+
+// A kept book from an earlier build gets what this build's start-up adds to
+// a book once (kept tables, indexes), so no case pays that one-time cost.
+bool bringUpToDate(const QString &path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    if (!openAsStartUpLeavesIt(path))
+        return false;
     closeDefaultConnection();
     err() << "kept book " << path << " brought up to date in " << timer.elapsed() << " ms" << Qt::endl;
     return true;
@@ -355,14 +363,8 @@ bool runCase(const BenchCase &c, const QTemporaryDir &dir, int index)
             return false;
         }
     }
-    QString failure;
-    if (!openDefaultDatabase(path, &failure)) {
-        err() << failure << Qt::endl;
+    if (!openAsStartUpLeavesIt(path))
         return false;
-    }
-    // As start-up leaves the file.
-    createCoreTables(QSqlDatabase::database());
-    createCoreIndexes(QSqlDatabase::database());
     Clock::setNow(QDateTime(TenYearBook::lastDay(), QTime(18, 0)));
     g_current = c.name;
     c.run();

@@ -1,4 +1,5 @@
 #include "ledgerfixture.h"
+#include "support/viewcells.h"
 #include "app/startup.h"
 #include "core/clock.h"
 #include "core/sortableitem.h"
@@ -316,16 +317,6 @@ public:
 private:
     QTableWidget m_table;
 };
-
-QString cellLook(const QModelIndex &index)
-{
-    const QVariant font = index.data(Qt::FontRole);
-    const QVariant brush = index.data(Qt::ForegroundRole);
-    return QStringLiteral("%1|%2|%3|%4")
-        .arg(index.data().toString(), font.isValid() ? font.value<QFont>().toString() : QString(),
-             brush.isValid() ? brush.value<QBrush>().color().name() : QString())
-        .arg(index.data(Qt::TextAlignmentRole).toInt());
-}
 
 } // namespace
 

@@ -59,4 +59,16 @@ inline void doubleClickViewCell(QTableView *view, int row, int column)
     emit view->doubleClicked(view->model()->index(row, column));
 }
 
+// A cell's text, font, colour and alignment in one string, to compare two
+// lists' looks cell by cell.
+inline QString cellLook(const QModelIndex &index)
+{
+    const QVariant font = index.data(Qt::FontRole);
+    const QVariant brush = index.data(Qt::ForegroundRole);
+    return QStringLiteral("%1|%2|%3|%4")
+        .arg(index.data().toString(), font.isValid() ? font.value<QFont>().toString() : QString(),
+             brush.isValid() ? brush.value<QBrush>().color().name() : QString())
+        .arg(index.data(Qt::TextAlignmentRole).toInt());
+}
+
 #endif // VIEWCELLS_H

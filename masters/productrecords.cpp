@@ -390,39 +390,11 @@ ProductTexts nonGstProductTexts(const QString &businessType)
 
 namespace {
 
-const auto kPurchasableProductsSql = QLatin1String(
-    "SELECT id, product_name FROM product_master WHERE COALESCE(status, 'Active') = 'Active' "
-    "ORDER BY product_name COLLATE NOCASE ASC");
 const auto kEntryProductSql = QLatin1String(
     "SELECT product_name, brand, category, uom, hsn_code, purchase_price, gst_rate, "
     "COALESCE(tax_type, 'Exclusive') FROM product_master WHERE id = :id");
 
 } // namespace
-
-bool listPurchasableProducts(QList<ProductChoice> *out, QString *errorText)
-{
-    out->clear();
-    if (!databaseAvailable()) {
-        if (errorText)
-            *errorText = QStringLiteral("Database connection is not available.");
-        return false;
-    }
-    QSqlQuery q(appDatabase());
-    // Read once front to back: no copy of every row kept by the query.
-    q.setForwardOnly(true);
-    if (!q.exec(kPurchasableProductsSql)) {
-        if (errorText)
-            *errorText = q.lastError().text();
-        return false;
-    }
-    while (q.next()) {
-        const int id = q.value(0).toInt();
-        const QString name = q.value(1).toString().trimmed();
-        if (id > 0 && !name.isEmpty())
-            out->append({id, name});
-    }
-    return true;
-}
 
 bool readEntryProduct(int productId, EntryProduct *out, QString *errorText)
 {
@@ -515,38 +487,11 @@ bool readSaleProductDefaults(const QString &table, int productId, const QVariant
 
 namespace {
 
-const auto kReturnProductsSql = QLatin1String(
-    "SELECT id, product_name, tax_type FROM product_master WHERE status = 'Active' "
-    "ORDER BY product_name ASC");
 const auto kReturnProductDetailsSql = QLatin1String(
     "SELECT hsn_code, sale_price, gst_rate FROM product_master WHERE id = :id "
     "AND status = 'Active' LIMIT 1");
 
 } // namespace
-
-bool listReturnProducts(QList<ReturnProductChoice> *out, QString *errorText)
-{
-    out->clear();
-    if (!databaseAvailable()) {
-        if (errorText)
-            *errorText = QStringLiteral("Database connection is not available.");
-        return false;
-    }
-    QSqlQuery q(appDatabase());
-    q.setForwardOnly(true);
-    if (!q.prepare(kReturnProductsSql) || !q.exec()) {
-        if (errorText)
-            *errorText = q.lastError().text();
-        return false;
-    }
-    while (q.next()) {
-        const int id = q.value(0).toInt();
-        const QString name = q.value(1).toString().trimmed();
-        if (id > 0 && !name.isEmpty())
-            out->append({id, name, q.value(2).toString().trimmed()});
-    }
-    return true;
-}
 
 bool readReturnProductDetails(int productId, ReturnProductDetails *out)
 {

@@ -86,10 +86,6 @@ struct ProductChoice
     QString name;
 };
 
-// The purchase page's product list: GST products whose status is Active or
-// unset, by name with letter case ignored; names trimmed, empty ones left out.
-bool listPurchasableProducts(QList<ProductChoice> *out, QString *errorText = nullptr);
-
 // The products a sale page offers: active rows of table (product_master or
 // product_master_nongst) of the business type bound, by name.
 bool listSaleProducts(const QString &table, const QVariant &businessType, QList<ProductChoice> *out,
@@ -122,16 +118,6 @@ struct EntryProduct
     QString taxType;                 // trimmed; "Exclusive" when none
 };
 bool readEntryProduct(int productId, EntryProduct *out, QString *errorText = nullptr);
-
-// The products a sales return may name: every active GST product, by name,
-// with its tax type trimmed; ids below 1 and empty names left out.
-struct ReturnProductChoice
-{
-    int id = 0;
-    QString name;
-    QString taxType;
-};
-bool listReturnProducts(QList<ReturnProductChoice> *out, QString *errorText = nullptr);
 
 // What a sales return fills in when a product is picked; false when the
 // product is not an active one.

@@ -6,6 +6,7 @@
 #include "core/prompts.h"
 #include "core/schema.h"
 #include "masters/productlistmodel.h"
+#include "masters/productpickers.h"
 
 #include <QDebug>
 #include <QRegularExpression>
@@ -216,7 +217,8 @@ void createReadIndexes(const QSqlDatabase &db, const TableTexts &t)
 {
     QString error;
     if (!createNumberedCodeIndexes(db, codesOf(t.table), &error)
-        || !createProductListIndexes(db, t.table, listFieldsOf(t.table), &error))
+        || !createProductListIndexes(db, t.table, listFieldsOf(t.table), &error)
+        || (t.table == kGstProductTable && !createProductPickerIndexes(db, &error)))
         qWarning().noquote() << t.context + QStringLiteral(": index creation failed:") << error;
 }
 

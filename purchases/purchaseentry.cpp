@@ -10,6 +10,7 @@
 #include "books/money.h"
 #include "books/paymentmethods.h"
 #include "masters/partyrecords.h"
+#include "masters/productpickers.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -454,17 +455,9 @@ void PurchaseEntry::loadProducts()
     cmbProduct->setCurrentIndex(-1);
     auto *items = new ComboListModel(cmbProduct);
     items->append(kProductPlaceholder, 0);
-    if (databaseAvailable()) {
-        QList<ProductChoice> products;
-        QString error;
-        if (listPurchasableProducts(&products, &error)) {
-            items->reserve(products.size() + 1);
-            for (const ProductChoice &product : products)
-                items->append(product.name, product.id);
-        } else {
-            qWarning() << "Unable to load products:" << error;
-        }
-    }
+    QString error;
+    if (databaseAvailable() && !items->appendSource(purchasableProductSource(), &error))
+        qWarning() << "Unable to load products:" << error;
     // The placeholder stays chosen, as the show left it with its fields.
     replaceComboItems(cmbProduct, items);
     cmbProduct->setCurrentIndex(0);

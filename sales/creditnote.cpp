@@ -8,6 +8,7 @@
 #include "core/prompts.h"
 #include "core/tabletexts.h"
 #include "masters/partyrecords.h"
+#include "masters/productpickers.h"
 #include "masters/productrecords.h"
 #include "books/money.h"
 #include "sales/creditnoteposting.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStringListModel>
 #include <QStandardItem>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -373,7 +375,7 @@ void CreditNote::showPlaceholders()
     replaceComboItems(cmbCustomerList, {comboItem(kCustomerPlaceholder, 0)});
     const QSignalBlocker products(cmbProduct);
     replaceComboItems(cmbProduct, {comboItem(kProductPlaceholder, 0)});
-    setProductCompleter(QStringList());
+    setProductCompleter(nullptr);
     m_customersReach->forget();
     m_productsReach->forget();
 }
@@ -444,30 +446,22 @@ void CreditNote::loadProductList()
     cmbProduct->blockSignals(true);
     auto *items = new ComboListModel(cmbProduct, kTaxTypeRole);
     items->append(kProductPlaceholder, 0);
-    QStringList names;
-    QList<ReturnProductChoice> products;
     QString error;
-    if (listReturnProducts(&products, &error)) {
-        items->reserve(products.size() + 1);
-        names.reserve(products.size());
-        for (const ReturnProductChoice &product : products) {
-            items->append(product.name, product.id, product.taxType);
-            names << product.name;
-        }
-    } else {
+    if (!items->appendSource(returnProductSource(), &error))
         qDebug() << "Product query error:" << error;
-    }
     replaceComboItems(cmbProduct, items);
     cmbProduct->setEditable(true);
-    setProductCompleter(names);
+    // The completer offers the names the list holds, without its placeholder.
+    setProductCompleter(new ComboTextsModel(items, 1));
     cmbProduct->blockSignals(false);
 }
 
-void CreditNote::setProductCompleter(const QStringList &names)
+void CreditNote::setProductCompleter(QAbstractItemModel *names)
 {
     // Kept by the combo's line edit, which deletes the previous one when it
     // is replaced on the next load.
-    auto *completer = new QCompleter(names, cmbProduct->lineEdit());
+    auto *completer = new QCompleter(cmbProduct->lineEdit());
+    completer->setModel(names ? names : new QStringListModel(completer));
     completer->setFilterMode(Qt::MatchContains);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setCompletionMode(QCompleter::PopupCompletion);

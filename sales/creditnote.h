@@ -6,6 +6,7 @@
 #include <QList>
 #include <QWidget>
 
+class QAbstractItemModel;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -44,7 +45,8 @@ private:
     void loadCustomerList();
     void clearInvoiceList();
     void loadProductList();
-    void setProductCompleter(const QStringList &names);
+    // No names: an empty list.
+    void setProductCompleter(QAbstractItemModel *names);
     void loadCustomerInvoices(int customerId);
     void clearProductFields();
     QList<CreditNoteLine> returnLines() const;

@@ -30,19 +30,64 @@ private slots:
     void comboListAnswersAsItems();
     void comboListSteppedAsItems_data();
     void comboListSteppedAsItems();
+    void comboListReadsPagesAsAsked();
+    void comboListPutsInAndTakesOut_data();
+    void comboListPutsInAndTakesOut();
+    void comboTextsFollowTheList();
 };
 
 namespace {
 
 constexpr int kExtraRole = Qt::UserRole + 1;
 
+// A list's entries in memory, read as a source; keeps each read asked for.
+class MemorySource : public ComboListSource
+{
+public:
+    struct Read
+    {
+        int first;
+        int limit;
+        bool onward; // from the entry before, given
+    };
+
+    explicit MemorySource(QList<ComboEntry> entries, QList<Read> *reads = nullptr)
+        : m_entries(std::move(entries))
+        , m_reads(reads)
+    {
+    }
+
+    bool count(int *entries, QString *) override
+    {
+        *entries = int(m_entries.size());
+        return true;
+    }
+
+    bool read(int first, int limit, const QVariant &after, QList<ComboEntry> *out, QString *) override
+    {
+        if (m_reads)
+            m_reads->append({first, limit, after.isValid()});
+        // Read on from the entry before must be from the right one.
+        if (after.isValid() && (first < 1 || after != m_entries.at(first - 1).key))
+            return false;
+        *out = m_entries.mid(first, limit);
+        return true;
+    }
+
+private:
+    QList<ComboEntry> m_entries;
+    QList<Read> *m_reads;
+};
+
 // A picker's entries with ties in case, a non-ASCII name and an entry
-// without data, put in both as items and as plain values.
+// without data, put in as items, as plain values, and as plain values with
+// all but the placeholder read from a source.
 struct TwinCombos
 {
     QWidget window;
     QComboBox *items = new QComboBox(&window);
     QComboBox *values = new QComboBox(&window);
+    QComboBox *paged = new QComboBox(&window);
 
     TwinCombos()
     {
@@ -60,6 +105,8 @@ struct TwinCombos
                        {QStringLiteral("Salt"), 16, QStringLiteral("Inclusive")}};
         QList<QStandardItem *> list;
         auto *model = new ComboListModel(nullptr, kExtraRole);
+        auto *pagedModel = new ComboListModel(nullptr, kExtraRole);
+        QList<ComboEntry> sourced;
         for (const auto &entry : entries) {
             const QString &text = entry.text;
             QStandardItem *item = comboItem(text, entry.data);
@@ -67,12 +114,20 @@ struct TwinCombos
                 item->setData(entry.extra, kExtraRole);
             list << item;
             model->append(text, entry.data, entry.extra);
+            if (pagedModel->rowCount() == 0)
+                pagedModel->append(text, entry.data, entry.extra);
+            else
+                sourced.append({text, entry.data, entry.extra, text});
         }
+        QString error;
+        pagedModel->appendSource(std::make_unique<MemorySource>(sourced), &error);
         replaceComboItems(items, list);
         replaceComboItems(values, model);
+        replaceComboItems(paged, pagedModel);
         auto *layout = new QHBoxLayout(&window);
         layout->addWidget(items);
         layout->addWidget(values);
+        layout->addWidget(paged);
     }
 };
 
@@ -351,30 +406,39 @@ void PageWidgetsTest::buttonsKeepTheirText()
 void PageWidgetsTest::comboListAnswersAsItems()
 {
     TwinCombos twins;
-    QCOMPARE(twins.values->count(), twins.items->count());
-    QCOMPARE(twins.values->currentIndex(), 0);
     const int roles[] = {Qt::DisplayRole, Qt::EditRole, Qt::UserRole, kExtraRole, Qt::ToolTipRole,
                          Qt::DecorationRole, Qt::FontRole, Qt::AccessibleDescriptionRole};
+    for (QComboBox *values : {twins.values, twins.paged}) {
+        QCOMPARE(values->count(), twins.items->count());
+        QCOMPARE(values->currentIndex(), 0);
+    }
     const auto same = [&twins, &roles] {
-        for (int row = 0; row < twins.items->count(); ++row) {
-            const QModelIndex item = twins.items->model()->index(row, 0);
-            const QModelIndex value = twins.values->model()->index(row, 0);
-            QCOMPARE(value.flags(), item.flags());
-            for (int role : roles)
-                QCOMPARE(value.data(role), item.data(role));
+        for (QComboBox *values : {twins.values, twins.paged}) {
+            for (int row = 0; row < twins.items->count(); ++row) {
+                const QModelIndex item = twins.items->model()->index(row, 0);
+                const QModelIndex value = values->model()->index(row, 0);
+                QCOMPARE(value.flags(), item.flags());
+                for (int role : roles)
+                    QCOMPARE(value.data(role), item.data(role));
+            }
+            // Past the end as before it.
+            QCOMPARE(values->itemText(values->count()), twins.items->itemText(twins.items->count()));
+            QCOMPARE(values->itemData(-1), twins.items->itemData(-1));
         }
     };
     same();
     for (const QString &text : {QStringLiteral("basmati rice"), QStringLiteral("BASMATI RICE"),
                                 QStringLiteral("\u00e9clair toffee"), QStringLiteral("Sa"), QStringLiteral("Tea")}) {
-        for (Qt::MatchFlags flags : {Qt::MatchFlags(Qt::MatchExactly | Qt::MatchCaseSensitive),
-                                     Qt::MatchFlags(Qt::MatchFixedString), Qt::MatchFlags(Qt::MatchStartsWith),
-                                     Qt::MatchFlags(Qt::MatchContains)})
-            QCOMPARE(twins.values->findText(text, flags), twins.items->findText(text, flags));
-        QCOMPARE(twins.values->findData(14), twins.items->findData(14));
+        for (QComboBox *values : {twins.values, twins.paged}) {
+            for (Qt::MatchFlags flags : {Qt::MatchFlags(Qt::MatchExactly | Qt::MatchCaseSensitive),
+                                         Qt::MatchFlags(Qt::MatchFixedString), Qt::MatchFlags(Qt::MatchStartsWith),
+                                         Qt::MatchFlags(Qt::MatchContains)})
+                QCOMPARE(values->findText(text, flags), twins.items->findText(text, flags));
+            QCOMPARE(values->findData(14), twins.items->findData(14));
+        }
     }
 
-    for (QComboBox *combo : {twins.items, twins.values}) {
+    for (QComboBox *combo : {twins.items, twins.values, twins.paged}) {
         combo->setItemText(3, QStringLiteral("Bath Soap"));
         combo->setItemData(3, QStringLiteral("Good for skin"), Qt::ToolTipRole);
         combo->setItemData(5, QVariant(), kExtraRole);
@@ -404,7 +468,7 @@ void PageWidgetsTest::comboListSteppedAsItems()
     TwinCombos twins;
     twins.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&twins.window));
-    for (QComboBox *combo : {twins.items, twins.values}) {
+    for (QComboBox *combo : {twins.items, twins.values, twins.paged}) {
         for (const QString &key : keys.split(QLatin1Char(' '))) {
             if (key == QLatin1String("v"))
                 QTest::keyClick(combo, Qt::Key_Down);
@@ -420,14 +484,149 @@ void PageWidgetsTest::comboListSteppedAsItems()
                 QTest::keyClicks(combo, key);
         }
     }
-    QCOMPARE(twins.values->currentIndex(), twins.items->currentIndex());
-    QCOMPARE(twins.values->currentText(), twins.items->currentText());
-    QCOMPARE(twins.values->currentData(), twins.items->currentData());
+    for (QComboBox *values : {twins.values, twins.paged}) {
+        QCOMPARE(values->currentIndex(), twins.items->currentIndex());
+        QCOMPARE(values->currentText(), twins.items->currentText());
+        QCOMPARE(values->currentData(), twins.items->currentData());
+    }
 
-    twins.items->clear();
-    twins.values->clear();
-    QCOMPARE(twins.values->count(), 0);
-    QCOMPARE(twins.values->currentIndex(), twins.items->currentIndex());
+    for (QComboBox *combo : {twins.items, twins.values, twins.paged})
+        combo->clear();
+    for (QComboBox *values : {twins.values, twins.paged}) {
+        QCOMPARE(values->count(), 0);
+        QCOMPARE(values->currentIndex(), twins.items->currentIndex());
+    }
+}
+
+namespace {
+
+// Entries "Item 0000" ... with their number as data; the key is the text.
+QList<ComboEntry> numberedEntries(int count)
+{
+    QList<ComboEntry> entries;
+    for (int i = 0; i < count; ++i) {
+        const QString text = QStringLiteral("Item %1").arg(i, 4, 10, QLatin1Char('0'));
+        entries.append({text, i, QVariant(), text});
+    }
+    return entries;
+}
+
+QStringList texts(const QAbstractItemModel *model)
+{
+    QStringList out;
+    for (int row = 0; row < model->rowCount(); ++row)
+        out << model->index(row, 0).data().toString();
+    return out;
+}
+
+} // namespace
+
+// A long list is counted when given to the picker; a page of it is read
+// when one of its rows is first asked for, and only once. A page after one
+// already read goes on from that one's last entry.
+void PageWidgetsTest::comboListReadsPagesAsAsked()
+{
+    using Read = MemorySource::Read;
+    QList<Read> reads;
+    QComboBox combo;
+    auto *model = new ComboListModel(nullptr);
+    model->append(QStringLiteral("-- Select Product --"), 0);
+    QString error;
+    QVERIFY(model->appendSource(std::make_unique<MemorySource>(numberedEntries(300), &reads), &error));
+    replaceComboItems(&combo, model);
+    QCOMPARE(combo.count(), 301);
+    QCOMPARE(combo.currentText(), QStringLiteral("-- Select Product --"));
+    QVERIFY(reads.isEmpty());
+
+    QCOMPARE(combo.itemText(300), QStringLiteral("Item 0299"));
+    QCOMPARE(combo.itemData(300), QVariant(299));
+    QCOMPARE(reads.size(), 1);
+    QCOMPARE(reads.at(0).first, 256);
+    QCOMPARE(reads.at(0).limit, 44);
+    QVERIFY(!reads.at(0).onward);
+
+    QCOMPARE(combo.itemText(1), QStringLiteral("Item 0000"));
+    QCOMPARE(combo.itemText(128), QStringLiteral("Item 0127"));
+    QCOMPARE(reads.size(), 2);
+    QCOMPARE(reads.at(1).first, 0);
+    QCOMPARE(reads.at(1).limit, 128);
+    QCOMPARE(combo.itemText(129), QStringLiteral("Item 0128"));
+    QCOMPARE(reads.size(), 3);
+    QCOMPARE(reads.at(2).first, 128);
+    QVERIFY(reads.at(2).onward);
+
+    QStringList expected{QStringLiteral("-- Select Product --")};
+    for (const ComboEntry &entry : numberedEntries(300))
+        expected << entry.text;
+    QCOMPARE(texts(model), expected);
+    QCOMPARE(combo.findText(QStringLiteral("Item 0200")), 201);
+    QCOMPARE(reads.size(), 3);
+}
+
+// Putting in or taking out rows among a source's entries reads them all
+// first; emptying the list reads none.
+void PageWidgetsTest::comboListPutsInAndTakesOut_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("reads");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<int>("count");
+    QTest::newRow("cleared") << "clear" << 0 << QStringList() << 0;
+    QTest::newRow("one taken out") << "remove" << 3 << QStringList({"-- Pick --", "Item 0000", "Item 0002"})
+                                   << 300;
+    QTest::newRow("one put in") << "insert" << 3
+                                << QStringList({"-- Pick --", "New", "Item 0000", "Item 0001"}) << 302;
+}
+
+void PageWidgetsTest::comboListPutsInAndTakesOut()
+{
+    QFETCH(QString, change);
+    QFETCH(int, reads);
+    QFETCH(QStringList, after);
+    QFETCH(int, count);
+    QList<MemorySource::Read> done;
+    QComboBox combo;
+    auto *model = new ComboListModel(nullptr);
+    model->append(QStringLiteral("-- Pick --"), 0);
+    QString error;
+    QVERIFY(model->appendSource(std::make_unique<MemorySource>(numberedEntries(300), &done), &error));
+    replaceComboItems(&combo, model);
+    if (change == QLatin1String("clear"))
+        combo.clear();
+    else if (change == QLatin1String("remove"))
+        combo.removeItem(2);
+    else
+        combo.insertItem(1, QStringLiteral("New"), 7);
+    QCOMPARE(int(done.size()), reads);
+    const QStringList all = texts(model);
+    QCOMPARE(all.size(), count);
+    QCOMPARE(all.mid(0, after.size()), after);
+    if (!after.isEmpty()) {
+        QCOMPARE(all.constLast(), QStringLiteral("Item 0299"));
+        QCOMPARE(combo.itemData(combo.count() - 1), QVariant(299));
+    }
+    if (change == QLatin1String("insert"))
+        QCOMPARE(combo.itemData(1), QVariant(7));
+    // Nothing more is asked of the source.
+    QCOMPARE(int(done.size()), reads);
+}
+
+// A completer's texts are the list's after its placeholder, also once an
+// entry is renamed or the list is emptied.
+void PageWidgetsTest::comboTextsFollowTheList()
+{
+    TwinCombos twins;
+    auto *names = new ComboTextsModel(twins.paged->model(), 1);
+    QCOMPARE(texts(names), QStringList({"Basmati Rice", "basmati rice", "Soap", "\u00c9clair Toffee",
+                                        "Sugar", "Salt"}));
+    QSignalSpy changed(names, &QAbstractItemModel::dataChanged);
+    twins.paged->setItemText(3, QStringLiteral("Bath Soap"));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(names->index(2, 0).data().toString(), QStringLiteral("Bath Soap"));
+    QCOMPARE(names->index(2, 0).data(Qt::EditRole).toString(), QStringLiteral("Bath Soap"));
+    QVERIFY(!names->index(2, 0).data(Qt::UserRole).isValid());
+    twins.paged->clear();
+    QCOMPARE(names->rowCount(), 0);
 }
 
 QTEST_MAIN(PageWidgetsTest)

@@ -101,7 +101,9 @@ void ProductTablesTest::newFileGetsEveryColumnInOrder()
                                     "idx_product_master_nongst_product_code_number",
                                     "idx_product_master_nongst_product_code_other",
                                     "idx_product_master_product_code_number",
-                                    "idx_product_master_product_code_other"}));
+                                    "idx_product_master_product_code_other",
+                                    "idx_product_master_purchase_picker",
+                                    "idx_product_master_return_picker"}));
 
     // A new table keeps its constraints: the code is unique.
     QVERIFY(m_db->exec("INSERT INTO product_master (product_code, product_name) VALUES ('ITM-1001', 'A')"));

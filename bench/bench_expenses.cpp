@@ -2,6 +2,7 @@
 #include "expensebook.h"
 #include "tenyearbook.h"
 
+#include "books/ledgertotals.h"
 #include "core/schema.h"
 #include "finance/expenditures.h"
 #include "finance/expenseanalysis.h"
@@ -48,6 +49,8 @@ void addTenYearsOfVouchers()
 
 static BenchRegistrar expenseRegisterCase(QStringLiteral("expense-register"), [] {
     addTenYearsOfVouchers();
+    // As the next start leaves the book: the vouchers' month totals kept.
+    ensureLedgerTotals();
     // What the page reads: the cards' sums and the first page of vouchers.
     const double sql = timeMs([] {
         loadExpenseRegisterTotals();

@@ -1,6 +1,7 @@
 #include "expensevouchers.h"
 
 #include "books/documentprefixes.h"
+#include "books/ledgertotals.h"
 #include "books/money.h"
 #include "core/clock.h"
 #include "core/preparedquery.h"
@@ -12,6 +13,8 @@
 #include <QSet>
 #include <QVariant>
 
+#include <cmath>
+
 namespace {
 
 const char *const kNextVoucherSerial = R"(SELECT COALESCE(MAX(id), 0) + 1 FROM office_expenditures)";
@@ -19,6 +22,9 @@ const char *const kNextVoucherSerial = R"(SELECT COALESCE(MAX(id), 0) + 1 FROM o
 const char *const kInsertVoucher = R"(INSERT INTO office_expenditures (voucher_no, date, category, expense_name, payment_source, remarks, amount) VALUES (:voucher, :date, :category, :expense_name, :source, :remarks, :amount))";
 
 const char *const kRegisterTotals = R"(SELECT COUNT(*), TOTAL(amount) FROM office_expenditures)";
+
+// The same from the month totals the book keeps.
+const char *const kKeptRegisterTotals = R"(SELECT COALESCE(SUM(lines), 0), TOTAL(amount) FROM expense_month_totals)";
 
 // One page below the last voucher read, in the order of the date index.
 const char *const kRegisterPage = R"(SELECT voucher_no, date, category, expense_name, payment_source, remarks, amount, id FROM office_expenditures WHERE %1 ORDER BY date DESC, id DESC LIMIT %2)";
@@ -145,16 +151,30 @@ ExpenseRegisterTotals loadExpenseRegisterTotals()
         totals.error = QStringLiteral("Database connection is not available.");
         return totals;
     }
-    QSqlQuery q(appDatabase());
-    if (!q.prepare(QString::fromLatin1(kRegisterTotals)) || !q.exec() || !q.next()) {
-        totals.error = q.lastError().text();
-        return totals;
+    const QSqlDatabase db = appDatabase();
+    const auto read = [&totals, &db](const char *sql) {
+        QSqlQuery q(db);
+        if (!q.prepare(QString::fromLatin1(sql)) || !q.exec() || !q.next()) {
+            totals.error = q.lastError().text();
+            return false;
+        }
+        totals.count = q.value(0).toLongLong();
+        totals.total = q.value(1).toDouble();
+        totals.average = totals.count > 0 ? totals.total / double(totals.count) : 0.0;
+        return true;
+    };
+    // Summed month by month the total may differ from the vouchers' own sum
+    // in its last bits, which decide the paisa shown only for an average on
+    // the half paisa: that one is summed from the vouchers.
+    if ((ledgerTotalsToRead(db) & KeptExpenseVouchers) && read(kKeptRegisterTotals)) {
+        const double paise = totals.average * 100.0;
+        if (std::abs(paise - std::floor(paise) - 0.5) >= 0.001) {
+            totals.ok = true;
+            return totals;
+        }
     }
-    totals.count = q.value(0).toLongLong();
-    totals.total = q.value(1).toDouble();
-    if (totals.count > 0)
-        totals.average = totals.total / double(totals.count);
-    totals.ok = true;
+    totals = ExpenseRegisterTotals();
+    totals.ok = read(kRegisterTotals);
     return totals;
 }
 

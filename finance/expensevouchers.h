@@ -58,7 +58,8 @@ struct ExpenseRegisterRow
 Q_DECLARE_TYPEINFO(ExpenseRegisterRow, Q_RELOCATABLE_TYPE);
 
 // The register's cards: how many vouchers there are and their total, from
-// one aggregate statement.
+// the month totals the book keeps, else from one aggregate statement over
+// the vouchers.
 struct ExpenseRegisterTotals
 {
     bool ok = false;

@@ -1,3 +1,4 @@
+#include "books/ledgertotals.h"
 #include "core/clock.h"
 #include "expensefixture.h"
 #include "finance/expenditures.h"
@@ -28,6 +29,9 @@ private slots:
     void failedQuery();
     void csvLines();
     void longRegisterReadsAPageAndExportsEveryVoucher();
+    void cardsFromKeptMonthTotals_data();
+    void cardsFromKeptMonthTotals();
+    void keptCardsFollowEveryPosting();
     void csvExtension_data();
     void csvExtension();
     void csvUnwritableTarget();
@@ -227,6 +231,89 @@ void ExpenseRegisterTest::longRegisterReadsAPageAndExportsEveryVoucher()
     QCOMPARE(lines.size(), 5 + 600);
     QVERIFY(lines.last().startsWith("\"EXP-2025-0030\",\"2025-06-01\""));
     QCOMPARE(rows(), 600);
+}
+
+// The cards read the month totals the book keeps (a changed kept figure
+// shows), and the vouchers' own sums whenever the kept ones could put a
+// paisa elsewhere.
+void ExpenseRegisterTest::cardsFromKeptMonthTotals_data()
+{
+    QTest::addColumn<QVariantList>("amounts");
+    QTest::addColumn<QStringList>("changes"); // after the kept totals are built
+    QTest::addColumn<QStringList>("expected");
+
+    const QString inflate = QStringLiteral("UPDATE expense_month_totals SET amount = amount + 1000 "
+                                           "WHERE month = '2025-06'");
+    QTest::newRow("kept totals read") << QVariantList{100.0, 200.0, 300.25} << QStringList{inflate}
+                                      << QStringList{"₹ 1600.25", "3", "₹ 533.42"};
+    QTest::newRow("a trigger missing: from the vouchers")
+        << QVariantList{100.0, 200.0, 300.25}
+        << QStringList{inflate, "DROP TRIGGER expense_month_totals_line_removed"}
+        << QStringList{"₹ 600.25", "3", "₹ 200.08"};
+    QTest::newRow("kept table missing: from the vouchers")
+        << QVariantList{100.0, 200.0} << QStringList{"DROP TABLE expense_month_totals"}
+        << QStringList{"₹ 300.00", "2", "₹ 150.00"};
+    QTest::newRow("a fraction of a paisa: from the vouchers")
+        << QVariantList{100.0, 200.005} << QStringList{inflate} << QStringList{"₹ 300.00", "2", "₹ 150.00"};
+    // 3.01 over two reads as 1.505 from the kept figure, on the half paisa.
+    QTest::newRow("average on the half paisa: from the vouchers")
+        << QVariantList{0.01, 1.0}
+        << QStringList{"UPDATE expense_month_totals SET amount = amount + 2 WHERE month = '2025-06'"}
+        << QStringList{"₹ 1.01", "2", "₹ 0.51"};
+}
+
+void ExpenseRegisterTest::cardsFromKeptMonthTotals()
+{
+    QFETCH(QVariantList, amounts);
+    QFETCH(QStringList, changes);
+    QFETCH(QStringList, expected);
+    for (int i = 0; i < amounts.size(); ++i)
+        addVoucher(*m_db, QStringLiteral("EXP-2025-%1").arg(i + 1, 4, 10, QLatin1Char('0')),
+                   i % 2 ? "2025-05-20" : "2025-06-02", "Office Rent", amounts.at(i).toDouble());
+    ensureLedgerTotals();
+    for (const QString &sql : changes)
+        QVERIFY2(m_db->exec(sql), qPrintable(sql));
+    showPage();
+    QCOMPARE(cards().mid(0, 3), expected);
+    QCOMPARE(rows(), amounts.size());
+}
+
+// Saving, changing and removing vouchers (and an older program's writes,
+// which reach the same triggers) keep the cards on the vouchers' own sums.
+void ExpenseRegisterTest::keptCardsFollowEveryPosting()
+{
+    addVoucher(*m_db, "EXP-2025-0001", "2025-06-02", "Office Rent", 100.0);
+    ensureLedgerTotals();
+    QVERIFY(ledgerTotalsToRead(m_db->db()) & KeptExpenseVouchers);
+    const auto fromVouchers = [this] {
+        const qint64 count = m_db->count("office_expenditures");
+        const double total = m_db->scalar("SELECT TOTAL(amount) FROM office_expenditures").toDouble();
+        return QStringList{QStringLiteral("₹ %1").arg(total, 0, 'f', 2), QString::number(count),
+                           QStringLiteral("₹ %1").arg(count ? total / count : 0.0, 0, 'f', 2)};
+    };
+    showPage();
+    QCOMPARE(cards().mid(0, 3), fromVouchers());
+
+    const ExpenseVoucherResult saved = saveExpenseVoucher(
+        {QDate(2025, 7, 3), "Office Rent", "Landlord", "2500.40", "Cash Drawer Account", QString()});
+    QCOMPARE(saved.outcome, ExpenseVoucherResult::Saved);
+    const QStringList steps = {
+        "UPDATE office_expenditures SET amount = 80.5 WHERE voucher_no = 'EXP-2025-0001'",
+        "UPDATE office_expenditures SET date = '2024-12-31' WHERE voucher_no = 'EXP-2025-0001'",
+        "INSERT INTO office_expenditures (voucher_no, date, amount) VALUES ('OLD-1', NULL, 19.1)",
+        "DELETE FROM office_expenditures WHERE voucher_no = 'EXP-2025-0001'",
+        "DELETE FROM office_expenditures",
+    };
+    w<QPushButton>("btnRefresh")->click();
+    QCOMPARE(cards().mid(0, 3), fromVouchers());
+    QCOMPARE(cards().at(1), QString("2"));
+    for (const QString &sql : steps) {
+        QVERIFY2(m_db->exec(sql), qPrintable(sql));
+        w<QPushButton>("btnRefresh")->click();
+        QCOMPARE(cards().mid(0, 3), fromVouchers());
+        QVERIFY(ledgerTotalsToRead(m_db->db()) & KeptExpenseVouchers);
+    }
+    QCOMPARE(cards().at(1), QString("0"));
 }
 
 void ExpenseRegisterTest::csvExtension_data()

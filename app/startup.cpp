@@ -16,6 +16,7 @@
 #include "gst/gstcomputation.h"
 #include "gst/registerfilter.h"
 #include "masters/productlist.h"
+#include "masters/productpickers.h"
 #include "masters/producttables.h"
 #include "payments/agingreport.h"
 #include "payments/partyledger.h"
@@ -245,6 +246,7 @@ void createCoreIndexes(QSqlDatabase db)
     ensureProductSalesTotals();
     createProductIndexes();
     ensureProductCardCounts();
+    ensureProductPickerCounts();
     ensureLedgerTotals();
     ensureStockStatusTotals();
     ensurePeriodHeadTotals();

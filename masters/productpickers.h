@@ -30,4 +30,8 @@ QStringList returnPickerStatements();
 // Makes the indexes the pickers read from; false with the failure.
 bool createProductPickerIndexes(const QSqlDatabase &db, QString *error);
 
+// Makes the file keep how many products each picker lists, once at
+// start-up; a source counts the products itself while any part is missing.
+void ensureProductPickerCounts();
+
 #endif // PRODUCTPICKERS_H

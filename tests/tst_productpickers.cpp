@@ -1,5 +1,6 @@
 #include "core/combolistmodel.h"
 #include "masters/productpickers.h"
+#include "masters/productrecords.h"
 #include "masters/producttables.h"
 #include "support/testsupport.h"
 
@@ -60,6 +61,19 @@ QList<Shown> shownList(const QAbstractItemModel *model, const QList<int> &rows)
     return out;
 }
 
+const QString kWholePurchasable = QStringLiteral(
+    "SELECT id, product_name FROM product_master WHERE COALESCE(status, 'Active') = 'Active' "
+    "ORDER BY product_name COLLATE NOCASE ASC");
+const QString kWholeReturnable = QStringLiteral(
+    "SELECT id, product_name, tax_type FROM product_master WHERE status = 'Active' ORDER BY product_name ASC");
+
+int sourceCount(std::unique_ptr<ComboListSource> source)
+{
+    int entries = -1;
+    QString error;
+    return source->count(&entries, &error) ? entries : -1;
+}
+
 } // namespace
 
 class ProductPickersTest : public QObject
@@ -73,6 +87,9 @@ private slots:
     void listsAsReadWhole_data();
     void listsAsReadWhole();
     void readFromTheirIndexes();
+    void keptCountsFollowTheProducts();
+    void countWithoutWholeKeptCounts_data();
+    void countWithoutWholeKeptCounts();
 
 private:
     TestDatabase *m_db = nullptr;
@@ -212,6 +229,101 @@ void ProductPickersTest::readFromTheirIndexes()
                 QVERIFY2(steps.contains(QStringLiteral("SEARCH")), qPrintable(steps));
         }
     }
+}
+
+// The counts the file keeps are those of the lists read whole, after
+// products are added by the product page and otherwise, renamed, given
+// another status or id, and removed; the sources answer with them.
+void ProductPickersTest::keptCountsFollowTheProducts()
+{
+    const QString insert = QStringLiteral(
+        "INSERT INTO product_master (product_code, product_name, status) VALUES (?, ?, ?)");
+    const QVariant none;
+    const QList<QVariantList> products = {
+        {"Soap", "Active"},   {"  ", "Active"},   {"Salt", none},        {"Tea", "active"},
+        {"Sugar", "Inactive"}, {"Rice", "Active"}, {QStringLiteral("\u3000"), none}, {"Oil", none},
+    };
+    for (int i = 0; i < products.size(); ++i)
+        QVERIFY(m_db->exec(insert, {QStringLiteral("C%1").arg(i), products[i][0], products[i][1]}));
+    const auto same = [this](const char *step) {
+        const int purchasable = int(wholeList(kWholePurchasable, false).size());
+        const int returnable = int(wholeList(kWholeReturnable, true).size());
+        const QVariantList kept = m_db->column("SELECT entries FROM product_picker_counts ORDER BY picker");
+        QVERIFY2(kept == QVariantList({purchasable, returnable}),
+                 qPrintable(QStringLiteral("%1: kept %2 %3, lists %4 %5")
+                                .arg(QLatin1String(step), kept.value(0).toString(), kept.value(1).toString())
+                                .arg(purchasable)
+                                .arg(returnable)));
+        QCOMPARE(sourceCount(purchasableProductSource()), purchasable);
+        QCOMPARE(sourceCount(returnProductSource()), returnable);
+    };
+    ensureProductPickerCounts();
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE "
+                          "'product_master_picker_counts_%'").toInt(),
+             3);
+    same("made from the products");
+
+    ProductRecord kettle;
+    kettle.code = QStringLiteral("ITM-2001");
+    kettle.name = QStringLiteral("Kettle");
+    kettle.businessType = QStringLiteral("Grocery / Retail");
+    QVERIFY(saveGstProduct(kettle, 0).ok());
+    same("saved on the product page");
+    for (int i = 0; i < products.size(); ++i)
+        QVERIFY(m_db->exec(insert, {QStringLiteral("D%1").arg(i), products[i][0], products[i][1]}));
+    same("products added");
+    QVERIFY(m_db->exec("UPDATE product_master SET product_name = ' ' WHERE product_name = 'Soap'"));
+    same("a name made blank");
+    QVERIFY(m_db->exec("UPDATE product_master SET product_name = 'Soap' || id WHERE TRIM(product_name) = ''"));
+    same("blank names filled");
+    QVERIFY(m_db->exec("UPDATE product_master SET status = CASE WHEN id % 3 = 0 THEN 'Inactive' "
+                       "WHEN id % 3 = 1 THEN NULL ELSE 'Active' END"));
+    same("statuses changed");
+    QVERIFY(m_db->exec("UPDATE product_master SET id = -id WHERE id % 4 = 0"));
+    same("ids below 1");
+    QVERIFY(m_db->exec("UPDATE product_master SET brand = 'Tata'"));
+    same("another column changed");
+    QVERIFY(m_db->exec("DELETE FROM product_master WHERE id % 2 = 1"));
+    same("products removed");
+    QVERIFY(m_db->exec("DELETE FROM product_master"));
+    same("every product removed");
+}
+
+// A book of an older build has no kept counts, and a part may go missing
+// or hold no count: the sources count the products themselves, and the
+// next start-up makes the parts anew from the products.
+void ProductPickersTest::countWithoutWholeKeptCounts_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("older book") << "DROP TABLE product_picker_counts";
+    QTest::newRow("a trigger gone") << "DROP TRIGGER product_master_picker_counts_added";
+    QTest::newRow("a count gone") << "DELETE FROM product_picker_counts WHERE picker = 'return'";
+    QTest::newRow("counts below nothing") << "UPDATE product_picker_counts SET entries = -4";
+}
+
+void ProductPickersTest::countWithoutWholeKeptCounts()
+{
+    QFETCH(QString, damage);
+    ensureProductPickerCounts();
+    for (const char *name : {"Soap", "Salt", "Rice"})
+        QVERIFY(m_db->exec("INSERT INTO product_master (product_code, product_name) VALUES (?, ?)",
+                           {QString::fromLatin1(name), QString::fromLatin1(name)}));
+    QVERIFY(m_db->exec("UPDATE product_master SET status = NULL WHERE product_name = 'Salt'"));
+    if (damage.startsWith(QLatin1String("DROP TABLE"))) {
+        for (const char *trigger : {"added", "changed", "removed"})
+            QVERIFY(m_db->exec(QStringLiteral("DROP TRIGGER product_master_picker_counts_%1").arg(trigger)));
+    }
+    QVERIFY(m_db->exec(damage));
+    QVERIFY(m_db->exec("INSERT INTO product_master (product_code, product_name) VALUES ('Oil', 'Oil')"));
+    QCOMPARE(sourceCount(purchasableProductSource()), 4);
+    QCOMPARE(sourceCount(returnProductSource()), 3);
+
+    ensureProductPickerCounts();
+    QCOMPARE(m_db->column("SELECT entries FROM product_picker_counts ORDER BY picker"), QVariantList({4, 3}));
+    QVERIFY(m_db->exec("INSERT INTO product_master (product_code, product_name) VALUES ('Tea', 'Tea')"));
+    QCOMPARE(m_db->column("SELECT entries FROM product_picker_counts ORDER BY picker"), QVariantList({5, 4}));
+    QCOMPARE(sourceCount(purchasableProductSource()), 5);
+    QCOMPARE(sourceCount(returnProductSource()), 4);
 }
 
 QTEST_MAIN(ProductPickersTest)

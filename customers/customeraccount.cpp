@@ -1209,6 +1209,13 @@ const char kProductSummarySql[] = R"(SELECT i.%1, %2, %3, s.date,
     ON TRIM(COALESCE(s.%4, '')) <> '' AND i.%5 = s.%4
   WHERE s.customer_id = ? AND s.date BETWEEN ? AND ?)";
 
+// The lines of the product summary with only what counts its rows and the
+// sales history's: the names, and whether the line is a history row.
+const char kProductCountsSql[] = R"(SELECT i.%1, s.total_amount > 0 AND s.total_amount < 9e999 AND %4
+  FROM sales_ledgers AS s LEFT JOIN invoice_items_history AS i
+    ON TRIM(COALESCE(s.%2, '')) <> '' AND i.%3 = s.%2
+  WHERE s.customer_id = ? AND s.date BETWEEN ? AND ?)";
+
 const char kPositiveOrZero[] = "CASE WHEN typeof(i.%1) IN ('integer', 'real') AND i.%1 > 0 THEN i.%1 ELSE 0 END";
 
 // Sales of the period in the whole read's order, from after the last one read.
@@ -1341,6 +1348,9 @@ struct CustomerAccountPages::Reader
     // The product summary, and the sales history's row count where the
     // invoices have item lines; false when it could not be read.
     bool readProductSummary(QList<ProductLine> *out, qsizetype *salesRows);
+    // The product summary's row count and the sales history's, where the
+    // product rows can wait until they are shown; false when they cannot.
+    bool readProductCounts(qsizetype *products, qsizetype *salesRows);
     bool fetchSales(qsizetype count, AccountRows *rows);
     bool fetchReceipts(qsizetype count, AccountRows *rows);
     bool fetchLedger(qsizetype count, AccountRows *rows);
@@ -1544,6 +1554,34 @@ bool CustomerAccountPages::Reader::readProductSummary(QList<ProductLine> *out, q
     return true;
 }
 
+bool CustomerAccountPages::Reader::readProductCounts(qsizetype *products, qsizetype *salesRows)
+{
+    if (!itemsReadable)
+        return false;
+    QSqlQuery q(appDatabase());
+    if (!runBound(q,
+                  QString::fromLatin1(kProductCountsSql)
+                      .arg(itemProduct, saleInvoice, itemInvoice,
+                           QString::fromLatin1(kInvoiceNumberTest).arg(QStringLiteral("s.") + saleInvoice)),
+                  {period.customerId, period.from, period.to}, "Product count error:"))
+        return false;
+    // The names as the summary merges them (readProductSummary).
+    QSet<QString> names;
+    qsizetype rows = 0;
+    while (q.next()) {
+        rows += q.value(1).toLongLong();
+        const QVariant stored = q.value(0);
+        if (stored.isNull())
+            continue;
+        const QString name = readText(stored);
+        if (!name.isEmpty())
+            names.insert(name);
+    }
+    *products = names.size();
+    *salesRows = rows;
+    return true;
+}
+
 bool CustomerAccountPages::Reader::fetchSales(qsizetype count, AccountRows *rows)
 {
     const qsizetype wanted = rows->size() + count;
@@ -1709,13 +1747,21 @@ CustomerAccountPages::CustomerAccountPages(const AccountPeriod &period)
         return;
     auto reader = std::make_unique<Reader>();
     reader->period = period;
-    QList<ProductLine> products;
-    if (reader->probe() && reader->readFigures(&m_figures, m_totals)
-        && reader->readProductSummary(&products, &m_totals[int(AccountTable::Sales)])) {
-        d = std::move(reader);
-        m_products = AccountRows(std::move(products));
-        m_totals[int(AccountTable::Products)] = m_products.size();
-        return;
+    if (reader->probe() && reader->readFigures(&m_figures, m_totals)) {
+        // The product rows wait until they are shown; their count and the
+        // sales history's are known now.
+        if (reader->readProductCounts(&m_totals[int(AccountTable::Products)], &m_totals[int(AccountTable::Sales)])) {
+            d = std::move(reader);
+            return;
+        }
+        QList<ProductLine> products;
+        if (reader->readProductSummary(&products, &m_totals[int(AccountTable::Sales)])) {
+            d = std::move(reader);
+            m_products = AccountRows(std::move(products));
+            m_totals[int(AccountTable::Products)] = m_products.size();
+            m_productsRead = true;
+            return;
+        }
     }
     CustomerAccount whole = loadCustomerAccount(period);
     m_sales = std::move(whole.salesHistory);
@@ -1772,7 +1818,7 @@ bool CustomerAccountPages::atEnd(AccountTable list) const
     case AccountTable::Ledger:
         return d->ledgerDone;
     case AccountTable::Products:
-        break;
+        return m_productsRead;
     }
     return true;
 }
@@ -1798,8 +1844,16 @@ void CustomerAccountPages::fetch(AccountTable list, qsizetype count)
         if (d->ledgerDone)
             m_totals[int(list)] = m_ledger.size();
         break;
-    case AccountTable::Products:
+    case AccountTable::Products: {
+        // Read whole: the summary is in its own order, not the book's.
+        QList<ProductLine> products;
+        qsizetype salesRows = 0;
+        if (d->readProductSummary(&products, &salesRows))
+            m_products = AccountRows(std::move(products));
+        m_productsRead = true;
+        m_totals[int(list)] = m_products.size();
         break;
+    }
     }
 }
 

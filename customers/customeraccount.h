@@ -146,12 +146,13 @@ QString accountStatusLine(int customerId, const QString &fromShown, const QStrin
 
 enum class AccountTable { Sales, Payments, Ledger, Products };
 
-// The account of a period as the report page shows it: the cards, the
-// counts and the product summary from aggregate statements, and the three
-// long lists read a page at a time in the order of the whole read, so a
-// customer of many years shows at once. A product filter, or a book whose
-// tables lack the columns the pages are read by, reads every row at once
-// (loadCustomerAccount). Rows and figures agree with loadCustomerAccount.
+// The account of a period as the report page shows it: the cards and the
+// counts from aggregate statements, the three long lists read a page at a
+// time in the order of the whole read, and the product summary read whole
+// at its first fetch, so a customer of many years shows at once. A product
+// filter, or a book whose tables lack the columns the pages are read by,
+// reads every row at once (loadCustomerAccount). Rows and figures agree
+// with loadCustomerAccount.
 class CustomerAccountPages
 {
 public:
@@ -182,6 +183,7 @@ private:
     AccountRows m_ledger;
     AccountRows m_products;
     qsizetype m_totals[4] = {0, 0, 0, 0};
+    bool m_productsRead = false;
 };
 
 // The customer's profile card texts; found is false when no row came back.

@@ -336,7 +336,7 @@ void CustomerReport::buildUi()
     layout->addLayout(metrics);
 
     // Tabs.
-    auto *tabs = new QTabWidget(content);
+    tabs = new QTabWidget(content);
     tabs->setDocumentMode(true);
     tabs->setUsesScrollButtons(true);
     const struct
@@ -376,13 +376,20 @@ void CustomerReport::buildUi()
         t.list->view->setMinimumHeight(t.minimumHeight);
         cardLayout->addWidget(t.list->view);
         tabLayout->addWidget(tableCard);
-        tabs->addTab(tabPage, QString::fromLatin1(t.tab));
+        const int index = tabs->addTab(tabPage, QString::fromLatin1(t.tab));
+        if (t.list == &productList)
+            productTab = index;
     }
     layout->addWidget(tabs, 1);
 
     lblStatus = namedLabel(QStringLiteral("status"), QStringLiteral("Ready"), content);
     layout->addWidget(lblStatus);
 
+    // The product summary is read when its tab is first shown.
+    connect(tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == productTab)
+            showProductRows(true);
+    });
     connect(txtSearchCustomer, &QLineEdit::textChanged, this, &CustomerReport::searchCustomers);
     connect(cmbCustomer, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &CustomerReport::customerChanged);
@@ -536,7 +543,9 @@ void CustomerReport::fetchReport()
 
     showPages(&salesList, AccountTable::Sales);
     showPages(&paymentList, AccountTable::Payments);
-    showRows(&productList, pages->rows(AccountTable::Products));
+    productList.paged = true;
+    productList.table = AccountTable::Products;
+    showProductRows(tabs->currentIndex() == productTab);
     lblPeriodOpening->setText(formatCurrency(account.opening));
     lblTotalSales->setText(formatCurrency(account.totalSales));
     lblPaymentsReceived->setText(formatCurrency(account.totalReceived));
@@ -553,7 +562,7 @@ void CustomerReport::fetchReport()
     emit reportFetched();
 }
 
-void CustomerReport::showCount(AccountList *list, qsizetype count)
+void CustomerReport::showCount(const AccountList *list, qsizetype count)
 {
     list->count->setText(count == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(count));
 }
@@ -596,6 +605,30 @@ void CustomerReport::showPages(AccountList *list, AccountTable table)
     showCount(list, read->total(table));
 }
 
+void CustomerReport::showProductRows(bool read) const
+{
+    if (!pages)
+        return;
+    CustomerAccountPages *account = pages.get();
+    if (read)
+        account->fetchAll(AccountTable::Products);
+    const AccountList *list = &productList;
+    showCount(list, account->total(AccountTable::Products));
+    // Rows shown once stay as they are (and where they were scrolled to).
+    const qsizetype count = account->rows(AccountTable::Products).size();
+    if (list->model->rowCount() == count)
+        return;
+    list->model->clear();
+    list->model->setRows(
+        int(count),
+        [account](int row, int column) { return account->rows(AccountTable::Products).cell(row, column).text; },
+        [account](int row, int column) {
+            return account->rows(AccountTable::Products).isAmount(row, column)
+                       ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
+                       : QVariant();
+        });
+}
+
 const AccountRows &CustomerReport::shownRows(const AccountList &list) const
 {
     return list.paged && pages ? pages->rows(list.table) : list.rows;
@@ -605,6 +638,7 @@ void CustomerReport::readWholeLists() const
 {
     if (!pages)
         return;
+    showProductRows(true);
     for (const AccountList *list : {&salesList, &paymentList, &ledgerList}) {
         if (!list->paged)
             continue;

@@ -13,6 +13,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QShowEvent;
+class QTabWidget;
 class QTableView;
 class TextRowsModel;
 struct ReportTableContent;
@@ -71,7 +72,8 @@ private:
     // One list of the report: its view, the model over the rows it shows,
     // and those rows as the last run read them.
     // The three long lists show the rows the account's pages have read and
-    // read more as they are scrolled; the product summary keeps its rows.
+    // read more as they are scrolled; the product summary's rows are read
+    // when its tab is shown or a document needs them.
     struct AccountList
     {
         QTableView *view = nullptr;
@@ -85,7 +87,9 @@ private:
     void setupTable(AccountList *list, const QStringList &headers);
     static void showRows(AccountList *list, AccountRows rows);
     void showPages(AccountList *list, AccountTable table);
-    static void showCount(AccountList *list, qsizetype count);
+    static void showCount(const AccountList *list, qsizetype count);
+    // The product summary's count, and its rows once read (read: now).
+    void showProductRows(bool read) const;
     // Every row of the lists, for the documents.
     void readWholeLists() const;
     const AccountRows &shownRows(const AccountList &list) const;
@@ -110,6 +114,8 @@ private:
     QLabel *lblSalesReturn = nullptr;
     QLabel *lblOutstanding = nullptr;
     QLabel *lblStatus = nullptr;
+    QTabWidget *tabs = nullptr;
+    int productTab = -1;
     AccountList salesList;
     AccountList paymentList;
     AccountList ledgerList;

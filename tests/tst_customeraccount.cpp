@@ -28,6 +28,8 @@ private slots:
     void oddlyStoredSalesAgree();
     void productFilterNarrowsLinesAndTotalSalesOnly();
     void productSummary();
+    void productCountFollowsTheTrimmedNames_data();
+    void productCountFollowsTheTrimmedNames();
     void receipts();
     void opening_data();
     void opening();
@@ -103,7 +105,7 @@ void CustomerAccountTest::pagesAgree(const AccountPeriod &period, const Customer
     QCOMPARE(pages.total(AccountTable::Payments), whole.paymentHistory.size());
     QCOMPARE(pages.total(AccountTable::Ledger), whole.ledger.size());
     QCOMPARE(pages.total(AccountTable::Products), whole.productSummary.size());
-    for (AccountTable t : {AccountTable::Sales, AccountTable::Payments, AccountTable::Ledger}) {
+    for (AccountTable t : {AccountTable::Sales, AccountTable::Payments, AccountTable::Ledger, AccountTable::Products}) {
         while (!pages.atEnd(t)) {
             const qsizetype before = pages.rows(t).size();
             pages.fetch(t, pageRows);
@@ -437,6 +439,39 @@ void CustomerAccountTest::productSummary()
                        {"Jaggery", "0", formatCurrency(60), "12-03-2025"},
                    }));
     QVERIFY(a.productSummary.first().at(2).amount);
+}
+
+void CustomerAccountTest::productCountFollowsTheTrimmedNames_data()
+{
+    // Stored names as SQL values, and the products the summary lists.
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("products");
+    QTest::newRow("spaces of every kind") << QStringList{"'Tea'", "char(160) || 'Tea'", "'Tea' || char(9)",
+                                                         "char(12288) || 'Tea' || char(8233)", "' Tea '"}
+                                          << 1;
+    QTest::newRow("blank and missing names") << QStringList{"''", "'   '", "char(160)", "NULL", "'Tea'"} << 1;
+    QTest::newRow("letter case and inner spaces") << QStringList{"'Tea'", "'tea'", "'Green Tea'", "'Green  Tea'"}
+                                                  << 4;
+    QTest::newRow("a zero-width space is kept") << QStringList{"char(8203) || 'Tea'", "'Tea'"} << 2;
+    QTest::newRow("a name stored as bytes") << QStringList{"X'436F66666565'", "'Tea'"} << 2;
+}
+
+// The page counts the summary's products before reading its rows: the
+// count is the rows' own, however the names are stored.
+void CustomerAccountTest::productCountFollowsTheTrimmedNames()
+{
+    QFETCH(QStringList, names);
+    QFETCH(int, products);
+    const int c = m_books->customer("Names", 0);
+    m_books->sale(c, "INV-2025-0401", "2025-09-02", 100.0 * names.size());
+    for (const QString &name : names) {
+        QVERIFY(m_db->exec(QStringLiteral("INSERT INTO invoice_items_history (invoice_no, product_name, category, "
+                                          "hsn, qty, rate, total_amount) VALUES ('INV-2025-0401', %1, 'General', "
+                                          "'1006', 1, 100, 100)")
+                               .arg(name)));
+    }
+    // Read both ways; the counts and rows agree.
+    QCOMPARE(load(c, "2025-09-01", "2025-09-30").productSummary.size(), products);
 }
 
 void CustomerAccountTest::receipts()

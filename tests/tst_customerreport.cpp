@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
 
@@ -36,6 +37,7 @@ private slots:
     void customerPickedBeforeFirstShow();
     void pickingACustomerFillsTheReport();
     void longHistoriesShowTheirFirstRows();
+    void productSummaryReadWhenItsTabIsShown();
     void outstandingColours_data();
     void outstandingColours();
     void toBeforeFromWarnsAndKeepsTheCards();
@@ -371,6 +373,39 @@ void CustomerReportTest::longHistoriesShowTheirFirstRows()
             }
         }
     }
+}
+
+// The product summary is counted with the cards and read when its tab is
+// shown; a customer picked while the tab is open shows its rows at once.
+void CustomerReportTest::productSummaryReadWhenItsTabIsShown()
+{
+    const int meena = m_books->customer("Meena", 0);
+    m_books->sale(meena, "INV-2025-0001", "2025-05-02", 1000);
+    m_books->plainLine("INV-2025-0001", "Rice", 2, 300, 600);
+    m_books->plainLine("INV-2025-0001", " Dal", 4, 100, 400);
+    const int ravi = m_books->customer("Ravi", 0);
+    m_books->sale(ravi, "INV-2025-0002", "2025-06-03", 70);
+    m_books->plainLine("INV-2025-0002", "Salt", 1, 70, 70);
+    openPage();
+    pick(meena);
+    auto *products = w<QTableView>("tableProductSummary");
+    QCOMPARE(tabCounts().last(), QStringLiteral("2 rows"));
+    QVERIFY(w<QLabel>("status")->text().endsWith(QStringLiteral("Products 2")));
+
+    auto *tabs = m_page->findChild<QTabWidget *>();
+    tabs->setCurrentIndex(3);
+    QCOMPARE(viewColumnTexts(products, 0), QStringList({"Dal", "Rice"}));
+    QCOMPARE(viewCell(products, 1, 2).text(), formatCurrency(600));
+    QVERIFY(viewCell(products, 1, 2).textAlignment() & Qt::AlignRight);
+    QCOMPARE(tabCounts().last(), QStringLiteral("2 rows"));
+    products->selectRow(1);
+    tabs->setCurrentIndex(0);
+    tabs->setCurrentIndex(3);
+    QCOMPARE(products->currentIndex().row(), 1);
+
+    pick(ravi);
+    QCOMPARE(viewColumnTexts(products, 0), QStringList({"Salt"}));
+    QCOMPARE(tabCounts().last(), QStringLiteral("1 row"));
 }
 
 void CustomerReportTest::outstandingColours_data()

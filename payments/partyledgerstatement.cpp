@@ -5,6 +5,7 @@
 #include "books/money.h"
 #include "core/clock.h"
 #include "core/pagewidgets.h"
+#include "core/pickerwidth.h"
 #include "core/prompts.h"
 #include "documents/whatsapp.h"
 #include "payments/partyledger.h"
@@ -106,6 +107,7 @@ PartyLedgerStatement::PartyLedgerStatement(QWidget *parent)
         ui->cmbParty->clear();
         ui->cmbParty->addItem(QStringLiteral("Select Customer / Supplier"), kNoParty);
     }
+    m_pickerWidth = new PickerWidth(ui->cmbParty);
     updatePartyHeader();
 }
 
@@ -183,6 +185,7 @@ void PartyLedgerStatement::loadParties()
         const int found = remembered.isEmpty() ? -1 : ui->cmbParty->findData(remembered);
         ui->cmbParty->setCurrentIndex(found < 0 ? 0 : found);
     }
+    m_pickerWidth->firstShown();
     // The ledger on screen stays: only the card is read again.
     updatePartyHeader();
 }

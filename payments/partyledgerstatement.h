@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class PartyLedgerTableModel;
+class PickerWidth;
 struct PartyLedger;
 
 namespace Ui {
@@ -46,6 +47,7 @@ private:
 
     Ui::PartyLedgerStatement *ui;
     PartyLedgerTableModel *m_ledgerModel = nullptr;
+    PickerWidth *m_pickerWidth = nullptr;
 };
 
 #endif // PARTYLEDGERSTATEMENT_H

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QTableView>
 #include <QUrlQuery>
@@ -43,6 +44,9 @@ private slots:
     void longLedgerReadsItsRowsAsScrolled();
     void hiddenLedgerKeepsTheBookAsFetched();
     void hidingReadsTheRestAtOnce();
+    void pickerAsWideAsItsEntriesMeasured_data();
+    void pickerAsWideAsItsEntriesMeasured();
+    void pickerMeasuredAgainWhenRestyled();
 
 private:
     template<typename T> T *w(const char *name) const { return m_page->findChild<T *>(QLatin1String(name)); }
@@ -514,6 +518,72 @@ void PartyLedgerStatementTest::hidingReadsTheRestAtOnce()
     for (int row = 0; row < rowCount(); ++row)
         for (int column = 0; column < ledger()->columnCount(); ++column)
             QCOMPARE(ledger()->index(row, column).data(), expected.index(row, column).data());
+}
+
+// The picker's width as Qt gives it when it measures every entry.
+static QSize measuredPickerSize(QWidget *page, QComboBox *combo)
+{
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    page->layout()->activate();
+    QCoreApplication::processEvents();
+    return combo->size();
+}
+
+void PartyLedgerStatementTest::pickerAsWideAsItsEntriesMeasured_data()
+{
+    QTest::addColumn<QString>("customer");
+    QTest::addColumn<QString>("supplier");
+    QTest::addColumn<bool>("widerThanMinimum");
+    QTest::newRow("short names") << "Anil" << "Apex Mills" << false;
+    QTest::newRow("narrow letters") << QString(70, QLatin1Char('i')) << "Apex Mills" << false;
+    QTest::newRow("long name") << "Anil"
+                               << "Shree Ganesh Wholesale Traders And General Merchants Private Limited" << true;
+    QTest::newRow("wide letters") << QString(30, QLatin1Char('W')) << "Apex Mills" << true;
+    QTest::newRow("accented letters") << QStringLiteral("Ñàñdéñ Ŵholesale Ŵàrehouse Ŵorks Ŵest Ŵing") << "Apex Mills"
+                                      << true;
+    QTest::newRow("shaped script") << QStringLiteral("श्री गणेश होलसेल ट्रेडर्स एंड जनरल मर्चेंट्स प्राइवेट लिमिटेड")
+                                   << "Apex Mills" << true;
+    QTest::newRow("tab inside") << QStringLiteral("Anil\tKumar\tTraders\tand\tSons\tof\tthe\tGreat\tWestern\tMarket") << "Apex Mills" << true;
+}
+
+void PartyLedgerStatementTest::pickerAsWideAsItsEntriesMeasured()
+{
+    QFETCH(QString, customer);
+    QFETCH(QString, supplier);
+    QFETCH(bool, widerThanMinimum);
+    for (int i = 0; i < 40; ++i)
+        ledgerCustomer(*m_db, QStringLiteral("Customer %1").arg(i), 0);
+    ledgerCustomer(*m_db, customer, 0);
+    ledgerSupplier(*m_db, supplier, 0);
+    showPage();
+    QCoreApplication::processEvents();
+    QComboBox *combo = w<QComboBox>("cmbParty");
+    QCOMPARE(combo->count(), 43);
+    const QSize shown = combo->size();
+    const QSize measured = measuredPickerSize(m_page.get(), combo);
+    QCOMPARE(shown, measured);
+    QCOMPARE(measured.width() > combo->minimumWidth(), widerThanMinimum);
+}
+
+void PartyLedgerStatementTest::pickerMeasuredAgainWhenRestyled()
+{
+    ledgerCustomer(*m_db, "Anil", 0);
+    showPage();
+    QCoreApplication::processEvents();
+    QComboBox *combo = w<QComboBox>("cmbParty");
+    QCOMPARE(combo->width(), combo->minimumWidth());
+
+    // A long name read at a later show, then a new look for the window:
+    // the picker is measured again with it.
+    ledgerSupplier(*m_db, "Shree Ganesh Wholesale Traders And General Merchants Private Limited", 0);
+    m_page->hide();
+    m_page->show();
+    m_page->setStyleSheet(m_page->styleSheet() + QStringLiteral(" QLabel#footerText { color:#94a3b8; }"));
+    QCoreApplication::processEvents();
+    const QSize shown = combo->size();
+    const QSize measured = measuredPickerSize(m_page.get(), combo);
+    QVERIFY(measured.width() > combo->minimumWidth());
+    QCOMPARE(shown, measured);
 }
 
 QTEST_MAIN(PartyLedgerStatementTest)

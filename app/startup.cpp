@@ -15,8 +15,8 @@
 #include "finance/financialstatements.h"
 #include "gst/gstcomputation.h"
 #include "gst/registerfilter.h"
+#include "masters/pickersources.h"
 #include "masters/productlist.h"
-#include "masters/productpickers.h"
 #include "masters/producttables.h"
 #include "payments/agingreport.h"
 #include "payments/partyledger.h"
@@ -246,7 +246,7 @@ void createCoreIndexes(QSqlDatabase db)
     ensureProductSalesTotals();
     createProductIndexes();
     ensureProductCardCounts();
-    ensureProductPickerCounts();
+    ensurePickerSources();
     ensureLedgerTotals();
     ensureStockStatusTotals();
     ensurePeriodHeadTotals();

@@ -49,7 +49,6 @@ public:
     explicit ComboListModel(QObject *parent, int extraRole = -1);
     ~ComboListModel() override;
 
-    void reserve(qsizetype rows) { m_rows.reserve(rows); }
     // Before the model is given to a combo.
     void append(const QString &text, const QVariant &data, const QVariant &extra = QVariant());
     // Before the model is given to a combo, after the appended entries:

@@ -6,7 +6,7 @@
 #include "core/prompts.h"
 #include "core/schema.h"
 #include "masters/productlistmodel.h"
-#include "masters/productpickers.h"
+#include "masters/pickersources.h"
 
 #include <QDebug>
 #include <QRegularExpression>

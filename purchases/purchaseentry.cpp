@@ -10,7 +10,7 @@
 #include "books/money.h"
 #include "books/paymentmethods.h"
 #include "masters/partyrecords.h"
-#include "masters/productpickers.h"
+#include "masters/pickersources.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -414,17 +414,9 @@ void PurchaseEntry::loadSuppliers()
     cmbSupplier->blockSignals(true);
     auto *items = new ComboListModel(cmbSupplier);
     items->append(kSupplierPlaceholder, 0);
-    if (databaseAvailable()) {
-        QList<PartyChoice> suppliers;
-        QString error;
-        if (listSupplierChoices(&suppliers, &error)) {
-            items->reserve(suppliers.size() + 1);
-            for (const PartyChoice &supplier : suppliers)
-                items->append(supplier.name, supplier.id);
-        } else {
-            qWarning() << "Unable to load suppliers:" << error;
-        }
-    }
+    QString error;
+    if (databaseAvailable() && !items->appendSource(pickerSource(PickerList::Suppliers), &error))
+        qWarning() << "Unable to load suppliers:" << error;
     // The placeholder stays chosen, as the show left it.
     replaceComboItems(cmbSupplier, items);
     cmbSupplier->setCurrentIndex(0);
@@ -456,7 +448,7 @@ void PurchaseEntry::loadProducts()
     auto *items = new ComboListModel(cmbProduct);
     items->append(kProductPlaceholder, 0);
     QString error;
-    if (databaseAvailable() && !items->appendSource(purchasableProductSource(), &error))
+    if (databaseAvailable() && !items->appendSource(pickerSource(PickerList::PurchasableProducts), &error))
         qWarning() << "Unable to load products:" << error;
     // The placeholder stays chosen, as the show left it with its fields.
     replaceComboItems(cmbProduct, items);

@@ -8,7 +8,7 @@
 #include "core/prompts.h"
 #include "core/tabletexts.h"
 #include "masters/partyrecords.h"
-#include "masters/productpickers.h"
+#include "masters/pickersources.h"
 #include "masters/productrecords.h"
 #include "books/money.h"
 #include "sales/creditnoteposting.h"
@@ -385,19 +385,10 @@ void CreditNote::loadCustomerList()
     cmbCustomerList->blockSignals(true);
     auto *items = new ComboListModel(cmbCustomerList);
     items->append(kCustomerPlaceholder, 0);
-    QList<PartyChoice> customers;
     QString error;
-    const bool loaded = listCustomerChoices(&customers, &error);
-    if (loaded) {
-        items->reserve(customers.size() + 1);
-        for (const PartyChoice &customer : customers) {
-            const QString name = customer.name.trimmed();
-            if (customer.id > 0 && !name.isEmpty())
-                items->append(name, customer.id);
-        }
-    } else {
+    const bool loaded = items->appendSource(pickerSource(PickerList::Customers), &error);
+    if (!loaded)
         qDebug() << "Customer query error:" << error;
-    }
     replaceComboItems(cmbCustomerList, items);
     cmbCustomerList->blockSignals(false);
     cmbCustomerList->setCurrentIndex(0);
@@ -447,7 +438,7 @@ void CreditNote::loadProductList()
     auto *items = new ComboListModel(cmbProduct, kTaxTypeRole);
     items->append(kProductPlaceholder, 0);
     QString error;
-    if (!items->appendSource(returnProductSource(), &error))
+    if (!items->appendSource(pickerSource(PickerList::ReturnProducts), &error))
         qDebug() << "Product query error:" << error;
     replaceComboItems(cmbProduct, items);
     cmbProduct->setEditable(true);

@@ -1,0 +1,374 @@
+#include "pickersources.h"
+
+#include "core/preparedquery.h"
+#include "core/schema.h"
+#include "core/transaction.h"
+
+#include <QDebug>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+// A name counts when something is left of it once trimmed as QString
+// trims: these are the characters it takes off.
+const auto kBlanks = QLatin1String(
+    "' ' || char(9, 10, 11, 12, 13, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, "
+    "8201, 8202, 8232, 8233, 8239, 8287, 12288)");
+
+struct PickerSql
+{
+    QLatin1String table;
+    QLatin1String nameColumn;
+    QLatin1String status;  // the status a listed row has, %1 naming the row; empty: any
+    bool named;            // ids below 1 and blank names left out, names trimmed
+    QLatin1String order;
+    QLatin1String after;   // the rows after the key bound as :name, :id; empty: by position only
+    QLatin1String columns; // id, name, then the extra's
+    bool extra;
+    QLatin1String index;
+    QLatin1String indexColumns;
+    QLatin1String kept;    // the list's row of the kept counts; empty: counted each time
+};
+
+const PickerSql kPurchasable{
+    QLatin1String("product_master"),
+    QLatin1String("product_name"),
+    QLatin1String("COALESCE(%1status, 'Active') = 'Active'"),
+    true,
+    QLatin1String("product_name COLLATE NOCASE, id"),
+    QLatin1String("(product_name, id) > (:name COLLATE NOCASE, :id)"),
+    QLatin1String("id, product_name"),
+    false,
+    QLatin1String("idx_product_master_purchase_picker"),
+    QLatin1String("product_name COLLATE NOCASE, id"),
+    QLatin1String("purchase")};
+
+const PickerSql kReturnable{
+    QLatin1String("product_master"),
+    QLatin1String("product_name"),
+    QLatin1String("%1status = 'Active'"),
+    true,
+    QLatin1String("product_name, id"),
+    QLatin1String("(product_name, id) > (:name, :id)"),
+    QLatin1String("id, product_name, tax_type"),
+    true,
+    QLatin1String("idx_product_master_return_picker"),
+    QLatin1String("product_name, id"),
+    QLatin1String("return")};
+
+const PickerSql kCustomers{
+    QLatin1String("customers"),
+    QLatin1String("name"),
+    QLatin1String(),
+    true,
+    QLatin1String("name, id"),
+    QLatin1String("(name, id) > (:name, :id)"),
+    QLatin1String("id, name"),
+    false,
+    QLatin1String("idx_customers_picker"),
+    QLatin1String("name, id"),
+    QLatin1String("customer")};
+
+// Few suppliers, and names that may be missing: no reading on after a
+// name, and no kept count. Every supplier is listed; the condition, true of
+// every row, only keeps the index to this list, so the plans of the other
+// statements on suppliers stay as they were.
+const PickerSql kSuppliers{
+    QLatin1String("suppliers"),
+    QLatin1String("name"),
+    QLatin1String("+%1id IS NOT NULL"),
+    false,
+    QLatin1String("name COLLATE NOCASE, id"),
+    QLatin1String(),
+    QLatin1String("id, name"),
+    false,
+    QLatin1String("idx_suppliers_picker"),
+    QLatin1String("name COLLATE NOCASE, id"),
+    QLatin1String()};
+
+const PickerSql &pickerSql(PickerList list)
+{
+    switch (list) {
+    case PickerList::PurchasableProducts:
+        return kPurchasable;
+    case PickerList::ReturnProducts:
+        return kReturnable;
+    case PickerList::Customers:
+        return kCustomers;
+    case PickerList::Suppliers:
+        break;
+    }
+    return kSuppliers;
+}
+
+// Whether the row `row` ("NEW.", "OLD.", none for the table's own) is
+// listed; empty when every row is. The statements repeat the index's
+// condition word for word, so SQLite reads from the index alone and tests
+// nothing per row; "+id": the rowid is no way into the list.
+QString listedCondition(const PickerSql &sql, const QString &row = QString())
+{
+    QStringList terms;
+    if (!sql.status.isEmpty())
+        terms << QString(sql.status).arg(row);
+    if (sql.named)
+        terms << QStringLiteral("%1id > 0 AND TRIM(%2%3, %4) <> ''")
+                     .arg(row.isEmpty() ? QStringLiteral("+") : row, row, sql.nameColumn, kBlanks);
+    return terms.join(QLatin1String(" AND "));
+}
+
+// The count, a page from a position, and the page after an entry.
+struct PickerStatements
+{
+    QString count;
+    QString page;
+    QString onward;
+};
+
+PickerStatements statementsOf(const PickerSql &sql)
+{
+    const QString condition = listedCondition(sql);
+    const QString where = condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition;
+    const QString rows = QStringLiteral("SELECT %1 FROM %2").arg(sql.columns, sql.table) + where;
+    const QString order = QStringLiteral(" ORDER BY %1 LIMIT :limit").arg(sql.order);
+    PickerStatements statements{QStringLiteral("SELECT COUNT(*) FROM %1").arg(sql.table) + where,
+                                rows + order + QStringLiteral(" OFFSET :offset"), QString()};
+    if (!sql.after.isEmpty())
+        statements.onward = rows + (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND "))
+            + sql.after + order;
+    return statements;
+}
+
+// How many rows the lists of products and customers hold, kept by the file
+// whatever writes a row, so reaching a picker does not count them.
+struct KeptTable
+{
+    QLatin1String table;
+    QLatin1String triggers; // the triggers' names begin so
+    QLatin1String updateOf; // the columns a listed row is told by
+    QList<const PickerSql *> lists;
+};
+
+const KeptTable kKeptTables[] = {
+    {QLatin1String("product_master"), QLatin1String("product_master_picker_counts"),
+     QLatin1String("id, product_name, status"), {&kPurchasable, &kReturnable}},
+    {QLatin1String("customers"), QLatin1String("customers_picker_counts"), QLatin1String("id, name"), {&kCustomers}},
+};
+const QStringList kTriggerEnds = {QStringLiteral("_added"), QStringLiteral("_changed"), QStringLiteral("_removed")};
+const QString kKeptTable = QStringLiteral("picker_counts");
+const auto kKeptSql = QLatin1String("SELECT entries FROM picker_counts WHERE picker = :picker");
+
+QStringList keptParts()
+{
+    QStringList names{kKeptTable};
+    for (const KeptTable &kept : kKeptTables)
+        for (const QString &end : kTriggerEnds)
+            names << kept.triggers + end;
+    return names;
+}
+
+// The table and its triggers are there, and a count for each list.
+bool keptCountsWhole(const QSqlDatabase &db)
+{
+    const QStringList names = keptParts();
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type = 'table' OR type = 'trigger') "
+                                  "AND name IN (?%1)")
+                       .arg(QStringLiteral(", ?").repeated(names.size() - 1))))
+        return false;
+    for (const QString &name : names)
+        q.addBindValue(name);
+    if (!q.exec() || !q.next() || q.value(0).toInt() != names.size())
+        return false;
+    QStringList lists;
+    for (const KeptTable &kept : kKeptTables)
+        for (const PickerSql *list : kept.lists)
+            lists << QStringLiteral("'%1'").arg(list->kept);
+    return q.exec(QStringLiteral("SELECT COUNT(*) FROM picker_counts WHERE picker IN (%1) "
+                                 "AND typeof(entries) = 'integer' AND entries >= 0")
+                      .arg(lists.join(QLatin1String(", "))))
+        && q.next() && q.value(0).toInt() == lists.size();
+}
+
+// The kept count of a list; false when it keeps none or they are not whole.
+bool readKeptCount(const QSqlDatabase &db, const PickerSql &sql, int *entries)
+{
+    if (sql.kept.isEmpty() || !keptCountsWhole(db))
+        return false;
+    QSqlQuery q(db);
+    if (!runNamedQuery(q, kKeptSql, {{QStringLiteral(":picker"), QString(sql.kept)}}) || !q.next())
+        return false;
+    *entries = q.value(0).toInt();
+    return true;
+}
+
+class PickerSource : public ComboListSource
+{
+public:
+    explicit PickerSource(const PickerSql &sql)
+        : m_list(sql)
+        , m_sql(statementsOf(sql))
+    {
+    }
+
+    bool count(int *entries, QString *error) override
+    {
+        *entries = 0;
+        if (!available(error))
+            return false;
+        const QSqlDatabase db = appDatabase();
+        if (readKeptCount(db, m_list, entries))
+            return true;
+        QSqlQuery q(db);
+        if (!runQuery(q, m_sql.count, {}, error) || !q.next()) {
+            if (error && error->isEmpty())
+                *error = q.lastError().text();
+            return false;
+        }
+        *entries = q.value(0).toInt();
+        return true;
+    }
+
+    bool read(int first, int limit, const QVariant &after, QList<ComboEntry> *out, QString *error) override
+    {
+        out->clear();
+        if (!available(error))
+            return false;
+        QSqlQuery q(appDatabase());
+        q.setForwardOnly(true);
+        const QVariantList key = after.toList();
+        const bool onward = key.size() == 2 && !m_sql.onward.isEmpty();
+        QVariantMap values{{QStringLiteral(":limit"), limit}};
+        if (onward) {
+            values.insert(QStringLiteral(":name"), key.at(0));
+            values.insert(QStringLiteral(":id"), key.at(1));
+        } else {
+            values.insert(QStringLiteral(":offset"), first);
+        }
+        if (!runNamedQuery(q, onward ? m_sql.onward : m_sql.page, values, error))
+            return false;
+        while (q.next()) {
+            const QVariant name = q.value(1);
+            ComboEntry entry;
+            entry.text = m_list.named ? name.toString().trimmed() : name.toString();
+            entry.data = q.value(0).toInt();
+            if (m_list.extra)
+                entry.extra = q.value(2).toString().trimmed();
+            entry.key = QVariantList{name, q.value(0)};
+            out->append(entry);
+        }
+        return true;
+    }
+
+private:
+    static bool available(QString *error)
+    {
+        if (databaseAvailable())
+            return true;
+        if (error)
+            *error = QStringLiteral("Database connection is not available.");
+        return false;
+    }
+
+    const PickerSql &m_list;
+    const PickerStatements m_sql;
+};
+
+bool createIndexOf(QSqlQuery &q, const PickerSql &sql, QString *error)
+{
+    const QString condition = listedCondition(sql);
+    if (q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(%3)").arg(sql.index, sql.table, sql.indexColumns)
+               + (condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition)))
+        return true;
+    if (error)
+        *error = q.lastError().text();
+    return false;
+}
+
+// Table, triggers and the first counts go in together or not at all; a
+// part found missing makes them anew.
+void makeKeptCounts(const QSqlDatabase &db)
+{
+    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Picker counts"));
+    if (!transaction.begun())
+        return;
+    QStringList statements;
+    for (const KeptTable &kept : kKeptTables)
+        for (const QString &end : kTriggerEnds)
+            statements << QStringLiteral("DROP TRIGGER IF EXISTS %1%2").arg(kept.triggers, end);
+    statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kKeptTable)
+               << QStringLiteral("CREATE TABLE %1 (picker TEXT PRIMARY KEY, entries INTEGER NOT NULL)")
+                      .arg(kKeptTable);
+    for (const KeptTable &kept : kKeptTables) {
+        // One row's share of each list added (+) or taken back (-).
+        const auto shares = [&kept](const QString &row, const QString &sign) {
+            QString sql;
+            for (const PickerSql *list : kept.lists)
+                sql += QStringLiteral("\n  UPDATE picker_counts SET entries = entries %1 1 WHERE picker = '%2' AND %3;")
+                           .arg(sign, list->kept, listedCondition(*list, row));
+            return sql;
+        };
+        const QString added = shares(QStringLiteral("NEW."), QStringLiteral("+"));
+        const QString removed = shares(QStringLiteral("OLD."), QStringLiteral("-"));
+        for (const PickerSql *list : kept.lists)
+            statements << QStringLiteral("INSERT INTO %1 SELECT '%2', COUNT(*) FROM %3 WHERE %4")
+                              .arg(kKeptTable, list->kept, kept.table, listedCondition(*list));
+        statements << QStringLiteral("CREATE TRIGGER %1%2 AFTER INSERT ON %3 BEGIN%4\nEND")
+                          .arg(kept.triggers, kTriggerEnds.at(0), kept.table, added)
+                   << QStringLiteral("CREATE TRIGGER %1%2 AFTER UPDATE OF %3 ON %4 BEGIN%5%6\nEND")
+                          .arg(kept.triggers, kTriggerEnds.at(1), kept.updateOf, kept.table, removed, added)
+                   << QStringLiteral("CREATE TRIGGER %1%2 AFTER DELETE ON %3 BEGIN%4\nEND")
+                          .arg(kept.triggers, kTriggerEnds.at(2), kept.table, removed);
+    }
+    QSqlQuery q(db);
+    for (const QString &sql : std::as_const(statements)) {
+        if (!q.exec(sql)) {
+            qWarning() << "Picker counts error:" << q.lastError().text();
+            transaction.rollback();
+            return;
+        }
+    }
+    transaction.commit();
+}
+
+} // namespace
+
+std::unique_ptr<ComboListSource> pickerSource(PickerList list)
+{
+    return std::make_unique<PickerSource>(pickerSql(list));
+}
+
+QStringList pickerStatements(PickerList list)
+{
+    const PickerStatements statements = statementsOf(pickerSql(list));
+    QStringList out{statements.count, statements.page};
+    if (!statements.onward.isEmpty())
+        out << statements.onward;
+    return out;
+}
+
+bool createProductPickerIndexes(const QSqlDatabase &db, QString *error)
+{
+    QSqlQuery q(db);
+    return createIndexOf(q, kPurchasable, error) && createIndexOf(q, kReturnable, error);
+}
+
+void ensurePickerSources()
+{
+    const QSqlDatabase db = appDatabase();
+    if (!databaseAvailable())
+        return;
+    QSqlQuery q(db);
+    QString error;
+    for (const PickerSql *list : {&kCustomers, &kSuppliers}) {
+        if (tableExists(db, list->table) && !createIndexOf(q, *list, &error))
+            qWarning() << "Picker index error:" << error;
+    }
+    for (const KeptTable &kept : kKeptTables) {
+        if (!tableExists(db, kept.table))
+            return;
+    }
+    if (!keptCountsWhole(db))
+        makeKeptCounts(db);
+}

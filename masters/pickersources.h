@@ -1,0 +1,45 @@
+#ifndef PICKERSOURCES_H
+#define PICKERSOURCES_H
+
+#include "core/combolistmodel.h"
+
+#include <QStringList>
+
+#include <memory>
+
+class QSqlDatabase;
+
+// The long lists of the entry pages' pickers, read a page at a time from an
+// index in the order shown; an entry's data is the row's id.
+enum class PickerList {
+    // The purchase page's products: GST products whose status is Active or
+    // unset, by name with letter case ignored.
+    PurchasableProducts,
+    // The products a sales return may name: every active GST product, by
+    // name, each entry's extra its tax type trimmed.
+    ReturnProducts,
+    // The customers a sales return may be for: every customer, by name.
+    Customers,
+    // The purchase page's suppliers: every supplier as stored (names
+    // untrimmed, any id), by name with letter case ignored.
+    Suppliers,
+};
+// Products and customers are listed by their names trimmed; ids below 1
+// and names that trim to nothing are left out.
+
+std::unique_ptr<ComboListSource> pickerSource(PickerList list);
+
+// The statements a source runs: the count, a page from a position (:limit,
+// :offset), and, where a list reads on after an entry, the page after it
+// (:name, :id, :limit).
+QStringList pickerStatements(PickerList list);
+
+// Makes the indexes the product pickers read from; false with the failure.
+bool createProductPickerIndexes(const QSqlDatabase &db, QString *error);
+
+// Once at start-up: the customers' and suppliers' picker indexes, and the
+// file made to keep how many products and customers each picker lists. A
+// source counts its rows itself while any kept part is missing.
+void ensurePickerSources();
+
+#endif // PICKERSOURCES_H

@@ -1,0 +1,396 @@
+#include "core/combolistmodel.h"
+#include "masters/pickersources.h"
+#include "masters/productrecords.h"
+#include "masters/producttables.h"
+#include "support/testsupport.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(PickerList)
+
+namespace {
+
+constexpr int kExtraRole = Qt::UserRole + 1;
+
+// One entry as a picker shows it.
+struct Shown
+{
+    QString text;
+    QVariant id;
+    QVariant extra;
+
+    bool operator==(const Shown &other) const
+    {
+        return text == other.text && id == other.id && extra == other.extra;
+    }
+};
+
+QString describe(const QList<Shown> &entries)
+{
+    QStringList out;
+    for (const Shown &entry : entries)
+        out << QStringLiteral("%1|%2|%3").arg(entry.text, entry.id.toString(), entry.extra.toString());
+    return out.join(QLatin1Char('\n'));
+}
+
+// How the pages read a list whole before.
+struct WholeList
+{
+    QString sql;
+    bool named; // ids below 1 and blank names left out, names trimmed
+    bool extra; // the third column, trimmed
+};
+
+const WholeList kWholePurchasable{
+    QStringLiteral("SELECT id, product_name FROM product_master WHERE COALESCE(status, 'Active') = 'Active' "
+                   "ORDER BY product_name COLLATE NOCASE ASC"),
+    true, false};
+const WholeList kWholeReturnable{
+    QStringLiteral("SELECT id, product_name, tax_type FROM product_master WHERE status = 'Active' "
+                   "ORDER BY product_name ASC"),
+    true, true};
+const WholeList kWholeCustomers{QStringLiteral("SELECT id, name FROM customers ORDER BY name ASC"), true, false};
+const WholeList kWholeSuppliers{QStringLiteral("SELECT id, name FROM suppliers ORDER BY name COLLATE NOCASE ASC"),
+                                false, false};
+
+QList<Shown> wholeList(const WholeList &list)
+{
+    QList<Shown> out;
+    QSqlQuery q(QSqlDatabase::database());
+    if (!q.exec(list.sql))
+        return out;
+    while (q.next()) {
+        const int id = q.value(0).toInt();
+        const QString name = q.value(1).toString();
+        if (list.named && (id < 1 || name.trimmed().isEmpty()))
+            continue;
+        out.append({list.named ? name.trimmed() : name, id,
+                    list.extra ? QVariant(q.value(2).toString().trimmed()) : QVariant()});
+    }
+    return out;
+}
+
+// The entries of a model after its placeholder, in the order the rows are
+// asked for.
+QList<Shown> shownList(const QAbstractItemModel *model, const QList<int> &rows)
+{
+    QList<Shown> out(model->rowCount() - 1);
+    for (int row : rows) {
+        const QModelIndex index = model->index(row + 1, 0);
+        out[row] = {index.data().toString(), index.data(Qt::UserRole), index.data(kExtraRole)};
+    }
+    return out;
+}
+
+int sourceCount(PickerList list)
+{
+    int entries = -1;
+    QString error;
+    return pickerSource(list)->count(&entries, &error) ? entries : -1;
+}
+
+QVariantList keptCounts(const TestDatabase &db)
+{
+    return db.column("SELECT entries FROM picker_counts ORDER BY picker");
+}
+
+// The book as an older build left it: no kept counts.
+bool dropKeptCounts(const TestDatabase &db)
+{
+    for (const char *table : {"product_master", "customers"}) {
+        for (const char *trigger : {"added", "changed", "removed"}) {
+            if (!db.exec(QStringLiteral("DROP TRIGGER %1_picker_counts_%2").arg(table, trigger)))
+                return false;
+        }
+    }
+    return db.exec("DROP TABLE picker_counts");
+}
+
+} // namespace
+
+class PickerSourcesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void listsAsReadWhole_data();
+    void listsAsReadWhole();
+    void readFromTheirIndexes_data();
+    void readFromTheirIndexes();
+    void keptCountsFollowTheRows();
+    void countWithoutWholeKeptCounts_data();
+    void countWithoutWholeKeptCounts();
+
+private:
+    TestDatabase *m_db = nullptr;
+};
+
+void PickerSourcesTest::init()
+{
+    m_db = new TestDatabase;
+    QVERIFY(m_db->exec("CREATE TABLE company_profile (id INTEGER PRIMARY KEY, company_name TEXT, "
+                       "business_type TEXT)"));
+    QVERIFY(m_db->exec("INSERT INTO company_profile VALUES (1, 'Sharma Traders', 'Grocery / Retail')"));
+    QVERIFY(ensureGstProductTable());
+    ensurePickerSources(); // as start-up makes them
+}
+
+void PickerSourcesTest::cleanup()
+{
+    delete m_db;
+    m_db = nullptr;
+}
+
+void PickerSourcesTest::listsAsReadWhole_data()
+{
+    QTest::addColumn<PickerList>("list");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("whole");
+    QTest::newRow("purchase products") << PickerList::PurchasableProducts << "product_master" << "purchase";
+    QTest::newRow("return products") << PickerList::ReturnProducts << "product_master" << "return";
+    QTest::newRow("customers") << PickerList::Customers << "customers" << "customers";
+    QTest::newRow("suppliers") << PickerList::Suppliers << "suppliers" << "suppliers";
+}
+
+// Names tied in letter case (ids out of order), blanks around and for a
+// whole name, every kind of blank QString trims and characters it keeps, a
+// missing name, other letter cases of a status, and pages' worth more: the
+// pickers list the same entries in the same order as the whole list read
+// before, read from the top, from the end back, or skipping pages.
+void PickerSourcesTest::listsAsReadWhole()
+{
+    QFETCH(PickerList, list);
+    QFETCH(QString, table);
+    QFETCH(QString, whole);
+    const bool products = table == QLatin1String("product_master");
+    const QString insert = products
+        ? QStringLiteral("INSERT INTO product_master (id, product_name, status, tax_type, product_code) "
+                         "VALUES (?, ?, ?, ?, ?)")
+        : QStringLiteral("INSERT INTO %1 (id, name, phone, gstin, address) VALUES (?, ?, ?, ?, ?)").arg(table);
+    const auto add = [&](const QVariant &id, const QVariant &name, const QVariant &status, const QVariant &tax) {
+        return m_db->exec(insert, {id, name, status, tax, QStringLiteral("C%1").arg(id.toInt())});
+    };
+    const QVariant none;
+    const QList<QVariantList> rows = {
+        {5, "basmati rice", "Active", "Exclusive"},
+        {2, "Basmati Rice", "Active", " Inclusive "},
+        {9, "BASMATI RICE", none, "Exclusive"},
+        {3, " Zebra Soap", "Active", none},
+        {16, "zebra soap", "Active", "Exclusive"},
+        {4, "Apple\t", "Active", "Inclusive"},
+        {6, "", "Active", "Exclusive"},
+        {7, "   ", "Active", "Exclusive"},
+        {8, QStringLiteral("\u00a0\u3000\u2028"), "Active", "Exclusive"},
+        {11, QStringLiteral("\u00c9clair"), "Active", "Exclusive"},
+        {12, QStringLiteral("\u00e9clair"), "Active", "Exclusive"},
+        {13, "Tea", "active", "Exclusive"},
+        {14, "Sugar", "Inactive", "Exclusive"},
+        {15, "Salt", none, "Exclusive"},
+        {0, "Zero", "Active", "Exclusive"},
+        {-1, "Below", "Active", "Exclusive"},
+        {17, 42, "Active", "Exclusive"},
+    };
+    for (const QVariantList &r : rows)
+        QVERIFY(add(r[0], r[1], r[2], r[3]));
+    if (!products) // product names are required
+        QVERIFY(add(18, none, none, none));
+    // Each character QString trims, alone, and some it keeps.
+    int id = 100;
+    for (char32_t c = 0; c <= 0xffff; ++c) {
+        if (QChar::isSpace(c) || c == 0x200b || c == 0xfeff || c == 0x180e || c == 0x2060 || c == 0x1c)
+            QVERIFY(add(id++, QString(QChar(c)), "Active", none));
+    }
+    // Several pages of names tied in letter case, the later id first.
+    id = 1000;
+    for (int i = 0; i < 200; ++i) {
+        const QString name = QStringLiteral("Bulk %1").arg(i % 150, 3, 10, QLatin1Char('0'));
+        for (const QString &spelling : {name.toLower(), name}) {
+            QVERIFY(add(id, spelling, i % 7 ? QVariant("Active") : none, "Exclusive"));
+            id -= 1;
+        }
+        id += 5;
+    }
+
+    const WholeList &wholeRead = whole == QLatin1String("purchase") ? kWholePurchasable
+        : whole == QLatin1String("return")                          ? kWholeReturnable
+        : whole == QLatin1String("customers")                       ? kWholeCustomers
+                                                                    : kWholeSuppliers;
+    const QList<Shown> expected = wholeList(wholeRead);
+    QVERIFY(expected.size() > 300);
+    QList<int> top;
+    for (int row = 0; row < expected.size(); ++row)
+        top << row;
+    const QList<int> back(top.crbegin(), top.crend());
+    // Every other page first, then the rest.
+    QList<int> skipping;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int row = 0; row < expected.size(); ++row)
+            if ((row / 128) % 2 == pass)
+                skipping << row;
+    for (const QList<int> &order : {top, back, skipping}) {
+        ComboListModel model(nullptr, kExtraRole);
+        model.append(QStringLiteral("-- Select --"), 0);
+        QString error;
+        QVERIFY2(model.appendSource(pickerSource(list), &error), qPrintable(error));
+        QCOMPARE(model.rowCount(), expected.size() + 1);
+        const QList<Shown> shown = shownList(&model, order);
+        if (shown != expected)
+            QCOMPARE(describe(shown), describe(expected));
+    }
+}
+
+// The count and each page are read from the list's index alone, in its
+// order: no sort, and a page after an entry starts at that entry.
+void PickerSourcesTest::readFromTheirIndexes_data()
+{
+    QTest::addColumn<PickerList>("list");
+    QTest::addColumn<QString>("index");
+    QTest::newRow("purchase products") << PickerList::PurchasableProducts << "idx_product_master_purchase_picker";
+    QTest::newRow("return products") << PickerList::ReturnProducts << "idx_product_master_return_picker";
+    QTest::newRow("customers") << PickerList::Customers << "idx_customers_picker";
+    QTest::newRow("suppliers") << PickerList::Suppliers << "idx_suppliers_picker";
+}
+
+void PickerSourcesTest::readFromTheirIndexes()
+{
+    QFETCH(PickerList, list);
+    QFETCH(QString, index);
+    const auto plan = [](const QString &sql) {
+        QSqlQuery q(QSqlDatabase::database());
+        QStringList steps;
+        if (q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql) && q.exec()) {
+            while (q.next())
+                steps << q.value(3).toString();
+        }
+        return steps.join(QLatin1Char('\n'));
+    };
+    const QStringList statements = pickerStatements(list);
+    QCOMPARE(statements.size(), list == PickerList::Suppliers ? 2 : 3);
+    for (int i = 0; i < statements.size(); ++i) {
+        const QString steps = plan(statements.at(i));
+        QVERIFY2(steps.contains(QStringLiteral("USING INDEX ") + index)
+                     || steps.contains(QStringLiteral("USING COVERING INDEX ") + index),
+                 qPrintable(steps));
+        QVERIFY2(!steps.contains(QStringLiteral("TEMP B-TREE")), qPrintable(steps));
+        if (i == 2)
+            QVERIFY2(steps.contains(QStringLiteral("SEARCH")), qPrintable(steps));
+    }
+}
+
+// The counts the file keeps are those of the lists read whole, after rows
+// are added by the program's own pages and otherwise, renamed, given
+// another status or id, and removed; the sources answer with them.
+void PickerSourcesTest::keptCountsFollowTheRows()
+{
+    const QVariant none;
+    const QList<QVariantList> rows = {
+        {"Soap", "Active"},   {"  ", "Active"},   {"Salt", none},        {"Tea", "active"},
+        {"Sugar", "Inactive"}, {"Rice", "Active"}, {QStringLiteral("\u3000"), none}, {"Oil", none},
+    };
+    const auto addRows = [&](const QString &prefix) {
+        for (int i = 0; i < rows.size(); ++i) {
+            QVERIFY(m_db->exec("INSERT INTO product_master (product_code, product_name, status) VALUES (?, ?, ?)",
+                               {prefix + QString::number(i), rows[i][0], rows[i][1]}));
+            QVERIFY(m_db->exec("INSERT INTO customers (name, phone) VALUES (?, ?)", {rows[i][0], rows[i][1]}));
+        }
+    };
+    const auto same = [this](const char *step) {
+        const QVariantList lists{wholeList(kWholeCustomers).size(), wholeList(kWholePurchasable).size(),
+                                 wholeList(kWholeReturnable).size()};
+        const QVariantList kept = keptCounts(*m_db);
+        QVERIFY2(kept == lists, qPrintable(QStringLiteral("%1: kept %2, lists %3")
+                                               .arg(QLatin1String(step),
+                                                    QVariant(kept).toStringList().join(QLatin1Char(' ')),
+                                                    QVariant(lists).toStringList().join(QLatin1Char(' ')))));
+        QCOMPARE(sourceCount(PickerList::Customers), lists.at(0).toInt());
+        QCOMPARE(sourceCount(PickerList::PurchasableProducts), lists.at(1).toInt());
+        QCOMPARE(sourceCount(PickerList::ReturnProducts), lists.at(2).toInt());
+    };
+    QVERIFY(dropKeptCounts(*m_db));
+    addRows(QStringLiteral("A"));
+    ensurePickerSources();
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE "
+                          "'%picker_counts%'").toInt(),
+             6);
+    same("made from the rows");
+
+    ProductRecord kettle;
+    kettle.code = QStringLiteral("ITM-2001");
+    kettle.name = QStringLiteral("Kettle");
+    kettle.businessType = QStringLiteral("Grocery / Retail");
+    QVERIFY(saveGstProduct(kettle, 0).ok());
+    same("saved on the product page");
+    addRows(QStringLiteral("B"));
+    same("rows added");
+    for (const char *sql : {"UPDATE product_master SET product_name = ' ' WHERE product_name = 'Soap'",
+                            "UPDATE customers SET name = ' ' WHERE name = 'Soap'"})
+        QVERIFY(m_db->exec(sql));
+    same("a name made blank");
+    for (const char *sql : {"UPDATE product_master SET product_name = 'Soap' || id WHERE TRIM(product_name) = ''",
+                            "UPDATE customers SET name = 'Soap' || id WHERE TRIM(name) = ''",
+                            "UPDATE customers SET name = NULL WHERE id = 3"})
+        QVERIFY(m_db->exec(sql));
+    same("blank names filled, one left out");
+    QVERIFY(m_db->exec("UPDATE product_master SET status = CASE WHEN id % 3 = 0 THEN 'Inactive' "
+                       "WHEN id % 3 = 1 THEN NULL ELSE 'Active' END"));
+    same("statuses changed");
+    for (const char *sql : {"UPDATE product_master SET id = -id WHERE id % 4 = 0",
+                            "UPDATE customers SET id = -id WHERE id % 4 = 0"})
+        QVERIFY(m_db->exec(sql));
+    same("ids below 1");
+    for (const char *sql : {"UPDATE product_master SET brand = 'Tata'", "UPDATE customers SET phone = '98'"})
+        QVERIFY(m_db->exec(sql));
+    same("another column changed");
+    for (const char *sql : {"DELETE FROM product_master WHERE id % 2 = 1", "DELETE FROM customers WHERE id % 2 = 1"})
+        QVERIFY(m_db->exec(sql));
+    same("rows removed");
+    for (const char *sql : {"DELETE FROM product_master", "DELETE FROM customers"})
+        QVERIFY(m_db->exec(sql));
+    same("every row removed");
+}
+
+// A book of an older build has no kept counts, and a part may go missing
+// or hold no count: the sources count the rows themselves, and the next
+// start-up makes the parts anew from the rows.
+void PickerSourcesTest::countWithoutWholeKeptCounts_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("older book") << "";
+    QTest::newRow("a product trigger gone") << "DROP TRIGGER product_master_picker_counts_added";
+    QTest::newRow("a customer trigger gone") << "DROP TRIGGER customers_picker_counts_added";
+    QTest::newRow("a count gone") << "DELETE FROM picker_counts WHERE picker = 'return'";
+    QTest::newRow("counts below nothing") << "UPDATE picker_counts SET entries = -4";
+}
+
+void PickerSourcesTest::countWithoutWholeKeptCounts()
+{
+    QFETCH(QString, damage);
+    for (const char *name : {"Soap", "Salt", "Rice"}) {
+        QVERIFY(m_db->exec("INSERT INTO product_master (product_code, product_name) VALUES (?, ?)",
+                           {QString::fromLatin1(name), QString::fromLatin1(name)}));
+        QVERIFY(m_db->exec("INSERT INTO customers (name) VALUES (?)", {QString::fromLatin1(name)}));
+    }
+    QVERIFY(m_db->exec("UPDATE product_master SET status = NULL WHERE product_name = 'Salt'"));
+    QVERIFY(damage.isEmpty() ? dropKeptCounts(*m_db) : m_db->exec(damage));
+    QVERIFY(m_db->exec("INSERT INTO product_master (product_code, product_name) VALUES ('Oil', 'Oil')"));
+    QVERIFY(m_db->exec("INSERT INTO customers (name) VALUES ('Oil')"));
+    const auto counts = [] {
+        return QList<int>{sourceCount(PickerList::Customers), sourceCount(PickerList::PurchasableProducts),
+                          sourceCount(PickerList::ReturnProducts)};
+    };
+    QCOMPARE(counts(), QList<int>({4, 4, 3}));
+
+    ensurePickerSources();
+    QCOMPARE(keptCounts(*m_db), QVariantList({4, 4, 3}));
+    QVERIFY(m_db->exec("INSERT INTO product_master (product_code, product_name) VALUES ('Tea', 'Tea')"));
+    QVERIFY(m_db->exec("INSERT INTO customers (name) VALUES ('Tea')"));
+    QCOMPARE(keptCounts(*m_db), QVariantList({5, 5, 4}));
+    QCOMPARE(counts(), QList<int>({5, 5, 4}));
+}
+
+QTEST_MAIN(PickerSourcesTest)
+#include "tst_pickersources.moc"

@@ -15,7 +15,7 @@
 #include <QMetaObject>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QTableWidget>
+#include <QTableView>
 
 // Lets a callgrind run write out each page's visit on its own; without
 // valgrind's header the marks do nothing.
@@ -58,9 +58,9 @@ void showStressCustomer(QWidget *page)
         report->findChild<QDateEdit *>(QStringLiteral("dateTo"))->setDate(to);
         report->selectCustomerById(1);
     } else if (auto *centre = qobject_cast<CommunicationCenter *>(page)) {
-        auto *table = centre->findChild<QTableWidget *>(QStringLiteral("customerTable"));
-        for (int row = 0; table && row < table->rowCount(); ++row) {
-            if (table->item(row, 0) && table->item(row, 0)->text() == QLatin1String("1")) {
+        auto *table = centre->findChild<QTableView *>(QStringLiteral("customerTable"));
+        for (int row = 0; table && row < table->model()->rowCount(); ++row) {
+            if (table->model()->index(row, 0).data().toString() == QLatin1String("1")) {
                 table->selectRow(row);
                 break;
             }

@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QApplication>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 
 namespace {
@@ -31,10 +31,11 @@ qint64 salesOf(int customerId)
                : 0;
 }
 
-int rowOf(QTableWidget *table, int customerId)
+int rowOf(QTableView *table, int customerId)
 {
-    for (int row = 0; row < table->rowCount(); ++row) {
-        if (table->item(row, 0) && table->item(row, 0)->text() == QString::number(customerId))
+    const QAbstractItemModel *model = table->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->index(row, 0).data().toString() == QString::number(customerId))
             return row;
     }
     return -1;
@@ -62,7 +63,7 @@ void timeCustomer(const QString &who, int customerId)
     CommunicationCenter page;
     page.resize(1400, 900);
     page.show();
-    auto *table = page.findChild<QTableWidget *>(QStringLiteral("customerTable"));
+    auto *table = page.findChild<QTableView *>(QStringLiteral("customerTable"));
     const int row = rowOf(table, customerId);
     BenchTable::row(QStringLiteral("Communication centre"), what + QStringLiteral(": selected on the page"),
                     timeMs([&] { table->selectRow(row); }));

@@ -12,7 +12,6 @@
 #include <QItemSelectionModel>
 #include <QHideEvent>
 #include <QShowEvent>
-#include <QTableWidgetItem>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
@@ -117,8 +116,12 @@ CommunicationCenter::CommunicationCenter(QWidget *parent)
     m_previewTimer->setSingleShot(true);
     m_previewTimer->setInterval(0);
     connect(m_previewTimer, &QTimer::timeout, this, &CommunicationCenter::appendPreviewPart);
-    // The histories can hold years of rows: their cells are made only when
-    // the view paints or measures them.
+    // The directory and the histories can hold thousands of rows: their
+    // cells are made only when the view paints or measures them.
+    m_directoryModel = new TextRowsModel(
+        {QStringLiteral("ID"), QStringLiteral("Customer Name"), QStringLiteral("Mobile"), QStringLiteral("Email"),
+         QStringLiteral("Opening Balance")},
+        {kCentred, kLeft, kCentred, kLeft, kRight}, this);
     m_invoiceModel = new TextRowsModel(
         {QStringLiteral("Date"), QStringLiteral("Invoice No"), QStringLiteral("Items Sold"), QStringLiteral("Qty"),
          QStringLiteral("Taxable"), QStringLiteral("GST"), QStringLiteral("Total"), QStringLiteral("Payment Mode")},
@@ -126,11 +129,12 @@ CommunicationCenter::CommunicationCenter(QWidget *parent)
     m_paymentModel = new TextRowsModel(
         {QStringLiteral("Date"), QStringLiteral("Receipt No"), QStringLiteral("Payment Mode"), QStringLiteral("Amount")},
         {kLeft, kCentred, kCentred, kRight}, this);
+    ui->customerTable->setModel(m_directoryModel);
     ui->invoiceTable->setModel(m_invoiceModel);
     ui->paymentTable->setModel(m_paymentModel);
     applyPageStyle();
 
-    for (QTableView *table : {static_cast<QTableView *>(ui->customerTable), ui->invoiceTable, ui->paymentTable}) {
+    for (QTableView *table : {ui->customerTable, ui->invoiceTable, ui->paymentTable}) {
         table->setSelectionBehavior(QAbstractItemView::SelectRows);
         table->setSelectionMode(QAbstractItemView::SingleSelection);
         table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -148,7 +152,7 @@ CommunicationCenter::CommunicationCenter(QWidget *parent)
     }
 
     connect(ui->searchCustomer, &QLineEdit::textChanged, this, &CommunicationCenter::filterCustomers);
-    connect(ui->customerTable, &QTableWidget::itemSelectionChanged, this,
+    connect(ui->customerTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CommunicationCenter::customerSelectionChanged);
     connect(ui->btnRefresh, &QPushButton::clicked, this, &CommunicationCenter::loadCustomers);
     connect(ui->btnSendWhatsApp, &QPushButton::clicked, this, &CommunicationCenter::sendWhatsApp);
@@ -160,6 +164,7 @@ CommunicationCenter::~CommunicationCenter()
 {
     // The views outlive the rows their models read: a view still on screen
     // measures its cells as it is hidden while the page is taken down.
+    m_directoryModel->clear();
     m_invoiceModel->clear();
     m_paymentModel->clear();
     delete ui;
@@ -178,8 +183,9 @@ void CommunicationCenter::hideEvent(QHideEvent *event)
     // Every show reads the directory again and starts with no customer
     // selected: a hidden page keeps neither the directory nor a customer's
     // histories and message.
+    m_directoryModel->clear();
+    m_shown = QList<int>();
     m_directory = QList<DirectoryEntry>();
-    ui->customerTable->setRowCount(0);
     clearCustomerDetails();
     if (longHistory)
         releaseFreedMemory();
@@ -199,14 +205,6 @@ void CommunicationCenter::applyPageStyle()
     ui->paymentTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
-void CommunicationCenter::setCellText(QTableWidget *table, int row, int column, const QString &text,
-                                      Qt::Alignment alignment)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setTextAlignment(alignment);
-    table->setItem(row, column, item);
-}
-
 void CommunicationCenter::loadCustomers()
 {
     m_directoryStatus = loadCustomerDirectory(&m_directory);
@@ -221,8 +219,8 @@ void CommunicationCenter::filterCustomers(const QString &text)
 
 void CommunicationCenter::showDirectory()
 {
-    QTableWidget *table = ui->customerTable;
-    table->setRowCount(0);
+    m_directoryModel->clear();
+    m_shown.clear();
     switch (m_directoryStatus) {
     case DirectoryStatus::NoDatabase:
         ui->customerCount->setText(QStringLiteral("Database unavailable"));
@@ -244,28 +242,21 @@ void CommunicationCenter::showDirectory()
     }
 
     const QString filter = directoryFilter(ui->searchCustomer->text());
-    QList<const DirectoryEntry *> shown;
-    shown.reserve(m_directory.size());
-    for (const DirectoryEntry &e : m_directory) {
-        if (directoryEntryMatches(e, filter))
-            shown << &e;
+    m_shown.reserve(m_directory.size());
+    for (int i = 0; i < m_directory.size(); ++i) {
+        if (directoryEntryMatches(m_directory.at(i), filter))
+            m_shown << i;
     }
-    static const Qt::Alignment kAlign[] = {kCentred, kLeft, kCentred, kLeft, kRight};
-    table->setUpdatesEnabled(false);
-    table->setRowCount(int(shown.size()));
-    for (int row = 0; row < shown.size(); ++row) {
-        const QStringList cells = shown.at(row)->cells();
-        for (int c = 0; c < cells.size(); ++c)
-            setCellText(table, row, c, cells.at(c), kAlign[c]);
-    }
-    table->setUpdatesEnabled(true);
+    m_directoryModel->setRows(int(m_shown.size()), [this](int row, int column) {
+        return m_directory.at(m_shown.at(row)).cell(column);
+    });
 
-    ui->customerCount->setText(customerCountText(int(shown.size())));
-    ui->statusLabel->setText(shown.isEmpty() ? QStringLiteral("No matching customer found.")
-                                             : QStringLiteral("Customer list loaded from Orvi-Q database."));
+    ui->customerCount->setText(customerCountText(int(m_shown.size())));
+    ui->statusLabel->setText(m_shown.isEmpty() ? QStringLiteral("No matching customer found.")
+                                               : QStringLiteral("Customer list loaded from Orvi-Q database."));
     // After every load no customer is selected.
-    table->clearSelection();
-    table->setCurrentItem(nullptr);
+    ui->customerTable->clearSelection();
+    ui->customerTable->setCurrentIndex(QModelIndex());
     clearCustomerDetails();
 }
 
@@ -282,25 +273,25 @@ void CommunicationCenter::clearCustomerDetails()
     ui->btnSendWhatsApp->setEnabled(false);
 }
 
+const DirectoryEntry *CommunicationCenter::shownEntry(int row) const
+{
+    return row >= 0 && row < m_shown.size() ? &m_directory.at(m_shown.at(row)) : nullptr;
+}
+
 int CommunicationCenter::selectedCustomerId() const
 {
     // The selected row: the current row can lag behind a keyboard move when
     // the selection signal arrives.
     const QModelIndexList rows = ui->customerTable->selectionModel()->selectedRows();
-    const int row = rows.isEmpty() ? -1 : rows.first().row();
-    const QTableWidgetItem *item = row < 0 ? nullptr : ui->customerTable->item(row, 0);
-    if (!item)
-        return -1;
-    bool ok = false;
-    const int id = item->text().toInt(&ok);
-    return ok ? id : 0;
+    const DirectoryEntry *entry = rows.isEmpty() ? nullptr : shownEntry(rows.first().row());
+    return entry ? entry->id : -1;
 }
 
 QString CommunicationCenter::selectedCustomerPhone() const
 {
     const QModelIndexList rows = ui->customerTable->selectionModel()->selectedRows();
-    const QTableWidgetItem *item = rows.isEmpty() ? nullptr : ui->customerTable->item(rows.first().row(), 2);
-    const QString phone = item ? item->text().trimmed() : QString();
+    const DirectoryEntry *entry = rows.isEmpty() ? nullptr : shownEntry(rows.first().row());
+    const QString phone = entry ? entry->cell(2).trimmed() : QString();
     // "-" is the directory's mark for a customer without a phone.
     return phone == QLatin1String("-") ? QString() : phone;
 }

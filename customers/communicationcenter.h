@@ -10,7 +10,6 @@
 
 class QTableView;
 class QTimer;
-class QTableWidget;
 class TextRowsModel;
 
 namespace Ui {
@@ -44,6 +43,8 @@ private:
     void showDirectory();
     void clearCustomerDetails();
     void showCustomerDetails(int customerId);
+    // The directory entry on that row of the list as filtered; null past it.
+    const DirectoryEntry *shownEntry(int row) const;
     int selectedCustomerId() const;
     QString selectedCustomerPhone() const;
     // The message from the shown name and histories with the given figures;
@@ -57,16 +58,17 @@ private:
     // written while the page stays responsive.
     void showMessagePreview(const CustomerFigures &figures);
     void appendPreviewPart();
-    static void setCellText(QTableWidget *table, int row, int column, const QString &text,
-                            Qt::Alignment alignment);
 
     Ui::CommunicationCenter *ui;
+    TextRowsModel *m_directoryModel = nullptr;
     TextRowsModel *m_invoiceModel = nullptr;
     TextRowsModel *m_paymentModel = nullptr;
     // The directory as read on the last show or Refresh; each keystroke
     // filters it in memory.
     DirectoryStatus m_directoryStatus = DirectoryStatus::Loaded;
     QList<DirectoryEntry> m_directory;
+    // The entries the search leaves, as places in m_directory, in order.
+    QList<int> m_shown;
     // What the two history tables show for the selected customer.
     QList<InvoiceHistoryRow> m_invoices;
     QList<PaymentHistoryRow> m_payments;

@@ -139,11 +139,30 @@ bool isCashMethod(const QString &method)
 
 // ----- directory -------------------------------------------------------------
 
+QString DirectoryEntry::cell(int column) const
+{
+    switch (column) {
+    case 0:
+        return QString::number(id);
+    case 1:
+        return customerDisplayName(name);
+    case 2:
+        return phone.isEmpty() ? QStringLiteral("-") : phone;
+    case 3:
+        return email.isEmpty() ? QStringLiteral("-") : email;
+    case 4:
+        return formatRupees(balance);
+    default:
+        return QString();
+    }
+}
+
 QStringList DirectoryEntry::cells() const
 {
-    return {QString::number(id), customerDisplayName(name),
-            phone.isEmpty() ? QStringLiteral("-") : phone,
-            email.isEmpty() ? QStringLiteral("-") : email, formatRupees(balance)};
+    QStringList out;
+    for (int c = 0; c < kColumns; ++c)
+        out << cell(c);
+    return out;
 }
 
 DirectoryStatus loadCustomerDirectory(QList<DirectoryEntry> *entries)

@@ -24,6 +24,9 @@ struct DirectoryEntry
     // The five cells: id, name or "Unnamed Customer", phone or "-", e-mail
     // or "-", the balance through formatRupees.
     QStringList cells() const;
+    // One of those cells; empty past the last column.
+    QString cell(int column) const;
+    static constexpr int kColumns = 5;
 };
 
 enum class DirectoryStatus { Loaded, NoDatabase, NoTable, Failed };

@@ -12,7 +12,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
-#include <QTableWidget>
+#include <QItemSelectionModel>
 #include <QUrlQuery>
 #include <QtTest>
 
@@ -45,10 +45,9 @@ private:
     // Asha Traders (id 1): a cash sale, a credit sale and a receipt; Bina
     // (id 2) without phone and state; a blank name (id 3).
     void smallBook();
-    QTableWidget *table(const char *name) const { return m_page->findChild<QTableWidget *>(name); }
-    // The directory is a table widget, the histories views over models.
     QTableView *view(const char *name) const { return m_page->findChild<QTableView *>(name); }
     int rows(const char *name) const { return viewRowCount(view(name)); }
+    bool noneSelected(const char *name) const { return view(name)->selectionModel()->selectedIndexes().isEmpty(); }
     QLabel *label(const char *name) const { return m_page->findChild<QLabel *>(name); }
     QPushButton *sendButton() const { return m_page->findChild<QPushButton *>("btnSendWhatsApp"); }
     QString preview() const { return m_page->findChild<QPlainTextEdit *>("whatsAppPreview")->toPlainText(); }
@@ -108,9 +107,9 @@ void CommunicationCenterTest::showPage()
 
 void CommunicationCenterTest::selectCustomer(int id)
 {
-    QTableWidget *t = table("customerTable");
-    for (int row = 0; row < t->rowCount(); ++row) {
-        if (t->item(row, 0)->text() == QString::number(id)) {
+    QTableView *t = view("customerTable");
+    for (int row = 0; row < viewRowCount(t); ++row) {
+        if (viewCell(t, row, 0).text() == QString::number(id)) {
             t->selectRow(row);
             return;
         }
@@ -123,11 +122,10 @@ void CommunicationCenterTest::directoryColumns()
     smallBook();
     m_page = std::make_unique<CommunicationCenter>();
     // Nothing is read before the page is shown.
-    QCOMPARE(table("customerTable")->rowCount(), 0);
+    QCOMPARE(rows("customerTable"), 0);
     m_page->show();
 
-    QTableWidget *t = table("customerTable");
-    QCOMPARE(t->rowCount(), 3);
+    QCOMPARE(rows("customerTable"), 3);
     QCOMPARE(columnTexts("customerTable", 0), QStringList({"3", "1", "2"}));
     QCOMPARE(columnTexts("customerTable", 1), QStringList({"Unnamed Customer", "Asha Traders", "Bina"}));
     QCOMPARE(columnTexts("customerTable", 2), QStringList({"70000 11111", "98450-12345", "-"}));
@@ -136,7 +134,10 @@ void CommunicationCenterTest::directoryColumns()
     QCOMPARE(columnTexts("customerTable", 4),
              QStringList({QString::fromUtf8("₹ 0.00"), QString::fromUtf8("₹ 168.00"),
                           QString::fromUtf8("₹ -80.00")}));
-    QCOMPARE(t->item(0, 4)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+    const QList<int> align = {Qt::AlignCenter, Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignCenter,
+                              Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter};
+    for (int c = 0; c < align.size(); ++c)
+        QCOMPARE(viewCell(view("customerTable"), 0, c).textAlignment(), align.at(c));
     QCOMPARE(label("customerCount")->text(), QStringLiteral("3 customers"));
     QCOMPARE(label("statusLabel")->text(), QStringLiteral("Customer list loaded from Orvi-Q database."));
 }
@@ -184,7 +185,7 @@ void CommunicationCenterTest::directoryFailures()
     // A closed connection.
     m_db->close();
     m_page->findChild<QPushButton *>("btnRefresh")->click();
-    QCOMPARE(table("customerTable")->rowCount(), 0);
+    QCOMPARE(rows("customerTable"), 0);
     QCOMPARE(label("customerCount")->text(), QStringLiteral("Database unavailable"));
     QCOMPARE(label("statusLabel")->text(), QStringLiteral("Database connection is not available."));
     QCOMPARE(m_prompts->seen.size(), 0);
@@ -242,8 +243,8 @@ void CommunicationCenterTest::refreshClearsTheDetails()
     QVERIFY(sendButton()->isEnabled());
 
     m_page->findChild<QPushButton *>("btnRefresh")->click();
-    QCOMPARE(table("customerTable")->rowCount(), 3);
-    QVERIFY(table("customerTable")->selectedItems().isEmpty());
+    QCOMPARE(rows("customerTable"), 3);
+    QVERIFY(noneSelected("customerTable"));
     QCOMPARE(rows("invoiceTable"), 0);
     QCOMPARE(rows("paymentTable"), 0);
     QVERIFY(!sendButton()->isEnabled());
@@ -271,14 +272,14 @@ void CommunicationCenterTest::hiddenPageKeepsNoCustomer()
     QVERIFY(preview().startsWith("Dear Asha Traders,"));
 
     m_page->hide();
-    QCOMPARE(table("customerTable")->rowCount(), 0);
+    QCOMPARE(rows("customerTable"), 0);
     QCOMPARE(rows("invoiceTable"), 0);
     QCOMPARE(rows("paymentTable"), 0);
     QCOMPARE(preview(), QStringLiteral("Select a customer to view sales, invoice and payment details."));
 
     m_page->show();
     QCOMPARE(columnTexts("customerTable", 1), listed);
-    QVERIFY(table("customerTable")->selectedItems().isEmpty());
+    QVERIFY(noneSelected("customerTable"));
     QCOMPARE(label("selectedCustomer")->text(), QStringLiteral("Select a customer"));
     QCOMPARE(preview(), QStringLiteral("Select a customer to view sales, invoice and payment details."));
     QVERIFY(!sendButton()->isEnabled());

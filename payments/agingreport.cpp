@@ -42,37 +42,55 @@ const char kDueIds[] = "SELECT id FROM customers WHERE COALESCE(opening_balance,
 
 // Each customer's oldest credit sale not wholly settled (sale_id and its
 // stored date; NULL when none is) and what is still unpaid of it. Every
-// later credit sale is still wholly unpaid and every earlier one settled, so
-// the aging reads only the sales from that one on. A change to a customer's
-// sales or receipts drops the customer's row in the same transaction; the
-// next aging walks that customer's history again and keeps the result.
+// later credit sale is still wholly unpaid and every earlier one settled.
+// unpaid_total is what is unpaid of them all, summed from the oldest as the
+// aging sums; a row without it (written by an older build) is walked again.
+// A change to a customer's sales or receipts drops the customer's rows in
+// the same transaction; the next aging walks that customer's history again
+// and keeps the result.
 const QString kOpenCreditTable = QStringLiteral("customer_open_credit");
 const char kOpenCreditTableSql[] = R"(CREATE TABLE customer_open_credit (
-    customer_id INTEGER PRIMARY KEY, sale_id INTEGER, sale_date, unpaid REAL))";
+    customer_id INTEGER PRIMARY KEY, sale_id INTEGER, sale_date, unpaid REAL, unpaid_total REAL))";
+// Each of those sales that is unpaid, by its day (the Julian day of its date)
+// and id, with the sum of what is unpaid of it and every earlier one, so the
+// aging reads the sales of its last 90 days and one sum for the older ones.
+const QString kOpenRunsTable = QStringLiteral("customer_open_credit_runs");
+const char kOpenRunsTableSql[] = R"(CREATE TABLE customer_open_credit_runs (
+    customer_id INTEGER NOT NULL, day INTEGER NOT NULL, sale_id INTEGER NOT NULL, unpaid REAL NOT NULL,
+    running REAL NOT NULL, PRIMARY KEY (customer_id, day, sale_id)) WITHOUT ROWID)";
 const char *const kSaleTriggers[] = {"customer_open_credit_sale_added", "customer_open_credit_sale_changed",
                                      "customer_open_credit_sale_removed"};
 const char *const kReceiptTriggers[] = {"customer_open_credit_receipt_added", "customer_open_credit_receipt_changed",
                                         "customer_open_credit_receipt_removed"};
 const char kForgetSql[] = "DELETE FROM customer_open_credit WHERE customer_id";
+const char kForgetRunsSql[] = "DELETE FROM customer_open_credit_runs WHERE customer_id";
 
-const char kKeepSql[] = R"(INSERT OR REPLACE INTO customer_open_credit (customer_id, sale_id, sale_date, unpaid)
-    VALUES (?, ?, (SELECT date FROM sales_ledgers WHERE id = ?), ?))";
+const char kKeepSql[] = R"(INSERT OR REPLACE INTO customer_open_credit (customer_id, sale_id, sale_date, unpaid, unpaid_total)
+    VALUES (?, ?, (SELECT date FROM sales_ledgers WHERE id = ?), ?, ?))";
+const char kKeepRunSql[] = R"(INSERT INTO customer_open_credit_runs (customer_id, day, sale_id, unpaid, running)
+    VALUES (?, ?, ?, ?, ?))";
 
-const char kKeptOfDueSql[] = R"(SELECT customer_id, sale_id, unpaid FROM customer_open_credit
-    WHERE customer_id IN (SELECT id FROM customers WHERE COALESCE(opening_balance, 0) > 0))";
+// The due customers as kDueCustomersSql reads them, in its order, with
+// their kept total (NULL when not kept) and what is unpaid of their sales
+// older than the day bound (NULL when none is): the sum the aging reaches at
+// the last of them.
+const char kDueCustomersKeptSql[] = R"(SELECT c.id, COALESCE(c.name, ''), COALESCE(c.opening_balance, 0), k.unpaid_total,
+        (SELECT r.running FROM customer_open_credit_runs r WHERE r.customer_id = k.customer_id AND r.day < ?
+         ORDER BY r.day DESC, r.sale_id DESC LIMIT 1)
+    FROM customers c LEFT JOIN customer_open_credit k ON k.customer_id = c.id AND k.unpaid_total IS NOT NULL
+    WHERE COALESCE(c.opening_balance, 0) > 0 ORDER BY c.opening_balance DESC, c.name COLLATE NOCASE ASC)";
 
-// The due customers' credit sales from each one's kept open sale on, in the
-// walk's order, from the credit sales' index.
-const char kOpenSalesSql[] = R"(SELECT s.customer_id, %1, s.total_amount, s.id
-    FROM customer_open_credit k JOIN sales_ledgers s
-      ON s.customer_id = k.customer_id AND (s.date, s.id) >= (k.sale_date, k.sale_id)
-     AND s.payment_method LIKE '%credit%'
-    WHERE k.sale_id IS NOT NULL
-      AND k.customer_id IN (SELECT id FROM customers WHERE COALESCE(opening_balance, 0) > 0)
-    ORDER BY k.customer_id ASC, s.date ASC, s.id ASC)";
+// The kept unpaid sales from the day bound on, each customer's in the
+// aging's order, from an index of the days: only those sales are read.
+const char kRecentRunsSql[] = R"(SELECT customer_id, day, unpaid, running FROM customer_open_credit_runs
+    WHERE day >= ? ORDER BY day ASC, sale_id ASC)";
+const QString kRunsDayIndex = QStringLiteral("customer_open_credit_runs_day");
+const char kRunsDayIndexSql[] =
+    "CREATE INDEX customer_open_credit_runs_day ON customer_open_credit_runs(day, sale_id)";
 
 const char kUnkeptDueIds[] = "SELECT id FROM customers WHERE COALESCE(opening_balance, 0) > 0 "
-                             "AND id NOT IN (SELECT customer_id FROM customer_open_credit)";
+                             "AND id NOT IN (SELECT customer_id FROM customer_open_credit "
+                             "WHERE unpaid_total IS NOT NULL)";
 const char kAllIds[] = "SELECT id FROM customers";
 
 // Dates are read as their stored bytes, which spares making UTF-16 text of
@@ -191,16 +209,10 @@ Settlement settle(const QList<Dated> &sales, const QList<Dated> &receipts)
     return s;
 }
 
-// The buckets of the unpaid sales, scaled to the balance.
-void bucketUnpaid(AgingCustomer *c, const QList<Dated> &sales, const QList<double> &unpaid, const QDate &today)
+// The buckets scaled so that they add up to the balance; sum is what is
+// unpaid of every sale, summed from the oldest.
+void scaleToBalance(AgingCustomer *c, double sum)
 {
-    double sum = 0.0;
-    for (int i = 0; i < sales.size(); ++i) {
-        if (!(unpaid.at(i) > kAgingThreshold))
-            continue;
-        c->buckets[agingBucketOf(int(sales.at(i).date.daysTo(today)))] += unpaid.at(i);
-        sum += unpaid.at(i);
-    }
     if (sum > kAgingThreshold) {
         const double scale = c->balance / sum;
         for (double &b : c->buckets)
@@ -212,29 +224,73 @@ void bucketUnpaid(AgingCustomer *c, const QList<Dated> &sales, const QList<doubl
     }
 }
 
-// A settlement's open sale as the file keeps it: its id (0 when every sale
-// is settled) and what is unpaid of it. False when the settlement is not of
-// that shape (a figure that cannot be stored as it is): it is not kept.
-bool openSaleOf(const QList<Dated> &sales, const Settlement &s, qint64 *saleId, double *unpaid)
+// The buckets of the unpaid sales, scaled to the balance.
+void bucketUnpaid(AgingCustomer *c, const QList<Dated> &sales, const QList<double> &unpaid, const QDate &today)
 {
-    *saleId = 0;
-    *unpaid = 0.0;
+    double sum = 0.0;
+    for (int i = 0; i < sales.size(); ++i) {
+        if (!(unpaid.at(i) > kAgingThreshold))
+            continue;
+        c->buckets[agingBucketOf(int(sales.at(i).date.daysTo(today)))] += unpaid.at(i);
+        sum += unpaid.at(i);
+    }
+    scaleToBalance(c, sum);
+}
+
+// An unpaid sale as the file keeps it, with the sum of what is unpaid of it
+// and every earlier one.
+struct OpenRun
+{
+    qint64 day = 0; // the Julian day of its date
+    qint64 saleId = 0;
+    double unpaid = 0.0;
+    double running = 0.0;
+};
+
+struct KeptOpenSale
+{
+    qint64 saleId = 0;
+    double unpaid = 0.0;
+    QList<OpenRun> runs;
+    double total = 0.0; // the last run's sum; 0 when none
+};
+
+// A kept customer's figures as the aging reads them: the sum reached at
+// the last sale more than 90 days old (the 90+ bucket, as a walk adds it
+// up; NULL when none is), and the sales since, one by one.
+struct KeptSums
+{
+    double total = 0.0;
+    QVariant aged;
+    QList<OpenRun> recent;
+};
+
+// A settlement as the file keeps it: the open sale's id (0 when every sale
+// is settled), what is unpaid of it, and the unpaid sales summed in the
+// order and with the additions bucketUnpaid makes. False when the settlement
+// is not of that shape (a figure that cannot be stored as it is): it is not
+// kept.
+bool openSaleOf(const QList<Dated> &sales, const Settlement &s, KeptOpenSale *kept)
+{
+    *kept = KeptOpenSale();
     for (int i = 0; i < sales.size(); ++i) {
         if (i < s.first ? s.unpaid.at(i) > kAgingThreshold : i > s.first && s.unpaid.at(i) != sales.at(i).amount)
             return false;
     }
     if (s.first >= sales.size())
         return true;
-    *saleId = sales.at(s.first).id;
-    *unpaid = s.unpaid.at(s.first);
-    return *saleId > 0 && std::isfinite(*unpaid);
+    kept->saleId = sales.at(s.first).id;
+    kept->unpaid = s.unpaid.at(s.first);
+    double sum = 0.0;
+    for (int i = s.first; i < sales.size(); ++i) {
+        if (!(s.unpaid.at(i) > kAgingThreshold))
+            continue;
+        sum += s.unpaid.at(i);
+        kept->runs.append({sales.at(i).date.toJulianDay(), sales.at(i).id, s.unpaid.at(i), sum});
+    }
+    kept->total = sum;
+    return kept->saleId > 0 && std::isfinite(kept->unpaid) && std::isfinite(sum);
 }
-
-struct KeptOpenSale
-{
-    qint64 saleId = 0;
-    double unpaid = 0.0;
-};
 
 // The customers' walks to be kept; a customer whose walk has no kept form is
 // left out and walked again next time.
@@ -242,15 +298,33 @@ using WalksToKeep = QList<std::pair<int, KeptOpenSale>>;
 
 bool keepWalks(QSqlDatabase db, const WalksToKeep &walks)
 {
-    QSqlQuery q(db);
-    if (!q.prepare(QString::fromLatin1(kKeepSql)))
+    QSqlQuery keep(db);
+    QSqlQuery forgetRuns(db);
+    QSqlQuery keepRun(db);
+    if (!keep.prepare(QString::fromLatin1(kKeepSql))
+        || !forgetRuns.prepare(QString::fromLatin1(kForgetRunsSql) + QStringLiteral(" = ?"))
+        || !keepRun.prepare(QString::fromLatin1(kKeepRunSql)))
         return false;
     for (const auto &walk : walks) {
-        q.addBindValue(walk.first);
-        q.addBindValue(walk.second.saleId > 0 ? QVariant(walk.second.saleId) : QVariant());
-        q.addBindValue(walk.second.saleId);
-        q.addBindValue(walk.second.saleId > 0 ? QVariant(walk.second.unpaid) : QVariant());
-        if (!q.exec())
+        const KeptOpenSale &open = walk.second;
+        forgetRuns.addBindValue(walk.first);
+        if (!forgetRuns.exec())
+            return false;
+        for (const OpenRun &run : open.runs) {
+            keepRun.addBindValue(walk.first);
+            keepRun.addBindValue(run.day);
+            keepRun.addBindValue(run.saleId);
+            keepRun.addBindValue(run.unpaid);
+            keepRun.addBindValue(run.running);
+            if (!keepRun.exec())
+                return false;
+        }
+        keep.addBindValue(walk.first);
+        keep.addBindValue(open.saleId > 0 ? QVariant(open.saleId) : QVariant());
+        keep.addBindValue(open.saleId);
+        keep.addBindValue(open.saleId > 0 ? QVariant(open.unpaid) : QVariant());
+        keep.addBindValue(open.total);
+        if (!keep.exec())
             return false;
     }
     return true;
@@ -289,10 +363,11 @@ Walked walkHistories(const char *customers, bool withReceipts)
     return w;
 }
 
-// The kept table and the triggers this file needs, as its schema holds them.
+// The kept tables, their index and the triggers this file needs, as its
+// schema holds them, with the total's column an older build's table lacks.
 bool keptOpenCreditWhole(const QSqlDatabase &db, bool withReceipts)
 {
-    QStringList names{kOpenCreditTable};
+    QStringList names{kOpenCreditTable, kOpenRunsTable, kRunsDayIndex};
     for (const char *t : kSaleTriggers)
         names << QString::fromLatin1(t);
     if (withReceipts) {
@@ -300,23 +375,28 @@ bool keptOpenCreditWhole(const QSqlDatabase &db, bool withReceipts)
             names << QString::fromLatin1(t);
     }
     QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type IN ('table', 'trigger') AND name IN (%1)")
+    if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type IN ('table', 'index', 'trigger') AND name IN (%1)")
                        .arg(QStringList(QList<QString>(names.size(), QStringLiteral("?"))).join(QLatin1Char(',')))))
         return false;
     for (const QString &name : names)
         q.addBindValue(name);
-    return q.exec() && q.next() && q.value(0).toInt() == names.size();
+    return q.exec() && q.next() && q.value(0).toInt() == names.size()
+           && columnExists(kOpenCreditTable, QStringLiteral("unpaid_total"));
 }
 
 QStringList forgetTriggers(const char *const (&names)[3], const char *table)
 {
     const QString forget = QString::fromLatin1(kForgetSql);
-    return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN %3 = NEW.customer_id; END")
-                .arg(QLatin1String(names[0]), QLatin1String(table), forget),
-            QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2 BEGIN %3 IN (OLD.customer_id, NEW.customer_id); END")
-                .arg(QLatin1String(names[1]), QLatin1String(table), forget),
-            QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN %3 = OLD.customer_id; END")
-                .arg(QLatin1String(names[2]), QLatin1String(table), forget)};
+    const QString forgetRuns = QString::fromLatin1(kForgetRunsSql);
+    return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN %3 = NEW.customer_id; "
+                           "%4 = NEW.customer_id; END")
+                .arg(QLatin1String(names[0]), QLatin1String(table), forget, forgetRuns),
+            QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2 BEGIN %3 IN (OLD.customer_id, NEW.customer_id); "
+                           "%4 IN (OLD.customer_id, NEW.customer_id); END")
+                .arg(QLatin1String(names[1]), QLatin1String(table), forget, forgetRuns),
+            QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN %3 = OLD.customer_id; "
+                           "%4 = OLD.customer_id; END")
+                .arg(QLatin1String(names[2]), QLatin1String(table), forget, forgetRuns)};
 }
 
 // Walks every customer and keeps the results; the customers given none
@@ -333,7 +413,7 @@ bool keepEveryCustomer(QSqlDatabase db, bool withReceipts)
         const int id = q.value(0).toInt();
         KeptOpenSale open;
         const auto sales = w.sales.constFind(id);
-        if (sales != w.sales.cend() && !openSaleOf(*sales, w.settled.value(id), &open.saleId, &open.unpaid))
+        if (sales != w.sales.cend() && !openSaleOf(*sales, w.settled.value(id), &open))
             continue;
         walks.append({id, open});
     }
@@ -373,7 +453,10 @@ void ensureKeptOpenCredit()
     for (const char *t : kReceiptTriggers)
         statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(t));
     statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kOpenCreditTable)
-               << QString::fromLatin1(kOpenCreditTableSql) << forgetTriggers(kSaleTriggers, "sales_ledgers");
+               << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kOpenRunsTable)
+               << QString::fromLatin1(kOpenCreditTableSql) << QString::fromLatin1(kOpenRunsTableSql)
+               << QString::fromLatin1(kRunsDayIndexSql)
+               << forgetTriggers(kSaleTriggers, "sales_ledgers");
     if (withReceipts)
         statements << forgetTriggers(kReceiptTriggers, "payment_records");
     QSqlQuery q(db);
@@ -398,13 +481,24 @@ AgingReport loadAgingReport(const QDate &today)
     if (!databaseAvailable())
         return report;
 
-    QSqlQuery q(appDatabase());
+    const bool withReceipts = receiptsCarryCustomer();
+    QSqlDatabase db = appDatabase();
+    const qint64 agedBefore = today.toJulianDay() - 90;
+    // With the kept figures whole, the due customers come with theirs.
+    bool useKept = keptOpenCreditWhole(db, withReceipts);
+    QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QString::fromLatin1(kDueCustomersSql))) {
+    if (useKept) {
+        useKept = q.prepare(QString::fromLatin1(kDueCustomersKeptSql));
+        q.addBindValue(agedBefore);
+        useKept = useKept && q.exec();
+    }
+    if (!useKept && !q.exec(QString::fromLatin1(kDueCustomersSql))) {
         report.status = AgingReport::QueryFailed;
         return report;
     }
     QList<AgingCustomer> due;
+    QHash<int, KeptSums> kept;
     while (q.next()) {
         AgingCustomer c;
         c.id = q.value(0).toInt();
@@ -412,44 +506,52 @@ AgingReport loadAgingReport(const QDate &today)
         if (c.name.isEmpty())
             c.name = QStringLiteral("Unnamed Customer");
         c.balance = q.value(2).toDouble();
-        if (c.balance > kAgingThreshold)
-            due.append(c);
+        if (!(c.balance > kAgingThreshold))
+            continue;
+        due.append(c);
+        if (useKept && !q.value(3).isNull())
+            kept.insert(c.id, {q.value(3).toDouble(), q.value(4), {}});
     }
     report.status = AgingReport::Loaded;
     if (due.isEmpty())
         return report;
 
-    const bool withReceipts = receiptsCarryCustomer();
-    QSqlDatabase db = appDatabase();
-    QHash<int, QList<Dated>> open;       // from the kept open sale on
-    QHash<int, KeptOpenSale> kept;
     Walked walked;
-    bool useKept = keptOpenCreditWhole(db, withReceipts);
-    if (useKept) {
-        QSqlQuery k(db);
-        k.setForwardOnly(true);
-        useKept = k.exec(QString::fromLatin1(kKeptOfDueSql));
-        while (useKept && k.next())
-            kept.insert(k.value(0).toInt(), {k.value(1).toLongLong(), k.value(2).toDouble()});
+    if (useKept && !kept.isEmpty()) {
+        QSqlQuery r(db);
+        r.setForwardOnly(true);
+        useKept = r.prepare(QString::fromLatin1(kRecentRunsSql));
+        r.addBindValue(agedBefore);
+        useKept = useKept && r.exec();
+        while (useKept && r.next()) {
+            const auto found = kept.find(r.value(0).toInt());
+            if (found != kept.end())
+                found->recent.append({r.value(1).toLongLong(), 0, r.value(2).toDouble(), r.value(3).toDouble()});
+        }
     }
     QList<int> stale;
     if (useKept) {
-        open = readByCustomer(QString::fromLatin1(kOpenSalesSql).arg(dateColumn("s")));
-        // The kept open sale comes first; where it does not (a change the
-        // file did not follow), every history is walked and that row dropped.
+        // Each later sale's sum is the one before it plus the sale, and the
+        // last is the kept total; where not (a change the file did not
+        // follow), every history is walked and that customer's rows dropped.
         for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
-            const auto rows = open.constFind(it.key());
-            const bool found = rows != open.cend() && !rows->isEmpty();
-            if (it->saleId > 0 ? !found || rows->first().id != it->saleId : found)
+            double sum = it->aged.isNull() ? 0.0 : it->aged.toDouble();
+            bool chained = true;
+            for (const OpenRun &run : it->recent) {
+                sum += run.unpaid;
+                chained = chained && sum == run.running;
+            }
+            if (!chained || sum != it->total)
                 stale.append(it.key());
         }
         useKept = stale.isEmpty();
-        if (useKept)
+        const bool allKept = std::all_of(due.cbegin(), due.cend(),
+                                         [&kept](const AgingCustomer &c) { return kept.contains(c.id); });
+        if (useKept && !allKept)
             walked = walkHistories(kUnkeptDueIds, withReceipts);
     }
     if (!useKept) {
         kept.clear();
-        open.clear();
         walked = walkHistories(kDueIds, withReceipts);
     }
 
@@ -457,23 +559,21 @@ AgingReport loadAgingReport(const QDate &today)
     const Settlement nothing;
     WalksToKeep walks;
     for (AgingCustomer &c : due) {
-        const auto keptSale = kept.constFind(c.id);
-        if (keptSale != kept.cend()) {
-            const QList<Dated> sales = open.value(c.id, none);
-            QList<double> unpaid;
-            unpaid.reserve(sales.size());
-            for (const Dated &s : sales)
-                unpaid.append(s.amount);
-            if (!unpaid.isEmpty())
-                unpaid[0] = keptSale->unpaid;
-            bucketUnpaid(&c, sales, unpaid, today);
+        const auto keptSums = kept.constFind(c.id);
+        if (keptSums != kept.cend()) {
+            // The same additions a walk makes: the older sales' sum, then
+            // each later sale into its bucket, oldest first.
+            c.buckets[AgingOver90] = keptSums->aged.isNull() ? 0.0 : keptSums->aged.toDouble();
+            for (const OpenRun &run : keptSums->recent)
+                c.buckets[agingBucketOf(int(today.toJulianDay() - run.day))] += run.unpaid;
+            scaleToBalance(&c, keptSums->total);
         } else {
             const auto found = walked.sales.constFind(c.id);
             const QList<Dated> &sales = found != walked.sales.cend() ? *found : none;
             const Settlement s = walked.settled.value(c.id, nothing);
             bucketUnpaid(&c, sales, s.unpaid, today);
             KeptOpenSale walk;
-            if (useKept && openSaleOf(sales, s, &walk.saleId, &walk.unpaid))
+            if (useKept && openSaleOf(sales, s, &walk))
                 walks.append({c.id, walk});
         }
         report.total += c.balance;
@@ -492,10 +592,13 @@ AgingReport loadAgingReport(const QDate &today)
         DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Kept open credit"));
         bool kept = transaction.begun() && keepWalks(db, walks);
         QSqlQuery drop(db);
-        if (kept && !stale.isEmpty() && drop.prepare(QString::fromLatin1(kForgetSql) + QStringLiteral(" = ?"))) {
+        QSqlQuery dropRuns(db);
+        if (kept && !stale.isEmpty() && drop.prepare(QString::fromLatin1(kForgetSql) + QStringLiteral(" = ?"))
+            && dropRuns.prepare(QString::fromLatin1(kForgetRunsSql) + QStringLiteral(" = ?"))) {
             for (int id : std::as_const(stale)) {
                 drop.addBindValue(id);
-                kept = kept && drop.exec();
+                dropRuns.addBindValue(id);
+                kept = kept && drop.exec() && dropRuns.exec();
             }
         }
         if (kept)

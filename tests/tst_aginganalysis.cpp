@@ -39,6 +39,10 @@ private slots:
     void emptyBookAndClosedConnection();
     void keptSettlementFollowsTheBooks_data();
     void keptSettlementFollowsTheBooks();
+    void keptFiguresAsTheDaysPass_data();
+    void keptFiguresAsTheDaysPass();
+    void keptFiguresFallBack_data();
+    void keptFiguresFallBack();
 
 private:
     template<typename T> T *w(const char *name) const { return m_page->findChild<T *>(QLatin1String(name)); }
@@ -65,6 +69,7 @@ private:
     static QString daysAgo(int days) { return kToday.addDays(-days).toString("yyyy-MM-dd"); }
     void fixture();
     void settlementFixture();
+    void oddAmountsFixture();
     static QString figures(const AgingReport &report);
 
     static const QDate kToday;
@@ -514,6 +519,109 @@ void AgingAnalysisTest::keptSettlementFollowsTheBooks()
     ensureKeptOpenCredit();
     QCOMPARE(figures(loadAgingReport(kToday)), fresh);
     QCOMPARE(figures(loadAgingReport(kToday)), fresh);
+}
+
+// A customer whose unpaid sales fall on both sides of every bucket edge, in
+// amounts whose sum depends on the order of the additions, one of them dated
+// ahead; a receipt leaves the oldest part paid.
+void AgingAnalysisTest::oddAmountsFixture()
+{
+    const int h = ledgerCustomer(*m_db, "Hari", 1234.57);
+    const int days[] = {200, 150, 121, 120, 95, 92, 91, 90, 89, 75, 62, 61, 60, 59, 45, 32, 31, 30, 29, 12, 1, 0, -3};
+    const double amounts[] = {0.1, 0.2, 0.7, 1.1, 2.675, 0.3, 1e16, 3.3, 0.01, 7.77,
+                              0.1, 0.2, 0.3, 1e-3, 5.55, 0.7, 1e16, 0.07, 2.2, 0.3, 0.6, 0.1, 9.99};
+    for (int i = 0; i < int(std::size(days)); ++i)
+        ledgerSale(*m_db, h, daysAgo(days[i]), amounts[i], "Credit (Udhaar)", QStringLiteral("H-%1").arg(i));
+    ledgerReceipt(*m_db, h, daysAgo(130), 0.25, "Cash", "rH1");
+}
+
+void AgingAnalysisTest::keptFiguresAsTheDaysPass_data()
+{
+    QTest::addColumn<int>("days");
+    QTest::newRow("the same day") << 0;
+    QTest::newRow("a day later") << 1;
+    QTest::newRow("a sale turns 31, 61 and 91 days old") << 2;
+    QTest::newRow("a month later") << 30;
+    QTest::newRow("two months later") << 61;
+    QTest::newRow("a year later") << 365;
+    QTest::newRow("the clock set back a day") << -1;
+    QTest::newRow("the clock set back 40 days") << -40;
+}
+
+// Figures kept on one day give on a later (or, with the clock set back, an
+// earlier) day what a walk of every history gives that day, bit for bit.
+void AgingAnalysisTest::keptFiguresAsTheDaysPass()
+{
+    QFETCH(int, days);
+    settlementFixture();
+    oddAmountsFixture();
+    loadAgingReport(kToday);
+    QVERIFY(m_db->scalar("SELECT COUNT(*) FROM customer_open_credit_runs").toInt() >= 20);
+    const QDate day = kToday.addDays(days);
+    const QString kept = figures(loadAgingReport(day));
+    QVERIFY(m_db->exec("DELETE FROM customer_open_credit"));
+    const QString walked = figures(loadAgingReport(day));
+    QCOMPARE(kept, walked);
+    QCOMPARE(figures(loadAgingReport(day)), walked);
+}
+
+// Kept figures that do not add up, or that an older build wrote or left in
+// its own form, are not read: the aging walks every history and the file
+// keeps it anew.
+void AgingAnalysisTest::keptFiguresFallBack_data()
+{
+    QTest::addColumn<QStringList>("change");
+    const QString hari = "(SELECT id FROM customers WHERE name = 'Hari')";
+    QTest::newRow("the last sale's sum lost")
+        << QStringList{"DELETE FROM customer_open_credit_runs WHERE customer_id = " + hari
+                       + " AND day = (SELECT MAX(day) FROM customer_open_credit_runs WHERE customer_id = " + hari + ")"};
+    QTest::newRow("a recent sale's sum lost")
+        << QStringList{"DELETE FROM customer_open_credit_runs WHERE customer_id = " + hari + " AND unpaid = 5.55"};
+    QTest::newRow("the last older sale's sum changed")
+        << QStringList{"UPDATE customer_open_credit_runs SET running = running * 2 WHERE customer_id = " + hari
+                       + " AND unpaid = 0.01"};
+    QTest::newRow("a row an older build kept")
+        << QStringList{"DELETE FROM customer_open_credit_runs WHERE customer_id = " + hari,
+                       "INSERT OR REPLACE INTO customer_open_credit (customer_id, sale_id, sale_date, unpaid) "
+                       "SELECT customer_id, sale_id, sale_date, unpaid FROM customer_open_credit "
+                       "WHERE customer_id = " + hari};
+    QTest::newRow("an older build's tables and triggers")
+        << QStringList{"DROP TABLE customer_open_credit_runs", "DROP TABLE customer_open_credit",
+                       "DROP TRIGGER customer_open_credit_sale_changed",
+                       "CREATE TABLE customer_open_credit (customer_id INTEGER PRIMARY KEY, sale_id INTEGER, "
+                       "sale_date, unpaid REAL)",
+                       "CREATE TRIGGER customer_open_credit_sale_changed AFTER UPDATE ON sales_ledgers BEGIN "
+                       "DELETE FROM customer_open_credit WHERE customer_id IN (OLD.customer_id, NEW.customer_id); END"};
+}
+
+void AgingAnalysisTest::keptFiguresFallBack()
+{
+    QFETCH(QStringList, change);
+    settlementFixture();
+    oddAmountsFixture();
+    ensureKeptOpenCredit();
+    const QDate day = kToday.addDays(3);
+    loadAgingReport(day);
+    for (const QString &sql : change)
+        QVERIFY2(m_db->exec(sql), qPrintable(sql));
+    const QString afterChange = figures(loadAgingReport(day));
+    const QString again = figures(loadAgingReport(day));
+    ensureKeptOpenCredit();
+    const QString afterStartUp = figures(loadAgingReport(day));
+    QVERIFY(m_db->scalar("SELECT COUNT(*) FROM customer_open_credit_runs").toInt() >= 20);
+    QVERIFY(m_db->exec("DELETE FROM customer_open_credit"));
+    const QString walked = figures(loadAgingReport(day));
+    QCOMPARE(afterChange, walked);
+    QCOMPARE(again, walked);
+    QCOMPARE(afterStartUp, walked);
+    QVERIFY(m_db->scalar("SELECT COUNT(*) FROM customer_open_credit WHERE unpaid_total IS NULL").toInt() == 0);
+    // Kept again, the figures follow the next sale.
+    ledgerSale(*m_db, m_db->scalar("SELECT id FROM customers WHERE name = 'Hari'").toInt(), daysAgo(100), 0.3,
+               "Credit (Udhaar)", "H-99");
+    const QString afterSale = figures(loadAgingReport(day));
+    QVERIFY(afterSale != walked);
+    QVERIFY(m_db->exec("DELETE FROM customer_open_credit"));
+    QCOMPARE(afterSale, figures(loadAgingReport(day)));
 }
 
 QTEST_MAIN(AgingAnalysisTest)

@@ -255,6 +255,7 @@ void createCoreIndexes(QSqlDatabase db)
     ensureCashFlowRows();
     ensureSalesNumberTwins();
     ensureRepeatedSaleNumbers();
+    ensureCustomerSaleMonths();
     createPartyLedgerIndexes();
     ensureSalesMovementIndex();
     ensureSalesmanIndexes();

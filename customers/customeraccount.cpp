@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QDebug>
 #include <QHash>
+#include <QRegularExpression>
 #include <QMap>
 #include <QSet>
 #include <QSqlError>
@@ -1185,6 +1186,141 @@ const char kInvoiceNumberTest[] = R"((CASE WHEN %1 >= 'INV-' AND %1 < 'INV.' THE
     WHEN %1 >= 'J' AND %1 < 'i' THEN 0
     ELSE %1 LIKE 'INV-%' OR (%1 LIKE ' %' AND LTRIM(%1) LIKE 'INV-%') END))";
 
+// The customers' sales kept by month: per customer and month (the first
+// seven characters of a date stored as text; '' for any other), the sales,
+// those whose amount or date the cards could not add in whole paise, and
+// the credit sales and the INV- sales with amounts above 0, counted and
+// summed in paise. Triggers add and take off each sale's part inside the
+// posting's own transaction: whole paise add up exactly in any order.
+const QString kSaleMonthsTable = QStringLiteral("customer_sale_months");
+const QString kSaleMonthsAdded = QStringLiteral("customer_sale_months_added");
+const QString kSaleMonthsChanged = QStringLiteral("customer_sale_months_changed");
+const QString kSaleMonthsRemoved = QStringLiteral("customer_sale_months_removed");
+
+const char kSaleMonthsTableSql[] = R"(CREATE TABLE customer_sale_months (customer_id INTEGER NOT NULL,
+    month NOT NULL, lines, odd_lines, credit_lines, credit_paise, listed_lines, listed_paise,
+    PRIMARY KEY (customer_id, month)) WITHOUT ROWID)";
+
+// One sale's part, ROW standing for the sale: its customer, month, whether
+// it is odd, on credit or listed, and its amount in paise.
+const char kSalePartColumns[] = R"(ROW.customer_id AS customer_id,
+      CASE WHEN typeof(ROW.date) = 'text' THEN substr(ROW.date, 1, 7) ELSE '' END AS month,
+      CASE WHEN typeof(ROW.date) <> 'text' THEN 1
+        WHEN ROW.total_amount > 0 AND ROW.total_amount < 9e999 AND (ROW.total_amount >= 1e12
+          OR ABS(ROUND(ROW.total_amount, 2) - ROW.total_amount) > 0.000001) THEN 1 ELSE 0 END AS odd,
+      CASE WHEN ROW.total_amount > 0 AND ROW.total_amount < 9e999 AND ROW.payment_method LIKE '%credit%'
+        THEN 1 ELSE 0 END AS credit,
+      CASE WHEN ROW.total_amount > 0 AND ROW.total_amount < 9e999 AND INVOICE_TEST THEN 1 ELSE 0 END AS listed,
+      CASE WHEN ROW.total_amount > 0 AND ROW.total_amount < 9e999 AND ROW.total_amount < 1e12
+        THEN CAST(ROUND(ROW.total_amount * 100) AS INTEGER) ELSE 0 END AS paise)";
+
+// A trigger's step: the sale's part added (SIGN 1) or taken off (SIGN -1).
+const char kSalePartStepSql[] = R"(
+  INSERT INTO customer_sale_months (customer_id, month, lines, odd_lines, credit_lines, credit_paise,
+      listed_lines, listed_paise)
+    SELECT customer_id, month, SIGN, SIGN * odd, SIGN * credit, SIGN * credit * paise, SIGN * listed,
+        SIGN * listed * paise
+    FROM (SELECT PART) WHERE customer_id IS NOT NULL
+    ON CONFLICT (customer_id, month) DO UPDATE SET lines = lines + excluded.lines,
+      odd_lines = odd_lines + excluded.odd_lines, credit_lines = credit_lines + excluded.credit_lines,
+      credit_paise = credit_paise + excluded.credit_paise, listed_lines = listed_lines + excluded.listed_lines,
+      listed_paise = listed_paise + excluded.listed_paise;)";
+// After a part is taken off, its month goes once it holds no sale.
+const char kSaleMonthGoneSql[] = R"(
+  DELETE FROM customer_sale_months WHERE customer_id = ROW.customer_id
+    AND month = (CASE WHEN typeof(ROW.date) = 'text' THEN substr(ROW.date, 1, 7) ELSE '' END) AND lines = 0;)";
+
+// The kept months after the period's first, and those between its first
+// and last, of one customer; with every odd sale of the customer.
+const char kKeptSaleFiguresSql[] = R"(SELECT
+    COALESCE(SUM(CASE WHEN month > :first THEN credit_paise END), 0),
+    COALESCE(SUM(CASE WHEN month > :first AND month < :last THEN credit_paise END), 0),
+    COALESCE(SUM(CASE WHEN month > :first AND month < :last THEN credit_lines END), 0),
+    COALESCE(SUM(CASE WHEN month > :first AND month < :last THEN listed_paise END), 0),
+    COALESCE(SUM(CASE WHEN month > :first AND month < :last THEN listed_lines END), 0),
+    COALESCE(SUM(odd_lines), 0)
+  FROM customer_sale_months WHERE customer_id = :customer)";
+
+// The sales of the period's first and last months as their parts, in paise:
+// kind 8 marks the first month's (from the first day on), 2 those of the
+// period, 1 credit and 4 listed as in the cards' statement.
+const char kEdgeSaleFiguresSql[] = R"(SELECT
+    COALESCE(SUM(CASE WHEN kind & 9 = 9 THEN paise END), 0),
+    COALESCE(SUM(CASE WHEN kind & 3 = 3 THEN paise END), 0),
+    COUNT(CASE WHEN kind & 3 = 3 THEN 1 END),
+    COALESCE(SUM(CASE WHEN kind & 6 = 6 THEN paise END), 0),
+    COUNT(CASE WHEN kind & 6 = 6 THEN 1 END),
+    COALESCE(SUM(odd), 0)
+  FROM (SELECT odd, paise, credit + 4 * listed + CASE WHEN date <= :to THEN 2 ELSE 0 END
+          + CASE WHEN date < :next THEN 8 ELSE 0 END AS kind
+        FROM (SELECT date, PART FROM sales_ledgers AS s
+              WHERE customer_id = :customer AND date >= :from AND date < :next
+              UNION ALL SELECT date, PART FROM sales_ledgers AS s
+              WHERE customer_id = :customer AND date >= :last AND date <= :to)))";
+
+const char kSaleMonthsFillSql[] = R"(INSERT INTO customer_sale_months SELECT customer_id, month, COUNT(*),
+    SUM(odd), SUM(credit), SUM(credit * paise), SUM(listed), SUM(listed * paise)
+  FROM (SELECT PART FROM sales_ledgers AS s) WHERE customer_id IS NOT NULL GROUP BY customer_id, month)";
+
+// A sale's part over the row named (NEW, OLD or s).
+QString salePart(const QString &row)
+{
+    return QString::fromLatin1(kSalePartColumns)
+        .replace(QStringLiteral("INVOICE_TEST"),
+                 QString::fromLatin1(kInvoiceNumberTest).arg(QStringLiteral("ROW.invoice_no")))
+        .replace(QStringLiteral("ROW."), row + QLatin1Char('.'));
+}
+
+QString salePartStep(const QString &row, const char *sign)
+{
+    QString step = QString::fromLatin1(kSalePartStepSql);
+    if (sign[0] == '-')
+        step += QString::fromLatin1(kSaleMonthGoneSql);
+    return step.replace(QStringLiteral("PART"), salePart(row))
+        .replace(QStringLiteral("SIGN"), QLatin1String(sign))
+        .replace(QStringLiteral("ROW."), row + QLatin1Char('.'));
+}
+
+QStringList saleMonthsTriggers()
+{
+    return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON sales_ledgers BEGIN").arg(kSaleMonthsAdded)
+                + salePartStep(QStringLiteral("NEW"), "1") + QStringLiteral("\nEND"),
+            QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF customer_id, date, total_amount, payment_method, "
+                           "invoice_no ON sales_ledgers BEGIN")
+                    .arg(kSaleMonthsChanged)
+                + salePartStep(QStringLiteral("OLD"), "-1") + salePartStep(QStringLiteral("NEW"), "1")
+                + QStringLiteral("\nEND"),
+            QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON sales_ledgers BEGIN").arg(kSaleMonthsRemoved)
+                + salePartStep(QStringLiteral("OLD"), "-1") + QStringLiteral("\nEND")};
+}
+
+// The kept months serve only when the table and its three triggers are there.
+bool saleMonthsKept()
+{
+    QSqlQuery q(appDatabase());
+    return runQuery(q,
+                    QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type = 'table' AND name = ?) "
+                                   "OR (type = 'trigger' AND name IN (?, ?, ?) AND tbl_name = 'sales_ledgers')"),
+                    {kSaleMonthsTable, kSaleMonthsAdded, kSaleMonthsChanged, kSaleMonthsRemoved})
+           && q.next() && q.value(0).toInt() == 4;
+}
+
+bool runNamed(QSqlQuery &q, const QString &sql, const QList<QPair<QString, QVariant>> &values, const char *what)
+{
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        qDebug() << what << q.lastError().text();
+        return false;
+    }
+    for (const auto &[name, value] : values)
+        q.bindValue(name, value);
+    if (!q.exec()) {
+        qDebug() << what << q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
 // Receipts from the first day on, all as stored, and those of the period above 0.
 const char kReceiptFiguresSql[] = R"(SELECT
     COALESCE(SUM(CASE WHEN typeof(amount) IN ('integer', 'real') THEN amount END), 0),
@@ -1293,6 +1429,48 @@ bool runBound(QSqlQuery &q, const QString &sql, const QVariantList &values, cons
 
 } // namespace
 
+void ensureCustomerSaleMonths()
+{
+    const QSqlDatabase db = appDatabase();
+    if (!databaseAvailable()
+        || !hasColumns(kSales, {QStringLiteral("customer_id"), QStringLiteral("date"), QStringLiteral("total_amount"),
+                                QStringLiteral("payment_method"), QStringLiteral("invoice_no")}))
+        return;
+    const QStringList triggers = saleMonthsTriggers();
+    // Kept as they are when the table and each trigger are stored as this
+    // build makes them.
+    QSqlQuery q(db);
+    if (!runQuery(q,
+                  QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type = 'table' AND name = ? AND sql = ?) "
+                                 "OR (type = 'trigger' AND tbl_name = 'sales_ledgers' AND sql IN (?, ?, ?))"),
+                  {kSaleMonthsTable, QString::fromLatin1(kSaleMonthsTableSql), triggers.at(0), triggers.at(1),
+                   triggers.at(2)})
+        || !q.next() || q.value(0).toInt() == 4)
+        return;
+    q.finish();
+
+    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Customer sale months"));
+    if (!transaction.begun())
+        return;
+    QStringList statements{
+        QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(kSaleMonthsAdded),
+        QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(kSaleMonthsChanged),
+        QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(kSaleMonthsRemoved),
+        QStringLiteral("DROP TABLE IF EXISTS %1").arg(kSaleMonthsTable),
+        QString::fromLatin1(kSaleMonthsTableSql),
+        QString::fromLatin1(kSaleMonthsFillSql).replace(QStringLiteral("PART"), salePart(QStringLiteral("s"))),
+    };
+    statements << triggers;
+    for (const QString &sql : std::as_const(statements)) {
+        if (!q.exec(sql)) {
+            qWarning() << "Customer sale months error:" << q.lastError().text();
+            transaction.rollback();
+            return;
+        }
+    }
+    transaction.commit();
+}
+
 struct CustomerAccountPages::Reader
 {
     AccountPeriod period;
@@ -1345,6 +1523,18 @@ struct CustomerAccountPages::Reader
     bool ledgerFirstPageBound(qsizetype count, QString *lastDay, QString *largestKey) const;
     // False when the sales carry repeated numbers: those books are read whole.
     bool readFigures(CustomerAccount *out, qsizetype totals[4]);
+    // The cards' sums of the sales, from the sales themselves or (false
+    // when they cannot serve) from the kept months.
+    struct SaleFigures
+    {
+        double creditFromFirstDay = 0;
+        double creditSales = 0;
+        qsizetype creditLines = 0;
+        double totalSales = 0;
+        qsizetype listedLines = 0;
+    };
+    bool readSaleFigures(bool twinsKept, SaleFigures *out) const;
+    bool readKeptSaleFigures(SaleFigures *out) const;
     // The product summary, and the sales history's row count where the
     // invoices have item lines; false when it could not be read.
     bool readProductSummary(QList<ProductLine> *out, qsizetype *salesRows);
@@ -1467,22 +1657,16 @@ bool CustomerAccountPages::Reader::readFigures(CustomerAccount *out, qsizetype t
             || !q.next() || q.value(0).toLongLong() > 0)
             return false;
     }
-    {
-        QSqlQuery q(appDatabase());
-        if (!runBound(q,
-                      QString::fromLatin1(kSalesFiguresSql)
-                          .arg(saleInvoice, saleMethod, QString::fromLatin1(kInvoiceNumberTest).arg(saleInvoice),
-                               twinsKept ? QStringLiteral("0") : QStringLiteral("COUNT(e.id)"),
-                               twinsKept ? QString() : QString::fromLatin1(kSaleTwinsJoin).arg(saleInvoice)),
-                      {p.to, p.customerId, p.from}, "Sales figures error:")
-            || !q.next() || q.value(5).toLongLong() > 0)
-            return false;
-        creditFromFirstDay = readNumber(q.value(0));
-        out->creditSales = readNumber(q.value(1));
-        ledgerRows += q.value(2).toLongLong();
-        out->totalSales = readNumber(q.value(3));
-        totals[int(AccountTable::Sales)] = q.value(4).toLongLong();
-    }
+    // From the kept months where they serve, else from the sales.
+    SaleFigures sales;
+    const bool kept = twinsKept && saleMethod == QLatin1String("payment_method") && readKeptSaleFigures(&sales);
+    if (!kept && !readSaleFigures(twinsKept, &sales))
+        return false;
+    creditFromFirstDay = sales.creditFromFirstDay;
+    out->creditSales = sales.creditSales;
+    ledgerRows += sales.creditLines;
+    out->totalSales = sales.totalSales;
+    totals[int(AccountTable::Sales)] = sales.listedLines;
     double receiptsFromFirstDay = 0;
     if (receiptsReadable) {
         QSqlQuery q(appDatabase());
@@ -1506,12 +1690,102 @@ bool CustomerAccountPages::Reader::readFigures(CustomerAccount *out, qsizetype t
             out->totalReturns = readNumber(q.value(2));
         }
     }
-    out->opening = storedCustomerBalance(p.customerId) - creditFromFirstDay + receiptsFromFirstDay
-                   + returnsFromFirstDay;
+    const double stored = storedCustomerBalance(p.customerId);
+    // The kept sums are whole paise, the sales' own sums only near them:
+    // beside a part that is not whole paise the two could round apart.
+    if (kept) {
+        for (double part : {stored, receiptsFromFirstDay, out->totalReceived, returnsFromFirstDay, out->totalReturns}) {
+            if (std::abs(part * 100 - std::round(part * 100)) > 0.0001) {
+                if (!readSaleFigures(twinsKept, &sales))
+                    return false;
+                creditFromFirstDay = sales.creditFromFirstDay;
+                out->creditSales = sales.creditSales;
+                out->totalSales = sales.totalSales;
+                break;
+            }
+        }
+    }
+    out->opening = stored - creditFromFirstDay + receiptsFromFirstDay + returnsFromFirstDay;
     out->outstanding = out->opening + out->creditSales - out->totalReceived - out->totalReturns;
     // An empty ledger shows its opening line.
     totals[int(AccountTable::Ledger)] = std::max<qsizetype>(ledgerRows, 1);
     balance = out->opening;
+    return true;
+}
+
+bool CustomerAccountPages::Reader::readSaleFigures(bool twinsKept, SaleFigures *out) const
+{
+    const AccountPeriod &p = period;
+    QSqlQuery q(appDatabase());
+    if (!runBound(q,
+                  QString::fromLatin1(kSalesFiguresSql)
+                      .arg(saleInvoice, saleMethod, QString::fromLatin1(kInvoiceNumberTest).arg(saleInvoice),
+                           twinsKept ? QStringLiteral("0") : QStringLiteral("COUNT(e.id)"),
+                           twinsKept ? QString() : QString::fromLatin1(kSaleTwinsJoin).arg(saleInvoice)),
+                  {p.to, p.customerId, p.from}, "Sales figures error:")
+        || !q.next() || q.value(5).toLongLong() > 0)
+        return false;
+    out->creditFromFirstDay = readNumber(q.value(0));
+    out->creditSales = readNumber(q.value(1));
+    out->creditLines = q.value(2).toLongLong();
+    out->totalSales = readNumber(q.value(3));
+    out->listedLines = q.value(4).toLongLong();
+    return true;
+}
+
+bool CustomerAccountPages::Reader::readKeptSaleFigures(SaleFigures *out) const
+{
+    // The months between the period's first and last are kept; a period
+    // within one month, or given in another form, reads its sales.
+    static const QRegularExpression day(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    const AccountPeriod &p = period;
+    if (!day.match(p.from).hasMatch() || !day.match(p.to).hasMatch())
+        return false;
+    const QString first = p.from.left(7);
+    const QString last = p.to.left(7);
+    if (first >= last || !saleMonthsKept())
+        return false;
+    // The text just after every date of the first month.
+    QString next = first;
+    next[6] = QChar(next.at(6).unicode() + 1);
+
+    qint64 paise[3] = {0, 0, 0}; // credit from the first day, credit of the period, listed
+    qsizetype creditLines = 0;
+    qsizetype listedLines = 0;
+    {
+        QSqlQuery q(appDatabase());
+        if (!runNamed(q, QString::fromLatin1(kKeptSaleFiguresSql),
+                      {{QStringLiteral(":first"), first}, {QStringLiteral(":last"), last},
+                       {QStringLiteral(":customer"), p.customerId}},
+                      "Kept sales figures error:")
+            || !q.next() || q.value(5).toLongLong() != 0)
+            return false;
+        paise[0] = q.value(0).toLongLong();
+        paise[1] = q.value(1).toLongLong();
+        creditLines = q.value(2).toLongLong();
+        paise[2] = q.value(3).toLongLong();
+        listedLines = q.value(4).toLongLong();
+    }
+    {
+        QSqlQuery q(appDatabase());
+        if (!runNamed(q, QString::fromLatin1(kEdgeSaleFiguresSql).replace(QStringLiteral("PART"), salePart(QStringLiteral("s"))),
+                      {{QStringLiteral(":to"), p.to}, {QStringLiteral(":next"), next},
+                       {QStringLiteral(":customer"), p.customerId}, {QStringLiteral(":from"), p.from},
+                       {QStringLiteral(":last"), last}},
+                      "Sales figures error:")
+            || !q.next() || q.value(5).toLongLong() != 0)
+            return false;
+        paise[0] += q.value(0).toLongLong();
+        paise[1] += q.value(1).toLongLong();
+        creditLines += q.value(2).toLongLong();
+        paise[2] += q.value(3).toLongLong();
+        listedLines += q.value(4).toLongLong();
+    }
+    out->creditFromFirstDay = double(paise[0]) / 100;
+    out->creditSales = double(paise[1]) / 100;
+    out->creditLines = creditLines;
+    out->totalSales = double(paise[2]) / 100;
+    out->listedLines = listedLines;
     return true;
 }
 

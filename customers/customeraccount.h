@@ -123,6 +123,13 @@ QString accountDisplayDate(const QString &value);
 // read whole, with the same figures).
 void ensureRepeatedSaleNumbers();
 
+// Keeps, in the book, each customer's credit and INV- sales by month, in
+// paise: built once here when missing, then kept by triggers on the sales,
+// so the report's cards add a few months instead of years of sales. The
+// cards read the sales themselves when a part is missing or a sale is not
+// whole paise.
+void ensureCustomerSaleMonths();
+
 // customers.opening_balance of the customer, 0 when unknown.
 double storedCustomerBalance(int customerId);
 

@@ -3,6 +3,7 @@
 #include "customers/customeraccount.h"
 #include "support/testsupport.h"
 
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <memory>
@@ -43,6 +44,11 @@ private slots:
     void figuresOfThePart();
     void keptRepeatedNumbersFollowThePostings_data();
     void keptRepeatedNumbersFollowThePostings();
+    void keptSaleMonthsFollowThePostings_data();
+    void keptSaleMonthsFollowThePostings();
+    void cardsReadTheKeptMonthsBetweenTheEdges();
+    void cardsOfOddAmountsAgree_data();
+    void cardsOfOddAmountsAgree();
     void customerChoicesAndHeader();
 
 private:
@@ -696,6 +702,165 @@ void CustomerAccountTest::keptRepeatedNumbersFollowThePostings()
     // The next start keeps what the postings kept.
     ensureRepeatedSaleNumbers();
     QCOMPARE(CustomerAccountPages(p).paged(), paged);
+}
+
+// The kept months as they stand, a row a text, in key order.
+static QStringList keptSaleMonths(const TestDatabase &db)
+{
+    QSqlQuery q(db.db());
+    q.exec(QStringLiteral("SELECT customer_id, month, lines, odd_lines, credit_lines, credit_paise, listed_lines, "
+                          "listed_paise FROM customer_sale_months ORDER BY customer_id, month"));
+    QStringList out;
+    while (q.next()) {
+        QStringList row;
+        for (int c = 0; c < 8; ++c)
+            row << q.value(c).toString();
+        out << row.join(u'|');
+    }
+    return out;
+}
+
+void CustomerAccountTest::keptSaleMonthsFollowThePostings_data()
+{
+    QTest::addColumn<QString>("posting");
+    QTest::newRow("a credit sale") << "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, "
+                                      "payment_method) VALUES ('INV-2025-0510', 1, 612.35, '2025-10-20', 'Credit')";
+    QTest::newRow("a cash memo") << "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, "
+                                    "payment_method) VALUES ('MEMO-2025-0511', 1, 80, '2025-10-21', 'Cash')";
+    QTest::newRow("an amount changed") << "UPDATE sales_ledgers SET total_amount = 455.55 WHERE invoice_no = 'INV-2025-0502'";
+    QTest::newRow("an amount cleared") << "UPDATE sales_ledgers SET total_amount = NULL WHERE invoice_no = 'INV-2025-0502'";
+    QTest::newRow("moved to another customer") << "UPDATE sales_ledgers SET customer_id = 2 WHERE invoice_no = 'INV-2025-0503'";
+    QTest::newRow("moved to another month") << "UPDATE sales_ledgers SET date = '2025-12-01' WHERE invoice_no = 'INV-2025-0503'";
+    QTest::newRow("paid in cash after all") << "UPDATE sales_ledgers SET payment_method = 'Cash' WHERE invoice_no = 'INV-2025-0501'";
+    QTest::newRow("renumbered as a memo") << "UPDATE sales_ledgers SET invoice_no = 'MEMO-0001' WHERE invoice_no = 'INV-2025-0504'";
+    QTest::newRow("removed") << "DELETE FROM sales_ledgers WHERE invoice_no = 'INV-2025-0502'";
+    QTest::newRow("every sale of a month removed") << "DELETE FROM sales_ledgers WHERE date LIKE '2025-11%'";
+    QTest::newRow("a customer given later") << "UPDATE sales_ledgers SET customer_id = 1 WHERE customer_id IS NULL";
+    QTest::newRow("a customer taken off") << "UPDATE sales_ledgers SET customer_id = NULL WHERE invoice_no = 'INV-2025-0501'";
+    QTest::newRow("a fraction of a paisa") << "UPDATE sales_ledgers SET total_amount = 100.004 WHERE invoice_no = 'INV-2025-0503'";
+    QTest::newRow("an amount as text") << "UPDATE sales_ledgers SET total_amount = 'abc' WHERE invoice_no = 'INV-2025-0503'";
+    QTest::newRow("a date in another form") << "UPDATE sales_ledgers SET date = '12/10/2025' WHERE invoice_no = 'INV-2025-0503'";
+    QTest::newRow("a date as bytes") << "UPDATE sales_ledgers SET date = X'32303235' WHERE invoice_no = 'INV-2025-0503'";
+}
+
+// Each kind of posting leaves the kept months as building them from the
+// sales would, and the cards as the whole read gives them.
+void CustomerAccountTest::keptSaleMonthsFollowThePostings()
+{
+    QFETCH(QString, posting);
+    m_books->addReceiptColumns();
+    const int c = m_books->customer("Kept", 250, 1);
+    m_books->customer("Other", 0, 2);
+    m_books->sale(c, "INV-2025-0500", "2025-08-31", 120.10);
+    m_books->sale(c, "INV-2025-0501", "2025-09-14", 300.20);
+    m_books->sale(c, "INV-2025-0502", "2025-10-02", 410.30, "Cash");
+    m_books->sale(c, "INV-2025-0503", "2025-10-16", 520.40);
+    m_books->sale(c, "INV-2025-0504", "2025-11-05", 99.99);
+    m_books->sale(c, "MEMO-2025-0505", "2025-11-25", 75.25);
+    m_books->sale(2, "INV-2025-0506", "2025-10-10", 1000);
+    m_db->exec("INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+               "VALUES ('INV-2025-0507', NULL, 60, '2025-10-11', 'Credit')");
+    m_books->receipt(c, "REC-0001", "2025-10-05", 100);
+
+    QVERIFY(m_db->exec(posting));
+    const QStringList kept = keptSaleMonths(*m_db);
+    QVERIFY(m_db->exec("DROP TABLE customer_sale_months"));
+    ensureCustomerSaleMonths(); // as the next start-up builds them
+    QCOMPARE(kept, keptSaleMonths(*m_db));
+    for (const auto &[from, to] : {std::pair{"2025-09-10", "2025-11-20"}, std::pair{"2025-08-01", "2025-12-31"},
+                                   std::pair{"2025-10-01", "2025-11-30"}})
+        load(c, from, to);
+}
+
+// Whole months between the period's first and last are read from the kept
+// months, its first and last months from the sales; a kept part missing
+// sends the cards back to the sales.
+void CustomerAccountTest::cardsReadTheKeptMonthsBetweenTheEdges()
+{
+    const int c = m_books->customer("Edges", 0);
+    m_books->sale(c, "INV-2025-0601", "2025-09-20", 100);
+    m_books->sale(c, "INV-2025-0602", "2025-10-15", 200);
+    m_books->sale(c, "INV-2025-0603", "2025-11-10", 300);
+    const auto cards = [c](const char *from, const char *to) {
+        AccountPeriod p;
+        p.customerId = c;
+        p.from = QString::fromLatin1(from);
+        p.to = QString::fromLatin1(to);
+        const CustomerAccountPages pages(p);
+        return QStringList{formatCurrency(pages.figures().opening), formatCurrency(pages.figures().totalSales),
+                           formatCurrency(pages.figures().outstanding)};
+    };
+    const QStringList september = cards("2025-09-15", "2025-11-15");
+    QCOMPARE(september, QStringList({formatCurrency(0), formatCurrency(600), formatCurrency(600)}));
+    const QStringList october = cards("2025-10-01", "2025-11-30");
+    QCOMPARE(october, QStringList({formatCurrency(100), formatCurrency(500), formatCurrency(600)}));
+
+    // October's kept month says a thousand more: only a period holding the
+    // whole of October between its first and last months reads it.
+    QVERIFY(m_db->exec("UPDATE customer_sale_months SET credit_paise = credit_paise + 100000, "
+                       "listed_paise = listed_paise + 100000 WHERE month = '2025-10'"));
+    QCOMPARE(cards("2025-09-15", "2025-11-15"),
+             QStringList({formatCurrency(-1000), formatCurrency(1600), formatCurrency(600)}));
+    QCOMPARE(cards("2025-10-01", "2025-11-30"), october);
+    QCOMPARE(cards("2025-10-01", "2025-10-31"), QStringList({formatCurrency(100), formatCurrency(200),
+                                                             formatCurrency(300)}));
+
+    for (const char *drop : {"DROP TRIGGER customer_sale_months_added", "DROP TRIGGER customer_sale_months_changed",
+                             "DROP TRIGGER customer_sale_months_removed"}) {
+        QVERIFY(m_db->exec(drop));
+        QCOMPARE(cards("2025-09-15", "2025-11-15"), september);
+        // The next start-up builds them again from the sales.
+        ensureCustomerSaleMonths();
+        QCOMPARE(cards("2025-09-15", "2025-11-15"), september);
+        QVERIFY(m_db->exec("UPDATE customer_sale_months SET credit_paise = credit_paise + 100000, "
+                           "listed_paise = listed_paise + 100000 WHERE month = '2025-10'"));
+    }
+}
+
+void CustomerAccountTest::cardsOfOddAmountsAgree_data()
+{
+    // Amounts, each a credit sale on its own day, and the stored opening.
+    QTest::addColumn<QVariantList>("amounts");
+    QTest::addColumn<double>("opening");
+    QVariantList tenths;
+    for (int i = 0; i < 300; ++i)
+        tenths << (i % 3 == 0 ? 0.1 : i % 3 == 1 ? 0.2 : 0.7);
+    QTest::newRow("whole paise that binary cannot hold") << tenths << 0.3;
+    QTest::newRow("half a paisa") << QVariantList{100.005, 200.005, 0.01} << 0.0;
+    QTest::newRow("a thousandth") << QVariantList{1.115, 2.675, 3.333} << 0.0;
+    QTest::newRow("opening of a fraction of a paisa") << QVariantList{10.10, 20.20} << 0.005;
+    QTest::newRow("whole rupees as integers") << QVariantList{100, 250, 999} << 0.0;
+}
+
+// Sums of whole paise are kept exactly; with any amount that is not, the
+// cards add the sales as the whole read does: the paisa shown is the same.
+void CustomerAccountTest::cardsOfOddAmountsAgree()
+{
+    QFETCH(QVariantList, amounts);
+    QFETCH(double, opening);
+    m_books->addReceiptColumns();
+    const int c = m_books->customer("Odd", opening);
+    QDate day(2025, 4, 1);
+    int number = 0;
+    for (const QVariant &amount : amounts) {
+        m_db->exec("INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                   "VALUES (?, ?, ?, ?, 'Credit (Udhaar)')",
+                   {QStringLiteral("INV-2025-%1").arg(++number, 4, 10, QLatin1Char('0')), c, amount,
+                    day.toString(Qt::ISODate)});
+        day = day.addDays(1);
+    }
+    m_books->receipt(c, "REC-0001", "2025-05-15", 0.35);
+    const CustomerAccount whole = load(c, "2025-04-20", day.toString(Qt::ISODate));
+    AccountPeriod p;
+    p.customerId = c;
+    p.from = QStringLiteral("2025-04-20");
+    p.to = day.toString(Qt::ISODate);
+    const CustomerAccountPages pages(p);
+    const CustomerAccount &f = pages.figures();
+    QCOMPARE(QStringList({formatCurrency(f.opening), formatCurrency(f.totalSales), formatCurrency(f.creditSales),
+                          formatCurrency(f.outstanding)}),
+             QStringList({formatCurrency(whole.opening), formatCurrency(whole.totalSales),
+                          formatCurrency(whole.creditSales), formatCurrency(whole.outstanding)}));
 }
 
 void CustomerAccountTest::ledgerWithoutMovements()

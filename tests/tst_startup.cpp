@@ -203,11 +203,14 @@ void StartupTest::keptFiguresFollowASaleByItsOwnRows()
     QFETCH(QString, sql);
     QFETCH(bool, olderTriggers);
     TestDatabase db;
-    QVERIFY(db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 6000) "
-                    "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+    // Each step of the kinds kept goes through a month's sales at most:
+    // a walk over the book's sales would take as many steps as it has.
+    const int sales = 12000;
+    QVERIFY(db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(sales)
+                    + "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
                     "SELECT 'INV-' || i, 1, i, date('2005-01-01', '+' || i || ' days'), 'Cash' FROM n"));
     createCoreIndexes(db.db());
-    QCOMPARE(db.scalar("SELECT COUNT(*) FROM cash_flow_rows").toInt(), 6000);
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM cash_flow_rows").toInt(), sales);
     if (olderTriggers) {
         // As an earlier build made them: the same work, by the kind's rows
         // and the customer's sales. The next start makes them anew.
@@ -222,7 +225,7 @@ void StartupTest::keptFiguresFollowASaleByItsOwnRows()
         }
         QVERIFY(db.exec("UPDATE sales_ledgers SET total_amount = 7.0 WHERE id = 2000"));
         createCoreIndexes(db.db());
-        QCOMPARE(db.scalar("SELECT COUNT(*) FROM cash_flow_rows").toInt(), 6000);
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM cash_flow_rows").toInt(), sales);
         QCOMPARE(db.scalar("SELECT inflow FROM cash_flow_rows WHERE src = 2000").toDouble(), 7.0);
     }
 
@@ -236,7 +239,7 @@ void StartupTest::keptFiguresFollowASaleByItsOwnRows()
     if (!steps.exec())
         QSKIP("This SQLite does not count statements' steps");
     QVERIFY(steps.next());
-    QVERIFY2(steps.value(0).toLongLong() < 6000, qPrintable(steps.value(0).toString()));
+    QVERIFY2(steps.value(0).toLongLong() < sales, qPrintable(steps.value(0).toString()));
 }
 
 void StartupTest::unopenableFileFails()

@@ -219,24 +219,43 @@ QString keptHeadsSql(const QSqlDatabase &db, const KeptHeads &kind, const QStrin
     return QStringLiteral("SELECT head, category, amount FROM %1 ORDER BY head, category").arg(kind.totals);
 }
 
+// The book's tables listed once for the several figures of one statement:
+// listing them costs as much as a figure.
+class ListedTables
+{
+public:
+    explicit ListedTables(const QSqlDatabase &db)
+        : db(db)
+        , m_names(db.tables(QSql::Tables))
+    {
+    }
+    // As tableExists answers.
+    bool has(const QString &table) const { return m_names.contains(table, Qt::CaseInsensitive); }
+
+    const QSqlDatabase db;
+
+private:
+    const QStringList m_names;
+};
+
 // One figure of a table that may be missing: 0 then, and 0 when the
 // statement fails.
-double sumOf(const QSqlDatabase &db, const QString &table, const char *sql)
+double sumOf(const ListedTables &book, const QString &table, const char *sql)
 {
-    if (!tableExists(db, table))
+    if (!book.has(table))
         return 0;
-    QSqlQuery q(db);
+    QSqlQuery q(book.db);
     if (!q.exec(QString::fromLatin1(sql)) || !q.next())
         return 0;
     return q.value(0).toDouble();
 }
 
 // The non-credit part of a method-grouped sum.
-double nonCreditSum(const QSqlDatabase &db, const QString &table, const char *sql)
+double nonCreditSum(const ListedTables &book, const QString &table, const char *sql)
 {
-    if (!tableExists(db, table))
+    if (!book.has(table))
         return 0;
-    QSqlQuery q(db);
+    QSqlQuery q(book.db);
     q.setForwardOnly(true);
     if (!q.exec(QString::fromLatin1(sql)))
         return 0;
@@ -275,16 +294,16 @@ namespace {
 
 // The profit and loss figures but the logbook's office expenses, which the
 // balance sheet reads with the logbook's other sums.
-ProfitLossFigures readProfitLossBesidesLogbook(const QSqlDatabase &db, int kept)
+ProfitLossFigures readProfitLossBesidesLogbook(const ListedTables &book, int kept)
 {
     ProfitLossFigures f;
     f.ok = true;
-    f.sales = sumOf(db, QStringLiteral("sales_ledgers"), keptOr(kept, KeptSales, kKeptGstSalesSql, kGstSalesSql));
-    f.purchases = sumOf(db, QStringLiteral("purchase_ledgers"),
+    f.sales = sumOf(book, QStringLiteral("sales_ledgers"), keptOr(kept, KeptSales, kKeptGstSalesSql, kGstSalesSql));
+    f.purchases = sumOf(book, QStringLiteral("purchase_ledgers"),
                         keptOr(kept, KeptPurchases, kKeptPurchasesSql, kPurchasesSql));
-    f.closingStock = sumOf(db, QStringLiteral("product_master"),
+    f.closingStock = sumOf(book, QStringLiteral("product_master"),
                            keptOr(kept, KeptStockValue, kKeptClosingStockSql, kClosingStockSql));
-    f.officeVouchers = sumOf(db, QString::fromLatin1(kExpenseTable),
+    f.officeVouchers = sumOf(book, QString::fromLatin1(kExpenseTable),
                              keptOr(kept, KeptExpenseVouchers, kKeptOfficeVouchersSql, kOfficeVouchersSql));
     return f;
 }
@@ -297,8 +316,9 @@ ProfitLossFigures readProfitLoss()
     if (!db.isValid() || !db.isOpen())
         return ProfitLossFigures();
     const int kept = ledgerTotalsForFigures(db, kStatementKinds);
-    ProfitLossFigures f = readProfitLossBesidesLogbook(db, kept);
-    f.officePayments = sumOf(db, kLogbookTable, keptOr(kept, KeptLogbook, kKeptOfficePaymentsSql, kOfficePaymentsSql));
+    const ListedTables book(db);
+    ProfitLossFigures f = readProfitLossBesidesLogbook(book, kept);
+    f.officePayments = sumOf(book, kLogbookTable, keptOr(kept, KeptLogbook, kKeptOfficePaymentsSql, kOfficePaymentsSql));
     return f;
 }
 
@@ -310,7 +330,7 @@ bool BalanceSheetFigures::balanced() const
 
 namespace {
 
-BalanceSheetFigures readBalanceSheetFigures(const QSqlDatabase &db, int kept)
+BalanceSheetFigures readBalanceSheetFigures(const ListedTables &book, int kept)
 {
     BalanceSheetFigures f;
     f.ok = true;
@@ -318,9 +338,9 @@ BalanceSheetFigures readBalanceSheetFigures(const QSqlDatabase &db, int kept)
     // A missing logbook or a failing statement adds nothing to any of the three.
     double logbookIn = 0;
     double logbookOut = 0;
-    ProfitLossFigures pl = readProfitLossBesidesLogbook(db, kept);
-    if (tableExists(db, kLogbookTable)) {
-        QSqlQuery q(db);
+    ProfitLossFigures pl = readProfitLossBesidesLogbook(book, kept);
+    if (book.has(kLogbookTable)) {
+        QSqlQuery q(book.db);
         if (q.exec(QString::fromLatin1(keptOr(kept, KeptLogbook, kKeptLogbookFlowsSql, kLogbookFlowsSql)))
             && q.next()) {
             logbookIn = q.value(0).toDouble();
@@ -328,19 +348,19 @@ BalanceSheetFigures readBalanceSheetFigures(const QSqlDatabase &db, int kept)
             pl.officePayments = q.value(2).toDouble();
         }
     }
-    const double inflow = nonCreditSum(db, QStringLiteral("sales_ledgers"),
+    const double inflow = nonCreditSum(book, QStringLiteral("sales_ledgers"),
                                        keptOr(kept, KeptSales, kKeptSalesByMethodSql, kSalesByMethodSql))
                           + logbookIn;
-    const double outflow = nonCreditSum(db, QStringLiteral("purchase_ledgers"),
+    const double outflow = nonCreditSum(book, QStringLiteral("purchase_ledgers"),
                                         keptOr(kept, KeptPurchases, kKeptPurchasesByMethodSql, kPurchasesByMethodSql))
                            + logbookOut + pl.officeVouchers;
     // Cash on hand is never shown below nothing; the capital takes the rest.
     f.cash = inflow - outflow > 0 ? inflow - outflow : 0;
 
     f.stock = pl.closingStock;
-    f.debtors = sumOf(db, QStringLiteral("customers"), kDebtorsSql);
-    f.creditors = sumOf(db, QStringLiteral("suppliers"), kCreditorsSql);
-    f.salary = sumOf(db, kSalaryVoucherTable, kOutstandingSalarySql);
+    f.debtors = sumOf(book, QStringLiteral("customers"), kDebtorsSql);
+    f.creditors = sumOf(book, QStringLiteral("suppliers"), kCreditorsSql);
+    f.salary = sumOf(book, kSalaryVoucherTable, kOutstandingSalarySql);
     f.netProfit = pl.net();
     return f;
 }
@@ -353,11 +373,12 @@ BalanceSheetFigures readBalanceSheet()
     if (!db.isValid() || !db.isOpen())
         return BalanceSheetFigures();
     const int kept = ledgerTotalsForFigures(db, kStatementKinds);
-    const BalanceSheetFigures f = readBalanceSheetFigures(db, kept);
+    const ListedTables book(db);
+    const BalanceSheetFigures f = readBalanceSheetFigures(book, kept);
     // The parties' and the salaries' sums are always read whole; one of a
     // fraction of a paisa takes every other figure from the lines too.
     if (kept && !(nearWholePaise(f.debtors) && nearWholePaise(f.creditors) && nearWholePaise(f.salary)))
-        return readBalanceSheetFigures(db, 0);
+        return readBalanceSheetFigures(book, 0);
     return f;
 }
 

@@ -175,6 +175,8 @@ void PickerSourcesTest::listsAsReadWhole()
         return m_db->exec(insert, {id, name, status, tax, QStringLiteral("C%1").arg(id.toInt())});
     };
     const QVariant none;
+    // One transaction for the many rows: a quick fixture.
+    QVERIFY(m_db->exec("BEGIN"));
     const QList<QVariantList> rows = {
         {5, "basmati rice", "Active", "Exclusive"},
         {2, "Basmati Rice", "Active", " Inclusive "},
@@ -214,6 +216,7 @@ void PickerSourcesTest::listsAsReadWhole()
         }
         id += 5;
     }
+    QVERIFY(m_db->exec("COMMIT"));
 
     const WholeList &wholeRead = whole == QLatin1String("purchase") ? kWholePurchasable
         : whole == QLatin1String("return")                          ? kWholeReturnable

@@ -52,12 +52,13 @@ const QString kOpenCreditTable = QStringLiteral("customer_open_credit");
 const char kOpenCreditTableSql[] = R"(CREATE TABLE customer_open_credit (
     customer_id INTEGER PRIMARY KEY, sale_id INTEGER, sale_date, unpaid REAL, unpaid_total REAL))";
 // Each of those sales that is unpaid, by its day (the Julian day of its date)
-// and id, with the sum of what is unpaid of it and every earlier one, so the
-// aging reads the sales of its last 90 days and one sum for the older ones.
+// and id, with the sum of what is unpaid of every earlier one and that sum
+// with it added, so the aging reads the sales of its last 90 days alone: the
+// first one's earlier sum is what the older ones come to.
 const QString kOpenRunsTable = QStringLiteral("customer_open_credit_runs");
 const char kOpenRunsTableSql[] = R"(CREATE TABLE customer_open_credit_runs (
     customer_id INTEGER NOT NULL, day INTEGER NOT NULL, sale_id INTEGER NOT NULL, unpaid REAL NOT NULL,
-    running REAL NOT NULL, PRIMARY KEY (customer_id, day, sale_id)) WITHOUT ROWID)";
+    earlier REAL NOT NULL, running REAL NOT NULL, PRIMARY KEY (customer_id, day, sale_id)) WITHOUT ROWID)";
 const char *const kSaleTriggers[] = {"customer_open_credit_sale_added", "customer_open_credit_sale_changed",
                                      "customer_open_credit_sale_removed"};
 const char *const kReceiptTriggers[] = {"customer_open_credit_receipt_added", "customer_open_credit_receipt_changed",
@@ -67,22 +68,18 @@ const char kForgetRunsSql[] = "DELETE FROM customer_open_credit_runs WHERE custo
 
 const char kKeepSql[] = R"(INSERT OR REPLACE INTO customer_open_credit (customer_id, sale_id, sale_date, unpaid, unpaid_total)
     VALUES (?, ?, (SELECT date FROM sales_ledgers WHERE id = ?), ?, ?))";
-const char kKeepRunSql[] = R"(INSERT INTO customer_open_credit_runs (customer_id, day, sale_id, unpaid, running)
-    VALUES (?, ?, ?, ?, ?))";
+const char kKeepRunSql[] = R"(INSERT INTO customer_open_credit_runs (customer_id, day, sale_id, unpaid, earlier, running)
+    VALUES (?, ?, ?, ?, ?, ?))";
 
 // The due customers as kDueCustomersSql reads them, in its order, with
-// their kept total (NULL when not kept) and what is unpaid of their sales
-// older than the day bound (NULL when none is): the sum the aging reaches at
-// the last of them.
-const char kDueCustomersKeptSql[] = R"(SELECT c.id, COALESCE(c.name, ''), COALESCE(c.opening_balance, 0), k.unpaid_total,
-        (SELECT r.running FROM customer_open_credit_runs r WHERE r.customer_id = k.customer_id AND r.day < ?
-         ORDER BY r.day DESC, r.sale_id DESC LIMIT 1)
+// their kept total (NULL when not kept).
+const char kDueCustomersKeptSql[] = R"(SELECT c.id, COALESCE(c.name, ''), COALESCE(c.opening_balance, 0), k.unpaid_total
     FROM customers c LEFT JOIN customer_open_credit k ON k.customer_id = c.id AND k.unpaid_total IS NOT NULL
     WHERE COALESCE(c.opening_balance, 0) > 0 ORDER BY c.opening_balance DESC, c.name COLLATE NOCASE ASC)";
 
 // The kept unpaid sales from the day bound on, each customer's in the
 // aging's order, from an index of the days: only those sales are read.
-const char kRecentRunsSql[] = R"(SELECT customer_id, day, unpaid, running FROM customer_open_credit_runs
+const char kRecentRunsSql[] = R"(SELECT customer_id, day, unpaid, earlier, running FROM customer_open_credit_runs
     WHERE day >= ? ORDER BY day ASC, sale_id ASC)";
 const QString kRunsDayIndex = QStringLiteral("customer_open_credit_runs_day");
 const char kRunsDayIndexSql[] =
@@ -237,13 +234,14 @@ void bucketUnpaid(AgingCustomer *c, const QList<Dated> &sales, const QList<doubl
     scaleToBalance(c, sum);
 }
 
-// An unpaid sale as the file keeps it, with the sum of what is unpaid of it
-// and every earlier one.
+// An unpaid sale as the file keeps it, with the sum of what is unpaid of
+// every earlier one, and that sum with it added.
 struct OpenRun
 {
     qint64 day = 0; // the Julian day of its date
     qint64 saleId = 0;
     double unpaid = 0.0;
+    double earlier = 0.0;
     double running = 0.0;
 };
 
@@ -255,14 +253,16 @@ struct KeptOpenSale
     double total = 0.0; // the last run's sum; 0 when none
 };
 
-// A kept customer's figures as the aging reads them: the sum reached at
-// the last sale more than 90 days old (the 90+ bucket, as a walk adds it
-// up; NULL when none is), and the sales since, one by one.
+// A kept customer's figures as the aging reads them: the total, and the
+// sales of the last 90 days one by one.
 struct KeptSums
 {
     double total = 0.0;
-    QVariant aged;
     QList<OpenRun> recent;
+
+    // What the sales more than 90 days old come to, summed as a walk sums
+    // them: the sum before the first later sale, or all of it.
+    double aged() const { return recent.isEmpty() ? total : recent.constFirst().earlier; }
 };
 
 // A settlement as the file keeps it: the open sale's id (0 when every sale
@@ -285,8 +285,9 @@ bool openSaleOf(const QList<Dated> &sales, const Settlement &s, KeptOpenSale *ke
     for (int i = s.first; i < sales.size(); ++i) {
         if (!(s.unpaid.at(i) > kAgingThreshold))
             continue;
+        const double earlier = sum;
         sum += s.unpaid.at(i);
-        kept->runs.append({sales.at(i).date.toJulianDay(), sales.at(i).id, s.unpaid.at(i), sum});
+        kept->runs.append({sales.at(i).date.toJulianDay(), sales.at(i).id, s.unpaid.at(i), earlier, sum});
     }
     kept->total = sum;
     return kept->saleId > 0 && std::isfinite(kept->unpaid) && std::isfinite(sum);
@@ -315,6 +316,7 @@ bool keepWalks(QSqlDatabase db, const WalksToKeep &walks)
             keepRun.addBindValue(run.day);
             keepRun.addBindValue(run.saleId);
             keepRun.addBindValue(run.unpaid);
+            keepRun.addBindValue(run.earlier);
             keepRun.addBindValue(run.running);
             if (!keepRun.exec())
                 return false;
@@ -364,7 +366,7 @@ Walked walkHistories(const char *customers, bool withReceipts)
 }
 
 // The kept tables, their index and the triggers this file needs, as its
-// schema holds them, with the total's column an older build's table lacks.
+// schema holds them, with the sums' columns an older build's tables lack.
 bool keptOpenCreditWhole(const QSqlDatabase &db, bool withReceipts)
 {
     QStringList names{kOpenCreditTable, kOpenRunsTable, kRunsDayIndex};
@@ -381,7 +383,8 @@ bool keptOpenCreditWhole(const QSqlDatabase &db, bool withReceipts)
     for (const QString &name : names)
         q.addBindValue(name);
     return q.exec() && q.next() && q.value(0).toInt() == names.size()
-           && columnExists(kOpenCreditTable, QStringLiteral("unpaid_total"));
+           && columnExists(kOpenCreditTable, QStringLiteral("unpaid_total"))
+           && columnExists(kOpenRunsTable, QStringLiteral("earlier"));
 }
 
 QStringList forgetTriggers(const char *const (&names)[3], const char *table)
@@ -489,9 +492,7 @@ AgingReport loadAgingReport(const QDate &today)
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (useKept) {
-        useKept = q.prepare(QString::fromLatin1(kDueCustomersKeptSql));
-        q.addBindValue(agedBefore);
-        useKept = useKept && q.exec();
+        useKept = q.prepare(QString::fromLatin1(kDueCustomersKeptSql)) && q.exec();
     }
     if (!useKept && !q.exec(QString::fromLatin1(kDueCustomersSql))) {
         report.status = AgingReport::QueryFailed;
@@ -510,7 +511,7 @@ AgingReport loadAgingReport(const QDate &today)
             continue;
         due.append(c);
         if (useKept && !q.value(3).isNull())
-            kept.insert(c.id, {q.value(3).toDouble(), q.value(4), {}});
+            kept.insert(c.id, {q.value(3).toDouble(), {}});
     }
     report.status = AgingReport::Loaded;
     if (due.isEmpty())
@@ -526,7 +527,8 @@ AgingReport loadAgingReport(const QDate &today)
         while (useKept && r.next()) {
             const auto found = kept.find(r.value(0).toInt());
             if (found != kept.end())
-                found->recent.append({r.value(1).toLongLong(), 0, r.value(2).toDouble(), r.value(3).toDouble()});
+                found->recent.append({r.value(1).toLongLong(), 0, r.value(2).toDouble(), r.value(3).toDouble(),
+                                      r.value(4).toDouble()});
         }
     }
     QList<int> stale;
@@ -535,7 +537,7 @@ AgingReport loadAgingReport(const QDate &today)
         // last is the kept total; where not (a change the file did not
         // follow), every history is walked and that customer's rows dropped.
         for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
-            double sum = it->aged.isNull() ? 0.0 : it->aged.toDouble();
+            double sum = it->aged();
             bool chained = true;
             for (const OpenRun &run : it->recent) {
                 sum += run.unpaid;
@@ -563,7 +565,7 @@ AgingReport loadAgingReport(const QDate &today)
         if (keptSums != kept.cend()) {
             // The same additions a walk makes: the older sales' sum, then
             // each later sale into its bucket, oldest first.
-            c.buckets[AgingOver90] = keptSums->aged.isNull() ? 0.0 : keptSums->aged.toDouble();
+            c.buckets[AgingOver90] = keptSums->aged();
             for (const OpenRun &run : keptSums->recent)
                 c.buckets[agingBucketOf(int(today.toJulianDay() - run.day))] += run.unpaid;
             scaleToBalance(&c, keptSums->total);

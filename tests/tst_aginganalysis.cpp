@@ -577,14 +577,16 @@ void AgingAnalysisTest::keptFiguresFallBack_data()
                        + " AND day = (SELECT MAX(day) FROM customer_open_credit_runs WHERE customer_id = " + hari + ")"};
     QTest::newRow("a recent sale's sum lost")
         << QStringList{"DELETE FROM customer_open_credit_runs WHERE customer_id = " + hari + " AND unpaid = 5.55"};
-    QTest::newRow("the last older sale's sum changed")
-        << QStringList{"UPDATE customer_open_credit_runs SET running = running * 2 WHERE customer_id = " + hari
-                       + " AND unpaid = 0.01"};
+    QTest::newRow("the older sales' sum changed")
+        << QStringList{"UPDATE customer_open_credit_runs SET earlier = earlier * 2 WHERE customer_id = " + hari
+                       + " AND unpaid = 7.77"};
     QTest::newRow("a row an older build kept")
         << QStringList{"DELETE FROM customer_open_credit_runs WHERE customer_id = " + hari,
                        "INSERT OR REPLACE INTO customer_open_credit (customer_id, sale_id, sale_date, unpaid) "
                        "SELECT customer_id, sale_id, sale_date, unpaid FROM customer_open_credit "
                        "WHERE customer_id = " + hari};
+    QTest::newRow("sums kept without the earlier ones")
+        << QStringList{"ALTER TABLE customer_open_credit_runs DROP COLUMN earlier"};
     QTest::newRow("an older build's tables and triggers")
         << QStringList{"DROP TABLE customer_open_credit_runs", "DROP TABLE customer_open_credit",
                        "DROP TRIGGER customer_open_credit_sale_changed",
@@ -608,7 +610,7 @@ void AgingAnalysisTest::keptFiguresFallBack()
     const QString again = figures(loadAgingReport(day));
     ensureKeptOpenCredit();
     const QString afterStartUp = figures(loadAgingReport(day));
-    QVERIFY(m_db->scalar("SELECT COUNT(*) FROM customer_open_credit_runs").toInt() >= 20);
+    QVERIFY(m_db->scalar("SELECT COUNT(earlier) FROM customer_open_credit_runs").toInt() >= 20);
     QVERIFY(m_db->exec("DELETE FROM customer_open_credit"));
     const QString walked = figures(loadAgingReport(day));
     QCOMPARE(afterChange, walked);

@@ -257,6 +257,7 @@ void createCoreIndexes(QSqlDatabase db)
     ensureRepeatedSaleNumbers();
     ensureCustomerSaleMonths();
     createPartyLedgerIndexes();
+    ensurePartyLedgerEditMark();
     ensureSalesMovementIndex();
     ensureSalesmanIndexes();
     ensureKeptOpenCredit();

@@ -520,6 +520,11 @@ void addArm(Statement *s, const Arm &arm, const QString &selected, const LedgerP
     }
     if (arm.only)
         s->sql += QStringLiteral(" AND ") + QString::fromLatin1(arm.only);
+    if (afterCursor) {
+        // Only the rows the book held when the ledger was opened.
+        s->sql += QStringLiteral(" AND id <= ?");
+        s->values << c.lastIds[arm.rank];
+    }
     if (afterCursor && c.lastRank >= 0) {
         // After (date, rank, id): a later kind may share the date, an
         // earlier one only follows on a later date.
@@ -675,6 +680,22 @@ bool sumFigures(const LedgerPageCursor &c, double stored, PartyLedger *out)
     return true;
 }
 
+// The last id of each kind's table, and the mark of edits, as the ledger opens.
+bool readLastIds(LedgerPageCursor *c)
+{
+    c->editMark = partyLedgerEditMark();
+    const Arm *arms = armsOf(c->party);
+    QSqlQuery q(appDatabase());
+    for (int i = 0; i < 3; ++i) {
+        if (!(c->arms & (1 << i)))
+            continue;
+        if (!q.exec(QStringLiteral("SELECT MAX(id) FROM %1").arg(QString::fromLatin1(arms[i].table))) || !q.next())
+            return false;
+        c->lastIds[i] = q.value(0).toLongLong();
+    }
+    return true;
+}
+
 } // namespace
 
 PartyLedger openPartyLedger(LedgerParty party, int partyId, const QDate &from, const QDate &to, int firstRows,
@@ -687,7 +708,7 @@ PartyLedger openPartyLedger(LedgerParty party, int partyId, const QDate &from, c
     cursor->to = to.toString(QStringLiteral("yyyy-MM-dd"));
 
     cursor->arms = armsToRead(party, partyId);
-    if (cursor->arms) {
+    if (cursor->arms && readLastIds(cursor)) {
         PartyLedger failure;
         double stored = 0.0;
         const bool customer = party == LedgerParty::Customer;
@@ -793,6 +814,105 @@ void createPartyLedgerIndexes()
     for (const QString &sql : std::as_const(statements))
         if (!q.exec(sql))
             qDebug() << "Party ledger index error:" << q.lastError().text();
+}
+
+namespace {
+
+const QString kEditsTable = QStringLiteral("party_ledger_edits");
+
+// The tables whose rows the ledger lists.
+const QStringList &ledgerTables()
+{
+    static const QStringList tables{QStringLiteral("sales_ledgers"), QStringLiteral("payment_records"),
+                                    QStringLiteral("customer_credit_notes"), QStringLiteral("purchase_ledgers"),
+                                    QStringLiteral("supplier_debit_notes")};
+    return tables;
+}
+
+QStringList editTriggers(const QString &table)
+{
+    return {table + QStringLiteral("_ledger_edit_added"), table + QStringLiteral("_ledger_edit_changed"),
+            table + QStringLiteral("_ledger_edit_removed")};
+}
+
+// The mark's table is there, with the three triggers of every ledger table there.
+bool editMarkWhole(const QSqlDatabase &db)
+{
+    QStringList triggers;
+    for (const QString &table : ledgerTables())
+        triggers << editTriggers(table);
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("SELECT (SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?), "
+                                  "(SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN (?, ?, ?, ?, ?)), "
+                                  "(SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name IN (%1))")
+                       .arg(QStringList(triggers.size(), QStringLiteral("?")).join(QStringLiteral(", ")))))
+        return false;
+    q.addBindValue(kEditsTable);
+    for (const QString &table : ledgerTables())
+        q.addBindValue(table);
+    for (const QString &trigger : std::as_const(triggers))
+        q.addBindValue(trigger);
+    return q.exec() && q.next() && q.value(0).toInt() == 1 && q.value(2).toInt() == 3 * q.value(1).toInt();
+}
+
+} // namespace
+
+QString partyLedgerEditMark()
+{
+    const QSqlDatabase db = appDatabase();
+    if (!db.isValid() || !db.isOpen() || !editMarkWhole(db))
+        return QString();
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT key, edits FROM %1").arg(kEditsTable)) || !q.next())
+        return QString();
+    const QString mark = q.value(0).toString() + QLatin1Char(':') + q.value(1).toString();
+    return q.next() ? QString() : mark; // one row, or no mark
+}
+
+bool partyLedgerRestAsOpened(const LedgerPageCursor &cursor)
+{
+    if (cursor.remaining <= 0)
+        return true;
+    return !cursor.editMark.isEmpty() && cursor.editMark == partyLedgerEditMark();
+}
+
+void ensurePartyLedgerEditMark()
+{
+    const QSqlDatabase db = appDatabase();
+    if (!databaseAvailable() || editMarkWhole(db))
+        return;
+    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Party ledger edits"));
+    if (!transaction.begun())
+        return;
+    const QString moveOn = QStringLiteral(" BEGIN UPDATE %1 SET edits = edits + 1; END").arg(kEditsTable);
+    QStringList statements;
+    for (const QString &table : ledgerTables())
+        for (const QString &trigger : editTriggers(table))
+            statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
+    statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kEditsTable)
+               << QStringLiteral("CREATE TABLE %1 (key, edits)").arg(kEditsTable)
+               << QStringLiteral("INSERT INTO %1 VALUES (lower(hex(randomblob(16))), 0)").arg(kEditsTable);
+    for (const QString &table : ledgerTables()) {
+        if (!tableExists(db, table))
+            continue;
+        const QStringList triggers = editTriggers(table);
+        // A row saved as books are kept comes after every row there; one
+        // saved under an earlier id changes what an opened ledger read.
+        statements << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 WHEN NEW.id < (SELECT MAX(id) FROM %2)")
+                              .arg(triggers.at(0), table)
+                          + moveOn
+                   << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2").arg(triggers.at(1), table) + moveOn
+                   << QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2").arg(triggers.at(2), table) + moveOn;
+    }
+    QSqlQuery q(db);
+    for (const QString &sql : std::as_const(statements)) {
+        if (!q.exec(sql)) {
+            qWarning() << "Party ledger edits error:" << q.lastError().text();
+            transaction.rollback();
+            return;
+        }
+    }
+    transaction.commit();
 }
 
 void ensureSalesNumberTwins()

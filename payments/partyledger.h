@@ -66,6 +66,11 @@ struct LedgerPageCursor
     int lastRank = -1; // -1 before the first movement
     qint64 lastId = 0;
     double balance = 0.0;
+    // The last id each kind's table held when the ledger was opened: rows
+    // saved later are not the ledger's.
+    qint64 lastIds[3] = {0, 0, 0};
+    // The book's mark of edited movements then; empty where it keeps none.
+    QString editMark;
 };
 
 // The same ledger as buildPartyLedger, its rows read firstRows movements at
@@ -79,6 +84,18 @@ PartyLedger openPartyLedger(LedgerParty party, int partyId, const QDate &from, c
 // The next count movements after the cursor, appended to rows; false with
 // error when they could not be read.
 bool readPartyLedgerPage(LedgerPageCursor *cursor, int count, QList<LedgerRow> *rows, QString *error);
+
+// Whether the rows not read yet are still those of the book as the ledger
+// was opened: nothing is left, or no movement the ledger reads has been
+// changed, removed or saved under an earlier id since (new ones come after
+// the ledger's last ids and are left out). False where the book keeps no
+// mark of such edits.
+bool partyLedgerRestAsOpened(const LedgerPageCursor &cursor);
+// The mark of edited movements, kept by triggers on the tables of sales,
+// receipts and payments, bills and notes: a key made with it and a count
+// every such edit moves on. Empty where any part is missing. Start-up makes it.
+QString partyLedgerEditMark();
+void ensurePartyLedgerEditMark();
 
 // The customers whose sales numbers could merge two sales in their ledger
 // (two sales with one number, or a number the ledger would trim or could

@@ -1,11 +1,13 @@
 #ifndef PARTYLEDGERSTATEMENT_H
 #define PARTYLEDGERSTATEMENT_H
 
+#include "payments/partyledger.h"
+
+#include <QDate>
 #include <QWidget>
 
 class PartyLedgerTableModel;
 class PickerWidth;
-struct PartyLedger;
 
 namespace Ui {
 class PartyLedgerStatement;
@@ -44,10 +46,17 @@ private:
     void updatePartyHeader();
     void clearLedgerSummary();
     void updateLedgerSummary(const PartyLedger &ledger);
+    PartyLedger readLedger(LedgerParty party, int id, const QDate &from, const QDate &to);
+    void readLedgerAgain();
 
     Ui::PartyLedgerStatement *ui;
     PartyLedgerTableModel *m_ledgerModel = nullptr;
     PickerWidth *m_pickerWidth = nullptr;
+    // The ledger on screen: whose and for which days it was fetched.
+    LedgerParty m_ledgerParty = LedgerParty::Customer;
+    int m_ledgerPartyId = 0;
+    QDate m_ledgerFrom;
+    QDate m_ledgerTo;
 };
 
 #endif // PARTYLEDGERSTATEMENT_H

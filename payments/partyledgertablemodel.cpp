@@ -72,6 +72,13 @@ void PartyLedgerTableModel::fetchAll()
         readRows(m_cursor.remaining);
 }
 
+void PartyLedgerTableModel::fetchUpTo(int count)
+{
+    const int missing = count - int(m_rows.size());
+    if (missing > 0 && canFetchMore(QModelIndex()))
+        readRows(std::min(missing, m_cursor.remaining));
+}
+
 void PartyLedgerTableModel::clear()
 {
     setRows({});

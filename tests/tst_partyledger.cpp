@@ -37,6 +37,11 @@ private slots:
     void pagesMatchTheWholeRead();
     void mergeableNumbersAreReadWhole_data();
     void mergeableNumbersAreReadWhole();
+    void editMarkFollowsEveryKindOfChange_data();
+    void editMarkFollowsEveryKindOfChange();
+    void editMarkOfAnOlderBook();
+    void restOfAnOpenedLedger_data();
+    void restOfAnOpenedLedger();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -596,6 +601,138 @@ void PartyLedgerTest::mergeableNumbersAreReadWhole()
     const PartyLedger pages = readInPages(LedgerParty::Customer, c, QDate(2026, 2, 1), QDate(2026, 2, 28), 2, &paged);
     QVERIFY(!paged);
     const QString difference = firstDifference(whole, pages);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+namespace {
+
+// Every table the ledger reads there with its mark, and a row in each.
+void everyLedgerTable(const TestDatabase &db, int customer, int supplier)
+{
+    ensurePaymentTables();
+    ensureCreditNoteTable();
+    ensurePurchaseTables();
+    ensureDebitNoteTable();
+    ensurePartyLedgerEditMark();
+    ledgerSale(db, customer, "2026-02-02", 100.0);
+    ledgerReceipt(db, customer, "2026-02-03", 40.0);
+    ledgerCreditNote(db, customer, "INV-2026-0001", "2026-02-04", 10.0);
+    ledgerBill(db, supplier, "B-1", "2026-02-02", 500.0, 100.0, "Credit");
+    ledgerSupplierPayment(db, supplier, "2026-02-03", 50.0);
+    ledgerDebitNote(db, supplier, "B-1", "2026-02-04", 25.0);
+}
+
+} // namespace
+
+void PartyLedgerTest::editMarkFollowsEveryKindOfChange_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("moves");
+    const QList<QPair<QString, QString>> tables{{"sales_ledgers", "total_amount"},
+                                                {"payment_records", "amount"},
+                                                {"customer_credit_notes", "total_amount"},
+                                                {"purchase_ledgers", "total_amount"},
+                                                {"supplier_debit_notes", "total_amount"}};
+    for (const auto &t : tables) {
+        const QByteArray name = t.first.toLatin1();
+        QTest::addRow("%s: added", name.constData()) << t.first << t.second << "INSERT INTO %1 (%2) VALUES (7.0)" << false;
+        QTest::addRow("%s: added under an earlier id", name.constData())
+            << t.first << t.second << "INSERT INTO %1 (id, %2) VALUES (0, 7.0)" << true;
+        QTest::addRow("%s: changed", name.constData())
+            << t.first << t.second << "UPDATE %1 SET %2 = %2 + 1 WHERE id = (SELECT MIN(id) FROM %1)" << true;
+        QTest::addRow("%s: removed", name.constData())
+            << t.first << t.second << "DELETE FROM %1 WHERE id = (SELECT MIN(id) FROM %1)" << true;
+    }
+}
+
+void PartyLedgerTest::editMarkFollowsEveryKindOfChange()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, amount);
+    QFETCH(QString, change);
+    QFETCH(bool, moves);
+    everyLedgerTable(*m_db, ledgerCustomer(*m_db, "Anil", 0), ledgerSupplier(*m_db, "Apex", 0));
+    const QString before = partyLedgerEditMark();
+    QVERIFY(!before.isEmpty());
+    QVERIFY(m_db->exec(change.arg(table, amount)));
+    const QString after = partyLedgerEditMark();
+    QVERIFY(!after.isEmpty());
+    QCOMPARE(after != before, moves);
+}
+
+void PartyLedgerTest::editMarkOfAnOlderBook()
+{
+    everyLedgerTable(*m_db, ledgerCustomer(*m_db, "Anil", 0), ledgerSupplier(*m_db, "Apex", 0));
+    const QString kept = partyLedgerEditMark();
+    QVERIFY(!kept.isEmpty());
+    // A book whose tables were made again without the triggers keeps no mark.
+    QVERIFY(m_db->exec("DROP TRIGGER supplier_debit_notes_ledger_edit_removed"));
+    QCOMPARE(partyLedgerEditMark(), QString());
+    // Start-up makes it again, as a new mark.
+    ensurePartyLedgerEditMark();
+    const QString made = partyLedgerEditMark();
+    QVERIFY(!made.isEmpty());
+    QVERIFY(made != kept);
+    QVERIFY(m_db->exec("DELETE FROM supplier_debit_notes"));
+    QVERIFY(partyLedgerEditMark() != made);
+}
+
+void PartyLedgerTest::restOfAnOpenedLedger_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("asOpened");
+    QTest::addRow("nothing") << "" << true;
+    QTest::addRow("a sale added among the rows not read yet") << "add" << true;
+    QTest::addRow("another customer's sale added") << "add other" << true;
+    QTest::addRow("a sale not read yet changed") << "change" << false;
+    QTest::addRow("a receipt not read yet removed") << "remove" << false;
+    QTest::addRow("another customer's sale changed") << "change other" << false;
+    QTest::addRow("a book without the mark") << "no mark" << false;
+}
+
+void PartyLedgerTest::restOfAnOpenedLedger()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, asOpened);
+    const int c = ledgerCustomer(*m_db, "Anil", 900.0);
+    const int other = ledgerCustomer(*m_db, "Other", 0.0);
+    everyLedgerTable(*m_db, c, ledgerSupplier(*m_db, "Apex", 0));
+    for (int i = 1; i <= 9; ++i) {
+        ledgerSale(*m_db, c, QStringLiteral("2026-02-%1").arg(i + 10), 10.0 * i);
+        ledgerReceipt(*m_db, c, QStringLiteral("2026-02-%1").arg(i + 10), 3.0 * i);
+    }
+    ledgerSale(*m_db, other, "2026-02-12", 5.0);
+    if (change == "no mark")
+        QVERIFY(m_db->exec("DROP TRIGGER sales_ledgers_ledger_edit_changed"));
+    const QDate from(2026, 2, 1);
+    const QDate to(2026, 2, 28);
+    const PartyLedger whole = buildPartyLedger(LedgerParty::Customer, c, from, to);
+
+    LedgerPageCursor cursor;
+    PartyLedger opened = openPartyLedger(LedgerParty::Customer, c, from, to, 3, &cursor);
+    QVERIFY(cursor.remaining > 0);
+    QVERIFY(partyLedgerRestAsOpened(cursor) == (change != "no mark"));
+    if (change == "add")
+        ledgerSale(*m_db, c, "2026-02-19", 1000.0);
+    else if (change == "add other")
+        ledgerSale(*m_db, other, "2026-02-13", 1000.0);
+    else if (change == "change")
+        QVERIFY(m_db->exec("UPDATE sales_ledgers SET total_amount = 1.0 WHERE customer_id = ? AND date = '2026-02-19'",
+                           {c}));
+    else if (change == "remove")
+        QVERIFY(m_db->exec("DELETE FROM payment_records WHERE customer_id = ? AND date = '2026-02-18'", {c}));
+    else if (change == "change other")
+        QVERIFY(m_db->exec("UPDATE sales_ledgers SET total_amount = 1.0 WHERE customer_id = ?", {other}));
+    QCOMPARE(partyLedgerRestAsOpened(cursor), asOpened);
+    if (!asOpened)
+        return;
+    // The rest read now is the ledger as it was opened.
+    QString error;
+    while (cursor.remaining > 0)
+        QVERIFY(readPartyLedgerPage(&cursor, 3, &opened.rows, &error));
+    const QString difference = firstDifference(whole, opened);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 

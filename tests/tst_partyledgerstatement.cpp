@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QUrlQuery>
 #include <QtTest>
@@ -43,7 +44,10 @@ private slots:
     void failedOpenWarns();
     void longLedgerReadsItsRowsAsScrolled();
     void hiddenLedgerKeepsTheBookAsFetched();
-    void hidingReadsTheRestAtOnce();
+    void hidingLeavesTheRestToTheMark_data();
+    void hidingLeavesTheRestToTheMark();
+    void editWhileAwayFetchesAgain_data();
+    void editWhileAwayFetchesAgain();
     void pickerAsWideAsItsEntriesMeasured_data();
     void pickerAsWideAsItsEntriesMeasured();
     void pickerMeasuredAgainWhenRestyled();
@@ -61,6 +65,7 @@ private:
     void showPage();
     bool pick(const QString &entryText);
     void fetch(const QDate &from, const QDate &to);
+    void scrollToTheEnd();
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<ScriptedPrompts> m_prompts;
@@ -104,6 +109,16 @@ void PartyLedgerStatementTest::fetch(const QDate &from, const QDate &to)
     w<QDateEdit>("dateFrom")->setDate(from);
     w<QDateEdit>("dateTo")->setDate(to);
     w<QPushButton>("btnFetchLedger")->click();
+}
+
+// Scrolled to the end as a person would, the view reading the rows it reaches.
+void PartyLedgerStatementTest::scrollToTheEnd()
+{
+    QTableView *view = w<QTableView>("tableLedger");
+    for (int i = 0; i < 20 && ledger()->canFetchMore(QModelIndex()); ++i) {
+        view->scrollToBottom();
+        QCoreApplication::processEvents();
+    }
 }
 
 void PartyLedgerStatementTest::emptyBookShowsThePlaceholderCard()
@@ -483,15 +498,25 @@ void PartyLedgerStatementTest::hiddenLedgerKeepsTheBookAsFetched()
     m_page->hide();
     ledgerSale(*m_db, c, "2026-02-20", 999.0);
     m_page->show();
+    scrollToTheEnd();
     QCOMPARE(rowCount(), 301);
     QCOMPARE(cell(300, 6), formatCurrency(3000.0));
     QCOMPARE(text("lblTransactionCount"), QStringLiteral("300 Transactions"));
 }
 
-void PartyLedgerStatementTest::hidingReadsTheRestAtOnce()
+void PartyLedgerStatementTest::hidingLeavesTheRestToTheMark_data()
 {
-    // Pages left to read after the first: hiding reads them in one go, and
-    // the view is told of them once, as the page that follows pays for it.
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("a book that marks edits") << true;
+    QTest::newRow("a book without the mark") << false;
+}
+
+void PartyLedgerStatementTest::hidingLeavesTheRestToTheMark()
+{
+    // Pages left to read after the first. A book that marks edits of its
+    // movements keeps them for the view to read; one without the mark has
+    // them read at once as the page hides, the view told of them once.
+    QFETCH(bool, marked);
     const int c = ledgerCustomer(*m_db, "Busy Buyer", 0.0);
     QVERIFY(m_db->exec("BEGIN"));
     for (int i = 0; i < 900; ++i) {
@@ -501,6 +526,9 @@ void PartyLedgerStatementTest::hidingReadsTheRestAtOnce()
             ledgerReceipt(*m_db, c, date, 33.3);
     }
     QVERIFY(m_db->exec("COMMIT"));
+    ensurePartyLedgerEditMark();
+    if (!marked)
+        QVERIFY(m_db->exec("DROP TRIGGER payment_records_ledger_edit_removed"));
     const PartyLedger whole = buildPartyLedger(LedgerParty::Customer, c, QDate(2026, 1, 1), QDate(2026, 2, 28));
     QCOMPARE(whole.rows.size(), 1081);
     showPage();
@@ -510,11 +538,73 @@ void PartyLedgerStatementTest::hidingReadsTheRestAtOnce()
 
     QSignalSpy inserted(ledger(), &QAbstractItemModel::rowsInserted);
     m_page->hide();
-    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(inserted.size(), marked ? 0 : 1);
+    QCOMPARE(rowCount(), marked ? 257 : 1081);
+    QCOMPARE(ledger()->canFetchMore(QModelIndex()), marked);
+    m_page->show();
+    scrollToTheEnd();
     QCOMPARE(rowCount(), 1081);
-    QVERIFY(!ledger()->canFetchMore(QModelIndex()));
     PartyLedgerTableModel expected;
     expected.setRows(whole.rows);
+    for (int row = 0; row < rowCount(); ++row)
+        for (int column = 0; column < ledger()->columnCount(); ++column)
+            QCOMPARE(ledger()->index(row, column).data(), expected.index(row, column).data());
+}
+
+void PartyLedgerStatementTest::editWhileAwayFetchesAgain_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("a sale not shown yet changed")
+        << "UPDATE sales_ledgers SET total_amount = 5.0 WHERE id = (SELECT MAX(id) FROM sales_ledgers)";
+    QTest::newRow("a sale shown removed")
+        << "DELETE FROM sales_ledgers WHERE id = (SELECT MIN(id) FROM sales_ledgers)";
+    QTest::newRow("a receipt saved under an earlier id")
+        << "INSERT INTO payment_records (id, date, customer_id, receipt_no, party_type, amount, payment_mode) "
+           "VALUES (0, '2026-02-25', 1, 'REC-0', 'Customer', 77.0, 'Cash')";
+}
+
+void PartyLedgerStatementTest::editWhileAwayFetchesAgain()
+{
+    // A ledger whose movements were edited while the page was away is the
+    // book as it now is on return: its figures and every row, scrolled and
+    // selected as the user left it.
+    QFETCH(QString, edit);
+    const int c = ledgerCustomer(*m_db, "Busy Buyer", 4000.0);
+    QCOMPARE(c, 1);
+    QVERIFY(m_db->exec("BEGIN"));
+    for (int i = 0; i < 600; ++i)
+        ledgerSale(*m_db, c, QDate(2026, 1, 1).addDays(i % 50).toString(Qt::ISODate), 10.0 + i % 9);
+    ledgerReceipt(*m_db, c, "2026-01-05", 100.0);
+    QVERIFY(m_db->exec("COMMIT"));
+    showPage();
+    QVERIFY(pick("Customer  •  Busy Buyer"));
+    fetch(QDate(2026, 1, 1), QDate(2026, 2, 28));
+    QTableView *view = w<QTableView>("tableLedger");
+    view->scrollTo(ledger()->index(200, 0));
+    view->setCurrentIndex(ledger()->index(150, 0));
+    QCoreApplication::processEvents();
+    const int rowsHeld = rowCount();
+    const int scrolled = view->verticalScrollBar()->value();
+    QVERIFY(scrolled > 0);
+
+    m_page->hide();
+    QVERIFY(m_db->exec(edit));
+    m_page->show();
+    const PartyLedger now = buildPartyLedger(LedgerParty::Customer, c, QDate(2026, 1, 1), QDate(2026, 2, 28));
+    QCOMPARE(rowCount(), rowsHeld);
+    QCOMPARE(view->verticalScrollBar()->value(), scrolled);
+    QCOMPARE(view->currentIndex().row(), 150);
+    QCOMPARE(text("lblTransactionCount"), ledgerTransactionCountText(now.transactionCount()));
+    QCOMPARE(text("lblOpeningBalance"), formatCurrency(now.opening));
+    QCOMPARE(text("lblTotalDebit"), formatCurrency(now.totalDebit));
+    QCOMPARE(text("lblTotalCredit"), formatCurrency(now.totalCredit));
+    QCOMPARE(text("lblClosingBalance"), formatCurrency(now.closing));
+    QCOMPARE(text("lblLedgerStatus"),
+             ledgerResultLine(LedgerParty::Customer, now.transactionCount(), QDate(2026, 1, 1), QDate(2026, 2, 28)));
+    scrollToTheEnd();
+    PartyLedgerTableModel expected;
+    expected.setRows(now.rows);
+    QCOMPARE(rowCount(), expected.rowCount());
     for (int row = 0; row < rowCount(); ++row)
         for (int column = 0; column < ledger()->columnCount(); ++column)
             QCOMPARE(ledger()->index(row, column).data(), expected.index(row, column).data());

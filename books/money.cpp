@@ -14,6 +14,41 @@ double withoutNegativeZero(double amount)
 {
     return (amount < 0 && amount > -0.005) ? 0.0 : amount;
 }
+
+// The amount with two decimals as QString::number(amount, 'f', 2) writes it,
+// put before end; the start of the text, or null for an amount left to Qt:
+// one whose hundredths come out at exactly a half, a hundred crore or more,
+// or one that is not a number. Lists and messages write thousands of amounts.
+const char *twoDecimalsBefore(char *end, double amount)
+{
+    const double magnitude = std::fabs(amount);
+    if (!(magnitude < 1e9) || (amount == 0 && std::signbit(amount)))
+        return nullptr;
+    // The product is the exact hundredths rounded once, and rounding never
+    // steps over the half between two paise: only a product of exactly a
+    // half leaves the side of the exact value open.
+    const double hundredths = magnitude * 100.0;
+    const double whole = std::floor(hundredths);
+    const double fraction = hundredths - whole;
+    if (fraction == 0.5)
+        return nullptr;
+    const qint64 paise = qint64(whole) + (fraction > 0.5 ? 1 : 0);
+    if (amount < 0 && paise == 0)
+        return nullptr;
+    char *p = end;
+    const int cents = int(paise % 100);
+    *--p = char('0' + cents % 10);
+    *--p = char('0' + cents / 10);
+    *--p = '.';
+    qint64 rupees = paise / 100;
+    do {
+        *--p = char('0' + rupees % 10);
+        rupees /= 10;
+    } while (rupees != 0);
+    if (amount < 0)
+        *--p = '-';
+    return p;
+}
 } // namespace
 
 QString formatCurrency(double amount)
@@ -32,7 +67,22 @@ QString formatCurrencyUnspaced(double amount)
 
 QString formatRupees(double amount)
 {
-    return kRupeeSymbol + QString::number(withoutNegativeZero(amount), 'f', 2);
+    QString text;
+    appendRupees(&text, amount);
+    return text;
+}
+
+void appendRupees(QString *text, double amount)
+{
+    const double shown = withoutNegativeZero(amount);
+    char digits[32];
+    char *const end = digits + sizeof digits;
+    const char *start = twoDecimalsBefore(end, shown);
+    text->append(kRupeeSymbol);
+    if (start)
+        text->append(QLatin1String(start, end - start));
+    else
+        text->append(QString::number(shown, 'f', 2));
 }
 
 double positivePart(double amount)

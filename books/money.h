@@ -11,6 +11,9 @@ QString formatCurrency(double amount);
 // "₹ " and the amount with two decimals, no grouping ("₹ 1234.50").
 QString formatRupees(double amount);
 
+// formatRupees(amount) appended to text, without a text of its own.
+void appendRupees(QString *text, double amount);
+
 // What an amount adds when only its part above zero counts: 0 for a
 // negative amount (and for one that is not a number).
 double positivePart(double amount);

@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <cmath>
+
 class MoneyTest : public QObject
 {
     Q_OBJECT
@@ -14,6 +16,7 @@ private slots:
     void currency();
     void rupees_data();
     void rupees();
+    void rupeesAsQtWritesThem();
     void gstinCheck_data();
     void gstinCheck();
     void gstinDisplay_data();
@@ -69,6 +72,20 @@ void MoneyTest::rupees_data()
     QTest::newRow("rounded") << 1234567.891 << R + "1234567.89";
     QTest::newRow("negative") << -20.0 << R + "-20.00";
     QTest::newRow("tiny negative shows zero") << -0.001 << R + "0.00";
+    QTest::newRow("negative zero") << -0.0 << R + "0.00";
+    // Halves of a paisa round as the stored double lies, away from zero
+    // when it is exact.
+    QTest::newRow("exact half up") << 0.125 << R + "0.13";
+    QTest::newRow("stored below the half") << 2.675 << R + "2.67";
+    QTest::newRow("stored below the half, small") << 1.005 << R + "1.00";
+    QTest::newRow("stored above the half") << 0.135 << R + "0.14";
+    QTest::newRow("negative half paisa") << -0.005 << R + "-0.01";
+    QTest::newRow("negative below the half") << -1.005 << R + "-1.00";
+    QTest::newRow("crore and a half paisa") << 123456789.125 << R + "123456789.13";
+    QTest::newRow("a hundred crore") << 1e9 << R + "1000000000.00";
+    QTest::newRow("beyond any book") << 1e17 << R + "100000000000000000.00";
+    QTest::newRow("not a number") << qQNaN() << R + "nan";
+    QTest::newRow("infinite") << qInf() << R + "inf";
 }
 
 void MoneyTest::rupees()
@@ -76,6 +93,50 @@ void MoneyTest::rupees()
     QFETCH(double, amount);
     QFETCH(QString, text);
     QCOMPARE(formatRupees(amount), text);
+    // Appended to a message, the same text after what is there.
+    QString message = QStringLiteral("Due: ");
+    appendRupees(&message, amount);
+    QCOMPARE(message, QStringLiteral("Due: ") + text);
+}
+
+// Lists and messages write thousands of amounts: every one must read as Qt's
+// fixed notation writes it, also next to a half paisa.
+void MoneyTest::rupeesAsQtWritesThem()
+{
+    quint64 state = 0x9E3779B97F4A7C15ULL;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const double unit = double(next() % 2000000001) / 1000.0 - 1000000.0;
+        double amount = 0;
+        switch (i % 5) {
+        case 0: // paise
+            amount = std::round(unit * 100) / 100;
+            break;
+        case 1: // a rate times a quantity
+            amount = std::round(unit) * 0.18 * 1.05;
+            break;
+        case 2: // a tenth of a paisa either side of a half
+            amount = (std::round(unit * 100) + 0.5 + (i % 3 - 1) * 0.001) / 100;
+            break;
+        case 3: // small amounts
+            amount = unit / 1e6;
+            break;
+        default:
+            amount = unit * 997.0;
+            break;
+        }
+        const double shown = (amount < 0 && amount > -0.005) ? 0.0 : amount;
+        const QString expected = R + QString::number(shown, 'f', 2);
+        if (formatRupees(amount) != expected)
+            QFAIL(qPrintable(QStringLiteral("%1 written as %2, not %3")
+                                 .arg(amount, 0, 'g', 17)
+                                 .arg(formatRupees(amount), expected)));
+    }
 }
 
 void MoneyTest::gstinCheck_data()

@@ -16,13 +16,15 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
 // Statements of the centre. Column names come only from the probes below;
 // "%n" marks where a probed name (or a constant for a missing one) goes.
 
-const char kDirectorySql[] = "SELECT * FROM customers ORDER BY name COLLATE NOCASE ASC";
+// The five columns the directory shows, NULL for one the table lacks.
+const char kDirectorySql[] = "SELECT %1, %2, %3, %4, %5 FROM customers ORDER BY name COLLATE NOCASE ASC";
 
 const char kContactSql[] = "SELECT * FROM customers WHERE id=? LIMIT 1";
 
@@ -108,6 +110,22 @@ double sumOf(QSqlQuery &q)
     return q.exec() && q.next() ? readNumber(q.value(0)) : 0.0;
 }
 
+// As QString::toLower: letters of plain ASCII, the most names and numbers,
+// are lowered without the case tables.
+void lowerInPlace(QString *text)
+{
+    for (const QChar c : std::as_const(*text)) {
+        if (c.unicode() >= 0x80) {
+            *text = text->toLower();
+            return;
+        }
+    }
+    for (QChar &c : *text) {
+        if (c.unicode() >= u'A' && c.unicode() <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+}
+
 QString textOr(const QString &text, const QString &fallback)
 {
     const QString t = text.trimmed();
@@ -134,6 +152,27 @@ bool isCashMethod(const QString &method)
 {
     return method.trimmed().compare(kPaymentCash, Qt::CaseInsensitive) == 0;
 }
+
+// isCashMethod of row after row: the history's rows share one text for each
+// method, which is tested once.
+class CashMethodTest
+{
+public:
+    bool operator()(const QString &method)
+    {
+        if (!m_tested || method.constData() != m_last.constData() || method.size() != m_last.size()) {
+            m_last = method;
+            m_cash = isCashMethod(method);
+            m_tested = true;
+        }
+        return m_cash;
+    }
+
+private:
+    QString m_last;
+    bool m_cash = false;
+    bool m_tested = false;
+};
 
 } // namespace
 
@@ -172,29 +211,32 @@ DirectoryStatus loadCustomerDirectory(QList<DirectoryEntry> *entries)
         return DirectoryStatus::NoDatabase;
     if (!tableExists(appDatabase(), kCustomers))
         return DirectoryStatus::NoTable;
+    const QStringList present = columnNames(appDatabase(), kCustomers);
+    const auto column = [&present](const char *name) {
+        const QString c = QString::fromLatin1(name);
+        return present.contains(c) ? c : QStringLiteral("NULL");
+    };
     QSqlQuery q(appDatabase());
     q.setForwardOnly(true);
-    if (!q.exec(QString::fromLatin1(kDirectorySql)))
+    if (!q.exec(QString::fromLatin1(kDirectorySql)
+                    .arg(column("id"), column("name"), column("phone"), column("email"),
+                         column("opening_balance"))))
         return DirectoryStatus::Failed;
-    const QSqlRecord record = q.record();
-    const int idAt = record.indexOf(QStringLiteral("id"));
-    const int nameAt = record.indexOf(QStringLiteral("name"));
-    const int phoneAt = record.indexOf(QStringLiteral("phone"));
-    const int emailAt = record.indexOf(QStringLiteral("email"));
-    const int balanceAt = record.indexOf(QStringLiteral("opening_balance"));
-    const auto text = [&q](int at) { return at < 0 ? QString() : q.value(at).toString().trimmed(); };
+    const auto text = [&q](int at) { return q.value(at).toString().trimmed(); };
     while (q.next()) {
         DirectoryEntry e;
-        e.id = idAt < 0 ? 0 : q.value(idAt).toInt();
-        e.name = text(nameAt);
-        e.phone = text(phoneAt);
-        e.email = text(emailAt);
-        e.balance = balanceAt < 0 ? 0.0 : readNumber(q.value(balanceAt));
+        e.id = q.value(0).toInt();
+        e.name = text(1);
+        e.phone = text(2);
+        e.email = text(3);
+        e.balance = readNumber(q.value(4));
         // The stored values, not the "Unnamed Customer" and "-" fallbacks.
-        e.searchText = (QString::number(e.id) + QLatin1Char(' ') + e.name + QLatin1Char(' ') + e.phone
-                        + QLatin1Char(' ') + e.email)
-                           .toLower();
-        entries->append(e);
+        const QString id = QString::number(e.id);
+        e.searchText.reserve(id.size() + e.name.size() + e.phone.size() + e.email.size() + 3);
+        e.searchText.append(id).append(QLatin1Char(' ')).append(e.name).append(QLatin1Char(' '));
+        e.searchText.append(e.phone).append(QLatin1Char(' ')).append(e.email);
+        lowerInPlace(&e.searchText);
+        entries->append(std::move(e));
     }
     return DirectoryStatus::Loaded;
 }
@@ -288,22 +330,30 @@ CustomerFigures customerFiguresOf(int customerId, const QList<InvoiceHistoryRow>
         // Without a method every sale counts as credit and none as cash.
         const bool methods = !firstExistingColumn(kSales, kSaleMethodColumns).isEmpty();
         enum Kind { Other, Credit, Cash };
-        // A book holds a few method texts: each is classified once.
+        // A book holds a few method texts: each is classified once, and
+        // rows sharing the text of the row before take its kind.
         QHash<QString, Kind> kinds;
+        QString lastMethod;
+        Kind lastKind = Other;
         for (const InvoiceHistoryRow &r : invoices) {
             f.totalSales += r.summed;
             if (!methods) {
                 f.creditSales += r.summed;
                 continue;
             }
-            auto kind = kinds.constFind(r.method);
-            if (kind == kinds.cend())
-                kind = kinds.insert(r.method, isCreditMethod(r.method) ? Credit
-                                              : isCashMethod(r.method) ? Cash
-                                                                       : Other);
-            if (*kind == Credit)
+            if (kinds.isEmpty() || r.method.constData() != lastMethod.constData()
+                || r.method.size() != lastMethod.size()) {
+                auto kind = kinds.constFind(r.method);
+                if (kind == kinds.cend())
+                    kind = kinds.insert(r.method, isCreditMethod(r.method) ? Credit
+                                                  : isCashMethod(r.method) ? Cash
+                                                                           : Other);
+                lastMethod = r.method;
+                lastKind = *kind;
+            }
+            if (lastKind == Credit)
                 f.creditSales += r.summed;
-            else if (*kind == Cash)
+            else if (lastKind == Cash)
                 cashSales += r.summed;
         }
     }
@@ -827,9 +877,10 @@ CustomerMessageWriter::CustomerMessageWriter(CustomerMessage message)
     : m_message(std::move(message))
 {
     // The sums are of the amounts as the table shows them, to the paisa.
+    CashMethodTest isCash;
     for (const InvoiceHistoryRow &r : m_message.invoices) {
         m_gstSum += roundToPaise(r.gst);
-        if (isCashMethod(r.method))
+        if (isCash(r.method))
             m_cashTotal += roundToPaise(r.total);
     }
 }
@@ -858,6 +909,7 @@ void CustomerMessageWriter::write(QString *text, int minimum)
     }
     // Each entry's pieces are appended directly, each cell as the history
     // table shows it.
+    CashMethodTest isCash;
     while (m_stage == Stage::Sales && !enough()) {
         if (m_next >= m.invoices.size()) {
             if (!m.payments.isEmpty())
@@ -876,12 +928,15 @@ void CustomerMessageWriter::write(QString *text, int minimum)
         text->append(QLatin1String("\nInvoice No: "));
         text->append(r.number.isEmpty() ? QStringLiteral("-") : r.number);
         text->append(QLatin1String("\nPayment Mode: ")).append(r.method).append(QLatin1Char('\n'));
-        if (isCashMethod(r.method)) {
-            text->append(QLatin1String("Payment Received: ")).append(formatRupees(r.total));
-            text->append(QLatin1String("\nGST Paid: ")).append(formatRupees(r.gst)).append(QLatin1Char('\n'));
+        if (isCash(r.method)) {
+            text->append(QLatin1String("Payment Received: "));
+            appendRupees(text, r.total);
+            text->append(QLatin1String("\nGST Paid: "));
         } else {
-            text->append(QLatin1String("GST: ")).append(formatRupees(r.gst)).append(QLatin1Char('\n'));
+            text->append(QLatin1String("GST: "));
         }
+        appendRupees(text, r.gst);
+        text->append(QLatin1Char('\n'));
     }
     while (m_stage == Stage::Payments && !enough()) {
         if (m_next >= m.payments.size()) {
@@ -892,7 +947,9 @@ void CustomerMessageWriter::write(QString *text, int minimum)
         text->append(QLatin1String("\nDate: ")).append(r.date);
         text->append(QLatin1String("\nReceipt No: ")).append(r.number);
         text->append(QLatin1String("\nPayment Mode: ")).append(r.mode);
-        text->append(QLatin1String("\nPayment Received: ")).append(formatRupees(r.amount)).append(QLatin1Char('\n'));
+        text->append(QLatin1String("\nPayment Received: "));
+        appendRupees(text, r.amount);
+        text->append(QLatin1Char('\n'));
     }
     if (m_stage == Stage::Closing && !enough()) {
         const bool paid = m_cashTotal > kMessageZero || f.received > kMessageZero;

@@ -3,6 +3,7 @@
 
 #include "textrowsmodel.h"
 
+#include "core/cellsizedelegate.h"
 #include "core/pagewidgets.h"
 #include "core/prompts.h"
 #include "documents/whatsapp.h"
@@ -141,8 +142,11 @@ CommunicationCenter::CommunicationCenter(QWidget *parent)
         table->setSortingEnabled(false);
         table->verticalHeader()->setVisible(false);
         table->verticalHeader()->setDefaultSectionSize(kRowHeight);
-        // Fitted columns are measured on the rows near the view only.
+        // Fitted columns are measured on the rows near the view only, and
+        // each cell once while it stays the same: a list is fitted again
+        // each time its scroll bar comes or goes.
         table->horizontalHeader()->setResizeContentsPrecision(kSizedListRows);
+        table->setItemDelegate(new CellSizeDelegate(table));
     }
     for (QTableView *table : {ui->invoiceTable, ui->paymentTable}) {
         table->setMinimumHeight(220);

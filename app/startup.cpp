@@ -211,6 +211,11 @@ void createCoreIndexes(QSqlDatabase db)
         "CREATE INDEX IF NOT EXISTS idx_sales_ledgers_credit_customer_date "
         "ON sales_ledgers(customer_id, date, id, total_amount, payment_method) "
         "WHERE payment_method LIKE '%credit%'",
+        // The communication centre's directory in name order from the index
+        // alone, without sorting every customer at each show; names equal
+        // but for case stay in the order of their ids, as the sort left them.
+        "CREATE INDEX IF NOT EXISTS idx_customers_directory "
+        "ON customers(name COLLATE NOCASE, id, phone, opening_balance)",
     };
     QSqlQuery q(db);
     for (const char *sql : kIndexes) {

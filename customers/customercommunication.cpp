@@ -211,16 +211,9 @@ DirectoryStatus loadCustomerDirectory(QList<DirectoryEntry> *entries)
         return DirectoryStatus::NoDatabase;
     if (!tableExists(appDatabase(), kCustomers))
         return DirectoryStatus::NoTable;
-    const QStringList present = columnNames(appDatabase(), kCustomers);
-    const auto column = [&present](const char *name) {
-        const QString c = QString::fromLatin1(name);
-        return present.contains(c) ? c : QStringLiteral("NULL");
-    };
     QSqlQuery q(appDatabase());
     q.setForwardOnly(true);
-    if (!q.exec(QString::fromLatin1(kDirectorySql)
-                    .arg(column("id"), column("name"), column("phone"), column("email"),
-                         column("opening_balance"))))
+    if (!q.exec(customerDirectoryStatement()))
         return DirectoryStatus::Failed;
     const auto text = [&q](int at) { return q.value(at).toString().trimmed(); };
     while (q.next()) {
@@ -239,6 +232,17 @@ DirectoryStatus loadCustomerDirectory(QList<DirectoryEntry> *entries)
         entries->append(std::move(e));
     }
     return DirectoryStatus::Loaded;
+}
+
+QString customerDirectoryStatement()
+{
+    const QStringList present = columnNames(appDatabase(), kCustomers);
+    const auto column = [&present](const char *name) {
+        const QString c = QString::fromLatin1(name);
+        return present.contains(c) ? c : QStringLiteral("NULL");
+    };
+    return QString::fromLatin1(kDirectorySql)
+        .arg(column("id"), column("name"), column("phone"), column("email"), column("opening_balance"));
 }
 
 QString directoryFilter(const QString &typed)

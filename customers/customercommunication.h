@@ -31,8 +31,12 @@ struct DirectoryEntry
 
 enum class DirectoryStatus { Loaded, NoDatabase, NoTable, Failed };
 
-// Every customer, ordered by name without regard to case.
+// Every customer, ordered by name without regard to case; names equal but
+// for case in the order of their ids.
 DirectoryStatus loadCustomerDirectory(QList<DirectoryEntry> *entries);
+
+// The statement loadCustomerDirectory reads the open book's customers with.
+QString customerDirectoryStatement();
 
 // The typed search as the directory compares it: trimmed and lower-cased; a
 // search of blanks only is no filter.

@@ -36,6 +36,8 @@ private slots:
     void paymentHistory();
 
     void directoryEntries();
+    void directoryOfNamesEqualButForCase_data();
+    void directoryOfNamesEqualButForCase();
 
     void messageOfASmallBook();
     void closingSentence_data();
@@ -441,6 +443,46 @@ void CustomerCommunicationTest::directoryEntries()
     QVERIFY(entries.isEmpty());
     m_db->close();
     QCOMPARE(loadCustomerDirectory(&entries), DirectoryStatus::NoDatabase);
+}
+
+void CustomerCommunicationTest::directoryOfNamesEqualButForCase_data()
+{
+    QTest::addColumn<bool>("indexed");
+    QTest::newRow("book as start-up leaves it") << true;
+    QTest::newRow("older book without the index") << false;
+}
+
+// The directory lists names without regard to case and names equal but for
+// case by their ids, read from the index without sorting every customer.
+void CustomerCommunicationTest::directoryOfNamesEqualButForCase()
+{
+    QFETCH(bool, indexed);
+    // Phones falling as ids rise: an order by anything but the id shows.
+    const char *names[] = {"bina", "ASHA", "Chandra", "asha", "Bina", "asha", "Asha"};
+    int phone = 90;
+    for (const char *name : names)
+        m_books->customer(name, 0, 0, QString::number(phone--));
+    // A later change of name puts the customer among the equal names by id.
+    QVERIFY(m_db->exec("UPDATE customers SET name = 'aSHA' WHERE id = 1"));
+    if (!indexed)
+        QVERIFY(m_db->exec("DROP INDEX idx_customers_directory"));
+
+    QList<DirectoryEntry> entries;
+    QCOMPARE(loadCustomerDirectory(&entries), DirectoryStatus::Loaded);
+    QStringList listed;
+    for (const DirectoryEntry &e : entries)
+        listed << QStringLiteral("%1 %2").arg(e.id).arg(e.name);
+    QCOMPARE(listed, QStringList({"1 aSHA", "2 ASHA", "4 asha", "6 asha", "7 Asha", "5 Bina", "3 Chandra"}));
+
+    QSqlQuery plan(m_db->db());
+    QVERIFY(plan.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + customerDirectoryStatement()));
+    QStringList steps;
+    while (plan.next())
+        steps << plan.value(3).toString();
+    if (indexed) {
+        QVERIFY2(steps.join(' ').contains("idx_customers_directory"), qPrintable(steps.join('\n')));
+        QVERIFY2(!steps.join(' ').contains("TEMP B-TREE"), qPrintable(steps.join('\n')));
+    }
 }
 
 void CustomerCommunicationTest::messageOfASmallBook()

@@ -15,9 +15,14 @@
 #include "core/clock.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QHeaderView>
 #include <QSqlDatabase>
 #include <QTableView>
 #include <QSqlQuery>
+
+#include <cstdio>
 
 namespace {
 
@@ -97,8 +102,71 @@ static BenchRegistrar stockStatusCase(QStringLiteral("stock-status"), [] {
     auto *view = page.findChild<QTableView *>(QStringLiteral("tableStock"));
     BenchTable::row(QStringLiteral("Stock status"), QStringLiteral("sorted by name (every row read)"),
                     timeMs([view] { view->sortByColumn(1, Qt::AscendingOrder); }));
+    // A sort by another column from the list as first shown (its first page, by id).
+    const auto fromFirstPage = [&page, view](int column, Qt::SortOrder order) {
+        view->sortByColumn(0, Qt::DescendingOrder);
+        page.loadStockStatusStatement();
+        QApplication::processEvents();
+        return timeMs([view, column, order] { view->sortByColumn(column, order); });
+    };
+    BenchTable::row(QStringLiteral("Stock status"), QStringLiteral("sorted by id, oldest first"),
+                    fromFirstPage(0, Qt::AscendingOrder));
+    BenchTable::row(QStringLiteral("Stock status"), QStringLiteral("sorted by stock"),
+                    fromFirstPage(4, Qt::AscendingOrder));
+    BenchTable::row(QStringLiteral("Stock status"), QStringLiteral("sorted by stock, turned"),
+                    timeMs([view] { view->sortByColumn(4, Qt::DescendingOrder); }));
+    BenchTable::row(QStringLiteral("Stock status"), QStringLiteral("sorted by buy rate"),
+                    fromFirstPage(6, Qt::AscendingOrder));
     BenchTable::row(QStringLiteral("Stock status"), QStringLiteral("built, never shown"),
                     timeMs([] { delete new StockStatusReport; }));
+});
+
+// The stock list's order after a header click, for every filter, column
+// and direction, from the list as first read (by id either way) and from
+// sorts by name and by stock: one line each with the ids' order and the
+// first rows' cells as checksums, to compare builds.
+static BenchRegistrar stockStatusOrdersCase(QStringLiteral("stock-sort-orders"), [] {
+    StockStatusReport page;
+    page.resize(1400, 900);
+    page.show();
+    QApplication::processEvents();
+    auto *view = page.findChild<QTableView *>(QStringLiteral("tableStock"));
+    auto *filters = page.findChild<QComboBox *>(QStringLiteral("cmbStockFilter"));
+    QAbstractItemModel *model = view->model();
+    const QList<QPair<int, Qt::SortOrder>> starts = {{0, Qt::DescendingOrder},
+                                                     {0, Qt::AscendingOrder},
+                                                     {1, Qt::AscendingOrder},
+                                                     {4, Qt::AscendingOrder}};
+    for (int filter = 0; filter < 4; ++filter) {
+        for (const auto &start : starts) {
+            for (int column = 0; column < model->columnCount(); ++column) {
+                for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+                    view->sortByColumn(0, start.first == 0 ? start.second : Qt::DescendingOrder);
+                    filters->setCurrentIndex(filter);
+                    page.loadStockStatusStatement();
+                    if (start.first != 0)
+                        view->horizontalHeader()->setSortIndicator(start.first, start.second);
+                    view->horizontalHeader()->setSortIndicator(column, order);
+                    while (model->canFetchMore({}))
+                        model->fetchMore({});
+                    QCryptographicHash ids(QCryptographicHash::Sha1);
+                    QCryptographicHash cells(QCryptographicHash::Sha1);
+                    for (int r = 0; r < model->rowCount(); ++r) {
+                        ids.addData(model->index(r, 0).data().toString().toUtf8() + ',');
+                        for (int c = 0; r < 300 && c < model->columnCount(); ++c)
+                            for (int role : {int(Qt::DisplayRole), int(Qt::ForegroundRole), int(Qt::FontRole),
+                                             int(Qt::TextAlignmentRole)})
+                                cells.addData(model->index(r, c).data(role).toString().toUtf8() + '|');
+                    }
+                    std::printf("order filter %d from %d%c by %d%c rows %d ids %s cells %s\n", filter, start.first,
+                                start.second == Qt::AscendingOrder ? 'a' : 'd', column,
+                                order == Qt::AscendingOrder ? 'a' : 'd', model->rowCount(),
+                                ids.result().toHex().left(12).constData(), cells.result().toHex().left(12).constData());
+                }
+            }
+        }
+    }
+    std::fflush(stdout);
 });
 
 static BenchRegistrar productWiseCase(QStringLiteral("product-wise"), [] {

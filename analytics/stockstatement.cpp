@@ -48,18 +48,64 @@ QString orDash(const QString &text)
 // compares such texts in the order the list does.
 const QString kNameKey = QStringLiteral("COALESCE(CAST(product_name AS TEXT), '')");
 
-// The active products by name, names alike in either id order: every name
-// order is read from one of them without a sort.
-const QStringList kNameIndexesSql = {
-    QStringLiteral("CREATE INDEX IF NOT EXISTS idx_product_master_stock_name ON product_master("
-                   "COALESCE(CAST(product_name AS TEXT), ''), id) WHERE status = 'Active'"),
-    QStringLiteral("CREATE INDEX IF NOT EXISTS idx_product_master_stock_name_newest ON product_master("
-                   "COALESCE(CAST(product_name AS TEXT), ''), id DESC) WHERE status = 'Active'")};
-
-// Where the rows of an id order go on after a row.
-QString afterClause(StockOrder order)
+// A stock or rate as the list compares it: a number as a double (a whole
+// number made one as the list makes it), nothing as 0; any other text has
+// no key, and the list is then sorted as it stands.
+QString figureKey(const char *column)
 {
-    return order == ByIdAscending ? QStringLiteral(" AND id > :after") : QStringLiteral(" AND id < :after");
+    return QStringLiteral("(CASE typeof(%1) WHEN 'integer' THEN %1 + 0.0 WHEN 'real' THEN %1 "
+                          "WHEN 'null' THEN 0.0 END)")
+        .arg(QLatin1String(column));
+}
+
+QString keyOf(StockKey key)
+{
+    switch (key) {
+    case StockKey::Id:
+        return QStringLiteral("id");
+    case StockKey::Name:
+        return kNameKey;
+    case StockKey::Stock:
+        return figureKey("opening_stock");
+    default:
+        return figureKey("purchase_price");
+    }
+}
+
+// The active products by each key, keys alike in either id order: every
+// such order is read from one of them without a sort. The rates carry the
+// stock, so a filter by stock is tried without reading the product.
+QStringList keyIndexesSql()
+{
+    const QString sql = QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS idx_product_master_stock_%1 ON product_master(%2, id%3) WHERE status = 'Active'");
+    const QString rate = keyOf(StockKey::BuyRate);
+    return {sql.arg(QStringLiteral("name"), kNameKey, QString()),
+            sql.arg(QStringLiteral("name_newest"), kNameKey, QStringLiteral(" DESC")),
+            sql.arg(QStringLiteral("quantity"), keyOf(StockKey::Stock), QString()),
+            sql.arg(QStringLiteral("quantity_newest"), keyOf(StockKey::Stock), QStringLiteral(" DESC")),
+            sql.arg(QStringLiteral("rate"), rate, QStringLiteral(", opening_stock")),
+            sql.arg(QStringLiteral("rate_newest"), rate, QStringLiteral(" DESC, opening_stock"))};
+}
+
+// The filter said again on the stock's key, where the rows are read by it,
+// so the read starts where the filter's rows do. Every product listed has
+// a key then, and the key is above, below or at 0 and 10 as the stock is.
+QString keyRangeClause(int filter, StockKey key)
+{
+    if (key != StockKey::Stock)
+        return QString();
+    const QString stock = keyOf(key);
+    switch (filter) {
+    case InStock:
+        return QStringLiteral(" AND %1 > 0").arg(stock);
+    case OutOfStock:
+        return QStringLiteral(" AND %1 <= 0").arg(stock);
+    case LowStock:
+        return QStringLiteral(" AND %1 > 0 AND %1 < 10").arg(stock);
+    default:
+        return QString();
+    }
 }
 
 // A row's value in the list: stock x buy rate to the paisa, 0 unless in stock.
@@ -241,55 +287,73 @@ StockStatement readStockStatement(int filter, StockOrder order)
     return result;
 }
 
-QString stockRowsByNameSql(int filter, const StockNameOrder &order, bool after)
+QString stockRowsSql(int filter, const StockRowOrder &order, bool after)
 {
-    QString sql = kStockSql + filterClause(filter);
-    if (after)
-        sql += QStringLiteral(" AND %1 %2= COALESCE(:name, '') AND (%1 %2 COALESCE(:name, '') OR id %3 :id)")
-                   .arg(kNameKey, order.nameAscending ? QStringLiteral(">") : QStringLiteral("<"),
-                        order.idAscending ? QStringLiteral(">") : QStringLiteral("<"));
+    QString sql = kStockSql + filterClause(filter) + keyRangeClause(filter, order.key);
+    const QString key = keyOf(order.key);
+    const QString keyDirection = order.ascending ? QStringLiteral("ASC") : QStringLiteral("DESC");
+    if (order.key == StockKey::Id) {
+        if (after)
+            sql += QStringLiteral(" AND id %1 :id").arg(order.ascending ? QLatin1Char('>') : QLatin1Char('<'));
+        return sql + QStringLiteral(" ORDER BY id %1 LIMIT :limit").arg(keyDirection);
+    }
+    if (after) {
+        const QString bound = order.key == StockKey::Name ? QStringLiteral("COALESCE(:key, '')") : QStringLiteral(":key");
+        sql += QStringLiteral(" AND %1 %2= %4 AND (%1 %2 %4 OR id %3 :id)")
+                   .arg(key, order.ascending ? QStringLiteral(">") : QStringLiteral("<"),
+                        order.idAscending ? QStringLiteral(">") : QStringLiteral("<"), bound);
+    }
     return sql + QStringLiteral(" ORDER BY %1 %2, id %3 LIMIT :limit")
-                     .arg(kNameKey, order.nameAscending ? QStringLiteral("ASC") : QStringLiteral("DESC"),
-                          order.idAscending ? QStringLiteral("ASC") : QStringLiteral("DESC"));
+                     .arg(key, keyDirection, order.idAscending ? QStringLiteral("ASC") : QStringLiteral("DESC"));
 }
 
-bool readStockRowsByName(int filter, const StockNameOrder &order, const StockStatusRow *after, int limit,
-                         QVector<StockStatusRow> *rows, QStringList *texts)
+bool readStockRows(int filter, const StockRowOrder &order, const StockStatusRow *after, int limit,
+                   QVector<StockStatusRow> *rows, QStringList *texts)
 {
     QSqlDatabase db;
     if (!readyDatabase(&db))
         return false;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(stockRowsByNameSql(filter, order, after != nullptr))) {
+    if (!q.prepare(stockRowsSql(filter, order, after != nullptr))) {
         qWarning() << "Stock Status Report Error:" << q.lastError().text();
         return false;
     }
     if (after) {
-        q.bindValue(QStringLiteral(":name"), after->name);
+        switch (order.key) {
+        case StockKey::Id:
+            break;
+        case StockKey::Name:
+            q.bindValue(QStringLiteral(":key"), after->name);
+            break;
+        case StockKey::Stock:
+            q.bindValue(QStringLiteral(":key"), after->stock);
+            break;
+        case StockKey::BuyRate:
+            q.bindValue(QStringLiteral(":key"), after->buyRate);
+            break;
+        }
         q.bindValue(QStringLiteral(":id"), after->id);
     }
     q.bindValue(QStringLiteral(":limit"), limit);
     return readRows(q, rows, texts);
 }
 
-bool readStockRowsAfter(int filter, StockOrder order, int after, int limit, QVector<StockStatusRow> *rows,
-                        QStringList *texts)
+bool stockKeyOrderable(StockKey key)
 {
+    if (key == StockKey::Id || key == StockKey::Name)
+        return true;
     QSqlDatabase db;
     if (!readyDatabase(&db))
         return false;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    const QString sql = kStockSql + filterClause(filter) + afterClause(order) + orderClause(order)
-                        + QStringLiteral(" LIMIT :limit");
-    if (!q.prepare(sql)) {
+    if (!q.exec(QStringLiteral("SELECT 1 FROM product_master WHERE status = 'Active' AND %1 IS NULL LIMIT 1")
+                    .arg(keyOf(key)))) {
         qWarning() << "Stock Status Report Error:" << q.lastError().text();
         return false;
     }
-    q.bindValue(QStringLiteral(":after"), after);
-    q.bindValue(QStringLiteral(":limit"), limit);
-    return readRows(q, rows, texts);
+    return !q.next();
 }
 
 StockStatement readStockStatementStart(int filter, StockOrder order, int limit)
@@ -364,9 +428,12 @@ void ensureStockStatusTotals()
     const QSqlDatabase db = appDatabase();
     if (!databaseAvailable() || !tableExists(db, QStringLiteral("product_master")))
         return;
-    if (columnExists(QStringLiteral("product_master"), QStringLiteral("status"))) {
+    bool indexable = true;
+    for (const char *column : {"status", "opening_stock", "purchase_price"})
+        indexable = indexable && columnExists(QStringLiteral("product_master"), QLatin1String(column));
+    if (indexable) {
         QSqlQuery index(db);
-        for (const QString &sql : kNameIndexesSql)
+        for (const QString &sql : keyIndexesSql())
             if (!index.exec(sql))
                 qWarning() << "Stock Status Report index error:" << index.lastError().text();
     }

@@ -53,27 +53,30 @@ QString stockFilterCaption(int filter);
 // limit) in an id order: a list of every product read as it is scrolled.
 StockStatement readStockStatementStart(int filter, StockOrder order, int limit);
 
-// The rows after the one of id `after` in an id order, up to limit (every
-// one when limit is negative), added to rows; their new texts are added to
-// texts. False when the statement fails.
-bool readStockRowsAfter(int filter, StockOrder order, int after, int limit, QVector<StockStatusRow> *rows,
-                        QStringList *texts);
+// A column the database can list the rows by, as the list compares them:
+// ids and figures by value, names by their text (letter case counting).
+enum class StockKey { Id, Name, Stock, BuyRate };
 
-// A list read a page at a time by name: names compared as the list compares
-// them (by their text, letter case counting), names alike in an id order.
-struct StockNameOrder
+// A list read a page at a time in a key's order, rows alike under the key
+// in an id order (an id order has no rows alike).
+struct StockRowOrder
 {
-    bool nameAscending = true;
+    StockKey key = StockKey::Id;
+    bool ascending = false;
     bool idAscending = false;
 };
 
-// The rows after `after` (from the first when null) in a name order, up to
-// limit, added to rows; their new texts are added to texts. False when the
-// statement fails.
-bool readStockRowsByName(int filter, const StockNameOrder &order, const StockStatusRow *after, int limit,
-                         QVector<StockStatusRow> *rows, QStringList *texts);
-// The statement that read runs (:name, :id and :limit bound where after).
-QString stockRowsByNameSql(int filter, const StockNameOrder &order, bool after);
+// The rows after `after` (from the first when null) in the order, up to
+// limit (every one when negative), added to rows; their new texts are added
+// to texts. False when the statement fails.
+bool readStockRows(int filter, const StockRowOrder &order, const StockStatusRow *after, int limit,
+                   QVector<StockStatusRow> *rows, QStringList *texts);
+// The statement that read runs (:key, :id and :limit bound where after).
+QString stockRowsSql(int filter, const StockRowOrder &order, bool after);
+// Whether the database orders the key as the list does for every active
+// product: a stock or rate is a plain number or nothing (the list reads
+// nothing as 0, and any other text as a number of its own).
+bool stockKeyOrderable(StockKey key);
 
 // The statement's count and total as the book keeps them for every active
 // product: false where it keeps none, or where a product's stock or rate is

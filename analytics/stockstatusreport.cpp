@@ -81,9 +81,9 @@ public:
         m_bold = bold;
         m_more = more && !m_rows.isEmpty();
         m_filter = filter;
-        m_readOrder = order;
-        m_byName = false;
-        m_idShown = order == ByIdAscending ? IdAscending : order == ByIdDescending ? IdDescending : IdNone;
+        m_read = {StockKey::Id, order == ByIdAscending, order == ByIdAscending};
+        // Read by name, the rows are shown in the last sort made in memory.
+        m_shownAsRead = order != ByName;
         rowsReplaced(int(m_rows.size()));
         endResetModel();
     }
@@ -98,21 +98,20 @@ public:
             readMore(kPageRows);
     }
 
-    // Rows shown in an id order (or by name from one) sorted by name are read
-    // again by name from the database, names alike in that id order, as a
-    // stable sort of them would leave them. Any other order sorts every row:
-    // the rest are read first, so rows it leaves equal keep the order of the
-    // whole list.
+    // A sort by id, and one by name, stock or rate from rows shown in an id
+    // order or already by that column, is read again from the database in
+    // the order a stable sort of the rows shown gives (keys alike in that id
+    // order). Any other sort is made in memory over every row: the rest are
+    // read first, so rows it leaves equal keep the order of the whole list.
     void sort(int column, Qt::SortOrder order) override
     {
-        if (column == ColName && !m_rows.isEmpty() && (m_byName || m_idShown != IdNone) && sortByName(order))
+        StockRowOrder byKey;
+        if (!m_rows.isEmpty() && databaseOrder(column, order, &byKey) && sortFromDatabase(column, order, byKey))
             return;
-        const Qt::SortOrder readOrder = m_readOrder == ByIdAscending ? Qt::AscendingOrder : Qt::DescendingOrder;
-        if (m_more && !(!m_byName && column == ColId && order == readOrder))
+        if (m_more)
             readMore(-1);
         SortedRowsModel::sort(column, order);
-        m_byName = false;
-        m_idShown = column != ColId ? IdNone : order == Qt::AscendingOrder ? IdAscending : IdDescending;
+        m_shownAsRead = false;
     }
 
 protected:
@@ -210,13 +209,40 @@ private:
     static inline const QColor kAvailable{0x05, 0x96, 0x69};
     static inline const QColor kValue{0x1e, 0x40, 0xaf};
 
-    // The first rows of a name order, as many as are shown and on until the
+    // The order of the database that a stable sort by column gives from the
+    // rows as shown, if there is one and the database keeps to the list's
+    // comparison of the column.
+    bool databaseOrder(int column, Qt::SortOrder order, StockRowOrder *byKey) const
+    {
+        const bool ascending = order == Qt::AscendingOrder;
+        StockKey key;
+        switch (column) {
+        case ColId:
+            *byKey = {StockKey::Id, ascending, ascending};
+            return true; // ids are unique: no rows alike to keep in order
+        case ColName:
+            key = StockKey::Name;
+            break;
+        case ColStock:
+            key = StockKey::Stock;
+            break;
+        case ColRate:
+            key = StockKey::BuyRate;
+            break;
+        default:
+            return false;
+        }
+        if (!m_shownAsRead || (m_read.key != StockKey::Id && m_read.key != key))
+            return false;
+        *byKey = {key, ascending, m_read.idAscending};
+        return stockKeyOrderable(key);
+    }
+
+    // The first rows of the order, as many as are shown and on until the
     // rows the view holds (selection, current cell) are among them; the
     // view's rows stay on their products.
-    bool sortByName(Qt::SortOrder order)
+    bool sortFromDatabase(int column, Qt::SortOrder order, const StockRowOrder &byKey)
     {
-        const StockNameOrder byName{order == Qt::AscendingOrder,
-                                    m_byName ? m_nameOrder.idAscending : m_idShown == IdAscending};
         QSet<int> held;
         for (const QModelIndex &index : persistentIndexList()) {
             const int stored = storedRow(index.row());
@@ -226,7 +252,7 @@ private:
         QVector<StockStatusRow> rows;
         QStringList texts = m_texts; // grows only: the places of the rows held stay
         const int wanted = std::max(int(kPageRows), rowCount());
-        if (!readStockRowsByName(m_filter, byName, nullptr, wanted, &rows, &texts))
+        if (!readStockRows(m_filter, byKey, nullptr, wanted, &rows, &texts))
             return false;
         bool more = rows.size() == wanted;
         const auto holdsAll = [&rows, &held] {
@@ -238,7 +264,7 @@ private:
         while (more && !holdsAll()) {
             const StockStatusRow last = rows.constLast();
             const qsizetype before = rows.size();
-            if (!readStockRowsByName(m_filter, byName, &last, kPageRows, &rows, &texts))
+            if (!readStockRows(m_filter, byKey, &last, kPageRows, &rows, &texts))
                 return false;
             more = rows.size() - before == kPageRows;
         }
@@ -246,8 +272,8 @@ private:
         if (rows.size() < rowCount()) { // products went away since the rows were read
             beginResetModel();
             m_rows = std::move(rows);
-            rowsInOrder(int(m_rows.size()), ColName, order);
-            byNameShown(byName, more);
+            rowsInOrder(int(m_rows.size()), column, order);
+            readShown(byKey, more);
             endResetModel();
             return true;
         }
@@ -271,28 +297,25 @@ private:
             after << (found == rowOf.cend() ? QModelIndex() : createIndex(*found, index.column()));
         }
         m_rows = std::move(rows);
-        rowsInOrder(int(m_rows.size()), ColName, order);
-        byNameShown(byName, more);
+        rowsInOrder(int(m_rows.size()), column, order);
+        readShown(byKey, more);
         changePersistentIndexList(before, after);
         emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
         return true;
     }
 
-    void byNameShown(const StockNameOrder &order, bool more)
+    void readShown(const StockRowOrder &order, bool more)
     {
-        m_byName = true;
-        m_nameOrder = order;
+        m_read = order;
+        m_shownAsRead = true;
         m_more = more && !m_rows.isEmpty();
-        m_idShown = IdNone;
     }
 
     void readMore(int limit)
     {
         QVector<StockStatusRow> rows;
         const StockStatusRow last = m_rows.constLast();
-        const bool read = m_byName ? readStockRowsByName(m_filter, m_nameOrder, &last, limit, &rows, &m_texts)
-                                   : readStockRowsAfter(m_filter, m_readOrder, last.id, limit, &rows, &m_texts);
-        if (!read) {
+        if (!readStockRows(m_filter, m_read, &last, limit, &rows, &m_texts)) {
             m_more = false;
             return;
         }
@@ -310,13 +333,10 @@ private:
     QFont m_bold;
     bool m_more = false;
     int m_filter = AllProducts;
-    StockOrder m_readOrder = ByIdDescending;
-    // Rows read by name from the database, paged on in that order.
-    bool m_byName = false;
-    StockNameOrder m_nameOrder;
-    // The id order the rows are shown in, if they are.
-    enum IdShown { IdNone, IdAscending, IdDescending };
-    IdShown m_idShown = IdDescending;
+    // The order the rows were read in, paged on in it while there are more.
+    StockRowOrder m_read;
+    // Whether they are shown in that order, not sorted since in memory.
+    bool m_shownAsRead = true;
 };
 
 StockStatusReport::StockStatusReport(QWidget *parent)

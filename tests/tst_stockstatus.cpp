@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <numeric>
 #include <memory>
 
 class StockStatusTest : public QObject
@@ -35,6 +36,8 @@ private slots:
     void hiddenPageHoldsNoRows();
     void longListReadAsScrolled_data();
     void longListReadAsScrolled();
+    void sortsAsTheWholeListWould_data();
+    void sortsAsTheWholeListWould();
     void keptFiguresFollowTheProducts_data();
     void keptFiguresFollowTheProducts();
 
@@ -340,6 +343,10 @@ void StockStatusTest::longListReadAsScrolled()
     if (sortColumn == 0) {
         std::reverse(expected.begin(), expected.end());
         table()->sortByColumn(0, idOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder);
+        for (int turn = 0; turn < 10 && table()->model()->canFetchMore({}); ++turn) {
+            table()->scrollToBottom();
+            QCoreApplication::processEvents();
+        }
     } else if (sortColumn == 2) {
         std::stable_sort(expected.begin(), expected.end(), [&whole](int a, int b) {
             return whole.texts.at(whole.rows.at(a).brand) < whole.texts.at(whole.rows.at(b).brand);
@@ -383,6 +390,144 @@ void StockStatusTest::longListReadAsScrolled()
         names << whole.rows.at(i).name;
     QCOMPARE(viewColumnTexts(table(), 1), names);
     QVERIFY(!table()->model()->canFetchMore({}));
+}
+
+// Header clicks in turn give the order stable sorts of the whole list
+// would, rows alike under a column keeping the order they stood in, whether
+// the rows are read again from the database a page at a time or sorted in
+// memory; the picked product stays picked. Clicks: column and a or d.
+void StockStatusTest::sortsAsTheWholeListWould_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<int>("idOrder"); // Qt::SortOrder of the list as read
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QString>("change"); // made to the products first
+    // Rows left to read after the last click; a sort reads as many rows as
+    // are shown, all of them once a product far down was picked.
+    QTest::addColumn<bool>("inPages");
+    const QString none;
+    QTest::newRow("all, newest first, by stock") << int(AllProducts) << int(Qt::DescendingOrder) << QStringList{"4a"}
+                                                 << none << true;
+    QTest::newRow("all, oldest first, by stock turned")
+        << int(AllProducts) << int(Qt::AscendingOrder) << QStringList{"4d"} << none << true;
+    QTest::newRow("in stock, by stock both ways") << int(InStock) << int(Qt::DescendingOrder)
+                                                  << QStringList{"4a", "4d"} << none << true;
+    QTest::newRow("low stock, by stock turned twice") << int(LowStock) << int(Qt::AscendingOrder)
+                                                      << QStringList{"4d", "4a"} << none << false;
+    QTest::newRow("out of stock, by stock") << int(OutOfStock) << int(Qt::DescendingOrder) << QStringList{"4d"}
+                                            << none << false;
+    QTest::newRow("all, by rate both ways") << int(AllProducts) << int(Qt::DescendingOrder)
+                                            << QStringList{"6d", "6a"} << none << true;
+    QTest::newRow("low stock, by rate") << int(LowStock) << int(Qt::DescendingOrder) << QStringList{"6a"} << none
+                                        << true;
+    QTest::newRow("in stock, by rate, ids, stock") << int(InStock) << int(Qt::AscendingOrder)
+                                                   << QStringList{"6d", "0a", "4d"} << none << true;
+    QTest::newRow("all, ids turned, by rate") << int(AllProducts) << int(Qt::DescendingOrder)
+                                              << QStringList{"0a", "6d"} << none << true;
+    QTest::newRow("all, ids by stock order") << int(AllProducts) << int(Qt::AscendingOrder)
+                                             << QStringList{"4a", "0d"} << none << true;
+    // Rows alike then stand in another column's order: sorted in memory.
+    QTest::newRow("in stock, by brand then stock") << int(InStock) << int(Qt::DescendingOrder)
+                                                   << QStringList{"2a", "4a"} << none << false;
+    QTest::newRow("all, by name then stock") << int(AllProducts) << int(Qt::DescendingOrder)
+                                             << QStringList{"1a", "4d"} << none << false;
+    QTest::newRow("all, by stock then name") << int(AllProducts) << int(Qt::DescendingOrder)
+                                             << QStringList{"4a", "1a"} << none << false;
+    QTest::newRow("all, by stock then rate") << int(AllProducts) << int(Qt::AscendingOrder)
+                                             << QStringList{"4a", "6a"} << none << false;
+    QTest::newRow("low stock, by value then ids") << int(LowStock) << int(Qt::DescendingOrder)
+                                                  << QStringList{"7d", "0a"} << none << true;
+    // Nothing is 0 to the list, as 0 and -0 are alike; a word it reads as a
+    // figure of its own, so the rows are sorted in memory.
+    QTest::newRow("all, stocks of nothing and -0") << int(AllProducts) << int(Qt::DescendingOrder)
+                                                   << QStringList{"4a", "4d"}
+                                                   << "UPDATE product_master SET opening_stock = CASE WHEN id % 9 = 0 "
+                                                      "THEN NULL WHEN id % 9 = 3 THEN -0.0 ELSE opening_stock END"
+                                                   << true;
+    QTest::newRow("all, rates of nothing") << int(AllProducts) << int(Qt::AscendingOrder) << QStringList{"6a"}
+                                           << "UPDATE product_master SET purchase_price = NULL WHERE id % 7 = 0" << true;
+    QTest::newRow("all, a stock as a word") << int(AllProducts) << int(Qt::DescendingOrder) << QStringList{"4a"}
+                                            << "UPDATE product_master SET opening_stock = 'ten' WHERE id = 303" << false;
+    QTest::newRow("all, a rate as a word") << int(AllProducts) << int(Qt::DescendingOrder) << QStringList{"6d"}
+                                           << "UPDATE product_master SET purchase_price = '5 kg' WHERE id = 303"
+                                           << false;
+    QTest::newRow("all, a word only on an idle product")
+        << int(AllProducts) << int(Qt::DescendingOrder) << QStringList{"4a"}
+        << "UPDATE product_master SET opening_stock = 'ten' WHERE status <> 'Active'" << true;
+}
+
+void StockStatusTest::sortsAsTheWholeListWould()
+{
+    QFETCH(int, filter);
+    QFETCH(int, idOrder);
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, change);
+    QFETCH(bool, inPages);
+    fillLongList(*m_db);
+    if (!change.isEmpty())
+        QVERIFY2(m_db->exec(change), qPrintable(change));
+    ensureStockStatusTotals();
+    table()->sortByColumn(0, Qt::SortOrder(idOrder));
+    m_page->findChild<QComboBox *>(QStringLiteral("cmbStockFilter"))->setCurrentIndex(filter);
+    m_page->loadStockStatusStatement();
+
+    // The whole list as read, sorted click by click as the list compares
+    // each column: figures by value, words by their text.
+    const StockStatement whole = readStockStatement(filter, orderOf(Qt::SortOrder(idOrder)));
+    QVERIFY(whole.rows.size() > 100);
+    QVector<int> expected(whole.rows.size());
+    std::iota(expected.begin(), expected.end(), 0);
+    const auto key = [&whole](int row, int column) -> QVariant {
+        const StockStatusRow &r = whole.rows.at(row);
+        switch (column) {
+        case 0:
+            return double(r.id);
+        case 1:
+            return r.name;
+        case 2:
+            return whole.texts.at(r.brand);
+        case 4:
+            return r.stock;
+        case 6:
+            return r.buyRate;
+        case 7:
+            return r.value;
+        default:
+            return QVariant();
+        }
+    };
+    const auto less = [&key](int a, int b, int column) {
+        const QVariant left = key(a, column);
+        const QVariant right = key(b, column);
+        return left.typeId() == QMetaType::Double ? left.toDouble() < right.toDouble()
+                                                  : left.toString() < right.toString();
+    };
+    for (int i = 0; i < clicks.size(); ++i) {
+        const int column = clicks.at(i).left(1).toInt();
+        const bool ascending = clicks.at(i).endsWith(QLatin1Char('a'));
+        std::stable_sort(expected.begin(), expected.end(), [&less, column, ascending](int a, int b) {
+            return ascending ? less(a, b, column) : less(b, a, column);
+        });
+        // A product far down the list stays picked; at the last click none
+        // is, so the rows read are only those shown.
+        if (i < clicks.size() - 1)
+            table()->selectRow(std::min(300, viewRowCount(table()) - 1));
+        else
+            table()->selectionModel()->clear();
+        const QString picked = cell(table()->currentIndex().row(), 0).text();
+        // As a header click does: the list is sorted once.
+        table()->horizontalHeader()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        QCOMPARE(cell(table()->currentIndex().row(), 0).text(), picked);
+    }
+    QCOMPARE(table()->model()->canFetchMore({}), inPages);
+    for (int turn = 0; turn < 10 && table()->model()->canFetchMore({}); ++turn) {
+        table()->scrollToBottom();
+        QCoreApplication::processEvents();
+    }
+    QStringList ids;
+    for (int i : std::as_const(expected))
+        ids << QString::number(whole.rows.at(i).id);
+    QCOMPARE(viewColumnTexts(table(), 0), ids);
 }
 
 // Every change a product can go through, checked against the figures added

@@ -107,22 +107,15 @@ bool hasStoredSplit()
            && columnExists(table, QStringLiteral("gst_rate"));
 }
 
-// The totals table and each of its triggers, as the schema holds them.
-int keptTotalsParts(const QSqlDatabase &db)
+// The totals table and each of its triggers on the sold lines.
+KeptParts keptTotalsParts()
 {
-    QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type = 'table' AND name = ?) "
-                                  "OR (type = 'trigger' AND tbl_name = 'invoice_items_history' AND name IN (?, ?, ?))")))
-        return -1;
-    q.addBindValue(kTotalsTable);
-    for (const QString &trigger : kTotalsTriggers)
-        q.addBindValue(trigger);
-    return q.exec() && q.next() ? q.value(0).toInt() : -1;
+    return {{kTotalsTable}, kTotalsTriggers, QStringLiteral("invoice_items_history"), {}};
 }
 
 bool keptTotalsWhole(const QSqlDatabase &db)
 {
-    return keptTotalsParts(db) == 1 + int(kTotalsTriggers.size());
+    return keptPartsWhole(db, keptTotalsParts());
 }
 
 bool runAll(QSqlQuery &q, const QStringList &statements)
@@ -140,8 +133,9 @@ bool runAll(QSqlQuery &q, const QStringList &statements)
 // a part found missing (an older program's change) makes them anew.
 void ensureKeptTotals(QSqlDatabase db)
 {
-    const int parts = keptTotalsParts(db);
-    if (parts < 0 || parts == 1 + int(kTotalsTriggers.size()))
+    const KeptParts parts = keptTotalsParts();
+    const SchemaParts schema(db, {parts});
+    if (!schema.read() || schema.holds(parts))
         return;
     DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Product sales totals"));
     if (!transaction.begun())
@@ -524,39 +518,26 @@ const QString kStaleTableSql = QStringLiteral(R"(CREATE TABLE product_sales_rows
 const QString kInsertRowSql = QStringLiteral(
     R"(INSERT INTO product_sales_rows (name, name_order, gst, label, rate, qty, net, tax, gross, gross_paise, lead_total, lead_key, lead_sub) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))");
 
-QStringList keptRowsParts()
+// Whether the kept rows' tables and triggers are all there (the product
+// triggers only where there is a product master); false when the schema
+// could not be read.
+bool readKeptRowsParts(const QSqlDatabase &db, bool *whole)
 {
-    return QStringList{kRowsTable, kStaleTable} + kRowsTriggersOfTotals + kRowsTriggersOfProducts;
-}
-
-// The number of the kept rows' parts the schema holds, and how many make
-// them whole (the product triggers only where there is a product master).
-bool keptRowsPartsCount(const QSqlDatabase &db, int *held, int *whole)
-{
-    const QStringList parts = keptRowsParts();
-    QStringList marks;
-    for (int i = 0; i < parts.size(); ++i)
-        marks << QStringLiteral("?");
-    QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("SELECT (SELECT COUNT(*) FROM sqlite_master WHERE type IN ('table', 'trigger') "
-                                  "AND name IN (%1)), EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' "
-                                  "AND name = 'product_master')")
-                       .arg(marks.join(QLatin1Char(',')))))
+    const KeptParts products{{QStringLiteral("product_master")}, {}, QString(), {}};
+    KeptParts rows{{kRowsTable, kStaleTable}, kRowsTriggersOfTotals + kRowsTriggersOfProducts, QString(), {}};
+    const SchemaParts schema(db, {rows, products});
+    if (!schema.read())
         return false;
-    for (const QString &part : parts)
-        q.addBindValue(part);
-    if (!q.exec() || !q.next())
-        return false;
-    *held = q.value(0).toInt();
-    *whole = 2 + int(kRowsTriggersOfTotals.size()) + (q.value(1).toBool() ? int(kRowsTriggersOfProducts.size()) : 0);
+    if (!schema.holds(products))
+        rows.triggers = kRowsTriggersOfTotals;
+    *whole = schema.holds(rows);
     return true;
 }
 
 bool keptRowsWhole(const QSqlDatabase &db)
 {
-    int held = 0;
-    int whole = 0;
-    return hasStoredSplit() && keptTotalsWhole(db) && keptRowsPartsCount(db, &held, &whole) && held == whole;
+    bool whole = false;
+    return hasStoredSplit() && keptTotalsWhole(db) && readKeptRowsParts(db, &whole) && whole;
 }
 
 // The kept totals' statement, this file's way.
@@ -607,9 +588,8 @@ const QString kOddNamesSql = QStringLiteral(
 
 void ensureKeptRows(QSqlDatabase db)
 {
-    int held = 0;
-    int whole = 0;
-    if (!hasStoredSplit() || !keptTotalsWhole(db) || !keptRowsPartsCount(db, &held, &whole) || held == whole)
+    bool whole = false;
+    if (!hasStoredSplit() || !keptTotalsWhole(db) || !readKeptRowsParts(db, &whole) || whole)
         return;
     DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Product sales rows"));
     if (!transaction.begun())

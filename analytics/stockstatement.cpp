@@ -207,18 +207,10 @@ QStringList keptTriggers()
             QStringLiteral("stock_status_totals_product_removed")};
 }
 
-// The kept table and its triggers on the products, as the schema holds them.
-int keptParts(const QSqlDatabase &db)
+// The kept table and its triggers on the products.
+KeptParts keptParts()
 {
-    QSqlQuery q(db);
-    const QStringList triggers = keptTriggers();
-    if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type = 'table' AND name = ?) "
-                                  "OR (type = 'trigger' AND tbl_name = 'product_master' AND name IN (?, ?, ?))")))
-        return -1;
-    q.addBindValue(kKeptTable);
-    for (const QString &trigger : triggers)
-        q.addBindValue(trigger);
-    return q.exec() && q.next() ? q.value(0).toInt() : -1;
+    return {{kKeptTable}, keptTriggers(), QStringLiteral("product_master"), {}};
 }
 
 // Every active product under the filter, its value as its row shows it.
@@ -384,7 +376,7 @@ StockStatement readStockStatementStart(int filter, StockOrder order, int limit)
 bool readKeptStockFigures(int filter, int *count, double *total)
 {
     const QSqlDatabase db = appDatabase();
-    if (!db.isValid() || !db.isOpen() || keptParts(db) != 1 + int(keptTriggers().size()))
+    if (!db.isValid() || !db.isOpen() || !keptPartsWhole(db, keptParts()))
         return false;
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -438,8 +430,9 @@ void ensureStockStatusTotals()
                 qWarning() << "Stock Status Report index error:" << index.lastError().text();
     }
     const QStringList triggers = keptTriggers();
-    const int parts = keptParts(db);
-    if (parts < 0 || parts == 1 + triggers.size())
+    const KeptParts parts = keptParts();
+    const SchemaParts schema(db, {parts});
+    if (!schema.read() || schema.holds(parts))
         return;
     for (const char *column : {"status", "opening_stock", "purchase_price"})
         if (!columnExists(QStringLiteral("product_master"), QLatin1String(column)))

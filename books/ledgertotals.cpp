@@ -289,23 +289,14 @@ void buildKind(QSqlDatabase db, const KeptKind &kind)
 // The kinds whose parts are all in the schema, each trigger on its table.
 int wholeKinds(const QSqlDatabase &db, const QVector<KeptKind> &kinds)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master "
-                               "WHERE type = 'trigger' OR (type = 'table' AND name LIKE '%\\_totals' ESCAPE '\\') "
-                               "OR (type = 'table' AND name = 'stock_value_blocks')")))
-        return 0;
-    QStringList parts;
-    while (q.next())
-        parts << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString() + QLatin1Char(' ')
-                     + q.value(2).toString();
+    QList<KeptParts> parts;
+    for (const KeptKind &kind : kinds)
+        parts.append({{kind.totals}, triggerNames(kind), kind.lines, {}});
+    const SchemaParts schema(db, parts);
     int whole = 0;
-    for (const KeptKind &kind : kinds) {
-        bool all = parts.contains(QStringLiteral("table %1 %1").arg(kind.totals));
-        for (const QString &trigger : triggerNames(kind))
-            all = all && parts.contains(QStringLiteral("trigger %1 %2").arg(trigger, kind.lines));
-        if (all)
-            whole |= kind.flag;
+    for (qsizetype i = 0; i < kinds.size(); ++i) {
+        if (schema.holds(parts.at(i)))
+            whole |= kinds.at(i).flag;
     }
     return whole;
 }

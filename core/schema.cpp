@@ -120,3 +120,67 @@ QString firstExistingColumn(const QString &table, const QStringList &candidates,
     }
     return QString();
 }
+
+SchemaParts::SchemaParts(const QSqlDatabase &db, const QList<KeptParts> &figures)
+{
+    QStringList names;
+    bool withSql = false;
+    for (const KeptParts &parts : figures) {
+        names << parts.tables << parts.triggers;
+        withSql = withSql || !parts.triggerSql.isEmpty();
+    }
+    if (!db.isValid() || !db.isOpen())
+        return;
+    if (names.isEmpty()) {
+        m_read = true;
+        return;
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    // Names as stored, compared by their bytes; a trigger's text only when
+    // a figure asks for it.
+    if (!q.prepare(QStringLiteral("SELECT type, name, tbl_name%1 FROM sqlite_master WHERE type IN ('table', 'trigger') "
+                                  "AND name IN (%2)")
+                       .arg(withSql ? QStringLiteral(", sql") : QString(),
+                            QStringList(QList<QString>(names.size(), QStringLiteral("?"))).join(QLatin1Char(',')))))
+        return;
+    for (const QString &name : std::as_const(names))
+        q.addBindValue(name);
+    if (!q.exec())
+        return;
+    while (q.next())
+        m_rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                       withSql ? q.value(3).toString() : QString()});
+    m_read = !q.lastError().isValid();
+    if (!m_read)
+        m_rows.clear();
+}
+
+bool SchemaParts::holds(const KeptParts &parts) const
+{
+    if (!m_read)
+        return false;
+    const auto held = [this](const QString &type, const QString &name, const QString &table, const QString *sql) {
+        for (const Row &row : m_rows) {
+            if (row.type == type && row.name == name && (table.isEmpty() || row.table == table)
+                && (!sql || row.sql == *sql))
+                return true;
+        }
+        return false;
+    };
+    for (const QString &table : parts.tables) {
+        if (!held(QStringLiteral("table"), table, QString(), nullptr))
+            return false;
+    }
+    for (qsizetype i = 0; i < parts.triggers.size(); ++i) {
+        const QString *sql = i < parts.triggerSql.size() ? &parts.triggerSql.at(i) : nullptr;
+        if (!held(QStringLiteral("trigger"), parts.triggers.at(i), parts.triggersOn, sql))
+            return false;
+    }
+    return true;
+}
+
+bool keptPartsWhole(const QSqlDatabase &db, const KeptParts &parts)
+{
+    return SchemaParts(db, {parts}).holds(parts);
+}

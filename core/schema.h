@@ -1,6 +1,7 @@
 #ifndef SCHEMA_H
 #define SCHEMA_H
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -45,5 +46,43 @@ enum class ColumnOrder {
 // regard to case); empty when none or no table.
 QString firstExistingColumn(const QString &table, const QStringList &candidates,
                             ColumnOrder order = ColumnOrder::Candidates);
+
+// The parts of a figure the book keeps by triggers: its tables, and the
+// triggers that keep them, each on triggersOn (empty: on any table) and,
+// when triggerSql is given (in the order of the names), stored as that text.
+struct KeptParts
+{
+    QStringList tables;
+    QStringList triggers;
+    QString triggersOn;
+    QStringList triggerSql;
+};
+
+// The schema's tables and triggers that some kept figures name, read in one
+// statement, to tell which of the figures are whole.
+class SchemaParts
+{
+public:
+    SchemaParts(const QSqlDatabase &db, const QList<KeptParts> &figures);
+    // False when the schema could not be read (then nothing is held).
+    bool read() const { return m_read; }
+    // Whether every table and trigger of the figure is there as it names it.
+    bool holds(const KeptParts &parts) const;
+
+private:
+    struct Row
+    {
+        QString type;
+        QString name;
+        QString table;
+        QString sql;
+    };
+    QList<Row> m_rows;
+    bool m_read = false;
+};
+
+// Whether the figure's tables and triggers are all there; false when the
+// schema cannot be read.
+bool keptPartsWhole(const QSqlDatabase &db, const KeptParts &parts);
 
 #endif // SCHEMA_H

@@ -129,16 +129,7 @@ QStringList headTriggers(const KeptHeads &kind)
 
 bool headPartsWhole(const QSqlDatabase &db, const KeptHeads &kind)
 {
-    QSqlQuery q(db);
-    const QStringList triggers = headTriggers(kind);
-    if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type = 'table' AND name = ?) "
-                                  "OR (type = 'trigger' AND tbl_name = ? AND name IN (?, ?, ?))")))
-        return false;
-    q.addBindValue(kind.totals);
-    q.addBindValue(kind.lines);
-    for (const QString &trigger : triggers)
-        q.addBindValue(trigger);
-    return q.exec() && q.next() && q.value(0).toInt() == 1 + triggers.size();
+    return keptPartsWhole(db, {{kind.totals}, headTriggers(kind), kind.lines, {}});
 }
 
 // One group summed again from its lines; %1 is NEW or OLD.

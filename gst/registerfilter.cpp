@@ -95,14 +95,7 @@ const QStringList kStampTriggers = {QStringLiteral("customer_list_stamp_added"),
 
 bool stampWhole(const QSqlDatabase &db)
 {
-    QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type = 'table' AND name = "
-                                  "'customer_list_stamp') OR (type = 'trigger' AND tbl_name = 'customers' "
-                                  "AND name IN (?, ?, ?))")))
-        return false;
-    for (const QString &trigger : kStampTriggers)
-        q.addBindValue(trigger);
-    return q.exec() && q.next() && q.value(0).toInt() == 1 + kStampTriggers.size();
+    return keptPartsWhole(db, {{QStringLiteral("customer_list_stamp")}, kStampTriggers, QStringLiteral("customers"), {}});
 }
 
 } // namespace

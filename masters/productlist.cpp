@@ -63,27 +63,18 @@ QStringList keptTriggers(const QString &table)
             table + QStringLiteral("_card_counts_removed")};
 }
 
-// The kept table and the triggers of the product tables, as the schema holds them.
-int keptParts(const QSqlDatabase &db, int *wanted)
+// The kept table and the triggers of both product tables.
+KeptParts keptParts()
 {
-    QStringList names{kKeptTable};
+    KeptParts parts{{kKeptTable}, {}, QString(), {}};
     for (const QString &table : kProductTables)
-        names << keptTriggers(table);
-    *wanted = int(names.size());
-    QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type = 'table' OR type = 'trigger') "
-                                  "AND name IN (?%1)")
-                       .arg(QStringLiteral(", ?").repeated(names.size() - 1))))
-        return -1;
-    for (const QString &name : std::as_const(names))
-        q.addBindValue(name);
-    return q.exec() && q.next() ? q.value(0).toInt() : -1;
+        parts.triggers << keptTriggers(table);
+    return parts;
 }
 
 bool keptCountsWhole(const QSqlDatabase &db)
 {
-    int wanted = 0;
-    return keptParts(db, &wanted) == wanted;
+    return keptPartsWhole(db, keptParts());
 }
 
 ProductCounts readCounts(const QString &sql, const QString &businessType)
@@ -147,9 +138,9 @@ void ensureProductCardCounts()
     const QSqlDatabase db = appDatabase();
     if (!databaseAvailable() || !tableExists(db, kGstProductTable) || !tableExists(db, kNonGstProductTable))
         return;
-    int wanted = 0;
-    const int parts = keptParts(db, &wanted);
-    if (parts < 0 || parts == wanted)
+    const KeptParts parts = keptParts();
+    const SchemaParts schema(db, {parts});
+    if (!schema.read() || schema.holds(parts))
         return;
     // Table, triggers and the first counts go in together or not at all; a
     // part found missing makes them anew.

@@ -288,32 +288,26 @@ bool createStaffAttendanceTable(QString *error)
 
 namespace {
 
-// The kept days' table and each of its triggers, as the schema holds them.
-int attendanceDaysParts()
+// The kept days' table and each of its triggers on the attendance.
+KeptParts attendanceDaysParts()
 {
-    QSqlQuery q(appDatabase());
-    if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type = 'table' AND name = ?) "
-                                  "OR (type = 'trigger' AND tbl_name = 'staff_attendance' AND name IN (?, ?, ?))")))
-        return -1;
-    q.addBindValue(kAttendanceDaysTable);
-    for (const QString &trigger : kAttendanceDaysTriggers)
-        q.addBindValue(trigger);
-    return q.exec() && q.next() ? q.value(0).toInt() : -1;
+    return {{kAttendanceDaysTable}, kAttendanceDaysTriggers, QStringLiteral("staff_attendance"), {}};
 }
 
 } // namespace
 
 bool attendanceDaysKept()
 {
-    return attendanceDaysParts() == 1 + int(kAttendanceDaysTriggers.size());
+    return keptPartsWhole(appDatabase(), attendanceDaysParts());
 }
 
 void ensureAttendanceDays()
 {
     if (!databaseAvailable() || !tableExists(appDatabase(), QStringLiteral("staff_attendance")))
         return;
-    const int parts = attendanceDaysParts();
-    if (parts < 0 || parts == 1 + int(kAttendanceDaysTriggers.size()))
+    const KeptParts parts = attendanceDaysParts();
+    const SchemaParts schema(appDatabase(), {parts});
+    if (!schema.read() || schema.holds(parts))
         return;
     // Table, triggers and the first counts go in together or not at all; a
     // part found missing (the attendance table made anew) makes them anew.

@@ -16,14 +16,7 @@ const QStringList kTriggers = {QStringLiteral("sales_ledger_count_added"),
 
 bool countWhole(const QSqlDatabase &db)
 {
-    QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type = 'table' AND name = "
-                                  "'sales_ledger_count') OR (type = 'trigger' AND tbl_name = 'sales_ledgers' "
-                                  "AND name IN (?, ?, ?))")))
-        return false;
-    for (const QString &trigger : kTriggers)
-        q.addBindValue(trigger);
-    return q.exec() && q.next() && q.value(0).toInt() == 1 + kTriggers.size();
+    return keptPartsWhole(db, {{QStringLiteral("sales_ledger_count")}, kTriggers, QStringLiteral("sales_ledgers"), {}});
 }
 
 } // namespace

@@ -1,0 +1,130 @@
+#include "core/schema.h"
+#include "support/testsupport.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(KeptParts)
+
+namespace {
+
+// A kept count of the rows of "lines", kept by two triggers on it.
+const QString kAdded = QStringLiteral(
+    "CREATE TRIGGER lines_count_added AFTER INSERT ON lines BEGIN UPDATE lines_count SET n = n + 1; END");
+const QString kRemoved = QStringLiteral(
+    "CREATE TRIGGER lines_count_removed AFTER DELETE ON lines BEGIN UPDATE lines_count SET n = n - 1; END");
+
+KeptParts countParts(const QStringList &sql = {})
+{
+    return {{QStringLiteral("lines_count")},
+            {QStringLiteral("lines_count_added"), QStringLiteral("lines_count_removed")},
+            QStringLiteral("lines"),
+            sql};
+}
+
+} // namespace
+
+// Whether a kept figure's table and triggers are all in the book, as the
+// readers of kept figures ask before trusting them.
+class KeptPartsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void wholeOnlyWithEveryPart_data();
+    void wholeOnlyWithEveryPart();
+    void figuresReadTogether();
+    void unreadableSchemaHoldsNothing();
+
+private:
+    TestDatabase *m_db = nullptr;
+};
+
+void KeptPartsTest::init()
+{
+    m_db = new TestDatabase(false);
+    QVERIFY(m_db->exec(QStringLiteral("CREATE TABLE lines (amount REAL)")));
+    QVERIFY(m_db->exec(QStringLiteral("CREATE TABLE other_lines (amount REAL)")));
+    QVERIFY(m_db->exec(QStringLiteral("CREATE TABLE lines_count (n INTEGER)")));
+    QVERIFY(m_db->exec(kAdded));
+    QVERIFY(m_db->exec(kRemoved));
+}
+
+void KeptPartsTest::cleanup()
+{
+    delete m_db;
+    m_db = nullptr;
+}
+
+void KeptPartsTest::wholeOnlyWithEveryPart_data()
+{
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<KeptParts>("parts");
+    QTest::addColumn<bool>("whole");
+
+    const QString otherRemoved = QString(kRemoved).replace(QStringLiteral("n - 1"), QStringLiteral("n - 2"));
+    const QStringList replaceRemoved = {QStringLiteral("DROP TRIGGER lines_count_removed"), otherRemoved};
+
+    QTest::newRow("all there") << QStringList() << countParts() << true;
+    QTest::newRow("all there, as stored") << QStringList() << countParts({kAdded, kRemoved}) << true;
+    QTest::newRow("table missing") << QStringList{QStringLiteral("DROP TABLE lines_count")} << countParts() << false;
+    QTest::newRow("a trigger missing") << QStringList{QStringLiteral("DROP TRIGGER lines_count_added")}
+                                       << countParts() << false;
+    QTest::newRow("a trigger with other SQL") << replaceRemoved << countParts({kAdded, kRemoved}) << false;
+    QTest::newRow("a trigger with other SQL, names asked") << replaceRemoved << countParts() << true;
+    QTest::newRow("a trigger on another table")
+        << QStringList{QStringLiteral("DROP TRIGGER lines_count_removed"),
+                       QString(kRemoved).replace(QStringLiteral("ON lines"), QStringLiteral("ON other_lines"))}
+        << countParts() << false;
+    KeptParts anyTable = countParts();
+    anyTable.triggersOn.clear();
+    QTest::newRow("a trigger on another table, any table asked")
+        << QStringList{QStringLiteral("DROP TRIGGER lines_count_removed"),
+                       QString(kRemoved).replace(QStringLiteral("ON lines"), QStringLiteral("ON other_lines"))}
+        << anyTable << true;
+    // Names are the schema's own: another case is another name.
+    KeptParts otherCase = countParts();
+    otherCase.tables = QStringList{QStringLiteral("Lines_Count")};
+    QTest::newRow("a name in another case") << QStringList() << otherCase << false;
+}
+
+void KeptPartsTest::wholeOnlyWithEveryPart()
+{
+    QFETCH(QStringList, changes);
+    QFETCH(KeptParts, parts);
+    QFETCH(bool, whole);
+
+    for (const QString &sql : std::as_const(changes))
+        QVERIFY2(m_db->exec(sql), qPrintable(sql));
+    QCOMPARE(keptPartsWhole(m_db->db(), parts), whole);
+    const SchemaParts schema(m_db->db(), {parts});
+    QVERIFY(schema.read());
+    QCOMPARE(schema.holds(parts), whole);
+}
+
+// One reading of the schema answers for several figures, each on its own.
+void KeptPartsTest::figuresReadTogether()
+{
+    const KeptParts count = countParts();
+    const KeptParts missing{{QStringLiteral("lines_sum")}, {QStringLiteral("lines_sum_added")}, QStringLiteral("lines"), {}};
+    const SchemaParts schema(m_db->db(), {count, missing});
+    QVERIFY(schema.read());
+    QVERIFY(schema.holds(count));
+    QVERIFY(!schema.holds(missing));
+}
+
+void KeptPartsTest::unreadableSchemaHoldsNothing()
+{
+    const KeptParts count = countParts();
+    QSqlDatabase closed = m_db->db();
+    closed.close();
+    const SchemaParts schema(closed, {count});
+    QVERIFY(!schema.read());
+    QVERIFY(!schema.holds(count));
+    QVERIFY(!keptPartsWhole(closed, count));
+}
+
+QTEST_MAIN(KeptPartsTest)
+#include "tst_keptparts.moc"

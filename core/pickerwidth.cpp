@@ -1,21 +1,26 @@
 #include "pickerwidth.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
-#include <QHash>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
 // Printable characters that a font draws one after another without shaping
-// them together, and the bullet that joins the parts of an entry.
+// them together (those below kOneByOneEnd outside the controls), and the
+// bullet that joins the parts of an entry.
+constexpr char16_t kOneByOneEnd = 0x300;
+constexpr char16_t kBullet = 0x2022;
+
 bool drawnOneByOne(char16_t c)
 {
-    return (c >= 0x20 && c < 0x7f) || (c >= 0xa0 && c < 0x300) || c == 0x2022;
+    return (c >= 0x20 && c < 0x7f) || (c >= 0xa0 && c < kOneByOneEnd) || c == kBullet;
 }
 
 } // namespace
@@ -37,37 +42,44 @@ void PickerWidth::firstShown()
 
 void PickerWidth::choose()
 {
-    QStringList entries;
-    entries.reserve(m_combo->count());
-    for (int i = 0; i < m_combo->count(); ++i)
-        entries << m_combo->itemText(i);
-    const auto policy = entriesFitMinimum(m_combo, entries) ? QComboBox::AdjustToMinimumContentsLengthWithIcon
-                                                            : QComboBox::AdjustToContentsOnFirstShow;
+    const auto policy = entriesFitMinimum(m_combo) ? QComboBox::AdjustToMinimumContentsLengthWithIcon
+                                                   : QComboBox::AdjustToContentsOnFirstShow;
     if (m_combo->sizeAdjustPolicy() != policy)
         m_combo->setSizeAdjustPolicy(policy);
 }
 
-bool PickerWidth::entriesFitMinimum(const QComboBox *combo, const QStringList &entries)
+bool PickerWidth::entriesFitMinimum(const QComboBox *combo)
 {
-    // An entry with an icon is measured with it.
-    for (int i = 0; i < combo->count(); ++i)
-        if (!combo->itemIcon(i).isNull())
-            return false;
+    // The entries as the combo reads them for its width.
+    const QAbstractItemModel *model = combo->model();
+    const QModelIndex root = combo->rootModelIndex();
+    const int column = combo->modelColumn();
+    const int textRole = combo->isEditable() ? Qt::EditRole : Qt::DisplayRole;
     const QFontMetrics fm = combo->fontMetrics();
-    QHash<char16_t, int> advances;
+    // Each character's advance, read once.
+    std::array<int, kOneByOneEnd> advances;
+    advances.fill(-1);
+    int bullet = -1;
     int widest = 0;
-    for (const QString &entry : entries) {
+    const int rows = model->rowCount(root);
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex index = model->index(row, column, root);
+        // An entry with an icon is measured with it.
+        if (model->data(index, Qt::DecorationRole).isValid())
+            return false;
+        const QString entry = model->data(index, textRole).toString();
         int bound = 0;
         bool oneByOne = true;
         for (const QChar c : entry) {
-            if (!drawnOneByOne(c.unicode())) {
+            const char16_t u = c.unicode();
+            int *advance = u < kOneByOneEnd ? &advances[u] : u == kBullet ? &bullet : nullptr;
+            if (!advance || !drawnOneByOne(u)) {
                 oneByOne = false;
                 break;
             }
-            auto found = advances.constFind(c.unicode());
-            if (found == advances.constEnd())
-                found = advances.insert(c.unicode(), fm.horizontalAdvance(c));
-            bound += *found;
+            if (*advance < 0)
+                *advance = fm.horizontalAdvance(c);
+            bound += *advance;
         }
         // The ink may reach past the first and last advance, and kerning
         // may widen a pair: both well inside an eighth and two widest glyphs.

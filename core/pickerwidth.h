@@ -2,7 +2,6 @@
 #define PICKERWIDTH_H
 
 #include <QObject>
-#include <QStringList>
 
 class QComboBox;
 
@@ -29,7 +28,7 @@ protected:
 private:
     void choose();
     // Whether no entry can make the combo wider than its minimum width.
-    static bool entriesFitMinimum(const QComboBox *combo, const QStringList &entries);
+    static bool entriesFitMinimum(const QComboBox *combo);
 
     QComboBox *m_combo;
     bool m_chosen = false;

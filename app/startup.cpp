@@ -19,6 +19,7 @@
 #include "masters/productlist.h"
 #include "masters/producttables.h"
 #include "payments/agingreport.h"
+#include "payments/outstandingdues.h"
 #include "payments/partyledger.h"
 #include "payments/paymenttables.h"
 #include "payroll/stafftables.h"
@@ -266,6 +267,7 @@ void createCoreIndexes(QSqlDatabase db)
     ensureSalesMovementIndex();
     ensureSalesmanIndexes();
     ensureKeptOpenCredit();
+    ensureCustomerDuesOrderIndex();
     // The attendance history's days, kept once years of them are saved.
     ensureAttendanceDays();
 }

@@ -253,18 +253,6 @@ struct KeptOpenSale
     double total = 0.0; // the last run's sum; 0 when none
 };
 
-// A kept customer's figures as the aging reads them: the total, and the
-// sales of the last 90 days one by one.
-struct KeptSums
-{
-    double total = 0.0;
-    QList<OpenRun> recent;
-
-    // What the sales more than 90 days old come to, summed as a walk sums
-    // them: the sum before the first later sale, or all of it.
-    double aged() const { return recent.isEmpty() ? total : recent.constFirst().earlier; }
-};
-
 // A settlement as the file keeps it: the open sale's id (0 when every sale
 // is settled), what is unpaid of it, and the unpaid sales summed in the
 // order and with the additions bucketUnpaid makes. False when the settlement
@@ -487,19 +475,37 @@ AgingReport loadAgingReport(const QDate &today)
     const bool withReceipts = receiptsCarryCustomer();
     QSqlDatabase db = appDatabase();
     const qint64 agedBefore = today.toJulianDay() - 90;
-    // With the kept figures whole, the due customers come with theirs.
     bool useKept = keptOpenCreditWhole(db, withReceipts);
+    // The kept sales of the last 90 days, by customer, oldest first.
+    QHash<int, QList<OpenRun>> recent;
+    if (useKept) {
+        QSqlQuery r(db);
+        r.setForwardOnly(true);
+        useKept = r.prepare(QString::fromLatin1(kRecentRunsSql));
+        r.addBindValue(agedBefore);
+        useKept = useKept && r.exec();
+        while (useKept && r.next()) {
+            recent[r.value(0).toInt()].append(
+                {r.value(1).toLongLong(), 0, r.value(2).toDouble(), r.value(3).toDouble(), r.value(4).toDouble()});
+        }
+    }
+    // With the kept figures whole, the due customers come with their totals.
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (useKept) {
+    if (useKept)
         useKept = q.prepare(QString::fromLatin1(kDueCustomersKeptSql)) && q.exec();
-    }
     if (!useKept && !q.exec(QString::fromLatin1(kDueCustomersSql))) {
         report.status = AgingReport::QueryFailed;
         return report;
     }
     QList<AgingCustomer> due;
-    QHash<int, KeptSums> kept;
+    // Each due customer's kept total, beside it; not kept when NULL.
+    struct KeptTotal
+    {
+        bool kept = false;
+        double total = 0.0;
+    };
+    QList<KeptTotal> totals;
     while (q.next()) {
         AgingCustomer c;
         c.id = q.value(0).toInt();
@@ -510,65 +516,61 @@ AgingReport loadAgingReport(const QDate &today)
         if (!(c.balance > kAgingThreshold))
             continue;
         due.append(c);
-        if (useKept && !q.value(3).isNull())
-            kept.insert(c.id, {q.value(3).toDouble(), {}});
+        const QVariant total = useKept ? q.value(3) : QVariant();
+        totals.append({!total.isNull(), total.toDouble()});
     }
     report.status = AgingReport::Loaded;
     if (due.isEmpty())
         return report;
 
+    const QList<OpenRun> noRuns;
+    // What the sales more than 90 days old come to, summed as a walk sums
+    // them: the sum before the first later sale, or all of it.
+    auto aged = [](const QList<OpenRun> &runs, double total) { return runs.isEmpty() ? total : runs.first().earlier; };
     Walked walked;
-    if (useKept && !kept.isEmpty()) {
-        QSqlQuery r(db);
-        r.setForwardOnly(true);
-        useKept = r.prepare(QString::fromLatin1(kRecentRunsSql));
-        r.addBindValue(agedBefore);
-        useKept = useKept && r.exec();
-        while (useKept && r.next()) {
-            const auto found = kept.find(r.value(0).toInt());
-            if (found != kept.end())
-                found->recent.append({r.value(1).toLongLong(), 0, r.value(2).toDouble(), r.value(3).toDouble(),
-                                      r.value(4).toDouble()});
-        }
-    }
     QList<int> stale;
     if (useKept) {
         // Each later sale's sum is the one before it plus the sale, and the
         // last is the kept total; where not (a change the file did not
         // follow), every history is walked and that customer's rows dropped.
-        for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
-            double sum = it->aged();
+        bool allKept = true;
+        for (int i = 0; i < due.size(); ++i) {
+            if (!totals.at(i).kept) {
+                allKept = false;
+                continue;
+            }
+            const auto found = recent.constFind(due.at(i).id);
+            const QList<OpenRun> &runs = found != recent.cend() ? *found : noRuns;
+            double sum = aged(runs, totals.at(i).total);
             bool chained = true;
-            for (const OpenRun &run : it->recent) {
+            for (const OpenRun &run : runs) {
                 sum += run.unpaid;
                 chained = chained && sum == run.running;
             }
-            if (!chained || sum != it->total)
-                stale.append(it.key());
+            if (!chained || sum != totals.at(i).total)
+                stale.append(due.at(i).id);
         }
         useKept = stale.isEmpty();
-        const bool allKept = std::all_of(due.cbegin(), due.cend(),
-                                         [&kept](const AgingCustomer &c) { return kept.contains(c.id); });
         if (useKept && !allKept)
             walked = walkHistories(kUnkeptDueIds, withReceipts);
     }
-    if (!useKept) {
-        kept.clear();
+    if (!useKept)
         walked = walkHistories(kDueIds, withReceipts);
-    }
 
     const QList<Dated> none;
     const Settlement nothing;
     WalksToKeep walks;
-    for (AgingCustomer &c : due) {
-        const auto keptSums = kept.constFind(c.id);
-        if (keptSums != kept.cend()) {
+    for (int i = 0; i < due.size(); ++i) {
+        AgingCustomer &c = due[i];
+        if (useKept && totals.at(i).kept) {
             // The same additions a walk makes: the older sales' sum, then
             // each later sale into its bucket, oldest first.
-            c.buckets[AgingOver90] = keptSums->aged();
-            for (const OpenRun &run : keptSums->recent)
+            const auto found = recent.constFind(c.id);
+            const QList<OpenRun> &runs = found != recent.cend() ? *found : noRuns;
+            c.buckets[AgingOver90] = aged(runs, totals.at(i).total);
+            for (const OpenRun &run : runs)
                 c.buckets[agingBucketOf(int(today.toJulianDay() - run.day))] += run.unpaid;
-            scaleToBalance(&c, keptSums->total);
+            scaleToBalance(&c, totals.at(i).total);
         } else {
             const auto found = walked.sales.constFind(c.id);
             const QList<Dated> &sales = found != walked.sales.cend() ? *found : none;

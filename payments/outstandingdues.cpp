@@ -14,6 +14,9 @@ constexpr double kDueThreshold = 0.000001;
 const char kCustomerDuesSql[] = R"(SELECT id, COALESCE(name, ''), COALESCE(phone, ''), COALESCE(opening_balance, 0)
     FROM customers WHERE COALESCE(opening_balance, 0) > 0 ORDER BY opening_balance DESC, name COLLATE NOCASE ASC)";
 
+const char kCustomerDuesOrderIndexSql[] = "CREATE INDEX IF NOT EXISTS idx_customers_due_order "
+                                          "ON customers(opening_balance DESC, name COLLATE NOCASE)";
+
 const char kSupplierDuesSql[] = R"(SELECT id, COALESCE(name, ''), COALESCE(phone, ''), COALESCE(opening_bal, 0)
     FROM suppliers WHERE COALESCE(opening_bal, 0) > 0 ORDER BY opening_bal DESC, name COLLATE NOCASE ASC)";
 
@@ -46,6 +49,15 @@ OutstandingSide readSide(const char *sql, const QString &unnamed, const char *lo
 }
 
 } // namespace
+
+void ensureCustomerDuesOrderIndex()
+{
+    if (!databaseAvailable())
+        return;
+    QSqlQuery q(appDatabase());
+    if (!q.exec(QString::fromLatin1(kCustomerDuesOrderIndexSql)))
+        qWarning() << "Customer dues index error:" << q.lastError().text();
+}
 
 OutstandingDues loadOutstandingDues()
 {

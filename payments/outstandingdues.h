@@ -32,4 +32,9 @@ struct OutstandingDues
 // Balances not above 0.000001 are left out. Without a connection nothing is read.
 OutstandingDues loadOutstandingDues();
 
+// An index of the customers in the order the dues reports read them
+// (highest due first, then by name, ties as stored), so that reading them
+// needs no sort. Made at start-up.
+void ensureCustomerDuesOrderIndex();
+
 #endif // OUTSTANDINGDUES_H

@@ -5,6 +5,7 @@
 #include "core/sortableitem.h"
 #include "payments/aginganalysis.h"
 #include "payments/agingreport.h"
+#include "payments/outstandingdues.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -43,6 +44,7 @@ private slots:
     void keptFiguresAsTheDaysPass();
     void keptFiguresFallBack_data();
     void keptFiguresFallBack();
+    void dueOrderKeepsItsTies();
 
 private:
     template<typename T> T *w(const char *name) const { return m_page->findChild<T *>(QLatin1String(name)); }
@@ -624,6 +626,41 @@ void AgingAnalysisTest::keptFiguresFallBack()
     QVERIFY(afterSale != walked);
     QVERIFY(m_db->exec("DELETE FROM customer_open_credit"));
     QCOMPARE(afterSale, figures(loadAgingReport(day)));
+}
+
+// The dues come in the order a sort of the customers gave, read from the
+// index start-up makes: highest due first, names ignoring letter case, and
+// equal dues and names as the customers were stored.
+void AgingAnalysisTest::dueOrderKeepsItsTies()
+{
+    const int z = ledgerCustomer(*m_db, "z", 900.0);
+    ledgerSale(*m_db, z, daysAgo(100), 900.0);
+    ledgerCustomer(*m_db, "b", 500.0);
+    ledgerCustomer(*m_db, "Z", 900);
+    ledgerCustomer(*m_db, "B", 500.0);
+    ledgerCustomer(*m_db, QString(), 500.0);
+    const int a = ledgerCustomer(*m_db, "a", 500);
+    ledgerSale(*m_db, a, daysAgo(10), 500.0);
+    ledgerCustomer(*m_db, "b", 500);
+    ledgerCustomer(*m_db, " b", 500.0);
+    ledgerCustomer(*m_db, "", 500.0);
+    ledgerCustomer(*m_db, "x", 0.0000005);
+    ledgerCustomer(*m_db, "Z", 900.0);
+    loadAgingReport(kToday); // kept from here on
+    auto order = [] {
+        QStringList ids;
+        for (const AgingCustomer &c : loadAgingReport(kToday).customers)
+            ids << QString::number(c.id);
+        QStringList dues;
+        for (const OutstandingParty &p : loadOutstandingDues().customers.parties)
+            dues << QString::number(p.id);
+        return ids.join(' ') + " / " + dues.join(' ');
+    };
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_customers_due_order'").toInt(), 1);
+    const QString fromIndex = order();
+    QVERIFY(m_db->exec("DROP INDEX idx_customers_due_order"));
+    QCOMPARE(fromIndex, order());
+    QCOMPARE(fromIndex, QStringLiteral("1 3 11 5 9 8 6 2 4 7 / 1 3 11 5 9 8 6 2 4 7"));
 }
 
 QTEST_MAIN(AgingAnalysisTest)

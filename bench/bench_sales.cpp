@@ -8,6 +8,8 @@
 #include "sales/gstsaleposting.h"
 #include "sales/invoicelist.h"
 #include "sales/invoiceregistermodel.h"
+#include "sales/newgstsaledialog.h"
+#include "sales/newmemodialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -56,6 +58,31 @@ static BenchRegistrar creditNoteCase(QStringLiteral("credit-note"), [] {
         BenchTable::row(QStringLiteral("Credit note"),
                         QStringLiteral("%1 picker reached: its whole list read").arg(what), ms);
     }
+});
+
+// The new-sale dialogs of the sales entry pages, whose customer picker lists
+// every customer of the book: built, first shown and closed.
+static Q_NEVER_INLINE void openSaleDialog(const std::function<QDialog *()> &make)
+{
+    QDialog *dialog = make();
+    dialog->show();
+    QApplication::processEvents();
+    dialog->close();
+    delete dialog;
+}
+
+static BenchRegistrar saleDialogsCase(QStringLiteral("sale-dialogs"), [] {
+    const QString type = TenYearBook::businessType();
+    BenchTable::row(QStringLiteral("GST sales entry"), QStringLiteral("new sale dialog shown"), timeMs([type] {
+                        openSaleDialog([type] {
+                            return new NewGstSaleDialog(QStringLiteral("INV-X"), QStringLiteral("Shop"), type);
+                        });
+                    }));
+    BenchTable::row(QStringLiteral("Non-GST sales entry"), QStringLiteral("new memo dialog shown"), timeMs([type] {
+                        openSaleDialog([type] {
+                            return new NewMemoDialog(QStringLiteral("MEMO-X"), QStringLiteral("Shop"), type);
+                        });
+                    }));
 });
 
 static BenchRegistrar salePostingCase(QStringLiteral("sale-posting"), [] {

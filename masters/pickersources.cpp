@@ -88,6 +88,22 @@ const PickerSql kSuppliers{
     QLatin1String("name COLLATE NOCASE, id"),
     QLatin1String()};
 
+// The sale dialogs' customers, every one as stored, by name: names may be
+// missing, so pages by position only, as the suppliers'; the customers'
+// statements elsewhere keep their plans for the same reason.
+const PickerSql kEveryCustomer{
+    QLatin1String("customers"),
+    QLatin1String("name"),
+    QLatin1String("+%1id IS NOT NULL"),
+    false,
+    QLatin1String("name, id"),
+    QLatin1String(),
+    QLatin1String("id, name"),
+    false,
+    QLatin1String("idx_customers_every_picker"),
+    QLatin1String("name, id"),
+    QLatin1String()};
+
 const PickerSql &pickerSql(PickerList list)
 {
     switch (list) {
@@ -97,6 +113,8 @@ const PickerSql &pickerSql(PickerList list)
         return kReturnable;
     case PickerList::Customers:
         return kCustomers;
+    case PickerList::EveryCustomer:
+        return kEveryCustomer;
     case PickerList::Suppliers:
         break;
     }
@@ -361,7 +379,7 @@ void ensurePickerSources()
         return;
     QSqlQuery q(db);
     QString error;
-    for (const PickerSql *list : {&kCustomers, &kSuppliers}) {
+    for (const PickerSql *list : {&kCustomers, &kEveryCustomer, &kSuppliers}) {
         if (tableExists(db, list->table) && !createIndexOf(q, *list, &error))
             qWarning() << "Picker index error:" << error;
     }

@@ -20,11 +20,14 @@ enum class PickerList {
     ReturnProducts,
     // The customers a sales return may be for: every customer, by name.
     Customers,
+    // The sale dialogs' customers: every customer as stored (names
+    // untrimmed, any id), by name.
+    EveryCustomer,
     // The purchase page's suppliers: every supplier as stored (names
     // untrimmed, any id), by name with letter case ignored.
     Suppliers,
 };
-// Products and customers are listed by their names trimmed; ids below 1
+// Products and the sales return's customers are listed by their names trimmed; ids below 1
 // and names that trim to nothing are left out.
 
 std::unique_ptr<ComboListSource> pickerSource(PickerList list);

@@ -2,8 +2,9 @@
 
 #include "books/paymentmethods.h"
 #include "core/clock.h"
+#include "core/combolistmodel.h"
 #include "core/pagewidgets.h"
-#include "masters/partyrecords.h"
+#include "masters/pickersources.h"
 #include "masters/productrecords.h"
 #include "masters/producttables.h"
 
@@ -188,14 +189,12 @@ NewGstSaleDialog::NewGstSaleDialog(const QString &invoiceNo, const QString &comp
 
 void NewGstSaleDialog::loadCustomers()
 {
-    QList<PartyChoice> customers;
+    // Read a page at a time as the picker asks; the first customer chosen.
+    auto *items = new ComboListModel(m_customer);
     QString error;
-    if (!listCustomerChoices(&customers, &error)) {
+    if (!items->appendSource(pickerSource(PickerList::EveryCustomer), &error))
         qDebug() << "Customer query error:" << error;
-        return;
-    }
-    for (const PartyChoice &customer : customers)
-        m_customer->addItem(customer.name, customer.id);
+    replaceComboItems(m_customer, items);
 }
 
 void NewGstSaleDialog::loadProducts()

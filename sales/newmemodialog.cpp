@@ -2,8 +2,9 @@
 
 #include "books/paymentmethods.h"
 #include "core/clock.h"
+#include "core/combolistmodel.h"
 #include "core/pagewidgets.h"
-#include "masters/partyrecords.h"
+#include "masters/pickersources.h"
 #include "masters/productrecords.h"
 #include "masters/producttables.h"
 
@@ -195,14 +196,12 @@ NewMemoDialog::NewMemoDialog(const QString &memoNo, const QString &companyName,
 
 void NewMemoDialog::loadLists()
 {
-    QList<PartyChoice> customers;
+    // Read a page at a time as the picker asks; the first customer chosen.
+    auto *items = new ComboListModel(m_customer);
     QString error;
-    if (listCustomerChoices(&customers, &error)) {
-        for (const PartyChoice &customer : customers)
-            m_customer->addItem(customer.name, customer.id);
-    } else {
+    if (!items->appendSource(pickerSource(PickerList::EveryCustomer), &error))
         qDebug() << "Customer query error:" << error;
-    }
+    replaceComboItems(m_customer, items);
     QList<ProductChoice> products;
     if (listSaleProducts(kNonGstProductTable, memoBusinessTypeBinding(m_businessType), &products, &error)) {
         for (const ProductChoice &product : products)

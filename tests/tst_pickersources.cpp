@@ -51,6 +51,8 @@ const WholeList kWholeReturnable{
                    "ORDER BY product_name ASC"),
     true, true};
 const WholeList kWholeCustomers{QStringLiteral("SELECT id, name FROM customers ORDER BY name ASC"), true, false};
+const WholeList kWholeEveryCustomer{QStringLiteral("SELECT id, name FROM customers ORDER BY name ASC"), false,
+                                    false};
 const WholeList kWholeSuppliers{QStringLiteral("SELECT id, name FROM suppliers ORDER BY name COLLATE NOCASE ASC"),
                                 false, false};
 
@@ -153,6 +155,7 @@ void PickerSourcesTest::listsAsReadWhole_data()
     QTest::newRow("purchase products") << PickerList::PurchasableProducts << "product_master" << "purchase";
     QTest::newRow("return products") << PickerList::ReturnProducts << "product_master" << "return";
     QTest::newRow("customers") << PickerList::Customers << "customers" << "customers";
+    QTest::newRow("every customer") << PickerList::EveryCustomer << "customers" << "every customer";
     QTest::newRow("suppliers") << PickerList::Suppliers << "suppliers" << "suppliers";
 }
 
@@ -221,6 +224,7 @@ void PickerSourcesTest::listsAsReadWhole()
     const WholeList &wholeRead = whole == QLatin1String("purchase") ? kWholePurchasable
         : whole == QLatin1String("return")                          ? kWholeReturnable
         : whole == QLatin1String("customers")                       ? kWholeCustomers
+        : whole == QLatin1String("every customer")                  ? kWholeEveryCustomer
                                                                     : kWholeSuppliers;
     const QList<Shown> expected = wholeList(wholeRead);
     QVERIFY(expected.size() > 300);
@@ -255,6 +259,7 @@ void PickerSourcesTest::readFromTheirIndexes_data()
     QTest::newRow("purchase products") << PickerList::PurchasableProducts << "idx_product_master_purchase_picker";
     QTest::newRow("return products") << PickerList::ReturnProducts << "idx_product_master_return_picker";
     QTest::newRow("customers") << PickerList::Customers << "idx_customers_picker";
+    QTest::newRow("every customer") << PickerList::EveryCustomer << "idx_customers_every_picker";
     QTest::newRow("suppliers") << PickerList::Suppliers << "idx_suppliers_picker";
 }
 
@@ -272,7 +277,7 @@ void PickerSourcesTest::readFromTheirIndexes()
         return steps.join(QLatin1Char('\n'));
     };
     const QStringList statements = pickerStatements(list);
-    QCOMPARE(statements.size(), list == PickerList::Suppliers ? 2 : 3);
+    QCOMPARE(statements.size(), list == PickerList::Suppliers || list == PickerList::EveryCustomer ? 2 : 3);
     for (int i = 0; i < statements.size(); ++i) {
         const QString steps = plan(statements.at(i));
         QVERIFY2(steps.contains(QStringLiteral("USING INDEX ") + index)

@@ -4,6 +4,7 @@
 #include "books/money.h"
 #include "core/clock.h"
 #include "core/pagewidgets.h"
+#include "core/pickerwidth.h"
 #include "core/prompts.h"
 #include "core/schema.h"
 #include "core/tabletexts.h"
@@ -206,6 +207,7 @@ void GstSalesReport::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!initialLoadDone) {
         loadCustomerFilter();
+        m_filter.customerWidth->firstShown();
         on_btnFetchReport_clicked();
         initialLoadDone = true;
     }

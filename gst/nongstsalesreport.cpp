@@ -4,6 +4,7 @@
 #include "books/quantitytext.h"
 #include "core/clock.h"
 #include "core/pagewidgets.h"
+#include "core/pickerwidth.h"
 #include "core/prompts.h"
 #include "core/tabletexts.h"
 #include "documents/companyheader.h"
@@ -199,6 +200,7 @@ void NonGstSalesReport::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     loadCustomerFilter();
+    m_filter.customerWidth->firstShown();
     on_btnFetchReport_clicked();
 }
 

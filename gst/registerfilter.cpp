@@ -1,6 +1,7 @@
 #include "registerfilter.h"
 
 #include "core/pagewidgets.h"
+#include "core/pickerwidth.h"
 #include "core/schema.h"
 #include "core/transaction.h"
 #include "masters/partyrecords.h"
@@ -48,6 +49,7 @@ RegisterFilter buildRegisterFilter(QFrame *card, const RegisterFilterLook &look)
     f.customer->setObjectName(QStringLiteral("cmbCustFilter"));
     f.customer->setMinimumHeight(look.fieldHeight);
     f.customer->setMinimumWidth(200);
+    f.customerWidth = new PickerWidth(f.customer);
     f.summary = namedLabel(QStringLiteral("lblFilterSummary"), look.summaryText, card);
     f.summary->setWordWrap(true);
     f.refresh = namedButton(QStringLiteral("btnFetchReport"), QStringLiteral("Refresh Report"), card,

@@ -10,6 +10,7 @@ class QComboBox;
 class QDateEdit;
 class QFrame;
 class QLabel;
+class PickerWidth;
 class QPushButton;
 struct PartyChoice;
 
@@ -20,6 +21,8 @@ struct RegisterFilter
     QDateEdit *dateFrom = nullptr;
     QDateEdit *dateTo = nullptr;
     QComboBox *customer = nullptr;
+    // Told when the customer list first shown is in.
+    PickerWidth *customerWidth = nullptr;
     QLabel *summary = nullptr;
     QPushButton *refresh = nullptr;
 };

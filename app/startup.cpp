@@ -262,6 +262,7 @@ void createCoreIndexes(QSqlDatabase db)
     ensureSalesNumberTwins();
     ensureRepeatedSaleNumbers();
     ensureCustomerSaleMonths();
+    ensureCustomerProductMonths();
     createPartyLedgerIndexes();
     ensurePartyLedgerEditMark();
     ensureSalesMovementIndex();

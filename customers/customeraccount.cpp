@@ -1294,6 +1294,21 @@ QStringList saleMonthsTriggers()
                 + salePartStep(QStringLiteral("OLD"), "-1") + QStringLiteral("\nEND")};
 }
 
+// The period's first and last months, and the text just after every date
+// of its first month; false when the period lies within one month or is
+// given in another form (its lines are then read).
+bool periodMonths(const AccountPeriod &p, QString *first, QString *next, QString *last)
+{
+    static const QRegularExpression day(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    if (!day.match(p.from).hasMatch() || !day.match(p.to).hasMatch())
+        return false;
+    *first = p.from.left(7);
+    *last = p.to.left(7);
+    *next = *first;
+    (*next)[6] = QChar(next->at(6).unicode() + 1);
+    return *first < *last;
+}
+
 // The kept months serve only when the table and its three triggers are there.
 bool saleMonthsKept()
 {
@@ -1350,7 +1365,158 @@ const char kProductSummarySql[] = R"(SELECT i.%1, %2, %3, s.date,
 const char kProductCountsSql[] = R"(SELECT i.%1, s.total_amount > 0 AND s.total_amount < 9e999 AND %4
   FROM sales_ledgers AS s LEFT JOIN invoice_items_history AS i
     ON TRIM(COALESCE(s.%2, '')) <> '' AND i.%3 = s.%2
-  WHERE s.customer_id = ? AND s.date BETWEEN ? AND ?)";
+  WHERE s.customer_id = ? AND %5)";
+const char kWholePeriod[] = "s.date BETWEEN ? AND ?";
+const char kFirstMonth[] = "s.date >= ? AND s.date < ?";
+
+// The customers' item lines kept by product and month, as the product
+// summary joins them to the sales: per customer, stored product name (an
+// empty blob for a sale without lines or a line without a name) and month,
+// the joined lines and those that are rows of the sales history. Whole
+// counts: triggers on the sales and on their lines add and take off each
+// change's lines inside the posting's own transaction.
+const QString kProductMonthsTable = QStringLiteral("customer_product_months");
+const QStringList kProductMonthsTriggers = {
+    QStringLiteral("customer_product_months_sale_added"), QStringLiteral("customer_product_months_sale_changed"),
+    QStringLiteral("customer_product_months_sale_removed"), QStringLiteral("customer_product_months_line_added"),
+    QStringLiteral("customer_product_months_line_changed"), QStringLiteral("customer_product_months_line_removed")};
+
+const char kProductMonthsTableSql[] = R"(CREATE TABLE customer_product_months (customer_id INTEGER NOT NULL,
+    product NOT NULL, month NOT NULL, lines, listed_rows, PRIMARY KEY (customer_id, product, month)) WITHOUT ROWID)";
+
+// A sale's month and whether its rows are the sales history's, SALE
+// standing for the sale.
+const char kSaleMonthSql[] = "(CASE WHEN typeof(SALE.date) = 'text' THEN substr(SALE.date, 1, 7) ELSE '' END)";
+const char kSaleListedSql[] = "(CASE WHEN SALE.total_amount > 0 AND SALE.total_amount < 9e999 AND INVOICE_TEST "
+                              "THEN 1 ELSE 0 END)";
+
+// Adds SIGN times the selected (customer_id, product, month, lines, listed_rows).
+const char kProductMonthsAddSql[] = R"(
+  INSERT INTO customer_product_months (customer_id, product, month, lines, listed_rows)
+    SELECTED
+    ON CONFLICT (customer_id, product, month) DO UPDATE SET lines = lines + excluded.lines,
+      listed_rows = listed_rows + excluded.listed_rows;)";
+
+// A sale's lines as the summary joins them (one without a product when it has none).
+const char kSaleLinesSql[] = R"(SELECT SALE.customer_id, COALESCE(i.product_name, X''), MONTH, SIGN * COUNT(*),
+      SIGN * COUNT(*) * LISTED
+    FROM (SELECT 1) LEFT JOIN invoice_items_history AS i
+      ON TRIM(COALESCE(SALE.invoice_no, '')) <> '' AND i.invoice_no = SALE.invoice_no
+    WHERE SALE.customer_id IS NOT NULL GROUP BY 2)";
+const char kSaleLinesGoneSql[] = R"(
+  DELETE FROM customer_product_months WHERE customer_id = SALE.customer_id AND month = MONTH AND lines = 0
+    AND product IN (SELECT COALESCE(i.product_name, X'') FROM (SELECT 1) LEFT JOIN invoice_items_history AS i
+      ON TRIM(COALESCE(SALE.invoice_no, '')) <> '' AND i.invoice_no = SALE.invoice_no);)";
+
+// A line (LINE) joined to each sale of its number; and the line-less row of
+// those sales, when WHEN holds.
+const char kLineSalesSql[] = R"(SELECT s.customer_id, PRODUCT, MONTH, SIGN, SIGN * LISTED
+    FROM sales_ledgers AS s WHERE s.invoice_no = LINE.invoice_no AND TRIM(COALESCE(s.invoice_no, '')) <> ''
+      AND s.customer_id IS NOT NULL AND WHEN)";
+// Each part of the key looked up on its own, so the whole key is used.
+const char kLineSalesGoneSql[] = R"(
+  DELETE FROM customer_product_months WHERE lines = 0
+    AND customer_id IN (SELECT s.customer_id FROM sales_ledgers AS s WHERE s.invoice_no = LINE.invoice_no)
+    AND product = PRODUCT
+    AND month IN (SELECT MONTH FROM sales_ledgers AS s WHERE s.invoice_no = LINE.invoice_no);)";
+
+// The kept products of one customer's months between the period's first and
+// last, each stored name once with the sales history's rows of its lines.
+const char kKeptProductsSql[] = R"(SELECT product, SUM(listed_rows) FROM customer_product_months
+  WHERE customer_id = ? AND month > ? AND month < ? GROUP BY product)";
+
+QString invoiceTest(const QString &number)
+{
+    return QString::fromLatin1(kInvoiceNumberTest).arg(number);
+}
+
+QString forSale(QString sql, const QString &sale)
+{
+    return sql.replace(QStringLiteral("MONTH"), QString::fromLatin1(kSaleMonthSql))
+        .replace(QStringLiteral("LISTED"), QString::fromLatin1(kSaleListedSql))
+        .replace(QStringLiteral("INVOICE_TEST"), invoiceTest(QStringLiteral("SALE.invoice_no")))
+        .replace(QStringLiteral("SALE."), sale + QLatin1Char('.'));
+}
+
+QString productMonthsAdd(const QString &selected)
+{
+    return QString::fromLatin1(kProductMonthsAddSql).replace(QStringLiteral("SELECTED"), selected);
+}
+
+// A trigger's steps for a sale (NEW or OLD) added (SIGN 1) or taken off.
+QString saleLinesStep(const QString &sale, const char *sign)
+{
+    return forSale(productMonthsAdd(QString::fromLatin1(kSaleLinesSql)) + QString::fromLatin1(kSaleLinesGoneSql),
+                   sale)
+        .replace(QStringLiteral("SIGN"), QLatin1String(sign));
+}
+
+// A trigger's steps for a line (NEW or OLD) joined to its sales; with the
+// line-less rows of those sales taken off (first line of the number) or
+// added back (last line gone) when `lineless` holds.
+QString lineSalesStep(const QString &line, const char *sign, const QString &lineless, const char *linelessSign)
+{
+    const QString joined = QString::fromLatin1(kLineSalesSql)
+                               .replace(QStringLiteral("PRODUCT"), QStringLiteral("COALESCE(LINE.product_name, X'')"))
+                               .replace(QStringLiteral("SIGN"), QLatin1String(sign))
+                               .replace(QStringLiteral("WHEN"), QStringLiteral("1"));
+    const QString bare = QString::fromLatin1(kLineSalesSql)
+                             .replace(QStringLiteral("PRODUCT"), QStringLiteral("X''"))
+                             .replace(QStringLiteral("SIGN"), QLatin1String(linelessSign))
+                             .replace(QStringLiteral("WHEN"), lineless);
+    QString out = productMonthsAdd(joined) + productMonthsAdd(bare)
+                  + QString::fromLatin1(kLineSalesGoneSql).replace(QStringLiteral("PRODUCT"),
+                                                                   QStringLiteral("COALESCE(LINE.product_name, X'')"))
+                  + QString::fromLatin1(kLineSalesGoneSql).replace(QStringLiteral("PRODUCT"), QStringLiteral("X''"));
+    return forSale(out, QStringLiteral("s")).replace(QStringLiteral("LINE."), line + QLatin1Char('.'));
+}
+
+QStringList productMonthsTriggers()
+{
+    const QString count = QStringLiteral("(SELECT COUNT(*) FROM invoice_items_history WHERE invoice_no = %1.invoice_no)");
+    const QString renumbered = QStringLiteral("OLD.invoice_no IS NOT NEW.invoice_no AND ");
+    const QString end = QStringLiteral("\nEND");
+    return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON sales_ledgers BEGIN").arg(kProductMonthsTriggers.at(0))
+                + saleLinesStep(QStringLiteral("NEW"), "1") + end,
+            QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF customer_id, date, total_amount, invoice_no ON "
+                           "sales_ledgers BEGIN")
+                    .arg(kProductMonthsTriggers.at(1))
+                + saleLinesStep(QStringLiteral("OLD"), "-1") + saleLinesStep(QStringLiteral("NEW"), "1") + end,
+            QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON sales_ledgers BEGIN").arg(kProductMonthsTriggers.at(2))
+                + saleLinesStep(QStringLiteral("OLD"), "-1") + end,
+            QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON invoice_items_history BEGIN")
+                    .arg(kProductMonthsTriggers.at(3))
+                + lineSalesStep(QStringLiteral("NEW"), "1", count.arg(QStringLiteral("NEW")) + QStringLiteral(" = 1"),
+                                "-1")
+                + end,
+            QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF invoice_no, product_name ON invoice_items_history BEGIN")
+                    .arg(kProductMonthsTriggers.at(4))
+                + lineSalesStep(QStringLiteral("OLD"), "-1",
+                                renumbered + count.arg(QStringLiteral("OLD")) + QStringLiteral(" = 0"), "1")
+                + lineSalesStep(QStringLiteral("NEW"), "1",
+                                renumbered + count.arg(QStringLiteral("NEW")) + QStringLiteral(" = 1"), "-1")
+                + end,
+            QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON invoice_items_history BEGIN")
+                    .arg(kProductMonthsTriggers.at(5))
+                + lineSalesStep(QStringLiteral("OLD"), "-1", count.arg(QStringLiteral("OLD")) + QStringLiteral(" = 0"),
+                                "1")
+                + end};
+}
+
+// The kept products serve only when the table and its six triggers are there.
+bool productMonthsKept()
+{
+    QSqlQuery q(appDatabase());
+    QVariantList names{kProductMonthsTable};
+    for (const QString &trigger : kProductMonthsTriggers)
+        names << trigger;
+    return runQuery(q,
+                    QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type = 'table' AND name = ?) "
+                                   "OR (type = 'trigger' AND name IN (?, ?, ?) AND tbl_name = 'sales_ledgers') "
+                                   "OR (type = 'trigger' AND name IN (?, ?, ?) AND tbl_name = 'invoice_items_history')"),
+                    names)
+           && q.next() && q.value(0).toInt() == 7;
+}
 
 const char kPositiveOrZero[] = "CASE WHEN typeof(i.%1) IN ('integer', 'real') AND i.%1 > 0 THEN i.%1 ELSE 0 END";
 
@@ -1464,6 +1630,52 @@ void ensureCustomerSaleMonths()
     for (const QString &sql : std::as_const(statements)) {
         if (!q.exec(sql)) {
             qWarning() << "Customer sale months error:" << q.lastError().text();
+            transaction.rollback();
+            return;
+        }
+    }
+    transaction.commit();
+}
+
+void ensureCustomerProductMonths()
+{
+    const QSqlDatabase db = appDatabase();
+    if (!databaseAvailable()
+        || !hasColumns(kSales, {QStringLiteral("customer_id"), QStringLiteral("date"), QStringLiteral("total_amount"),
+                                QStringLiteral("invoice_no")})
+        || !hasColumns(kItems, {QStringLiteral("invoice_no"), QStringLiteral("product_name")}))
+        return;
+    const QStringList triggers = productMonthsTriggers();
+    QSqlQuery q(db);
+    QVariantList stored{kProductMonthsTable, QString::fromLatin1(kProductMonthsTableSql)};
+    for (const QString &trigger : triggers)
+        stored << trigger;
+    if (!runQuery(q,
+                  QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type = 'table' AND name = ? AND sql = ?) "
+                                 "OR (type = 'trigger' AND sql IN (?, ?, ?, ?, ?, ?))"),
+                  stored)
+        || !q.next() || q.value(0).toInt() == 7)
+        return;
+    q.finish();
+
+    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Customer product months"));
+    if (!transaction.begun())
+        return;
+    QStringList statements;
+    for (const QString &trigger : kProductMonthsTriggers)
+        statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
+    statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kProductMonthsTable)
+               << QString::fromLatin1(kProductMonthsTableSql)
+               << forSale(QStringLiteral("INSERT INTO customer_product_months SELECT SALE.customer_id, "
+                                         "COALESCE(i.product_name, X''), MONTH, COUNT(*), SUM(LISTED) "
+                                         "FROM sales_ledgers AS s LEFT JOIN invoice_items_history AS i "
+                                         "ON TRIM(COALESCE(SALE.invoice_no, '')) <> '' AND i.invoice_no = SALE.invoice_no "
+                                         "WHERE SALE.customer_id IS NOT NULL GROUP BY 1, 2, 3"),
+                          QStringLiteral("s"))
+               << triggers;
+    for (const QString &sql : std::as_const(statements)) {
+        if (!q.exec(sql)) {
+            qWarning() << "Customer product months error:" << q.lastError().text();
             transaction.rollback();
             return;
         }
@@ -1735,19 +1947,12 @@ bool CustomerAccountPages::Reader::readSaleFigures(bool twinsKept, SaleFigures *
 
 bool CustomerAccountPages::Reader::readKeptSaleFigures(SaleFigures *out) const
 {
-    // The months between the period's first and last are kept; a period
-    // within one month, or given in another form, reads its sales.
-    static const QRegularExpression day(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
     const AccountPeriod &p = period;
-    if (!day.match(p.from).hasMatch() || !day.match(p.to).hasMatch())
+    QString first;
+    QString next;
+    QString last;
+    if (!periodMonths(p, &first, &next, &last) || !saleMonthsKept())
         return false;
-    const QString first = p.from.left(7);
-    const QString last = p.to.left(7);
-    if (first >= last || !saleMonthsKept())
-        return false;
-    // The text just after every date of the first month.
-    QString next = first;
-    next[6] = QChar(next.at(6).unicode() + 1);
 
     qint64 paise[3] = {0, 0, 0}; // credit from the first day, credit of the period, listed
     qsizetype creditLines = 0;
@@ -1832,25 +2037,55 @@ bool CustomerAccountPages::Reader::readProductCounts(qsizetype *products, qsizet
 {
     if (!itemsReadable)
         return false;
-    QSqlQuery q(appDatabase());
-    if (!runBound(q,
-                  QString::fromLatin1(kProductCountsSql)
-                      .arg(itemProduct, saleInvoice, itemInvoice,
-                           QString::fromLatin1(kInvoiceNumberTest).arg(QStringLiteral("s.") + saleInvoice)),
-                  {period.customerId, period.from, period.to}, "Product count error:"))
-        return false;
-    // The names as the summary merges them (readProductSummary).
+    // The names as the summary merges them (readProductSummary), with the
+    // history rows of their lines.
     QSet<QString> names;
     qsizetype rows = 0;
-    while (q.next()) {
-        rows += q.value(1).toLongLong();
-        const QVariant stored = q.value(0);
-        if (stored.isNull())
-            continue;
-        const QString name = readText(stored);
-        if (!name.isEmpty())
-            names.insert(name);
+    const auto count = [&names, &rows](QSqlQuery &q) {
+        while (q.next()) {
+            rows += q.value(1).toLongLong();
+            const QVariant stored = q.value(0);
+            if (stored.isNull())
+                continue;
+            const QString name = readText(stored);
+            if (!name.isEmpty())
+                names.insert(name);
+        }
+    };
+    const QString lines = QString::fromLatin1(kProductCountsSql)
+                              .arg(itemProduct, saleInvoice, itemInvoice,
+                                   QString::fromLatin1(kInvoiceNumberTest).arg(QStringLiteral("s.") + saleInvoice),
+                                   QStringLiteral("%1"));
+    QString first;
+    QString next;
+    QString last;
+    // The months between the period's first and last from the kept
+    // products, the first and last months from the lines.
+    if (itemProduct == QLatin1String("product_name") && itemInvoice == QLatin1String("invoice_no")
+        && saleInvoice == QLatin1String("invoice_no") && periodMonths(period, &first, &next, &last)
+        && productMonthsKept()) {
+        QSqlQuery kept(appDatabase());
+        QSqlQuery firstMonth(appDatabase());
+        QSqlQuery lastMonth(appDatabase());
+        if (runBound(kept, QString::fromLatin1(kKeptProductsSql), {period.customerId, first, last},
+                     "Kept products error:")
+            && runBound(firstMonth, lines.arg(QString::fromLatin1(kFirstMonth)),
+                        {period.customerId, period.from, next}, "Product count error:")
+            && runBound(lastMonth, lines.arg(QString::fromLatin1(kWholePeriod)), {period.customerId, last, period.to},
+                        "Product count error:")) {
+            count(kept);
+            count(firstMonth);
+            count(lastMonth);
+            *products = names.size();
+            *salesRows = rows;
+            return true;
+        }
     }
+    QSqlQuery q(appDatabase());
+    if (!runBound(q, lines.arg(QString::fromLatin1(kWholePeriod)), {period.customerId, period.from, period.to},
+                  "Product count error:"))
+        return false;
+    count(q);
     *products = names.size();
     *salesRows = rows;
     return true;

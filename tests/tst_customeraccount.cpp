@@ -49,6 +49,9 @@ private slots:
     void cardsReadTheKeptMonthsBetweenTheEdges();
     void cardsOfOddAmountsAgree_data();
     void cardsOfOddAmountsAgree();
+    void keptProductMonthsFollowThePostings_data();
+    void keptProductMonthsFollowThePostings();
+    void productCountReadsTheKeptMonthsBetweenTheEdges();
     void customerChoicesAndHeader();
 
 private:
@@ -861,6 +864,129 @@ void CustomerAccountTest::cardsOfOddAmountsAgree()
                           formatCurrency(f.outstanding)}),
              QStringList({formatCurrency(whole.opening), formatCurrency(whole.totalSales),
                           formatCurrency(whole.creditSales), formatCurrency(whole.outstanding)}));
+}
+
+// The kept products as they stand, a row a text, in key order.
+static QStringList keptProductMonths(const TestDatabase &db)
+{
+    QSqlQuery q(db.db());
+    q.exec(QStringLiteral("SELECT customer_id, quote(product), month, lines, listed_rows FROM customer_product_months "
+                          "ORDER BY customer_id, product, month"));
+    QStringList out;
+    while (q.next()) {
+        QStringList row;
+        for (int c = 0; c < 5; ++c)
+            row << q.value(c).toString();
+        out << row.join(u'|');
+    }
+    return out;
+}
+
+void CustomerAccountTest::keptProductMonthsFollowThePostings_data()
+{
+    const auto sale = [](const char *number, int customer, double amount, const char *date) {
+        return QStringLiteral("INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                              "VALUES ('%1', %2, %3, '%4', 'Credit')")
+            .arg(QLatin1String(number)).arg(customer).arg(amount).arg(QLatin1String(date));
+    };
+    const auto line = [](const char *number, const char *product) {
+        return QStringLiteral("INSERT INTO invoice_items_history (invoice_no, product_name, category, hsn, qty, rate, "
+                              "total_amount) VALUES ('%1', %2, 'General', '1006', 1, 10, 10)")
+            .arg(QLatin1String(number), QLatin1String(product));
+    };
+    QTest::addColumn<QStringList>("postings");
+    QTest::newRow("a sale, then its lines") << QStringList{sale("INV-2025-0710", 1, 50, "2025-10-20"),
+                                                           line("INV-2025-0710", "'Tea'"),
+                                                           line("INV-2025-0710", "'Salt'")};
+    QTest::newRow("lines before their sale") << QStringList{line("INV-2025-0711", "'Tea'"),
+                                                            line("INV-2025-0711", "'Tea'"),
+                                                            sale("INV-2025-0711", 1, 50, "2025-11-02")};
+    QTest::newRow("a second line") << QStringList{line("INV-2025-0701", "'Sugar'")};
+    QTest::newRow("the only line removed") << QStringList{"DELETE FROM invoice_items_history WHERE invoice_no = 'INV-2025-0702'"};
+    QTest::newRow("one of two lines removed") << QStringList{"DELETE FROM invoice_items_history WHERE product_name = 'Dal'"};
+    QTest::newRow("a line renamed") << QStringList{"UPDATE invoice_items_history SET product_name = ' Rice' WHERE product_name = 'Ghee'"};
+    QTest::newRow("a line without a name") << QStringList{"UPDATE invoice_items_history SET product_name = NULL WHERE product_name = 'Ghee'"};
+    QTest::newRow("a line moved to another sale") << QStringList{"UPDATE invoice_items_history SET invoice_no = 'INV-2025-0703' WHERE invoice_no = 'INV-2025-0702'"};
+    QTest::newRow("a line moved to no sale") << QStringList{"UPDATE invoice_items_history SET invoice_no = 'INV-2099-0001' WHERE product_name = 'Dal'"};
+    QTest::newRow("a line given to a sale without lines") << QStringList{"UPDATE invoice_items_history SET invoice_no = 'MEMO-2025-0704' WHERE product_name = 'Dal'"};
+    QTest::newRow("a sale renumbered") << QStringList{"UPDATE sales_ledgers SET invoice_no = 'INV-2025-0799' WHERE invoice_no = 'INV-2025-0701'"};
+    QTest::newRow("a sale moved to another customer") << QStringList{"UPDATE sales_ledgers SET customer_id = 2 WHERE invoice_no = 'INV-2025-0701'"};
+    QTest::newRow("a sale moved to another month") << QStringList{"UPDATE sales_ledgers SET date = '2025-12-24' WHERE invoice_no = 'INV-2025-0701'"};
+    QTest::newRow("a sale's amount cleared") << QStringList{"UPDATE sales_ledgers SET total_amount = 0 WHERE invoice_no = 'INV-2025-0701'"};
+    QTest::newRow("a sale removed") << QStringList{"DELETE FROM sales_ledgers WHERE invoice_no = 'INV-2025-0701'"};
+    QTest::newRow("a number carried twice") << QStringList{sale("INV-2025-0701", 2, 80, "2025-10-09"),
+                                                           line("INV-2025-0701", "'Jaggery'")};
+    QTest::newRow("a blank number") << QStringList{sale("", 1, 30, "2025-10-09"), line("", "'Tea'"),
+                                                   "UPDATE sales_ledgers SET invoice_no = 'INV-2025-0702' WHERE invoice_no = ''"};
+}
+
+// Each kind of posting, on the sales or their lines, leaves the kept
+// products as building them from the lines would, and the counts as the
+// whole read gives them.
+void CustomerAccountTest::keptProductMonthsFollowThePostings()
+{
+    QFETCH(QStringList, postings);
+    const int c = m_books->customer("Kept", 0, 1);
+    m_books->customer("Other", 0, 2);
+    m_books->sale(c, "INV-2025-0701", "2025-09-14", 300);
+    m_books->plainLine("INV-2025-0701", "Rice", 3, 100, 300);
+    m_books->plainLine("INV-2025-0701", "Dal", 1, 100, 100);
+    m_books->sale(c, "INV-2025-0702", "2025-10-02", 410);
+    m_books->plainLine("INV-2025-0702", "Ghee", 1, 410, 410);
+    m_books->sale(c, "INV-2025-0703", "2025-10-16", 520, "Cash");
+    m_books->plainLine("INV-2025-0703", "Rice", 2, 260, 520);
+    m_books->sale(c, "MEMO-2025-0704", "2025-11-05", 99);
+    m_books->sale(2, "INV-2025-0705", "2025-10-10", 1000);
+    m_books->plainLine("INV-2025-0705", "Rice", 1, 1000, 1000);
+
+    for (const QString &posting : postings)
+        QVERIFY2(m_db->exec(posting), qPrintable(posting));
+    const QStringList kept = keptProductMonths(*m_db);
+    QVERIFY(m_db->exec("DROP TABLE customer_product_months"));
+    ensureCustomerProductMonths(); // as the next start-up builds them
+    QCOMPARE(kept, keptProductMonths(*m_db));
+    for (const auto &[from, to] : {std::pair{"2025-09-10", "2025-11-20"}, std::pair{"2025-08-01", "2025-12-31"},
+                                   std::pair{"2025-10-01", "2025-11-30"}})
+        load(c, from, to);
+}
+
+// The products of whole months between the period's first and last come
+// from the kept products, those of its first and last months from the
+// lines; a kept part missing sends the count back to the lines.
+void CustomerAccountTest::productCountReadsTheKeptMonthsBetweenTheEdges()
+{
+    const int c = m_books->customer("Edges", 0);
+    m_books->sale(c, "INV-2025-0801", "2025-09-20", 100);
+    m_books->plainLine("INV-2025-0801", "Tea", 1, 100, 100);
+    m_books->sale(c, "INV-2025-0802", "2025-10-15", 200);
+    m_books->plainLine("INV-2025-0802", "Salt", 1, 200, 200);
+    m_books->sale(c, "INV-2025-0803", "2025-11-10", 300);
+    m_books->plainLine("INV-2025-0803", "Tea ", 1, 300, 300);
+    const auto counts = [c](const char *from, const char *to) {
+        AccountPeriod p;
+        p.customerId = c;
+        p.from = QString::fromLatin1(from);
+        p.to = QString::fromLatin1(to);
+        const CustomerAccountPages pages(p);
+        return QList<qsizetype>{pages.total(AccountTable::Products), pages.total(AccountTable::Sales)};
+    };
+    QCOMPARE(counts("2025-09-15", "2025-11-15"), (QList<qsizetype>{2, 3}));
+
+    // October's kept month holds a product more, on two history rows.
+    QVERIFY(m_db->exec("INSERT INTO customer_product_months VALUES (?, 'Ghee', '2025-10', 2, 2)", {c}));
+    QCOMPARE(counts("2025-09-15", "2025-11-15"), (QList<qsizetype>{3, 5}));
+    QCOMPARE(counts("2025-10-01", "2025-11-30"), (QList<qsizetype>{2, 2}));
+    QCOMPARE(counts("2025-10-01", "2025-10-31"), (QList<qsizetype>{1, 1}));
+
+    for (const char *trigger : {"customer_product_months_sale_added", "customer_product_months_sale_changed",
+                                "customer_product_months_sale_removed", "customer_product_months_line_added",
+                                "customer_product_months_line_changed", "customer_product_months_line_removed"}) {
+        QVERIFY(m_db->exec(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(trigger))));
+        QCOMPARE(counts("2025-09-15", "2025-11-15"), (QList<qsizetype>{2, 3}));
+        ensureCustomerProductMonths();
+        QCOMPARE(counts("2025-09-15", "2025-11-15"), (QList<qsizetype>{2, 3}));
+        QVERIFY(m_db->exec("INSERT INTO customer_product_months VALUES (?, 'Ghee', '2025-10', 2, 2)", {c}));
+    }
 }
 
 void CustomerAccountTest::ledgerWithoutMovements()

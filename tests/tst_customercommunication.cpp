@@ -188,7 +188,7 @@ void CustomerCommunicationTest::figuresOfAnOlderFile()
     // Without any method column every sale is on credit and none in cash.
     QVERIFY(older.exec("CREATE TABLE sales_old AS SELECT id, invoice_no, customer_id, total_amount, date "
                        "FROM sales_ledgers"));
-    QVERIFY(older.exec("DROP TABLE sales_ledgers"));
+    QVERIFY(older.dropTableOfOlderFile("sales_ledgers"));
     QVERIFY(older.exec("ALTER TABLE sales_old RENAME TO sales_ledgers"));
     f = figures(id);
     QCOMPARE(f.totalSales, 200.0);

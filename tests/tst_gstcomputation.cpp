@@ -534,7 +534,7 @@ void GstComputationTest::olderFiles()
     QFETCH(QString, items);
     QFETCH(double, taxable);
     QFETCH(double, tax);
-    QVERIFY(m_db->exec("DROP TABLE invoice_items_history"));
+    QVERIFY(m_db->dropTableOfOlderFile("invoice_items_history"));
     if (!items.isEmpty())
         QVERIFY(m_db->exec(items));
     if (m_db->columns("invoice_items_history").contains("invoice_no"))

@@ -146,7 +146,7 @@ void GstReportsTest::auditRows()
     } else if (lineTable == QLatin1String("rate only")) {
         QVERIFY(m_session->db.exec("ALTER TABLE invoice_items_history ADD COLUMN gst_rate REAL DEFAULT 0"));
     } else {
-        QVERIFY(m_session->db.exec("DROP TABLE invoice_items_history"));
+        QVERIFY(m_session->db.dropTableOfOlderFile("invoice_items_history"));
     }
     QVERIFY(addSale("INV-2026-0001", 0, bill, "2026-09-01") > 0);
     for (const QString &lineText : lines) {

@@ -68,6 +68,18 @@ bool TestDatabase::exec(const QString &sql, const QVariantList &values) const
     return runQuery(q, sql, values);
 }
 
+bool TestDatabase::dropTableOfOlderFile(const QString &table) const
+{
+    const QVariantList triggers = column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' "
+                                                        "AND tbl_name <> ? AND sql LIKE ?"),
+                                         {table, QStringLiteral("%") + table + QStringLiteral("%")});
+    for (const QVariant &trigger : triggers) {
+        if (!exec(QStringLiteral("DROP TRIGGER \"%1\"").arg(trigger.toString())))
+            return false;
+    }
+    return exec(QStringLiteral("DROP TABLE ") + table);
+}
+
 QVariant TestDatabase::scalar(const QString &sql, const QVariantList &values) const
 {
     QSqlQuery q(db());

@@ -35,6 +35,9 @@ public:
     // Rows of the first column.
     QVariantList column(const QString &sql, const QVariantList &values = {}) const;
     qint64 count(const QString &table) const;
+    // Drops the table as a file made before it would lack it: with the
+    // triggers of other tables that look it up.
+    bool dropTableOfOlderFile(const QString &table) const;
     QStringList columns(const QString &table) const;
 
     void close();

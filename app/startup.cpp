@@ -244,6 +244,16 @@ void createCoreIndexes(QSqlDatabase db)
                                    "ON business_payments_out(payment_mode, category, amount)")))
             qDebug() << "Core index error:" << q.lastError().text();
     }
+    // A customer's sales with their item lines in one join: each sale's lines
+    // found and read from this index alone, not from the table's pages.
+    if (tableExists(db, QStringLiteral("invoice_items_history"))
+        && columnExists(QStringLiteral("invoice_items_history"), QStringLiteral("product_name"))
+        && columnExists(QStringLiteral("invoice_items_history"), QStringLiteral("qty"))
+        && columnExists(QStringLiteral("invoice_items_history"), QStringLiteral("taxable_amount"))
+        && columnExists(QStringLiteral("invoice_items_history"), QStringLiteral("gst_amount"))
+        && !q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_invoice_items_history_lines ON invoice_items_history"
+                                  "(invoice_no, id, product_name, qty, taxable_amount, gst_amount)")))
+        qDebug() << "Core index error:" << q.lastError().text();
     createPurchaseIndexes(db);
     ensureGstPeriodIndexes(db);
     // Built once here on a book of many years and then kept by the file, so

@@ -640,16 +640,16 @@ enum class JoinedRead { Read, NotJoinable, NotPlainText };
 // around it, which the two statements below read as they always did. With
 // asBytes the text columns of text affinity are read as their bytes;
 // NotPlainText when one of them is not plain UTF-8.
-JoinedRead loadJoinedHistory(int customerId, bool asBytes, QList<InvoiceHistoryRow> *rows)
+// The joined statement; empty when the books lack a column it needs.
+QString joinedHistorySql(bool asBytes)
 {
-    rows->clear();
     const QString date = firstExistingColumn(kSales, {QStringLiteral("date"), QStringLiteral("invoice_date")});
     const QString number = firstExistingColumn(kSales, kInvoiceNumberColumns);
     const QString method = firstExistingColumn(kSales, kSaleMethodColumns);
     const HistoryItemColumns item = historyItemColumns();
     if (date.isEmpty() || number.isEmpty() || !columnExists(kSales, QStringLiteral("id")) || item.number.isEmpty()
         || !columnExists(kItems, QStringLiteral("id")))
-        return JoinedRead::NotJoinable;
+        return QString();
     const auto from = [](const char *table, const QString &column, const char *constant) {
         return column.isEmpty() ? QString::fromLatin1(constant) : QString::fromLatin1(table) + column;
     };
@@ -661,14 +661,21 @@ JoinedRead loadJoinedHistory(int customerId, bool asBytes, QList<InvoiceHistoryR
         const QString name = QString::fromLatin1(table) + column;
         return asBytes && hasTextAffinity(tableName, column) ? QStringLiteral("CAST(%1 AS BLOB)").arg(name) : name;
     };
+    return QString::fromLatin1(kJoinedHistorySql)
+        .arg(date, number, textFrom("s.", kSales, method), item.number, textFrom("i.", kItems, item.product),
+             from("i.", item.qty, "0"), from("i.", item.taxable, "0"), from("i.", item.gst, "0"),
+             textFrom("s.", kSales, date), textFrom("s.", kSales, number));
+}
 
+JoinedRead loadJoinedHistory(int customerId, bool asBytes, QList<InvoiceHistoryRow> *rows)
+{
+    rows->clear();
+    const QString sql = joinedHistorySql(asBytes);
+    if (sql.isEmpty())
+        return JoinedRead::NotJoinable;
     QSqlQuery q(appDatabase());
     q.setForwardOnly(true);
-    if (!q.prepare(QString::fromLatin1(kJoinedHistorySql)
-                       .arg(date, number, textFrom("s.", kSales, method), item.number,
-                            textFrom("i.", kItems, item.product), from("i.", item.qty, "0"),
-                            from("i.", item.taxable, "0"), from("i.", item.gst, "0"), textFrom("s.", kSales, date),
-                            textFrom("s.", kSales, number))))
+    if (!q.prepare(sql))
         return JoinedRead::NotJoinable;
     q.addBindValue(customerId);
     if (!q.exec())
@@ -771,6 +778,11 @@ JoinedRead loadJoinedHistory(int customerId, bool asBytes, QList<InvoiceHistoryR
 }
 
 } // namespace
+
+QString invoiceHistoryStatement()
+{
+    return joinedHistorySql(true);
+}
 
 QList<InvoiceHistoryRow> loadInvoiceHistory(int customerId)
 {

@@ -125,6 +125,11 @@ struct PaymentHistoryRow
 // its number (read for all rows in one statement).
 QList<InvoiceHistoryRow> loadInvoiceHistory(int customerId);
 
+// The one joined statement loadInvoiceHistory reads the open book's sales
+// and item lines with (the customer bound to its "?"); empty when the book
+// lacks a column the join needs.
+QString invoiceHistoryStatement();
+
 // The customer's receipts above 0, newest first.
 QList<PaymentHistoryRow> loadPaymentHistory(int customerId);
 

@@ -1,3 +1,4 @@
+#include "app/startup.h"
 #include "books/companyprofilestore.h"
 #include "customeraccountfixture.h"
 #include "core/schema.h"
@@ -31,6 +32,8 @@ private slots:
     void invoiceHistoryItemsAndSums();
     void invoiceHistoryWithoutGstColumns();
     void invoiceHistoryOfANumberWithATab();
+    void invoiceHistoryOfLinesSavedApart_data();
+    void invoiceHistoryOfLinesSavedApart();
     void invoiceHistoryOfOddlyStoredTexts_data();
     void invoiceHistoryOfOddlyStoredTexts();
     void paymentHistory();
@@ -316,6 +319,54 @@ void CustomerCommunicationTest::invoiceHistoryOfANumberWithATab()
 
 // Texts stored as bytes that are not plain UTF-8, or as a number where the
 // column has no type, are listed as the driver reads each column by itself.
+void CustomerCommunicationTest::invoiceHistoryOfLinesSavedApart_data()
+{
+    QTest::addColumn<bool>("indexed");
+    QTest::newRow("book as start-up leaves it") << true;
+    QTest::newRow("older book without the lines index") << false;
+}
+
+// Lines of two sales saved between each other: each sale shows its own in the
+// order saved, read from the lines index alone when the book has it.
+void CustomerCommunicationTest::invoiceHistoryOfLinesSavedApart()
+{
+    QFETCH(bool, indexed);
+    m_books->addGstColumns();
+    createCoreIndexes(m_db->db());
+    if (!indexed)
+        QVERIFY(m_db->exec("DROP INDEX idx_invoice_items_history_lines"));
+    const int id = m_books->customer("Asha", 0);
+    m_books->sale(id, "INV-2026-0001", "2026-04-01", 236, "Cash");
+    m_books->sale(id, "INV-2026-0002", "2026-04-02", 118, "Credit (Udhaar)");
+    m_books->gstLine("INV-2026-0001", "Rice", 1, 100, 100, 18, 18, 118);
+    m_books->gstLine("INV-2026-0002", "Oil", 1, 50, 50, 9, 18, 59);
+    m_books->gstLine("INV-2026-0001", "Dal", 3, 100 / 3.0, 100, 18, 18, 118);
+    m_books->gstLine("INV-2026-0002", "  ", 2, 25, 50, 9, 18, 59);
+
+    QList<QStringList> cells;
+    for (const InvoiceHistoryRow &r : loadInvoiceHistory(id))
+        cells << r.cells();
+    const QList<QStringList> expected = {
+        {"02-04-2026", "INV-2026-0002", "Oil (1), Item (2)", "3", QString::fromUtf8("₹ 100.00"),
+         QString::fromUtf8("₹ 18.00"), QString::fromUtf8("₹ 118.00"), "Credit (Udhaar)"},
+        {"01-04-2026", "INV-2026-0001", "Rice (1), Dal (3)", "4", QString::fromUtf8("₹ 200.00"),
+         QString::fromUtf8("₹ 36.00"), QString::fromUtf8("₹ 236.00"), "Cash"},
+    };
+    QCOMPARE(cells, expected);
+
+    QSqlQuery plan(m_db->db());
+    QVERIFY(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + invoiceHistoryStatement()));
+    plan.addBindValue(id);
+    QVERIFY(plan.exec());
+    QStringList steps;
+    while (plan.next())
+        steps << plan.value(3).toString();
+    QVERIFY2(!steps.join(' ').contains("TEMP B-TREE"), qPrintable(steps.join('\n')));
+    if (indexed)
+        QVERIFY2(steps.join(' ').contains("COVERING INDEX idx_invoice_items_history_lines"),
+                 qPrintable(steps.join('\n')));
+}
+
 void CustomerCommunicationTest::invoiceHistoryOfOddlyStoredTexts_data()
 {
     QTest::addColumn<QString>("column");

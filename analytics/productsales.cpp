@@ -135,7 +135,7 @@ void ensureKeptTotals(QSqlDatabase db)
 {
     const KeptParts parts = keptTotalsParts();
     const SchemaParts schema(db, {parts});
-    if (!schema.read() || schema.holds(parts))
+    if (!schema.read() || schema.holds(0))
         return;
     DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Product sales totals"));
     if (!transaction.begun())
@@ -523,14 +523,14 @@ const QString kInsertRowSql = QStringLiteral(
 // could not be read.
 bool readKeptRowsParts(const QSqlDatabase &db, bool *whole)
 {
+    const KeptParts withProducts{{kRowsTable, kStaleTable}, kRowsTriggersOfTotals + kRowsTriggersOfProducts,
+                                 QString(), {}};
+    const KeptParts withoutProducts{{kRowsTable, kStaleTable}, kRowsTriggersOfTotals, QString(), {}};
     const KeptParts products{{QStringLiteral("product_master")}, {}, QString(), {}};
-    KeptParts rows{{kRowsTable, kStaleTable}, kRowsTriggersOfTotals + kRowsTriggersOfProducts, QString(), {}};
-    const SchemaParts schema(db, {rows, products});
+    const SchemaParts schema(db, {withProducts, withoutProducts, products});
     if (!schema.read())
         return false;
-    if (!schema.holds(products))
-        rows.triggers = kRowsTriggersOfTotals;
-    *whole = schema.holds(rows);
+    *whole = schema.holds(schema.holds(2) ? 0 : 1);
     return true;
 }
 

@@ -432,7 +432,7 @@ void ensureStockStatusTotals()
     const QStringList triggers = keptTriggers();
     const KeptParts parts = keptParts();
     const SchemaParts schema(db, {parts});
-    if (!schema.read() || schema.holds(parts))
+    if (!schema.read() || schema.holds(0))
         return;
     for (const char *column : {"status", "opening_stock", "purchase_price"})
         if (!columnExists(QStringLiteral("product_master"), QLatin1String(column)))

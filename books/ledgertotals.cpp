@@ -295,7 +295,7 @@ int wholeKinds(const QSqlDatabase &db, const QVector<KeptKind> &kinds)
     const SchemaParts schema(db, parts);
     int whole = 0;
     for (qsizetype i = 0; i < kinds.size(); ++i) {
-        if (schema.holds(parts.at(i)))
+        if (schema.holds(i))
             whole |= kinds.at(i).flag;
     }
     return whole;

@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QVariant>
 
 QSqlDatabase appDatabase()
 {
@@ -121,66 +122,118 @@ QString firstExistingColumn(const QString &table, const QStringList &candidates,
     return QString();
 }
 
+namespace {
+
+QString marks(qsizetype count)
+{
+    return QStringList(QList<QString>(count, QStringLiteral("?"))).join(QLatin1Char(','));
+}
+
+// The schema rows of one figure's parts, as a condition with its values.
+// Each stored trigger text names its trigger, so the texts are asked for
+// as a list beside the names.
+QString partsCondition(const KeptParts &parts, QVariantList *values)
+{
+    QStringList terms;
+    if (!parts.tables.isEmpty()) {
+        terms << QStringLiteral("(type = 'table' AND name IN (%1))").arg(marks(parts.tables.size()));
+        for (const QString &table : parts.tables)
+            values->append(table);
+    }
+    if (!parts.triggers.isEmpty()) {
+        QString term = QStringLiteral("(type = 'trigger' AND name IN (%1)").arg(marks(parts.triggers.size()));
+        for (const QString &trigger : parts.triggers)
+            values->append(trigger);
+        if (!parts.triggersOn.isEmpty()) {
+            term += QStringLiteral(" AND tbl_name = ?");
+            values->append(parts.triggersOn);
+        }
+        if (!parts.triggerSql.isEmpty()) {
+            term += QStringLiteral(" AND sql IN (%1)").arg(marks(parts.triggerSql.size()));
+            for (const QString &sql : parts.triggerSql)
+                values->append(sql);
+        }
+        terms << term + QLatin1Char(')');
+    }
+    return terms.isEmpty() ? QStringLiteral("0") : terms.join(QStringLiteral(" OR "));
+}
+
+} // namespace
+
+// One figure's parts are counted; several figures read the rows of their
+// names once and are matched here. Names (and a trigger's table and text)
+// are compared by their bytes.
 SchemaParts::SchemaParts(const QSqlDatabase &db, const QList<KeptParts> &figures)
 {
+    if (!db.isValid() || !db.isOpen())
+        return;
+    if (figures.isEmpty()) {
+        m_read = true;
+        return;
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    QVariantList values;
+    if (figures.size() == 1) {
+        const KeptParts &parts = figures.first();
+        if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE ") + partsCondition(parts, &values)))
+            return;
+        for (const QVariant &value : std::as_const(values))
+            q.addBindValue(value);
+        if (!q.exec() || !q.next())
+            return;
+        m_whole.append(q.value(0).toLongLong() == parts.tables.size() + parts.triggers.size());
+        m_read = true;
+        return;
+    }
+
     QStringList names;
     bool withSql = false;
     for (const KeptParts &parts : figures) {
         names << parts.tables << parts.triggers;
         withSql = withSql || !parts.triggerSql.isEmpty();
     }
-    if (!db.isValid() || !db.isOpen())
-        return;
-    if (names.isEmpty()) {
-        m_read = true;
-        return;
-    }
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    // Names as stored, compared by their bytes; a trigger's text only when
-    // a figure asks for it.
-    if (!q.prepare(QStringLiteral("SELECT type, name, tbl_name%1 FROM sqlite_master WHERE type IN ('table', 'trigger') "
-                                  "AND name IN (%2)")
-                       .arg(withSql ? QStringLiteral(", sql") : QString(),
-                            QStringList(QList<QString>(names.size(), QStringLiteral("?"))).join(QLatin1Char(',')))))
+    if (!q.prepare(QStringLiteral("SELECT type = 'table', name, tbl_name%1 FROM sqlite_master "
+                                  "WHERE type IN ('table', 'trigger') AND name IN (%2)")
+                       .arg(withSql ? QStringLiteral(", sql") : QString(), marks(names.size()))))
         return;
     for (const QString &name : std::as_const(names))
         q.addBindValue(name);
     if (!q.exec())
         return;
+    struct Row
+    {
+        bool table;
+        QString name;
+        QString on;
+        QString sql;
+    };
+    QList<Row> rows;
     while (q.next())
-        m_rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                       withSql ? q.value(3).toString() : QString()});
-    m_read = !q.lastError().isValid();
-    if (!m_read)
-        m_rows.clear();
-}
-
-bool SchemaParts::holds(const KeptParts &parts) const
-{
-    if (!m_read)
-        return false;
-    const auto held = [this](const QString &type, const QString &name, const QString &table, const QString *sql) {
-        for (const Row &row : m_rows) {
-            if (row.type == type && row.name == name && (table.isEmpty() || row.table == table)
-                && (!sql || row.sql == *sql))
+        rows.append({q.value(0).toBool(), q.value(1).toString(), q.value(2).toString(),
+                     withSql ? q.value(3).toString() : QString()});
+    if (q.lastError().isValid())
+        return;
+    const auto held = [&rows](bool table, const QString &name, const QString &on, const QStringList &sql) {
+        for (const Row &row : std::as_const(rows)) {
+            if (row.table == table && row.name == name && (on.isEmpty() || row.on == on)
+                && (sql.isEmpty() || sql.contains(row.sql)))
                 return true;
         }
         return false;
     };
-    for (const QString &table : parts.tables) {
-        if (!held(QStringLiteral("table"), table, QString(), nullptr))
-            return false;
+    for (const KeptParts &parts : figures) {
+        bool whole = true;
+        for (const QString &table : parts.tables)
+            whole = whole && held(true, table, QString(), {});
+        for (const QString &trigger : parts.triggers)
+            whole = whole && held(false, trigger, parts.triggersOn, parts.triggerSql);
+        m_whole.append(whole);
     }
-    for (qsizetype i = 0; i < parts.triggers.size(); ++i) {
-        const QString *sql = i < parts.triggerSql.size() ? &parts.triggerSql.at(i) : nullptr;
-        if (!held(QStringLiteral("trigger"), parts.triggers.at(i), parts.triggersOn, sql))
-            return false;
-    }
-    return true;
+    m_read = true;
 }
 
 bool keptPartsWhole(const QSqlDatabase &db, const KeptParts &parts)
 {
-    return SchemaParts(db, {parts}).holds(parts);
+    return SchemaParts(db, {parts}).holds(0);
 }

@@ -49,7 +49,7 @@ QString firstExistingColumn(const QString &table, const QStringList &candidates,
 
 // The parts of a figure the book keeps by triggers: its tables, and the
 // triggers that keep them, each on triggersOn (empty: on any table) and,
-// when triggerSql is given (in the order of the names), stored as that text.
+// when triggerSql is given (one text per trigger), stored as one of them.
 struct KeptParts
 {
     QStringList tables;
@@ -58,26 +58,19 @@ struct KeptParts
     QStringList triggerSql;
 };
 
-// The schema's tables and triggers that some kept figures name, read in one
-// statement, to tell which of the figures are whole.
+// Which of some kept figures the schema holds whole, read in one statement.
 class SchemaParts
 {
 public:
     SchemaParts(const QSqlDatabase &db, const QList<KeptParts> &figures);
     // False when the schema could not be read (then nothing is held).
     bool read() const { return m_read; }
-    // Whether every table and trigger of the figure is there as it names it.
-    bool holds(const KeptParts &parts) const;
+    // Whether every table and trigger of the figure at that place in the
+    // list is there as it names it.
+    bool holds(qsizetype figure) const { return m_read && m_whole.value(figure); }
 
 private:
-    struct Row
-    {
-        QString type;
-        QString name;
-        QString table;
-        QString sql;
-    };
-    QList<Row> m_rows;
+    QList<bool> m_whole;
     bool m_read = false;
 };
 

@@ -140,7 +140,7 @@ void ensureProductCardCounts()
         return;
     const KeptParts parts = keptParts();
     const SchemaParts schema(db, {parts});
-    if (!schema.read() || schema.holds(parts))
+    if (!schema.read() || schema.holds(0))
         return;
     // Table, triggers and the first counts go in together or not at all; a
     // part found missing makes them anew.

@@ -307,7 +307,7 @@ void ensureAttendanceDays()
         return;
     const KeptParts parts = attendanceDaysParts();
     const SchemaParts schema(appDatabase(), {parts});
-    if (!schema.read() || schema.holds(parts))
+    if (!schema.read() || schema.holds(0))
         return;
     // Table, triggers and the first counts go in together or not at all; a
     // part found missing (the attendance table made anew) makes them anew.

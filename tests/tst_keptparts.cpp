@@ -98,10 +98,13 @@ void KeptPartsTest::wholeOnlyWithEveryPart()
 
     for (const QString &sql : std::as_const(changes))
         QVERIFY2(m_db->exec(sql), qPrintable(sql));
+    // Asked alone, and beside another figure as one reading for several.
     QCOMPARE(keptPartsWhole(m_db->db(), parts), whole);
-    const SchemaParts schema(m_db->db(), {parts});
+    const KeptParts plainTable{{QStringLiteral("other_lines")}, {}, QString(), {}};
+    const SchemaParts schema(m_db->db(), {plainTable, parts});
     QVERIFY(schema.read());
-    QCOMPARE(schema.holds(parts), whole);
+    QVERIFY(schema.holds(0));
+    QCOMPARE(schema.holds(1), whole);
 }
 
 // One reading of the schema answers for several figures, each on its own.
@@ -109,10 +112,11 @@ void KeptPartsTest::figuresReadTogether()
 {
     const KeptParts count = countParts();
     const KeptParts missing{{QStringLiteral("lines_sum")}, {QStringLiteral("lines_sum_added")}, QStringLiteral("lines"), {}};
-    const SchemaParts schema(m_db->db(), {count, missing});
+    const SchemaParts schema(m_db->db(), {missing, count, missing});
     QVERIFY(schema.read());
-    QVERIFY(schema.holds(count));
-    QVERIFY(!schema.holds(missing));
+    QVERIFY(!schema.holds(0));
+    QVERIFY(schema.holds(1));
+    QVERIFY(!schema.holds(2));
 }
 
 void KeptPartsTest::unreadableSchemaHoldsNothing()
@@ -122,7 +126,7 @@ void KeptPartsTest::unreadableSchemaHoldsNothing()
     closed.close();
     const SchemaParts schema(closed, {count});
     QVERIFY(!schema.read());
-    QVERIFY(!schema.holds(count));
+    QVERIFY(!schema.holds(0));
     QVERIFY(!keptPartsWhole(closed, count));
 }
 

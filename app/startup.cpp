@@ -17,6 +17,7 @@
 #include "gst/registerfilter.h"
 #include "masters/pickersources.h"
 #include "masters/productlist.h"
+#include "masters/productsearch.h"
 #include "masters/producttables.h"
 #include "payments/agingreport.h"
 #include "payments/outstandingdues.h"
@@ -263,6 +264,7 @@ void createCoreIndexes(QSqlDatabase db)
     createProductIndexes();
     ensureProductCardCounts();
     ensurePickerSources();
+    ensureProductSearchWords();
     ensureLedgerTotals();
     ensureStockStatusTotals();
     ensurePeriodHeadTotals();

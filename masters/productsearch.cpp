@@ -1,0 +1,143 @@
+#include "productsearch.h"
+
+#include "core/schema.h"
+#include "core/transaction.h"
+#include "masters/producttables.h"
+
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace {
+
+// The columns each table's page searches.
+QStringList searchedColumns(const QString &table)
+{
+    if (table == kNonGstProductTable)
+        return {QStringLiteral("product_code"), QStringLiteral("product_name"), QStringLiteral("category"),
+                QStringLiteral("brand"), QStringLiteral("uom")};
+    return {QStringLiteral("product_code"), QStringLiteral("product_name"), QStringLiteral("brand"),
+            QStringLiteral("category"), QStringLiteral("hsn_code")};
+}
+
+// The table name goes into the statement text: only the product tables.
+QString productTable(const QString &table)
+{
+    return table == kNonGstProductTable ? kNonGstProductTable : kGstProductTable;
+}
+
+QString wordsTable(const QString &table)
+{
+    return productTable(table) + QStringLiteral("_search_words");
+}
+
+QStringList wordsTriggers(const QString &table)
+{
+    const QString words = wordsTable(table);
+    return {words + QStringLiteral("_added"), words + QStringLiteral("_changed"),
+            words + QStringLiteral("_removed")};
+}
+
+// A product's words: each searched column's text as a LIKE reads it, one a
+// line. row is "NEW.", "OLD." or empty for the table's own row.
+QString wordsOf(const QString &table, const QString &row)
+{
+    QStringList texts;
+    for (const QString &column : searchedColumns(table))
+        texts << QStringLiteral("COALESCE(CAST(%1%2 AS TEXT), '')").arg(row, column);
+    return texts.join(QStringLiteral(" || char(10) || "));
+}
+
+// Table, triggers and the first words go in together or not at all; a part
+// found missing makes them anew. A product written over by a REPLACE fires
+// no delete trigger, so a row id is cleared before its words go in.
+void buildWords(const QSqlDatabase &db, const QString &table)
+{
+    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Product search words"));
+    if (!transaction.begun())
+        return;
+    const QString words = wordsTable(table);
+    const QStringList triggers = wordsTriggers(table);
+    QStringList statements;
+    for (const QString &trigger : triggers)
+        statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
+    statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(words)
+               << QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(words, tokenize = 'trigram')").arg(words)
+               << QStringLiteral("INSERT INTO %1 (rowid, words) SELECT id, %2 FROM %3")
+                      .arg(words, wordsOf(table, QString()), table)
+               << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN\n"
+                                 "  DELETE FROM %3 WHERE rowid = NEW.id;\n"
+                                 "  INSERT INTO %3 (rowid, words) VALUES (NEW.id, %4);\nEND")
+                      .arg(triggers.at(0), table, words, wordsOf(table, QStringLiteral("NEW.")))
+               << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF id, %2 ON %3 BEGIN\n"
+                                 "  DELETE FROM %4 WHERE rowid IN (OLD.id, NEW.id);\n"
+                                 "  INSERT INTO %4 (rowid, words) VALUES (NEW.id, %5);\nEND")
+                      .arg(triggers.at(1), searchedColumns(table).join(QStringLiteral(", ")), table, words,
+                           wordsOf(table, QStringLiteral("NEW.")))
+               << QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN\n"
+                                 "  DELETE FROM %3 WHERE rowid = OLD.id;\nEND")
+                      .arg(triggers.at(2), table, words);
+    QSqlQuery q(db);
+    for (const QString &sql : std::as_const(statements)) {
+        if (!q.exec(sql)) {
+            qWarning() << "Product search words error:" << q.lastError().text();
+            transaction.rollback();
+            return;
+        }
+    }
+    transaction.commit();
+}
+
+} // namespace
+
+void ensureProductSearchWords()
+{
+    if (!databaseAvailable())
+        return;
+    const QSqlDatabase db = appDatabase();
+    for (const QString &table : {kGstProductTable, kNonGstProductTable}) {
+        if (tableExists(db, table) && !productSearchWordsWhole(db, table))
+            buildWords(db, table);
+    }
+}
+
+bool productSearchWordsWhole(const QSqlDatabase &db, const QString &table)
+{
+    const QStringList triggers = wordsTriggers(table);
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type = 'table' AND name = ?) "
+                                  "OR (type = 'trigger' AND tbl_name = ? AND name IN (?, ?, ?))")))
+        return false;
+    q.addBindValue(wordsTable(table));
+    q.addBindValue(productTable(table));
+    for (const QString &trigger : triggers)
+        q.addBindValue(trigger);
+    return q.exec() && q.next() && q.value(0).toInt() == 1 + int(triggers.size());
+}
+
+QString productSearchWordsQuery(const QString &search)
+{
+    QStringList phrases;
+    QString run;
+    const auto endRun = [&phrases, &run] {
+        // Three characters make the index's shortest word.
+        if (run.toUcs4().size() >= 3)
+            phrases << QLatin1Char('"') + QString(run).replace(QLatin1Char('"'), QStringLiteral("\"\""))
+                           + QLatin1Char('"');
+        run.clear();
+    };
+    for (const QChar c : search) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_'))
+            endRun();
+        else
+            run += c;
+    }
+    endRun();
+    return phrases.join(QStringLiteral(" AND "));
+}
+
+QString productSearchWordsCondition(const QString &table)
+{
+    return QStringLiteral(" AND id IN (SELECT rowid FROM %1 WHERE %1 MATCH :search_words)").arg(wordsTable(table));
+}

@@ -3,6 +3,7 @@
 #include "analytics/productsales.h"
 #include "books/money.h"
 #include "books/quantitytext.h"
+#include "core/databasesortedmodel.h"
 #include "core/pagewidgets.h"
 #include "core/reporttablemodel.h"
 #include "analytics/reportwidgets.h"
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
-#include <QSet>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -74,13 +74,13 @@ const QColor kNonGstColour(0x0f, 0x76, 0x6e); // #0f766e
 // summary's rows held whole and sorted here. Either way a header sort is
 // stable from the order shown: the new column decides, the columns sorted
 // before it since the last read break its ties, then the summary's order.
-class ProductRowsModel : public QAbstractTableModel
+class ProductRowsModel : public DatabaseSortedModel<QAbstractTableModel>
 {
 public:
     static constexpr int kPageRows = 256;
 
     explicit ProductRowsModel(QObject *parent)
-        : QAbstractTableModel(parent)
+        : DatabaseSortedModel<QAbstractTableModel>(parent)
         , m_plain(QStringLiteral("Segoe UI"), 9)
         , m_strong(m_plain)
     {
@@ -255,62 +255,32 @@ public:
             m_keys = keys;
             return;
         }
-        QVector<Row> rows;
-        bool ended = m_ended;
+        // Kept rows are read again in the new order, as many as were shown
+        // and on until the rows held by the view are among them; rows held
+        // whole are sorted here.
+        Resort<Row, QString> resort;
+        resort.pageRows = kPageRows;
+        resort.shownKey = [this](int row) { return identity(m_rows.at(row)); };
+        resort.keyOf = &ProductRowsModel::identity;
         if (m_kept) {
-            // The rows shown are read again in the new order, as many as
-            // were shown and on until the rows held by the view are among them.
-            QSet<QString> held;
-            for (const QModelIndex &index : persistentIndexList()) {
-                if (index.row() < m_rows.size())
-                    held.insert(identity(m_rows.at(index.row())));
-            }
-            bool read = readKept(keys, m_scope, 0, std::max(int(kPageRows), int(m_rows.size())), &rows, &ended);
-            auto holdsAll = [&rows, &held] {
-                QSet<QString> missing = held;
-                for (const Row &row : rows)
-                    missing.remove(identity(row));
-                return missing.isEmpty();
+            resort.readOn = [this, &keys](QVector<Row> *rows, int count, bool *ended) {
+                return readKept(keys, m_scope, int(rows->size()), count, rows, ended);
             };
-            while (read && !ended && !holdsAll())
-                read = readKept(keys, m_scope, int(rows.size()), kPageRows, &rows, &ended);
-            if (!read)
-                return;
         } else {
-            rows = m_rows;
-            sortRows(&rows, key);
+            resort.readOn = [this, &key](QVector<Row> *rows, int, bool *ended) {
+                *rows = m_rows;
+                sortRows(rows, key);
+                *ended = m_ended;
+                return true;
+            };
         }
-        if (rows.size() < m_rows.size()) { // rows went away since they were read
-            beginResetModel();
+        resort.append = [this](QVector<Row> tail) { m_rows += tail; };
+        resort.take = [this, &keys](QVector<Row> rows, bool ended) {
             m_keys = keys;
             m_rows = std::move(rows);
             m_ended = ended;
-            endResetModel();
-            return;
-        }
-        if (rows.size() > m_rows.size()) {
-            beginInsertRows(QModelIndex(), int(m_rows.size()), int(rows.size() - 1));
-            m_rows += rows.mid(m_rows.size());
-            endInsertRows();
-        }
-        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-        const QModelIndexList before = persistentIndexList();
-        QHash<QString, int> rowOf;
-        for (int r = 0; r < rows.size(); ++r)
-            rowOf.insert(identity(rows.at(r)), r);
-        // Selection and the current cell stay on the rows they were on.
-        QModelIndexList after;
-        after.reserve(before.size());
-        for (const QModelIndex &index : before) {
-            const auto found = index.row() < m_rows.size() ? rowOf.constFind(identity(m_rows.at(index.row())))
-                                                           : rowOf.cend();
-            after << (found == rowOf.cend() ? QModelIndex() : createIndex(*found, index.column()));
-        }
-        m_keys = keys;
-        m_rows = std::move(rows);
-        m_ended = ended;
-        changePersistentIndexList(before, after);
-        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+        };
+        showResorted(resort);
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "analytics/salesmovement.h"
 #include "books/money.h"
 #include "books/quantitytext.h"
+#include "core/databasesortedmodel.h"
 #include "core/pagewidgets.h"
 #include "core/reporttablemodel.h"
 #include "analytics/reportwidgets.h"
@@ -10,11 +11,9 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QSet>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -86,12 +85,12 @@ ReportRow movementRow(const MovementItem &item)
 // whole analysis held and sorted here. Either way a header sort is stable
 // from the order shown: the new column decides, the columns sorted before
 // it since the last read break its ties, then name order.
-class MovementRowsModel : public FigureTableModel
+class MovementRowsModel : public DatabaseSortedModel<FigureTableModel>
 {
 public:
     static constexpr int kPageRows = 256;
 
-    using FigureTableModel::FigureTableModel;
+    using DatabaseSortedModel<FigureTableModel>::DatabaseSortedModel;
 
     // The first page of the view's kept rows, sorted by column alone.
     bool loadKept(int view, int column, Qt::SortOrder order)
@@ -172,59 +171,26 @@ public:
         }
         // The rows shown are read again in the new order, as many as were
         // shown and on until the rows held by the view are among them.
-        QSet<qlonglong> held;
-        for (const QModelIndex &index : persistentIndexList()) {
-            if (index.row() < rowCount())
-                held.insert(idAt(heldRows(), index.row()));
-        }
-        QVector<ReportRow> rows;
-        bool ended = m_ended;
-        bool read = readKept(keys, m_view, 0, std::max(int(kPageRows), rowCount()), &rows, &ended);
-        auto holdsAll = [&rows, &held] {
-            QSet<qlonglong> missing = held;
-            for (int r = 0; r < rows.size() && !missing.isEmpty(); ++r)
-                missing.remove(idAt(rows, r));
-            return missing.isEmpty();
+        Resort<ReportRow, qlonglong> resort;
+        resort.pageRows = kPageRows;
+        resort.shownKey = [this](int row) { return idOf(heldRows().at(row)); };
+        resort.keyOf = &MovementRowsModel::idOf;
+        resort.readOn = [this, &keys](QVector<ReportRow> *rows, int count, bool *ended) {
+            return readKept(keys, m_view, int(rows->size()), count, rows, ended);
         };
-        while (read && !ended && !holdsAll())
-            read = readKept(keys, m_view, int(rows.size()), kPageRows, &rows, &ended);
-        if (!read)
-            return;
-        if (rows.size() < rowCount()) { // rows went away since they were read
+        resort.append = [this](QVector<ReportRow> tail) { heldRows() += tail; };
+        resort.take = [this, &keys](QVector<ReportRow> rows, bool ended) {
             m_keys = keys;
             m_ended = ended;
-            setRows(std::move(rows));
-            return;
-        }
-        if (rows.size() > rowCount()) {
-            beginInsertRows(QModelIndex(), rowCount(), int(rows.size() - 1));
-            heldRows() += rows.mid(rowCount());
-            endInsertRows();
-        }
-        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-        const QModelIndexList before = persistentIndexList();
-        QHash<qlonglong, int> rowOf;
-        for (int r = 0; r < rows.size(); ++r)
-            rowOf.insert(idAt(rows, r), r);
-        // Selection and the current cell stay on the rows they were on.
-        QModelIndexList after;
-        after.reserve(before.size());
-        for (const QModelIndex &index : before) {
-            const auto found = index.row() < rowCount() ? rowOf.constFind(idAt(heldRows(), index.row()))
-                                                        : rowOf.cend();
-            after << (found == rowOf.cend() ? QModelIndex() : createIndex(*found, index.column()));
-        }
-        m_keys = keys;
-        m_ended = ended;
-        heldRows() = std::move(rows);
-        changePersistentIndexList(before, after);
-        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+            heldRows() = std::move(rows);
+        };
+        showResorted(resort);
     }
 
 private:
-    static qlonglong idAt(const QVector<ReportRow> &rows, int row)
+    static qlonglong idOf(const ReportRow &row)
     {
-        return rows.at(row).at(ColId).sortValue.toLongLong();
+        return row.at(ColId).sortValue.toLongLong();
     }
 
     static MovementSortKey keyOf(int column, Qt::SortOrder order)

@@ -3,6 +3,7 @@
 #include "analytics/stockstatement.h"
 #include "books/money.h"
 #include "books/quantitytext.h"
+#include "core/databasesortedmodel.h"
 #include "core/pagewidgets.h"
 #include "core/reporttablemodel.h"
 #include "core/sortedrowsmodel.h"
@@ -11,11 +12,9 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QSet>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -57,11 +56,11 @@ enum StockColumn { ColId, ColName, ColBrand, ColCategory, ColStock, ColUnit, Col
 // The statement's rows as they were read: a cell's text, colour and the value
 // it sorts by are made when the view asks, so a list of every product costs
 // one row each and no cell objects.
-class StockStatusModel : public SortedRowsModel
+class StockStatusModel : public DatabaseSortedModel<SortedRowsModel>
 {
 public:
     explicit StockStatusModel(QObject *parent)
-        : SortedRowsModel({QStringLiteral("ID"), QStringLiteral("Product Name"), QStringLiteral("Brand"),
+        : DatabaseSortedModel<SortedRowsModel>({QStringLiteral("ID"), QStringLiteral("Product Name"), QStringLiteral("Brand"),
                            QStringLiteral("Category"), QStringLiteral("Available Stock"), QStringLiteral("Unit"),
                            QStringLiteral("Buy Rate"), QStringLiteral("Valuation")},
                           parent)
@@ -243,65 +242,32 @@ private:
     // view's rows stay on their products.
     bool sortFromDatabase(int column, Qt::SortOrder order, const StockRowOrder &byKey)
     {
-        QSet<int> held;
-        for (const QModelIndex &index : persistentIndexList()) {
-            const int stored = storedRow(index.row());
-            if (stored >= 0)
-                held.insert(m_rows.at(stored).id);
-        }
-        QVector<StockStatusRow> rows;
         QStringList texts = m_texts; // grows only: the places of the rows held stay
-        const int wanted = std::max(int(kPageRows), rowCount());
-        if (!readStockRows(m_filter, byKey, nullptr, wanted, &rows, &texts))
-            return false;
-        bool more = rows.size() == wanted;
-        const auto holdsAll = [&rows, &held] {
-            QSet<int> missing = held;
-            for (const StockStatusRow &row : rows)
-                missing.remove(row.id);
-            return missing.isEmpty();
-        };
-        while (more && !holdsAll()) {
-            const StockStatusRow last = rows.constLast();
-            const qsizetype before = rows.size();
-            if (!readStockRows(m_filter, byKey, &last, kPageRows, &rows, &texts))
+        Resort<StockStatusRow, int> resort;
+        resort.pageRows = kPageRows;
+        resort.shownKey = [this](int row) { return m_rows.at(storedRow(row)).id; };
+        resort.keyOf = [](const StockStatusRow &row) { return row.id; };
+        resort.readOn = [this, &byKey, &texts](QVector<StockStatusRow> *rows, int count, bool *ended) {
+            const qsizetype before = rows->size();
+            const StockStatusRow last = rows->isEmpty() ? StockStatusRow() : rows->constLast();
+            if (!readStockRows(m_filter, byKey, rows->isEmpty() ? nullptr : &last, count, rows, &texts))
                 return false;
-            more = rows.size() - before == kPageRows;
-        }
-        m_texts = std::move(texts);
-        if (rows.size() < rowCount()) { // products went away since the rows were read
-            beginResetModel();
+            *ended = rows->size() - before < count;
+            return true;
+        };
+        resort.append = [this, &texts](QVector<StockStatusRow> tail) {
+            m_texts = texts;
+            const int added = int(tail.size());
+            m_rows += tail;
+            rowsAppended(added);
+        };
+        resort.take = [this, &byKey, &texts, column, order](QVector<StockStatusRow> rows, bool ended) {
+            m_texts = std::move(texts);
             m_rows = std::move(rows);
             rowsInOrder(int(m_rows.size()), column, order);
-            readShown(byKey, more);
-            endResetModel();
-            return true;
-        }
-        if (rows.size() > rowCount()) {
-            const int first = rowCount();
-            beginInsertRows(QModelIndex(), first, int(rows.size()) - 1);
-            m_rows += rows.mid(first);
-            rowsAppended(int(rows.size()) - first);
-            endInsertRows();
-        }
-        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-        const QModelIndexList before = persistentIndexList();
-        QHash<int, int> rowOf;
-        for (int r = 0; r < rows.size(); ++r)
-            rowOf.insert(rows.at(r).id, r);
-        QModelIndexList after;
-        after.reserve(before.size());
-        for (const QModelIndex &index : before) {
-            const int stored = storedRow(index.row());
-            const auto found = stored < 0 ? rowOf.cend() : rowOf.constFind(m_rows.at(stored).id);
-            after << (found == rowOf.cend() ? QModelIndex() : createIndex(*found, index.column()));
-        }
-        m_rows = std::move(rows);
-        rowsInOrder(int(m_rows.size()), column, order);
-        readShown(byKey, more);
-        changePersistentIndexList(before, after);
-        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-        return true;
+            readShown(byKey, !ended);
+        };
+        return showResorted(resort);
     }
 
     void readShown(const StockRowOrder &order, bool more)

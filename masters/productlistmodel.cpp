@@ -8,8 +8,6 @@
 #include <QBrush>
 #include <QDebug>
 #include <QFont>
-#include <QHash>
-#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -122,7 +120,7 @@ bool createProductListIndexes(const QSqlDatabase &db, const QString &table,
 
 ProductListModel::ProductListModel(const QVector<ProductColumn> &columns,
                                    const ProductListColours &colours, QObject *parent)
-    : QAbstractTableModel(parent)
+    : DatabaseSortedModel<QAbstractTableModel>(parent)
     , m_columns(columns)
     , m_colours(colours)
 {
@@ -296,61 +294,24 @@ void ProductListModel::sort(int column, Qt::SortOrder order)
 
     // The rows shown are read again in the new order, as many as are shown
     // and on until the selected products are among them.
-    QSet<qint64> held;
-    for (const QModelIndex &index : persistentIndexList()) {
-        if (index.row() < m_rows.size())
-            held.insert(m_rows.at(index.row()).id);
-    }
-    QVector<ProductListRow> rows;
-    bool ended = false;
-    QString error;
-    const int wanted = std::max(int(kPageRows), int(m_rows.size()));
-    Failure failure = readRows(keys, 0, wanted, &rows, &ended, &error);
-    const auto holdsAll = [&rows, &held] {
-        QSet<qint64> missing = held;
-        for (const ProductListRow &row : rows)
-            missing.remove(row.id);
-        return missing.isEmpty();
-    };
-    while (failure == Failure::None && !ended && !holdsAll())
-        failure = readRows(keys, int(rows.size()), kPageRows, &rows, &ended, &error);
-    if (failure != Failure::None) {
+    Resort<ProductListRow, qint64> resort;
+    resort.pageRows = kPageRows;
+    resort.shownKey = [this](int row) { return m_rows.at(row).id; };
+    resort.keyOf = [](const ProductListRow &row) { return row.id; };
+    resort.readOn = [this, &keys](QVector<ProductListRow> *rows, int count, bool *ended) {
+        QString error;
+        if (readRows(keys, int(rows->size()), count, rows, ended, &error) == Failure::None)
+            return true;
         qWarning().noquote() << "Product list: the sorted rows could not be read:" << error;
-        return;
-    }
-
-    if (rows.size() < m_rows.size()) {
-        // Products went away since the rows were read.
-        beginResetModel();
+        return false;
+    };
+    resort.append = [this](QVector<ProductListRow> tail) { m_rows += tail; };
+    resort.take = [this, &keys](QVector<ProductListRow> rows, bool ended) {
         m_keys = keys;
         m_rows = std::move(rows);
         m_ended = ended;
-        endResetModel();
-        return;
-    }
-    if (rows.size() > m_rows.size()) {
-        beginInsertRows(QModelIndex(), int(m_rows.size()), int(rows.size() - 1));
-        m_rows += rows.mid(m_rows.size());
-        endInsertRows();
-    }
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList before = persistentIndexList();
-    QHash<qint64, int> rowOf;
-    for (int r = 0; r < rows.size(); ++r)
-        rowOf.insert(rows.at(r).id, r);
-    // Selection and the current cell stay on the products they were on.
-    QModelIndexList after;
-    after.reserve(before.size());
-    for (const QModelIndex &index : before) {
-        const qint64 id = index.row() < m_rows.size() ? m_rows.at(index.row()).id : 0;
-        const auto found = rowOf.constFind(id);
-        after << (found == rowOf.cend() ? QModelIndex() : createIndex(*found, index.column()));
-    }
-    m_keys = keys;
-    m_rows = std::move(rows);
-    m_ended = ended;
-    changePersistentIndexList(before, after);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    };
+    showResorted(resort);
 }
 
 QString ProductListModel::cellText(const ProductListRow &row, ProductField field) const

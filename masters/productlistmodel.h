@@ -1,6 +1,8 @@
 #ifndef PRODUCTLISTMODEL_H
 #define PRODUCTLISTMODEL_H
 
+#include "core/databasesortedmodel.h"
+
 #include <QAbstractTableModel>
 
 #include <QColor>
@@ -81,7 +83,7 @@ bool createProductListIndexes(const QSqlDatabase &db, const QString &table,
 // rates and stock by value, the other columns by their text with letter case
 // counting; rows a sort leaves equal keep the order they had, as a table
 // widget's stable sort keeps them. Stock red when out, amber when low.
-class ProductListModel : public QAbstractTableModel
+class ProductListModel : public DatabaseSortedModel<QAbstractTableModel>
 {
     Q_OBJECT
 

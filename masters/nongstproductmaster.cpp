@@ -26,7 +26,7 @@ const ProductPageTexts &pageTexts()
         kNonGstProductTable,
         QStringLiteral(
             "SELECT id, product_code, product_name, category, brand, uom, purchase_price, sale_price, "
-            "opening_stock, min_stock_alert, status FROM product_master_nongst%2 WHERE ")
+            "opening_stock, min_stock_alert, status FROM %2 WHERE ")
             + productListBusinessKey() + QStringLiteral(" = TRIM(:business_type)%1"),
         QStringLiteral(
             " AND (product_code LIKE :search OR product_name LIKE :search OR category LIKE :search "

@@ -24,7 +24,7 @@ const ProductPageTexts &pageTexts()
         kGstProductTable,
         QStringLiteral(
             "SELECT id, product_code, product_name, brand, category, hsn_code, gst_rate, tax_type, "
-            "purchase_price, sale_price, opening_stock, min_stock_alert, status FROM product_master%2 WHERE ")
+            "purchase_price, sale_price, opening_stock, min_stock_alert, status FROM %2 WHERE ")
             + productListBusinessKey() + QStringLiteral(" = TRIM(:business_type)%1"),
         QStringLiteral(
             " AND (product_code LIKE :search OR product_name LIKE :search OR brand LIKE :search "

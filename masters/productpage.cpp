@@ -93,7 +93,7 @@ void ProductPage::filterProducts()
 
 QString ProductPage::listQuery() const
 {
-    return m_model->pageSql(m_texts.listSql.arg(QString(), QString()));
+    return m_model->pageSql(m_texts.listSql.arg(QString(), m_texts.table));
 }
 
 void ProductPage::fillProductList(const QString &businessType)
@@ -101,15 +101,16 @@ void ProductPage::fillProductList(const QString &businessType)
     const QString search = m_search->text().trimmed();
     ProductListQuery query;
     // A search tests the products of the type (no index serves a LIKE on
-    // five columns), reading the table in its own order rather than through
-    // an index of the type; the kept search words narrow them to those
-    // holding the typed text, found by their ids.
+    // five columns): read through the kept search words, only those holding
+    // the typed text, newest first as the words give them; else every one,
+    // reading the table in its own order rather than through an index of
+    // the type.
     const QString words = search.isEmpty() ? QString() : productSearchWordsQuery(search);
     const bool narrowed = !words.isEmpty() && productSearchWordsWhole(appDatabase(), m_texts.table);
-    query.sql = search.isEmpty() ? m_texts.listSql.arg(QString(), QString())
-                : narrowed       ? m_texts.listSql.arg(m_texts.searchSql + productSearchWordsCondition(m_texts.table),
-                                                       QStringLiteral(" NOT INDEXED"))
-                                 : m_texts.listSql.arg(m_texts.searchSql, QStringLiteral(" NOT INDEXED"));
+    const QString everyProduct = m_texts.table + QStringLiteral(" NOT INDEXED");
+    query.sql = search.isEmpty() ? m_texts.listSql.arg(QString(), m_texts.table)
+                                 : m_texts.listSql.arg(m_texts.searchSql,
+                                                       narrowed ? productSearchWordsSource(m_texts.table) : everyProduct);
     query.values.insert(QStringLiteral(":business_type"), businessType);
     if (!search.isEmpty())
         query.values.insert(QStringLiteral(":search"), QStringLiteral("%") + search + QStringLiteral("%"));
@@ -125,7 +126,7 @@ void ProductPage::fillProductList(const QString &businessType)
     if (narrowed && failure != ProductListModel::Failure::None) {
         // The words could not be read: every product is tested instead.
         qWarning().noquote() << m_texts.prepareLog << error;
-        query.sql = m_texts.listSql.arg(m_texts.searchSql, QStringLiteral(" NOT INDEXED"));
+        query.sql = m_texts.listSql.arg(m_texts.searchSql, everyProduct);
         query.values.remove(QStringLiteral(":search_words"));
         failure = m_model->load(query, shown, &error);
     }

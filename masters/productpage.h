@@ -22,7 +22,7 @@ struct ProductPageTexts
 {
     QString table;          // product_master / product_master_nongst
     QString listSql;        // the list's rows without an order, "%1" where the search condition
-                            // goes, "%2" after the table for how a search reads it
+                            // goes, "%2" where the table is read (as itself or through the search words)
     QString searchSql;      // the search condition, one :search for every column
     QString notOpenLog;     // logged when the database is not open
     QString noBusinessLog;  // logged when the company has no business type

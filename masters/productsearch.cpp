@@ -137,7 +137,10 @@ QString productSearchWordsQuery(const QString &search)
     return phrases.join(QStringLiteral(" AND "));
 }
 
-QString productSearchWordsCondition(const QString &table)
+QString productSearchWordsSource(const QString &table)
 {
-    return QStringLiteral(" AND id IN (SELECT rowid FROM %1 WHERE %1 MATCH :search_words)").arg(wordsTable(table));
+    // The words on the left, so the list's order by id is theirs: read a
+    // page at a time, never sorted.
+    return QStringLiteral("(SELECT rowid AS id FROM %1 WHERE %1 MATCH :search_words) JOIN %2 NOT INDEXED USING (id)")
+        .arg(wordsTable(table), productTable(table));
 }

@@ -28,8 +28,9 @@ bool productSearchWordsWhole(const QSqlDatabase &db, const QString &table);
 // them; empty when the text has no such run and the index cannot narrow.
 QString productSearchWordsQuery(const QString &search);
 
-// The condition a list's statement adds (" AND id IN ...", the query bound
-// as :search_words) to read only the products the index gives.
-QString productSearchWordsCondition(const QString &table);
+// What a list's statement reads instead of the table for a search: the
+// products the index gives for the query (bound as :search_words) in the
+// order of their ids, each with its own columns; "id" names the product's id.
+QString productSearchWordsSource(const QString &table);
 
 #endif // PRODUCTSEARCH_H

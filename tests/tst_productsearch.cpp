@@ -75,6 +75,7 @@ private slots:
     void keptWordsAreReadAndFallBack_data();
     void keptWordsAreReadAndFallBack();
     void keptWordsFollowEveryWrite();
+    void wordsServeTheNewestFirstUnsorted();
 
 private:
     void addProducts(const QString &table);
@@ -240,6 +241,26 @@ void ProductSearchTest::keptWordsFollowEveryWrite()
         for (const char *search : {"masala", "ghee", "oil", "Amul"})
             QCOMPARE(listedIds(page.get(), search), idsOfSearch(*m_db, table, search));
     }
+}
+
+// The words give their products in the order of the ids, so a search's
+// page newest first is read as far as it goes and never sorted.
+void ProductSearchTest::wordsServeTheNewestFirstUnsorted()
+{
+    addProducts(kGstProductTable);
+    ensureProductSearchWords();
+    QSqlQuery plan(m_db->db());
+    QVERIFY(plan.prepare("EXPLAIN QUERY PLAN SELECT id, product_name FROM "
+                         + productSearchWordsSource(kGstProductTable)
+                         + " WHERE product_name LIKE :search ORDER BY id DESC LIMIT 256"));
+    plan.bindValue(":search_words", productSearchWordsQuery("oil"));
+    plan.bindValue(":search", "%oil%");
+    QVERIFY(plan.exec());
+    QStringList steps;
+    while (plan.next())
+        steps << plan.value(3).toString();
+    QVERIFY2(steps.value(0).startsWith("SCAN product_master_search_words VIRTUAL TABLE"), qPrintable(steps.join('\n')));
+    QVERIFY2(!steps.join('\n').contains("TEMP B-TREE"), qPrintable(steps.join('\n')));
 }
 
 QTEST_MAIN(ProductSearchTest)

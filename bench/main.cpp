@@ -12,6 +12,7 @@
 #include "bench.h"
 #include "tenyearbook.h"
 
+#include "analytics/productsales.h"
 #include "app/startup.h"
 #include "core/clock.h"
 #include "core/preparedquery.h"
@@ -314,6 +315,10 @@ bool bringUpToDate(const QString &path)
     timer.start();
     if (!openAsStartUpLeavesIt(path))
         return false;
+    // A generated book notes every product it sold as changed since the
+    // kept rows were made; a book in use has had them brought up to date at
+    // an earlier visit of the product-wise pages.
+    refreshKeptProductRows();
     closeDefaultConnection();
     err() << "kept book " << path << " brought up to date in " << timer.elapsed() << " ms" << Qt::endl;
     return true;

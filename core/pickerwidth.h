@@ -1,9 +1,49 @@
 #ifndef PICKERWIDTH_H
 #define PICKERWIDTH_H
 
+#include <QFontMetrics>
 #include <QObject>
+#include <QStringList>
+
+#include <array>
+#include <functional>
 
 class QComboBox;
+
+// Bounds on how wide Qt measures a combo's entries for its size, from the
+// advances of their characters (each read once); an entry holding
+// characters a font may shape is measured whole.
+class EntryWidthBounds
+{
+public:
+    // The combo's sheet and font are in place.
+    explicit EntryWidthBounds(const QComboBox *combo);
+
+    // At least the width Qt measures the entry.
+    int of(const QString &entry);
+    // The combo's width for contents `contents` wide.
+    int comboWidth(int contents) const;
+    // The most printable ASCII characters an entry may hold and keep the
+    // combo within `width`; -1 when not even an empty entry does.
+    int plainCharsWithin(int width);
+
+private:
+    static constexpr int kOneByOneEnd = 0x300;
+
+    const QComboBox *m_combo;
+    QFontMetrics m_fm;
+    std::array<int, kOneByOneEnd> m_advances;
+    int m_bullet = -1;
+};
+
+// A combo listing a long list read a page at a time, given at least `width`
+// by its form: when no entry can make it wider, it keeps that width without
+// Qt measuring every entry (and reading every page) at its first show;
+// otherwise Qt measures as before. `beyond(chars, texts)` gives the texts
+// of the entries that could be wider than `chars` printable ASCII
+// characters, false when unread. True when the measuring is left out.
+bool keepUnmeasuredWithin(QComboBox *combo, int width,
+                          const std::function<bool(int chars, QStringList *texts)> &beyond);
 
 // A picker that fits its entries at its first show has Qt measure every
 // entry for its width, which only shows when an entry is wider than the

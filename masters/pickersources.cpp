@@ -30,6 +30,7 @@ struct PickerSql
     QLatin1String index;
     QLatin1String indexColumns;
     QLatin1String kept;    // the list's row of the kept counts; empty: counted each time
+    QLatin1String bound = QLatin1String(); // a condition on the value bound as :business_type; empty: none
 };
 
 const PickerSql kPurchasable{
@@ -104,6 +105,39 @@ const PickerSql kEveryCustomer{
     QLatin1String("name, id"),
     QLatin1String()};
 
+// The sale dialogs' products, each table's own; names are required, so
+// a page reads on after the entry before it. "+id": as the customers'.
+const auto kSaleProductTypeColumn = QLatin1String("TRIM(COALESCE(business_type, ''))");
+const auto kSaleProductType = QLatin1String("TRIM(COALESCE(business_type, '')) = TRIM(:business_type)");
+
+const PickerSql kGstSaleProducts{
+    QLatin1String("product_master"),
+    QLatin1String("product_name"),
+    QLatin1String("%1status = 'Active' AND +%1id IS NOT NULL"),
+    false,
+    QLatin1String("product_name, id"),
+    QLatin1String("(product_name, id) > (:name, :id)"),
+    QLatin1String("id, product_name"),
+    false,
+    QLatin1String("idx_product_master_sale_picker"),
+    QLatin1String("TRIM(COALESCE(business_type, '')), product_name, id"),
+    QLatin1String(),
+    kSaleProductType};
+
+const PickerSql kNonGstSaleProducts{
+    QLatin1String("product_master_nongst"),
+    QLatin1String("product_name"),
+    QLatin1String("%1status = 'Active' AND +%1id IS NOT NULL"),
+    false,
+    QLatin1String("product_name, id"),
+    QLatin1String("(product_name, id) > (:name, :id)"),
+    QLatin1String("id, product_name"),
+    false,
+    QLatin1String("idx_product_master_nongst_sale_picker"),
+    QLatin1String("TRIM(COALESCE(business_type, '')), product_name, id"),
+    QLatin1String(),
+    kSaleProductType};
+
 const PickerSql &pickerSql(PickerList list)
 {
     switch (list) {
@@ -115,6 +149,10 @@ const PickerSql &pickerSql(PickerList list)
         return kCustomers;
     case PickerList::EveryCustomer:
         return kEveryCustomer;
+    case PickerList::GstSaleProducts:
+        return kGstSaleProducts;
+    case PickerList::NonGstSaleProducts:
+        return kNonGstSaleProducts;
     case PickerList::Suppliers:
         break;
     }
@@ -144,9 +182,18 @@ struct PickerStatements
     QString onward;
 };
 
+// The rows of the list: listed, and of the value bound.
+QString listCondition(const PickerSql &sql)
+{
+    QString condition = listedCondition(sql);
+    if (!sql.bound.isEmpty())
+        condition += (condition.isEmpty() ? QString() : QStringLiteral(" AND ")) + sql.bound;
+    return condition;
+}
+
 PickerStatements statementsOf(const PickerSql &sql)
 {
-    const QString condition = listedCondition(sql);
+    const QString condition = listCondition(sql);
     const QString where = condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition;
     const QString rows = QStringLiteral("SELECT %1 FROM %2").arg(sql.columns, sql.table) + where;
     const QString order = QStringLiteral(" ORDER BY %1 LIMIT :limit").arg(sql.order);
@@ -221,12 +268,27 @@ bool readKeptCount(const QSqlDatabase &db, const PickerSql &sql, int *entries)
     return true;
 }
 
+// The values a list's statements bind besides the page's.
+QVariantMap boundValues(const PickerSql &sql, const QVariant &businessType)
+{
+    if (sql.bound.isEmpty())
+        return {};
+    return {{QStringLiteral(":business_type"), businessType}};
+}
+
+// An entry's text as the list shows it.
+QString entryText(const PickerSql &sql, const QVariant &name)
+{
+    return sql.named ? name.toString().trimmed() : name.toString();
+}
+
 class PickerSource : public ComboListSource
 {
 public:
-    explicit PickerSource(const PickerSql &sql)
+    PickerSource(const PickerSql &sql, const QVariant &businessType)
         : m_list(sql)
         , m_sql(statementsOf(sql))
+        , m_bound(boundValues(sql, businessType))
     {
     }
 
@@ -239,7 +301,7 @@ public:
         if (readKeptCount(db, m_list, entries))
             return true;
         QSqlQuery q(db);
-        if (!runQuery(q, m_sql.count, {}, error) || !q.next()) {
+        if (!runNamedQuery(q, m_sql.count, m_bound, error) || !q.next()) {
             if (error && error->isEmpty())
                 *error = q.lastError().text();
             return false;
@@ -256,8 +318,10 @@ public:
         QSqlQuery q(appDatabase());
         q.setForwardOnly(true);
         const QVariantList key = after.toList();
-        const bool onward = key.size() == 2 && !m_sql.onward.isEmpty();
-        QVariantMap values{{QStringLiteral(":limit"), limit}};
+        // Nothing is after a missing name: from the position then.
+        const bool onward = key.size() == 2 && !key.at(0).isNull() && !m_sql.onward.isEmpty();
+        QVariantMap values = m_bound;
+        values.insert(QStringLiteral(":limit"), limit);
         if (onward) {
             values.insert(QStringLiteral(":name"), key.at(0));
             values.insert(QStringLiteral(":id"), key.at(1));
@@ -269,7 +333,7 @@ public:
         while (q.next()) {
             const QVariant name = q.value(1);
             ComboEntry entry;
-            entry.text = m_list.named ? name.toString().trimmed() : name.toString();
+            entry.text = entryText(m_list, name);
             entry.data = q.value(0).toInt();
             if (m_list.extra)
                 entry.extra = q.value(2).toString().trimmed();
@@ -291,7 +355,39 @@ private:
 
     const PickerSql &m_list;
     const PickerStatements m_sql;
+    const QVariantMap m_bound;
 };
+
+// Whether an entry's name is plain: text of printable ASCII alone, as many
+// characters as bytes (nothing hidden after a NUL).
+QString plainName(const PickerSql &sql)
+{
+    return QStringLiteral("(typeof(%1) = 'text' AND %1 NOT GLOB '*[^ -~]*' AND length(CAST(%1 AS BLOB)) = length(%1))")
+        .arg(sql.nameColumn);
+}
+
+// The rows of the list's index of widths: the listed ones, with a
+// condition true of every row that keeps other statements to their own
+// indexes.
+QString widthsCondition(const PickerSql &sql)
+{
+    return listedCondition(sql) + QStringLiteral(" AND typeof(id) IS NOT NULL");
+}
+
+// The index of the list's names that are not plain, and of plain ones by length.
+bool createWidthIndexOf(QSqlQuery &q, const PickerSql &sql, QString *error)
+{
+    QString columns = QStringLiteral("%1, length(%2)").arg(plainName(sql), sql.nameColumn);
+    // The sale products' business type first, as in the list's own index.
+    if (!sql.bound.isEmpty())
+        columns.prepend(kSaleProductTypeColumn + QStringLiteral(", "));
+    if (q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_widths ON %2(%3) WHERE %4")
+                   .arg(sql.index, sql.table, columns, widthsCondition(sql))))
+        return true;
+    if (error)
+        *error = q.lastError().text();
+    return false;
+}
 
 bool createIndexOf(QSqlQuery &q, const PickerSql &sql, QString *error)
 {
@@ -352,9 +448,43 @@ void makeKeptCounts(const QSqlDatabase &db)
 
 } // namespace
 
-std::unique_ptr<ComboListSource> pickerSource(PickerList list)
+std::unique_ptr<ComboListSource> pickerSource(PickerList list, const QVariant &businessType)
 {
-    return std::make_unique<PickerSource>(pickerSql(list));
+    return std::make_unique<PickerSource>(pickerSql(list), businessType);
+}
+
+bool readPickerTextsBeyond(PickerList list, const QVariant &businessType, int plainChars, QStringList *out,
+                           QString *error)
+{
+    out->clear();
+    if (!databaseAvailable()) {
+        if (error)
+            *error = QStringLiteral("Database connection is not available.");
+        return false;
+    }
+    const PickerSql &sql = pickerSql(list);
+    const QString statement = pickerTextsBeyondStatement(list);
+    QVariantMap values = boundValues(sql, businessType);
+    values.insert(QStringLiteral(":chars"), plainChars);
+    QSqlQuery q(appDatabase());
+    q.setForwardOnly(true);
+    if (!runNamedQuery(q, statement, values, error))
+        return false;
+    while (q.next())
+        out->append(entryText(sql, q.value(0)));
+    return true;
+}
+
+QString pickerTextsBeyondStatement(PickerList list)
+{
+    const PickerSql &sql = pickerSql(list);
+    QString condition = widthsCondition(sql);
+    if (!sql.bound.isEmpty())
+        condition += QStringLiteral(" AND ") + sql.bound;
+    const QString rows = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(sql.nameColumn, sql.table, condition);
+    // Read from the list's index of plain names and lengths.
+    return rows + QStringLiteral(" AND %1 = 0 UNION ALL ").arg(plainName(sql)) + rows
+        + QStringLiteral(" AND %1 = 1 AND length(%2) > :chars").arg(plainName(sql), sql.nameColumn);
 }
 
 QStringList pickerStatements(PickerList list)
@@ -366,10 +496,13 @@ QStringList pickerStatements(PickerList list)
     return out;
 }
 
-bool createProductPickerIndexes(const QSqlDatabase &db, QString *error)
+bool createProductPickerIndexes(const QSqlDatabase &db, const QString &table, QString *error)
 {
     QSqlQuery q(db);
-    return createIndexOf(q, kPurchasable, error) && createIndexOf(q, kReturnable, error);
+    if (table == kNonGstSaleProducts.table)
+        return createIndexOf(q, kNonGstSaleProducts, error) && createWidthIndexOf(q, kNonGstSaleProducts, error);
+    return createIndexOf(q, kPurchasable, error) && createIndexOf(q, kReturnable, error)
+        && createIndexOf(q, kGstSaleProducts, error) && createWidthIndexOf(q, kGstSaleProducts, error);
 }
 
 void ensurePickerSources()
@@ -383,6 +516,8 @@ void ensurePickerSources()
         if (tableExists(db, list->table) && !createIndexOf(q, *list, &error))
             qWarning() << "Picker index error:" << error;
     }
+    if (tableExists(db, kEveryCustomer.table) && !createWidthIndexOf(q, kEveryCustomer, &error))
+        qWarning() << "Picker index error:" << error;
     for (const KeptTable &kept : kKeptTables) {
         if (!tableExists(db, kept.table))
             return;

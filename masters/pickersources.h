@@ -26,19 +26,34 @@ enum class PickerList {
     // The purchase page's suppliers: every supplier as stored (names
     // untrimmed, any id), by name with letter case ignored.
     Suppliers,
+    // The sale dialogs' products: the active GST, or non-GST, products of
+    // the business type bound (blanks around either ignored), as stored
+    // (names untrimmed, any id), by name.
+    GstSaleProducts,
+    NonGstSaleProducts,
 };
 // Products and the sales return's customers are listed by their names trimmed; ids below 1
 // and names that trim to nothing are left out.
 
-std::unique_ptr<ComboListSource> pickerSource(PickerList list);
+// `businessType`: the value the sale products' lists are for.
+std::unique_ptr<ComboListSource> pickerSource(PickerList list, const QVariant &businessType = QVariant());
+
+// The texts of the list's entries that could be wider than an entry of
+// `plainChars` printable ASCII characters: those of more characters, and
+// those holding anything else. False with the reason when unread.
+bool readPickerTextsBeyond(PickerList list, const QVariant &businessType, int plainChars, QStringList *out,
+                           QString *error);
+// The statement it runs (:chars, and :business_type for the sale products).
+QString pickerTextsBeyondStatement(PickerList list);
 
 // The statements a source runs: the count, a page from a position (:limit,
 // :offset), and, where a list reads on after an entry, the page after it
-// (:name, :id, :limit).
+// (:name, :id, :limit); the sale products' also bind :business_type.
 QStringList pickerStatements(PickerList list);
 
-// Makes the indexes the product pickers read from; false with the failure.
-bool createProductPickerIndexes(const QSqlDatabase &db, QString *error);
+// Makes the indexes the product pickers of `table` (product_master or
+// product_master_nongst) read from; false with the failure.
+bool createProductPickerIndexes(const QSqlDatabase &db, const QString &table, QString *error);
 
 // Once at start-up: the customers' and suppliers' picker indexes, and the
 // file made to keep how many products and customers each picker lists. A

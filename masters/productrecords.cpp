@@ -427,15 +427,6 @@ bool readEntryProduct(int productId, EntryProduct *out, QString *errorText)
 
 namespace {
 
-// The sale pages offer active products of the company's business type only.
-const auto kGstSaleProductsSql = QLatin1String(
-    "SELECT id, product_name FROM product_master "
-    "WHERE status = 'Active' AND TRIM(COALESCE(business_type, '')) = TRIM(:business_type) "
-    "ORDER BY product_name ASC");
-const auto kNonGstSaleProductsSql = QLatin1String(
-    "SELECT id, product_name FROM product_master_nongst "
-    "WHERE status = 'Active' AND TRIM(COALESCE(business_type,'')) = TRIM(:business_type) "
-    "ORDER BY product_name ASC");
 const auto kGstSaleDefaultsSql = QLatin1String(
     "SELECT category, sale_price, gst_rate, tax_type FROM product_master WHERE id = :id "
     "AND status = 'Active' AND TRIM(COALESCE(business_type, '')) = TRIM(:business_type)");
@@ -444,24 +435,6 @@ const auto kNonGstSaleDefaultsSql = QLatin1String(
     "AND status = 'Active' AND TRIM(COALESCE(business_type,'')) = TRIM(:business_type) LIMIT 1");
 
 } // namespace
-
-bool listSaleProducts(const QString &table, const QVariant &businessType, QList<ProductChoice> *out,
-                      QString *errorText)
-{
-    out->clear();
-    if (!databaseAvailable()) {
-        if (errorText)
-            *errorText = QStringLiteral("Database connection is not available.");
-        return false;
-    }
-    QSqlQuery q(appDatabase());
-    if (!runNamedQuery(q, table == kNonGstProductTable ? kNonGstSaleProductsSql : kGstSaleProductsSql,
-                  {{QStringLiteral(":business_type"), businessType}}, errorText))
-        return false;
-    while (q.next())
-        out->append({q.value(0).toInt(), q.value(1).toString()});
-    return true;
-}
 
 bool readSaleProductDefaults(const QString &table, int productId, const QVariant &businessType,
                              SaleProductDefaults *out)

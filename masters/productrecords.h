@@ -79,18 +79,6 @@ struct ProductTexts
 };
 ProductTexts nonGstProductTexts(const QString &businessType);
 
-// A product as an entry page's list offers it.
-struct ProductChoice
-{
-    int id = 0;
-    QString name;
-};
-
-// The products a sale page offers: active rows of table (product_master or
-// product_master_nongst) of the business type bound, by name.
-bool listSaleProducts(const QString &table, const QVariant &businessType, QList<ProductChoice> *out,
-                      QString *errorText = nullptr);
-
 // What a sale dialog fills in when a product is picked; false when the
 // product is not an active one of the business type.
 struct SaleProductDefaults

@@ -218,7 +218,7 @@ void createReadIndexes(const QSqlDatabase &db, const TableTexts &t)
     QString error;
     if (!createNumberedCodeIndexes(db, codesOf(t.table), &error)
         || !createProductListIndexes(db, t.table, listFieldsOf(t.table), &error)
-        || (t.table == kGstProductTable && !createProductPickerIndexes(db, &error)))
+        || !createProductPickerIndexes(db, t.table, &error))
         qWarning().noquote() << t.context + QStringLiteral(": index creation failed:") << error;
 }
 

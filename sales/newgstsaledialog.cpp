@@ -4,9 +4,11 @@
 #include "core/clock.h"
 #include "core/combolistmodel.h"
 #include "core/pagewidgets.h"
+#include "core/pickerwidth.h"
 #include "masters/pickersources.h"
 #include "masters/productrecords.h"
 #include "masters/producttables.h"
+#include "sales/entrylook.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -181,6 +183,7 @@ NewGstSaleDialog::NewGstSaleDialog(const QString &invoiceNo, const QString &comp
 
     loadCustomers();
     loadProducts();
+    keepPickerWidths(formFieldLeastWidth(this, scroll, form));
     connect(m_product, &QComboBox::currentIndexChanged, this,
             &NewGstSaleDialog::applyProductDefaults);
     if (m_product->count() > 0)
@@ -199,14 +202,27 @@ void NewGstSaleDialog::loadCustomers()
 
 void NewGstSaleDialog::loadProducts()
 {
-    QList<ProductChoice> products;
+    // Read a page at a time as the picker asks; the first product chosen.
+    auto *items = new ComboListModel(m_product);
     QString error;
-    if (!listSaleProducts(kGstProductTable, m_businessType, &products, &error)) {
+    if (!items->appendSource(pickerSource(PickerList::GstSaleProducts, m_businessType), &error))
         qDebug() << "Product query error:" << error;
-        return;
+    replaceComboItems(m_product, items);
+}
+
+void NewGstSaleDialog::keepPickerWidths(int leastWidth)
+{
+    const std::pair<QComboBox *, PickerList> pickers[] = {{m_customer, PickerList::EveryCustomer},
+                                                           {m_product, PickerList::GstSaleProducts}};
+    for (const auto &[combo, list] : pickers) {
+        keepUnmeasuredWithin(combo, leastWidth, [this, list = list](int chars, QStringList *texts) {
+            QString error;
+            if (readPickerTextsBeyond(list, m_businessType, chars, texts, &error))
+                return true;
+            qDebug() << "Picker width query error:" << error;
+            return false;
+        });
     }
-    for (const ProductChoice &product : products)
-        m_product->addItem(product.name, product.id);
 }
 
 void NewGstSaleDialog::applyProductDefaults()

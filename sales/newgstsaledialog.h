@@ -29,6 +29,9 @@ private slots:
 private:
     void loadCustomers();
     void loadProducts();
+    // The pickers keep the width the form gives them, without Qt measuring
+    // every entry, when no entry can be wider than `leastWidth`.
+    void keepPickerWidths(int leastWidth);
 
     QString m_invoiceNo;
     QString m_businessType;

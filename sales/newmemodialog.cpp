@@ -4,9 +4,11 @@
 #include "core/clock.h"
 #include "core/combolistmodel.h"
 #include "core/pagewidgets.h"
+#include "core/pickerwidth.h"
 #include "masters/pickersources.h"
 #include "masters/productrecords.h"
 #include "masters/producttables.h"
+#include "sales/entrylook.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -188,6 +190,7 @@ NewMemoDialog::NewMemoDialog(const QString &memoNo, const QString &companyName,
     m_price = txtPrice;
 
     loadLists();
+    keepPickerWidths(formFieldLeastWidth(this, scroll, form));
     connect(m_product, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &NewMemoDialog::applyProductDefaults);
     if (m_product->count() > 0)
@@ -202,15 +205,29 @@ void NewMemoDialog::loadLists()
     if (!items->appendSource(pickerSource(PickerList::EveryCustomer), &error))
         qDebug() << "Customer query error:" << error;
     replaceComboItems(m_customer, items);
-    QList<ProductChoice> products;
-    if (listSaleProducts(kNonGstProductTable, memoBusinessTypeBinding(m_businessType), &products, &error)) {
-        for (const ProductChoice &product : products)
-            m_product->addItem(product.name, product.id);
-    } else {
+    auto *products = new ComboListModel(m_product);
+    if (!products->appendSource(
+            pickerSource(PickerList::NonGstSaleProducts, memoBusinessTypeBinding(m_businessType)), &error))
         qDebug() << "Non-GST product query error:" << error;
-    }
+    replaceComboItems(m_product, products);
     m_payment->addItems(salePaymentMethods());
     m_payment->setCurrentIndex(0);
+}
+
+void NewMemoDialog::keepPickerWidths(int leastWidth)
+{
+    const std::pair<QComboBox *, PickerList> pickers[] = {{m_customer, PickerList::EveryCustomer},
+                                                           {m_product, PickerList::NonGstSaleProducts}};
+    const QVariant businessType = memoBusinessTypeBinding(m_businessType);
+    for (const auto &[combo, list] : pickers) {
+        keepUnmeasuredWithin(combo, leastWidth, [&businessType, list = list](int chars, QStringList *texts) {
+            QString error;
+            if (readPickerTextsBeyond(list, businessType, chars, texts, &error))
+                return true;
+            qDebug() << "Picker width query error:" << error;
+            return false;
+        });
+    }
 }
 
 void NewMemoDialog::applyProductDefaults()

@@ -24,6 +24,9 @@ public:
 
 private:
     void loadLists();
+    // The pickers keep the width the form gives them, without Qt measuring
+    // every entry, when no entry can be wider than `leastWidth`.
+    void keepPickerWidths(int leastWidth);
     void applyProductDefaults();
 
     QString m_memoNo;

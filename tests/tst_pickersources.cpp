@@ -123,6 +123,8 @@ private slots:
     void listsAsReadWhole();
     void readFromTheirIndexes_data();
     void readFromTheirIndexes();
+    void widthsReadFromTheirIndexes_data();
+    void widthsReadFromTheirIndexes();
     void keptCountsFollowTheRows();
     void countWithoutWholeKeptCounts_data();
     void countWithoutWholeKeptCounts();
@@ -138,6 +140,7 @@ void PickerSourcesTest::init()
                        "business_type TEXT)"));
     QVERIFY(m_db->exec("INSERT INTO company_profile VALUES (1, 'Sharma Traders', 'Grocery / Retail')"));
     QVERIFY(ensureGstProductTable());
+    QVERIFY(ensureNonGstProductTable());
     ensurePickerSources(); // as start-up makes them
 }
 
@@ -261,6 +264,9 @@ void PickerSourcesTest::readFromTheirIndexes_data()
     QTest::newRow("customers") << PickerList::Customers << "idx_customers_picker";
     QTest::newRow("every customer") << PickerList::EveryCustomer << "idx_customers_every_picker";
     QTest::newRow("suppliers") << PickerList::Suppliers << "idx_suppliers_picker";
+    QTest::newRow("GST sale products") << PickerList::GstSaleProducts << "idx_product_master_sale_picker";
+    QTest::newRow("non-GST sale products") << PickerList::NonGstSaleProducts
+                                           << "idx_product_master_nongst_sale_picker";
 }
 
 void PickerSourcesTest::readFromTheirIndexes()
@@ -287,6 +293,83 @@ void PickerSourcesTest::readFromTheirIndexes()
         if (i == 2)
             QVERIFY2(steps.contains(QStringLiteral("SEARCH")), qPrintable(steps));
     }
+}
+
+void PickerSourcesTest::widthsReadFromTheirIndexes_data()
+{
+    QTest::addColumn<PickerList>("list");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("index");
+    QTest::newRow("every customer") << PickerList::EveryCustomer << "customers"
+                                    << "idx_customers_every_picker_widths";
+    QTest::newRow("GST sale products") << PickerList::GstSaleProducts << "product_master"
+                                       << "idx_product_master_sale_picker_widths";
+    QTest::newRow("non-GST sale products") << PickerList::NonGstSaleProducts << "product_master_nongst"
+                                           << "idx_product_master_nongst_sale_picker_widths";
+}
+
+// The entries that could be wider than a plain one of some characters are
+// those of more characters and those with anything but printable ASCII
+// (accents, other scripts, a tab, a NUL with more after it, a number),
+// each as the list shows it, of the list's rows alone; they are searched
+// for in the list's own index, not found by testing every row.
+void PickerSourcesTest::widthsReadFromTheirIndexes()
+{
+    QFETCH(PickerList, list);
+    QFETCH(QString, table);
+    QFETCH(QString, index);
+    const bool customers = table == QLatin1String("customers");
+    const QString insert = customers
+        ? QStringLiteral("INSERT INTO customers (id, name, address) VALUES (?, ?, ?)")
+        : QStringLiteral("INSERT INTO %1 (id, product_code, product_name, status, business_type) "
+                         "VALUES (?, ?, ?, 'Active', ?)")
+              .arg(table);
+    const auto add = [&](int id, const QVariant &name, const QString &businessType) {
+        return customers ? m_db->exec(insert, {id, name, businessType})
+                         : m_db->exec(insert, {id, QStringLiteral("C%1").arg(id), name, businessType});
+    };
+    const QString type = QStringLiteral("Grocery / Retail");
+    const QString nul = QStringLiteral("Ab") + QChar(0) + QStringLiteral("cdefghijklmnop");
+    const QList<QVariantList> rows = {
+        {1, "Short", type},
+        {2, "Exactly ten", type}, // 11
+        {3, "Ten chars!", type},
+        {4, "Twelve chars", type},
+        {5, QStringLiteral("\u00c9clair"), type},
+        {6, QStringLiteral("\u0936\u094d\u0930\u0940"), type},
+        {7, "A\tB", type},
+        {8, nul, type},
+        {9, "Other type and long", "Hardware & Electrical"},
+        {10, " padded ", type},
+    };
+    for (const QVariantList &r : rows)
+        QVERIFY(add(r[0].toInt(), r[1], r[2].toString()));
+    if (customers) {
+        QVERIFY(add(11, 42, type)); // kept as text
+        QVERIFY(add(12, QVariant(), type));
+        QVERIFY(add(13, QByteArray("Blob"), type));
+    }
+    QStringList texts;
+    QString error;
+    QVERIFY2(readPickerTextsBeyond(list, type, 10, &texts, &error), qPrintable(error));
+    texts.sort();
+    QStringList expected{QStringLiteral("Exactly ten"), QStringLiteral("Twelve chars"),
+                         QStringLiteral("\u00c9clair"), QStringLiteral("\u0936\u094d\u0930\u0940"),
+                         QStringLiteral("A\tB"), nul};
+    if (customers)
+        expected << QStringLiteral("Other type and long") << QString() << QStringLiteral("Blob");
+    expected.sort();
+    if (texts != expected)
+        QCOMPARE(texts.join(QLatin1Char('|')), expected.join(QLatin1Char('|')));
+
+    QSqlQuery q(QSqlDatabase::database());
+    QVERIFY(q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + pickerTextsBeyondStatement(list)));
+    QVERIFY(q.exec());
+    QStringList steps;
+    while (q.next())
+        steps << q.value(3).toString();
+    QCOMPARE(steps.filter(QStringLiteral("SEARCH ") + table + QStringLiteral(" USING INDEX ") + index).size(), 2);
+    QVERIFY2(steps.filter(QStringLiteral("SCAN")).isEmpty(), qPrintable(steps.join(QLatin1Char('\n'))));
 }
 
 // The counts the file keeps are those of the lists read whole, after rows

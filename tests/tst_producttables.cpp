@@ -95,15 +95,20 @@ void ProductTablesTest::newFileGetsEveryColumnInOrder()
     const QVariantList indexes = m_db->column(
         "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name LIKE 'product_master%' "
         "AND sql IS NOT NULL AND name NOT LIKE '%\\_list\\_%' ESCAPE '\\' ORDER BY name");
-    QCOMPARE(indexes, QVariantList({"idx_product_master_business_type", "idx_product_master_name",
+    QCOMPARE(indexes, QVariantList({"idx_product_master_business_type",
+                                    "idx_product_master_name",
                                     "idx_product_master_nongst_business_type",
                                     "idx_product_master_nongst_name",
                                     "idx_product_master_nongst_product_code_number",
                                     "idx_product_master_nongst_product_code_other",
+                                    "idx_product_master_nongst_sale_picker",
+                                    "idx_product_master_nongst_sale_picker_widths",
                                     "idx_product_master_product_code_number",
                                     "idx_product_master_product_code_other",
                                     "idx_product_master_purchase_picker",
-                                    "idx_product_master_return_picker"}));
+                                    "idx_product_master_return_picker",
+                                    "idx_product_master_sale_picker",
+                                    "idx_product_master_sale_picker_widths"}));
 
     // A new table keeps its constraints: the code is unique.
     QVERIFY(m_db->exec("INSERT INTO product_master (product_code, product_name) VALUES ('ITM-1001', 'A')"));

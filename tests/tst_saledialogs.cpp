@@ -1,10 +1,15 @@
 #include "masters/pickersources.h"
 #include "masters/producttables.h"
 #include "sales/newgstsaledialog.h"
+#include "sales/entrylook.h"
+#include "sales/memoposting.h"
 #include "sales/newmemodialog.h"
 #include "support/testsupport.h"
 
 #include <QComboBox>
+#include <QFormLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -30,27 +35,77 @@ QList<Party> wholeCustomerList()
     return out;
 }
 
-// One of the two new-sale dialogs, with the customer its request names.
+// The products as the dialogs listed them before, read whole.
+QList<Party> wholeProductList(const QString &kind, const QVariant &businessType)
+{
+    QList<Party> out;
+    QSqlQuery q(QSqlDatabase::database());
+    q.prepare(QStringLiteral("SELECT id, product_name FROM %1 WHERE status = 'Active' "
+                             "AND TRIM(COALESCE(business_type, '')) = TRIM(?) ORDER BY product_name ASC")
+                  .arg(kind == QLatin1String("gst") ? QStringLiteral("product_master")
+                                                    : QStringLiteral("product_master_nongst")));
+    q.addBindValue(businessType);
+    if (!q.exec())
+        return out;
+    while (q.next())
+        out.append({q.value(0).toInt(), q.value(1).toString()});
+    return out;
+}
+
+// One of the two new-sale dialogs, with the customer and product its
+// request names.
 struct SaleDialog
 {
     std::unique_ptr<QDialog> dialog;
     std::function<int()> requestedCustomer;
+    std::function<int()> requestedProduct;
+    std::function<QString()> requestedRate;
 };
 
-SaleDialog openDialog(const QString &kind)
+SaleDialog makeDialog(const QString &kind, const QString &type = QStringLiteral("Grocery / Retail"))
 {
     SaleDialog out;
-    const QString type = QStringLiteral("Grocery / Retail");
     if (kind == QLatin1String("gst")) {
         auto *dialog = new NewGstSaleDialog(QStringLiteral("INV-1"), QStringLiteral("Shop"), type);
         out.requestedCustomer = [dialog] { return dialog->request().customerId; };
+        out.requestedProduct = [dialog] { return dialog->request().productId; };
+        out.requestedRate = [dialog] { return dialog->request().rateText; };
         out.dialog.reset(dialog);
     } else {
         auto *dialog = new NewMemoDialog(QStringLiteral("MEMO-1"), QStringLiteral("Shop"), type);
         out.requestedCustomer = [dialog] { return dialog->request().customerId; };
+        out.requestedProduct = [dialog] { return dialog->request().productId; };
+        out.requestedRate = [dialog] { return dialog->request().rateText; };
         out.dialog.reset(dialog);
     }
+    return out;
+}
+
+SaleDialog openDialog(const QString &kind, const QString &type = QStringLiteral("Grocery / Retail"))
+{
+    SaleDialog out = makeDialog(kind, type);
     out.dialog->show();
+    return out;
+}
+
+// Where every widget of a dialog lies, once its layouts have settled.
+QStringList placesOf(QDialog *dialog)
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    QStringList out;
+    const QList<QWidget *> widgets = dialog->findChildren<QWidget *>();
+    for (const QWidget *w : widgets) {
+        if (!w->isVisible())
+            continue;
+        const QRect r(w->mapTo(dialog, QPoint(0, 0)), w->size());
+        out << QStringLiteral("%1 %2: %3,%4 %5x%6")
+                   .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
+                   .arg(r.x())
+                   .arg(r.y())
+                   .arg(r.width())
+                   .arg(r.height());
+    }
     return out;
 }
 
@@ -68,6 +123,10 @@ private slots:
     void customersAsReadWhole();
     void noCustomers_data();
     void noCustomers();
+    void productsAsReadWhole_data();
+    void productsAsReadWhole();
+    void widthsAsMeasured_data();
+    void widthsAsMeasured();
 
 private:
     TestDatabase *m_db = nullptr;
@@ -166,6 +225,176 @@ void SaleDialogsTest::noCustomers()
     QCOMPARE(picker->count(), 0);
     QCOMPARE(picker->currentIndex(), -1);
     QCOMPARE(sale.requestedCustomer(), 0);
+}
+
+void SaleDialogsTest::productsAsReadWhole_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("type");
+    QTest::newRow("GST sale") << "gst" << "Grocery / Retail";
+    QTest::newRow("memo") << "memo" << "Grocery / Retail";
+    QTest::newRow("GST sale, type with blanks") << "gst" << " Grocery / Retail ";
+    QTest::newRow("memo, type not set") << "memo" << "Not Set";
+}
+
+// Names tied exactly and in letter case (ids out of order), blanks around,
+// accents, business types with blanks around, missing, other and in
+// another case, inactive and missing statuses, and pages' worth more: the
+// picker lists the products of the type in the order read whole before,
+// the first chosen with its price, and the request names the product
+// chosen wherever it stands.
+void SaleDialogsTest::productsAsReadWhole()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, type);
+    const QString table = kind == QLatin1String("gst") ? QStringLiteral("product_master")
+                                                       : QStringLiteral("product_master_nongst");
+    const QString insert =
+        QStringLiteral("INSERT INTO %1 (id, product_code, product_name, status, business_type, sale_price) "
+                       "VALUES (?, ?, ?, ?, ?, ?)")
+            .arg(table);
+    const QVariant none;
+    const auto add = [&](int id, const QVariant &name, const QVariant &status, const QVariant &businessType) {
+        return m_db->exec(insert, {id, QStringLiteral("C%1").arg(id), name, status, businessType, id + 0.5});
+    };
+    QVERIFY(m_db->exec("BEGIN"));
+    const QList<QVariantList> rows = {
+        {5, "basmati rice", "Active", "Grocery / Retail"},
+        {2, "Basmati Rice", "Active", "Grocery / Retail"},
+        {9, "Basmati Rice", "Active", " Grocery / Retail "},
+        {3, " Zebra Soap", "Active", "Grocery / Retail"},
+        {16, "zebra soap", "Active", "Grocery / Retail"},
+        {4, "Apple\t", "Active", "Grocery / Retail"},
+        {11, QStringLiteral("\u00c9clair"), "Active", "Grocery / Retail"},
+        {12, QStringLiteral("\u00e9clair"), "Active", "Grocery / Retail"},
+        {13, "Tea", "active", "Grocery / Retail"},
+        {14, "Sugar", "Inactive", "Grocery / Retail"},
+        {15, "Salt", none, "Grocery / Retail"},
+        {17, "Cable", "Active", "Hardware & Electrical"},
+        {18, "Nails", "Active", "grocery / retail"},
+        {19, "Loose", "Active", none},
+        {20, "Blank", "Active", "  "},
+    };
+    for (const QVariantList &r : rows)
+        QVERIFY(add(r[0].toInt(), r[1], r[2], r[3]));
+    int id = 1000;
+    for (int i = 0; i < 200; ++i) {
+        const QString name = QStringLiteral("Bulk %1").arg(i % 150, 3, 10, QLatin1Char('0'));
+        for (const QString &spelling : {name.toLower(), name}) {
+            const QString businessType = i % 3 ? QStringLiteral("Grocery / Retail")
+                                               : QStringLiteral("Grocery / Retail ");
+            QVERIFY(add(id, spelling, "Active", businessType));
+            id -= 1;
+        }
+        id += 5;
+    }
+    QVERIFY(m_db->exec("COMMIT"));
+    const QVariant binding = kind == QLatin1String("gst") ? QVariant(type) : memoBusinessTypeBinding(type);
+    const QList<Party> expected = wholeProductList(kind, binding);
+
+    const SaleDialog sale = openDialog(kind, type);
+    auto *picker = sale.dialog->findChild<QComboBox *>(QStringLiteral("cmbProduct"));
+    QVERIFY(picker);
+    QCOMPARE(picker->count(), expected.size());
+    if (expected.isEmpty()) {
+        QVERIFY(type == QLatin1String("Not Set"));
+        QCOMPARE(sale.requestedProduct(), 0);
+        return;
+    }
+    QVERIFY(expected.size() > 300);
+    QCOMPARE(picker->currentIndex(), 0);
+    QCOMPARE(sale.requestedProduct(), expected.first().id);
+    QCOMPARE(sale.requestedRate(), QString::number(expected.first().id + 0.5, 'f', 2));
+    for (int row = expected.size() - 1; row >= 0; --row) {
+        QCOMPARE(picker->itemText(row), expected.at(row).name);
+        QCOMPARE(picker->itemData(row).toInt(), expected.at(row).id);
+    }
+    for (int row = 0; row < expected.size(); ++row)
+        QCOMPARE(picker->itemText(row), expected.at(row).name);
+    for (int row : {1, 200, int(expected.size()) - 1}) {
+        picker->setCurrentIndex(row);
+        QCOMPARE(sale.requestedProduct(), expected.at(row).id);
+        QCOMPARE(sale.requestedRate(), QString::number(expected.at(row).id + 0.5, 'f', 2));
+    }
+}
+
+void SaleDialogsTest::widthsAsMeasured_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("customer");
+    QTest::addColumn<QString>("product");
+    QTest::addColumn<int>("measured"); // 1 measured, 0 not, -1 either way
+    const QString longName = QStringLiteral("Shree Ganesh Provision Stores and General Merchants ").repeated(3);
+    const QString wide = QString(40, QLatin1Char('W'));
+    const QString devanagari = QStringLiteral("\u0936\u094d\u0930\u0940 \u0917\u0923\u0947\u0936 "
+                                              "\u0915\u093f\u0930\u093e\u0928\u093e");
+    for (const QString kind : {QStringLiteral("gst"), QStringLiteral("memo")}) {
+        const QByteArray k = kind.toLatin1();
+        QTest::newRow(k + ": short names") << kind << "Asha" << "Tea" << 0;
+        QTest::newRow(k + ": a long customer") << kind << longName << "Tea" << 1;
+        QTest::newRow(k + ": a long product") << kind << "Asha" << longName << 1;
+        QTest::newRow(k + ": wide letters") << kind << wide << wide.left(30) << -1;
+        QTest::newRow(k + ": many wide letters") << kind << wide.repeated(3) << "Tea" << 1;
+        QTest::newRow(k + ": Devanagari") << kind << devanagari << devanagari.repeated(2) << -1;
+        QTest::newRow(k + ": long Devanagari") << kind << devanagari.repeated(6) << "Tea" << 1;
+        QTest::newRow(k + ": a tab") << kind << "Asha\tTraders" << "Tea\t\t\t\t\t\t\t\t" << -1;
+    }
+}
+
+// Among many short entries one of the names given: the dialog, at its own
+// size and at its minimum, lays out every widget where it does when Qt
+// measures every entry of both pickers; the measuring is left out where no
+// entry could be wider than the pickers' column at the minimum.
+void SaleDialogsTest::widthsAsMeasured()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, customer);
+    QFETCH(QString, product);
+    QFETCH(int, measured);
+    const QString products = kind == QLatin1String("gst") ? QStringLiteral("product_master")
+                                                          : QStringLiteral("product_master_nongst");
+    QVERIFY(m_db->exec("BEGIN"));
+    for (int i = 1; i <= 300; ++i) {
+        const QString name = i == 150 ? QString() : QStringLiteral("Entry %1").arg(i);
+        QVERIFY(m_db->exec("INSERT INTO customers (id, name) VALUES (?, ?)", {i, i == 150 ? customer : name}));
+        QVERIFY(m_db->exec(QStringLiteral("INSERT INTO %1 (id, product_code, product_name, status, business_type) "
+                                          "VALUES (?, ?, ?, 'Active', 'Grocery / Retail')")
+                               .arg(products),
+                           {i, QStringLiteral("C%1").arg(i), i == 150 ? product : name}));
+    }
+    QVERIFY(m_db->exec("COMMIT"));
+
+    SaleDialog chosen = makeDialog(kind);
+    SaleDialog whole = makeDialog(kind);
+    QList<QComboBox *> pickers;
+    for (const char *name : {"cmbCustomer", "cmbProduct"}) {
+        auto *picker = chosen.dialog->findChild<QComboBox *>(QLatin1String(name));
+        QVERIFY(picker);
+        pickers << picker;
+        whole.dialog->findChild<QComboBox *>(QLatin1String(name))
+            ->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
+    }
+    const bool leftOut = pickers.at(0)->sizeAdjustPolicy() != QComboBox::AdjustToContentsOnFirstShow
+        && pickers.at(1)->sizeAdjustPolicy() != QComboBox::AdjustToContentsOnFirstShow;
+    chosen.dialog->show();
+    whole.dialog->show();
+    QCOMPARE(placesOf(chosen.dialog.get()), placesOf(whole.dialog.get()));
+    for (const SaleDialog *sale : {&chosen, &whole})
+        sale->dialog->resize(sale->dialog->minimumSize());
+    QCOMPARE(placesOf(chosen.dialog.get()), placesOf(whole.dialog.get()));
+    if (measured >= 0)
+        QCOMPARE(!leftOut, bool(measured));
+    // The column the entries were held to is the pickers' width at the
+    // minimum, less the scroll bar's while it is hidden.
+    auto *scroll = chosen.dialog->findChild<QScrollArea *>();
+    QVERIFY(scroll);
+    if (leftOut) {
+        const int least = formFieldLeastWidth(chosen.dialog.get(), scroll,
+                                              scroll->widget()->findChild<QFormLayout *>());
+        const QScrollBar *bar = scroll->verticalScrollBar();
+        const int hidden = bar->isVisible() ? 0 : bar->sizeHint().width();
+        QCOMPARE(pickers.at(0)->width(), least + hidden);
+    }
 }
 
 QTEST_MAIN(SaleDialogsTest)

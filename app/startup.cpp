@@ -277,6 +277,7 @@ void createCoreIndexes(QSqlDatabase db)
     ensureCustomerProductMonths();
     createPartyLedgerIndexes();
     ensurePartyLedgerEditMark();
+    ensurePartyLedgerMonths();
     ensureSalesMovementIndex();
     ensureSalesmanIndexes();
     ensureKeptOpenCredit();

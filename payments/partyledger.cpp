@@ -14,6 +14,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -621,10 +622,222 @@ void addArms(Statement *s, const LedgerPageCursor &c, int first, bool upTo, bool
     }
 }
 
+// ---- The kept months -------------------------------------------------------
+//
+// What each party's movements of a month add to its ledger, kept by the
+// file: by side (0 a customer, 1 a supplier), party, month (the first seven
+// characters of the stored date) and kind, the count of movements, those
+// the figures cannot take exactly, and the debit and credit in whole paise.
+// Triggers add a movement's part as it is saved and take it off as it is
+// changed or removed, inside the posting's own transaction; whole paise add
+// up alike in any order.
+
+const QString kMonthsTable = QStringLiteral("party_ledger_months");
+
+// One kind of movement as the kept months take it. ROW stands for the row:
+// NEW or OLD in a trigger, the table's own in a plain read.
+struct MonthSource
+{
+    int side;
+    int rank;
+    const char *table;
+    const char *name;    // in the triggers' names
+    const char *party;   // the party column
+    const char *date;
+    const char *only;    // a further test, or nullptr
+    const char *debit;   // the row's figures as the ledger's rows take them (see the arms)
+    const char *credit;
+    const char *amounts; // the amount columns the figures read, comma-separated
+    const char *columns; // every column the figures read
+};
+
+#define MONTHS_BILL_PAID                                                                                     \
+    "(CASE WHEN ROW.paid_amount IS NOT NULL THEN ROW.paid_amount WHEN ROW.payment_method LIKE '%credit%' "   \
+    "THEN 0.0 ELSE IFNULL(ROW.total_amount, 0.0) END)"
+
+const MonthSource kMonthSources[6] = {
+    {0, 0, "sales_ledgers", "sales", "customer_id", "date", "ROW.payment_method LIKE '%credit%'", "ROW.total_amount",
+     "0", "total_amount", "customer_id, date, total_amount, payment_method"},
+    {0, 1, "payment_records", "receipts", "customer_id", "date", nullptr, "0", "ROW.amount", "amount",
+     "customer_id, date, amount"},
+    {0, 2, "customer_credit_notes", "credit_notes", "customer_id", "voucher_date", nullptr, "0", "ROW.total_amount",
+     "total_amount", "customer_id, voucher_date, total_amount"},
+    {1, 0, "purchase_ledgers", "bills", "supplier_id", "date", nullptr, MONTHS_BILL_PAID,
+     "IFNULL(ROW.total_amount, 0.0)", "total_amount, paid_amount",
+     "supplier_id, date, total_amount, paid_amount, payment_method"},
+    {1, 1, "payment_records", "payments", "party_id", "date", "ROW.party_type = 'Supplier'", "ROW.amount", "0",
+     "amount", "party_id, party_type, date, amount"},
+    {1, 2, "supplier_debit_notes", "debit_notes", "supplier_id", "voucher_date", nullptr, "ROW.total_amount", "0",
+     "total_amount", "supplier_id, voucher_date, total_amount"},
+};
+
+#undef MONTHS_BILL_PAID
+
+QString onRow(const char *text, const QString &row)
+{
+    return QString::fromLatin1(text).replace(QStringLiteral("ROW."), row);
+}
+
+QString inPaise(const QString &amount)
+{
+    return QStringLiteral("IFNULL(CAST(ROUND((%1) * 100) AS INTEGER), 0)").arg(amount);
+}
+
+// 1 when the row's figures cannot be kept exactly: a date not stored as
+// text, or an amount not stored as a number, out of range, or more than a
+// billionth of a rupee away from whole paise (such a gap, summed over years
+// of rows, could reach the paisa shown).
+QString oddRow(const MonthSource &source, const QString &row)
+{
+    QStringList tests{QStringLiteral("typeof(%1%2) <> 'text'").arg(row, QString::fromLatin1(source.date))};
+    for (const QString &amount : QString::fromLatin1(source.amounts).split(QStringLiteral(", "))) {
+        const QString a = row + amount;
+        tests << QStringLiteral("typeof(%1) NOT IN ('integer', 'real', 'null')").arg(a)
+              << QStringLiteral("ABS(%1) >= 1e12").arg(a)
+              << QStringLiteral("ABS(ROUND(%1, 2) - %1) > 0.000000001").arg(a);
+    }
+    return QStringLiteral("(CASE WHEN %1 THEN 1 ELSE 0 END)").arg(tests.join(QStringLiteral(" OR ")));
+}
+
+QStringList monthTriggers(const MonthSource &source)
+{
+    const QString stem = kMonthsTable + QLatin1Char('_') + QString::fromLatin1(source.name);
+    return {stem + QStringLiteral("_added"), stem + QStringLiteral("_changed"), stem + QStringLiteral("_removed")};
+}
+
+// The row's part added to its month (sign 1) or taken off (sign -1).
+QString moveMonth(const MonthSource &source, const QString &row, int sign)
+{
+    const QString s = sign > 0 ? QString() : QStringLiteral("-");
+    QString sql = QStringLiteral("\n  INSERT INTO %1 (side, party_id, month, rank, lines, odd_lines, debit, credit) "
+                                 "SELECT %2, %3%4, substr(%3%5, 1, 7), %6, %7 1, %7 %8, %7 %9, %7 %10 "
+                                 "WHERE %3%4 IS NOT NULL AND %3%5 IS NOT NULL")
+                      .arg(kMonthsTable)
+                      .arg(source.side)
+                      .arg(row, QString::fromLatin1(source.party), QString::fromLatin1(source.date))
+                      .arg(source.rank)
+                      .arg(s, oddRow(source, row), inPaise(onRow(source.debit, row)),
+                           inPaise(onRow(source.credit, row)));
+    if (source.only)
+        sql += QStringLiteral(" AND ") + onRow(source.only, row);
+    sql += QStringLiteral(" ON CONFLICT (side, party_id, month, rank) DO UPDATE SET lines = lines + excluded.lines, "
+                          "odd_lines = odd_lines + excluded.odd_lines, debit = debit + excluded.debit, "
+                          "credit = credit + excluded.credit;");
+    return sql;
+}
+
+// The sources whose table and columns the book has.
+QList<const MonthSource *> monthSourcesOfBook(const QSqlDatabase &db)
+{
+    QList<const MonthSource *> out;
+    for (const MonthSource &source : kMonthSources) {
+        if (!tableExists(db, QString::fromLatin1(source.table)))
+            continue;
+        bool columns = true;
+        for (const QString &column : QString::fromLatin1(source.columns).split(QStringLiteral(", ")))
+            columns = columns && columnExists(QString::fromLatin1(source.table), column);
+        if (columns)
+            out << &source;
+    }
+    return out;
+}
+
+KeptParts monthParts(const QList<const MonthSource *> &sources)
+{
+    KeptParts parts{{kMonthsTable}, {}, QString(), {}};
+    for (const MonthSource *source : sources)
+        parts.triggers << monthTriggers(*source);
+    return parts;
+}
+
+// The figures from the kept months: the months from the first day's on,
+// less its month's days before it, give what is taken back for the opening;
+// the period's months but the last, less the same days, with the last
+// month's days up to the last day, give the totals. False when a part is
+// missing or a figure could not be taken exactly (then the sums are made).
+bool keptFigures(const LedgerPageCursor &c, double stored, PartyLedger *out)
+{
+    // A stored balance off whole paise could sit on the half paisa, where
+    // the last bits of the walk decide the paisa shown.
+    if (c.from > c.to || std::abs(std::round(stored * 100) / 100 - stored) > 0.000001)
+        return false;
+    const int side = c.party == LedgerParty::Customer ? 0 : 1;
+    QList<const MonthSource *> sources;
+    QStringList ranks;
+    for (const MonthSource &source : kMonthSources) {
+        if (source.side == side && (c.arms & (1 << source.rank))) {
+            sources << &source;
+            ranks << QString::number(source.rank);
+        }
+    }
+    const QSqlDatabase db = appDatabase();
+    if (!keptPartsWhole(db, monthParts(sources)))
+        return false;
+    const QString fromMonth = c.from.left(7);
+    const QString toMonth = c.to.left(7);
+
+    Statement kept;
+    kept.sql = QStringLiteral("SELECT TOTAL(odd_lines), SUM(debit), SUM(credit), SUM(CASE WHEN month < ? THEN lines END), "
+                              "SUM(CASE WHEN month < ? THEN debit END), SUM(CASE WHEN month < ? THEN credit END) "
+                              "FROM %1 WHERE side = ? AND party_id = ? AND month >= ? AND rank IN (%2)")
+                   .arg(kMonthsTable, ranks.join(QStringLiteral(", ")));
+    kept.values << toMonth << toMonth << toMonth << side << c.partyId << fromMonth;
+
+    // The days of the first month before the first day (part 0) and of the
+    // last month up to the last day (part 1), from the movements.
+    Statement days;
+    days.sql = QStringLiteral("SELECT TOTAL(odd), SUM(part = 0), SUM(CASE WHEN part = 0 THEN d END), "
+                              "SUM(CASE WHEN part = 0 THEN k END), SUM(part = 1), SUM(CASE WHEN part = 1 THEN d END), "
+                              "SUM(CASE WHEN part = 1 THEN k END) FROM (");
+    for (const MonthSource *source : std::as_const(sources)) {
+        for (const int part : {0, 1}) {
+            if (!days.values.isEmpty())
+                days.sql += QStringLiteral(" UNION ALL ");
+            days.sql += QStringLiteral("SELECT %1 AS part, %2 AS odd, %3 AS d, %4 AS k FROM %5 WHERE %6 = ? AND %7 >= ? "
+                                       "AND %7 %8 ?")
+                            .arg(part)
+                            .arg(oddRow(*source, QString()), inPaise(onRow(source->debit, QString())),
+                                 inPaise(onRow(source->credit, QString())), QString::fromLatin1(source->table),
+                                 QString::fromLatin1(source->party), QString::fromLatin1(source->date),
+                                 part == 0 ? QStringLiteral("<") : QStringLiteral("<="));
+            if (source->only)
+                days.sql += QStringLiteral(" AND ") + onRow(source->only, QString());
+            days.values << c.partyId << (part == 0 ? fromMonth : toMonth) << (part == 0 ? c.from : c.to);
+        }
+    }
+    days.sql += QLatin1Char(')');
+
+    QSqlQuery q(db);
+    if (!run(q, kept) || !q.next() || q.value(0).toDouble() != 0.0)
+        return false;
+    qint64 fromOnDebit = q.value(1).toLongLong();
+    qint64 fromOnCredit = q.value(2).toLongLong();
+    qint64 lines = q.value(3).toLongLong();
+    qint64 debit = q.value(4).toLongLong();
+    qint64 credit = q.value(5).toLongLong();
+    if (!run(q, days) || !q.next() || q.value(0).toDouble() != 0.0)
+        return false;
+    fromOnDebit -= q.value(2).toLongLong();
+    fromOnCredit -= q.value(3).toLongLong();
+    lines += q.value(4).toLongLong() - q.value(1).toLongLong();
+    debit += q.value(5).toLongLong() - q.value(2).toLongLong();
+    credit += q.value(6).toLongLong() - q.value(3).toLongLong();
+    // A customer owes what was debited; the shop owes a supplier what was credited.
+    const auto moved = [side](qint64 d, qint64 k) { return side == 0 ? d - k : k - d; };
+    out->opening = stored - double(moved(fromOnDebit, fromOnCredit)) / 100.0;
+    out->totalDebit = double(debit) / 100.0;
+    out->totalCredit = double(credit) / 100.0;
+    out->transactions = int(lines);
+    out->closing = lines > 0 ? out->opening + double(moved(debit, credit)) / 100.0 : out->opening;
+    return true;
+}
+
 // The figures of the ledger from the sums; false when a sum could not be
 // read or an amount is stored as something the sums would read otherwise.
 bool sumFigures(const LedgerPageCursor &c, double stored, PartyLedger *out)
 {
+    if (keptFigures(c, stored, out))
+        return true;
     const Arm *arms = armsOf(c.party);
     QSqlQuery q(appDatabase());
 
@@ -908,6 +1121,65 @@ void ensurePartyLedgerEditMark()
     for (const QString &sql : std::as_const(statements)) {
         if (!q.exec(sql)) {
             qWarning() << "Party ledger edits error:" << q.lastError().text();
+            transaction.rollback();
+            return;
+        }
+    }
+    transaction.commit();
+}
+
+void ensurePartyLedgerMonths()
+{
+    const QSqlDatabase db = appDatabase();
+    if (!databaseAvailable())
+        return;
+    const QList<const MonthSource *> sources = monthSourcesOfBook(db);
+    if (keptPartsWhole(db, monthParts(sources)))
+        return;
+    // Table, triggers and the first figures go in together or not at all.
+    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Party ledger months"));
+    if (!transaction.begun())
+        return;
+    QStringList statements;
+    for (const MonthSource &source : kMonthSources)
+        for (const QString &trigger : monthTriggers(source))
+            statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
+    statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kMonthsTable)
+               << QStringLiteral("CREATE TABLE %1 (side INTEGER, party_id INTEGER, month TEXT, rank INTEGER, "
+                                 "lines INTEGER, odd_lines INTEGER, debit INTEGER, credit INTEGER, "
+                                 "PRIMARY KEY (side, party_id, month, rank)) WITHOUT ROWID")
+                      .arg(kMonthsTable);
+    for (const MonthSource *source : sources) {
+        const QString table = QString::fromLatin1(source->table);
+        const QString party = QString::fromLatin1(source->party);
+        const QString date = QString::fromLatin1(source->date);
+        QString fill = QStringLiteral("INSERT INTO %1 (side, party_id, month, rank, lines, odd_lines, debit, credit) "
+                                      "SELECT %2, %3, substr(%4, 1, 7), %5, COUNT(*), SUM(%6), SUM(%7), SUM(%8) "
+                                      "FROM %9 WHERE %3 IS NOT NULL AND %4 IS NOT NULL")
+                           .arg(kMonthsTable)
+                           .arg(source->side)
+                           .arg(party, date)
+                           .arg(source->rank)
+                           .arg(oddRow(*source, QString()), inPaise(onRow(source->debit, QString())),
+                                inPaise(onRow(source->credit, QString())), table);
+        if (source->only)
+            fill += QStringLiteral(" AND ") + onRow(source->only, QString());
+        fill += QStringLiteral(" GROUP BY 2, 3");
+        const QStringList triggers = monthTriggers(*source);
+        statements << fill
+                   << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN%3\nEND")
+                          .arg(triggers.at(0), table, moveMonth(*source, QStringLiteral("NEW."), 1))
+                   << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 BEGIN%4%5\nEND")
+                          .arg(triggers.at(1), QString::fromLatin1(source->columns), table,
+                               moveMonth(*source, QStringLiteral("OLD."), -1),
+                               moveMonth(*source, QStringLiteral("NEW."), 1))
+                   << QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN%3\nEND")
+                          .arg(triggers.at(2), table, moveMonth(*source, QStringLiteral("OLD."), -1));
+    }
+    QSqlQuery q(db);
+    for (const QString &sql : std::as_const(statements)) {
+        if (!q.exec(sql)) {
+            qWarning() << "Party ledger months error:" << q.lastError().text();
             transaction.rollback();
             return;
         }

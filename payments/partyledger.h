@@ -97,6 +97,14 @@ bool partyLedgerRestAsOpened(const LedgerPageCursor &cursor);
 QString partyLedgerEditMark();
 void ensurePartyLedgerEditMark();
 
+// What each party's movements of a month add to its ledger, in whole
+// paise, kept by triggers on the tables of sales, receipts and payments,
+// bills and notes, so a ledger's opening and totals add months instead of
+// every movement since its first day. A ledger reads them only when every
+// part it needs is there and every amount from its first month on is in
+// whole paise. Start-up makes them once.
+void ensurePartyLedgerMonths();
+
 // The customers whose sales numbers could merge two sales in their ledger
 // (two sales with one number, or a number the ledger would trim or could
 // not compare as text) are kept in the file by triggers on the sales, so a

@@ -1,9 +1,11 @@
 #include "ledgerfixture.h"
+#include "books/money.h"
 #include "core/clock.h"
 #include "payments/partyledger.h"
 
 #include <QtTest>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -42,6 +44,12 @@ private slots:
     void editMarkOfAnOlderBook();
     void restOfAnOpenedLedger_data();
     void restOfAnOpenedLedger();
+    void keptMonthsFollowEveryPosting_data();
+    void keptMonthsFollowEveryPosting();
+    void keptFiguresMatchTheWalk_data();
+    void keptFiguresMatchTheWalk();
+    void keptFiguresReadOnlyWhenWhole_data();
+    void keptFiguresReadOnlyWhenWhole();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -733,6 +741,253 @@ void PartyLedgerTest::restOfAnOpenedLedger()
     while (cursor.remaining > 0)
         QVERIFY(readPartyLedgerPage(&cursor, 3, &opened.rows, &error));
     const QString difference = firstDifference(whole, opened);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+namespace {
+
+// The kept months as rows of text, those holding a movement only.
+QStringList keptMonths(const TestDatabase &db)
+{
+    QStringList out;
+    for (const QVariant &row : db.column("SELECT side || ' ' || party_id || ' ' || month || ' ' || rank || ': ' || "
+                                         "lines || ' ' || odd_lines || ' ' || debit || ' ' || credit "
+                                         "FROM party_ledger_months WHERE lines <> 0 ORDER BY side, party_id, month, rank"))
+        out << row.toString();
+    return out;
+}
+
+double wholePaise(double amount)
+{
+    return std::round(amount * 100) / 100;
+}
+
+// Two parties of each side with movements over several months, in whole
+// paise, and the kept months made for them.
+void monthsBook(const TestDatabase &db, int customer, int otherCustomer, int supplier, int otherSupplier)
+{
+    ensurePaymentTables();
+    ensureCreditNoteTable();
+    ensurePurchaseTables();
+    ensureDebitNoteTable();
+    db.exec("BEGIN");
+    for (int i = 0; i < 48; ++i) {
+        const QString date = QDate(2025, 10, 3).addDays(i * 4).toString(Qt::ISODate);
+        const double amount = (i * 7919 % 10007) / 100.0 + 0.29;
+        const int c = i % 5 == 4 ? otherCustomer : customer;
+        const int s = i % 5 == 4 ? otherSupplier : supplier;
+        switch (i % 3) {
+        case 0:
+            ledgerSale(db, c, date, amount, i % 2 ? QStringLiteral("Cash") : QStringLiteral("Credit (Udhaar)"));
+            ledgerBill(db, s, QStringLiteral("B-%1").arg(i), date, amount, i % 2 ? amount : 10.1, "Credit");
+            break;
+        case 1:
+            ledgerReceipt(db, c, date, wholePaise(amount / 3));
+            ledgerSupplierPayment(db, s, date, wholePaise(amount / 7));
+            break;
+        default:
+            ledgerCreditNote(db, c, QStringLiteral("INV-%1").arg(i), date, wholePaise(amount / 5));
+            ledgerDebitNote(db, s, QStringLiteral("B-%1").arg(i), date, wholePaise(amount / 9));
+            // A bill stored without what was paid with it.
+            db.exec("INSERT INTO purchase_ledgers (invoice_no, supplier_id, total_amount, paid_amount, discount, date, "
+                    "payment_method) VALUES (?, ?, ?, NULL, 0, ?, ?)",
+                    {QStringLiteral("N-%1").arg(i), s, amount, date, i % 2 ? "Cash" : "Credit"});
+            break;
+        }
+    }
+    db.exec("COMMIT");
+    ensurePartyLedgerMonths();
+}
+
+} // namespace
+
+void PartyLedgerTest::keptMonthsFollowEveryPosting_data()
+{
+    QTest::addColumn<QString>("change");
+    const char *changes[][2] = {
+        {"a credit sale added", "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                                "VALUES ('INV-X', 1, 12.34, '2025-11-05', 'Credit (Udhaar)')"},
+        {"a cash sale added", "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                              "VALUES ('INV-X', 1, 12.34, '2025-11-05', 'Cash')"},
+        {"a sale's amount changed", "UPDATE sales_ledgers SET total_amount = total_amount + 1.5 WHERE id = 1"},
+        {"a sale moved to another month", "UPDATE sales_ledgers SET date = '2026-03-01' WHERE id = 1"},
+        {"a sale moved to another customer", "UPDATE sales_ledgers SET customer_id = 2 WHERE id = 1"},
+        {"a credit sale made cash", "UPDATE sales_ledgers SET payment_method = 'Cash' WHERE id = 1"},
+        {"a cash sale made credit", "UPDATE sales_ledgers SET payment_method = 'Credit' WHERE payment_method = 'Cash'"},
+        {"a sale without a date", "UPDATE sales_ledgers SET date = NULL WHERE id = 1"},
+        {"a sale removed", "DELETE FROM sales_ledgers WHERE id = 1"},
+        {"a receipt changed", "UPDATE payment_records SET amount = 3.07, date = '2025-12-31' "
+                              "WHERE id = (SELECT MIN(id) FROM payment_records WHERE customer_id IS NOT NULL)"},
+        {"a receipt made a supplier's payment",
+         "UPDATE payment_records SET customer_id = NULL, party_type = 'Supplier', party_id = 2 "
+         "WHERE id = (SELECT MIN(id) FROM payment_records WHERE customer_id IS NOT NULL)"},
+        {"a supplier payment moved to another supplier",
+         "UPDATE payment_records SET party_id = 2 WHERE id = (SELECT MIN(id) FROM payment_records WHERE party_type = 'Supplier')"},
+        {"a supplier payment made a customer's",
+         "UPDATE payment_records SET party_type = 'Customer' WHERE party_type = 'Supplier'"},
+        {"payments removed", "DELETE FROM payment_records"},
+        {"a credit note changed", "UPDATE customer_credit_notes SET total_amount = 99.99, voucher_date = '2026-01-01'"},
+        {"a credit note removed", "DELETE FROM customer_credit_notes WHERE id = 1"},
+        {"a bill's paid amount changed", "UPDATE purchase_ledgers SET paid_amount = 1.01 WHERE id = 1"},
+        {"a bill's paid amount taken off", "UPDATE purchase_ledgers SET paid_amount = NULL WHERE id <= 3"},
+        {"a bill without a paid amount made credit", "UPDATE purchase_ledgers SET payment_method = 'Credit' WHERE paid_amount IS NULL"},
+        {"a bill moved to another supplier", "UPDATE purchase_ledgers SET supplier_id = 2 WHERE id = 1"},
+        {"a bill removed", "DELETE FROM purchase_ledgers WHERE id = 2"},
+        {"a debit note changed", "UPDATE supplier_debit_notes SET total_amount = total_amount * 2, supplier_id = 2"},
+        {"a debit note removed", "DELETE FROM supplier_debit_notes WHERE id = 1"},
+        {"an amount in a fraction of a paisa", "UPDATE payment_records SET amount = 1.005 WHERE id = 1"},
+        {"an amount stored as text", "UPDATE sales_ledgers SET total_amount = '1,250.00' WHERE id = 1"},
+    };
+    for (const auto &change : changes)
+        QTest::newRow(change[0]) << QString::fromLatin1(change[1]);
+}
+
+void PartyLedgerTest::keptMonthsFollowEveryPosting()
+{
+    QFETCH(QString, change);
+    monthsBook(*m_db, ledgerCustomer(*m_db, "Anil", 0), ledgerCustomer(*m_db, "Bina", 0),
+               ledgerSupplier(*m_db, "Apex", 0), ledgerSupplier(*m_db, "Zenith", 0));
+    const QStringList before = keptMonths(*m_db);
+    QVERIFY(!before.isEmpty());
+    QVERIFY(m_db->exec(change));
+    const QStringList kept = keptMonths(*m_db);
+    // The months as start-up makes them from the movements now stored.
+    QVERIFY(m_db->exec("DROP TABLE party_ledger_months"));
+    ensurePartyLedgerMonths();
+    const QStringList made = keptMonths(*m_db);
+    QCOMPARE(kept, made);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM party_ledger_months WHERE lines = 0 AND "
+                          "(odd_lines <> 0 OR debit <> 0 OR credit <> 0)").toInt(), 0);
+}
+
+namespace {
+
+// Every figure and row of two builds of one ledger as the page shows them.
+QString shownDifference(const PartyLedger &whole, const PartyLedger &paged)
+{
+    const auto shown = [](const PartyLedger &l) {
+        QStringList out{l.ok ? QStringLiteral("ok") : l.errorText,
+                        QStringLiteral("%1 %2 %3 %4 %5")
+                            .arg(formatCurrency(l.opening), formatCurrency(l.totalDebit), formatCurrency(l.totalCredit),
+                                 formatCurrency(l.closing))
+                            .arg(l.transactionCount())};
+        for (const LedgerRow &row : l.rows)
+            out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                       .arg(row.date, row.reference, row.particulars, row.mode, formatCurrency(row.debit),
+                            formatCurrency(row.credit), formatCurrency(row.balance));
+        return out;
+    };
+    const QStringList a = shown(whole);
+    const QStringList b = shown(paged);
+    for (int i = 0; i < std::max(a.size(), b.size()); ++i) {
+        if (a.value(i) != b.value(i))
+            return QStringLiteral("line %1: %2 against %3").arg(i).arg(a.value(i), b.value(i));
+    }
+    return QString();
+}
+
+} // namespace
+
+void PartyLedgerTest::keptFiguresMatchTheWalk_data()
+{
+    QTest::addColumn<bool>("customer");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    for (const bool customer : {true, false}) {
+        const char *who = customer ? "customer" : "supplier";
+        QTest::addRow("%s, every month", who) << customer << QDate(2025, 10, 1) << QDate(2026, 3, 31);
+        QTest::addRow("%s, from the middle of a month", who) << customer << QDate(2025, 11, 17) << QDate(2026, 3, 31);
+        QTest::addRow("%s, to the middle of a month", who) << customer << QDate(2025, 10, 1) << QDate(2026, 1, 9);
+        QTest::addRow("%s, inside one month", who) << customer << QDate(2025, 12, 5) << QDate(2025, 12, 20);
+        QTest::addRow("%s, one day", who) << customer << QDate(2025, 10, 3) << QDate(2025, 10, 3);
+        QTest::addRow("%s, across the turn of a month", who) << customer << QDate(2025, 11, 30) << QDate(2025, 12, 1);
+        QTest::addRow("%s, before the history", who) << customer << QDate(2025, 1, 1) << QDate(2025, 9, 30);
+        QTest::addRow("%s, after the history", who) << customer << QDate(2026, 6, 1) << QDate(2026, 6, 30);
+    }
+}
+
+void PartyLedgerTest::keptFiguresMatchTheWalk()
+{
+    QFETCH(bool, customer);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    const int c = ledgerCustomer(*m_db, "Anil", 12345.67);
+    const int s = ledgerSupplier(*m_db, "Apex", 9876.54);
+    monthsBook(*m_db, c, ledgerCustomer(*m_db, "Bina", 10.0), s, ledgerSupplier(*m_db, "Zenith", 10.0));
+    const LedgerParty party = customer ? LedgerParty::Customer : LedgerParty::Supplier;
+    const int id = customer ? c : s;
+    const PartyLedger whole = buildPartyLedger(party, id, from, to);
+    QVERIFY(whole.ok);
+    bool paged = false;
+    const PartyLedger pages = readInPages(party, id, from, to, 5, &paged);
+    QCOMPARE(paged, whole.transactionCount() > 5);
+    const QString difference = shownDifference(whole, pages);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void PartyLedgerTest::keptFiguresReadOnlyWhenWhole_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("kept");
+    QTest::addRow("every part there") << "" << true;
+    QTest::addRow("a supplier's trigger missing") << "DROP TRIGGER party_ledger_months_payments_changed" << true;
+    QTest::addRow("a customer's trigger missing") << "DROP TRIGGER party_ledger_months_receipts_changed" << false;
+    QTest::addRow("the table missing") << "DROP TABLE party_ledger_months" << false;
+    QTest::addRow("a fraction of a paisa in the period")
+        << "UPDATE payment_records SET amount = 1.005 WHERE id = (SELECT MAX(id) FROM payment_records "
+           "WHERE customer_id = 1)" << false;
+    QTest::addRow("a fraction of a paisa after the period")
+        << "INSERT INTO payment_records (date, customer_id, party_type, amount) VALUES ('2026-04-02', 1, 'Customer', 0.125)"
+        << false;
+    QTest::addRow("a fraction of a paisa before the period")
+        << "UPDATE payment_records SET amount = 1.005 WHERE id = (SELECT MIN(id) FROM payment_records "
+           "WHERE customer_id = 1)" << true;
+    QTest::addRow("a date stored as bytes")
+        << "UPDATE customer_credit_notes SET voucher_date = CAST('2025-12-15' AS BLOB) WHERE customer_id = 1" << false;
+    QTest::addRow("a stored balance in a fraction of a paisa")
+        << "UPDATE customers SET opening_balance = 100.005 WHERE id = 1" << false;
+    QTest::addRow("movements saved by an older build") << "older" << false;
+}
+
+void PartyLedgerTest::keptFiguresReadOnlyWhenWhole()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, kept);
+    const int c = ledgerCustomer(*m_db, "Anil", 500.25);
+    QCOMPARE(c, 1);
+    monthsBook(*m_db, c, ledgerCustomer(*m_db, "Bina", 0), ledgerSupplier(*m_db, "Apex", 0),
+               ledgerSupplier(*m_db, "Zenith", 0));
+    // Kept figures a rupee off, so a ledger that reads them shows it.
+    QVERIFY(m_db->exec("UPDATE party_ledger_months SET debit = debit + 100 WHERE side = 0 AND party_id = 1 "
+                       "AND month = '2025-12' AND rank = 0"));
+    QCOMPARE(m_db->scalar("SELECT changes()").toInt(), 1);
+    if (change == "older") {
+        for (const QVariant &trigger :
+             m_db->column("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'party_ledger_months_%'"))
+            QVERIFY(m_db->exec(QStringLiteral("DROP TRIGGER %1").arg(trigger.toString())));
+        ledgerSale(*m_db, c, "2026-01-20", 40.0);
+    } else if (!change.isEmpty()) {
+        QVERIFY(m_db->exec(change));
+    }
+    const QDate from(2025, 12, 1);
+    const QDate to(2026, 3, 31);
+    const PartyLedger whole = buildPartyLedger(LedgerParty::Customer, c, from, to);
+    bool paged = false;
+    const PartyLedger opened = readInPages(LedgerParty::Customer, c, from, to, 4, &paged);
+    QVERIFY(paged);
+    if (kept) {
+        QCOMPARE(formatCurrency(opened.opening), formatCurrency(whole.opening - 1.0));
+        QCOMPARE(formatCurrency(opened.totalDebit), formatCurrency(whole.totalDebit + 1.0));
+    } else {
+        const QString difference = firstDifference(whole, opened);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+    if (change != "older")
+        return;
+    // Start-up makes the months again from the movements stored.
+    ensurePartyLedgerMonths();
+    const PartyLedger made = readInPages(LedgerParty::Customer, c, from, to, 4, &paged);
+    const QString difference = shownDifference(whole, made);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 

@@ -281,6 +281,7 @@ void createCoreIndexes(QSqlDatabase db)
     ensureSalesMovementIndex();
     ensureSalesmanIndexes();
     ensureKeptOpenCredit();
+    ensureReceiptCount();
     ensureCustomerDuesOrderIndex();
     // The attendance history's days, kept once years of them are saved.
     ensureAttendanceDays();

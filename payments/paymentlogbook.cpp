@@ -1,5 +1,6 @@
 #include "paymentlogbook.h"
 
+#include "books/ledgertotals.h"
 #include "core/schema.h"
 
 #include <QColor>
@@ -16,8 +17,39 @@ const char *const kLogbookPage = R"(SELECT id, category, party_or_head, amount, 
 // categories then tested once a group (LIKE ignores the case of the words,
 // as the cards do).
 const char *const kSummary = R"(SELECT category LIKE '%Receipt%', category LIKE '%Supplier%', COUNT(*),
-       TOTAL(COALESCE(amount, 0))
+       TOTAL(COALESCE(amount, 0)), 0
   FROM business_payments_out GROUP BY payment_mode, category)";
+
+// The same sums from the month totals the book keeps, a few rows a year
+// rather than every row; the last column tells a category holding an amount
+// that is not whole paise, whose total is then summed from the rows.
+const char *const kKeptSummary = R"(SELECT category LIKE '%Receipt%', category LIKE '%Supplier%', SUM(lines),
+       TOTAL(amount), MAX(odd_lines) > 0
+  FROM logbook_month_totals GROUP BY category)";
+
+// The cards from one of the statements above; false, with the cards left
+// at zero, when it fails or a group holds an amount that is not whole paise.
+bool sumLogbook(const QSqlDatabase &db, const char *sql, LogbookSummary *out)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QString::fromLatin1(sql)))
+        return false;
+    LogbookSummary read;
+    while (q.next()) {
+        if (q.value(4).toInt() != 0)
+            return false;
+        const bool receipt = q.value(0).toInt() == 1;
+        const bool supplier = q.value(1).toInt() == 1;
+        const double amount = q.value(3).toDouble();
+        read.count += q.value(2).toLongLong();
+        (receipt ? read.customerReceived : read.outward) += amount;
+        if (supplier)
+            read.supplierPaid += amount;
+    }
+    *out = read;
+    return true;
+}
 
 const QStringList kHeaders = {QStringLiteral("Txn ID"), QStringLiteral("Category"),
                               QStringLiteral("Account / Party Name"), QStringLiteral("Amount (₹)"),
@@ -197,21 +229,11 @@ LogbookSummary loadLogbookSummary()
     LogbookSummary summary;
     if (!databaseAvailable())
         return summary;
-    QSqlQuery q(appDatabase());
-    q.setForwardOnly(true);
-    if (!q.exec(QString::fromLatin1(kSummary)))
+    const QSqlDatabase db = appDatabase();
+    if ((keptLedgerTotals(db) & KeptLogbook) && sumLogbook(db, kKeptSummary, &summary))
         return summary;
-    LogbookSummary read;
-    while (q.next()) {
-        const bool receipt = q.value(0).toInt() == 1;
-        const bool supplier = q.value(1).toInt() == 1;
-        const double amount = q.value(3).toDouble();
-        read.count += q.value(2).toLongLong();
-        (receipt ? read.customerReceived : read.outward) += amount;
-        if (supplier)
-            read.supplierPaid += amount;
-    }
-    return read;
+    sumLogbook(db, kSummary, &summary);
+    return summary;
 }
 
 CsvExportSettings logbookCsvSettings(const QStringList &cardTexts, const QDate &today)

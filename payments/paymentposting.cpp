@@ -6,6 +6,7 @@
 #include "books/documentprefixes.h"
 #include "books/money.h"
 #include "books/paymentmethods.h"
+#include "payments/paymenttables.h"
 
 #include <QDebug>
 #include <QSqlError>
@@ -30,8 +31,6 @@ const char *const kCustomerBalance = "SELECT COALESCE(opening_balance,0) FROM cu
 const char *const kInsertLogbook = R"(INSERT INTO business_payments_out (category, party_or_head, amount, payment_mode, payment_date, remarks) VALUES (:cat,:party,:amt,:mode,:date,:remarks))";
 const char *const kInsertSupplierRecord = R"(INSERT INTO payment_records (date, party_id, party_type, amount, payment_mode, remarks) VALUES (:dt,:pid,'Supplier',:amt,:mode,:remarks))";
 const char *const kInsertCustomerRecord = R"(INSERT INTO payment_records (date, customer_id, receipt_no, party_type, amount, payment_mode, remarks) VALUES (:dt,:cid,:rno,'Customer',:amt,:mode,:remarks))";
-const char *const kCountReceipts =
-    "SELECT COUNT(id) FROM payment_records WHERE party_type='Customer'";
 // The lowered due is kept in whole paise, so paying the whole due leaves exactly 0.
 const char *const kLowerSupplier =
     "UPDATE suppliers SET opening_bal=ROUND(opening_bal-:amt, 2) WHERE id=:id";
@@ -256,14 +255,13 @@ PaymentResult postPayment(const PaymentInput &input)
     PaymentResult result;
     if (customer) {
         // Never number a receipt from a count that could not be read.
-        QSqlQuery count(db);
-        if (!count.exec(QString::fromLatin1(kCountReceipts)) || !count.next())
+        qint64 receipts = 0;
+        QString countError;
+        if (!countCustomerReceipts(db, &receipts, &countError))
             return failed(QStringLiteral("Database Error"),
-                          QStringLiteral("Receipt number generate nahi ho paya.\n\n")
-                              + count.lastError().text());
+                          QStringLiteral("Receipt number generate nahi ho paya.\n\n") + countError);
         result.receiptNo = kReceiptPrefix
-                           + QString::number(count.value(0).toLongLong() + 1)
-                                 .rightJustified(4, QLatin1Char('0'));
+                           + QString::number(receipts + 1).rightJustified(4, QLatin1Char('0'));
 
         QSqlQuery record(db);
         if (!runNamedQuery(record, QString::fromLatin1(kInsertCustomerRecord),

@@ -20,6 +20,10 @@ private slots:
     void postingWritesTheAgreedRows();
     void receiptNumbersFollowTheCustomerCount_data();
     void receiptNumbersFollowTheCustomerCount();
+    void keptReceiptCountFollowsEveryChange_data();
+    void keptReceiptCountFollowsEveryChange();
+    void receiptCountWithoutWholeKeptCount_data();
+    void receiptCountWithoutWholeKeptCount();
     void refusalsWriteNothing_data();
     void refusalsWriteNothing();
     void wholeDueInPaiseSettlesToZero();
@@ -29,6 +33,11 @@ private slots:
 private:
     // Nothing written: no logbook row, no payment row, the balance as it was.
     void verifyNothingWritten(const QString &balanceSql, double balance);
+    // Asha and Mehta with receipts and payments of every kind: three rows
+    // count as customer receipts. Returns Asha's id.
+    int fillReceipts();
+    // The number a receipt posted now for that customer is given.
+    QString nextReceiptNo(int customer);
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<ScriptedPrompts> m_prompts;
@@ -266,6 +275,114 @@ void PaymentPostingTest::receiptNumbersFollowTheCustomerCount()
     QVERIFY2(r.ok(), qPrintable(r.text));
     QCOMPARE(r.receiptNo, expected);
     QCOMPARE(m_db->scalar("SELECT receipt_no FROM payment_records ORDER BY id DESC LIMIT 1").toString(), expected);
+}
+
+int PaymentPostingTest::fillReceipts()
+{
+    ensurePaymentTables();
+    const int customer = addPaymentCustomer(*m_db, "Asha", 5000.0);
+    const int supplier = addPaymentSupplier(*m_db, "Mehta", 5000.0);
+    // Ids 1-3 customer receipts, 4 a supplier payment, 5 no type, 6 the
+    // type in other letters: neither of the last three counts.
+    [&] {
+        QVERIFY(m_db->exec("INSERT INTO payment_records (customer_id, party_id, party_type, amount) VALUES "
+                           "(?, NULL, 'Customer', 1), (?, NULL, 'Customer', 2), (?, NULL, 'Customer', 3), "
+                           "(NULL, ?, 'Supplier', 4), (NULL, NULL, NULL, 5), (?, NULL, 'CUSTOMER', 6)",
+                           {customer, customer, customer, supplier, customer}));
+    }();
+    return customer;
+}
+
+QString PaymentPostingTest::nextReceiptNo(int customer)
+{
+    PaymentInput in;
+    in.type = PaymentType::CustomerReceipt;
+    in.hasParty = true;
+    in.partyId = customer;
+    in.partyOrHead = "Asha";
+    in.amountText = "1";
+    in.mode = "Cash";
+    in.date = QDate(2025, 6, 1);
+    const PaymentResult r = postPayment(in);
+    return r.ok() ? r.receiptNo : r.text;
+}
+
+void PaymentPostingTest::keptReceiptCountFollowsEveryChange_data()
+{
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("as made") << QStringList() << "REC-0004";
+    QTest::newRow("rows added of every type")
+        << QStringList{"INSERT INTO payment_records (party_type, amount) VALUES ('Customer', 1), ('Supplier', 1), "
+                       "(NULL, 1), ('customer', 1), ('Customer', 1)"}
+        << "REC-0006";
+    QTest::newRow("types changed both ways")
+        << QStringList{"UPDATE payment_records SET party_type = 'Supplier' WHERE id = 1",
+                       "UPDATE payment_records SET party_type = 'Customer' WHERE id IN (4, 5, 6)",
+                       "UPDATE payment_records SET party_type = NULL WHERE id = 2",
+                       "UPDATE payment_records SET amount = 7, remarks = 'other columns' WHERE id = 3"}
+        << "REC-0005";
+    QTest::newRow("an id changed") << QStringList{"UPDATE payment_records SET id = 100 WHERE id = 3"}
+                                   << "REC-0004";
+    QTest::newRow("rows removed") << QStringList{"DELETE FROM payment_records WHERE id IN (2, 4, 5)"}
+                                  << "REC-0003";
+    QTest::newRow("every row removed") << QStringList{"DELETE FROM payment_records"} << "REC-0001";
+}
+
+void PaymentPostingTest::keptReceiptCountFollowsEveryChange()
+{
+    QFETCH(QStringList, changes);
+    QFETCH(QString, expected);
+    const int customer = fillReceipts();
+    ensureReceiptCount();
+    for (const QString &sql : changes)
+        QVERIFY(m_db->exec(sql));
+    const QString counted = "SELECT COUNT(id) FROM payment_records WHERE party_type = 'Customer'";
+    QCOMPARE(m_db->scalar("SELECT receipts FROM customer_receipt_count"), m_db->scalar(counted));
+    QCOMPARE(nextReceiptNo(customer), expected);
+    // The posting's own row is counted too.
+    QCOMPARE(m_db->scalar("SELECT receipts FROM customer_receipt_count"), m_db->scalar(counted));
+    QCOMPARE(nextReceiptNo(customer), QString("REC-%1").arg(expected.mid(4).toInt() + 1, 4, 10, QChar('0')));
+}
+
+void PaymentPostingTest::receiptCountWithoutWholeKeptCount_data()
+{
+    QTest::addColumn<QStringList>("damage");
+    QTest::addColumn<bool>("remade");
+    QTest::newRow("older book") << QStringList{"DROP TRIGGER customer_receipt_count_added",
+                                               "DROP TRIGGER customer_receipt_count_changed",
+                                               "DROP TRIGGER customer_receipt_count_removed",
+                                               "DROP TABLE customer_receipt_count"}
+                                << true;
+    QTest::newRow("a trigger gone")
+        << QStringList{"DROP TRIGGER customer_receipt_count_added",
+                       "INSERT INTO payment_records (party_type, amount) VALUES ('Customer', 1)"}
+        << true;
+    QTest::newRow("no count") << QStringList{"DELETE FROM customer_receipt_count"} << false;
+    QTest::newRow("two counts") << QStringList{"INSERT INTO customer_receipt_count VALUES (0)"} << false;
+    QTest::newRow("count below 0") << QStringList{"UPDATE customer_receipt_count SET receipts = -2"} << false;
+    QTest::newRow("count not a whole number")
+        << QStringList{"UPDATE customer_receipt_count SET receipts = 'three'"} << false;
+    QTest::newRow("count missing") << QStringList{"UPDATE customer_receipt_count SET receipts = NULL"} << false;
+}
+
+void PaymentPostingTest::receiptCountWithoutWholeKeptCount()
+{
+    QFETCH(QStringList, damage);
+    QFETCH(bool, remade);
+    const int customer = fillReceipts();
+    ensureReceiptCount();
+    for (const QString &sql : damage)
+        QVERIFY(m_db->exec(sql));
+    const QString counted = "SELECT COUNT(id) FROM payment_records WHERE party_type = 'Customer'";
+    QCOMPARE(nextReceiptNo(customer), QString("REC-%1").arg(m_db->scalar(counted).toInt() + 1, 4, 10, QChar('0')));
+    if (remade) {
+        // Start-up makes a missing part anew, with the count from the rows.
+        ensureReceiptCount();
+        QCOMPARE(m_db->scalar("SELECT receipts FROM customer_receipt_count"), m_db->scalar(counted));
+        QCOMPARE(nextReceiptNo(customer),
+                 QString("REC-%1").arg(m_db->scalar(counted).toInt() + 1, 4, 10, QChar('0')));
+    }
 }
 
 void PaymentPostingTest::refusalsWriteNothing_data()

@@ -2,6 +2,7 @@
 #include "payments/paymentlogbook.h"
 #include "core/clock.h"
 #include "payments/paymenttables.h"
+#include "books/ledgertotals.h"
 
 #include <QFile>
 #include <QTableView>
@@ -20,6 +21,8 @@ private slots:
     void listsAndExpenseHeads();
     void typeChangeKeepsTheForm();
     void logbookOrderColoursAndCards();
+    void cardsFollowTheLogbook_data();
+    void cardsFollowTheLogbook();
     void emptyLogbook();
     void failingLogbookQuery();
     void csvBytes();
@@ -218,6 +221,66 @@ void PaymentRecordTest::logbookOrderColoursAndCards()
     QCOMPARE(p.cell(0, 0), QString("5"));
     QCOMPARE(p.card("lblSupplierPaid"), QString("₹ 300.00"));
     QCOMPARE(m_prompts->seen.size(), 0);
+}
+
+void PaymentRecordTest::cardsFollowTheLogbook_data()
+{
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<QStringList>("cards");
+
+    const QStringList asWritten{"₹ 335.00", "₹ 250.00", "₹ 130.75", "6"};
+    QTest::newRow("month totals never made") << false << QStringList() << asWritten;
+    QTest::newRow("month totals kept") << true << QStringList() << asWritten;
+    QTest::newRow("kept through rows added, changed, moved and removed")
+        << true
+        << QStringList{"INSERT INTO business_payments_out (category, amount, payment_mode, payment_date) "
+                       "VALUES ('Receipt from Customer (Inward)', 99.99, 'Cash', '2025-08-01')",
+                       "UPDATE business_payments_out SET amount = 70 WHERE id = 3",
+                       "UPDATE business_payments_out SET payment_date = '2025-08-09' WHERE id = 2",
+                       "UPDATE business_payments_out SET category = 'Payment to Supplier (Outward)' WHERE id = 5",
+                       "DELETE FROM business_payments_out WHERE id = 4"}
+        << QStringList{"₹ 325.00", "₹ 255.00", "₹ 220.49", "6"};
+    // Rows written while a trigger is missing leave the kept sums behind.
+    QTest::newRow("a kept part missing: the rows")
+        << true
+        << QStringList{"DROP TRIGGER logbook_month_totals_line_added",
+                       "INSERT INTO business_payments_out (category, amount, payment_mode, payment_date) "
+                       "VALUES ('Receipt from Customer (Inward)', 99.99, 'Cash', '2025-08-01')"}
+        << QStringList{"₹ 335.00", "₹ 250.00", "₹ 230.74", "7"};
+    // Summed month by month, a fraction of a paisa could land on the other
+    // side of the half paisa: the rows decide (the kept sums put off here).
+    QTest::newRow("a fraction of a paisa: the rows")
+        << true
+        << QStringList{"INSERT INTO business_payments_out (category, amount, payment_mode, payment_date) "
+                       "VALUES ('Office Expense (Outward)', 0.004, 'Cash', '2025-08-01')",
+                       "UPDATE logbook_month_totals SET amount = amount + 1000"}
+        << QStringList{"₹ 335.00", "₹ 250.00", "₹ 130.75", "7"};
+}
+
+void PaymentRecordTest::cardsFollowTheLogbook()
+{
+    QFETCH(bool, kept);
+    QFETCH(QStringList, changes);
+    QFETCH(QStringList, cards);
+    fillThreeTransactions();
+    addLog("receipt from customer (inward)", "Ravi", 10.25, "Cash", "2025-07-05"); // in any letter case
+    // No category counts as outward; no amount adds nothing.
+    QVERIFY(m_db->exec("INSERT INTO business_payments_out (category, party_or_head, amount, payment_mode, "
+                       "payment_date) VALUES (NULL, 'Unknown', 5, 'Cash', '2025-07-06'), "
+                       "('Payment to Supplier (Outward)', 'Mehta', NULL, 'Cash', '2025-06-20')"));
+    if (kept) {
+        ensureLedgerTotals();
+        QVERIFY(keptLedgerTotals(m_db->db()) & KeptLogbook);
+    }
+    for (const QString &sql : changes)
+        QVERIFY(m_db->exec(sql));
+    PaymentPage p;
+    p.show();
+    QCOMPARE(QStringList({p.card("lblTotalOutward"), p.card("lblSupplierPaid"), p.card("lblCustomerReceived"),
+                          p.card("lblTransactionCount")}),
+             cards);
+    QCOMPARE(p.card("lblTableHint"), QString("%1 transaction(s) • Latest entries shown first").arg(cards.last()));
 }
 
 void PaymentRecordTest::emptyLogbook()

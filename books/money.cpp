@@ -78,11 +78,19 @@ void appendRupees(QString *text, double amount)
     char digits[32];
     char *const end = digits + sizeof digits;
     const char *start = twoDecimalsBefore(end, shown);
-    text->append(kRupeeSymbol);
-    if (start)
-        text->append(QLatin1String(start, end - start));
-    else
+    if (!start) {
+        text->append(kRupeeSymbol);
         text->append(QString::number(shown, 'f', 2));
+        return;
+    }
+    // The symbol and the digits go on in one append.
+    char16_t written[2 + sizeof digits];
+    written[0] = u'\u20B9';
+    written[1] = u' ';
+    qsizetype n = 2;
+    for (const char *c = start; c != end; ++c)
+        written[n++] = char16_t(*c);
+    text->append(reinterpret_cast<const QChar *>(written), n);
 }
 
 double positivePart(double amount)

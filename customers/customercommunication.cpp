@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringBuilder>
 
 #include <cmath>
 #include <limits>
@@ -66,6 +67,9 @@ const QString kSales = QStringLiteral("sales_ledgers");
 const QString kItems = QStringLiteral("invoice_items_history");
 
 
+// The message's invoice number of a sale stored without one.
+constexpr QStringView kNoNumber = u"-";
+
 // A money amount at or below this reads as nothing in the message.
 constexpr double kMessageZero = 0.005;
 
@@ -100,6 +104,11 @@ QString newestFirst(const QString &table, const QString &dateColumn)
 // A stored amount; anything that is no finite number reads 0.
 double readNumber(const QVariant &value)
 {
+    // Most stored amounts are read as doubles: taken as they are.
+    if (value.typeId() == QMetaType::Double) {
+        const double v = *static_cast<const double *>(value.constData());
+        return std::isfinite(v) ? v : 0.0;
+    }
     bool ok = false;
     const double v = value.toDouble(&ok);
     return ok && std::isfinite(v) ? v : 0.0;
@@ -619,7 +628,7 @@ bool storedText(const QVariant &value, QString *text)
         *text = value.toString();
         return true;
     }
-    const QByteArray bytes = value.toByteArray();
+    const QByteArray &bytes = *static_cast<const QByteArray *>(value.constData());
     if (!isPlainUtf8(bytes))
         return false;
     *text = QString::fromUtf8(bytes);
@@ -630,7 +639,7 @@ bool storedText(const QVariant &value, QString *text)
 bool sameBytes(const QVariant &a, const QVariant &b)
 {
     return a.typeId() == QMetaType::QByteArray && b.typeId() == QMetaType::QByteArray
-           && a.toByteArray() == b.toByteArray();
+           && *static_cast<const QByteArray *>(a.constData()) == *static_cast<const QByteArray *>(b.constData());
 }
 
 enum class JoinedRead { Read, NotJoinable, NotPlainText };
@@ -731,8 +740,10 @@ JoinedRead loadJoinedHistory(int customerId, bool asBytes, QList<InvoiceHistoryR
             r.date = shownDay;
             if (!storedText(q.value(2), &text))
                 return notPlain();
-            r.number = text.trimmed();
-            if (r.number != spacesTrimmed(text)) {
+            // A number without blanks at its ends, the most, is kept as read.
+            const bool bare = text.isEmpty() || (!text.front().isSpace() && !text.back().isSpace());
+            r.number = bare ? text : text.trimmed();
+            if (!bare && r.number != spacesTrimmed(text)) {
                 rows->clear();
                 return JoinedRead::NotJoinable;
             }
@@ -754,7 +765,9 @@ JoinedRead loadJoinedHistory(int customerId, bool asBytes, QList<InvoiceHistoryR
             r.items = QStringLiteral("-");
             rows->append(std::move(r));
         }
-        if (q.value(5).toInt() != 1)
+        const QVariant joined = q.value(5);
+        if (joined.typeId() == QMetaType::LongLong ? *static_cast<const qlonglong *>(joined.constData()) != 1
+                                                   : joined.toInt() != 1)
             continue;
         InvoiceHistoryRow &r = rows->last();
         const double lineQty = readNumber(q.value(7));
@@ -937,22 +950,20 @@ void CustomerMessageWriter::write(QString *text, int minimum)
         const InvoiceHistoryRow &r = m.invoices.at(m_next++);
         if (r.items.isEmpty() || r.items == QLatin1String("-"))
             continue;
-        // Piece by piece onto the message: years of entries make no
-        // temporary texts.
-        text->append(QLatin1String("\nDate: ")).append(r.date);
-        text->append(QLatin1String("\nProduct: ")).append(r.items);
-        text->append(QLatin1String("\nInvoice No: "));
-        text->append(r.number.isEmpty() ? QStringLiteral("-") : r.number);
-        text->append(QLatin1String("\nPayment Mode: ")).append(r.method).append(QLatin1Char('\n'));
+        // Each entry's text goes on in one piece, its length counted first:
+        // years of entries make no temporary texts.
+        *text += u"\nDate: " % r.date % u"\nProduct: " % r.items % u"\nInvoice No: "
+                 % (r.number.isEmpty() ? kNoNumber : QStringView(r.number)) % u"\nPayment Mode: " % r.method
+                 % u'\n';
         if (isCash(r.method)) {
-            text->append(QLatin1String("Payment Received: "));
+            *text += QStringView(u"Payment Received: ");
             appendRupees(text, r.total);
-            text->append(QLatin1String("\nGST Paid: "));
+            *text += QStringView(u"\nGST Paid: ");
         } else {
-            text->append(QLatin1String("GST: "));
+            *text += QStringView(u"GST: ");
         }
         appendRupees(text, r.gst);
-        text->append(QLatin1Char('\n'));
+        *text += u'\n';
     }
     while (m_stage == Stage::Payments && !enough()) {
         if (m_next >= m.payments.size()) {
@@ -960,12 +971,10 @@ void CustomerMessageWriter::write(QString *text, int minimum)
             break;
         }
         const PaymentHistoryRow &r = m.payments.at(m_next++);
-        text->append(QLatin1String("\nDate: ")).append(r.date);
-        text->append(QLatin1String("\nReceipt No: ")).append(r.number);
-        text->append(QLatin1String("\nPayment Mode: ")).append(r.mode);
-        text->append(QLatin1String("\nPayment Received: "));
+        *text += u"\nDate: " % r.date % u"\nReceipt No: " % r.number % u"\nPayment Mode: " % r.mode
+                 % u"\nPayment Received: ";
         appendRupees(text, r.amount);
-        text->append(QLatin1Char('\n'));
+        *text += u'\n';
     }
     if (m_stage == Stage::Closing && !enough()) {
         const bool paid = m_cashTotal > kMessageZero || f.received > kMessageZero;

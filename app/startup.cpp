@@ -208,6 +208,10 @@ void createCoreIndexes(QSqlDatabase db)
         // customer report and the communication centre read years of them.
         "CREATE INDEX IF NOT EXISTS idx_sales_ledgers_customer_date "
         "ON sales_ledgers(customer_id, date, id, invoice_no, total_amount, payment_method)",
+        // One customer's sales summed by method from the index alone, in
+        // method order: years of one customer's sales are not sorted first.
+        "CREATE INDEX IF NOT EXISTS idx_sales_ledgers_customer_method "
+        "ON sales_ledgers(customer_id, payment_method, total_amount)",
         // The credit sales alone in the same order: the aging walk reads every
         // credit sale of the customers with a due, a third of the ledger.
         "CREATE INDEX IF NOT EXISTS idx_sales_ledgers_credit_customer_date "

@@ -312,7 +312,7 @@ CustomerFigures loadCustomerFigures(int customerId)
                 f.totalSales = sumOf(q);
                 f.creditSales = f.totalSales;
             }
-        } else if (q.prepare(QString::fromLatin1(kSalesByMethodSql).arg(method))) {
+        } else if (q.prepare(customerSalesByMethodStatement())) {
             q.addBindValue(customerId);
             if (q.exec()) {
                 while (q.next()) {
@@ -330,6 +330,12 @@ CustomerFigures loadCustomerFigures(int customerId)
 
     f.received = cashSales + receiptsTotal(customerId);
     return f;
+}
+
+QString customerSalesByMethodStatement()
+{
+    const QString method = firstExistingColumn(kSales, kSaleMethodColumns);
+    return method.isEmpty() ? QString() : QString::fromLatin1(kSalesByMethodSql).arg(method);
 }
 
 CustomerFigures customerFiguresOf(int customerId, const QList<InvoiceHistoryRow> &invoices)

@@ -64,6 +64,11 @@ struct CustomerFigures
 // Computed in three statements; 0 for whatever cannot be read.
 CustomerFigures loadCustomerFigures(int customerId);
 
+// The statement loadCustomerFigures sums the open book's sales of one
+// customer by method with (the customer bound to its "?"); empty when the
+// sales have no method column.
+QString customerSalesByMethodStatement();
+
 // "Sales: %1   |   Credit: %2   |   Received: %3   |   Due: %4".
 QString customerSummaryLine(const CustomerFigures &figures);
 

@@ -22,6 +22,8 @@ private slots:
 
     void salesByMethod_data();
     void salesByMethod();
+    void salesOfManyMethods_data();
+    void salesOfManyMethods();
     void receiptsByPartyType_data();
     void receiptsByPartyType();
     void dueIsTheStoredBalance();
@@ -127,6 +129,52 @@ void CustomerCommunicationTest::salesByMethod()
     QCOMPARE(f.totalSales, 100.0);
     QCOMPARE(f.creditSales, credit);
     QCOMPARE(f.received, received);
+}
+
+void CustomerCommunicationTest::salesOfManyMethods_data()
+{
+    QTest::addColumn<bool>("indexed");
+    QTest::newRow("customers' methods indexed") << true;
+    QTest::newRow("without that index") << false;
+}
+
+// Sales of methods apart only by case or blanks, with and without a method,
+// beside another customer's: the same figures whether the customers' methods
+// are indexed or not, and with the index the sums are read without a sort.
+void CustomerCommunicationTest::salesOfManyMethods()
+{
+    QFETCH(bool, indexed);
+    if (!indexed)
+        QVERIFY(m_db->exec("DROP INDEX idx_sales_ledgers_customer_method"));
+    const int id = m_books->customer("Asha", 0);
+    const int other = m_books->customer("Bina", 0);
+    const QList<QPair<QVariant, double>> sales = {
+        {"Credit (Udhaar)", 100.25}, {"Cash", 30.5}, {"credit", 50}, {" CASH ", 20},
+        {"Bank / UPI / Online", 7},  {"cash", 10},  {QVariant(QMetaType(QMetaType::QString)), 3},
+        {"Cash memo", 1},            {"Cash", 0.1}, {"Credit (Udhaar)", 0.2}};
+    int n = 0;
+    for (const auto &[method, amount] : sales) {
+        const QString number = QStringLiteral("INV-2026-%1").arg(++n, 4, 10, QLatin1Char('0'));
+        QVERIFY(m_db->exec("INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                           "VALUES (?, ?, ?, '2026-04-01', ?), (?, ?, 999, '2026-04-01', ?)",
+                           {number, id, amount, method, number + "-B", other, method}));
+    }
+    const CustomerFigures f = figures(id);
+    QCOMPARE(qRound64(f.totalSales * 100), 22205);
+    QCOMPARE(qRound64(f.creditSales * 100), 15045);
+    QCOMPARE(qRound64(f.received * 100), 6060);
+
+    QSqlQuery plan(m_db->db());
+    QVERIFY(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + customerSalesByMethodStatement()));
+    plan.addBindValue(id);
+    QVERIFY(plan.exec());
+    QStringList steps;
+    while (plan.next())
+        steps << plan.value(3).toString();
+    if (indexed)
+        QVERIFY2(steps.join(' ') == "SEARCH sales_ledgers USING COVERING INDEX idx_sales_ledgers_customer_method "
+                                    "(customer_id=?)",
+                 qPrintable(steps.join('\n')));
 }
 
 void CustomerCommunicationTest::receiptsByPartyType_data()

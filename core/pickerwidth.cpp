@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QListView>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -138,6 +139,16 @@ bool keepUnmeasuredWithin(QComboBox *combo, int width,
                              : QComboBox::AdjustToContentsOnFirstShow;
     if (combo->sizeAdjustPolicy() != policy)
         combo->setSizeAdjustPolicy(policy);
+    // Entries of printable ASCII alone are drawn all as tall, and each
+    // fits the popup, as wide as the combo at least: its list then lays
+    // its rows out without measuring every one.
+    const auto plain = [](const QString &text) {
+        return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; });
+    };
+    if (fits && std::all_of(texts.cbegin(), texts.cend(), plain)) {
+        if (auto *list = qobject_cast<QListView *>(combo->view()))
+            list->setUniformItemSizes(true);
+    }
     return fits;
 }
 

@@ -39,7 +39,9 @@ private:
 // A combo listing a long list read a page at a time, given at least `width`
 // by its form: when no entry can make it wider, it keeps that width without
 // Qt measuring every entry (and reading every page) at its first show;
-// otherwise Qt measures as before. `beyond(chars, texts)` gives the texts
+// otherwise Qt measures as before. When, besides, every entry is of
+// printable ASCII alone, the popup's list lays its rows out as all alike.
+// `beyond(chars, texts)` gives the texts
 // of the entries that could be wider than `chars` printable ASCII
 // characters, false when unread. True when the measuring is left out.
 bool keepUnmeasuredWithin(QComboBox *combo, int width,

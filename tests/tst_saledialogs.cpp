@@ -7,10 +7,13 @@
 #include "support/testsupport.h"
 
 #include <QComboBox>
+#include <QApplication>
 #include <QFormLayout>
+#include <QListView>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSqlQuery>
+#include <QStyleFactory>
 #include <QtTest>
 
 #include <memory>
@@ -106,6 +109,37 @@ QStringList placesOf(QDialog *dialog)
                    .arg(r.width())
                    .arg(r.height());
     }
+    return out;
+}
+
+// A picker's popup as it shows once opened, at the top and scrolled to the
+// end: its pictures and how far its list scrolls.
+struct PopupLook
+{
+    QList<QImage> pictures;
+    QStringList ranges;
+};
+
+PopupLook popupLook(QComboBox *picker)
+{
+    PopupLook out;
+    picker->showPopup();
+    QCoreApplication::processEvents();
+    QAbstractItemView *view = picker->view();
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) {
+            view->scrollTo(picker->model()->index(picker->count() - 1, picker->modelColumn()));
+            QCoreApplication::processEvents();
+        }
+        out.pictures << view->window()->grab().toImage();
+        out.ranges << QStringLiteral("%1 %2 at %3 %4")
+                          .arg(view->horizontalScrollBar()->maximum())
+                          .arg(view->verticalScrollBar()->maximum())
+                          .arg(view->horizontalScrollBar()->value())
+                          .arg(view->verticalScrollBar()->value());
+    }
+    picker->hidePopup();
+    QCoreApplication::processEvents();
     return out;
 }
 
@@ -324,26 +358,32 @@ void SaleDialogsTest::widthsAsMeasured_data()
     QTest::addColumn<QString>("customer");
     QTest::addColumn<QString>("product");
     QTest::addColumn<int>("measured"); // 1 measured, 0 not, -1 either way
+    QTest::addColumn<QString>("style");
     const QString longName = QStringLiteral("Shree Ganesh Provision Stores and General Merchants ").repeated(3);
     const QString wide = QString(40, QLatin1Char('W'));
     const QString devanagari = QStringLiteral("\u0936\u094d\u0930\u0940 \u0917\u0923\u0947\u0936 "
                                               "\u0915\u093f\u0930\u093e\u0928\u093e");
-    for (const QString kind : {QStringLiteral("gst"), QStringLiteral("memo")}) {
-        const QByteArray k = kind.toLatin1();
-        QTest::newRow(k + ": short names") << kind << "Asha" << "Tea" << 0;
-        QTest::newRow(k + ": a long customer") << kind << longName << "Tea" << 1;
-        QTest::newRow(k + ": a long product") << kind << "Asha" << longName << 1;
-        QTest::newRow(k + ": wide letters") << kind << wide << wide.left(30) << -1;
-        QTest::newRow(k + ": many wide letters") << kind << wide.repeated(3) << "Tea" << 1;
-        QTest::newRow(k + ": Devanagari") << kind << devanagari << devanagari.repeated(2) << -1;
-        QTest::newRow(k + ": long Devanagari") << kind << devanagari.repeated(6) << "Tea" << 1;
-        QTest::newRow(k + ": a tab") << kind << "Asha\tTraders" << "Tea\t\t\t\t\t\t\t\t" << -1;
+    // Popups drawn as menus (Fusion) or as lists whose rows are measured
+    // one by one (Windows).
+    for (const QString style : {QStringLiteral("Fusion"), QStringLiteral("Windows")}) {
+        for (const QString kind : {QStringLiteral("gst"), QStringLiteral("memo")}) {
+            const QByteArray k = (style + QLatin1Char(' ') + kind).toLatin1();
+            QTest::newRow(k + ": short names") << kind << "Asha" << "Tea" << 0 << style;
+            QTest::newRow(k + ": a long customer") << kind << longName << "Tea" << 1 << style;
+            QTest::newRow(k + ": a long product") << kind << "Asha" << longName << 1 << style;
+            QTest::newRow(k + ": wide letters") << kind << wide << wide.left(30) << -1 << style;
+            QTest::newRow(k + ": many wide letters") << kind << wide.repeated(3) << "Tea" << 1 << style;
+            QTest::newRow(k + ": Devanagari") << kind << devanagari << devanagari.repeated(2) << -1 << style;
+            QTest::newRow(k + ": long Devanagari") << kind << devanagari.repeated(6) << "Tea" << 1 << style;
+            QTest::newRow(k + ": a tab") << kind << "Asha\tTraders" << "Tea\t\t\t\t\t\t\t\t" << -1 << style;
+        }
     }
 }
 
 // Among many short entries one of the names given: the dialog, at its own
 // size and at its minimum, lays out every widget where it does when Qt
-// measures every entry of both pickers; the measuring is left out where no
+// measures every entry of both pickers, and their popups look as when Qt
+// measures each row of their lists; the measuring is left out where no
 // entry could be wider than the pickers' column at the minimum.
 void SaleDialogsTest::widthsAsMeasured()
 {
@@ -351,6 +391,10 @@ void SaleDialogsTest::widthsAsMeasured()
     QFETCH(QString, customer);
     QFETCH(QString, product);
     QFETCH(int, measured);
+    QFETCH(QString, style);
+    const QString before = QApplication::style()->name();
+    QApplication::setStyle(QStyleFactory::create(style));
+    const auto restore = qScopeGuard([before] { QApplication::setStyle(QStyleFactory::create(before)); });
     const QString products = kind == QLatin1String("gst") ? QStringLiteral("product_master")
                                                           : QStringLiteral("product_master_nongst");
     QVERIFY(m_db->exec("BEGIN"));
@@ -371,8 +415,9 @@ void SaleDialogsTest::widthsAsMeasured()
         auto *picker = chosen.dialog->findChild<QComboBox *>(QLatin1String(name));
         QVERIFY(picker);
         pickers << picker;
-        whole.dialog->findChild<QComboBox *>(QLatin1String(name))
-            ->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
+        auto *measured = whole.dialog->findChild<QComboBox *>(QLatin1String(name));
+        measured->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
+        qobject_cast<QListView *>(measured->view())->setUniformItemSizes(false);
     }
     const bool leftOut = pickers.at(0)->sizeAdjustPolicy() != QComboBox::AdjustToContentsOnFirstShow
         && pickers.at(1)->sizeAdjustPolicy() != QComboBox::AdjustToContentsOnFirstShow;
@@ -382,6 +427,12 @@ void SaleDialogsTest::widthsAsMeasured()
     for (const SaleDialog *sale : {&chosen, &whole})
         sale->dialog->resize(sale->dialog->minimumSize());
     QCOMPARE(placesOf(chosen.dialog.get()), placesOf(whole.dialog.get()));
+    for (const char *name : {"cmbCustomer", "cmbProduct"}) {
+        const PopupLook shown = popupLook(chosen.dialog->findChild<QComboBox *>(QLatin1String(name)));
+        const PopupLook measuredLook = popupLook(whole.dialog->findChild<QComboBox *>(QLatin1String(name)));
+        QCOMPARE(shown.ranges, measuredLook.ranges);
+        QVERIFY(shown.pictures == measuredLook.pictures);
+    }
     if (measured >= 0)
         QCOMPARE(!leftOut, bool(measured));
     // The column the entries were held to is the pickers' width at the

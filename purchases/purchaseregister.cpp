@@ -11,7 +11,9 @@
 namespace {
 
 // One pass: each bill with the sums of its lines (found through the
-// invoice_no index), newest first.
+// invoice_no index), newest first. Grouped by date and id (one bill a
+// group, as by id), the bills of the period come from the date index in the
+// order shown, not from every bill of the book.
 const char *const kRegisterQuery = R"(SELECT p.id, p.invoice_no, p.date, s.name, s.gstin, p.total_amount,
        SUM(COALESCE(h.taxable_amount, 0)) AS taxable_amt,
        SUM(COALESCE(h.gst_amount, 0)) AS gst_amt,
@@ -21,7 +23,7 @@ const char *const kRegisterQuery = R"(SELECT p.id, p.invoice_no, p.date, s.name,
   LEFT JOIN suppliers s ON p.supplier_id = s.id
   LEFT JOIN purchase_items_history h ON h.invoice_no = p.invoice_no
  WHERE p.date >= :fromDate AND p.date <= :toDate %1
- GROUP BY p.id
+ GROUP BY p.date, p.id
  ORDER BY p.date DESC, p.id DESC)";
 
 const char *const kBillLines = R"(SELECT product_name, hsn, qty, rate, total_amount, taxable_amount,
@@ -29,6 +31,12 @@ const char *const kBillLines = R"(SELECT product_name, hsn, qty, rate, total_amo
   FROM purchase_items_history WHERE invoice_no = ? ORDER BY id ASC)";
 
 } // namespace
+
+QString purchaseRegisterSql(bool oneSupplier)
+{
+    return QString::fromLatin1(kRegisterQuery)
+        .arg(oneSupplier ? QStringLiteral("AND p.supplier_id = :supplierId ") : QString());
+}
 
 PurchaseRegister loadPurchaseRegister(const QDate &from, const QDate &to, int supplierId)
 {
@@ -41,9 +49,7 @@ PurchaseRegister loadPurchaseRegister(const QDate &from, const QDate &to, int su
 
     QSqlQuery q(appDatabase());
     q.setForwardOnly(true);
-    const QString filter = supplierId > 0 ? QStringLiteral("AND p.supplier_id = :supplierId ")
-                                          : QString();
-    if (!q.prepare(QString::fromLatin1(kRegisterQuery).arg(filter))) {
+    if (!q.prepare(purchaseRegisterSql(supplierId > 0))) {
         reg.error = q.lastError().text();
         qDebug() << "Purchase Report Query Error:" << reg.error;
         return reg;

@@ -44,6 +44,9 @@ struct PurchaseRegister
 // rounded and SGST the rest.
 PurchaseRegister loadPurchaseRegister(const QDate &from, const QDate &to, int supplierId);
 
+// Its statement: :fromDate and :toDate, and :supplierId for one supplier.
+QString purchaseRegisterSql(bool oneSupplier);
+
 // A stored date as the register shows it: "dd/MM/yyyy", or the text unchanged.
 QString purchaseRegisterDate(const QString &stored);
 

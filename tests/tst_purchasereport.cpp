@@ -1,6 +1,7 @@
 #include "core/clock.h"
 #include "purchasefixture.h"
 #include "documents/csvexport.h"
+#include "purchases/purchaseregister.h"
 #include "purchases/purchasereport.h"
 #include "support/testsupport.h"
 
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -33,6 +35,7 @@ private slots:
     void csvNamesStayTextAmountsStayNumbers();
     void csvRefusalsAndFailure();
     void csvFailureLeavesOldFileWhole();
+    void periodReadFromTheDateIndex();
 
 private:
     template<typename T> T *w(const char *name) { return m_page->findChild<T *>(QLatin1String(name)); }
@@ -331,6 +334,24 @@ void PurchaseReportTest::csvFailureLeavesOldFileWhole()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("\"old\",\"data\"\n"));
+}
+
+// A month's bills are read from the date index in the order shown: the
+// statement passes over no other bill of the book and sorts nothing.
+void PurchaseReportTest::periodReadFromTheDateIndex()
+{
+    QSqlQuery plan(m_db->db());
+    QVERIFY(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + purchaseRegisterSql(false)));
+    plan.bindValue(QStringLiteral(":fromDate"), QStringLiteral("2025-06-01"));
+    plan.bindValue(QStringLiteral(":toDate"), QStringLiteral("2025-06-30"));
+    QVERIFY(plan.exec());
+    QStringList steps;
+    while (plan.next())
+        steps << plan.value(3).toString();
+    const QString text = steps.join(QLatin1Char('\n'));
+    QVERIFY2(steps.value(0).startsWith(QLatin1String("SEARCH p USING INDEX idx_purchase_ledgers_date")),
+             qPrintable(text));
+    QVERIFY2(!text.contains(QLatin1String("TEMP B-TREE")), qPrintable(text));
 }
 
 QTEST_MAIN(PurchaseReportTest)

@@ -4,6 +4,7 @@
 #include "masters/businesscatalog.h"
 #include "masters/customerpage.h"
 #include "masters/nongstproductmaster.h"
+#include "masters/partylistmodel.h"
 #include "masters/productlistmodel.h"
 #include "masters/productmaster.h"
 #include "masters/producttables.h"
@@ -15,12 +16,13 @@
 
 // The party and product registers on the ten-year book.
 static BenchRegistrar mastersCase(QStringLiteral("masters"), [] {
+    const QVariantList firstPartyPage = {PartyListModel::kPageRows};
     BenchTable::pageRow(QStringLiteral("Customers"),
                         timePage([] { return new CustomerPage; }, clickButton("btnRefreshCustomers")),
-                        timeSql(customerListQuery()));
+                        timeSql(customerListQuery(), firstPartyPage));
     BenchTable::pageRow(QStringLiteral("Suppliers"),
                         timePage([] { return new Suppliers; }, clickButton("btnRefreshSuppliers")),
-                        timeSql(supplierListQuery()));
+                        timeSql(supplierListQuery(), firstPartyPage));
 
     const QString type = currentBusinessType();
     const QVariantList firstPage = {type, ProductListModel::kPageRows, 0};
@@ -69,9 +71,9 @@ static BenchRegistrar mastersCase(QStringLiteral("masters"), [] {
     RunningProgram program;
     const QString firstVisit = QStringLiteral("first show in the running program");
     BenchTable::row(QStringLiteral("Customers"), firstVisit, program.visit(program.page<CustomerPage>()),
-                    timeSql(customerListQuery()));
+                    timeSql(customerListQuery(), firstPartyPage));
     BenchTable::row(QStringLiteral("Suppliers"), firstVisit, program.visit(program.page<Suppliers>()),
-                    timeSql(supplierListQuery()));
+                    timeSql(supplierListQuery(), firstPartyPage));
     BenchTable::row(QStringLiteral("GST products"), firstVisit, program.visit(program.page<ProductMaster>()),
                     timeSql(gstSql, firstPage));
     BenchTable::row(QStringLiteral("Non-GST products"), firstVisit,

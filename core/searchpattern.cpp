@@ -16,3 +16,10 @@ QString likeEscapeClause()
 {
     return QStringLiteral(" ESCAPE '\\'");
 }
+
+QString sqlTrimmedBlanks()
+{
+    return QStringLiteral(
+        "' ' || char(9, 10, 11, 12, 13, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, "
+        "8201, 8202, 8232, 8233, 8239, 8287, 12288)");
+}

@@ -11,4 +11,8 @@ QString likeContainsPattern(const QString &text);
 // " ESCAPE '\'", the clause that goes after every LIKE bound to such a pattern.
 QString likeEscapeClause();
 
+// The characters QString::trimmed() takes off, as the SQL text of TRIM's
+// second argument: TRIM(x, <this>) leaves what trimmed() leaves.
+QString sqlTrimmedBlanks();
+
 #endif // SEARCHPATTERN_H

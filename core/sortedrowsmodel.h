@@ -25,6 +25,10 @@ public:
     // The stored row shown at a view row; -1 when there is none.
     int storedRow(int viewRow) const;
 
+    // The column and direction last sorted by; -1 before any sort.
+    int lastSortColumn() const { return m_sortColumn; }
+    Qt::SortOrder lastSortOrder() const { return m_sortOrder; }
+
 protected:
     SortedRowsModel(const QStringList &headers, QObject *parent);
 

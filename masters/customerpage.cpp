@@ -13,8 +13,10 @@
 #include <QDialog>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QSqlQuery>
+#include <QTableView>
 
 namespace {
 
@@ -72,11 +74,33 @@ const PartyListTexts kListTexts{QStringLiteral("customer"),
                                QStringLiteral("Customer data could not be loaded.\n\nActual Error:\n"),
                                "Customer Query Error:"};
 
+PartyListRow customerRow(const QSqlQuery &query)
+{
+    PartyListRow row;
+    row.id = query.value(0).toLongLong();
+    row.name = textOrPlaceholder(query.value(1), QStringLiteral("Unnamed Customer"));
+    row.type = textOrPlaceholder(query.value(2), QStringLiteral("B2C"));
+    row.phone = textOrPlaceholder(query.value(3), QStringLiteral("-"));
+    row.gstin = textOrPlaceholder(query.value(4), QStringLiteral("URD"));
+    row.state = textOrPlaceholder(query.value(5), QStringLiteral("-"));
+    row.address = textOrPlaceholder(query.value(6), QStringLiteral("-"));
+    row.balance = query.value(7).toDouble();
+    return row;
+}
+
+const QStringList kSearchColumns{QStringLiteral("name"), QStringLiteral("phone"), QStringLiteral("gstin"),
+                                 QStringLiteral("state")};
+
+const PartyListSource kSource{
+    QStringLiteral("customers"),
+    QStringLiteral("id, name, customer_type, phone, gstin, state, address, opening_balance"), kSearchColumns,
+    QStringLiteral("customer_type"), QStringLiteral("opening_balance"), customerRow};
+
 } // namespace
 
 QString customerListQuery()
 {
-    return QString::fromLatin1(kCustomerListSql).arg(QString());
+    return partyFirstPageSql(kSource);
 }
 
 CustomerPage::CustomerPage(QWidget *parent)
@@ -106,7 +130,7 @@ CustomerPage::~CustomerPage()
 void CustomerPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    loadCustomersData();
+    loadCustomers(m_hiddenAt.y());
     restoreViewScrollPosition(ui->tableCustomers, m_hiddenAt);
 }
 
@@ -132,40 +156,38 @@ void CustomerPage::setupTable()
 
 void CustomerPage::loadCustomersData()
 {
+    loadCustomers(ui->tableCustomers->verticalScrollBar()->value());
+}
+
+void CustomerPage::loadCustomers(int scrolledTo)
+{
     const QString search = ui->txtSearchCustomer->text().trimmed();
-    QSqlQuery query(appDatabase());
-    query.setForwardOnly(true);
-    if (!startPartyList(this, m_model, query, kCustomerListSql,
-                        {QStringLiteral("name"), QStringLiteral("phone"), QStringLiteral("gstin"),
-                         QStringLiteral("state")},
-                        search, kListTexts))
-        return;
-
-    QVector<PartyListRow> rows;
-    while (query.next()) {
-        PartyListRow row;
-        row.id = query.value(0).toLongLong();
-        row.name = textOrPlaceholder(query.value(1), QStringLiteral("Unnamed Customer"));
-        row.type = textOrPlaceholder(query.value(2), QStringLiteral("B2C"));
-        row.phone = textOrPlaceholder(query.value(3), QStringLiteral("-"));
-        row.gstin = textOrPlaceholder(query.value(4), QStringLiteral("URD"));
-        row.state = textOrPlaceholder(query.value(5), QStringLiteral("-"));
-        row.address = textOrPlaceholder(query.value(6), QStringLiteral("-"));
-        row.balance = query.value(7).toDouble();
-        rows.append(row);
+    // Enough rows for the list to stay scrolled where it is (or was left).
+    QTableView *table = ui->tableCustomers;
+    PartyListCards cards;
+    const int minRows = rowsAboveScroll(table, scrolledTo) + PartyListModel::kPageRows;
+    if (!loadPartyPages(m_model, kSource, search, minRows, &cards)) {
+        QSqlQuery query(appDatabase());
+        query.setForwardOnly(true);
+        if (!startPartyList(this, m_model, query, kCustomerListSql, kSearchColumns, search, kListTexts))
+            return;
+        QVector<PartyListRow> rows;
+        while (query.next())
+            rows.append(customerRow(query));
+        m_model->setRows(std::move(rows));
+        cards = m_model->cards();
     }
-    m_model->setRows(std::move(rows));
 
-    refreshSummaryCards();
-    showPartyListStatus(ui->lblRecordCount, ui->lblTableStatus, m_model->rowCount(), !search.isEmpty(),
+    refreshSummaryCards(cards);
+    showPartyListStatus(ui->lblRecordCount, ui->lblTableStatus, cards.rows, !search.isEmpty(),
                         kListTexts.noun);
 }
 
-void CustomerPage::refreshSummaryCards()
+void CustomerPage::refreshSummaryCards(const PartyListCards &cards)
 {
-    const int rows = m_model->rowCount();
-    const int b2b = m_model->businessRows();
-    const BalanceTotals totals = m_model->balanceTotals();
+    const int rows = cards.rows;
+    const int b2b = cards.business;
+    const BalanceTotals &totals = cards.totals;
     const double receivables = totals.due;
 
     ui->lblTotalCustomers->setText(QString::number(rows));

@@ -8,8 +8,9 @@ namespace Ui {
 class CustomerPage;
 }
 class PartyListModel;
+struct PartyListCards;
 
-// The customer list query without a search.
+// The statement of the customer list's first page without a search.
 QString customerListQuery();
 
 // The customer register: list with live search, summary cards, add dialog.
@@ -36,7 +37,9 @@ protected:
 
 private:
     void setupTable();
-    void refreshSummaryCards();
+    // Reads the list and its cards, at least as far as the scroll value.
+    void loadCustomers(int scrolledTo);
+    void refreshSummaryCards(const PartyListCards &cards);
 
     Ui::CustomerPage *ui;
     PartyListModel *m_model = nullptr;

@@ -1,6 +1,7 @@
 #include "partylist.h"
 
 #include "core/cellsizedelegate.h"
+#include "core/schema.h"
 #include "core/pagewidgets.h"
 #include "core/prompts.h"
 #include "books/money.h"
@@ -25,6 +26,8 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -66,6 +69,70 @@ QLabel#dialogInfo { background: #fff7ed; border: 1px solid #fed7aa; border-radiu
     color: #9a3412; font-size: 11px; font-weight: 600; }
 )";
 
+// The search's condition, empty without one: the typed text found as plain
+// text in any of the columns, bound as :p1, :p2 ...
+QString searchCondition(const QStringList &searchColumns, const QString &search)
+{
+    if (search.isEmpty())
+        return QString();
+    const QString like = QStringLiteral(" LIKE :p%1") + likeEscapeClause();
+    QString condition;
+    for (int i = 0; i < searchColumns.size(); ++i)
+        condition += (i == 0 ? QString() : QStringLiteral(" OR ")) + searchColumns.at(i) + like.arg(i + 1);
+    return condition;
+}
+
+void bindSearch(QSqlQuery &query, int searchColumns, const QString &search)
+{
+    if (search.isEmpty())
+        return;
+    const QString pattern = likeContainsPattern(search);
+    for (int i = 1; i <= searchColumns; ++i)
+        query.bindValue(QStringLiteral(":p%1").arg(i), pattern);
+}
+
+// A page of rows in the order of their ids (the rowid: no sorting), those
+// after :after_id when asked, :page_rows of them.
+QString partyRowsSql(const PartyListSource &source, const QString &condition, bool after,
+                     Qt::SortOrder order)
+{
+    const bool descending = order == Qt::DescendingOrder;
+    QStringList terms;
+    if (!condition.isEmpty())
+        terms << QStringLiteral("(") + condition + QStringLiteral(")");
+    if (after)
+        terms << (descending ? QStringLiteral("id < :after_id") : QStringLiteral("id > :after_id"));
+    return QStringLiteral("SELECT ") + source.columns + QStringLiteral(" FROM ") + source.table
+        + (terms.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND ")))
+        + (descending ? QStringLiteral(" ORDER BY id DESC") : QStringLiteral(" ORDER BY id ASC"))
+        + QStringLiteral(" LIMIT :page_rows");
+}
+
+// The cards of the rows found: count, B2B rows (the type trimmed as the
+// list shows it), paise due and in advance, and the rows the statement
+// cannot take as the list reads them (a text or blob balance, one off whole
+// paise or too large for its paise to be read so, a blob type): those leave
+// the cards to the rows read whole. Functions cost per row: the usual types
+// and whole amounts are told apart with few of them.
+QString partyCardsSql(const PartyListSource &source, const QString &condition)
+{
+    const QString business = source.typeColumn.isEmpty()
+        ? QStringLiteral("0")
+        : QStringLiteral("TOTAL(CASE WHEN t IN ('B2B', 'B2C') THEN t = 'B2B' "
+                         "ELSE TRIM(t, %1) = 'B2B' COLLATE NOCASE END)")
+              .arg(sqlTrimmedBlanks());
+    const QString oddType = source.typeColumn.isEmpty() ? QString() : QStringLiteral(" OR typeof(t) = 'blob'");
+    return QStringLiteral("SELECT COUNT(*), %1,"
+                          " COALESCE(SUM(CASE WHEN b > 0.0001 THEN CAST(ROUND(b * 100) AS INTEGER) END), 0),"
+                          " COALESCE(SUM(CASE WHEN b < -0.0001 THEN CAST(ROUND(-b * 100) AS INTEGER) END), 0),"
+                          " TOTAL((b IS NOT NULL AND (typeof(b) NOT IN ('integer', 'real') OR ABS(b) >= 1e9"
+                          " OR ABS(b * 100 - ROUND(b * 100)) > 0.0001))%2)"
+                          " FROM (SELECT %3 AS b, %4 AS t FROM %5%6)")
+        .arg(business, oddType, source.balanceColumn,
+             source.typeColumn.isEmpty() ? QStringLiteral("NULL") : source.typeColumn, source.table,
+             condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition);
+}
+
 } // namespace
 
 void setupPartyTable(QTableView *table, PartyListModel *model, const QList<int> &stretchColumns)
@@ -104,26 +171,15 @@ bool startPartyList(QWidget *page, PartyListModel *model, QSqlQuery &query, cons
                     const QStringList &searchColumns, const QString &search,
                     const PartyListTexts &texts)
 {
-    // The typed text is matched as plain text: "%" or "_" find only themselves.
-    QString where;
-    if (!search.isEmpty()) {
-        const QString like = QStringLiteral(" LIKE :p%1") + likeEscapeClause();
-        for (int i = 0; i < searchColumns.size(); ++i)
-            where += (i == 0 ? QStringLiteral("WHERE ") : QStringLiteral(" OR ")) + searchColumns.at(i)
-                + like.arg(i + 1);
-    }
-
+    const QString condition = searchCondition(searchColumns, search);
+    const QString where = condition.isEmpty() ? QString() : QStringLiteral("WHERE ") + condition;
     if (!query.prepare(QString::fromLatin1(sql).arg(where))) {
         model->setRows({});
         Prompts::critical(page, QStringLiteral("Database Error"),
                           texts.prepareFailed + query.lastError().text());
         return false;
     }
-    if (!search.isEmpty()) {
-        const QString pattern = likeContainsPattern(search);
-        for (int i = 1; i <= searchColumns.size(); ++i)
-            query.bindValue(QStringLiteral(":p%1").arg(i), pattern);
-    }
+    bindSearch(query, int(searchColumns.size()), search);
     if (!query.exec()) {
         const QString error = query.lastError().text();
         model->setRows({});
@@ -131,6 +187,69 @@ bool startPartyList(QWidget *page, PartyListModel *model, QSqlQuery &query, cons
         qDebug() << texts.logLabel << error;
         return false;
     }
+    return true;
+}
+
+int rowsAboveScroll(const QTableView *table, int scrollValue)
+{
+    if (table->verticalScrollMode() == QAbstractItemView::ScrollPerItem)
+        return scrollValue;
+    return scrollValue / std::max(1, table->verticalHeader()->defaultSectionSize());
+}
+
+QString partyFirstPageSql(const PartyListSource &source)
+{
+    return partyRowsSql(source, QString(), false, Qt::DescendingOrder);
+}
+
+bool loadPartyPages(PartyListModel *model, const PartyListSource &source, const QString &search,
+                    int minRows, PartyListCards *cards)
+{
+    Qt::SortOrder order = Qt::DescendingOrder;
+    if (!model->sortedById(&order))
+        return false;
+    const QString condition = searchCondition(source.searchColumns, search);
+    const int searchColumns = int(source.searchColumns.size());
+
+    QSqlQuery q(appDatabase());
+    q.setForwardOnly(true);
+    if (!q.prepare(partyCardsSql(source, condition)))
+        return false;
+    bindSearch(q, searchColumns, search);
+    if (!q.exec() || !q.next() || q.value(4).toDouble() > 0)
+        return false;
+    PartyListCards read;
+    read.rows = q.value(0).toInt();
+    read.business = q.value(1).toInt();
+    read.totals.due = double(q.value(2).toLongLong()) / 100.0;
+    read.totals.advance = double(q.value(3).toLongLong()) / 100.0;
+
+    const auto readRows = [source, condition, search, searchColumns, order](
+                              const qint64 *afterId, int count, QVector<PartyListRow> *rows) {
+        QSqlQuery page(appDatabase());
+        page.setForwardOnly(true);
+        if (!page.prepare(partyRowsSql(source, condition, afterId != nullptr, order)))
+            return false;
+        bindSearch(page, searchColumns, search);
+        if (afterId)
+            page.bindValue(QStringLiteral(":after_id"), *afterId);
+        page.bindValue(QStringLiteral(":page_rows"), count);
+        if (!page.exec())
+            return false;
+        while (page.next())
+            rows->append(source.readRow(page));
+        return !page.lastError().isValid();
+    };
+    QVector<PartyListRow> rows;
+    const int wanted = std::max(int(PartyListModel::kPageRows), minRows);
+    if (!readRows(nullptr, wanted, &rows))
+        return false;
+    const bool ended = rows.size() < wanted;
+    model->setFirstRows(std::move(rows), ended,
+                        [readRows](qint64 afterId, int count, QVector<PartyListRow> *more) {
+                            return readRows(&afterId, count, more);
+                        });
+    *cards = read;
     return true;
 }
 

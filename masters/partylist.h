@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QDialog;
 class QFormLayout;
 class QLabel;
@@ -15,6 +17,8 @@ class QTableView;
 class QVariant;
 class QWidget;
 class PartyListModel;
+struct PartyListCards;
+struct PartyListRow;
 struct PartySaveResult;
 
 // Pieces the customer and supplier registers share.
@@ -42,6 +46,32 @@ struct PartyListTexts
 bool startPartyList(QWidget *page, PartyListModel *model, QSqlQuery &query, const char *sql,
                     const QStringList &searchColumns, const QString &search,
                     const PartyListTexts &texts);
+
+// Where a register reads its rows a page at a time.
+struct PartyListSource
+{
+    QString table;
+    QString columns;           // what readRow reads, in its order
+    QStringList searchColumns; // where a search looks, as for startPartyList
+    QString typeColumn;        // rows whose type reads "B2B" count as business; empty: none
+    QString balanceColumn;
+    std::function<PartyListRow(const QSqlQuery &)> readRow;
+};
+
+// Reads the cards of the rows a search finds (every row without one) and
+// the first page of them in the order of their ids, as the model is sorted,
+// at least minRows when there are so many; the model reads on as the view
+// scrolls. False, with the model untouched, when the list is to be read
+// whole: sorted by another column, a balance that is not a number of whole
+// paise (the cards sum them as the rows show them), or a failed read.
+bool loadPartyPages(PartyListModel *model, const PartyListSource &source, const QString &search,
+                    int minRows, PartyListCards *cards);
+
+// The rows above the first one shown at that vertical scroll value.
+int rowsAboveScroll(const QTableView *table, int scrollValue);
+
+// The first page's statement without a search, its size bound as :page_rows.
+QString partyFirstPageSql(const PartyListSource &source);
 
 // "3 customers" on the count and the list status under the table.
 void showPartyListStatus(QLabel *recordCount, QLabel *tableStatus, int count, bool searching,

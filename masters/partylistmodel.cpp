@@ -4,6 +4,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QDebug>
 #include <QFont>
 
 namespace {
@@ -33,8 +34,73 @@ void PartyListModel::setRows(QVector<PartyListRow> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
+    m_reader = {};
+    m_ended = true;
     rowsReplaced(int(m_rows.size()));
     endResetModel();
+}
+
+void PartyListModel::setFirstRows(QVector<PartyListRow> rows, bool ended, PartyRowsReader reader)
+{
+    Qt::SortOrder order = Qt::DescendingOrder;
+    const bool byId = sortedById(&order);
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_reader = std::move(reader);
+    m_ended = ended || !m_reader;
+    if (byId)
+        rowsInOrder(int(m_rows.size()), lastSortColumn(), order);
+    else
+        rowsReplaced(int(m_rows.size()));
+    endResetModel();
+}
+
+bool PartyListModel::sortedById(Qt::SortOrder *order) const
+{
+    const int column = lastSortColumn();
+    if (column < 0 || column >= m_fields.size() || m_fields.at(column) != PartyField::Id)
+        return false;
+    *order = lastSortOrder();
+    return true;
+}
+
+bool PartyListModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && !m_ended;
+}
+
+void PartyListModel::fetchMore(const QModelIndex &parent)
+{
+    if (canFetchMore(parent))
+        readOn(kPageRows);
+}
+
+bool PartyListModel::readOn(int count)
+{
+    if (m_ended)
+        return true;
+    QVector<PartyListRow> rows;
+    if (!m_reader(m_rows.isEmpty() ? 0 : m_rows.constLast().id, count, &rows)) {
+        qWarning() << "Party list: more rows could not be read";
+        m_ended = true;
+        return false;
+    }
+    m_ended = count < 0 || rows.size() < count;
+    if (rows.isEmpty())
+        return true;
+    // Read in the order shown, after every row held: shown last.
+    beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size() + rows.size() - 1));
+    m_rows += rows;
+    rowsAppended(int(rows.size()));
+    endInsertRows();
+    return true;
+}
+
+void PartyListModel::sort(int column, Qt::SortOrder order)
+{
+    // A sort orders every row from the order shown: the rest are read first.
+    readOn(-1);
+    SortedRowsModel::sort(column, order);
 }
 
 qint64 PartyListModel::partyIdAt(int viewRow) const
@@ -43,26 +109,20 @@ qint64 PartyListModel::partyIdAt(int viewRow) const
     return stored < 0 || m_rows.at(stored).id <= 0 ? 0 : m_rows.at(stored).id;
 }
 
-BalanceTotals PartyListModel::balanceTotals() const
+PartyListCards PartyListModel::cards() const
 {
-    BalanceTotals totals;
+    PartyListCards cards;
+    cards.rows = int(m_rows.size());
     for (const PartyListRow &row : m_rows) {
         // Summed as shown: to the paisa.
         const double balance = roundToPaise(row.balance);
         if (balance > 0.0001)
-            totals.due += balance;
+            cards.totals.due += balance;
         else if (balance < -0.0001)
-            totals.advance += -balance;
+            cards.totals.advance += -balance;
+        cards.business += isBusiness(row.type) ? 1 : 0;
     }
-    return totals;
-}
-
-int PartyListModel::businessRows() const
-{
-    int count = 0;
-    for (const PartyListRow &row : m_rows)
-        count += isBusiness(row.type) ? 1 : 0;
-    return count;
+    return cards;
 }
 
 QString PartyListModel::text(const PartyListRow &row, PartyField field) const

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 // One customer or supplier as its register lists it, blanks already shown
 // by their placeholders.
 struct PartyListRow
@@ -31,24 +33,52 @@ struct BalanceTotals
     double advance = 0.0;
 };
 
+// What a register's cards count: the rows listed, those of type B2B, and
+// their balances.
+struct PartyListCards
+{
+    int rows = 0;
+    int business = 0;
+    BalanceTotals totals;
+};
+
+// Reads up to count rows of a list in the order of its ids, those after the
+// row of afterId; false when they cannot be read.
+using PartyRowsReader = std::function<bool(qint64 afterId, int count, QVector<PartyListRow> *rows)>;
+
 // The rows of the customer or supplier register: the id and the balance sort
 // by value, the other columns by their text; names semi-bold, a registered
 // GSTIN teal, B2B blue, a balance red when due and green when in advance.
+// Sorted by id, the rows may be read a page at a time as the view scrolls.
 class PartyListModel : public SortedRowsModel
 {
     Q_OBJECT
 
 public:
+    // Rows read at a time.
+    static constexpr int kPageRows = 256;
+
     PartyListModel(const QStringList &headers, const QVector<PartyField> &fields,
                    QObject *parent = nullptr);
 
+    // Every row of the list, in any order.
     void setRows(QVector<PartyListRow> rows);
+    // The first rows of the list as sorted by id; while ended is false, the
+    // reader reads on after the last of them as the view scrolls, and reads
+    // every row before a sort by any column.
+    void setFirstRows(QVector<PartyListRow> rows, bool ended, PartyRowsReader reader);
+    // Whether the rows are sorted by id, and which way.
+    bool sortedById(Qt::SortOrder *order) const;
+
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     // The party id of a view row; 0 when there is none.
     qint64 partyIdAt(int viewRow) const;
-    BalanceTotals balanceTotals() const;
-    // Rows whose type reads "B2B" in any letter case.
-    int businessRows() const;
+    // The cards of the rows held (business: those whose type reads "B2B"
+    // in any letter case).
+    PartyListCards cards() const;
 
 protected:
     QVariant cell(int storedRow, int column, int role) const override;
@@ -57,8 +87,13 @@ protected:
 private:
     QString text(const PartyListRow &row, PartyField field) const;
 
+    // Appends the rows after the last held, count of them (all when -1).
+    bool readOn(int count);
+
     QVector<PartyField> m_fields;
     QVector<PartyListRow> m_rows;
+    PartyRowsReader m_reader;
+    bool m_ended = true;
 };
 
 #endif // PARTYLISTMODEL_H

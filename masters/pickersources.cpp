@@ -2,6 +2,7 @@
 
 #include "core/preparedquery.h"
 #include "core/schema.h"
+#include "core/searchpattern.h"
 #include "core/transaction.h"
 
 #include <QDebug>
@@ -10,12 +11,6 @@
 #include <QSqlQuery>
 
 namespace {
-
-// A name counts when something is left of it once trimmed as QString
-// trims: these are the characters it takes off.
-const auto kBlanks = QLatin1String(
-    "' ' || char(9, 10, 11, 12, 13, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, "
-    "8201, 8202, 8232, 8233, 8239, 8287, 12288)");
 
 struct PickerSql
 {
@@ -170,7 +165,7 @@ QString listedCondition(const PickerSql &sql, const QString &row = QString())
         terms << QString(sql.status).arg(row);
     if (sql.named)
         terms << QStringLiteral("%1id > 0 AND TRIM(%2%3, %4) <> ''")
-                     .arg(row.isEmpty() ? QStringLiteral("+") : row, row, sql.nameColumn, kBlanks);
+                     .arg(row.isEmpty() ? QStringLiteral("+") : row, row, sql.nameColumn, sqlTrimmedBlanks());
     return terms.join(QLatin1String(" AND "));
 }
 

@@ -11,8 +11,10 @@
 #include <QDialog>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QSqlQuery>
+#include <QTableView>
 
 namespace {
 
@@ -67,11 +69,27 @@ const PartyListTexts kListTexts{QStringLiteral("supplier"),
                                QStringLiteral("Supplier data could not be loaded.\n\nActual Error:\n"),
                                "Supplier Load Error:"};
 
+PartyListRow supplierRow(const QSqlQuery &query)
+{
+    PartyListRow row;
+    row.id = query.value(0).toLongLong();
+    row.name = textOrPlaceholder(query.value(1), QStringLiteral("Unnamed Supplier"));
+    row.phone = textOrPlaceholder(query.value(2), QStringLiteral("-"));
+    row.gstin = displayGstin(query.value(3).toString());
+    row.balance = query.value(4).toDouble();
+    return row;
+}
+
+const QStringList kSearchColumns{QStringLiteral("name"), QStringLiteral("phone"), QStringLiteral("gstin")};
+
+const PartyListSource kSource{QStringLiteral("suppliers"), QStringLiteral("id, name, phone, gstin, opening_bal"),
+                              kSearchColumns, QString(), QStringLiteral("opening_bal"), supplierRow};
+
 } // namespace
 
 QString supplierListQuery()
 {
-    return QString::fromLatin1(kSupplierListSql).arg(QString());
+    return partyFirstPageSql(kSource);
 }
 
 Suppliers::Suppliers(QWidget *parent)
@@ -113,34 +131,32 @@ void Suppliers::setupTable()
 void Suppliers::loadSuppliersData()
 {
     const QString search = ui->txtSearchSupplier->text().trimmed();
-    QSqlQuery query(appDatabase());
-    query.setForwardOnly(true);
-    if (!startPartyList(this, m_model, query, kSupplierListSql,
-                        {QStringLiteral("name"), QStringLiteral("phone"), QStringLiteral("gstin")},
-                        search, kListTexts))
-        return;
-
-    QVector<PartyListRow> rows;
-    while (query.next()) {
-        PartyListRow row;
-        row.id = query.value(0).toLongLong();
-        row.name = textOrPlaceholder(query.value(1), QStringLiteral("Unnamed Supplier"));
-        row.phone = textOrPlaceholder(query.value(2), QStringLiteral("-"));
-        row.gstin = displayGstin(query.value(3).toString());
-        row.balance = query.value(4).toDouble();
-        rows.append(row);
+    // Enough rows for the list to stay scrolled where it is.
+    QTableView *table = ui->tableSuppliers;
+    const int scrolledTo = table->verticalScrollBar()->value();
+    PartyListCards cards;
+    const int minRows = rowsAboveScroll(table, scrolledTo) + PartyListModel::kPageRows;
+    if (!loadPartyPages(m_model, kSource, search, minRows, &cards)) {
+        QSqlQuery query(appDatabase());
+        query.setForwardOnly(true);
+        if (!startPartyList(this, m_model, query, kSupplierListSql, kSearchColumns, search, kListTexts))
+            return;
+        QVector<PartyListRow> rows;
+        while (query.next())
+            rows.append(supplierRow(query));
+        m_model->setRows(std::move(rows));
+        cards = m_model->cards();
     }
-    m_model->setRows(std::move(rows));
 
-    refreshSummaryCards();
-    showPartyListStatus(ui->lblRecordCount, ui->lblTableStatus, m_model->rowCount(), !search.isEmpty(),
+    refreshSummaryCards(cards);
+    showPartyListStatus(ui->lblRecordCount, ui->lblTableStatus, cards.rows, !search.isEmpty(),
                         kListTexts.noun);
 }
 
-void Suppliers::refreshSummaryCards()
+void Suppliers::refreshSummaryCards(const PartyListCards &cards)
 {
-    const int rows = m_model->rowCount();
-    const BalanceTotals totals = m_model->balanceTotals();
+    const int rows = cards.rows;
+    const BalanceTotals &totals = cards.totals;
     const double payable = totals.due;
 
     ui->lblTotalSuppliers->setText(QString::number(rows));

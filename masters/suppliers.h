@@ -7,8 +7,9 @@ namespace Ui {
 class Suppliers;
 }
 class PartyListModel;
+struct PartyListCards;
 
-// The supplier list query without a search.
+// The statement of the supplier list's first page without a search.
 QString supplierListQuery();
 
 // The supplier register: list with live search, summary cards, add dialog.
@@ -30,7 +31,7 @@ protected:
 
 private:
     void setupTable();
-    void refreshSummaryCards();
+    void refreshSummaryCards(const PartyListCards &cards);
     void loadSuppliersData();
 
     Ui::Suppliers *ui;

@@ -10,9 +10,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QtTest>
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -102,11 +106,22 @@ private slots:
     void supplierListAndSearch();
     void supplierRefreshClearsSearch();
 
+    void longListReadAPageAtATime_data();
+    void longListReadAPageAtATime();
+    void sortingAPartlyReadListSortsEveryRow();
+    void laterVisitShowsTheRowsWhereTheListWasLeft();
+    void cardsCountEveryRowAsShown_data();
+    void cardsCountEveryRowAsShown();
+
 private:
     void addCustomerRow(const QString &name, const QString &type, const QString &phone,
                         const QString &gstin, const QString &state, double balance);
     void addSupplierRow(const QString &name, const QString &phone, const QString &gstin,
                         double balance);
+    // count parties numbered 1..count: named by the number modulo 97 (names
+    // repeat), every third customer B2B, balances the number less 300
+    // rupees, plus 25 paise.
+    void addManyParties(bool customers, int count);
 
     TestDatabase *m_db = nullptr;
     ScriptedPrompts *m_prompts = nullptr;
@@ -137,6 +152,21 @@ void PartiesTest::addSupplierRow(const QString &name, const QString &phone, cons
 {
     QVERIFY(m_db->exec("INSERT INTO suppliers (name, phone, gstin, opening_bal) VALUES (?, ?, ?, ?)",
                        {name, phone, gstin, balance}));
+}
+
+void PartiesTest::addManyParties(bool customers, int count)
+{
+    const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                           "WHERE i < ?) ");
+    QVERIFY(m_db->exec(numbers
+                           + (customers
+                                  ? QStringLiteral("INSERT INTO customers (name, customer_type, phone, gstin, "
+                                                   "state, address, opening_balance) SELECT 'Party ' || (i % 97), "
+                                                   "CASE WHEN i % 3 = 0 THEN 'B2B' ELSE 'B2C' END, '', '', "
+                                                   "'Odisha', '', i - 300 + 0.25 FROM n")
+                                  : QStringLiteral("INSERT INTO suppliers (name, phone, gstin, opening_bal) "
+                                                   "SELECT 'Party ' || (i % 97), '', '', i - 300 + 0.25 FROM n")),
+                       {count}));
 }
 
 // ---- customers -----------------------------------------------------------
@@ -653,6 +683,161 @@ void PartiesTest::supplierRefreshClearsSearch()
     QVERIFY(search->text().isEmpty());
     QCOMPARE(viewRowCount(table), 2);
     QCOMPARE(label(&page, "lblTableStatus"), QStringLiteral("Supplier list refreshed successfully."));
+}
+
+// ---- long lists ----------------------------------------------------------
+
+void PartiesTest::longListReadAPageAtATime_data()
+{
+    QTest::addColumn<bool>("customers");
+    QTest::newRow("customers") << true;
+    QTest::newRow("suppliers") << false;
+}
+
+// A list of many parties holds a page of rows until the view scrolls on,
+// while its count and cards are those of every row.
+void PartiesTest::longListReadAPageAtATime()
+{
+    QFETCH(bool, customers);
+    const int count = 600;
+    addManyParties(customers, count);
+    std::unique_ptr<QWidget> page(customers ? static_cast<QWidget *>(new CustomerPage)
+                                            : static_cast<QWidget *>(new Suppliers));
+    page->resize(1180, 820);
+    page->show();
+    auto *table = page->findChild<QTableView *>(customers ? "tableCustomers" : "tableSuppliers");
+    QVERIFY(viewRowCount(table) < count);
+
+    const auto checkCards = [&] {
+        QCOMPARE(label(page.get(), "lblRecordCount"), customers ? QStringLiteral("600 customers")
+                                                                : QStringLiteral("600 suppliers"));
+        // 0.25 + 1.25 + ... + 300.25 due; 0.75 + ... + 298.75 in advance.
+        QCOMPARE(label(page.get(), customers ? "lblReceivableValue" : "lblTotalPayable"), R + "45,225.25");
+        QCOMPARE(label(page.get(), customers ? "lblAdvanceValue" : "lblTotalAdvance"), R + "44,775.25");
+        if (customers) {
+            QCOMPARE(label(page.get(), "lblTotalCustomers"), QStringLiteral("600"));
+            QCOMPARE(label(page.get(), "lblB2BCustomers"), QStringLiteral("200"));
+            QCOMPARE(label(page.get(), "lblB2CCustomers"), QStringLiteral("400"));
+        }
+    };
+    checkCards();
+
+    QScrollBar *bar = table->verticalScrollBar();
+    for (int i = 0; i < 10 && viewRowCount(table) < count; ++i) {
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+    }
+    QStringList newestFirst;
+    for (int id = count; id >= 1; --id)
+        newestFirst << QString::number(id);
+    QCOMPARE(columnTexts(table, 0), newestFirst);
+    checkCards();
+
+    // A search counts its matches over the whole list.
+    page->findChild<QLineEdit *>(customers ? "txtSearchCustomer" : "txtSearchSupplier")->setText("Party 5");
+    const int matches = m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE name LIKE '%Party 5%'")
+                                         .arg(customers ? "customers" : "suppliers"))
+                            .toInt();
+    QCOMPARE(label(page.get(), "lblTableStatus"), QStringLiteral("Showing %1 matching %2s.")
+                                                      .arg(matches)
+                                                      .arg(customers ? "customer" : "supplier"));
+    QCOMPARE(viewRowCount(table), matches);
+}
+
+// A sort orders every row, as the table's stable sort of the whole list
+// newest first would, though only a page of it was read.
+void PartiesTest::sortingAPartlyReadListSortsEveryRow()
+{
+    const int count = 600;
+    addManyParties(true, count);
+    CustomerPage page;
+    page.show();
+    auto *table = page.findChild<QTableView *>("tableCustomers");
+    QVERIFY(viewRowCount(table) < count);
+
+    table->sortByColumn(1, Qt::AscendingOrder);
+    QVector<QPair<int, QString>> rows;
+    for (int id = count; id >= 1; --id)
+        rows.append({id, QStringLiteral("Party %1").arg(id % 97)});
+    std::stable_sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.second < b.second; });
+    QStringList ids;
+    for (const auto &row : rows)
+        ids << QString::number(row.first);
+    QCOMPARE(columnTexts(table, 0), ids);
+    QCOMPARE(label(&page, "lblRecordCount"), QStringLiteral("600 customers"));
+
+    // Read again while sorted by name: every row, in that order.
+    page.findChild<QPushButton *>("btnRefreshCustomers")->click();
+    QCOMPARE(viewRowCount(table), count);
+    QStringList names = columnTexts(table, 1);
+    QVERIFY(std::is_sorted(names.begin(), names.end()));
+}
+
+// A page left scrolled far down shows the same rows on the next visit.
+void PartiesTest::laterVisitShowsTheRowsWhereTheListWasLeft()
+{
+    const int count = 600;
+    addManyParties(true, count);
+    CustomerPage page;
+    page.resize(1180, 820);
+    page.show();
+    auto *table = page.findChild<QTableView *>("tableCustomers");
+    QScrollBar *bar = table->verticalScrollBar();
+    for (int i = 0; i < 10 && viewRowCount(table) < count; ++i) {
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(viewRowCount(table), count);
+    const int scrolled = 450;
+    QVERIFY(bar->maximum() >= scrolled);
+    bar->setValue(scrolled);
+    const QStringList top = viewRowTexts(table, table->rowAt(0));
+
+    page.hide();
+    page.show();
+    QCOMPARE(bar->value(), scrolled);
+    QCOMPARE(viewRowTexts(table, table->rowAt(0)), top);
+}
+
+void PartiesTest::cardsCountEveryRowAsShown_data()
+{
+    // One more customer beside a B2C one due 100.50 and a B2B one 20.00 in advance.
+    QTest::addColumn<QVariant>("type");
+    QTest::addColumn<QVariant>("balance");
+    QTest::addColumn<int>("business");
+    QTest::addColumn<QString>("due");
+    QTest::addColumn<QString>("advance");
+    QTest::newRow("B2B between blanks") << QVariant(" B2B\u00A0") << QVariant(10.0) << 2 << "110.50" << "20.00";
+    QTest::newRow("b2b after a wide blank") << QVariant("\u3000b2b") << QVariant(-1.0) << 2 << "100.50" << "21.00";
+    QTest::newRow("B2B within a longer type") << QVariant("B2B2C") << QVariant(0.0) << 1 << "100.50" << "20.00";
+    QTest::newRow("no type") << QVariant() << QVariant(0.0) << 1 << "100.50" << "20.00";
+    QTest::newRow("half a paisa held below it") << QVariant("B2C") << QVariant(1.005) << 1 << "101.51" << "20.00";
+    QTest::newRow("half a paisa in advance") << QVariant("B2C") << QVariant(-1.005) << 1 << "100.50" << "21.01";
+    QTest::newRow("a third of a paisa") << QVariant("B2C") << QVariant(0.003) << 1 << "100.50" << "20.00";
+    QTest::newRow("text starting with digits") << QVariant("B2C") << QVariant("12abc") << 1 << "100.50"
+                                               << "20.00";
+    QTest::newRow("no balance") << QVariant("B2C") << QVariant() << 1 << "100.50" << "20.00";
+}
+
+void PartiesTest::cardsCountEveryRowAsShown()
+{
+    QFETCH(QVariant, type);
+    QFETCH(QVariant, balance);
+    QFETCH(int, business);
+    QFETCH(QString, due);
+    QFETCH(QString, advance);
+    addCustomerRow("Plain", "B2C", "", "", "", 100.5);
+    addCustomerRow("Ahead", "B2B", "", "", "", -20.0);
+    QVERIFY(m_db->exec("INSERT INTO customers (name, customer_type, opening_balance) VALUES ('Other', ?, ?)",
+                       {type, balance}));
+
+    CustomerPage page;
+    page.show();
+    QCOMPARE(label(&page, "lblTotalCustomers"), QStringLiteral("3"));
+    QCOMPARE(label(&page, "lblB2BCustomers"), QString::number(business));
+    QCOMPARE(label(&page, "lblB2CCustomers"), QString::number(3 - business));
+    QCOMPARE(label(&page, "lblReceivableValue"), R + due);
+    QCOMPARE(label(&page, "lblAdvanceValue"), R + advance);
 }
 
 QTEST_MAIN(PartiesTest)

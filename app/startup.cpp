@@ -15,6 +15,7 @@
 #include "finance/financialstatements.h"
 #include "gst/gstcomputation.h"
 #include "gst/registerfilter.h"
+#include "masters/partylist.h"
 #include "masters/pickersources.h"
 #include "masters/productlist.h"
 #include "masters/productsearch.h"
@@ -267,6 +268,7 @@ void createCoreIndexes(QSqlDatabase db)
     ensureProductSalesTotals();
     createProductIndexes();
     ensureProductCardCounts();
+    ensurePartyListCards();
     ensurePickerSources();
     ensureProductSearchWords();
     ensureLedgerTotals();

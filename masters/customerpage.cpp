@@ -92,9 +92,8 @@ const QStringList kSearchColumns{QStringLiteral("name"), QStringLiteral("phone")
                                  QStringLiteral("state")};
 
 const PartyListSource kSource{
-    QStringLiteral("customers"),
-    QStringLiteral("id, name, customer_type, phone, gstin, state, address, opening_balance"), kSearchColumns,
-    QStringLiteral("customer_type"), QStringLiteral("opening_balance"), customerRow};
+    customerCardColumns(), QStringLiteral("id, name, customer_type, phone, gstin, state, address, opening_balance"),
+    kSearchColumns, customerRow};
 
 } // namespace
 

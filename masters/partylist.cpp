@@ -3,6 +3,7 @@
 #include "core/cellsizedelegate.h"
 #include "core/schema.h"
 #include "core/pagewidgets.h"
+#include "core/transaction.h"
 #include "core/prompts.h"
 #include "books/money.h"
 #include "masters/partylistmodel.h"
@@ -102,35 +103,92 @@ QString partyRowsSql(const PartyListSource &source, const QString &condition, bo
         terms << QStringLiteral("(") + condition + QStringLiteral(")");
     if (after)
         terms << (descending ? QStringLiteral("id < :after_id") : QStringLiteral("id > :after_id"));
-    return QStringLiteral("SELECT ") + source.columns + QStringLiteral(" FROM ") + source.table
+    return QStringLiteral("SELECT ") + source.columns + QStringLiteral(" FROM ") + source.party.table
         + (terms.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND ")))
         + (descending ? QStringLiteral(" ORDER BY id DESC") : QStringLiteral(" ORDER BY id ASC"))
         + QStringLiteral(" LIMIT :page_rows");
 }
 
-// The cards of the rows found: count, B2B rows (the type trimmed as the
-// list shows it), paise due and in advance, and the rows the statement
-// cannot take as the list reads them (a text or blob balance, one off whole
-// paise or too large for its paise to be read so, a blob type): those leave
-// the cards to the rows read whole. Functions cost per row: the usual types
-// and whole amounts are told apart with few of them.
-QString partyCardsSql(const PartyListSource &source, const QString &condition)
+// What one row (its columns prefixed by row: "", "NEW." or "OLD.") adds to
+// the cards: B2B (the type trimmed as the list shows it), paise due, paise
+// in advance, and whether the figures cannot take it as the list reads it
+// (a text or blob balance, one off whole paise or too large for its paise to
+// be read so, a blob type), which leaves the cards to the rows read whole;
+// such a row adds no paise. Functions cost per row: the usual types and
+// whole amounts are told apart with few of them.
+QStringList cardShares(const PartyCardColumns &party, const QString &row)
 {
-    const QString business = source.typeColumn.isEmpty()
+    const QString b = row + party.balanceColumn;
+    const QString t = party.typeColumn.isEmpty() ? QString() : row + party.typeColumn;
+    const QString odd = QStringLiteral("(%1 IS NOT NULL AND (typeof(%1) NOT IN ('integer', 'real') OR ABS(%1) >= 1e9"
+                                       " OR ABS(%1 * 100 - ROUND(%1 * 100)) > 0.0001)%2)")
+                            .arg(b, t.isEmpty() ? QString() : QStringLiteral(" OR typeof(%1) = 'blob'").arg(t));
+    const QString business = t.isEmpty()
         ? QStringLiteral("0")
-        : QStringLiteral("TOTAL(CASE WHEN t IN ('B2B', 'B2C') THEN t = 'B2B' "
-                         "ELSE TRIM(t, %1) = 'B2B' COLLATE NOCASE END)")
-              .arg(sqlTrimmedBlanks());
-    const QString oddType = source.typeColumn.isEmpty() ? QString() : QStringLiteral(" OR typeof(t) = 'blob'");
-    return QStringLiteral("SELECT COUNT(*), %1,"
-                          " COALESCE(SUM(CASE WHEN b > 0.0001 THEN CAST(ROUND(b * 100) AS INTEGER) END), 0),"
-                          " COALESCE(SUM(CASE WHEN b < -0.0001 THEN CAST(ROUND(-b * 100) AS INTEGER) END), 0),"
-                          " TOTAL((b IS NOT NULL AND (typeof(b) NOT IN ('integer', 'real') OR ABS(b) >= 1e9"
-                          " OR ABS(b * 100 - ROUND(b * 100)) > 0.0001))%2)"
-                          " FROM (SELECT %3 AS b, %4 AS t FROM %5%6)")
-        .arg(business, oddType, source.balanceColumn,
-             source.typeColumn.isEmpty() ? QStringLiteral("NULL") : source.typeColumn, source.table,
+        : QStringLiteral("(CASE WHEN %1 IN ('B2B', 'B2C') THEN %1 = 'B2B' "
+                         "ELSE COALESCE(TRIM(%1, %2) = 'B2B' COLLATE NOCASE, 0) END)")
+              .arg(t, sqlTrimmedBlanks());
+    return {business,
+            QStringLiteral("(CASE WHEN %1 THEN 0 WHEN %2 > 0.0001 THEN CAST(ROUND(%2 * 100) AS INTEGER) ELSE 0 END)")
+                .arg(odd, b),
+            QStringLiteral("(CASE WHEN %1 THEN 0 WHEN %2 < -0.0001 THEN CAST(ROUND(-%2 * 100) AS INTEGER) ELSE 0 END)")
+                .arg(odd, b),
+            QStringLiteral("(CASE WHEN %1 THEN 1 ELSE 0 END)").arg(odd)};
+}
+
+// The cards of the rows a condition finds (every row without one): count,
+// B2B, paise due, paise in advance, odd rows.
+QString partyCardsSql(const PartyCardColumns &party, const QString &condition)
+{
+    const QStringList shares = cardShares(party, QString());
+    return QStringLiteral("SELECT COUNT(*), COALESCE(SUM(%1), 0), COALESCE(SUM(%2), 0), COALESCE(SUM(%3), 0),"
+                          " COALESCE(SUM(%4), 0) FROM %5%6")
+        .arg(shares.at(0), shares.at(1), shares.at(2), shares.at(3), party.table,
              condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition);
+}
+
+// The registers' cards as the file keeps them, one row a register.
+const QString kKeptCardsTable = QStringLiteral("party_list_cards");
+const QString kKeptCardsSql = QStringLiteral(
+    "SELECT parties, business, due_paise, advance_paise, odd_rows FROM party_list_cards WHERE party_table = ?");
+
+QList<PartyCardColumns> cardRegisters()
+{
+    return {customerCardColumns(), supplierCardColumns()};
+}
+
+QStringList keptCardTriggers(const PartyCardColumns &party)
+{
+    return {party.table + QStringLiteral("_list_cards_added"), party.table + QStringLiteral("_list_cards_changed"),
+            party.table + QStringLiteral("_list_cards_removed")};
+}
+
+KeptParts keptCardParts()
+{
+    KeptParts parts{{kKeptCardsTable}, {}, QString(), {}};
+    for (const PartyCardColumns &party : cardRegisters())
+        parts.triggers << keptCardTriggers(party);
+    return parts;
+}
+
+// The cards of a whole register as the file keeps them; false when a part
+// is missing, a row cannot be taken or the figures cannot be read.
+bool readKeptCards(const PartyCardColumns &party, PartyListCards *cards)
+{
+    const QSqlDatabase db = appDatabase();
+    if (!keptPartsWhole(db, keptCardParts()))
+        return false;
+    QSqlQuery q(db);
+    if (!q.prepare(kKeptCardsSql))
+        return false;
+    q.addBindValue(party.table);
+    if (!q.exec() || !q.next() || q.value(4).toLongLong() != 0)
+        return false;
+    cards->rows = q.value(0).toInt();
+    cards->business = q.value(1).toInt();
+    cards->totals.due = double(q.value(2).toLongLong()) / 100.0;
+    cards->totals.advance = double(q.value(3).toLongLong()) / 100.0;
+    return true;
 }
 
 } // namespace
@@ -190,6 +248,78 @@ bool startPartyList(QWidget *page, PartyListModel *model, QSqlQuery &query, cons
     return true;
 }
 
+PartyCardColumns customerCardColumns()
+{
+    return {QStringLiteral("customers"), QStringLiteral("customer_type"), QStringLiteral("opening_balance")};
+}
+
+PartyCardColumns supplierCardColumns()
+{
+    return {QStringLiteral("suppliers"), QString(), QStringLiteral("opening_bal")};
+}
+
+void ensurePartyListCards()
+{
+    if (!databaseAvailable())
+        return;
+    const QSqlDatabase db = appDatabase();
+    const SchemaParts schema(db, {keptCardParts()});
+    if (!schema.read() || schema.holds(0))
+        return;
+    for (const PartyCardColumns &party : cardRegisters()) {
+        if (!tableExists(db, party.table))
+            return;
+    }
+    // Table, triggers and the first figures go in together or not at all.
+    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Party list cards"));
+    if (!transaction.begun())
+        return;
+    QStringList statements;
+    for (const PartyCardColumns &party : cardRegisters()) {
+        for (const QString &trigger : keptCardTriggers(party))
+            statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
+    }
+    statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kKeptCardsTable)
+               << QStringLiteral("CREATE TABLE %1 (party_table PRIMARY KEY, parties, business, due_paise, "
+                                 "advance_paise, odd_rows)")
+                      .arg(kKeptCardsTable);
+    for (const PartyCardColumns &party : cardRegisters()) {
+        const QStringList triggers = keptCardTriggers(party);
+        const QStringList added = cardShares(party, QStringLiteral("NEW."));
+        const QStringList removed = cardShares(party, QStringLiteral("OLD."));
+        const auto update = [&party](const QString &parties, const QStringList &shares, const QString &sign) {
+            QString sql = QStringLiteral("\n  UPDATE party_list_cards SET parties = parties%1").arg(parties);
+            const char *const columns[] = {"business", "due_paise", "advance_paise", "odd_rows"};
+            for (int i = 0; i < 4; ++i)
+                sql += QStringLiteral(", %1 = %1 %2 %3").arg(QLatin1String(columns[i]), sign, shares.at(i));
+            return sql + QStringLiteral(" WHERE party_table = '%1';").arg(party.table);
+        };
+        QString changedColumns = party.balanceColumn;
+        if (!party.typeColumn.isEmpty())
+            changedColumns = party.typeColumn + QStringLiteral(", ") + changedColumns;
+        statements << partyCardsSql(party, QString())
+                          .replace(QStringLiteral("SELECT COUNT(*)"),
+                                   QStringLiteral("INSERT INTO party_list_cards SELECT '%1', COUNT(*)").arg(party.table))
+                   << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN%3\nEND")
+                          .arg(triggers.at(0), party.table, update(QStringLiteral(" + 1"), added, QStringLiteral("+")))
+                   << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 BEGIN%4%5\nEND")
+                          .arg(triggers.at(1), changedColumns, party.table,
+                               update(QString(), removed, QStringLiteral("-")),
+                               update(QString(), added, QStringLiteral("+")))
+                   << QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN%3\nEND")
+                          .arg(triggers.at(2), party.table, update(QStringLiteral(" - 1"), removed, QStringLiteral("-")));
+    }
+    QSqlQuery q(db);
+    for (const QString &sql : std::as_const(statements)) {
+        if (!q.exec(sql)) {
+            qWarning() << "Party list cards error:" << q.lastError().text();
+            transaction.rollback();
+            return;
+        }
+    }
+    transaction.commit();
+}
+
 int rowsAboveScroll(const QTableView *table, int scrollValue)
 {
     if (table->verticalScrollMode() == QAbstractItemView::ScrollPerItem)
@@ -211,18 +341,20 @@ bool loadPartyPages(PartyListModel *model, const PartyListSource &source, const 
     const QString condition = searchCondition(source.searchColumns, search);
     const int searchColumns = int(source.searchColumns.size());
 
-    QSqlQuery q(appDatabase());
-    q.setForwardOnly(true);
-    if (!q.prepare(partyCardsSql(source, condition)))
-        return false;
-    bindSearch(q, searchColumns, search);
-    if (!q.exec() || !q.next() || q.value(4).toDouble() > 0)
-        return false;
     PartyListCards read;
-    read.rows = q.value(0).toInt();
-    read.business = q.value(1).toInt();
-    read.totals.due = double(q.value(2).toLongLong()) / 100.0;
-    read.totals.advance = double(q.value(3).toLongLong()) / 100.0;
+    if (!search.isEmpty() || !readKeptCards(source.party, &read)) {
+        QSqlQuery q(appDatabase());
+        q.setForwardOnly(true);
+        if (!q.prepare(partyCardsSql(source.party, condition)))
+            return false;
+        bindSearch(q, searchColumns, search);
+        if (!q.exec() || !q.next() || q.value(4).toLongLong() != 0)
+            return false;
+        read.rows = q.value(0).toInt();
+        read.business = q.value(1).toInt();
+        read.totals.due = double(q.value(2).toLongLong()) / 100.0;
+        read.totals.advance = double(q.value(3).toLongLong()) / 100.0;
+    }
 
     const auto readRows = [source, condition, search, searchColumns, order](
                               const qint64 *afterId, int count, QVector<PartyListRow> *rows) {

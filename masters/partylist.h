@@ -47,25 +47,40 @@ bool startPartyList(QWidget *page, PartyListModel *model, QSqlQuery &query, cons
                     const QStringList &searchColumns, const QString &search,
                     const PartyListTexts &texts);
 
+// The columns a register's cards are counted from.
+struct PartyCardColumns
+{
+    QString table;
+    QString typeColumn; // rows whose type reads "B2B" count as business; empty: none
+    QString balanceColumn;
+};
+PartyCardColumns customerCardColumns();
+PartyCardColumns supplierCardColumns();
+
 // Where a register reads its rows a page at a time.
 struct PartyListSource
 {
-    QString table;
+    PartyCardColumns party;
     QString columns;           // what readRow reads, in its order
     QStringList searchColumns; // where a search looks, as for startPartyList
-    QString typeColumn;        // rows whose type reads "B2B" count as business; empty: none
-    QString balanceColumn;
     std::function<PartyListRow(const QSqlQuery &)> readRow;
 };
 
-// Reads the cards of the rows a search finds (every row without one) and
-// the first page of them in the order of their ids, as the model is sorted,
-// at least minRows when there are so many; the model reads on as the view
-// scrolls. False, with the model untouched, when the list is to be read
-// whole: sorted by another column, a balance that is not a number of whole
-// paise (the cards sum them as the rows show them), or a failed read.
+// Reads the cards of the rows a search finds (without one, as the file
+// keeps them) and the first page of the rows in the order of their ids, as
+// the model is sorted, at least minRows when there are so many; the model
+// reads on as the view scrolls. False, with the model untouched, when the
+// list is to be read whole: sorted by another column, a balance that is not
+// a number of whole paise (the cards sum them as the rows show them), or a
+// failed read.
 bool loadPartyPages(PartyListModel *model, const PartyListSource &source, const QString &search,
                     int minRows, PartyListCards *cards);
+
+// Makes the cards of both registers kept by the file (count, B2B rows,
+// paise due and in advance, and the rows they cannot take), with triggers
+// that keep them as any row is written; once at start-up, anew when a part
+// is missing.
+void ensurePartyListCards();
 
 // The rows above the first one shown at that vertical scroll value.
 int rowsAboveScroll(const QTableView *table, int scrollValue);

@@ -82,8 +82,8 @@ PartyListRow supplierRow(const QSqlQuery &query)
 
 const QStringList kSearchColumns{QStringLiteral("name"), QStringLiteral("phone"), QStringLiteral("gstin")};
 
-const PartyListSource kSource{QStringLiteral("suppliers"), QStringLiteral("id, name, phone, gstin, opening_bal"),
-                              kSearchColumns, QString(), QStringLiteral("opening_bal"), supplierRow};
+const PartyListSource kSource{supplierCardColumns(), QStringLiteral("id, name, phone, gstin, opening_bal"),
+                              kSearchColumns, supplierRow};
 
 } // namespace
 

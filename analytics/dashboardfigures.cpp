@@ -68,8 +68,9 @@ DashboardFigures readDashboardFigures()
         return f;
     f.online = true;
     // The net adds the four sums; the stock value stands alone.
-    const int kept = ledgerTotalsForFigures(db, KeptSales | KeptPurchases | KeptExpenseVouchers | KeptLogbook)
-                     | ledgerTotalsForFigures(db, KeptStockValue);
+    const QList<int> groups = ledgerTotalsForFigureGroups(
+        db, {KeptSales | KeptPurchases | KeptExpenseVouchers | KeptLogbook, KeptStockValue});
+    const int kept = groups.at(0) | groups.at(1);
     const auto keptOr = [kept](int kind, const QString &keptSql, const QString &linesSql) {
         return (kept & kind) ? keptSql : linesSql;
     };

@@ -332,15 +332,26 @@ int ledgerTotalsToRead(const QSqlDatabase &db)
 
 int ledgerTotalsForFigures(const QSqlDatabase &db, int kinds)
 {
+    return ledgerTotalsForFigureGroups(db, {kinds}).constFirst();
+}
+
+QList<int> ledgerTotalsForFigureGroups(const QSqlDatabase &db, const QList<int> &groups)
+{
     const int readable = ledgerTotalsToRead(db);
-    for (const KeptKind &kind : keptKinds(0x10FFFF)) {
-        if (!(kinds & kind.flag) || (readable & kind.flag))
-            continue;
-        if (tableHoldsRows(db, kind.lines))
-            return 0;
-        kinds &= ~kind.flag;
+    QList<int> masks;
+    for (int kinds : groups) {
+        for (const KeptKind &kind : keptKinds(0x10FFFF)) {
+            if (!(kinds & kind.flag) || (readable & kind.flag))
+                continue;
+            if (tableHoldsRows(db, kind.lines)) {
+                kinds = 0;
+                break;
+            }
+            kinds &= ~kind.flag;
+        }
+        masks << kinds;
     }
-    return kinds;
+    return masks;
 }
 
 bool cashFlowTotalsToRead(const QSqlDatabase &db)

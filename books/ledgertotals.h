@@ -1,6 +1,7 @@
 #ifndef LEDGERTOTALS_H
 #define LEDGERTOTALS_H
 
+#include <QList>
 #include <QSqlDatabase>
 
 // Month totals of the ledgers, kept by the file itself whatever writes a
@@ -50,6 +51,10 @@ int ledgerTotalsToRead(const QSqlDatabase &db);
 // made after start-up, still without a line, is left out of the mask: its
 // lines add nothing and cost nothing to read.
 int ledgerTotalsForFigures(const QSqlDatabase &db, int kinds);
+
+// ledgerTotalsForFigures for each group of kinds, the book's kept parts
+// read once: each group's mask, in order.
+QList<int> ledgerTotalsForFigureGroups(const QSqlDatabase &db, const QList<int> &groups);
 
 // The cash flow's cards and count, kept the same way: sums of the amounts
 // by their size (magnitude), by month and by the columns that tell the

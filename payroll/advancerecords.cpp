@@ -28,8 +28,10 @@ const QString kUnpaidSql = QStringLiteral(
 const QString kMonthIssuedSql = QStringLiteral(
     R"(SELECT COALESCE(SUM(amount),0) FROM staff_advances WHERE issue_date >= ? AND issue_date < ?)");
 
+// An 'Unpaid' advance is never settled: the second test changes no answer
+// and reads the member's unsettled advances alone.
 const QString kStaffUnpaidSql = QStringLiteral(
-    R"(SELECT COALESCE(SUM(MAX(COALESCE(amount,0) - %1, 0)),0) FROM staff_advances WHERE staff_id = ? AND status = 'Unpaid')");
+    R"(SELECT COALESCE(SUM(MAX(COALESCE(amount,0) - %1, 0)),0) FROM staff_advances WHERE staff_id = ? AND status = 'Unpaid' AND LOWER(TRIM(COALESCE(status,''))) NOT IN ('paid','closed','cancelled'))");
 
 const QString kInsertSql = QStringLiteral(
     R"(INSERT INTO staff_advances (staff_id, amount, issue_date, remarks, status) VALUES (?, ?, ?, ?, 'Unpaid'))");
@@ -61,6 +63,12 @@ bool loadAdvanceStaff(QList<AdvanceStaffChoice> *staff, QString *error)
 QString advanceRegisterQuery()
 {
     return kRegisterSql.arg(recoveredTerm(QStringLiteral("sa.")));
+}
+
+QStringList advanceFigureQueries()
+{
+    const QString recovered = recoveredTerm();
+    return {kUnpaidSql.arg(recovered), kMonthIssuedSql, kStaffUnpaidSql.arg(recovered)};
 }
 
 bool loadAdvanceRegister(QList<AdvanceRegisterRow> *rows, QString *error)

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 struct AdvanceStaffChoice
 {
@@ -48,6 +49,10 @@ AdvanceFigures readAdvanceFigures(const QDate &today);
 
 // What one member still owes on advances whose status is exactly 'Unpaid'.
 double staffUnpaidAdvance(int staffId);
+
+// The statements of the figures above as run (the unpaid entries, the
+// month's issue, one member's unpaid total), for checks of how each is read.
+QStringList advanceFigureQueries();
 
 // A typed advance amount: a plain amount above 0 below the amount limit,
 // rounded to paise.

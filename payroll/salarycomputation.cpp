@@ -21,8 +21,10 @@ const QString kStoredDate = QStringLiteral("yyyy-MM-dd");
 const QString kPeriodAttendanceSql = QStringLiteral(
     R"(SELECT attendance_date, LOWER(TRIM(COALESCE(status,''))) FROM staff_attendance WHERE staff_id=? AND attendance_date>=? AND attendance_date<=?)");
 
+// The settled ones are left out here too, so the member's unsettled
+// advances alone are read, in the same order.
 const QString kPendingAdvanceSql = QStringLiteral(
-    R"(SELECT COALESCE(amount,0), COALESCE(paid_recovered,0), LOWER(TRIM(COALESCE(status,''))) FROM staff_advances WHERE staff_id=? ORDER BY id ASC)");
+    R"(SELECT COALESCE(amount,0), COALESCE(paid_recovered,0), LOWER(TRIM(COALESCE(status,''))) FROM staff_advances WHERE staff_id=? AND LOWER(TRIM(COALESCE(status,''))) NOT IN ('paid','closed','cancelled') ORDER BY id ASC)");
 
 bool isSettledAdvance(const QString &status)
 {
@@ -207,6 +209,11 @@ bool aggregateAttendance(int staffId, const QDate &monthDate, const QString &joi
         totals->attendanceDeduction = roundToPaise(std::clamp(cut, 0.0, base));
     }
     return true;
+}
+
+QString pendingAdvanceQuery()
+{
+    return kPendingAdvanceSql;
 }
 
 bool fetchPendingAdvance(int staffId, double *pending, QString *error)

@@ -80,6 +80,8 @@ bool aggregateAttendance(int staffId, const QDate &monthDate, const QString &joi
 // each advance less what salaries have recovered of it, rounded to paise.
 // False when the read fails (with the driver's text); *pending is 0 then.
 bool fetchPendingAdvance(int staffId, double *pending, QString *error = nullptr);
+// Its statement, for checks of how it is read.
+QString pendingAdvanceQuery();
 
 // One salary from its parts, every amount in paise.
 struct SalaryFigures

@@ -90,10 +90,26 @@ const QString kAdvancesPlainSql = QStringLiteral(
 const QString kAdvancesSalarySql = QStringLiteral(
     R"(CREATE TABLE IF NOT EXISTS staff_advances (id INTEGER PRIMARY KEY AUTOINCREMENT, staff_id INTEGER, amount REAL NOT NULL DEFAULT 0, issue_date TEXT NOT NULL, remarks TEXT, status TEXT DEFAULT 'Unpaid', paid_recovered REAL DEFAULT 0))");
 
-// One member's advances in entry order: the salary statement sums them at
-// every change of employee or month, the release recovers them.
+// Every advance of a member, settled or not.
 const QString kAdvancesStaffIndexSql = QStringLiteral(
     R"(CREATE INDEX IF NOT EXISTS idx_staff_advances_staff_id ON staff_advances(staff_id))");
+
+// The advances still owed, newest first: the advances page lists them and
+// sums them at every show, so a book of years of settled advances reads
+// only the open ones. The condition is the very text the page's statements
+// carry; an index serves a statement only when the statement holds it.
+const QString kAdvancesUnpaidIndexSql = QStringLiteral(
+    R"(CREATE INDEX IF NOT EXISTS idx_staff_advances_unpaid ON staff_advances(id) WHERE COALESCE(status,'Unpaid') = 'Unpaid')");
+
+// A member's advances not yet settled, in entry order: the salary statement
+// sums them at every change of employee, the release recovers them and the
+// advances page shows what the chosen member owes.
+const QString kAdvancesOpenIndexSql = QStringLiteral(
+    R"(CREATE INDEX IF NOT EXISTS idx_staff_advances_open ON staff_advances(staff_id, id) WHERE LOWER(TRIM(COALESCE(status,''))) NOT IN ('paid','closed','cancelled'))");
+
+// The advances of one month, for the advances page's month figure.
+const QString kAdvancesIssueDateIndexSql = QStringLiteral(
+    R"(CREATE INDEX IF NOT EXISTS idx_staff_advances_issue_date ON staff_advances(issue_date, amount))");
 
 const QString kAdvancesPaidRecoveredSql = QStringLiteral(
     R"(ALTER TABLE staff_advances ADD COLUMN paid_recovered REAL DEFAULT 0)");
@@ -257,6 +273,15 @@ void indexVoucherPeriods()
         run(kVoucherPeriodIndexSql, nullptr);
 }
 
+// The advances' indexes; a failure (a column an older table lacks) leaves
+// the statements reading the table as before.
+void indexAdvances()
+{
+    for (const QString &sql : {kAdvancesStaffIndexSql, kAdvancesUnpaidIndexSql, kAdvancesOpenIndexSql,
+                               kAdvancesIssueDateIndexSql})
+        run(sql, nullptr);
+}
+
 } // namespace
 
 bool createStaffMasterTable(QString *error)
@@ -347,7 +372,7 @@ bool ensureStaffAdvancesTable(QString *error)
         return false;
     if (!addMissing(QStringLiteral("staff_advances"), kAdvancesColumns, nullptr, nullptr, error))
         return false;
-    run(kAdvancesStaffIndexSql, nullptr);
+    indexAdvances();
     return true;
 }
 
@@ -418,7 +443,7 @@ bool prepareSalaryStatementTables()
         logFailure("SalaryStatement paid_recovered migration:", error, kAdvancesPaidRecoveredSql);
         return false;
     }
-    run(kAdvancesStaffIndexSql, nullptr);
+    indexAdvances();
 
     if (!run(wholeStatementVoucherTableSql(), &error)) {
         logFailure("SalaryStatement salary voucher table:", error);

@@ -72,7 +72,8 @@ bool attendanceDaysKept();
 // --- Salary advances page --------------------------------------------------
 
 // staff_advances without paid_recovered, then the status, remarks and
-// issue_date columns an older table lacks, and the index by member. Silent;
+// issue_date columns an older table lacks, and the advances' indexes (by
+// member, the unpaid ones, a member's unsettled ones, by issue date). Silent;
 // *error holds the driver's text of the failing statement.
 bool ensureStaffAdvancesTable(QString *error = nullptr);
 
@@ -81,8 +82,8 @@ bool ensureStaffAdvancesTable(QString *error = nullptr);
 // The statement's six steps, stopping at the first failure, each failure
 // logged: staff_master with salary DEFAULT 0 and its missing columns;
 // staff_attendance with NOT NULL columns and idx_staff_attendance_staff_date;
-// staff_advances with paid_recovered (added to an older table) and the index
-// by member; vouchers with
+// staff_advances with paid_recovered (added to an older table) and the
+// advances' indexes; vouchers with
 // UNIQUE(staff_id, salary_month, salary_year) and their missing columns.
 // All in one commit: a failure leaves the file as it was.
 bool ensureSalaryStatementTables();

@@ -270,9 +270,13 @@ void TestSalaryComputation::pendingAdvanceCountsOnlyWhatIsOutstanding()
     addAdvance(db, 3000, QStringLiteral("2026-01-02"), 1000);
     addAdvance(db, 2000, QStringLiteral("2026-01-03"), 0, QStringLiteral("Closed"));
     addAdvance(db, 900, QStringLiteral("2026-01-04"), 0, QStringLiteral(" PAID "));
+    // Settled however the word is padded; no status is not settled.
+    addAdvance(db, 300, QStringLiteral("2026-01-05"), 0, QStringLiteral("\tcancelled\n"));
+    addAdvance(db, 400, QStringLiteral("2026-01-06"));
+    QVERIFY(db.exec(QStringLiteral("UPDATE staff_advances SET status = NULL WHERE amount = 400")));
     double pending = -1;
     QVERIFY(fetchPendingAdvance(1, &pending));
-    QCOMPARE(pending, 7000.0);
+    QCOMPARE(pending, 7400.0);
 
     QVERIFY(db.exec(QStringLiteral("DROP TABLE staff_advances")));
     QString error;

@@ -2,6 +2,7 @@
 #include "documents/reportoutput.h"
 #include "documents/sheetcells.h"
 #include "payroll/advancerecords.h"
+#include "payroll/salarycomputation.h"
 #include "payroll/payrolldocuments.h"
 #include "payroll/staffadvances.h"
 #include "payroll/stafftables.h"
@@ -16,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -115,6 +118,8 @@ private slots:
     void thisMonthIsTheLocalMonth();
     void registerSortsByValue();
     void valueNamesCarryTheirLooks();
+    void readsOnlyTheAdvancesShown_data();
+    void readsOnlyTheAdvancesShown();
 
     void documentContactLine_data();
     void documentContactLine();
@@ -307,6 +312,60 @@ void TestStaffAdvances::registerSortsByValue()
     const QStringList ends = {table->item(0, 2)->text(), table->item(11, 2)->text()};
     QVERIFY(ends.contains(QStringLiteral("\u20B9191.00")));
     QVERIFY(ends.contains(QStringLiteral("\u20B99,900.00")));
+}
+
+void TestStaffAdvances::readsOnlyTheAdvancesShown_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("advances page") << QStringList{QStringLiteral("advances")};
+    QTest::newRow("salary statement") << QStringList{QStringLiteral("statement")};
+    QTest::newRow("advances page, then statement")
+        << QStringList{QStringLiteral("advances"), QStringLiteral("statement")};
+    QTest::newRow("statement, then advances page")
+        << QStringList{QStringLiteral("statement"), QStringLiteral("advances")};
+}
+
+// Years of settled advances are never read to show the open ones: each of
+// the pages' statements is served by the index holding just its rows, in
+// the order shown.
+void TestStaffAdvances::readsOnlyTheAdvancesShown()
+{
+    QFETCH(QStringList, steps);
+    TestDatabase db;
+    addStaff(db, {QStringLiteral("Asha")});
+    for (const QString &step : steps)
+        QVERIFY(step == QLatin1String("advances") ? ensureStaffAdvancesTable() : ensureSalaryStatementTables());
+
+    const QStringList figures = advanceFigureQueries();
+    QCOMPARE(figures.size(), 3);
+    QList<QPair<QString, QString>> statements = {
+        {advanceRegisterQuery(), QStringLiteral("idx_staff_advances_unpaid")},
+        {figures.at(0), QStringLiteral("idx_staff_advances_unpaid")},
+        {figures.at(1), QStringLiteral("idx_staff_advances_issue_date")},
+        {figures.at(2), QStringLiteral("idx_staff_advances_open")},
+    };
+    // The statement's own reading needs the column only its step adds.
+    if (steps.contains(QStringLiteral("statement")))
+        statements.append({pendingAdvanceQuery(), QStringLiteral("idx_staff_advances_open")});
+    for (const auto &[sql, index] : statements) {
+        QSqlQuery plan(db.db());
+        QVERIFY2(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql), qPrintable(plan.lastError().text()));
+        for (qsizetype i = sql.count(QLatin1Char('?')); i > 0; --i)
+            plan.addBindValue(1);
+        QVERIFY2(plan.exec(), qPrintable(plan.lastError().text()));
+        QStringList advanceSteps;
+        while (plan.next()) {
+            const QString step = plan.value(3).toString();
+            QVERIFY2(!step.contains(QStringLiteral("TEMP B-TREE")), qPrintable(sql));
+            // "SCAN sa ..." / "SEARCH staff_advances ...": the steps on the advances.
+            const QString table = step.section(QLatin1Char(' '), 1, 1);
+            if (table == QLatin1String("sa") || table == QLatin1String("staff_advances"))
+                advanceSteps << step;
+        }
+        QCOMPARE(advanceSteps.size(), 1);
+        QVERIFY2(advanceSteps.first().contains(QStringLiteral("INDEX ") + index),
+                 qPrintable(advanceSteps.first() + QStringLiteral(" / ") + sql));
+    }
 }
 
 void TestStaffAdvances::documentContactLine_data()

@@ -15,6 +15,7 @@
 #include <QSqlRecord>
 #include <QStringBuilder>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -69,6 +70,9 @@ const QString kItems = QStringLiteral("invoice_items_history");
 
 // The message's invoice number of a sale stored without one.
 constexpr QStringView kNoNumber = u"-";
+
+// Stored method texts the history read keeps made into text at most.
+constexpr qsizetype kKnownMethods = 16;
 
 // A money amount at or below this reads as nothing in the message.
 constexpr double kMessageZero = 0.005;
@@ -163,24 +167,29 @@ bool isCashMethod(const QString &method)
 }
 
 // isCashMethod of row after row: the history's rows share one text for each
-// method, which is tested once.
+// method, mixed from row to row, and each shared text is tested once.
 class CashMethodTest
 {
 public:
     bool operator()(const QString &method)
     {
-        if (!m_tested || method.constData() != m_last.constData() || method.size() != m_last.size()) {
-            m_last = method;
-            m_cash = isCashMethod(method);
-            m_tested = true;
+        for (const Tested &t : std::as_const(m_tested)) {
+            if (method.constData() == t.text.constData() && method.size() == t.text.size())
+                return t.cash;
         }
-        return m_cash;
+        const bool cash = isCashMethod(method);
+        if (m_tested.size() < kKnownMethods)
+            m_tested.append({method, cash});
+        return cash;
     }
 
 private:
-    QString m_last;
-    bool m_cash = false;
-    bool m_tested = false;
+    struct Tested
+    {
+        QString text; // held, so its characters stay where they are
+        bool cash = false;
+    };
+    QList<Tested> m_tested;
 };
 
 } // namespace
@@ -705,7 +714,9 @@ JoinedRead loadJoinedHistory(int customerId, bool asBytes, QList<InvoiceHistoryR
     QVariant storedDayValue;
     QString storedDay;
     QString shownDay;
-    QVariant lastMethodValue;
+    // A book holds a few method texts, mixed from sale to sale: each
+    // stored one is made into its text once.
+    QList<std::pair<QByteArray, QString>> methods;
     QString lastMethod;
     QHash<double, QString> quantities;
     const auto finish = [&] {
@@ -755,8 +766,16 @@ JoinedRead loadJoinedHistory(int customerId, bool asBytes, QList<InvoiceHistoryR
             }
             r.total = readNumber(q.value(3));
             const QVariant methodValue = q.value(4);
-            if (sameBytes(methodValue, lastMethodValue)) {
-                r.method = lastMethod;
+            const QByteArray *methodBytes = methodValue.typeId() == QMetaType::QByteArray
+                                                ? static_cast<const QByteArray *>(methodValue.constData())
+                                                : nullptr;
+            const auto known = methodBytes ? std::find_if(methods.cbegin(), methods.cend(),
+                                                          [methodBytes](const std::pair<QByteArray, QString> &m) {
+                                                              return m.first == *methodBytes;
+                                                          })
+                                           : methods.cend();
+            if (known != methods.cend()) {
+                r.method = known->second;
             } else {
                 if (!storedText(methodValue, &text))
                     return notPlain();
@@ -765,7 +784,8 @@ JoinedRead loadJoinedHistory(int customerId, bool asBytes, QList<InvoiceHistoryR
                     r.method = lastMethod;
                 else
                     lastMethod = r.method;
-                lastMethodValue = methodValue;
+                if (methodBytes && methods.size() < kKnownMethods)
+                    methods.append({*methodBytes, r.method});
             }
             r.summed = readNumber(q.value(10));
             r.items = QStringLiteral("-");
@@ -782,12 +802,13 @@ JoinedRead loadJoinedHistory(int customerId, bool asBytes, QList<InvoiceHistoryR
             qty = quantities.insert(lineQty, quantityText(lineQty));
         if (!storedText(q.value(6), &text))
             return notPlain();
-        if (!names.isEmpty())
-            names += QLatin1String(", ");
-        names += textOr(text, QStringLiteral("Item"));
-        names += QLatin1String(" (");
-        names += *qty;
-        names += QLatin1Char(')');
+        // A sale's first line makes its list in one piece of the list's
+        // length; further lines are added to it.
+        const QString product = textOr(text, QStringLiteral("Item"));
+        if (names.isEmpty())
+            names = product % u" (" % *qty % u')';
+        else
+            names += u", " % product % u" (" % *qty % u')';
         r.qty += lineQty;
         r.taxable += readNumber(q.value(8));
         r.gst += readNumber(q.value(9));

@@ -45,6 +45,7 @@ private slots:
     void directoryOfNamesEqualButForCase();
 
     void messageOfASmallBook();
+    void messageOfMixedMethods();
     void closingSentence_data();
     void closingSentence();
     void signature();
@@ -640,6 +641,39 @@ void CustomerCommunicationTest::messageOfASmallBook()
     QVERIFY(withBare.contains(QString::fromUtf8("Cash Payment Received: ₹ 286.00\n")));
     QVERIFY(withBare.contains(QString::fromUtf8("GST Included / Paid: ₹ 58.00\n")));
     QVERIFY(!withBare.contains("INV-2026-0003"));
+}
+
+// Sales whose methods change from row to row, some apart only by case or
+// blanks, two of them as long as "Cash": each row lists its own method, and
+// only the cash ones are written as cash, in the entries and in the header.
+void CustomerCommunicationTest::messageOfMixedMethods()
+{
+    const int id = m_books->customer("Asha", 0);
+    const QStringList methods = {"Cash", "Credit (Udhaar)", "Card", "Cash ", "Bank / UPI / Online",
+                                 "cash", "Card", "", "Cash"};
+    for (int i = 0; i < methods.size(); ++i) {
+        const QString number = QStringLiteral("INV-2026-%1").arg(i + 1, 4, 10, QLatin1Char('0'));
+        const double amount = 10 * (i + 1);
+        // The first is the newest.
+        m_books->sale(id, number, QStringLiteral("2026-04-%1").arg(28 - i), amount, methods.at(i));
+        m_books->plainLine(number, "Tea", 1, amount, amount);
+    }
+    CustomerMessage m;
+    m.name = "Asha";
+    m.invoices = loadInvoiceHistory(id);
+    m.figures = figures(id);
+    m.company = "Sharma Kirana";
+    QStringList shown;
+    for (const InvoiceHistoryRow &r : std::as_const(m.invoices))
+        shown << r.method;
+    QCOMPARE(shown, (QStringList{"Cash", "Credit (Udhaar)", "Card", "Cash", "Bank / UPI / Online", "cash", "Card",
+                                 "-", "Cash"}));
+    const QString text = composeCustomerMessage(m);
+    QCOMPARE(text.count("\nPayment Received: "), 4);
+    QCOMPARE(text.count("\nGST: "), 5);
+    QVERIFY(text.contains(QString::fromUtf8("Cash Payment Received: ₹ 200.00\n")));
+    for (const char *cash : {"₹ 10.00\nGST Paid", "₹ 40.00\nGST Paid", "₹ 60.00\nGST Paid", "₹ 90.00\nGST Paid"})
+        QVERIFY2(text.contains(QString::fromUtf8(cash)), cash);
 }
 
 void CustomerCommunicationTest::closingSentence_data()

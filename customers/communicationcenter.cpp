@@ -17,6 +17,8 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <cstring>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -67,6 +69,9 @@ constexpr int kRowHeight = 32;
 constexpr int kPreviewFirstPart = 32 * 1024;
 constexpr int kPreviewPart = 256 * 1024;
 
+// Four line breaks side by side, as a text's characters lie in memory.
+constexpr quint64 kFourLineBreaks = 0x000A000A000A000AULL;
+
 // Lines of a message that the preview holds in one paragraph at most.
 constexpr int kParagraphLines = 16;
 
@@ -92,15 +97,28 @@ QString previewText(QString text)
     QChar *c = text.data();
     const qsizetype last = text.size() - 1;
     int lines = 0;
-    for (qsizetype i = 0; i < last; ++i) {
-        if (c[i] != u'\n')
-            continue;
-        if (c[i + 1] == u'\n' && lines >= kParagraphLines) {
-            lines = 0;
-            continue;
+    qsizetype i = 0;
+    while (i < last) {
+        // Four characters are passed over at once while none of them is a
+        // line break (a zero among the four after the exclusive or).
+        if (i + 4 <= last) {
+            quint64 four;
+            std::memcpy(&four, c + i, sizeof four);
+            const quint64 x = four ^ kFourLineBreaks;
+            if (((x - 0x0001000100010001ULL) & ~x & 0x8000800080008000ULL) == 0) {
+                i += 4;
+                continue;
+            }
         }
-        c[i] = QChar::LineSeparator;
-        ++lines;
+        if (c[i] == u'\n') {
+            if (c[i + 1] == u'\n' && lines >= kParagraphLines) {
+                lines = 0;
+            } else {
+                c[i] = QChar::LineSeparator;
+                ++lines;
+            }
+        }
+        ++i;
     }
     return text;
 }

@@ -16,6 +16,8 @@ namespace {
 
 const char *const kSupplierList = "SELECT id, name, opening_bal FROM suppliers ORDER BY name ASC";
 const char *const kCustomerList = "SELECT id, name, opening_balance FROM customers ORDER BY name ASC";
+const char *const kSupplierEntry = "SELECT id, name, opening_bal FROM suppliers WHERE id = ?";
+const char *const kCustomerEntry = "SELECT id, name, opening_balance FROM customers WHERE id = ?";
 
 const char *const kSupplierBilled =
     "SELECT COALESCE(SUM(total_amount),0) FROM purchase_ledgers WHERE supplier_id=:id";
@@ -60,6 +62,22 @@ double cardFigure(const char *sql, int id, bool *ok = nullptr)
     if (ok)
         *ok = true;
     return q.value(0).toDouble();
+}
+
+// A party's list entry from a row of the statements above.
+PaymentParty partyEntry(bool supplier, const QSqlQuery &row)
+{
+    // Marks that the fonts on a shop's computer draw (DejaVu has them).
+    const QString icon = supplier ? QStringLiteral("⌂ ") : QStringLiteral("♙ ");
+    PaymentParty p;
+    p.id = row.value(0).toInt();
+    p.name = row.value(1).toString().trimmed();
+    p.balance = row.value(2).toDouble();
+    p.text = icon + p.name;
+    if (toPaise(p.balance) > 0)
+        p.text += (supplier ? QStringLiteral(" (Payable: ₹ %1)") : QStringLiteral(" (Due: ₹ %1)"))
+                      .arg(twoDecimals(p.balance));
+    return p;
 }
 
 PaymentResult refuse(PaymentResult::Outcome outcome, const QString &title, const QString &text)
@@ -136,20 +154,25 @@ QList<PaymentParty> loadPaymentParties(PaymentType type)
         qDebug() << "Payment party list error:" << q.lastError().text();
         return parties;
     }
-    // Marks that the fonts on a shop's computer draw (DejaVu has them).
-    const QString icon = supplier ? QStringLiteral("⌂ ") : QStringLiteral("♙ ");
-    const QString suffix = supplier ? QStringLiteral(" (Payable: ₹ %1)") : QStringLiteral(" (Due: ₹ %1)");
-    while (q.next()) {
-        PaymentParty p;
-        p.id = q.value(0).toInt();
-        p.name = q.value(1).toString().trimmed();
-        p.balance = q.value(2).toDouble();
-        p.text = icon + p.name;
-        if (toPaise(p.balance) > 0)
-            p.text += suffix.arg(twoDecimals(p.balance));
-        parties << p;
-    }
+    while (q.next())
+        parties << partyEntry(supplier, q);
     return parties;
+}
+
+bool loadPaymentParty(PaymentType type, int id, PaymentParty *party)
+{
+    if (type == PaymentType::OfficeExpense || !databaseAvailable())
+        return false;
+    const bool supplier = type == PaymentType::SupplierPayment;
+    QSqlQuery q(appDatabase());
+    q.setForwardOnly(true);
+    if (!q.prepare(QString::fromLatin1(supplier ? kSupplierEntry : kCustomerEntry)))
+        return false;
+    q.addBindValue(id);
+    if (!q.exec() || !q.next())
+        return false;
+    *party = partyEntry(supplier, q);
+    return true;
 }
 
 PaymentBalanceCard partyBalanceCard(PaymentType type, int partyId)

@@ -31,6 +31,9 @@ struct PaymentParty
 // Suppliers or customers by name with their running balance, or the expense
 // heads. A failed query gives an empty list.
 QList<PaymentParty> loadPaymentParties(PaymentType type);
+// The entry of one supplier or customer as that list gives it; false when
+// it cannot be read (an expense head, a party that is not there).
+bool loadPaymentParty(PaymentType type, int id, PaymentParty *party);
 
 // The balance card beside the entry form.
 struct PaymentBalanceCard

@@ -365,7 +365,27 @@ void PaymentRecord::saveTransaction()
     txtRemarks->clear();
     datePayment->setDate(Clock::today());
     loadPaymentLogbook();
-    onPaymentTypeChanged();
+    showPostedParty(input.type, index);
+}
+
+void PaymentRecord::showPostedParty(PaymentType type, int index)
+{
+    // A posting changes its own party's balance alone: that entry is read
+    // again, and the list shows from its first entry as when it was read
+    // whole. The whole list is read again when the entry cannot be.
+    PaymentParty party;
+    if (type != currentType() || index < 0 || index >= m_parties.size()
+        || !loadPaymentParty(type, m_parties.at(index).id, &party)) {
+        onPaymentTypeChanged();
+        return;
+    }
+    {
+        const QSignalBlocker blocker(cmbPartyOrExpense);
+        m_parties[index] = party;
+        cmbPartyOrExpense->setItemText(index, party.text);
+        cmbPartyOrExpense->setCurrentIndex(0);
+    }
+    onPartySelectionChanged(0);
 }
 
 void PaymentRecord::loadPaymentLogbook()

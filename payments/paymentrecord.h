@@ -41,6 +41,7 @@ private:
     qint64 updateLogbookSummary();
     void exportCsv();
     void showBalanceCard(const PaymentBalanceCard &card);
+    void showPostedParty(PaymentType type, int index);
     PaymentType currentType() const;
 
     // Each list position's party, with the id and clean name a posting stores.

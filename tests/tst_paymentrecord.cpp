@@ -20,6 +20,8 @@ private slots:
     void balanceCard();
     void listsAndExpenseHeads();
     void typeChangeKeepsTheForm();
+    void listAfterPostingAsReadAnew_data();
+    void listAfterPostingAsReadAnew();
     void logbookOrderColoursAndCards();
     void cardsFollowTheLogbook_data();
     void cardsFollowTheLogbook();
@@ -184,6 +186,57 @@ void PaymentRecordTest::typeChangeKeepsTheForm()
     p.show();
     QCOMPARE(p.w<QLineEdit>("txtAmount")->text(), QString("321.50"));
     QCOMPARE(p.w<QComboBox>("cmbPaymentType")->currentIndex(), 0);
+}
+
+void PaymentRecordTest::listAfterPostingAsReadAnew_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("party");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("posted");
+    QTest::newRow("supplier, part of the due") << 0 << "Mehta" << "100" << "⌂ Mehta (Payable: ₹ 400.00)";
+    QTest::newRow("supplier, whole due") << 0 << "Zeta Mills" << "0.75" << "⌂ Zeta Mills";
+    QTest::newRow("customer, part of the due") << 1 << "Ravi" << "12.25" << "♙ Ravi (Due: ₹ 7.75)";
+    QTest::newRow("customer, whole due") << 1 << "Asha" << "300" << "♙ Asha";
+    QTest::newRow("office expense") << 2 << "Internet" << "999" << "▤ Internet & Telecom";
+}
+
+void PaymentRecordTest::listAfterPostingAsReadAnew()
+{
+    QFETCH(int, type);
+    QFETCH(QString, party);
+    QFETCH(QString, amount);
+    QFETCH(QString, posted);
+    addPaymentSupplier(*m_db, "Mehta", 500.0);
+    addPaymentSupplier(*m_db, "Bharat", 80.0);
+    addPaymentSupplier(*m_db, "Zeta Mills", 0.75);
+    addPaymentCustomer(*m_db, "Ravi", 20.0);
+    addPaymentCustomer(*m_db, "Asha", 300.0);
+    addPaymentCustomer(*m_db, " Chitra", 0.0);
+    PaymentPage p;
+    p.show();
+    QVERIFY(p.pick(type, party));
+    QVERIFY(p.w<QComboBox>("cmbPartyOrExpense")->currentIndex() > 0);
+    p.enter(amount);
+    p.save();
+    QCOMPARE(m_prompts->count(Prompts::Kind::Information), 1);
+
+    // The list, its current entry and the card as a page reading it now shows them.
+    PaymentPage fresh;
+    fresh.show();
+    fresh.w<QComboBox>("cmbPaymentType")->setCurrentIndex(type);
+    const auto shown = [](const PaymentPage &page) {
+        const QComboBox *parties = page.w<QComboBox>("cmbPartyOrExpense");
+        QStringList texts;
+        for (int i = 0; i < parties->count(); ++i)
+            texts << parties->itemText(i);
+        return texts << QString::number(parties->currentIndex()) << parties->currentText() << page.card("lblTitleOut")
+                     << page.card("lblOutstandingBal") << page.card("lblTotalPaidHistory")
+                     << page.w<QLabel>("lblOutstandingBal")->styleSheet();
+    };
+    QCOMPARE(shown(p), shown(fresh));
+    QVERIFY(shown(p).contains(posted));
+    QCOMPARE(p.w<QComboBox>("cmbPaymentType")->currentIndex(), type);
 }
 
 void PaymentRecordTest::logbookOrderColoursAndCards()

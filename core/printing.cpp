@@ -1,5 +1,7 @@
 #include "printing.h"
 
+#include "tablegrid.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QImage>
@@ -265,8 +267,8 @@ void layOutCopy(QTextDocument &copy, const QTextDocument &source, const QTextFra
 
 // One page of the printed copy, the page number at its foot, as Qt's own
 // print draws it.
-void printPage(int page, QPainter *painter, const QTextDocument &document, const QRectF &body,
-               const QPointF &pageNumberAt)
+void printPage(int page, QPainter *painter, const QTextDocument &document, const TableGrid &grid,
+               const QRectF &body, const QPointF &pageNumberAt)
 {
     painter->save();
     painter->translate(body.left(), body.top() - (page - 1) * body.height());
@@ -275,6 +277,7 @@ void printPage(int page, QPainter *painter, const QTextDocument &document, const
     painter->setClipRect(view);
     context.clip = view;
     context.palette.setColor(QPalette::Text, Qt::black);
+    grid.draw(painter, view);
     document.documentLayout()->draw(painter, context);
 
     painter->setClipping(false);
@@ -303,13 +306,15 @@ struct LaidOut
     QImage points; // the copy's paint device when laid out in points
     QTextDocument source;
     QTextDocument copy{&source};
+    TableGrid grid; // the tables' cells the print draws itself
 };
 
 // Reads the HTML and lays the copy out on pages of `pageSize` on `device`
-// (or in points), on the root frame with `margins` when given. False when
-// the job was stopped meanwhile.
+// (or in points), on the root frame with `margins` when given; with `grid`,
+// the tables' cells the grid can draw are left to it. False when the job was
+// stopped meanwhile.
 bool layOut(LaidOut &laid, const Job &job, Printer *printer, QPaintDevice *device, const QSizeF &pageSize,
-            const std::optional<QMarginsF> &margins)
+            const std::optional<QMarginsF> &margins, bool grid = false)
 {
     // A null page size lays nothing out: the HTML is only read here, and laid
     // out on the printer's page alone, not first for the screen.
@@ -318,6 +323,11 @@ bool layOut(LaidOut &laid, const Job &job, Printer *printer, QPaintDevice *devic
     laid.source.setHtml(job.html);
     if (printer->stopped())
         return false;
+    if (grid) {
+        // The source is never edited: its cells' changes need no undo.
+        laid.source.setUndoRedoEnabled(false);
+        laid.grid.take(laid.source);
+    }
     QTextFrameFormat frame = laid.source.rootFrame()->frameFormat();
     if (margins) {
         frame.setLeftMargin(margins->left());
@@ -330,6 +340,14 @@ bool layOut(LaidOut &laid, const Job &job, Printer *printer, QPaintDevice *devic
         device = &laid.points;
     }
     layOutCopy(laid.copy, laid.source, frame, device, pageSize);
+    if (!laid.grid.isEmpty() && !laid.grid.read(laid.copy)) {
+        // Never expected: the copy's tables are the source's. The borders go
+        // back to the cells, read afresh.
+        laid.grid = TableGrid();
+        laid.copy.clear();
+        laid.source.setHtml(job.html);
+        layOutCopy(laid.copy, laid.source, frame, device, pageSize);
+    }
     printer->setPageCount(laid.copy.pageCount());
     return !printer->stopped();
 }
@@ -355,7 +373,7 @@ void printUnpaged(const Job &job, Printer *printer, const QPointF &sourceDpi)
 
     LaidOut laid;
     if (!layOut(laid, job, printer, printer, body.size(),
-                QMarginsF(horizontalMargin, verticalMargin, horizontalMargin, verticalMargin)))
+                QMarginsF(horizontalMargin, verticalMargin, horizontalMargin, verticalMargin), job.drawTableGrid))
         return;
     const QTextDocument &copy = laid.copy;
 
@@ -384,7 +402,7 @@ void printUnpaged(const Job &job, Printer *printer, const QPointF &sourceDpi)
         return;
     for (int page = from;; ++page) {
         if (ranges.isEmpty() || ranges.contains(page))
-            printPage(page, &painter, copy, body, pageNumberAt);
+            printPage(page, &painter, copy, laid.grid, body, pageNumberAt);
         if (page == to || !printer->newPage())
             break;
     }

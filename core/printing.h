@@ -40,6 +40,10 @@ struct Job
     // Orientation and margins set after the print dialog, replacing what was
     // chosen there; before it otherwise, so that the dialog's choice stays.
     bool setUpAfterDialog = false;
+    // The cell backgrounds and borders of the document's collapsed tables
+    // drawn by the print rather than by the text layout (see TableGrid): the
+    // same pages, sooner for long tables. Not with pageSizeFromPaintRect.
+    bool drawTableGrid = false;
 };
 
 class Handler

@@ -1,0 +1,387 @@
+#include "core/printing.h"
+#include "core/tablegrid.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFile>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QtTest>
+
+namespace {
+
+// What a page draws: filled rectangles with their colour, by the layout and
+// by the grid, and text runs.
+struct Drawn
+{
+    QStringList fills;
+    QStringList gridFills;
+    QStringList texts;
+};
+
+class RecordingEngine : public QPaintEngine
+{
+public:
+    RecordingEngine()
+        : QPaintEngine(AllFeatures)
+    {
+    }
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState &state) override
+    {
+        if (state.state() & DirtyBrush)
+            m_brush = state.brush().style() == Qt::NoBrush ? QStringLiteral("none") : state.brush().color().name();
+    }
+    void drawRects(const QRectF *rects, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            *fills << QStringLiteral("%1 %2 %3 %4 %5")
+                                .arg(m_brush)
+                                .arg(rects[i].x(), 0, 'g', 12)
+                                .arg(rects[i].y(), 0, 'g', 12)
+                                .arg(rects[i].width(), 0, 'g', 12)
+                                .arg(rects[i].height(), 0, 'g', 12);
+    }
+    void drawRects(const QRect *rects, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            drawRects(std::array<QRectF, 1>{QRectF(rects[i])}.data(), 1);
+    }
+    void drawPath(const QPainterPath &path) override { *fills << QStringLiteral("path %1").arg(path.elementCount()); }
+    void drawPolygon(const QPointF *, int count, PolygonDrawMode) override
+    {
+        *fills << QStringLiteral("polygon %1").arg(count);
+    }
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    void drawTextItem(const QPointF &at, const QTextItem &item) override
+    {
+        *texts << QStringLiteral("%1 %2 %3").arg(item.text()).arg(at.x(), 0, 'g', 12).arg(at.y(), 0, 'g', 12);
+    }
+    Type type() const override { return User; }
+
+    QStringList *fills = nullptr;
+    QStringList *texts = nullptr;
+
+private:
+    QString m_brush;
+};
+
+class RecordingDevice : public QPaintDevice
+{
+public:
+    explicit RecordingDevice(int dpi)
+        : m_dpi(dpi)
+    {
+    }
+    QPaintEngine *paintEngine() const override { return &engine; }
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+        case PdmHeight:
+            return 100000;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return m_dpi;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(QPaintDevice::devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+    mutable RecordingEngine engine;
+
+private:
+    int m_dpi;
+};
+
+// The document laid out on pages as a print lays it out, each page drawn by
+// the layout alone or after the grid of the tables it could take.
+QList<Drawn> drawPages(const QString &html, int dpi, const QSizeF &page, qreal margin, bool withGrid,
+                       bool *taken = nullptr)
+{
+    RecordingDevice device(dpi);
+    QTextDocument source;
+    source.setPageSize(QSizeF(0, 0));
+    source.setHtml(html);
+    TableGrid grid;
+    if (withGrid)
+        grid.take(source);
+    if (taken)
+        *taken = !grid.isEmpty();
+    QTextDocument copy(&source);
+    copy.setPageSize(QSizeF(0, 0));
+    copy.documentLayout()->setPaintDevice(&device);
+    QTextFrameFormat frame = source.rootFrame()->frameFormat();
+    frame.setMargin(margin);
+    copy.rootFrame()->setFrameFormat(frame);
+    copy.setDefaultFont(source.defaultFont());
+    copy.setPageSize(page);
+    QTextCursor(&copy).insertFragment(QTextDocumentFragment(&source));
+    if (withGrid && !grid.read(copy))
+        return {};
+    QList<Drawn> pages(copy.pageCount());
+    for (int p = 0; p < pages.size(); ++p) {
+        QPainter painter(&device);
+        painter.translate(0, -p * page.height());
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = QRectF(0, p * page.height(), page.width(), page.height());
+        painter.setClipRect(context.clip);
+        device.engine.texts = &pages[p].texts;
+        device.engine.fills = &pages[p].gridFills;
+        grid.draw(&painter, context.clip);
+        device.engine.fills = &pages[p].fills;
+        copy.documentLayout()->draw(&painter, context);
+    }
+    return pages;
+}
+
+const auto kRegisterStyle = QLatin1String(
+    "body{font-family:'Segoe UI',Arial;font-size:9pt;}table{width:100%;border-collapse:collapse;margin-top:12px;}"
+    "th,td{border:1px solid #9aa4b2;padding:5px;}th{background:#edf2f7;}.r{text-align:right;}");
+const auto kAuditStyle = QLatin1String(
+    "body{font-size:10pt;}table{width:100%;border-collapse:collapse;}"
+    "th{background:#eaf2ff;border:1px solid #d7e1ee;padding:6px;text-align:left;}"
+    "td{border:1px solid #dfe6ef;padding:6px;}tr:nth-child(even) td{background:#f8fafc;}.r{text-align:right;}");
+
+// Rows of a register; every `wrapEvery`th party name runs over several lines.
+QString registerRows(int rows, int wrapEvery, int wrapWords)
+{
+    QString out;
+    for (int i = 1; i <= rows; ++i) {
+        const QString party = QStringLiteral("Customer %1").arg(i * 37 % 2000)
+                              + (wrapEvery > 0 && i % wrapEvery == 0
+                                     ? QStringLiteral(" and Sons, Main Bazaar Road").repeated(wrapWords)
+                                     : QString());
+        out += QStringLiteral("<tr><td>2026-03-%1</td><td>INV-2026-%2</td><td>%3</td><td class='r'>\u20B9 %4.50</td></tr>")
+                   .arg(i % 28 + 1, 2, 10, QLatin1Char('0'))
+                   .arg(i, 5, 10, QLatin1Char('0'))
+                   .arg(party)
+                   .arg(i * 1375 % 100000);
+    }
+    return out;
+}
+
+QString page(const QLatin1String &style, const QString &body)
+{
+    return QStringLiteral("<html><head><style>") + style + QStringLiteral("</style></head><body>") + body
+           + QStringLiteral("</body></html>");
+}
+
+const QString kHead = QStringLiteral("<tr><th>Date</th><th>Invoice No</th><th>Party Name</th><th>Amount</th></tr>");
+
+// What a PDF draws, read from its compressed content: the colour and place
+// of every rectangle it fills, sorted, and then its text runs in order.
+QStringList pdfOperations(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray pdf = file.readAll();
+    QStringList fills;
+    QStringList texts;
+    qsizetype at = 0;
+    while ((at = pdf.indexOf("stream\n", at)) >= 0) {
+        const qsizetype begin = at + 7;
+        const qsizetype end = pdf.indexOf("endstream", begin);
+        if (end < 0)
+            break;
+        at = end + 9; // past "endstream"
+        if (pdf.at(begin) != 0x78) // not deflated: no page content
+            continue;
+        QByteArray packed = pdf.mid(begin, end - begin);
+        packed.prepend(QByteArray::fromHex("00100000")); // room to start with; it grows
+        const QByteArray content = qUncompress(packed);
+        QByteArray colour;
+        for (const QByteArray &line : content.split('\n')) {
+            if (line.endsWith(" scn") || line.endsWith(" rg"))
+                colour = line;
+            else if (line.endsWith(" re"))
+                fills << QString::fromLatin1(colour + " | " + line);
+            else if (line.endsWith("Tj") || line.endsWith("TJ"))
+                texts << QString::fromLatin1(line);
+        }
+    }
+    fills.sort();
+    return fills + texts;
+}
+
+} // namespace
+
+class TableGridTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void drawsAsTheLayoutDraws_data();
+    void drawsAsTheLayoutDraws();
+    void tablesItCannotDrawStayWithTheLayout_data();
+    void tablesItCannotDrawStayWithTheLayout();
+    void printedPdfFillsTheSameRectangles();
+};
+
+void TableGridTest::drawsAsTheLayoutDraws_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<QSizeF>("page");
+    QTest::addColumn<qreal>("margin");
+
+    const QSizeF landscape(13087, 8976); // A4 less 10 mm margins at 1200 dpi
+    const QString reg = page(kRegisterStyle, QStringLiteral("<h1>GSTR-1</h1><table>") + kHead + registerRows(260, 0, 0)
+                                                 + QStringLiteral("</table><p>Generated</p>"));
+    const QString audit = page(kAuditStyle, QStringLiteral("<h1>GST audit</h1><table><thead>") + kHead
+                                                + QStringLiteral("</thead><tbody>") + registerRows(240, 0, 0)
+                                                + QStringLiteral("</tbody></table>"));
+    QTest::newRow("register with a header row") << reg << 1200 << landscape << qreal(75);
+    QTest::newRow("header repeated on every page, banded rows")
+        << audit << 1200 << landscape << qreal(75);
+    QTest::newRow("two header rows repeated")
+        << page(kAuditStyle, QStringLiteral("<table><thead>") + kHead
+                                 + QStringLiteral("<tr><th>day</th><th>number</th><th>name</th><th>\u20B9</th></tr>")
+                                 + QStringLiteral("</thead><tbody>") + registerRows(240, 0, 0)
+                                 + QStringLiteral("</tbody></table>"))
+        << 1200 << QSizeF(9921, 13087) << qreal(40);
+    QTest::newRow("rows of several lines moved to the next page")
+        << page(kAuditStyle, QStringLiteral("<table><thead>") + kHead + QStringLiteral("</thead>")
+                                 + registerRows(200, 7, 4) + QStringLiteral("</table>"))
+        << 1200 << landscape << qreal(75);
+    QTest::newRow("a row longer than a page")
+        << page(kRegisterStyle, QStringLiteral("<table>") + kHead + registerRows(60, 25, 600)
+                                    + QStringLiteral("</table>"))
+        << 1200 << landscape << qreal(75);
+    QTest::newRow("thick edges")
+        << page(QLatin1String("table{border-collapse:collapse;}td,th{border:3px solid #336699;padding:4px;}"),
+                QStringLiteral("<table>") + kHead + registerRows(150, 9, 2) + QStringLiteral("</table>"))
+        << 1200 << landscape << qreal(60);
+    QTest::newRow("several tables, a narrow one on the right")
+        << page(kRegisterStyle, QStringLiteral("<table><tr><td>Output GST</td><td>1.00</td></tr></table><p>x</p><table>")
+                                    + kHead + registerRows(120, 0, 0)
+                                    + QStringLiteral("</table><br><table style='width:45%;margin-left:auto;'>"
+                                                     "<tr><td>Invoices</td><td class='r'>120</td></tr>"
+                                                     "<tr><td>Total</td><td class='r'>\u20B9 9.00</td></tr></table>"))
+        << 1200 << landscape << qreal(75);
+    QTest::newRow("screen resolution") << audit << 96 << QSizeF(1040, 700) << qreal(40);
+    QTest::newRow("points") << reg << 72 << QSizeF(780, 530) << qreal(0);
+}
+
+// Cell for cell and page for page, the grid fills the rectangles the layout
+// filled for the cells' backgrounds and borders, in the same colours and the
+// same order; the layout fills nothing new and the text stays where it was.
+void TableGridTest::drawsAsTheLayoutDraws()
+{
+    QFETCH(QString, html);
+    QFETCH(int, dpi);
+    QFETCH(QSizeF, page);
+    QFETCH(qreal, margin);
+
+    bool taken = false;
+    const QList<Drawn> expected = drawPages(html, dpi, page, margin, false);
+    const QList<Drawn> drawn = drawPages(html, dpi, page, margin, true, &taken);
+    QVERIFY(taken);
+    QVERIFY(expected.size() > 1);
+    QCOMPARE(drawn.size(), expected.size());
+    for (int p = 0; p < expected.size(); ++p) {
+        QStringList layoutStill = drawn[p].fills;
+        QStringList gridOnes;
+        for (const QString &fill : expected[p].fills) {
+            const qsizetype i = layoutStill.indexOf(fill);
+            if (i >= 0)
+                layoutStill.removeAt(i);
+            else
+                gridOnes << fill;
+        }
+        QVERIFY(layoutStill.isEmpty());
+        QVERIFY(!gridOnes.isEmpty());
+        QCOMPARE(drawn[p].gridFills, gridOnes);
+        QCOMPARE(drawn[p].texts, expected[p].texts);
+    }
+}
+
+void TableGridTest::tablesItCannotDrawStayWithTheLayout_data()
+{
+    QTest::addColumn<QString>("html");
+
+    const QString rows = registerRows(80, 0, 0);
+    const auto table = [&rows](const QString &style, const QString &extraRow = QString()) {
+        return QStringLiteral("<html><head><style>table{border-collapse:collapse;}") + style
+               + QStringLiteral("</style></head><body><table>") + kHead + extraRow + rows
+               + QStringLiteral("</table></body></html>");
+    };
+    const QString solid = QStringLiteral("td,th{border:1px solid #9aa4b2;padding:5px;}");
+    QTest::newRow("a cell over two columns")
+        << table(solid, QStringLiteral("<tr><td colspan='2'>both</td><td>x</td><td>y</td></tr>"));
+    QTest::newRow("a cell over two rows")
+        << table(solid, QStringLiteral("<tr><td rowspan='2'>both</td><td>x</td><td>y</td><td>z</td></tr>"
+                                       "<tr><td>x</td><td>y</td><td>z</td></tr>"));
+    QTest::newRow("dashed edges") << table(QStringLiteral("td,th{border:1px dashed #9aa4b2;padding:5px;}"));
+    QTest::newRow("edges of two widths") << table(solid + QStringLiteral("th{border-width:2px;}"));
+    QTest::newRow("text in the middle of its row")
+        << table(solid, QStringLiteral("<tr><td valign='middle'>a</td><td>b</td><td>c</td><td>d</td></tr>"));
+    QTest::newRow("separate borders")
+        << QStringLiteral("<table border='1' cellspacing='2'>") + kHead + rows + QStringLiteral("</table>");
+    QTest::newRow("a coloured block beside the table")
+        << QStringLiteral("<html><head><style>table{border-collapse:collapse;}") + solid
+               + QStringLiteral("</style></head><body><p style='background:#ffeecc'>Note</p><table>") + kHead + rows
+               + QStringLiteral("</table></body></html>");
+}
+
+// A table the grid cannot draw exactly keeps its borders on its cells and
+// the page is drawn as before, stroke for stroke.
+void TableGridTest::tablesItCannotDrawStayWithTheLayout()
+{
+    QFETCH(QString, html);
+    const QSizeF page(13087, 8976);
+    bool taken = true;
+    const QList<Drawn> drawn = drawPages(html, 1200, page, 75, true, &taken);
+    QVERIFY(!taken);
+    const QList<Drawn> expected = drawPages(html, 1200, page, 75, false);
+    QCOMPARE(drawn.size(), expected.size());
+    for (int p = 0; p < expected.size(); ++p) {
+        QVERIFY(drawn[p].gridFills.isEmpty());
+        QCOMPARE(drawn[p].fills, expected[p].fills);
+        QCOMPARE(drawn[p].texts, expected[p].texts);
+    }
+}
+
+// A job that asks for the grid gives the PDF the same filled rectangles in
+// the same colours, and the same text, as the layout's own borders.
+void TableGridTest::printedPdfFillsTheSameRectangles()
+{
+    QTemporaryDir dir;
+    Printing::Job job;
+    job.html = page(kAuditStyle, QStringLiteral("<h1>GST audit</h1><table><thead>") + kHead
+                                     + QStringLiteral("</thead><tbody>") + registerRows(150, 11, 3)
+                                     + QStringLiteral("</tbody></table>"));
+    job.orientation = QPageLayout::Landscape;
+    job.margins = QMarginsF(10, 10, 10, 10);
+    job.documentMargin = 12;
+    QStringList printed[2];
+    for (int grid = 0; grid < 2; ++grid) {
+        const QString path = dir.filePath(QStringLiteral("%1.pdf").arg(grid));
+        Printing::Printer printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        Printing::configurePrinter(&printer, job);
+        job.drawTableGrid = grid == 1;
+        QVERIFY(Printing::render(&printer, job));
+        printed[grid] = pdfOperations(path);
+    }
+    QVERIFY(printed[0].filter(QStringLiteral(" re")).size() > 1000);
+    QCOMPARE(printed[1], printed[0]);
+}
+
+QTEST_MAIN(TableGridTest)
+#include "tst_tablegrid.moc"

@@ -101,5 +101,7 @@ Printing::Job gstAuditJob(const QString &html)
     job.orientation = QPageLayout::Landscape;
     job.setMargins = false;
     job.documentMargin = 24;
+    // One long table: its grid is drawn by the print.
+    job.drawTableGrid = true;
     return job;
 }

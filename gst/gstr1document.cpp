@@ -197,5 +197,7 @@ Printing::Job gstr1Job(const QString &html, const QString &dialogTitle)
     job.unit = QPageLayout::Millimeter;
     job.documentMargin = 12;
     job.setUpAfterDialog = true;
+    // One long table: its grid is drawn by the print.
+    job.drawTableGrid = true;
     return job;
 }

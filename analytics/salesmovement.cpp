@@ -149,31 +149,16 @@ const QString kStocksSql = QStringLiteral(
 // A stale list this long is made again whole (a stock list read in).
 constexpr int kWholeRemake = 2048;
 
-QStringList keptParts()
+// The kept tables, and the triggers on the stock list and the kept totals.
+KeptParts keptParts()
 {
-    return QStringList{kRowsTable, kNamesTable, kStaleStocks, kStaleNames, kCardsTable} + kStockTriggers
-           + kTotalsTriggers;
+    return {{kRowsTable, kNamesTable, kStaleStocks, kStaleNames, kCardsTable}, kStockTriggers + kTotalsTriggers,
+            QString(), {}};
 }
 
-// The number of the kept parts the schema holds; -1 when it cannot be read.
-int keptPartsHeld(const QSqlDatabase &db)
+bool keptRowsWhole(const QSqlDatabase &db)
 {
-    const QStringList parts = keptParts();
-    QStringList marks;
-    for (int i = 0; i < parts.size(); ++i)
-        marks << QStringLiteral("?");
-    QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type IN ('table', 'trigger') AND name IN (%1)")
-                       .arg(marks.join(QLatin1Char(',')))))
-        return -1;
-    for (const QString &part : parts)
-        q.addBindValue(part);
-    return q.exec() && q.next() ? q.value(0).toInt() : -1;
-}
-
-bool keptPartsWhole(const QSqlDatabase &db)
-{
-    return keptPartsHeld(db) == keptParts().size();
+    return keptPartsWhole(db, keptParts());
 }
 
 bool runAll(QSqlQuery &q, const QStringList &statements)
@@ -349,11 +334,11 @@ bool makeKeptRows(QSqlDatabase db)
 
 void ensureKeptRows(QSqlDatabase db)
 {
-    const int held = keptPartsHeld(db);
-    if (held < 0 || held == keptParts().size())
+    const SchemaParts schema(db, {keptParts()});
+    if (!schema.read() || schema.holds(0))
         return;
     // A file without kept sales totals keeps no rows: nothing to write.
-    if (held == 0 && (!tableExists(db, QStringLiteral("product_sales_totals")) || !productSalesTotalsKept()))
+    if (schema.holdsNone(0) && (!tableExists(db, QStringLiteral("product_sales_totals")) || !productSalesTotalsKept()))
         return;
     DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Sales movement rows"));
     if (!transaction.begun())
@@ -391,7 +376,7 @@ bool refreshKeptRows(QSqlDatabase db)
     if (!odd && stocks.size() > kWholeRemake) {
         if (!makeKeptRows(db))
             return false;
-        return transaction.commit() && keptPartsWhole(db);
+        return transaction.commit() && keptRowsWhole(db);
     }
     QSet<QString> touched;
     QSqlQuery read(db);
@@ -473,7 +458,7 @@ bool refreshKeptRows(QSqlDatabase db)
 // Whether the kept rows give what the analysis of the whole list gives.
 bool keptRowsServe(const QSqlDatabase &db)
 {
-    if (!keptPartsWhole(db) || tableExists(db, QStringLiteral("gst_invoice_items"))
+    if (!keptRowsWhole(db) || tableExists(db, QStringLiteral("gst_invoice_items"))
         || tableExists(db, QStringLiteral("nongst_invoice_items")) || !productSalesTotalsKept()
         || !historyKeptByName())
         return false;
@@ -511,14 +496,14 @@ void ensureSalesMovementIndex()
     if (!q.exec(kInventoryIndexSql))
         qDebug() << "Stock list index error:" << q.lastError().text();
     ensureKeptRows(appDatabase());
-    if (keptPartsWhole(appDatabase()))
+    if (keptRowsWhole(appDatabase()))
         refreshKeptRows(appDatabase());
 }
 
 bool readKeptMovementCards(KeptMovementCards *cards)
 {
     QSqlDatabase db = appDatabase();
-    if (!databaseAvailable() || !keptPartsWhole(db) || !refreshKeptRows(db) || !keptRowsServe(db))
+    if (!databaseAvailable() || !keptRowsWhole(db) || !refreshKeptRows(db) || !keptRowsServe(db))
         return false;
     QSqlQuery q(db);
     q.setForwardOnly(true);

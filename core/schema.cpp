@@ -130,39 +130,52 @@ QString marks(qsizetype count)
 }
 
 // The schema rows of one figure's parts, as a condition with its values.
-// Each stored trigger text names its trigger, so the texts are asked for
+// Each stored text names its table or trigger, so the texts are asked for
 // as a list beside the names.
 QString partsCondition(const KeptParts &parts, QVariantList *values)
 {
+    const auto named = [values](const char *type, const QStringList &names) {
+        for (const QString &name : names)
+            values->append(name);
+        return QStringLiteral("(type = '%1' AND name IN (%2)").arg(QLatin1String(type), marks(names.size()));
+    };
+    const auto storedAs = [values](const QStringList &sql) {
+        for (const QString &text : sql)
+            values->append(text);
+        return QStringLiteral(" AND sql IN (%1)").arg(marks(sql.size()));
+    };
     QStringList terms;
     if (!parts.tables.isEmpty()) {
-        terms << QStringLiteral("(type = 'table' AND name IN (%1))").arg(marks(parts.tables.size()));
-        for (const QString &table : parts.tables)
-            values->append(table);
+        QString term = named("table", parts.tables);
+        if (!parts.tableSql.isEmpty())
+            term += storedAs(parts.tableSql);
+        terms << term + QLatin1Char(')');
     }
+    if (!parts.indexes.isEmpty())
+        terms << named("index", parts.indexes) + QLatin1Char(')');
     if (!parts.triggers.isEmpty()) {
-        QString term = QStringLiteral("(type = 'trigger' AND name IN (%1)").arg(marks(parts.triggers.size()));
-        for (const QString &trigger : parts.triggers)
-            values->append(trigger);
+        QString term = named("trigger", parts.triggers);
         if (!parts.triggersOn.isEmpty()) {
             term += QStringLiteral(" AND tbl_name = ?");
             values->append(parts.triggersOn);
         }
-        if (!parts.triggerSql.isEmpty()) {
-            term += QStringLiteral(" AND sql IN (%1)").arg(marks(parts.triggerSql.size()));
-            for (const QString &sql : parts.triggerSql)
-                values->append(sql);
-        }
+        if (!parts.triggerSql.isEmpty())
+            term += storedAs(parts.triggerSql);
         terms << term + QLatin1Char(')');
     }
     return terms.isEmpty() ? QStringLiteral("0") : terms.join(QStringLiteral(" OR "));
 }
 
+qsizetype partsCount(const KeptParts &parts)
+{
+    return parts.tables.size() + parts.indexes.size() + parts.triggers.size();
+}
+
 } // namespace
 
 // One figure's parts are counted; several figures read the rows of their
-// names once and are matched here. Names (and a trigger's table and text)
-// are compared by their bytes.
+// names once and are matched here. Names (and a trigger's table and a stored
+// text) are compared by their bytes.
 SchemaParts::SchemaParts(const QSqlDatabase &db, const QList<KeptParts> &figures)
 {
     if (!db.isValid() || !db.isOpen())
@@ -182,7 +195,9 @@ SchemaParts::SchemaParts(const QSqlDatabase &db, const QList<KeptParts> &figures
             q.addBindValue(value);
         if (!q.exec() || !q.next())
             return;
-        m_whole.append(q.value(0).toLongLong() == parts.tables.size() + parts.triggers.size());
+        const qint64 held = q.value(0).toLongLong();
+        m_whole.append(held == partsCount(parts));
+        m_none.append(held == 0);
         m_read = true;
         return;
     }
@@ -190,11 +205,11 @@ SchemaParts::SchemaParts(const QSqlDatabase &db, const QList<KeptParts> &figures
     QStringList names;
     bool withSql = false;
     for (const KeptParts &parts : figures) {
-        names << parts.tables << parts.triggers;
-        withSql = withSql || !parts.triggerSql.isEmpty();
+        names << parts.tables << parts.indexes << parts.triggers;
+        withSql = withSql || !parts.triggerSql.isEmpty() || !parts.tableSql.isEmpty();
     }
-    if (!q.prepare(QStringLiteral("SELECT type = 'table', name, tbl_name%1 FROM sqlite_master "
-                                  "WHERE type IN ('table', 'trigger') AND name IN (%2)")
+    if (!q.prepare(QStringLiteral("SELECT type, name, tbl_name%1 FROM sqlite_master "
+                                  "WHERE type IN ('table', 'index', 'trigger') AND name IN (%2)")
                        .arg(withSql ? QStringLiteral(", sql") : QString(), marks(names.size()))))
         return;
     for (const QString &name : std::as_const(names))
@@ -203,32 +218,35 @@ SchemaParts::SchemaParts(const QSqlDatabase &db, const QList<KeptParts> &figures
         return;
     struct Row
     {
-        bool table;
+        QString type;
         QString name;
         QString on;
         QString sql;
     };
     QList<Row> rows;
     while (q.next())
-        rows.append({q.value(0).toBool(), q.value(1).toString(), q.value(2).toString(),
+        rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
                      withSql ? q.value(3).toString() : QString()});
     if (q.lastError().isValid())
         return;
-    const auto held = [&rows](bool table, const QString &name, const QString &on, const QStringList &sql) {
+    const auto held = [&rows](QLatin1String type, const QString &name, const QString &on, const QStringList &sql) {
         for (const Row &row : std::as_const(rows)) {
-            if (row.table == table && row.name == name && (on.isEmpty() || row.on == on)
+            if (row.type == type && row.name == name && (on.isEmpty() || row.on == on)
                 && (sql.isEmpty() || sql.contains(row.sql)))
                 return true;
         }
         return false;
     };
     for (const KeptParts &parts : figures) {
-        bool whole = true;
+        qsizetype count = 0;
         for (const QString &table : parts.tables)
-            whole = whole && held(true, table, QString(), {});
+            count += held(QLatin1String("table"), table, QString(), parts.tableSql);
+        for (const QString &index : parts.indexes)
+            count += held(QLatin1String("index"), index, QString(), {});
         for (const QString &trigger : parts.triggers)
-            whole = whole && held(false, trigger, parts.triggersOn, parts.triggerSql);
-        m_whole.append(whole);
+            count += held(QLatin1String("trigger"), trigger, parts.triggersOn, parts.triggerSql);
+        m_whole.append(count == partsCount(parts));
+        m_none.append(count == 0);
     }
     m_read = true;
 }

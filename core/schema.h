@@ -47,15 +47,19 @@ enum class ColumnOrder {
 QString firstExistingColumn(const QString &table, const QStringList &candidates,
                             ColumnOrder order = ColumnOrder::Candidates);
 
-// The parts of a figure the book keeps by triggers: its tables, and the
-// triggers that keep them, each on triggersOn (empty: on any table) and,
-// when triggerSql is given (one text per trigger), stored as one of them.
+// The parts of a figure the book keeps by triggers: its tables (when
+// tableSql is given, one text per table, each stored as one of them), its
+// indexes, and the triggers that keep them, each on triggersOn (empty: on
+// any table) and, when triggerSql is given (one text per trigger), stored
+// as one of them.
 struct KeptParts
 {
     QStringList tables;
     QStringList triggers;
     QString triggersOn;
     QStringList triggerSql;
+    QStringList indexes = {};
+    QStringList tableSql = {};
 };
 
 // Which of some kept figures the schema holds whole, read in one statement.
@@ -65,17 +69,20 @@ public:
     SchemaParts(const QSqlDatabase &db, const QList<KeptParts> &figures);
     // False when the schema could not be read (then nothing is held).
     bool read() const { return m_read; }
-    // Whether every table and trigger of the figure at that place in the
-    // list is there as it names it.
+    // Whether every table, index and trigger of the figure at that place in
+    // the list is there as it names it.
     bool holds(qsizetype figure) const { return m_read && m_whole.value(figure); }
+    // Whether none of them is: a book that never had the figure.
+    bool holdsNone(qsizetype figure) const { return m_read && m_none.value(figure); }
 
 private:
     QList<bool> m_whole;
+    QList<bool> m_none;
     bool m_read = false;
 };
 
-// Whether the figure's tables and triggers are all there; false when the
-// schema cannot be read.
+// Whether the figure's parts are all there; false when the schema cannot be
+// read.
 bool keptPartsWhole(const QSqlDatabase &db, const KeptParts &parts);
 
 #endif // SCHEMA_H

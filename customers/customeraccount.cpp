@@ -63,12 +63,7 @@ const QString kRepeatsChanged = QStringLiteral("sales_number_repeats_changed");
 // The kept numbers serve only when the table and both of its triggers are there.
 bool repeatedNumbersKept()
 {
-    QSqlQuery q(appDatabase());
-    return runQuery(q,
-                    QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type = 'table' AND name = ?) "
-                                   "OR (type = 'trigger' AND name IN (?, ?) AND tbl_name = 'sales_ledgers')"),
-                    {kRepeatsTable, kRepeatsAdded, kRepeatsChanged})
-           && q.next() && q.value(0).toInt() == 3;
+    return keptPartsWhole(appDatabase(), {{kRepeatsTable}, {kRepeatsAdded, kRepeatsChanged}, kSales, {}});
 }
 
 
@@ -1102,18 +1097,15 @@ void ensureRepeatedSaleNumbers()
 
     // Kept as they are when the table is there and each trigger is stored
     // as this build makes it.
-    QSqlQuery q(db);
-    if (!runQuery(q,
-                  QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type = 'table' AND name = ?) "
-                                 "OR (type = 'trigger' AND sql IN (?, ?))"),
-                  {kRepeatsTable, addedTrigger, changedTrigger})
-        || !q.next() || q.value(0).toInt() == 3)
+    const SchemaParts schema(
+        db, {{{kRepeatsTable}, {kRepeatsAdded, kRepeatsChanged}, QString(), {addedTrigger, changedTrigger}}});
+    if (!schema.read() || schema.holds(0))
         return;
-    q.finish();
 
     DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Repeated sale numbers"));
     if (!transaction.begun())
         return;
+    QSqlQuery q(db);
     const QStringList statements{
         QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(kRepeatsAdded),
         QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(kRepeatsChanged),
@@ -1312,12 +1304,8 @@ bool periodMonths(const AccountPeriod &p, QString *first, QString *next, QString
 // The kept months serve only when the table and its three triggers are there.
 bool saleMonthsKept()
 {
-    QSqlQuery q(appDatabase());
-    return runQuery(q,
-                    QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type = 'table' AND name = ?) "
-                                   "OR (type = 'trigger' AND name IN (?, ?, ?) AND tbl_name = 'sales_ledgers')"),
-                    {kSaleMonthsTable, kSaleMonthsAdded, kSaleMonthsChanged, kSaleMonthsRemoved})
-           && q.next() && q.value(0).toInt() == 4;
+    return keptPartsWhole(appDatabase(),
+                          {{kSaleMonthsTable}, {kSaleMonthsAdded, kSaleMonthsChanged, kSaleMonthsRemoved}, kSales, {}});
 }
 
 bool runNamed(QSqlQuery &q, const QString &sql, const QList<QPair<QString, QVariant>> &values, const char *what)
@@ -1506,16 +1494,9 @@ QStringList productMonthsTriggers()
 // The kept products serve only when the table and its six triggers are there.
 bool productMonthsKept()
 {
-    QSqlQuery q(appDatabase());
-    QVariantList names{kProductMonthsTable};
-    for (const QString &trigger : kProductMonthsTriggers)
-        names << trigger;
-    return runQuery(q,
-                    QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type = 'table' AND name = ?) "
-                                   "OR (type = 'trigger' AND name IN (?, ?, ?) AND tbl_name = 'sales_ledgers') "
-                                   "OR (type = 'trigger' AND name IN (?, ?, ?) AND tbl_name = 'invoice_items_history')"),
-                    names)
-           && q.next() && q.value(0).toInt() == 7;
+    const SchemaParts schema(appDatabase(), {{{kProductMonthsTable}, kProductMonthsTriggers.mid(0, 3), kSales, {}},
+                                             {{}, kProductMonthsTriggers.mid(3), kItems, {}}});
+    return schema.holds(0) && schema.holds(1);
 }
 
 const char kPositiveOrZero[] = "CASE WHEN typeof(i.%1) IN ('integer', 'real') AND i.%1 > 0 THEN i.%1 ELSE 0 END";
@@ -1605,19 +1586,16 @@ void ensureCustomerSaleMonths()
     const QStringList triggers = saleMonthsTriggers();
     // Kept as they are when the table and each trigger are stored as this
     // build makes them.
-    QSqlQuery q(db);
-    if (!runQuery(q,
-                  QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type = 'table' AND name = ? AND sql = ?) "
-                                 "OR (type = 'trigger' AND tbl_name = 'sales_ledgers' AND sql IN (?, ?, ?))"),
-                  {kSaleMonthsTable, QString::fromLatin1(kSaleMonthsTableSql), triggers.at(0), triggers.at(1),
-                   triggers.at(2)})
-        || !q.next() || q.value(0).toInt() == 4)
+    KeptParts stored{{kSaleMonthsTable}, {kSaleMonthsAdded, kSaleMonthsChanged, kSaleMonthsRemoved}, kSales, triggers};
+    stored.tableSql = QStringList{QString::fromLatin1(kSaleMonthsTableSql)};
+    const SchemaParts schema(db, {stored});
+    if (!schema.read() || schema.holds(0))
         return;
-    q.finish();
 
     DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Customer sale months"));
     if (!transaction.begun())
         return;
+    QSqlQuery q(db);
     QStringList statements{
         QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(kSaleMonthsAdded),
         QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(kSaleMonthsChanged),
@@ -1646,21 +1624,16 @@ void ensureCustomerProductMonths()
         || !hasColumns(kItems, {QStringLiteral("invoice_no"), QStringLiteral("product_name")}))
         return;
     const QStringList triggers = productMonthsTriggers();
-    QSqlQuery q(db);
-    QVariantList stored{kProductMonthsTable, QString::fromLatin1(kProductMonthsTableSql)};
-    for (const QString &trigger : triggers)
-        stored << trigger;
-    if (!runQuery(q,
-                  QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type = 'table' AND name = ? AND sql = ?) "
-                                 "OR (type = 'trigger' AND sql IN (?, ?, ?, ?, ?, ?))"),
-                  stored)
-        || !q.next() || q.value(0).toInt() == 7)
+    KeptParts stored{{kProductMonthsTable}, kProductMonthsTriggers, QString(), triggers};
+    stored.tableSql = QStringList{QString::fromLatin1(kProductMonthsTableSql)};
+    const SchemaParts schema(db, {stored});
+    if (!schema.read() || schema.holds(0))
         return;
-    q.finish();
 
     DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Customer product months"));
     if (!transaction.begun())
         return;
+    QSqlQuery q(db);
     QStringList statements;
     for (const QString &trigger : kProductMonthsTriggers)
         statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);

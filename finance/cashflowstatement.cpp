@@ -205,29 +205,20 @@ bool keptRowsOfTable(const QSqlDatabase &db, const QString &table)
 // table of movements the book has.
 bool keptRowsWhole(const QSqlDatabase &db)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master WHERE (type = 'table' AND "
-                               "name IN ('cash_flow_rows', 'sales_ledgers', 'purchase_ledgers', "
-                               "'business_payments_out', 'office_expenditures', 'staff_salary_vouchers')) "
-                               "OR (type = 'trigger' AND tbl_name IN ('sales_ledgers', 'purchase_ledgers', "
-                               "'business_payments_out', 'office_expenditures', 'staff_salary_vouchers'))")))
+    const QStringList tables = registerTables();
+    // The kept table, then each table of movements and its triggers.
+    QList<KeptParts> figures{KeptParts{{QStringLiteral("cash_flow_rows")}, {}, QString(), {}}};
+    for (const QString &table : tables)
+        figures << KeptParts{{table}, {}, QString(), {}} << KeptParts{{}, keptRowsTriggers(table), table, {}};
+    const SchemaParts schema(db, figures);
+    if (!schema.holds(0))
         return false;
-    QStringList parts;
-    while (q.next())
-        parts << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString() + QLatin1Char(' ')
-                     + q.value(2).toString();
-    if (!parts.contains(QStringLiteral("table cash_flow_rows cash_flow_rows")))
-        return false;
-    for (const QString &table : registerTables()) {
-        if (!parts.contains(QStringLiteral("table %1 %1").arg(table)))
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+        if (!schema.holds(1 + 2 * i))
             continue;
-        bool triggers = true;
-        for (const QString &trigger : keptRowsTriggers(table))
-            triggers = triggers && parts.contains(QStringLiteral("trigger %1 %2").arg(trigger, table));
         // A table a page made after start-up lists nothing while it has no
         // line and the kept rows hold none of its kinds.
-        if (!triggers && (tableHoldsRows(db, table) || keptRowsOfTable(db, table)))
+        if (!schema.holds(2 + 2 * i) && (tableHoldsRows(db, tables.at(i)) || keptRowsOfTable(db, tables.at(i))))
             return false;
     }
     return true;

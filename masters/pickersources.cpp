@@ -219,28 +219,22 @@ const QStringList kTriggerEnds = {QStringLiteral("_added"), QStringLiteral("_cha
 const QString kKeptTable = QStringLiteral("picker_counts");
 const auto kKeptSql = QLatin1String("SELECT entries FROM picker_counts WHERE picker = :picker");
 
-QStringList keptParts()
+// The kept table and the triggers of each table it counts.
+KeptParts keptParts()
 {
-    QStringList names{kKeptTable};
+    KeptParts parts{{kKeptTable}, {}, QString(), {}};
     for (const KeptTable &kept : kKeptTables)
         for (const QString &end : kTriggerEnds)
-            names << kept.triggers + end;
-    return names;
+            parts.triggers << kept.triggers + end;
+    return parts;
 }
 
 // The table and its triggers are there, and a count for each list.
 bool keptCountsWhole(const QSqlDatabase &db)
 {
-    const QStringList names = keptParts();
+    if (!keptPartsWhole(db, keptParts()))
+        return false;
     QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type = 'table' OR type = 'trigger') "
-                                  "AND name IN (?%1)")
-                       .arg(QStringLiteral(", ?").repeated(names.size() - 1))))
-        return false;
-    for (const QString &name : names)
-        q.addBindValue(name);
-    if (!q.exec() || !q.next() || q.value(0).toInt() != names.size())
-        return false;
     QStringList lists;
     for (const KeptTable &kept : kKeptTables)
         for (const PickerSql *list : kept.lists)

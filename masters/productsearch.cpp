@@ -104,16 +104,7 @@ void ensureProductSearchWords()
 
 bool productSearchWordsWhole(const QSqlDatabase &db, const QString &table)
 {
-    const QStringList triggers = wordsTriggers(table);
-    QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type = 'table' AND name = ?) "
-                                  "OR (type = 'trigger' AND tbl_name = ? AND name IN (?, ?, ?))")))
-        return false;
-    q.addBindValue(wordsTable(table));
-    q.addBindValue(productTable(table));
-    for (const QString &trigger : triggers)
-        q.addBindValue(trigger);
-    return q.exec() && q.next() && q.value(0).toInt() == 1 + int(triggers.size());
+    return keptPartsWhole(db, {{wordsTable(table)}, wordsTriggers(table), productTable(table), {}});
 }
 
 QString productSearchWordsQuery(const QString &search)

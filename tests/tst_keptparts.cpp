@@ -7,7 +7,10 @@ Q_DECLARE_METATYPE(KeptParts)
 
 namespace {
 
-// A kept count of the rows of "lines", kept by two triggers on it.
+// A kept count of the rows of "lines", with an index, kept by two triggers
+// on it.
+const QString kCountTable = QStringLiteral("CREATE TABLE lines_count (n INTEGER)");
+const QString kCountIndex = QStringLiteral("CREATE INDEX lines_count_n ON lines_count (n)");
 const QString kAdded = QStringLiteral(
     "CREATE TRIGGER lines_count_added AFTER INSERT ON lines BEGIN UPDATE lines_count SET n = n + 1; END");
 const QString kRemoved = QStringLiteral(
@@ -19,6 +22,18 @@ KeptParts countParts(const QStringList &sql = {})
             {QStringLiteral("lines_count_added"), QStringLiteral("lines_count_removed")},
             QStringLiteral("lines"),
             sql};
+}
+
+KeptParts withIndex(KeptParts parts)
+{
+    parts.indexes = QStringList{QStringLiteral("lines_count_n")};
+    return parts;
+}
+
+KeptParts withTableSql(KeptParts parts, const QString &sql)
+{
+    parts.tableSql = QStringList{sql};
+    return parts;
 }
 
 } // namespace
@@ -47,7 +62,8 @@ void KeptPartsTest::init()
     m_db = new TestDatabase(false);
     QVERIFY(m_db->exec(QStringLiteral("CREATE TABLE lines (amount REAL)")));
     QVERIFY(m_db->exec(QStringLiteral("CREATE TABLE other_lines (amount REAL)")));
-    QVERIFY(m_db->exec(QStringLiteral("CREATE TABLE lines_count (n INTEGER)")));
+    QVERIFY(m_db->exec(kCountTable));
+    QVERIFY(m_db->exec(kCountIndex));
     QVERIFY(m_db->exec(kAdded));
     QVERIFY(m_db->exec(kRemoved));
 }
@@ -63,31 +79,55 @@ void KeptPartsTest::wholeOnlyWithEveryPart_data()
     QTest::addColumn<QStringList>("changes");
     QTest::addColumn<KeptParts>("parts");
     QTest::addColumn<bool>("whole");
+    QTest::addColumn<bool>("none");
 
     const QString otherRemoved = QString(kRemoved).replace(QStringLiteral("n - 1"), QStringLiteral("n - 2"));
     const QStringList replaceRemoved = {QStringLiteral("DROP TRIGGER lines_count_removed"), otherRemoved};
 
-    QTest::newRow("all there") << QStringList() << countParts() << true;
-    QTest::newRow("all there, as stored") << QStringList() << countParts({kAdded, kRemoved}) << true;
-    QTest::newRow("table missing") << QStringList{QStringLiteral("DROP TABLE lines_count")} << countParts() << false;
+    QTest::newRow("all there") << QStringList() << countParts() << true << false;
+    QTest::newRow("all there, as stored") << QStringList() << countParts({kAdded, kRemoved}) << true << false;
+    QTest::newRow("table missing") << QStringList{QStringLiteral("DROP TABLE lines_count")} << countParts() << false
+                                   << false;
     QTest::newRow("a trigger missing") << QStringList{QStringLiteral("DROP TRIGGER lines_count_added")}
-                                       << countParts() << false;
-    QTest::newRow("a trigger with other SQL") << replaceRemoved << countParts({kAdded, kRemoved}) << false;
-    QTest::newRow("a trigger with other SQL, names asked") << replaceRemoved << countParts() << true;
+                                       << countParts() << false << false;
+    QTest::newRow("a trigger with other SQL") << replaceRemoved << countParts({kAdded, kRemoved}) << false << false;
+    QTest::newRow("a trigger with other SQL, names asked") << replaceRemoved << countParts() << true << false;
     QTest::newRow("a trigger on another table")
         << QStringList{QStringLiteral("DROP TRIGGER lines_count_removed"),
                        QString(kRemoved).replace(QStringLiteral("ON lines"), QStringLiteral("ON other_lines"))}
-        << countParts() << false;
+        << countParts() << false << false;
     KeptParts anyTable = countParts();
     anyTable.triggersOn.clear();
     QTest::newRow("a trigger on another table, any table asked")
         << QStringList{QStringLiteral("DROP TRIGGER lines_count_removed"),
                        QString(kRemoved).replace(QStringLiteral("ON lines"), QStringLiteral("ON other_lines"))}
-        << anyTable << true;
+        << anyTable << true << false;
     // Names are the schema's own: another case is another name.
     KeptParts otherCase = countParts();
     otherCase.tables = QStringList{QStringLiteral("Lines_Count")};
-    QTest::newRow("a name in another case") << QStringList() << otherCase << false;
+    QTest::newRow("a name in another case") << QStringList() << otherCase << false << false;
+
+    const QStringList dropAll{QStringLiteral("DROP TRIGGER lines_count_added"),
+                              QStringLiteral("DROP TRIGGER lines_count_removed"),
+                              QStringLiteral("DROP TABLE lines_count")};
+    QTest::newRow("none there") << dropAll << withIndex(countParts()) << false << true;
+    QTest::newRow("only a trigger left") << dropAll.mid(1) << countParts() << false << false;
+    QTest::newRow("only the table left") << dropAll.mid(0, 2) << withIndex(countParts()) << false << false;
+
+    QTest::newRow("with its index") << QStringList() << withIndex(countParts()) << true << false;
+    QTest::newRow("its index missing") << QStringList{QStringLiteral("DROP INDEX lines_count_n")}
+                                       << withIndex(countParts()) << false << false;
+    KeptParts indexAsTable = countParts();
+    indexAsTable.tables << QStringLiteral("lines_count_n");
+    QTest::newRow("an index asked as a table") << QStringList() << indexAsTable << false << false;
+
+    // Another table of that name; the triggers stay, being on "lines".
+    const QStringList otherTable{QStringLiteral("DROP TABLE lines_count"),
+                                 QStringLiteral("CREATE TABLE lines_count (n INTEGER, m INTEGER)")};
+    QTest::newRow("the table as stored") << QStringList() << withTableSql(countParts(), kCountTable) << true << false;
+    QTest::newRow("the table with other SQL") << otherTable << withTableSql(countParts(), kCountTable) << false
+                                              << false;
+    QTest::newRow("the table with other SQL, names asked") << otherTable << countParts() << true << false;
 }
 
 void KeptPartsTest::wholeOnlyWithEveryPart()
@@ -95,16 +135,23 @@ void KeptPartsTest::wholeOnlyWithEveryPart()
     QFETCH(QStringList, changes);
     QFETCH(KeptParts, parts);
     QFETCH(bool, whole);
+    QFETCH(bool, none);
 
     for (const QString &sql : std::as_const(changes))
         QVERIFY2(m_db->exec(sql), qPrintable(sql));
     // Asked alone, and beside another figure as one reading for several.
     QCOMPARE(keptPartsWhole(m_db->db(), parts), whole);
+    const SchemaParts alone(m_db->db(), {parts});
+    QVERIFY(alone.read());
+    QCOMPARE(alone.holds(0), whole);
+    QCOMPARE(alone.holdsNone(0), none);
     const KeptParts plainTable{{QStringLiteral("other_lines")}, {}, QString(), {}};
     const SchemaParts schema(m_db->db(), {plainTable, parts});
     QVERIFY(schema.read());
     QVERIFY(schema.holds(0));
+    QVERIFY(!schema.holdsNone(0));
     QCOMPARE(schema.holds(1), whole);
+    QCOMPARE(schema.holdsNone(1), none);
 }
 
 // One reading of the schema answers for several figures, each on its own.
@@ -127,6 +174,7 @@ void KeptPartsTest::unreadableSchemaHoldsNothing()
     const SchemaParts schema(closed, {count});
     QVERIFY(!schema.read());
     QVERIFY(!schema.holds(0));
+    QVERIFY(!schema.holdsNone(0));
     QVERIFY(!keptPartsWhole(closed, count));
 }
 

@@ -357,21 +357,15 @@ Walked walkHistories(const char *customers, bool withReceipts)
 // schema holds them, with the sums' columns an older build's tables lack.
 bool keptOpenCreditWhole(const QSqlDatabase &db, bool withReceipts)
 {
-    QStringList names{kOpenCreditTable, kOpenRunsTable, kRunsDayIndex};
+    KeptParts parts{{kOpenCreditTable, kOpenRunsTable}, {}, QString(), {}};
+    parts.indexes = QStringList{kRunsDayIndex};
     for (const char *t : kSaleTriggers)
-        names << QString::fromLatin1(t);
+        parts.triggers << QString::fromLatin1(t);
     if (withReceipts) {
         for (const char *t : kReceiptTriggers)
-            names << QString::fromLatin1(t);
+            parts.triggers << QString::fromLatin1(t);
     }
-    QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type IN ('table', 'index', 'trigger') AND name IN (%1)")
-                       .arg(QStringList(QList<QString>(names.size(), QStringLiteral("?"))).join(QLatin1Char(',')))))
-        return false;
-    for (const QString &name : names)
-        q.addBindValue(name);
-    return q.exec() && q.next() && q.value(0).toInt() == names.size()
-           && columnExists(kOpenCreditTable, QStringLiteral("unpaid_total"))
+    return keptPartsWhole(db, parts) && columnExists(kOpenCreditTable, QStringLiteral("unpaid_total"))
            && columnExists(kOpenRunsTable, QStringLiteral("earlier"));
 }
 

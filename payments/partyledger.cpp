@@ -593,17 +593,14 @@ int armsToRead(LedgerParty party, int partyId)
             return 0;
         mask |= 2;
     }
+    if (!keptPartsWhole(db, {{kTwinsTable}, {kTwinsAdded, kTwinsChanged}, QString(), {}}))
+        return 0;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT (SELECT COUNT(*) FROM sqlite_master WHERE type IN ('table', 'trigger') "
-                                  "AND name IN (?, ?, ?)), EXISTS (SELECT 1 FROM %1 WHERE customer_id = ?)")
-                       .arg(kTwinsTable)))
+    if (!q.prepare(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE customer_id = ?)").arg(kTwinsTable)))
         return 0;
-    q.addBindValue(kTwinsTable);
-    q.addBindValue(kTwinsAdded);
-    q.addBindValue(kTwinsChanged);
     q.addBindValue(partyId);
-    return q.exec() && q.next() && q.value(0).toInt() == 3 && q.value(1).toInt() == 0 ? mask : 0;
+    return q.exec() && q.next() && q.value(0).toInt() == 0 ? mask : 0;
 }
 
 // Joins the arms of the mask from first on, each with its own selection.
@@ -1221,20 +1218,15 @@ void ensureSalesNumberTwins()
 
     // Kept as they are when the table is there and each trigger is stored
     // as this build makes it.
-    QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type = 'table' AND name = ?) "
-                                  "OR (type = 'trigger' AND sql IN (?, ?))")))
+    const SchemaParts schema(
+        db, {{{kTwinsTable}, {kTwinsAdded, kTwinsChanged}, QString(), {addedTrigger, changedTrigger}}});
+    if (!schema.read() || schema.holds(0))
         return;
-    q.addBindValue(kTwinsTable);
-    q.addBindValue(addedTrigger);
-    q.addBindValue(changedTrigger);
-    if (!q.exec() || !q.next() || q.value(0).toInt() == 3)
-        return;
-    q.finish();
 
     DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Sales number twins"));
     if (!transaction.begun())
         return;
+    QSqlQuery q(db);
     const QStringList statements{
         QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(kTwinsAdded),
         QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(kTwinsChanged),

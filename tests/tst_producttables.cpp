@@ -435,7 +435,7 @@ void ProductTablesTest::keptCardCountsFollowTheProducts()
     ensureProductCardCounts();
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE '%card_counts%'")
                  .toInt(),
-             6);
+             12);
     QVERIFY(m_db->count("product_card_counts") > 0);
     same("made from the products");
 
@@ -453,6 +453,48 @@ void ProductTablesTest::keptCardCountsFollowTheProducts()
     same("moved to another business type");
     QVERIFY(m_db->exec(QString("UPDATE %1 SET product_name = 'Q', business_type = TRIM(business_type)").arg(table)));
     same("names and blanks changed");
+
+    // Writes that take another product's id or code: a REPLACE deletes that
+    // product without its delete trigger; an ignored or failed write changes
+    // nothing. Each is followed by a plain insert.
+    const QString columns = QString("INSERT %2 INTO %1 (id, product_code, product_name, business_type, status, "
+                                    "opening_stock, min_stock_alert) VALUES ");
+    const QString idOf = QString("(SELECT id FROM %1 WHERE product_code = '%2')").arg(table);
+    const struct
+    {
+        const char *step;
+        QString sql;
+        bool done;
+    } takings[] = {
+        {"an id written over", columns.arg(table, "OR REPLACE") + QString("(%1, 'NEW-1', 'R', 'Retail', 'Inactive', 0, 0)")
+                                                                     .arg(idOf.arg("ITM-1001")),
+         true},
+        {"a code written over", columns.arg(table, "OR REPLACE") + "(NULL, 'ITM-1003', 'R', 'Wholesale', 'Active', 5, 1)",
+         true},
+        {"an id and another code written over",
+         columns.arg(table, "OR REPLACE") + QString("(%1, 'ITM-1006', 'R', 'Retail', NULL, 1, 2)").arg(idOf.arg("ITM-1005")),
+         true},
+        {"a taken code ignored", columns.arg(table, "OR IGNORE") + "(NULL, 'ITM-1007', 'R', 'Other', 'Active', 9, 0)",
+         true},
+        {"a taken code refused", columns.arg(table, QString()) + "(NULL, 'ITM-1008', 'R', 'Other', 'Active', 9, 0)",
+         false},
+        {"a taken code kept by an upsert",
+         columns.arg(table, QString()) + "(NULL, 'ITM-1002', 'R', 'Other', 'Active', 9, 0) "
+                                         "ON CONFLICT (product_code) DO UPDATE SET status = 'Inactive'",
+         true},
+        {"a code taken by a change",
+         QString("UPDATE OR REPLACE %1 SET product_code = 'ITM-1009' WHERE product_code = 'ITM-1010'").arg(table), true},
+        {"an id taken by a change",
+         QString("UPDATE OR REPLACE %1 SET id = %2 WHERE product_code = 'ITM-1012'").arg(table, idOf.arg("ITM-1011")),
+         true},
+    };
+    int added = 0;
+    for (const auto &taking : takings) {
+        QCOMPARE(m_db->exec(taking.sql), taking.done);
+        same(taking.step);
+        QVERIFY(m_db->exec(insert, {QString("ADD-%1").arg(++added), "Retail", "Active", 1, 0}));
+        same(taking.step);
+    }
     QVERIFY(m_db->exec(QString("DELETE FROM %1 WHERE id % 4 = 1").arg(table)));
     same("products removed");
     QVERIFY(m_db->exec(QString("DELETE FROM %1").arg(table)));

@@ -32,11 +32,19 @@ QString wordsTable(const QString &table)
     return productTable(table) + QStringLiteral("_search_words");
 }
 
+// The products a write takes the code of, noted before it.
+QString notedTable(const QString &table)
+{
+    return wordsTable(table) + QStringLiteral("_replaced");
+}
+
+// Added, changed and removed, then the notes before an insert and a change.
 QStringList wordsTriggers(const QString &table)
 {
     const QString words = wordsTable(table);
     return {words + QStringLiteral("_added"), words + QStringLiteral("_changed"),
-            words + QStringLiteral("_removed")};
+            words + QStringLiteral("_removed"), words + QStringLiteral("_adding"),
+            words + QStringLiteral("_changing")};
 }
 
 // A product's words: each searched column's text as a LIKE reads it, one a
@@ -51,14 +59,26 @@ QString wordsOf(const QString &table, const QString &row)
 
 // Table, triggers and the first words go in together or not at all; a part
 // found missing makes them anew. A product written over by a REPLACE fires
-// no delete trigger, so a row id is cleared before its words go in.
+// no delete trigger: a row id is cleared before its words go in, and the
+// products holding the code a write takes are noted before it and their
+// words cleared after it when they are gone (a write that fails or is
+// ignored leaves its note for the next write to clear).
 void buildWords(const QSqlDatabase &db, const QString &table)
 {
     DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Product search words"));
     if (!transaction.begun())
         return;
     const QString words = wordsTable(table);
+    const QString noted = notedTable(table);
     const QStringList triggers = wordsTriggers(table);
+    const QString columns = searchedColumns(table).join(QStringLiteral(", "));
+    const QString note = QStringLiteral("\n  DELETE FROM %1;\n"
+                                        "  INSERT INTO %1 SELECT id FROM %2 WHERE product_code = NEW.product_code "
+                                        "AND id IS NOT NEW.id%3;")
+                             .arg(noted, table);
+    const QString clearGone = QStringLiteral("\n  DELETE FROM %1 WHERE rowid IN (SELECT id FROM %2 WHERE id NOT IN "
+                                             "(SELECT id FROM %3));\n  DELETE FROM %2;")
+                                  .arg(words, noted, table);
     QStringList statements;
     for (const QString &trigger : triggers)
         statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
@@ -66,18 +86,23 @@ void buildWords(const QSqlDatabase &db, const QString &table)
                << QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(words, tokenize = 'trigram')").arg(words)
                << QStringLiteral("INSERT INTO %1 (rowid, words) SELECT id, %2 FROM %3")
                       .arg(words, wordsOf(table, QString()), table)
-               << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN\n"
-                                 "  DELETE FROM %3 WHERE rowid = NEW.id;\n"
-                                 "  INSERT INTO %3 (rowid, words) VALUES (NEW.id, %4);\nEND")
-                      .arg(triggers.at(0), table, words, wordsOf(table, QStringLiteral("NEW.")))
-               << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF id, %2 ON %3 BEGIN\n"
-                                 "  DELETE FROM %4 WHERE rowid IN (OLD.id, NEW.id);\n"
+               << QStringLiteral("DROP TABLE IF EXISTS %1").arg(noted)
+               << QStringLiteral("CREATE TABLE %1 (id)").arg(noted)
+               << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN%3\n"
+                                 "  DELETE FROM %4 WHERE rowid = NEW.id;\n"
                                  "  INSERT INTO %4 (rowid, words) VALUES (NEW.id, %5);\nEND")
-                      .arg(triggers.at(1), searchedColumns(table).join(QStringLiteral(", ")), table, words,
-                           wordsOf(table, QStringLiteral("NEW.")))
+                      .arg(triggers.at(0), table, clearGone, words, wordsOf(table, QStringLiteral("NEW.")))
+               << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF id, %2 ON %3 BEGIN%4\n"
+                                 "  DELETE FROM %5 WHERE rowid IN (OLD.id, NEW.id);\n"
+                                 "  INSERT INTO %5 (rowid, words) VALUES (NEW.id, %6);\nEND")
+                      .arg(triggers.at(1), columns, table, clearGone, words, wordsOf(table, QStringLiteral("NEW.")))
                << QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN\n"
                                  "  DELETE FROM %3 WHERE rowid = OLD.id;\nEND")
-                      .arg(triggers.at(2), table, words);
+                      .arg(triggers.at(2), table, words)
+               << QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 BEGIN%3\nEND")
+                      .arg(triggers.at(3), table, note.arg(QString()))
+               << QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE OF id, %2 ON %3 BEGIN%4\nEND")
+                      .arg(triggers.at(4), columns, table, note.arg(QStringLiteral(" AND id <> OLD.id")));
     QSqlQuery q(db);
     for (const QString &sql : std::as_const(statements)) {
         if (!q.exec(sql)) {
@@ -104,7 +129,7 @@ void ensureProductSearchWords()
 
 bool productSearchWordsWhole(const QSqlDatabase &db, const QString &table)
 {
-    return keptPartsWhole(db, {{wordsTable(table)}, wordsTriggers(table), productTable(table), {}});
+    return keptPartsWhole(db, {{wordsTable(table), notedTable(table)}, wordsTriggers(table), productTable(table), {}});
 }
 
 QString productSearchWordsQuery(const QString &search)

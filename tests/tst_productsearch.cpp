@@ -221,6 +221,10 @@ void ProductSearchTest::keptWordsFollowEveryWrite()
                            "VALUES (900, 'ITM-1005', 'Masala Chai', 'Retail')"),
             QStringLiteral("INSERT OR REPLACE INTO %1 (product_code, product_name, business_type) "
                            "VALUES ('ITM-1006', 'Garam Masala', 'Retail')"),
+            QStringLiteral("INSERT OR IGNORE INTO %1 (product_code, product_name, business_type) "
+                           "VALUES ('ITM-1007', 'Ignored', 'Retail')"),
+            QStringLiteral("INSERT INTO %1 (product_code, product_name, business_type) VALUES ('ITM-3002', 'Jaggery', 'Retail')"),
+            QStringLiteral("UPDATE OR REPLACE %1 SET product_code = 'ITM-1008' WHERE product_code = 'ITM-3002'"),
             QStringLiteral("DELETE FROM %1 WHERE product_code = 'OIL-7'"),
         };
         QStringList words;
@@ -230,10 +234,14 @@ void ProductSearchTest::keptWordsFollowEveryWrite()
                                      .arg(words.join(" || char(10) || "), table);
         const QString kept = QStringLiteral("SELECT rowid || ':' || words FROM %1_search_words "
                                             "WHERE rowid IN (SELECT id FROM %1) ORDER BY rowid").arg(table);
+        // A product written over by a REPLACE leaves no words behind.
+        const QString gone = QStringLiteral("SELECT COUNT(*) FROM %1_search_words WHERE rowid NOT IN (SELECT id FROM %1)")
+                                 .arg(table);
         for (const QString &write : writes) {
             const QString sql = write.arg(table);
             QVERIFY2(m_db->exec(sql), qPrintable(sql));
             QCOMPARE(m_db->column(kept), m_db->column(expected));
+            QVERIFY2(m_db->scalar(gone).toInt() == 0, qPrintable(sql));
             QVERIFY(productSearchWordsWhole(m_db->db(), table));
         }
         std::unique_ptr<QWidget> page = pageOf(table);

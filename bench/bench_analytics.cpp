@@ -78,9 +78,10 @@ void fillLowStockTables()
 
 // The dashboard and the analytics pages on the ten-year book.
 static BenchRegistrar dashboardCase(QStringLiteral("dashboard"), [] {
+    // Its sales figure as the page reads it: from the month totals the book keeps.
     BenchTable::pageRow(QStringLiteral("Dashboard"),
                         timePage([] { return new Dashboard; }, clickButton("dashboardRefresh")),
-                        timeSql(QStringLiteral("SELECT COALESCE(SUM(total_amount),0) FROM sales_ledgers")));
+                        timeSql(QStringLiteral("SELECT COALESCE(SUM(total_amount),0) FROM sales_month_totals")));
     BenchTable::row(QStringLiteral("Dashboard"), QStringLiteral("figures only"),
                     timeMs([] { readDashboardFigures(); }));
 });

@@ -876,12 +876,14 @@ QList<InvoiceHistoryRow> loadInvoiceHistory(int customerId)
     return rows;
 }
 
-QList<PaymentHistoryRow> loadPaymentHistory(int customerId)
+namespace {
+
+// The receipts as in loadPaymentHistory. With asBytes the text columns of
+// text affinity are read as their stored bytes; false (nothing kept) when
+// one of them is not plain UTF-8.
+bool readPaymentHistory(int customerId, bool asBytes, QList<PaymentHistoryRow> *rows)
 {
-    QList<PaymentHistoryRow> rows;
-    if (customerId < 1 || !databaseAvailable()
-        || !hasTableWith(kPaymentRecordsTable, {kReceiptCustomerColumn, QStringLiteral("amount")}))
-        return rows;
+    rows->clear();
     const QString date =
         firstExistingColumn(kPaymentRecordsTable, {QStringLiteral("date"), QStringLiteral("payment_date")});
     const QString number = firstExistingColumn(
@@ -890,26 +892,56 @@ QList<PaymentHistoryRow> loadPaymentHistory(int customerId)
     const QString mode =
         firstExistingColumn(kPaymentRecordsTable, {QStringLiteral("payment_mode"), QStringLiteral("mode")});
     const bool typed = columnExists(kPaymentRecordsTable, QStringLiteral("party_type"));
+    // A text column of text affinity holds no numbers, so its bytes read
+    // as the same text the driver would give.
+    const auto textFrom = [asBytes](const QString &column) {
+        return asBytes && !column.isEmpty() && hasTextAffinity(kPaymentRecordsTable, column)
+                   ? QStringLiteral("CAST(%1 AS BLOB)").arg(column)
+                   : orConstant(column);
+    };
 
     QSqlQuery q(appDatabase());
     q.setForwardOnly(true);
     if (!q.prepare(QString::fromLatin1(kPaymentHistorySql)
-                       .arg(orConstant(date), orConstant(number), orConstant(mode),
+                       .arg(textFrom(date), textFrom(number), textFrom(mode),
                             typed ? QString::fromLatin1(kCustomerParty) : QString(),
                             newestFirst(kPaymentRecordsTable, date))))
-        return rows;
+        return true;
     q.addBindValue(customerId);
     if (!q.exec())
-        return rows;
+        return true;
+    QString text;
     while (q.next()) {
         PaymentHistoryRow r;
         r.amount = readNumber(q.value(2));
         if (r.amount <= 0)
             continue;
-        r.date = accountDisplayDate(q.value(0));
-        r.number = textOr(q.value(1), QStringLiteral("-"));
-        r.mode = textOr(q.value(3), QStringLiteral("Payment"));
-        rows << r;
+        if (!storedText(q.value(0), &text))
+            return false;
+        r.date = accountDisplayDate(text);
+        if (!storedText(q.value(1), &text))
+            return false;
+        r.number = textOr(text, QStringLiteral("-"));
+        if (!storedText(q.value(3), &text))
+            return false;
+        r.mode = textOr(text, QStringLiteral("Payment"));
+        rows->append(std::move(r));
+    }
+    return true;
+}
+
+} // namespace
+
+QList<PaymentHistoryRow> loadPaymentHistory(int customerId)
+{
+    QList<PaymentHistoryRow> rows;
+    if (customerId < 1 || !databaseAvailable()
+        || !hasTableWith(kPaymentRecordsTable, {kReceiptCustomerColumn, QStringLiteral("amount")}))
+        return rows;
+    // Texts that SQLite and Qt would read apart are read again as text.
+    if (!readPaymentHistory(customerId, true, &rows)) {
+        rows.clear();
+        readPaymentHistory(customerId, false, &rows);
     }
     return rows;
 }

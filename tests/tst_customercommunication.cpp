@@ -39,6 +39,8 @@ private slots:
     void invoiceHistoryOfOddlyStoredTexts_data();
     void invoiceHistoryOfOddlyStoredTexts();
     void paymentHistory();
+    void paymentHistoryOfOddlyStoredTexts_data();
+    void paymentHistoryOfOddlyStoredTexts();
 
     void directoryEntries();
     void directoryOfNamesEqualButForCase_data();
@@ -502,6 +504,50 @@ void CustomerCommunicationTest::paymentHistory()
     // Before the receipts page has added customer_id nothing is listed.
     reopenWithoutReceiptColumns();
     QVERIFY(loadPaymentHistory(m_books->customer("Asha", 0)).isEmpty());
+}
+
+void CustomerCommunicationTest::paymentHistoryOfOddlyStoredTexts_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("stored");
+    const auto text = [](const char *hex) { return QStringLiteral("CAST(X'%1' AS TEXT)").arg(QLatin1String(hex)); };
+    QTest::newRow("mode in Hindi") << "payment_mode" << text("E0A4A8E0A495E0A4A6");
+    QTest::newRow("mode after a byte order mark") << "payment_mode" << text("EFBBBF43617368");
+    QTest::newRow("mode with a non-character") << "payment_mode" << text("43617368EFBFBF");
+    QTest::newRow("mode cut inside a character") << "payment_mode" << text("436173C3");
+    QTest::newRow("mode stored as a blob") << "payment_mode" << "X'43617368'";
+    QTest::newRow("number with a Latin-1 byte") << "receipt_no" << text("5245432DE9");
+    QTest::newRow("number with a surrogate") << "receipt_no" << text("5245432DEDA080");
+    QTest::newRow("day with a Latin-1 byte") << "date" << text("323032362D30342D3031E9");
+    QTest::newRow("day stored as a number") << "date" << "20260401";
+}
+
+// Receipts whose texts are stored as bytes that are not plain UTF-8, or not
+// as text, are listed as the driver reads each column by itself.
+void CustomerCommunicationTest::paymentHistoryOfOddlyStoredTexts()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, stored);
+    const int id = m_books->customer("Asha", 0);
+    m_books->receipt(id, "REC-0001", "2026-04-02", 150, "Cash");
+    m_books->receipt(id, "REC-0002", "2026-04-01", 75, "Cheque");
+    QVERIFY(m_db->exec(QStringLiteral("UPDATE payment_records SET %1 = %2 WHERE receipt_no = 'REC-0001'")
+                           .arg(column, stored)));
+
+    QSqlQuery q(appDatabase());
+    QVERIFY(q.exec("SELECT date, receipt_no, payment_mode FROM payment_records ORDER BY date DESC, id DESC"));
+    QList<QStringList> expected;
+    while (q.next()) {
+        const QString number = q.value(1).toString().trimmed();
+        const QString mode = q.value(2).toString().trimmed();
+        expected << QStringList{accountDisplayDate(q.value(0).toString()),
+                                number.isEmpty() ? QStringLiteral("-") : number,
+                                mode.isEmpty() ? QStringLiteral("Payment") : mode};
+    }
+    QList<QStringList> shown;
+    for (const PaymentHistoryRow &r : loadPaymentHistory(id))
+        shown << QStringList{r.date, r.number, r.mode};
+    QCOMPARE(shown, expected);
 }
 
 void CustomerCommunicationTest::directoryEntries()

@@ -21,4 +21,25 @@ constexpr int kMaxLowStockThreshold = 99;
 // table cannot be read.
 QVector<LowStockRow> readLowStock(int threshold);
 
+// Where a list read a page at a time has got to: the table (GST products
+// first) and the last row read in it.
+struct LowStockPlace
+{
+    int table = 0; // 0 products, 1 nongst_products, 2 both read through
+    qint64 lastRow = 0;
+    bool started = false; // a row of the table read
+    bool ended() const { return table >= 2; }
+};
+
+// Whether the list can be read a page at a time in readLowStock's order:
+// both tables are read there in the order of their rows, which a page goes
+// on in from the last row read (no index of theirs gives the order, and
+// neither lacks row numbers).
+bool lowStockPageable(int threshold);
+
+// The listed rows after place, up to limit of them, added to rows in
+// readLowStock's order; place moves on past them. False when a table
+// cannot be read.
+bool readLowStockPage(int threshold, int limit, LowStockPlace *place, QVector<LowStockRow> *rows);
+
 #endif // LOWSTOCK_H

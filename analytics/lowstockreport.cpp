@@ -23,7 +23,75 @@ const QString kPageStyle = QStringLiteral(
     "padding:12px 10px; font-size:12px; }"
     "QSpinBox { background-color:white; border:1px solid #cbd5e1; padding:6px 10px; border-radius:6px; "
     "font-size:13px; color:#0f172a; }");
+
+ReportRow reportRow(const LowStockRow &row)
+{
+    return {ReportCell{row.type, {}, {}}, ReportCell{row.name, {}, {}}, ReportCell{quantityText(row.stock), {}, {}},
+            ReportCell{row.unit, {}, {}}, ReportCell{QStringLiteral("Low Stock Alert"), {}, {}}};
+}
+
+QVector<ReportRow> reportRows(const QVector<LowStockRow> &found)
+{
+    QVector<ReportRow> rows;
+    rows.reserve(found.size());
+    for (const LowStockRow &row : found)
+        rows.append(reportRow(row));
+    return rows;
+}
 } // namespace
+
+// The rows found so far: the list's first page at a scan, the rest read as
+// the view scrolls to them. Where the tables cannot be read in pages in the
+// list's order, every row at once.
+class LowStockModel : public ReportTableModel
+{
+public:
+    static constexpr int kPageRows = 256;
+
+    explicit LowStockModel(QObject *parent)
+        : ReportTableModel({QStringLiteral("Type"), QStringLiteral("Product Name"), QStringLiteral("Current Stock"),
+                            QStringLiteral("Unit"), QStringLiteral("Reorder Status")},
+                           parent)
+    {
+    }
+
+    void scan(int threshold)
+    {
+        m_threshold = threshold;
+        m_place = LowStockPlace();
+        QVector<LowStockRow> found;
+        m_paged = lowStockPageable(threshold) && readLowStockPage(threshold, kPageRows, &m_place, &found);
+        if (!m_paged)
+            found = readLowStock(threshold);
+        setRows(reportRows(found));
+    }
+
+    bool canFetchMore(const QModelIndex &parent) const override
+    {
+        return !parent.isValid() && m_paged && !m_place.ended();
+    }
+
+    void fetchMore(const QModelIndex &parent) override
+    {
+        if (!canFetchMore(parent))
+            return;
+        QVector<LowStockRow> found;
+        if (!readLowStockPage(m_threshold, kPageRows, &m_place, &found)) {
+            m_paged = false; // the rows shown stay
+            return;
+        }
+        if (found.isEmpty())
+            return;
+        beginInsertRows(QModelIndex(), rowCount(), int(rowCount() + found.size() - 1));
+        heldRows() += reportRows(found);
+        endInsertRows();
+    }
+
+private:
+    int m_threshold = kDefaultLowStockThreshold;
+    LowStockPlace m_place;
+    bool m_paged = false;
+};
 
 LowStockReport::LowStockReport(QWidget *parent)
     : QWidget(parent)
@@ -84,10 +152,7 @@ void LowStockReport::buildUi()
 
 void LowStockReport::setupTable()
 {
-    m_model = new ReportTableModel({QStringLiteral("Type"), QStringLiteral("Product Name"),
-                                    QStringLiteral("Current Stock"), QStringLiteral("Unit"),
-                                    QStringLiteral("Reorder Status")},
-                                   this);
+    m_model = new LowStockModel(this);
     tableLowStock->setModel(m_model);
     tableLowStock->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     tableLowStock->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -95,12 +160,5 @@ void LowStockReport::setupTable()
 
 void LowStockReport::scanLowStockItems()
 {
-    const QVector<LowStockRow> found = readLowStock(spinThreshold->value());
-    QVector<ReportRow> rows;
-    rows.reserve(found.size());
-    for (const LowStockRow &row : found)
-        rows.append({ReportCell{row.type, {}, {}}, ReportCell{row.name, {}, {}},
-                     ReportCell{quantityText(row.stock), {}, {}}, ReportCell{row.unit, {}, {}},
-                     ReportCell{QStringLiteral("Low Stock Alert"), {}, {}}});
-    m_model->setRows(std::move(rows));
+    m_model->scan(spinThreshold->value());
 }

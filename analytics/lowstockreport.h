@@ -6,7 +6,7 @@
 class QPushButton;
 class QSpinBox;
 class QTableView;
-class ReportTableModel;
+class LowStockModel;
 
 // GST and non-GST products whose stock is below the threshold the user sets.
 // The main window does not place this page.
@@ -31,7 +31,7 @@ private:
     QSpinBox *spinThreshold = nullptr;
     QPushButton *btnRefresh = nullptr;
     QTableView *tableLowStock = nullptr;
-    ReportTableModel *m_model = nullptr;
+    LowStockModel *m_model = nullptr;
 };
 
 #endif // LOWSTOCKREPORT_H

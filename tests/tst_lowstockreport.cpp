@@ -1,3 +1,4 @@
+#include "analytics/lowstock.h"
 #include "analytics/lowstockreport.h"
 #include "support/testsupport.h"
 
@@ -25,9 +26,30 @@ private slots:
     void realStockReadAsANumber();
     void stockStoredAsWords_data();
     void stockStoredAsWords();
+    void longListInTheWholeListsOrder_data();
+    void longListInTheWholeListsOrder();
+    void scrollingReadsTheRest();
+    void thresholdChangeReadsFromTheStart();
 
 private:
     void makeTables(bool withNonGst = true);
+    void makeLongTables(const QString &productsTable, const QString &more = QString(), bool rowidColumn = false);
+    void fetchAll()
+    {
+        while (table()->model()->canFetchMore(QModelIndex()))
+            table()->model()->fetchMore(QModelIndex());
+    }
+    // Every cell of the first rows shown against the whole list read at once.
+    void compareWithWholeList(int threshold, int rows)
+    {
+        const QVector<LowStockRow> whole = readLowStock(threshold);
+        QVERIFY(rows <= whole.size());
+        for (int r = 0; r < rows; ++r) {
+            const LowStockRow &w = whole.at(r);
+            const QStringList shown{text(r, 0), text(r, 1), text(r, 2), text(r, 3), text(r, 4)};
+            QCOMPARE(shown, (QStringList{w.type, w.name, QString::number(w.stock), w.unit, "Low Stock Alert"}));
+        }
+    }
     void show()
     {
         m_page = std::make_unique<LowStockReport>();
@@ -179,6 +201,104 @@ void LowStockReportTest::stockStoredAsWords()
     QCOMPARE(names(), listed ? QStringList{"Ghee"} : QStringList());
     if (listed)
         QCOMPARE(text(0, 2), shown);
+}
+
+// Hundreds of products of each kind, entered out of the order of their
+// names, a sixth of the GST ones with a stock written as a word above any
+// threshold the list takes (read but not listed).
+void LowStockReportTest::makeLongTables(const QString &productsTable, const QString &more, bool rowidColumn)
+{
+    QVERIFY(m_db->exec(productsTable));
+    // A column named rowid numbered against the order entered.
+    QVERIFY(m_db->exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
+        "INSERT INTO products (name, stock, unit%1) SELECT printf('G%03d', i), "
+        "CASE WHEN i % 6 = 0 THEN '150' ELSE i % 20 END, 'Pcs'%2 FROM n ORDER BY (i * 379) % 701")
+                           .arg(rowidColumn ? QStringLiteral(", rowid") : QString(),
+                                rowidColumn ? QStringLiteral(", 1000 - i") : QString())));
+    QVERIFY(m_db->exec(QStringLiteral(
+        "CREATE TABLE nongst_products (id INTEGER PRIMARY KEY, name TEXT, stock INTEGER, unit TEXT)")));
+    QVERIFY(m_db->exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+        "INSERT INTO nongst_products (name, stock, unit) SELECT printf('N%03d', i), i % 12, 'Kg' FROM n")));
+    if (!more.isEmpty())
+        QVERIFY(m_db->exec(more));
+}
+
+void LowStockReportTest::longListInTheWholeListsOrder_data()
+{
+    QTest::addColumn<QString>("productsTable");
+    QTest::addColumn<QString>("more");
+    QTest::addColumn<bool>("rowidColumn");
+    QTest::addColumn<bool>("paged");
+    const QString plain = QStringLiteral(
+        "CREATE TABLE products (id INTEGER PRIMARY KEY, name TEXT, stock, unit TEXT, note TEXT)");
+    QTest::newRow("rows in the order entered") << plain << QString() << false << true;
+    // The whole list then comes by name from the index: read whole.
+    QTest::newRow("an index holding every listed column")
+        << plain << QStringLiteral("CREATE INDEX products_listed ON products (name, stock, unit)") << false << false;
+    QTest::newRow("a table without row numbers")
+        << QStringLiteral("CREATE TABLE products (name TEXT PRIMARY KEY, stock, unit TEXT) WITHOUT ROWID")
+        << QString() << false << false;
+    // "rowid" there names the column, not the order of the rows.
+    QTest::newRow("a column named rowid")
+        << QStringLiteral("CREATE TABLE products (name TEXT, stock, unit TEXT, rowid INTEGER)") << QString() << true
+        << false;
+}
+
+// A long list shows the rows the whole list gave, in its order: GST ones in
+// the order the table gives them, then non-GST. Read a page at a time only
+// where the pages keep that order.
+void LowStockReportTest::longListInTheWholeListsOrder()
+{
+    QFETCH(QString, productsTable);
+    QFETCH(QString, more);
+    QFETCH(bool, rowidColumn);
+    QFETCH(bool, paged);
+    makeLongTables(productsTable, more, rowidColumn);
+    show();
+    const int whole = int(readLowStock(kDefaultLowStockThreshold).size());
+    QCOMPARE(whole, 293 + 250);
+    QCOMPARE(table()->model()->canFetchMore(QModelIndex()), paged);
+    QCOMPARE(table()->model()->rowCount() < whole, paged);
+    compareWithWholeList(kDefaultLowStockThreshold, table()->model()->rowCount());
+    fetchAll();
+    QCOMPARE(table()->model()->rowCount(), whole);
+    compareWithWholeList(kDefaultLowStockThreshold, whole);
+}
+
+void LowStockReportTest::scrollingReadsTheRest()
+{
+    makeLongTables(QStringLiteral("CREATE TABLE products (id INTEGER PRIMARY KEY, name TEXT, stock, unit TEXT)"));
+    show();
+    const int whole = int(readLowStock(kDefaultLowStockThreshold).size());
+    int shown = table()->model()->rowCount();
+    QVERIFY2(shown > 0 && shown < whole / 2, qPrintable(QString::number(shown)));
+    for (int scroll = 0; scroll < 10 && shown < whole; ++scroll) {
+        table()->scrollToBottom();
+        QCoreApplication::processEvents();
+        QVERIFY(table()->model()->rowCount() > shown);
+        shown = table()->model()->rowCount();
+    }
+    QCOMPARE(shown, whole);
+    QVERIFY(!table()->model()->canFetchMore(QModelIndex()));
+    compareWithWholeList(kDefaultLowStockThreshold, whole);
+}
+
+// A new threshold reads the list again from its first row.
+void LowStockReportTest::thresholdChangeReadsFromTheStart()
+{
+    makeLongTables(QStringLiteral("CREATE TABLE products (id INTEGER PRIMARY KEY, name TEXT, stock, unit TEXT)"));
+    show();
+    fetchAll();
+    spin()->setValue(8);
+    const int whole = int(readLowStock(8).size());
+    QCOMPARE(whole, 234 + 200);
+    QVERIFY(table()->model()->rowCount() < whole);
+    compareWithWholeList(8, table()->model()->rowCount());
+    fetchAll();
+    QCOMPARE(table()->model()->rowCount(), whole);
+    compareWithWholeList(8, whole);
 }
 
 QTEST_MAIN(LowStockReportTest)

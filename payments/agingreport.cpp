@@ -45,9 +45,9 @@ const char kDueIds[] = "SELECT id FROM customers WHERE COALESCE(opening_balance,
 // later credit sale is still wholly unpaid and every earlier one settled.
 // unpaid_total is what is unpaid of them all, summed from the oldest as the
 // aging sums; a row without it (written by an older build) is walked again.
-// A change to a customer's sales or receipts drops the customer's rows in
-// the same transaction; the next aging walks that customer's history again
-// and keeps the result.
+// A change to what the walk reads of a customer's sales or receipts drops
+// the customer's rows in the same transaction; the next aging walks that
+// customer's history again and keeps the result.
 const QString kOpenCreditTable = QStringLiteral("customer_open_credit");
 const char kOpenCreditTableSql[] = R"(CREATE TABLE customer_open_credit (
     customer_id INTEGER PRIMARY KEY, sale_id INTEGER, sale_date, unpaid REAL, unpaid_total REAL))";
@@ -353,11 +353,87 @@ Walked walkHistories(const char *customers, bool withReceipts)
     return w;
 }
 
-// The kept tables, their index and the triggers this file needs, as its
-// schema holds them, with the sums' columns an older build's tables lack.
-bool keptOpenCreditWhole(const QSqlDatabase &db, bool withReceipts)
+// What the walk reads of a table's rows: its credit sales, its customers'
+// receipts.
+struct WalkedTable
 {
-    KeptParts parts{{kOpenCreditTable, kOpenRunsTable}, {}, QString(), {}};
+    const char *table;
+    const char *amount;
+    const char *kind;  // the column telling a row the walk reads
+    const char *reads; // that test, of the row %1
+    const char *const *triggers;
+};
+
+const WalkedTable kWalkedSales{"sales_ledgers", "total_amount", "payment_method",
+                               "%1.payment_method LIKE '%credit%'", kSaleTriggers};
+const WalkedTable kWalkedReceipts{"payment_records", "amount", "party_type",
+                                  "LOWER(COALESCE(%1.party_type, '')) = 'customer'", kReceiptTriggers};
+
+QString walkReads(const WalkedTable &t, const QString &row)
+{
+    return QString::fromLatin1(t.reads).arg(row);
+}
+
+// A stored date the walk takes for a day: "yyyy-MM-dd" text of a day that is.
+QString dayText(const QString &date)
+{
+    return QStringLiteral("(typeof(%1) = 'text' AND %1 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]' "
+                          "AND %1 >= '0001' AND date(%1, '+0 days') IS %1)")
+        .arg(date);
+}
+
+// A row the walk reads and then skips: its date is no day (the bytes of a
+// blob may be one) or its amount is none or a number not above 0.
+QString walkSkips(const WalkedTable &t, const QString &row)
+{
+    const QString amount = row + QLatin1Char('.') + QLatin1String(t.amount);
+    return QStringLiteral("((typeof(%1.date) <> 'blob' AND NOT %2) OR %3 IS NULL "
+                          "OR (typeof(%3) IN ('integer', 'real') AND %3 <= 0))")
+        .arg(row, dayText(row + QStringLiteral(".date")), amount);
+}
+
+// The triggers keeping what the walk made of a table's rows: a row the walk
+// does not read, or reads and skips, changes nothing; an update changes
+// nothing unless a value the walk reads is changed (compared as stored).
+QStringList keptTriggers(const WalkedTable &t)
+{
+    const QString forget = QString::fromLatin1(kForgetSql);
+    const QString forgetRuns = QString::fromLatin1(kForgetRunsSql);
+    const QString table = QLatin1String(t.table);
+    const QStringList read{QStringLiteral("customer_id"), QStringLiteral("date"), QLatin1String(t.amount),
+                           QLatin1String(t.kind), QStringLiteral("id")};
+    QStringList changed;
+    for (const QString &column : read)
+        changed << QStringLiteral("OLD.%1 IS NOT NEW.%1 COLLATE BINARY").arg(column);
+    const QString added = QStringLiteral("NEW"), removed = QStringLiteral("OLD");
+    return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 WHEN %3 AND NOT %4 BEGIN %5 = NEW.customer_id; "
+                           "%6 = NEW.customer_id; END")
+                .arg(QLatin1String(t.triggers[0]), table, walkReads(t, added), walkSkips(t, added), forget,
+                     forgetRuns),
+            QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 WHEN (%4 OR %5) AND (%6) BEGIN "
+                           "%7 IN (OLD.customer_id, NEW.customer_id); %8 IN (OLD.customer_id, NEW.customer_id); END")
+                .arg(QLatin1String(t.triggers[1]), read.join(QStringLiteral(", ")), table, walkReads(t, removed),
+                     walkReads(t, added), changed.join(QStringLiteral(" OR ")), forget, forgetRuns),
+            QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 WHEN %3 AND NOT %4 BEGIN %5 = OLD.customer_id; "
+                           "%6 = OLD.customer_id; END")
+                .arg(QLatin1String(t.triggers[2]), table, walkReads(t, removed), walkSkips(t, removed), forget,
+                     forgetRuns)};
+}
+
+QStringList keptTriggers(bool withReceipts)
+{
+    QStringList sql = keptTriggers(kWalkedSales);
+    if (withReceipts)
+        sql << keptTriggers(kWalkedReceipts);
+    return sql;
+}
+
+// The kept tables, their index and the triggers this file needs (with
+// triggerSql, each stored as this build makes it), with the sums' columns
+// an older build's tables lack.
+bool keptOpenCreditWhole(const QSqlDatabase &db, bool withReceipts, const QStringList &triggerSql = {})
+{
+    KeptParts parts{{kOpenCreditTable, kOpenRunsTable}, {}, QString(), triggerSql};
     parts.indexes = QStringList{kRunsDayIndex};
     for (const char *t : kSaleTriggers)
         parts.triggers << QString::fromLatin1(t);
@@ -367,21 +443,6 @@ bool keptOpenCreditWhole(const QSqlDatabase &db, bool withReceipts)
     }
     return keptPartsWhole(db, parts) && columnExists(kOpenCreditTable, QStringLiteral("unpaid_total"))
            && columnExists(kOpenRunsTable, QStringLiteral("earlier"));
-}
-
-QStringList forgetTriggers(const char *const (&names)[3], const char *table)
-{
-    const QString forget = QString::fromLatin1(kForgetSql);
-    const QString forgetRuns = QString::fromLatin1(kForgetRunsSql);
-    return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN %3 = NEW.customer_id; "
-                           "%4 = NEW.customer_id; END")
-                .arg(QLatin1String(names[0]), QLatin1String(table), forget, forgetRuns),
-            QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2 BEGIN %3 IN (OLD.customer_id, NEW.customer_id); "
-                           "%4 IN (OLD.customer_id, NEW.customer_id); END")
-                .arg(QLatin1String(names[1]), QLatin1String(table), forget, forgetRuns),
-            QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN %3 = OLD.customer_id; "
-                           "%4 = OLD.customer_id; END")
-                .arg(QLatin1String(names[2]), QLatin1String(table), forget, forgetRuns)};
 }
 
 // Walks every customer and keeps the results; the customers given none
@@ -427,8 +488,12 @@ void ensureKeptOpenCredit()
         || !columnExists(QStringLiteral("sales_ledgers"), QStringLiteral("customer_id")))
         return;
     const bool withReceipts = tableExists(db, kPaymentRecordsTable) && receiptsCarryCustomer();
-    if (keptOpenCreditWhole(db, withReceipts))
+    const QStringList triggers = keptTriggers(withReceipts);
+    if (keptOpenCreditWhole(db, withReceipts, triggers))
         return;
+    // Triggers an older build made forget a customer on more changes than
+    // these: what they kept stands, and only the triggers are made anew.
+    const bool keptStands = keptOpenCreditWhole(db, withReceipts);
     DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Kept open credit"));
     if (!transaction.begun())
         return;
@@ -437,13 +502,13 @@ void ensureKeptOpenCredit()
         statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(t));
     for (const char *t : kReceiptTriggers)
         statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(t));
-    statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kOpenCreditTable)
-               << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kOpenRunsTable)
-               << QString::fromLatin1(kOpenCreditTableSql) << QString::fromLatin1(kOpenRunsTableSql)
-               << QString::fromLatin1(kRunsDayIndexSql)
-               << forgetTriggers(kSaleTriggers, "sales_ledgers");
-    if (withReceipts)
-        statements << forgetTriggers(kReceiptTriggers, "payment_records");
+    if (!keptStands) {
+        statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kOpenCreditTable)
+                   << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kOpenRunsTable)
+                   << QString::fromLatin1(kOpenCreditTableSql) << QString::fromLatin1(kOpenRunsTableSql)
+                   << QString::fromLatin1(kRunsDayIndexSql);
+    }
+    statements << triggers;
     QSqlQuery q(db);
     for (const QString &sql : statements) {
         if (!q.exec(sql)) {
@@ -452,7 +517,7 @@ void ensureKeptOpenCredit()
             return;
         }
     }
-    if (!keepEveryCustomer(db, withReceipts)) {
+    if (!keptStands && !keepEveryCustomer(db, withReceipts)) {
         qDebug() << "Kept open credit error: the customers could not be walked";
         transaction.rollback();
         return;
@@ -469,7 +534,7 @@ AgingReport loadAgingReport(const QDate &today)
     const bool withReceipts = receiptsCarryCustomer();
     QSqlDatabase db = appDatabase();
     const qint64 agedBefore = today.toJulianDay() - 90;
-    bool useKept = keptOpenCreditWhole(db, withReceipts);
+    bool useKept = keptOpenCreditWhole(db, withReceipts, keptTriggers(withReceipts));
     // The kept sales of the last 90 days, by customer, oldest first.
     QHash<int, QList<OpenRun>> recent;
     if (useKept) {

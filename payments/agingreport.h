@@ -42,12 +42,13 @@ AgingReport loadAgingReport(const QDate &today);
 // Each customer's oldest credit sale not wholly settled, what is unpaid of
 // it, and each sale still unpaid with the sum so far, kept by the file so
 // the aging reads one sum for the sales more than 90 days old and only the
-// later sales. The file's own triggers drop a customer's rows as its sales
-// or receipts change; the aging walks that customer again and keeps the
-// result. Made once on a book of many years (start-up, and when receipts
-// gain their customer); a part found missing, or kept in an older build's
-// form, makes all of it anew; without it the aging walks every history, as
-// before.
+// later sales. The file's own triggers drop a customer's rows as what the
+// walk reads of its sales or receipts changes; the aging walks that
+// customer again and keeps the result. Made once on a book of many years
+// (start-up, and when receipts gain their customer); a part found missing,
+// or kept in an older build's form, makes all of it anew (triggers of an
+// older build alone are made anew, keeping what they kept); without it the
+// aging walks every history, as before.
 void ensureKeptOpenCredit();
 
 #endif // AGINGREPORT_H

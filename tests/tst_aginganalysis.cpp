@@ -10,6 +10,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
@@ -44,6 +47,9 @@ private slots:
     void keptFiguresAsTheDaysPass();
     void keptFiguresFallBack_data();
     void keptFiguresFallBack();
+    void keptSettlementThroughPostings_data();
+    void keptSettlementThroughPostings();
+    void olderTriggersMadeAnewKeepWhatTheyKept();
     void dueOrderKeepsItsTies();
 
 private:
@@ -73,6 +79,7 @@ private:
     void settlementFixture();
     void oddAmountsFixture();
     static QString figures(const AgingReport &report);
+    QString keptRows() const;
 
     static const QDate kToday;
     std::unique_ptr<TestDatabase> m_db;
@@ -626,6 +633,170 @@ void AgingAnalysisTest::keptFiguresFallBack()
     QVERIFY(afterSale != walked);
     QVERIFY(m_db->exec("DELETE FROM customer_open_credit"));
     QCOMPARE(afterSale, figures(loadAgingReport(day)));
+}
+
+// Every kept row to its last bit, with the type of each value.
+QString AgingAnalysisTest::keptRows() const
+{
+    QStringList out;
+    for (const char *sql : {"SELECT customer_id, sale_id, sale_date, unpaid, unpaid_total FROM customer_open_credit "
+                            "ORDER BY customer_id",
+                            "SELECT customer_id, day, sale_id, unpaid, earlier, running FROM customer_open_credit_runs "
+                            "ORDER BY customer_id, day, sale_id"}) {
+        QSqlQuery q(m_db->db());
+        if (!q.exec(QLatin1String(sql)))
+            return q.lastError().text();
+        while (q.next()) {
+            QStringList line;
+            for (int i = 0; i < q.record().count(); ++i) {
+                const QVariant v = q.value(i);
+                line << (v.isNull() ? QStringLiteral("NULL")
+                                    : QStringLiteral("%1:%2").arg(QLatin1String(v.typeName()),
+                                                                  v.userType() == QMetaType::Double
+                                                                      ? QString::number(v.toDouble(), 'g', 17)
+                                                                      : v.toString()));
+            }
+            out << line.join(QLatin1Char(' '));
+        }
+        out << QStringLiteral("--");
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
+void AgingAnalysisTest::keptSettlementThroughPostings_data()
+{
+    QTest::addColumn<QStringList>("change");
+    QTest::addColumn<QString>("customer");
+    QTest::addColumn<bool>("kept");
+    auto who = [](const char *name) {
+        return QStringLiteral("(SELECT id FROM customers WHERE name = '%1')").arg(QLatin1String(name));
+    };
+    auto sale = [who](const char *customer, const QString &date, const QString &amount, const char *method,
+                      const char *invoice) {
+        return QStringLiteral("INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                              "VALUES ('%1', %2, %3, %4, '%5')")
+            .arg(QLatin1String(invoice), who(customer), amount, date, QLatin1String(method));
+    };
+    auto on = [](int days) { return QStringLiteral("'%1'").arg(daysAgo(days)); };
+    auto receipt = [who](const char *customer, const QString &date, const QString &amount, const char *remarks) {
+        return QStringLiteral("INSERT INTO payment_records (date, customer_id, party_type, amount, remarks) "
+                              "VALUES (%1, %2, 'Customer', %3, '%4')")
+            .arg(date, who(customer), amount, QLatin1String(remarks));
+    };
+    const char *credit = "Credit (Udhaar)";
+
+    // Changes the walk does not read.
+    QTest::newRow("sale's number changed")
+        << QStringList{"UPDATE sales_ledgers SET invoice_no = 'A-1b' WHERE invoice_no = 'A-1'"} << "Anand" << true;
+    QTest::newRow("sale written with its own values")
+        << QStringList{"UPDATE sales_ledgers SET total_amount = total_amount, date = date, customer_id = customer_id, "
+                       "payment_method = payment_method WHERE invoice_no = 'A-1'"}
+        << "Anand" << true;
+    QTest::newRow("cash sale added, changed, removed")
+        << QStringList{sale("Anand", on(200), "50", "Cash", "A-9"),
+                       "UPDATE sales_ledgers SET total_amount = 70, date = '" + daysAgo(300)
+                           + "' WHERE invoice_no = 'A-9'",
+                       "DELETE FROM sales_ledgers WHERE invoice_no = 'A-9'"}
+        << "Anand" << true;
+    QTest::newRow("credit sales the walk skips added and removed")
+        << QStringList{sale("Anand", on(200), "0", credit, "A-7"), sale("Anand", on(200), "-5", credit, "A-8"),
+                       sale("Anand", on(200), "NULL", credit, "A-9"),
+                       sale("Anand", "'2026-02-30'", "5", credit, "A-10"),
+                       sale("Anand", "'30-06-2026'", "5", credit, "A-11"),
+                       sale("Anand", "20260630", "5", credit, "A-12"),
+                       "DELETE FROM sales_ledgers WHERE invoice_no IN ('A-7', 'A-8', 'A-9', 'A-10', 'A-11', 'A-12')"}
+        << "Anand" << true;
+    QTest::newRow("receipt's mode changed")
+        << QStringList{"UPDATE payment_records SET payment_mode = 'UPI', remarks = 'upi' WHERE remarks = 'rA1'"}
+        << "Anand" << true;
+    QTest::newRow("supplier paid, and the payment changed and removed")
+        << QStringList{"INSERT INTO payment_records (date, party_id, party_type, amount, remarks) "
+                       "VALUES ('" + daysAgo(1) + "', 1, 'Supplier', 40, 'pS')",
+                       "UPDATE payment_records SET amount = 45 WHERE remarks = 'pS'",
+                       "DELETE FROM payment_records WHERE remarks = 'pS'"}
+        << "Anand" << true;
+    QTest::newRow("receipts the walk skips added and removed")
+        << QStringList{receipt("Anand", on(1), "0", "r0"), receipt("Anand", on(1), "NULL", "r1"),
+                       receipt("Anand", "'2026-06-31'", "50", "r2"),
+                       "DELETE FROM payment_records WHERE remarks IN ('r0', 'r1', 'r2')"}
+        << "Anand" << true;
+
+    // Changes the walk reads.
+    QTest::newRow("sale made credit")
+        << QStringList{sale("Anand", on(200), "50", "Cash", "A-9"),
+                       "UPDATE sales_ledgers SET payment_method = 'Credit' WHERE invoice_no = 'A-9'"}
+        << "Anand" << false;
+    QTest::newRow("method changed in letter case") << QStringList{"UPDATE sales_ledgers SET payment_method = "
+                                                                  "'CREDIT (UDHAAR)' WHERE invoice_no = 'A-2'"}
+                                                   << "Anand" << false;
+    QTest::newRow("amount written in words")
+        << QStringList{"UPDATE sales_ledgers SET total_amount = 'six hundred' WHERE invoice_no = 'A-2'"}
+        << "Anand" << false;
+    QTest::newRow("credit sale removed") << QStringList{"DELETE FROM sales_ledgers WHERE invoice_no = 'A-3'"}
+                                         << "Anand" << false;
+    QTest::newRow("credit sale dated as a blob")
+        << QStringList{sale("Anand", "CAST('" + daysAgo(1) + "' AS BLOB)", "50", credit, "A-9")} << "Anand" << false;
+    QTest::newRow("receipt's party changed")
+        << QStringList{"UPDATE payment_records SET party_type = 'Supplier' WHERE remarks = 'rA1'"} << "Anand" << false;
+    QTest::newRow("receipt removed") << QStringList{"DELETE FROM payment_records WHERE remarks = 'rA1'"} << "Anand"
+                                     << false;
+}
+
+// A posting keeps the settlement the file holds of its customer when the
+// walk reads nothing of it, and the kept rows are then those a fresh walk
+// keeps; otherwise that customer is walked again. Either way the figures
+// are a fresh walk's, bit for bit.
+void AgingAnalysisTest::keptSettlementThroughPostings()
+{
+    QFETCH(QStringList, change);
+    QFETCH(QString, customer);
+    QFETCH(bool, kept);
+    settlementFixture();
+    oddAmountsFixture();
+    loadAgingReport(kToday);
+    const QString id = m_db->scalar("SELECT id FROM customers WHERE name = ?", {customer}).toString();
+    auto keptOf = [this, &id] {
+        return m_db->scalar("SELECT COUNT(*) FROM customer_open_credit WHERE customer_id = ? "
+                            "AND unpaid_total IS NOT NULL", {id}).toInt();
+    };
+    QCOMPARE(keptOf(), 1);
+
+    for (const QString &sql : change)
+        QVERIFY2(m_db->exec(sql), qPrintable(sql));
+    const QString afterPosting = keptRows();
+    QCOMPARE(keptOf(), kept ? 1 : 0);
+    const QString report = figures(loadAgingReport(kToday));
+    const QString afterAging = keptRows();
+    if (kept)
+        QCOMPARE(afterPosting, afterAging); // nothing walked again
+
+    QVERIFY(m_db->exec("DELETE FROM customer_open_credit"));
+    QVERIFY(m_db->exec("DELETE FROM customer_open_credit_runs"));
+    QCOMPARE(figures(loadAgingReport(kToday)), report);
+    QCOMPARE(keptRows(), afterAging);
+}
+
+// Triggers an older build made (which forget a customer on any change) are
+// made anew at start-up, and what they kept is read on without a walk.
+void AgingAnalysisTest::olderTriggersMadeAnewKeepWhatTheyKept()
+{
+    settlementFixture();
+    loadAgingReport(kToday);
+    QVERIFY(m_db->exec("DROP TRIGGER customer_open_credit_sale_changed"));
+    QVERIFY(m_db->exec("CREATE TRIGGER customer_open_credit_sale_changed AFTER UPDATE ON sales_ledgers BEGIN "
+                       "DELETE FROM customer_open_credit WHERE customer_id IN (OLD.customer_id, NEW.customer_id); "
+                       "DELETE FROM customer_open_credit_runs WHERE customer_id IN (OLD.customer_id, NEW.customer_id); "
+                       "END"));
+    // A row no walk makes: gone if every customer were walked again.
+    QVERIFY(m_db->exec("INSERT INTO customer_open_credit (customer_id, unpaid_total) VALUES (9999, 0)"));
+    const QString kept = keptRows();
+    const QString report = figures(loadAgingReport(kToday));
+    ensureKeptOpenCredit();
+    QCOMPARE(keptRows(), kept);
+    QCOMPARE(figures(loadAgingReport(kToday)), report);
+    QVERIFY(m_db->exec("UPDATE sales_ledgers SET invoice_no = 'A-1b' WHERE invoice_no = 'A-1'"));
+    QCOMPARE(keptRows(), kept);
+    QCOMPARE(figures(loadAgingReport(kToday)), report);
 }
 
 // The dues come in the order a sort of the customers gave, read from the

@@ -10,6 +10,7 @@
 #include "books/ledgertotals.h"
 #include "core/prompts.h"
 #include "customers/customeraccount.h"
+#include "customers/customercommunication.h"
 #include "core/schema.h"
 #include "finance/cashflowstatement.h"
 #include "finance/financialstatements.h"
@@ -230,6 +231,7 @@ void createCoreIndexes(QSqlDatabase db)
             qDebug() << "Core index error:" << q.lastError().text();
     }
     indexReceiptsByCustomer(db);
+    indexCustomerDirectory(db);
     // The logbook and the released salaries list newest first, a page at a
     // time, from their dates.
     if (tableExists(db, QStringLiteral("business_payments_out"))

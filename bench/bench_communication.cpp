@@ -1,6 +1,7 @@
 #include "bench.h"
 #include "tenyearbook.h"
 
+#include "core/pagewidgets.h"
 #include "core/preparedquery.h"
 #include "core/schema.h"
 #include "customers/communicationcenter.h"
@@ -31,11 +32,14 @@ qint64 salesOf(int customerId)
                : 0;
 }
 
+// The customer's row, with the rows before it read as a scroll would.
 int rowOf(QTableView *table, int customerId)
 {
-    const QAbstractItemModel *model = table->model();
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (model->index(row, 0).data().toString() == QString::number(customerId))
+    QAbstractItemModel *model = table->model();
+    for (int row = 0; row < model->rowCount() || model->canFetchMore(QModelIndex()); ++row) {
+        if (row == model->rowCount())
+            model->fetchMore(QModelIndex());
+        if (row < model->rowCount() && model->index(row, 0).data().toString() == QString::number(customerId))
             return row;
     }
     return -1;
@@ -84,7 +88,7 @@ void timeCustomer(const QString &who, int customerId)
 static BenchRegistrar communicationCentreCase(QStringLiteral("communication-centre"), [] {
     BenchTable::pageRow(QStringLiteral("Communication centre"),
                         timePage([] { return new CommunicationCenter; }, clickButton("btnRefresh")),
-                        timeSql(QStringLiteral("SELECT * FROM customers ORDER BY name COLLATE NOCASE ASC")));
+                        timeSql(customerDirectoryPageStatement(), {kSizedListRows, 0}));
     {
         CommunicationCenter page;
         page.resize(1400, 900);

@@ -206,8 +206,7 @@ void CommunicationCenter::hideEvent(QHideEvent *event)
     // selected: a hidden page keeps neither the directory nor a customer's
     // histories and message.
     m_directoryModel->clear();
-    m_shown = QList<int>();
-    m_directory = QList<DirectoryEntry>();
+    m_directory.clear();
     clearCustomerDetails();
     if (longHistory)
         releaseFreedMemory();
@@ -229,20 +228,21 @@ void CommunicationCenter::applyPageStyle()
 
 void CommunicationCenter::loadCustomers()
 {
-    m_directoryStatus = loadCustomerDirectory(&m_directory);
+    // The rows near the view, as many as a fitted column is measured on.
+    m_directoryStatus = m_directory.load(directoryFilter(ui->searchCustomer->text()), kSizedListRows);
     showDirectory();
 }
 
 void CommunicationCenter::filterCustomers(const QString &text)
 {
-    Q_UNUSED(text);
+    if (m_directoryStatus == DirectoryStatus::Loaded)
+        m_directoryStatus = m_directory.search(directoryFilter(text), kSizedListRows);
     showDirectory();
 }
 
 void CommunicationCenter::showDirectory()
 {
     m_directoryModel->clear();
-    m_shown.clear();
     switch (m_directoryStatus) {
     case DirectoryStatus::NoDatabase:
         ui->customerCount->setText(QStringLiteral("Database unavailable"));
@@ -263,19 +263,19 @@ void CommunicationCenter::showDirectory()
         break;
     }
 
-    const QString filter = directoryFilter(ui->searchCustomer->text());
-    m_shown.reserve(m_directory.size());
-    for (int i = 0; i < m_directory.size(); ++i) {
-        if (directoryEntryMatches(m_directory.at(i), filter))
-            m_shown << i;
-    }
-    m_directoryModel->setRows(int(m_shown.size()), [this](int row, int column) {
-        return m_directory.at(m_shown.at(row)).cell(column);
-    });
+    CustomerDirectoryPages *directory = &m_directory;
+    m_directoryModel->setRows(
+        directory->rowsRead(), [directory](int row, int column) { return directory->entry(row)->cell(column); },
+        {},
+        TextRowsModel::MoreRows{[directory] { return !directory->atEnd(); },
+                                [directory] {
+                                    directory->fetch(kSizedListRows);
+                                    return directory->rowsRead();
+                                }});
 
-    ui->customerCount->setText(customerCountText(int(m_shown.size())));
-    ui->statusLabel->setText(m_shown.isEmpty() ? QStringLiteral("No matching customer found.")
-                                               : QStringLiteral("Customer list loaded from Orvi-Q database."));
+    ui->customerCount->setText(customerCountText(directory->count()));
+    ui->statusLabel->setText(directory->count() == 0 ? QStringLiteral("No matching customer found.")
+                                                     : QStringLiteral("Customer list loaded from Orvi-Q database."));
     // After every load no customer is selected.
     ui->customerTable->clearSelection();
     ui->customerTable->setCurrentIndex(QModelIndex());
@@ -297,7 +297,7 @@ void CommunicationCenter::clearCustomerDetails()
 
 const DirectoryEntry *CommunicationCenter::shownEntry(int row) const
 {
-    return row >= 0 && row < m_shown.size() ? &m_directory.at(m_shown.at(row)) : nullptr;
+    return m_directory.entry(row);
 }
 
 int CommunicationCenter::selectedCustomerId() const

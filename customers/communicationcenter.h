@@ -63,12 +63,9 @@ private:
     TextRowsModel *m_directoryModel = nullptr;
     TextRowsModel *m_invoiceModel = nullptr;
     TextRowsModel *m_paymentModel = nullptr;
-    // The directory as read on the last show or Refresh; each keystroke
-    // filters it in memory.
+    // What the search finds, read on the last show, Refresh or keystroke.
     DirectoryStatus m_directoryStatus = DirectoryStatus::Loaded;
-    QList<DirectoryEntry> m_directory;
-    // The entries the search leaves, as places in m_directory, in order.
-    QList<int> m_shown;
+    CustomerDirectoryPages m_directory;
     // What the two history tables show for the selected customer.
     QList<InvoiceHistoryRow> m_invoices;
     QList<PaymentHistoryRow> m_payments;

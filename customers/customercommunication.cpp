@@ -8,9 +8,13 @@
 #include "books/money.h"
 #include "books/quantitytext.h"
 #include "books/paymentmethods.h"
+#include "core/preparedquery.h"
 #include "core/schema.h"
+#include "core/searchpattern.h"
 
+#include <QDebug>
 #include <QHash>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringBuilder>
@@ -25,8 +29,18 @@ namespace {
 // Statements of the centre. Column names come only from the probes below;
 // "%n" marks where a probed name (or a constant for a missing one) goes.
 
-// The five columns the directory shows, NULL for one the table lacks.
-const char kDirectorySql[] = "SELECT %1, %2, %3, %4, %5 FROM customers ORDER BY name COLLATE NOCASE ASC";
+// The five columns the directory shows, NULL for one the table lacks; %6
+// the search, %7 the order's last part.
+const char kDirectorySql[] = "SELECT %1, %2, %3, %4, %5 FROM customers%6 ORDER BY name COLLATE NOCASE ASC%7";
+
+const char kDirectoryCountSql[] = "SELECT COUNT(*) FROM customers%1";
+
+// Whether any customer's value makes the directory read whole; %1 is
+// directoryOddRows(), which the index below holds the customers of.
+const char kDirectoryOddSql[] = "SELECT EXISTS (SELECT 1 FROM customers WHERE %1)";
+
+const char kDirectoryOddIndexSql[] =
+    "CREATE INDEX IF NOT EXISTS idx_customers_directory_odd ON customers(%1) WHERE %2";
 
 const char kContactSql[] = "SELECT * FROM customers WHERE id=? LIMIT 1";
 
@@ -222,6 +236,98 @@ QStringList DirectoryEntry::cells() const
     return out;
 }
 
+namespace {
+
+// The directory's columns as the open book has them, "NULL" for one it lacks.
+struct DirectoryColumns
+{
+    QString id, name, phone, email, balance;
+
+    explicit DirectoryColumns(const QSqlDatabase &db)
+    {
+        const QStringList present = columnNames(db, kCustomers);
+        const auto column = [&present](const char *name) {
+            const QString c = QString::fromLatin1(name);
+            return present.contains(c) ? c : QStringLiteral("NULL");
+        };
+        id = column("id");
+        name = column("name");
+        phone = column("phone");
+        email = column("email");
+        balance = column("opening_balance");
+    }
+
+    QStringList texts() const { return {name, phone, email}; }
+};
+
+QString directoryStatement(const DirectoryColumns &c, const QString &where, const QString &end)
+{
+    // Names equal but for case in the order of their ids, as the index holds them.
+    QString order = c.id == QLatin1String("NULL") ? QString() : QStringLiteral(", %1 ASC").arg(c.id);
+    order += end;
+    return QString::fromLatin1(kDirectorySql).arg(c.id, c.name, c.phone, c.email, c.balance, where, order);
+}
+
+// The customers holding a value the database does not compare as the
+// directory's search: the search lowers and trims with Qt's rules for every
+// script, the database's LIKE and TRIM know ASCII letters and the space.
+// Plain are no value, a whole number (an id one that fits an int) and a text
+// of printable ASCII alone.
+QString directoryOddRows(const DirectoryColumns &c)
+{
+    QStringList plain;
+    if (c.id != QLatin1String("NULL")) {
+        plain << QStringLiteral("(%1 IS NULL OR (typeof(%1) = 'integer' AND %1 BETWEEN -2147483648 AND 2147483647))")
+                     .arg(c.id);
+    }
+    for (const QString &column : c.texts()) {
+        if (column == QLatin1String("NULL"))
+            continue;
+        plain << QStringLiteral("(%1 IS NULL OR typeof(%1) = 'integer' OR (typeof(%1) = 'text' AND %1 NOT GLOB "
+                                "'*[^ -~]*' AND length(CAST(%1 AS BLOB)) = length(%1)))")
+                     .arg(column);
+    }
+    return plain.isEmpty() ? QStringLiteral("0") : QStringLiteral("NOT (%1)").arg(plain.join(QStringLiteral(" AND ")));
+}
+
+// The directory's search of plain values: filter (lower-cased, no blanks at
+// its ends) within "id name phone email" of the trimmed values. Without a
+// space the filter lies within one of them; the LIKE of ASCII letters in
+// any case is the search's lower-casing. Each "?" takes the pattern.
+QString directorySearch(const DirectoryColumns &c, const QString &filter, int *placeholders)
+{
+    const QString like = QStringLiteral(" LIKE ?") + likeEscapeClause();
+    const QString id = QStringLiteral("COALESCE(%1, 0)").arg(c.id);
+    if (filter.contains(QLatin1Char(' '))) {
+        *placeholders = 1;
+        QString joined = id;
+        for (const QString &column : c.texts())
+            joined += QStringLiteral(" || ' ' || COALESCE(TRIM(%1), '')").arg(column);
+        return QStringLiteral(" WHERE (%1)").arg(joined) + like;
+    }
+    QStringList any = {id + like};
+    for (const QString &column : c.texts()) {
+        if (column != QLatin1String("NULL"))
+            any << column + like;
+    }
+    *placeholders = int(any.size());
+    return QStringLiteral(" WHERE ") + any.join(QStringLiteral(" OR "));
+}
+
+DirectoryEntry directoryEntryOf(const QSqlQuery &q)
+{
+    const auto text = [&q](int at) { return q.value(at).toString().trimmed(); };
+    DirectoryEntry e;
+    e.id = q.value(0).toInt();
+    e.name = text(1);
+    e.phone = text(2);
+    e.email = text(3);
+    e.balance = readNumber(q.value(4));
+    return e;
+}
+
+} // namespace
+
 DirectoryStatus loadCustomerDirectory(QList<DirectoryEntry> *entries)
 {
     entries->clear();
@@ -233,14 +339,8 @@ DirectoryStatus loadCustomerDirectory(QList<DirectoryEntry> *entries)
     q.setForwardOnly(true);
     if (!q.exec(customerDirectoryStatement()))
         return DirectoryStatus::Failed;
-    const auto text = [&q](int at) { return q.value(at).toString().trimmed(); };
     while (q.next()) {
-        DirectoryEntry e;
-        e.id = q.value(0).toInt();
-        e.name = text(1);
-        e.phone = text(2);
-        e.email = text(3);
-        e.balance = readNumber(q.value(4));
+        DirectoryEntry e = directoryEntryOf(q);
         // The stored values, not the "Unnamed Customer" and "-" fallbacks.
         const QString id = QString::number(e.id);
         e.searchText.reserve(id.size() + e.name.size() + e.phone.size() + e.email.size() + 3);
@@ -254,13 +354,129 @@ DirectoryStatus loadCustomerDirectory(QList<DirectoryEntry> *entries)
 
 QString customerDirectoryStatement()
 {
-    const QStringList present = columnNames(appDatabase(), kCustomers);
-    const auto column = [&present](const char *name) {
-        const QString c = QString::fromLatin1(name);
-        return present.contains(c) ? c : QStringLiteral("NULL");
-    };
-    return QString::fromLatin1(kDirectorySql)
-        .arg(column("id"), column("name"), column("phone"), column("email"), column("opening_balance"));
+    return directoryStatement(DirectoryColumns(appDatabase()), QString(), QString());
+}
+
+QString customerDirectoryPageStatement(const QString &filter)
+{
+    const DirectoryColumns columns(appDatabase());
+    int placeholders = 0;
+    const QString where = filter.isEmpty() ? QString() : directorySearch(columns, filter, &placeholders);
+    return directoryStatement(columns, where, QStringLiteral(" LIMIT ? OFFSET ?"));
+}
+
+QString customerDirectoryOddStatement()
+{
+    return QString::fromLatin1(kDirectoryOddSql).arg(directoryOddRows(DirectoryColumns(appDatabase())));
+}
+
+void indexCustomerDirectory(QSqlDatabase db)
+{
+    if (!tableExists(db, kCustomers))
+        return;
+    const DirectoryColumns c(db);
+    const QString key = c.id != QLatin1String("NULL") ? c.id : c.name;
+    if (key == QLatin1String("NULL"))
+        return;
+    QSqlQuery q(db);
+    if (!q.exec(QString::fromLatin1(kDirectoryOddIndexSql).arg(key, directoryOddRows(c))))
+        qDebug() << "Customer directory index error:" << q.lastError().text();
+}
+
+DirectoryStatus CustomerDirectoryPages::load(const QString &filter, int firstRows)
+{
+    clear();
+    if (!databaseAvailable())
+        return DirectoryStatus::NoDatabase;
+    if (!tableExists(appDatabase(), kCustomers))
+        return DirectoryStatus::NoTable;
+    QSqlQuery q(appDatabase());
+    q.setForwardOnly(true);
+    m_paged = q.exec(customerDirectoryOddStatement()) && q.next() && q.value(0).toInt() == 0;
+    return m_paged ? search(filter, firstRows) : readWhole(filter);
+}
+
+DirectoryStatus CustomerDirectoryPages::search(const QString &filter, int firstRows)
+{
+    m_count = 0;
+    m_rows = QList<DirectoryEntry>();
+    if (!m_paged) {
+        m_found.clear();
+        for (int i = 0; i < m_whole.size(); ++i) {
+            if (directoryEntryMatches(m_whole.at(i), filter))
+                m_found << i;
+        }
+        m_count = int(m_found.size());
+        return DirectoryStatus::Loaded;
+    }
+    const DirectoryColumns columns(appDatabase());
+    QString where;
+    int placeholders = 0;
+    if (!filter.isEmpty())
+        where = directorySearch(columns, filter, &placeholders);
+    m_pageSql = directoryStatement(columns, where, QStringLiteral(" LIMIT ? OFFSET ?"));
+    m_searchValues = QVariantList(placeholders, likeContainsPattern(filter));
+    // The first rows are read before the count, which a search finding
+    // fewer than them makes needless: a search tests every customer once.
+    m_count = std::numeric_limits<int>::max();
+    bool read = fetch(std::max(firstRows, 1));
+    if (read && m_count == std::numeric_limits<int>::max()) {
+        QSqlQuery q(appDatabase());
+        q.setForwardOnly(true);
+        read = runQuery(q, QString::fromLatin1(kDirectoryCountSql).arg(where), m_searchValues) && q.next();
+        m_count = read ? std::max(q.value(0).toInt(), int(m_rows.size())) : 0;
+    }
+    if (!read) {
+        // Read whole, as before.
+        clear();
+        return readWhole(filter);
+    }
+    return DirectoryStatus::Loaded;
+}
+
+bool CustomerDirectoryPages::fetch(int rows)
+{
+    if (!m_paged || atEnd() || rows <= 0)
+        return true;
+    QSqlQuery q(appDatabase());
+    q.setForwardOnly(true);
+    if (!runQuery(q, m_pageSql, m_searchValues + QVariantList{rows, int(m_rows.size())})) {
+        m_count = int(m_rows.size());
+        return false;
+    }
+    int read = 0;
+    for (; q.next(); ++read)
+        m_rows.append(directoryEntryOf(q));
+    // Customers gone since the count end the list at the last one read.
+    if (read < rows)
+        m_count = int(m_rows.size());
+    return true;
+}
+
+const DirectoryEntry *CustomerDirectoryPages::entry(int row) const
+{
+    if (row < 0 || row >= rowsRead())
+        return nullptr;
+    return m_paged ? &m_rows.at(row) : &m_whole.at(m_found.at(row));
+}
+
+void CustomerDirectoryPages::clear()
+{
+    m_paged = false;
+    m_count = 0;
+    m_pageSql.clear();
+    m_searchValues.clear();
+    m_rows = QList<DirectoryEntry>();
+    m_whole = QList<DirectoryEntry>();
+    m_found = QList<int>();
+}
+
+DirectoryStatus CustomerDirectoryPages::readWhole(const QString &filter)
+{
+    const DirectoryStatus status = loadCustomerDirectory(&m_whole);
+    if (status == DirectoryStatus::Loaded)
+        search(filter, 0);
+    return status;
 }
 
 QString directoryFilter(const QString &typed)

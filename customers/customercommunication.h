@@ -7,8 +7,10 @@
 // column is probed first; what an older file lacks reads as empty or 0.
 
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 // ----- directory -------------------------------------------------------------
 
@@ -45,6 +47,61 @@ bool directoryEntryMatches(const DirectoryEntry &entry, const QString &filter);
 
 // "%1 customer%2": "1 customer", "0 customers".
 QString customerCountText(int shown);
+
+// The directory's entries a search finds, read a page at a time as the view
+// scrolls, in the directory's order; the database searches and counts them.
+// A book holding an id, name, phone or e-mail that the database would not
+// compare as directoryEntryMatches does (anything but a whole number or a
+// text of printable ASCII) is read whole and searched here, as before.
+class CustomerDirectoryPages
+{
+public:
+    // Reads the directory for a filter (as directoryFilter gives it): the
+    // count of what it finds and the first rows, firstRows of them when
+    // there are so many.
+    DirectoryStatus load(const QString &filter, int firstRows);
+    // The directory loaded last, searched anew for another filter.
+    DirectoryStatus search(const QString &filter, int firstRows);
+    void clear();
+
+    // Whether the rows come from the database a page at a time.
+    bool paged() const { return m_paged; }
+    // Every entry the filter finds, read or not.
+    int count() const { return m_count; }
+    int rowsRead() const { return int(m_paged ? m_rows.size() : m_found.size()); }
+    // The entry on that row of the rows read; null past them.
+    const DirectoryEntry *entry(int row) const;
+    bool atEnd() const { return rowsRead() >= m_count; }
+    // Reads up to rows more; false when they could not be read, and then
+    // no more are read.
+    bool fetch(int rows);
+
+private:
+    DirectoryStatus readWhole(const QString &filter);
+
+    bool m_paged = false;
+    int m_count = 0;
+    // Paged: the statement of the next page, the search's values and the
+    // rows read so far.
+    QString m_pageSql;
+    QVariantList m_searchValues;
+    QList<DirectoryEntry> m_rows;
+    // Read whole: every entry, and the places of those the filter finds.
+    QList<DirectoryEntry> m_whole;
+    QList<int> m_found;
+};
+
+// The statement the directory's pages are read with for a filter (as
+// directoryFilter gives it): its LIKE pattern bound to every "?" but the
+// last two, which take the rows to read and the rows before them.
+QString customerDirectoryPageStatement(const QString &filter = QString());
+
+// The statement that tells whether the directory is read whole.
+QString customerDirectoryOddStatement();
+
+// Builds the index that tells at once whether any customer's id, name,
+// phone or e-mail makes the directory read whole; once at start-up.
+void indexCustomerDirectory(QSqlDatabase db);
 
 // ----- figures -----------------------------------------------------------------
 

@@ -32,6 +32,7 @@ private slots:
     void directorySearch_data();
     void directorySearch();
     void directoryFailures();
+    void directoryReadAsItScrolls();
     void selectionFillsTheDetails();
     void refreshClearsTheDetails();
     void hiddenPageKeepsNoCustomer();
@@ -152,6 +153,8 @@ void CommunicationCenterTest::directorySearch_data()
     QTest::newRow("mobile digits") << "11111" << QStringList({"3"});
     QTest::newRow("unnamed finds nothing") << "unnamed" << QStringList();
     QTest::newRow("the dash fallback finds nothing") << "-" << QStringList({"1"});
+    QTest::newRow("across name and phone") << "traders 98450" << QStringList({"1"});
+    QTest::newRow("no match") << "zzz" << QStringList();
 }
 
 void CommunicationCenterTest::directorySearch()
@@ -189,6 +192,35 @@ void CommunicationCenterTest::directoryFailures()
     QCOMPARE(label("customerCount")->text(), QStringLiteral("Database unavailable"));
     QCOMPARE(label("statusLabel")->text(), QStringLiteral("Database connection is not available."));
     QCOMPARE(m_prompts->seen.size(), 0);
+}
+
+// A long directory shows the rows near the view and the count of all, reads
+// on as the list is scrolled, and a customer read late is selected as any.
+void CommunicationCenterTest::directoryReadAsItScrolls()
+{
+    QVERIFY(m_db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 450) "
+                       "INSERT INTO customers (name, phone, opening_balance) "
+                       "SELECT 'Customer ' || printf('%03d', 451 - i), '94' || i, i FROM n"));
+    showPage();
+    QCOMPARE(rows("customerTable"), 200);
+    QCOMPARE(viewCell(view("customerTable"), 0, 1).text(), QStringLiteral("Customer 001"));
+    QCOMPARE(label("customerCount")->text(), QStringLiteral("450 customers"));
+
+    QTableView *t = view("customerTable");
+    t->scrollToBottom();
+    QCOMPARE(rows("customerTable"), 400);
+    t->scrollToBottom();
+    QCOMPARE(rows("customerTable"), 450);
+    QCOMPARE(viewCell(t, 449, 1).text(), QStringLiteral("Customer 450"));
+    selectCustomer(1);
+    QCOMPARE(label("selectedCustomer")->text(), QStringLiteral("Customer 450"));
+
+    // A search starts again from its first rows, with nothing selected.
+    m_page->findChild<QLineEdit *>("searchCustomer")->setText("customer 1");
+    QCOMPARE(rows("customerTable"), 100);
+    QCOMPARE(label("customerCount")->text(), QStringLiteral("100 customers"));
+    QVERIFY(noneSelected("customerTable"));
+    QCOMPARE(label("selectedCustomer")->text(), QStringLiteral("Select a customer"));
 }
 
 void CommunicationCenterTest::selectionFillsTheDetails()

@@ -2,6 +2,7 @@
 #include "books/companyprofilestore.h"
 #include "customeraccountfixture.h"
 #include "core/schema.h"
+#include "core/searchpattern.h"
 #include "customers/customeraccount.h"
 #include "customers/customercommunication.h"
 #include "support/testsupport.h"
@@ -45,6 +46,14 @@ private slots:
     void directoryEntries();
     void directoryOfNamesEqualButForCase_data();
     void directoryOfNamesEqualButForCase();
+    void directoryPagesFindAsTheFilter_data();
+    void directoryPagesFindAsTheFilter();
+    void directoryOfOddValuesReadWhole_data();
+    void directoryOfOddValuesReadWhole();
+    void directoryFirstPageWithoutTheRest_data();
+    void directoryFirstPageWithoutTheRest();
+    void directoryPagesFromTheIndex_data();
+    void directoryPagesFromTheIndex();
 
     void messageOfASmallBook();
     void messageOfMixedMethods();
@@ -53,6 +62,13 @@ private slots:
     void signature();
 
 private:
+    // Customers whose names, phones and ids a search can find in many ways.
+    void directoryBook();
+    // The cells of every row the pages hold after reading them to the end
+    // two at a time, and their count; the cells the directory read whole
+    // shows for the same search.
+    static QList<QStringList> pagedCells(CustomerDirectoryPages *pages, const QString &filter, int *count);
+    static QList<QStringList> filteredCells(const QString &filter);
     // The figures as read by their own statements; the page counts them from
     // the sales history it reads, which must give the same figures.
     static CustomerFigures figures(int customerId);
@@ -629,6 +645,203 @@ void CustomerCommunicationTest::directoryOfNamesEqualButForCase()
         QVERIFY2(steps.join(' ').contains("idx_customers_directory"), qPrintable(steps.join('\n')));
         QVERIFY2(!steps.join(' ').contains("TEMP B-TREE"), qPrintable(steps.join('\n')));
     }
+}
+
+void CustomerCommunicationTest::directoryBook()
+{
+    m_books->customer("  Zed Traders  ", 12.5, 1, " 98450-12345 ");
+    m_books->customer("", -80, 2, "");
+    m_books->customer("Asha", 0, 3, "700");
+    m_books->customer("ASHA Stores", 5, 12, "9845012345");
+    m_books->customer("50% Off_Mart", 0, 21, "70_1");
+    m_books->customer("back\\slash", 0, 23, "");
+    m_books->customer("bina", 0, 120, "  ");
+    QVERIFY(m_db->exec("UPDATE customers SET name = NULL WHERE id = 2"));
+    QVERIFY(m_db->exec("UPDATE customers SET phone = NULL WHERE id = 23"));
+}
+
+QList<QStringList> CustomerCommunicationTest::pagedCells(CustomerDirectoryPages *pages, const QString &filter,
+                                                         int *count)
+{
+    QList<QStringList> cells;
+    if (pages->load(filter, 2) != DirectoryStatus::Loaded)
+        return cells;
+    while (!pages->atEnd()) {
+        const int before = pages->rowsRead();
+        if (!pages->fetch(2) || pages->rowsRead() == before)
+            break;
+    }
+    for (int row = 0; row < pages->rowsRead(); ++row)
+        cells << pages->entry(row)->cells();
+    *count = pages->count();
+    return cells;
+}
+
+QList<QStringList> CustomerCommunicationTest::filteredCells(const QString &filter)
+{
+    QList<DirectoryEntry> entries;
+    loadCustomerDirectory(&entries);
+    QList<QStringList> cells;
+    for (const DirectoryEntry &e : entries) {
+        if (directoryEntryMatches(e, filter))
+            cells << e.cells();
+    }
+    return cells;
+}
+
+void CustomerCommunicationTest::directoryPagesFindAsTheFilter_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("found");
+    QTest::newRow("nothing typed") << "" << 7;
+    QTest::newRow("blanks only") << "   " << 7;
+    QTest::newRow("any letter case") << " aSHA " << 2;
+    QTest::newRow("across name and phone") << "traders 9845" << 1;
+    QTest::newRow("across id and name") << "3 asha" << 1;
+    QTest::newRow("two spaces where the row has one") << "traders  9845" << 0;
+    QTest::newRow("blanks at the ends dropped") << "traders " << 1;
+    QTest::newRow("part of a phone") << "450-1" << 1;
+    QTest::newRow("digits of ids and phones") << "12" << 3;
+    QTest::newRow("percent as itself") << "%" << 1;
+    QTest::newRow("underscore as itself") << "_" << 1;
+    QTest::newRow("backslash as itself") << "\\" << 1;
+    QTest::newRow("the fallback texts are not searched") << "unnamed" << 0;
+    QTest::newRow("no match") << "xyz" << 0;
+    QTest::newRow("a letter beyond ASCII") << QString::fromUtf8("ä") << 0;
+}
+
+// The database's search finds what the directory read whole and filtered
+// here finds, in the same order, with the same cells and count.
+void CustomerCommunicationTest::directoryPagesFindAsTheFilter()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, found);
+    directoryBook();
+    const QString filter = directoryFilter(typed);
+    CustomerDirectoryPages pages;
+    int count = -1;
+    const QList<QStringList> cells = pagedCells(&pages, filter, &count);
+    QVERIFY(pages.paged());
+    QCOMPARE(cells, filteredCells(filter));
+    QCOMPARE(count, found);
+    QCOMPARE(cells.size(), found);
+}
+
+void CustomerCommunicationTest::directoryOfOddValuesReadWhole_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("found");
+    QTest::newRow("a capital beyond ASCII")
+        << QString::fromUtf8("UPDATE customers SET name = 'ÄSHA' WHERE id = 3") << QString::fromUtf8("äsha") << 1;
+    QTest::newRow("the Kelvin sign, lowered to k")
+        << QStringLiteral(u"UPDATE customers SET name = '\u212AASHA' WHERE id = 3") << "kasha" << 1;
+    QTest::newRow("a tab trimmed off a phone")
+        << "UPDATE customers SET phone = char(9) || '700' WHERE id = 3" << "asha 700" << 1;
+    QTest::newRow("a no-break space trimmed off a name")
+        << "UPDATE customers SET name = char(160) || 'Asha' WHERE id = 3" << "3 asha" << 1;
+    QTest::newRow("a name stored as bytes")
+        << "UPDATE customers SET name = CAST('Asha' AS BLOB) WHERE id = 3" << "asha" << 2;
+    QTest::newRow("an id beyond an int")
+        << "UPDATE customers SET id = 3000000000 WHERE id = 3" << "3000" << 0;
+}
+
+// A book holding a value the database would compare otherwise is read
+// whole and searched here, as before.
+void CustomerCommunicationTest::directoryOfOddValuesReadWhole()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, typed);
+    QFETCH(int, found);
+    directoryBook();
+    QVERIFY(m_db->exec(change));
+    const QString filter = directoryFilter(typed);
+    CustomerDirectoryPages pages;
+    int count = -1;
+    const QList<QStringList> cells = pagedCells(&pages, filter, &count);
+    QCOMPARE(cells, filteredCells(filter));
+    QCOMPARE(count, found);
+    QVERIFY(!pages.paged());
+
+    // The same directory searched again keeps to its whole read.
+    QCOMPARE(pages.search(QString(), 2), DirectoryStatus::Loaded);
+    QVERIFY(!pages.paged());
+    QCOMPARE(pages.rowsRead(), 7);
+    QVERIFY(pages.atEnd());
+}
+
+void CustomerCommunicationTest::directoryFirstPageWithoutTheRest_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("found");
+    QTest::newRow("every customer") << "" << 450;
+    QTest::newRow("a search finding many") << "customer 1" << 111;
+}
+
+// A long directory reads the rows asked for, counts the rest without
+// reading it, and reads on a page at a time in the same order.
+void CustomerCommunicationTest::directoryFirstPageWithoutTheRest()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, found);
+    QVERIFY(m_db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 450) "
+                       "INSERT INTO customers (name, phone, opening_balance) "
+                       "SELECT 'Customer ' || (451 - i), '94' || i, i FROM n"));
+    const QString filter = directoryFilter(typed);
+    CustomerDirectoryPages pages;
+    QCOMPARE(pages.load(filter, 100), DirectoryStatus::Loaded);
+    QVERIFY(pages.paged());
+    QCOMPARE(pages.count(), found);
+    QCOMPARE(pages.rowsRead(), 100);
+    QVERIFY(!pages.atEnd());
+    QVERIFY(!pages.entry(100));
+
+    QVERIFY(pages.fetch(100));
+    QCOMPARE(pages.rowsRead(), qMin(200, found));
+    QVERIFY(pages.fetch(1000));
+    QCOMPARE(pages.rowsRead(), found);
+    QVERIFY(pages.atEnd());
+    QList<QStringList> cells;
+    for (int row = 0; row < pages.rowsRead(); ++row)
+        cells << pages.entry(row)->cells();
+    QCOMPARE(cells, filteredCells(filter));
+}
+
+void CustomerCommunicationTest::directoryPagesFromTheIndex_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("every customer") << QString();
+    QTest::newRow("a search within one value") << "asha";
+    QTest::newRow("a search across values") << "3 asha";
+}
+
+// The pages come in the directory's order from its index, without sorting
+// every customer found; whether to read whole is asked of its own index.
+void CustomerCommunicationTest::directoryPagesFromTheIndex()
+{
+    QFETCH(QString, filter);
+    directoryBook();
+    const auto plan = [this](const QString &sql, const QVariantList &values) {
+        QSqlQuery q(m_db->db());
+        QStringList steps;
+        if (q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql)) {
+            for (int i = 0; i < values.size(); ++i)
+                q.bindValue(i, values.at(i));
+            if (q.exec()) {
+                while (q.next())
+                    steps << q.value(3).toString();
+            }
+        }
+        return steps.join('\n');
+    };
+    const QString sql = customerDirectoryPageStatement(filter);
+    QVariantList values(sql.count('?') - 2, likeContainsPattern(filter));
+    values << 200 << 0;
+    const QString pages = plan(sql, values);
+    QVERIFY2(pages.contains("idx_customers_directory"), qPrintable(pages));
+    QVERIFY2(!pages.contains("TEMP B-TREE"), qPrintable(pages));
+    const QString odd = plan(customerDirectoryOddStatement(), {});
+    QVERIFY2(odd.contains("idx_customers_directory_odd"), qPrintable(odd));
 }
 
 void CustomerCommunicationTest::messageOfASmallBook()

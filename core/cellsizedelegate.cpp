@@ -53,6 +53,18 @@ bool CellSizeDelegate::eventFilter(QObject *watched, QEvent *event)
 void CellSizeDelegate::forget()
 {
     m_sizes.clear();
+    m_byText.clear();
+}
+
+bool CellSizeDelegate::sameMeasure(const Measured &m, const Measured &now)
+{
+    return m.text == now.text && m.font == now.font && m.features == now.features && m.state == now.state
+        && m.decorationSize == now.decorationSize && m.decorationPosition == now.decorationPosition
+        && m.decorationAlignment == now.decorationAlignment && m.displayAlignment == now.displayAlignment
+        && m.textElideMode == now.textElideMode && m.direction == now.direction
+        && m.checkState == now.checkState && m.viewItemPosition == now.viewItemPosition
+        && m.hasIcon == now.hasIcon && m.rect == now.rect && m.widget == now.widget && m.style == now.style
+        && m.dpiX == now.dpiX && m.dpiY == now.dpiY && m.pixelRatio == now.pixelRatio;
 }
 
 QSize CellSizeDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -91,21 +103,27 @@ QSize CellSizeDelegate::sizeHint(const QStyleOptionViewItem &option, const QMode
 
     const quint64 key = cellKey(index);
     const auto found = m_sizes.constFind(key);
-    if (found != m_sizes.constEnd()) {
-        const Measured &m = *found;
-        if (m.text == now.text && m.font == now.font
-            && m.features == now.features && m.state == now.state && m.decorationSize == now.decorationSize
-            && m.decorationPosition == now.decorationPosition
-            && m.decorationAlignment == now.decorationAlignment
-            && m.displayAlignment == now.displayAlignment && m.textElideMode == now.textElideMode
-            && m.direction == now.direction && m.checkState == now.checkState
-            && m.viewItemPosition == now.viewItemPosition && m.hasIcon == now.hasIcon && m.rect == now.rect
-            && m.widget == now.widget && m.style == now.style && m.dpiX == now.dpiX && m.dpiY == now.dpiY
-            && m.pixelRatio == now.pixelRatio)
-            return m.size;
-    }
+    if (found != m_sizes.constEnd() && sameMeasure(*found, now))
+        return found->size;
 
-    now.size = style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), widget);
+    // Another cell measured just so (a type, a state, a rate repeated down
+    // the list) has this cell's size: the size follows from the compared
+    // parts alone, wherever the cell stands.
+    bool known = false;
+    const auto [first, last] = m_byText.equal_range(now.text);
+    for (auto it = first; it != last; ++it) {
+        if (sameMeasure(*it, now)) {
+            now.size = it->size;
+            known = true;
+            break;
+        }
+    }
+    if (!known) {
+        now.size = style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), widget);
+        if (m_byText.size() >= kMostRemembered)
+            m_byText.clear();
+        m_byText.insert(now.text, now);
+    }
     if (m_sizes.size() >= kMostRemembered)
         m_sizes.clear();
     m_sizes.insert(key, now);

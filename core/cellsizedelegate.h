@@ -13,10 +13,11 @@
 class QAbstractItemView;
 
 // An item delegate that measures a cell once for as long as everything that
-// decides its size stays the same. A list fitted to its contents is measured
-// three times or more while it is first laid out (and again on a later visit),
-// and each measure shapes every text anew; the widths are the same as before,
-// only they are not worked out again.
+// decides its size stays the same, and cells alike in all of that once
+// between them. A list fitted to its contents is measured three times or
+// more while it is first laid out (and again on a later visit), and each
+// measure shapes every text anew; the widths are the same as before, only
+// they are not worked out again.
 //
 // A remembered size is used only when the cell's text, font, flags and
 // decoration, the view's style and its screen are those it was measured
@@ -60,9 +61,13 @@ private:
         QSize size;
     };
 
+    // Whether a size measured for m holds for now: all but the size alike.
+    static bool sameMeasure(const Measured &m, const Measured &now);
     void watch(QObject *object);
 
     mutable QHash<quint64, Measured> m_sizes;
+    // Every size measured, by text: cells alike share one measure.
+    mutable QMultiHash<QString, Measured> m_byText;
 };
 
 #endif // CELLSIZEDELEGATE_H

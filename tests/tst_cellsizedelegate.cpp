@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QProxyStyle>
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -23,6 +24,8 @@ private slots:
     void widthsFollowChanges();
     void cellMeasuredAgainWhenItChanges_data();
     void cellMeasuredAgainWhenItChanges();
+    void cellsAlikeMeasuredOnce_data();
+    void cellsAlikeMeasuredOnce();
 };
 
 namespace {
@@ -161,6 +164,82 @@ void CellSizeDelegateTest::cellMeasuredAgainWhenItChanges()
     change(model.item(0, 0));
     QVERIFY(plain.sizeHint(option, cell) != before);
     QCOMPARE(remembering->sizeHint(option, cell), plain.sizeHint(option, cell));
+}
+
+namespace {
+
+// Counts the cells the style is asked to measure.
+class CountingStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                           const QWidget *widget) const override
+    {
+        if (type == CT_ItemViewItem)
+            ++measures;
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
+    }
+    mutable int measures = 0;
+};
+
+} // namespace
+
+void CellSizeDelegateTest::cellsAlikeMeasuredOnce_data()
+{
+    QTest::addColumn<CellChange>("change");
+    QTest::addColumn<int>("measures");
+    QTest::newRow("same text") << CellChange([](QStandardItem *) {}) << 1;
+    QTest::newRow("other text") << CellChange([](QStandardItem *i) { i->setText(QStringLiteral("B2C")); }) << 2;
+    QTest::newRow("same text, larger font") << CellChange([](QStandardItem *i) {
+        QFont font;
+        font.setPointSize(20);
+        i->setFont(font);
+    }) << 2;
+    QTest::newRow("same text, check box") << CellChange([](QStandardItem *i) {
+        i->setCheckable(true);
+        i->setCheckState(Qt::Checked);
+    }) << 2;
+    QTest::newRow("same text, aligned right") << CellChange([](QStandardItem *i) {
+        i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }) << 2;
+}
+
+// Two cells of a column, the second measured after the first: alike, they
+// share one measure; any difference measures the second on its own, to the
+// size a plain delegate gives it.
+void CellSizeDelegateTest::cellsAlikeMeasuredOnce()
+{
+    QFETCH(CellChange, change);
+    QFETCH(int, measures);
+    QTableView table;
+    auto *style = new CountingStyle;
+    style->setParent(&table);
+    table.setStyle(style);
+    QStandardItemModel model(2, 1);
+    model.setItem(0, 0, new QStandardItem(QStringLiteral("B2B")));
+    model.setItem(1, 0, new QStandardItem(QStringLiteral("B2B")));
+    change(model.item(1, 0));
+    table.setModel(&model);
+    auto *remembering = new CellSizeDelegate(&table);
+    QStyledItemDelegate plain;
+    QStyleOptionViewItem option;
+    option.initFrom(&table);
+    option.widget = &table;
+    const QModelIndex first = model.index(0, 0);
+    const QModelIndex second = model.index(1, 0);
+
+    style->measures = 0;
+    const QSize firstSize = remembering->sizeHint(option, first);
+    const QSize secondSize = remembering->sizeHint(option, second);
+    QCOMPARE(style->measures, measures);
+    QCOMPARE(firstSize, plain.sizeHint(option, first));
+    QCOMPARE(secondSize, plain.sizeHint(option, second));
+    // Each remembered now, whichever cell gave its measure.
+    style->measures = 0;
+    remembering->sizeHint(option, first);
+    remembering->sizeHint(option, second);
+    QCOMPARE(style->measures, 0);
 }
 
 QTEST_MAIN(CellSizeDelegateTest)

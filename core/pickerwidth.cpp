@@ -4,12 +4,17 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QListView>
+#include <QSet>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
 #include <algorithm>
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -157,4 +162,179 @@ bool PickerWidth::eventFilter(QObject *watched, QEvent *event)
     if (m_chosen && (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange))
         choose();
     return QObject::eventFilter(watched, event);
+}
+
+namespace {
+
+bool plainAscii(char16_t c)
+{
+    return c >= 0x20 && c < 0x7f;
+}
+
+bool isDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// Digits inside an entry that the font draws alike can be swapped for one
+// another without changing its width as Qt measures it (from the ink of all
+// its characters, laid out one after another with their kerning): each
+// digit as wide as '0' with its ink inside its advance, neither it nor '0'
+// kerned against the characters beside it, and those characters' ink
+// reaching the digits' cells from either side, so that the ink's ends are
+// not the digits'.
+class AlikeDigits
+{
+public:
+    explicit AlikeDigits(const QFont &font)
+        : m_fm(font)
+    {
+        m_unkerned.fill(kUnknown);
+    }
+
+    // The entry with every digit that can be swapped written as '0';
+    // entries of the same key are as wide as each other.
+    QString key(const QString &text)
+    {
+        const qsizetype n = text.size();
+        if (n < 3 || !std::all_of(text.cbegin(), text.cend(), [](QChar c) { return plainAscii(c.unicode()); }))
+            return text;
+        QString key = text;
+        for (qsizetype i = 1; i + 1 < n; ++i) {
+            if (swappableAt(text, i))
+                key[i] = u'0';
+        }
+        return key;
+    }
+
+private:
+    static constexpr qint8 kUnknown = -1;
+    static constexpr int kPlainCount = 0x7f - 0x20;
+
+    struct Glyph
+    {
+        qreal advance = 0;
+        qreal inkLeft = 0;
+        qreal inkRight = 0;
+        bool known = false;
+    };
+
+    const Glyph &glyph(char16_t c)
+    {
+        Glyph &g = m_glyphs[c - 0x20];
+        if (!g.known) {
+            const QRectF ink = m_fm.boundingRect(QChar(c));
+            g.advance = m_fm.horizontalAdvance(QChar(c));
+            g.inkLeft = ink.left();
+            g.inkRight = ink.right();
+            g.known = true;
+        }
+        return g;
+    }
+
+    // Whether the pair is laid out as its two advances.
+    bool unkerned(char16_t a, char16_t b)
+    {
+        qint8 &known = m_unkerned[(a - 0x20) * kPlainCount + (b - 0x20)];
+        if (known == kUnknown) {
+            const QChar pair[] = {QChar(a), QChar(b)};
+            known = m_fm.horizontalAdvance(QString(pair, 2)) == glyph(a).advance + glyph(b).advance ? 1 : 0;
+        }
+        return known == 1;
+    }
+
+    bool digitAlike(char16_t d)
+    {
+        const Glyph &g = glyph(d);
+        return g.advance == glyph(u'0').advance && g.advance > 0 && g.inkLeft >= 0 && g.inkRight <= g.advance;
+    }
+
+    bool swappableAt(const QString &text, qsizetype i)
+    {
+        const char16_t d = text.at(i).unicode();
+        const char16_t before = text.at(i - 1).unicode();
+        const char16_t after = text.at(i + 1).unicode();
+        if (!isDigit(d) || !digitAlike(d) || !digitAlike(u'0'))
+            return false;
+        // The neighbours as they stand in the entry and in its key.
+        const bool digitBefore = isDigit(before) && digitAlike(before);
+        const bool digitAfter = isDigit(after) && digitAlike(after);
+        if (!digitBefore) {
+            const Glyph &g = glyph(before);
+            if (!(g.advance > 0 && g.inkLeft <= g.advance))
+                return false;
+        }
+        if (!digitAfter) {
+            const Glyph &g = glyph(after);
+            if (!(g.advance > 0 && g.inkRight >= 0))
+                return false;
+        }
+        for (const char16_t left : {before, digitBefore ? u'0' : before}) {
+            for (const char16_t self : {d, u'0'}) {
+                if (!unkerned(left, self))
+                    return false;
+            }
+        }
+        for (const char16_t right : {after, digitAfter ? u'0' : after}) {
+            for (const char16_t self : {d, u'0'}) {
+                if (!unkerned(self, right))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    QFontMetricsF m_fm;
+    std::array<Glyph, kPlainCount> m_glyphs{};
+    std::array<qint8, kPlainCount * kPlainCount> m_unkerned;
+};
+
+} // namespace
+
+int widestEntry(const QComboBox *combo, const QStringList &texts)
+{
+    EntryWidthBounds bounds(combo);
+    AlikeDigits digits(combo->font());
+    // One entry of each key, with the bound on its width.
+    QSet<QString> keys;
+    keys.reserve(texts.size());
+    std::vector<std::pair<int, int>> candidates; // bound, entry
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        QString key = digits.key(texts.at(i));
+        if (keys.contains(key))
+            continue;
+        candidates.emplace_back(bounds.of(key), int(i));
+        keys.insert(std::move(key));
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const auto &a, const auto &b) { return a.first > b.first; });
+    const QFontMetrics fm = combo->fontMetrics();
+    int widest = -1;
+    int width = -1;
+    for (const auto &[bound, entry] : candidates) {
+        if (bound <= width)
+            break;
+        const int measured = fm.boundingRect(texts.at(entry)).width();
+        if (measured > width) {
+            width = measured;
+            widest = entry;
+        }
+    }
+    return widest;
+}
+
+void settleWidthBeforeAdding(QComboBox *combo, const QStringList &texts)
+{
+    if (combo->sizeAdjustPolicy() != QComboBox::AdjustToContentsOnFirstShow || !combo->isVisible()
+        || combo->isEditable())
+        return;
+    const int widest = widestEntry(combo, texts);
+    if (widest < 0)
+        return;
+    const QSignalBlocker blocker(combo);
+    combo->addItem(texts.at(widest));
+    // Qt keeps both until the combo's style or font changes.
+    (void)combo->sizeHint();
+    (void)combo->minimumSizeHint();
+    combo->removeItem(combo->count() - 1);
 }

@@ -76,4 +76,23 @@ private:
     bool m_chosen = false;
 };
 
+// The index of an entry that Qt measures widest of `texts` for the combo's
+// width (the width of its text's ink in the combo's font), -1 when there
+// are none. An entry is measured only while it could be wider than the
+// widest measured so far (bounded from its characters' advances), and of
+// entries that differ only in digits inside them that the font draws alike,
+// one is measured.
+int widestEntry(const QComboBox *combo, const QStringList &texts);
+
+// Qt measures every entry of a combo for its width whenever it finds that
+// width unset, which for a combo keeping the width of its first show is at
+// that show, when a page commonly fills it. Given the texts of the entries
+// about to be added to such a combo once it is shown, this has Qt set the
+// width now from the entries it holds and the widest of those to come
+// alone, which adding entries afterwards leaves as it is: the width Qt
+// gives when it measures every entry. Otherwise it does nothing. The
+// combo's signals are blocked meanwhile; its entries and current entry are
+// as before.
+void settleWidthBeforeAdding(QComboBox *combo, const QStringList &texts);
+
 #endif // PICKERWIDTH_H

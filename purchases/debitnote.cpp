@@ -3,6 +3,7 @@
 #include "books/postingoutcome.h"
 #include "core/clock.h"
 #include "core/pagewidgets.h"
+#include "core/pickerwidth.h"
 #include "core/prompts.h"
 #include "masters/partyrecords.h"
 #include "books/gsthelpers.h"
@@ -272,12 +273,19 @@ void DebitNote::populateSupplierDropdown()
     QString error;
     if (listSupplierChoices(&suppliers, &error)) {
         loaded = true;
+        QList<int> ids;
+        QStringList names;
         for (const PartyChoice &supplier : suppliers) {
             const QString name = supplier.name.trimmed();
             if (supplier.id <= 0 || name.isEmpty())
                 continue;
-            supplierIdByRow.insert(cmbSupplierList->count(), supplier.id);
-            cmbSupplierList->addItem(name, supplier.id);
+            ids.append(supplier.id);
+            names.append(name);
+        }
+        settleWidthBeforeAdding(cmbSupplierList, names);
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            supplierIdByRow.insert(cmbSupplierList->count(), ids.at(i));
+            cmbSupplierList->addItem(names.at(i), ids.at(i));
         }
     } else {
         qWarning() << "Unable to load suppliers:" << error;

@@ -5,6 +5,7 @@
 #include "core/cellsizedelegate.h"
 #include "core/clock.h"
 #include "core/pagewidgets.h"
+#include "core/pickerwidth.h"
 #include "core/prompts.h"
 #include "core/schema.h"
 #include "core/tabletexts.h"
@@ -391,8 +392,15 @@ void PurchaseReport::loadSupplierFilter()
     if (databaseAvailable()) {
         QSqlQuery q(appDatabase());
         if (q.exec(QString::fromLatin1(kSupplierFilter))) {
-            while (q.next())
-                cmbSuppFilter->addItem(q.value(1).toString(), q.value(0).toInt());
+            QList<int> ids;
+            QStringList names;
+            while (q.next()) {
+                ids.append(q.value(0).toInt());
+                names.append(q.value(1).toString());
+            }
+            settleWidthBeforeAdding(cmbSuppFilter, names);
+            for (qsizetype i = 0; i < names.size(); ++i)
+                cmbSuppFilter->addItem(names.at(i), ids.at(i));
         } else {
             qDebug() << "Supplier filter query error:" << q.lastError().text();
         }

@@ -103,6 +103,8 @@ static BenchRegistrar stockStatusCase(QStringLiteral("stock-status"), [] {
     auto *view = page.findChild<QTableView *>(QStringLiteral("tableStock"));
     BenchTable::row(QStringLiteral("Stock status"), QStringLiteral("sorted by name (every row read)"),
                     timeMs([view] { view->sortByColumn(1, Qt::AscendingOrder); }));
+    BenchTable::row(QStringLiteral("Stock status"), QStringLiteral("refreshed while sorted by name"),
+                    timeMs([&page] { page.loadStockStatusStatement(); }));
     // A sort by another column from the list as first shown (its first page, by id).
     const auto fromFirstPage = [&page, view](int column, Qt::SortOrder order) {
         view->sortByColumn(0, Qt::DescendingOrder);
@@ -123,9 +125,10 @@ static BenchRegistrar stockStatusCase(QStringLiteral("stock-status"), [] {
 });
 
 // The stock list's order after a header click, for every filter, column
-// and direction, from the list as first read (by id either way) and from
-// sorts by name and by stock: one line each with the ids' order and the
-// first rows' cells as checksums, to compare builds.
+// and direction, from the list as first read (by id either way), from sorts
+// by name and by stock, and from the list read while sorted by name (either
+// way, "r"): one line each with the ids' order and the first rows' cells as
+// checksums, to compare builds.
 static BenchRegistrar stockStatusOrdersCase(QStringLiteral("stock-sort-orders"), [] {
     StockStatusReport page;
     page.resize(1400, 900);
@@ -134,19 +137,27 @@ static BenchRegistrar stockStatusOrdersCase(QStringLiteral("stock-sort-orders"),
     auto *view = page.findChild<QTableView *>(QStringLiteral("tableStock"));
     auto *filters = page.findChild<QComboBox *>(QStringLiteral("cmbStockFilter"));
     QAbstractItemModel *model = view->model();
-    const QList<QPair<int, Qt::SortOrder>> starts = {{0, Qt::DescendingOrder},
-                                                     {0, Qt::AscendingOrder},
-                                                     {1, Qt::AscendingOrder},
-                                                     {4, Qt::AscendingOrder}};
+    struct Start
+    {
+        int column;
+        Qt::SortOrder order;
+        bool read = false; // the list read while so sorted
+    };
+    const QList<Start> starts = {{0, Qt::DescendingOrder},      {0, Qt::AscendingOrder},
+                                 {1, Qt::AscendingOrder},       {4, Qt::AscendingOrder},
+                                 {1, Qt::AscendingOrder, true}, {1, Qt::DescendingOrder, true}};
     for (int filter = 0; filter < 4; ++filter) {
-        for (const auto &start : starts) {
+        for (const Start &start : starts) {
             for (int column = 0; column < model->columnCount(); ++column) {
                 for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
-                    view->sortByColumn(0, start.first == 0 ? start.second : Qt::DescendingOrder);
+                    if (start.read)
+                        view->sortByColumn(start.column, start.order);
+                    else
+                        view->sortByColumn(0, start.column == 0 ? start.order : Qt::DescendingOrder);
                     filters->setCurrentIndex(filter);
                     page.loadStockStatusStatement();
-                    if (start.first != 0)
-                        view->horizontalHeader()->setSortIndicator(start.first, start.second);
+                    if (start.column != 0 && !start.read)
+                        view->horizontalHeader()->setSortIndicator(start.column, start.order);
                     view->horizontalHeader()->setSortIndicator(column, order);
                     while (model->canFetchMore({}))
                         model->fetchMore({});
@@ -159,8 +170,8 @@ static BenchRegistrar stockStatusOrdersCase(QStringLiteral("stock-sort-orders"),
                                              int(Qt::TextAlignmentRole)})
                                 cells.addData(model->index(r, c).data(role).toString().toUtf8() + '|');
                     }
-                    std::printf("order filter %d from %d%c by %d%c rows %d ids %s cells %s\n", filter, start.first,
-                                start.second == Qt::AscendingOrder ? 'a' : 'd', column,
+                    std::printf("order filter %d from %d%c%s by %d%c rows %d ids %s cells %s\n", filter,
+                                start.column, start.order == Qt::AscendingOrder ? 'a' : 'd', start.read ? "r" : "", column,
                                 order == Qt::AscendingOrder ? 'a' : 'd', model->rowCount(),
                                 ids.result().toHex().left(12).constData(), cells.result().toHex().left(12).constData());
                 }

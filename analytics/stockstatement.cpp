@@ -373,6 +373,34 @@ StockStatement readStockStatementStart(int filter, StockOrder order, int limit)
     return result;
 }
 
+bool stockNamesApart(const StockStatusRow *before, const QVector<StockStatusRow> &rows)
+{
+    for (int i = 0; i < rows.size(); ++i) {
+        const StockStatusRow *previous = i > 0 ? &rows.at(i - 1) : before;
+        if (previous && previous->name == rows.at(i).name)
+            return false;
+    }
+    return true;
+}
+
+StockStatement readStockStatementByName(int filter, bool ascending, int limit)
+{
+    StockStatement result;
+    QSqlDatabase db;
+    if (!readyDatabase(&db))
+        return result;
+    result.state = StockStatement::Failed;
+    if (!readKeptStockFigures(filter, &result.count, &result.total)
+        && !addStockFigures(db, filter, &result.count, &result.total))
+        return result;
+    const StockRowOrder order{StockKey::Name, ascending, true};
+    if (!readStockRows(filter, order, nullptr, limit + 1, &result.rows, &result.texts))
+        return result;
+    result.state = StockStatement::Loaded;
+    result.more = result.rows.size() > limit;
+    return result;
+}
+
 bool readKeptStockFigures(int filter, int *count, double *total)
 {
     const QSqlDatabase db = appDatabase();

@@ -73,6 +73,17 @@ bool readStockRows(int filter, const StockRowOrder &order, const StockStatusRow 
                    QVector<StockStatusRow> *rows, QStringList *texts);
 // The statement that read runs (:key, :id and :limit bound where after).
 QString stockRowsSql(int filter, const StockRowOrder &order, bool after);
+// Whether no two of rows, nor the row before them (when given) and the
+// first, have the same name: the whole statement leaves the order of such
+// rows to the database's sort by name without regard to case.
+bool stockNamesApart(const StockStatusRow *before, const QVector<StockStatusRow> &rows);
+
+// The count and total of the whole statement, and its first rows (up to
+// limit) by name, names alike by id, with the row after them when there is
+// one (more then true): the list as the whole statement read by name and
+// sorted by name gives it wherever the names read are apart.
+StockStatement readStockStatementByName(int filter, bool ascending, int limit);
+
 // Whether the database orders the key as the list does for every active
 // product: a stock or rate is a plain number or nothing (the list reads
 // nothing as 0, and any other text as a number of its own).

@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,6 +19,9 @@
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -83,7 +87,32 @@ public:
         m_read = {StockKey::Id, order == ByIdAscending, order == ByIdAscending};
         // Read by name, the rows are shown in the last sort made in memory.
         m_shownAsRead = order != ByName;
+        m_namesApart = false;
         rowsReplaced(int(m_rows.size()));
+        endResetModel();
+    }
+
+    // The first rows of the filter's by name as the list sorts names (a
+    // whole statement read by name and sorted in memory), their names apart,
+    // with the row after them when more; the rest are read as the view
+    // scrolls, on while the names read stay apart.
+    void setRowsByName(QVector<StockStatusRow> rows, QStringList texts, const QFont &bold, bool more, int filter,
+                       Qt::SortOrder order)
+    {
+        beginResetModel();
+        m_rows = std::move(rows);
+        m_texts = std::move(texts);
+        m_bold = bold;
+        m_more = more && !m_rows.isEmpty();
+        if (m_more)
+            m_rows.removeLast();
+        m_filter = filter;
+        m_read = {StockKey::Name, order == Qt::AscendingOrder, true};
+        // Further sorts by name, stock or rate are made in memory, as from
+        // the whole statement: rows alike stand as it would read them.
+        m_shownAsRead = false;
+        m_namesApart = m_more;
+        rowsInOrder(int(m_rows.size()), ColName, order);
         endResetModel();
     }
 
@@ -104,6 +133,9 @@ public:
     // read first, so rows it leaves equal keep the order of the whole list.
     void sort(int column, Qt::SortOrder order) override
     {
+        // Read by name in this order: a stable sort leaves them as they are.
+        if (m_namesApart && column == lastSortColumn() && order == lastSortOrder())
+            return;
         StockRowOrder byKey;
         if (!m_rows.isEmpty() && databaseOrder(column, order, &byKey) && sortFromDatabase(column, order, byKey))
             return;
@@ -274,6 +306,7 @@ private:
     {
         m_read = order;
         m_shownAsRead = true;
+        m_namesApart = false;
         m_more = more && !m_rows.isEmpty();
     }
 
@@ -281,14 +314,90 @@ private:
     {
         QVector<StockStatusRow> rows;
         const StockStatusRow last = m_rows.constLast();
-        if (!readStockRows(m_filter, m_read, &last, limit, &rows, &m_texts)) {
+        // Read by name: one row more, to see that the last shown has a name of its own.
+        const int wanted = m_namesApart && limit >= 0 ? limit + 1 : limit;
+        if (!readStockRows(m_filter, m_read, &last, wanted, &rows, &m_texts)) {
             m_more = false;
+            m_namesApart = false;
             return;
         }
-        m_more = limit >= 0 && rows.size() == limit;
+        if (m_namesApart && !stockNamesApart(&last, rows)) {
+            readRestAsWhole();
+            return;
+        }
+        if (m_namesApart) {
+            m_more = limit >= 0 && rows.size() > limit;
+            if (m_more)
+                rows.removeLast();
+            m_namesApart = m_more;
+        } else {
+            m_more = limit >= 0 && rows.size() == limit;
+        }
         if (rows.isEmpty())
             return;
         beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size() + rows.size() - 1));
+        m_rows += rows;
+        rowsAppended(int(rows.size()));
+        endInsertRows();
+    }
+
+    // Names alike ahead: the rest as the whole statement read by name and
+    // sorted in memory lists them, after the rows shown (which, their names
+    // apart, are its first rows). Read once more should a product have come
+    // or gone in between.
+    void readRestAsWhole()
+    {
+        m_more = false;
+        m_namesApart = false;
+        StockStatement whole = readStockStatement(m_filter, ByName);
+        if (whole.state != StockStatement::Loaded)
+            return;
+        const bool ascending = m_read.ascending;
+        QVector<int> sorted(whole.rows.size());
+        std::iota(sorted.begin(), sorted.end(), 0);
+        std::stable_sort(sorted.begin(), sorted.end(), [&whole, ascending](int a, int b) {
+            const QString &x = whole.rows.at(a).name;
+            const QString &y = whole.rows.at(b).name;
+            return ascending ? textLess(x, y) : textLess(y, x);
+        });
+        const int shown = int(m_rows.size());
+        bool same = sorted.size() >= shown;
+        for (int r = 0; same && r < shown; ++r)
+            same = whole.rows.at(sorted.at(r)).id == m_rows.at(r).id;
+        QVector<StockStatusRow> rows;
+        rows.reserve(sorted.size());
+        for (int i : std::as_const(sorted))
+            rows << whole.rows.at(i);
+        if (!same) {
+            const Qt::SortOrder order = lastSortOrder();
+            beginResetModel();
+            m_rows = std::move(rows);
+            m_texts = std::move(whole.texts);
+            rowsInOrder(int(m_rows.size()), ColName, order);
+            endResetModel();
+            return;
+        }
+        if (rows.size() == shown)
+            return;
+        // Their brands, categories and units as places in the list's texts.
+        QHash<QString, int> places;
+        for (int i = 0; i < m_texts.size(); ++i)
+            places.insert(m_texts.at(i), i);
+        const auto place = [this, &places, &whole](int wholePlace) {
+            const QString &text = whole.texts.at(wholePlace);
+            const auto found = places.constFind(text);
+            if (found != places.cend())
+                return found.value();
+            m_texts.append(text);
+            return *places.insert(text, int(m_texts.size()) - 1);
+        };
+        rows.remove(0, shown);
+        for (StockStatusRow &row : rows) {
+            row.brand = place(row.brand);
+            row.category = place(row.category);
+            row.unit = place(row.unit);
+        }
+        beginInsertRows(QModelIndex(), shown, shown + int(rows.size()) - 1);
         m_rows += rows;
         rowsAppended(int(rows.size()));
         endInsertRows();
@@ -298,6 +407,8 @@ private:
     QStringList m_texts;
     QFont m_bold;
     bool m_more = false;
+    // Read by name with the names read apart; see readMore.
+    bool m_namesApart = false;
     int m_filter = AllProducts;
     // The order the rows were read in, paged on in it while there are more.
     StockRowOrder m_read;
@@ -461,8 +572,20 @@ void StockStatusReport::loadStockStatusStatement()
         order = header->sortIndicatorOrder() == Qt::DescendingOrder ? ByIdDescending : ByIdAscending;
     // In an id order the first page of rows is read, the count and total
     // from the whole statement's figures; the rest as the list scrolls.
-    StockStatement statement = order == ByName ? readStockStatement(filter, order)
-                                               : readStockStatementStart(filter, order, StockStatusModel::kPageRows);
+    // Sorted by name, so are the first rows by name while their names are
+    // apart (names alike stand as the whole statement's sort left them).
+    StockStatement statement;
+    bool byName = false;
+    if (order == ByName && header->sortIndicatorSection() == ColName) {
+        statement = readStockStatementByName(filter, header->sortIndicatorOrder() == Qt::AscendingOrder,
+                                             StockStatusModel::kPageRows);
+        byName = statement.state == StockStatement::Loaded && stockNamesApart(nullptr, statement.rows);
+        if (statement.state == StockStatement::Unavailable)
+            return; // the page keeps what it showed
+    }
+    if (!byName)
+        statement = order == ByName ? readStockStatement(filter, order)
+                                    : readStockStatementStart(filter, order, StockStatusModel::kPageRows);
     if (statement.state == StockStatement::Unavailable)
         return; // the page keeps what it showed
 
@@ -480,7 +603,11 @@ void StockStatusReport::loadStockStatusStatement()
     QFont bold = tableStock->font();
     bold.setWeight(QFont::Bold);
     const int count = statement.count;
-    m_model->setRows(std::move(statement.rows), std::move(statement.texts), bold, statement.more, filter, order);
+    if (byName)
+        m_model->setRowsByName(std::move(statement.rows), std::move(statement.texts), bold, statement.more, filter,
+                               header->sortIndicatorOrder());
+    else
+        m_model->setRows(std::move(statement.rows), std::move(statement.texts), bold, statement.more, filter, order);
     tableStock->setSortingEnabled(true);
     lblTotalUniqueProducts->setText(QStringLiteral("%1 Items").arg(count));
     lblTotalStockValuation->setText(formatCurrency(statement.total));

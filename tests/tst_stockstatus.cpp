@@ -38,6 +38,8 @@ private slots:
     void longListReadAsScrolled();
     void sortsAsTheWholeListWould_data();
     void sortsAsTheWholeListWould();
+    void refreshedWhileSortedByName_data();
+    void refreshedWhileSortedByName();
     void keptFiguresFollowTheProducts_data();
     void keptFiguresFollowTheProducts();
 
@@ -528,6 +530,104 @@ void StockStatusTest::sortsAsTheWholeListWould()
     for (int i : std::as_const(expected))
         ids << QString::number(whole.rows.at(i).id);
     QCOMPARE(viewColumnTexts(table(), 0), ids);
+}
+
+// Read while sorted by name, the list is the whole statement read by name
+// and sorted by name: the first rows at once while their names are apart,
+// the rest as it is scrolled or for a click on another column; names alike
+// (which the whole statement leaves to the database's sort by name without
+// regard to case) stand as it does, read whole once they are near.
+void StockStatusTest::refreshedWhileSortedByName_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<int>("order"); // Qt::SortOrder of the name column
+    QTest::addColumn<QString>("change"); // made to the products first
+    QTest::addColumn<bool>("inPages"); // the first rows only at first
+    QTest::addColumn<int>("thenColumn"); // clicked after, ascending; -1: scrolled to the end
+    const QString none;
+    QTest::newRow("apart, a to z") << int(AllProducts) << int(Qt::AscendingOrder) << none << true << -1;
+    QTest::newRow("apart, z to a, in stock") << int(InStock) << int(Qt::DescendingOrder) << none << true << -1;
+    QTest::newRow("apart, then by brand") << int(AllProducts) << int(Qt::AscendingOrder) << none << true << 2;
+    QTest::newRow("apart, odd names")
+        << int(AllProducts) << int(Qt::AscendingOrder)
+        << "UPDATE product_master SET product_name = CASE id WHEN 30 THEN '' WHEN 33 THEN '  N0001' "
+           "WHEN 36 THEN 'N0001 ' WHEN 39 THEN 'éclair' WHEN 42 THEN 'Éclair' WHEN 45 THEN 'Ω' "
+           "WHEN 48 THEN 12 WHEN 51 THEN 'n0001' ELSE product_name END"
+        << true << -1;
+    QTest::newRow("alike far down, a to z") << int(AllProducts) << int(Qt::AscendingOrder)
+                                            << "UPDATE product_master SET product_name = 'zz' WHERE id IN (324, 303)"
+                                            << true << -1;
+    QTest::newRow("alike far down, z to a, then by stock")
+        << int(AllProducts) << int(Qt::DescendingOrder)
+        << "UPDATE product_master SET product_name = 'A' WHERE id IN (1503, 303, 324)" << true << 4;
+    QTest::newRow("alike a few rows after the first") << int(AllProducts) << int(Qt::AscendingOrder)
+                                                      << "UPDATE product_master SET product_name = 'N0517' WHERE id = 1566"
+                                                      << true << -1;
+    QTest::newRow("alike with the row after the first") << int(AllProducts) << int(Qt::AscendingOrder)
+                                                        << "UPDATE product_master SET product_name = 'N0511' WHERE id = 1539"
+                                                        << false << -1;
+    QTest::newRow("blanks alike") << int(AllProducts) << int(Qt::AscendingOrder)
+                                             << "UPDATE product_master SET product_name = '' "
+                                                "WHERE id IN (30, 903)"
+                                             << false << -1;
+    QTest::newRow("low stock, many alike") << int(LowStock) << int(Qt::DescendingOrder)
+                                           << "UPDATE product_master SET product_name = 'P' || (id % 7)" << false << -1;
+}
+
+void StockStatusTest::refreshedWhileSortedByName()
+{
+    QFETCH(int, filter);
+    QFETCH(int, order);
+    QFETCH(QString, change);
+    QFETCH(bool, inPages);
+    QFETCH(int, thenColumn);
+    fillLongList(*m_db);
+    // Names apart, in two letter cases, which a sort without regard to case mixes.
+    QVERIFY(m_db->exec(QStringLiteral("UPDATE product_master SET product_name = "
+                                      "CASE WHEN id % 2 = 0 THEN 'n' ELSE 'N' END || printf('%04d', id / 3)")));
+    if (!change.isEmpty())
+        QVERIFY2(m_db->exec(change), qPrintable(change));
+    ensureStockStatusTotals();
+    table()->sortByColumn(1, Qt::SortOrder(order));
+    m_page->findChild<QComboBox *>(QStringLiteral("cmbStockFilter"))->setCurrentIndex(filter);
+    m_page->loadStockStatusStatement();
+
+    // As the page read it: every row by name, sorted by name in memory.
+    const StockStatement whole = readStockStatement(filter, ByName);
+    QVERIFY(whole.rows.size() > 256);
+    QCOMPARE(label("lblTotalUniqueProducts"), QStringLiteral("%1 Items").arg(whole.rows.size()));
+    QVector<int> expected(whole.rows.size());
+    std::iota(expected.begin(), expected.end(), 0);
+    std::stable_sort(expected.begin(), expected.end(), [&whole, order](int a, int b) {
+        return order == Qt::AscendingOrder ? whole.rows.at(a).name < whole.rows.at(b).name
+                                           : whole.rows.at(b).name < whole.rows.at(a).name;
+    });
+    QCOMPARE(viewRowCount(table()), inPages ? 256 : int(whole.rows.size()));
+    if (thenColumn < 0) {
+        for (int turn = 0; turn < 10 && table()->model()->canFetchMore({}); ++turn) {
+            table()->scrollToBottom();
+            QCoreApplication::processEvents();
+        }
+    } else {
+        std::stable_sort(expected.begin(), expected.end(), [&whole, thenColumn](int a, int b) {
+            const StockStatusRow &x = whole.rows.at(a);
+            const StockStatusRow &y = whole.rows.at(b);
+            return thenColumn == 2 ? whole.texts.at(x.brand) < whole.texts.at(y.brand) : x.stock < y.stock;
+        });
+        table()->sortByColumn(thenColumn, Qt::AscendingOrder);
+    }
+    QVERIFY(!table()->model()->canFetchMore({}));
+    QStringList ids;
+    for (int i : std::as_const(expected))
+        ids << QString::number(whole.rows.at(i).id);
+    QCOMPARE(viewColumnTexts(table(), 0), ids);
+    // Brands, categories and units of rows read either way.
+    for (int r = 0; r < ids.size(); r += 7) {
+        const StockStatusRow &row = whole.rows.at(expected.at(r));
+        QCOMPARE(cell(r, 2).text(), whole.texts.at(row.brand));
+        QCOMPARE(cell(r, 3).text(), whole.texts.at(row.category));
+        QCOMPARE(cell(r, 5).text(), whole.texts.at(row.unit));
+    }
 }
 
 // Every change a product can go through, checked against the figures added

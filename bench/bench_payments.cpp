@@ -153,4 +153,27 @@ static BenchRegistrar duesCase(QStringLiteral("outstanding-aging"), [] {
                         timePage([] { return new AgingAnalysis; }, clickButton("btnRefresh")), sqlMs);
     BenchTable::row(QStringLiteral("Aging analysis"),
                     QStringLiteral("computation, %1 customers with a due").arg(report.customers.size()), sqlMs);
+
+    // A fifth of every sale and receipt moved to customer 1, as the all-pages
+    // case has it: the next aging walks every customer with a due again.
+    // Then a credit sale and a receipt posted to that customer, each followed
+    // by the aging, as the page shows it after a posting.
+    q.exec(QStringLiteral("UPDATE sales_ledgers SET customer_id = 1 WHERE id % 5 = 1"));
+    q.exec(QStringLiteral("UPDATE payment_records SET customer_id = 1 WHERE customer_id IS NOT NULL AND id % 5 = 1"));
+    auto aging = [] { loadAgingReport(TenYearBook::lastDay()); };
+    BenchTable::row(QStringLiteral("Aging analysis"), QStringLiteral("computation after a fifth of the book moved"),
+                    timeMs(aging));
+    const QString day = TenYearBook::lastDay().toString(QStringLiteral("yyyy-MM-dd"));
+    q.prepare(QStringLiteral("INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                             "VALUES ('BENCH-1', 1, 1234.5, ?, 'Credit')"));
+    q.addBindValue(day);
+    q.exec();
+    BenchTable::row(QStringLiteral("Aging analysis"), QStringLiteral("computation after a credit sale to that customer"),
+                    timeMs(aging));
+    q.prepare(QStringLiteral("INSERT INTO payment_records (date, customer_id, party_type, amount, payment_mode) "
+                             "VALUES (?, 1, 'Customer', 500, 'Cash')"));
+    q.addBindValue(day);
+    q.exec();
+    BenchTable::row(QStringLiteral("Aging analysis"), QStringLiteral("computation after a receipt from that customer"),
+                    timeMs(aging));
 });

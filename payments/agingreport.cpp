@@ -256,13 +256,15 @@ struct KeptOpenSale
 // A settlement as the file keeps it: the open sale's id (0 when every sale
 // is settled), what is unpaid of it, and the unpaid sales summed in the
 // order and with the additions bucketUnpaid makes. False when the settlement
-// is not of that shape (a figure that cannot be stored as it is): it is not
-// kept.
+// is not of that shape (a figure that cannot be stored as it is, or a later
+// sale too small to be summed, which the triggers could not settle on): it
+// is not kept.
 bool openSaleOf(const QList<Dated> &sales, const Settlement &s, KeptOpenSale *kept)
 {
     *kept = KeptOpenSale();
     for (int i = 0; i < sales.size(); ++i) {
-        if (i < s.first ? s.unpaid.at(i) > kAgingThreshold : i > s.first && s.unpaid.at(i) != sales.at(i).amount)
+        if (i < s.first ? s.unpaid.at(i) > kAgingThreshold
+                        : i > s.first && (s.unpaid.at(i) != sales.at(i).amount || !(s.unpaid.at(i) > kAgingThreshold)))
             return false;
     }
     if (s.first >= sales.size())
@@ -392,10 +394,114 @@ QString walkSkips(const WalkedTable &t, const QString &row)
         .arg(row, dayText(row + QStringLiteral(".date")), amount);
 }
 
+// A customer's kept row or runs, as the triggers name them.
+const char kKeptRow[] = "customer_open_credit";
+const char kKeptRuns[] = "customer_open_credit_runs";
+
+// A new credit sale the walk would take last: dated after every other credit
+// sale of its customer (on the same day, with a higher id) and after every
+// receipt of the customer (one on its day could settle it), with an amount a
+// kept sum can take. The walk then settles what it settled before and adds
+// the sale, wholly unpaid, at the end.
+QString saleComesLast(bool withReceipts)
+{
+    QString last = QStringLiteral(
+        "(typeof(NEW.customer_id) = 'integer' AND typeof(NEW.id) = 'integer' AND NEW.id > 0 "
+        "AND typeof(NEW.total_amount) IN ('integer', 'real') AND NEW.total_amount > 0.000001 "
+        "AND NEW.total_amount <= 1e15 AND %1 "
+        "AND NOT EXISTS (SELECT 1 FROM sales_ledgers s WHERE s.customer_id = NEW.customer_id "
+        "AND s.payment_method LIKE '%credit%' AND s.date >= NEW.date AND (s.date > NEW.date OR s.id > NEW.id))")
+                       .arg(dayText(QStringLiteral("NEW.date")));
+    if (withReceipts)
+        last += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM payment_records p WHERE p.customer_id = NEW.customer_id "
+                               "AND LOWER(COALESCE(p.party_type, '')) = 'customer' AND p.date >= NEW.date)");
+    return last + QLatin1Char(')');
+}
+
+// A sale the walk takes last is added to its customer's kept settlement as
+// the walk adds it: the open sale when none is, and a run whose earlier sum
+// is the kept total. Any other is forgotten.
+QString saleAddedSql(bool withReceipts)
+{
+    const QString last = saleComesLast(withReceipts);
+    const QString kept = QStringLiteral("customer_id = NEW.customer_id AND unpaid_total IS NOT NULL AND ") + last;
+    return QStringLiteral(
+               "DELETE FROM %1 WHERE customer_id = NEW.customer_id AND NOT %3; "
+               "DELETE FROM %2 WHERE customer_id = NEW.customer_id AND NOT %3; "
+               "INSERT INTO %2 (customer_id, day, sale_id, unpaid, earlier, running) "
+               "SELECT customer_id, CAST(julianday(NEW.date) + 0.5 AS INTEGER), NEW.id, NEW.total_amount, "
+               "unpaid_total, unpaid_total + NEW.total_amount FROM %1 WHERE %4; "
+               "UPDATE %1 SET sale_date = CASE WHEN sale_id IS NULL THEN NEW.date ELSE sale_date END, "
+               "unpaid = CASE WHEN sale_id IS NULL THEN NEW.total_amount ELSE unpaid END, "
+               "sale_id = COALESCE(sale_id, NEW.id), unpaid_total = unpaid_total + NEW.total_amount WHERE %4;")
+        .arg(QLatin1String(kKeptRow), QLatin1String(kKeptRuns), last, kept);
+}
+
+// A new customer receipt the walk would take last: dated after every other
+// receipt of its customer (on the same day, with a higher id).
+const char kReceiptComesLast[] =
+    "(typeof(NEW.customer_id) = 'integer' AND typeof(NEW.id) = 'integer' "
+    "AND typeof(NEW.amount) IN ('integer', 'real') AND NEW.amount <= 1e15 AND %1 "
+    "AND NOT EXISTS (SELECT 1 FROM payment_records p WHERE p.customer_id = NEW.customer_id "
+    "AND LOWER(COALESCE(p.party_type, '')) = 'customer' AND p.date >= NEW.date "
+    "AND (p.date > NEW.date OR p.id > NEW.id)))";
+
+// A receipt the walk takes last settles from the kept open sale on, oldest
+// first, while it lasts and the sales are not dated after it. Kept as the
+// walk keeps it where the walk's steps are known without making them:
+// - it settles nothing: no sale is open, it is a crumb (not above 0.000001),
+//   or it is dated before the open sale;
+// - the open sale is the only one: it is settled (the receipt at least as
+//   much) or what is unpaid of it lessened by the receipt, which leaves
+//   nothing over;
+// - it settles every open sale: none is dated after it, and it exceeds what
+//   is unpaid of them (the kept total, and the open sale when too small to
+//   be in it) by more than the rounding of the walk's subtractions could
+//   take from it (each step then takes the whole sale).
+// Any other receipt (one that leaves a later sale's sums to be made anew,
+// or one dated back) forgets its customer.
+QString receiptAddedSql()
+{
+    const QString row = QLatin1String(kKeptRow);
+    const QString runs = QLatin1String(kKeptRuns);
+    const QString last = QString::fromLatin1(kReceiptComesLast).arg(dayText(QStringLiteral("NEW.date")));
+    const QString ofCustomer = QStringLiteral("%1 r WHERE r.customer_id = NEW.customer_id").arg(runs);
+    const QString onlyOpen =
+        QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 AND r.sale_id <> %2.sale_id)").arg(ofCustomer, row);
+    const QString settlesAll =
+        QStringLiteral("((SELECT COALESCE(MAX(r.day), 0) FROM %1) <= CAST(julianday(NEW.date) + 0.5 AS INTEGER) "
+                       "AND NEW.amount - %2 > 0.000002 + ((SELECT COUNT(*) FROM %1) + 2) * (NEW.amount + %2) * 1e-15)")
+            .arg(ofCustomer, QStringLiteral("(unpaid_total + CASE WHEN unpaid > 0.000001 THEN 0.0 ELSE unpaid END)"));
+    const QString reaches = QStringLiteral("typeof(sale_date) = 'text' AND NEW.date >= sale_date");
+    const QString settled = QStringLiteral("((%1 AND NEW.amount >= unpaid) OR %2)").arg(onlyOpen, settlesAll);
+    const QString keptRow = QStringLiteral("EXISTS (SELECT 1 FROM %1 k WHERE k.customer_id = NEW.customer_id "
+                                           "AND k.unpaid_total IS NOT NULL AND k.sale_id IS NOT NULL)")
+                                .arg(row);
+    const QString open = QStringLiteral("(SELECT %2 FROM %1 k WHERE k.customer_id = NEW.customer_id)").arg(row);
+    return QStringLiteral(
+               "DELETE FROM %1 WHERE customer_id = NEW.customer_id AND NOT COALESCE(%3 AND (sale_id IS NULL "
+               "OR NEW.amount <= 0.000001 OR (typeof(sale_date) = 'text' AND NEW.date < sale_date) "
+               "OR (%4 AND (%5 OR %6))), 0); "
+               "UPDATE %1 SET unpaid_total = CASE WHEN %7 THEN 0.0 WHEN unpaid - NEW.amount > 0.000001 "
+               "THEN unpaid - NEW.amount ELSE 0.0 END, unpaid = CASE WHEN %7 THEN NULL ELSE unpaid - NEW.amount END, "
+               "sale_date = CASE WHEN %7 THEN NULL ELSE sale_date END, "
+               "sale_id = CASE WHEN %7 THEN NULL ELSE sale_id END "
+               "WHERE customer_id = NEW.customer_id AND unpaid_total IS NOT NULL AND sale_id IS NOT NULL "
+               "AND NEW.amount > 0.000001 AND %4; "
+               "DELETE FROM %2 WHERE customer_id = NEW.customer_id AND NOT %8; "
+               "DELETE FROM %2 WHERE customer_id = NEW.customer_id AND sale_id = %9 AND %10 <= 0.000001; "
+               "UPDATE %2 SET unpaid = %10, running = earlier + %10 WHERE customer_id = NEW.customer_id "
+               "AND sale_id = %9 AND unpaid <> %10;")
+        .arg(row, runs, last, reaches, onlyOpen, settlesAll, settled, keptRow, open.arg(QStringLiteral("k.sale_id")),
+             open.arg(QStringLiteral("k.unpaid")));
+}
+
 // The triggers keeping what the walk made of a table's rows: a row the walk
 // does not read, or reads and skips, changes nothing; an update changes
-// nothing unless a value the walk reads is changed (compared as stored).
-QStringList keptTriggers(const WalkedTable &t)
+// nothing unless a value the walk reads is changed (compared as stored); a
+// new row the walk takes last is settled on (above); any other change
+// forgets the customers it touches.
+QStringList keptTriggers(const WalkedTable &t, bool withReceipts)
 {
     const QString forget = QString::fromLatin1(kForgetSql);
     const QString forgetRuns = QString::fromLatin1(kForgetRunsSql);
@@ -406,10 +512,10 @@ QStringList keptTriggers(const WalkedTable &t)
     for (const QString &column : read)
         changed << QStringLiteral("OLD.%1 IS NOT NEW.%1 COLLATE BINARY").arg(column);
     const QString added = QStringLiteral("NEW"), removed = QStringLiteral("OLD");
-    return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 WHEN %3 AND NOT %4 BEGIN %5 = NEW.customer_id; "
-                           "%6 = NEW.customer_id; END")
-                .arg(QLatin1String(t.triggers[0]), table, walkReads(t, added), walkSkips(t, added), forget,
-                     forgetRuns),
+    const bool sales = t.triggers == kSaleTriggers;
+    return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 WHEN %3 AND NOT %4 BEGIN %5 END")
+                .arg(QLatin1String(t.triggers[0]), table, walkReads(t, added), walkSkips(t, added),
+                     sales ? saleAddedSql(withReceipts) : receiptAddedSql()),
             QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 WHEN (%4 OR %5) AND (%6) BEGIN "
                            "%7 IN (OLD.customer_id, NEW.customer_id); %8 IN (OLD.customer_id, NEW.customer_id); END")
                 .arg(QLatin1String(t.triggers[1]), read.join(QStringLiteral(", ")), table, walkReads(t, removed),
@@ -422,9 +528,9 @@ QStringList keptTriggers(const WalkedTable &t)
 
 QStringList keptTriggers(bool withReceipts)
 {
-    QStringList sql = keptTriggers(kWalkedSales);
+    QStringList sql = keptTriggers(kWalkedSales, withReceipts);
     if (withReceipts)
-        sql << keptTriggers(kWalkedReceipts);
+        sql << keptTriggers(kWalkedReceipts, true);
     return sql;
 }
 
@@ -507,6 +613,14 @@ void ensureKeptOpenCredit()
                    << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kOpenRunsTable)
                    << QString::fromLatin1(kOpenCreditTableSql) << QString::fromLatin1(kOpenRunsTableSql)
                    << QString::fromLatin1(kRunsDayIndexSql);
+    }
+    else {
+        // An older build kept a crumb of a sale after the open one, which
+        // the receipts' trigger cannot settle on: those customers are
+        // walked again.
+        const QString crumbs = QStringLiteral(" IN (SELECT customer_id FROM sales_ledgers "
+                                              "WHERE total_amount > 0 AND total_amount <= 0.000001)");
+        statements << QString::fromLatin1(kForgetSql) + crumbs << QString::fromLatin1(kForgetRunsSql) + crumbs;
     }
     statements << triggers;
     QSqlQuery q(db);

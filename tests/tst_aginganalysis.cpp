@@ -595,7 +595,8 @@ void AgingAnalysisTest::keptFiguresFallBack_data()
                        "SELECT customer_id, sale_id, sale_date, unpaid FROM customer_open_credit "
                        "WHERE customer_id = " + hari};
     QTest::newRow("sums kept without the earlier ones")
-        << QStringList{"ALTER TABLE customer_open_credit_runs DROP COLUMN earlier"};
+        << QStringList{"DROP TRIGGER customer_open_credit_receipt_added",
+                       "ALTER TABLE customer_open_credit_runs DROP COLUMN earlier"};
     QTest::newRow("an older build's tables and triggers")
         << QStringList{"DROP TABLE customer_open_credit_runs", "DROP TABLE customer_open_credit",
                        "DROP TRIGGER customer_open_credit_sale_changed",
@@ -721,6 +722,88 @@ void AgingAnalysisTest::keptSettlementThroughPostings_data()
                        "DELETE FROM payment_records WHERE remarks IN ('r0', 'r1', 'r2')"}
         << "Anand" << true;
 
+    // Postings the walk takes last, settled on by the triggers.
+    QTest::newRow("credit sale") << QStringList{sale("Anand", on(0), "99.99", credit, "A-4")} << "Anand" << true;
+    QTest::newRow("credit sales on one day, amounts not whole paise")
+        << QStringList{sale("Anand", on(0), "12.345", credit, "A-4"), sale("Anand", on(0), "0.1", credit, "A-5"),
+                       sale("Anand", on(0), "1e-5", credit, "A-6")}
+        << "Anand" << true;
+    QTest::newRow("credit sales with ids given, rising on one day")
+        << QStringList{"INSERT INTO sales_ledgers (id, invoice_no, customer_id, total_amount, date, payment_method) "
+                       "VALUES (5000, 'A-4', " + who("Anand") + ", 7, " + on(0) + ", 'Credit')",
+                       "INSERT INTO sales_ledgers (id, invoice_no, customer_id, total_amount, date, payment_method) "
+                       "VALUES (6000, 'A-5', " + who("Anand") + ", 8, " + on(0) + ", 'Credit')"}
+        << "Anand" << true;
+    QTest::newRow("credit sale of a settled customer") << QStringList{sale("Esha", on(0), "12.5", credit, "E-2")}
+                                                        << "Esha" << true;
+    QTest::newRow("credit sale after a sale of a customer who owes nothing in sales")
+        << QStringList{sale("Chetan", on(1), "40", credit, "C-1"), sale("Chetan", on(0), "0.3", credit, "C-2")}
+        << "Chetan" << true;
+    QTest::newRow("receipt before the open sale")
+        << QStringList{receipt("Deepak", on(50), "10", "rD2"), receipt("Deepak", on(50), "20", "rD3")} << "Deepak"
+        << true;
+    QTest::newRow("receipt on the last receipt's day") << QStringList{receipt("Deepak", on(80), "10", "rD2")}
+                                                       << "Deepak" << true;
+    QTest::newRow("receipt settles part of the only open sale")
+        << QStringList{receipt("Deepak", on(10), "100.07", "rD2"), receipt("Deepak", on(5), "0.03", "rD3")}
+        << "Deepak" << true;
+    QTest::newRow("receipt settles the only open sale to the paisa")
+        << QStringList{receipt("Deepak", on(20), "260", "rD2")} << "Deepak" << true;
+    QTest::newRow("receipt over the only open sale") << QStringList{receipt("Farid", on(1), "100", "rF2")} << "Farid"
+                                                     << true;
+    QTest::newRow("receipt leaves a crumb of the only open sale")
+        << QStringList{receipt("Deepak", on(10), "259.9999995", "rD2"), receipt("Deepak", on(9), "1e-7", "rD3")}
+        << "Deepak" << true;
+    QTest::newRow("receipt settles every open sale") << QStringList{receipt("Anand", on(1), "2000", "rA2")}
+                                                     << "Anand" << true;
+    QTest::newRow("receipt settles every open sale, a paisa over what is not whole paise")
+        << QStringList{receipt("Bharat", on(1), "300.40", "rB3")} << "Bharat" << true;
+    QTest::newRow("receipt a crumb") << QStringList{receipt("Anand", on(1), "0.0000005", "rA2")} << "Anand" << true;
+    QTest::newRow("receipt of a settled customer") << QStringList{receipt("Esha", on(1), "20", "rE3")} << "Esha"
+                                                   << true;
+    QTest::newRow("sales and receipts in turn")
+        << QStringList{receipt("Anand", on(3), "2000", "rA2"), sale("Anand", on(2), "30.3", credit, "A-4"),
+                       sale("Anand", on(2), "40.4", credit, "A-5"), receipt("Anand", on(1), "80", "rA3"),
+                       sale("Anand", on(0), "5", credit, "A-6"), receipt("Anand", on(0), "2.5", "rA4")}
+        << "Anand" << true;
+
+    // Postings the walk does not take last, or whose settling it would
+    // have to make step by step: the customer is walked again.
+    QTest::newRow("credit sale dated before the last") << QStringList{sale("Anand", on(50), "10", credit, "A-4")}
+                                                       << "Anand" << false;
+    QTest::newRow("credit sale on the day of a receipt") << QStringList{sale("Anand", on(30), "10", credit, "A-4")}
+                                                         << "Anand" << false;
+    QTest::newRow("credit sale with a lower id on the last day")
+        << QStringList{"INSERT INTO sales_ledgers (id, invoice_no, customer_id, total_amount, date, payment_method) "
+                       "VALUES (5000, 'A-4', " + who("Anand") + ", 7, " + on(0) + ", 'Credit')",
+                       "INSERT INTO sales_ledgers (id, invoice_no, customer_id, total_amount, date, payment_method) "
+                       "VALUES (4000, 'A-5', " + who("Anand") + ", 8, " + on(0) + ", 'Credit')"}
+        << "Anand" << false;
+    QTest::newRow("credit sale a crumb") << QStringList{sale("Anand", on(0), "0.0000005", credit, "A-4")} << "Anand"
+                                         << false;
+    QTest::newRow("credit sale in words") << QStringList{sale("Anand", on(0), "'ten'", credit, "A-4")} << "Anand"
+                                          << false;
+    QTest::newRow("receipt dated back") << QStringList{receipt("Anand", on(35), "10", "rA2")} << "Anand" << false;
+    QTest::newRow("receipt settles part of several open sales")
+        << QStringList{receipt("Anand", on(1), "100", "rA2")} << "Anand" << false;
+    QTest::newRow("receipt just what the open sales come to")
+        << QStringList{receipt("Anand", on(1), "1050.25", "rA2")} << "Anand" << false;
+    QTest::newRow("receipt over every open sale but one dated after it")
+        << QStringList{sale("Anand", on(-3), "10", credit, "A-4"), receipt("Anand", on(0), "2000", "rA2")} << "Anand"
+        << false;
+    QTest::newRow("receipt over open sales of someone owing 1e16")
+        << QStringList{receipt("Hari", on(-3), "1e17", "rH2")} << "Hari" << false;
+    // A crumb of a sale after the open one is not kept (a receipt could
+    // not be settled on without it).
+    QTest::newRow("receipt after an aging with a crumb of a sale")
+        << QStringList{sale("Deepak", on(0), "0.0000005", credit, "D-2"), "aging",
+                       receipt("Deepak", on(1), "300", "rD2")}
+        << "Deepak" << false;
+    QTest::newRow("receipt part of the older of two open sales")
+        << QStringList{receipt("Deepak", on(21), "1000", "rD2"), sale("Deepak", on(0), "5", credit, "D-2"),
+                       receipt("Deepak", on(0), "1", "rD3")}
+        << "Deepak" << false;
+
     // Changes the walk reads.
     QTest::newRow("sale made credit")
         << QStringList{sale("Anand", on(200), "50", "Cash", "A-9"),
@@ -761,8 +844,12 @@ void AgingAnalysisTest::keptSettlementThroughPostings()
     };
     QCOMPARE(keptOf(), 1);
 
-    for (const QString &sql : change)
-        QVERIFY2(m_db->exec(sql), qPrintable(sql));
+    for (const QString &sql : change) {
+        if (sql == QLatin1String("aging"))
+            loadAgingReport(kToday);
+        else
+            QVERIFY2(m_db->exec(sql), qPrintable(sql));
+    }
     const QString afterPosting = keptRows();
     QCOMPARE(keptOf(), kept ? 1 : 0);
     const QString report = figures(loadAgingReport(kToday));
@@ -782,18 +869,30 @@ void AgingAnalysisTest::olderTriggersMadeAnewKeepWhatTheyKept()
 {
     settlementFixture();
     loadAgingReport(kToday);
+    // A crumb of a sale after Deepak's open one, kept as an older build kept
+    // it: that customer is walked again.
+    const int d = m_db->scalar("SELECT id FROM customers WHERE name = 'Deepak'").toInt();
+    QVERIFY(m_db->exec("CREATE TEMP TABLE row_kept AS SELECT * FROM customer_open_credit WHERE customer_id = ?", {d}));
+    QVERIFY(m_db->exec("CREATE TEMP TABLE runs_kept AS SELECT * FROM customer_open_credit_runs WHERE customer_id = ?",
+                       {d}));
+    QVERIFY(m_db->exec("DELETE FROM customer_open_credit WHERE customer_id = ?", {d}));
+    QVERIFY(m_db->exec("DELETE FROM customer_open_credit_runs WHERE customer_id = ?", {d}));
+    // A row no walk makes: gone if every customer were walked again.
+    QVERIFY(m_db->exec("INSERT INTO customer_open_credit (customer_id, unpaid_total) VALUES (9999, 0)"));
+    const QString kept = keptRows();
+    ledgerSale(*m_db, d, daysAgo(0), 0.0000005, "Credit (Udhaar)", "D-2");
+    QVERIFY(m_db->exec("INSERT INTO customer_open_credit SELECT * FROM row_kept"));
+    QVERIFY(m_db->exec("INSERT INTO customer_open_credit_runs SELECT * FROM runs_kept"));
     QVERIFY(m_db->exec("DROP TRIGGER customer_open_credit_sale_changed"));
     QVERIFY(m_db->exec("CREATE TRIGGER customer_open_credit_sale_changed AFTER UPDATE ON sales_ledgers BEGIN "
                        "DELETE FROM customer_open_credit WHERE customer_id IN (OLD.customer_id, NEW.customer_id); "
                        "DELETE FROM customer_open_credit_runs WHERE customer_id IN (OLD.customer_id, NEW.customer_id); "
                        "END"));
-    // A row no walk makes: gone if every customer were walked again.
-    QVERIFY(m_db->exec("INSERT INTO customer_open_credit (customer_id, unpaid_total) VALUES (9999, 0)"));
-    const QString kept = keptRows();
     const QString report = figures(loadAgingReport(kToday));
     ensureKeptOpenCredit();
     QCOMPARE(keptRows(), kept);
     QCOMPARE(figures(loadAgingReport(kToday)), report);
+    QCOMPARE(keptRows(), kept); // Deepak's walk is not kept: a crumb after the open sale
     QVERIFY(m_db->exec("UPDATE sales_ledgers SET invoice_no = 'A-1b' WHERE invoice_no = 'A-1'"));
     QCOMPARE(keptRows(), kept);
     QCOMPARE(figures(loadAgingReport(kToday)), report);

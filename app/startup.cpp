@@ -277,6 +277,7 @@ void createCoreIndexes(QSqlDatabase db)
     ensureStockStatusTotals();
     ensurePeriodHeadTotals();
     ensureCustomerListStamp();
+    ensureCustomerDirectoryWords();
     ensureSalesCount();
     ensureCashFlowRows();
     ensureSalesNumberTwins();

@@ -2,6 +2,7 @@
 
 #include "books/financialyear.h"
 #include "books/money.h"
+#include "core/cellsizedelegate.h"
 #include "core/clock.h"
 #include "core/pagewidgets.h"
 #include "finance/statementlook.h"
@@ -184,11 +185,14 @@ void FinancialReports::setupTable()
     m_table->setAlternatingRowColors(false);
     m_table->setShowGrid(false);
     m_table->verticalHeader()->setVisible(false);
-    m_table->verticalHeader()->setDefaultSectionSize(42);
+    // Every row of the register is this high.
+    m_table->verticalHeader()->setDefaultSectionSize(43);
     m_table->setSortingEnabled(false);
     // Until the owner picks another header the register reads by head,
     // descending; the header's own default points at no column.
     header->setSortIndicator(0, Qt::DescendingOrder);
+    // The fitted columns measure each cell once, not at every layout pass.
+    m_table->setItemDelegate(new CellSizeDelegate(m_table));
 }
 
 void FinancialReports::showEvent(QShowEvent *event)
@@ -213,8 +217,11 @@ void FinancialReports::generateFinancialStatement()
     }
 
     const PeriodStatement s = readPeriodStatement(from, to);
-    for (const PeriodHead &head : s.heads)
-        addStatementRow(head.head, head.category, head.amount, head.credit);
+    QFont amountFont(QStringLiteral("Segoe UI"), 10);
+    amountFont.setWeight(QFont::DemiBold);
+    m_table->setRowCount(int(s.heads.size()));
+    for (int row = 0; row < s.heads.size(); ++row)
+        setStatementRow(row, s.heads.at(row), amountFont);
     updateSummaryCards(s.revenue, s.expenses, s.net(), m_table->rowCount());
 
     static const QLocale english(QLocale::English);
@@ -228,32 +235,32 @@ void FinancialReports::generateFinancialStatement()
         m_table->scrollToTop();
 }
 
-void FinancialReports::addStatementRow(const QString &head, const QString &category, double amount, bool credit)
+void FinancialReports::setStatementRow(int row, const PeriodHead &head, const QFont &amountFont)
 {
-    const int row = m_table->rowCount();
-    m_table->insertRow(row);
-    m_table->setRowHeight(row, 43);
-    auto *headItem = new QTableWidgetItem(head);
-    headItem->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    headItem->setForeground(QColor(QStringLiteral("#344054")));
-    auto *categoryItem = new QTableWidgetItem(category);
-    categoryItem->setTextAlignment(Qt::AlignCenter);
-    categoryItem->setForeground(QColor(QStringLiteral("#667085")));
+    static const QColor headColour(QStringLiteral("#344054"));
+    static const QColor categoryColour(QStringLiteral("#667085"));
+    static const QColor creditColour(QStringLiteral("#047857"));
+    static const QColor debitColour(QStringLiteral("#be123c"));
 
-    QFont amountFont(QStringLiteral("Segoe UI"), 10);
-    amountFont.setWeight(QFont::DemiBold);
+    auto *headItem = new QTableWidgetItem(head.head);
+    headItem->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    headItem->setForeground(headColour);
+    auto *categoryItem = new QTableWidgetItem(head.category);
+    categoryItem->setTextAlignment(Qt::AlignCenter);
+    categoryItem->setForeground(categoryColour);
+
     // Amounts sort by value, the "-" of the other side below every amount.
-    auto *amountItem = new SortableItem(formatCurrencyAccounting(amount), amount);
+    auto *amountItem = new SortableItem(formatCurrencyAccounting(head.amount), head.amount);
     amountItem->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     amountItem->setFont(amountFont);
-    amountItem->setForeground(QColor(credit ? QStringLiteral("#047857") : QStringLiteral("#be123c")));
+    amountItem->setForeground(head.credit ? creditColour : debitColour);
     auto *dashItem = new SortableItem(QStringLiteral("-"), -1e300);
     dashItem->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     m_table->setItem(row, 0, headItem);
     m_table->setItem(row, 1, categoryItem);
-    m_table->setItem(row, 2, credit ? dashItem : amountItem);
-    m_table->setItem(row, 3, credit ? amountItem : dashItem);
+    m_table->setItem(row, 2, head.credit ? dashItem : amountItem);
+    m_table->setItem(row, 3, head.credit ? amountItem : dashItem);
 }
 
 void FinancialReports::updateSummaryCards(double revenue, double expenses, double net, int count)

@@ -4,8 +4,10 @@
 #include <QWidget>
 
 class QDateEdit;
+class QFont;
 class QLabel;
 class QTableWidget;
+struct PeriodHead;
 
 // The period statement: for the chosen dates, business payments, office
 // expenses and released salaries as debits against GST sales revenue.
@@ -26,7 +28,7 @@ private slots:
 private:
     void buildUi();
     void setupTable();
-    void addStatementRow(const QString &head, const QString &category, double amount, bool credit);
+    void setStatementRow(int row, const PeriodHead &head, const QFont &amountFont);
     void updateSummaryCards(double revenue, double expenses, double net, int count);
 
     QDateEdit *m_from = nullptr;

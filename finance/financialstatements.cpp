@@ -84,9 +84,14 @@ const char *keptOr(int kept, int kind, const char *keptSql, const char *linesSql
     return (kept & kind) ? keptSql : linesSql;
 }
 
-// The period statement: each head summed in SQL, both dates bound.
+// The period statement: each head summed in SQL, both dates bound. The
+// logbook's groups whose category LIKE finds to be money received are left
+// out there: isInflowCategory takes each of them for one too, and the
+// groups left are still tested by it.
+#define LOGBOOK_NOT_RECEIVED "NOT COALESCE(category LIKE '%receipt%' OR category LIKE '%inward%', 0)"
 const char *const kPeriodPaymentsSql
-    = R"(SELECT party_or_head, category, SUM(amount) FROM business_payments_out WHERE payment_date BETWEEN ? AND ? GROUP BY party_or_head, category)";
+    = "SELECT party_or_head, category, SUM(amount) FROM business_payments_out WHERE payment_date BETWEEN ? AND ? "
+      "AND " LOGBOOK_NOT_RECEIVED " GROUP BY party_or_head, category";
 const char *const kPeriodOfficeSql
     = R"(SELECT expense_name, category, SUM(amount) FROM office_expenditures WHERE date BETWEEN ? AND ? GROUP BY expense_name, category)";
 const char *const kPeriodPayrollSql
@@ -95,6 +100,18 @@ const char *const kPeriodSalesSql
     = R"(SELECT COALESCE(SUM(total_amount), 0) FROM sales_ledgers WHERE date BETWEEN ? AND ? AND invoice_no LIKE 'INV-%')";
 const char *const kKeptPeriodSalesSql
     = R"(SELECT COALESCE(SUM(total_amount), 0) FROM sales_month_totals WHERE gst_invoice AND month IS NOT NULL)";
+// A longer period: its whole months from the kept totals, the days of its
+// first and last month from the lines. A month's lines are those whose date
+// text begins with it, and for a text date and bounds of seven characters
+// the date and its month fall on the same side of either bound; a date
+// stored as a number sorts before every text but its month is text, so a
+// book holding one sums its lines.
+const char *const kKeptMonthsSalesSql
+    = R"(SELECT COALESCE(SUM(total_amount), 0) FROM sales_month_totals WHERE gst_invoice AND month >= ? AND month < ?)";
+const char *const kEdgeDaysSalesSql
+    = R"(SELECT COALESCE(SUM(total_amount), 0) FROM (SELECT total_amount FROM sales_ledgers WHERE date >= ? AND date < ? AND invoice_no LIKE 'INV-%' )"
+      R"(UNION ALL SELECT total_amount FROM sales_ledgers WHERE date >= ? AND date <= ? AND invoice_no LIKE 'INV-%'))";
+const char *const kNumberDatedSaleSql = R"(SELECT EXISTS (SELECT 1 FROM sales_ledgers WHERE date < ''))";
 
 // The whole history of a head, kept by the book whatever writes a line:
 // the logbook's and the expense vouchers' lines with a date, summed per head
@@ -109,15 +126,16 @@ struct KeptHeads
     QString head;
     QString date;
     QString totals;
+    QString shown; // the kept groups the statement reads
 };
 
 const QVector<KeptHeads> &keptHeadKinds()
 {
     static const QVector<KeptHeads> kinds = {
         {kLogbookTable, QStringLiteral("party_or_head"), QStringLiteral("payment_date"),
-         QStringLiteral("logbook_head_totals")},
+         QStringLiteral("logbook_head_totals"), QStringLiteral(LOGBOOK_NOT_RECEIVED)},
         {QString::fromLatin1(kExpenseTable), QStringLiteral("expense_name"), QStringLiteral("date"),
-         QStringLiteral("expense_head_totals")}};
+         QStringLiteral("expense_head_totals"), QStringLiteral("1")}};
     return kinds;
 }
 
@@ -207,7 +225,44 @@ QString keptHeadsSql(const QSqlDatabase &db, const KeptHeads &kind, const QStrin
     if (!q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE odd_lines > 0)").arg(kind.totals)) || !q.next()
         || q.value(0).toBool())
         return QString();
-    return QStringLiteral("SELECT head, category, amount FROM %1 ORDER BY head, category").arg(kind.totals);
+    return QStringLiteral("SELECT head, category, amount FROM %1 WHERE %2 ORDER BY head, category")
+        .arg(kind.totals, kind.shown);
+}
+
+// The GST invoices' revenue of a period holding a whole month past its first
+// month and before its last: false when it holds none, the book holds a
+// sale dated by a number or a statement fails.
+bool revenueByMonths(const QSqlDatabase &db, const QDate &from, const QDate &to, double *revenue)
+{
+    const QDate firstWhole = from.addMonths(1);
+    const auto months = [](const QDate &d) { return d.year() * 12 + d.month(); };
+    if (from.year() < 1000 || to.year() > 9999 || months(firstWhole) >= months(to))
+        return false;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QString::fromLatin1(kNumberDatedSaleSql)) || !q.next() || q.value(0).toBool())
+        return false;
+    const QString month = QStringLiteral("yyyy-MM");
+    const QString wholeFrom = firstWhole.toString(month);
+    const QString lastMonth = to.toString(month);
+    if (!q.prepare(QString::fromLatin1(kKeptMonthsSalesSql)))
+        return false;
+    q.addBindValue(wholeFrom);
+    q.addBindValue(lastMonth);
+    if (!q.exec() || !q.next())
+        return false;
+    const double wholeMonths = q.value(0).toDouble();
+    if (!q.prepare(QString::fromLatin1(kEdgeDaysSalesSql)))
+        return false;
+    const QString day = QStringLiteral("yyyy-MM-dd");
+    q.addBindValue(from.toString(day));
+    q.addBindValue(wholeFrom);
+    q.addBindValue(lastMonth);
+    q.addBindValue(to.toString(day));
+    if (!q.exec() || !q.next())
+        return false;
+    *revenue = wholeMonths + q.value(0).toDouble();
+    return true;
 }
 
 // The book's tables listed once for the several figures of one statement:
@@ -451,18 +506,24 @@ PeriodStatement readPeriodStatementFrom(const QDate &from, const QDate &to, bool
     }
 
     // A period holding every dated sale takes the kept month totals of the
-    // GST invoices.
-    const bool keptRevenue = keptSums && (ledgerTotalsToRead(db) & KeptSales)
+    // GST invoices; one holding whole months takes theirs.
+    const bool salesKept = keptSums && (ledgerTotalsToRead(db) & KeptSales);
+    const bool keptRevenue = salesKept
                              && holdsEveryLine(db, QStringLiteral("sales_ledgers"), QStringLiteral("date"), fromText,
                                                toText);
-    QSqlQuery q(db);
-    if (run(q, keptRevenue ? QString::fromLatin1(kKeptPeriodSalesSql) : QString(), kPeriodSalesSql,
-            "Sales Query Error:")
-        && q.next()) {
+    double byMonths = 0;
+    if (!keptRevenue && salesKept && revenueByMonths(db, from, to, &byMonths)) {
+        s.revenue = byMonths;
+    } else {
+        QSqlQuery q(db);
+        if (!run(q, keptRevenue ? QString::fromLatin1(kKeptPeriodSalesSql) : QString(), kPeriodSalesSql,
+                 "Sales Query Error:")
+            || !q.next())
+            return s;
         s.revenue = q.value(0).toDouble();
-        s.heads.append({QStringLiteral("Consolidated GST Sales Revenue (Core Inflow)"),
-                        QStringLiteral("Revenue Accounts"), s.revenue, true});
     }
+    s.heads.append({QStringLiteral("Consolidated GST Sales Revenue (Core Inflow)"), QStringLiteral("Revenue Accounts"),
+                    s.revenue, true});
     return s;
 }
 

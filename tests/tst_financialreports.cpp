@@ -39,6 +39,11 @@ private slots:
     void periodOfEveryLineReadsKeptSums();
     void keptHeadSumsFollowTheLines_data();
     void keptHeadSumsFollowTheLines();
+    void inflowHeadsLeftOut_data();
+    void inflowHeadsLeftOut();
+    void revenueOfWholeMonths_data();
+    void revenueOfWholeMonths();
+    void revenueReadsKeptWholeMonths();
 
 private:
     void showPage(const QDate &today);
@@ -402,6 +407,101 @@ void FinancialReportsTest::keptHeadSumsFollowTheLines()
     QCOMPARE(headTexts(kept), headTexts(lines));
     QCOMPARE(toPaise(kept.expenses), toPaise(lines.expenses));
     QCOMPARE(toPaise(kept.revenue), toPaise(lines.revenue));
+}
+
+// Money received is no head, whatever the letters of its category; every
+// other category is one, read from the lines and from the kept sums alike.
+void FinancialReportsTest::inflowHeadsLeftOut_data()
+{
+    QTest::addColumn<QVariant>("category");
+    QTest::addColumn<bool>("head");
+    QTest::newRow("receipt") << QVariant(QStringLiteral("Receipt from Customer (Inward)")) << false;
+    QTest::newRow("capital letters") << QVariant(QStringLiteral("CUSTOMER RECEIPT")) << false;
+    QTest::newRow("inward only") << QVariant(QStringLiteral("inward transfer")) << false;
+    QTest::newRow("payment") << QVariant(QStringLiteral("Payment to Supplier (Outward)")) << true;
+    QTest::newRow("no category") << QVariant() << true;
+    QTest::newRow("empty category") << QVariant(QString()) << true;
+    QTest::newRow("a Cyrillic e") << QVariant(QStringLiteral("R\u0435ceipt")) << true;
+    QTest::newRow("a number") << QVariant(7) << true;
+}
+
+void FinancialReportsTest::inflowHeadsLeftOut()
+{
+    QFETCH(QVariant, category);
+    QFETCH(bool, head);
+    logbook(*m_db, category, "Asha", 250, "Cash", "2025-05-02");
+    logbook(*m_db, category, "Asha", 40, "Cash", "2024-05-02");
+    ensureLedgerTotals();
+    ensurePeriodHeadTotals();
+    const QString text = category.toString();
+    // A month of the lines, then every line from the kept sums.
+    for (const auto &[from, amount] : {std::pair{QDate(2025, 5, 1), 250.0}, std::pair{QDate(2024, 1, 1), 290.0}}) {
+        const PeriodStatement s = readPeriodStatement(from, QDate(2025, 5, 31));
+        const QStringList expected
+            = head ? QStringList{QStringLiteral("Asha|%1|%2|Dr").arg(text, QString::number(amount, 'f', 2))}
+                   : QStringList{};
+        QCOMPARE(headTexts(s).filter(QStringLiteral("Asha|")), expected);
+        QCOMPARE(s.expenses, head ? amount : 0.0);
+    }
+}
+
+namespace {
+
+// GST and other sales about the edges of months, two of them dated in
+// forms other than yyyy-MM-dd.
+void fillSales(const TestDatabase &db)
+{
+    const QList<std::pair<const char *, double>> gst = {
+        {"2024-03-31", 100},       {"2024-04-01", 1000.25}, {"2024-04", 7},        {"2024-04-30 23:59", 20},
+        {"2024-05-01", 300.10},    {"2024-05", 4},          {"20240615", 13},      {"2024-12-31", 40},
+        {"2025-01-01", 2},         {"2025-02-10", 600.05},  {"2025-02-28", 11},    {"2025-03-01", 9}};
+    int serial = 0;
+    for (const auto &[date, total] : gst)
+        sale(db, QStringLiteral("INV-%1").arg(++serial), total, "Cash", QLatin1String(date));
+    sale(db, QStringLiteral("MEMO-1"), 5000, "Cash", QStringLiteral("2024-06-01"));
+    QVERIFY(db.exec("INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                    "VALUES ('INV-99', 0, 70, NULL, 'Cash')"));
+}
+
+} // namespace
+
+// Periods longer than a month: the revenue is the lines' to the paisa,
+// with the months between its first and last read from the kept totals.
+void FinancialReportsTest::revenueOfWholeMonths_data()
+{
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<double>("revenue");
+    QTest::newRow("first to last day") << QDate(2024, 4, 1) << QDate(2025, 2, 28) << 1990.40;
+    QTest::newRow("mid-month ends") << QDate(2024, 4, 15) << QDate(2025, 2, 10) << 979.15;
+    QTest::newRow("one whole month") << QDate(2024, 4, 30) << QDate(2024, 6, 1) << 324.10;
+    QTest::newRow("two months, none whole") << QDate(2024, 4, 1) << QDate(2024, 5, 31) << 1324.35;
+    QTest::newRow("across a year, none whole") << QDate(2024, 12, 31) << QDate(2025, 1, 1) << 55.0;
+    QTest::newRow("across a year") << QDate(2024, 11, 30) << QDate(2025, 3, 1) << 675.05;
+}
+
+void FinancialReportsTest::revenueOfWholeMonths()
+{
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(double, revenue);
+    fillSales(*m_db);
+    ensureLedgerTotals();
+    QCOMPARE(toPaise(readPeriodStatementFrom(from, to, false).revenue), toPaise(revenue));
+    QCOMPARE(toPaise(readPeriodStatement(from, to).revenue), toPaise(revenue));
+}
+
+// The kept totals are altered here only to tell which months were read
+// from them: the whole ones, not the first or the last.
+void FinancialReportsTest::revenueReadsKeptWholeMonths()
+{
+    fillSales(*m_db);
+    ensureLedgerTotals();
+    QVERIFY(m_db->exec("UPDATE sales_month_totals SET total_amount = total_amount + 3 WHERE month = '2024-12'"));
+    QVERIFY(m_db->exec("UPDATE sales_month_totals SET total_amount = total_amount + 5 WHERE month IN ('2024-11', '2025-03')"));
+    QCOMPARE(toPaise(readPeriodStatement(QDate(2024, 11, 30), QDate(2025, 3, 1)).revenue), toPaise(678.05));
+    QCOMPARE(toPaise(readPeriodStatementFrom(QDate(2024, 11, 30), QDate(2025, 3, 1), false).revenue),
+             toPaise(675.05));
 }
 
 QTEST_MAIN(FinancialReportsTest)

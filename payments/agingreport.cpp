@@ -66,10 +66,13 @@ const char *const kReceiptTriggers[] = {"customer_open_credit_receipt_added", "c
 const char kForgetSql[] = "DELETE FROM customer_open_credit WHERE customer_id";
 const char kForgetRunsSql[] = "DELETE FROM customer_open_credit_runs WHERE customer_id";
 
+// The kept rows written many to a statement (%1: the rows of a VALUES
+// list, each value bound by its own name).
 const char kKeepSql[] = R"(INSERT OR REPLACE INTO customer_open_credit (customer_id, sale_id, sale_date, unpaid, unpaid_total)
-    VALUES (?, ?, (SELECT date FROM sales_ledgers WHERE id = ?), ?, ?))";
+    SELECT column1, column2, (SELECT date FROM sales_ledgers WHERE id = column2), column3, column4 FROM (VALUES %1))";
 const char kKeepRunSql[] = R"(INSERT INTO customer_open_credit_runs (customer_id, day, sale_id, unpaid, earlier, running)
-    VALUES (?, ?, ?, ?, ?, ?))";
+    SELECT column1, column2, column3, column4, column5, column5 + column4 FROM (VALUES %1))";
+const char kForgetRunsOfSql[] = "DELETE FROM customer_open_credit_runs WHERE customer_id IN (%1)";
 
 // The due customers as kDueCustomersSql reads them, in its order, with
 // their kept total (NULL when not kept).
@@ -287,39 +290,94 @@ bool openSaleOf(const QList<Dated> &sales, const Settlement &s, KeptOpenSale *ke
 // left out and walked again next time.
 using WalksToKeep = QList<std::pair<int, KeptOpenSale>>;
 
+// Rows of a statement's VALUES list (or IN list) written many at a time:
+// Qt binds a named value for half of what a positional one costs, and one
+// statement of many rows costs little more than one of a single row.
+class RowsWriter
+{
+public:
+    RowsWriter(QSqlDatabase db, const char *sql, int columns)
+        : m_db(db), m_sql(QString::fromLatin1(sql)), m_columns(columns)
+    {
+        m_values.reserve(kRows * columns);
+    }
+
+    bool add(std::initializer_list<QVariant> row)
+    {
+        for (const QVariant &value : row)
+            m_values.append(value);
+        return m_values.size() < kRows * m_columns || write();
+    }
+
+    bool finish() { return m_values.isEmpty() || write(); }
+
+private:
+    static constexpr int kRows = 32;
+
+    static const QStringList &names()
+    {
+        static const QStringList all = [] {
+            QStringList out;
+            for (int i = 0; i < kRows * 8; ++i)
+                out << QStringLiteral(":v%1").arg(i);
+            return out;
+        }();
+        return all;
+    }
+
+    bool write()
+    {
+        const int rows = int(m_values.size()) / m_columns;
+        QSqlQuery &q = rows == kRows ? m_full : m_part;
+        if (rows != kRows || !m_fullReady) {
+            QStringList list;
+            for (int r = 0; r < rows; ++r)
+                list << QLatin1Char('(') + names().mid(r * m_columns, m_columns).join(QStringLiteral(", "))
+                            + QLatin1Char(')');
+            q = QSqlQuery(m_db);
+            if (!q.prepare(m_sql.arg(list.join(QStringLiteral(", ")))))
+                return false;
+            m_fullReady = m_fullReady || rows == kRows;
+        }
+        for (int i = 0; i < m_values.size(); ++i)
+            q.bindValue(names().at(i), m_values.at(i));
+        m_values.clear();
+        return q.exec();
+    }
+
+    QSqlDatabase m_db;
+    QString m_sql;
+    int m_columns;
+    QVariantList m_values;
+    QSqlQuery m_full;
+    QSqlQuery m_part;
+    bool m_fullReady = false;
+};
+
 bool keepWalks(QSqlDatabase db, const WalksToKeep &walks)
 {
-    QSqlQuery keep(db);
-    QSqlQuery forgetRuns(db);
-    QSqlQuery keepRun(db);
-    if (!keep.prepare(QString::fromLatin1(kKeepSql))
-        || !forgetRuns.prepare(QString::fromLatin1(kForgetRunsSql) + QStringLiteral(" = ?"))
-        || !keepRun.prepare(QString::fromLatin1(kKeepRunSql)))
+    // Runs a walked customer may have left go first.
+    RowsWriter forgetRuns(db, kForgetRunsOfSql, 1);
+    for (const auto &walk : walks) {
+        if (!forgetRuns.add({walk.first}))
+            return false;
+    }
+    RowsWriter keepRun(db, kKeepRunSql, 5);
+    RowsWriter keep(db, kKeepSql, 4);
+    if (!forgetRuns.finish())
         return false;
     for (const auto &walk : walks) {
         const KeptOpenSale &open = walk.second;
-        forgetRuns.addBindValue(walk.first);
-        if (!forgetRuns.exec())
-            return false;
         for (const OpenRun &run : open.runs) {
-            keepRun.addBindValue(walk.first);
-            keepRun.addBindValue(run.day);
-            keepRun.addBindValue(run.saleId);
-            keepRun.addBindValue(run.unpaid);
-            keepRun.addBindValue(run.earlier);
-            keepRun.addBindValue(run.running);
-            if (!keepRun.exec())
+            if (!keepRun.add({walk.first, run.day, run.saleId, run.unpaid, run.earlier}))
                 return false;
         }
-        keep.addBindValue(walk.first);
-        keep.addBindValue(open.saleId > 0 ? QVariant(open.saleId) : QVariant());
-        keep.addBindValue(open.saleId);
-        keep.addBindValue(open.saleId > 0 ? QVariant(open.unpaid) : QVariant());
-        keep.addBindValue(open.total);
-        if (!keep.exec())
+        const bool none = open.saleId <= 0;
+        if (!keep.add({walk.first, none ? QVariant() : QVariant(open.saleId), none ? QVariant() : QVariant(open.unpaid),
+                       open.total}))
             return false;
     }
-    return true;
+    return keepRun.finish() && keep.finish();
 }
 
 bool receiptsCarryCustomer()

@@ -50,6 +50,7 @@ private slots:
     void keptSettlementThroughPostings_data();
     void keptSettlementThroughPostings();
     void olderTriggersMadeAnewKeepWhatTheyKept();
+    void manyWalksKeptAtOnce();
     void dueOrderKeepsItsTies();
 
 private:
@@ -896,6 +897,36 @@ void AgingAnalysisTest::olderTriggersMadeAnewKeepWhatTheyKept()
     QVERIFY(m_db->exec("UPDATE sales_ledgers SET invoice_no = 'A-1b' WHERE invoice_no = 'A-1'"));
     QCOMPARE(keptRows(), kept);
     QCOMPARE(figures(loadAgingReport(kToday)), report);
+}
+
+// Walks of more customers and runs than one statement writes are each kept
+// whole and in their own rows, and read back without a walk.
+void AgingAnalysisTest::manyWalksKeptAtOnce()
+{
+    for (int c = 0; c < 70; ++c) {
+        const int id = ledgerCustomer(*m_db, QStringLiteral("C%1").arg(c), 1000.0 + c);
+        for (int s = 0; s < 4; ++s)
+            ledgerSale(*m_db, id, daysAgo(200 - 40 * s - c), 10.1 * (s + 1) + c, "Credit (Udhaar)");
+        ledgerReceipt(*m_db, id, daysAgo(150 - c), 5.05 + 10.1 + c);
+    }
+    const QString walked = figures(loadAgingReport(kToday));
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM customer_open_credit WHERE unpaid_total IS NOT NULL").toInt(), 70);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM customer_open_credit k JOIN sales_ledgers s ON s.id = k.sale_id "
+                          "AND s.customer_id = k.customer_id AND s.date IS k.sale_date")
+                 .toInt(),
+             70);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM customer_open_credit_runs").toInt(), 3 * 70); // the first sale settled
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM customer_open_credit_runs r JOIN sales_ledgers s ON s.id = r.sale_id "
+                          "AND s.customer_id = r.customer_id AND r.day = CAST(julianday(s.date) + 0.5 AS INTEGER) "
+                          "AND r.running = r.earlier + r.unpaid")
+                 .toInt(),
+             3 * 70);
+    const QString kept = keptRows();
+    QCOMPARE(figures(loadAgingReport(kToday)), walked);
+    QCOMPARE(keptRows(), kept); // read, not walked again
+    QVERIFY(m_db->exec("DELETE FROM customer_open_credit"));
+    QCOMPARE(figures(loadAgingReport(kToday)), walked);
+    QCOMPARE(keptRows(), kept);
 }
 
 // The dues come in the order a sort of the customers gave, read from the

@@ -10,9 +10,15 @@
 #include "masters/producttables.h"
 #include "masters/suppliers.h"
 
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+
+#include <cstdio>
 
 // The party and product registers on the ten-year book.
 static BenchRegistrar mastersCase(QStringLiteral("masters"), [] {
@@ -89,3 +95,61 @@ static BenchRegistrar catalogSeedCase(
                         timeMs([] { seedBusinessCatalog(QStringLiteral("Fertilizer & Agro")); }));
     },
     true);
+
+// The customer and supplier registers sorted by a column from their first
+// page, timed; then the order after a header click, for every column and
+// direction, from the list as first read (by id either way) and from sorts
+// by name and by balance: one line each with the ids' order and the first
+// rows' cells as checksums, to compare builds.
+static BenchRegistrar partySortOrdersCase(QStringLiteral("party-sort-orders"), [] {
+    CustomerPage customers;
+    Suppliers suppliers;
+    for (QWidget *page : {static_cast<QWidget *>(&customers), static_cast<QWidget *>(&suppliers)}) {
+        const bool isCustomers = page == &customers;
+        const QString register_ = isCustomers ? QStringLiteral("Customers") : QStringLiteral("Suppliers");
+        page->resize(1180, 820);
+        page->show();
+        QApplication::processEvents();
+        auto *view = page->findChild<QTableView *>(isCustomers ? QStringLiteral("tableCustomers")
+                                                               : QStringLiteral("tableSuppliers"));
+        auto *refresh = page->findChild<QPushButton *>(isCustomers ? QStringLiteral("btnRefreshCustomers")
+                                                                   : QStringLiteral("btnRefreshSuppliers"));
+        QAbstractItemModel *model = view->model();
+        const int balance = model->columnCount() - 1;
+        BenchTable::row(register_, QStringLiteral("sorted by name from the first page"),
+                        timeMs([view] { view->sortByColumn(1, Qt::AscendingOrder); }));
+        BenchTable::row(register_, QStringLiteral("then by balance, largest first"),
+                        timeMs([view, balance] { view->sortByColumn(balance, Qt::DescendingOrder); }));
+        const QList<QPair<int, Qt::SortOrder>> starts = {
+            {0, Qt::DescendingOrder}, {0, Qt::AscendingOrder}, {1, Qt::AscendingOrder}, {balance, Qt::DescendingOrder}};
+        for (const auto &start : starts) {
+            for (int column = 0; column < model->columnCount(); ++column) {
+                for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+                    view->sortByColumn(0, start.first == 0 ? start.second : Qt::DescendingOrder);
+                    refresh->click();
+                    if (start.first != 0)
+                        view->horizontalHeader()->setSortIndicator(start.first, start.second);
+                    view->horizontalHeader()->setSortIndicator(column, order);
+                    while (model->canFetchMore({}))
+                        model->fetchMore({});
+                    QCryptographicHash ids(QCryptographicHash::Sha1);
+                    QCryptographicHash cells(QCryptographicHash::Sha1);
+                    for (int r = 0; r < model->rowCount(); ++r) {
+                        ids.addData(model->index(r, 0).data().toString().toUtf8() + ',');
+                        for (int c = 0; r < 300 && c < model->columnCount(); ++c)
+                            for (int role : {int(Qt::DisplayRole), int(Qt::ForegroundRole), int(Qt::FontRole),
+                                             int(Qt::TextAlignmentRole)})
+                                cells.addData(model->index(r, c).data(role).toString().toUtf8() + '|');
+                    }
+                    std::printf("order %s from %d%c by %d%c rows %d ids %s cells %s\n", qPrintable(register_),
+                                start.first, start.second == Qt::AscendingOrder ? 'a' : 'd', column,
+                                order == Qt::AscendingOrder ? 'a' : 'd', model->rowCount(),
+                                ids.result().toHex().left(12).constData(),
+                                cells.result().toHex().left(12).constData());
+                }
+            }
+        }
+        page->hide();
+    }
+    std::fflush(stdout);
+});

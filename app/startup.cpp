@@ -271,6 +271,7 @@ void createCoreIndexes(QSqlDatabase db)
     createProductIndexes();
     ensureProductCardCounts();
     ensurePartyListCards();
+    ensurePartyListIndexes();
     ensurePickerSources();
     ensureProductSearchWords();
     ensureLedgerTotals();

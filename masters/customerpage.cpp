@@ -93,7 +93,7 @@ const QStringList kSearchColumns{QStringLiteral("name"), QStringLiteral("phone")
 
 const PartyListSource kSource{
     customerCardColumns(), QStringLiteral("id, name, customer_type, phone, gstin, state, address, opening_balance"),
-    kSearchColumns, customerRow};
+    kSearchColumns, customerRow, customerSortColumns()};
 
 } // namespace
 

@@ -109,6 +109,78 @@ QString partyRowsSql(const PartyListSource &source, const QString &condition, bo
         + QStringLiteral(" LIMIT :page_rows");
 }
 
+// A column's value as the list compares its cells; NULL where the database
+// could order it otherwise than the list does (a balance that is no number;
+// a text of other than printable ASCII, which the list trims and compares
+// by its UTF-16 letters; a real or a blob, which it writes otherwise), and
+// the list is then sorted in memory.
+QString sortKey(const PartySortColumn &column)
+{
+    if (column.field == PartyField::Balance)
+        return QStringLiteral("(CASE typeof(%1) WHEN 'integer' THEN %1 + 0.0 WHEN 'real' THEN %1 "
+                              "WHEN 'null' THEN 0.0 END)")
+            .arg(column.column);
+    return QStringLiteral("(CASE WHEN %1 IS NULL THEN '%2' WHEN typeof(%1) = 'integer' OR (typeof(%1) = 'text' "
+                          "AND %1 NOT GLOB '*[^ -~]*') THEN COALESCE(NULLIF(TRIM(%1), ''), '%2') END)")
+        .arg(column.column, column.placeholder);
+}
+
+// A row's key as sortKey gives it.
+QVariant rowKey(const PartyListRow &row, PartyField field)
+{
+    switch (field) {
+    case PartyField::Name:
+        return row.name;
+    case PartyField::Type:
+        return row.type;
+    case PartyField::Phone:
+        return row.phone;
+    case PartyField::Gstin:
+        return row.gstin;
+    case PartyField::State:
+        return row.state;
+    case PartyField::Address:
+        return row.address;
+    case PartyField::Balance:
+        return row.balance;
+    case PartyField::Id:
+        break;
+    }
+    return row.id;
+}
+
+// A page of rows sorted by a column, those the condition finds (every row
+// without one), after the row of :key and :after_id when asked.
+QString sortedRowsSql(const PartyListSource &source, const PartySortColumn &column, const QString &condition,
+                      Qt::SortOrder order, bool idAscending, bool after)
+{
+    const QString key = sortKey(column);
+    const bool ascending = order == Qt::AscendingOrder;
+    QStringList terms;
+    if (!condition.isEmpty())
+        terms << QStringLiteral("(") + condition + QStringLiteral(")");
+    if (after)
+        terms << QStringLiteral("%1 %2= :key AND (%1 %2 :key OR id %3 :after_id)")
+                     .arg(key, ascending ? QStringLiteral(">") : QStringLiteral("<"),
+                          idAscending ? QStringLiteral(">") : QStringLiteral("<"));
+    return QStringLiteral("SELECT ") + source.columns + QStringLiteral(" FROM ") + source.party.table
+        + (terms.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND ")))
+        + QStringLiteral(" ORDER BY %1 %2, id %3 LIMIT :page_rows")
+              .arg(key, ascending ? QStringLiteral("ASC") : QStringLiteral("DESC"),
+                   idAscending ? QStringLiteral("ASC") : QStringLiteral("DESC"));
+}
+
+QList<PartyListSource> sortedRegisters()
+{
+    PartyListSource customers;
+    customers.party = customerCardColumns();
+    customers.sortColumns = customerSortColumns();
+    PartyListSource suppliers;
+    suppliers.party = supplierCardColumns();
+    suppliers.sortColumns = supplierSortColumns();
+    return {customers, suppliers};
+}
+
 // What one row (its columns prefixed by row: "", "NEW." or "OLD.") adds to
 // the cards: B2B (the type trimmed as the list shows it), paise due, paise
 // in advance, and whether the figures cannot take it as the list reads it
@@ -258,6 +330,54 @@ PartyCardColumns supplierCardColumns()
     return {QStringLiteral("suppliers"), QString(), QStringLiteral("opening_bal")};
 }
 
+QList<PartySortColumn> customerSortColumns()
+{
+    return {{PartyField::Name, QStringLiteral("name"), QStringLiteral("Unnamed Customer")},
+            {PartyField::Type, QStringLiteral("customer_type"), QStringLiteral("B2C")},
+            {PartyField::Phone, QStringLiteral("phone"), QStringLiteral("-")},
+            {PartyField::Gstin, QStringLiteral("gstin"), QStringLiteral("URD")},
+            {PartyField::State, QStringLiteral("state"), QStringLiteral("-")},
+            {PartyField::Address, QStringLiteral("address"), QStringLiteral("-")},
+            {PartyField::Balance, QStringLiteral("opening_balance"), QString()}};
+}
+
+QList<PartySortColumn> supplierSortColumns()
+{
+    // The GSTIN is shown as the form reads it: sorted in memory.
+    return {{PartyField::Name, QStringLiteral("name"), QStringLiteral("Unnamed Supplier")},
+            {PartyField::Phone, QStringLiteral("phone"), QStringLiteral("-")},
+            {PartyField::Balance, QStringLiteral("opening_bal"), QString()}};
+}
+
+QString partySortedSql(const PartyListSource &source, const PartySortColumn &column, Qt::SortOrder order,
+                       bool idAscending, bool after)
+{
+    return sortedRowsSql(source, column, QString(), order, idAscending, after);
+}
+
+void ensurePartyListIndexes()
+{
+    if (!databaseAvailable())
+        return;
+    const QSqlDatabase db = appDatabase();
+    QSqlQuery q(db);
+    for (const PartyListSource &source : sortedRegisters()) {
+        const QString &table = source.party.table;
+        if (!tableExists(db, table))
+            continue;
+        for (const PartySortColumn &column : source.sortColumns) {
+            if (!columnExists(table, column.column))
+                continue;
+            const QString name = QStringLiteral("idx_%1_list_%2").arg(table, column.column);
+            for (const QString &sql : {QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(%3, id)"),
+                                       QStringLiteral("CREATE INDEX IF NOT EXISTS %1_newest ON %2(%3, id DESC)")}) {
+                if (!q.exec(sql.arg(name, table, sortKey(column))))
+                    qWarning() << "Party list index error:" << q.lastError().text();
+            }
+        }
+    }
+}
+
 void ensurePartyListCards()
 {
     if (!databaseAvailable())
@@ -372,15 +492,49 @@ bool loadPartyPages(PartyListModel *model, const PartyListSource &source, const 
             rows->append(source.readRow(page));
         return !page.lastError().isValid();
     };
+    // Sorted by a column the database orders as the list compares its cells.
+    const auto readSorted = [source, condition, search, searchColumns](
+                                PartyField field, Qt::SortOrder order, bool idAscending, const PartyListRow *after,
+                                int count, QVector<PartyListRow> *rows) {
+        const auto column = std::find_if(source.sortColumns.cbegin(), source.sortColumns.cend(),
+                                         [field](const PartySortColumn &c) { return c.field == field; });
+        if (column == source.sortColumns.cend())
+            return false;
+        QSqlQuery page(appDatabase());
+        page.setForwardOnly(true);
+        if (!after) {
+            // Every row's key must be one the database orders as the list does.
+            if (!page.exec(QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NULL LIMIT 1")
+                               .arg(source.party.table, sortKey(*column)))
+                || page.next())
+                return false;
+        }
+        if (!page.prepare(sortedRowsSql(source, *column, condition, order, idAscending, after != nullptr)))
+            return false;
+        bindSearch(page, searchColumns, search);
+        if (after) {
+            page.bindValue(QStringLiteral(":key"), rowKey(*after, field));
+            page.bindValue(QStringLiteral(":after_id"), after->id);
+        }
+        page.bindValue(QStringLiteral(":page_rows"), count);
+        if (!page.exec())
+            return false;
+        while (page.next())
+            rows->append(source.readRow(page));
+        return !page.lastError().isValid();
+    };
     QVector<PartyListRow> rows;
     const int wanted = std::max(int(PartyListModel::kPageRows), minRows);
     if (!readRows(nullptr, wanted, &rows))
         return false;
     const bool ended = rows.size() < wanted;
-    model->setFirstRows(std::move(rows), ended,
-                        [readRows](qint64 afterId, int count, QVector<PartyListRow> *more) {
-                            return readRows(&afterId, count, more);
-                        });
+    model->setFirstRows(
+        std::move(rows), ended,
+        [readRows](const PartyListRow *after, int count, QVector<PartyListRow> *more) {
+            const qint64 afterId = after ? after->id : 0;
+            return readRows(after ? &afterId : nullptr, count, more);
+        },
+        readSorted);
     *cards = read;
     return true;
 }

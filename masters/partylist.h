@@ -17,6 +17,7 @@ class QTableView;
 class QVariant;
 class QWidget;
 class PartyListModel;
+enum class PartyField;
 struct PartyListCards;
 struct PartyListRow;
 struct PartySaveResult;
@@ -57,6 +58,17 @@ struct PartyCardColumns
 PartyCardColumns customerCardColumns();
 PartyCardColumns supplierCardColumns();
 
+// A register column the database can sort by: a text shown trimmed, a
+// blank one as the placeholder, or the balance by value.
+struct PartySortColumn
+{
+    PartyField field;
+    QString column;
+    QString placeholder; // plain letters: written into the statements
+};
+QList<PartySortColumn> customerSortColumns();
+QList<PartySortColumn> supplierSortColumns();
+
 // Where a register reads its rows a page at a time.
 struct PartyListSource
 {
@@ -64,6 +76,7 @@ struct PartyListSource
     QString columns;           // what readRow reads, in its order
     QStringList searchColumns; // where a search looks, as for startPartyList
     std::function<PartyListRow(const QSqlQuery &)> readRow;
+    QList<PartySortColumn> sortColumns;
 };
 
 // Reads the cards of the rows a search finds (without one, as the file
@@ -75,6 +88,15 @@ struct PartyListSource
 // failed read.
 bool loadPartyPages(PartyListModel *model, const PartyListSource &source, const QString &search,
                     int minRows, PartyListCards *cards);
+
+// The statement of a page of rows sorted by a column: :key and :after_id
+// bound where after, :page_rows always.
+QString partySortedSql(const PartyListSource &source, const PartySortColumn &column, Qt::SortOrder order,
+                       bool idAscending, bool after);
+
+// Makes the indexes both registers are read from when sorted by a column,
+// either id order among rows alike; once at start-up.
+void ensurePartyListIndexes();
 
 // Makes the cards of both registers kept by the file (count, B2B rows,
 // paise due and in advance, and the rows they cannot take), with triggers

@@ -25,7 +25,7 @@ bool isBusiness(const QString &type)
 
 PartyListModel::PartyListModel(const QStringList &headers, const QVector<PartyField> &fields,
                                QObject *parent)
-    : SortedRowsModel(headers, parent)
+    : DatabaseSortedModel<SortedRowsModel>(headers, parent)
     , m_fields(fields)
 {
 }
@@ -35,23 +35,31 @@ void PartyListModel::setRows(QVector<PartyListRow> rows)
     beginResetModel();
     m_rows = std::move(rows);
     m_reader = {};
+    m_sorted = {};
     m_ended = true;
+    m_readColumn = -1;
     rowsReplaced(int(m_rows.size()));
     endResetModel();
 }
 
-void PartyListModel::setFirstRows(QVector<PartyListRow> rows, bool ended, PartyRowsReader reader)
+void PartyListModel::setFirstRows(QVector<PartyListRow> rows, bool ended, PartyRowsReader reader,
+                                  PartySortedReader sorted)
 {
     Qt::SortOrder order = Qt::DescendingOrder;
     const bool byId = sortedById(&order);
     beginResetModel();
     m_rows = std::move(rows);
     m_reader = std::move(reader);
+    m_sorted = std::move(sorted);
     m_ended = ended || !m_reader;
-    if (byId)
+    m_readColumn = -1;
+    if (byId) {
         rowsInOrder(int(m_rows.size()), lastSortColumn(), order);
-    else
+        m_readColumn = lastSortColumn();
+        m_idAscending = order == Qt::AscendingOrder;
+    } else {
         rowsReplaced(int(m_rows.size()));
+    }
     endResetModel();
 }
 
@@ -80,7 +88,7 @@ bool PartyListModel::readOn(int count)
     if (m_ended)
         return true;
     QVector<PartyListRow> rows;
-    if (!m_reader(m_rows.isEmpty() ? 0 : m_rows.constLast().id, count, &rows)) {
+    if (!m_reader(m_rows.isEmpty() ? nullptr : &m_rows.constLast(), count, &rows)) {
         qWarning() << "Party list: more rows could not be read";
         m_ended = true;
         return false;
@@ -98,9 +106,54 @@ bool PartyListModel::readOn(int count)
 
 void PartyListModel::sort(int column, Qt::SortOrder order)
 {
+    if (sortFromDatabase(column, order))
+        return;
     // A sort orders every row from the order shown: the rest are read first.
     readOn(-1);
     SortedRowsModel::sort(column, order);
+    m_readColumn = -1;
+}
+
+bool PartyListModel::sortFromDatabase(int column, Qt::SortOrder order)
+{
+    if (!m_sorted || m_rows.isEmpty() || m_readColumn < 0 || column < 0 || column >= m_fields.size())
+        return false;
+    const PartyField field = m_fields.at(column);
+    // Read in id order, or by this column (turned): rows alike keep that id
+    // order, as a stable sort of the rows shown keeps them.
+    if (field == PartyField::Id || (m_readColumn != column && m_fields.at(m_readColumn) != PartyField::Id))
+        return false;
+    const bool idAscending = m_idAscending;
+    const PartySortedReader sorted = m_sorted;
+    Resort<PartyListRow, qint64> resort;
+    resort.pageRows = kPageRows;
+    resort.shownKey = [this](int row) { return m_rows.at(storedRow(row)).id; };
+    resort.keyOf = [](const PartyListRow &row) { return row.id; };
+    resort.readOn = [&sorted, field, order, idAscending](QVector<PartyListRow> *rows, int count, bool *ended) {
+        const qsizetype before = rows->size();
+        const PartyListRow last = rows->isEmpty() ? PartyListRow() : rows->constLast();
+        if (!sorted(field, order, idAscending, rows->isEmpty() ? nullptr : &last, count, rows))
+            return false;
+        *ended = rows->size() - before < count;
+        return true;
+    };
+    resort.append = [this](QVector<PartyListRow> tail) {
+        const int added = int(tail.size());
+        m_rows += tail;
+        rowsAppended(added);
+    };
+    resort.take = [this, &sorted, field, column, order, idAscending](QVector<PartyListRow> rows, bool ended) {
+        m_rows = std::move(rows);
+        rowsInOrder(int(m_rows.size()), column, order);
+        m_reader = [sorted, field, order, idAscending](const PartyListRow *after, int count,
+                                                       QVector<PartyListRow> *more) {
+            return sorted(field, order, idAscending, after, count, more);
+        };
+        m_ended = ended;
+        m_readColumn = column;
+        m_idAscending = idAscending;
+    };
+    return showResorted(resort);
 }
 
 qint64 PartyListModel::partyIdAt(int viewRow) const

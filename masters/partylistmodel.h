@@ -1,6 +1,7 @@
 #ifndef PARTYLISTMODEL_H
 #define PARTYLISTMODEL_H
 
+#include "core/databasesortedmodel.h"
 #include "core/sortedrowsmodel.h"
 
 #include <QString>
@@ -42,15 +43,23 @@ struct PartyListCards
     BalanceTotals totals;
 };
 
-// Reads up to count rows of a list in the order of its ids, those after the
-// row of afterId; false when they cannot be read.
-using PartyRowsReader = std::function<bool(qint64 afterId, int count, QVector<PartyListRow> *rows)>;
+// Reads up to count rows of a list in its order (every row when count is
+// negative), those after the row after (from the first when null); false
+// when they cannot be read.
+using PartyRowsReader = std::function<bool(const PartyListRow *after, int count, QVector<PartyListRow> *rows)>;
+
+// Reads rows of the list as a PartyRowsReader does, in the order of a
+// field, rows alike under it in an id order; false, reading nothing, when
+// the database cannot order the field as the list compares it.
+using PartySortedReader = std::function<bool(PartyField field, Qt::SortOrder order, bool idAscending,
+                                             const PartyListRow *after, int count, QVector<PartyListRow> *rows)>;
 
 // The rows of the customer or supplier register: the id and the balance sort
 // by value, the other columns by their text; names semi-bold, a registered
 // GSTIN teal, B2B blue, a balance red when due and green when in advance.
-// Sorted by id, the rows may be read a page at a time as the view scrolls.
-class PartyListModel : public SortedRowsModel
+// Sorted by id, the rows may be read a page at a time as the view scrolls;
+// a sort by a column from rows so read is then read from the database.
+class PartyListModel : public DatabaseSortedModel<SortedRowsModel>
 {
     Q_OBJECT
 
@@ -65,8 +74,11 @@ public:
     void setRows(QVector<PartyListRow> rows);
     // The first rows of the list as sorted by id; while ended is false, the
     // reader reads on after the last of them as the view scrolls, and reads
-    // every row before a sort by any column.
-    void setFirstRows(QVector<PartyListRow> rows, bool ended, PartyRowsReader reader);
+    // every row before a sort made in memory. A sort by a column the sorted
+    // reader can order reads the list again in that order, rows alike in the
+    // id order shown, as a stable sort of every row would show them.
+    void setFirstRows(QVector<PartyListRow> rows, bool ended, PartyRowsReader reader,
+                      PartySortedReader sorted = {});
     // Whether the rows are sorted by id, and which way.
     bool sortedById(Qt::SortOrder *order) const;
 
@@ -89,11 +101,18 @@ private:
 
     // Appends the rows after the last held, count of them (all when -1).
     bool readOn(int count);
+    // Reads the list again sorted by column; false when it is sorted in memory.
+    bool sortFromDatabase(int column, Qt::SortOrder order);
 
     QVector<PartyField> m_fields;
     QVector<PartyListRow> m_rows;
     PartyRowsReader m_reader;
+    PartySortedReader m_sorted;
     bool m_ended = true;
+    // The column whose order the rows are shown in as read (-1: sorted in
+    // memory or read whole), and the id order of rows alike under it.
+    int m_readColumn = -1;
+    bool m_idAscending = false;
 };
 
 #endif // PARTYLISTMODEL_H

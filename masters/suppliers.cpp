@@ -83,7 +83,7 @@ PartyListRow supplierRow(const QSqlQuery &query)
 const QStringList kSearchColumns{QStringLiteral("name"), QStringLiteral("phone"), QStringLiteral("gstin")};
 
 const PartyListSource kSource{supplierCardColumns(), QStringLiteral("id, name, phone, gstin, opening_bal"),
-                              kSearchColumns, supplierRow};
+                              kSearchColumns, supplierRow, supplierSortColumns()};
 
 } // namespace
 

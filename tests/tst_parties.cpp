@@ -1,5 +1,7 @@
+#include "core/schema.h"
 #include "masters/customerpage.h"
 #include "masters/partylist.h"
+#include "masters/partylistmodel.h"
 #include "masters/partyrecords.h"
 #include "masters/suppliers.h"
 #include "support/testsupport.h"
@@ -13,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QtTest>
 
@@ -110,6 +113,9 @@ private slots:
     void longListReadAPageAtATime_data();
     void longListReadAPageAtATime();
     void sortingAPartlyReadListSortsEveryRow();
+    void sortedByTheDatabaseAsInMemory_data();
+    void sortedByTheDatabaseAsInMemory();
+    void sortedPagesComeFromIndexes();
     void laterVisitShowsTheRowsWhereTheListWasLeft();
     void cardsCountEveryRowAsShown_data();
     void cardsCountEveryRowAsShown();
@@ -768,6 +774,8 @@ void PartiesTest::sortingAPartlyReadListSortsEveryRow()
     QStringList ids;
     for (const auto &row : rows)
         ids << QString::number(row.first);
+    for (int i = 0; i < 10 && table->model()->canFetchMore({}); ++i)
+        table->model()->fetchMore({});
     QCOMPARE(columnTexts(table, 0), ids);
     QCOMPARE(label(&page, "lblRecordCount"), QStringLiteral("600 customers"));
 
@@ -776,6 +784,161 @@ void PartiesTest::sortingAPartlyReadListSortsEveryRow()
     QCOMPARE(viewRowCount(table), count);
     QStringList names = columnTexts(table, 1);
     QVERIFY(std::is_sorted(names.begin(), names.end()));
+}
+
+namespace {
+
+// The customers as a list read whole newest first shows them, each cell as
+// the page shows it; sorts on it are made in memory.
+void readWholeNewestFirst(PartyListModel *model)
+{
+    QSqlQuery q(appDatabase());
+    QVERIFY(q.exec("SELECT id, name, customer_type, phone, gstin, state, address, opening_balance FROM customers "
+                   "ORDER BY id DESC"));
+    QVector<PartyListRow> rows;
+    while (q.next()) {
+        PartyListRow row;
+        row.id = q.value(0).toLongLong();
+        row.name = textOrPlaceholder(q.value(1), QStringLiteral("Unnamed Customer"));
+        row.type = textOrPlaceholder(q.value(2), QStringLiteral("B2C"));
+        row.phone = textOrPlaceholder(q.value(3), QStringLiteral("-"));
+        row.gstin = textOrPlaceholder(q.value(4), QStringLiteral("URD"));
+        row.state = textOrPlaceholder(q.value(5), QStringLiteral("-"));
+        row.address = textOrPlaceholder(q.value(6), QStringLiteral("-"));
+        row.balance = q.value(7).toDouble();
+        rows << row;
+    }
+    model->setRows(std::move(rows));
+}
+
+} // namespace
+
+// Header clicks from the first page give the order stable sorts of every
+// row would: read from the database a page at a time where it orders the
+// column as the list compares its cells (rows alike in the id order shown),
+// else sorted in memory. Clicks: column and a or d.
+void PartiesTest::sortedByTheDatabaseAsInMemory_data()
+{
+    QTest::addColumn<int>("idOrder"); // Qt::SortOrder of the list as read
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QString>("change"); // made to the customers first
+    QTest::addColumn<bool>("inPages");   // rows left to read after the last click
+    const QString none;
+    QTest::newRow("by name") << int(Qt::DescendingOrder) << QStringList{"1a"} << none << true;
+    QTest::newRow("by name turned, oldest first") << int(Qt::AscendingOrder) << QStringList{"1d"} << none << true;
+    QTest::newRow("by name both ways") << int(Qt::DescendingOrder) << QStringList{"1a", "1d"} << none << true;
+    QTest::newRow("by type, blanks as B2C") << int(Qt::DescendingOrder) << QStringList{"2a"} << none << true;
+    QTest::newRow("by phone, blanks as a dash") << int(Qt::AscendingOrder) << QStringList{"3d"} << none << true;
+    QTest::newRow("by GSTIN") << int(Qt::DescendingOrder) << QStringList{"4a"} << none << true;
+    QTest::newRow("by state, all alike") << int(Qt::DescendingOrder) << QStringList{"5a"} << none << true;
+    QTest::newRow("by address") << int(Qt::AscendingOrder) << QStringList{"6a"} << none << true;
+    QTest::newRow("by balance, nothing as 0") << int(Qt::DescendingOrder) << QStringList{"7a", "7d"} << none << true;
+    QTest::newRow("by name, then ids") << int(Qt::DescendingOrder) << QStringList{"1a", "0a"} << none << false;
+    QTest::newRow("by name, then balance") << int(Qt::DescendingOrder) << QStringList{"1d", "7a"} << none << false;
+    QTest::newRow("ids turned, then type") << int(Qt::DescendingOrder) << QStringList{"0a", "2d"} << none << false;
+    QTest::newRow("a name not plain ASCII")
+        << int(Qt::DescendingOrder) << QStringList{"1a"}
+        << "UPDATE customers SET name = 'Party \u00e9' WHERE id = 3" << false;
+    QTest::newRow("a tab in a phone") << int(Qt::DescendingOrder) << QStringList{"3a"}
+                                      << "UPDATE customers SET phone = char(9) || '12' WHERE id = 3" << false;
+    QTest::newRow("a blob address") << int(Qt::DescendingOrder) << QStringList{"6a"}
+                                    << "UPDATE customers SET address = X'41' WHERE id = 3" << false;
+    QTest::newRow("an odd row only under another column")
+        << int(Qt::DescendingOrder) << QStringList{"1a"}
+        << "UPDATE customers SET phone = char(9) || '12', address = X'41' WHERE id = 3" << true;
+}
+
+void PartiesTest::sortedByTheDatabaseAsInMemory()
+{
+    QFETCH(int, idOrder);
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, change);
+    QFETCH(bool, inPages);
+    const int count = 600;
+    addManyParties(true, count);
+    // Names alike and in two letter cases, blanks and spaces about texts,
+    // a typed dash beside blank phones, nothing for a balance.
+    QVERIFY(m_db->exec(
+        "UPDATE customers SET "
+        "name = CASE id % 6 WHEN 0 THEN lower(name) WHEN 1 THEN ' ' || name || '  ' WHEN 2 THEN NULL "
+        "WHEN 3 THEN '   ' ELSE name END, "
+        "customer_type = CASE id % 4 WHEN 0 THEN NULL WHEN 1 THEN ' b2b' ELSE customer_type END, "
+        "phone = CASE id % 5 WHEN 0 THEN NULL WHEN 1 THEN '-' WHEN 2 THEN ' ' ELSE '98' || (id * 7 % 100) END, "
+        "gstin = CASE WHEN id % 3 = 0 THEN '21AB' || (id % 11) ELSE '' END, "
+        "address = CASE id % 7 WHEN 0 THEN 'Lane ' || (id % 13) WHEN 1 THEN 'lane ' || (id % 5) ELSE NULL END, "
+        "opening_balance = CASE id % 8 WHEN 0 THEN NULL WHEN 1 THEN 0 WHEN 2 THEN -0.0 ELSE opening_balance END"));
+    if (!change.isEmpty())
+        QVERIFY2(m_db->exec(change), qPrintable(change));
+    ensurePartyListIndexes();
+
+    CustomerPage page;
+    page.resize(1180, 820);
+    auto *table = page.findChild<QTableView *>("tableCustomers");
+    table->sortByColumn(0, Qt::SortOrder(idOrder));
+    page.show();
+    QVERIFY(viewRowCount(table) < count);
+
+    PartyListModel whole({"ID", "Name", "Type", "Phone", "GSTIN", "State", "Address", "Balance"},
+                         {PartyField::Id, PartyField::Name, PartyField::Type, PartyField::Phone, PartyField::Gstin,
+                          PartyField::State, PartyField::Address, PartyField::Balance});
+    readWholeNewestFirst(&whole);
+    whole.sort(0, Qt::SortOrder(idOrder));
+    for (const QString &click : clicks) {
+        const int column = click.left(1).toInt();
+        const Qt::SortOrder order = click.endsWith(QLatin1Char('a')) ? Qt::AscendingOrder : Qt::DescendingOrder;
+        whole.sort(column, order);
+        table->sortByColumn(column, order);
+    }
+    QCOMPARE(table->model()->canFetchMore({}), inPages);
+    for (int i = 0; i < 10 && table->model()->canFetchMore({}); ++i) {
+        table->scrollToBottom();
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(viewRowCount(table), count);
+    for (int column = 0; column < whole.columnCount(); ++column) {
+        QStringList expected;
+        for (int r = 0; r < count; ++r)
+            expected << whole.index(r, column).data().toString();
+        QCOMPARE(columnTexts(table, column), expected);
+    }
+}
+
+// Sorted by any column the database orders, either way, rows alike in
+// either id order, a page is read from an index without sorting the rows.
+void PartiesTest::sortedPagesComeFromIndexes()
+{
+    ensurePartyListIndexes();
+    for (const bool customers : {true, false}) {
+        PartyListSource source;
+        source.party = customers ? customerCardColumns() : supplierCardColumns();
+        source.columns = QStringLiteral("id");
+        source.sortColumns = customers ? customerSortColumns() : supplierSortColumns();
+        QCOMPARE(source.sortColumns.size(), customers ? 7 : 3);
+        for (const PartySortColumn &column : std::as_const(source.sortColumns)) {
+            for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+                for (const bool idAscending : {false, true}) {
+                    for (const bool after : {false, true}) {
+                        const QString sql = partySortedSql(source, column, order, idAscending, after);
+                        QSqlQuery q(appDatabase());
+                        QVERIFY2(q.prepare("EXPLAIN QUERY PLAN " + sql), qPrintable(sql));
+                        q.bindValue(QStringLiteral(":page_rows"), 256);
+                        if (after) {
+                            q.bindValue(QStringLiteral(":key"), column.field == PartyField::Balance ? QVariant(1.5)
+                                                                                                   : QVariant("M"));
+                            q.bindValue(QStringLiteral(":after_id"), 10);
+                        }
+                        QVERIFY2(q.exec(), qPrintable(sql));
+                        QStringList steps;
+                        while (q.next())
+                            steps << q.value(3).toString();
+                        const QString plan = steps.join(QStringLiteral("; "));
+                        QVERIFY2(plan.contains(QStringLiteral("USING INDEX")) && !plan.contains("TEMP B-TREE"),
+                                 qPrintable(sql + " -> " + plan));
+                    }
+                }
+            }
+        }
+    }
 }
 
 // A page left scrolled far down shows the same rows on the next visit.

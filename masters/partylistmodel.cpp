@@ -106,6 +106,10 @@ bool PartyListModel::readOn(int count)
 
 void PartyListModel::sort(int column, Qt::SortOrder order)
 {
+    // Shown as read in this very order (a view may ask for a sort twice):
+    // a stable sort leaves the rows as they are.
+    if (m_readColumn >= 0 && column == m_readColumn && column == lastSortColumn() && order == lastSortOrder())
+        return;
     if (sortFromDatabase(column, order))
         return;
     // A sort orders every row from the order shown: the rest are read first.

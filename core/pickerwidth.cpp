@@ -325,9 +325,13 @@ int widestEntry(const QComboBox *combo, const QStringList &texts)
 
 void settleWidthBeforeAdding(QComboBox *combo, const QStringList &texts)
 {
+    // Qt keeps the width it set until the combo's style or font changes, and
+    // then measures every entry itself as before: once is enough.
+    static const char *const kSettled = "widthSettledBeforeAdding";
     if (combo->sizeAdjustPolicy() != QComboBox::AdjustToContentsOnFirstShow || !combo->isVisible()
-        || combo->isEditable())
+        || combo->isEditable() || combo->property(kSettled).toBool())
         return;
+    combo->setProperty(kSettled, true);
     const int widest = widestEntry(combo, texts);
     if (widest < 0)
         return;

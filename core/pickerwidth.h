@@ -90,7 +90,8 @@ int widestEntry(const QComboBox *combo, const QStringList &texts);
 // about to be added to such a combo once it is shown, this has Qt set the
 // width now from the entries it holds and the widest of those to come
 // alone, which adding entries afterwards leaves as it is: the width Qt
-// gives when it measures every entry. Otherwise it does nothing. The
+// gives when it measures every entry. Otherwise, and on later calls for the
+// same combo (a page filling it at every show), it does nothing. The
 // combo's signals are blocked meanwhile; its entries and current entry are
 // as before.
 void settleWidthBeforeAdding(QComboBox *combo, const QStringList &texts);

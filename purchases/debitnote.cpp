@@ -283,10 +283,14 @@ void DebitNote::populateSupplierDropdown()
             names.append(name);
         }
         settleWidthBeforeAdding(cmbSupplierList, names);
+        // Filled at every show: one change of the list, not one a supplier.
+        QList<QStandardItem *> items;
+        items.reserve(names.size());
         for (qsizetype i = 0; i < names.size(); ++i) {
-            supplierIdByRow.insert(cmbSupplierList->count(), ids.at(i));
-            cmbSupplierList->addItem(names.at(i), ids.at(i));
+            supplierIdByRow.insert(int(i), ids.at(i));
+            items.append(comboItem(names.at(i), ids.at(i)));
         }
+        replaceComboItems(cmbSupplierList, items);
     } else {
         qWarning() << "Unable to load suppliers:" << error;
     }

@@ -18,6 +18,14 @@ QWidget *makePage(const QString &kind)
     return new DebitNote;
 }
 
+QStringList entries(const QComboBox *combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts.append(combo->itemText(i) + QLatin1Char('|') + combo->itemData(i).toString());
+    return texts;
+}
+
 } // namespace
 
 // The supplier pickers of the purchase register and the debit note are as
@@ -33,6 +41,7 @@ private slots:
 
     void pickerAsWideAsItsNamesMeasured_data();
     void pickerAsWideAsItsNamesMeasured();
+    void debitNoteRefillsItsPickerAtLaterShows();
 
 private:
     std::unique_ptr<PageSession> m_session;
@@ -102,6 +111,31 @@ void SupplierPickerWidthTest::pickerAsWideAsItsNamesMeasured()
     QCOMPARE(combo->sizeHint(), shownHint);
     QCOMPARE(combo->size(), shown);
     QCOMPARE(m_page->minimumSizeHint(), shownLeast);
+}
+
+void SupplierPickerWidthTest::debitNoteRefillsItsPickerAtLaterShows()
+{
+    const int b = addSupplier(m_session->db, QStringLiteral("Supplier B"));
+    m_page.reset(new DebitNote);
+    m_page->resize(1280, 800);
+    m_page->show();
+    QCoreApplication::processEvents();
+    auto *combo = m_page->findChild<QComboBox *>(QStringLiteral("cmbSupplierList"));
+    QVERIFY(combo);
+    QCOMPARE(entries(combo), QStringList{QStringLiteral("Supplier B|%1").arg(b)});
+    const QSize firstShown = combo->sizeHint();
+
+    const int a = addSupplier(m_session->db, QStringLiteral("Supplier A of a name longer than any before it"));
+    m_page->hide();
+    m_page->show();
+    QCoreApplication::processEvents();
+    QCOMPARE(entries(combo), (QStringList{QStringLiteral("Supplier A of a name longer than any before it|%1").arg(a),
+                                          QStringLiteral("Supplier B|%1").arg(b)}));
+    QCOMPARE(combo->currentIndex(), 0);
+    // Qt keeps the width of the picker's first show.
+    QCOMPARE(combo->sizeHint(), firstShown);
+    combo->setCurrentIndex(1);
+    QCOMPARE(combo->currentData().toInt(), b);
 }
 
 QTEST_MAIN(SupplierPickerWidthTest)

@@ -24,6 +24,7 @@ struct KeptKind
     QString regroupSql;     // one group summed again; %1 is NEW or OLD
     QString changedColumns; // an update of any other column leaves the totals
     QString dateIndexSql;   // the lines' date index the triggers go through
+    QString methodIndexSql; // the totals by method in method order, for sums grouped by it
 };
 
 // The lines of one month as stored, found through the date's own index: a
@@ -68,7 +69,9 @@ QVector<KeptKind> keptKinds(int highestCharacter)
           AND +l.payment_method IS %1.payment_method AND (l.invoice_no LIKE 'INV-%') IS (%1.invoice_no LIKE 'INV-%'))
   WHERE lines > 0;)"),
                   QStringLiteral("date, payment_method, invoice_no, total_amount"),
-                  QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sales_ledgers_date ON sales_ledgers(date)")});
+                  QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sales_ledgers_date ON sales_ledgers(date)"),
+                  QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sales_month_totals_method "
+                                 "ON sales_month_totals(payment_method, total_amount)")});
     kinds.append({KeptPurchases, QStringLiteral("purchase_ledgers"),
                   {QStringLiteral("date"), QStringLiteral("payment_method"), QStringLiteral("total_amount")},
                   QStringLiteral("purchase_month_totals"),
@@ -89,7 +92,9 @@ QVector<KeptKind> keptKinds(int highestCharacter)
           AND +l.payment_method IS %1.payment_method)
   WHERE lines > 0;)"),
                   QStringLiteral("date, payment_method, total_amount"),
-                  QStringLiteral("CREATE INDEX IF NOT EXISTS idx_purchase_ledgers_date ON purchase_ledgers(date)")});
+                  QStringLiteral("CREATE INDEX IF NOT EXISTS idx_purchase_ledgers_date ON purchase_ledgers(date)"),
+                  QStringLiteral("CREATE INDEX IF NOT EXISTS idx_purchase_month_totals_method "
+                                 "ON purchase_month_totals(payment_method, total_amount)")});
     kinds.append({KeptLogbook, QStringLiteral("business_payments_out"),
                   {QStringLiteral("payment_date"), QStringLiteral("category"), QStringLiteral("amount")},
                   QStringLiteral("logbook_month_totals"),
@@ -269,8 +274,10 @@ void buildKind(QSqlDatabase db, const KeptKind &kind)
         statements << kind.dateIndexSql;
     for (const QString &trigger : triggers)
         statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
-    statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kind.totals) << kind.tableSql << kind.indexSql
-               << kind.fillSql
+    statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kind.totals) << kind.tableSql << kind.indexSql;
+    if (!kind.methodIndexSql.isEmpty())
+        statements << kind.methodIndexSql;
+    statements << kind.fillSql
                << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN%3\nEND")
                       .arg(triggers.at(0), kind.lines, kind.regroupSql.arg(QStringLiteral("NEW")))
                << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 BEGIN%4%5\nEND")
@@ -385,7 +392,15 @@ void ensureLedgerTotals()
     for (const QVector<KeptKind> &kinds : {keptKinds(highest), flowKinds(highest)}) {
         const int whole = wholeKinds(db, kinds);
         for (const KeptKind &kind : kinds) {
-            if ((whole & kind.flag) || !tableExists(db, kind.lines))
+            if (whole & kind.flag) {
+                // Totals an older build kept have no method index: the sums
+                // read through it are the same without, only slower.
+                QSqlQuery q(db);
+                if (!kind.methodIndexSql.isEmpty() && !q.exec(kind.methodIndexSql))
+                    qDebug() << "Kept ledger totals index:" << q.lastError().text();
+                continue;
+            }
+            if (!tableExists(db, kind.lines))
                 continue;
             bool columns = true;
             for (const QString &column : kind.columns)

@@ -75,6 +75,8 @@ private slots:
     void keptTotalsFollowTheLines();
     void partyBalanceOnTheHalfPaisa();
     void olderBackupRestored();
+    void methodSumsInMethodOrder_data();
+    void methodSumsInMethodOrder();
 
 private:
     void dropKeptTotals();
@@ -323,6 +325,41 @@ void LedgerTotalsTest::olderBackupRestored()
     QCOMPARE(keptLedgerTotals(m_db->db()), kEveryKind);
     QCOMPARE(shownFigures(), beforeStart);
     QCOMPARE(readDashboardFigures().expenses, 50.0);
+}
+
+void LedgerTotalsTest::methodSumsInMethodOrder_data()
+{
+    QTest::addColumn<bool>("olderBuild");
+    QTest::newRow("totals made by this build") << false;
+    QTest::newRow("totals an older build kept") << true;
+}
+
+// The balance sheet's sums by method read the kept totals in method order
+// from an index, with no sort of their own, and show what they showed.
+void LedgerTotalsTest::methodSumsInMethodOrder()
+{
+    QFETCH(bool, olderBuild);
+    addOlderLines(false);
+    ensureLedgerTotals();
+    const QStringList withIndex = shownFigures();
+    if (olderBuild) {
+        QVERIFY(m_db->exec("DROP INDEX idx_sales_month_totals_method"));
+        QVERIFY(m_db->exec("DROP INDEX idx_purchase_month_totals_method"));
+        QCOMPARE(shownFigures(), withIndex);
+        ensureLedgerTotals();
+    }
+    for (const char *totals : {"sales_month_totals", "purchase_month_totals"}) {
+        QSqlQuery q(m_db->db());
+        QVERIFY(q.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT payment_method, SUM(total_amount) FROM %1 "
+                                      "WHERE payment_method IS NOT NULL GROUP BY payment_method")
+                           .arg(QLatin1String(totals))));
+        QStringList plan;
+        while (q.next())
+            plan << q.value(3).toString();
+        QVERIFY2(plan.filter(QStringLiteral("TEMP B-TREE")).isEmpty(), qPrintable(plan.join(QLatin1Char('\n'))));
+        QVERIFY2(plan.filter(QStringLiteral("COVERING INDEX")).size() == 1, qPrintable(plan.join(QLatin1Char('\n'))));
+    }
+    QCOMPARE(shownFigures(), withIndex);
 }
 
 QTEST_MAIN(LedgerTotalsTest)

@@ -2,6 +2,7 @@
 
 #include "books/money.h"
 #include "books/rupeetext.h"
+#include "core/cellsizedelegate.h"
 #include "core/clock.h"
 #include "core/pagewidgets.h"
 #include "core/prompts.h"
@@ -309,6 +310,10 @@ void StaffAdvances::buildUi()
     tableAdvances->setHorizontalHeaderLabels({QStringLiteral("Log ID"), QStringLiteral("Staff Name"),
                                               QStringLiteral("Advance Amount"),
                                               QStringLiteral("Issue Date"), QStringLiteral("Remarks")});
+    // The fitted columns are measured several times at every show and
+    // amounts, names and dates repeat down the register: each cell is
+    // shaped once.
+    tableAdvances->setItemDelegate(new CellSizeDelegate(tableAdvances));
     QHeaderView *head = tableAdvances->horizontalHeader();
     for (int c = 0; c < 4; ++c)
         head->setSectionResizeMode(c, QHeaderView::ResizeToContents);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -53,9 +54,20 @@ const auto kLineTotalExpr = QLatin1String("COALESCE(h.total_amount,0)");
 const auto kZeroExpr = QLatin1String("0");
 const auto kEmptyExpr = QLatin1String("''");
 
-// Product rates, read once per run; the highest id of a name wins.
-const auto kProductRatesSql = QLatin1String(
-    "SELECT COALESCE(product_name,''), COALESCE(gst_rate,0) FROM product_master ORDER BY id ASC");
+// A product's rate by trimmed name; the highest id of a name wins. A name of
+// printable ASCII with no blank at either end is found by the index on the
+// name (the database compares it as QString compares it); every other name
+// (%1 below) is read once, from an index holding only them, and trimmed here.
+const auto kOddProductNames = QLatin1String(
+    "(typeof(product_name) <> 'text' OR product_name GLOB '*[^ -~]*' OR product_name GLOB ' *' "
+    "OR product_name GLOB '* ' OR length(CAST(product_name AS BLOB)) <> length(product_name))");
+const auto kOddNameRatesSql = QLatin1String(
+    "SELECT id, COALESCE(product_name,''), COALESCE(gst_rate,0) FROM product_master WHERE %1 ORDER BY id ASC");
+const auto kNameRateSql = QLatin1String(
+    "SELECT id, COALESCE(gst_rate,0) FROM product_master WHERE product_name = :name AND typeof(product_name) = 'text' "
+    "ORDER BY id DESC LIMIT 1");
+const auto kOddNamesIndex =
+    QLatin1String("CREATE INDEX IF NOT EXISTS idx_product_master_odd_names ON product_master(id) WHERE %1");
 
 // A date column within the range, and with the other forms every text
 // that does not begin as "yyyy-MM-dd" does. %1 the column.
@@ -152,6 +164,33 @@ void auditFigures(GstSaleRow &row, const NumberFigures &f, bool storedColumns, b
     }
     row.taxable = row.bill;
     row.tax = 0.0;
+}
+
+// A product of a name with its rate; idRank orders products as
+// "ORDER BY id" does, a NULL id first.
+struct ProductRate
+{
+    qint64 idRank = std::numeric_limits<qint64>::min();
+    double rate = 0.0;
+    bool found = false;
+
+    ProductRate() = default;
+    ProductRate(qint64 rank, double productRate) : idRank(rank), rate(productRate), found(true) {}
+};
+
+qint64 productIdRank(const QVariant &id)
+{
+    return id.isNull() ? std::numeric_limits<qint64>::min() : id.toLongLong();
+}
+
+// A name the index on names finds as QString compares it: printable ASCII.
+bool plainProductName(const QString &name)
+{
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e)
+            return false;
+    }
+    return true;
 }
 
 // One line's taxable value and GST; productRate is asked only for a line
@@ -292,6 +331,11 @@ void ensureGstPeriodIndexes(const QSqlDatabase &db)
         if (!q.exec(QString(kOtherFormsIndex).arg(table, column)))
             qWarning() << "GST period index error:" << q.lastError().text();
     }
+    // The product names a line's rate cannot be looked up by as they are.
+    if (tableExists(db, QStringLiteral("product_master"))
+        && columnNames(db, QStringLiteral("product_master")).contains(QLatin1String("product_name"))
+        && !q.exec(QString(kOddNamesIndex).arg(kOddProductNames)))
+        qWarning() << "GST product name index error:" << q.lastError().text();
 }
 
 GstComputation computeGstSales(const GstPeriod &period, const GstComputationOptions &options)
@@ -397,27 +441,50 @@ GstComputation computeGstSales(const GstPeriod &period, const GstComputationOpti
                      pick("total_amount", kLineTotalExpr, kZeroExpr))
                 .arg(dateCondition);
 
-        // Product rates by trimmed name, read once and only when a line
-        // from before the tax columns asks for one.
-        bool ratesRead = false;
+        // Product rates by trimmed name, asked only by lines from before
+        // the tax columns: each name looked up once.
+        bool productsRead = false;
+        bool productsUsable = false;
+        QHash<QString, ProductRate> oddNames;
+        QSqlQuery byName(db);
         QHash<QString, double> rates;
         const auto productRate = [&](const QString &name) {
-            if (!ratesRead) {
-                ratesRead = true;
+            if (!productsRead) {
+                productsRead = true;
                 const QStringList products = columnNames(db, QStringLiteral("product_master"));
-                if (products.contains(QLatin1String("product_name"))
-                    && products.contains(QLatin1String("gst_rate"))
-                    && products.contains(QLatin1String("id"))) {
+                productsUsable = products.contains(QLatin1String("product_name"))
+                                 && products.contains(QLatin1String("gst_rate"))
+                                 && products.contains(QLatin1String("id"))
+                                 && byName.prepare(kNameRateSql);
+                if (productsUsable) {
                     QSqlQuery p(db);
                     p.setForwardOnly(true);
-                    if (p.exec(kProductRatesSql)) {
+                    if (p.exec(QString(kOddNameRatesSql).arg(kOddProductNames))) {
                         while (p.next())
-                            rates.insert(p.value(0).toString().trimmed(),
-                                         positivePart(p.value(1).toDouble()));
+                            oddNames.insert(p.value(1).toString().trimmed(),
+                                            ProductRate{productIdRank(p.value(0)),
+                                                        positivePart(p.value(2).toDouble())});
                     }
                 }
             }
-            return rates.value(name.trimmed(), 0.0);
+            const QString key = name.trimmed();
+            const auto known = rates.constFind(key);
+            if (known != rates.cend())
+                return known.value();
+            ProductRate found = oddNames.value(key);
+            if (productsUsable && plainProductName(key)) {
+                byName.bindValue(QStringLiteral(":name"), key);
+                if (byName.exec() && byName.next()) {
+                    const ProductRate exact{productIdRank(byName.value(0)),
+                                            positivePart(byName.value(1).toDouble())};
+                    if (!found.found || exact.idRank >= found.idRank)
+                        found = exact;
+                }
+                byName.finish();
+            }
+            const double rate = found.found ? found.rate : 0.0;
+            rates.insert(key, rate);
+            return rate;
         };
 
         QSqlQuery lines(db);

@@ -58,7 +58,7 @@ QString gstPeriodCondition(const QString &column, bool otherForms);
 // index of other forms that ensureGstPeriodIndexes builds.
 QString gstPeriodRowsCondition(const QString &table, const QString &alias, const QString &column, bool otherForms);
 // Start-up's indexes of the dates not stored as "yyyy-MM-dd" in the sales
-// and purchase ledgers.
+// and purchase ledgers, and of the product names not of plain ASCII.
 void ensureGstPeriodIndexes(const QSqlDatabase &db);
 
 struct GstComputationOptions

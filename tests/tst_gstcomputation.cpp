@@ -1,4 +1,5 @@
 #include "books/money.h"
+#include "core/schema.h"
 #include "gst/gstaudit.h"
 #include "gst/gstcompliance.h"
 #include "gst/gstcomputation.h"
@@ -62,6 +63,8 @@ private slots:
     void auditRateOfLinesStoredToThePaisa();
     void partyAndSharedNumbers();
     void oneCustomer();
+    void productRateByTrimmedName_data();
+    void productRateByTrimmedName();
     void olderFiles_data();
     void olderFiles();
     void failures_data();
@@ -511,6 +514,67 @@ void GstComputationTest::oneCustomer()
     const GstComputation r = month(options);
     QCOMPARE(r.rows.size(), 1);
     QCOMPARE(r.rows[0].documentNo, QStringLiteral("INV-2"));
+}
+
+void GstComputationTest::productRateByTrimmedName_data()
+{
+    // Products as "name SQL|rate", in id order; the line's name; the rate it takes.
+    QTest::addColumn<QStringList>("products");
+    QTest::addColumn<QString>("lineName");
+    QTest::addColumn<double>("rate");
+    QTest::newRow("plain name") << QStringList{"'Dal'|5"} << "Dal" << 5.0;
+    QTest::newRow("newest of two plain names") << QStringList{"'Dal'|5", "'Dal'|12"} << "Dal" << 12.0;
+    QTest::newRow("plain name newer than a padded one")
+        << QStringList{"' Dal'|5", "'Dal'|12"} << "Dal" << 12.0;
+    QTest::newRow("tab-padded name newer than a plain one")
+        << QStringList{"'Dal'|5", "char(9) || 'Dal'|12"} << "Dal" << 12.0;
+    QTest::newRow("em space at the end, newest")
+        << QStringList{"'Dal'|5", "'Dal' || char(8195)|18"} << "Dal" << 18.0;
+    QTest::newRow("no-break space at the end") << QStringList{"'Dal' || char(160)|28"} << "Dal" << 28.0;
+    QTest::newRow("the line's name padded") << QStringList{"'Dal'|5"} << "  Dal\t" << 5.0;
+    QTest::newRow("name beyond ASCII") << QStringList{"'Dal'|5", "'D' || char(257) || 'l'|12"}
+                                       << "D\u0101l" << 12.0;
+    QTest::newRow("plain line, name beyond ASCII only")
+        << QStringList{"'D' || char(257) || 'l'|12"} << "Dal" << 0.0;
+    QTest::newRow("name stored as bytes, newest")
+        << QStringList{"'Dal'|5", "CAST('Dal' AS BLOB)|18"} << "Dal" << 18.0;
+    QTest::newRow("another case") << QStringList{"'dal'|5"} << "Dal" << 0.0;
+    QTest::newRow("text after a NUL") << QStringList{"'Dal' || char(0) || 'x'|5"} << "Dal" << 0.0;
+    QTest::newRow("negative rate") << QStringList{"'Dal'|-5"} << "Dal" << 0.0;
+}
+
+void GstComputationTest::productRateByTrimmedName()
+{
+    QFETCH(QStringList, products);
+    QFETCH(QString, lineName);
+    QFETCH(double, rate);
+    for (const QString &product : products) {
+        const int bar = product.lastIndexOf(QLatin1Char('|'));
+        QVERIFY(m_db->exec(QStringLiteral("INSERT INTO product_master (product_name, gst_rate) VALUES (%1, %2)")
+                               .arg(product.left(bar), product.mid(bar + 1))));
+    }
+    QVERIFY(addSale("INV-1", 0, 118, "2026-09-10") > 0);
+    QVERIFY(addLine(QStringLiteral("INV-1"), lineName + QStringLiteral("|1001|118")) > 0);
+    const double tax = 118.0 - 118.0 / (1.0 + rate / 100.0);
+
+    // Without the index of odd names (an older book) and with it.
+    QVERIFY(m_db->exec("DROP INDEX IF EXISTS idx_product_master_odd_names"));
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1)
+            ensureGstPeriodIndexes(appDatabase());
+        const GstComputation r = month();
+        QVERIFY(r.ok());
+        QCOMPARE(r.rows.size(), 1);
+        QVERIFY2(near(r.rows[0].tax, tax), qPrintable(QStringLiteral("pass %1: %2").arg(pass).arg(r.rows[0].tax)));
+        QVERIFY(near(r.rows[0].taxable, 118.0 - tax));
+    }
+    QSqlQuery plan(appDatabase());
+    QVERIFY(plan.exec("EXPLAIN QUERY PLAN SELECT id FROM product_master WHERE (typeof(product_name) <> 'text' "
+                      "OR product_name GLOB '*[^ -~]*' OR product_name GLOB ' *' OR product_name GLOB '* ' "
+                      "OR length(CAST(product_name AS BLOB)) <> length(product_name)) ORDER BY id ASC"));
+    QVERIFY(plan.next());
+    QVERIFY2(plan.value(3).toString().contains("idx_product_master_odd_names"),
+             qPrintable(plan.value(3).toString()));
 }
 
 void GstComputationTest::olderFiles_data()

@@ -91,6 +91,8 @@ const auto kOtherFormsIndex = QLatin1String(
 const auto kCreditNotesSql = QLatin1String(
     "SELECT COALESCE(n.voucher_date,''), %1, COALESCE(n.gst_amount,0) "
     "FROM customer_credit_notes n %2 WHERE %3%4");
+// The date index of a table of notes. %1 the table, %2 the date column.
+const auto kNoteDateIndex = QLatin1String("CREATE INDEX IF NOT EXISTS idx_%1_%2 ON %1(%2)");
 const auto kNoteCustomerJoin = QLatin1String("LEFT JOIN customers c ON c.id = n.customer_id");
 const auto kNoteNotEstimateFilter = QLatin1String(" AND COALESCE(n.invoice_no,'') NOT LIKE 'EST-%'");
 
@@ -233,8 +235,9 @@ GstHeads periodCreditNotes(const QSqlDatabase &db, const GstPeriod &period,
     const QString sql = QString(kCreditNotesSql)
                             .arg(withCustomer ? QString(kPartyGstinExpr) : QString(kNoPartyExpr),
                                  withCustomer ? QString(kNoteCustomerJoin) : QString(),
-                                 gstPeriodCondition(QStringLiteral("n.voucher_date"),
-                                                    options.otherDateForms),
+                                 gstPeriodRowsCondition(QStringLiteral("customer_credit_notes"),
+                                                        QStringLiteral("n"), QStringLiteral("voucher_date"),
+                                                        options.otherDateForms),
                                  notEstimates ? QString(kNoteNotEstimateFilter) : QString());
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -329,6 +332,16 @@ void ensureGstPeriodIndexes(const QSqlDatabase &db)
         if (!tableExists(db, table) || !columnNames(db, table).contains(column))
             continue;
         if (!q.exec(QString(kOtherFormsIndex).arg(table, column)))
+            qWarning() << "GST period index error:" << q.lastError().text();
+    }
+    // The notes of a period by their dates (each table comes with its first
+    // note; a book without these indexes reads every note, same figures).
+    for (const QString &notes : {QStringLiteral("customer_credit_notes"), QStringLiteral("supplier_debit_notes")}) {
+        const QString column = QStringLiteral("voucher_date");
+        if (!tableExists(db, notes) || !columnNames(db, notes).contains(column))
+            continue;
+        if (!q.exec(QString(kNoteDateIndex).arg(notes, column))
+            || !q.exec(QString(kOtherFormsIndex).arg(notes, column)))
             qWarning() << "GST period index error:" << q.lastError().text();
     }
     // The product names a line's rate cannot be looked up by as they are.

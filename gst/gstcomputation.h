@@ -53,12 +53,14 @@ QDate parseStoredDate(const QString &text);
 // GstPeriod::contains to decide in code.
 QString gstPeriodCondition(const QString &column, bool otherForms);
 // The same condition on a table of the program's own with a date index
-// (sales_ledgers, purchase_ledgers; alias the name the statement gives it):
+// (sales_ledgers, purchase_ledgers, customer_credit_notes, supplier_debit_notes;
+// alias the name the statement gives it):
 // with otherForms the rows are found by rowid, from the date index and the
 // index of other forms that ensureGstPeriodIndexes builds.
 QString gstPeriodRowsCondition(const QString &table, const QString &alias, const QString &column, bool otherForms);
 // Start-up's indexes of the dates not stored as "yyyy-MM-dd" in the sales
-// and purchase ledgers, and of the product names not of plain ASCII.
+// and purchase ledgers, of the customers' and suppliers' notes by date, and
+// of the product names not of plain ASCII.
 void ensureGstPeriodIndexes(const QSqlDatabase &db);
 
 struct GstComputationOptions

@@ -151,7 +151,8 @@ bool readDebitNotes(const QSqlDatabase &db, const GstPeriod &period, const QStri
         QString(kDebitNotesSql)
             .arg(withSupplier ? QString(kSupplierGstinExpr) : QStringLiteral("''"),
                  withSupplier ? QString(kNoteSupplierJoin) : QString(),
-                 gstPeriodCondition(QStringLiteral("n.voucher_date"), true));
+                 gstPeriodRowsCondition(QStringLiteral("supplier_debit_notes"), QStringLiteral("n"),
+                                        QStringLiteral("voucher_date"), true));
     QSqlQuery q(db);
     if (!runInPeriod(q, sql, period))
         return false;

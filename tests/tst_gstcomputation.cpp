@@ -60,6 +60,7 @@ private slots:
     void rowsAddUpAsShown_data();
     void rowsAddUpAsShown();
     void creditNotesNetTheOutput();
+    void notesOfThePeriodByTheirDates();
     void auditRateOfLinesStoredToThePaisa();
     void partyAndSharedNumbers();
     void oneCustomer();
@@ -458,6 +459,52 @@ void GstComputationTest::creditNotesNetTheOutput()
 // Lines stored to the paisa show their own rate in the audit (10.25 + 1.85
 // at 18 % is no 18.05 %); lines whose GST their rate does not give keep
 // the rate GST / taxable.
+void GstComputationTest::notesOfThePeriodByTheirDates()
+{
+    QVERIFY(m_db->exec("CREATE TABLE customer_credit_notes (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                       "customer_id INTEGER, invoice_no TEXT, voucher_date TEXT, taxable_amount REAL, "
+                       "gst_amount REAL, total_amount REAL, remarks TEXT)"));
+    QVERIFY(m_db->exec("CREATE TABLE supplier_debit_notes (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                       "supplier_id INTEGER, bill_no TEXT, voucher_date TEXT, gst_amount REAL)"));
+    // Each note's GST a power of two in paise: the sum tells which were taken.
+    const QVariantList notes[] = {
+        {"2026-09-20", 0.01}, {"20/09/2026", 0.02}, {"2026-09-30 18:00:00", 0.04}, {"09-15-2026", 0.08},
+        {"2026-10-01", 0.16}, {"01/10/2026", 0.32}, {"2026-08-31", 0.64}, {"", 1.28}, {"soon", 2.56},
+    };
+    for (const QVariantList &n : notes)
+        QVERIFY(m_db->exec("INSERT INTO customer_credit_notes (invoice_no, voucher_date, gst_amount) "
+                           "VALUES ('INV-1', ?, ?)",
+                           n));
+    QVERIFY(addSale("INV-1", 0, 1180, "2026-09-10") > 0);
+    QVERIFY(addLine("INV-1", "Pen|3401|1180|1000|180|18|Exclusive") > 0);
+
+    // Without the notes' date indexes (a table newer than start-up) and with them.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1)
+            ensureGstPeriodIndexes(appDatabase());
+        const GstComputation r = computeGstSales(GstPeriod::month(2026, 9), gstr3bOptions());
+        QVERIFY(r.ok());
+        QCOMPARE(toPaise(r.creditNotes.cgst + r.creditNotes.sgst), 1LL + 2 + 4 + 8);
+    }
+    for (const QString table : {"customer_credit_notes", "supplier_debit_notes"}) {
+        QSqlQuery plan(appDatabase());
+        QVERIFY(plan.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT n.gst_amount FROM %1 n WHERE %2")
+                              .arg(table, gstPeriodRowsCondition(table, QStringLiteral("n"),
+                                                                 QStringLiteral("voucher_date"), true))
+                              .replace(QStringLiteral(":from"), QStringLiteral("'2026-09-'"))
+                              .replace(QStringLiteral(":until"), QStringLiteral("'2026-09.'"))));
+        QStringList steps;
+        while (plan.next())
+            steps << plan.value(3).toString();
+        // The one pass is over the index holding only the other forms.
+        for (const QString &step : steps)
+            QVERIFY2(!step.startsWith(QLatin1String("SCAN")) || step.contains(QLatin1String("other_date_forms")),
+                     qPrintable(steps.join('\n')));
+        QVERIFY2(steps.join('\n').contains(QStringLiteral("idx_%1_voucher_date").arg(table)),
+                 qPrintable(steps.join('\n')));
+    }
+}
+
 void GstComputationTest::auditRateOfLinesStoredToThePaisa()
 {
     QVERIFY(addSale("INV-1", 0, 12.10, "2026-09-10") > 0);

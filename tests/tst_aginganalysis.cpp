@@ -6,6 +6,8 @@
 #include "payments/aginganalysis.h"
 #include "payments/agingreport.h"
 #include "payments/outstandingdues.h"
+#include "payments/paymentposting.h"
+#include "sales/salesposting.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -51,6 +53,7 @@ private slots:
     void keptSettlementThroughPostings();
     void olderTriggersMadeAnewKeepWhatTheyKept();
     void manyWalksKeptAtOnce();
+    void programPostingsKeepTheSettlement();
     void dueOrderKeepsItsTies();
 
 private:
@@ -926,6 +929,41 @@ void AgingAnalysisTest::manyWalksKeptAtOnce()
     QCOMPARE(keptRows(), kept); // read, not walked again
     QVERIFY(m_db->exec("DELETE FROM customer_open_credit"));
     QCOMPARE(figures(loadAgingReport(kToday)), walked);
+    QCOMPARE(keptRows(), kept);
+}
+
+// A credit sale and a customer receipt as the program posts them are
+// settled on by the triggers: the customers stay kept, as a fresh walk
+// keeps them.
+void AgingAnalysisTest::programPostingsKeepTheSettlement()
+{
+    settlementFixture();
+    loadAgingReport(kToday);
+    const int a = m_db->scalar("SELECT id FROM customers WHERE name = 'Anand'").toInt();
+    const int d = m_db->scalar("SELECT id FROM customers WHERE name = 'Deepak'").toInt();
+    QString error;
+    QVERIFY2(insertSalesLedgerRow(m_db->db(), {QStringLiteral("INV-9"), a, 120.45, daysAgo(0),
+                                                QStringLiteral("Credit (Udhaar)")},
+                                  &error),
+             qPrintable(error));
+    PaymentInput receipt;
+    receipt.type = PaymentType::CustomerReceipt;
+    receipt.hasParty = true;
+    receipt.partyId = d;
+    receipt.partyOrHead = QStringLiteral("Deepak");
+    receipt.amountText = QStringLiteral("100.10");
+    receipt.mode = QStringLiteral("Cash");
+    receipt.date = kToday.addDays(-5);
+    QVERIFY(postPayment(receipt).ok());
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM customer_open_credit WHERE customer_id IN (?, ?) "
+                          "AND unpaid_total IS NOT NULL", {a, d})
+                 .toInt(),
+             2);
+    const QString kept = keptRows();
+    const QString report = figures(loadAgingReport(kToday));
+    QCOMPARE(keptRows(), kept);
+    QVERIFY(m_db->exec("DELETE FROM customer_open_credit"));
+    QCOMPARE(figures(loadAgingReport(kToday)), report);
     QCOMPARE(keptRows(), kept);
 }
 

@@ -274,7 +274,8 @@ void buildKind(QSqlDatabase db, const KeptKind &kind)
         statements << kind.dateIndexSql;
     for (const QString &trigger : triggers)
         statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
-    statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kind.totals) << kind.tableSql << kind.indexSql;
+    statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kind.totals) << kind.tableSql << kind.indexSql
+               << keptOddLinesIndexSql(kind.totals);
     if (!kind.methodIndexSql.isEmpty())
         statements << kind.methodIndexSql;
     statements << kind.fillSql
@@ -393,11 +394,13 @@ void ensureLedgerTotals()
         const int whole = wholeKinds(db, kinds);
         for (const KeptKind &kind : kinds) {
             if (whole & kind.flag) {
-                // Totals an older build kept have no method index: the sums
-                // read through it are the same without, only slower.
+                // Totals an older build kept have neither index: what is read
+                // through them is the same without, only slower.
                 QSqlQuery q(db);
-                if (!kind.methodIndexSql.isEmpty() && !q.exec(kind.methodIndexSql))
-                    qDebug() << "Kept ledger totals index:" << q.lastError().text();
+                for (const QString &index : {keptOddLinesIndexSql(kind.totals), kind.methodIndexSql}) {
+                    if (!index.isEmpty() && !q.exec(index))
+                        qDebug() << "Kept ledger totals index:" << q.lastError().text();
+                }
                 continue;
             }
             if (!tableExists(db, kind.lines))
@@ -409,4 +412,9 @@ void ensureLedgerTotals()
                 buildKind(db, kind);
         }
     }
+}
+
+QString keptOddLinesIndexSql(const QString &keptTable)
+{
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS idx_%1_odd ON %1(odd_lines) WHERE odd_lines > 0").arg(keptTable);
 }

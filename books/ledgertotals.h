@@ -81,6 +81,11 @@ bool cashFlowTotalsToRead(const QSqlDatabase &db);
 // Whether the table is in the book and holds a row.
 bool tableHoldsRows(const QSqlDatabase &db, const QString &table);
 
+// The index of a kept table's groups holding an amount that is not whole
+// paise (columns odd_lines): almost always none, so whether there is one is
+// a single look rather than a pass over every group.
+QString keptOddLinesIndexSql(const QString &keptTable);
+
 // Builds each missing kind (of both) whose lines' table the book has, table,
 // index, triggers and first sums in one transaction. Start-up calls it once.
 void ensureLedgerTotals();

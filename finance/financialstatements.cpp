@@ -178,6 +178,7 @@ void buildKeptHeads(const QSqlDatabase &db, const KeptHeads &kind)
     statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kind.totals)
                << QStringLiteral("CREATE TABLE %1 (head, category, lines, odd_lines, amount)").arg(kind.totals)
                << QStringLiteral("CREATE INDEX idx_%1_group ON %1(head, category)").arg(kind.totals)
+               << keptOddLinesIndexSql(kind.totals)
                << QStringLiteral("INSERT INTO %1 SELECT %2, category, COUNT(*), "
                                  "SUM(ABS(ROUND(amount, 2) - amount) > 0.000001), SUM(amount) FROM %3 "
                                  "WHERE %4 IS NOT NULL GROUP BY 1, 2")
@@ -533,8 +534,15 @@ void ensurePeriodHeadTotals()
         return;
     const QSqlDatabase db = appDatabase();
     for (const KeptHeads &kind : keptHeadKinds()) {
-        if (!tableExists(db, kind.lines) || headPartsWhole(db, kind))
+        if (!tableExists(db, kind.lines))
             continue;
+        if (headPartsWhole(db, kind)) {
+            // Sums an older build kept have no index of their odd groups.
+            QSqlQuery q(db);
+            if (!q.exec(keptOddLinesIndexSql(kind.totals)))
+                qDebug() << "Kept head totals index:" << q.lastError().text();
+            continue;
+        }
         bool columns = true;
         for (const QString &column : {kind.head, QStringLiteral("category"), QStringLiteral("amount"), kind.date})
             columns = columns && columnExists(kind.lines, column);

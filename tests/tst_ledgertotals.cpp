@@ -77,6 +77,8 @@ private slots:
     void olderBackupRestored();
     void methodSumsInMethodOrder_data();
     void methodSumsInMethodOrder();
+    void oddLinesFoundAtOnce_data();
+    void oddLinesFoundAtOnce();
 
 private:
     void dropKeptTotals();
@@ -360,6 +362,40 @@ void LedgerTotalsTest::methodSumsInMethodOrder()
         QVERIFY2(plan.filter(QStringLiteral("COVERING INDEX")).size() == 1, qPrintable(plan.join(QLatin1Char('\n'))));
     }
     QCOMPARE(shownFigures(), withIndex);
+}
+
+void LedgerTotalsTest::oddLinesFoundAtOnce_data()
+{
+    methodSumsInMethodOrder_data();
+}
+
+// Whether a kept table holds an amount that is not whole paise is read from
+// the index of those groups alone, in totals kept by an older build too.
+void LedgerTotalsTest::oddLinesFoundAtOnce()
+{
+    QFETCH(bool, olderBuild);
+    addOlderLines(false);
+    ensureLedgerTotals();
+    ensurePeriodHeadTotals();
+    const QStringList kept = kKeptTables
+                             + QStringList{"sales_flow_totals", "purchase_flow_totals", "logbook_flow_totals",
+                                           "expense_flow_totals", "logbook_head_totals", "expense_head_totals"};
+    if (olderBuild) {
+        for (const QString &table : kept)
+            QVERIFY(m_db->exec(QStringLiteral("DROP INDEX idx_%1_odd").arg(table)));
+        ensureLedgerTotals();
+        ensurePeriodHeadTotals();
+    }
+    for (const QString &table : kept) {
+        QSqlQuery q(m_db->db());
+        QVERIFY(q.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT EXISTS (SELECT 1 FROM %1 WHERE odd_lines > 0)")
+                           .arg(table)));
+        QStringList plan;
+        while (q.next())
+            plan << q.value(3).toString();
+        QVERIFY2(plan.join(QLatin1Char('\n')).contains(QStringLiteral("INDEX idx_%1_odd").arg(table)),
+                 qPrintable(table + QLatin1Char('\n') + plan.join(QLatin1Char('\n'))));
+    }
 }
 
 QTEST_MAIN(LedgerTotalsTest)

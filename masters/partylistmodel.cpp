@@ -7,6 +7,9 @@
 #include <QDebug>
 #include <QFont>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 QFont semiBold(int pointSize)
@@ -38,6 +41,7 @@ void PartyListModel::setRows(QVector<PartyListRow> rows)
     m_sorted = {};
     m_ended = true;
     m_readColumn = -1;
+    m_tieOrder.clear();
     rowsReplaced(int(m_rows.size()));
     endResetModel();
 }
@@ -53,6 +57,7 @@ void PartyListModel::setFirstRows(QVector<PartyListRow> rows, bool ended, PartyR
     m_sorted = std::move(sorted);
     m_ended = ended || !m_reader;
     m_readColumn = -1;
+    m_tieOrder.clear();
     if (byId) {
         rowsInOrder(int(m_rows.size()), lastSortColumn(), order);
         m_readColumn = lastSortColumn();
@@ -123,20 +128,33 @@ bool PartyListModel::sortFromDatabase(int column, Qt::SortOrder order)
     if (!m_sorted || m_rows.isEmpty() || m_readColumn < 0 || column < 0 || column >= m_fields.size())
         return false;
     const PartyField field = m_fields.at(column);
-    // Read in id order, or by this column (turned): rows alike keep that id
-    // order, as a stable sort of the rows shown keeps them.
-    if (field == PartyField::Id || (m_readColumn != column && m_fields.at(m_readColumn) != PartyField::Id))
+    if (field == PartyField::Id)
         return false;
+    // Rows alike under the column keep the order shown, as a stable sort of
+    // every row keeps it: by the column read by (unless it is the id or this
+    // one), then as its rows alike were kept, then by id. A column already
+    // compared decides nothing further down.
+    QVector<SortStep> tieOrder;
+    const auto keep = [&tieOrder, field](const SortStep &step) {
+        if (step.field != field && std::none_of(tieOrder.cbegin(), tieOrder.cend(), [&step](const SortStep &s) {
+                return s.field == step.field;
+            }))
+            tieOrder << step;
+    };
+    if (m_fields.at(m_readColumn) != PartyField::Id)
+        keep({m_fields.at(m_readColumn), lastSortOrder()});
+    for (const SortStep &step : std::as_const(m_tieOrder))
+        keep(step);
     const bool idAscending = m_idAscending;
-    const PartySortedReader sorted = m_sorted;
+    const PartyRowsReader reader = sortedReader(field, order, idAscending, tieOrder);
     Resort<PartyListRow, qint64> resort;
     resort.pageRows = kPageRows;
     resort.shownKey = [this](int row) { return m_rows.at(storedRow(row)).id; };
     resort.keyOf = [](const PartyListRow &row) { return row.id; };
-    resort.readOn = [&sorted, field, order, idAscending](QVector<PartyListRow> *rows, int count, bool *ended) {
+    resort.readOn = [&reader](QVector<PartyListRow> *rows, int count, bool *ended) {
         const qsizetype before = rows->size();
         const PartyListRow last = rows->isEmpty() ? PartyListRow() : rows->constLast();
-        if (!sorted(field, order, idAscending, rows->isEmpty() ? nullptr : &last, count, rows))
+        if (!reader(rows->isEmpty() ? nullptr : &last, count, rows))
             return false;
         *ended = rows->size() - before < count;
         return true;
@@ -146,18 +164,82 @@ bool PartyListModel::sortFromDatabase(int column, Qt::SortOrder order)
         m_rows += tail;
         rowsAppended(added);
     };
-    resort.take = [this, &sorted, field, column, order, idAscending](QVector<PartyListRow> rows, bool ended) {
+    resort.take = [this, &reader, column, order, idAscending, &tieOrder](QVector<PartyListRow> rows, bool ended) {
         m_rows = std::move(rows);
         rowsInOrder(int(m_rows.size()), column, order);
-        m_reader = [sorted, field, order, idAscending](const PartyListRow *after, int count,
-                                                       QVector<PartyListRow> *more) {
-            return sorted(field, order, idAscending, after, count, more);
-        };
+        m_reader = reader;
         m_ended = ended;
         m_readColumn = column;
+        m_tieOrder = tieOrder;
         m_idAscending = idAscending;
     };
     return showResorted(resort);
+}
+
+PartyRowsReader PartyListModel::sortedReader(PartyField field, Qt::SortOrder order, bool idAscending,
+                                             const QVector<SortStep> &tieOrder) const
+{
+    const PartySortedReader sorted = m_sorted;
+    if (tieOrder.isEmpty()) {
+        return [sorted, field, order, idAscending](const PartyListRow *after, int count, QVector<PartyListRow> *rows) {
+            return sorted(field, order, idAscending, after, count, rows);
+        };
+    }
+    const auto alike = [field](const PartyListRow &x, const PartyListRow &y) {
+        return !rowLess(x, y, field) && !rowLess(y, x, field);
+    };
+    const auto before = [tieOrder, idAscending](const PartyListRow &x, const PartyListRow &y) {
+        for (const SortStep &step : tieOrder) {
+            if (rowLess(x, y, step.field))
+                return step.order == Qt::AscendingOrder;
+            if (rowLess(y, x, step.field))
+                return step.order == Qt::DescendingOrder;
+        }
+        return idAscending ? x.id < y.id : x.id > y.id;
+    };
+    // The database gives the rows by the column, rows alike by id; a page
+    // holds every row of each value it reaches, put in the tie order here,
+    // and the next page starts at the next value.
+    return [sorted, field, order, alike, before](const PartyListRow *after, int count, QVector<PartyListRow> *rows) {
+        if (count == 0)
+            return true;
+        PartyListRow past;
+        if (after) {
+            past = *after;
+            past.id = std::numeric_limits<qint64>::max();
+        }
+        QVector<PartyListRow> read;
+        if (!sorted(field, order, true, after ? &past : nullptr, count < 0 ? -1 : count + 1, &read))
+            return false;
+        if (count > 0 && read.size() > count) {
+            if (!alike(read.at(count - 1), read.at(count))) {
+                read.removeLast();
+            } else {
+                // The rest of the rows of the page's last value.
+                for (;;) {
+                    const PartyListRow last = read.constLast();
+                    QVector<PartyListRow> more;
+                    if (!sorted(field, order, true, &last, kPageRows, &more))
+                        return false;
+                    qsizetype same = 0;
+                    while (same < more.size() && alike(last, more.at(same)))
+                        ++same;
+                    read += more.mid(0, same);
+                    if (same < more.size() || more.size() < kPageRows)
+                        break;
+                }
+            }
+        }
+        for (qsizetype first = 0; first < read.size();) {
+            qsizetype end = first + 1;
+            while (end < read.size() && alike(read.at(first), read.at(end)))
+                ++end;
+            std::sort(read.begin() + first, read.begin() + end, before);
+            first = end;
+        }
+        *rows += read;
+        return true;
+    };
 }
 
 qint64 PartyListModel::partyIdAt(int viewRow) const
@@ -182,7 +264,7 @@ PartyListCards PartyListModel::cards() const
     return cards;
 }
 
-QString PartyListModel::text(const PartyListRow &row, PartyField field) const
+QString PartyListModel::text(const PartyListRow &row, PartyField field)
 {
     switch (field) {
     case PartyField::Id:
@@ -259,9 +341,11 @@ QVariant PartyListModel::cell(int storedRow, int column, int role) const
 
 bool PartyListModel::lessThan(int a, int b, int column) const
 {
-    const PartyField field = m_fields.at(column);
-    const PartyListRow &x = m_rows.at(a);
-    const PartyListRow &y = m_rows.at(b);
+    return rowLess(m_rows.at(a), m_rows.at(b), m_fields.at(column));
+}
+
+bool PartyListModel::rowLess(const PartyListRow &x, const PartyListRow &y, PartyField field)
+{
     if (field == PartyField::Id)
         return x.id < y.id;
     if (field == PartyField::Balance)

@@ -58,7 +58,8 @@ using PartySortedReader = std::function<bool(PartyField field, Qt::SortOrder ord
 // by value, the other columns by their text; names semi-bold, a registered
 // GSTIN teal, B2B blue, a balance red when due and green when in advance.
 // Sorted by id, the rows may be read a page at a time as the view scrolls;
-// a sort by a column from rows so read is then read from the database.
+// a sort by a column from rows so read, or from rows read so sorted, is then
+// read from the database.
 class PartyListModel : public DatabaseSortedModel<SortedRowsModel>
 {
     Q_OBJECT
@@ -76,7 +77,7 @@ public:
     // reader reads on after the last of them as the view scrolls, and reads
     // every row before a sort made in memory. A sort by a column the sorted
     // reader can order reads the list again in that order, rows alike in the
-    // id order shown, as a stable sort of every row would show them.
+    // order shown, as a stable sort of every row would show them.
     void setFirstRows(QVector<PartyListRow> rows, bool ended, PartyRowsReader reader,
                       PartySortedReader sorted = {});
     // Whether the rows are sorted by id, and which way.
@@ -97,12 +98,25 @@ protected:
     bool lessThan(int a, int b, int column) const override;
 
 private:
-    QString text(const PartyListRow &row, PartyField field) const;
+    static QString text(const PartyListRow &row, PartyField field);
+    // Whether x's cell of field sorts before y's, ascending.
+    static bool rowLess(const PartyListRow &x, const PartyListRow &y, PartyField field);
 
     // Appends the rows after the last held, count of them (all when -1).
     bool readOn(int count);
     // Reads the list again sorted by column; false when it is sorted in memory.
     bool sortFromDatabase(int column, Qt::SortOrder order);
+
+    // A column and direction the rows were sorted by.
+    struct SortStep
+    {
+        PartyField field;
+        Qt::SortOrder order;
+    };
+    // Reads the rows by field, rows alike under it in the tie order and
+    // then the id order.
+    PartyRowsReader sortedReader(PartyField field, Qt::SortOrder order, bool idAscending,
+                                 const QVector<SortStep> &tieOrder) const;
 
     QVector<PartyField> m_fields;
     QVector<PartyListRow> m_rows;
@@ -110,8 +124,10 @@ private:
     PartySortedReader m_sorted;
     bool m_ended = true;
     // The column whose order the rows are shown in as read (-1: sorted in
-    // memory or read whole), and the id order of rows alike under it.
+    // memory or read whole); the orders rows alike under it keep, the last
+    // sorted by first, and then the id order.
     int m_readColumn = -1;
+    QVector<SortStep> m_tieOrder;
     bool m_idAscending = false;
 };
 

@@ -834,7 +834,20 @@ void PartiesTest::sortedByTheDatabaseAsInMemory_data()
     QTest::newRow("by address") << int(Qt::AscendingOrder) << QStringList{"6a"} << none << true;
     QTest::newRow("by balance, nothing as 0") << int(Qt::DescendingOrder) << QStringList{"7a", "7d"} << none << true;
     QTest::newRow("by name, then ids") << int(Qt::DescendingOrder) << QStringList{"1a", "0a"} << none << false;
-    QTest::newRow("by name, then balance") << int(Qt::DescendingOrder) << QStringList{"1d", "7a"} << none << false;
+    QTest::newRow("by name, then balance") << int(Qt::DescendingOrder) << QStringList{"1d", "7a"} << none << true;
+    QTest::newRow("by balance, then type turned")
+        << int(Qt::AscendingOrder) << QStringList{"7d", "2a", "2d"} << none << true;
+    QTest::newRow("by state, address, then type")
+        << int(Qt::DescendingOrder) << QStringList{"5a", "6d", "2a"} << none << true;
+    QTest::newRow("by type, address, then type again")
+        << int(Qt::AscendingOrder) << QStringList{"2d", "6a", "2a"} << none << true;
+    QTest::newRow("by phone, GSTIN, balance, then name")
+        << int(Qt::DescendingOrder) << QStringList{"3a", "4d", "7a", "1d"} << none << true;
+    QTest::newRow("by address, then ids, then type")
+        << int(Qt::DescendingOrder) << QStringList{"6a", "0d", "2a"} << none << false;
+    QTest::newRow("by type, then a name not plain ASCII")
+        << int(Qt::DescendingOrder) << QStringList{"2a", "1a"}
+        << "UPDATE customers SET name = 'Party \u00e9' WHERE id = 3" << false;
     QTest::newRow("ids turned, then type") << int(Qt::DescendingOrder) << QStringList{"0a", "2d"} << none << false;
     QTest::newRow("a name not plain ASCII")
         << int(Qt::DescendingOrder) << QStringList{"1a"}

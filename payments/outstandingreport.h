@@ -30,6 +30,8 @@ protected:
 
 private:
     void setupTable();
+    // The lists' first rows enough for them to be scrolled so far.
+    void loadBalances(int customersScrolledTo, int suppliersScrolledTo);
     void updateSummaryCards(double totalReceivables, double totalPayables, int customerCount, int supplierCount);
 
     Ui::OutstandingReport *ui;

@@ -1,11 +1,13 @@
 #include "ledgerfixture.h"
 #include "support/viewcells.h"
+#include "books/money.h"
 #include "core/sortableitem.h"
 #include "payments/outstandingdues.h"
 #include "payments/outstandingreport.h"
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
@@ -29,6 +31,9 @@ private slots:
     void closedConnectionIsRed();
     void listsSortAsTheCellListsDid_data();
     void listsSortAsTheCellListsDid();
+    void longListsShowAsTheWholeRead_data();
+    void longListsShowAsTheWholeRead();
+    void laterVisitKeepsTheListScrolledPastItsFirstRows();
 
 private:
     template<typename T> T *w(const char *name) const { return m_page->findChild<T *>(QLatin1String(name)); }
@@ -42,6 +47,13 @@ private:
         return out;
     }
     int rowCount(const char *table) const { return w<QTableView>(table)->model()->rowCount(); }
+    // Every row of a list, as scrolling to its end reads them.
+    void readToEnd(const char *table) const
+    {
+        QAbstractItemModel *m = w<QTableView>(table)->model();
+        while (m->canFetchMore({}))
+            m->fetchMore({});
+    }
     void clickHeader(const char *table, int section);
     void showPage()
     {
@@ -219,19 +231,32 @@ private:
 void OutstandingReportTest::listsSortAsTheCellListsDid_data()
 {
     QTest::addColumn<QStringList>("steps");
-    QTest::newRow("as read") << QStringList();
-    QTest::newRow("due ascending") << QStringList{"3A"};
-    QTest::newRow("name, then due descending") << QStringList{"1A", "3D"};
-    QTest::newRow("phone descending, then name") << QStringList{"2D", "1A"};
-    QTest::newRow("id descending, then phone, reloaded") << QStringList{"0D", "2A", "R"};
-    QTest::newRow("suppliers by due, reloaded, customers by name descending") << QStringList{"sA", "R", "1D"};
+    // More customers than the first rows the list shows, dues and names alike.
+    QTest::addColumn<int>("fillers");
+    QTest::newRow("as read") << QStringList() << 0;
+    QTest::newRow("due ascending") << QStringList{"3A"} << 0;
+    QTest::newRow("name, then due descending") << QStringList{"1A", "3D"} << 0;
+    QTest::newRow("phone descending, then name") << QStringList{"2D", "1A"} << 0;
+    QTest::newRow("id descending, then phone, reloaded") << QStringList{"0D", "2A", "R"} << 0;
+    QTest::newRow("suppliers by due, reloaded, customers by name descending") << QStringList{"sA", "R", "1D"} << 0;
+    QTest::newRow("long list as read") << QStringList() << 600;
+    QTest::newRow("long list by name, then due descending") << QStringList{"1A", "3D"} << 600;
+    QTest::newRow("long list by phone descending, reloaded") << QStringList{"2D", "R"} << 600;
+    QTest::newRow("long list reloaded, then by id") << QStringList{"R", "0A"} << 600;
 }
 
 void OutstandingReportTest::listsSortAsTheCellListsDid()
 {
     QFETCH(QStringList, steps);
+    QFETCH(int, fillers);
+    ensureCustomerDuesOrderIndex();
     // Ties in every column: equal dues, equal names and phones, names in
     // both letter cases, ids past 9.
+    m_db->exec("BEGIN");
+    for (int i = 0; i < fillers; ++i)
+        ledgerCustomer(*m_db, QString(i % 3 ? "Kirana %1" : "kirana %1").arg(i % 40), 75.0 * (i % 5 + 1),
+                       QStringLiteral("9%1").arg(i % 7));
+    m_db->exec("COMMIT");
     ledgerCustomer(*m_db, "Zeta Stores", 820.40, "98111 22334");
     ledgerCustomer(*m_db, "Alpha Mart", 75.00);
     ledgerCustomer(*m_db, "alpha mart", 820.40, "98111 22334");
@@ -272,7 +297,8 @@ void OutstandingReportTest::listsSortAsTheCellListsDid()
         }
     }
 
-    QCOMPARE(customers->model()->rowCount(), 11);
+    readToEnd("tableCustomers");
+    QCOMPARE(customers->model()->rowCount(), 11 + fillers);
     const std::pair<const QAbstractItemModel *, const QAbstractItemModel *> lists[] = {
         {customers->model(), customersBefore.model()}, {suppliers->model(), suppliersBefore.model()}};
     for (const auto &[shown, before] : lists) {
@@ -282,6 +308,108 @@ void OutstandingReportTest::listsSortAsTheCellListsDid()
                 QCOMPARE(cellLook(shown->index(r, c)), cellLook(before->index(r, c)));
         }
     }
+}
+
+// A long list shows its first rows and reads on as it is scrolled, when its
+// count and total can be read without its rows; every cell, total, count
+// and the status are as the whole read gives them, either way.
+void OutstandingReportTest::longListsShowAsTheWholeRead_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("paged");
+    QTest::newRow("whole paise") << QString() << true;
+    QTest::newRow("dues of fractions of a paisa adding up")
+        << "UPDATE customers SET opening_balance = opening_balance + 0.004 WHERE id <= 3" << false;
+    QTest::newRow("a due below the threshold")
+        << "UPDATE customers SET opening_balance = 0.0000004 WHERE id = 7" << false;
+    QTest::newRow("a due of text") << "UPDATE customers SET opening_balance = 'unpaid' WHERE id = 7" << false;
+    QTest::newRow("no index in the report's order") << "DROP INDEX idx_customers_due_order" << false;
+    QTest::newRow("a supplier due of a fraction of a paisa")
+        << "UPDATE suppliers SET opening_bal = 9.995 WHERE id = 1" << false;
+    QTest::newRow("suppliers too from an index in their order")
+        << "CREATE INDEX test_suppliers_due_order ON suppliers(opening_bal DESC, name COLLATE NOCASE)" << true;
+}
+
+void OutstandingReportTest::longListsShowAsTheWholeRead()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, paged);
+    ensureCustomerDuesOrderIndex();
+    // Dues and names alike (in both letter cases) far down the list.
+    m_db->exec("BEGIN");
+    for (int i = 0; i < 600; ++i)
+        ledgerCustomer(*m_db, QString(i % 3 ? "Party %1" : "party %1").arg(i % 50), 10.25 * (i % 7 + 1),
+                       QStringLiteral("98%1").arg(i));
+    for (int i = 0; i < 300; ++i)
+        ledgerSupplier(*m_db, QStringLiteral("Mill %1").arg(i % 20), 4.5 * (i % 9) + 0.05);
+    m_db->exec("COMMIT");
+    if (!change.isEmpty())
+        QVERIFY(m_db->exec(change));
+
+    const OutstandingDues whole = loadOutstandingDues();
+    double receivables = 0.0;
+    for (const OutstandingParty &p : whole.customers.parties)
+        receivables += p.due;
+    double payables = 0.0;
+    for (const OutstandingParty &p : whole.suppliers.parties)
+        payables += p.due;
+
+    showPage();
+    const bool suppliersPaged = paged && change.contains("suppliers");
+    QCOMPARE(rowCount("tableCustomers") < whole.customers.parties.size(), paged);
+    QCOMPARE(rowCount("tableSuppliers") < whole.suppliers.parties.size(), suppliersPaged);
+    QCOMPARE(text("lblTotalReceivables"), formatRupees(receivables));
+    QCOMPARE(text("lblTotalPayables"), formatRupees(payables));
+    QCOMPARE(text("lblNetOutstanding"), formatRupees(receivables - payables));
+    QCOMPARE(text("lblCustomerCount"), QString::number(whole.customers.parties.size()));
+    QCOMPARE(text("lblSupplierCount"), QString::number(whole.suppliers.parties.size()));
+    QCOMPARE(text("lblStatus"), QStringLiteral("Outstanding refreshed • %1 customer due(s) • %2 supplier payable(s)")
+                                    .arg(whole.customers.parties.size())
+                                    .arg(whole.suppliers.parties.size()));
+
+    readToEnd("tableCustomers");
+    readToEnd("tableSuppliers");
+    const std::pair<const char *, QList<OutstandingParty>> lists[] = {{"tableCustomers", whole.customers.parties},
+                                                                     {"tableSuppliers", whole.suppliers.parties}};
+    for (const auto &[table, parties] : lists) {
+        const QAbstractItemModel *shown = w<QTableView>(table)->model();
+        CellList before(shown);
+        before.load(parties);
+        QCOMPARE(shown->rowCount(), before.model()->rowCount());
+        for (int r = 0; r < shown->rowCount(); ++r) {
+            for (int c = 0; c < 4; ++c)
+                QCOMPARE(cellLook(shown->index(r, c)), cellLook(before.model()->index(r, c)));
+        }
+    }
+}
+
+void OutstandingReportTest::laterVisitKeepsTheListScrolledPastItsFirstRows()
+{
+    ensureCustomerDuesOrderIndex();
+    m_db->exec("BEGIN");
+    for (int i = 0; i < 900; ++i)
+        ledgerCustomer(*m_db, QStringLiteral("Party %1").arg(i), 100.0 + i);
+    m_db->exec("COMMIT");
+    m_page = std::make_unique<OutstandingReport>();
+    m_page->resize(1200, 800);
+    showPage();
+    QTableView *customers = w<QTableView>("tableCustomers");
+    QVERIFY(rowCount("tableCustomers") < 900);
+    // Scrolled to the end twice: three pages read, far below the first.
+    for (int i = 0; i < 2; ++i) {
+        customers->scrollToBottom();
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(rowCount("tableCustomers") > 600);
+    customers->scrollTo(customers->model()->index(600, 0), QAbstractItemView::PositionAtTop);
+    const int scrolled = customers->verticalScrollBar()->value();
+    const QString top = customers->model()->index(customers->rowAt(0), 1).data().toString();
+    QVERIFY(scrolled > 500);
+
+    m_page->hide();
+    m_page->show();
+    QCOMPARE(customers->verticalScrollBar()->value(), scrolled);
+    QCOMPARE(customers->model()->index(customers->rowAt(0), 1).data().toString(), top);
 }
 
 QTEST_MAIN(OutstandingReportTest)

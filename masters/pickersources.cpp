@@ -10,6 +10,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace {
 
 struct PickerSql
@@ -257,6 +259,150 @@ bool readKeptCount(const QSqlDatabase &db, const PickerSql &sql, int *entries)
     return true;
 }
 
+// How many entries the sale dialogs' lists hold, kept by the file for each
+// business type (every customer in one group) beside the list's total, so
+// opening a dialog does not count them: a count from the list's index reads
+// each product's row.
+struct GroupKept
+{
+    QLatin1String table;
+    const PickerSql *list;
+    QLatin1String picker;   // the groups' rows; the total's is "<picker> total"
+    QLatin1String group;    // the group of the row %1 ("NEW.", "OLD.", none for the table's own)
+    QLatin1String asked;    // the group of the list read, of the value bound
+    QLatin1String updateOf; // the columns a listed row and its group are told by
+};
+
+const auto kSaleProductGroup = QLatin1String("TRIM(COALESCE(%1business_type, ''))");
+const GroupKept kGroupKept[] = {
+    {QLatin1String("customers"), &kEveryCustomer, QLatin1String("every customer"), QLatin1String("''"),
+     QLatin1String("''"), QLatin1String("id")},
+    {QLatin1String("product_master"), &kGstSaleProducts, QLatin1String("GST sale"), kSaleProductGroup,
+     QLatin1String("TRIM(:business_type)"), QLatin1String("id, status, business_type")},
+    {QLatin1String("product_master_nongst"), &kNonGstSaleProducts, QLatin1String("non-GST sale"),
+     kSaleProductGroup, QLatin1String("TRIM(:business_type)"), QLatin1String("id, status, business_type")},
+};
+const QString kGroupKeptTable = QStringLiteral("sale_list_counts");
+// The group column has no type: a group is kept as the text its expression
+// gives and compared by its bytes, as the list's index compares it.
+const QString kGroupKeptTableSql =
+    QStringLiteral("CREATE TABLE sale_list_counts (picker TEXT NOT NULL, group_key NOT NULL, "
+                   "entries INTEGER NOT NULL, PRIMARY KEY (picker, group_key))");
+
+QString totalOf(const GroupKept &kept)
+{
+    return QString(kept.picker) + QStringLiteral(" total");
+}
+
+// The group of the row `row` ("NEW.", "OLD.", none for the table's own).
+QString groupOf(const GroupKept &kept, const QString &row)
+{
+    return kept.group.contains(QLatin1String("%1")) ? QString(kept.group).arg(row) : QString(kept.group);
+}
+
+const GroupKept *groupKeptOf(const PickerSql &sql)
+{
+    for (const GroupKept &kept : kGroupKept) {
+        if (kept.list == &sql)
+            return &kept;
+    }
+    return nullptr;
+}
+
+// One row's share of its group's count and of the total added (+) or taken
+// back (-). A group not counted yet gets its row first. No statement of a
+// trigger may meet a conflict: the writing statement's own handling of
+// conflicts would take it over.
+QString groupShare(const GroupKept &kept, const QString &row, const QString &sign)
+{
+    const QString group = groupOf(kept, row);
+    const QString listed = listedCondition(*kept.list, row);
+    QString sql;
+    if (sign == QLatin1String("+"))
+        sql += QStringLiteral("\n  INSERT INTO sale_list_counts SELECT '%1', %2, 0 WHERE %3 AND NOT EXISTS "
+                              "(SELECT 1 FROM sale_list_counts WHERE picker = '%1' AND group_key = %2);")
+                   .arg(kept.picker, group, listed);
+    sql += QStringLiteral("\n  UPDATE sale_list_counts SET entries = entries %1 1 WHERE %2 AND "
+                          "(picker = '%3' AND group_key = %4 OR picker = '%5' AND group_key = '');")
+               .arg(sign, listed, kept.picker, group, totalOf(kept));
+    return sql;
+}
+
+// The triggers of each counted table: added, changed, removed.
+QStringList groupTriggers(const GroupKept &kept)
+{
+    return {kept.table + QStringLiteral("_sale_list_counts_added"),
+            kept.table + QStringLiteral("_sale_list_counts_changed"),
+            kept.table + QStringLiteral("_sale_list_counts_removed")};
+}
+
+QStringList groupTriggerSql(const GroupKept &kept)
+{
+    const QStringList names = groupTriggers(kept);
+    const QString added = groupShare(kept, QStringLiteral("NEW."), QStringLiteral("+"));
+    const QString removed = groupShare(kept, QStringLiteral("OLD."), QStringLiteral("-"));
+    return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN%3\nEND").arg(names.at(0), kept.table, added),
+            QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 BEGIN%4%5\nEND")
+                .arg(names.at(1), kept.updateOf, kept.table, removed, added),
+            QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN%3\nEND").arg(names.at(2), kept.table, removed)};
+}
+
+// The table and the triggers, each stored as this build makes it.
+KeptParts groupKeptParts()
+{
+    KeptParts parts{{kGroupKeptTable}, {}, QString(), {}};
+    parts.tableSql = {kGroupKeptTableSql};
+    for (const GroupKept &kept : kGroupKept) {
+        parts.triggers << groupTriggers(kept);
+        parts.triggerSql << groupTriggerSql(kept);
+    }
+    return parts;
+}
+
+// Whether the list's kept counts can be read: each a count, and its groups'
+// counts adding up to its total (a group's row gone shows so).
+QString groupCountsSound(const GroupKept &kept)
+{
+    return QStringLiteral("(NOT EXISTS (SELECT 1 FROM sale_list_counts WHERE picker IN ('%1', '%2') "
+                          "AND (typeof(entries) <> 'integer' OR entries < 0)) "
+                          "AND (SELECT COALESCE(SUM(entries), 0) FROM sale_list_counts WHERE picker = '%1') = "
+                          "(SELECT entries FROM sale_list_counts WHERE picker = '%2' AND group_key = ''))")
+        .arg(kept.picker, totalOf(kept));
+}
+
+// The parts are all there and every list's counts can be read.
+bool groupKeptCountsWhole(const QSqlDatabase &db)
+{
+    if (!keptPartsWhole(db, groupKeptParts()))
+        return false;
+    QStringList sound;
+    for (const GroupKept &kept : kGroupKept)
+        sound << groupCountsSound(kept);
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("SELECT ") + sound.join(QLatin1String(" AND "))) && q.next()
+        && q.value(0).toBool();
+}
+
+// The kept count of a sale list for the value bound, no entries when its
+// group has no row; false while a part is missing or the counts are unsound.
+bool readGroupKeptCount(const QSqlDatabase &db, const PickerSql &sql, const QVariantMap &bound, int *entries)
+{
+    const GroupKept *kept = groupKeptOf(sql);
+    if (!kept || !keptPartsWhole(db, groupKeptParts()))
+        return false;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!runNamedQuery(q,
+                       QStringLiteral("SELECT COALESCE((SELECT entries FROM sale_list_counts WHERE picker = '%1' "
+                                      "AND group_key = %2), 0), %3")
+                           .arg(kept->picker, kept->asked, groupCountsSound(*kept)),
+                       bound)
+        || !q.next() || !q.value(1).toBool())
+        return false;
+    *entries = q.value(0).toInt();
+    return true;
+}
+
 // The values a list's statements bind besides the page's.
 QVariantMap boundValues(const PickerSql &sql, const QVariant &businessType)
 {
@@ -287,7 +433,7 @@ public:
         if (!available(error))
             return false;
         const QSqlDatabase db = appDatabase();
-        if (readKeptCount(db, m_list, entries))
+        if (readKeptCount(db, m_list, entries) || readGroupKeptCount(db, m_list, m_bound, entries))
             return true;
         QSqlQuery q(db);
         if (!runNamedQuery(q, m_sql.count, m_bound, error) || !q.next()) {
@@ -435,6 +581,36 @@ void makeKeptCounts(const QSqlDatabase &db)
     transaction.commit();
 }
 
+// Made from the rows: table, triggers and counts together or not at all.
+void makeGroupKeptCounts(const QSqlDatabase &db)
+{
+    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Sale list counts"));
+    if (!transaction.begun())
+        return;
+    QStringList statements;
+    for (const GroupKept &kept : kGroupKept)
+        for (const QString &trigger : groupTriggers(kept))
+            statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
+    statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kGroupKeptTable) << kGroupKeptTableSql;
+    for (const GroupKept &kept : kGroupKept) {
+        const QString listed = listedCondition(*kept.list);
+        statements << QStringLiteral("INSERT INTO %1 SELECT '%2', %3, COUNT(*) FROM %4 WHERE %5 GROUP BY 2")
+                          .arg(kGroupKeptTable, kept.picker, groupOf(kept, QString()), kept.table, listed)
+                   << QStringLiteral("INSERT INTO %1 SELECT '%2', '', COUNT(*) FROM %3 WHERE %4")
+                          .arg(kGroupKeptTable, totalOf(kept), kept.table, listed)
+                   << groupTriggerSql(kept);
+    }
+    QSqlQuery q(db);
+    for (const QString &sql : std::as_const(statements)) {
+        if (!q.exec(sql)) {
+            qWarning() << "Sale list counts error:" << q.lastError().text();
+            transaction.rollback();
+            return;
+        }
+    }
+    transaction.commit();
+}
+
 } // namespace
 
 std::unique_ptr<ComboListSource> pickerSource(PickerList list, const QVariant &businessType)
@@ -507,10 +683,12 @@ void ensurePickerSources()
     }
     if (tableExists(db, kEveryCustomer.table) && !createWidthIndexOf(q, kEveryCustomer, &error))
         qWarning() << "Picker index error:" << error;
-    for (const KeptTable &kept : kKeptTables) {
-        if (!tableExists(db, kept.table))
-            return;
-    }
-    if (!keptCountsWhole(db))
+    const auto allExist = [&db](const auto &kept) {
+        return std::all_of(std::begin(kept), std::end(kept),
+                           [&db](const auto &one) { return tableExists(db, one.table); });
+    };
+    if (allExist(kKeptTables) && !keptCountsWhole(db))
         makeKeptCounts(db);
+    if (allExist(kGroupKept) && !groupKeptCountsWhole(db))
+        makeGroupKeptCounts(db);
 }

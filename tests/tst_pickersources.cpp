@@ -1,4 +1,5 @@
 #include "core/combolistmodel.h"
+#include "masters/partyrecords.h"
 #include "masters/pickersources.h"
 #include "masters/productrecords.h"
 #include "masters/producttables.h"
@@ -85,11 +86,42 @@ QList<Shown> shownList(const QAbstractItemModel *model, const QList<int> &rows)
     return out;
 }
 
-int sourceCount(PickerList list)
+int sourceCount(PickerList list, const QVariant &businessType = QVariant())
 {
     int entries = -1;
     QString error;
-    return pickerSource(list)->count(&entries, &error) ? entries : -1;
+    return pickerSource(list, businessType)->count(&entries, &error) ? entries : -1;
+}
+
+// How many entries a sale dialog's list of the business type holds, counted
+// from its rows as the dialogs counted them.
+int saleListRows(const TestDatabase &db, const QString &table, const QString &businessType)
+{
+    if (table == QLatin1String("customers"))
+        return db.scalar("SELECT COUNT(*) FROM customers").toInt();
+    return db
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE status = 'Active' AND "
+                               "TRIM(COALESCE(business_type, '')) = TRIM(?)")
+                    .arg(table),
+                {businessType})
+        .toInt();
+}
+
+// The business types a test asks the sale lists for.
+const QStringList kSaleTypes = {QStringLiteral("Grocery / Retail"), QStringLiteral(" Grocery / Retail\t"),
+                                QStringLiteral("Hardware & Electrical"), QString(""), QStringLiteral("42"),
+                                QStringLiteral("Toys")};
+
+// The kept counts of the sale dialogs' lists, made anew by the next start-up.
+bool dropSaleKeptCounts(const TestDatabase &db)
+{
+    for (const char *table : {"customers", "product_master", "product_master_nongst"}) {
+        for (const char *trigger : {"added", "changed", "removed"}) {
+            if (!db.exec(QStringLiteral("DROP TRIGGER %1_sale_list_counts_%2").arg(table, trigger)))
+                return false;
+        }
+    }
+    return db.exec("DROP TABLE sale_list_counts");
 }
 
 QVariantList keptCounts(const TestDatabase &db)
@@ -128,6 +160,10 @@ private slots:
     void keptCountsFollowTheRows();
     void countWithoutWholeKeptCounts_data();
     void countWithoutWholeKeptCounts();
+    void saleKeptCountsFollowTheRows_data();
+    void saleKeptCountsFollowTheRows();
+    void saleCountsWithoutWholeKeptCounts_data();
+    void saleCountsWithoutWholeKeptCounts();
 
 private:
     TestDatabase *m_db = nullptr;
@@ -481,6 +517,184 @@ void PickerSourcesTest::countWithoutWholeKeptCounts()
     QVERIFY(m_db->exec("INSERT INTO customers (name) VALUES ('Tea')"));
     QCOMPARE(keptCounts(*m_db), QVariantList({5, 5, 4}));
     QCOMPARE(counts(), QList<int>({5, 5, 4}));
+}
+
+void PickerSourcesTest::saleKeptCountsFollowTheRows_data()
+{
+    QTest::addColumn<PickerList>("list");
+    QTest::addColumn<QString>("table");
+    QTest::newRow("every customer") << PickerList::EveryCustomer << "customers";
+    QTest::newRow("GST sale products") << PickerList::GstSaleProducts << "product_master";
+    QTest::newRow("non-GST sale products") << PickerList::NonGstSaleProducts << "product_master_nongst";
+}
+
+// The sale dialogs' lists hold as many entries for each business type as
+// their rows (blanks around a type, a type missing, blank, a number or bytes,
+// a status of another letter case or none) after rows are added by the
+// program's own pages and otherwise, given another type, status or id, and
+// removed; the sources answer with the kept counts, read from the file.
+void PickerSourcesTest::saleKeptCountsFollowTheRows()
+{
+    QFETCH(PickerList, list);
+    QFETCH(QString, table);
+    const bool customers = table == QLatin1String("customers");
+    const QVariant none;
+    const QList<QVariantList> rows = {
+        {"Soap", "Active", "Grocery / Retail"},
+        {"Salt", "Active", " Grocery / Retail "},
+        {"Tea", "active", "Grocery / Retail"},
+        {"Oil", none, "Grocery / Retail"},
+        {"Rice", "Inactive", "Grocery / Retail"},
+        {"Wire", "Active", "Hardware & Electrical"},
+        {"Bulb", "Active", none},
+        {"Fan", "Active", "  "},
+        {"Lamp", "Active", 42},
+        {"Kite", "Active", QByteArray("Toys")},
+        {"  ", "Active", "Grocery / Retail"},
+    };
+    const auto addRows = [&](const QString &prefix) {
+        for (int i = 0; i < rows.size(); ++i) {
+            const QList<QVariantList>::value_type &r = rows.at(i);
+            QVERIFY(customers
+                        ? m_db->exec("INSERT INTO customers (name, phone) VALUES (?, ?)", {r[0], r[1]})
+                        : m_db->exec(QStringLiteral("INSERT INTO %1 (product_code, product_name, status, "
+                                                    "business_type) VALUES (?, ?, ?, ?)")
+                                         .arg(table),
+                                     {prefix + QString::number(i), r[0], r[1], r[2]}));
+        }
+    };
+    const auto same = [&](const char *step) {
+        for (const QString &type : kSaleTypes) {
+            const int rowsOfType = saleListRows(*m_db, table, type);
+            QVERIFY2(sourceCount(list, type) == rowsOfType,
+                     qPrintable(QStringLiteral("%1, '%2': counted %3, rows %4")
+                                    .arg(QLatin1String(step), type)
+                                    .arg(sourceCount(list, type))
+                                    .arg(rowsOfType)));
+        }
+        // The answers are the kept counts: each group's made larger, with its
+        // list's total, is answered so.
+        const auto shift = [this](int by) {
+            return m_db->exec("UPDATE sale_list_counts SET entries = entries + ? * CASE "
+                              "WHEN picker NOT LIKE '% total' THEN 1 ELSE (SELECT COUNT(*) FROM sale_list_counts "
+                              "AS g WHERE g.picker || ' total' = sale_list_counts.picker) END",
+                              {by});
+        };
+        QVERIFY(shift(1000));
+        const QString type = QStringLiteral("Grocery / Retail");
+        const bool kept = sourceCount(list, type) == saleListRows(*m_db, table, type) + 1000;
+        QVERIFY(shift(-1000));
+        QVERIFY2(kept, step);
+    };
+    QVERIFY(dropSaleKeptCounts(*m_db));
+    addRows(QStringLiteral("A"));
+    ensurePickerSources();
+    same("made from the rows");
+
+    if (customers) {
+        NewCustomer customer;
+        customer.name = QStringLiteral("Meena Stores");
+        customer.customerType = QStringLiteral("B2C");
+        customer.openingBalance = QStringLiteral("0");
+        const PartySaveResult saved = saveNewCustomer(customer);
+        QVERIFY2(saved.ok, qPrintable(saved.text));
+    } else {
+        ProductRecord kettle;
+        kettle.code = QStringLiteral("ITM-2001");
+        kettle.name = QStringLiteral("Kettle");
+        kettle.businessType = QStringLiteral("Grocery / Retail");
+        QVERIFY(table == kGstProductTable ? saveGstProduct(kettle, 0).ok() : saveNonGstProduct(kettle, 0).ok());
+    }
+    same("saved on the page");
+    addRows(QStringLiteral("B"));
+    same("rows added");
+    if (!customers) {
+        QVERIFY(m_db->exec(QStringLiteral("UPDATE %1 SET business_type = CASE id % 4 WHEN 0 THEN "
+                                          "'Hardware & Electrical' WHEN 1 THEN NULL WHEN 2 THEN ' Toys' "
+                                          "ELSE business_type END")
+                               .arg(table)));
+        same("types changed");
+        QVERIFY(m_db->exec(QStringLiteral("UPDATE %1 SET status = CASE WHEN id % 3 = 0 THEN 'Inactive' "
+                                          "WHEN id % 3 = 1 THEN NULL ELSE 'Active' END")
+                               .arg(table)));
+        same("statuses changed");
+        QVERIFY(m_db->exec(QStringLiteral("UPDATE %1 SET brand = 'Tata', business_type = business_type")
+                               .arg(table)));
+        same("another column and the same type written");
+    }
+    QVERIFY(m_db->exec(QStringLiteral("UPDATE %1 SET id = -id WHERE id % 4 = 0").arg(table)));
+    same("ids changed");
+    QVERIFY(m_db->exec(QStringLiteral("DELETE FROM %1 WHERE id % 2 = 1").arg(table)));
+    same("rows removed");
+    QVERIFY(m_db->exec(QStringLiteral("DELETE FROM %1").arg(table)));
+    same("every row removed");
+    addRows(QStringLiteral("C"));
+    same("rows added again");
+}
+
+// A book of an older build has no kept counts of the sale lists, and a part
+// may go missing, be of another make, or hold no count or a group's count
+// not at all: the sources count the rows themselves, and the next start-up
+// makes the parts anew from the rows.
+void PickerSourcesTest::saleCountsWithoutWholeKeptCounts_data()
+{
+    QTest::addColumn<QStringList>("damage");
+    QTest::newRow("older book") << QStringList();
+    QTest::newRow("a trigger gone") << QStringList{"DROP TRIGGER product_master_nongst_sale_list_counts_added"};
+    QTest::newRow("a trigger of another make")
+        << QStringList{"DROP TRIGGER customers_sale_list_counts_added",
+                       "CREATE TRIGGER customers_sale_list_counts_added AFTER INSERT ON customers BEGIN "
+                       "SELECT 1; END"};
+    QTest::newRow("the table of another make")
+        << QStringList{"DROP TABLE sale_list_counts",
+                       "CREATE TABLE sale_list_counts (picker TEXT, group_key TEXT, entries INTEGER)"};
+    QTest::newRow("a group's count gone") << QStringList{"DELETE FROM sale_list_counts WHERE group_key = "
+                                                         "'Grocery / Retail'"};
+    QTest::newRow("counts below nothing") << QStringList{"UPDATE sale_list_counts SET entries = -4"};
+    QTest::newRow("a count no number") << QStringList{"UPDATE sale_list_counts SET entries = 'many' "
+                                                      "WHERE picker LIKE '% total'"};
+}
+
+void PickerSourcesTest::saleCountsWithoutWholeKeptCounts()
+{
+    QFETCH(QStringList, damage);
+    const QString type = QStringLiteral("Grocery / Retail");
+    const QStringList tables{QStringLiteral("customers"), kGstProductTable, kNonGstProductTable};
+    const QList<PickerList> lists{PickerList::EveryCustomer, PickerList::GstSaleProducts,
+                                  PickerList::NonGstSaleProducts};
+    const auto add = [this, &type](const QString &name) {
+        QVERIFY(m_db->exec("INSERT INTO customers (name) VALUES (?)", {name}));
+        for (const QString &table : {kGstProductTable, kNonGstProductTable})
+            QVERIFY(m_db->exec(QStringLiteral("INSERT INTO %1 (product_code, product_name, business_type) "
+                                              "VALUES (?, ?, ?)")
+                                   .arg(table),
+                               {name, name, type}));
+    };
+    const auto same = [&](const char *step) {
+        for (int i = 0; i < lists.size(); ++i)
+            QVERIFY2(sourceCount(lists.at(i), type) == saleListRows(*m_db, tables.at(i), type),
+                     qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(step), tables.at(i))));
+    };
+    for (const char *name : {"Soap", "Salt", "Rice"})
+        add(QString::fromLatin1(name));
+    if (damage.isEmpty()) {
+        QVERIFY(dropSaleKeptCounts(*m_db));
+    } else {
+        for (const QString &sql : std::as_const(damage))
+            QVERIFY(m_db->exec(sql));
+    }
+    add(QStringLiteral("Oil"));
+    same("damaged");
+
+    ensurePickerSources();
+    QCOMPARE(m_db->column("SELECT entries FROM sale_list_counts WHERE group_key = ? ORDER BY picker", {type}),
+             QVariantList({4, 4}));
+    QCOMPARE(m_db->column("SELECT entries FROM sale_list_counts WHERE picker LIKE '% total' ORDER BY picker"),
+             QVariantList({4, 4, 4}));
+    add(QStringLiteral("Tea"));
+    same("made anew");
+    QCOMPARE(m_db->column("SELECT entries FROM sale_list_counts WHERE group_key = ? ORDER BY picker", {type}),
+             QVariantList({5, 5}));
 }
 
 QTEST_MAIN(PickerSourcesTest)

@@ -189,6 +189,10 @@ NewMemoDialog::NewMemoDialog(const QString &memoNo, const QString &companyName,
     m_quantity = txtQuantity;
     m_price = txtPrice;
 
+    // The sheet's fonts in place before the lists: a picker given its font
+    // lays out every entry of its popup list again.
+    for (QComboBox *picker : {m_customer, m_product})
+        picker->ensurePolished();
     loadLists();
     keepPickerWidths(formFieldLeastWidth(this, scroll, form));
     connect(m_product, qOverload<int>(&QComboBox::currentIndexChanged), this,

@@ -143,6 +143,21 @@ PopupLook popupLook(QComboBox *picker)
     return out;
 }
 
+// Counts the font changes the widgets it watches are sent.
+class FontChanges : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 class SaleDialogsTest : public QObject
@@ -161,6 +176,8 @@ private slots:
     void productsAsReadWhole();
     void widthsAsMeasured_data();
     void widthsAsMeasured();
+    void pickersFontedBeforeTheirLists_data();
+    void pickersFontedBeforeTheirLists();
 
 private:
     TestDatabase *m_db = nullptr;
@@ -446,6 +463,46 @@ void SaleDialogsTest::widthsAsMeasured()
         const int hidden = bar->isVisible() ? 0 : bar->sizeHint().width();
         QCOMPARE(pickers.at(0)->width(), least + hidden);
     }
+}
+
+void SaleDialogsTest::pickersFontedBeforeTheirLists_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("GST sale") << "gst";
+    QTest::newRow("memo") << "memo";
+}
+
+// A picker given its font lays out every entry of its popup list again, and
+// its list holds every customer or product of the book: the pickers have
+// the sheet's font before the dialog shows, which then sends them none.
+void SaleDialogsTest::pickersFontedBeforeTheirLists()
+{
+    QFETCH(QString, kind);
+    const QString products = kind == QLatin1String("gst") ? QStringLiteral("product_master")
+                                                          : QStringLiteral("product_master_nongst");
+    QVERIFY(m_db->exec("BEGIN"));
+    for (int i = 1; i <= 300; ++i) {
+        QVERIFY(m_db->exec("INSERT INTO customers (id, name) VALUES (?, ?)", {i, QStringLiteral("Entry %1").arg(i)}));
+        QVERIFY(m_db->exec(QStringLiteral("INSERT INTO %1 (id, product_code, product_name, status, business_type) "
+                                          "VALUES (?, ?, ?, 'Active', 'Grocery / Retail')")
+                               .arg(products),
+                           {i, QStringLiteral("C%1").arg(i), QStringLiteral("Entry %1").arg(i)}));
+    }
+    QVERIFY(m_db->exec("COMMIT"));
+
+    SaleDialog sale = makeDialog(kind);
+    FontChanges changes;
+    for (const char *name : {"cmbCustomer", "cmbProduct"}) {
+        auto *picker = sale.dialog->findChild<QComboBox *>(QLatin1String(name));
+        QVERIFY(picker);
+        QCOMPARE(picker->count(), 300);
+        QCOMPARE(picker->font().pixelSize(), 12); // the sheet's
+        picker->installEventFilter(&changes);
+    }
+    sale.dialog->show();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    QCOMPARE(changes.count, 0);
 }
 
 QTEST_MAIN(SaleDialogsTest)

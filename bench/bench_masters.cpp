@@ -97,10 +97,11 @@ static BenchRegistrar catalogSeedCase(
     true);
 
 // The customer and supplier registers sorted by a column from their first
-// page, timed; then the order after a header click, for every column and
-// direction, from the list as first read (by id either way) and from sorts
-// by name and by balance: one line each with the ids' order and the first
-// rows' cells as checksums, to compare builds.
+// page and refreshed so sorted, timed; then the order after a header click,
+// for every column and direction, from the list as first read (by id either
+// way), from sorts by name and by balance, and from sorts read again
+// (refreshed, searched, shown again): one line each with the ids' order and
+// the first rows' cells as checksums, to compare builds.
 static BenchRegistrar partySortOrdersCase(QStringLiteral("party-sort-orders"), [] {
     CustomerPage customers;
     Suppliers suppliers;
@@ -120,15 +121,37 @@ static BenchRegistrar partySortOrdersCase(QStringLiteral("party-sort-orders"), [
                         timeMs([view] { view->sortByColumn(1, Qt::AscendingOrder); }));
         BenchTable::row(register_, QStringLiteral("then by balance, largest first"),
                         timeMs([view, balance] { view->sortByColumn(balance, Qt::DescendingOrder); }));
-        const QList<QPair<int, Qt::SortOrder>> starts = {
-            {0, Qt::DescendingOrder}, {0, Qt::AscendingOrder}, {1, Qt::AscendingOrder}, {balance, Qt::DescendingOrder}};
-        for (const auto &start : starts) {
+        BenchTable::row(register_, QStringLiteral("refreshed while sorted by balance"),
+                        timeMs([refresh] { refresh->click(); }));
+        // A start read again while sorted by its column: refreshed, searched
+        // for "1" or shown again after a hide.
+        struct Start
+        {
+            int column;
+            Qt::SortOrder order;
+            char readAgain; // 0, 'r', 's' or 'v'
+        };
+        const QList<Start> starts = {{0, Qt::DescendingOrder, 0},     {0, Qt::AscendingOrder, 0},
+                                     {1, Qt::AscendingOrder, 0},      {balance, Qt::DescendingOrder, 0},
+                                     {1, Qt::AscendingOrder, 'r'},    {balance, Qt::DescendingOrder, 'v'},
+                                     {2, Qt::DescendingOrder, 's'},   {balance - 2, Qt::AscendingOrder, 'r'}};
+        auto *search = page->findChild<QLineEdit *>(isCustomers ? QStringLiteral("txtSearchCustomer")
+                                                                : QStringLiteral("txtSearchSupplier"));
+        for (const Start &start : starts) {
             for (int column = 0; column < model->columnCount(); ++column) {
                 for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
-                    view->sortByColumn(0, start.first == 0 ? start.second : Qt::DescendingOrder);
+                    view->sortByColumn(0, start.column == 0 ? start.order : Qt::DescendingOrder);
                     refresh->click();
-                    if (start.first != 0)
-                        view->horizontalHeader()->setSortIndicator(start.first, start.second);
+                    if (start.column != 0)
+                        view->horizontalHeader()->setSortIndicator(start.column, start.order);
+                    if (start.readAgain == 'r') {
+                        refresh->click();
+                    } else if (start.readAgain == 's') {
+                        search->setText(QStringLiteral("1"));
+                    } else if (start.readAgain == 'v') {
+                        page->hide();
+                        page->show();
+                    }
                     view->horizontalHeader()->setSortIndicator(column, order);
                     while (model->canFetchMore({}))
                         model->fetchMore({});
@@ -141,11 +164,14 @@ static BenchRegistrar partySortOrdersCase(QStringLiteral("party-sort-orders"), [
                                              int(Qt::TextAlignmentRole)})
                                 cells.addData(model->index(r, c).data(role).toString().toUtf8() + '|');
                     }
-                    std::printf("order %s from %d%c by %d%c rows %d ids %s cells %s\n", qPrintable(register_),
-                                start.first, start.second == Qt::AscendingOrder ? 'a' : 'd', column,
+                    std::printf("order %s from %d%c%s by %d%c rows %d ids %s cells %s\n", qPrintable(register_),
+                                start.column, start.order == Qt::AscendingOrder ? 'a' : 'd',
+                                start.readAgain ? QByteArray(1, start.readAgain).constData() : "", column,
                                 order == Qt::AscendingOrder ? 'a' : 'd', model->rowCount(),
                                 ids.result().toHex().left(12).constData(),
                                 cells.result().toHex().left(12).constData());
+                    if (start.readAgain == 's')
+                        search->clear();
                 }
             }
         }

@@ -93,7 +93,9 @@ const QStringList kSearchColumns{QStringLiteral("name"), QStringLiteral("phone")
 
 const PartyListSource kSource{
     customerCardColumns(), QStringLiteral("id, name, customer_type, phone, gstin, state, address, opening_balance"),
-    kSearchColumns, customerRow, customerSortColumns()};
+    kSearchColumns,        customerRow,
+    customerSortColumns(), QString::fromLatin1(kCustomerListSql),
+    QStringLiteral("idx_customers_directory")};
 
 } // namespace
 

@@ -18,6 +18,7 @@
 #include <QDoubleValidator>
 #include <QFont>
 #include <QFormLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -168,6 +169,71 @@ QString sortedRowsSql(const PartyListSource &source, const PartySortColumn &colu
         + QStringLiteral(" ORDER BY %1 %2, id %3 LIMIT :page_rows")
               .arg(key, ascending ? QStringLiteral("ASC") : QStringLiteral("DESC"),
                    idAscending ? QStringLiteral("ASC") : QStringLiteral("DESC"));
+}
+
+// Whether the whole read by name, with the search's condition, is served
+// from the source's whole index alone, whose leading columns are the name
+// without regard to case and then the id (or nothing): its rows then come
+// by name so, names alike by id.
+bool wholeReadInNameOrder(const PartyListSource &source, const QString &condition, const QString &search)
+{
+    if (source.wholeSql.isEmpty() || source.wholeIndex.isEmpty())
+        return false;
+    QSqlQuery q(appDatabase());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("PRAGMA index_xinfo(%1)").arg(source.wholeIndex)))
+        return false;
+    QStringList keys;
+    while (q.next() && q.value(5).toInt() == 1)
+        keys << QStringLiteral("%1 %2 %3").arg(q.value(2).toString(), q.value(3).toString(),
+                                               q.value(4).toString().toUpper());
+    if (keys.isEmpty() || keys.at(0) != QLatin1String("name 0 NOCASE")
+        || (keys.size() > 1 && keys.at(1) != QLatin1String("id 0 BINARY")))
+        return false;
+    const QString where = condition.isEmpty() ? QString() : QStringLiteral("WHERE ") + condition;
+    if (!q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + source.wholeSql.arg(where)))
+        return false;
+    bindSearch(q, int(source.searchColumns.size()), search);
+    if (!q.exec())
+        return false;
+    QStringList plan;
+    while (q.next())
+        plan << q.value(3).toString();
+    const QString scan = QStringLiteral("SCAN %1 USING %2INDEX %3");
+    return plan.size() == 1
+        && (plan.at(0) == scan.arg(source.party.table, QString(), source.wholeIndex)
+            || plan.at(0) == scan.arg(source.party.table, QStringLiteral("COVERING "), source.wholeIndex));
+}
+
+// Puts rows alike under a column in the whole read's order: by name without
+// regard to case, then by id, as the database orders them.
+PartyAlikeOrder alikeInNameOrder(const PartyListSource &source, const PartySortColumn &column)
+{
+    const QString sql = QStringLiteral("SELECT id FROM %1 WHERE %2 = :key ORDER BY name COLLATE NOCASE, id")
+                            .arg(source.party.table, sortKey(column));
+    const PartyField field = column.field;
+    return [sql, field](QVector<PartyListRow>::iterator first, QVector<PartyListRow>::iterator last) {
+        QSqlQuery q(appDatabase());
+        q.setForwardOnly(true);
+        if (!q.prepare(sql))
+            return false;
+        q.bindValue(QStringLiteral(":key"), rowKey(*first, field));
+        if (!q.exec())
+            return false;
+        QHash<qint64, int> place;
+        while (q.next())
+            place.insert(q.value(0).toLongLong(), int(place.size()));
+        if (q.lastError().isValid())
+            return false;
+        for (auto row = first; row != last; ++row) {
+            if (!place.contains(row->id))
+                return false;
+        }
+        std::sort(first, last, [&place](const PartyListRow &x, const PartyListRow &y) {
+            return place.value(x.id) < place.value(y.id);
+        });
+        return true;
+    };
 }
 
 QList<PartyListSource> sortedRegisters()
@@ -456,10 +522,16 @@ bool loadPartyPages(PartyListModel *model, const PartyListSource &source, const 
                     int minRows, PartyListCards *cards)
 {
     Qt::SortOrder order = Qt::DescendingOrder;
-    if (!model->sortedById(&order))
+    PartyField sortField = PartyField::Id;
+    const bool byId = model->sortedById(&order);
+    if (!byId && !model->sortedByColumn(&sortField, &order))
         return false;
     const QString condition = searchCondition(source.searchColumns, search);
     const int searchColumns = int(source.searchColumns.size());
+    const auto sortColumn = std::find_if(source.sortColumns.cbegin(), source.sortColumns.cend(),
+                                         [sortField](const PartySortColumn &c) { return c.field == sortField; });
+    if (!byId && (sortColumn == source.sortColumns.cend() || !wholeReadInNameOrder(source, condition, search)))
+        return false;
 
     PartyListCards read;
     if (!search.isEmpty() || !readKeptCards(source.party, &read)) {
@@ -525,6 +597,19 @@ bool loadPartyPages(PartyListModel *model, const PartyListSource &source, const 
     };
     QVector<PartyListRow> rows;
     const int wanted = std::max(int(PartyListModel::kPageRows), minRows);
+    if (!byId) {
+        // As the whole read shows them: by the column, rows alike in the
+        // read's order. A later sort is made in memory over every row, as
+        // after that read.
+        const PartyRowsReader byValue =
+            PartyListModel::readByValue(readSorted, sortField, order, alikeInNameOrder(source, *sortColumn));
+        if (!byValue(nullptr, wanted, &rows))
+            return false;
+        const bool ended = rows.size() < wanted;
+        model->setFirstRows(std::move(rows), ended, byValue);
+        *cards = read;
+        return true;
+    }
     if (!readRows(nullptr, wanted, &rows))
         return false;
     const bool ended = rows.size() < wanted;

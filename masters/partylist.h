@@ -77,15 +77,24 @@ struct PartyListSource
     QStringList searchColumns; // where a search looks, as for startPartyList
     std::function<PartyListRow(const QSqlQuery &)> readRow;
     QList<PartySortColumn> sortColumns;
+    // The statement that reads the list whole by name ("%1" where the
+    // search's WHERE clause goes), and the index that serves it: rows then
+    // come by name without regard to case, names alike by id, which a list
+    // sorted by a column keeps for rows alike under it. Without an index,
+    // a list sorted by a column is read whole.
+    QString wholeSql;
+    QString wholeIndex;
 };
 
 // Reads the cards of the rows a search finds (without one, as the file
-// keeps them) and the first page of the rows in the order of their ids, as
-// the model is sorted, at least minRows when there are so many; the model
-// reads on as the view scrolls. False, with the model untouched, when the
-// list is to be read whole: sorted by another column, a balance that is not
-// a number of whole paise (the cards sum them as the rows show them), or a
-// failed read.
+// keeps them) and the first page of the rows in the order the model is
+// sorted by, at least minRows when there are so many; the model reads on as
+// the view scrolls. Sorted by a column other than the id, rows alike under
+// it come as the whole read by name gives them. False, with the model
+// untouched, when the list is to be read whole: sorted by a column the
+// database cannot order as the list does or without the whole read's
+// index, a balance that is not a number of whole paise (the cards sum them
+// as the rows show them), or a failed read.
 bool loadPartyPages(PartyListModel *model, const PartyListSource &source, const QString &search,
                     int minRows, PartyListCards *cards);
 

@@ -77,6 +77,16 @@ bool PartyListModel::sortedById(Qt::SortOrder *order) const
     return true;
 }
 
+bool PartyListModel::sortedByColumn(PartyField *field, Qt::SortOrder *order) const
+{
+    const int column = lastSortColumn();
+    if (column < 0 || column >= m_fields.size() || m_fields.at(column) == PartyField::Id)
+        return false;
+    *field = m_fields.at(column);
+    *order = lastSortOrder();
+    return true;
+}
+
 bool PartyListModel::canFetchMore(const QModelIndex &parent) const
 {
     return !parent.isValid() && !m_ended;
@@ -185,9 +195,6 @@ PartyRowsReader PartyListModel::sortedReader(PartyField field, Qt::SortOrder ord
             return sorted(field, order, idAscending, after, count, rows);
         };
     }
-    const auto alike = [field](const PartyListRow &x, const PartyListRow &y) {
-        return !rowLess(x, y, field) && !rowLess(y, x, field);
-    };
     const auto before = [tieOrder, idAscending](const PartyListRow &x, const PartyListRow &y) {
         for (const SortStep &step : tieOrder) {
             if (rowLess(x, y, step.field))
@@ -197,10 +204,21 @@ PartyRowsReader PartyListModel::sortedReader(PartyField field, Qt::SortOrder ord
         }
         return idAscending ? x.id < y.id : x.id > y.id;
     };
-    // The database gives the rows by the column, rows alike by id; a page
-    // holds every row of each value it reaches, put in the tie order here,
-    // and the next page starts at the next value.
-    return [sorted, field, order, alike, before](const PartyListRow *after, int count, QVector<PartyListRow> *rows) {
+    return readByValue(sorted, field, order,
+                       [before](QVector<PartyListRow>::iterator first, QVector<PartyListRow>::iterator last) {
+                           std::sort(first, last, before);
+                           return true;
+                       });
+}
+
+PartyRowsReader PartyListModel::readByValue(PartySortedReader sorted, PartyField field, Qt::SortOrder order,
+                                            PartyAlikeOrder alikeOrder)
+{
+    const auto alike = [field](const PartyListRow &x, const PartyListRow &y) {
+        return !rowLess(x, y, field) && !rowLess(y, x, field);
+    };
+    return [sorted, field, order, alike, alikeOrder](const PartyListRow *after, int count,
+                                                     QVector<PartyListRow> *rows) {
         if (count == 0)
             return true;
         PartyListRow past;
@@ -234,7 +252,8 @@ PartyRowsReader PartyListModel::sortedReader(PartyField field, Qt::SortOrder ord
             qsizetype end = first + 1;
             while (end < read.size() && alike(read.at(first), read.at(end)))
                 ++end;
-            std::sort(read.begin() + first, read.begin() + end, before);
+            if (end - first > 1 && !alikeOrder(read.begin() + first, read.begin() + end))
+                return false;
             first = end;
         }
         *rows += read;

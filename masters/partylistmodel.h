@@ -54,6 +54,11 @@ using PartyRowsReader = std::function<bool(const PartyListRow *after, int count,
 using PartySortedReader = std::function<bool(PartyField field, Qt::SortOrder order, bool idAscending,
                                              const PartyListRow *after, int count, QVector<PartyListRow> *rows)>;
 
+// Puts rows alike under a column, [first, last), in the order the list
+// shows them; false when it cannot.
+using PartyAlikeOrder =
+    std::function<bool(QVector<PartyListRow>::iterator first, QVector<PartyListRow>::iterator last)>;
+
 // The rows of the customer or supplier register: the id and the balance sort
 // by value, the other columns by their text; names semi-bold, a registered
 // GSTIN teal, B2B blue, a balance red when due and green when in advance.
@@ -82,6 +87,15 @@ public:
                       PartySortedReader sorted = {});
     // Whether the rows are sorted by id, and which way.
     bool sortedById(Qt::SortOrder *order) const;
+    // Whether the rows are sorted by a column other than the id, and by
+    // which field which way.
+    bool sortedByColumn(PartyField *field, Qt::SortOrder *order) const;
+
+    // Reads rows by field as sorted gives them (rows alike by ascending id),
+    // but every row of each value a page reaches, rows alike then put in
+    // order by alikeOrder; the next page starts at the next value.
+    static PartyRowsReader readByValue(PartySortedReader sorted, PartyField field, Qt::SortOrder order,
+                                       PartyAlikeOrder alikeOrder);
 
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;

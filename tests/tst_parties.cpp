@@ -116,6 +116,8 @@ private slots:
     void sortedByTheDatabaseAsInMemory_data();
     void sortedByTheDatabaseAsInMemory();
     void sortedPagesComeFromIndexes();
+    void readWhileSortedAsTheWholeRead_data();
+    void readWhileSortedAsTheWholeRead();
     void laterVisitShowsTheRowsWhereTheListWasLeft();
     void cardsCountEveryRowAsShown_data();
     void cardsCountEveryRowAsShown();
@@ -779,14 +781,60 @@ void PartiesTest::sortingAPartlyReadListSortsEveryRow()
     QCOMPARE(columnTexts(table, 0), ids);
     QCOMPARE(label(&page, "lblRecordCount"), QStringLiteral("600 customers"));
 
-    // Read again while sorted by name: every row, in that order.
+    // Read again while sorted by name: in that order, the rest as the view scrolls.
     page.findChild<QPushButton *>("btnRefreshCustomers")->click();
+    QVERIFY(viewRowCount(table) < count);
+    for (int i = 0; i < 10 && table->model()->canFetchMore({}); ++i)
+        table->model()->fetchMore({});
     QCOMPARE(viewRowCount(table), count);
     QStringList names = columnTexts(table, 1);
     QVERIFY(std::is_sorted(names.begin(), names.end()));
 }
 
 namespace {
+
+// Names alike and in two letter cases, blanks and spaces about texts, a
+// typed dash beside blank phones, nothing for a balance.
+const char *const kCustomersAlike =
+    "UPDATE customers SET "
+    "name = CASE id % 6 WHEN 0 THEN lower(name) WHEN 1 THEN ' ' || name || '  ' WHEN 2 THEN NULL "
+    "WHEN 3 THEN '   ' ELSE name END, "
+    "customer_type = CASE id % 4 WHEN 0 THEN NULL WHEN 1 THEN ' b2b' ELSE customer_type END, "
+    "phone = CASE id % 5 WHEN 0 THEN NULL WHEN 1 THEN '-' WHEN 2 THEN ' ' ELSE '98' || (id * 7 % 100) END, "
+    "gstin = CASE WHEN id % 3 = 0 THEN '21AB' || (id % 11) ELSE '' END, "
+    "address = CASE id % 7 WHEN 0 THEN 'Lane ' || (id % 13) WHEN 1 THEN 'lane ' || (id % 5) ELSE NULL END, "
+    "opening_balance = CASE id % 8 WHEN 0 THEN NULL WHEN 1 THEN 0 WHEN 2 THEN -0.0 ELSE opening_balance END";
+
+const QStringList kCustomerHeaders{"ID", "Name", "Type", "Phone", "GSTIN", "State", "Address", "Balance"};
+const QVector<PartyField> kCustomerFields{PartyField::Id,    PartyField::Name,    PartyField::Type,
+                                          PartyField::Phone, PartyField::Gstin,   PartyField::State,
+                                          PartyField::Address, PartyField::Balance};
+
+// The customers a search finds (all without one) as the whole read by name
+// lists them, the order of names alike left to the database.
+void readWholeByName(PartyListModel *model, const QString &search)
+{
+    QSqlQuery q(appDatabase());
+    QVERIFY(q.prepare("SELECT id, name, customer_type, phone, gstin, state, address, opening_balance FROM customers "
+                      "WHERE :p IS NULL OR name LIKE :p OR phone LIKE :p OR gstin LIKE :p OR state LIKE :p "
+                      "ORDER BY name COLLATE NOCASE ASC"));
+    q.bindValue(":p", search.isEmpty() ? QString() : "%" + search + "%");
+    QVERIFY(q.exec());
+    QVector<PartyListRow> rows;
+    while (q.next()) {
+        PartyListRow row;
+        row.id = q.value(0).toLongLong();
+        row.name = textOrPlaceholder(q.value(1), QStringLiteral("Unnamed Customer"));
+        row.type = textOrPlaceholder(q.value(2), QStringLiteral("B2C"));
+        row.phone = textOrPlaceholder(q.value(3), QStringLiteral("-"));
+        row.gstin = textOrPlaceholder(q.value(4), QStringLiteral("URD"));
+        row.state = textOrPlaceholder(q.value(5), QStringLiteral("-"));
+        row.address = textOrPlaceholder(q.value(6), QStringLiteral("-"));
+        row.balance = q.value(7).toDouble();
+        rows << row;
+    }
+    model->setRows(std::move(rows));
+}
 
 // The customers as a list read whole newest first shows them, each cell as
 // the page shows it; sorts on it are made in memory.
@@ -871,15 +919,7 @@ void PartiesTest::sortedByTheDatabaseAsInMemory()
     addManyParties(true, count);
     // Names alike and in two letter cases, blanks and spaces about texts,
     // a typed dash beside blank phones, nothing for a balance.
-    QVERIFY(m_db->exec(
-        "UPDATE customers SET "
-        "name = CASE id % 6 WHEN 0 THEN lower(name) WHEN 1 THEN ' ' || name || '  ' WHEN 2 THEN NULL "
-        "WHEN 3 THEN '   ' ELSE name END, "
-        "customer_type = CASE id % 4 WHEN 0 THEN NULL WHEN 1 THEN ' b2b' ELSE customer_type END, "
-        "phone = CASE id % 5 WHEN 0 THEN NULL WHEN 1 THEN '-' WHEN 2 THEN ' ' ELSE '98' || (id * 7 % 100) END, "
-        "gstin = CASE WHEN id % 3 = 0 THEN '21AB' || (id % 11) ELSE '' END, "
-        "address = CASE id % 7 WHEN 0 THEN 'Lane ' || (id % 13) WHEN 1 THEN 'lane ' || (id % 5) ELSE NULL END, "
-        "opening_balance = CASE id % 8 WHEN 0 THEN NULL WHEN 1 THEN 0 WHEN 2 THEN -0.0 ELSE opening_balance END"));
+    QVERIFY(m_db->exec(kCustomersAlike));
     if (!change.isEmpty())
         QVERIFY2(m_db->exec(change), qPrintable(change));
     ensurePartyListIndexes();
@@ -891,9 +931,7 @@ void PartiesTest::sortedByTheDatabaseAsInMemory()
     page.show();
     QVERIFY(viewRowCount(table) < count);
 
-    PartyListModel whole({"ID", "Name", "Type", "Phone", "GSTIN", "State", "Address", "Balance"},
-                         {PartyField::Id, PartyField::Name, PartyField::Type, PartyField::Phone, PartyField::Gstin,
-                          PartyField::State, PartyField::Address, PartyField::Balance});
+    PartyListModel whole(kCustomerHeaders, kCustomerFields);
     readWholeNewestFirst(&whole);
     whole.sort(0, Qt::SortOrder(idOrder));
     for (const QString &click : clicks) {
@@ -951,6 +989,96 @@ void PartiesTest::sortedPagesComeFromIndexes()
                 }
             }
         }
+    }
+}
+
+// A refresh, a search or a later visit while the list is sorted by a column
+// shows what the whole read by name, sorted by the column, showed: the
+// rows by the column, rows alike by name without regard to case and then
+// by id, read a page at a time where the database orders the column as the
+// list does and the read by name comes from its index; later clicks too.
+void PartiesTest::readWhileSortedAsTheWholeRead_data()
+{
+    QTest::addColumn<QString>("sortedBy");
+    QTest::addColumn<QString>("action"); // refresh, search or visit
+    QTest::addColumn<QString>("change"); // made to the customers first
+    QTest::addColumn<bool>("inPages");
+    QTest::addColumn<QStringList>("clicksAfter");
+    const QString none;
+    QTest::newRow("by name, refreshed") << "1a" << "refresh" << none << true << QStringList{};
+    QTest::newRow("by type turned, refreshed, then by name")
+        << "2d" << "refresh" << none << true << QStringList{"1a"};
+    QTest::newRow("by balance, a later visit") << "7a" << "visit" << none << true << QStringList{};
+    QTest::newRow("by state, all alike, searched") << "5a" << "search" << none << true << QStringList{};
+    QTest::newRow("by phone, searched, then by balance and type")
+        << "3d" << "search" << none << true << QStringList{"7d", "2a"};
+    QTest::newRow("by address, refreshed, then turned") << "6a" << "refresh" << none << true << QStringList{"6d"};
+    QTest::newRow("a name beyond ASCII under another column")
+        << "2a" << "refresh" << "UPDATE customers SET name = '\u00c9va' WHERE id % 10 = 4" << true << QStringList{};
+    QTest::newRow("a name beyond ASCII sorted by") << "1a" << "refresh"
+                                                   << "UPDATE customers SET name = '\u00c9va' WHERE id = 4" << false
+                                                   << QStringList{"7a"};
+    QTest::newRow("no index of names") << "2a" << "visit" << "DROP INDEX idx_customers_directory" << false
+                                       << QStringList{};
+    QTest::newRow("an index of names and phones")
+        << "2a" << "refresh"
+        << "DROP INDEX idx_customers_directory; CREATE INDEX idx_customers_directory ON customers(name COLLATE "
+           "NOCASE, phone)"
+        << false << QStringList{};
+}
+
+void PartiesTest::readWhileSortedAsTheWholeRead()
+{
+    QFETCH(QString, sortedBy);
+    QFETCH(QString, action);
+    QFETCH(QString, change);
+    QFETCH(bool, inPages);
+    QFETCH(QStringList, clicksAfter);
+    const int count = 600;
+    addManyParties(true, count);
+    QVERIFY(m_db->exec(kCustomersAlike));
+    for (const QString &sql : change.split(QLatin1String("; "), Qt::SkipEmptyParts))
+        QVERIFY2(m_db->exec(sql), qPrintable(sql));
+    ensurePartyListIndexes();
+
+    CustomerPage page;
+    page.resize(1180, 820);
+    auto *table = page.findChild<QTableView *>("tableCustomers");
+    page.show();
+    const auto click = [](const QString &c) {
+        return qMakePair(c.left(1).toInt(), c.endsWith(QLatin1Char('a')) ? Qt::AscendingOrder : Qt::DescendingOrder);
+    };
+    table->sortByColumn(click(sortedBy).first, click(sortedBy).second);
+    const QString search = action == QLatin1String("search") ? QStringLiteral("1") : QString();
+    if (action == QLatin1String("refresh")) {
+        page.findChild<QPushButton *>("btnRefreshCustomers")->click();
+    } else if (action == QLatin1String("search")) {
+        page.findChild<QLineEdit *>("txtSearchCustomer")->setText(search);
+    } else {
+        page.hide();
+        page.show();
+    }
+
+    PartyListModel whole(kCustomerHeaders, kCustomerFields);
+    whole.sort(click(sortedBy).first, click(sortedBy).second);
+    readWholeByName(&whole, search);
+    const int rows = whole.rowCount();
+    QVERIFY(rows > PartyListModel::kPageRows);
+    QCOMPARE(table->model()->canFetchMore({}), inPages);
+    for (const QString &c : clicksAfter) {
+        whole.sort(click(c).first, click(c).second);
+        table->sortByColumn(click(c).first, click(c).second);
+    }
+    for (int i = 0; i < 10 && table->model()->canFetchMore({}); ++i) {
+        table->scrollToBottom();
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(viewRowCount(table), rows);
+    for (int column = 0; column < whole.columnCount(); ++column) {
+        QStringList expected;
+        for (int r = 0; r < rows; ++r)
+            expected << whole.index(r, column).data().toString();
+        QCOMPARE(columnTexts(table, column), expected);
     }
 }
 

@@ -59,6 +59,14 @@ const QString kOpenRunsTable = QStringLiteral("customer_open_credit_runs");
 const char kOpenRunsTableSql[] = R"(CREATE TABLE customer_open_credit_runs (
     customer_id INTEGER NOT NULL, day INTEGER NOT NULL, sale_id INTEGER NOT NULL, unpaid REAL NOT NULL,
     earlier REAL NOT NULL, running REAL NOT NULL, PRIMARY KEY (customer_id, day, sale_id)) WITHOUT ROWID)";
+// Customer receipts the walk takes last that the triggers could not settle
+// on (one leaving a later sale's sums to be made anew): the next aging
+// settles them from the kept open sales, oldest first, as the walk would.
+// Rows of a customer the file keeps no settlement of are not read; a walk
+// of the customer drops them.
+const QString kPendingTable = QStringLiteral("customer_open_credit_receipts");
+const char kPendingTableSql[] = R"(CREATE TABLE customer_open_credit_receipts (
+    customer_id INTEGER NOT NULL, receipt_id INTEGER NOT NULL, PRIMARY KEY (customer_id, receipt_id)) WITHOUT ROWID)";
 const char *const kSaleTriggers[] = {"customer_open_credit_sale_added", "customer_open_credit_sale_changed",
                                      "customer_open_credit_sale_removed"};
 const char *const kReceiptTriggers[] = {"customer_open_credit_receipt_added", "customer_open_credit_receipt_changed",
@@ -73,6 +81,7 @@ const char kKeepSql[] = R"(INSERT OR REPLACE INTO customer_open_credit (customer
 const char kKeepRunSql[] = R"(INSERT INTO customer_open_credit_runs (customer_id, day, sale_id, unpaid, earlier, running)
     SELECT column1, column2, column3, column4, column5, column5 + column4 FROM (VALUES %1))";
 const char kForgetRunsOfSql[] = "DELETE FROM customer_open_credit_runs WHERE customer_id IN (%1)";
+const char kForgetPendingOfSql[] = "DELETE FROM customer_open_credit_receipts WHERE customer_id IN (%1)";
 
 // The due customers as kDueCustomersSql reads them, in its order, with
 // their kept total (NULL when not kept).
@@ -354,17 +363,28 @@ private:
     bool m_fullReady = false;
 };
 
+// Whether any receipt is left to settle (true when that cannot be read).
+bool receiptsLeft(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    return !q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(kPendingTable)) || !q.next()
+           || q.value(0).toInt() != 0;
+}
+
 bool keepWalks(QSqlDatabase db, const WalksToKeep &walks)
 {
-    // Runs a walked customer may have left go first.
+    // Runs a walked customer may have left go first, and the receipts left
+    // to settle, which the walk has taken (looked for only where some are).
     RowsWriter forgetRuns(db, kForgetRunsOfSql, 1);
+    RowsWriter forgetPending(db, kForgetPendingOfSql, 1);
+    const bool anyPending = receiptsLeft(db);
     for (const auto &walk : walks) {
-        if (!forgetRuns.add({walk.first}))
+        if (!forgetRuns.add({walk.first}) || (anyPending && !forgetPending.add({walk.first})))
             return false;
     }
     RowsWriter keepRun(db, kKeepRunSql, 5);
     RowsWriter keep(db, kKeepSql, 4);
-    if (!forgetRuns.finish())
+    if (!forgetRuns.finish() || !forgetPending.finish())
         return false;
     for (const auto &walk : walks) {
         const KeptOpenSale &open = walk.second;
@@ -516,8 +536,9 @@ const char kReceiptComesLast[] =
 //   is unpaid of them (the kept total, and the open sale when too small to
 //   be in it) by more than the rounding of the walk's subtractions could
 //   take from it (each step then takes the whole sale).
-// Any other receipt (one that leaves a later sale's sums to be made anew,
-// or one dated back) forgets its customer.
+// Any other receipt the walk takes last (one that leaves a later sale's
+// sums to be made anew), and every one after it until the next aging, is
+// left to that aging; one dated back forgets its customer.
 QString receiptAddedSql()
 {
     const QString row = QLatin1String(kKeptRow);
@@ -536,22 +557,26 @@ QString receiptAddedSql()
                                            "AND k.unpaid_total IS NOT NULL AND k.sale_id IS NOT NULL)")
                                 .arg(row);
     const QString open = QStringLiteral("(SELECT %2 FROM %1 k WHERE k.customer_id = NEW.customer_id)").arg(row);
+    const QString pending =
+        QStringLiteral("EXISTS (SELECT 1 FROM %1 q WHERE q.customer_id = NEW.customer_id)").arg(kPendingTable);
     return QStringLiteral(
-               "DELETE FROM %1 WHERE customer_id = NEW.customer_id AND NOT COALESCE(%3 AND (sale_id IS NULL "
-               "OR NEW.amount <= 0.000001 OR (typeof(sale_date) = 'text' AND NEW.date < sale_date) "
-               "OR (%4 AND (%5 OR %6))), 0); "
+               "INSERT OR IGNORE INTO %11 (customer_id, receipt_id) SELECT NEW.customer_id, NEW.id FROM %1 "
+               "WHERE customer_id = NEW.customer_id AND unpaid_total IS NOT NULL AND %3 AND (%12 OR NOT "
+               "COALESCE(sale_id IS NULL OR NEW.amount <= 0.000001 "
+               "OR (typeof(sale_date) = 'text' AND NEW.date < sale_date) OR (%4 AND (%5 OR %6)), 0)); "
+               "DELETE FROM %1 WHERE customer_id = NEW.customer_id AND NOT COALESCE(%3 AND unpaid_total IS NOT NULL, 0); "
                "UPDATE %1 SET unpaid_total = CASE WHEN %7 THEN 0.0 WHEN unpaid - NEW.amount > 0.000001 "
                "THEN unpaid - NEW.amount ELSE 0.0 END, unpaid = CASE WHEN %7 THEN NULL ELSE unpaid - NEW.amount END, "
                "sale_date = CASE WHEN %7 THEN NULL ELSE sale_date END, "
                "sale_id = CASE WHEN %7 THEN NULL ELSE sale_id END "
                "WHERE customer_id = NEW.customer_id AND unpaid_total IS NOT NULL AND sale_id IS NOT NULL "
-               "AND NEW.amount > 0.000001 AND %4; "
+               "AND NEW.amount > 0.000001 AND %4 AND NOT %12; "
                "DELETE FROM %2 WHERE customer_id = NEW.customer_id AND NOT %8; "
                "DELETE FROM %2 WHERE customer_id = NEW.customer_id AND sale_id = %9 AND %10 <= 0.000001; "
                "UPDATE %2 SET unpaid = %10, running = earlier + %10 WHERE customer_id = NEW.customer_id "
                "AND sale_id = %9 AND unpaid <> %10;")
         .arg(row, runs, last, reaches, onlyOpen, settlesAll, settled, keptRow, open.arg(QStringLiteral("k.sale_id")),
-             open.arg(QStringLiteral("k.unpaid")));
+             open.arg(QStringLiteral("k.unpaid")), kPendingTable, pending);
 }
 
 // The triggers keeping what the walk made of a table's rows: a row the walk
@@ -593,11 +618,14 @@ QStringList keptTriggers(bool withReceipts)
 }
 
 // The kept tables, their index and the triggers this file needs (with
-// triggerSql, each stored as this build makes it), with the sums' columns
-// an older build's tables lack.
+// triggerSql, each stored as this build makes it, and the receipts left to
+// settle, which an older build's triggers did not make), with the sums'
+// columns an older build's tables lack.
 bool keptOpenCreditWhole(const QSqlDatabase &db, bool withReceipts, const QStringList &triggerSql = {})
 {
     KeptParts parts{{kOpenCreditTable, kOpenRunsTable}, {}, QString(), triggerSql};
+    if (!triggerSql.isEmpty())
+        parts.tables << kPendingTable;
     parts.indexes = QStringList{kRunsDayIndex};
     for (const char *t : kSaleTriggers)
         parts.triggers << QString::fromLatin1(t);
@@ -628,6 +656,138 @@ bool keepEveryCustomer(QSqlDatabase db, bool withReceipts)
         walks.append({id, open});
     }
     return keepWalks(db, walks);
+}
+
+// A kept settlement as sales still open, oldest first, each with what is
+// unpaid of it as its amount (the later ones are wholly unpaid): what a
+// walk's settling reads from the open sale on. False when the kept rows do
+// not hold together (runs out of order, a sum not the one before plus the
+// sale, the last sum not the total, the open sale not the first run).
+bool openSalesOf(const QVariantList &row, const QList<OpenRun> &runs, QList<Dated> *sales)
+{
+    sales->clear();
+    double sum = 0.0;
+    qint64 day = 0, id = 0;
+    for (const OpenRun &run : runs) {
+        if (run.day < day || (run.day == day && run.saleId <= id) || !(run.unpaid > kAgingThreshold)
+            || run.earlier != sum)
+            return false;
+        sum += run.unpaid;
+        if (run.running != sum)
+            return false;
+        day = run.day;
+        id = run.saleId;
+        sales->append({QDate::fromJulianDay(run.day), run.unpaid, run.saleId});
+    }
+    if (row.at(3).isNull() || sum != row.at(3).toDouble())
+        return false;
+    if (row.at(0).isNull())
+        return runs.isEmpty();
+    const qint64 saleId = row.at(0).toLongLong();
+    const double unpaid = row.at(2).toDouble();
+    if (unpaid > kAgingThreshold)
+        return !runs.isEmpty() && runs.first().saleId == saleId && runs.first().unpaid == unpaid;
+    // A crumb of the open sale, too small to be summed: before every run.
+    const QDate date = storedDate(row.at(1));
+    if (!(unpaid > 0.0) || !date.isValid() || row.at(2).isNull()
+        || (!runs.isEmpty() && (date.toJulianDay() > runs.first().day
+                                || (date.toJulianDay() == runs.first().day && saleId >= runs.first().saleId))))
+        return false;
+    sales->prepend({date, unpaid, saleId});
+    return true;
+}
+
+// Settles the receipts the triggers left to the aging from the kept open
+// sales of their customers, oldest first, with the walk's own steps, and
+// keeps the result as a walk's; a customer whose kept rows or receipts do
+// not hold together is forgotten (walked next). False when that could not
+// be written: the kept figures then do not stand.
+bool settleLeftReceipts(QSqlDatabase db)
+{
+    if (!receiptsLeft(db))
+        return true;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    const QString sql = QStringLiteral(
+        "SELECT q.customer_id, %2, p.amount, p.id IS NOT NULL AND p.customer_id IS q.customer_id AND %3 "
+        "FROM %1 q JOIN customer_open_credit k ON k.customer_id = q.customer_id AND k.unpaid_total IS NOT NULL "
+        "LEFT JOIN payment_records p ON p.id = q.receipt_id ORDER BY q.customer_id, p.date, p.id");
+    if (!q.exec(sql.arg(kPendingTable, dateColumn("p"), walkReads(kWalkedReceipts, QStringLiteral("p")))))
+        return false;
+    QList<int> customers;
+    QHash<int, QList<Dated>> receipts;
+    QList<int> broken;
+    while (q.next()) {
+        const int customer = q.value(0).toInt();
+        if (customers.isEmpty() || customers.last() != customer)
+            customers.append(customer);
+        if (!q.value(3).toBool()) {
+            if (broken.isEmpty() || broken.last() != customer)
+                broken.append(customer);
+            continue;
+        }
+        // Rows the walk skips, skipped as it skips them.
+        const QDate date = storedDate(q.value(1));
+        const double amount = q.value(2).toDouble();
+        if (date.isValid() && amount > 0.0)
+            receipts[customer].append({date, amount, 0});
+    }
+    if (customers.isEmpty())
+        return true;
+
+    QSqlQuery row(db);
+    QSqlQuery runs(db);
+    row.setForwardOnly(true);
+    runs.setForwardOnly(true);
+    if (!row.prepare(QStringLiteral("SELECT sale_id, sale_date, unpaid, unpaid_total FROM customer_open_credit "
+                                    "WHERE customer_id = ?"))
+        || !runs.prepare(QStringLiteral("SELECT day, sale_id, unpaid, earlier, running FROM customer_open_credit_runs "
+                                        "WHERE customer_id = ? ORDER BY day, sale_id")))
+        return false;
+    WalksToKeep walks;
+    const QList<Dated> none;
+    for (int customer : std::as_const(customers)) {
+        if (broken.contains(customer))
+            continue;
+        row.addBindValue(customer);
+        runs.addBindValue(customer);
+        if (!row.exec() || !runs.exec())
+            return false;
+        QVariantList kept;
+        if (row.next()) {
+            for (int i = 0; i < 4; ++i)
+                kept << row.value(i);
+        }
+        QList<OpenRun> open;
+        while (runs.next()) {
+            open.append({runs.value(0).toLongLong(), runs.value(1).toLongLong(), runs.value(2).toDouble(),
+                         runs.value(3).toDouble(), runs.value(4).toDouble()});
+        }
+        QList<Dated> sales;
+        KeptOpenSale walk;
+        if (kept.size() == 4 && openSalesOf(kept, open, &sales)
+            && openSaleOf(sales, settle(sales, receipts.value(customer, none)), &walk))
+            walks.append({customer, walk});
+        else
+            broken.append(customer);
+    }
+
+    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Kept open credit"));
+    if (!transaction.begun() || !keepWalks(db, walks))
+        return false;
+    for (const QString &sql : {QString::fromLatin1(kForgetSql) + QStringLiteral(" = ?"),
+                               QString::fromLatin1(kForgetRunsSql) + QStringLiteral(" = ?"),
+                               QString::fromLatin1(kForgetPendingOfSql).arg(QLatin1Char('?'))}) {
+        QSqlQuery forget(db);
+        if (!broken.isEmpty() && !forget.prepare(sql))
+            return false;
+        for (int customer : std::as_const(broken)) {
+            forget.addBindValue(customer);
+            if (!forget.exec())
+                return false;
+        }
+    }
+    return transaction.commit();
 }
 
 } // namespace
@@ -679,7 +839,16 @@ void ensureKeptOpenCredit()
         const QString crumbs = QStringLiteral(" IN (SELECT customer_id FROM sales_ledgers "
                                               "WHERE total_amount > 0 AND total_amount <= 0.000001)");
         statements << QString::fromLatin1(kForgetSql) + crumbs << QString::fromLatin1(kForgetRunsSql) + crumbs;
+        // Receipts left to settle while other triggers ran (an older build
+        // keeps its walks without taking them): their customers are walked
+        // again.
+        if (tableExists(db, kPendingTable)) {
+            const QString pending = QStringLiteral(" IN (SELECT customer_id FROM %1)").arg(kPendingTable);
+            statements << QString::fromLatin1(kForgetSql) + pending << QString::fromLatin1(kForgetRunsSql) + pending;
+        }
     }
+    statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kPendingTable)
+               << QString::fromLatin1(kPendingTableSql);
     statements << triggers;
     QSqlQuery q(db);
     for (const QString &sql : statements) {
@@ -707,6 +876,7 @@ AgingReport loadAgingReport(const QDate &today)
     QSqlDatabase db = appDatabase();
     const qint64 agedBefore = today.toJulianDay() - 90;
     bool useKept = keptOpenCreditWhole(db, withReceipts, keptTriggers(withReceipts));
+    useKept = useKept && (!withReceipts || settleLeftReceipts(db));
     // The kept sales of the last 90 days, by customer, oldest first.
     QHash<int, QList<OpenRun>> recent;
     if (useKept) {

@@ -21,6 +21,9 @@
 
 #include <memory>
 
+// Where a posting's change to the kept settlement of its customer is made.
+constexpr int ByThePosting = 0, AtTheAging = 1, ByAWalk = 2;
+
 // The aging of receivables with the clock on 30 June 2026: receipts settle
 // the oldest credit sales first, the buckets are scaled to the balance, and
 // the page shows the register, the cards and the customer to chase first.
@@ -51,7 +54,9 @@ private slots:
     void keptFiguresFallBack();
     void keptSettlementThroughPostings_data();
     void keptSettlementThroughPostings();
+    void leftReceiptsSettledWithoutAWalk();
     void olderTriggersMadeAnewKeepWhatTheyKept();
+    void receiptsLeftUnderOtherTriggersWalkedAgain();
     void manyWalksKeptAtOnce();
     void programPostingsKeepTheSettlement();
     void dueOrderKeepsItsTies();
@@ -585,6 +590,7 @@ void AgingAnalysisTest::keptFiguresFallBack_data()
 {
     QTest::addColumn<QStringList>("change");
     const QString hari = "(SELECT id FROM customers WHERE name = 'Hari')";
+    const QString anand = "(SELECT id FROM customers WHERE name = 'Anand')";
     QTest::newRow("the last sale's sum lost")
         << QStringList{"DELETE FROM customer_open_credit_runs WHERE customer_id = " + hari
                        + " AND day = (SELECT MAX(day) FROM customer_open_credit_runs WHERE customer_id = " + hari + ")"};
@@ -598,6 +604,19 @@ void AgingAnalysisTest::keptFiguresFallBack_data()
                        "INSERT OR REPLACE INTO customer_open_credit (customer_id, sale_id, sale_date, unpaid) "
                        "SELECT customer_id, sale_id, sale_date, unpaid FROM customer_open_credit "
                        "WHERE customer_id = " + hari};
+    QTest::newRow("a receipt left while a sale's unpaid part is changed")
+        << QStringList{"INSERT INTO payment_records (date, customer_id, party_type, amount) VALUES ('" + daysAgo(1)
+                           + "', " + anand + ", 'Customer', 100)",
+                       "UPDATE customer_open_credit_runs SET unpaid = 500 WHERE customer_id = " + anand
+                           + " AND unpaid = 600"};
+    QTest::newRow("a receipt left that is not there")
+        << QStringList{"INSERT INTO customer_open_credit_receipts (customer_id, receipt_id) VALUES (" + hari
+                       + ", 99999)"};
+    QTest::newRow("a receipt left of another customer")
+        << QStringList{"INSERT INTO payment_records (id, date, customer_id, party_type, amount) VALUES (99999, '"
+                           + daysAgo(1) + "', (SELECT id FROM customers WHERE name = 'Anand'), 'Customer', 3)",
+                       "INSERT INTO customer_open_credit_receipts (customer_id, receipt_id) VALUES (" + hari
+                           + ", 99999)"};
     QTest::newRow("sums kept without the earlier ones")
         << QStringList{"DROP TRIGGER customer_open_credit_receipt_added",
                        "ALTER TABLE customer_open_credit_runs DROP COLUMN earlier"};
@@ -672,7 +691,7 @@ void AgingAnalysisTest::keptSettlementThroughPostings_data()
 {
     QTest::addColumn<QStringList>("change");
     QTest::addColumn<QString>("customer");
-    QTest::addColumn<bool>("kept");
+    QTest::addColumn<int>("settled");
     auto who = [](const char *name) {
         return QStringLiteral("(SELECT id FROM customers WHERE name = '%1')").arg(QLatin1String(name));
     };
@@ -692,17 +711,17 @@ void AgingAnalysisTest::keptSettlementThroughPostings_data()
 
     // Changes the walk does not read.
     QTest::newRow("sale's number changed")
-        << QStringList{"UPDATE sales_ledgers SET invoice_no = 'A-1b' WHERE invoice_no = 'A-1'"} << "Anand" << true;
+        << QStringList{"UPDATE sales_ledgers SET invoice_no = 'A-1b' WHERE invoice_no = 'A-1'"} << "Anand" << ByThePosting;
     QTest::newRow("sale written with its own values")
         << QStringList{"UPDATE sales_ledgers SET total_amount = total_amount, date = date, customer_id = customer_id, "
                        "payment_method = payment_method WHERE invoice_no = 'A-1'"}
-        << "Anand" << true;
+        << "Anand" << ByThePosting;
     QTest::newRow("cash sale added, changed, removed")
         << QStringList{sale("Anand", on(200), "50", "Cash", "A-9"),
                        "UPDATE sales_ledgers SET total_amount = 70, date = '" + daysAgo(300)
                            + "' WHERE invoice_no = 'A-9'",
                        "DELETE FROM sales_ledgers WHERE invoice_no = 'A-9'"}
-        << "Anand" << true;
+        << "Anand" << ByThePosting;
     QTest::newRow("credit sales the walk skips added and removed")
         << QStringList{sale("Anand", on(200), "0", credit, "A-7"), sale("Anand", on(200), "-5", credit, "A-8"),
                        sale("Anand", on(200), "NULL", credit, "A-9"),
@@ -710,134 +729,167 @@ void AgingAnalysisTest::keptSettlementThroughPostings_data()
                        sale("Anand", "'30-06-2026'", "5", credit, "A-11"),
                        sale("Anand", "20260630", "5", credit, "A-12"),
                        "DELETE FROM sales_ledgers WHERE invoice_no IN ('A-7', 'A-8', 'A-9', 'A-10', 'A-11', 'A-12')"}
-        << "Anand" << true;
+        << "Anand" << ByThePosting;
     QTest::newRow("receipt's mode changed")
         << QStringList{"UPDATE payment_records SET payment_mode = 'UPI', remarks = 'upi' WHERE remarks = 'rA1'"}
-        << "Anand" << true;
+        << "Anand" << ByThePosting;
     QTest::newRow("supplier paid, and the payment changed and removed")
         << QStringList{"INSERT INTO payment_records (date, party_id, party_type, amount, remarks) "
                        "VALUES ('" + daysAgo(1) + "', 1, 'Supplier', 40, 'pS')",
                        "UPDATE payment_records SET amount = 45 WHERE remarks = 'pS'",
                        "DELETE FROM payment_records WHERE remarks = 'pS'"}
-        << "Anand" << true;
+        << "Anand" << ByThePosting;
     QTest::newRow("receipts the walk skips added and removed")
         << QStringList{receipt("Anand", on(1), "0", "r0"), receipt("Anand", on(1), "NULL", "r1"),
                        receipt("Anand", "'2026-06-31'", "50", "r2"),
                        "DELETE FROM payment_records WHERE remarks IN ('r0', 'r1', 'r2')"}
-        << "Anand" << true;
+        << "Anand" << ByThePosting;
 
     // Postings the walk takes last, settled on by the triggers.
-    QTest::newRow("credit sale") << QStringList{sale("Anand", on(0), "99.99", credit, "A-4")} << "Anand" << true;
+    QTest::newRow("credit sale") << QStringList{sale("Anand", on(0), "99.99", credit, "A-4")} << "Anand" << ByThePosting;
     QTest::newRow("credit sales on one day, amounts not whole paise")
         << QStringList{sale("Anand", on(0), "12.345", credit, "A-4"), sale("Anand", on(0), "0.1", credit, "A-5"),
                        sale("Anand", on(0), "1e-5", credit, "A-6")}
-        << "Anand" << true;
+        << "Anand" << ByThePosting;
     QTest::newRow("credit sales with ids given, rising on one day")
         << QStringList{"INSERT INTO sales_ledgers (id, invoice_no, customer_id, total_amount, date, payment_method) "
                        "VALUES (5000, 'A-4', " + who("Anand") + ", 7, " + on(0) + ", 'Credit')",
                        "INSERT INTO sales_ledgers (id, invoice_no, customer_id, total_amount, date, payment_method) "
                        "VALUES (6000, 'A-5', " + who("Anand") + ", 8, " + on(0) + ", 'Credit')"}
-        << "Anand" << true;
+        << "Anand" << ByThePosting;
     QTest::newRow("credit sale of a settled customer") << QStringList{sale("Esha", on(0), "12.5", credit, "E-2")}
-                                                        << "Esha" << true;
+                                                        << "Esha" << ByThePosting;
     QTest::newRow("credit sale after a sale of a customer who owes nothing in sales")
         << QStringList{sale("Chetan", on(1), "40", credit, "C-1"), sale("Chetan", on(0), "0.3", credit, "C-2")}
-        << "Chetan" << true;
+        << "Chetan" << ByThePosting;
     QTest::newRow("receipt before the open sale")
         << QStringList{receipt("Deepak", on(50), "10", "rD2"), receipt("Deepak", on(50), "20", "rD3")} << "Deepak"
-        << true;
+        << ByThePosting;
     QTest::newRow("receipt on the last receipt's day") << QStringList{receipt("Deepak", on(80), "10", "rD2")}
-                                                       << "Deepak" << true;
+                                                       << "Deepak" << ByThePosting;
     QTest::newRow("receipt settles part of the only open sale")
         << QStringList{receipt("Deepak", on(10), "100.07", "rD2"), receipt("Deepak", on(5), "0.03", "rD3")}
-        << "Deepak" << true;
+        << "Deepak" << ByThePosting;
     QTest::newRow("receipt settles the only open sale to the paisa")
-        << QStringList{receipt("Deepak", on(20), "260", "rD2")} << "Deepak" << true;
+        << QStringList{receipt("Deepak", on(20), "260", "rD2")} << "Deepak" << ByThePosting;
     QTest::newRow("receipt over the only open sale") << QStringList{receipt("Farid", on(1), "100", "rF2")} << "Farid"
-                                                     << true;
+                                                     << ByThePosting;
     QTest::newRow("receipt leaves a crumb of the only open sale")
         << QStringList{receipt("Deepak", on(10), "259.9999995", "rD2"), receipt("Deepak", on(9), "1e-7", "rD3")}
-        << "Deepak" << true;
+        << "Deepak" << ByThePosting;
     QTest::newRow("receipt settles every open sale") << QStringList{receipt("Anand", on(1), "2000", "rA2")}
-                                                     << "Anand" << true;
+                                                     << "Anand" << ByThePosting;
     QTest::newRow("receipt settles every open sale, a paisa over what is not whole paise")
-        << QStringList{receipt("Bharat", on(1), "300.40", "rB3")} << "Bharat" << true;
-    QTest::newRow("receipt a crumb") << QStringList{receipt("Anand", on(1), "0.0000005", "rA2")} << "Anand" << true;
+        << QStringList{receipt("Bharat", on(1), "300.40", "rB3")} << "Bharat" << ByThePosting;
+    QTest::newRow("receipt a crumb") << QStringList{receipt("Anand", on(1), "0.0000005", "rA2")} << "Anand" << ByThePosting;
     QTest::newRow("receipt of a settled customer") << QStringList{receipt("Esha", on(1), "20", "rE3")} << "Esha"
-                                                   << true;
+                                                   << ByThePosting;
     QTest::newRow("sales and receipts in turn")
         << QStringList{receipt("Anand", on(3), "2000", "rA2"), sale("Anand", on(2), "30.3", credit, "A-4"),
                        sale("Anand", on(2), "40.4", credit, "A-5"), receipt("Anand", on(1), "80", "rA3"),
                        sale("Anand", on(0), "5", credit, "A-6"), receipt("Anand", on(0), "2.5", "rA4")}
-        << "Anand" << true;
+        << "Anand" << ByThePosting;
 
-    // Postings the walk does not take last, or whose settling it would
-    // have to make step by step: the customer is walked again.
+    // Receipts the walk takes last whose settling it would have to make step
+    // by step, and every receipt after one of them: left to the next aging,
+    // which settles them from the kept open sales.
+    QTest::newRow("receipt settles part of several open sales")
+        << QStringList{receipt("Anand", on(1), "100", "rA2")} << "Anand" << AtTheAging;
+    QTest::newRow("receipt just what the open sales come to")
+        << QStringList{receipt("Anand", on(1), "1050.25", "rA2")} << "Anand" << AtTheAging;
+    QTest::newRow("receipt over every open sale but one dated after it")
+        << QStringList{sale("Anand", on(-3), "10", credit, "A-4"), receipt("Anand", on(0), "2000", "rA2")} << "Anand"
+        << AtTheAging;
+    QTest::newRow("receipt part of the older of two open sales")
+        << QStringList{receipt("Deepak", on(21), "1000", "rD2"), sale("Deepak", on(0), "5", credit, "D-2"),
+                       receipt("Deepak", on(0), "1", "rD3")}
+        << "Deepak" << AtTheAging;
+    QTest::newRow("receipts left in a row")
+        << QStringList{receipt("Anand", on(2), "100", "rA2"), receipt("Anand", on(1), "0.25", "rA3"),
+                       receipt("Anand", on(1), "250", "rA4")}
+        << "Anand" << AtTheAging;
+    QTest::newRow("receipt left, then one over every open sale")
+        << QStringList{receipt("Anand", on(2), "100", "rA2"), receipt("Anand", on(1), "5000", "rA3")} << "Anand"
+        << AtTheAging;
+    QTest::newRow("receipt left, then a credit sale and a receipt")
+        << QStringList{receipt("Anand", on(2), "300", "rA2"), sale("Anand", on(1), "45.45", credit, "A-4"),
+                       receipt("Anand", on(0), "600.6", "rA3")}
+        << "Anand" << AtTheAging;
+    QTest::newRow("receipt left, an aging, and another left")
+        << QStringList{receipt("Anand", on(2), "100", "rA2"), "aging", receipt("Anand", on(1), "100.5", "rA3")}
+        << "Anand" << AtTheAging;
+    QTest::newRow("receipt left over a crumb of the open sale")
+        << QStringList{receipt("Deepak", on(10), "259.9999995", "rD2"), sale("Deepak", on(5), "10", credit, "D-2"),
+                       sale("Deepak", on(4), "20", credit, "D-3"), receipt("Deepak", on(3), "15", "rD3")}
+        << "Deepak" << AtTheAging;
+    QTest::newRow("receipts left, amounts not whole paise")
+        << QStringList{receipt("Hari", on(100), "0.4", "rH2"), receipt("Hari", on(40), "12.345", "rH3"),
+                       receipt("Hari", on(1), "1e-5", "rH4")}
+        << "Hari" << AtTheAging;
+    QTest::newRow("receipt left, then one dated back")
+        << QStringList{receipt("Anand", on(1), "100", "rA2"), receipt("Anand", on(20), "10", "rA3")} << "Anand"
+        << ByAWalk;
+    QTest::newRow("receipt left, then its amount changed")
+        << QStringList{receipt("Anand", on(1), "100", "rA2"),
+                       "UPDATE payment_records SET amount = 150 WHERE remarks = 'rA2'"}
+        << "Anand" << ByAWalk;
+
+    // Postings the walk does not take last: the customer is walked again.
     QTest::newRow("credit sale dated before the last") << QStringList{sale("Anand", on(50), "10", credit, "A-4")}
-                                                       << "Anand" << false;
+                                                       << "Anand" << ByAWalk;
     QTest::newRow("credit sale on the day of a receipt") << QStringList{sale("Anand", on(30), "10", credit, "A-4")}
-                                                         << "Anand" << false;
+                                                         << "Anand" << ByAWalk;
     QTest::newRow("credit sale with a lower id on the last day")
         << QStringList{"INSERT INTO sales_ledgers (id, invoice_no, customer_id, total_amount, date, payment_method) "
                        "VALUES (5000, 'A-4', " + who("Anand") + ", 7, " + on(0) + ", 'Credit')",
                        "INSERT INTO sales_ledgers (id, invoice_no, customer_id, total_amount, date, payment_method) "
                        "VALUES (4000, 'A-5', " + who("Anand") + ", 8, " + on(0) + ", 'Credit')"}
-        << "Anand" << false;
+        << "Anand" << ByAWalk;
     QTest::newRow("credit sale a crumb") << QStringList{sale("Anand", on(0), "0.0000005", credit, "A-4")} << "Anand"
-                                         << false;
+                                         << ByAWalk;
     QTest::newRow("credit sale in words") << QStringList{sale("Anand", on(0), "'ten'", credit, "A-4")} << "Anand"
-                                          << false;
-    QTest::newRow("receipt dated back") << QStringList{receipt("Anand", on(35), "10", "rA2")} << "Anand" << false;
-    QTest::newRow("receipt settles part of several open sales")
-        << QStringList{receipt("Anand", on(1), "100", "rA2")} << "Anand" << false;
-    QTest::newRow("receipt just what the open sales come to")
-        << QStringList{receipt("Anand", on(1), "1050.25", "rA2")} << "Anand" << false;
-    QTest::newRow("receipt over every open sale but one dated after it")
-        << QStringList{sale("Anand", on(-3), "10", credit, "A-4"), receipt("Anand", on(0), "2000", "rA2")} << "Anand"
-        << false;
+                                          << ByAWalk;
+    QTest::newRow("receipt dated back") << QStringList{receipt("Anand", on(35), "10", "rA2")} << "Anand" << ByAWalk;
     QTest::newRow("receipt over open sales of someone owing 1e16")
-        << QStringList{receipt("Hari", on(-3), "1e17", "rH2")} << "Hari" << false;
+        << QStringList{receipt("Hari", on(-3), "1e17", "rH2")} << "Hari" << ByAWalk;
     // A crumb of a sale after the open one is not kept (a receipt could
     // not be settled on without it).
     QTest::newRow("receipt after an aging with a crumb of a sale")
         << QStringList{sale("Deepak", on(0), "0.0000005", credit, "D-2"), "aging",
                        receipt("Deepak", on(1), "300", "rD2")}
-        << "Deepak" << false;
-    QTest::newRow("receipt part of the older of two open sales")
-        << QStringList{receipt("Deepak", on(21), "1000", "rD2"), sale("Deepak", on(0), "5", credit, "D-2"),
-                       receipt("Deepak", on(0), "1", "rD3")}
-        << "Deepak" << false;
+        << "Deepak" << ByAWalk;
 
     // Changes the walk reads.
     QTest::newRow("sale made credit")
         << QStringList{sale("Anand", on(200), "50", "Cash", "A-9"),
                        "UPDATE sales_ledgers SET payment_method = 'Credit' WHERE invoice_no = 'A-9'"}
-        << "Anand" << false;
+        << "Anand" << ByAWalk;
     QTest::newRow("method changed in letter case") << QStringList{"UPDATE sales_ledgers SET payment_method = "
                                                                   "'CREDIT (UDHAAR)' WHERE invoice_no = 'A-2'"}
-                                                   << "Anand" << false;
+                                                   << "Anand" << ByAWalk;
     QTest::newRow("amount written in words")
         << QStringList{"UPDATE sales_ledgers SET total_amount = 'six hundred' WHERE invoice_no = 'A-2'"}
-        << "Anand" << false;
+        << "Anand" << ByAWalk;
     QTest::newRow("credit sale removed") << QStringList{"DELETE FROM sales_ledgers WHERE invoice_no = 'A-3'"}
-                                         << "Anand" << false;
+                                         << "Anand" << ByAWalk;
     QTest::newRow("credit sale dated as a blob")
-        << QStringList{sale("Anand", "CAST('" + daysAgo(1) + "' AS BLOB)", "50", credit, "A-9")} << "Anand" << false;
+        << QStringList{sale("Anand", "CAST('" + daysAgo(1) + "' AS BLOB)", "50", credit, "A-9")} << "Anand" << ByAWalk;
     QTest::newRow("receipt's party changed")
-        << QStringList{"UPDATE payment_records SET party_type = 'Supplier' WHERE remarks = 'rA1'"} << "Anand" << false;
+        << QStringList{"UPDATE payment_records SET party_type = 'Supplier' WHERE remarks = 'rA1'"} << "Anand" << ByAWalk;
     QTest::newRow("receipt removed") << QStringList{"DELETE FROM payment_records WHERE remarks = 'rA1'"} << "Anand"
-                                     << false;
+                                     << ByAWalk;
 }
 
 // A posting keeps the settlement the file holds of its customer when the
 // walk reads nothing of it, and the kept rows are then those a fresh walk
-// keeps; otherwise that customer is walked again. Either way the figures
-// are a fresh walk's, bit for bit.
+// keeps; a receipt whose settling takes the walk's steps is left to the
+// next aging, which keeps what a fresh walk keeps; otherwise that customer
+// is walked again. Either way the figures are a fresh walk's, bit for bit.
 void AgingAnalysisTest::keptSettlementThroughPostings()
 {
     QFETCH(QStringList, change);
     QFETCH(QString, customer);
-    QFETCH(bool, kept);
+    QFETCH(int, settled);
     settlementFixture();
     oddAmountsFixture();
     loadAgingReport(kToday);
@@ -847,6 +899,9 @@ void AgingAnalysisTest::keptSettlementThroughPostings()
                             "AND unpaid_total IS NOT NULL", {id}).toInt();
     };
     QCOMPARE(keptOf(), 1);
+    auto leftOf = [this, &id] {
+        return m_db->scalar("SELECT COUNT(*) FROM customer_open_credit_receipts WHERE customer_id = ?", {id}).toInt();
+    };
 
     for (const QString &sql : change) {
         if (sql == QLatin1String("aging"))
@@ -855,16 +910,47 @@ void AgingAnalysisTest::keptSettlementThroughPostings()
             QVERIFY2(m_db->exec(sql), qPrintable(sql));
     }
     const QString afterPosting = keptRows();
-    QCOMPARE(keptOf(), kept ? 1 : 0);
+    QCOMPARE(keptOf(), settled == ByAWalk ? 0 : 1);
+    if (settled != ByAWalk) // a forgotten customer's are dropped by its walk
+        QCOMPARE(leftOf() > 0, settled == AtTheAging);
     const QString report = figures(loadAgingReport(kToday));
     const QString afterAging = keptRows();
-    if (kept)
+    QCOMPARE(leftOf(), 0);
+    if (settled == ByThePosting)
         QCOMPARE(afterPosting, afterAging); // nothing walked again
 
     QVERIFY(m_db->exec("DELETE FROM customer_open_credit"));
     QVERIFY(m_db->exec("DELETE FROM customer_open_credit_runs"));
     QCOMPARE(figures(loadAgingReport(kToday)), report);
     QCOMPARE(keptRows(), afterAging);
+}
+
+// A receipt left to the aging is settled from the kept open sales alone:
+// a credit sale the triggers did not see, which a walk would age, is not
+// read, and without it a walk keeps what that aging kept.
+void AgingAnalysisTest::leftReceiptsSettledWithoutAWalk()
+{
+    settlementFixture();
+    loadAgingReport(kToday);
+    const int a = m_db->scalar("SELECT id FROM customers WHERE name = 'Anand'").toInt();
+    ledgerReceipt(*m_db, a, daysAgo(1), 100.0, "Cash", "rA2");
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM customer_open_credit_receipts WHERE customer_id = ?", {a}).toInt(), 1);
+    const QString trigger =
+        m_db->scalar("SELECT sql FROM sqlite_master WHERE name = 'customer_open_credit_sale_added'").toString();
+    QVERIFY(m_db->exec("DROP TRIGGER customer_open_credit_sale_added"));
+    ledgerSale(*m_db, a, daysAgo(400), 55.5, "Credit (Udhaar)", "A-0");
+    QVERIFY(m_db->exec(trigger));
+
+    const QString settled = figures(loadAgingReport(kToday));
+    const QString kept = keptRows();
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM customer_open_credit_receipts").toInt(), 0);
+    QCOMPARE(figures(loadAgingReport(kToday)), settled);
+    QVERIFY(m_db->exec("DELETE FROM customer_open_credit"));
+    QVERIFY(figures(loadAgingReport(kToday)) != settled);
+    QVERIFY(m_db->exec("DELETE FROM sales_ledgers WHERE invoice_no = 'A-0'"));
+    QVERIFY(m_db->exec("DELETE FROM customer_open_credit"));
+    QCOMPARE(figures(loadAgingReport(kToday)), settled);
+    QCOMPARE(keptRows(), kept);
 }
 
 // Triggers an older build made (which forget a customer on any change) are
@@ -899,6 +985,31 @@ void AgingAnalysisTest::olderTriggersMadeAnewKeepWhatTheyKept()
     QCOMPARE(keptRows(), kept); // Deepak's walk is not kept: a crumb after the open sale
     QVERIFY(m_db->exec("UPDATE sales_ledgers SET invoice_no = 'A-1b' WHERE invoice_no = 'A-1'"));
     QCOMPARE(keptRows(), kept);
+    QCOMPARE(figures(loadAgingReport(kToday)), report);
+}
+
+// Triggers made anew at start-up (another build ran on the book) forget the
+// customers with receipts left to settle, whose kept rows that build may
+// have kept without them; the others stay kept.
+void AgingAnalysisTest::receiptsLeftUnderOtherTriggersWalkedAgain()
+{
+    settlementFixture();
+    loadAgingReport(kToday);
+    const int a = m_db->scalar("SELECT id FROM customers WHERE name = 'Anand'").toInt();
+    ledgerReceipt(*m_db, a, daysAgo(1), 100.0, "Cash", "rA2");
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM customer_open_credit_receipts").toInt(), 1);
+    const int keptBefore = m_db->scalar("SELECT COUNT(*) FROM customer_open_credit").toInt();
+    QVERIFY(m_db->exec("DROP TRIGGER customer_open_credit_sale_changed"));
+    QVERIFY(m_db->exec("CREATE TRIGGER customer_open_credit_sale_changed AFTER UPDATE ON sales_ledgers BEGIN "
+                       "DELETE FROM customer_open_credit WHERE customer_id IN (OLD.customer_id, NEW.customer_id); "
+                       "DELETE FROM customer_open_credit_runs WHERE customer_id IN (OLD.customer_id, NEW.customer_id); "
+                       "END"));
+    ensureKeptOpenCredit();
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM customer_open_credit_receipts").toInt(), 0);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM customer_open_credit WHERE customer_id = ?", {a}).toInt(), 0);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM customer_open_credit").toInt(), keptBefore - 1);
+    const QString report = figures(loadAgingReport(kToday));
+    QVERIFY(m_db->exec("DELETE FROM customer_open_credit"));
     QCOMPARE(figures(loadAgingReport(kToday)), report);
 }
 

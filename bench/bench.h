@@ -94,6 +94,9 @@ public:
     // Milliseconds of making the page current, as a click in the sidebar
     // does, with events processed.
     double visit(QWidget *page);
+    // Milliseconds of leaving the current page (hidden, events processed),
+    // apart from showing the next one; the next visit then only shows it.
+    double leave(QWidget *page);
     // Every page of the window, in sidebar-registry order.
     QList<QWidget *> pages() const;
     QMainWindow *window() const { return m_window; }
@@ -122,6 +125,8 @@ void valueRow(const QString &page, const QString &what, double value, const QStr
 // A page's first show, refresh and later visit against its main SQL (ratio
 // of the first show).
 void pageRow(const QString &page, const PageTimes &times, double sqlMs = -1);
+// The same for another step than the page's show (first and second round).
+void pageRow(const QString &page, const QString &what, const PageTimes &times);
 } // namespace BenchTable
 
 #endif // ORVIQ_BENCH_H

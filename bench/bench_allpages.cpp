@@ -48,8 +48,8 @@ QString pageName(QWidget *page)
 }
 
 // The customer holding a fifth of the book, ten years of it, on the three
-// pages that list one customer's whole history.
-void showStressCustomer(QWidget *page)
+// pages that list one customer's whole history; false on any other page.
+bool showStressCustomer(QWidget *page)
 {
     const QDate from = TenYearBook::firstDay();
     const QDate to = TenYearBook::lastDay();
@@ -71,16 +71,20 @@ void showStressCustomer(QWidget *page)
         ledger->findChild<QDateEdit *>(QStringLiteral("dateFrom"))->setDate(from);
         ledger->findChild<QDateEdit *>(QStringLiteral("dateTo"))->setDate(to);
         ledger->findChild<QPushButton *>(QStringLiteral("btnFetchLedger"))->click();
+    } else {
+        return false;
     }
+    return true;
 }
 
 } // namespace
 
 // Every page of the running program visited in three rounds, on the book
 // with a customer holding a fifth of it, that customer shown on the customer
-// report, the communication centre and the party ledger in each round; the
-// resident memory after each round (and after each page, with the heap the
-// pages hold, on the error stream, with ORVIQ_BENCH_PAGE_MEMORY=1).
+// report, the communication centre and the party ledger in each round and
+// those three pages then left on their own (so the next page's visit is only
+// its show); the resident memory after each round (and after each page, with
+// the heap the pages hold, on the error stream, with ORVIQ_BENCH_PAGE_MEMORY=1).
 static BenchRegistrar allPagesCase(QStringLiteral("all-pages"), [] {
     QSqlQuery q(appDatabase());
     q.exec(QStringLiteral("UPDATE sales_ledgers SET customer_id = 1 WHERE id % 5 = 1"));
@@ -95,6 +99,7 @@ static BenchRegistrar allPagesCase(QStringLiteral("all-pages"), [] {
                               residentMb());
         const QList<QWidget *> pages = program.pages();
         QVector<PageTimes> times(pages.size());
+        QVector<PageTimes> leaving(pages.size());
         const bool perPage = qEnvironmentVariableIntValue("ORVIQ_BENCH_PAGE_MEMORY") == 1;
         for (int round = 1; round <= 3; ++round) {
             for (int i = 0; i < pages.size(); ++i) {
@@ -105,13 +110,22 @@ static BenchRegistrar allPagesCase(QStringLiteral("all-pages"), [] {
                     times[i].laterVisit = ms;
                 const double before = residentMb();
                 const double heapBefore = heapInUseMb();
-                showStressCustomer(pages.at(i));
+                const bool busy = showStressCustomer(pages.at(i));
                 if (perPage)
                     fprintf(stderr,
                             "round %d %s: %.1f MB after the visit, %.1f MB with the busy customer "
                             "(heap in use %.1f / %.1f MB)\n",
                             round, qPrintable(pageName(pages.at(i))), before, residentMb(), heapBefore,
                             heapInUseMb());
+                // A page holding the busy customer's history lets it go when
+                // left: timed on its own row, not in the next page's visit.
+                if (busy) {
+                    const double left = program.leave(pages.at(i));
+                    if (round == 1)
+                        leaving[i].firstShow = left;
+                    else if (round == 2)
+                        leaving[i].laterVisit = left;
+                }
             }
             BenchTable::memoryRow(QStringLiteral("All pages"),
                                   QStringLiteral("resident memory after round %1").arg(round), residentMb());
@@ -119,6 +133,11 @@ static BenchRegistrar allPagesCase(QStringLiteral("all-pages"), [] {
         // First show in the running program and the second round's visit.
         for (int i = 0; i < pages.size(); ++i)
             BenchTable::pageRow(pageName(pages.at(i)), times.at(i));
+        for (int i = 0; i < pages.size(); ++i) {
+            if (leaving.at(i).firstShow >= 0)
+                BenchTable::pageRow(pageName(pages.at(i)), QStringLiteral("left, busy customer shown"),
+                                    leaving.at(i));
+        }
     }
     Prompts::setHandler(nullptr);
 });

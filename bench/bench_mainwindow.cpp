@@ -34,6 +34,14 @@ double RunningProgram::visit(QWidget *page)
     return timeMs([stack, page] { stack->setCurrentWidget(page); });
 }
 
+double RunningProgram::leave(QWidget *page)
+{
+    auto *stack = page ? qobject_cast<QStackedWidget *>(page->parentWidget()) : nullptr;
+    if (!stack || stack->window() != m_window || stack->currentWidget() != page)
+        return -1;
+    return timeMs([page] { page->hide(); });
+}
+
 int LookingRound::answer(const Prompts::Request &request)
 {
     return request.kind == Prompts::Kind::Dialog ? int(QDialog::Rejected) : int(QMessageBox::Ok);

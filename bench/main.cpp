@@ -290,6 +290,14 @@ void pageRow(const QString &page, const PageTimes &times, double sqlMs)
           << cell(times.refresh) << " ms, later visit " << cell(times.laterVisit) << " ms" << Qt::endl;
 }
 
+void pageRow(const QString &page, const QString &what, const PageTimes &times)
+{
+    currentRows().push_back(
+        {g_current, page, what, times.firstShow, times.refresh, times.laterVisit, -1, QString()});
+    err() << g_current << ": " << page << " / " << what << " " << cell(times.firstShow) << " ms, second round "
+          << cell(times.laterVisit) << " ms" << Qt::endl;
+}
+
 } // namespace BenchTable
 
 namespace {

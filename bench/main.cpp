@@ -8,7 +8,9 @@
 // twenty-year book in path.20y); with ORVIQ_BENCH_REUSE=1 a kept book that
 // is already there is used again instead of being built; with
 // ORVIQ_BENCH_REUSE=2 it is first brought up to date, in place, with what
-// this build's start-up adds to a book.
+// this build's start-up adds to a book. ORVIQ_BENCH_STEPS=1 writes each timed
+// step's thread CPU time, run-queue wait, page faults and switches beside its
+// wall-clock time on the error stream.
 #include "bench.h"
 #include "tenyearbook.h"
 
@@ -31,8 +33,12 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <map>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -172,13 +178,67 @@ BenchRegistrar::BenchRegistrar(const QString &name, std::function<void()> run, b
     cases().push_back({name, std::move(run), emptyBook});
 }
 
+namespace {
+
+// What the thread did in a step beside the clock: CPU time, time spent
+// ready to run while another task had the CPU, page faults and switches.
+struct ThreadCounters
+{
+    qint64 cpuNs = 0;
+    qint64 waitNs = 0;
+    long minorFaults = 0;
+    long majorFaults = 0;
+    long blockedSwitches = 0;
+    long preemptions = 0;
+};
+
+ThreadCounters threadCounters()
+{
+    ThreadCounters c;
+    timespec cpu{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    c.cpuNs = qint64(cpu.tv_sec) * 1000000000 + cpu.tv_nsec;
+    // Run time, then time waiting on a run queue (nanoseconds).
+    if (FILE *f = std::fopen("/proc/thread-self/schedstat", "r")) {
+        long long run = 0;
+        long long wait = 0;
+        if (std::fscanf(f, "%lld %lld", &run, &wait) == 2)
+            c.waitNs = wait;
+        std::fclose(f);
+    }
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    c.minorFaults = usage.ru_minflt;
+    c.majorFaults = usage.ru_majflt;
+    c.blockedSwitches = usage.ru_nvcsw;
+    c.preemptions = usage.ru_nivcsw;
+    return c;
+}
+
+int g_step = 0;
+
+} // namespace
+
 double timeMs(const std::function<void()> &work)
 {
+    static const bool steps = qEnvironmentVariableIntValue("ORVIQ_BENCH_STEPS") == 1;
+    const ThreadCounters before = steps ? threadCounters() : ThreadCounters();
     QElapsedTimer timer;
     timer.start();
     work();
     QApplication::processEvents();
-    return elapsedMs(timer);
+    const double ms = elapsedMs(timer);
+    if (steps) {
+        const ThreadCounters after = threadCounters();
+        std::fprintf(stderr,
+                     "step %s %dy %d: wall %.3f ms, cpu %.3f ms, run-queue wait %.3f ms, faults %ld minor %ld major, "
+                     "switches %ld blocked %ld preempted\n",
+                     qPrintable(g_current), 10 * TenYearBook::scale(), g_step++, ms,
+                     double(after.cpuNs - before.cpuNs) / 1e6, double(after.waitNs - before.waitNs) / 1e6,
+                     after.minorFaults - before.minorFaults, after.majorFaults - before.majorFaults,
+                     after.blockedSwitches - before.blockedSwitches, after.preemptions - before.preemptions);
+    }
+    return ms;
 }
 
 void prepareOrStop(QSqlQuery &q, const QString &sql)
@@ -380,6 +440,7 @@ bool runCase(const BenchCase &c, const QTemporaryDir &dir, int index)
         return false;
     Clock::setNow(QDateTime(TenYearBook::lastDay(), QTime(18, 0)));
     g_current = c.name;
+    g_step = 0;
     c.run();
     Clock::reset();
     closeDefaultConnection();

@@ -42,19 +42,6 @@ QString pageRowsSql(const QString &table, bool after)
         .arg(table, after ? QStringLiteral("rowid > :after AND ") : QString(), kBelowSql);
 }
 
-// The steps SQLite plans for a statement; empty when it cannot be planned.
-QStringList planOf(const QString &sql, const QVariantMap &values)
-{
-    QSqlQuery q(appDatabase());
-    q.setForwardOnly(true);
-    QStringList steps;
-    if (!runNamedQuery(q, QStringLiteral("EXPLAIN QUERY PLAN ") + sql, values))
-        return steps;
-    while (q.next())
-        steps << q.value(3).toString();
-    return steps;
-}
-
 // A row of a table read into rows unless its stock, read as a number, is
 // not below the threshold. The columns from first on: name, stock, unit.
 void addListed(const QSqlQuery &q, int first, const QString &type, int threshold, QVector<LowStockRow> *rows)
@@ -89,11 +76,11 @@ bool lowStockPageable(int threshold)
     for (int t = 0; t < 2; ++t) {
         // The whole list reads the table straight through, as a first page does.
         const QString &table = listedTable(t).table;
-        const QStringList whole = planOf(tableRowsSql(table), values);
+        const QStringList whole = queryPlan(tableRowsSql(table), values);
         const QRegularExpression scan(QStringLiteral("^SCAN (TABLE )?%1$").arg(table),
                                       QRegularExpression::CaseInsensitiveOption);
         if (whole.size() != 1 || !scan.match(whole.first()).hasMatch()
-            || planOf(pageRowsSql(table, false), values) != whole)
+            || queryPlan(pageRowsSql(table, false), values) != whole)
             return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "preparedquery.h"
 
+#include "core/schema.h"
+
 #include <QSqlError>
 
 bool prepareQuery(QSqlQuery &q, const QString &sql, QString *error)
@@ -40,4 +42,30 @@ bool runNamedQuery(QSqlQuery &q, const QString &sql, const QVariantMap &named, Q
     for (auto it = named.cbegin(); it != named.cend(); ++it)
         q.bindValue(it.key(), it.value());
     return runPrepared(q, error);
+}
+
+QStringList queryPlan(const QString &sql, const QVariantMap &named)
+{
+    QSqlQuery q(appDatabase());
+    q.setForwardOnly(true);
+    QStringList steps;
+    if (!runNamedQuery(q, QStringLiteral("EXPLAIN QUERY PLAN ") + sql, named))
+        return steps;
+    while (q.next())
+        steps << q.value(3).toString();
+    return steps;
+}
+
+bool pagedInWholeOrder(const QString &wholeSql, const QString &pagedSql)
+{
+    const QStringList whole = queryPlan(wholeSql);
+    if (whole.isEmpty() || whole != queryPlan(pagedSql))
+        return false;
+    bool fromIndex = false;
+    for (const QString &step : whole) {
+        if (step.contains(QLatin1String("TEMP B-TREE")))
+            return false;
+        fromIndex = fromIndex || step.contains(QLatin1String(" INDEX "));
+    }
+    return fromIndex;
 }

@@ -3,6 +3,7 @@
 
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -18,5 +19,16 @@ bool runQuery(QSqlQuery &q, const QString &sql, const QVariantList &values = {},
 // The same with values bound by placeholder name (":id" and so on).
 bool runNamedQuery(QSqlQuery &q, const QString &sql, const QVariantMap &named,
                    QString *error = nullptr);
+
+// The steps SQLite plans for sql on the default connection (the detail of
+// each EXPLAIN QUERY PLAN row), values bound by name; empty when it cannot
+// be planned.
+QStringList queryPlan(const QString &sql, const QVariantMap &named = {});
+
+// Whether pagedSql (wholeSql read a page at a time, with LIMIT and OFFSET)
+// gives its rows in the order wholeSql gives them: both are planned alike,
+// reading an index in its order with no sort of their own (a sort may leave
+// rows alike in its columns in any order).
+bool pagedInWholeOrder(const QString &wholeSql, const QString &pagedSql);
 
 #endif // PREPAREDQUERY_H

@@ -1,5 +1,6 @@
 #include "outstandingdues.h"
 
+#include "core/preparedquery.h"
 #include "core/schema.h"
 
 #include <cmath>
@@ -117,41 +118,11 @@ DuesPaise paiseOf(const QList<OutstandingParty> &parties)
     return out;
 }
 
-// The steps SQLite plans for a statement; empty when it cannot be planned.
-QStringList planOf(const QString &sql)
-{
-    QSqlQuery q(appDatabase());
-    q.setForwardOnly(true);
-    QStringList steps;
-    if (!q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql) || !q.exec())
-        return {};
-    while (q.next())
-        steps << q.value(3).toString();
-    return steps;
-}
-
-// Whether pages of a side follow one another as its whole read gives its
-// rows: both read them from the same index in its order, with no sort of
-// their own (which may order parties alike in the sort's columns anyhow).
-bool pagedAsWhole(const SideStatements &s)
-{
-    const QStringList whole = planOf(QString::fromLatin1(s.sql));
-    if (whole.isEmpty() || whole != planOf(pageSql(s)))
-        return false;
-    bool fromIndex = false;
-    for (const QString &step : whole) {
-        if (step.contains(QLatin1String("TEMP B-TREE")))
-            return false;
-        fromIndex = fromIndex || step.contains(QLatin1String(" INDEX "));
-    }
-    return fromIndex;
-}
-
 // A side's count and paise from one aggregate; false when a due is not a
 // whole number of paise (or not a number), or the side cannot be paged.
 bool readSummary(const SideStatements &s, int *count, DuesPaise *paise)
 {
-    if (!pagedAsWhole(s))
+    if (!pagedInWholeOrder(QString::fromLatin1(s.sql), pageSql(s)))
         return false;
     // Rows as the whole read takes them (a balance above 0); those it
     // leaves out (not above the threshold, or not a number) count as odd.

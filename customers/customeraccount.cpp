@@ -1039,6 +1039,18 @@ CustomerHeader loadCustomerHeader(int customerId)
     return out;
 }
 
+namespace {
+
+// A picker entry's text from a row of id, name, phone and address.
+QString customerChoiceText(const QSqlQuery &q)
+{
+    return QStringLiteral("#%1  %2  \u2022  %3  \u2022  %4")
+        .arg(q.value(0).toString(), accountDisplayText(q.value(1)), accountDisplayText(q.value(2)),
+             accountDisplayText(q.value(3)));
+}
+
+} // namespace
+
 bool loadCustomerChoices(const QString &filter, QList<CustomerChoice> *choices, QString *error)
 {
     choices->clear();
@@ -1070,14 +1082,52 @@ bool loadCustomerChoices(const QString &filter, QList<CustomerChoice> *choices, 
             *error = q.lastError().text();
         return false;
     }
-    while (q.next()) {
-        choices->append(CustomerChoice{
-            q.value(0).toInt(),
-            QStringLiteral("#%1  %2  \u2022  %3  \u2022  %4")
-                .arg(q.value(0).toString(), accountDisplayText(q.value(1)), accountDisplayText(q.value(2)),
-                     accountDisplayText(q.value(3)))});
-    }
+    while (q.next())
+        choices->append(CustomerChoice{q.value(0).toInt(), customerChoiceText(q)});
     return true;
+}
+
+namespace {
+
+class CustomerChoicesSource : public ComboListSource
+{
+public:
+    static QString pageSql()
+    {
+        return QString::fromLatin1(kCustomerChoicesSql).arg(QString()) + QStringLiteral(" LIMIT :limit OFFSET :first");
+    }
+
+    bool count(int *entries, QString *error) override
+    {
+        QSqlQuery q(appDatabase());
+        q.setForwardOnly(true);
+        if (!runQuery(q, QStringLiteral("SELECT COUNT(*) FROM customers"), {}, error) || !q.next())
+            return false;
+        *entries = q.value(0).toInt();
+        return true;
+    }
+
+    bool read(int first, int limit, const QVariant &, QList<ComboEntry> *out, QString *error) override
+    {
+        QSqlQuery q(appDatabase());
+        q.setForwardOnly(true);
+        if (!runNamedQuery(q, pageSql(), {{QStringLiteral(":limit"), limit}, {QStringLiteral(":first"), first}},
+                           error))
+            return false;
+        while (q.next())
+            out->append(ComboEntry{customerChoiceText(q), q.value(0).toInt(), QVariant(), QVariant()});
+        return true;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<ComboListSource> customerChoicesSource()
+{
+    if (!hasTable(kCustomers) || !pagedInWholeOrder(QString::fromLatin1(kCustomerChoicesSql).arg(QString()),
+                                                    CustomerChoicesSource::pageSql()))
+        return nullptr;
+    return std::make_unique<CustomerChoicesSource>();
 }
 
 void ensureRepeatedSaleNumbers()

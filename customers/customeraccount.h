@@ -6,6 +6,8 @@
 // the card figures of the customer report. Every table and column is probed
 // first; what an older file lacks reads as empty or 0.
 
+#include "core/combolistmodel.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -218,5 +220,10 @@ struct CustomerChoice
     QString text;
 };
 bool loadCustomerChoices(const QString &filter, QList<CustomerChoice> *choices, QString *error);
+
+// The entries for no search text a page at a time (each entry's data its
+// id), in the order loadCustomerChoices gives them; null when the database
+// would not give the pages in that order.
+std::unique_ptr<ComboListSource> customerChoicesSource();
 
 #endif // CUSTOMERACCOUNT_H

@@ -3,6 +3,7 @@
 #include "books/financialyear.h"
 #include "books/money.h"
 #include "core/clock.h"
+#include "core/combolistmodel.h"
 #include "core/pagewidgets.h"
 #include "core/printing.h"
 #include "core/prompts.h"
@@ -434,6 +435,21 @@ void CustomerReport::loadCustomers(const QString &filterText)
     customerListRead = true;
     const int remembered = selectedCustomerId;
     const QSignalBlocker blocker(cmbCustomer);
+    // Every customer: read a page at a time as the list is looked at.
+    if (filterText.trimmed().isEmpty()) {
+        if (std::unique_ptr<ComboListSource> source = customerChoicesSource()) {
+            auto *list = new ComboListModel(cmbCustomer);
+            list->append(QStringLiteral("Select Customer"), -1);
+            QString error;
+            if (list->appendSource(std::move(source), &error)) {
+                replaceComboItems(cmbCustomer, list);
+                const int index = cmbCustomer->findData(remembered);
+                cmbCustomer->setCurrentIndex(index < 0 ? 0 : index);
+                return;
+            }
+            delete list;
+        }
+    }
     QList<QStandardItem *> items{comboItem(QStringLiteral("Select Customer"), -1)};
 
     QList<CustomerChoice> choices;

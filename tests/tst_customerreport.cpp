@@ -1,6 +1,8 @@
 #include "books/financialyear.h"
 #include "books/money.h"
 #include "core/clock.h"
+#include "core/combolistmodel.h"
+#include "customers/customeraccount.h"
 #include "core/pagewidgets.h"
 #include "customeraccountfixture.h"
 #include "customers/customerreport.h"
@@ -43,6 +45,8 @@ private slots:
     void toBeforeFromWarnsAndKeepsTheCards();
     void selectWhileSearchHidesTheCustomer();
     void searchNeverChangesTheReport();
+    void longPickerListsEveryCustomerAsTheWholeRead_data();
+    void longPickerListsEveryCustomerAsTheWholeRead();
 
     void documentEscapesAndMarksAmounts();
     void documentWithoutDetailLine();
@@ -506,6 +510,56 @@ void CustomerReportTest::searchNeverChangesTheReport()
     QCOMPARE(runs.count(), 1);
     QCOMPARE(w<QLabel>("customerName")->text(), QStringLiteral("Asha"));
     QVERIFY(w<QLabel>("status")->text().startsWith(QStringLiteral("Customer ID 1 ")));
+}
+
+// Many customers: the picker's list for no search is read a page at a time
+// when the database gives the pages in the whole list's order, and holds
+// the entries the whole read gives either way, in its order.
+void CustomerReportTest::longPickerListsEveryCustomerAsTheWholeRead_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("paged");
+    QTest::newRow("from the index in name order") << QString() << true;
+    QTest::newRow("no index in name order") << "DROP INDEX idx_customers_directory" << false;
+}
+
+void CustomerReportTest::longPickerListsEveryCustomerAsTheWholeRead()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, paged);
+    // Names alike but for letter case, blanks and missing names, ids out of name order.
+    m_db->exec("BEGIN");
+    for (int i = 0; i < 400; ++i) {
+        const QVariant name = i % 97 == 0 ? QVariant() : QVariant(QString(i % 2 ? "asha %1" : "Asha %1").arg(i % 60));
+        m_db->exec("INSERT INTO customers (id, name, phone, address) VALUES (?, ?, ?, ?)",
+                   {(i * 37) % 400 + 1, name, QStringLiteral("98%1").arg(i), i % 5 ? QVariant("Cuttack") : QVariant()});
+    }
+    m_db->exec("COMMIT");
+    if (!change.isEmpty())
+        QVERIFY(m_db->exec(change));
+    QList<CustomerChoice> whole;
+    QVERIFY(loadCustomerChoices(QString(), &whole, nullptr));
+    QCOMPARE(whole.size(), 400);
+
+    openPage();
+    auto *combo = w<QComboBox>("cmbCustomer");
+    w<QPushButton>("btnRefresh")->click();
+    QCOMPARE(dynamic_cast<ComboListModel *>(combo->model()) != nullptr, paged);
+    QCOMPARE(combo->count(), 401);
+    QCOMPARE(combo->currentIndex(), 0);
+    QCOMPARE(combo->itemText(0), QStringLiteral("Select Customer"));
+    for (int i = 0; i < whole.size(); ++i) {
+        QCOMPARE(combo->itemText(i + 1), whole.at(i).text);
+        QCOMPARE(combo->itemData(i + 1), QVariant(whole.at(i).id));
+    }
+
+    // A customer far down picked by the customer page, then a refresh keeps it.
+    const CustomerChoice &far = whole.at(350);
+    m_page->selectCustomerById(far.id);
+    QCOMPARE(combo->currentText(), far.text);
+    w<QPushButton>("btnRefresh")->click();
+    QCOMPARE(combo->currentText(), far.text);
+    QCOMPARE(m_page->currentCustomerId(), far.id);
 }
 
 void CustomerReportTest::documentEscapesAndMarksAmounts()

@@ -292,7 +292,7 @@ void createCoreIndexes(QSqlDatabase db)
     ensureSalesmanIndexes();
     ensureKeptOpenCredit();
     ensureReceiptCount();
-    ensureCustomerDuesOrderIndex();
+    ensureDuesIndexes();
     // The attendance history's days, kept once years of them are saved.
     ensureAttendanceDays();
 }

@@ -18,9 +18,6 @@ constexpr double kDueThreshold = 0.000001;
 const char kCustomerDuesSql[] = R"(SELECT id, COALESCE(name, ''), COALESCE(phone, ''), COALESCE(opening_balance, 0)
     FROM customers WHERE COALESCE(opening_balance, 0) > 0 ORDER BY opening_balance DESC, name COLLATE NOCASE ASC)";
 
-const char kCustomerDuesOrderIndexSql[] = "CREATE INDEX IF NOT EXISTS idx_customers_due_order "
-                                          "ON customers(opening_balance DESC, name COLLATE NOCASE)";
-
 const char kSupplierDuesSql[] = R"(SELECT id, COALESCE(name, ''), COALESCE(phone, ''), COALESCE(opening_bal, 0)
     FROM suppliers WHERE COALESCE(opening_bal, 0) > 0 ORDER BY opening_bal DESC, name COLLATE NOCASE ASC)";
 
@@ -31,15 +28,29 @@ struct SideStatements
     QString balance;
     QString unnamed;
     const char *logText;
+    // The index its rows are read from in the report's order, and the one
+    // of its dues not of whole paise.
+    QString orderIndex;
+    QString oddIndex;
 };
 
 SideStatements statementsOf(DuesSide side)
 {
     if (side == DuesSide::Customers)
-        return {kCustomerDuesSql, QStringLiteral("customers"), QStringLiteral("opening_balance"),
-                QStringLiteral("Unnamed Customer"), "Outstanding customer query error:"};
-    return {kSupplierDuesSql, QStringLiteral("suppliers"), QStringLiteral("opening_bal"),
-            QStringLiteral("Unnamed Supplier"), "Outstanding supplier query error:"};
+        return {kCustomerDuesSql,
+                QStringLiteral("customers"),
+                QStringLiteral("opening_balance"),
+                QStringLiteral("Unnamed Customer"),
+                "Outstanding customer query error:",
+                QStringLiteral("idx_customers_due_order"),
+                QStringLiteral("idx_customers_due_odd")};
+    return {kSupplierDuesSql,
+            QStringLiteral("suppliers"),
+            QStringLiteral("opening_bal"),
+            QStringLiteral("Unnamed Supplier"),
+            "Outstanding supplier query error:",
+            QStringLiteral("idx_suppliers_due_order"),
+            QStringLiteral("idx_suppliers_due_odd")};
 }
 
 // The party of a row, or false when its due is left out.
@@ -118,29 +129,45 @@ DuesPaise paiseOf(const QList<OutstandingParty> &parties)
     return out;
 }
 
-// A side's count and paise from one aggregate; false when a due is not a
-// whole number of paise (or not a number), or the side cannot be paged.
+// The dues the whole read takes (a balance above 0) that the total cannot
+// stand for in whole paise: not a number above the threshold and below a
+// hundred crore, or not a whole number of paise.
+QString oddDuesCondition(const QString &balance)
+{
+    return QStringLiteral("%1 > 0 AND NOT (%1 > 0.000001 AND %1 < 1e9 AND ABS(%1 * 100 - ROUND(%1 * 100)) <= %1 * 1e-12)")
+        .arg(balance);
+}
+
+// A side's count and paise from one aggregate; false when a due is odd or
+// the side cannot be paged. The odd dues are looked for in their own index.
 bool readSummary(const SideStatements &s, int *count, DuesPaise *paise)
 {
     if (!pagedInWholeOrder(QString::fromLatin1(s.sql), pageSql(s)))
         return false;
-    // Rows as the whole read takes them (a balance above 0); those it
-    // leaves out (not above the threshold, or not a number) count as odd.
-    const QString sql =
-        QStringLiteral("SELECT COUNT(*), COALESCE(SUM(CAST(ROUND(%1 * 100) AS INTEGER)), 0), "
-                       "COALESCE(SUM(ABS(%1)), 0), "
-                       "COALESCE(SUM(CASE WHEN typeof(%1) IN ('integer', 'real') AND %1 > 0.000001 AND %1 < 1e9 "
-                       "AND ABS(%1 * 100 - ROUND(%1 * 100)) <= %1 * 1e-12 THEN 0 ELSE 1 END), 0) "
-                       "FROM %2 WHERE %1 > 0")
-            .arg(s.balance, s.table);
     QSqlQuery q(appDatabase());
     q.setForwardOnly(true);
-    if (!q.prepare(sql) || !q.exec() || !q.next() || q.value(3).toLongLong() != 0)
+    // The planner would rather read every due from the order index; the
+    // odd ones' own index holds none on most books. Without it every due is read.
+    const QString odd = QStringLiteral("SELECT 1 FROM %1%2 WHERE %3 LIMIT 1");
+    const QString condition = oddDuesCondition(s.balance);
+    if (!q.exec(odd.arg(s.table, QStringLiteral(" INDEXED BY ") + s.oddIndex, condition))
+        && !q.exec(odd.arg(s.table, QString(), condition)))
+        return false;
+    if (q.next() || q.lastError().isValid())
+        return false;
+    // Whole paise each: their sum as doubles is exact below 2^53.
+    if (!q.exec(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(ROUND(%1 * 100)), 0) FROM %2 WHERE %1 > 0")
+                    .arg(s.balance, s.table))
+        || !q.next())
+        return false;
+    const double sum = q.value(1).toDouble();
+    if (!(sum >= 0 && sum < std::ldexp(1.0, 53)))
         return false;
     *count = q.value(0).toInt();
     paise->whole = true;
-    paise->paise = q.value(1).toLongLong();
-    paise->slack = slackOf(*count, q.value(2).toDouble());
+    paise->paise = qint64(sum);
+    // Each due within a millionth of a millionth of itself of its paise.
+    paise->slack = slackOf(*count, sum / 100.0 * (1 + 1e-9));
     return true;
 }
 
@@ -171,13 +198,27 @@ bool readPage(const SideStatements &s, int first, int limit, QList<OutstandingPa
 
 } // namespace
 
-void ensureCustomerDuesOrderIndex()
+void ensureDuesIndexes()
 {
     if (!databaseAvailable())
         return;
-    QSqlQuery q(appDatabase());
-    if (!q.exec(QString::fromLatin1(kCustomerDuesOrderIndexSql)))
-        qWarning() << "Customer dues index error:" << q.lastError().text();
+    const QSqlDatabase db = appDatabase();
+    QSqlQuery q(db);
+    for (DuesSide side : {DuesSide::Customers, DuesSide::Suppliers}) {
+        const SideStatements s = statementsOf(side);
+        if (!tableExists(db, s.table) || !columnExists(s.table, s.balance))
+            continue;
+        const QString statements[] = {
+            QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(%3 DESC, name COLLATE NOCASE)")
+                .arg(s.orderIndex, s.table, s.balance),
+            QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(id) WHERE %3")
+                .arg(s.oddIndex, s.table, oddDuesCondition(s.balance)),
+        };
+        for (const QString &sql : statements) {
+            if (!q.exec(sql))
+                qWarning() << "Dues index error:" << q.lastError().text();
+        }
+    }
 }
 
 OutstandingDues loadOutstandingDues()

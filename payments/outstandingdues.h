@@ -50,9 +50,10 @@ OutstandingDues loadOutstandingDuesFirstRows(int customerRows, int supplierRows)
 // order; false when they could not be read.
 bool readOutstandingRows(DuesSide side, int first, int limit, QList<OutstandingParty> *rows);
 
-// An index of the customers in the order the dues reports read them
-// (highest due first, then by name, ties as stored), so that reading them
-// needs no sort. Made at start-up.
-void ensureCustomerDuesOrderIndex();
+// Indexes of the customers and the suppliers in the order the dues reports
+// read them (highest due first, then by name, ties as stored), so that
+// reading them needs no sort, and of their dues not of whole paise, so that
+// the reports find none without reading every due. Made at start-up.
+void ensureDuesIndexes();
 
 #endif // OUTSTANDINGDUES_H

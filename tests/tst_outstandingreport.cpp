@@ -249,7 +249,7 @@ void OutstandingReportTest::listsSortAsTheCellListsDid()
 {
     QFETCH(QStringList, steps);
     QFETCH(int, fillers);
-    ensureCustomerDuesOrderIndex();
+    ensureDuesIndexes();
     // Ties in every column: equal dues, equal names and phones, names in
     // both letter cases, ids past 9.
     m_db->exec("BEGIN");
@@ -312,41 +312,54 @@ void OutstandingReportTest::listsSortAsTheCellListsDid()
 
 // A long list shows its first rows and reads on as it is scrolled, when its
 // count and total can be read without its rows; every cell, total, count
-// and the status are as the whole read gives them, either way.
+// and the status are as the whole read gives them, either way. A list read
+// whole lets the other be paged when the dues it shows are whole paise.
 void OutstandingReportTest::longListsShowAsTheWholeRead_data()
 {
     QTest::addColumn<QString>("change");
-    QTest::addColumn<bool>("paged");
-    QTest::newRow("whole paise") << QString() << true;
+    QTest::addColumn<bool>("customersPaged");
+    QTest::addColumn<bool>("suppliersPaged");
+    QTest::newRow("whole paise") << QString() << true << true;
     QTest::newRow("dues of fractions of a paisa adding up")
-        << "UPDATE customers SET opening_balance = opening_balance + 0.004 WHERE id <= 3" << false;
+        << "UPDATE customers SET opening_balance = opening_balance + 0.004 WHERE id <= 3" << false << false;
     QTest::newRow("a due below the threshold")
-        << "UPDATE customers SET opening_balance = 0.0000004 WHERE id = 7" << false;
-    QTest::newRow("a due of text") << "UPDATE customers SET opening_balance = 'unpaid' WHERE id = 7" << false;
-    QTest::newRow("no index in the report's order") << "DROP INDEX idx_customers_due_order" << false;
+        << "UPDATE customers SET opening_balance = 0.0000004 WHERE id = 7" << false << true;
+    QTest::newRow("a due of text") << "UPDATE customers SET opening_balance = 'unpaid' WHERE id = 7" << false << true;
     QTest::newRow("a supplier due of a fraction of a paisa")
-        << "UPDATE suppliers SET opening_bal = 9.995 WHERE id = 1" << false;
-    QTest::newRow("suppliers too from an index in their order")
-        << "CREATE INDEX test_suppliers_due_order ON suppliers(opening_bal DESC, name COLLATE NOCASE)" << true;
+        << "UPDATE suppliers SET opening_bal = 9.995 WHERE id = 1" << false << false;
+    QTest::newRow("no index in the customers' order") << "DROP INDEX idx_customers_due_order" << false << true;
+    QTest::newRow("no index of the suppliers' odd dues, none odd")
+        << "DROP INDEX idx_suppliers_due_odd" << true << true;
+    QTest::newRow("no index of the customers' odd dues, one odd")
+        << "DROP INDEX idx_customers_due_odd; UPDATE customers SET opening_balance = 12.3456 WHERE id = 9" << false
+        << false;
 }
 
 void OutstandingReportTest::longListsShowAsTheWholeRead()
 {
     QFETCH(QString, change);
-    QFETCH(bool, paged);
-    ensureCustomerDuesOrderIndex();
+    QFETCH(bool, customersPaged);
+    QFETCH(bool, suppliersPaged);
     // Dues and names alike (in both letter cases) far down the list.
     m_db->exec("BEGIN");
     for (int i = 0; i < 600; ++i)
         ledgerCustomer(*m_db, QString(i % 3 ? "Party %1" : "party %1").arg(i % 50), 10.25 * (i % 7 + 1),
                        QStringLiteral("98%1").arg(i));
     for (int i = 0; i < 300; ++i)
-        ledgerSupplier(*m_db, QStringLiteral("Mill %1").arg(i % 20), 4.5 * (i % 9) + 0.05);
+        ledgerSupplier(*m_db, QString(i % 2 ? "Mill %1" : "mill %1").arg(i % 20), 4.5 * (i % 9) + 0.05);
     m_db->exec("COMMIT");
-    if (!change.isEmpty())
-        QVERIFY(m_db->exec(change));
-
+    const QStringList statements = change.split(QStringLiteral("; "), Qt::SkipEmptyParts);
+    for (const QString &statement : statements) {
+        if (!statement.startsWith(QLatin1String("DROP")))
+            QVERIFY(m_db->exec(statement));
+    }
+    // The lists as a book without the indexes gave them (each sorted whole).
     const OutstandingDues whole = loadOutstandingDues();
+    ensureDuesIndexes();
+    for (const QString &statement : statements) {
+        if (statement.startsWith(QLatin1String("DROP")))
+            QVERIFY(m_db->exec(statement));
+    }
     double receivables = 0.0;
     for (const OutstandingParty &p : whole.customers.parties)
         receivables += p.due;
@@ -355,8 +368,7 @@ void OutstandingReportTest::longListsShowAsTheWholeRead()
         payables += p.due;
 
     showPage();
-    const bool suppliersPaged = paged && change.contains("suppliers");
-    QCOMPARE(rowCount("tableCustomers") < whole.customers.parties.size(), paged);
+    QCOMPARE(rowCount("tableCustomers") < whole.customers.parties.size(), customersPaged);
     QCOMPARE(rowCount("tableSuppliers") < whole.suppliers.parties.size(), suppliersPaged);
     QCOMPARE(text("lblTotalReceivables"), formatRupees(receivables));
     QCOMPARE(text("lblTotalPayables"), formatRupees(payables));
@@ -385,7 +397,7 @@ void OutstandingReportTest::longListsShowAsTheWholeRead()
 
 void OutstandingReportTest::laterVisitKeepsTheListScrolledPastItsFirstRows()
 {
-    ensureCustomerDuesOrderIndex();
+    ensureDuesIndexes();
     m_db->exec("BEGIN");
     for (int i = 0; i < 900; ++i)
         ledgerCustomer(*m_db, QStringLiteral("Party %1").arg(i), 100.0 + i);

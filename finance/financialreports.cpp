@@ -4,10 +4,11 @@
 #include "books/money.h"
 #include "core/cellsizedelegate.h"
 #include "core/clock.h"
+#include "core/fittedtableview.h"
 #include "core/pagewidgets.h"
+#include "core/sortedrowsmodel.h"
 #include "finance/statementlook.h"
 #include "core/prompts.h"
-#include "core/sortableitem.h"
 #include "finance/financialstatements.h"
 
 #include <QDateEdit>
@@ -18,7 +19,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -57,6 +57,97 @@ QFrame *metricCard(QGridLayout *grid, int column, const QString &card, const QSt
 }
 
 } // namespace
+
+// The register's rows: a head each, its cells read as the view paints or
+// measures them. Amounts sort by value, the "-" of the other side below
+// every amount; texts by their text, letter case counting.
+class PeriodHeadsModel : public SortedRowsModel
+{
+public:
+    explicit PeriodHeadsModel(QObject *parent)
+        : SortedRowsModel({QStringLiteral("Financial Account Head"), QStringLiteral("Category Group"),
+                           QStringLiteral("Debit Dr (\u20B9)"), QStringLiteral("Credit Cr (\u20B9)")},
+                          parent)
+    {
+        m_amountFont = QFont(QStringLiteral("Segoe UI"), 10);
+        m_amountFont.setWeight(QFont::DemiBold);
+    }
+
+    void setHeads(QVector<PeriodHead> heads)
+    {
+        beginResetModel();
+        m_heads = std::move(heads);
+        m_amountTexts.clear();
+        m_amountTexts.reserve(m_heads.size());
+        for (const PeriodHead &head : std::as_const(m_heads))
+            m_amountTexts << formatCurrencyAccounting(head.amount);
+        rowsReplaced(int(m_heads.size()));
+        endResetModel();
+    }
+
+protected:
+    QVariant cell(int row, int column, int role) const override
+    {
+        static const QBrush headColour(QColor(QStringLiteral("#344054")));
+        static const QBrush categoryColour(QColor(QStringLiteral("#667085")));
+        static const QBrush creditColour(QColor(QStringLiteral("#047857")));
+        static const QBrush debitColour(QColor(QStringLiteral("#be123c")));
+        const PeriodHead &head = m_heads.at(row);
+        const bool amount = isAmount(head, column);
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            if (column == 0)
+                return head.head;
+            if (column == 1)
+                return head.category;
+            return amount ? m_amountTexts.at(row) : QStringLiteral("-");
+        case Qt::TextAlignmentRole:
+            if (column == 0)
+                return int(Qt::AlignLeft | Qt::AlignVCenter);
+            if (column == 1)
+                return int(Qt::AlignCenter);
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        case Qt::ForegroundRole:
+            if (column == 0)
+                return headColour;
+            if (column == 1)
+                return categoryColour;
+            if (amount)
+                return head.credit ? creditColour : debitColour;
+            return QVariant();
+        case Qt::FontRole:
+            return amount ? QVariant(m_amountFont) : QVariant();
+        default:
+            return QVariant();
+        }
+    }
+
+    bool lessThan(int a, int b, int column) const override
+    {
+        if (column == 0)
+            return textLess(m_heads.at(a).head, m_heads.at(b).head);
+        if (column == 1)
+            return textLess(m_heads.at(a).category, m_heads.at(b).category);
+        return sortValue(a, column) < sortValue(b, column);
+    }
+
+private:
+    // The debit column holds the debits' amounts, the credit column the credits'.
+    static bool isAmount(const PeriodHead &head, int column)
+    {
+        return (column == 2 && !head.credit) || (column == 3 && head.credit);
+    }
+    double sortValue(int row, int column) const
+    {
+        const PeriodHead &head = m_heads.at(row);
+        return isAmount(head, column) ? head.amount : -1e300;
+    }
+
+    QVector<PeriodHead> m_heads;
+    QStringList m_amountTexts;
+    QFont m_amountFont;
+};
 
 FinancialReports::FinancialReports(QWidget *parent)
     : QWidget(parent)
@@ -148,7 +239,7 @@ void FinancialReports::buildUi()
     ledgerLayout->addWidget(namedLabel(QStringLiteral("ledgerTitle"), QStringLiteral("Financial Account Register"), ledger));
     ledgerLayout->addWidget(namedLabel(QStringLiteral("ledgerHint"),
                                        QStringLiteral("Debit and credit classification for the selected period"), ledger));
-    m_table = new QTableWidget(ledger);
+    m_table = new FittedTableView(ledger);
     m_table->setObjectName(QStringLiteral("tableFinancials"));
     m_table->setMinimumHeight(320);
     ledgerLayout->addWidget(m_table);
@@ -172,9 +263,8 @@ void FinancialReports::buildUi()
 
 void FinancialReports::setupTable()
 {
-    m_table->setColumnCount(4);
-    m_table->setHorizontalHeaderLabels({QStringLiteral("Financial Account Head"), QStringLiteral("Category Group"),
-                                        QStringLiteral("Debit Dr (\u20B9)"), QStringLiteral("Credit Cr (\u20B9)")});
+    m_model = new PeriodHeadsModel(m_table);
+    m_table->setModel(m_model);
     QHeaderView *header = m_table->horizontalHeader();
     header->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int c = 1; c < 4; ++c)
@@ -204,8 +294,7 @@ void FinancialReports::showEvent(QShowEvent *event)
 void FinancialReports::generateFinancialStatement()
 {
     m_table->setSortingEnabled(false);
-    m_table->clearContents();
-    m_table->setRowCount(0);
+    m_model->setHeads({});
 
     const QDate from = m_from->date();
     const QDate to = m_to->date();
@@ -216,13 +305,10 @@ void FinancialReports::generateFinancialStatement()
         return;
     }
 
-    const PeriodStatement s = readPeriodStatement(from, to);
-    QFont amountFont(QStringLiteral("Segoe UI"), 10);
-    amountFont.setWeight(QFont::DemiBold);
-    m_table->setRowCount(int(s.heads.size()));
-    for (int row = 0; row < s.heads.size(); ++row)
-        setStatementRow(row, s.heads.at(row), amountFont);
-    updateSummaryCards(s.revenue, s.expenses, s.net(), m_table->rowCount());
+    PeriodStatement s = readPeriodStatement(from, to);
+    const int count = int(s.heads.size());
+    m_model->setHeads(std::move(s.heads));
+    updateSummaryCards(s.revenue, s.expenses, s.net(), count);
 
     static const QLocale english(QLocale::English);
     m_periodValue->setText(QStringLiteral("%1  \u2192  %2")
@@ -231,36 +317,8 @@ void FinancialReports::generateFinancialStatement()
     m_status->setToolTip(QStringLiteral("Financial statement generated from live database records."));
 
     m_table->setSortingEnabled(true);
-    if (m_table->rowCount() > 0)
+    if (count > 0)
         m_table->scrollToTop();
-}
-
-void FinancialReports::setStatementRow(int row, const PeriodHead &head, const QFont &amountFont)
-{
-    static const QColor headColour(QStringLiteral("#344054"));
-    static const QColor categoryColour(QStringLiteral("#667085"));
-    static const QColor creditColour(QStringLiteral("#047857"));
-    static const QColor debitColour(QStringLiteral("#be123c"));
-
-    auto *headItem = new QTableWidgetItem(head.head);
-    headItem->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    headItem->setForeground(headColour);
-    auto *categoryItem = new QTableWidgetItem(head.category);
-    categoryItem->setTextAlignment(Qt::AlignCenter);
-    categoryItem->setForeground(categoryColour);
-
-    // Amounts sort by value, the "-" of the other side below every amount.
-    auto *amountItem = new SortableItem(formatCurrencyAccounting(head.amount), head.amount);
-    amountItem->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    amountItem->setFont(amountFont);
-    amountItem->setForeground(head.credit ? creditColour : debitColour);
-    auto *dashItem = new SortableItem(QStringLiteral("-"), -1e300);
-    dashItem->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-
-    m_table->setItem(row, 0, headItem);
-    m_table->setItem(row, 1, categoryItem);
-    m_table->setItem(row, 2, head.credit ? dashItem : amountItem);
-    m_table->setItem(row, 3, head.credit ? amountItem : dashItem);
 }
 
 void FinancialReports::updateSummaryCards(double revenue, double expenses, double net, int count)

@@ -3,11 +3,10 @@
 
 #include <QWidget>
 
+class FittedTableView;
+class PeriodHeadsModel;
 class QDateEdit;
-class QFont;
 class QLabel;
-class QTableWidget;
-struct PeriodHead;
 
 // The period statement: for the chosen dates, business payments, office
 // expenses and released salaries as debits against GST sales revenue.
@@ -28,7 +27,6 @@ private slots:
 private:
     void buildUi();
     void setupTable();
-    void setStatementRow(int row, const PeriodHead &head, const QFont &amountFont);
     void updateSummaryCards(double revenue, double expenses, double net, int count);
 
     QDateEdit *m_from = nullptr;
@@ -39,7 +37,8 @@ private:
     QLabel *m_expenses = nullptr;
     QLabel *m_net = nullptr;
     QLabel *m_count = nullptr;
-    QTableWidget *m_table = nullptr;
+    FittedTableView *m_table = nullptr;
+    PeriodHeadsModel *m_model = nullptr;
 };
 
 #endif // FINANCIALREPORTS_H

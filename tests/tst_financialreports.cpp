@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 
 #include <memory>
@@ -49,7 +49,12 @@ private:
     void showPage(const QDate &today);
     QString text(const char *name) const { return m_page->findChild<QLabel *>(QLatin1String(name))->text(); }
     QDateEdit *date(const char *name) const { return m_page->findChild<QDateEdit *>(QLatin1String(name)); }
-    QTableWidget *table() const { return m_page->findChild<QTableWidget *>(QStringLiteral("tableFinancials")); }
+    QTableView *table() const { return m_page->findChild<QTableView *>(QStringLiteral("tableFinancials")); }
+    int rows() const { return table()->model()->rowCount(); }
+    QVariant cell(int row, int column, int role = Qt::DisplayRole) const
+    {
+        return table()->model()->index(row, column).data(role);
+    }
     void generate() { QTest::mouseClick(m_page->findChild<QPushButton *>("btnGenerateReport"), Qt::LeftButton); }
 
     std::unique_ptr<TestDatabase> m_db;
@@ -181,7 +186,7 @@ void FinancialReportsTest::pageOfALoss()
     logbook(*m_db, "Payment to Supplier (Outward)", "Ravi", 11500, "Cash", "2025-05-02");
     logbook(*m_db, "Receipt from Customer (Inward)", "Asha", 4000, "Cash", "2025-05-03");
     showPage(QDate(2025, 6, 15));
-    QCOMPARE(table()->rowCount(), 2);
+    QCOMPARE(rows(), 2);
     QCOMPARE(text("lblGrossRevenue"), QStringLiteral("\u20B9 10,000.00"));
     QCOMPARE(text("lblTotalExpenses"), QStringLiteral("\u20B9 11,500.00"));
     QCOMPARE(text("lblNetProfitValue"), QStringLiteral("(\u20B9 1,500.00)"));
@@ -190,12 +195,12 @@ void FinancialReportsTest::pageOfALoss()
     QCOMPARE(text("lblReportStatus"), QStringLiteral("REPORT READY"));
     QCOMPARE(text("lblPeriodValue"), QStringLiteral("01 Apr 2025  \u2192  15 Jun 2025"));
     // Sorted by the first column, descending: Ravi before the revenue head.
-    QCOMPARE(table()->item(0, 0)->text(), QStringLiteral("Ravi"));
-    QCOMPARE(table()->item(0, 2)->text(), QStringLiteral("\u20B9 11,500.00"));
-    QCOMPARE(table()->item(0, 3)->text(), QStringLiteral("-"));
-    QCOMPARE(table()->item(1, 2)->text(), QStringLiteral("-"));
-    QCOMPARE(table()->item(1, 3)->text(), QStringLiteral("\u20B9 10,000.00"));
-    QCOMPARE(table()->item(1, 3)->foreground().color(), QColor("#047857"));
+    QCOMPARE(cell(0, 0).toString(), QStringLiteral("Ravi"));
+    QCOMPARE(cell(0, 2).toString(), QStringLiteral("\u20B9 11,500.00"));
+    QCOMPARE(cell(0, 3).toString(), QStringLiteral("-"));
+    QCOMPARE(cell(1, 2).toString(), QStringLiteral("-"));
+    QCOMPARE(cell(1, 3).toString(), QStringLiteral("\u20B9 10,000.00"));
+    QCOMPARE(cell(1, 3, Qt::ForegroundRole).value<QBrush>().color(), QColor("#047857"));
 }
 
 void FinancialReportsTest::registerSortsByHeadUntilAnotherIsPicked()
@@ -208,8 +213,8 @@ void FinancialReportsTest::registerSortsByHeadUntilAnotherIsPicked()
     showPage(QDate(2025, 6, 15));
     auto heads = [this] {
         QStringList out;
-        for (int r = 0; r < table()->rowCount(); ++r)
-            out << table()->item(r, 0)->text();
+        for (int r = 0; r < rows(); ++r)
+            out << cell(r, 0).toString();
         return out;
     };
     const QStringList byHead{"Zoo Rent", "Staff Monthly Distributed Salaries",
@@ -241,13 +246,13 @@ void FinancialReportsTest::toBeforeFrom()
     QCOMPARE(m_prompts->last().title, QStringLiteral("Invalid Date Range"));
     QCOMPARE(m_prompts->last().text, QStringLiteral("From Date cannot be later than To Date."));
     QCOMPARE(date("dateTo")->date(), QDate(2025, 5, 10));
-    QCOMPARE(table()->rowCount(), 0);
+    QCOMPARE(rows(), 0);
     QCOMPARE(text("lblGrossRevenue"), QStringLiteral("\u20B9 700.00")); // the last run's figures stay
 
     // The moved date makes a valid one-day range.
     generate();
     QCOMPARE(m_prompts->count(Prompts::Kind::Warning), 1);
-    QCOMPARE(table()->rowCount(), 1);
+    QCOMPARE(rows(), 1);
     QCOMPARE(text("lblGrossRevenue"), QStringLiteral("\u20B9 0.00"));
 }
 
@@ -258,12 +263,12 @@ void FinancialReportsTest::pageReadsNothingUntilShown()
     sale(*m_db, "INV-2025-0001", 700, "Cash", "2025-05-01");
     Clock::setNow(QDateTime(QDate(2025, 6, 15), QTime(11, 0)));
     m_page = std::make_unique<FinancialReports>();
-    QCOMPARE(table()->rowCount(), 0);
+    QCOMPARE(rows(), 0);
     QCOMPARE(text("lblGrossRevenue"), QStringLiteral("\u20B9 0.00"));
     QCOMPARE(text("lblEntryCount"), QStringLiteral("0"));
 
     m_page->show();
-    QCOMPARE(table()->rowCount(), 1);
+    QCOMPARE(rows(), 1);
     QCOMPARE(text("lblGrossRevenue"), QStringLiteral("\u20B9 700.00"));
     QCOMPARE(text("lblPeriodValue"), QStringLiteral("01 Apr 2025  \u2192  15 Jun 2025"));
 

@@ -1,0 +1,69 @@
+#ifndef FITTEDTABLEVIEW_H
+#define FITTEDTABLEVIEW_H
+
+#include <QFont>
+#include <QHash>
+#include <QList>
+#include <QMetaObject>
+#include <QStyleOptionViewItem>
+#include <QTableView>
+
+class QStyle;
+
+// A table view whose columns fitted to their contents (ResizeToContents)
+// measure each kind of cell once: cells alike in text, font, alignment and
+// delegate are as wide as each other, so a list is measured by its distinct
+// cells, and a column's width is worked out once until the rows, their
+// cells, the view's font, style or sheet change. The header asks for the
+// widths several times while the list is laid out; each time it gets what
+// QTableView would give.
+//
+// Only a list QTableView measures whole (no more rows than the header's
+// precision, none hidden) whose cells are plain texts is measured so; any
+// other (a decoration, a check box, a size of its own, an open editor, a
+// shown value that is not a text) is measured as QTableView measures it.
+// The delegate's size must follow the roles above alone, as a styled item
+// delegate's does.
+class FittedTableView : public QTableView
+{
+public:
+    explicit FittedTableView(QWidget *parent = nullptr);
+
+    void setModel(QAbstractItemModel *model) override;
+
+protected:
+    int sizeHintForColumn(int column) const override;
+    void changeEvent(QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+
+private:
+    // What the widths were measured with besides the rows.
+    struct Measure
+    {
+        QFont font;
+        QStyle::State state;
+        QStyleOptionViewItem::ViewItemFeatures features;
+        Qt::Alignment displayAlignment;
+        Qt::TextElideMode textElideMode = Qt::ElideRight;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        QSize decorationSize;
+        const QStyle *style = nullptr;
+        const QAbstractItemDelegate *delegate = nullptr;
+        int dpiX = 0;
+        int dpiY = 0;
+        qreal pixelRatio = 1.0;
+        bool showGrid = false;
+        bool operator==(const Measure &other) const;
+    };
+
+    Measure measureNow(const QStyleOptionViewItem &option) const;
+    // The column's width from its distinct cells; -1 when QTableView must measure it.
+    int distinctCellsWidth(int column, const QStyleOptionViewItem &option) const;
+    void forget();
+
+    mutable QHash<int, int> m_widths; // column -> width
+    mutable Measure m_measure;
+    QList<QMetaObject::Connection> m_modelConnections;
+};
+
+#endif // FITTEDTABLEVIEW_H

@@ -1,0 +1,225 @@
+#include "core/cellsizedelegate.h"
+#include "core/fittedtableview.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHeaderView>
+#include <QProxyStyle>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QHBoxLayout>
+#include <QtTest>
+
+#include <functional>
+
+// Columns fitted to their contents are as wide in a fitted view as in a
+// plain table view, before and after the list, its cells or its looks
+// change, and a column is measured by its distinct cells.
+class FittedTableViewTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void widthsAsAPlainView_data();
+    void widthsAsAPlainView();
+    void distinctCellsMeasuredOnce();
+};
+
+namespace {
+
+using Change = std::function<void(QFrame *page, QTableView *table, QStandardItemModel *model)>;
+
+constexpr int kRows = 300;
+
+QStandardItemModel *makeModel(QObject *parent)
+{
+    auto *model = new QStandardItemModel(kRows, 3, parent);
+    for (int r = 0; r < kRows; ++r) {
+        model->setItem(r, 0, new QStandardItem(QString::number(r + 1)));
+        model->setItem(r, 1, new QStandardItem(QStringLiteral("Customer %1").arg(r % 40 + 1)));
+        model->setItem(r, 2, new QStandardItem(QString(r % 7 + 1, QLatin1Char('W'))));
+    }
+    return model;
+}
+
+// A plain and a fitted list of the same rows side by side in one window, so
+// both are measured in the same state of it.
+struct Page
+{
+    Page()
+    {
+        auto *layout = new QHBoxLayout(&frame);
+        for (QTableView *table : {plain, fitted}) {
+            layout->addWidget(table);
+            table->setModel(makeModel(table));
+            table->setItemDelegate(new CellSizeDelegate(table));
+            for (int c = 0; c < 3; ++c)
+                table->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+            table->setStyleSheet(QStringLiteral("QTableView::item { padding: 4px; }"));
+        }
+        frame.resize(1000, 400);
+        frame.show();
+    }
+    static QStandardItemModel *model(QTableView *table) { return static_cast<QStandardItemModel *>(table->model()); }
+
+    QFrame frame;
+    QTableView *plain = new QTableView(&frame);
+    QTableView *fitted = new FittedTableView(&frame);
+};
+
+QList<int> widths(const QTableView *table)
+{
+    QList<int> out;
+    for (int c = 0; c < table->model()->columnCount(); ++c)
+        out << table->horizontalHeader()->sectionSize(c);
+    return out;
+}
+
+const QString kLong = QStringLiteral("A customer with a much longer name than the rest");
+
+} // namespace
+
+Q_DECLARE_METATYPE(Change)
+
+void FittedTableViewTest::widthsAsAPlainView_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<bool>("changes");
+
+    QTest::newRow("nothing") << Change([](QFrame *, QTableView *, QStandardItemModel *) {}) << false;
+    QTest::newRow("a longer text in a cell") << Change([](QFrame *, QTableView *, QStandardItemModel *m) {
+        m->item(3, 1)->setText(kLong);
+    }) << true;
+    QTest::newRow("a larger font on a cell like others") << Change([](QFrame *, QTableView *, QStandardItemModel *m) {
+        QFont font;
+        font.setBold(true);
+        font.setPointSize(16);
+        m->item(6, 2)->setFont(font); // one of the longest texts, found in other rows too
+    }) << true;
+    // Rows added or removed: the header fits the columns again when asked.
+    QTest::newRow("a wider row added") << Change([](QFrame *, QTableView *t, QStandardItemModel *m) {
+        m->appendRow({new QStandardItem(QStringLiteral("301")), new QStandardItem(kLong), new QStandardItem()});
+        t->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
+    }) << true;
+    QTest::newRow("the widest rows removed") << Change([](QFrame *, QTableView *t, QStandardItemModel *m) {
+        for (int r = kRows - 1; r >= 0; --r) {
+            if (m->item(r, 2)->text().size() == 7)
+                m->removeRow(r);
+        }
+        t->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
+    }) << true;
+    QTest::newRow("rows sorted") << Change([](QFrame *, QTableView *t, QStandardItemModel *) {
+        t->sortByColumn(2, Qt::DescendingOrder);
+    }) << false;
+    QTest::newRow("the list's sheet") << Change([](QFrame *, QTableView *t, QStandardItemModel *) {
+        t->setStyleSheet(QStringLiteral("QTableView::item { padding: 3px 30px; } QTableView { font-size: 17px; }"));
+    }) << true;
+    QTest::newRow("the padding of the list's sheet alone") << Change([](QFrame *, QTableView *t, QStandardItemModel *) {
+        t->setStyleSheet(QStringLiteral("QTableView::item { padding: 3px 30px; }"));
+    }) << true;
+    QTest::newRow("a sheet above the list") << Change([](QFrame *f, QTableView *, QStandardItemModel *) {
+        f->setStyleSheet(QStringLiteral("QTableView { font-weight: 900; letter-spacing: 3px; }"));
+    }) << true;
+    // QTableView measures only some rows: those shown and around them.
+    QTest::newRow("more rows than the precision, a long text far down")
+        << Change([](QFrame *, QTableView *t, QStandardItemModel *m) {
+               m->item(kRows - 1, 1)->setText(kLong);
+               t->horizontalHeader()->setResizeContentsPrecision(20);
+               t->resizeColumnToContents(1);
+           })
+        << false;
+    QTest::newRow("the longest text in a hidden row") << Change([](QFrame *, QTableView *t, QStandardItemModel *m) {
+        m->item(5, 1)->setText(kLong);
+        t->setRowHidden(5, true);
+        t->resizeColumnToContents(1);
+    }) << false;
+    QTest::newRow("a check box") << Change([](QFrame *, QTableView *t, QStandardItemModel *m) {
+        m->item(6, 2)->setCheckable(true); // one of the longest texts
+        m->item(6, 2)->setCheckState(Qt::Checked);
+        t->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
+    }) << true;
+}
+
+void FittedTableViewTest::widthsAsAPlainView()
+{
+    QFETCH(Change, change);
+    QFETCH(bool, changes);
+    Page page;
+    QVERIFY(QTest::qWaitForWindowActive(&page.frame));
+    QApplication::processEvents();
+    QCOMPARE(widths(page.fitted), widths(page.plain));
+    const QList<int> before = widths(page.plain);
+
+    change(&page.frame, page.plain, Page::model(page.plain));
+    change(&page.frame, page.fitted, Page::model(page.fitted));
+    QApplication::processEvents();
+
+    QCOMPARE(widths(page.fitted), widths(page.plain));
+    if (changes)
+        QVERIFY2(widths(page.plain) != before, "the change should have changed a width");
+}
+
+namespace {
+
+// Counts the cells the style is asked to measure.
+class CountingStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                           const QWidget *widget) const override
+    {
+        if (type == CT_ItemViewItem)
+            ++measures;
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
+    }
+    mutable int measures = 0;
+};
+
+} // namespace
+
+// A column of many rows and few distinct texts, measured by a delegate that
+// remembers nothing: once laid out, fitting the column again (resized,
+// sorted, asked again) measures nothing; a changed cell measures each
+// distinct text once, to the width a plain view gives.
+void FittedTableViewTest::distinctCellsMeasuredOnce()
+{
+    FittedTableView table;
+    auto *style = new CountingStyle;
+    style->setParent(&table);
+    table.setStyle(style);
+    QStandardItemModel model(kRows, 1);
+    for (int r = 0; r < kRows; ++r)
+        model.setItem(r, 0, new QStandardItem(QString(r % 7 + 1, QLatin1Char('W'))));
+    table.setModel(&model);
+    QHeaderView *header = table.horizontalHeader();
+    header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    table.resize(400, 300);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowActive(&table));
+    header->resizeSections(QHeaderView::ResizeToContents); // measured as an active window
+
+    style->measures = 0;
+    table.resize(500, 350);
+    QApplication::processEvents();
+    header->resizeSections(QHeaderView::ResizeToContents);
+    table.sortByColumn(0, Qt::DescendingOrder);
+    header->resizeSections(QHeaderView::ResizeToContents);
+    QCOMPARE(style->measures, 0);
+
+    model.item(kRows - 1, 0)->setText(QString(9, QLatin1Char('W')));
+    header->resizeSections(QHeaderView::ResizeToContents);
+    header->resizeSections(QHeaderView::ResizeToContents);
+    QCOMPARE(style->measures, 8);
+
+    QTableView plain;
+    plain.setModel(&model);
+    plain.horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    plain.resize(500, 350);
+    plain.show();
+    QApplication::processEvents();
+    QCOMPARE(header->sectionSize(0), plain.horizontalHeader()->sectionSize(0));
+}
+
+QTEST_MAIN(FittedTableViewTest)
+#include "tst_fittedtableview.moc"

@@ -208,6 +208,7 @@ QString keptQuantitiesSql()
 
 namespace {
 void ensureKeptRows(QSqlDatabase db);
+void ensureKeptCards(QSqlDatabase db);
 } // namespace
 
 void ensureProductSalesTotals()
@@ -219,6 +220,7 @@ void ensureProductSalesTotals()
         if (q.exec(kProductSalesIndexSql)) {
             ensureKeptTotals(appDatabase());
             ensureKeptRows(appDatabase());
+            ensureKeptCards(appDatabase());
         } else
             qDebug() << "Product sales index error:" << q.lastError().text();
     }
@@ -518,6 +520,74 @@ const QString kStaleTableSql = QStringLiteral(R"(CREATE TABLE product_sales_rows
 const QString kInsertRowSql = QStringLiteral(
     R"(INSERT INTO product_sales_rows (name, name_order, gst, label, rate, qty, net, tax, gross, gross_paise, lead_total, lead_key, lead_sub) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))");
 
+// The sums of the two cards (the GST rows' and the others'), kept beside the
+// rows by triggers on them, with how many rows each holds, so a visit does
+// not add up every row. Made with the rows, or from them at start-up.
+const QString kCardsTable = QStringLiteral("product_sales_cards");
+const QString kCardsTableSql =
+    QStringLiteral("CREATE TABLE product_sales_cards (gst, gross_paise INTEGER NOT NULL, rows INTEGER NOT NULL)");
+const QStringList kCardsTriggers = {QStringLiteral("product_sales_cards_row_added"),
+                                    QStringLiteral("product_sales_cards_row_changed"),
+                                    QStringLiteral("product_sales_cards_row_removed")};
+// The cards as the rows give them, by gst in the order the kept cards are read.
+const QString kCardsOfRowsSql =
+    QStringLiteral("SELECT gst, SUM(gross_paise) FROM product_sales_rows GROUP BY gst ORDER BY gst");
+
+// One row's share of its card added (+) or taken back (-); a card not kept
+// yet gets its row first, without a conflict the writing statement's own
+// handling could take over.
+QString cardShare(const QString &row, const QString &sign)
+{
+    QString sql;
+    if (sign == QLatin1String("+"))
+        sql += QStringLiteral(" INSERT INTO product_sales_cards SELECT NEW.gst, 0, 0 WHERE NOT EXISTS "
+                              "(SELECT 1 FROM product_sales_cards WHERE gst IS NEW.gst);");
+    return sql + QStringLiteral(" UPDATE product_sales_cards SET gross_paise = gross_paise %1 COALESCE(%2.gross_paise, 0), "
+                                "rows = rows %1 1 WHERE gst IS %2.gst;")
+                     .arg(sign, row);
+}
+
+QStringList cardsTriggerSql()
+{
+    const QString added = cardShare(QStringLiteral("NEW"), QStringLiteral("+"));
+    const QString removed = cardShare(QStringLiteral("OLD"), QStringLiteral("-"));
+    return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON product_sales_rows BEGIN%2 END").arg(kCardsTriggers.at(0), added),
+            QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF gst, gross_paise ON product_sales_rows BEGIN%2%3 END")
+                .arg(kCardsTriggers.at(1), removed, added),
+            QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON product_sales_rows BEGIN%2 END").arg(kCardsTriggers.at(2), removed)};
+}
+
+// The cards' table and triggers, each stored as this build makes it.
+KeptParts cardsParts()
+{
+    KeptParts parts{{kCardsTable}, kCardsTriggers, kRowsTable, cardsTriggerSql()};
+    parts.tableSql = {kCardsTableSql};
+    return parts;
+}
+
+// The cards' parts are all there and each card holds a sum and a count.
+bool keptCardsWhole(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    return keptPartsWhole(db, cardsParts())
+        && q.exec(QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM product_sales_cards WHERE typeof(gross_paise) "
+                                 "<> 'integer' OR typeof(rows) <> 'integer' OR rows < 0)"))
+        && q.next() && q.value(0).toBool();
+}
+
+// The statements that make the cards from the rows.
+QStringList makeCardsSql()
+{
+    QStringList statements;
+    for (const QString &trigger : kCardsTriggers)
+        statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
+    statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kCardsTable) << kCardsTableSql
+               << QStringLiteral("INSERT INTO product_sales_cards SELECT gst, COALESCE(SUM(gross_paise), 0), COUNT(*) "
+                                 "FROM product_sales_rows GROUP BY gst")
+               << cardsTriggerSql();
+    return statements;
+}
+
 // Whether the kept rows' tables and triggers are all there (the product
 // triggers only where there is a product master); false when the schema
 // could not be read.
@@ -628,7 +698,25 @@ void ensureKeptRows(QSqlDatabase db)
     read.setForwardOnly(true);
     QSqlQuery insert(db);
     if (!runAll(q, {kRowsTableSql}) || !read.exec(keptTotalsSql(QString())) || !insert.prepare(kInsertRowSql)
-        || !writeRows(read, insert) || !runAll(q, statements)) {
+        || !writeRows(read, insert) || !runAll(q, statements + makeCardsSql())) {
+        transaction.rollback();
+        return;
+    }
+    transaction.commit();
+}
+
+// Kept rows whose cards are not kept, or not as this build keeps them (an
+// older build's book): the cards made from the rows.
+void ensureKeptCards(QSqlDatabase db)
+{
+    bool whole = false;
+    if (!readKeptRowsParts(db, &whole) || !whole || keptCardsWhole(db))
+        return;
+    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Product sales cards"));
+    if (!transaction.begun())
+        return;
+    QSqlQuery q(db);
+    if (!runAll(q, makeCardsSql())) {
         transaction.rollback();
         return;
     }
@@ -757,9 +845,13 @@ bool readKeptProductRows(const QList<ProductSalesSortKey> &keys, int scope, int 
 
 bool readKeptProductCards(double *gstTotal, double *nonGstTotal)
 {
-    QSqlQuery q(appDatabase());
+    const QSqlDatabase db = appDatabase();
+    // The kept cards while they are whole; else the rows added up.
+    const bool kept = keptCardsWhole(db);
+    QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT gst, SUM(gross_paise) FROM product_sales_rows GROUP BY gst")))
+    if (!q.exec(kept ? QStringLiteral("SELECT gst, gross_paise FROM product_sales_cards WHERE rows > 0 ORDER BY gst")
+                     : kCardsOfRowsSql))
         return false;
     qint64 paise[2] = {0, 0};
     while (q.next())

@@ -42,6 +42,8 @@ private slots:
     void pagesSortAsTheWholeList_data();
     void pagesSortAsTheWholeList();
     void firstPageFromTheListedIndex();
+    void keptCardsWithoutWholeParts_data();
+    void keptCardsWithoutWholeParts();
 
 private:
     QTableView *table() { return m_page->findChild<QTableView *>(QStringLiteral("tableProductSales")); }
@@ -71,6 +73,17 @@ private:
         m_page = std::make_unique<ProductWiseReport>();
         m_page->show();
         QCoreApplication::processEvents();
+    }
+    // The cards the book keeps are those the kept rows add up to, each
+    // with its number of rows.
+    void keptCardsAreTheRows() {
+        const QString kept = QStringLiteral("SELECT gst, gross_paise, rows FROM product_sales_cards WHERE rows > 0");
+        const QString ofRows = QStringLiteral("SELECT gst, SUM(gross_paise), COUNT(*) FROM product_sales_rows GROUP BY gst");
+        for (const auto &[a, b] : {std::pair(kept, ofRows), std::pair(ofRows, kept)}) {
+            const QVariant differing = m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)").arg(a, b));
+            QVERIFY(differing.isValid());
+            QCOMPARE(differing.toInt(), 0);
+        }
     }
 
     std::unique_ptr<TestDatabase> m_db;
@@ -401,6 +414,7 @@ void ProductWiseTest::keptTotalsFollowTheLines()
     show();
     // The show brought the kept rows of the changed products up to date.
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM product_sales_rows_stale")).toInt(), 0);
+    keptCardsAreTheRows();
     const ProductSalesSummary fromKept = readProductSales();
     QList<QStringList> shownFromKept;
     for (int r = 0; r < rowCount(); ++r)
@@ -591,6 +605,52 @@ void ProductWiseTest::firstPageFromTheListedIndex()
     QVERIFY(cards.next());
     QVERIFY2(cards.value(3).toString().contains(QStringLiteral("COVERING INDEX idx_product_sales_rows_cards")),
              qPrintable(cards.value(3).toString()));
+}
+
+void ProductWiseTest::keptCardsWithoutWholeParts_data()
+{
+    QTest::addColumn<QStringList>("damage");
+    QTest::newRow("older book") << QStringList{"DROP TRIGGER product_sales_cards_row_added",
+                                               "DROP TRIGGER product_sales_cards_row_changed",
+                                               "DROP TRIGGER product_sales_cards_row_removed",
+                                               "DROP TABLE product_sales_cards"};
+    QTest::newRow("a trigger gone") << QStringList{"DROP TRIGGER product_sales_cards_row_removed"};
+    QTest::newRow("a trigger of another make")
+        << QStringList{"DROP TRIGGER product_sales_cards_row_added",
+                       "CREATE TRIGGER product_sales_cards_row_added AFTER INSERT ON product_sales_rows BEGIN "
+                       "SELECT 1; END"};
+    QTest::newRow("the table gone") << QStringList{"DROP TABLE product_sales_cards"};
+    QTest::newRow("a sum no number") << QStringList{"UPDATE product_sales_cards SET gross_paise = 'many'"};
+    QTest::newRow("rows below none") << QStringList{"UPDATE product_sales_cards SET rows = -1"};
+}
+
+// A book of an older build keeps no cards, and a part may go missing, be of
+// another make or hold no number: the page's cards are the rows' sums all
+// the same, and the next start makes the cards anew from the rows.
+void ProductWiseTest::keptCardsWithoutWholeParts()
+{
+    QFETCH(QStringList, damage);
+    addLine("Pen", 2, 236.00, 200.00, 36.00, 18);
+    addLine("Soap", 4, 120.00, 0, 0, 0, "Non-GST");
+    ensureProductSalesTotals();
+    QVERIFY(m_db->count(QStringLiteral("product_sales_cards")) > 0);
+    keptCardsAreTheRows();
+    for (const QString &sql : std::as_const(damage))
+        QVERIFY2(m_db->exec(sql), qPrintable(sql));
+    const auto cardsAsSummed = [this](const char *step) {
+        addLine("Ink", 2, 118.00, 100.00, 18.00, 18);
+        show();
+        const ProductSalesSummary whole = readProductSales();
+        QVERIFY(whole.ok);
+        QCOMPARE(QStringList({label("lblGstRevenue"), label("lblNonGstRevenue")}),
+                 QStringList({formatCurrency(whole.gstTotal), formatCurrency(whole.nonGstTotal)}));
+        QVERIFY2(whole.gstTotal > 236.0, step);
+    };
+    cardsAsSummed("damaged");
+    ensureProductSalesTotals(); // the next start
+    keptCardsAreTheRows();
+    cardsAsSummed("made anew");
+    keptCardsAreTheRows();
 }
 
 QTEST_MAIN(ProductWiseTest)

@@ -205,34 +205,26 @@ bool wholeReadInNameOrder(const PartyListSource &source, const QString &conditio
             || plan.at(0) == scan.arg(source.party.table, QStringLiteral("COVERING "), source.wholeIndex));
 }
 
-// Puts rows alike under a column in the whole read's order: by name without
-// regard to case, then by id, as the database orders them.
-PartyAlikeOrder alikeInNameOrder(const PartyListSource &source, const PartySortColumn &column)
+// The places of rows alike under a column in the whole read's order: by
+// name without regard to case, then by id, as the database orders them.
+PartyWholeOrder wholeReadPlaces(const PartyListSource &source)
 {
-    const QString sql = QStringLiteral("SELECT id FROM %1 WHERE %2 = :key ORDER BY name COLLATE NOCASE, id")
-                            .arg(source.party.table, sortKey(column));
-    const PartyField field = column.field;
-    return [sql, field](QVector<PartyListRow>::iterator first, QVector<PartyListRow>::iterator last) {
+    return [source](PartyField field, const PartyListRow &row, QHash<qint64, int> *places) {
+        const auto column = std::find_if(source.sortColumns.cbegin(), source.sortColumns.cend(),
+                                         [field](const PartySortColumn &c) { return c.field == field; });
+        if (column == source.sortColumns.cend())
+            return false;
         QSqlQuery q(appDatabase());
         q.setForwardOnly(true);
-        if (!q.prepare(sql))
+        if (!q.prepare(QStringLiteral("SELECT id FROM %1 WHERE %2 = :key ORDER BY name COLLATE NOCASE, id")
+                           .arg(source.party.table, sortKey(*column))))
             return false;
-        q.bindValue(QStringLiteral(":key"), rowKey(*first, field));
+        q.bindValue(QStringLiteral(":key"), rowKey(row, field));
         if (!q.exec())
             return false;
-        QHash<qint64, int> place;
         while (q.next())
-            place.insert(q.value(0).toLongLong(), int(place.size()));
-        if (q.lastError().isValid())
-            return false;
-        for (auto row = first; row != last; ++row) {
-            if (!place.contains(row->id))
-                return false;
-        }
-        std::sort(first, last, [&place](const PartyListRow &x, const PartyListRow &y) {
-            return place.value(x.id) < place.value(y.id);
-        });
-        return true;
+            places->insert(q.value(0).toLongLong(), int(places->size()));
+        return !q.lastError().isValid();
     };
 }
 
@@ -599,14 +591,13 @@ bool loadPartyPages(PartyListModel *model, const PartyListSource &source, const 
     const int wanted = std::max(int(PartyListModel::kPageRows), minRows);
     if (!byId) {
         // As the whole read shows them: by the column, rows alike in the
-        // read's order. A later sort is made in memory over every row, as
-        // after that read.
-        const PartyRowsReader byValue =
-            PartyListModel::readByValue(readSorted, sortField, order, alikeInNameOrder(source, *sortColumn));
+        // read's order.
+        const PartyWholeOrder places = wholeReadPlaces(source);
+        const PartyRowsReader byValue = PartyListModel::readInWholeOrder(readSorted, sortField, order, places);
         if (!byValue(nullptr, wanted, &rows))
             return false;
         const bool ended = rows.size() < wanted;
-        model->setFirstRows(std::move(rows), ended, byValue);
+        model->setFirstRows(std::move(rows), ended, byValue, readSorted, places);
         *cards = read;
         return true;
     }

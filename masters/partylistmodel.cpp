@@ -42,15 +42,18 @@ void PartyListModel::setRows(QVector<PartyListRow> rows)
     m_ended = true;
     m_readColumn = -1;
     m_tieOrder.clear();
+    m_wholeOrder = {};
     rowsReplaced(int(m_rows.size()));
     endResetModel();
 }
 
 void PartyListModel::setFirstRows(QVector<PartyListRow> rows, bool ended, PartyRowsReader reader,
-                                  PartySortedReader sorted)
+                                  PartySortedReader sorted, PartyWholeOrder wholeOrder)
 {
     Qt::SortOrder order = Qt::DescendingOrder;
     const bool byId = sortedById(&order);
+    PartyField field = PartyField::Id;
+    const bool byColumn = !byId && wholeOrder && sortedByColumn(&field, &order);
     beginResetModel();
     m_rows = std::move(rows);
     m_reader = std::move(reader);
@@ -58,10 +61,13 @@ void PartyListModel::setFirstRows(QVector<PartyListRow> rows, bool ended, PartyR
     m_ended = ended || !m_reader;
     m_readColumn = -1;
     m_tieOrder.clear();
-    if (byId) {
+    m_wholeOrder = {};
+    if (byId || byColumn) {
         rowsInOrder(int(m_rows.size()), lastSortColumn(), order);
         m_readColumn = lastSortColumn();
         m_idAscending = order == Qt::AscendingOrder;
+        if (byColumn)
+            m_wholeOrder = std::move(wholeOrder);
     } else {
         rowsReplaced(int(m_rows.size()));
     }
@@ -156,7 +162,7 @@ bool PartyListModel::sortFromDatabase(int column, Qt::SortOrder order)
     for (const SortStep &step : std::as_const(m_tieOrder))
         keep(step);
     const bool idAscending = m_idAscending;
-    const PartyRowsReader reader = sortedReader(field, order, idAscending, tieOrder);
+    const PartyRowsReader reader = sortedReader(field, order, idAscending, tieOrder, m_wholeOrder);
     Resort<PartyListRow, qint64> resort;
     resort.pageRows = kPageRows;
     resort.shownKey = [this](int row) { return m_rows.at(storedRow(row)).id; };
@@ -187,28 +193,51 @@ bool PartyListModel::sortFromDatabase(int column, Qt::SortOrder order)
 }
 
 PartyRowsReader PartyListModel::sortedReader(PartyField field, Qt::SortOrder order, bool idAscending,
-                                             const QVector<SortStep> &tieOrder) const
+                                             const QVector<SortStep> &tieOrder,
+                                             const PartyWholeOrder &wholeOrder) const
 {
     const PartySortedReader sorted = m_sorted;
-    if (tieOrder.isEmpty()) {
+    if (tieOrder.isEmpty() && !wholeOrder) {
         return [sorted, field, order, idAscending](const PartyListRow *after, int count, QVector<PartyListRow> *rows) {
             return sorted(field, order, idAscending, after, count, rows);
         };
     }
-    const auto before = [tieOrder, idAscending](const PartyListRow &x, const PartyListRow &y) {
-        for (const SortStep &step : tieOrder) {
-            if (rowLess(x, y, step.field))
-                return step.order == Qt::AscendingOrder;
-            if (rowLess(y, x, step.field))
-                return step.order == Qt::DescendingOrder;
+    return readByValue(sorted, field, order, alikeOrder(field, tieOrder, idAscending, wholeOrder));
+}
+
+PartyAlikeOrder PartyListModel::alikeOrder(PartyField field, const QVector<SortStep> &tieOrder, bool idAscending,
+                                           const PartyWholeOrder &wholeOrder)
+{
+    return [field, tieOrder, idAscending, wholeOrder](QVector<PartyListRow>::iterator first,
+                                                      QVector<PartyListRow>::iterator last) {
+        QHash<qint64, int> places;
+        if (wholeOrder) {
+            if (!wholeOrder(field, *first, &places))
+                return false;
+            for (auto row = first; row != last; ++row) {
+                if (!places.contains(row->id))
+                    return false;
+            }
         }
-        return idAscending ? x.id < y.id : x.id > y.id;
+        std::sort(first, last, [&](const PartyListRow &x, const PartyListRow &y) {
+            for (const SortStep &step : tieOrder) {
+                if (rowLess(x, y, step.field))
+                    return step.order == Qt::AscendingOrder;
+                if (rowLess(y, x, step.field))
+                    return step.order == Qt::DescendingOrder;
+            }
+            if (wholeOrder)
+                return places.value(x.id) < places.value(y.id);
+            return idAscending ? x.id < y.id : x.id > y.id;
+        });
+        return true;
     };
-    return readByValue(sorted, field, order,
-                       [before](QVector<PartyListRow>::iterator first, QVector<PartyListRow>::iterator last) {
-                           std::sort(first, last, before);
-                           return true;
-                       });
+}
+
+PartyRowsReader PartyListModel::readInWholeOrder(PartySortedReader sorted, PartyField field, Qt::SortOrder order,
+                                                 PartyWholeOrder wholeOrder)
+{
+    return readByValue(std::move(sorted), field, order, alikeOrder(field, {}, true, wholeOrder));
 }
 
 PartyRowsReader PartyListModel::readByValue(PartySortedReader sorted, PartyField field, Qt::SortOrder order,

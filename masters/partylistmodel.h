@@ -4,6 +4,7 @@
 #include "core/databasesortedmodel.h"
 #include "core/sortedrowsmodel.h"
 
+#include <QHash>
 #include <QString>
 #include <QVector>
 
@@ -54,6 +55,10 @@ using PartyRowsReader = std::function<bool(const PartyListRow *after, int count,
 using PartySortedReader = std::function<bool(PartyField field, Qt::SortOrder order, bool idAscending,
                                              const PartyListRow *after, int count, QVector<PartyListRow> *rows)>;
 
+// The places of the rows alike to row under a field in the order of the
+// list's whole read by name, by id; false when they cannot be read.
+using PartyWholeOrder = std::function<bool(PartyField field, const PartyListRow &row, QHash<qint64, int> *places)>;
+
 // Puts rows alike under a column, [first, last), in the order the list
 // shows them; false when it cannot.
 using PartyAlikeOrder =
@@ -83,8 +88,12 @@ public:
     // every row before a sort made in memory. A sort by a column the sorted
     // reader can order reads the list again in that order, rows alike in the
     // order shown, as a stable sort of every row would show them.
+    // Sorted by a column, with wholeOrder the rows are those of the whole
+    // read by name so sorted, rows alike as wholeOrder places them; a sort by
+    // a column the sorted reader can order is then read from the database
+    // too, rows alike in the order shown.
     void setFirstRows(QVector<PartyListRow> rows, bool ended, PartyRowsReader reader,
-                      PartySortedReader sorted = {});
+                      PartySortedReader sorted = {}, PartyWholeOrder wholeOrder = {});
     // Whether the rows are sorted by id, and which way.
     bool sortedById(Qt::SortOrder *order) const;
     // Whether the rows are sorted by a column other than the id, and by
@@ -96,6 +105,10 @@ public:
     // order by alikeOrder; the next page starts at the next value.
     static PartyRowsReader readByValue(PartySortedReader sorted, PartyField field, Qt::SortOrder order,
                                        PartyAlikeOrder alikeOrder);
+    // Reads rows by field as readByValue does, rows alike as wholeOrder
+    // places them.
+    static PartyRowsReader readInWholeOrder(PartySortedReader sorted, PartyField field, Qt::SortOrder order,
+                                            PartyWholeOrder wholeOrder);
 
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
@@ -128,9 +141,13 @@ private:
         Qt::SortOrder order;
     };
     // Reads the rows by field, rows alike under it in the tie order and
-    // then the id order.
+    // then the id order, or the whole read's order with wholeOrder.
     PartyRowsReader sortedReader(PartyField field, Qt::SortOrder order, bool idAscending,
-                                 const QVector<SortStep> &tieOrder) const;
+                                 const QVector<SortStep> &tieOrder, const PartyWholeOrder &wholeOrder) const;
+    // Puts rows alike under field in the tie order, then as wholeOrder
+    // places them or, without it, in the id order.
+    static PartyAlikeOrder alikeOrder(PartyField field, const QVector<SortStep> &tieOrder, bool idAscending,
+                                      const PartyWholeOrder &wholeOrder);
 
     QVector<PartyField> m_fields;
     QVector<PartyListRow> m_rows;
@@ -139,10 +156,12 @@ private:
     bool m_ended = true;
     // The column whose order the rows are shown in as read (-1: sorted in
     // memory or read whole); the orders rows alike under it keep, the last
-    // sorted by first, and then the id order.
+    // sorted by first, and then the id order, or the whole read's order
+    // when m_wholeOrder is set.
     int m_readColumn = -1;
     QVector<SortStep> m_tieOrder;
     bool m_idAscending = false;
+    PartyWholeOrder m_wholeOrder;
 };
 
 #endif // PARTYLISTMODEL_H

@@ -1002,29 +1002,40 @@ void PartiesTest::readWhileSortedAsTheWholeRead_data()
     QTest::addColumn<QString>("sortedBy");
     QTest::addColumn<QString>("action"); // refresh, search or visit
     QTest::addColumn<QString>("change"); // made to the customers first
-    QTest::addColumn<bool>("inPages");
+    QTest::addColumn<bool>("inPages");   // rows left to read after the action
     QTest::addColumn<QStringList>("clicksAfter");
+    QTest::addColumn<bool>("inPagesAfter"); // and after the clicks
     const QString none;
-    QTest::newRow("by name, refreshed") << "1a" << "refresh" << none << true << QStringList{};
+    QTest::newRow("by name, refreshed, then turned") << "1a" << "refresh" << none << true << QStringList{"1d"}
+                                                     << true;
     QTest::newRow("by type turned, refreshed, then by name")
-        << "2d" << "refresh" << none << true << QStringList{"1a"};
-    QTest::newRow("by balance, a later visit") << "7a" << "visit" << none << true << QStringList{};
-    QTest::newRow("by state, all alike, searched") << "5a" << "search" << none << true << QStringList{};
-    QTest::newRow("by phone, searched, then by balance and type")
-        << "3d" << "search" << none << true << QStringList{"7d", "2a"};
-    QTest::newRow("by address, refreshed, then turned") << "6a" << "refresh" << none << true << QStringList{"6d"};
+        << "2d" << "refresh" << none << true << QStringList{"1a"} << true;
+    QTest::newRow("by balance, a later visit") << "7a" << "visit" << none << true << QStringList{} << true;
+    QTest::newRow("by state, all alike, searched") << "5a" << "search" << none << false << QStringList{} << false;
+    QTest::newRow("by name turned, searched, then by balance and name")
+        << "1d" << "search" << none << true << QStringList{"7d", "1a"} << true;
+    QTest::newRow("by phone, searched: a value holds the rest")
+        << "3d" << "search" << none << false << QStringList{"2a"} << false;
+    QTest::newRow("by address, refreshed, then by name")
+        << "6a" << "refresh" << none << true << QStringList{"1d"} << true;
+    QTest::newRow("by balance, refreshed, then by ids") << "7d" << "refresh" << none << true << QStringList{"0a"}
+                                                        << false;
     QTest::newRow("a name beyond ASCII under another column")
-        << "2a" << "refresh" << "UPDATE customers SET name = '\u00c9va' WHERE id % 10 = 4" << true << QStringList{};
+        << "2a" << "refresh" << "UPDATE customers SET name = '\u00c9va' WHERE id % 10 = 4" << true
+        << QStringList{"7a"} << true;
+    QTest::newRow("a name beyond ASCII, then sorted by name")
+        << "2a" << "refresh" << "UPDATE customers SET name = '\u00c9va' WHERE id % 10 = 4" << true
+        << QStringList{"7a", "1d"} << false;
     QTest::newRow("a name beyond ASCII sorted by") << "1a" << "refresh"
                                                    << "UPDATE customers SET name = '\u00c9va' WHERE id = 4" << false
-                                                   << QStringList{"7a"};
+                                                   << QStringList{"7a"} << false;
     QTest::newRow("no index of names") << "2a" << "visit" << "DROP INDEX idx_customers_directory" << false
-                                       << QStringList{};
+                                       << QStringList{"1a"} << false;
     QTest::newRow("an index of names and phones")
         << "2a" << "refresh"
         << "DROP INDEX idx_customers_directory; CREATE INDEX idx_customers_directory ON customers(name COLLATE "
            "NOCASE, phone)"
-        << false << QStringList{};
+        << false << QStringList{} << false;
 }
 
 void PartiesTest::readWhileSortedAsTheWholeRead()
@@ -1034,6 +1045,7 @@ void PartiesTest::readWhileSortedAsTheWholeRead()
     QFETCH(QString, change);
     QFETCH(bool, inPages);
     QFETCH(QStringList, clicksAfter);
+    QFETCH(bool, inPagesAfter);
     const int count = 600;
     addManyParties(true, count);
     QVERIFY(m_db->exec(kCustomersAlike));
@@ -1064,11 +1076,12 @@ void PartiesTest::readWhileSortedAsTheWholeRead()
     readWholeByName(&whole, search);
     const int rows = whole.rowCount();
     QVERIFY(rows > PartyListModel::kPageRows);
-    QCOMPARE(table->model()->canFetchMore({}), inPages);
+    QCOMPARE(viewRowCount(table) < rows, inPages);
     for (const QString &c : clicksAfter) {
         whole.sort(click(c).first, click(c).second);
         table->sortByColumn(click(c).first, click(c).second);
     }
+    QCOMPARE(viewRowCount(table) < rows, inPagesAfter);
     for (int i = 0; i < 10 && table->model()->canFetchMore({}); ++i) {
         table->scrollToBottom();
         QCoreApplication::processEvents();

@@ -145,8 +145,11 @@ static BenchRegistrar duesCase(QStringLiteral("outstanding-aging"), [] {
     QSqlQuery q(appDatabase());
     q.exec(QStringLiteral("UPDATE customers SET opening_balance = 1000 + id WHERE COALESCE(opening_balance, 0) <= 0"));
     q.exec(QStringLiteral("UPDATE suppliers SET opening_bal = 500 + id WHERE COALESCE(opening_bal, 0) <= 0"));
+    // The page's own reads at a show: the counts, totals and first rows of each list.
     BenchTable::pageRow(QStringLiteral("Outstanding report"), timePage([] { return new OutstandingReport; }),
-                        timeMs([] { loadOutstandingDues(); }));
+                        timeMs([] { loadOutstandingDuesFirstRows(256, 256); }));
+    BenchTable::row(QStringLiteral("Outstanding report"), QStringLiteral("every due read whole (before a sort)"),
+                    timeMs([] { loadOutstandingDues(); }));
     AgingReport report;
     const double sqlMs = timeMs([&] { report = loadAgingReport(TenYearBook::lastDay()); });
     BenchTable::pageRow(QStringLiteral("Aging analysis"),

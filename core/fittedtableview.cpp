@@ -3,25 +3,11 @@
 #include <QAbstractItemDelegate>
 #include <QEvent>
 #include <QHeaderView>
-#include <QMultiHash>
 
 namespace {
 
-// A cell's parts its measure follows besides its text.
-// Compared as values: parts that cannot be compared measure the cells each.
-struct CellLook
-{
-    QVariant font;
-    QVariant alignment;
-    const QAbstractItemDelegate *delegate = nullptr;
-
-    bool operator==(const CellLook &other) const
-    {
-        return font.isValid() == other.font.isValid() && font == other.font
-               && alignment.isValid() == other.alignment.isValid() && alignment == other.alignment
-               && delegate == other.delegate;
-    }
-};
+// Kinds measured by one view; more than this and the measures start again.
+constexpr int kMostKinds = 16384;
 
 bool restyles(const QEvent *event)
 {
@@ -43,6 +29,13 @@ bool restyles(const QEvent *event)
 FittedTableView::FittedTableView(QWidget *parent)
     : QTableView(parent)
 {
+}
+
+bool FittedTableView::CellLook::operator==(const CellLook &other) const
+{
+    return font.isValid() == other.font.isValid() && font == other.font
+           && alignment.isValid() == other.alignment.isValid() && alignment == other.alignment
+           && delegate == other.delegate;
 }
 
 bool FittedTableView::Measure::operator==(const Measure &other) const
@@ -88,17 +81,23 @@ void FittedTableView::forget()
     m_widths.clear();
 }
 
+void FittedTableView::forgetMeasures()
+{
+    m_widths.clear();
+    m_kindWidths.clear();
+}
+
 void FittedTableView::changeEvent(QEvent *event)
 {
     if (restyles(event))
-        forget();
+        forgetMeasures();
     QTableView::changeEvent(event);
 }
 
 bool FittedTableView::viewportEvent(QEvent *event)
 {
     if (restyles(event))
-        forget();
+        forgetMeasures();
     return QTableView::viewportEvent(event);
 }
 
@@ -140,6 +139,7 @@ int FittedTableView::sizeHintForColumn(int column) const
     const Measure now = measureNow(option);
     if (!(now == m_measure)) {
         m_widths.clear();
+        m_kindWidths.clear();
         m_measure = now;
     }
     const auto known = m_widths.constFind(column);
@@ -152,11 +152,25 @@ int FittedTableView::sizeHintForColumn(int column) const
     return width;
 }
 
+int FittedTableView::kindWidth(const QString &text, const CellLook &look, const QStyleOptionViewItem &option,
+                               const QModelIndex &index) const
+{
+    const auto [first, last] = m_kindWidths.equal_range(text);
+    for (auto it = first; it != last; ++it) {
+        if (it->look == look)
+            return it->width;
+    }
+    const int width = look.delegate->sizeHint(option, index).width();
+    if (m_kindWidths.size() >= kMostKinds)
+        m_kindWidths.clear();
+    m_kindWidths.insert(text, KindWidth{look, width});
+    return width;
+}
+
 int FittedTableView::distinctCellsWidth(int column, const QStyleOptionViewItem &option) const
 {
     QAbstractItemModel *items = model();
     const int rows = items->rowCount(rootIndex());
-    QMultiHash<QString, CellLook> measured;
     int hint = 0;
     for (int row = 0; row < rows; ++row) {
         const QModelIndex index = items->index(row, column, rootIndex());
@@ -169,16 +183,8 @@ int FittedTableView::distinctCellsWidth(int column, const QStyleOptionViewItem &
         look.font = index.data(Qt::FontRole);
         look.alignment = index.data(Qt::TextAlignmentRole);
         look.delegate = itemDelegateForIndex(index);
-        const QString text = shown.toString();
-        bool alike = false;
-        const auto [first, last] = measured.equal_range(text);
-        for (auto it = first; it != last && !alike; ++it)
-            alike = *it == look;
-        if (alike)
-            continue;
-        measured.insert(text, look);
         if (look.delegate)
-            hint = std::max(hint, look.delegate->sizeHint(option, index).width());
+            hint = std::max(hint, kindWidth(shown.toString(), look, option, index));
     }
     return showGrid() ? hint + 1 : hint;
 }

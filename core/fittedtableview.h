@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QList>
 #include <QMetaObject>
+#include <QMultiHash>
+#include <QVariant>
 #include <QStyleOptionViewItem>
 #include <QTableView>
 
@@ -13,10 +15,11 @@ class QStyle;
 // A table view whose columns fitted to their contents (ResizeToContents)
 // measure each kind of cell once: cells alike in text, font, alignment and
 // delegate are as wide as each other, so a list is measured by its distinct
-// cells, and a column's width is worked out once until the rows, their
-// cells, the view's font, style or sheet change. The header asks for the
-// widths several times while the list is laid out; each time it gets what
-// QTableView would give.
+// cells, and a column's width is worked out once until the rows or their
+// cells change. A kind's measure is kept while the view's font, style and
+// sheet stay, so a list read again with the same cells asks the delegate
+// nothing. The header asks for the widths several times while the list is
+// laid out; each time it gets what QTableView would give.
 //
 // Only a list QTableView measures whole (no more rows than the header's
 // precision, none hidden) whose cells are plain texts is measured so; any
@@ -37,6 +40,21 @@ protected:
     bool viewportEvent(QEvent *event) override;
 
 private:
+    // A cell's parts its measure follows besides its text, compared as
+    // values: parts that cannot be compared measure the cells each.
+    struct CellLook
+    {
+        QVariant font;
+        QVariant alignment;
+        const QAbstractItemDelegate *delegate = nullptr;
+        bool operator==(const CellLook &other) const;
+    };
+    struct KindWidth
+    {
+        CellLook look;
+        int width = 0;
+    };
+
     // What the widths were measured with besides the rows.
     struct Measure
     {
@@ -57,11 +75,18 @@ private:
     };
 
     Measure measureNow(const QStyleOptionViewItem &option) const;
+    // A kind's width, measured by its delegate the first time.
+    int kindWidth(const QString &text, const CellLook &look, const QStyleOptionViewItem &option,
+                  const QModelIndex &index) const;
     // The column's width from its distinct cells; -1 when QTableView must measure it.
     int distinctCellsWidth(int column, const QStyleOptionViewItem &option) const;
+    // Forgets the columns' widths (the rows or cells changed) ...
     void forget();
+    // ... and every kind's measure too (the looks changed).
+    void forgetMeasures();
 
     mutable QHash<int, int> m_widths; // column -> width
+    mutable QMultiHash<QString, KindWidth> m_kindWidths; // by text
     mutable Measure m_measure;
     QList<QMetaObject::Connection> m_modelConnections;
 };

@@ -180,8 +180,9 @@ public:
 
 // A column of many rows and few distinct texts, measured by a delegate that
 // remembers nothing: once laid out, fitting the column again (resized,
-// sorted, asked again) measures nothing; a changed cell measures each
-// distinct text once, to the width a plain view gives.
+// sorted, asked again, the same rows read again) measures nothing; a changed
+// cell measures its new text alone, to the width a plain view gives; a new
+// sheet measures each distinct text again.
 void FittedTableViewTest::distinctCellsMeasuredOnce()
 {
     FittedTableView table;
@@ -207,12 +208,23 @@ void FittedTableViewTest::distinctCellsMeasuredOnce()
     header->resizeSections(QHeaderView::ResizeToContents);
     QCOMPARE(style->measures, 0);
 
+    QList<QStandardItem *> last = model.takeRow(kRows - 1);
+    model.appendRow(last);
+    header->resizeSections(QHeaderView::ResizeToContents);
+    QCOMPARE(style->measures, 0);
+
     model.item(kRows - 1, 0)->setText(QString(9, QLatin1Char('W')));
     header->resizeSections(QHeaderView::ResizeToContents);
+    header->resizeSections(QHeaderView::ResizeToContents);
+    QCOMPARE(style->measures, 1);
+
+    table.setStyleSheet(QStringLiteral("QTableView::item { padding: 3px 30px; }"));
+    style->measures = 0;
     header->resizeSections(QHeaderView::ResizeToContents);
     QCOMPARE(style->measures, 8);
 
     QTableView plain;
+    plain.setStyleSheet(table.styleSheet());
     plain.setModel(&model);
     plain.horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     plain.resize(500, 350);

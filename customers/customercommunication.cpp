@@ -14,6 +14,7 @@
 #include "core/transaction.h"
 
 #include <QDebug>
+#include <QSqlDriver>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -24,6 +25,8 @@
 #include <cmath>
 #include <limits>
 #include <utility>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -1031,12 +1034,93 @@ QString joinedHistorySql(bool asBytes)
              textFrom("s.", kSales, date), textFrom("s.", kSales, number));
 }
 
+// A statement's rows read straight from the book's connection: Qt's row
+// cache makes a value of every column of every row, the most of the
+// history's read. Each column read is the value Qt's SQLite driver gives.
+class ConnectionRows
+{
+public:
+    ConnectionRows(sqlite3 *connection, const QString &sql, int boundInt)
+    {
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(connection, text.constData(), int(text.size()), &m_statement, nullptr) != SQLITE_OK
+            || !m_statement || sqlite3_bind_int(m_statement, 1, boundInt) != SQLITE_OK) {
+            sqlite3_finalize(m_statement);
+            m_statement = nullptr;
+        }
+    }
+    ~ConnectionRows() { sqlite3_finalize(m_statement); }
+    ConnectionRows(const ConnectionRows &) = delete;
+    ConnectionRows &operator=(const ConnectionRows &) = delete;
+
+    bool prepared() const { return m_statement != nullptr; }
+    // As QSqlQuery::exec: false when the first row cannot be fetched.
+    bool exec()
+    {
+        m_step = sqlite3_step(m_statement);
+        m_stepped = true;
+        return m_step == SQLITE_ROW || m_step == SQLITE_DONE;
+    }
+    // As QSqlQuery::next: a later error ends the rows.
+    bool next()
+    {
+        if (m_stepped)
+            m_stepped = false;
+        else
+            m_step = sqlite3_step(m_statement);
+        return m_step == SQLITE_ROW;
+    }
+    QVariant value(int i) const
+    {
+        switch (sqlite3_column_type(m_statement, i)) {
+        case SQLITE_BLOB:
+            return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_statement, i)),
+                              sqlite3_column_bytes(m_statement, i));
+        case SQLITE_INTEGER:
+            return qlonglong(sqlite3_column_int64(m_statement, i));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(m_statement, i);
+        case SQLITE_NULL:
+            return QVariant(QMetaType::fromType<QString>());
+        default:
+            return QString(static_cast<const QChar *>(sqlite3_column_text16(m_statement, i)),
+                           sqlite3_column_bytes16(m_statement, i) / qsizetype(sizeof(QChar)));
+        }
+    }
+
+private:
+    sqlite3_stmt *m_statement = nullptr;
+    int m_step = SQLITE_DONE;
+    bool m_stepped = false;
+};
+
+// The book's SQLite connection; null when the book is not open through
+// Qt's SQLite driver.
+sqlite3 *bookConnection()
+{
+    const QSqlDatabase db = appDatabase();
+    if (!db.isOpen() || !db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+template<typename Rows>
+JoinedRead readJoinedHistory(Rows &q, QList<InvoiceHistoryRow> *rows);
+
 JoinedRead loadJoinedHistory(int customerId, bool asBytes, QList<InvoiceHistoryRow> *rows)
 {
     rows->clear();
     const QString sql = joinedHistorySql(asBytes);
     if (sql.isEmpty())
         return JoinedRead::NotJoinable;
+    if (sqlite3 *connection = bookConnection()) {
+        ConnectionRows direct(connection, sql, customerId);
+        if (direct.prepared())
+            return direct.exec() ? readJoinedHistory(direct, rows) : JoinedRead::NotJoinable;
+    }
     QSqlQuery q(appDatabase());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
@@ -1044,7 +1128,12 @@ JoinedRead loadJoinedHistory(int customerId, bool asBytes, QList<InvoiceHistoryR
     q.addBindValue(customerId);
     if (!q.exec())
         return JoinedRead::NotJoinable;
+    return readJoinedHistory(q, rows);
+}
 
+template<typename Rows>
+JoinedRead readJoinedHistory(Rows &q, QList<InvoiceHistoryRow> *rows)
+{
     qint64 saleId = 0;
     bool started = false;
     // "name (qty), …" of the sale's lines, as they are read.

@@ -937,7 +937,7 @@ bool hasTextAffinity(const QString &table, const QString &column)
 // True for UTF-8 that SQLite and Qt turn into the same UTF-16: well formed,
 // without a byte order mark and without the two non-characters SQLite
 // replaces.
-bool isPlainUtf8(const QByteArray &bytes)
+bool isPlainUtf8(QByteArrayView bytes)
 {
     const auto *c = reinterpret_cast<const uchar *>(bytes.constData());
     const qsizetype n = bytes.size();
@@ -1070,6 +1070,31 @@ public:
             m_step = sqlite3_step(m_statement);
         return m_step == SQLITE_ROW;
     }
+    // The stored bytes of a text column read as bytes are made into text
+    // without a copy of them; a double is taken as it is.
+    bool text(int i, QString *out) const
+    {
+        if (sqlite3_column_type(m_statement, i) != SQLITE_BLOB)
+            return storedText(value(i), out);
+        const auto *data = static_cast<const char *>(sqlite3_column_blob(m_statement, i));
+        const QByteArrayView bytes(data, sqlite3_column_bytes(m_statement, i));
+        if (!isPlainUtf8(bytes))
+            return false;
+        *out = QString::fromUtf8(bytes);
+        return true;
+    }
+    double number(int i) const
+    {
+        if (sqlite3_column_type(m_statement, i) != SQLITE_FLOAT)
+            return readNumber(value(i));
+        const double v = sqlite3_column_double(m_statement, i);
+        return std::isfinite(v) ? v : 0.0;
+    }
+    qint64 integer(int i) const
+    {
+        return sqlite3_column_type(m_statement, i) == SQLITE_INTEGER ? sqlite3_column_int64(m_statement, i)
+                                                                     : value(i).toLongLong();
+    }
     QVariant value(int i) const
     {
         switch (sqlite3_column_type(m_statement, i)) {
@@ -1105,6 +1130,36 @@ sqlite3 *bookConnection()
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+bool rowText(const QSqlQuery &q, int i, QString *text)
+{
+    return storedText(q.value(i), text);
+}
+
+bool rowText(const ConnectionRows &q, int i, QString *text)
+{
+    return q.text(i, text);
+}
+
+double rowNumber(const QSqlQuery &q, int i)
+{
+    return readNumber(q.value(i));
+}
+
+double rowNumber(const ConnectionRows &q, int i)
+{
+    return q.number(i);
+}
+
+qint64 rowInteger(const QSqlQuery &q, int i)
+{
+    return q.value(i).toLongLong();
+}
+
+qint64 rowInteger(const ConnectionRows &q, int i)
+{
+    return q.integer(i);
 }
 
 template<typename Rows>
@@ -1167,7 +1222,7 @@ JoinedRead readJoinedHistory(Rows &q, QList<InvoiceHistoryRow> *rows)
     };
     QString text;
     while (q.next()) {
-        const qint64 id = q.value(0).toLongLong();
+        const qint64 id = rowInteger(q, 0);
         if (!started || id != saleId) {
             finish();
             const QVariant dayValue = q.value(1);
@@ -1184,7 +1239,7 @@ JoinedRead readJoinedHistory(Rows &q, QList<InvoiceHistoryRow> *rows)
             saleId = id;
             InvoiceHistoryRow r;
             r.date = shownDay;
-            if (!storedText(q.value(2), &text))
+            if (!rowText(q, 2, &text))
                 return notPlain();
             // A number without blanks at its ends, the most, is kept as read.
             const bool bare = text.isEmpty() || (!text.front().isSpace() && !text.back().isSpace());
@@ -1193,7 +1248,7 @@ JoinedRead readJoinedHistory(Rows &q, QList<InvoiceHistoryRow> *rows)
                 rows->clear();
                 return JoinedRead::NotJoinable;
             }
-            r.total = readNumber(q.value(3));
+            r.total = rowNumber(q, 3);
             const QVariant methodValue = q.value(4);
             const QByteArray *methodBytes = methodValue.typeId() == QMetaType::QByteArray
                                                 ? static_cast<const QByteArray *>(methodValue.constData())
@@ -1216,7 +1271,7 @@ JoinedRead readJoinedHistory(Rows &q, QList<InvoiceHistoryRow> *rows)
                 if (methodBytes && methods.size() < kKnownMethods)
                     methods.append({*methodBytes, r.method});
             }
-            r.summed = readNumber(q.value(10));
+            r.summed = rowNumber(q, 10);
             r.items = QStringLiteral("-");
             rows->append(std::move(r));
         }
@@ -1225,11 +1280,11 @@ JoinedRead readJoinedHistory(Rows &q, QList<InvoiceHistoryRow> *rows)
                                                    : joined.toInt() != 1)
             continue;
         InvoiceHistoryRow &r = rows->last();
-        const double lineQty = readNumber(q.value(7));
+        const double lineQty = rowNumber(q, 7);
         auto qty = quantities.constFind(lineQty);
         if (qty == quantities.cend())
             qty = quantities.insert(lineQty, quantityText(lineQty));
-        if (!storedText(q.value(6), &text))
+        if (!rowText(q, 6, &text))
             return notPlain();
         // A sale's first line makes its list in one piece of the list's
         // length; further lines are added to it.
@@ -1239,8 +1294,8 @@ JoinedRead readJoinedHistory(Rows &q, QList<InvoiceHistoryRow> *rows)
         else
             names += u", " % product % u" (" % *qty % u')';
         r.qty += lineQty;
-        r.taxable += readNumber(q.value(8));
-        r.gst += readNumber(q.value(9));
+        r.taxable += rowNumber(q, 8);
+        r.gst += rowNumber(q, 9);
     }
     finish();
     return JoinedRead::Read;

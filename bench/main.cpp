@@ -9,8 +9,8 @@
 // is already there is used again instead of being built; with
 // ORVIQ_BENCH_REUSE=2 it is first brought up to date, in place, with what
 // this build's start-up adds to a book. ORVIQ_BENCH_STEPS=1 writes each timed
-// step's thread CPU time, run-queue wait, page faults and switches beside its
-// wall-clock time on the error stream.
+// step's thread CPU time, run-queue wait, page faults, switches and read calls
+// beside its wall-clock time on the error stream.
 #include "bench.h"
 #include "tenyearbook.h"
 
@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <vector>
@@ -190,6 +191,8 @@ struct ThreadCounters
     long majorFaults = 0;
     long blockedSwitches = 0;
     long preemptions = 0;
+    long long readCalls = 0;
+    long long readBytes = 0;
 };
 
 ThreadCounters threadCounters()
@@ -204,6 +207,18 @@ ThreadCounters threadCounters()
         long long wait = 0;
         if (std::fscanf(f, "%lld %lld", &run, &wait) == 2)
             c.waitNs = wait;
+        std::fclose(f);
+    }
+    // Read calls and bytes (the database file's pages among them).
+    if (FILE *f = std::fopen("/proc/thread-self/io", "r")) {
+        char key[32];
+        long long value = 0;
+        while (std::fscanf(f, "%31s %lld", key, &value) == 2) {
+            if (!std::strcmp(key, "rchar:"))
+                c.readBytes = value;
+            else if (!std::strcmp(key, "syscr:"))
+                c.readCalls = value;
+        }
         std::fclose(f);
     }
     rusage usage{};
@@ -232,11 +247,12 @@ double timeMs(const std::function<void()> &work)
         const ThreadCounters after = threadCounters();
         std::fprintf(stderr,
                      "step %s %dy %d: wall %.3f ms, cpu %.3f ms, run-queue wait %.3f ms, faults %ld minor %ld major, "
-                     "switches %ld blocked %ld preempted\n",
+                     "switches %ld blocked %ld preempted, reads %lld (%lld KB)\n",
                      qPrintable(g_current), 10 * TenYearBook::scale(), g_step++, ms,
                      double(after.cpuNs - before.cpuNs) / 1e6, double(after.waitNs - before.waitNs) / 1e6,
                      after.minorFaults - before.minorFaults, after.majorFaults - before.majorFaults,
-                     after.blockedSwitches - before.blockedSwitches, after.preemptions - before.preemptions);
+                     after.blockedSwitches - before.blockedSwitches, after.preemptions - before.preemptions,
+                     after.readCalls - before.readCalls, (after.readBytes - before.readBytes) / 1024);
     }
     return ms;
 }

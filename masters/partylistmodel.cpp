@@ -262,8 +262,12 @@ PartyRowsReader PartyListModel::readByValue(PartySortedReader sorted, PartyField
             if (!alike(read.at(count - 1), read.at(count))) {
                 read.removeLast();
             } else {
-                // The rest of the rows of the page's last value.
-                for (;;) {
+                // The rest of the rows of the page's last value. A first
+                // page whose value runs on past another page is not read so:
+                // a value that common makes the list no cheaper by pages.
+                for (int pages = 0;; ++pages) {
+                    if (!after && pages == 1)
+                        return false;
                     const PartyListRow last = read.constLast();
                     QVector<PartyListRow> more;
                     if (!sorted(field, order, true, &last, kPageRows, &more))

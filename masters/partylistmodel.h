@@ -102,7 +102,8 @@ public:
 
     // Reads rows by field as sorted gives them (rows alike by ascending id),
     // but every row of each value a page reaches, rows alike then put in
-    // order by alikeOrder; the next page starts at the next value.
+    // order by alikeOrder; the next page starts at the next value. False on
+    // the first page when its last value's rows run on past another page.
     static PartyRowsReader readByValue(PartySortedReader sorted, PartyField field, Qt::SortOrder order,
                                        PartyAlikeOrder alikeOrder);
     // Reads rows by field as readByValue does, rows alike as wholeOrder

@@ -885,8 +885,10 @@ void PartiesTest::sortedByTheDatabaseAsInMemory_data()
     QTest::newRow("by name, then balance") << int(Qt::DescendingOrder) << QStringList{"1d", "7a"} << none << true;
     QTest::newRow("by balance, then type turned")
         << int(Qt::AscendingOrder) << QStringList{"7d", "2a", "2d"} << none << true;
-    QTest::newRow("by state, address, then type")
-        << int(Qt::DescendingOrder) << QStringList{"5a", "6d", "2a"} << none << true;
+    QTest::newRow("by balance, name, then phone turned (every row read by then)")
+        << int(Qt::DescendingOrder) << QStringList{"7d", "1a", "3d"} << none << false;
+    QTest::newRow("by name, then state: a value runs on past a page")
+        << int(Qt::DescendingOrder) << QStringList{"1a", "5a"} << none << false;
     QTest::newRow("by type, address, then type again")
         << int(Qt::AscendingOrder) << QStringList{"2d", "6a", "2a"} << none << true;
     QTest::newRow("by phone, GSTIN, balance, then name")

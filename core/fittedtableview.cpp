@@ -76,6 +76,13 @@ void FittedTableView::setModel(QAbstractItemModel *model)
     QTableView::setModel(model);
 }
 
+void FittedTableView::setRootIndex(const QModelIndex &index)
+{
+    // Other rows: the kinds measured stay.
+    forget();
+    QTableView::setRootIndex(index);
+}
+
 void FittedTableView::forget()
 {
     m_widths.clear();

@@ -26,13 +26,15 @@ class QStyle;
 // other (a decoration, a check box, a size of its own, an open editor, a
 // shown value that is not a text) is measured as QTableView measures it.
 // The delegate's size must follow the roles above alone, as a styled item
-// delegate's does.
+// delegate's does. A delegate set for one column or row, or an editor kept
+// open, after the widths are measured counts from the next change of rows.
 class FittedTableView : public QTableView
 {
 public:
     explicit FittedTableView(QWidget *parent = nullptr);
 
     void setModel(QAbstractItemModel *model) override;
+    void setRootIndex(const QModelIndex &index) override;
 
 protected:
     int sizeHintForColumn(int column) const override;

@@ -108,6 +108,12 @@ void FittedTableViewTest::widthsAsAPlainView_data()
         }
         t->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
     }) << true;
+    QTest::newRow("the rows under another root") << Change([](QFrame *, QTableView *t, QStandardItemModel *m) {
+        m->item(0, 0)->appendRow(
+            {new QStandardItem(QStringLiteral("1.1")), new QStandardItem(kLong), new QStandardItem()});
+        t->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
+        t->setRootIndex(m->index(0, 0));
+    }) << true;
     QTest::newRow("rows sorted") << Change([](QFrame *, QTableView *t, QStandardItemModel *) {
         t->sortByColumn(2, Qt::DescendingOrder);
     }) << false;

@@ -26,7 +26,9 @@
 #include <limits>
 #include <utility>
 
+#ifdef ORVIQ_SHARED_SQLITE
 #include <sqlite3.h>
+#endif
 
 namespace {
 
@@ -1034,6 +1036,7 @@ QString joinedHistorySql(bool asBytes)
              textFrom("s.", kSales, date), textFrom("s.", kSales, number));
 }
 
+#ifdef ORVIQ_SHARED_SQLITE
 // A statement's rows read straight from the book's connection: Qt's row
 // cache makes a value of every column of every row, the most of the
 // history's read. Each column read is the value Qt's SQLite driver gives.
@@ -1132,19 +1135,9 @@ sqlite3 *bookConnection()
     return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
-bool rowText(const QSqlQuery &q, int i, QString *text)
-{
-    return storedText(q.value(i), text);
-}
-
 bool rowText(const ConnectionRows &q, int i, QString *text)
 {
     return q.text(i, text);
-}
-
-double rowNumber(const QSqlQuery &q, int i)
-{
-    return readNumber(q.value(i));
 }
 
 double rowNumber(const ConnectionRows &q, int i)
@@ -1152,14 +1145,25 @@ double rowNumber(const ConnectionRows &q, int i)
     return q.number(i);
 }
 
-qint64 rowInteger(const QSqlQuery &q, int i)
-{
-    return q.value(i).toLongLong();
-}
-
 qint64 rowInteger(const ConnectionRows &q, int i)
 {
     return q.integer(i);
+}
+#endif
+
+bool rowText(const QSqlQuery &q, int i, QString *text)
+{
+    return storedText(q.value(i), text);
+}
+
+double rowNumber(const QSqlQuery &q, int i)
+{
+    return readNumber(q.value(i));
+}
+
+qint64 rowInteger(const QSqlQuery &q, int i)
+{
+    return q.value(i).toLongLong();
 }
 
 template<typename Rows>
@@ -1171,11 +1175,13 @@ JoinedRead loadJoinedHistory(int customerId, bool asBytes, QList<InvoiceHistoryR
     const QString sql = joinedHistorySql(asBytes);
     if (sql.isEmpty())
         return JoinedRead::NotJoinable;
+#ifdef ORVIQ_SHARED_SQLITE
     if (sqlite3 *connection = bookConnection()) {
         ConnectionRows direct(connection, sql, customerId);
         if (direct.prepared())
             return direct.exec() ? readJoinedHistory(direct, rows) : JoinedRead::NotJoinable;
     }
+#endif
     QSqlQuery q(appDatabase());
     q.setForwardOnly(true);
     if (!q.prepare(sql))

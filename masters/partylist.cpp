@@ -175,10 +175,8 @@ QString sortedRowsSql(const PartyListSource &source, const PartySortColumn &colu
 // from the source's whole index alone, whose leading columns are the name
 // without regard to case and then the id (or nothing): its rows then come
 // by name so, names alike by id.
-bool wholeReadInNameOrder(const PartyListSource &source, const QString &condition, const QString &search)
+bool wholeReadFromIndex(const PartyListSource &source, const QString &condition, const QString &search)
 {
-    if (source.wholeSql.isEmpty() || source.wholeIndex.isEmpty())
-        return false;
     QSqlQuery q(appDatabase());
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("PRAGMA index_xinfo(%1)").arg(source.wholeIndex)))
@@ -203,6 +201,31 @@ bool wholeReadInNameOrder(const PartyListSource &source, const QString &conditio
     return plan.size() == 1
         && (plan.at(0) == scan.arg(source.party.table, QString(), source.wholeIndex)
             || plan.at(0) == scan.arg(source.party.table, QStringLiteral("COVERING "), source.wholeIndex));
+}
+
+// Whether no two rows' names are alike without regard to case: the names
+// alone then decide the whole read's order, however the database sorts
+// them. "+id IS NOT NULL", true of every row (the id is the rowid), lets the
+// pickers' index of names serve it where there is one.
+bool namesUnlike(const QString &table)
+{
+    QSqlQuery q(appDatabase());
+    q.setForwardOnly(true);
+    return q.exec(QStringLiteral("SELECT 1 FROM %1 WHERE +id IS NOT NULL GROUP BY name COLLATE NOCASE "
+                                 "HAVING COUNT(*) > 1 LIMIT 1")
+                      .arg(table))
+        && !q.next() && !q.lastError().isValid();
+}
+
+// Whether the whole read by name, with the search's condition, gives its
+// rows by name without regard to case, names alike by id.
+bool wholeReadInNameOrder(const PartyListSource &source, const QString &condition, const QString &search)
+{
+    if (source.wholeSql.isEmpty())
+        return false;
+    if (!source.wholeIndex.isEmpty() && wholeReadFromIndex(source, condition, search))
+        return true;
+    return namesUnlike(source.party.table);
 }
 
 // The places of rows alike under a column in the whole read's order: by

@@ -77,11 +77,13 @@ struct PartyListSource
     QStringList searchColumns; // where a search looks, as for startPartyList
     std::function<PartyListRow(const QSqlQuery &)> readRow;
     QList<PartySortColumn> sortColumns;
-    // The statement that reads the list whole by name ("%1" where the
-    // search's WHERE clause goes), and the index that serves it: rows then
-    // come by name without regard to case, names alike by id, which a list
-    // sorted by a column keeps for rows alike under it. Without an index,
-    // a list sorted by a column is read whole.
+    // The statement that reads the list whole by name without regard to
+    // case ("%1" where the search's WHERE clause goes), and the index that
+    // serves it, if any: rows then come by name so, names alike by id, which
+    // a list sorted by a column keeps for rows alike under it. Where the
+    // index does not serve it, rows come so only while no two names are
+    // alike without regard to case; else a list sorted by a column is read
+    // whole. Without the statement, such a list is always read whole.
     QString wholeSql;
     QString wholeIndex;
 };
@@ -92,8 +94,8 @@ struct PartyListSource
 // the view scrolls. Sorted by a column other than the id, rows alike under
 // it come as the whole read by name gives them. False, with the model
 // untouched, when the list is to be read whole: sorted by a column the
-// database cannot order as the list does or without the whole read's
-// index, a balance that is not a number of whole paise (the cards sum them
+// database cannot order as the list does or whose whole read's order by
+// name is not known (see PartyListSource), a balance that is not a number of whole paise (the cards sum them
 // as the rows show them), or a failed read.
 bool loadPartyPages(PartyListModel *model, const PartyListSource &source, const QString &search,
                     int minRows, PartyListCards *cards);

@@ -83,7 +83,8 @@ PartyListRow supplierRow(const QSqlQuery &query)
 const QStringList kSearchColumns{QStringLiteral("name"), QStringLiteral("phone"), QStringLiteral("gstin")};
 
 const PartyListSource kSource{supplierCardColumns(), QStringLiteral("id, name, phone, gstin, opening_bal"),
-                              kSearchColumns, supplierRow, supplierSortColumns()};
+                              kSearchColumns,        supplierRow,
+                              supplierSortColumns(), QString::fromLatin1(kSupplierListSql)};
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "books/money.h"
 #include "core/schema.h"
 #include "masters/customerpage.h"
 #include "masters/partylist.h"
@@ -118,6 +119,8 @@ private slots:
     void sortedPagesComeFromIndexes();
     void readWhileSortedAsTheWholeRead_data();
     void readWhileSortedAsTheWholeRead();
+    void suppliersReadWhileSortedAsTheWholeRead_data();
+    void suppliersReadWhileSortedAsTheWholeRead();
     void laterVisitShowsTheRowsWhereTheListWasLeft();
     void cardsCountEveryRowAsShown_data();
     void cardsCountEveryRowAsShown();
@@ -1076,6 +1079,144 @@ void PartiesTest::readWhileSortedAsTheWholeRead()
     PartyListModel whole(kCustomerHeaders, kCustomerFields);
     whole.sort(click(sortedBy).first, click(sortedBy).second);
     readWholeByName(&whole, search);
+    const int rows = whole.rowCount();
+    QVERIFY(rows > PartyListModel::kPageRows);
+    QCOMPARE(viewRowCount(table) < rows, inPages);
+    for (const QString &c : clicksAfter) {
+        whole.sort(click(c).first, click(c).second);
+        table->sortByColumn(click(c).first, click(c).second);
+    }
+    QCOMPARE(viewRowCount(table) < rows, inPagesAfter);
+    for (int i = 0; i < 10 && table->model()->canFetchMore({}); ++i) {
+        table->scrollToBottom();
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(viewRowCount(table), rows);
+    for (int column = 0; column < whole.columnCount(); ++column) {
+        QStringList expected;
+        for (int r = 0; r < rows; ++r)
+            expected << whole.index(r, column).data().toString();
+        QCOMPARE(columnTexts(table, column), expected);
+    }
+}
+
+namespace {
+
+// Supplier names unlike each other without regard to case, in both letter
+// cases, some with spaces about them, one missing and one blank; phones
+// and balances that repeat, blanks and nothing among them.
+const char *const kSuppliersUnlike =
+    "UPDATE suppliers SET "
+    "name = CASE WHEN id = 2 THEN NULL WHEN id = 3 THEN '   ' WHEN id % 5 = 0 THEN 'party ' || id "
+    "WHEN id % 5 = 1 THEN ' Party ' || id || '  ' WHEN id % 5 = 2 THEN 'PARTY ' || id ELSE 'Party ' || id END, "
+    "phone = CASE id % 4 WHEN 0 THEN NULL WHEN 1 THEN ' ' ELSE '98' || (id * 7 % 50) END, "
+    "gstin = CASE WHEN id % 3 = 0 THEN '21AB' || (id % 11) ELSE '' END, "
+    "opening_bal = CASE id % 6 WHEN 0 THEN NULL WHEN 1 THEN 0 ELSE id % 40 - 20 + 0.5 END";
+
+const QStringList kSupplierHeaders{"ID", "Name", "Phone", "GSTIN", "Balance"};
+const QVector<PartyField> kSupplierFields{PartyField::Id, PartyField::Name, PartyField::Phone, PartyField::Gstin,
+                                          PartyField::Balance};
+
+// The suppliers a search finds (all without one) as the whole read by name
+// lists them, the order of names alike left to the database.
+void readWholeSuppliersByName(PartyListModel *model, const QString &search)
+{
+    QSqlQuery q(appDatabase());
+    QVERIFY(q.prepare("SELECT id, name, phone, gstin, opening_bal FROM suppliers "
+                      "WHERE :p IS NULL OR name LIKE :p OR phone LIKE :p OR gstin LIKE :p "
+                      "ORDER BY name COLLATE NOCASE ASC"));
+    q.bindValue(":p", search.isEmpty() ? QString() : "%" + search + "%");
+    QVERIFY(q.exec());
+    QVector<PartyListRow> rows;
+    while (q.next()) {
+        PartyListRow row;
+        row.id = q.value(0).toLongLong();
+        row.name = textOrPlaceholder(q.value(1), QStringLiteral("Unnamed Supplier"));
+        row.phone = textOrPlaceholder(q.value(2), QStringLiteral("-"));
+        row.gstin = displayGstin(q.value(3).toString());
+        row.balance = q.value(4).toDouble();
+        rows << row;
+    }
+    model->setRows(std::move(rows));
+}
+
+} // namespace
+
+// The supplier register read again while sorted by a column shows what its
+// whole read by name, sorted by the column, showed, read a page at a time
+// while no two names are alike without regard to case (the names alone
+// then order the whole read); else read whole, as before.
+void PartiesTest::suppliersReadWhileSortedAsTheWholeRead_data()
+{
+    QTest::addColumn<QString>("sortedBy");
+    QTest::addColumn<QString>("action"); // refresh, search or visit
+    QTest::addColumn<QString>("change"); // made to the suppliers first
+    QTest::addColumn<bool>("inPages");   // rows left to read after the action
+    QTest::addColumn<QStringList>("clicksAfter");
+    QTest::addColumn<bool>("inPagesAfter"); // and after the clicks
+    const QString none;
+    QTest::newRow("by phone, refreshed, then by name") << "2a" << "refresh" << none << true << QStringList{"1d"}
+                                                       << true;
+    QTest::newRow("by balance turned, a later visit, then by phone")
+        << "4d" << "visit" << none << true << QStringList{"2a"} << true;
+    QTest::newRow("by name, searched, then by balance")
+        << "1a" << "search" << none << true << QStringList{"4a"} << true;
+    QTest::newRow("by GSTIN, read whole as the list shows it")
+        << "3a" << "refresh" << none << false << QStringList{"2d"} << false;
+    QTest::newRow("names alike but for spaces and a leading zero, by name")
+        << "1d" << "refresh" << "UPDATE suppliers SET name = 'Party 8 ' WHERE id = 9; "
+                                "UPDATE suppliers SET name = 'Party 08' WHERE id = 10"
+        << true << QStringList{"2a"} << true;
+    QTest::newRow("names alike but for the case of accented letters")
+        << "2d" << "refresh" << "UPDATE suppliers SET name = '\u00c9va' WHERE id = 8; "
+                                "UPDATE suppliers SET name = '\u00e9va' WHERE id = 9"
+        << true << QStringList{"4d"} << true;
+    QTest::newRow("without the pickers' index of names")
+        << "4a" << "refresh" << "DROP INDEX IF EXISTS idx_suppliers_picker" << true << QStringList{} << true;
+    QTest::newRow("names alike but for case") << "2a" << "refresh" << "UPDATE suppliers SET name = 'party 8' WHERE id = 9"
+                                              << false << QStringList{"4a"} << false;
+    QTest::newRow("a name twice") << "4d" << "visit" << "UPDATE suppliers SET name = 'Party 8' WHERE id = 9"
+                                  << false << QStringList{} << false;
+    QTest::newRow("two names missing") << "2d" << "refresh" << "UPDATE suppliers SET name = NULL WHERE id = 41"
+                                       << false << QStringList{"1a"} << false;
+}
+
+void PartiesTest::suppliersReadWhileSortedAsTheWholeRead()
+{
+    QFETCH(QString, sortedBy);
+    QFETCH(QString, action);
+    QFETCH(QString, change);
+    QFETCH(bool, inPages);
+    QFETCH(QStringList, clicksAfter);
+    QFETCH(bool, inPagesAfter);
+    const int count = 600;
+    addManyParties(false, count);
+    QVERIFY(m_db->exec(kSuppliersUnlike));
+    for (const QString &sql : change.split(QLatin1String("; "), Qt::SkipEmptyParts))
+        QVERIFY2(m_db->exec(sql), qPrintable(sql));
+    ensurePartyListIndexes();
+
+    Suppliers page;
+    page.resize(1180, 820);
+    auto *table = page.findChild<QTableView *>("tableSuppliers");
+    page.show();
+    const auto click = [](const QString &c) {
+        return qMakePair(c.left(1).toInt(), c.endsWith(QLatin1Char('a')) ? Qt::AscendingOrder : Qt::DescendingOrder);
+    };
+    table->sortByColumn(click(sortedBy).first, click(sortedBy).second);
+    const QString search = action == QLatin1String("search") ? QStringLiteral("1") : QString();
+    if (action == QLatin1String("refresh")) {
+        page.findChild<QPushButton *>("btnRefreshSuppliers")->click();
+    } else if (action == QLatin1String("search")) {
+        page.findChild<QLineEdit *>("txtSearchSupplier")->setText(search);
+    } else {
+        page.hide();
+        page.show();
+    }
+
+    PartyListModel whole(kSupplierHeaders, kSupplierFields);
+    whole.sort(click(sortedBy).first, click(sortedBy).second);
+    readWholeSuppliersByName(&whole, search);
     const int rows = whole.rowCount();
     QVERIFY(rows > PartyListModel::kPageRows);
     QCOMPARE(viewRowCount(table) < rows, inPages);

@@ -10,7 +10,11 @@
 // ORVIQ_BENCH_REUSE=2 it is first brought up to date, in place, with what
 // this build's start-up adds to a book. ORVIQ_BENCH_STEPS=1 writes each timed
 // step's thread CPU time, run-queue wait, page faults, switches and read calls
-// beside its wall-clock time on the error stream.
+// beside its wall-clock time on the error stream. ORVIQ_BENCH_CALLGRIND=1,
+// under valgrind --tool=callgrind, has callgrind count each timed step on its
+// own (one dump per step, named after the case, book and step) and writes on
+// the error stream which step gave each figure of the table;
+// bench/count_steps.py runs it and puts the counts side by side.
 #include "bench.h"
 #include "tenyearbook.h"
 
@@ -40,6 +44,13 @@
 #include <vector>
 
 #include <sys/resource.h>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name) ((void)(name))
+#endif
 
 namespace {
 
@@ -232,17 +243,90 @@ ThreadCounters threadCounters()
 
 int g_step = 0;
 
+bool countingSteps()
+{
+    static const bool on = qEnvironmentVariableIntValue("ORVIQ_BENCH_CALLGRIND") == 1;
+    return on;
+}
+
+// A step counted by callgrind: its time (how a table figure finds it) and the
+// name of its dump. Steps of the current case not yet behind a figure.
+struct CountedStep
+{
+    double ms;
+    QByteArray dump;
+};
+std::vector<CountedStep> g_counted;
+int g_countedSoFar = 0; // in the current case
+int g_countDepth = 0;
+
+// Only the outermost of nested steps is counted.
+void beginCountedStep()
+{
+    if (!countingSteps() || g_countDepth++ > 0)
+        return;
+    CALLGRIND_ZERO_STATS;
+}
+
+void endCountedStep(double ms)
+{
+    if (!countingSteps() || --g_countDepth > 0)
+        return;
+    QByteArray dump = QStringLiteral("step %1 %2y %3")
+                          .arg(g_current)
+                          .arg(10 * TenYearBook::scale())
+                          .arg(g_countedSoFar++)
+                          .toUtf8();
+    CALLGRIND_DUMP_STATS_AT(dump.constData());
+    g_counted.push_back({ms, std::move(dump)});
+}
+
+// Names on the error stream the step that gave a figure of a row ("-" when
+// the figure is not one step's time): case, years, the row's place in its
+// case, page, what, column and dump, tab-separated.
+void noteCountedFigure(int place, const QString &page, const QString &what, const char *column, double ms)
+{
+    if (!countingSteps() || ms < 0)
+        return;
+    QByteArray dump("-");
+    const auto found = std::find_if(g_counted.begin(), g_counted.end(),
+                                    [ms](const CountedStep &step) { return step.ms == ms; });
+    if (found != g_counted.end()) {
+        dump = found->dump;
+        g_counted.erase(found);
+    }
+    std::fprintf(stderr, "counted\t%s\t%d\t%d\t%s\t%s\t%s\t%s\n", qPrintable(g_current),
+                 10 * TenYearBook::scale(), place, qPrintable(page), qPrintable(what), column, dump.constData());
+}
+
+// A line of the table, its figures' steps named when counting.
+void addRow(const TableRow &r)
+{
+    std::vector<TableRow> &rows = currentRows();
+    if (countingSteps() && r.unit.isEmpty()) {
+        const int place = int(std::count_if(rows.begin(), rows.end(),
+                                            [&r](const TableRow &o) { return o.caseName == r.caseName; }));
+        noteCountedFigure(place, r.page, r.what, "first", r.first);
+        noteCountedFigure(place, r.page, r.what, "refresh", r.refresh);
+        noteCountedFigure(place, r.page, r.what, "later", r.later);
+        noteCountedFigure(place, r.page, r.what, "sql", r.sql);
+    }
+    rows.push_back(r);
+}
+
 } // namespace
 
 double timeMs(const std::function<void()> &work)
 {
     static const bool steps = qEnvironmentVariableIntValue("ORVIQ_BENCH_STEPS") == 1;
     const ThreadCounters before = steps ? threadCounters() : ThreadCounters();
+    beginCountedStep();
     QElapsedTimer timer;
     timer.start();
     work();
     QApplication::processEvents();
     const double ms = elapsedMs(timer);
+    endCountedStep(ms);
     if (steps) {
         const ThreadCounters after = threadCounters();
         std::fprintf(stderr,
@@ -310,12 +394,14 @@ double timeSql(const QString &sql, const QVariantList &values)
     const QStringList names = namedPlaceholders(sql);
     double best = -1;
     for (int run = 0; run < 3; ++run) {
+        beginCountedStep();
         QElapsedTimer timer;
         timer.start();
         QSqlQuery q(appDatabase());
         q.setForwardOnly(true);
         if (!q.prepare(sql)) {
             err() << "SQL failed in " << g_current << ": " << sql << Qt::endl;
+            endCountedStep(-1);
             return -1;
         }
         for (int i = 0; i < values.size(); ++i) {
@@ -326,6 +412,7 @@ double timeSql(const QString &sql, const QVariantList &values)
         }
         if (!q.exec()) {
             err() << "SQL failed in " << g_current << ": " << sql << Qt::endl;
+            endCountedStep(-1);
             return -1;
         }
         while (q.next()) {
@@ -334,6 +421,7 @@ double timeSql(const QString &sql, const QVariantList &values)
                 (void)r.value(c);
         }
         const double ms = elapsedMs(timer);
+        endCountedStep(ms);
         best = best < 0 ? ms : std::min(best, ms);
     }
     return best;
@@ -343,7 +431,7 @@ namespace BenchTable {
 
 void row(const QString &page, const QString &what, double pageMs, double sqlMs)
 {
-    currentRows().push_back({g_current, page, what, pageMs, -1, -1, sqlMs, QString()});
+    addRow({g_current, page, what, pageMs, -1, -1, sqlMs, QString()});
     err() << g_current << ": " << page << " / " << what << " " << cell(pageMs) << " ms" << Qt::endl;
 }
 
@@ -354,22 +442,21 @@ void memoryRow(const QString &page, const QString &what, double mb)
 
 void valueRow(const QString &page, const QString &what, double value, const QString &unit)
 {
-    currentRows().push_back({g_current, page, what, value, -1, -1, -1, unit});
+    addRow({g_current, page, what, value, -1, -1, -1, unit});
     err() << g_current << ": " << page << " / " << what << " " << cell(value) << " " << unit << Qt::endl;
 }
 
 void pageRow(const QString &page, const PageTimes &times, double sqlMs)
 {
-    currentRows().push_back({g_current, page, QStringLiteral("show"), times.firstShow, times.refresh,
-                             times.laterVisit, sqlMs, QString()});
+    addRow({g_current, page, QStringLiteral("show"), times.firstShow, times.refresh, times.laterVisit, sqlMs,
+            QString()});
     err() << g_current << ": " << page << " first show " << cell(times.firstShow) << " ms, refresh "
           << cell(times.refresh) << " ms, later visit " << cell(times.laterVisit) << " ms" << Qt::endl;
 }
 
 void pageRow(const QString &page, const QString &what, const PageTimes &times)
 {
-    currentRows().push_back(
-        {g_current, page, what, times.firstShow, times.refresh, times.laterVisit, -1, QString()});
+    addRow({g_current, page, what, times.firstShow, times.refresh, times.laterVisit, -1, QString()});
     err() << g_current << ": " << page << " / " << what << " " << cell(times.firstShow) << " ms, second round "
           << cell(times.laterVisit) << " ms" << Qt::endl;
 }
@@ -457,6 +544,8 @@ bool runCase(const BenchCase &c, const QTemporaryDir &dir, int index)
     Clock::setNow(QDateTime(TenYearBook::lastDay(), QTime(18, 0)));
     g_current = c.name;
     g_step = 0;
+    g_counted.clear();
+    g_countedSoFar = 0;
     c.run();
     Clock::reset();
     closeDefaultConnection();

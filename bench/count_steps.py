@@ -1,0 +1,174 @@
+#!/usr/bin/env python3
+"""Instructions of every timed step of bench cases, ten against twenty years.
+
+Runs `orviq_bench --scale 2 CASE` under callgrind with ORVIQ_BENCH_CALLGRIND=1,
+one case at a time at nice 10, so each timed step is written out on its own,
+and writes one Markdown table: case | page | what | step | Ir twenty | Ir ten |
+ratio. Steps whose ratio is over --growth are listed after the table with the
+functions whose own instructions grew most between the two books.
+
+  bench/count_steps.py --bench build/orviq_bench --book /path/book.db \\
+      --out counts.md all-pages entry-pages
+
+The kept books are used as they are (ORVIQ_BENCH_REUSE=1): BOOK and BOOK.20y.
+With --same-book both halves run on BOOK, a check that a step's count does
+not change with running second in the process. A figure that is not one
+step's time (a sum, a time taken inside a step) has no count.
+"""
+
+import argparse
+import glob
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+COLUMNS = {"first": "first show / time", "refresh": "refresh", "later": "later visit", "sql": "SQL"}
+
+
+def run_case(args, case, work):
+    os.makedirs(work, exist_ok=True)
+    env = dict(os.environ, ORVIQ_BENCH_CALLGRIND="1", ORVIQ_BENCH_BOOK=args.book, ORVIQ_BENCH_REUSE="1",
+               QT_QPA_PLATFORM="offscreen")
+    command = ["nice", "-n", "10", "valgrind", "--tool=callgrind", "--dump-line=no",
+               "--callgrind-out-file=" + os.path.join(work, "cg.%p"), args.bench, "--scale", "2", case]
+    print("counting " + case + " ...", file=sys.stderr, flush=True)
+    with open(os.path.join(work, "table.md"), "w") as out, open(os.path.join(work, "stderr.txt"), "w") as err:
+        result = subprocess.run(command, env=env, stdout=out, stderr=err)
+    if result.returncode != 0:
+        sys.exit("%s failed (%d): see %s" % (case, result.returncode, os.path.join(work, "stderr.txt")))
+
+
+def dumps(work):
+    """The instructions and file of each dump written at a step's end, by its name."""
+    found = {}
+    for path in glob.glob(os.path.join(work, "cg.*")):
+        name = None
+        with open(path, errors="replace") as f:
+            for line in f:
+                if line.startswith("desc: Trigger: Client Request: "):
+                    name = line[len("desc: Trigger: Client Request: "):].rstrip("\n")
+                elif line.startswith("summary:"):
+                    if name is not None:
+                        found[name] = (int(line.split()[1]), path)
+                    break
+    return found
+
+
+def counted_rows(work):
+    """The bench's lines naming the step behind each figure of each row."""
+    rows = []
+    with open(os.path.join(work, "stderr.txt"), errors="replace") as f:
+        for line in f:
+            if line.startswith("counted\t"):
+                _, case, years, place, page, what, column, step = line.rstrip("\n").split("\t")
+                rows.append((case, int(years), int(place), page, what, column, step))
+    return rows
+
+
+def costs(path, inclusive):
+    """Instructions of each function in one dump, itself or with its callees."""
+    command = ["callgrind_annotate", "--auto=no", "--threshold=100", "--inclusive=" + ("yes" if inclusive else "no")]
+    text = subprocess.run(command + [path], capture_output=True, text=True).stdout
+    found = {}
+    pattern = re.compile(r"^\s*([\d,]+)\s+\(\s*[\d.]+%\)\s+(.*)$")
+    listing = False
+    for line in text.splitlines():
+        if "file:function" in line:
+            listing = True
+            continue
+        match = pattern.match(line) if listing else None
+        if match:
+            name = re.sub(r"^[^:]*:", "", match.group(2), count=1)
+            name = re.sub(r"\[[^\]]*/([^/\]]*)\]$", r"[\1]", name)
+            found[name] = found.get(name, 0) + int(match.group(1).replace(",", ""))
+    return found
+
+
+def grown(now, before, inclusive, count):
+    """The functions whose instructions grew most from one dump to the other,
+    apart from those on the stack when the step began (the whole step)."""
+    twenty = costs(now[1], inclusive)
+    ten = costs(before[1], inclusive)
+    names = [f for f in twenty if twenty[f] < now[0]]
+    names.sort(key=lambda f: ten.get(f, 0) - twenty[f])
+    return ["%s: %s (%s)" % (f, cell(twenty[f]), cell(ten.get(f, 0))) for f in names[:count]
+            if twenty[f] > ten.get(f, 0)]
+
+
+def cell(value):
+    return "–" if value is None else "{:,}".format(value)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--bench", required=True)
+    parser.add_argument("--book", required=True, help="the ten-year book; BOOK.20y is the twenty-year one")
+    parser.add_argument("--out", default="-")
+    parser.add_argument("--work", help="where the dumps go (a temporary directory when not given)")
+    parser.add_argument("--keep", action="store_true", help="keep the dumps")
+    parser.add_argument("--growth", type=float, default=1.3)
+    parser.add_argument("--same-book", action="store_true", help="run both halves on the ten-year book")
+    parser.add_argument("cases", nargs="+")
+    args = parser.parse_args()
+    args.bench = os.path.abspath(args.bench)
+    work = args.work or tempfile.mkdtemp(prefix="count-steps-")
+    if args.same_book:
+        same = os.path.join(work, "same")
+        os.makedirs(same, exist_ok=True)
+        for name in ("book.db", "book.db.20y"):
+            link = os.path.join(same, name)
+            if not os.path.lexists(link):
+                os.symlink(os.path.abspath(args.book), link)
+        args.book = os.path.join(same, "book.db")
+
+    lines = ["| case | page | what | step | Ir twenty | Ir ten | ratio |", "|---|---|---|---|---:|---:|---:|"]
+    growers = []
+    for case in args.cases:
+        case_work = os.path.join(work, case)
+        run_case(args, case, case_work)
+        found = dumps(case_work)
+        ten = {}
+        for c, years, place, page, what, column, step in counted_rows(case_work):
+            if years == 10:
+                ten[(c, place, column)] = found.get(step)
+        for c, years, place, page, what, column, step in counted_rows(case_work):
+            if years != 20:
+                continue
+            now = found.get(step)
+            before = ten.get((c, place, column))
+            ratio = now[0] / before[0] if now and before and before[0] > 0 else None
+            lines.append("| %s | %s | %s | %s | %s | %s | %s |" % (
+                c, page, what, COLUMNS.get(column, column), cell(now and now[0]), cell(before and before[0]),
+                "–" if ratio is None else "%.2f" % ratio))
+            if ratio is not None and ratio > args.growth:
+                growers.append((c, page, what, COLUMNS.get(column, column), now, before, ratio))
+
+    lines.append("")
+    lines.append("Steps over %.2f: %d" % (args.growth, len(growers)))
+    for c, page, what, column, now, before, ratio in growers:
+        lines.append("")
+        lines.append("%s / %s / %s / %s: %s against %s (%.2f). Grew most, twenty (ten):" % (
+            c, page, what, column, cell(now[0]), cell(before[0]), ratio))
+        lines += ["- with callees " + line for line in grown(now, before, True, 8)]
+        lines += ["- itself " + line for line in grown(now, before, False, 8)]
+
+    text = "\n".join(lines) + "\n"
+    if args.out == "-":
+        sys.stdout.write(text)
+    else:
+        with open(args.out, "w") as f:
+            f.write(text)
+    if args.keep:
+        return
+    if args.work:
+        for path in glob.glob(os.path.join(work, "*", "cg.*")):
+            os.remove(path)
+    else:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()

@@ -57,14 +57,16 @@ def dumps(work):
     return found
 
 
-def counted_rows(work):
-    """The bench's lines naming the step behind each figure of each row."""
+def counted_rows(work, wanted):
+    """The bench's lines naming the step behind each figure of each row of the
+    case (the bench also runs other cases whose names hold its name)."""
     rows = []
     with open(os.path.join(work, "stderr.txt"), errors="replace") as f:
         for line in f:
             if line.startswith("counted\t"):
                 _, case, years, place, page, what, column, step = line.rstrip("\n").split("\t")
-                rows.append((case, int(years), int(place), page, what, column, step))
+                if case == wanted:
+                    rows.append((case, int(years), int(place), page, what, column, step))
     return rows
 
 
@@ -131,10 +133,10 @@ def main():
         run_case(args, case, case_work)
         found = dumps(case_work)
         ten = {}
-        for c, years, place, page, what, column, step in counted_rows(case_work):
+        for c, years, place, page, what, column, step in counted_rows(case_work, case):
             if years == 10:
                 ten[(c, place, column)] = found.get(step)
-        for c, years, place, page, what, column, step in counted_rows(case_work):
+        for c, years, place, page, what, column, step in counted_rows(case_work, case):
             if years != 20:
                 continue
             now = found.get(step)

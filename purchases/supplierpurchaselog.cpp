@@ -1,9 +1,12 @@
 #include "supplierpurchaselog.h"
 
 #include "books/financialyear.h"
+#include "core/cellsizedelegate.h"
 #include "core/clock.h"
+#include "core/fittedtableview.h"
 #include "core/pagewidgets.h"
 #include "core/prompts.h"
+#include "core/sortedrowsmodel.h"
 #include "core/tabletexts.h"
 #include "books/gsthelpers.h"
 #include "documents/htmlescape.h"
@@ -58,10 +61,10 @@ QString pageStyle()
               QStringLiteral("background:#ffffff; border:1px solid #cbd5e1; border-radius:8px; padding:4px 8px;"))
         .rule(QStringLiteral("QComboBox:focus"),
               QStringLiteral("border:1px solid #2563eb;"))
-        .rule(QStringLiteral("QTableWidget#tableSupplierLogs"),
+        .rule(QStringLiteral("QTableView#tableSupplierLogs"),
               QStringLiteral("background:#ffffff; border:none; selection-background-color:#e8f1ff; "
                              "selection-color:#0f172a; alternate-background-color:#f8fafc;"))
-        .rule(QStringLiteral("QTableWidget#tableSupplierLogs QHeaderView::section"),
+        .rule(QStringLiteral("QTableView#tableSupplierLogs QHeaderView::section"),
               QStringLiteral("background:#f1f5f9; color:#334155; border:none; padding:6px;"))
         .rule(QStringLiteral("QScrollBar:vertical"),
               QStringLiteral("width:8px; background:transparent;"))
@@ -95,6 +98,101 @@ QFont strongFont()
 
 } // namespace
 
+// The register's suppliers, a row each: a cell's text and look are made when
+// the view paints or measures it, so a year of hundreds of suppliers costs
+// no cell objects.
+class SupplierLogModel : public SortedRowsModel
+{
+public:
+    explicit SupplierLogModel(QObject *parent)
+        : SortedRowsModel({QStringLiteral("Supplier ID"), QStringLiteral("Supplier / Vendor"),
+                           QStringLiteral("Purchase Volume"), QStringLiteral("Paid Out"), QStringLiteral("Discount"),
+                           QStringLiteral("Outstanding")},
+                          parent)
+        , m_strong(strongFont())
+    {
+    }
+
+    void setRows(QList<SupplierLogRow> rows)
+    {
+        beginResetModel();
+        m_rows = std::move(rows);
+        rowsReplaced(int(m_rows.size()));
+        endResetModel();
+    }
+
+    // The supplier shown at a view row; null when there is none.
+    const SupplierLogRow *rowAt(int viewRow) const
+    {
+        const int stored = storedRow(viewRow);
+        return stored < 0 ? nullptr : &m_rows.at(stored);
+    }
+
+protected:
+    QVariant cell(int storedRow, int column, int role) const override
+    {
+        const SupplierLogRow &row = m_rows.at(storedRow);
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            switch (column) {
+            case 0:
+                return QString::number(row.id);
+            case 1:
+                return row.name;
+            case 2:
+                return formatTaxRupees(row.purchases);
+            case 3:
+                return formatTaxRupees(row.paid);
+            case 4:
+                return formatTaxRupees(row.discount);
+            default:
+                return formatTaxRupees(row.outstanding);
+            }
+        case Qt::TextAlignmentRole:
+            if (column == 0)
+                return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+            return column == 1 ? QVariant() : QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        case Qt::FontRole:
+            return column == 1 || column == 3 || column == 5 ? QVariant(m_strong) : QVariant();
+        case Qt::ForegroundRole:
+            if (column == 3)
+                return QBrush(kGreen);
+            if (column == 4)
+                return QBrush(kViolet);
+            if (column == 5)
+                return QBrush(row.outstanding > 0.005 ? kRed : kGreen);
+            return QVariant();
+        default:
+            return QVariant();
+        }
+    }
+
+    bool lessThan(int a, int b, int column) const override
+    {
+        const SupplierLogRow &x = m_rows.at(a);
+        const SupplierLogRow &y = m_rows.at(b);
+        switch (column) {
+        case 0:
+            return x.id < y.id;
+        case 1:
+            return textLess(x.name, y.name);
+        case 2:
+            return x.purchases < y.purchases;
+        case 3:
+            return x.paid < y.paid;
+        case 4:
+            return x.discount < y.discount;
+        default:
+            return x.outstanding < y.outstanding;
+        }
+    }
+
+private:
+    QList<SupplierLogRow> m_rows;
+    QFont m_strong;
+};
+
 SupplierPurchaseLog::SupplierPurchaseLog(QWidget *parent)
     : QWidget(parent)
 {
@@ -104,7 +202,7 @@ SupplierPurchaseLog::SupplierPurchaseLog(QWidget *parent)
     connect(cmbYearScope, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &SupplierPurchaseLog::compileSupplierLogs);
     connect(btnRefreshLogs, &QPushButton::clicked, this, &SupplierPurchaseLog::compileSupplierLogs);
-    connect(tableSupplierLogs, &QTableWidget::cellDoubleClicked, this,
+    connect(tableSupplierLogs, &QTableView::doubleClicked, this,
             &SupplierPurchaseLog::onSupplierDoubleClicked);
 }
 
@@ -194,7 +292,7 @@ void SupplierPurchaseLog::buildForm()
     tableTitles->addWidget(namedLabel(QStringLiteral("tableSubtitle"),
                                      QStringLiteral("Double-click any supplier row to open the complete passbook ledger."), tableCard));
     tableLayout->addLayout(tableTitles);
-    tableSupplierLogs = new QTableWidget(tableCard);
+    tableSupplierLogs = new FittedTableView(tableCard);
     tableSupplierLogs->setObjectName(QStringLiteral("tableSupplierLogs"));
     tableSupplierLogs->setMinimumHeight(360);
     tableLayout->addWidget(tableSupplierLogs);
@@ -204,11 +302,8 @@ void SupplierPurchaseLog::buildForm()
 
 void SupplierPurchaseLog::setupTable()
 {
-    tableSupplierLogs->clear();
-    tableSupplierLogs->setColumnCount(6);
-    tableSupplierLogs->setHorizontalHeaderLabels(
-        {QStringLiteral("Supplier ID"), QStringLiteral("Supplier / Vendor"), QStringLiteral("Purchase Volume"),
-         QStringLiteral("Paid Out"), QStringLiteral("Discount"), QStringLiteral("Outstanding")});
+    m_model = new SupplierLogModel(tableSupplierLogs);
+    tableSupplierLogs->setModel(m_model);
     for (int c = 0; c < 6; ++c)
         tableSupplierLogs->horizontalHeader()->setSectionResizeMode(
             c, c == 1 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
@@ -223,6 +318,8 @@ void SupplierPurchaseLog::setupTable()
     tableSupplierLogs->setSortingEnabled(false);
     tableSupplierLogs->setWordWrap(false);
     tableSupplierLogs->setShowGrid(false);
+    // The fitted columns measure each cell once, not at every layout pass.
+    tableSupplierLogs->setItemDelegate(new CellSizeDelegate(tableSupplierLogs));
 }
 
 void SupplierPurchaseLog::loadFinancialYears()
@@ -275,7 +372,7 @@ void SupplierPurchaseLog::showEvent(QShowEvent *event)
 
 void SupplierPurchaseLog::compileSupplierLogs()
 {
-    tableSupplierLogs->setRowCount(0);
+    m_model->setRows({});
     lblTotalVendors->setText(QStringLiteral("0"));
     for (QLabel *label : {lblPurchaseVolume, lblPaidAmount, lblOutstanding})
         label->setText(formatTaxRupees(0.0));
@@ -290,60 +387,29 @@ void SupplierPurchaseLog::compileSupplierLogs()
         return;
     }
 
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    const QFont strong = strongFont();
-    tableSupplierLogs->setUpdatesEnabled(false);
-    tableSupplierLogs->setRowCount(log.rows.size());
-    for (int r = 0; r < log.rows.size(); ++r) {
-        const SupplierLogRow &row = log.rows.at(r);
-        tableSupplierLogs->setItem(r, 0, textCell(QString::number(row.id), Qt::AlignCenter));
-        QTableWidgetItem *name = textCell(row.name);
-        name->setFont(strong);
-        tableSupplierLogs->setItem(r, 1, name);
-        tableSupplierLogs->setItem(r, 2, textCell(formatTaxRupees(row.purchases), right));
-        QTableWidgetItem *paid = textCell(formatTaxRupees(row.paid), right);
-        paid->setForeground(QBrush(kGreen));
-        paid->setFont(strong);
-        tableSupplierLogs->setItem(r, 3, paid);
-        QTableWidgetItem *discount = textCell(formatTaxRupees(row.discount), right);
-        discount->setForeground(QBrush(kViolet));
-        tableSupplierLogs->setItem(r, 4, discount);
-        QTableWidgetItem *outstanding = textCell(formatTaxRupees(row.outstanding), right);
-        outstanding->setFont(strong);
-        outstanding->setForeground(QBrush(row.outstanding > 0.005 ? kRed : kGreen));
-        tableSupplierLogs->setItem(r, 5, outstanding);
-    }
-    tableSupplierLogs->setUpdatesEnabled(true);
+    const int count = int(log.rows.size());
+    m_model->setRows(log.rows);
 
-    lblTotalVendors->setText(QString::number(log.rows.size()));
+    lblTotalVendors->setText(QString::number(count));
     lblPurchaseVolume->setText(formatTaxRupees(log.purchases));
     lblPaidAmount->setText(formatTaxRupees(log.paid));
     lblOutstanding->setText(formatTaxRupees(log.outstanding));
-    if (log.rows.isEmpty())
+    if (count == 0)
         setStatusMessage(QStringLiteral("No supplier purchases found for %1 to %2.")
                              .arg(start.toString(QStringLiteral("dd MMM yyyy")),
                                   end.toString(QStringLiteral("dd MMM yyyy"))),
                          false);
     else
         setStatusMessage(QStringLiteral("%1 supplier(s) found • Double-click any supplier to open Passbook")
-                             .arg(log.rows.size()),
+                             .arg(count),
                          false);
 }
 
-void SupplierPurchaseLog::onSupplierDoubleClicked(int row, int)
+void SupplierPurchaseLog::onSupplierDoubleClicked(const QModelIndex &index)
 {
-    if (row < 0)
-        return;
-    const QTableWidgetItem *idItem = tableSupplierLogs->item(row, 0);
-    const QTableWidgetItem *nameItem = tableSupplierLogs->item(row, 1);
-    if (!idItem || !nameItem)
-        return;
-    bool ok = false;
-    int id = idItem->text().toInt(&ok);
-    if (!ok)
-        id = 0;
-    if (id > 0)
-        openSupplierPassbook(id, nameItem->text());
+    const SupplierLogRow *row = index.isValid() ? m_model->rowAt(index.row()) : nullptr;
+    if (row && row->id > 0)
+        openSupplierPassbook(row->id, row->name);
 }
 
 void SupplierPurchaseLog::openSupplierPassbook(int supplierId, const QString &supplierName)

@@ -6,8 +6,10 @@
 
 class QComboBox;
 class QLabel;
+class QModelIndex;
 class QPushButton;
-class QTableWidget;
+class QTableView;
+class SupplierLogModel;
 
 // Suppliers' purchases, payments and outstanding for one financial year; a
 // double-click opens the supplier's passbook over the whole history.
@@ -24,7 +26,7 @@ protected:
 
 private slots:
     void compileSupplierLogs();
-    void onSupplierDoubleClicked(int row, int column);
+    void onSupplierDoubleClicked(const QModelIndex &index);
 
 private:
     void buildForm();
@@ -42,7 +44,8 @@ private:
     QLabel *lblPurchaseVolume = nullptr;
     QLabel *lblPaidAmount = nullptr;
     QLabel *lblOutstanding = nullptr;
-    QTableWidget *tableSupplierLogs = nullptr;
+    QTableView *tableSupplierLogs = nullptr;
+    SupplierLogModel *m_model = nullptr;
 };
 
 #endif // SUPPLIERPURCHASELOG_H

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -25,6 +26,8 @@ private slots:
     void yearListOpensOnYearInProgress_data();
     void yearListOpensOnYearInProgress();
     void registerFigures();
+    void registerCellLooks_data();
+    void registerCellLooks();
     void chosenYearKeptAndEmptyYear();
     void olderBooksWithoutOptionalParts();
     void missingTablesAndColumns_data();
@@ -36,6 +39,13 @@ private:
     template<typename T> T *w(const char *name) { return m_page->findChild<T *>(QLatin1String(name)); }
     void showPageOn(const QDate &today);
     QStringList row(QTableWidget *table, int r);
+    QTableView *registerView() { return w<QTableView>("tableSupplierLogs"); }
+    int registerRows() { return registerView()->model()->rowCount(); }
+    QStringList registerRow(int r);
+    QVariant registerCell(int r, int c, int role = Qt::DisplayRole)
+    {
+        return registerView()->model()->index(r, c).data(role);
+    }
     QStringList cards();
     QList<QStringList> passbookRows(int row);
 
@@ -74,6 +84,14 @@ QStringList SupplierLogTest::row(QTableWidget *table, int r)
     return out;
 }
 
+QStringList SupplierLogTest::registerRow(int r)
+{
+    QStringList out;
+    for (int c = 0; c < registerView()->model()->columnCount(); ++c)
+        out << registerCell(r, c).toString();
+    return out;
+}
+
 QStringList SupplierLogTest::cards()
 {
     return {w<QLabel>("lblTotalVendors")->text(), w<QLabel>("lblPurchaseVolume")->text(),
@@ -95,7 +113,8 @@ QList<QStringList> SupplierLogTest::passbookRows(int r)
         }
         return int(QDialog::Accepted);
     };
-    w<QTableWidget>("tableSupplierLogs")->cellDoubleClicked(r, 3);
+    QTableView *view = registerView();
+    emit view->doubleClicked(view->model()->index(r, 3));
     return rows;
 }
 
@@ -153,15 +172,14 @@ void SupplierLogTest::registerFigures()
     QVERIFY(postDebitNote({asha, "A2", QDate(2025, 10, 2), 100.0, 0.0, QString()}).ok());
 
     showPageOn(QDate(2026, 1, 15)); // FY 2025-26 by default
-    auto *table = w<QTableWidget>("tableSupplierLogs");
-    QCOMPARE(table->rowCount(), 3);
-    QCOMPARE(row(table, 0), QStringList({QString::number(asha), "Asha Traders", "₹ 1500.00", "₹ 1200.00",
+    QCOMPARE(registerRows(), 3);
+    QCOMPARE(registerRow(0), QStringList({QString::number(asha), "Asha Traders", "₹ 1500.00", "₹ 1200.00",
                                          "₹ 0.00", "₹ 300.00"}));
-    QCOMPARE(table->item(0, 5)->foreground().color(), QColor("#dc2626"));
-    QCOMPARE(row(table, 1), QStringList({QString::number(bala), "Bala Stores", "₹ 300.00", "₹ 450.00",
+    QCOMPARE(registerCell(0, 5, Qt::ForegroundRole).value<QBrush>().color(), QColor("#dc2626"));
+    QCOMPARE(registerRow(1), QStringList({QString::number(bala), "Bala Stores", "₹ 300.00", "₹ 450.00",
                                          "₹ 0.00", "₹ 0.00"}));
-    QCOMPARE(table->item(1, 5)->foreground().color(), QColor("#059669"));
-    QCOMPARE(row(table, 2), QStringList({QString::number(blank), "Unnamed Supplier", "₹ 50.00", "₹ 0.00",
+    QCOMPARE(registerCell(1, 5, Qt::ForegroundRole).value<QBrush>().color(), QColor("#059669"));
+    QCOMPARE(registerRow(2), QStringList({QString::number(blank), "Unnamed Supplier", "₹ 50.00", "₹ 0.00",
                                          "₹ 0.00", "₹ 50.00"}));
     // The total outstanding comes from the totals: Bala's surplus lowers it.
     QCOMPARE(cards(), QStringList({"3", "₹ 1850.00", "₹ 1650.00", "₹ 200.00"}));
@@ -169,15 +187,68 @@ void SupplierLogTest::registerFigures()
              QString("3 supplier(s) found • Double-click any supplier to open Passbook"));
 }
 
+void SupplierLogTest::registerCellLooks_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("alignment"); // 0: the view's own
+    QTest::addColumn<bool>("strong");
+    QTest::addColumn<QString>("owingColour"); // empty: the view's own
+    QTest::addColumn<QString>("settledColour");
+    const int right = int(Qt::AlignRight | Qt::AlignVCenter);
+    QTest::newRow("id") << 0 << int(Qt::AlignCenter) << false << "" << "";
+    QTest::newRow("name") << 1 << 0 << true << "" << "";
+    QTest::newRow("purchases") << 2 << right << false << "" << "";
+    QTest::newRow("paid") << 3 << right << true << "#059669" << "#059669";
+    QTest::newRow("discount") << 4 << right << false << "#7c3aed" << "#7c3aed";
+    QTest::newRow("outstanding") << 5 << right << true << "#dc2626" << "#059669";
+}
+
+// Each column's alignment, font and colour, for a supplier still owed and one
+// paid up.
+void SupplierLogTest::registerCellLooks()
+{
+    QFETCH(int, column);
+    QFETCH(int, alignment);
+    QFETCH(bool, strong);
+    QFETCH(QString, owingColour);
+    QFETCH(QString, settledColour);
+    const int owing = addSupplier(*m_db, "Owing");
+    const int settled = addSupplier(*m_db, "Settled");
+    addBill(*m_db, "O1", owing, "2025-05-01", 900.0, 0.0, "Credit (Udhaar)");
+    addBill(*m_db, "S1", settled, "2025-05-01", 100.0, 100.0);
+    showPageOn(QDate(2025, 8, 1));
+    QCOMPARE(registerRows(), 2);
+    QCOMPARE(registerCell(0, 1).toString(), QString("Owing"));
+    QCOMPARE(registerView()->model()->headerData(column, Qt::Horizontal).toString(),
+             QStringList({"Supplier ID", "Supplier / Vendor", "Purchase Volume", "Paid Out", "Discount",
+                          "Outstanding"})
+                 .at(column));
+    for (int r = 0; r < 2; ++r) {
+        const QVariant align = registerCell(r, column, Qt::TextAlignmentRole);
+        QCOMPARE(align.isValid() ? int(align.value<Qt::Alignment>()) : 0, alignment);
+        const QVariant font = registerCell(r, column, Qt::FontRole);
+        QCOMPARE(font.isValid(), strong);
+        if (strong) {
+            const QFont f = font.value<QFont>();
+            QCOMPARE(f.family(), QString("Segoe UI"));
+            QCOMPARE(f.pointSize(), 10);
+            QCOMPARE(f.weight(), QFont::Bold);
+        }
+        const QVariant colour = registerCell(r, column, Qt::ForegroundRole);
+        const QString expected = r == 0 ? owingColour : settledColour;
+        QCOMPARE(colour.isValid() ? colour.value<QBrush>().color().name() : QString(), expected);
+    }
+}
+
 void SupplierLogTest::chosenYearKeptAndEmptyYear()
 {
     const int asha = addSupplier(*m_db, "Asha");
     addBill(*m_db, "A1", asha, "2024-06-01", 100.0, 100.0);
     showPageOn(QDate(2026, 1, 15));
-    QCOMPARE(w<QTableWidget>("tableSupplierLogs")->rowCount(), 0);
+    QCOMPARE(registerRows(), 0);
     auto *years = w<QComboBox>("cmbYearScope");
     years->setCurrentIndex(years->findText("FY 2024-25"));
-    QCOMPARE(w<QTableWidget>("tableSupplierLogs")->rowCount(), 1);
+    QCOMPARE(registerRows(), 1);
     m_page->hide();
     addBill(*m_db, "A2", asha, "2024-07-01", 50.0, 0.0, "Credit (Udhaar)");
     m_page->show();

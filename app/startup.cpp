@@ -285,6 +285,7 @@ void createCoreIndexes(QSqlDatabase db)
     ensureRepeatedSaleNumbers();
     ensureCustomerSaleMonths();
     ensureCustomerProductMonths();
+    ensureCustomerProductFirsts();
     createPartyLedgerIndexes();
     ensurePartyLedgerEditMark();
     ensurePartyLedgerMonths();

@@ -52,6 +52,12 @@ private slots:
     void keptProductMonthsFollowThePostings_data();
     void keptProductMonthsFollowThePostings();
     void productCountReadsTheKeptMonthsBetweenTheEdges();
+    void keptFirstMonthsFollowTheKeptProducts_data();
+    void keptFirstMonthsFollowTheKeptProducts();
+    void productCountFromTheFirstMonths_data();
+    void productCountFromTheFirstMonths();
+    void productCountFallsBackWithoutTheFirstMonths_data();
+    void productCountFallsBackWithoutTheFirstMonths();
     void customerChoicesAndHeader();
 
 private:
@@ -882,6 +888,33 @@ static QStringList keptProductMonths(const TestDatabase &db)
     return out;
 }
 
+// The kept first months as they stand, a row a text, in key order.
+static QStringList keptProductFirsts(const TestDatabase &db)
+{
+    QSqlQuery q(db.db());
+    q.exec(QStringLiteral("SELECT customer_id, month, products, first_products, first_plain, first_blank, listed_rows "
+                          "FROM customer_product_firsts ORDER BY customer_id, month"));
+    QStringList out;
+    while (q.next()) {
+        QStringList row;
+        for (int c = 0; c < 7; ++c)
+            row << q.value(c).toString();
+        out << row.join(u'|');
+    }
+    return out;
+}
+
+// The kept first months built again from the kept products, as a start-up
+// does once a part is gone, compared with those the triggers kept.
+static void sameAsBuiltAgain(const TestDatabase &db)
+{
+    const QStringList kept = keptProductFirsts(db);
+    QVERIFY(!kept.isEmpty());
+    QVERIFY(db.exec("DROP TABLE customer_product_firsts"));
+    ensureCustomerProductFirsts();
+    QCOMPARE(kept, keptProductFirsts(db));
+}
+
 void CustomerAccountTest::keptProductMonthsFollowThePostings_data()
 {
     const auto sale = [](const char *number, int customer, double amount, const char *date) {
@@ -918,6 +951,11 @@ void CustomerAccountTest::keptProductMonthsFollowThePostings_data()
                                                            line("INV-2025-0701", "'Jaggery'")};
     QTest::newRow("a blank number") << QStringList{sale("", 1, 30, "2025-10-09"), line("", "'Tea'"),
                                                    "UPDATE sales_ledgers SET invoice_no = 'INV-2025-0702' WHERE invoice_no = ''"};
+    QTest::newRow("a product sold in an earlier month") << QStringList{sale("INV-2025-0712", 1, 50, "2025-08-20"),
+                                                                       line("INV-2025-0712", "'Ghee'")};
+    QTest::newRow("a sale without lines in an earlier month") << QStringList{sale("MEMO-2025-0713", 1, 40, "2025-07-01")};
+    QTest::newRow("a product's first sale moved later") << QStringList{"UPDATE sales_ledgers SET date = '2025-10-30' WHERE invoice_no = 'INV-2025-0701'"};
+    QTest::newRow("a line named in another script") << QStringList{"UPDATE invoice_items_history SET product_name = 'घी' WHERE product_name = 'Ghee'"};
 }
 
 // Each kind of posting, on the sales or their lines, leaves the kept
@@ -942,9 +980,12 @@ void CustomerAccountTest::keptProductMonthsFollowThePostings()
     for (const QString &posting : postings)
         QVERIFY2(m_db->exec(posting), qPrintable(posting));
     const QStringList kept = keptProductMonths(*m_db);
+    const QStringList firsts = keptProductFirsts(*m_db);
     QVERIFY(m_db->exec("DROP TABLE customer_product_months"));
     ensureCustomerProductMonths(); // as the next start-up builds them
     QCOMPARE(kept, keptProductMonths(*m_db));
+    ensureCustomerProductFirsts(); // its triggers went with the kept products
+    QCOMPARE(firsts, keptProductFirsts(*m_db));
     for (const auto &[from, to] : {std::pair{"2025-09-10", "2025-11-20"}, std::pair{"2025-08-01", "2025-12-31"},
                                    std::pair{"2025-10-01", "2025-11-30"}})
         load(c, from, to);
@@ -987,6 +1028,193 @@ void CustomerAccountTest::productCountReadsTheKeptMonthsBetweenTheEdges()
         QCOMPARE(counts("2025-09-15", "2025-11-15"), (QList<qsizetype>{2, 3}));
         QVERIFY(m_db->exec("INSERT INTO customer_product_months VALUES (?, 'Ghee', '2025-10', 2, 2)", {c}));
     }
+}
+
+void CustomerAccountTest::keptFirstMonthsFollowTheKeptProducts_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a product's month added before its first")
+        << "INSERT INTO customer_product_months VALUES (1, 'Rice', '2025-08', 1, 1)";
+    QTest::newRow("a product's month added between") << "INSERT INTO customer_product_months VALUES (1, 'Rice', '2025-10', 2, 0)";
+    QTest::newRow("a product's first month taken off")
+        << "DELETE FROM customer_product_months WHERE product = 'Rice' AND month = '2025-09'";
+    QTest::newRow("a product's only month taken off") << "DELETE FROM customer_product_months WHERE product = 'Dal'";
+    QTest::newRow("a first month moved past the next")
+        << "UPDATE customer_product_months SET month = '2025-12' WHERE product = 'Rice' AND month = '2025-09'";
+    QTest::newRow("a first month moved earlier")
+        << "UPDATE customer_product_months SET month = '2025-08' WHERE product = 'Rice' AND month = '2025-09'";
+    QTest::newRow("a later month moved before the first")
+        << "UPDATE customer_product_months SET month = '2025-08' WHERE product = 'Rice' AND month = '2025-11'";
+    QTest::newRow("a month given to another product")
+        << "UPDATE customer_product_months SET product = 'Ghee' WHERE product = 'Rice' AND month = '2025-09'";
+    QTest::newRow("a month given to another customer")
+        << "UPDATE customer_product_months SET customer_id = 2 WHERE product = 'Rice' AND month = '2025-09'";
+    QTest::newRow("rows counted again") << "UPDATE customer_product_months SET listed_rows = listed_rows + 3";
+    QTest::newRow("rows counted again and moved")
+        << "UPDATE customer_product_months SET listed_rows = 5, month = '2025-07' WHERE product = 'Dal'";
+    QTest::newRow("a key set as it was") << "UPDATE customer_product_months SET month = month, listed_rows = 9";
+}
+
+// However the kept products change, each month's first products and rows
+// are what building them again from the kept products gives.
+void CustomerAccountTest::keptFirstMonthsFollowTheKeptProducts()
+{
+    QFETCH(QString, change);
+    const int c = m_books->customer("Kept", 0, 1);
+    m_books->customer("Other", 0, 2);
+    m_books->sale(c, "INV-2025-0901", "2025-09-14", 300);
+    m_books->plainLine("INV-2025-0901", "Rice", 3, 100, 300);
+    m_books->plainLine("INV-2025-0901", "Dal", 1, 100, 100);
+    m_books->sale(c, "INV-2025-0902", "2025-10-02", 410);
+    m_books->plainLine("INV-2025-0902", "Ghee", 1, 410, 410);
+    m_books->sale(c, "MEMO-2025-0903", "2025-10-05", 99);
+    m_books->sale(c, "INV-2025-0904", "2025-11-16", 520);
+    m_books->plainLine("INV-2025-0904", "Rice", 2, 260, 520);
+    m_books->plainLine("INV-2025-0904", " Tea", 2, 260, 520);
+    m_books->sale(2, "INV-2025-0905", "2025-11-10", 1000);
+    m_books->plainLine("INV-2025-0905", "Rice", 1, 1000, 1000);
+
+    QVERIFY2(m_db->exec(change), qPrintable(change));
+    sameAsBuiltAgain(*m_db);
+}
+
+// The product count of a customer's periods against the whole read, and
+// whether it came from the kept first months: one product more kept in the
+// customer's first month then shows in the count.
+static void countAgainstTheWholeRead(const TestDatabase &db, int customer, const QString &from, const QString &to,
+                                     qsizetype products, bool fromFirsts)
+{
+    AccountPeriod p;
+    p.customerId = customer;
+    p.from = from;
+    p.to = to;
+    const CustomerAccount whole = loadCustomerAccount(p);
+    QCOMPARE(whole.productSummary.size(), products);
+    const CustomerAccountPages pages(p);
+    QCOMPARE(pages.total(AccountTable::Products), products);
+    QCOMPARE(pages.total(AccountTable::Sales), whole.salesHistory.size());
+
+    const QString month = QStringLiteral("(SELECT MIN(month) FROM customer_product_firsts WHERE customer_id = ?)");
+    QVERIFY(db.exec(QStringLiteral("UPDATE customer_product_firsts SET first_products = first_products + 1, "
+                                   "first_plain = first_plain + 1 WHERE customer_id = ? AND month = %1")
+                        .arg(month),
+                    {customer, customer}));
+    QCOMPARE(CustomerAccountPages(p).total(AccountTable::Products), products + (fromFirsts ? 1 : 0));
+    QVERIFY(db.exec(QStringLiteral("UPDATE customer_product_firsts SET first_products = first_products - 1, "
+                                   "first_plain = first_plain - 1 WHERE customer_id = ? AND month = %1")
+                        .arg(month),
+                    {customer, customer}));
+}
+
+void CustomerAccountTest::productCountFromTheFirstMonths_data()
+{
+    QTest::addColumn<QStringList>("postings");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<int>("products");
+    QTest::addColumn<bool>("fromFirsts");
+    QTest::newRow("from a first month's tenth to a last month's twentieth")
+        << QStringList() << "2025-09-10" << "2025-11-20" << 5 << true;
+    QTest::newRow("whole months") << QStringList() << "2025-09-01" << "2025-11-30" << 7 << true;
+    QTest::newRow("from before the first sale") << QStringList() << "2025-06-01" << "2025-11-20" << 6 << true;
+    QTest::newRow("to the day of the last sale") << QStringList() << "2025-09-10" << "2025-11-25" << 6 << true;
+    QTest::newRow("kept months before the first")
+        << QStringList() << "2025-10-01" << "2025-11-20" << 3 << false;
+    QTest::newRow("within one month") << QStringList() << "2025-09-10" << "2025-09-30" << 2 << false;
+    QTest::newRow("a name read as another once trimmed")
+        << QStringList{"INSERT INTO invoice_items_history (invoice_no, product_name, category, hsn, qty, rate, "
+                       "total_amount) VALUES ('INV-2025-1005', ' Tea', 'General', '1006', 1, 10, 10)"}
+        << "2025-09-10" << "2025-11-20" << 6 << false;
+    QTest::newRow("a name in another script")
+        << QStringList{"INSERT INTO invoice_items_history (invoice_no, product_name, category, hsn, qty, rate, "
+                       "total_amount) VALUES ('INV-2025-1005', 'चाय', 'General', '1006', 1, 10, 10)"}
+        << "2025-09-10" << "2025-11-20" << 6 << false;
+    QTest::newRow("a sale dated as bytes")
+        << QStringList{"INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                       "VALUES ('INV-2025-1010', 7, 10, X'323032352D30392D3031', 'Cash')"}
+        << "2025-09-10" << "2025-11-20" << 5 << false;
+    QTest::newRow("a new product after the period")
+        << QStringList{"INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                       "VALUES ('INV-2025-1011', 7, 10, '2025-12-02', 'Cash')",
+                       "INSERT INTO invoice_items_history (invoice_no, product_name, category, hsn, qty, rate, "
+                       "total_amount) VALUES ('INV-2025-1011', 'Jaggery', 'General', '1006', 1, 10, 10)"}
+        << "2025-09-10" << "2025-11-20" << 5 << true;
+}
+
+// A period from the customer's first kept month counts the products first
+// kept by its last month, less those sold only outside its first and last
+// days; names that could merge with others, and kept months before the
+// period, count from the lines as before. Always as the whole read does.
+void CustomerAccountTest::productCountFromTheFirstMonths()
+{
+    QFETCH(QStringList, postings);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(int, products);
+    QFETCH(bool, fromFirsts);
+    const int c = m_books->customer("Firsts", 0, 7);
+    m_books->customer("Other", 0, 8);
+    const auto sale = [this, c](const char *number, const char *date, std::initializer_list<const char *> names) {
+        m_books->sale(c, QLatin1String(number), QLatin1String(date), 100);
+        for (const char *name : names)
+            m_books->plainLine(QLatin1String(number), QString::fromUtf8(name), 1, 100, 100);
+    };
+    sale("INV-2025-1001", "2025-09-05", {"Tea"});          // only before the first day
+    sale("INV-2025-1002", "2025-09-06", {"Salt"});         // and between
+    sale("INV-2025-1003", "2025-09-07", {"Dal"});          // and after the first day
+    sale("INV-2025-1004", "2025-09-12", {"Dal", "Rice"});
+    sale("INV-2025-1005", "2025-10-15", {"Salt", "salt"});
+    sale("MEMO-2025-1006", "2025-10-20", {});
+    sale("INV-2025-1007", "2025-11-10", {"Ghee"});
+    sale("INV-2025-1008", "2025-11-25", {"Oil", "Ghee"}); // Oil only after the last day
+    m_books->sale(8, "INV-2025-1009", "2025-10-01", 100);
+    m_books->plainLine("INV-2025-1009", "Sugar", 1, 100, 100);
+    for (const QString &posting : postings)
+        QVERIFY2(m_db->exec(posting), qPrintable(posting));
+
+    countAgainstTheWholeRead(*m_db, c, from, to, products, fromFirsts);
+    load(c, from, to);
+}
+
+void CustomerAccountTest::productCountFallsBackWithoutTheFirstMonths_data()
+{
+    QTest::addColumn<QStringList>("removals");
+    QStringList everyTrigger;
+    for (const char *trigger : {"customer_product_firsts_added", "customer_product_firsts_removed",
+                                "customer_product_firsts_leaving", "customer_product_firsts_moved",
+                                "customer_product_firsts_rows"}) {
+        everyTrigger << QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(trigger));
+        QTest::newRow(trigger) << QStringList{everyTrigger.last()};
+    }
+    QTest::newRow("a book of an older build") << (everyTrigger << "DROP TABLE customer_product_firsts");
+    QTest::newRow("kept products built again") << QStringList{"DROP TABLE customer_product_months"};
+    QTest::newRow("a kept products trigger") << QStringList{"DROP TRIGGER customer_product_months_line_added"};
+}
+
+// A part of the kept first months missing, the count comes from the kept
+// products and the lines; the next start-up builds them again.
+void CustomerAccountTest::productCountFallsBackWithoutTheFirstMonths()
+{
+    QFETCH(QStringList, removals);
+    const int c = m_books->customer("Fallback", 0);
+    m_books->sale(c, "INV-2025-1101", "2025-09-20", 100);
+    m_books->plainLine("INV-2025-1101", "Tea", 1, 100, 100);
+    m_books->sale(c, "INV-2025-1102", "2025-10-15", 200);
+    m_books->plainLine("INV-2025-1102", "Salt", 1, 200, 200);
+    m_books->plainLine("INV-2025-1102", "Tea", 1, 200, 200);
+    m_books->sale(c, "INV-2025-1103", "2025-11-10", 300);
+    m_books->plainLine("INV-2025-1103", "Rice", 1, 300, 300);
+    countAgainstTheWholeRead(*m_db, c, "2025-09-01", "2025-11-30", 3, true);
+
+    for (const QString &removal : removals)
+        QVERIFY(m_db->exec(removal));
+    // Something to add to when the table went.
+    QVERIFY(m_db->exec("CREATE TABLE IF NOT EXISTS customer_product_firsts (customer_id, month, products, "
+                           "first_products, first_plain, first_blank, listed_rows)"));
+    countAgainstTheWholeRead(*m_db, c, "2025-09-01", "2025-11-30", 3, false);
+    ensureCustomerProductMonths();
+    ensureCustomerProductFirsts(); // as the next start-up builds them
+    countAgainstTheWholeRead(*m_db, c, "2025-09-01", "2025-11-30", 3, true);
 }
 
 void CustomerAccountTest::ledgerWithoutMovements()

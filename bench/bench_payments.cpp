@@ -15,11 +15,16 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
+#include <QTableView>
 #include <QSqlQuery>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <cstdio>
 
 namespace {
 
@@ -148,7 +153,7 @@ static BenchRegistrar duesCase(QStringLiteral("outstanding-aging"), [] {
     // The page's own reads at a show: the counts, totals and first rows of each list.
     BenchTable::pageRow(QStringLiteral("Outstanding report"), timePage([] { return new OutstandingReport; }),
                         timeMs([] { loadOutstandingDuesFirstRows(256, 256); }));
-    BenchTable::row(QStringLiteral("Outstanding report"), QStringLiteral("every due read whole (before a sort)"),
+    BenchTable::row(QStringLiteral("Outstanding report"), QStringLiteral("every due read whole (a sort the database cannot serve)"),
                     timeMs([] { loadOutstandingDues(); }));
     AgingReport report;
     const double sqlMs = timeMs([&] { report = loadAgingReport(TenYearBook::lastDay()); });
@@ -179,4 +184,130 @@ static BenchRegistrar duesCase(QStringLiteral("outstanding-aging"), [] {
     q.exec();
     BenchTable::row(QStringLiteral("Aging analysis"), QStringLiteral("computation after a receipt from that customer"),
                     timeMs(aging));
+});
+
+namespace {
+
+// Every row of both dues lists read, then one line a list with the ids'
+// order and every cell's look as checksums, and the cards, to compare builds.
+void printDuesOrders(QWidget *page, const QString &what)
+{
+    QStringList cards;
+    for (const char *label : {"lblTotalReceivables", "lblTotalPayables", "lblNetOutstanding", "lblCustomerCount",
+                              "lblSupplierCount", "lblStatus"})
+        cards << page->findChild<QLabel *>(QLatin1String(label))->text();
+    for (const char *table : {"tableCustomers", "tableSuppliers"}) {
+        QAbstractItemModel *model = page->findChild<QTableView *>(QLatin1String(table))->model();
+        while (model->canFetchMore({}))
+            model->fetchMore({});
+        QCryptographicHash ids(QCryptographicHash::Sha1);
+        QCryptographicHash cells(QCryptographicHash::Sha1);
+        for (int r = 0; r < model->rowCount(); ++r) {
+            ids.addData(model->index(r, 0).data().toString().toUtf8() + ',');
+            for (int c = 0; c < model->columnCount(); ++c)
+                for (int role : {int(Qt::DisplayRole), int(Qt::ForegroundRole), int(Qt::FontRole),
+                                 int(Qt::TextAlignmentRole)})
+                    cells.addData(model->index(r, c).data(role).toString().toUtf8() + '|');
+        }
+        std::printf("dues %s %s rows %d ids %s cells %s cards %s\n", table, qPrintable(what), model->rowCount(),
+                    ids.result().toHex().left(12).constData(), cells.result().toHex().left(12).constData(),
+                    QCryptographicHash::hash(cards.join('|').toUtf8(), QCryptographicHash::Sha1)
+                        .toHex()
+                        .left(12)
+                        .constData());
+    }
+}
+
+} // namespace
+
+// The outstanding report's lists after a header click, with dues on most
+// parties as the outstanding-aging case has them: timed from the first rows,
+// from another column's order, and when shown again while sorted.
+static BenchRegistrar duesHeaderClickCase(QStringLiteral("outstanding-header-click"), [] {
+    QSqlQuery q(appDatabase());
+    q.exec(QStringLiteral("UPDATE customers SET opening_balance = 1000 + id WHERE COALESCE(opening_balance, 0) <= 0"));
+    q.exec(QStringLiteral("UPDATE suppliers SET opening_bal = 500 + id WHERE COALESCE(opening_bal, 0) <= 0"));
+    OutstandingReport page;
+    page.resize(1180, 820);
+    page.show();
+    QApplication::processEvents();
+    auto *customers = page.findChild<QTableView *>(QStringLiteral("tableCustomers"));
+    auto *suppliers = page.findChild<QTableView *>(QStringLiteral("tableSuppliers"));
+    // No party picked, as when the page is opened from the menu: a sort
+    // keeps a picked party on its row, reading on until it is read.
+    for (QTableView *view : {customers, suppliers})
+        view->selectionModel()->clearCurrentIndex();
+    BenchTable::row(QStringLiteral("Outstanding report"), QStringLiteral("customers sorted by name from the first rows"),
+                    timeMs([customers] { customers->sortByColumn(1, Qt::AscendingOrder); }));
+    BenchTable::row(QStringLiteral("Outstanding report"), QStringLiteral("then by due, smallest first"),
+                    timeMs([customers] { customers->sortByColumn(3, Qt::AscendingOrder); }));
+    BenchTable::row(QStringLiteral("Outstanding report"), QStringLiteral("suppliers sorted by id, last first"),
+                    timeMs([suppliers] { suppliers->sortByColumn(0, Qt::DescendingOrder); }));
+    BenchTable::row(QStringLiteral("Outstanding report"), QStringLiteral("later visit while sorted"),
+                    timeMs([&page] {
+                        page.hide();
+                        page.show();
+                        QApplication::processEvents();
+                    }));
+});
+
+// The order of both dues lists after a click on every column either way,
+// from the order read, from another column's order, and from a sort shown
+// again after a hide; on the book's own dues and with dues on most parties,
+// many alike.
+static BenchRegistrar duesSortOrdersCase(QStringLiteral("outstanding-sort-orders"), [] {
+    struct Start
+    {
+        int column; // -1: as read
+        Qt::SortOrder order;
+        bool showAgain;
+    };
+    const QList<Start> starts = {{-1, Qt::AscendingOrder, false}, {1, Qt::AscendingOrder, false},
+                                 {3, Qt::DescendingOrder, false}, {2, Qt::DescendingOrder, false},
+                                 {0, Qt::AscendingOrder, false},  {1, Qt::DescendingOrder, true},
+                                 {3, Qt::AscendingOrder, true}};
+    for (const char *dues : {"own", "alike"}) {
+        if (QByteArray(dues) == "alike") {
+            // Dues on most parties, a few hundred amounts over thousands;
+            // names alike (in both letter cases), phones alike, some blank.
+            QSqlQuery q(appDatabase());
+            q.exec(QStringLiteral("UPDATE customers SET opening_balance = 100 + (id % 300) * 2.5 "
+                                  "WHERE COALESCE(opening_balance, 0) <= 0"));
+            q.exec(QStringLiteral("UPDATE suppliers SET opening_bal = 50 + (id % 40) WHERE COALESCE(opening_bal, 0) <= 0"));
+            q.exec(QStringLiteral("UPDATE customers SET name = (CASE id % 3 WHEN 0 THEN 'kirana ' ELSE 'Kirana ' END) "
+                                  "|| (id % 97), phone = (CASE WHEN id % 11 = 0 THEN NULL ELSE '98' || (id % 13) END)"));
+            q.exec(QStringLiteral("UPDATE suppliers SET name = 'Mill ' || (id % 37), phone = "
+                                  "(CASE WHEN id % 7 = 0 THEN ' ' ELSE '70' || (id % 5) END)"));
+        }
+        for (const Start &start : starts) {
+            for (int column = 0; column < 4; ++column) {
+                for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+                    OutstandingReport page;
+                    page.resize(1180, 820);
+                    page.show();
+                    QApplication::processEvents();
+                    QList<QTableView *> views = {page.findChild<QTableView *>(QStringLiteral("tableCustomers")),
+                                                 page.findChild<QTableView *>(QStringLiteral("tableSuppliers"))};
+                    for (QTableView *view : views) {
+                        if (start.column >= 0)
+                            view->sortByColumn(start.column, start.order);
+                    }
+                    if (start.showAgain) {
+                        page.hide();
+                        page.show();
+                        QApplication::processEvents();
+                    }
+                    for (QTableView *view : views)
+                        view->sortByColumn(column, order);
+                    printDuesOrders(&page, QStringLiteral("%1 from %2%3%4 by %5%6")
+                                               .arg(QLatin1String(dues))
+                                               .arg(start.column)
+                                               .arg(QLatin1Char(start.order == Qt::AscendingOrder ? 'a' : 'd'))
+                                               .arg(start.showAgain ? QStringLiteral("v") : QString())
+                                               .arg(column)
+                                               .arg(QLatin1Char(order == Qt::AscendingOrder ? 'a' : 'd')));
+                }
+            }
+        }
+    }
 });

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <Qt>
 
 struct OutstandingParty
 {
@@ -23,8 +24,12 @@ struct OutstandingSide
     // Every party with a due, also those not read yet.
     int count = 0;
     // False while parties holds only the first rows: the rest follow them
-    // in the same order (readOutstandingRows).
+    // in the same order (readOutstandingRows, or readOutstandingSorted when
+    // sorted).
     bool ended = true;
+    // The parties are in the order asked for (DuesFirstRows::order), not
+    // the report's.
+    bool sorted = false;
 };
 
 struct OutstandingDues
@@ -36,6 +41,28 @@ struct OutstandingDues
 
 enum class DuesSide { Customers, Suppliers };
 
+// The columns of a dues list, in their order.
+enum class DuesColumn { Id, Name, Phone, Due };
+
+// A column a list is sorted by, and which way.
+struct DuesSortStep
+{
+    DuesColumn column;
+    Qt::SortOrder order;
+};
+
+// Whether x's cell of column sorts before y's, ascending: the id and the due
+// by value, the name and phone by their text, letter case counting.
+bool duesLess(const OutstandingParty &x, const OutstandingParty &y, DuesColumn column);
+
+// What a list shows first: its first rows (-1: all), in the report's order
+// or, with order, sorted by its first step's column.
+struct DuesFirstRows
+{
+    int rows = -1;
+    QList<DuesSortStep> order;
+};
+
 // Balances not above 0.000001 are left out. Without a connection nothing is read.
 OutstandingDues loadOutstandingDues();
 
@@ -44,16 +71,33 @@ OutstandingDues loadOutstandingDues();
 // database serves its rows in the report's order from an index, and every
 // due is a whole number of paise, so that the total of the whole paise
 // shows as the sum of every due did. Otherwise the side is read whole.
+// A side sorted and read in part holds its first rows in that order
+// (readOutstandingSorted), else it is read whole in the report's order.
 OutstandingDues loadOutstandingDuesFirstRows(int customerRows, int supplierRows);
+OutstandingDues loadOutstandingDuesFirstRows(const DuesFirstRows &customers, const DuesFirstRows &suppliers);
 
 // Up to `limit` rows of a side from position `first` on, in the report's
 // order; false when they could not be read.
 bool readOutstandingRows(DuesSide side, int first, int limit, QList<OutstandingParty> *rows);
 
+// Reads about limit parties of a side (-1: every one) as a stable sort by
+// each step in turn, the last first, from the report's order leaves them:
+// by the first step's column, parties alike under it by the next steps, then
+// in the report's order. After `after` (from the first when null), the
+// parties past its value under that column. Every party of a value reached
+// is read, past the limit too; *ended: none follow. False, reading nothing,
+// when the database cannot order the column as the list compares it (a name
+// or phone not plain printable text, a due not a whole number of paise), has
+// no index in its order, or when a first page's last value runs on past
+// another page: the list is then read whole and sorted as before.
+bool readOutstandingSorted(DuesSide side, const QList<DuesSortStep> &steps, const OutstandingParty *after, int limit,
+                           QList<OutstandingParty> *rows, bool *ended);
+
 // Indexes of the customers and the suppliers in the order the dues reports
 // read them (highest due first, then by name, ties as stored), so that
-// reading them needs no sort, and of their dues not of whole paise, so that
-// the reports find none without reading every due. Made at start-up.
+// reading them needs no sort, of their dues not of whole paise, so that
+// the reports find none without reading every due, and of the phones as
+// the lists sort them. Made at start-up.
 void ensureDuesIndexes();
 
 #endif // OUTSTANDINGDUES_H

@@ -2,6 +2,7 @@
 #include "ui_outstandingreport.h"
 
 #include "books/money.h"
+#include "core/databasesortedmodel.h"
 #include "core/pagewidgets.h"
 #include "core/sortedrowsmodel.h"
 #include "core/statuschip.h"
@@ -36,14 +37,17 @@ QString pageStyle()
 // A dues list over the parties as read: a cell's text, look and the value it
 // sorts by are made when the view asks, so thousands of parties cost no
 // cell objects. The id and the due sort by value, the texts by their text.
-// A list read in part reads on as the view scrolls, and whole before a sort.
-class OutstandingRowsModel : public SortedRowsModel
+// A list read in part reads on as the view scrolls; a sort of it is read
+// from the database where it can order the column as the list does, parties
+// alike under it in the order shown, else the rest is read and the whole
+// list sorted as before.
+class OutstandingRowsModel : public DatabaseSortedModel<SortedRowsModel>
 {
 public:
     static constexpr int kPageRows = 256;
 
     OutstandingRowsModel(DuesSide side, const QStringList &headers, QObject *parent)
-        : SortedRowsModel(headers, parent)
+        : DatabaseSortedModel<SortedRowsModel>(headers, parent)
         , m_side(side)
         , m_dueColour(QColor(QStringLiteral("#d92d20")))
         , m_dueFont(QStringLiteral("Segoe UI"))
@@ -51,13 +55,29 @@ public:
         m_dueFont.setBold(true);
     }
 
-    // ended: false when the parties are the first of the list.
-    void setParties(QList<OutstandingParty> parties, bool ended = true)
+    // The order a reload reads the list in: by the column last sorted by,
+    // parties alike in the report's order, as a sort of the list read whole.
+    QList<DuesSortStep> readOrder() const
+    {
+        if (lastSortColumn() < 0)
+            return {};
+        return {{DuesColumn(lastSortColumn()), lastSortOrder()}};
+    }
+
+    // ended: false when the parties are the first of the list; sorted: they
+    // are in readOrder().
+    void setParties(QList<OutstandingParty> parties, bool ended = true, bool sorted = false)
     {
         beginResetModel();
         m_parties = std::move(parties);
         m_ended = ended;
-        rowsReplaced(int(m_parties.size()));
+        m_steps.clear();
+        if (sorted) {
+            m_steps = readOrder();
+            rowsInOrder(int(m_parties.size()), lastSortColumn(), lastSortOrder());
+        } else {
+            rowsReplaced(int(m_parties.size()));
+        }
         endResetModel();
     }
 
@@ -71,10 +91,18 @@ public:
 
     void sort(int column, Qt::SortOrder order) override
     {
+        if (column < 0 || column >= columnCount())
+            return;
+        // Shown as read in this very order (a view may ask for a sort
+        // twice): a stable sort leaves the rows as they are.
+        if (!m_steps.isEmpty() && column == lastSortColumn() && order == lastSortOrder())
+            return;
+        if (!m_ended && sortFromDatabase(column, order))
+            return;
         // Sorted over every party, as when the list was read whole.
-        if (column >= 0 && column < columnCount())
-            readOn(-1);
+        readOn(-1);
         SortedRowsModel::sort(column, order);
+        m_steps.clear();
     }
 
 protected:
@@ -109,18 +137,7 @@ protected:
 
     bool lessThan(int a, int b, int column) const override
     {
-        const OutstandingParty &x = m_parties.at(a);
-        const OutstandingParty &y = m_parties.at(b);
-        switch (column) {
-        case 0:
-            return double(x.id) < double(y.id);
-        case 1:
-            return textLess(x.name, y.name);
-        case 2:
-            return textLess(x.phone, y.phone);
-        default:
-            return x.due < y.due;
-        }
+        return duesLess(m_parties.at(a), m_parties.at(b), DuesColumn(column));
     }
 
 private:
@@ -130,11 +147,21 @@ private:
         if (m_ended)
             return;
         QList<OutstandingParty> more;
-        if (!readOutstandingRows(m_side, int(m_parties.size()), count, &more)) {
-            m_ended = true;
-            return;
+        bool ended = false;
+        if (m_steps.isEmpty()) {
+            if (!readOutstandingRows(m_side, int(m_parties.size()), count, &more)) {
+                m_ended = true;
+                return;
+            }
+            ended = count < 0 || more.size() < count;
+        } else {
+            const OutstandingParty last = m_parties.isEmpty() ? OutstandingParty() : m_parties.constLast();
+            if (!readOutstandingSorted(m_side, m_steps, m_parties.isEmpty() ? nullptr : &last, count, &more, &ended)) {
+                m_ended = true;
+                return;
+            }
         }
-        m_ended = count < 0 || more.size() < count;
+        m_ended = ended;
         if (more.isEmpty())
             return;
         // Read in the order shown, after every party held: shown last.
@@ -144,9 +171,53 @@ private:
         endInsertRows();
     }
 
+    // Reads the list again sorted by column, parties alike under it in the
+    // order shown; false when it is to be sorted in memory.
+    bool sortFromDatabase(int column, Qt::SortOrder order)
+    {
+        // The order shown: as read, or by the steps read by.
+        if (lastSortColumn() >= 0 && m_steps.isEmpty())
+            return false;
+        const DuesColumn sorted = DuesColumn(column);
+        QList<DuesSortStep> steps = {{sorted, order}};
+        // The id tells every party apart: nothing after it decides.
+        if (sorted != DuesColumn::Id) {
+            for (const DuesSortStep &step : std::as_const(m_steps)) {
+                if (step.column != sorted)
+                    steps << step;
+                if (step.column == DuesColumn::Id)
+                    break;
+            }
+        }
+        Resort<OutstandingParty, int> resort;
+        resort.pageRows = kPageRows;
+        resort.shownKey = [this](int row) { return m_parties.at(storedRow(row)).id; };
+        resort.keyOf = [](const OutstandingParty &p) { return p.id; };
+        resort.readOn = [this, &steps](QList<OutstandingParty> *rows, int count, bool *ended) {
+            const OutstandingParty last = rows->isEmpty() ? OutstandingParty() : rows->constLast();
+            return readOutstandingSorted(m_side, steps, rows->isEmpty() ? nullptr : &last, count, rows, ended);
+        };
+        resort.append = [this](QList<OutstandingParty> tail) {
+            const int added = int(tail.size());
+            m_parties += tail;
+            rowsAppended(added);
+        };
+        resort.take = [this, &steps, column, order](QList<OutstandingParty> rows, bool ended) {
+            m_parties = std::move(rows);
+            rowsInOrder(int(m_parties.size()), column, order);
+            m_ended = ended;
+            m_steps = steps;
+        };
+        return showResorted(resort);
+    }
+
     DuesSide m_side;
     QList<OutstandingParty> m_parties;
     bool m_ended = true;
+    // The order the parties are held in as read from the database (the
+    // first step's column, rows alike by the next, then the report's
+    // order); empty: the report's order, or sorted in memory.
+    QList<DuesSortStep> m_steps;
     QBrush m_dueColour;
     QFont m_dueFont;
 };
@@ -220,11 +291,10 @@ void OutstandingReport::loadBalances(int customersScrolledTo, int suppliersScrol
     m_customers->setParties({});
     m_suppliers->setParties({});
 
-    // A list in the order read shows its first rows, enough to stay
-    // scrolled where it is (or was left); one sorted by a column is read
-    // whole and sorted as before.
+    // A list shows its first rows, enough to stay scrolled where it is (or
+    // was left), in the order read or by the column last sorted by.
     const auto firstRows = [](const OutstandingRowsModel *model, const QTableView *view, int scrolledTo) {
-        return model->lastSortColumn() >= 0 ? -1 : rowsAboveScroll(view, scrolledTo) + OutstandingRowsModel::kPageRows;
+        return DuesFirstRows{rowsAboveScroll(view, scrolledTo) + OutstandingRowsModel::kPageRows, model->readOrder()};
     };
     const OutstandingDues dues =
         loadOutstandingDuesFirstRows(firstRows(m_customers, ui->tableCustomers, customersScrolledTo),
@@ -235,8 +305,8 @@ void OutstandingReport::loadBalances(int customersScrolledTo, int suppliersScrol
         ui->lblStatus->setStyleSheet(statusChipStyle(StatusChip::Red));
     } else {
         // Each in the column the user last picked, or as read when none.
-        m_customers->setParties(dues.customers.parties, dues.customers.ended);
-        m_suppliers->setParties(dues.suppliers.parties, dues.suppliers.ended);
+        m_customers->setParties(dues.customers.parties, dues.customers.ended, dues.customers.sorted);
+        m_suppliers->setParties(dues.suppliers.parties, dues.suppliers.ended, dues.suppliers.sorted);
         updateSummaryCards(dues.customers.total, dues.suppliers.total, dues.customers.count, dues.suppliers.count);
         if (!dues.suppliers.ok) {
             ui->lblStatus->setText(QStringLiteral("Supplier outstanding data could not be loaded"));

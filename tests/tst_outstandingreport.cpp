@@ -34,6 +34,7 @@ private slots:
     void longListsShowAsTheWholeRead_data();
     void longListsShowAsTheWholeRead();
     void laterVisitKeepsTheListScrolledPastItsFirstRows();
+    void pickedPartyStaysPickedThroughASortReadByPages();
 
 private:
     template<typename T> T *w(const char *name) const { return m_page->findChild<T *>(QLatin1String(name)); }
@@ -233,22 +234,64 @@ void OutstandingReportTest::listsSortAsTheCellListsDid_data()
     QTest::addColumn<QStringList>("steps");
     // More customers than the first rows the list shows, dues and names alike.
     QTest::addColumn<int>("fillers");
-    QTest::newRow("as read") << QStringList() << 0;
-    QTest::newRow("due ascending") << QStringList{"3A"} << 0;
-    QTest::newRow("name, then due descending") << QStringList{"1A", "3D"} << 0;
-    QTest::newRow("phone descending, then name") << QStringList{"2D", "1A"} << 0;
-    QTest::newRow("id descending, then phone, reloaded") << QStringList{"0D", "2A", "R"} << 0;
-    QTest::newRow("suppliers by due, reloaded, customers by name descending") << QStringList{"sA", "R", "1D"} << 0;
-    QTest::newRow("long list as read") << QStringList() << 600;
-    QTest::newRow("long list by name, then due descending") << QStringList{"1A", "3D"} << 600;
-    QTest::newRow("long list by phone descending, reloaded") << QStringList{"2D", "R"} << 600;
-    QTest::newRow("long list reloaded, then by id") << QStringList{"R", "0A"} << 600;
+    // Run on the book before it is shown.
+    QTest::addColumn<QString>("change");
+    // The customers' list holds only its first rows after the steps.
+    QTest::addColumn<bool>("paged");
+    QTest::newRow("as read") << QStringList() << 0 << QString() << false;
+    QTest::newRow("due ascending") << QStringList{"3A"} << 0 << QString() << false;
+    QTest::newRow("name, then due descending") << QStringList{"1A", "3D"} << 0 << QString() << false;
+    QTest::newRow("phone descending, then name") << QStringList{"2D", "1A"} << 0 << QString() << false;
+    QTest::newRow("id descending, then phone, reloaded") << QStringList{"0D", "2A", "R"} << 0 << QString() << false;
+    QTest::newRow("suppliers by due, reloaded, customers by name descending")
+        << QStringList{"sA", "R", "1D"} << 0 << QString() << false;
+    QTest::newRow("long list as read") << QStringList() << 600 << QString() << true;
+    for (int column = 0; column < 4; ++column) {
+        for (const char *order : {"A", "D"}) {
+            const QString step = QString::number(column) + QLatin1String(order);
+            QTest::addRow("long list by %s", qPrintable(step)) << QStringList{step} << 600 << QString() << true;
+        }
+    }
+    QTest::newRow("long list by name, then due descending") << QStringList{"1A", "3D"} << 600 << QString() << true;
+    QTest::newRow("long list by due, then phone") << QStringList{"3A", "2A"} << 600 << QString() << true;
+    QTest::newRow("long list by phone, name, then due")
+        << QStringList{"2D", "1D", "3A"} << 600 << QString() << true;
+    QTest::newRow("long list by due, id, then name") << QStringList{"3D", "0A", "1A"} << 600 << QString() << true;
+    QTest::newRow("long list by phone descending, reloaded") << QStringList{"2D", "R"} << 600 << QString() << true;
+    QTest::newRow("long list by due, reloaded, then by name")
+        << QStringList{"3A", "R", "1D"} << 600 << QString() << true;
+    QTest::newRow("long list reloaded, then by id") << QStringList{"R", "0A"} << 600 << QString() << true;
+    QTest::newRow("long list by name, scrolled, then by due")
+        << QStringList{"1A", "S", "3A"} << 600 << QString() << true;
+    // The database cannot order the column as the list does, or not from
+    // an index, or the first rows' last value runs on past another page:
+    // read whole and sorted as before.
+    const QString accented = "UPDATE customers SET name = 'Zoë Stores' WHERE name = 'Zeta Stores'";
+    QTest::newRow("a name not plain ASCII, by name") << QStringList{"1A"} << 600 << accented << false;
+    QTest::newRow("a name not plain ASCII, by due, then name") << QStringList{"3A", "1D"} << 600 << accented << false;
+    QTest::newRow("a name not plain ASCII, by due") << QStringList{"3A"} << 600 << accented << true;
+    QTest::newRow("a name of tabs, by name")
+        << QStringList{"1D"} << 600 << "UPDATE customers SET name = char(9) || name || char(9) WHERE id = 20" << false;
+    QTest::newRow("no index of the names, by name")
+        << QStringList{"1D"} << 600 << "DROP INDEX idx_customers_list_name; DROP INDEX idx_customers_list_name_newest"
+        << false;
+    QTest::newRow("no index of the phones, by phone")
+        << QStringList{"2D"} << 600 << "DROP INDEX idx_customers_due_phone" << false;
+    QTest::newRow("most phones blank, by phone")
+        << QStringList{"2A"} << 600 << "UPDATE customers SET phone = NULL WHERE id % 3 > 0" << false;
+    QTest::newRow("nearly every phone blank, by phone descending")
+        << QStringList{"2D"} << 600 << "UPDATE customers SET phone = '  ' WHERE id <= 600" << false;
+    // Less than a page past the first rows: read with them.
+    QTest::newRow("most phones blank, by phone descending")
+        << QStringList{"2D"} << 600 << "UPDATE customers SET phone = '  ' WHERE id % 3 > 0" << true;
 }
 
 void OutstandingReportTest::listsSortAsTheCellListsDid()
 {
     QFETCH(QStringList, steps);
     QFETCH(int, fillers);
+    QFETCH(QString, change);
+    QFETCH(bool, paged);
     ensureDuesIndexes();
     // Ties in every column: equal dues, equal names and phones, names in
     // both letter cases, ids past 9.
@@ -267,6 +310,8 @@ void OutstandingReportTest::listsSortAsTheCellListsDid()
     ledgerSupplier(*m_db, "Big Mill", 4300.0);
     ledgerSupplier(*m_db, "Small Shop", 9.99);
     ledgerSupplier(*m_db, "Big Mill", 9.99);
+    for (const QString &statement : change.split(QStringLiteral("; "), Qt::SkipEmptyParts))
+        QVERIFY(m_db->exec(statement));
 
     showPage();
     QTableView *customers = w<QTableView>("tableCustomers");
@@ -287,6 +332,12 @@ void OutstandingReportTest::listsSortAsTheCellListsDid()
             suppliersBefore.load(dues.suppliers.parties);
             continue;
         }
+        if (step == "S") {
+            // Scrolled past the first rows: a sort reads as many again.
+            customers->model()->fetchMore({});
+            QVERIFY(customers->model()->rowCount() >= 2 * 256);
+            continue;
+        }
         const Qt::SortOrder order = step.endsWith('A') ? Qt::AscendingOrder : Qt::DescendingOrder;
         if (step.startsWith('s')) {
             suppliers->sortByColumn(3, order);
@@ -297,6 +348,7 @@ void OutstandingReportTest::listsSortAsTheCellListsDid()
         }
     }
 
+    QCOMPARE(customers->model()->rowCount() < 11 + fillers, paged);
     readToEnd("tableCustomers");
     QCOMPARE(customers->model()->rowCount(), 11 + fillers);
     const std::pair<const QAbstractItemModel *, const QAbstractItemModel *> lists[] = {
@@ -422,6 +474,34 @@ void OutstandingReportTest::laterVisitKeepsTheListScrolledPastItsFirstRows()
     m_page->show();
     QCOMPARE(customers->verticalScrollBar()->value(), scrolled);
     QCOMPARE(customers->model()->index(customers->rowAt(0), 1).data().toString(), top);
+}
+
+// A sort read by pages keeps the picked party picked and current, reading
+// on until its row is read.
+void OutstandingReportTest::pickedPartyStaysPickedThroughASortReadByPages()
+{
+    ensureDuesIndexes();
+    m_db->exec("BEGIN");
+    for (int i = 0; i < 900; ++i)
+        ledgerCustomer(*m_db, QStringLiteral("Party %1").arg(i, 3, 10, QLatin1Char('0')), 100.0 + i);
+    m_db->exec("COMMIT");
+    showPage();
+    QTableView *customers = w<QTableView>("tableCustomers");
+    QAbstractItemModel *model = customers->model();
+    // Highest due first: "Party 599" is read at row 300, by name at row 599.
+    customers->model()->fetchMore({});
+    const QModelIndex picked = model->index(300, 1);
+    QCOMPARE(picked.data().toString(), QStringLiteral("Party 599"));
+    customers->selectionModel()->setCurrentIndex(picked, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+
+    customers->sortByColumn(1, Qt::AscendingOrder);
+    QVERIFY(model->rowCount() > 599);
+    QVERIFY(model->rowCount() < 900);
+    QCOMPARE(customers->currentIndex().row(), 599);
+    QCOMPARE(customers->currentIndex().data().toString(), QStringLiteral("Party 599"));
+    const QModelIndexList selected = customers->selectionModel()->selectedRows(1);
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.first().data().toString(), QStringLiteral("Party 599"));
 }
 
 QTEST_MAIN(OutstandingReportTest)

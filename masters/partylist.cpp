@@ -563,8 +563,8 @@ bool loadPartyPages(PartyListModel *model, const PartyListSource &source, const 
         read.totals.advance = double(q.value(3).toLongLong()) / 100.0;
     }
 
-    const auto readRows = [source, condition, search, searchColumns, order](
-                              const qint64 *afterId, int count, QVector<PartyListRow> *rows) {
+    const auto readRows = [source, condition, search, searchColumns](Qt::SortOrder order, const qint64 *afterId,
+                                                                     int count, QVector<PartyListRow> *rows) {
         QSqlQuery page(appDatabase());
         page.setForwardOnly(true);
         if (!page.prepare(partyRowsSql(source, condition, afterId != nullptr, order)))
@@ -579,10 +579,13 @@ bool loadPartyPages(PartyListModel *model, const PartyListSource &source, const 
             rows->append(source.readRow(page));
         return !page.lastError().isValid();
     };
-    // Sorted by a column the database orders as the list compares its cells.
-    const auto readSorted = [source, condition, search, searchColumns](
+    // Sorted by a column the database orders as the list compares its cells,
+    // or by the id.
+    const auto readSorted = [source, condition, search, searchColumns, readRows](
                                 PartyField field, Qt::SortOrder order, bool idAscending, const PartyListRow *after,
                                 int count, QVector<PartyListRow> *rows) {
+        if (field == PartyField::Id)
+            return readRows(order, after ? &after->id : nullptr, count, rows);
         const auto column = std::find_if(source.sortColumns.cbegin(), source.sortColumns.cend(),
                                          [field](const PartySortColumn &c) { return c.field == field; });
         if (column == source.sortColumns.cend())
@@ -624,14 +627,13 @@ bool loadPartyPages(PartyListModel *model, const PartyListSource &source, const 
         *cards = read;
         return true;
     }
-    if (!readRows(nullptr, wanted, &rows))
+    if (!readRows(order, nullptr, wanted, &rows))
         return false;
     const bool ended = rows.size() < wanted;
     model->setFirstRows(
         std::move(rows), ended,
-        [readRows](const PartyListRow *after, int count, QVector<PartyListRow> *more) {
-            const qint64 afterId = after ? after->id : 0;
-            return readRows(after ? &afterId : nullptr, count, more);
+        [readRows, order](const PartyListRow *after, int count, QVector<PartyListRow> *more) {
+            return readRows(order, after ? &after->id : nullptr, count, more);
         },
         readSorted);
     *cards = read;

@@ -144,12 +144,11 @@ bool PartyListModel::sortFromDatabase(int column, Qt::SortOrder order)
     if (!m_sorted || m_rows.isEmpty() || m_readColumn < 0 || column < 0 || column >= m_fields.size())
         return false;
     const PartyField field = m_fields.at(column);
-    if (field == PartyField::Id)
-        return false;
     // Rows alike under the column keep the order shown, as a stable sort of
     // every row keeps it: by the column read by (unless it is the id or this
     // one), then as its rows alike were kept, then by id. A column already
-    // compared decides nothing further down.
+    // compared decides nothing further down; by id, no two rows are alike.
+    const bool byId = field == PartyField::Id;
     QVector<SortStep> tieOrder;
     const auto keep = [&tieOrder, field](const SortStep &step) {
         if (step.field != field && std::none_of(tieOrder.cbegin(), tieOrder.cend(), [&step](const SortStep &s) {
@@ -157,12 +156,15 @@ bool PartyListModel::sortFromDatabase(int column, Qt::SortOrder order)
             }))
             tieOrder << step;
     };
-    if (m_fields.at(m_readColumn) != PartyField::Id)
+    if (!byId && m_fields.at(m_readColumn) != PartyField::Id)
         keep({m_fields.at(m_readColumn), lastSortOrder()});
-    for (const SortStep &step : std::as_const(m_tieOrder))
-        keep(step);
-    const bool idAscending = m_idAscending;
-    const PartyRowsReader reader = sortedReader(field, order, idAscending, tieOrder, m_wholeOrder);
+    for (const SortStep &step : std::as_const(m_tieOrder)) {
+        if (!byId)
+            keep(step);
+    }
+    const bool idAscending = byId ? order == Qt::AscendingOrder : m_idAscending;
+    const PartyWholeOrder wholeOrder = byId ? PartyWholeOrder() : m_wholeOrder;
+    const PartyRowsReader reader = sortedReader(field, order, idAscending, tieOrder, wholeOrder);
     Resort<PartyListRow, qint64> resort;
     resort.pageRows = kPageRows;
     resort.shownKey = [this](int row) { return m_rows.at(storedRow(row)).id; };
@@ -180,7 +182,8 @@ bool PartyListModel::sortFromDatabase(int column, Qt::SortOrder order)
         m_rows += tail;
         rowsAppended(added);
     };
-    resort.take = [this, &reader, column, order, idAscending, &tieOrder](QVector<PartyListRow> rows, bool ended) {
+    resort.take = [this, &reader, column, order, idAscending, &tieOrder, &wholeOrder](QVector<PartyListRow> rows,
+                                                                                    bool ended) {
         m_rows = std::move(rows);
         rowsInOrder(int(m_rows.size()), column, order);
         m_reader = reader;
@@ -188,6 +191,7 @@ bool PartyListModel::sortFromDatabase(int column, Qt::SortOrder order)
         m_readColumn = column;
         m_tieOrder = tieOrder;
         m_idAscending = idAscending;
+        m_wholeOrder = wholeOrder;
     };
     return showResorted(resort);
 }

@@ -50,8 +50,9 @@ struct PartyListCards
 using PartyRowsReader = std::function<bool(const PartyListRow *after, int count, QVector<PartyListRow> *rows)>;
 
 // Reads rows of the list as a PartyRowsReader does, in the order of a
-// field, rows alike under it in an id order; false, reading nothing, when
-// the database cannot order the field as the list compares it.
+// field, rows alike under it in an id order (by the id field: in order's
+// way); false, reading nothing, when the database cannot order the field as
+// the list compares it.
 using PartySortedReader = std::function<bool(PartyField field, Qt::SortOrder order, bool idAscending,
                                              const PartyListRow *after, int count, QVector<PartyListRow> *rows)>;
 
@@ -91,7 +92,8 @@ public:
     // Sorted by a column, with wholeOrder the rows are those of the whole
     // read by name so sorted, rows alike as wholeOrder places them; a sort by
     // a column the sorted reader can order is then read from the database
-    // too, rows alike in the order shown.
+    // too, rows alike in the order shown. So is a sort by id from rows read
+    // in a column's order.
     void setFirstRows(QVector<PartyListRow> rows, bool ended, PartyRowsReader reader,
                       PartySortedReader sorted = {}, PartyWholeOrder wholeOrder = {});
     // Whether the rows are sorted by id, and which way.

@@ -884,7 +884,7 @@ void PartiesTest::sortedByTheDatabaseAsInMemory_data()
     QTest::newRow("by state, all alike") << int(Qt::DescendingOrder) << QStringList{"5a"} << none << true;
     QTest::newRow("by address") << int(Qt::AscendingOrder) << QStringList{"6a"} << none << true;
     QTest::newRow("by balance, nothing as 0") << int(Qt::DescendingOrder) << QStringList{"7a", "7d"} << none << true;
-    QTest::newRow("by name, then ids") << int(Qt::DescendingOrder) << QStringList{"1a", "0a"} << none << false;
+    QTest::newRow("by name, then ids") << int(Qt::DescendingOrder) << QStringList{"1a", "0a"} << none << true;
     QTest::newRow("by name, then balance") << int(Qt::DescendingOrder) << QStringList{"1d", "7a"} << none << true;
     QTest::newRow("by balance, then type turned")
         << int(Qt::AscendingOrder) << QStringList{"7d", "2a", "2d"} << none << true;
@@ -897,11 +897,13 @@ void PartiesTest::sortedByTheDatabaseAsInMemory_data()
     QTest::newRow("by phone, GSTIN, balance, then name")
         << int(Qt::DescendingOrder) << QStringList{"3a", "4d", "7a", "1d"} << none << true;
     QTest::newRow("by address, then ids, then type")
-        << int(Qt::DescendingOrder) << QStringList{"6a", "0d", "2a"} << none << false;
+        << int(Qt::DescendingOrder) << QStringList{"6a", "0d", "2a"} << none << true;
+    QTest::newRow("by address, then ids, then balance")
+        << int(Qt::AscendingOrder) << QStringList{"6a", "0d", "7a"} << none << true;
     QTest::newRow("by type, then a name not plain ASCII")
         << int(Qt::DescendingOrder) << QStringList{"2a", "1a"}
         << "UPDATE customers SET name = 'Party \u00e9' WHERE id = 3" << false;
-    QTest::newRow("ids turned, then type") << int(Qt::DescendingOrder) << QStringList{"0a", "2d"} << none << false;
+    QTest::newRow("ids turned, then type") << int(Qt::DescendingOrder) << QStringList{"0a", "2d"} << none << true;
     QTest::newRow("a name not plain ASCII")
         << int(Qt::DescendingOrder) << QStringList{"1a"}
         << "UPDATE customers SET name = 'Party \u00e9' WHERE id = 3" << false;
@@ -1024,7 +1026,9 @@ void PartiesTest::readWhileSortedAsTheWholeRead_data()
     QTest::newRow("by address, refreshed, then by name")
         << "6a" << "refresh" << none << true << QStringList{"1d"} << true;
     QTest::newRow("by balance, refreshed, then by ids") << "7d" << "refresh" << none << true << QStringList{"0a"}
-                                                        << false;
+                                                        << true;
+    QTest::newRow("by balance, refreshed, then by ids and by name")
+        << "7d" << "refresh" << none << true << QStringList{"0a", "1d"} << true;
     QTest::newRow("a name beyond ASCII under another column")
         << "2a" << "refresh" << "UPDATE customers SET name = '\u00c9va' WHERE id % 10 = 4" << true
         << QStringList{"7a"} << true;

@@ -141,7 +141,8 @@ void PartyListModel::sort(int column, Qt::SortOrder order)
 
 bool PartyListModel::sortFromDatabase(int column, Qt::SortOrder order)
 {
-    if (!m_sorted || m_rows.isEmpty() || m_readColumn < 0 || column < 0 || column >= m_fields.size())
+    // With every row held, sorting them costs less than reading them again.
+    if (!m_sorted || m_rows.isEmpty() || m_ended || m_readColumn < 0 || column < 0 || column >= m_fields.size())
         return false;
     const PartyField field = m_fields.at(column);
     // Rows alike under the column keep the order shown, as a stable sort of

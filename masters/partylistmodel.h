@@ -70,7 +70,8 @@ using PartyAlikeOrder =
 // GSTIN teal, B2B blue, a balance red when due and green when in advance.
 // Sorted by id, the rows may be read a page at a time as the view scrolls;
 // a sort by a column from rows so read, or from rows read so sorted, is then
-// read from the database.
+// read from the database while rows are left to read (with every row held,
+// they are sorted in memory).
 class PartyListModel : public DatabaseSortedModel<SortedRowsModel>
 {
     Q_OBJECT

@@ -121,6 +121,8 @@ private slots:
     void readWhileSortedAsTheWholeRead();
     void suppliersReadWhileSortedAsTheWholeRead_data();
     void suppliersReadWhileSortedAsTheWholeRead();
+    void aListHeldWholeIsSortedWithoutReadingIt_data();
+    void aListHeldWholeIsSortedWithoutReadingIt();
     void laterVisitShowsTheRowsWhereTheListWasLeft();
     void cardsCountEveryRowAsShown_data();
     void cardsCountEveryRowAsShown();
@@ -1240,6 +1242,52 @@ void PartiesTest::suppliersReadWhileSortedAsTheWholeRead()
             expected << whole.index(r, column).data().toString();
         QCOMPARE(columnTexts(table, column), expected);
     }
+}
+
+// Clicks on a list whose every row is held sort the rows held, as a stable
+// sort does, without reading them again.
+void PartiesTest::aListHeldWholeIsSortedWithoutReadingIt_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QStringList>("ids"); // as shown after them
+    QTest::newRow("by name") << QStringList{"1a"} << QStringList{"4", "2", "3", "1"};
+    QTest::newRow("by type, then name turned") << QStringList{"2a", "1d"} << QStringList{"1", "3", "2", "4"};
+    QTest::newRow("by balance, then ids") << QStringList{"7d", "0a"} << QStringList{"1", "2", "3", "4"};
+}
+
+void PartiesTest::aListHeldWholeIsSortedWithoutReadingIt()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(QStringList, ids);
+    const auto row = [](qint64 id, const QString &name, const QString &type, double balance) {
+        PartyListRow r;
+        r.id = id;
+        r.name = name;
+        r.type = type;
+        r.balance = balance;
+        return r;
+    };
+    PartyListModel model(kCustomerHeaders, kCustomerFields);
+    model.sort(0, Qt::DescendingOrder);
+    int reads = 0;
+    model.setFirstRows({row(4, "Anand", "B2C", 5), row(3, "Bina", "B2B", 5), row(2, "Anand", "B2B", 9),
+                        row(1, "Chetan", "B2C", -1)},
+                       true,
+                       [&reads](const PartyListRow *, int, QVector<PartyListRow> *) {
+                           ++reads;
+                           return true;
+                       },
+                       [&reads](PartyField, Qt::SortOrder, bool, const PartyListRow *, int, QVector<PartyListRow> *) {
+                           ++reads;
+                           return true;
+                       });
+    for (const QString &click : clicks)
+        model.sort(click.left(1).toInt(), click.endsWith(QLatin1Char('a')) ? Qt::AscendingOrder : Qt::DescendingOrder);
+    QStringList shown;
+    for (int r = 0; r < model.rowCount(); ++r)
+        shown << model.index(r, 0).data().toString();
+    QCOMPARE(shown, ids);
+    QCOMPARE(reads, 0);
 }
 
 // A page left scrolled far down shows the same rows on the next visit.

@@ -71,7 +71,9 @@ def counted_rows(work, wanted):
 
 
 def costs(path, inclusive):
-    """Instructions of each function in one dump, itself or with its callees."""
+    """Instructions of each function in one dump, itself or with its callees.
+    A function listed under several source files (inlined parts) is one: its
+    own parts added, the largest of its totals with callees."""
     command = ["callgrind_annotate", "--auto=no", "--threshold=100", "--inclusive=" + ("yes" if inclusive else "no")]
     text = subprocess.run(command + [path], capture_output=True, text=True).stdout
     found = {}
@@ -84,17 +86,30 @@ def costs(path, inclusive):
         match = pattern.match(line) if listing else None
         if match:
             name = re.sub(r"^[^:]*:", "", match.group(2), count=1)
-            name = re.sub(r"\[[^\]]*/([^/\]]*)\]$", r"[\1]", name)
-            found[name] = found.get(name, 0) + int(match.group(1).replace(",", ""))
+            # Libraries by their file name; the program's own functions bare.
+            name = re.sub(r"\s*\[[^\]]*/([^/\]]*\.so[.\d]*)\]$", r" [\1]", name)
+            name = re.sub(r"\s*\[[^\]]*\]$", "", name) if not name.endswith(".so]") and not re.search(
+                r"\.so[.\d]+\]$", name) else name
+            value = int(match.group(1).replace(",", ""))
+            found[name] = max(found.get(name, 0), value) if inclusive else found.get(name, 0) + value
     return found
+
+
+# The bench's own frames around every step, which hold all of it.
+HARNESS = re.compile(r"^(timeMs|timeSql|timePage|RunningProgram::|std::_Function_handler|main$|\(below main\)|"
+                     r"\(anonymous namespace\)::|\w+Case::\{lambda)")
 
 
 def grown(now, before, inclusive, count):
     """The functions whose instructions grew most from one dump to the other,
-    apart from those on the stack when the step began (the whole step)."""
+    apart from those on the stack when the step began (the whole step); with
+    their callees, only the program's own functions (not Qt's or the C
+    library's), which say which part of a page grew."""
     twenty = costs(now[1], inclusive)
     ten = costs(before[1], inclusive)
     names = [f for f in twenty if twenty[f] < now[0]]
+    if inclusive:
+        names = [f for f in names if not re.search(r"\[[^\]]*\.so[.\d]*\]$", f) and not HARNESS.match(f)]
     names.sort(key=lambda f: ten.get(f, 0) - twenty[f])
     return ["%s: %s (%s)" % (f, cell(twenty[f]), cell(ten.get(f, 0))) for f in names[:count]
             if twenty[f] > ten.get(f, 0)]
@@ -154,8 +169,8 @@ def main():
         lines.append("")
         lines.append("%s / %s / %s / %s: %s against %s (%.2f). Grew most, twenty (ten):" % (
             c, page, what, column, cell(now[0]), cell(before[0]), ratio))
-        lines += ["- with callees " + line for line in grown(now, before, True, 8)]
-        lines += ["- itself " + line for line in grown(now, before, False, 8)]
+        lines += ["- with callees " + line for line in grown(now, before, True, 6)]
+        lines += ["- itself " + line for line in grown(now, before, False, 6)]
 
     text = "\n".join(lines) + "\n"
     if args.out == "-":

@@ -12,7 +12,10 @@ functions whose own instructions grew most between the two books.
 
 The kept books are used as they are (ORVIQ_BENCH_REUSE=1): BOOK and BOOK.20y.
 With --same-book both halves run on BOOK, a check that a step's count does
-not change with running second in the process. A figure that is not one
+not change with running second in the process; --control runs each case
+that way too and adds its ratio and the book's part (ratio over that ratio),
+which then judges the growth: the ten-year half runs first in the process,
+so its first shows also pay what a process does once. A figure that is not one
 step's time (a sum, a time taken inside a step) has no count.
 """
 
@@ -28,9 +31,9 @@ import tempfile
 COLUMNS = {"first": "first show / time", "refresh": "refresh", "later": "later visit", "sql": "SQL"}
 
 
-def run_case(args, case, work):
+def run_case(args, case, work, book):
     os.makedirs(work, exist_ok=True)
-    env = dict(os.environ, ORVIQ_BENCH_CALLGRIND="1", ORVIQ_BENCH_BOOK=args.book, ORVIQ_BENCH_REUSE="1",
+    env = dict(os.environ, ORVIQ_BENCH_CALLGRIND="1", ORVIQ_BENCH_BOOK=book, ORVIQ_BENCH_REUSE="1",
                QT_QPA_PLATFORM="offscreen")
     command = ["nice", "-n", "10", "valgrind", "--tool=callgrind", "--dump-line=no",
                "--callgrind-out-file=" + os.path.join(work, "cg.%p"), args.bench, "--scale", "2", case]
@@ -119,6 +122,32 @@ def cell(value):
     return "–" if value is None else "{:,}".format(value)
 
 
+def same_book(work, book):
+    """A book pair whose twenty-year half is the ten-year book."""
+    same = os.path.join(work, "same-book")
+    os.makedirs(same, exist_ok=True)
+    for name in ("book.db", "book.db.20y"):
+        link = os.path.join(same, name)
+        if not os.path.lexists(link):
+            os.symlink(os.path.abspath(book), link)
+    return os.path.join(same, "book.db")
+
+
+def case_counts(args, case, work, book):
+    """Each figure of the case: case, page, what, column and the twenty- and
+    ten-year (instructions, dump), in the table's order."""
+    run_case(args, case, work, book)
+    found = dumps(work)
+    rows = counted_rows(work, case)
+    ten = {(c, place, column): found.get(step) for c, years, place, _, _, column, step in rows if years == 10}
+    return [(c, page, what, column, found.get(step), ten.get((c, place, column)))
+            for c, years, place, page, what, column, step in rows if years == 20]
+
+
+def ratio_of(now, before):
+    return now[0] / before[0] if now and before and before[0] > 0 else None
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--bench", required=True)
@@ -128,47 +157,45 @@ def main():
     parser.add_argument("--keep", action="store_true", help="keep the dumps")
     parser.add_argument("--growth", type=float, default=1.3)
     parser.add_argument("--same-book", action="store_true", help="run both halves on the ten-year book")
+    parser.add_argument("--control", action="store_true",
+                        help="also run each case with both halves on the ten-year book; the ratio over that "
+                             "run's is the book's part, and judges the growth")
     parser.add_argument("cases", nargs="+")
     args = parser.parse_args()
     args.bench = os.path.abspath(args.bench)
     work = args.work or tempfile.mkdtemp(prefix="count-steps-")
-    if args.same_book:
-        same = os.path.join(work, "same")
-        os.makedirs(same, exist_ok=True)
-        for name in ("book.db", "book.db.20y"):
-            link = os.path.join(same, name)
-            if not os.path.lexists(link):
-                os.symlink(os.path.abspath(args.book), link)
-        args.book = os.path.join(same, "book.db")
+    book = same_book(work, args.book) if args.same_book else args.book
 
-    lines = ["| case | page | what | step | Ir twenty | Ir ten | ratio |", "|---|---|---|---|---:|---:|---:|"]
+    header = "| case | page | what | step | Ir twenty | Ir ten | ratio |"
+    if args.control:
+        header += " same book twice | book effect |"
+    lines = [header, "|---|---|---|---|" + "---:|" * (header.count("|") - 5)]
     growers = []
     for case in args.cases:
-        case_work = os.path.join(work, case)
-        run_case(args, case, case_work)
-        found = dumps(case_work)
-        ten = {}
-        for c, years, place, page, what, column, step in counted_rows(case_work, case):
-            if years == 10:
-                ten[(c, place, column)] = found.get(step)
-        for c, years, place, page, what, column, step in counted_rows(case_work, case):
-            if years != 20:
-                continue
-            now = found.get(step)
-            before = ten.get((c, place, column))
-            ratio = now[0] / before[0] if now and before and before[0] > 0 else None
-            lines.append("| %s | %s | %s | %s | %s | %s | %s |" % (
-                c, page, what, COLUMNS.get(column, column), cell(now and now[0]), cell(before and before[0]),
-                "–" if ratio is None else "%.2f" % ratio))
-            if ratio is not None and ratio > args.growth:
-                growers.append((c, page, what, COLUMNS.get(column, column), now, before, ratio))
+        rows = case_counts(args, case, os.path.join(work, case), book)
+        control = case_counts(args, case, os.path.join(work, "same-book-" + case), same_book(work, args.book)) \
+            if args.control else None
+        for i, (c, page, what, column, now, before) in enumerate(rows):
+            ratio = ratio_of(now, before)
+            cells = [c, page, what, COLUMNS.get(column, column), cell(now and now[0]), cell(before and before[0]),
+                     "–" if ratio is None else "%.2f" % ratio]
+            judged = ratio
+            if control is not None:
+                # The same figure of the same case: the control's rows come in the same order.
+                same = ratio_of(control[i][4], control[i][5]) if i < len(control) and control[i][:4] == (
+                    c, page, what, column) else None
+                judged = ratio / same if ratio is not None and same else None
+                cells += ["–" if same is None else "%.2f" % same, "–" if judged is None else "%.2f" % judged]
+            lines.append("| " + " | ".join(cells) + " |")
+            if judged is not None and judged > args.growth:
+                growers.append((c, page, what, COLUMNS.get(column, column), now, before, judged))
 
     lines.append("")
-    lines.append("Steps over %.2f: %d" % (args.growth, len(growers)))
-    for c, page, what, column, now, before, ratio in growers:
+    lines.append("Steps over %.2f%s: %d" % (args.growth, " (book effect)" if args.control else "", len(growers)))
+    for c, page, what, column, now, before, judged in growers:
         lines.append("")
         lines.append("%s / %s / %s / %s: %s against %s (%.2f). Grew most, twenty (ten):" % (
-            c, page, what, column, cell(now[0]), cell(before[0]), ratio))
+            c, page, what, column, cell(now[0]), cell(before[0]), judged))
         lines += ["- with callees " + line for line in grown(now, before, True, 6)]
         lines += ["- itself " + line for line in grown(now, before, False, 6)]
 

@@ -1550,12 +1550,13 @@ bool productMonthsKept()
 }
 
 // Per customer and month, from the kept products: the rows kept, the
-// products whose first kept month it is (all, those of a plain name and
-// the blank one of sales without lines) and the sales history's rows. With
-// no kept month before a period's first, the products of its months are
-// those first kept by its last: a sum over months instead of a pass over
-// every product's months. Triggers on the kept products keep it, inside
-// the posting's own transaction.
+// products whose first kept month it is and those whose last it is (each:
+// all, those of a plain name and the blank one of sales without lines) and
+// the sales history's rows. With no kept month before a period's first,
+// the products of its months are those first kept by its last; with none
+// after its last, those last kept from its first: a sum over months
+// instead of a pass over every product's months. Triggers on the kept
+// products keep it, inside the posting's own transaction.
 const QString kProductFirstsTable = QStringLiteral("customer_product_firsts");
 const QStringList kProductFirstsTriggers = {
     QStringLiteral("customer_product_firsts_added"), QStringLiteral("customer_product_firsts_removed"),
@@ -1563,44 +1564,57 @@ const QStringList kProductFirstsTriggers = {
     QStringLiteral("customer_product_firsts_rows")};
 
 const char kProductFirstsTableSql[] = R"(CREATE TABLE customer_product_firsts (customer_id INTEGER NOT NULL,
-    month NOT NULL, products, first_products, first_plain, first_blank, listed_rows,
-    PRIMARY KEY (customer_id, month)) WITHOUT ROWID)";
+    month NOT NULL, products, first_products, first_plain, first_blank, last_products, last_plain, last_blank,
+    listed_rows, PRIMARY KEY (customer_id, month)) WITHOUT ROWID)";
 
 // A plain name reads as itself and as no other stored name: text of
 // printable ASCII, neither end a space. The blank one stands for no name.
 const char kPlainNameSql[] = "(CASE WHEN typeof(ROW.product) = 'text' AND ROW.product GLOB '[!-~]*' AND "
                              "ROW.product GLOB '*[!-~]' AND ROW.product NOT GLOB '*[^ -~]*' THEN 1 ELSE 0 END)";
 const char kBlankNameSql[] = "(CASE WHEN typeof(ROW.product) = 'blob' AND length(ROW.product) = 0 THEN 1 ELSE 0 END)";
-// Whether no month of the row's product comes before the row's; the
-// product's next month after the row's. Neither sees the row itself.
+// Whether no month of the row's product comes before (after) the row's;
+// the product's next (previous) month. None of them sees the row itself.
 const char kFirstOfProductSql[] = "(NOT EXISTS (SELECT 1 FROM customer_product_months AS e WHERE e.customer_id = "
                                   "ROW.customer_id AND e.product = ROW.product AND e.month < ROW.month))";
+const char kLastOfProductSql[] = "(NOT EXISTS (SELECT 1 FROM customer_product_months AS e WHERE e.customer_id = "
+                                 "ROW.customer_id AND e.product = ROW.product AND e.month > ROW.month))";
 const char kNextOfProductSql[] = "(SELECT MIN(e.month) FROM customer_product_months AS e WHERE e.customer_id = "
                                  "ROW.customer_id AND e.product = ROW.product AND e.month > ROW.month)";
+const char kPreviousOfProductSql[] = "(SELECT MAX(e.month) FROM customer_product_months AS e WHERE e.customer_id = "
+                                     "ROW.customer_id AND e.product = ROW.product AND e.month < ROW.month)";
 
-// A kept product's month (ROW) added: its product's first month moves to
-// it when none comes before.
+// A kept product's month (ROW) added: its product's first (last) month
+// moves to it when none comes before (after).
 const char kProductFirstsAddSql[] = R"(
   INSERT INTO customer_product_firsts (customer_id, month, products, first_products, first_plain, first_blank,
-      listed_rows)
-    SELECT ROW.customer_id, ROW.month, 1, f, f * PLAIN, f * BLANK, IFNULL(ROW.listed_rows, 0)
-    FROM (SELECT FIRST AS f) WHERE 1
+      last_products, last_plain, last_blank, listed_rows)
+    SELECT ROW.customer_id, ROW.month, 1, f, f * PLAIN, f * BLANK, l, l * PLAIN, l * BLANK, IFNULL(ROW.listed_rows, 0)
+    FROM (SELECT FIRST AS f, LAST AS l) WHERE 1
     ON CONFLICT (customer_id, month) DO UPDATE SET products = products + 1,
       first_products = first_products + excluded.first_products, first_plain = first_plain + excluded.first_plain,
-      first_blank = first_blank + excluded.first_blank, listed_rows = listed_rows + excluded.listed_rows;
+      first_blank = first_blank + excluded.first_blank, last_products = last_products + excluded.last_products,
+      last_plain = last_plain + excluded.last_plain, last_blank = last_blank + excluded.last_blank,
+      listed_rows = listed_rows + excluded.listed_rows;
   UPDATE customer_product_firsts SET first_products = first_products - 1, first_plain = first_plain - PLAIN,
       first_blank = first_blank - BLANK
-    WHERE customer_id = ROW.customer_id AND month = NEXT AND FIRST;)";
-// A kept product's month (ROW) taken off: when it was its product's first,
-// the next month is.
+    WHERE customer_id = ROW.customer_id AND month = NEXT AND FIRST;
+  UPDATE customer_product_firsts SET last_products = last_products - 1, last_plain = last_plain - PLAIN,
+      last_blank = last_blank - BLANK
+    WHERE customer_id = ROW.customer_id AND month = PREVIOUS AND LAST;)";
+// A kept product's month (ROW) taken off: when it was its product's first
+// (last), the next (previous) month is.
 const char kProductFirstsRemoveSql[] = R"(
   UPDATE customer_product_firsts SET products = products - 1, listed_rows = listed_rows - IFNULL(ROW.listed_rows, 0),
       first_products = first_products - FIRST, first_plain = first_plain - FIRST * PLAIN,
-      first_blank = first_blank - FIRST * BLANK
+      first_blank = first_blank - FIRST * BLANK, last_products = last_products - LAST,
+      last_plain = last_plain - LAST * PLAIN, last_blank = last_blank - LAST * BLANK
     WHERE customer_id = ROW.customer_id AND month = ROW.month;
   UPDATE customer_product_firsts SET first_products = first_products + 1, first_plain = first_plain + PLAIN,
       first_blank = first_blank + BLANK
     WHERE customer_id = ROW.customer_id AND month = NEXT AND FIRST;
+  UPDATE customer_product_firsts SET last_products = last_products + 1, last_plain = last_plain + PLAIN,
+      last_blank = last_blank + BLANK
+    WHERE customer_id = ROW.customer_id AND month = PREVIOUS AND LAST;
   DELETE FROM customer_product_firsts WHERE customer_id = ROW.customer_id AND month = ROW.month AND products = 0;)";
 const char kProductFirstsRowsSql[] = R"(
   UPDATE customer_product_firsts SET listed_rows = listed_rows + IFNULL(NEW.listed_rows, 0) - IFNULL(OLD.listed_rows, 0)
@@ -1609,20 +1623,25 @@ const char kKeyMovedSql[] = "OLD.customer_id IS NOT NEW.customer_id OR OLD.produ
                             "OR OLD.month IS NOT NEW.month";
 
 const char kProductFirstsFillSql[] = R"(INSERT INTO customer_product_firsts (customer_id, month, products,
-    first_products, first_plain, first_blank, listed_rows)
-  SELECT customer_id, month, COUNT(*), SUM(f), SUM(f * plain), SUM(f * blank), SUM(IFNULL(listed_rows, 0))
-  FROM (SELECT ROW.customer_id, ROW.month, ROW.listed_rows, FIRST AS f, PLAIN AS plain, BLANK AS blank
+    first_products, first_plain, first_blank, last_products, last_plain, last_blank, listed_rows)
+  SELECT customer_id, month, COUNT(*), SUM(f), SUM(f * plain), SUM(f * blank), SUM(l), SUM(l * plain),
+      SUM(l * blank), SUM(IFNULL(listed_rows, 0))
+  FROM (SELECT ROW.customer_id, ROW.month, ROW.listed_rows, FIRST AS f, LAST AS l, PLAIN AS plain, BLANK AS blank
         FROM customer_product_months AS m)
   GROUP BY customer_id, month)";
 
-// One customer's kept months: those before the period's first, the
-// products first kept by its last that are not of a plain name or blank,
-// those of a plain name, and the sales history's rows of the months
-// between its first and last.
+// One customer's kept months: those before the period's first and those
+// after its last; the products first kept by its last, then those last
+// kept from its first (each: those not of a plain name or blank, those of
+// a plain name); the sales history's rows of the months between its first
+// and last.
 const char kFirstProductsSql[] = R"(SELECT
     COALESCE(SUM(CASE WHEN month < :first THEN products END), 0),
+    COALESCE(SUM(CASE WHEN month > :last THEN products END), 0),
     COALESCE(SUM(CASE WHEN month <= :last THEN first_products - first_plain - first_blank END), 0),
     COALESCE(SUM(CASE WHEN month <= :last THEN first_plain END), 0),
+    COALESCE(SUM(CASE WHEN month >= :first THEN last_products - last_plain - last_blank END), 0),
+    COALESCE(SUM(CASE WHEN month >= :first THEN last_plain END), 0),
     COALESCE(SUM(CASE WHEN month > :first AND month < :last THEN listed_rows END), 0)
   FROM customer_product_firsts WHERE customer_id = :customer)";
 
@@ -1636,7 +1655,9 @@ QString forKeptRow(const char *sql, const QString &row)
         .replace(QStringLiteral("PLAIN"), QString::fromLatin1(kPlainNameSql))
         .replace(QStringLiteral("BLANK"), QString::fromLatin1(kBlankNameSql))
         .replace(QStringLiteral("FIRST"), QString::fromLatin1(kFirstOfProductSql))
+        .replace(QStringLiteral("LAST"), QString::fromLatin1(kLastOfProductSql))
         .replace(QStringLiteral("NEXT"), QString::fromLatin1(kNextOfProductSql))
+        .replace(QStringLiteral("PREVIOUS"), QString::fromLatin1(kPreviousOfProductSql))
         .replace(QStringLiteral("ROW."), row + QLatin1Char('.'));
 }
 
@@ -1934,9 +1955,11 @@ struct CustomerAccountPages::Reader
     // The product summary's row count and the sales history's, where the
     // product rows can wait until they are shown; false when they cannot.
     bool readProductCounts(qsizetype *products, qsizetype *salesRows);
-    // The same from the kept first months, where the period's first month
-    // has no kept month before it and every product kept by its last is
-    // of a plain name or blank; false otherwise.
+    // The same from the kept first and last months, where the period's
+    // first month has no kept month before it and every product first
+    // kept by its last is of a plain name or blank, or the same holds for
+    // its last month and the products last kept from its first; false
+    // otherwise.
     bool readFirstProductCounts(const QString &first, const QString &next, const QString &last,
                                 const QString &lines, qsizetype *products, qsizetype *salesRows) const;
     bool fetchSales(qsizetype count, AccountRows *rows);
@@ -2290,12 +2313,18 @@ bool CustomerAccountPages::Reader::readFirstProductCounts(const QString &first, 
                   {{QStringLiteral(":first"), first}, {QStringLiteral(":last"), last},
                    {QStringLiteral(":customer"), period.customerId}},
                   "Kept first products error:")
-        || !kept.next() || kept.value(0).toLongLong() != 0 || kept.value(1).toLongLong() != 0)
+        || !kept.next())
         return false;
     // The products kept in the period's months, less those only sold in
     // its first month before its first day or in its last after its last.
-    qsizetype count = kept.value(2).toLongLong();
-    qsizetype rows = kept.value(3).toLongLong();
+    qsizetype count = 0;
+    if (kept.value(0).toLongLong() == 0 && kept.value(2).toLongLong() == 0)
+        count = kept.value(3).toLongLong();
+    else if (kept.value(1).toLongLong() == 0 && kept.value(4).toLongLong() == 0)
+        count = kept.value(5).toLongLong();
+    else
+        return false;
+    qsizetype rows = kept.value(6).toLongLong();
 
     // The period's own lines of its first and last months.
     QSet<QString> shown;

@@ -52,12 +52,12 @@ private slots:
     void keptProductMonthsFollowThePostings_data();
     void keptProductMonthsFollowThePostings();
     void productCountReadsTheKeptMonthsBetweenTheEdges();
-    void keptFirstMonthsFollowTheKeptProducts_data();
-    void keptFirstMonthsFollowTheKeptProducts();
-    void productCountFromTheFirstMonths_data();
-    void productCountFromTheFirstMonths();
-    void productCountFallsBackWithoutTheFirstMonths_data();
-    void productCountFallsBackWithoutTheFirstMonths();
+    void keptFirstAndLastMonthsFollowTheKeptProducts_data();
+    void keptFirstAndLastMonthsFollowTheKeptProducts();
+    void productCountFromFirstAndLastMonths_data();
+    void productCountFromFirstAndLastMonths();
+    void productCountFallsBackWithoutTheKeptEnds_data();
+    void productCountFallsBackWithoutTheKeptEnds();
     void customerChoicesAndHeader();
 
 private:
@@ -888,23 +888,24 @@ static QStringList keptProductMonths(const TestDatabase &db)
     return out;
 }
 
-// The kept first months as they stand, a row a text, in key order.
+// The kept first and last months as they stand, a row a text, in key order.
 static QStringList keptProductFirsts(const TestDatabase &db)
 {
     QSqlQuery q(db.db());
-    q.exec(QStringLiteral("SELECT customer_id, month, products, first_products, first_plain, first_blank, listed_rows "
+    q.exec(QStringLiteral("SELECT customer_id, month, products, first_products, first_plain, first_blank, "
+                          "last_products, last_plain, last_blank, listed_rows "
                           "FROM customer_product_firsts ORDER BY customer_id, month"));
     QStringList out;
     while (q.next()) {
         QStringList row;
-        for (int c = 0; c < 7; ++c)
+        for (int c = 0; c < 10; ++c)
             row << q.value(c).toString();
         out << row.join(u'|');
     }
     return out;
 }
 
-// The kept first months built again from the kept products, as a start-up
+// The kept first and last months built again from the kept products, as a start-up
 // does once a part is gone, compared with those the triggers kept.
 static void sameAsBuiltAgain(const TestDatabase &db)
 {
@@ -954,6 +955,7 @@ void CustomerAccountTest::keptProductMonthsFollowThePostings_data()
     QTest::newRow("a product sold in an earlier month") << QStringList{sale("INV-2025-0712", 1, 50, "2025-08-20"),
                                                                        line("INV-2025-0712", "'Ghee'")};
     QTest::newRow("a sale without lines in an earlier month") << QStringList{sale("MEMO-2025-0713", 1, 40, "2025-07-01")};
+    QTest::newRow("a product's last sale removed") << QStringList{"DELETE FROM sales_ledgers WHERE invoice_no = 'INV-2025-0703'"};
     QTest::newRow("a product's first sale moved later") << QStringList{"UPDATE sales_ledgers SET date = '2025-10-30' WHERE invoice_no = 'INV-2025-0701'"};
     QTest::newRow("a line named in another script") << QStringList{"UPDATE invoice_items_history SET product_name = 'घी' WHERE product_name = 'Ghee'"};
 }
@@ -1030,7 +1032,7 @@ void CustomerAccountTest::productCountReadsTheKeptMonthsBetweenTheEdges()
     }
 }
 
-void CustomerAccountTest::keptFirstMonthsFollowTheKeptProducts_data()
+void CustomerAccountTest::keptFirstAndLastMonthsFollowTheKeptProducts_data()
 {
     QTest::addColumn<QString>("change");
     QTest::newRow("a product's month added before its first")
@@ -1055,9 +1057,9 @@ void CustomerAccountTest::keptFirstMonthsFollowTheKeptProducts_data()
     QTest::newRow("a key set as it was") << "UPDATE customer_product_months SET month = month, listed_rows = 9";
 }
 
-// However the kept products change, each month's first products and rows
+// However the kept products change, each month's first and last products and rows
 // are what building them again from the kept products gives.
-void CustomerAccountTest::keptFirstMonthsFollowTheKeptProducts()
+void CustomerAccountTest::keptFirstAndLastMonthsFollowTheKeptProducts()
 {
     QFETCH(QString, change);
     const int c = m_books->customer("Kept", 0, 1);
@@ -1079,10 +1081,11 @@ void CustomerAccountTest::keptFirstMonthsFollowTheKeptProducts()
 }
 
 // The product count of a customer's periods against the whole read, and
-// whether it came from the kept first months: one product more kept in the
-// customer's first month then shows in the count.
+// whether it came from the kept first or last months: one product more
+// kept as first in the customer's first month and as last in the last
+// then shows in the count.
 static void countAgainstTheWholeRead(const TestDatabase &db, int customer, const QString &from, const QString &to,
-                                     qsizetype products, bool fromFirsts)
+                                     qsizetype products, bool fromKept)
 {
     AccountPeriod p;
     p.customerId = customer;
@@ -1094,32 +1097,44 @@ static void countAgainstTheWholeRead(const TestDatabase &db, int customer, const
     QCOMPARE(pages.total(AccountTable::Products), products);
     QCOMPARE(pages.total(AccountTable::Sales), whole.salesHistory.size());
 
-    const QString month = QStringLiteral("(SELECT MIN(month) FROM customer_product_firsts WHERE customer_id = ?)");
-    QVERIFY(db.exec(QStringLiteral("UPDATE customer_product_firsts SET first_products = first_products + 1, "
-                                   "first_plain = first_plain + 1 WHERE customer_id = ? AND month = %1")
-                        .arg(month),
-                    {customer, customer}));
-    QCOMPARE(CustomerAccountPages(p).total(AccountTable::Products), products + (fromFirsts ? 1 : 0));
-    QVERIFY(db.exec(QStringLiteral("UPDATE customer_product_firsts SET first_products = first_products - 1, "
-                                   "first_plain = first_plain - 1 WHERE customer_id = ? AND month = %1")
-                        .arg(month),
-                    {customer, customer}));
+    const auto tamper = [&db, customer](const char *sign) {
+        for (const char *end : {"first", "last"}) {
+            QVERIFY(db.exec(QStringLiteral("UPDATE customer_product_firsts SET %1_products = %1_products %2 1, "
+                                           "%1_plain = %1_plain %2 1 WHERE customer_id = ? AND month = "
+                                           "(SELECT %3(month) FROM customer_product_firsts WHERE customer_id = ?)")
+                                .arg(QLatin1String(end), QLatin1String(sign),
+                                     QLatin1String(end[0] == 'f' ? "MIN" : "MAX")),
+                            {customer, customer}));
+        }
+    };
+    tamper("+");
+    QCOMPARE(CustomerAccountPages(p).total(AccountTable::Products), products + (fromKept ? 1 : 0));
+    tamper("-");
 }
 
-void CustomerAccountTest::productCountFromTheFirstMonths_data()
+void CustomerAccountTest::productCountFromFirstAndLastMonths_data()
 {
     QTest::addColumn<QStringList>("postings");
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<int>("products");
-    QTest::addColumn<bool>("fromFirsts");
+    QTest::addColumn<bool>("fromKept");
     QTest::newRow("from a first month's tenth to a last month's twentieth")
         << QStringList() << "2025-09-10" << "2025-11-20" << 5 << true;
     QTest::newRow("whole months") << QStringList() << "2025-09-01" << "2025-11-30" << 7 << true;
     QTest::newRow("from before the first sale") << QStringList() << "2025-06-01" << "2025-11-20" << 6 << true;
     QTest::newRow("to the day of the last sale") << QStringList() << "2025-09-10" << "2025-11-25" << 6 << true;
-    QTest::newRow("kept months before the first")
-        << QStringList() << "2025-10-01" << "2025-11-20" << 3 << false;
+    QTest::newRow("kept months before the first, none after the last")
+        << QStringList() << "2025-10-01" << "2025-11-20" << 3 << true;
+    QTest::newRow("to after the last sale") << QStringList() << "2025-10-16" << "2026-03-31" << 2 << true;
+    QTest::newRow("kept months before the first and after the last")
+        << QStringList{"INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                       "VALUES ('INV-2025-1011', 7, 10, '2025-12-02', 'Cash')"}
+        << "2025-10-01" << "2025-11-20" << 3 << false;
+    QTest::newRow("a name read as another, last kept from the first")
+        << QStringList{"INSERT INTO invoice_items_history (invoice_no, product_name, category, hsn, qty, rate, "
+                       "total_amount) VALUES ('INV-2025-1005', ' Tea', 'General', '1006', 1, 10, 10)"}
+        << "2025-10-01" << "2025-11-20" << 4 << false;
     QTest::newRow("within one month") << QStringList() << "2025-09-10" << "2025-09-30" << 2 << false;
     QTest::newRow("a name read as another once trimmed")
         << QStringList{"INSERT INTO invoice_items_history (invoice_no, product_name, category, hsn, qty, rate, "
@@ -1132,7 +1147,7 @@ void CustomerAccountTest::productCountFromTheFirstMonths_data()
     QTest::newRow("a sale dated as bytes")
         << QStringList{"INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
                        "VALUES ('INV-2025-1010', 7, 10, X'323032352D30392D3031', 'Cash')"}
-        << "2025-09-10" << "2025-11-20" << 5 << false;
+        << "2025-09-10" << "2025-11-20" << 5 << true;
     QTest::newRow("a new product after the period")
         << QStringList{"INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
                        "VALUES ('INV-2025-1011', 7, 10, '2025-12-02', 'Cash')",
@@ -1142,16 +1157,18 @@ void CustomerAccountTest::productCountFromTheFirstMonths_data()
 }
 
 // A period from the customer's first kept month counts the products first
-// kept by its last month, less those sold only outside its first and last
-// days; names that could merge with others, and kept months before the
-// period, count from the lines as before. Always as the whole read does.
-void CustomerAccountTest::productCountFromTheFirstMonths()
+// kept by its last month, one to after the last kept month those last kept
+// from its first, less those sold only outside its first and last days;
+// names that could merge with others, and kept months on both sides of the
+// period, count from the kept products and lines as before. Always as the
+// whole read does.
+void CustomerAccountTest::productCountFromFirstAndLastMonths()
 {
     QFETCH(QStringList, postings);
     QFETCH(QString, from);
     QFETCH(QString, to);
     QFETCH(int, products);
-    QFETCH(bool, fromFirsts);
+    QFETCH(bool, fromKept);
     const int c = m_books->customer("Firsts", 0, 7);
     m_books->customer("Other", 0, 8);
     const auto sale = [this, c](const char *number, const char *date, std::initializer_list<const char *> names) {
@@ -1172,11 +1189,11 @@ void CustomerAccountTest::productCountFromTheFirstMonths()
     for (const QString &posting : postings)
         QVERIFY2(m_db->exec(posting), qPrintable(posting));
 
-    countAgainstTheWholeRead(*m_db, c, from, to, products, fromFirsts);
+    countAgainstTheWholeRead(*m_db, c, from, to, products, fromKept);
     load(c, from, to);
 }
 
-void CustomerAccountTest::productCountFallsBackWithoutTheFirstMonths_data()
+void CustomerAccountTest::productCountFallsBackWithoutTheKeptEnds_data()
 {
     QTest::addColumn<QStringList>("removals");
     QStringList everyTrigger;
@@ -1191,9 +1208,9 @@ void CustomerAccountTest::productCountFallsBackWithoutTheFirstMonths_data()
     QTest::newRow("a kept products trigger") << QStringList{"DROP TRIGGER customer_product_months_line_added"};
 }
 
-// A part of the kept first months missing, the count comes from the kept
+// A part of the kept first and last months missing, the count comes from the kept
 // products and the lines; the next start-up builds them again.
-void CustomerAccountTest::productCountFallsBackWithoutTheFirstMonths()
+void CustomerAccountTest::productCountFallsBackWithoutTheKeptEnds()
 {
     QFETCH(QStringList, removals);
     const int c = m_books->customer("Fallback", 0);
@@ -1210,7 +1227,8 @@ void CustomerAccountTest::productCountFallsBackWithoutTheFirstMonths()
         QVERIFY(m_db->exec(removal));
     // Something to add to when the table went.
     QVERIFY(m_db->exec("CREATE TABLE IF NOT EXISTS customer_product_firsts (customer_id, month, products, "
-                           "first_products, first_plain, first_blank, listed_rows)"));
+                           "first_products, first_plain, first_blank, last_products, last_plain, last_blank, "
+                           "listed_rows)"));
     countAgainstTheWholeRead(*m_db, c, "2025-09-01", "2025-11-30", 3, false);
     ensureCustomerProductMonths();
     ensureCustomerProductFirsts(); // as the next start-up builds them

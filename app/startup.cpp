@@ -27,6 +27,7 @@
 #include "payments/paymenttables.h"
 #include "payroll/stafftables.h"
 #include "purchases/purchaseposting.h"
+#include "purchases/supplierledger.h"
 #include "sales/salescount.h"
 
 #include <QApplication>
@@ -275,6 +276,7 @@ void createCoreIndexes(QSqlDatabase db)
     ensurePickerSources();
     ensureProductSearchWords();
     ensureLedgerTotals();
+    ensureSupplierYearSums();
     ensureStockStatusTotals();
     ensurePeriodHeadTotals();
     ensureCustomerListStamp();

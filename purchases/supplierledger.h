@@ -24,6 +24,7 @@ struct SupplierLog
     QString title;        // message box on failure (none for NoConnection)
     QString text;
     QList<SupplierLogRow> rows; // largest purchase volume first
+    int listed = 0;             // suppliers of the year; more than rows when read in part
     double purchases = 0.0;
     double paid = 0.0;
     double discount = 0.0;
@@ -31,9 +32,20 @@ struct SupplierLog
 };
 
 // The suppliers with bills dated start..end (both included), with the year's
-// purchases, what was paid and what is outstanding; one query for the bills
-// and one for the payments.
-SupplierLog loadSupplierPurchaseLog(const QDate &start, const QDate &end);
+// purchases, what was paid and what is outstanding. A financial year (1 April
+// to 31 March) is read from the yearly sums the book keeps, its first
+// firstRows suppliers (every one when negative) and the totals of all;
+// otherwise, or when the kept sums cannot give the figures exactly, every
+// supplier from the bills and the payments.
+SupplierLog loadSupplierPurchaseLog(const QDate &start, const QDate &end, int firstRows = -1);
+
+// Up to count suppliers of a log read in part, those after the first offset,
+// appended to *rows; false when they could not be read.
+bool readSupplierLogRows(const QDate &start, int offset, int count, QList<SupplierLogRow> *rows);
+
+// Builds the yearly sums of each supplier's bills and the triggers that keep
+// them, when the book has the bills' columns and not the whole of them.
+void ensureSupplierYearSums();
 
 // One line of a supplier's passbook.
 struct PassbookEntry

@@ -25,6 +25,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // The page's looks.
@@ -100,10 +102,15 @@ QFont strongFont()
 
 // The register's suppliers, a row each: a cell's text and look are made when
 // the view paints or measures it, so a year of hundreds of suppliers costs
-// no cell objects.
+// no cell objects. A year read in part counts every supplier as a row and
+// reads the rest a page at a time as the view reaches them, so the scroll
+// bar and the fitted columns see the whole list.
 class SupplierLogModel : public SortedRowsModel
 {
 public:
+    // More rows than the fitted columns measure from the top.
+    static constexpr int kPageRows = 256;
+
     explicit SupplierLogModel(QObject *parent)
         : SortedRowsModel({QStringLiteral("Supplier ID"), QStringLiteral("Supplier / Vendor"),
                            QStringLiteral("Purchase Volume"), QStringLiteral("Paid Out"), QStringLiteral("Discount"),
@@ -113,25 +120,27 @@ public:
     {
     }
 
-    void setRows(QList<SupplierLogRow> rows)
+    // listed: how many the year holds, of which rows are the first.
+    void setRows(QList<SupplierLogRow> rows, int listed = 0, const QDate &yearStart = QDate())
     {
         beginResetModel();
         m_rows = std::move(rows);
-        rowsReplaced(int(m_rows.size()));
+        m_yearStart = yearStart;
+        m_readOn = true;
+        rowsReplaced(std::max(listed, int(m_rows.size())));
         endResetModel();
     }
 
     // The supplier shown at a view row; null when there is none.
-    const SupplierLogRow *rowAt(int viewRow) const
-    {
-        const int stored = storedRow(viewRow);
-        return stored < 0 ? nullptr : &m_rows.at(stored);
-    }
+    const SupplierLogRow *rowAt(int viewRow) const { return readTo(storedRow(viewRow)); }
 
 protected:
     QVariant cell(int storedRow, int column, int role) const override
     {
-        const SupplierLogRow &row = m_rows.at(storedRow);
+        const SupplierLogRow *read = readTo(storedRow);
+        if (!read)
+            return QVariant();
+        const SupplierLogRow &row = *read;
         switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
@@ -170,8 +179,12 @@ protected:
 
     bool lessThan(int a, int b, int column) const override
     {
-        const SupplierLogRow &x = m_rows.at(a);
-        const SupplierLogRow &y = m_rows.at(b);
+        const SupplierLogRow *rowA = readTo(a);
+        const SupplierLogRow *rowB = readTo(b);
+        if (!rowA || !rowB)
+            return rowA && !rowB;
+        const SupplierLogRow &x = *rowA;
+        const SupplierLogRow &y = *rowB;
         switch (column) {
         case 0:
             return x.id < y.id;
@@ -189,7 +202,21 @@ protected:
     }
 
 private:
-    QList<SupplierLogRow> m_rows;
+    // The stored row, its page and those before it read first; null when
+    // they could not be read.
+    const SupplierLogRow *readTo(int stored) const
+    {
+        while (stored >= m_rows.size() && m_readOn) {
+            QList<SupplierLogRow> more;
+            m_readOn = readSupplierLogRows(m_yearStart, int(m_rows.size()), kPageRows, &more) && !more.isEmpty();
+            m_rows << more;
+        }
+        return stored >= 0 && stored < m_rows.size() ? &m_rows.at(stored) : nullptr;
+    }
+
+    mutable QList<SupplierLogRow> m_rows;
+    mutable bool m_readOn = true;
+    QDate m_yearStart;
     QFont m_strong;
 };
 
@@ -379,7 +406,7 @@ void SupplierPurchaseLog::compileSupplierLogs()
 
     const QDate start = financialYearStart();
     const QDate end = financialYearEnd();
-    const SupplierLog log = loadSupplierPurchaseLog(start, end);
+    const SupplierLog log = loadSupplierPurchaseLog(start, end, SupplierLogModel::kPageRows);
     if (!log.ok()) {
         setStatusMessage(log.status, true);
         if (!log.title.isEmpty())
@@ -387,8 +414,8 @@ void SupplierPurchaseLog::compileSupplierLogs()
         return;
     }
 
-    const int count = int(log.rows.size());
-    m_model->setRows(log.rows);
+    const int count = log.listed;
+    m_model->setRows(log.rows, count, start);
 
     lblTotalVendors->setText(QString::number(count));
     lblPurchaseVolume->setText(formatTaxRupees(log.purchases));

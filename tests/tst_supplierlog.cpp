@@ -2,6 +2,7 @@
 #include "purchasefixture.h"
 #include "purchases/debitnoteposting.h"
 #include "purchases/supplierledger.h"
+#include "core/schema.h"
 #include "purchases/supplierpurchaselog.h"
 #include "support/testsupport.h"
 
@@ -32,6 +33,11 @@ private slots:
     void olderBooksWithoutOptionalParts();
     void missingTablesAndColumns_data();
     void missingTablesAndColumns();
+    void keptSumsFollowEveryChange_data();
+    void keptSumsFollowEveryChange();
+    void billsSummedWhenKeptSumsCannotServe_data();
+    void billsSummedWhenKeptSumsCannotServe();
+    void longYearReadAsTheViewScrolls();
     void passbook();
     void passbookOrderAndTexts();
 
@@ -48,6 +54,13 @@ private:
     }
     QStringList cards();
     QList<QStringList> passbookRows(int row);
+    // Every figure of the year's log, as text.
+    static QStringList logTexts(const SupplierLog &log);
+    // The year's log summed from the bills, the kept sums set aside.
+    QStringList billsLog(const QDate &start);
+    // The kept sums as a fresh sum of the bills makes them.
+    QVariantList keptSums();
+    QVariantList freshSums();
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<ScriptedPrompts> m_prompts;
@@ -59,6 +72,7 @@ void SupplierLogTest::init()
     m_db = std::make_unique<TestDatabase>();
     m_prompts = std::make_unique<ScriptedPrompts>();
     QVERIFY(ensurePurchaseTables());
+    ensureSupplierYearSums();
 }
 
 void SupplierLogTest::cleanup()
@@ -116,6 +130,54 @@ QList<QStringList> SupplierLogTest::passbookRows(int r)
     QTableView *view = registerView();
     emit view->doubleClicked(view->model()->index(r, 3));
     return rows;
+}
+
+QStringList SupplierLogTest::logTexts(const SupplierLog &log)
+{
+    QStringList out{QString::number(log.failure), QString::number(log.listed),
+                    QString::number(log.purchases, 'f', 2), QString::number(log.paid, 'f', 2),
+                    QString::number(log.discount, 'f', 2), QString::number(log.outstanding, 'f', 2)};
+    for (const SupplierLogRow &row : log.rows)
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                   .arg(row.id)
+                   .arg(row.name)
+                   .arg(row.purchases, 0, 'f', 2)
+                   .arg(row.paid, 0, 'f', 2)
+                   .arg(row.discount, 0, 'f', 2)
+                   .arg(row.outstanding, 0, 'f', 2);
+    return out;
+}
+
+QStringList SupplierLogTest::billsLog(const QDate &start)
+{
+    // Without the order's index the sums are not whole: the bills are summed.
+    m_db->exec("DROP INDEX idx_supplier_year_sums_order");
+    const QStringList out = logTexts(loadSupplierPurchaseLog(start, start.addYears(1).addDays(-1)));
+    m_db->exec("CREATE INDEX idx_supplier_year_sums_order ON supplier_year_sums(year, purchases DESC, supplier_id)");
+    return out;
+}
+
+QVariantList SupplierLogTest::keptSums()
+{
+    return m_db->column("SELECT year || ':' || supplier_id || ':' || bills || ':' || odd_bills || ':' || purchases "
+                        "|| ':' || paid || ':' || discount FROM supplier_year_sums WHERE bills <> 0 "
+                        "ORDER BY year, supplier_id");
+}
+
+// Summed here by the financial year's own range of each row's date.
+QVariantList SupplierLogTest::freshSums()
+{
+    return m_db->column(
+        "SELECT y.start || ':' || l.supplier_id || ':' || COUNT(*) || ':' || SUM(CASE WHEN typeof(l.supplier_id) <> "
+        "'integer' OR ABS(ROUND(l.total_amount, 2) - l.total_amount) > 0.000000001 OR ABS(ROUND(l.paid_amount, 2) - "
+        "l.paid_amount) > 0.000000001 OR ABS(ROUND(l.discount, 2) - l.discount) > 0.000000001 THEN 1 ELSE 0 END) "
+        "|| ':' || SUM(CAST(ROUND(IFNULL(l.total_amount, 0) * 100) AS INTEGER)) || ':' || "
+        "SUM(CAST(ROUND(IFNULL(l.paid_amount, 0) * 100) AS INTEGER)) || ':' || "
+        "SUM(CAST(ROUND(IFNULL(l.discount, 0) * 100) AS INTEGER)) "
+        "FROM purchase_ledgers l JOIN (WITH RECURSIVE y(start) AS (SELECT 2000 UNION ALL SELECT start + 1 FROM y "
+        "WHERE start < 2040) SELECT start FROM y) y ON l.date >= printf('%04d-04-01', y.start) "
+        "AND l.date <= printf('%04d-03-31', y.start + 1) WHERE l.supplier_id IS NOT NULL "
+        "GROUP BY y.start, l.supplier_id ORDER BY y.start, l.supplier_id");
 }
 
 void SupplierLogTest::yearListOpensOnYearInProgress_data()
@@ -316,6 +378,202 @@ void SupplierLogTest::missingTablesAndColumns()
     QCOMPARE(m_prompts->last().title, title);
     QCOMPARE(m_prompts->last().text, text);
     QCOMPARE(cards(), QStringList({"0", "₹ 0.00", "₹ 0.00", "₹ 0.00"}));
+}
+
+void SupplierLogTest::keptSumsFollowEveryChange_data()
+{
+    QTest::addColumn<QStringList>("change");
+    QTest::newRow("a bill added") << QStringList{
+        "INSERT INTO purchase_ledgers (invoice_no, supplier_id, total_amount, paid_amount, discount, date) "
+        "VALUES ('N1', 2, 75.5, 10, 1.25, '2025-09-09')"};
+    QTest::newRow("a bill's amounts changed") << QStringList{
+        "UPDATE purchase_ledgers SET total_amount = 999.99, paid_amount = 500, discount = 12.5 WHERE invoice_no = 'A2'"};
+    QTest::newRow("a bill moved to another year") << QStringList{
+        "UPDATE purchase_ledgers SET date = '2024-12-01' WHERE invoice_no = 'A2'"};
+    QTest::newRow("a bill moved to another supplier") << QStringList{
+        "UPDATE purchase_ledgers SET supplier_id = 3 WHERE invoice_no = 'A1'"};
+    QTest::newRow("a bill removed") << QStringList{"DELETE FROM purchase_ledgers WHERE invoice_no = 'B1'"};
+    QTest::newRow("every bill of the year removed") << QStringList{
+        "DELETE FROM purchase_ledgers WHERE date BETWEEN '2025-04-01' AND '2026-03-31'"};
+    QTest::newRow("dates of no year and on a year's edge") << QStringList{
+        "UPDATE purchase_ledgers SET date = '05/06/2025' WHERE invoice_no = 'A1'",
+        "UPDATE purchase_ledgers SET date = '2026-03-31 10:00' WHERE invoice_no = 'B1'",
+        "UPDATE purchase_ledgers SET date = '2025-04-01 09:00' WHERE invoice_no = 'C1'",
+        "UPDATE purchase_ledgers SET date = '2026' WHERE invoice_no = 'A2'",
+        "UPDATE purchase_ledgers SET date = NULL WHERE invoice_no = 'A0'"};
+    QTest::newRow("no supplier, no amounts") << QStringList{
+        "UPDATE purchase_ledgers SET supplier_id = NULL WHERE invoice_no = 'A1'",
+        "UPDATE purchase_ledgers SET total_amount = NULL, paid_amount = NULL, discount = NULL "
+        "WHERE invoice_no = 'B1'"};
+    QTest::newRow("another column written") << QStringList{
+        "UPDATE purchase_ledgers SET invoice_no = 'X' || invoice_no, payment_method = 'Cash'"};
+    QTest::newRow("a change rolled back") << QStringList{
+        "SAVEPOINT s", "INSERT INTO purchase_ledgers (invoice_no, supplier_id, total_amount, paid_amount, discount, "
+        "date) VALUES ('N2', 1, 40, 0, 0, '2025-10-10')", "DELETE FROM purchase_ledgers WHERE invoice_no = 'A1'",
+        "ROLLBACK TO s", "RELEASE s"};
+    QTest::newRow("a payment added and moved") << QStringList{
+        "INSERT INTO payment_records (date, party_id, party_type, amount) VALUES ('2025-11-11', 2, 'Supplier', 90)",
+        "UPDATE payment_records SET date = '2024-11-11' WHERE amount = 25"};
+}
+
+// The kept sums are the bills' own after each kind of change, and the log
+// read from them is the log summed from the bills.
+void SupplierLogTest::keptSumsFollowEveryChange()
+{
+    QFETCH(QStringList, change);
+    const int asha = addSupplier(*m_db, "Asha");
+    const int bala = addSupplier(*m_db, "Bala");
+    const int chetan = addSupplier(*m_db, "Chetan");
+    QCOMPARE((QList<int>{asha, bala, chetan}), (QList<int>{1, 2, 3}));
+    addBill(*m_db, "A1", asha, "2025-04-01", 1000.0, 1000.0);
+    addBill(*m_db, "A2", asha, "2026-03-31", 500.25, 0.0, "Credit (Udhaar)");
+    addBill(*m_db, "A0", asha, "2025-03-31", 900.0, 0.0, "Credit (Udhaar)");
+    addBill(*m_db, "B1", bala, "2025-06-01", 300.1, 100.0, "Credit (Udhaar)");
+    addBill(*m_db, "C1", chetan, "2025-07-01", 20.0, 0.0, "Credit (Udhaar)");
+    addSupplierPayment(*m_db, asha, "2025-10-01", 200.0);
+    addSupplierPayment(*m_db, bala, "2025-07-01", 25.0);
+    QVERIFY(m_db->exec("UPDATE purchase_ledgers SET discount = 5.5 WHERE invoice_no = 'B1'"));
+
+    for (const QString &sql : change)
+        QVERIFY2(m_db->exec(sql), qPrintable(sql));
+    QCOMPARE(keptSums(), freshSums());
+    for (int year : {2024, 2025}) {
+        const QDate start(year, 4, 1);
+        const SupplierLog kept = loadSupplierPurchaseLog(start, start.addYears(1).addDays(-1));
+        QCOMPARE(logTexts(kept), billsLog(start));
+        // Read from the kept sums: shifted there, the log shows it.
+        QVERIFY(m_db->exec("UPDATE supplier_year_sums SET purchases = purchases + 1000 WHERE year = ?", {year}));
+        if (kept.listed > 0)
+            QCOMPARE(loadSupplierPurchaseLog(start, start.addYears(1).addDays(-1)).purchases,
+                     kept.purchases + 10 * kept.listed);
+        QVERIFY(m_db->exec("UPDATE supplier_year_sums SET purchases = purchases - 1000 WHERE year = ?", {year}));
+    }
+}
+
+void SupplierLogTest::billsSummedWhenKeptSumsCannotServe_data()
+{
+    QTest::addColumn<QStringList>("change");
+    QTest::addColumn<bool>("billAfter"); // Asha's second bill of 100, made after the change
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("totals");
+    const QStringList plain{"1 Asha ₹ 300.00 ₹ 0.00 ₹ 0.00 ₹ 300.00", "2 Bala ₹ 100.00 ₹ 40.00 ₹ 0.00 ₹ 60.00"};
+    const QString plainTotals = "2 ₹ 400.00 ₹ 40.00 ₹ 360.00";
+    QTest::newRow("an older book") << QStringList{"DROP TRIGGER supplier_year_sums_bill_added",
+                                                  "DROP TRIGGER supplier_year_sums_bill_changed",
+                                                  "DROP TRIGGER supplier_year_sums_bill_removed",
+                                                  "DROP TABLE supplier_year_sums"}
+                                   << true << plain << plainTotals;
+    QTest::newRow("a trigger gone") << QStringList{"DROP TRIGGER supplier_year_sums_bill_added"} << true << plain
+                                    << plainTotals;
+    QTest::newRow("a trigger of another make")
+        << QStringList{"DROP TRIGGER supplier_year_sums_bill_added",
+                       "CREATE TRIGGER supplier_year_sums_bill_added AFTER INSERT ON purchase_ledgers BEGIN "
+                       "SELECT 1; END"}
+        << true << plain << plainTotals;
+    QTest::newRow("the order's index gone") << QStringList{"DROP INDEX idx_supplier_year_sums_order"} << true
+                                            << plain << plainTotals;
+    // 0.1 + 0.2 sums above 0.3: Bala comes first, as the bills' sums order them.
+    QTest::newRow("two suppliers of one volume")
+        << QStringList{"DELETE FROM purchase_ledgers", "DELETE FROM payment_records",
+                       "INSERT INTO purchase_ledgers (invoice_no, supplier_id, total_amount, paid_amount, discount, "
+                       "date) VALUES ('A', 1, 0.3, 0, 0, '2025-05-01'), ('B', 2, 0.1, 0, 0, '2025-05-01'), "
+                       "('C', 2, 0.2, 0, 0, '2025-05-02')"}
+        << false << QStringList{"2 Bala ₹ 0.30 ₹ 0.00 ₹ 0.00 ₹ 0.30", "1 Asha ₹ 0.30 ₹ 0.00 ₹ 0.00 ₹ 0.30"}
+        << "2 ₹ 0.60 ₹ 0.00 ₹ 0.60";
+    // Parts of a paisa that add up to one.
+    QTest::newRow("bills off whole paise")
+        << QStringList{"INSERT INTO purchase_ledgers (invoice_no, supplier_id, total_amount, paid_amount, discount, "
+                       "date) VALUES ('B2', 2, 0.004, 0, 0, '2025-05-01'), ('B3', 2, 0.004, 0, 0, '2025-05-02')"}
+        << true << QStringList{"1 Asha ₹ 300.00 ₹ 0.00 ₹ 0.00 ₹ 300.00", "2 Bala ₹ 100.01 ₹ 40.00 ₹ 0.00 ₹ 60.01"}
+        << "2 ₹ 400.01 ₹ 40.00 ₹ 360.01";
+    QTest::newRow("payments off whole paise")
+        << QStringList{"UPDATE payment_records SET amount = 20.004",
+                       "INSERT INTO payment_records (date, party_id, party_type, amount) "
+                       "VALUES ('2025-07-02', 2, 'Supplier', 20.004)"}
+        << true << QStringList{"1 Asha ₹ 300.00 ₹ 0.00 ₹ 0.00 ₹ 300.00", "2 Bala ₹ 100.00 ₹ 40.01 ₹ 0.00 ₹ 59.99"}
+        << "2 ₹ 400.00 ₹ 40.01 ₹ 359.99";
+    QTest::newRow("a payment to a supplier id in text")
+        << QStringList{"UPDATE payment_records SET party_id = '2x'"} << true
+        << QStringList{"1 Asha ₹ 300.00 ₹ 0.00 ₹ 0.00 ₹ 300.00", "2 Bala ₹ 100.00 ₹ 0.00 ₹ 0.00 ₹ 100.00"}
+        << "2 ₹ 400.00 ₹ 0.00 ₹ 400.00";
+}
+
+// Bills added while the kept sums cannot serve still show, and start-up
+// makes the sums anew.
+void SupplierLogTest::billsSummedWhenKeptSumsCannotServe()
+{
+    QFETCH(QStringList, change);
+    QFETCH(bool, billAfter);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, totals);
+    const int asha = addSupplier(*m_db, "Asha");
+    const int bala = addSupplier(*m_db, "Bala");
+    QCOMPARE((QList<int>{asha, bala}), (QList<int>{1, 2}));
+    addBill(*m_db, "A1", asha, "2025-05-01", 200.0, 0.0, "Credit (Udhaar)");
+    addBill(*m_db, "B1", bala, "2025-06-01", 100.0, 0.0, "Credit (Udhaar)");
+    addSupplierPayment(*m_db, bala, "2025-07-01", 40.0);
+    for (const QString &sql : change)
+        QVERIFY2(m_db->exec(sql), qPrintable(sql));
+    if (billAfter)
+        addBill(*m_db, "A2", asha, "2025-08-01", 100.0, 0.0, "Credit (Udhaar)");
+
+    showPageOn(QDate(2025, 9, 1));
+    QStringList shown;
+    for (int r = 0; r < registerRows(); ++r)
+        shown << registerRow(r).join(' ');
+    QCOMPARE(shown, rows);
+    const QStringList c = cards();
+    QCOMPARE(QStringList({c.at(0), c.at(1), c.at(2), c.at(3)}).join(' '), totals);
+
+    ensureSupplierYearSums();
+    QCOMPARE(keptSums(), freshSums());
+    w<QPushButton>("btnRefreshLogs")->click();
+    shown.clear();
+    for (int r = 0; r < registerRows(); ++r)
+        shown << registerRow(r).join(' ');
+    QCOMPARE(shown, rows);
+}
+
+// A year of more suppliers than a page: every one is a row from the start,
+// those past the first page are read when the view reaches them, in the
+// order of the bills' sums.
+void SupplierLogTest::longYearReadAsTheViewScrolls()
+{
+    QVERIFY(m_db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                       "INSERT INTO suppliers (name) SELECT 'Supplier ' || i FROM n"));
+    // Volumes 1 .. 300 rupees in a shuffled order of ids, some suppliers with
+    // two bills, some paid.
+    QVERIFY(m_db->exec("INSERT INTO purchase_ledgers (invoice_no, supplier_id, total_amount, paid_amount, discount, "
+                       "date) SELECT 'P' || id, id, ((id * 7) % 300) + 1 - 0.25, (id % 5), 0.25, '2025-06-01' "
+                       "FROM suppliers"));
+    QVERIFY(m_db->exec("INSERT INTO purchase_ledgers (invoice_no, supplier_id, total_amount, paid_amount, discount, "
+                       "date) SELECT 'Q' || id, id, 0.25, 0, 0, '2025-07-01' FROM suppliers WHERE id % 3 = 0"));
+    QVERIFY(m_db->exec("INSERT INTO payment_records (date, party_id, party_type, amount) "
+                       "SELECT '2025-08-01', id, 'Supplier', 0.5 FROM suppliers WHERE id % 4 = 0"));
+    QStringList whole = billsLog(QDate(2025, 4, 1)).mid(6);
+    QCOMPARE(whole.size(), 300);
+
+    showPageOn(QDate(2025, 9, 1));
+    QCOMPARE(registerRows(), 300);
+    QCOMPARE(cards().at(0), QString("300"));
+    QCOMPARE(w<QLabel>("lblStatus")->text(), QString("300 supplier(s) found • Double-click any supplier to open Passbook"));
+    // Renamed after the show: the first page holds the old name, a row past it
+    // is read with the new one.
+    const QString first = whole.first().section(' ', 0, 0);
+    const QString last = whole.last().section(' ', 0, 0);
+    QVERIFY(m_db->exec("UPDATE suppliers SET name = name || ' Renamed' WHERE id IN (?, ?)", {first, last}));
+    whole.last().replace(" Supplier " + last + " ", " Supplier " + last + " Renamed ");
+    registerView()->scrollToBottom();
+    QStringList shown;
+    for (int r = 0; r < registerRows(); ++r) {
+        const QStringList cells = registerRow(r);
+        shown << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                     .arg(cells.at(0), cells.at(1), cells.at(2).mid(2), cells.at(3).mid(2), cells.at(4).mid(2),
+                          cells.at(5).mid(2));
+    }
+    QCOMPARE(shown, whole);
+    // The last row opens its own passbook.
+    QCOMPARE(passbookRows(299).value(0).value(0), "Supplier Passbook - Supplier " + last + " Renamed");
 }
 
 void SupplierLogTest::passbook()

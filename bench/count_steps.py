@@ -98,9 +98,10 @@ def costs(path, inclusive):
     return found
 
 
-# The bench's own frames around every step, which hold all of it.
+# The bench's own frames around every step (which hold all of it) and calls
+# through the linker's stubs.
 HARNESS = re.compile(r"^(timeMs|timeSql|timePage|RunningProgram::|std::_Function_handler|main$|\(below main\)|"
-                     r"\(anonymous namespace\)::|\w+Case::\{lambda)")
+                     r"\w+Case::\{lambda|0x[0-9a-f]+)")
 
 
 def grown(now, before, inclusive, count):

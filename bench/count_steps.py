@@ -101,7 +101,7 @@ def costs(path, inclusive):
 # The bench's own frames around every step (which hold all of it) and calls
 # through the linker's stubs.
 HARNESS = re.compile(r"^(timeMs|timeSql|timePage|RunningProgram::|std::_Function_handler|main$|\(below main\)|"
-                     r"\w+Case::\{lambda|0x[0-9a-f]+)")
+                     r"__libc_start_main|\w+Case::\{lambda|0x[0-9a-f]+)")
 
 
 def grown(now, before, inclusive, count):
@@ -111,9 +111,9 @@ def grown(now, before, inclusive, count):
     library's), which say which part of a page grew."""
     twenty = costs(now[1], inclusive)
     ten = costs(before[1], inclusive)
-    names = [f for f in twenty if twenty[f] < now[0]]
+    names = [f for f in twenty if twenty[f] < now[0] and not HARNESS.match(f)]
     if inclusive:
-        names = [f for f in names if not re.search(r"\[[^\]]*\.so[.\d]*\]$", f) and not HARNESS.match(f)]
+        names = [f for f in names if not re.search(r"\[[^\]]*\.so[.\d]*\]$", f)]
     names.sort(key=lambda f: ten.get(f, 0) - twenty[f])
     return ["%s: %s (%s)" % (f, cell(twenty[f]), cell(ten.get(f, 0))) for f in names[:count]
             if twenty[f] > ten.get(f, 0)]

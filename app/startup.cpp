@@ -288,6 +288,7 @@ void createCoreIndexes(QSqlDatabase db)
     ensureCustomerSaleMonths();
     ensureCustomerProductMonths();
     ensureCustomerProductFirsts();
+    ensureCustomerSaleHistory();
     createPartyLedgerIndexes();
     ensurePartyLedgerEditMark();
     ensurePartyLedgerMonths();

@@ -107,6 +107,66 @@ const char kJoinedHistorySql[] = R"(SELECT s.id, %9, %10, COALESCE(s.total_amoun
     ON i.%4 = TRIM(s.%2) AND TRIM(COALESCE(s.%2,'')) <> ''
   WHERE s.customer_id=? ORDER BY s.%1 DESC, s.id DESC, i.id ASC)";
 
+// The same rows from each sale's kept summary: a sale of one item line
+// carries that line, so only sales of several lines look theirs up.
+const char kKeptHistorySql[] = R"(SELECT k.id, %1, %2, COALESCE(k.total_amount,0), %3,
+    k.lines = 1 OR i.invoice_no IS NOT NULL, %4, %5, %6, %7, CAST(k.total_amount AS REAL)
+  FROM customer_sale_history AS k LEFT JOIN invoice_items_history AS i
+    ON i.invoice_no = CASE WHEN k.lines > 1 THEN k.number END
+  WHERE k.customer_id=? ORDER BY k.date DESC, k.id DESC, i.id ASC)";
+
+// Each sale as stored with the number its lines are joined by (NULL for
+// none) and how many lines carry it; a sale of one line keeps that line's
+// product, quantity, taxable value and GST.
+const char kSaleHistoryTableSql[] =
+    "CREATE TABLE customer_sale_history (id INTEGER PRIMARY KEY, customer_id, date, invoice_no, total_amount, "
+    "payment_method, number, lines, product, qty, taxable, gst)";
+const char kSaleHistoryIndexSql[] =
+    "CREATE INDEX idx_customer_sale_history ON customer_sale_history(customer_id, date, id, invoice_no, "
+    "total_amount, payment_method, lines, product, qty, taxable, gst, number)";
+const char kSaleHistoryNumberIndexSql[] = "CREATE INDEX idx_customer_sale_history_number ON "
+                                          "customer_sale_history(number) WHERE number IS NOT NULL";
+// The number a sale's lines are joined by; %1 the sale's number.
+const char kSaleLinesNumber[] = "CASE WHEN TRIM(COALESCE(%1,'')) <> '' THEN TRIM(%1) END";
+// The lines i of a number as the table keeps them.
+const char kSaleLinesSummary[] =
+    "COUNT(i.invoice_no), CASE WHEN COUNT(i.invoice_no) = 1 THEN i.product_name END, "
+    "CASE WHEN COUNT(i.invoice_no) = 1 THEN i.qty END, CASE WHEN COUNT(i.invoice_no) = 1 THEN i.taxable_amount END, "
+    "CASE WHEN COUNT(i.invoice_no) = 1 THEN i.gst_amount END";
+// %1 the number of the sale s, %2 its lines.
+const char kSaleHistoryFillSql[] =
+    "INSERT INTO customer_sale_history SELECT s.id, s.customer_id, s.date, s.invoice_no, s.total_amount, "
+    "s.payment_method, %1, %2 FROM sales_ledgers AS s LEFT JOIN invoice_items_history AS i ON i.invoice_no = %1 "
+    "GROUP BY s.id";
+// One sale NEW kept: %1 its number, %2 its lines.
+const char kSaleHistoryRowSql[] =
+    "INSERT INTO customer_sale_history SELECT NEW.id, NEW.customer_id, NEW.date, NEW.invoice_no, NEW.total_amount, "
+    "NEW.payment_method, %1, %2 FROM invoice_items_history AS i WHERE i.invoice_no = %1;";
+const char kSaleHistoryAddedSql[] =
+    "CREATE TRIGGER customer_sale_history_sale_added AFTER INSERT ON sales_ledgers BEGIN %1 END";
+const char kSaleHistoryChangedSql[] =
+    "CREATE TRIGGER customer_sale_history_sale_changed AFTER UPDATE OF id, customer_id, date, invoice_no, "
+    "total_amount, payment_method ON sales_ledgers BEGIN DELETE FROM customer_sale_history WHERE id = OLD.id; %1 END";
+const char kSaleHistoryRemovedSql[] = "CREATE TRIGGER customer_sale_history_sale_removed AFTER DELETE ON sales_ledgers "
+                                      "BEGIN DELETE FROM customer_sale_history WHERE id = OLD.id; END";
+// The sales of a number (%2) take its lines (%1) afresh.
+const char kSaleHistoryLinesSql[] =
+    "UPDATE customer_sale_history SET (lines, product, qty, taxable, gst) = (SELECT %1 FROM invoice_items_history "
+    "AS i WHERE i.invoice_no = customer_sale_history.number) WHERE number = %2;";
+const char kSaleHistoryLineAddedSql[] =
+    "CREATE TRIGGER customer_sale_history_line_added AFTER INSERT ON invoice_items_history BEGIN %1 END";
+const char kSaleHistoryLineChangedSql[] =
+    "CREATE TRIGGER customer_sale_history_line_changed AFTER UPDATE OF invoice_no, product_name, qty, "
+    "taxable_amount, gst_amount ON invoice_items_history BEGIN %1 %2 END";
+const char kSaleHistoryLineRemovedSql[] =
+    "CREATE TRIGGER customer_sale_history_line_removed AFTER DELETE ON invoice_items_history BEGIN %1 END";
+
+const QString kSaleHistoryTable = QStringLiteral("customer_sale_history");
+const QStringList kSaleHistoryTriggers = {
+    QStringLiteral("customer_sale_history_sale_added"), QStringLiteral("customer_sale_history_sale_changed"),
+    QStringLiteral("customer_sale_history_sale_removed"), QStringLiteral("customer_sale_history_line_added"),
+    QStringLiteral("customer_sale_history_line_changed"), QStringLiteral("customer_sale_history_line_removed")};
+
 const char kPaymentHistorySql[] = R"(SELECT %1, %2, COALESCE(amount,0), %3
     FROM payment_records WHERE customer_id=?%4%5)";
 
@@ -1036,6 +1096,76 @@ QString joinedHistorySql(bool asBytes)
              textFrom("s.", kSales, date), textFrom("s.", kSales, number));
 }
 
+// Whether the book's sales and item lines are those the kept summaries are
+// made of: every column under its own name and the sale's id its row id.
+bool saleHistoryKeepable()
+{
+    if (!hasTableWith(kSales,
+                      {QStringLiteral("id"), QStringLiteral("customer_id"), QStringLiteral("date"),
+                       QStringLiteral("invoice_no"), QStringLiteral("total_amount"), QStringLiteral("payment_method")})
+        || !hasTableWith(kItems, {QStringLiteral("id"), QStringLiteral("invoice_no"), QStringLiteral("product_name"),
+                                  QStringLiteral("qty"), QStringLiteral("taxable_amount"),
+                                  QStringLiteral("gst_amount")}))
+        return false;
+    QSqlQuery q(appDatabase());
+    return q.exec(QStringLiteral("SELECT COUNT(*) = 1 AND MAX(name = 'id' COLLATE NOCASE AND upper(type) = 'INTEGER' "
+                                 "AND pk = 1) FROM pragma_table_info('sales_ledgers') WHERE pk > 0"))
+           && q.next() && q.value(0).toInt() == 1;
+}
+
+KeptParts saleHistoryParts()
+{
+    const QString lines = QString::fromLatin1(kSaleLinesSummary);
+    const QString row = QString::fromLatin1(kSaleHistoryRowSql)
+                            .arg(QString::fromLatin1(kSaleLinesNumber).arg(QStringLiteral("NEW.invoice_no")), lines);
+    const auto refresh = [&lines](const char *number) {
+        return QString::fromLatin1(kSaleHistoryLinesSql).arg(lines, QString::fromLatin1(number));
+    };
+    KeptParts parts;
+    parts.tables = {kSaleHistoryTable};
+    parts.tableSql = {QString::fromLatin1(kSaleHistoryTableSql)};
+    parts.indexes = {QStringLiteral("idx_customer_sale_history"), QStringLiteral("idx_customer_sale_history_number")};
+    parts.triggers = kSaleHistoryTriggers;
+    parts.triggerSql = {QString::fromLatin1(kSaleHistoryAddedSql).arg(row),
+                        QString::fromLatin1(kSaleHistoryChangedSql).arg(row),
+                        QString::fromLatin1(kSaleHistoryRemovedSql),
+                        QString::fromLatin1(kSaleHistoryLineAddedSql).arg(refresh("NEW.invoice_no")),
+                        QString::fromLatin1(kSaleHistoryLineChangedSql)
+                            .arg(refresh("OLD.invoice_no"), refresh("NEW.invoice_no")),
+                        QString::fromLatin1(kSaleHistoryLineRemovedSql).arg(refresh("OLD.invoice_no"))};
+    return parts;
+}
+
+// Whether the history reads from the kept summaries: the book is of their
+// kind and holds every part of them as this build makes it.
+bool saleHistoryKept()
+{
+    return saleHistoryKeepable() && keptPartsWhole(appDatabase(), saleHistoryParts());
+}
+
+// The history from the kept summaries, the same columns as the joined
+// statement's.
+QString keptHistorySql(bool asBytes)
+{
+    // A text column of text affinity holds no numbers, so its bytes read
+    // as the same text the driver would give.
+    const auto textFrom = [asBytes](const QString &value, const QString &table, const char *column) {
+        return asBytes && hasTextAffinity(table, QString::fromLatin1(column))
+                   ? QStringLiteral("CAST(%1 AS BLOB)").arg(value)
+                   : value;
+    };
+    const auto line = [](const char *kept, const char *column) {
+        return QStringLiteral("CASE WHEN k.lines = 1 THEN k.%1 ELSE i.%2 END")
+            .arg(QString::fromLatin1(kept), QString::fromLatin1(column));
+    };
+    return QString::fromLatin1(kKeptHistorySql)
+        .arg(textFrom(QStringLiteral("k.date"), kSales, "date"),
+             textFrom(QStringLiteral("k.invoice_no"), kSales, "invoice_no"),
+             textFrom(QStringLiteral("k.payment_method"), kSales, "payment_method"),
+             textFrom(line("product", "product_name"), kItems, "product_name"), line("qty", "qty"),
+             line("taxable", "taxable_amount"), line("gst", "gst_amount"));
+}
+
 #ifdef ORVIQ_SHARED_SQLITE
 // A statement's rows read straight from the book's connection: Qt's row
 // cache makes a value of every column of every row, the most of the
@@ -1169,10 +1299,10 @@ qint64 rowInteger(const QSqlQuery &q, int i)
 template<typename Rows>
 JoinedRead readJoinedHistory(Rows &q, QList<InvoiceHistoryRow> *rows);
 
-JoinedRead loadJoinedHistory(int customerId, bool asBytes, QList<InvoiceHistoryRow> *rows)
+JoinedRead loadJoinedHistory(int customerId, bool asBytes, bool kept, QList<InvoiceHistoryRow> *rows)
 {
     rows->clear();
-    const QString sql = joinedHistorySql(asBytes);
+    const QString sql = kept ? keptHistorySql(asBytes) : joinedHistorySql(asBytes);
     if (sql.isEmpty())
         return JoinedRead::NotJoinable;
 #ifdef ORVIQ_SHARED_SQLITE
@@ -1314,16 +1444,55 @@ QString invoiceHistoryStatement()
     return joinedHistorySql(true);
 }
 
+QString keptInvoiceHistoryStatement()
+{
+    return saleHistoryKept() ? keptHistorySql(true) : QString();
+}
+
+void ensureCustomerSaleHistory()
+{
+    const QSqlDatabase db = appDatabase();
+    if (!databaseAvailable() || !saleHistoryKeepable())
+        return;
+    const KeptParts parts = saleHistoryParts();
+    if (keptPartsWhole(db, parts))
+        return;
+    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Customer sale history"));
+    if (!transaction.begun())
+        return;
+    QStringList statements;
+    for (const QString &trigger : kSaleHistoryTriggers)
+        statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
+    // The indexes are made after the rows, so each is written in its order.
+    statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kSaleHistoryTable)
+               << QString::fromLatin1(kSaleHistoryTableSql)
+               << QString::fromLatin1(kSaleHistoryFillSql)
+                      .arg(QString::fromLatin1(kSaleLinesNumber).arg(QStringLiteral("s.invoice_no")),
+                           QString::fromLatin1(kSaleLinesSummary))
+               << QString::fromLatin1(kSaleHistoryIndexSql) << QString::fromLatin1(kSaleHistoryNumberIndexSql)
+               << parts.triggerSql;
+    QSqlQuery q(db);
+    for (const QString &sql : std::as_const(statements)) {
+        if (!q.exec(sql)) {
+            qWarning() << "Customer sale history error:" << q.lastError().text();
+            transaction.rollback();
+            return;
+        }
+    }
+    transaction.commit();
+}
+
 QList<InvoiceHistoryRow> loadInvoiceHistory(int customerId)
 {
     QList<InvoiceHistoryRow> rows;
     if (customerId < 1 || !databaseAvailable()
         || !hasTableWith(kSales, {QStringLiteral("customer_id"), QStringLiteral("total_amount")}))
         return rows;
+    const bool kept = saleHistoryKept();
     // Texts that SQLite and Qt would read apart are read again as text.
-    JoinedRead read = loadJoinedHistory(customerId, true, &rows);
+    JoinedRead read = loadJoinedHistory(customerId, true, kept, &rows);
     if (read == JoinedRead::NotPlainText)
-        read = loadJoinedHistory(customerId, false, &rows);
+        read = loadJoinedHistory(customerId, false, kept, &rows);
     if (read == JoinedRead::Read)
         return rows;
     const QString date = firstExistingColumn(kSales, {QStringLiteral("date"), QStringLiteral("invoice_date")});

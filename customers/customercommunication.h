@@ -203,6 +203,16 @@ QList<InvoiceHistoryRow> loadInvoiceHistory(int customerId);
 // lacks a column the join needs.
 QString invoiceHistoryStatement();
 
+// The statement loadInvoiceHistory reads the same rows with from the sales'
+// kept summaries; empty when the book does not hold them whole.
+QString keptInvoiceHistoryStatement();
+
+// Makes the sales' summaries the history reads kept by the file (a table
+// beside the sales, with triggers that keep it as any sale or item line is
+// written); once at start-up, anew when a part is missing or differs.
+// Without them the history looks up each sale's item lines.
+void ensureCustomerSaleHistory();
+
 // The customer's receipts above 0, newest first.
 QList<PaymentHistoryRow> loadPaymentHistory(int customerId);
 

@@ -39,6 +39,10 @@ private slots:
     void invoiceHistoryOfLinesSavedApart();
     void invoiceHistoryOfOddlyStoredTexts_data();
     void invoiceHistoryOfOddlyStoredTexts();
+    void keptSaleHistoryFollowsEveryWrite_data();
+    void keptSaleHistoryFollowsEveryWrite();
+    void keptSaleHistoryReadOnlyWhenWhole_data();
+    void keptSaleHistoryReadOnlyWhenWhole();
     void paymentHistory();
     void paymentHistoryOfOddlyStoredTexts_data();
     void paymentHistoryOfOddlyStoredTexts();
@@ -75,6 +79,14 @@ private:
     static QList<QStringList> filteredCells(const QString &filter);
     // The kept search texts, one "customer|name|id|words" per customer.
     QStringList keptWords() const;
+    // Sales of two customers with none, one and two item lines, numbers
+    // stored with blanks around, without a number, and one number on two
+    // customers' sales; the ids of the customers.
+    void saleHistoryBook(int *asha, int *bina);
+    // The kept sale summaries, one row of values and their types per sale.
+    QStringList keptSaleHistory() const;
+    // Every history row's cells and figures to the last bit.
+    static QStringList historyOf(int customerId);
     // The figures as read by their own statements; the page counts them from
     // the sales history it reads, which must give the same figures.
     static CustomerFigures figures(int customerId);
@@ -438,6 +450,16 @@ void CustomerCommunicationTest::invoiceHistoryOfLinesSavedApart()
     if (indexed)
         QVERIFY2(steps.join(' ').contains("COVERING INDEX idx_invoice_items_history_lines"),
                  qPrintable(steps.join('\n')));
+
+    // The same rows from the kept summaries, read from their index alone.
+    QVERIFY(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + keptInvoiceHistoryStatement()));
+    plan.addBindValue(id);
+    QVERIFY(plan.exec());
+    steps.clear();
+    while (plan.next())
+        steps << plan.value(3).toString();
+    QVERIFY2(!steps.join(' ').contains("TEMP B-TREE"), qPrintable(steps.join('\n')));
+    QVERIFY2(steps.join(' ').contains("COVERING INDEX idx_customer_sale_history "), qPrintable(steps.join('\n')));
 }
 
 void CustomerCommunicationTest::invoiceHistoryOfOddlyStoredTexts_data()
@@ -494,6 +516,176 @@ void CustomerCommunicationTest::invoiceHistoryOfOddlyStoredTexts()
     QCOMPARE(rows.size(), 1);
     const InvoiceHistoryRow &r = rows.first();
     QCOMPARE(QStringList({r.date, r.number, r.items, r.method}), expected);
+
+    // The same through the kept sale summaries.
+    m_books->addGstColumns();
+    ensureCustomerSaleHistory();
+    QVERIFY(!keptInvoiceHistoryStatement().isEmpty());
+    const QList<InvoiceHistoryRow> kept = loadInvoiceHistory(id);
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(QStringList({kept.first().date, kept.first().number, kept.first().items, kept.first().method}), expected);
+}
+
+void CustomerCommunicationTest::saleHistoryBook(int *asha, int *bina)
+{
+    m_books->addGstColumns();
+    *asha = m_books->customer("Asha", 0);
+    *bina = m_books->customer("Bina", 0);
+    m_books->sale(*asha, "INV-1", "2026-04-01", 118, "Cash");
+    m_books->gstLine("INV-1", "Rice", 2, 50, 100, 18, 18, 118);
+    m_books->sale(*asha, "INV-2", "2026-04-02", 236.1, "Credit (Udhaar)");
+    m_books->gstLine("INV-2", "Oil", 1, 100, 100.05, 18.01, 18, 118.06);
+    m_books->gstLine("INV-2", "  ", 3, 100 / 3.0, 100, 0, 0, 100);
+    m_books->sale(*asha, " INV-3 ", "2026-04-02", 40, "");
+    m_books->plainLine("INV-3", "Salt", 4, 10, 40);
+    m_books->sale(*asha, "", "2026-04-03", 25, "Cash");
+    m_books->plainLine("", "Stray", 1, 25, 25);
+    m_books->sale(*bina, "INV-4", "2026-04-03", 10, "Cash");
+    m_books->sale(*bina, "INV-1", "2026-04-04", 118, "Cash");
+}
+
+QStringList CustomerCommunicationTest::keptSaleHistory() const
+{
+    QStringList rows;
+    QSqlQuery q(m_db->db());
+    if (q.exec("SELECT quote(id), quote(customer_id), quote(date), quote(invoice_no), quote(total_amount), "
+               "quote(payment_method), quote(number), quote(lines), quote(product), quote(qty), quote(taxable), "
+               "quote(gst) FROM customer_sale_history ORDER BY id")) {
+        while (q.next()) {
+            QStringList row;
+            for (int c = 0; c < 12; ++c)
+                row << q.value(c).toString();
+            rows << row.join('|');
+        }
+    }
+    return rows;
+}
+
+QStringList CustomerCommunicationTest::historyOf(int customerId)
+{
+    QStringList rows;
+    for (const InvoiceHistoryRow &r : loadInvoiceHistory(customerId)) {
+        rows << r.cells().join('|')
+                    + QString::asprintf("|%.17g|%.17g|%.17g|%.17g|%.17g", r.qty, r.taxable, r.gst, r.total, r.summed);
+    }
+    return rows;
+}
+
+void CustomerCommunicationTest::keptSaleHistoryFollowsEveryWrite_data()
+{
+    QTest::addColumn<QStringList>("writes");
+    QTest::newRow("a book of an older build") << QStringList();
+    QTest::newRow("a sale, then its line")
+        << QStringList{"INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                       "VALUES ('INV-7', 1, 59, '2026-04-05', 'UPI')",
+                       "INSERT INTO invoice_items_history (invoice_no, product_name, qty, taxable_amount, "
+                       "gst_amount) VALUES ('INV-7', 'Tea', 1, 50, 9)"};
+    QTest::newRow("a second line of a number on two sales")
+        << QStringList{"INSERT INTO invoice_items_history (invoice_no, product_name, qty, taxable_amount, "
+                       "gst_amount) VALUES ('INV-1', 'Dal', 0.5, 40, 7.2)"};
+    QTest::newRow("one of two lines removed")
+        << QStringList{"DELETE FROM invoice_items_history WHERE product_name = 'Oil'"};
+    QTest::newRow("a line changed")
+        << QStringList{"UPDATE invoice_items_history SET product_name = 'Basmati', qty = 2.5, taxable_amount = 90.5, "
+                       "gst_amount = 16.29 WHERE product_name = 'Rice'"};
+    QTest::newRow("a line moved to another number")
+        << QStringList{"UPDATE invoice_items_history SET invoice_no = 'INV-4' WHERE product_name = 'Salt'"};
+    QTest::newRow("a sale's number changed")
+        << QStringList{"UPDATE sales_ledgers SET invoice_no = 'INV-2 ' WHERE invoice_no = 'INV-1' AND customer_id = 1"};
+    QTest::newRow("a sale moved to another customer")
+        << QStringList{"UPDATE sales_ledgers SET customer_id = 2 WHERE invoice_no = 'INV-2'"};
+    QTest::newRow("a sale's day, total and method changed")
+        << QStringList{"UPDATE sales_ledgers SET date = '2026-03-31', total_amount = '41.5', "
+                       "payment_method = ' UPI ' WHERE invoice_no = ' INV-3 '"};
+    QTest::newRow("a sale's id changed") << QStringList{"UPDATE sales_ledgers SET id = 40 WHERE id = 1"};
+    QTest::newRow("a sale's id taken over by a replace")
+        << QStringList{"UPDATE OR REPLACE sales_ledgers SET id = 2 WHERE id = 1"};
+    QTest::newRow("a sale removed") << QStringList{"DELETE FROM sales_ledgers WHERE invoice_no = 'INV-2'"};
+    QTest::newRow("a sale written over by a replace")
+        << QStringList{"INSERT OR REPLACE INTO sales_ledgers (id, invoice_no, customer_id, total_amount, date, "
+                       "payment_method) VALUES (1, 'INV-2', 2, 7, '2026-04-09', 'Cash')"};
+    QTest::newRow("lines of blank numbers")
+        << QStringList{"INSERT INTO invoice_items_history (invoice_no, product_name, qty) VALUES ('  ', 'Gum', 1)",
+                       "INSERT INTO invoice_items_history (invoice_no, product_name, qty) VALUES (NULL, 'Gum', 1)"};
+    QTest::newRow("every line removed") << QStringList{"DELETE FROM invoice_items_history"};
+    QTest::newRow("every sale removed") << QStringList{"DELETE FROM sales_ledgers"};
+}
+
+// The kept sale summaries follow every write of a sale or an item line as
+// start-up would make them afresh, and the history read through them is the
+// one read by looking up each sale's lines.
+void CustomerCommunicationTest::keptSaleHistoryFollowsEveryWrite()
+{
+    QFETCH(QStringList, writes);
+    int asha = 0;
+    int bina = 0;
+    saleHistoryBook(&asha, &bina);
+    // Made once at start-up on a book of sales written without them.
+    ensureCustomerSaleHistory();
+    for (const QString &write : std::as_const(writes))
+        QVERIFY2(m_db->exec(write), qPrintable(write));
+    QVERIFY(!keptInvoiceHistoryStatement().isEmpty());
+    const QStringList kept = keptSaleHistory();
+    const QStringList keptAsha = historyOf(asha);
+    const QStringList keptBina = historyOf(bina);
+
+    QVERIFY(m_db->exec("DROP TRIGGER customer_sale_history_line_removed"));
+    QVERIFY(keptInvoiceHistoryStatement().isEmpty());
+    QCOMPARE(keptAsha, historyOf(asha));
+    QCOMPARE(keptBina, historyOf(bina));
+    ensureCustomerSaleHistory();
+    QVERIFY(!keptInvoiceHistoryStatement().isEmpty());
+    QCOMPARE(kept, keptSaleHistory());
+}
+
+void CustomerCommunicationTest::keptSaleHistoryReadOnlyWhenWhole_data()
+{
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<bool>("keptShows");
+    QTest::newRow("every part there") << QStringList() << true;
+    QTest::newRow("a trigger missing") << QStringList{"DROP TRIGGER customer_sale_history_sale_added"} << false;
+    QTest::newRow("a trigger of another build")
+        << QStringList{"DROP TRIGGER customer_sale_history_line_added",
+                       "CREATE TRIGGER customer_sale_history_line_added AFTER INSERT ON invoice_items_history "
+                       "BEGIN SELECT 1; END"}
+        << false;
+    QTest::newRow("the index missing") << QStringList{"DROP INDEX idx_customer_sale_history"} << false;
+    QTest::newRow("the numbers' index missing") << QStringList{"DROP INDEX idx_customer_sale_history_number"}
+                                                << false;
+    QTest::newRow("the table missing") << QStringList{"DROP TABLE customer_sale_history"} << false;
+}
+
+// The history reads the kept summaries only when every part of them is in
+// the file as this build makes it; else it looks up each sale's lines, and
+// start-up makes the summaries anew.
+void CustomerCommunicationTest::keptSaleHistoryReadOnlyWhenWhole()
+{
+    QFETCH(QStringList, changes);
+    QFETCH(bool, keptShows);
+    int asha = 0;
+    int bina = 0;
+    saleHistoryBook(&asha, &bina);
+    const QStringList lines = historyOf(asha);
+    QVERIFY(keptInvoiceHistoryStatement().isEmpty());
+    ensureCustomerSaleHistory();
+    // A kept summary made wrong shows whether the history read it.
+    QVERIFY(m_db->exec("UPDATE customer_sale_history SET product = 'Kept', qty = 7 WHERE invoice_no = 'INV-1'"));
+    for (const QString &statement : std::as_const(changes))
+        QVERIFY2(m_db->exec(statement), qPrintable(statement));
+    QCOMPARE(keptInvoiceHistoryStatement().isEmpty(), !keptShows);
+    const QList<InvoiceHistoryRow> rows = loadInvoiceHistory(asha);
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows.last().items, keptShows ? QStringLiteral("Kept (7)") : QStringLiteral("Rice (2)"));
+
+    ensureCustomerSaleHistory();
+    if (keptShows)
+        return;
+    QVERIFY(!keptInvoiceHistoryStatement().isEmpty());
+    QCOMPARE(historyOf(asha), lines);
+    // The remade triggers keep what is written next.
+    m_books->sale(asha, "INV-8", "2026-04-09", 12, "Cash");
+    m_books->plainLine("INV-8", "Gum", 3, 4, 12);
+    QCOMPARE(loadInvoiceHistory(asha).first().items, QStringLiteral("Gum (3)"));
 }
 
 void CustomerCommunicationTest::paymentHistory()

@@ -1055,13 +1055,6 @@ bool storedText(const QVariant &value, QString *text)
     return true;
 }
 
-// True when both are stored bytes and equal: they read as the same text.
-bool sameBytes(const QVariant &a, const QVariant &b)
-{
-    return a.typeId() == QMetaType::QByteArray && b.typeId() == QMetaType::QByteArray
-           && *static_cast<const QByteArray *>(a.constData()) == *static_cast<const QByteArray *>(b.constData());
-}
-
 enum class JoinedRead { Read, NotJoinable, NotPlainText };
 
 // The history in one joined statement. NotJoinable (nothing read) when the
@@ -1204,7 +1197,7 @@ public:
         return m_step == SQLITE_ROW;
     }
     // The stored bytes of a text column read as bytes are made into text
-    // without a copy of them; a double is taken as it is.
+    // without a copy of them; a number is taken as it is.
     bool text(int i, QString *out) const
     {
         if (sqlite3_column_type(m_statement, i) != SQLITE_BLOB)
@@ -1216,12 +1209,29 @@ public:
         *out = QString::fromUtf8(bytes);
         return true;
     }
+    // A column stored as bytes, seen where the row holds them; false for
+    // any other kind.
+    bool bytes(int i, QByteArrayView *out) const
+    {
+        if (sqlite3_column_type(m_statement, i) != SQLITE_BLOB)
+            return false;
+        *out = QByteArrayView(static_cast<const char *>(sqlite3_column_blob(m_statement, i)),
+                              sqlite3_column_bytes(m_statement, i));
+        return true;
+    }
     double number(int i) const
     {
-        if (sqlite3_column_type(m_statement, i) != SQLITE_FLOAT)
+        switch (sqlite3_column_type(m_statement, i)) {
+        case SQLITE_FLOAT: {
+            const double v = sqlite3_column_double(m_statement, i);
+            return std::isfinite(v) ? v : 0.0;
+        }
+        case SQLITE_INTEGER:
+            // As readNumber takes the driver's whole number.
+            return double(sqlite3_column_int64(m_statement, i));
+        default:
             return readNumber(value(i));
-        const double v = sqlite3_column_double(m_statement, i);
-        return std::isfinite(v) ? v : 0.0;
+        }
     }
     qint64 integer(int i) const
     {
@@ -1270,6 +1280,11 @@ bool rowText(const ConnectionRows &q, int i, QString *text)
     return q.text(i, text);
 }
 
+bool rowBytes(const ConnectionRows &q, int i, QVariant *, QByteArrayView *bytes)
+{
+    return q.bytes(i, bytes);
+}
+
 double rowNumber(const ConnectionRows &q, int i)
 {
     return q.number(i);
@@ -1284,6 +1299,17 @@ qint64 rowInteger(const ConnectionRows &q, int i)
 bool rowText(const QSqlQuery &q, int i, QString *text)
 {
     return storedText(q.value(i), text);
+}
+
+// A column stored as bytes, seen in its value kept in held; false for any
+// other kind.
+bool rowBytes(const QSqlQuery &q, int i, QVariant *held, QByteArrayView *bytes)
+{
+    *held = q.value(i);
+    if (held->typeId() != QMetaType::QByteArray)
+        return false;
+    *bytes = *static_cast<const QByteArray *>(held->constData());
+    return true;
 }
 
 double rowNumber(const QSqlQuery &q, int i)
@@ -1331,7 +1357,9 @@ JoinedRead readJoinedHistory(Rows &q, QList<InvoiceHistoryRow> *rows)
     QString names;
     // Days, methods and quantities repeat from row to row: each is made
     // into its text once, and equal texts share one copy.
-    QVariant storedDayValue;
+    // The day of the row before as its stored bytes, when it was stored so.
+    QByteArray storedDayBytes;
+    bool storedDayIsBytes = false;
     QString storedDay;
     QString shownDay;
     // A book holds a few method texts, mixed from sale to sale: each
@@ -1357,19 +1385,24 @@ JoinedRead readJoinedHistory(Rows &q, QList<InvoiceHistoryRow> *rows)
         return JoinedRead::NotPlainText;
     };
     QString text;
+    QVariant held;
+    QByteArrayView bytes;
     while (q.next()) {
         const qint64 id = rowInteger(q, 0);
         if (!started || id != saleId) {
             finish();
-            const QVariant dayValue = q.value(1);
-            if (!started || !sameBytes(dayValue, storedDayValue)) {
-                if (!storedText(dayValue, &text))
+            // Bytes equal to the day before read as the same text.
+            const bool dayIsBytes = rowBytes(q, 1, &held, &bytes);
+            if (!started || !dayIsBytes || !storedDayIsBytes || bytes != QByteArrayView(storedDayBytes)) {
+                if (!rowText(q, 1, &text))
                     return notPlain();
                 if (!started || text != storedDay) {
                     storedDay = text;
                     shownDay = accountDisplayDate(storedDay);
                 }
-                storedDayValue = dayValue;
+                storedDayIsBytes = dayIsBytes;
+                if (dayIsBytes)
+                    storedDayBytes = bytes.toByteArray();
             }
             started = true;
             saleId = id;
@@ -1385,35 +1418,31 @@ JoinedRead readJoinedHistory(Rows &q, QList<InvoiceHistoryRow> *rows)
                 return JoinedRead::NotJoinable;
             }
             r.total = rowNumber(q, 3);
-            const QVariant methodValue = q.value(4);
-            const QByteArray *methodBytes = methodValue.typeId() == QMetaType::QByteArray
-                                                ? static_cast<const QByteArray *>(methodValue.constData())
-                                                : nullptr;
-            const auto known = methodBytes ? std::find_if(methods.cbegin(), methods.cend(),
-                                                          [methodBytes](const std::pair<QByteArray, QString> &m) {
-                                                              return m.first == *methodBytes;
-                                                          })
-                                           : methods.cend();
+            const bool methodIsBytes = rowBytes(q, 4, &held, &bytes);
+            const auto known = methodIsBytes ? std::find_if(methods.cbegin(), methods.cend(),
+                                                            [bytes](const std::pair<QByteArray, QString> &m) {
+                                                                return QByteArrayView(m.first) == bytes;
+                                                            })
+                                             : methods.cend();
             if (known != methods.cend()) {
                 r.method = known->second;
             } else {
-                if (!storedText(methodValue, &text))
+                if (!rowText(q, 4, &text))
                     return notPlain();
                 r.method = textOr(text, QStringLiteral("-"));
                 if (r.method == lastMethod)
                     r.method = lastMethod;
                 else
                     lastMethod = r.method;
-                if (methodBytes && methods.size() < kKnownMethods)
-                    methods.append({*methodBytes, r.method});
+                if (methodIsBytes && methods.size() < kKnownMethods)
+                    methods.append({bytes.toByteArray(), r.method});
             }
             r.summed = rowNumber(q, 10);
             r.items = QStringLiteral("-");
             rows->append(std::move(r));
         }
-        const QVariant joined = q.value(5);
-        if (joined.typeId() == QMetaType::LongLong ? *static_cast<const qlonglong *>(joined.constData()) != 1
-                                                   : joined.toInt() != 1)
+        // 1 when the row holds one of the sale's lines.
+        if (rowInteger(q, 5) != 1)
             continue;
         InvoiceHistoryRow &r = rows->last();
         const double lineQty = rowNumber(q, 7);
@@ -1537,6 +1566,31 @@ QList<InvoiceHistoryRow> loadInvoiceHistory(int customerId)
 
 namespace {
 
+// The receipts above 0 of a statement's rows; false (nothing kept) when a
+// text read as bytes is not plain UTF-8.
+template<typename Rows>
+bool readPaymentRows(Rows &q, QList<PaymentHistoryRow> *rows)
+{
+    QString text;
+    while (q.next()) {
+        PaymentHistoryRow r;
+        r.amount = rowNumber(q, 2);
+        if (r.amount <= 0)
+            continue;
+        if (!rowText(q, 0, &text))
+            return false;
+        r.date = accountDisplayDate(text);
+        if (!rowText(q, 1, &text))
+            return false;
+        r.number = textOr(text, QStringLiteral("-"));
+        if (!rowText(q, 3, &text))
+            return false;
+        r.mode = textOr(text, QStringLiteral("Payment"));
+        rows->append(std::move(r));
+    }
+    return true;
+}
+
 // The receipts as in loadPaymentHistory. With asBytes the text columns of
 // text affinity are read as their stored bytes; false (nothing kept) when
 // one of them is not plain UTF-8.
@@ -1559,34 +1613,25 @@ bool readPaymentHistory(int customerId, bool asBytes, QList<PaymentHistoryRow> *
                    : orConstant(column);
     };
 
+    const QString sql = QString::fromLatin1(kPaymentHistorySql)
+                            .arg(textFrom(date), textFrom(number), textFrom(mode),
+                                 typed ? QString::fromLatin1(kCustomerParty) : QString(),
+                                 newestFirst(kPaymentRecordsTable, date));
+#ifdef ORVIQ_SHARED_SQLITE
+    if (sqlite3 *connection = bookConnection()) {
+        ConnectionRows direct(connection, sql, customerId);
+        if (direct.prepared())
+            return !direct.exec() || readPaymentRows(direct, rows);
+    }
+#endif
     QSqlQuery q(appDatabase());
     q.setForwardOnly(true);
-    if (!q.prepare(QString::fromLatin1(kPaymentHistorySql)
-                       .arg(textFrom(date), textFrom(number), textFrom(mode),
-                            typed ? QString::fromLatin1(kCustomerParty) : QString(),
-                            newestFirst(kPaymentRecordsTable, date))))
+    if (!q.prepare(sql))
         return true;
     q.addBindValue(customerId);
     if (!q.exec())
         return true;
-    QString text;
-    while (q.next()) {
-        PaymentHistoryRow r;
-        r.amount = readNumber(q.value(2));
-        if (r.amount <= 0)
-            continue;
-        if (!storedText(q.value(0), &text))
-            return false;
-        r.date = accountDisplayDate(text);
-        if (!storedText(q.value(1), &text))
-            return false;
-        r.number = textOr(text, QStringLiteral("-"));
-        if (!storedText(q.value(3), &text))
-            return false;
-        r.mode = textOr(text, QStringLiteral("Payment"));
-        rows->append(std::move(r));
-    }
-    return true;
+    return readPaymentRows(q, rows);
 }
 
 } // namespace

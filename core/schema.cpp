@@ -18,6 +18,36 @@ bool databaseAvailable()
     return db.isValid() && db.isOpen();
 }
 
+QString bookChangeMark()
+{
+    if (!databaseAvailable())
+        return QString();
+    QSqlQuery q(appDatabase());
+    q.setForwardOnly(true);
+    // A connection opened anew has its temporary schema's version at 0: each
+    // one marked gets a number no connection before it had, so a reopened
+    // file never passes for the one read before.
+    if (!q.exec(QStringLiteral("PRAGMA temp.user_version")) || !q.next())
+        return QString();
+    qint64 connection = q.value(0).toLongLong();
+    q.finish();
+    if (connection == 0) {
+        static qint64 lastConnection = 0;
+        connection = ++lastConnection;
+        if (!q.exec(QStringLiteral("PRAGMA temp.user_version = %1").arg(connection)))
+            return QString();
+    }
+    if (!q.exec(QStringLiteral("SELECT total_changes(), (SELECT data_version FROM pragma_data_version), "
+                               "(SELECT schema_version FROM pragma_schema_version)"))
+        || !q.next())
+        return QString();
+    return QStringLiteral("%1:%2:%3:%4")
+        .arg(connection)
+        .arg(q.value(0).toLongLong())
+        .arg(q.value(1).toLongLong())
+        .arg(q.value(2).toLongLong());
+}
+
 bool tableExists(const QSqlDatabase &db, const QString &table)
 {
     if (!db.isValid() || !db.isOpen())

@@ -13,6 +13,12 @@ QSqlDatabase appDatabase();
 // True when the default connection is valid and open.
 bool databaseAvailable();
 
+// A mark of the book as the default connection sees it. Read again, the same
+// mark means the same open connection, no row written through it, no schema
+// changed and nothing committed by another connection since; empty when it
+// cannot be read, never the same then.
+QString bookChangeMark();
+
 bool tableExists(const QSqlDatabase &db, const QString &table);
 bool columnExists(const QString &table, const QString &column);
 // Every column of the table in lower case, trimmed, read once; empty when

@@ -1253,9 +1253,10 @@ void ensureSalesNumberTwins()
     transaction.commit();
 }
 
-QList<LedgerPartyChoice> loadLedgerPartyChoices()
+QList<LedgerPartyChoice> loadLedgerPartyChoices(bool *whole)
 {
     QList<LedgerPartyChoice> out;
+    bool read = true;
     auto add = [&out](const QString &kind, const QString &unnamed, const QString &prefix, int id,
                       const QString &name) {
         const QString shown = name.trimmed().isEmpty() ? unnamed : name.trimmed();
@@ -1264,22 +1265,29 @@ QList<LedgerPartyChoice> loadLedgerPartyChoices()
 
     QSqlQuery q(appDatabase());
     q.setForwardOnly(true);
-    if (!q.prepare(QString::fromLatin1(kCustomerChoicesSql)))
+    if (!q.prepare(QString::fromLatin1(kCustomerChoicesSql))) {
         qDebug() << "Customer prepare error:" << q.lastError().text();
-    else if (!q.exec())
+        read = false;
+    } else if (!q.exec()) {
         qDebug() << "Customer load error:" << q.lastError().text();
-    else
+        read = false;
+    } else {
         while (q.next())
             add(QStringLiteral("Customer"), QStringLiteral("Unnamed Customer"), QStringLiteral("cust_"),
                 q.value(0).toInt(), q.value(1).toString());
+    }
 
     QList<PartyChoice> suppliers;
     QString error;
-    if (!listSupplierChoices(&suppliers, &error))
+    if (!listSupplierChoices(&suppliers, &error)) {
         qDebug() << "Supplier load error:" << error;
+        read = false;
+    }
     for (const PartyChoice &s : std::as_const(suppliers))
         add(QStringLiteral("Supplier"), QStringLiteral("Unnamed Supplier"), QStringLiteral("supp_"), s.id,
             s.name);
+    if (whole)
+        *whole = read;
     return out;
 }
 

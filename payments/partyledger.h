@@ -124,8 +124,9 @@ struct LedgerPartyChoice
     QString key;
 };
 // The customers by name (letter case ignored), then the suppliers likewise.
-// A list that cannot be read is left out and logged.
-QList<LedgerPartyChoice> loadLedgerPartyChoices();
+// A list that cannot be read is left out and logged; `whole`, when given,
+// tells whether both were read.
+QList<LedgerPartyChoice> loadLedgerPartyChoices(bool *whole = nullptr);
 
 // The party card: name, phone and stored running balance; found is false
 // (and the failure logged) when no row could be read.

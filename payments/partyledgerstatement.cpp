@@ -7,6 +7,7 @@
 #include "core/pagewidgets.h"
 #include "core/pickerwidth.h"
 #include "core/prompts.h"
+#include "core/schema.h"
 #include "documents/whatsapp.h"
 #include "payments/partyledger.h"
 #include "payments/partyledgertablemodel.h"
@@ -181,16 +182,22 @@ int PartyLedgerStatement::selectedPartyId() const
 
 void PartyLedgerStatement::loadParties()
 {
-    const QString remembered = ui->cmbParty->currentData().toString();
-    {
+    // Taken before the read: a write meanwhile has the list read again.
+    const QString mark = bookChangeMark();
+    // Nothing written to the book since the list was read whole: its
+    // entries, and the one picked, are the book's still.
+    if (mark.isEmpty() || mark != m_partiesMark) {
+        const QString remembered = ui->cmbParty->currentData().toString();
         const QSignalBlocker blocker(ui->cmbParty);
         QList<QStandardItem *> items{comboItem(QStringLiteral("Select Customer / Supplier"), kNoParty)};
-        const QList<LedgerPartyChoice> parties = loadLedgerPartyChoices();
+        bool whole = false;
+        const QList<LedgerPartyChoice> parties = loadLedgerPartyChoices(&whole);
         for (const LedgerPartyChoice &p : parties)
             items << comboItem(p.text, p.key);
         replaceComboItems(ui->cmbParty, items);
         const int found = remembered.isEmpty() ? -1 : ui->cmbParty->findData(remembered);
         ui->cmbParty->setCurrentIndex(found < 0 ? 0 : found);
+        m_partiesMark = whole ? mark : QString();
     }
     m_pickerWidth->firstShown();
     // The ledger on screen stays: only the card is read again.

@@ -52,6 +52,9 @@ private:
     Ui::PartyLedgerStatement *ui;
     PartyLedgerTableModel *m_ledgerModel = nullptr;
     PickerWidth *m_pickerWidth = nullptr;
+    // The book's mark when the party list was last read whole; empty: read
+    // it at the next show.
+    QString m_partiesMark;
     // The ledger on screen: whose and for which days it was fetched.
     LedgerParty m_ledgerParty = LedgerParty::Customer;
     int m_ledgerPartyId = 0;

@@ -51,6 +51,9 @@ private slots:
     void pickerAsWideAsItsEntriesMeasured_data();
     void pickerAsWideAsItsEntriesMeasured();
     void pickerMeasuredAgainWhenRestyled();
+    void partyListKeptWhileTheBookIsUnchanged();
+    void partyListReadAgainAfterAWrite_data();
+    void partyListReadAgainAfterAWrite();
 
 private:
     template<typename T> T *w(const char *name) const { return m_page->findChild<T *>(QLatin1String(name)); }
@@ -66,6 +69,7 @@ private:
     bool pick(const QString &entryText);
     void fetch(const QDate &from, const QDate &to);
     void scrollToTheEnd();
+    QStringList partyEntries() const;
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<ScriptedPrompts> m_prompts;
@@ -119,6 +123,15 @@ void PartyLedgerStatementTest::scrollToTheEnd()
         view->scrollToBottom();
         QCoreApplication::processEvents();
     }
+}
+
+QStringList PartyLedgerStatementTest::partyEntries() const
+{
+    QComboBox *combo = w<QComboBox>("cmbParty");
+    QStringList entries;
+    for (int i = 0; i < combo->count(); ++i)
+        entries << combo->itemText(i) + QLatin1Char('=') + combo->itemData(i).toString();
+    return entries;
 }
 
 void PartyLedgerStatementTest::emptyBookShowsThePlaceholderCard()
@@ -674,6 +687,87 @@ void PartyLedgerStatementTest::pickerMeasuredAgainWhenRestyled()
     const QSize measured = measuredPickerSize(m_page.get(), combo);
     QVERIFY(measured.width() > combo->minimumWidth());
     QCOMPARE(shown, measured);
+}
+
+// A later visit with nothing written since keeps the list as read, and the
+// party picked.
+void PartyLedgerStatementTest::partyListKeptWhileTheBookIsUnchanged()
+{
+    const int anil = ledgerCustomer(*m_db, "Anil", 250.0);
+    const int apex = ledgerSupplier(*m_db, "Apex Mills", 0);
+    showPage();
+    QVERIFY(pick("Customer  •  Anil"));
+    QComboBox *combo = w<QComboBox>("cmbParty");
+    // A list read again would not carry this.
+    combo->setItemData(2, QStringLiteral("as read"), Qt::ToolTipRole);
+    m_page->hide();
+    m_page->show();
+    QCOMPARE(combo->itemData(2, Qt::ToolTipRole).toString(), QStringLiteral("as read"));
+    QCOMPARE(partyEntries(), QStringList({"Select Customer / Supplier=none_0",
+                                          QStringLiteral("Customer  •  Anil=cust_%1").arg(anil),
+                                          QStringLiteral("Supplier  •  Apex Mills=supp_%1").arg(apex)}));
+    QCOMPARE(combo->currentText(), QStringLiteral("Customer  •  Anil"));
+    QCOMPARE(text("txtCurrentBalance"), QStringLiteral("₹ 250.00"));
+}
+
+void PartyLedgerStatementTest::partyListReadAgainAfterAWrite_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("through"); // "page", "elsewhere", or "reopened" after it elsewhere
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("picked");
+
+    const QString anil = QStringLiteral("Customer  •  Anil");
+    const QString apex = QStringLiteral("Supplier  •  Apex Mills");
+    QTest::newRow("customer renamed") << "UPDATE customers SET name = '  Anil Kumar '" << "page"
+                                      << QStringList{"Customer  •  Anil Kumar", apex} << "Customer  •  Anil Kumar";
+    QTest::newRow("customer added") << "INSERT INTO customers (name, customer_type) VALUES ('Aarav', 'B2C')"
+                                    << "page" << QStringList{"Customer  •  Aarav", anil, apex} << anil;
+    QTest::newRow("picked customer removed") << "DELETE FROM customers" << "page" << QStringList{apex}
+                                             << "Select Customer / Supplier";
+    QTest::newRow("supplier renamed blank") << "UPDATE suppliers SET name = ' '" << "page"
+                                            << QStringList{anil, "Supplier  •  Unnamed Supplier"} << anil;
+    QTest::newRow("supplier added elsewhere") << "INSERT INTO suppliers (name) VALUES ('Bharat')" << "elsewhere"
+                                              << QStringList{anil, apex, "Supplier  •  Bharat"} << anil;
+    QTest::newRow("supplier removed elsewhere") << "DELETE FROM suppliers" << "elsewhere" << QStringList{anil}
+                                                << anil;
+    QTest::newRow("book restored") << "UPDATE customers SET name = 'Anil Traders'" << "reopened"
+                                   << QStringList{"Customer  •  Anil Traders", apex} << "Customer  •  Anil Traders";
+}
+
+// Any write to the parties while the page is away, through the page's
+// connection, another one or a book opened anew, reads the list again,
+// keeping the party picked while it is there.
+void PartyLedgerStatementTest::partyListReadAgainAfterAWrite()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, through);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, picked);
+
+    ledgerCustomer(*m_db, "Anil", 0);
+    ledgerSupplier(*m_db, "Apex Mills", 0);
+    showPage();
+    QVERIFY(pick("Customer  •  Anil"));
+    m_page->hide();
+    if (through == QLatin1String("page")) {
+        QVERIFY(m_db->exec(sql));
+    } else {
+        QSqlDatabase db = m_db->db();
+        if (through == QLatin1String("reopened"))
+            db.close();
+        QVERIFY(m_db->execElsewhere(sql));
+        if (through == QLatin1String("reopened"))
+            QVERIFY(db.open());
+    }
+    m_page->show();
+    QComboBox *combo = w<QComboBox>("cmbParty");
+    QStringList shown;
+    for (int i = 1; i < combo->count(); ++i)
+        shown << combo->itemText(i);
+    QCOMPARE(shown, entries);
+    QCOMPARE(combo->itemText(0), QStringLiteral("Select Customer / Supplier"));
+    QCOMPARE(combo->currentText(), picked);
 }
 
 QTEST_MAIN(PartyLedgerStatementTest)

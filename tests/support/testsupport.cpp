@@ -68,6 +68,23 @@ bool TestDatabase::exec(const QString &sql, const QVariantList &values) const
     return runQuery(q, sql, values);
 }
 
+bool TestDatabase::execElsewhere(const QString &sql, const QVariantList &values) const
+{
+    const QString name = QStringLiteral("elsewhere");
+    bool ok = false;
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        other.setDatabaseName(m_path);
+        if (other.open()) {
+            QSqlQuery q(other);
+            ok = runQuery(q, sql, values);
+        }
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
 bool TestDatabase::dropTableOfOlderFile(const QString &table) const
 {
     const QVariantList triggers = column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' "

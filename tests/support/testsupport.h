@@ -30,6 +30,9 @@ public:
 
     // Runs one statement; fails the test on error when used with QVERIFY.
     bool exec(const QString &sql, const QVariantList &values = {}) const;
+    // Runs one statement through a connection of its own to the file, as
+    // another program would.
+    bool execElsewhere(const QString &sql, const QVariantList &values = {}) const;
     // First column of the first row, or an invalid value.
     QVariant scalar(const QString &sql, const QVariantList &values = {}) const;
     // Rows of the first column.

@@ -613,17 +613,41 @@ bool loadPartyPages(PartyListModel *model, const PartyListSource &source, const 
             rows->append(source.readRow(page));
         return !page.lastError().isValid();
     };
+    // Counts up to count rows alike to row under a column after it, from the
+    // column's index without the rows.
+    const auto runs = [source, condition, search, searchColumns](PartyField field, const PartyListRow &row,
+                                                                 int count, bool *runsOn) {
+        const auto column = std::find_if(source.sortColumns.cbegin(), source.sortColumns.cend(),
+                                         [field](const PartySortColumn &c) { return c.field == field; });
+        if (column == source.sortColumns.cend())
+            return false;
+        QSqlQuery q(appDatabase());
+        q.setForwardOnly(true);
+        if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 WHERE %2 = :key AND id > :after_id%3 "
+                                      "LIMIT :rows)")
+                           .arg(source.party.table, sortKey(*column),
+                                condition.isEmpty() ? QString() : QStringLiteral(" AND (") + condition + QLatin1Char(')'))))
+            return false;
+        bindSearch(q, searchColumns, search);
+        q.bindValue(QStringLiteral(":key"), rowKey(row, field));
+        q.bindValue(QStringLiteral(":after_id"), row.id);
+        q.bindValue(QStringLiteral(":rows"), count);
+        if (!q.exec() || !q.next())
+            return false;
+        *runsOn = q.value(0).toInt() >= count;
+        return true;
+    };
     QVector<PartyListRow> rows;
     const int wanted = std::max(int(PartyListModel::kPageRows), minRows);
     if (!byId) {
         // As the whole read shows them: by the column, rows alike in the
         // read's order.
         const PartyWholeOrder places = wholeReadPlaces(source);
-        const PartyRowsReader byValue = PartyListModel::readInWholeOrder(readSorted, sortField, order, places);
+        const PartyRowsReader byValue = PartyListModel::readInWholeOrder(readSorted, sortField, order, places, runs);
         if (!byValue(nullptr, wanted, &rows))
             return false;
         const bool ended = rows.size() < wanted;
-        model->setFirstRows(std::move(rows), ended, byValue, readSorted, places);
+        model->setFirstRows(std::move(rows), ended, byValue, readSorted, places, runs);
         *cards = read;
         return true;
     }
@@ -635,7 +659,7 @@ bool loadPartyPages(PartyListModel *model, const PartyListSource &source, const 
         [readRows, order](const PartyListRow *after, int count, QVector<PartyListRow> *more) {
             return readRows(order, after ? &after->id : nullptr, count, more);
         },
-        readSorted);
+        readSorted, {}, runs);
     *cards = read;
     return true;
 }

@@ -39,6 +39,7 @@ void PartyListModel::setRows(QVector<PartyListRow> rows)
     m_rows = std::move(rows);
     m_reader = {};
     m_sorted = {};
+    m_runs = {};
     m_ended = true;
     m_readColumn = -1;
     m_tieOrder.clear();
@@ -48,7 +49,7 @@ void PartyListModel::setRows(QVector<PartyListRow> rows)
 }
 
 void PartyListModel::setFirstRows(QVector<PartyListRow> rows, bool ended, PartyRowsReader reader,
-                                  PartySortedReader sorted, PartyWholeOrder wholeOrder)
+                                  PartySortedReader sorted, PartyWholeOrder wholeOrder, PartyRunProbe runs)
 {
     Qt::SortOrder order = Qt::DescendingOrder;
     const bool byId = sortedById(&order);
@@ -58,6 +59,7 @@ void PartyListModel::setFirstRows(QVector<PartyListRow> rows, bool ended, PartyR
     m_rows = std::move(rows);
     m_reader = std::move(reader);
     m_sorted = std::move(sorted);
+    m_runs = std::move(runs);
     m_ended = ended || !m_reader;
     m_readColumn = -1;
     m_tieOrder.clear();
@@ -207,7 +209,7 @@ PartyRowsReader PartyListModel::sortedReader(PartyField field, Qt::SortOrder ord
             return sorted(field, order, idAscending, after, count, rows);
         };
     }
-    return readByValue(sorted, field, order, alikeOrder(field, tieOrder, idAscending, wholeOrder));
+    return readByValue(sorted, field, order, alikeOrder(field, tieOrder, idAscending, wholeOrder), m_runs);
 }
 
 PartyAlikeOrder PartyListModel::alikeOrder(PartyField field, const QVector<SortStep> &tieOrder, bool idAscending,
@@ -240,19 +242,19 @@ PartyAlikeOrder PartyListModel::alikeOrder(PartyField field, const QVector<SortS
 }
 
 PartyRowsReader PartyListModel::readInWholeOrder(PartySortedReader sorted, PartyField field, Qt::SortOrder order,
-                                                 PartyWholeOrder wholeOrder)
+                                                 PartyWholeOrder wholeOrder, PartyRunProbe runs)
 {
-    return readByValue(std::move(sorted), field, order, alikeOrder(field, {}, true, wholeOrder));
+    return readByValue(std::move(sorted), field, order, alikeOrder(field, {}, true, wholeOrder), std::move(runs));
 }
 
 PartyRowsReader PartyListModel::readByValue(PartySortedReader sorted, PartyField field, Qt::SortOrder order,
-                                            PartyAlikeOrder alikeOrder)
+                                            PartyAlikeOrder alikeOrder, PartyRunProbe runs)
 {
     const auto alike = [field](const PartyListRow &x, const PartyListRow &y) {
         return !rowLess(x, y, field) && !rowLess(y, x, field);
     };
-    return [sorted, field, order, alike, alikeOrder](const PartyListRow *after, int count,
-                                                     QVector<PartyListRow> *rows) {
+    return [sorted, field, order, alike, alikeOrder, runs](const PartyListRow *after, int count,
+                                                           QVector<PartyListRow> *rows) {
         if (count == 0)
             return true;
         PartyListRow past;
@@ -272,6 +274,11 @@ PartyRowsReader PartyListModel::readByValue(PartySortedReader sorted, PartyField
                 // a value that common makes the list no cheaper by pages.
                 for (int pages = 0;; ++pages) {
                     if (!after && pages == 1)
+                        return false;
+                    // A page of the value's rows after the last: told from
+                    // the keys alone, without reading the page.
+                    bool runsOn = false;
+                    if (!after && runs && runs(field, read.constLast(), kPageRows, &runsOn) && runsOn)
                         return false;
                     const PartyListRow last = read.constLast();
                     QVector<PartyListRow> more;

@@ -60,6 +60,11 @@ using PartySortedReader = std::function<bool(PartyField field, Qt::SortOrder ord
 // list's whole read by name, by id; false when they cannot be read.
 using PartyWholeOrder = std::function<bool(PartyField field, const PartyListRow &row, QHash<qint64, int> *places)>;
 
+// Whether at least count rows of the list alike to row under a field come
+// after it by ascending id, told without reading them; false when it cannot
+// be told.
+using PartyRunProbe = std::function<bool(PartyField field, const PartyListRow &row, int count, bool *runsOn)>;
+
 // Puts rows alike under a column, [first, last), in the order the list
 // shows them; false when it cannot.
 using PartyAlikeOrder =
@@ -95,8 +100,10 @@ public:
     // a column the sorted reader can order is then read from the database
     // too, rows alike in the order shown. So is a sort by id from rows read
     // in a column's order.
+    // With runs, a first page sorted by a column tells from it whether its
+    // last value runs on past another page before reading that page.
     void setFirstRows(QVector<PartyListRow> rows, bool ended, PartyRowsReader reader,
-                      PartySortedReader sorted = {}, PartyWholeOrder wholeOrder = {});
+                      PartySortedReader sorted = {}, PartyWholeOrder wholeOrder = {}, PartyRunProbe runs = {});
     // Whether the rows are sorted by id, and which way.
     bool sortedById(Qt::SortOrder *order) const;
     // Whether the rows are sorted by a column other than the id, and by
@@ -106,13 +113,14 @@ public:
     // Reads rows by field as sorted gives them (rows alike by ascending id),
     // but every row of each value a page reaches, rows alike then put in
     // order by alikeOrder; the next page starts at the next value. False on
-    // the first page when its last value's rows run on past another page.
+    // the first page when its last value's rows run on past another page,
+    // told by runs, where given, before that page is read.
     static PartyRowsReader readByValue(PartySortedReader sorted, PartyField field, Qt::SortOrder order,
-                                       PartyAlikeOrder alikeOrder);
+                                       PartyAlikeOrder alikeOrder, PartyRunProbe runs = {});
     // Reads rows by field as readByValue does, rows alike as wholeOrder
     // places them.
     static PartyRowsReader readInWholeOrder(PartySortedReader sorted, PartyField field, Qt::SortOrder order,
-                                            PartyWholeOrder wholeOrder);
+                                            PartyWholeOrder wholeOrder, PartyRunProbe runs = {});
 
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
@@ -157,6 +165,7 @@ private:
     QVector<PartyListRow> m_rows;
     PartyRowsReader m_reader;
     PartySortedReader m_sorted;
+    PartyRunProbe m_runs;
     bool m_ended = true;
     // The column whose order the rows are shown in as read (-1: sorted in
     // memory or read whole); the orders rows alike under it keep, the last

@@ -123,6 +123,8 @@ private slots:
     void suppliersReadWhileSortedAsTheWholeRead();
     void aListHeldWholeIsSortedWithoutReadingIt_data();
     void aListHeldWholeIsSortedWithoutReadingIt();
+    void aValueRunningOnIsToldBeforeItsPageIsRead_data();
+    void aValueRunningOnIsToldBeforeItsPageIsRead();
     void laterVisitShowsTheRowsWhereTheListWasLeft();
     void cardsCountEveryRowAsShown_data();
     void cardsCountEveryRowAsShown();
@@ -1288,6 +1290,114 @@ void PartiesTest::aListHeldWholeIsSortedWithoutReadingIt()
         shown << model.index(r, 0).data().toString();
     QCOMPARE(shown, ids);
     QCOMPARE(reads, 0);
+}
+
+// A click from a column's order whose first page ends in a value that runs
+// on past another page reads the list whole and sorts it in memory, as a
+// stable sort shows it; whether the value runs on is told before that other
+// page is read. Readers over 600 rows held in the test, counting rows read.
+void PartiesTest::aValueRunningOnIsToldBeforeItsPageIsRead_data()
+{
+    QTest::addColumn<int>("business"); // rows of type B2B, the lowest ids; the rest B2C
+    QTest::addColumn<bool>("inPages"); // rows left to read after the click
+    QTest::addColumn<int>("rowsRead"); // by the click
+    // The first page by type ends 100 rows into the B2C run: it runs on.
+    QTest::newRow("a value runs on") << 100 << false << 257 + (600 - 256);
+    // It ends at place 300, within the next page: read by pages.
+    QTest::newRow("a value ends within another page") << 300 << true << 257 + 256;
+}
+
+void PartiesTest::aValueRunningOnIsToldBeforeItsPageIsRead()
+{
+    QFETCH(int, business);
+    QFETCH(bool, inPages);
+    QFETCH(int, rowsRead);
+    QVector<PartyListRow> table;
+    for (int id = 1; id <= 600; ++id) {
+        PartyListRow r;
+        r.id = id;
+        r.name = QStringLiteral("P%1").arg(id % 7);
+        r.type = id <= business ? QStringLiteral("B2B") : QStringLiteral("B2C");
+        table << r;
+    }
+    const auto key = [](const PartyListRow &r, PartyField field) {
+        return field == PartyField::Name ? r.name : field == PartyField::Type ? r.type : QString();
+    };
+    // The table by field (the id for none) and id, either way.
+    const auto ordered = [table, key](PartyField field, Qt::SortOrder order, bool idAscending) {
+        QVector<PartyListRow> rows = table;
+        std::sort(rows.begin(), rows.end(), [&](const PartyListRow &x, const PartyListRow &y) {
+            const QString a = key(x, field), b = key(y, field);
+            if (a != b)
+                return order == Qt::AscendingOrder ? a < b : b < a;
+            return idAscending ? x.id < y.id : x.id > y.id;
+        });
+        return rows;
+    };
+    int read = 0;
+    const PartySortedReader sorted = [&](PartyField field, Qt::SortOrder order, bool idAscending,
+                                         const PartyListRow *after, int count, QVector<PartyListRow> *rows) {
+        if (field == PartyField::Id)
+            return false;
+        const QVector<PartyListRow> all = ordered(field, order, idAscending);
+        qsizetype from = 0;
+        if (after) {
+            // Past the row of after's key and id: the first row that comes later.
+            const QString k = key(*after, field);
+            while (from < all.size()) {
+                const QString a = key(all.at(from), field);
+                const bool before = a != k ? (order == Qt::AscendingOrder ? a < k : k < a)
+                                           : (idAscending ? all.at(from).id <= after->id
+                                                          : all.at(from).id >= after->id);
+                if (!before)
+                    break;
+                ++from;
+            }
+        }
+        const QVector<PartyListRow> page = all.mid(from, count < 0 ? -1 : count);
+        read += int(page.size());
+        *rows += page;
+        return true;
+    };
+    const PartyRunProbe runs = [&](PartyField field, const PartyListRow &row, int count, bool *runsOn) {
+        const auto alike = std::count_if(table.cbegin(), table.cend(), [&](const PartyListRow &r) {
+            return r.id > row.id && key(r, field) == key(row, field);
+        });
+        *runsOn = alike >= count;
+        return true;
+    };
+    const QVector<PartyListRow> newest = ordered(PartyField::Id, Qt::DescendingOrder, false);
+    PartyListModel model(kCustomerHeaders, kCustomerFields);
+    model.sort(0, Qt::DescendingOrder);
+    model.setFirstRows(newest.mid(0, PartyListModel::kPageRows), false,
+                       [&](const PartyListRow *after, int count, QVector<PartyListRow> *rows) {
+                           const qsizetype from = after ? newest.size() - after->id + 1 : 0;
+                           const QVector<PartyListRow> page = newest.mid(from, count < 0 ? -1 : count);
+                           read += int(page.size());
+                           *rows += page;
+                           return true;
+                       },
+                       sorted, {}, runs);
+    model.sort(1, Qt::AscendingOrder);
+    read = 0;
+    model.sort(2, Qt::AscendingOrder);
+    QCOMPARE(model.canFetchMore({}), inPages);
+    QCOMPARE(read, rowsRead);
+    while (model.canFetchMore({}))
+        model.fetchMore({});
+    // As stable sorts of every row newest first show them: by type, then name, then id from the newest.
+    QVector<PartyListRow> expected = newest;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const PartyListRow &x, const PartyListRow &y) { return x.name < y.name; });
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const PartyListRow &x, const PartyListRow &y) { return x.type < y.type; });
+    QStringList ids;
+    for (const PartyListRow &r : expected)
+        ids << QString::number(r.id);
+    QStringList shown;
+    for (int r = 0; r < model.rowCount(); ++r)
+        shown << model.index(r, 0).data().toString();
+    QCOMPARE(shown, ids);
 }
 
 // A page left scrolled far down shows the same rows on the next visit.

@@ -45,8 +45,9 @@ static BenchRegistrar purchaseRegisterCase(QStringLiteral("purchase-register"), 
 });
 
 static BenchRegistrar supplierLogCase(QStringLiteral("supplier-log"), [] {
+    // What a show reads: the year's totals and its first page of suppliers.
     const double sql = timeMs([] {
-        loadSupplierPurchaseLog(QDate(2025, 4, 1), TenYearBook::lastDay());
+        loadSupplierPurchaseLog(QDate(2025, 4, 1), TenYearBook::lastDay(), kSupplierLogPageRows);
     });
     BenchTable::pageRow(QStringLiteral("Supplier purchase log"), timePage([] { return new SupplierPurchaseLog; }),
                         sql);

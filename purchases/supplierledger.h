@@ -39,6 +39,10 @@ struct SupplierLog
 // supplier from the bills and the payments.
 SupplierLog loadSupplierPurchaseLog(const QDate &start, const QDate &end, int firstRows = -1);
 
+// How many suppliers the log's page reads at a time: more rows than its
+// fitted columns measure from the top.
+constexpr int kSupplierLogPageRows = 256;
+
 // Up to count suppliers of a log read in part, those after the first offset,
 // appended to *rows; false when they could not be read.
 bool readSupplierLogRows(const QDate &start, int offset, int count, QList<SupplierLogRow> *rows);

@@ -108,9 +108,6 @@ QFont strongFont()
 class SupplierLogModel : public SortedRowsModel
 {
 public:
-    // More rows than the fitted columns measure from the top.
-    static constexpr int kPageRows = 256;
-
     explicit SupplierLogModel(QObject *parent)
         : SortedRowsModel({QStringLiteral("Supplier ID"), QStringLiteral("Supplier / Vendor"),
                            QStringLiteral("Purchase Volume"), QStringLiteral("Paid Out"), QStringLiteral("Discount"),
@@ -208,7 +205,7 @@ private:
     {
         while (stored >= m_rows.size() && m_readOn) {
             QList<SupplierLogRow> more;
-            m_readOn = readSupplierLogRows(m_yearStart, int(m_rows.size()), kPageRows, &more) && !more.isEmpty();
+            m_readOn = readSupplierLogRows(m_yearStart, int(m_rows.size()), kSupplierLogPageRows, &more) && !more.isEmpty();
             m_rows << more;
         }
         return stored >= 0 && stored < m_rows.size() ? &m_rows.at(stored) : nullptr;
@@ -406,7 +403,7 @@ void SupplierPurchaseLog::compileSupplierLogs()
 
     const QDate start = financialYearStart();
     const QDate end = financialYearEnd();
-    const SupplierLog log = loadSupplierPurchaseLog(start, end, SupplierLogModel::kPageRows);
+    const SupplierLog log = loadSupplierPurchaseLog(start, end, kSupplierLogPageRows);
     if (!log.ok()) {
         setStatusMessage(log.status, true);
         if (!log.title.isEmpty())

@@ -249,6 +249,10 @@ static BenchRegistrar duesHeaderClickCase(QStringLiteral("outstanding-header-cli
                         page.show();
                         QApplication::processEvents();
                     }));
+    // The top party picked, then a sort that puts it last: read on to it.
+    customers->selectRow(0);
+    BenchTable::row(QStringLiteral("Outstanding report"), QStringLiteral("top customer picked, then by due the other way (read on to it)"),
+                    timeMs([customers] { customers->sortByColumn(3, Qt::DescendingOrder); }));
 });
 
 // The order of both dues lists after a click on every column either way,

@@ -15,6 +15,8 @@
 #include <QFont>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace {
 
 // The page's looks.
@@ -194,6 +196,9 @@ private:
         resort.shownKey = [this](int row) { return m_parties.at(storedRow(row)).id; };
         resort.keyOf = [](const OutstandingParty &p) { return p.id; };
         resort.readOn = [this, &steps](QList<OutstandingParty> *rows, int count, bool *ended) {
+            // Read on to a picked party far down: as many again as read so
+            // far each time, so that few statements reach it.
+            count = std::max(count, int(rows->size()));
             const OutstandingParty last = rows->isEmpty() ? OutstandingParty() : rows->constLast();
             return readOutstandingSorted(m_side, steps, rows->isEmpty() ? nullptr : &last, count, rows, ended);
         };

@@ -110,6 +110,16 @@ QString partyRowsSql(const PartyListSource &source, const QString &condition, bo
         + QStringLiteral(" LIMIT :page_rows");
 }
 
+// The list's sort column of field; null where the list does not sort by it.
+const PartySortColumn *sortColumnOf(const PartyListSource &source, PartyField field)
+{
+    for (const PartySortColumn &c : source.sortColumns) {
+        if (c.field == field)
+            return &c;
+    }
+    return nullptr;
+}
+
 // A column's value as the list compares its cells; NULL where the database
 // could order it otherwise than the list does (a balance that is no number;
 // a text of other than printable ASCII, which the list trims and compares
@@ -233,9 +243,8 @@ bool wholeReadInNameOrder(const PartyListSource &source, const QString &conditio
 PartyWholeOrder wholeReadPlaces(const PartyListSource &source)
 {
     return [source](PartyField field, const PartyListRow &row, QHash<qint64, int> *places) {
-        const auto column = std::find_if(source.sortColumns.cbegin(), source.sortColumns.cend(),
-                                         [field](const PartySortColumn &c) { return c.field == field; });
-        if (column == source.sortColumns.cend())
+        const PartySortColumn *column = sortColumnOf(source, field);
+        if (!column)
             return false;
         QSqlQuery q(appDatabase());
         q.setForwardOnly(true);
@@ -543,9 +552,7 @@ bool loadPartyPages(PartyListModel *model, const PartyListSource &source, const 
         return false;
     const QString condition = searchCondition(source.searchColumns, search);
     const int searchColumns = int(source.searchColumns.size());
-    const auto sortColumn = std::find_if(source.sortColumns.cbegin(), source.sortColumns.cend(),
-                                         [sortField](const PartySortColumn &c) { return c.field == sortField; });
-    if (!byId && (sortColumn == source.sortColumns.cend() || !wholeReadInNameOrder(source, condition, search)))
+    if (!byId && (!sortColumnOf(source, sortField) || !wholeReadInNameOrder(source, condition, search)))
         return false;
 
     PartyListCards read;
@@ -586,9 +593,8 @@ bool loadPartyPages(PartyListModel *model, const PartyListSource &source, const 
                                 int count, QVector<PartyListRow> *rows) {
         if (field == PartyField::Id)
             return readRows(order, after ? &after->id : nullptr, count, rows);
-        const auto column = std::find_if(source.sortColumns.cbegin(), source.sortColumns.cend(),
-                                         [field](const PartySortColumn &c) { return c.field == field; });
-        if (column == source.sortColumns.cend())
+        const PartySortColumn *column = sortColumnOf(source, field);
+        if (!column)
             return false;
         QSqlQuery page(appDatabase());
         page.setForwardOnly(true);
@@ -617,9 +623,8 @@ bool loadPartyPages(PartyListModel *model, const PartyListSource &source, const 
     // column's index without the rows.
     const auto runs = [source, condition, search, searchColumns](PartyField field, const PartyListRow &row,
                                                                  int count, bool *runsOn) {
-        const auto column = std::find_if(source.sortColumns.cbegin(), source.sortColumns.cend(),
-                                         [field](const PartySortColumn &c) { return c.field == field; });
-        if (column == source.sortColumns.cend())
+        const PartySortColumn *column = sortColumnOf(source, field);
+        if (!column)
             return false;
         QSqlQuery q(appDatabase());
         q.setForwardOnly(true);

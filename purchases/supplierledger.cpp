@@ -147,6 +147,18 @@ bool billsHaveKeptColumns(const QSqlDatabase &db)
     return true;
 }
 
+// A listed supplier's id and name as the log shows them, from the first two
+// columns of the row.
+SupplierLogRow listedSupplier(const QSqlQuery &q)
+{
+    SupplierLogRow row;
+    row.id = q.value(0).toInt();
+    row.name = q.value(1).toString().trimmed();
+    if (row.name.isEmpty())
+        row.name = QStringLiteral("Unnamed Supplier");
+    return row;
+}
+
 // The year's suppliers as they are listed: those with bills in it and on the
 // suppliers' list, by purchase volume, largest first.
 const QString kKeptListed = QStringLiteral(
@@ -187,11 +199,7 @@ bool appendKeptRows(const QSqlDatabase &db, int year, const QString &startText, 
     if (!q.exec())
         return false;
     while (q.next()) {
-        SupplierLogRow row;
-        row.id = q.value(0).toInt();
-        row.name = q.value(1).toString().trimmed();
-        if (row.name.isEmpty())
-            row.name = QStringLiteral("Unnamed Supplier");
+        SupplierLogRow row = listedSupplier(q);
         const qint64 purchases = q.value(2).toLongLong();
         const qint64 paid = q.value(3).toLongLong() + q.value(5).toLongLong();
         const qint64 discount = q.value(4).toLongLong();
@@ -336,11 +344,7 @@ SupplierLog loadSupplierPurchaseLog(const QDate &start, const QDate &end, int fi
 
     SupplierLog log;
     while (q.next()) {
-        SupplierLogRow row;
-        row.id = q.value(0).toInt();
-        row.name = q.value(1).toString().trimmed();
-        if (row.name.isEmpty())
-            row.name = QStringLiteral("Unnamed Supplier");
+        SupplierLogRow row = listedSupplier(q);
         row.purchases = q.value(2).toDouble();
         row.discount = q.value(4).toDouble();
         row.paid = q.value(3).toDouble() + payments.value(q.value(0).toLongLong(), 0.0);

@@ -1051,6 +1051,65 @@ void PartiesTest::readWhileSortedAsTheWholeRead_data()
         << false << QStringList{} << false;
 }
 
+namespace {
+
+// A register sorted by sortedBy, then refreshed, searched for "1" or shown
+// again, and clicked after: whether the view holds only its first rows each
+// time, and every cell, scrolled to the end, against the whole list read by
+// readWhole and sorted alike.
+struct SortedRegister
+{
+    QWidget *page;
+    QTableView *table;
+    const char *refreshButton;
+    const char *searchBox;
+    PartyListModel *whole;
+    void (*readWhole)(PartyListModel *, const QString &);
+};
+
+void checkReadWhileSorted(const SortedRegister &r, const QString &sortedBy, const QString &action, bool inPages,
+                          const QStringList &clicksAfter, bool inPagesAfter)
+{
+    const auto click = [](const QString &c) {
+        return qMakePair(c.left(1).toInt(), c.endsWith(QLatin1Char('a')) ? Qt::AscendingOrder : Qt::DescendingOrder);
+    };
+    QTableView *table = r.table;
+    table->sortByColumn(click(sortedBy).first, click(sortedBy).second);
+    const QString search = action == QLatin1String("search") ? QStringLiteral("1") : QString();
+    if (action == QLatin1String("refresh")) {
+        r.page->findChild<QPushButton *>(QLatin1String(r.refreshButton))->click();
+    } else if (action == QLatin1String("search")) {
+        r.page->findChild<QLineEdit *>(QLatin1String(r.searchBox))->setText(search);
+    } else {
+        r.page->hide();
+        r.page->show();
+    }
+
+    r.whole->sort(click(sortedBy).first, click(sortedBy).second);
+    r.readWhole(r.whole, search);
+    const int rows = r.whole->rowCount();
+    QVERIFY(rows > PartyListModel::kPageRows);
+    QCOMPARE(viewRowCount(table) < rows, inPages);
+    for (const QString &c : clicksAfter) {
+        r.whole->sort(click(c).first, click(c).second);
+        table->sortByColumn(click(c).first, click(c).second);
+    }
+    QCOMPARE(viewRowCount(table) < rows, inPagesAfter);
+    for (int i = 0; i < 10 && table->model()->canFetchMore({}); ++i) {
+        table->scrollToBottom();
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(viewRowCount(table), rows);
+    for (int column = 0; column < r.whole->columnCount(); ++column) {
+        QStringList expected;
+        for (int row = 0; row < rows; ++row)
+            expected << r.whole->index(row, column).data().toString();
+        QCOMPARE(columnTexts(table, column), expected);
+    }
+}
+
+} // namespace
+
 void PartiesTest::readWhileSortedAsTheWholeRead()
 {
     QFETCH(QString, sortedBy);
@@ -1068,44 +1127,11 @@ void PartiesTest::readWhileSortedAsTheWholeRead()
 
     CustomerPage page;
     page.resize(1180, 820);
-    auto *table = page.findChild<QTableView *>("tableCustomers");
     page.show();
-    const auto click = [](const QString &c) {
-        return qMakePair(c.left(1).toInt(), c.endsWith(QLatin1Char('a')) ? Qt::AscendingOrder : Qt::DescendingOrder);
-    };
-    table->sortByColumn(click(sortedBy).first, click(sortedBy).second);
-    const QString search = action == QLatin1String("search") ? QStringLiteral("1") : QString();
-    if (action == QLatin1String("refresh")) {
-        page.findChild<QPushButton *>("btnRefreshCustomers")->click();
-    } else if (action == QLatin1String("search")) {
-        page.findChild<QLineEdit *>("txtSearchCustomer")->setText(search);
-    } else {
-        page.hide();
-        page.show();
-    }
-
     PartyListModel whole(kCustomerHeaders, kCustomerFields);
-    whole.sort(click(sortedBy).first, click(sortedBy).second);
-    readWholeByName(&whole, search);
-    const int rows = whole.rowCount();
-    QVERIFY(rows > PartyListModel::kPageRows);
-    QCOMPARE(viewRowCount(table) < rows, inPages);
-    for (const QString &c : clicksAfter) {
-        whole.sort(click(c).first, click(c).second);
-        table->sortByColumn(click(c).first, click(c).second);
-    }
-    QCOMPARE(viewRowCount(table) < rows, inPagesAfter);
-    for (int i = 0; i < 10 && table->model()->canFetchMore({}); ++i) {
-        table->scrollToBottom();
-        QCoreApplication::processEvents();
-    }
-    QCOMPARE(viewRowCount(table), rows);
-    for (int column = 0; column < whole.columnCount(); ++column) {
-        QStringList expected;
-        for (int r = 0; r < rows; ++r)
-            expected << whole.index(r, column).data().toString();
-        QCOMPARE(columnTexts(table, column), expected);
-    }
+    checkReadWhileSorted({&page, page.findChild<QTableView *>("tableCustomers"), "btnRefreshCustomers",
+                          "txtSearchCustomer", &whole, readWholeByName},
+                         sortedBy, action, inPages, clicksAfter, inPagesAfter);
 }
 
 namespace {
@@ -1206,44 +1232,11 @@ void PartiesTest::suppliersReadWhileSortedAsTheWholeRead()
 
     Suppliers page;
     page.resize(1180, 820);
-    auto *table = page.findChild<QTableView *>("tableSuppliers");
     page.show();
-    const auto click = [](const QString &c) {
-        return qMakePair(c.left(1).toInt(), c.endsWith(QLatin1Char('a')) ? Qt::AscendingOrder : Qt::DescendingOrder);
-    };
-    table->sortByColumn(click(sortedBy).first, click(sortedBy).second);
-    const QString search = action == QLatin1String("search") ? QStringLiteral("1") : QString();
-    if (action == QLatin1String("refresh")) {
-        page.findChild<QPushButton *>("btnRefreshSuppliers")->click();
-    } else if (action == QLatin1String("search")) {
-        page.findChild<QLineEdit *>("txtSearchSupplier")->setText(search);
-    } else {
-        page.hide();
-        page.show();
-    }
-
     PartyListModel whole(kSupplierHeaders, kSupplierFields);
-    whole.sort(click(sortedBy).first, click(sortedBy).second);
-    readWholeSuppliersByName(&whole, search);
-    const int rows = whole.rowCount();
-    QVERIFY(rows > PartyListModel::kPageRows);
-    QCOMPARE(viewRowCount(table) < rows, inPages);
-    for (const QString &c : clicksAfter) {
-        whole.sort(click(c).first, click(c).second);
-        table->sortByColumn(click(c).first, click(c).second);
-    }
-    QCOMPARE(viewRowCount(table) < rows, inPagesAfter);
-    for (int i = 0; i < 10 && table->model()->canFetchMore({}); ++i) {
-        table->scrollToBottom();
-        QCoreApplication::processEvents();
-    }
-    QCOMPARE(viewRowCount(table), rows);
-    for (int column = 0; column < whole.columnCount(); ++column) {
-        QStringList expected;
-        for (int r = 0; r < rows; ++r)
-            expected << whole.index(r, column).data().toString();
-        QCOMPARE(columnTexts(table, column), expected);
-    }
+    checkReadWhileSorted({&page, page.findChild<QTableView *>("tableSuppliers"), "btnRefreshSuppliers",
+                          "txtSearchSupplier", &whole, readWholeSuppliersByName},
+                         sortedBy, action, inPages, clicksAfter, inPagesAfter);
 }
 
 // Clicks on a list whose every row is held sort the rows held, as a stable

@@ -81,6 +81,16 @@ void timeCustomer(const QString &who, int customerId)
                         while (previewTimer && previewTimer->isActive())
                             QApplication::processEvents();
                     }));
+    // Leaving lets the customer's rows and message go: once with the whole
+    // message in the preview, once right after the pick with its first part.
+    BenchTable::row(QStringLiteral("Communication centre"),
+                    what + QStringLiteral(": left with the whole message in the preview"),
+                    timeMs([&] { page.hide(); }));
+    page.show();
+    QApplication::processEvents();
+    table->selectRow(rowOf(table, customerId));
+    BenchTable::row(QStringLiteral("Communication centre"), what + QStringLiteral(": left right after the pick"),
+                    timeMs([&] { page.hide(); }));
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <cstring>
+#include <utility>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -79,6 +80,9 @@ constexpr int kParagraphLines = 16;
 // give the freed memory back to the system.
 constexpr qsizetype kLongHistoryRows = 2000;
 
+// History rows freed at one turn of the event loop, once the page is left.
+constexpr qsizetype kReleasedRowsPerPart = 1000;
+
 // The allocator keeps memory freed in large blocks for later; a hidden page
 // that let go of years of rows and their message hands it back.
 void releaseFreedMemory()
@@ -92,6 +96,24 @@ void releaseFreedMemory()
 // apart by line separators and ending at a blank line: it shows and copies
 // the same lines, and a message of years of sales goes in without the cost
 // of a paragraph for each of its lines.
+// Frees up to budget rows of the last lists let go of; what is left of the
+// budget. A list still shared (a pending message's copy) is only let go of
+// here: its last holder frees it.
+template<typename Row>
+qsizetype releaseRows(QList<QList<Row>> *lists, qsizetype budget)
+{
+    while (budget > 0 && !lists->isEmpty()) {
+        QList<Row> &rows = lists->last();
+        if (rows.isDetached() && rows.size() > budget) {
+            rows.resize(rows.size() - budget);
+            return 0;
+        }
+        budget -= rows.isDetached() ? rows.size() : 1;
+        lists->removeLast();
+    }
+    return budget;
+}
+
 QString previewText(QString text)
 {
     QChar *c = text.data();
@@ -135,6 +157,10 @@ CommunicationCenter::CommunicationCenter(QWidget *parent)
     m_previewTimer->setSingleShot(true);
     m_previewTimer->setInterval(0);
     connect(m_previewTimer, &QTimer::timeout, this, &CommunicationCenter::appendPreviewPart);
+    m_releaseTimer = new QTimer(this);
+    m_releaseTimer->setSingleShot(true);
+    m_releaseTimer->setInterval(0);
+    connect(m_releaseTimer, &QTimer::timeout, this, &CommunicationCenter::releaseHistoryPart);
     // The directory and the histories can hold thousands of rows: their
     // cells are made only when the view paints or measures them.
     m_directoryModel = new TextRowsModel(
@@ -201,15 +227,38 @@ void CommunicationCenter::showEvent(QShowEvent *event)
 void CommunicationCenter::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    const bool longHistory = m_invoices.size() + m_payments.size() >= kLongHistoryRows;
     // Every show reads the directory again and starts with no customer
     // selected: a hidden page keeps neither the directory nor a customer's
     // histories and message.
     m_directoryModel->clear();
     m_directory.clear();
+    releaseHistoriesLater();
     clearCustomerDetails();
-    if (longHistory)
-        releaseFreedMemory();
+}
+
+void CommunicationCenter::releaseHistoriesLater()
+{
+    if (m_invoices.size() + m_payments.size() < kLongHistoryRows)
+        return;
+    // The tables read the rows: they let go of them first.
+    m_invoiceModel->clear();
+    m_paymentModel->clear();
+    m_releasedInvoices.append(std::exchange(m_invoices, {}));
+    m_releasedPayments.append(std::exchange(m_payments, {}));
+    m_releaseTimer->start();
+}
+
+void CommunicationCenter::releaseHistoryPart()
+{
+    const qsizetype left = releaseRows(&m_releasedPayments, releaseRows(&m_releasedInvoices, kReleasedRowsPerPart));
+    if (left == 0) {
+        m_releaseTimer->start();
+        return;
+    }
+    // Years of rows and their message gone: the memory goes back too.
+    m_releasedInvoices = {};
+    m_releasedPayments = {};
+    releaseFreedMemory();
 }
 
 void CommunicationCenter::applyPageStyle()

@@ -53,6 +53,10 @@ private:
     // The message's parts from the shown name and histories; false when no
     // customer is selected.
     bool whatsAppMessage(const CustomerFigures &figures, CustomerMessage *message) const;
+    // The histories of a page being left, freed a part at a time as events
+    // are handled: leaving does not wait for years of rows to be freed.
+    void releaseHistoriesLater();
+    void releaseHistoryPart();
     void showPreview(const QString &text);
     // A long message shows its first part at once and the rest in parts,
     // written while the page stays responsive.
@@ -72,6 +76,10 @@ private:
     // The message still being written into the preview, if any.
     std::unique_ptr<CustomerMessageWriter> m_previewWriter;
     QTimer *m_previewTimer = nullptr;
+    // Histories let go of and not yet freed, each as it was read.
+    QList<QList<InvoiceHistoryRow>> m_releasedInvoices;
+    QList<QList<PaymentHistoryRow>> m_releasedPayments;
+    QTimer *m_releaseTimer = nullptr;
 };
 
 #endif // COMMUNICATIONCENTER_H

@@ -36,6 +36,7 @@ private slots:
     void selectionFillsTheDetails();
     void refreshClearsTheDetails();
     void hiddenPageKeepsNoCustomer();
+    void longHistoryLeftAndPickedAgain();
     void longMessageReachesThePreviewWhole();
     void sendNumbers_data();
     void sendNumbers();
@@ -318,6 +319,41 @@ void CommunicationCenterTest::hiddenPageKeepsNoCustomer()
     selectCustomer(1);
     QCOMPARE(rows("invoiceTable"), 2);
     QVERIFY(preview().startsWith("Dear Asha Traders,"));
+}
+
+// A page left with years of a customer's history frees them after it is
+// hidden; shown again and the customer picked before that ends, or after,
+// it shows the same rows and message.
+void CommunicationCenterTest::longHistoryLeftAndPickedAgain()
+{
+    smallBook();
+    QVERIFY(m_db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2500) "
+                       "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                       "SELECT printf('INV-2025-%04d', i), 1, 100, '2025-05-01', 'Credit (Udhaar)' FROM n"));
+    showPage();
+    selectCustomer(1);
+    const QStringList numbers = columnTexts("invoiceTable", 1);
+    QCOMPARE(numbers.size(), 2502);
+    QTRY_VERIFY(preview().endsWith("\n\nRegards,\nOrvi-Q"));
+    const QString message = preview();
+
+    for (int wait : {0, 200}) {
+        // Left while the message is still coming in parts.
+        m_page->hide();
+        m_page->show();
+        selectCustomer(1);
+        m_page->hide();
+        QCOMPARE(rows("invoiceTable"), 0);
+        QCOMPARE(rows("paymentTable"), 0);
+        QCOMPARE(preview(), QStringLiteral("Select a customer to view sales, invoice and payment details."));
+        QTest::qWait(wait);
+        m_page->show();
+        QCOMPARE(rows("invoiceTable"), 0);
+        selectCustomer(1);
+        QCOMPARE(columnTexts("invoiceTable", 1), numbers);
+        QCOMPARE(columnTexts("paymentTable", 1), QStringList{QStringLiteral("REC-0001")});
+        QTRY_COMPARE(preview(), message);
+    }
 }
 
 // Years of sales make a message the preview takes in parts: it ends up whole,

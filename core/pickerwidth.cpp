@@ -30,9 +30,10 @@ bool drawnOneByOne(char16_t c)
 
 } // namespace
 
-PickerWidth::PickerWidth(QComboBox *combo)
+PickerWidth::PickerWidth(QComboBox *combo, Beyond beyond)
     : QObject(combo)
     , m_combo(combo)
+    , m_beyond(std::move(beyond))
 {
     combo->installEventFilter(this);
 }
@@ -47,14 +48,24 @@ void PickerWidth::firstShown()
 
 void PickerWidth::choose()
 {
-    const auto policy = entriesFitMinimum(m_combo) ? QComboBox::AdjustToMinimumContentsLengthWithIcon
-                                                   : QComboBox::AdjustToContentsOnFirstShow;
+    const auto policy = entriesFitMinimum() ? QComboBox::AdjustToMinimumContentsLengthWithIcon
+                                            : QComboBox::AdjustToContentsOnFirstShow;
     if (m_combo->sizeAdjustPolicy() != policy)
         m_combo->setSizeAdjustPolicy(policy);
 }
 
-bool PickerWidth::entriesFitMinimum(const QComboBox *combo)
+bool PickerWidth::entriesFitMinimum() const
 {
+    const QComboBox *combo = m_combo;
+    if (m_beyond) {
+        EntryWidthBounds bounds(combo);
+        QStringList texts;
+        if (!m_beyond(bounds, combo->minimumWidth(), &texts))
+            return false;
+        return std::all_of(texts.cbegin(), texts.cend(), [&](const QString &text) {
+            return bounds.comboWidth(bounds.of(text)) <= combo->minimumWidth();
+        });
+    }
     // The entries as the combo reads them for its width.
     const QAbstractItemModel *model = combo->model();
     const QModelIndex root = combo->rootModelIndex();
@@ -80,17 +91,25 @@ EntryWidthBounds::EntryWidthBounds(const QComboBox *combo)
     m_advances.fill(-1);
 }
 
+int EntryWidthBounds::advanceOf(QChar c)
+{
+    const char16_t u = c.unicode();
+    int *advance = u < kOneByOneEnd ? &m_advances[u] : u == kBullet ? &m_bullet : nullptr;
+    if (!advance || !drawnOneByOne(u))
+        return -1;
+    if (*advance < 0)
+        *advance = m_fm.horizontalAdvance(c);
+    return *advance;
+}
+
 int EntryWidthBounds::of(const QString &entry)
 {
     int bound = 0;
     for (const QChar c : entry) {
-        const char16_t u = c.unicode();
-        int *advance = u < kOneByOneEnd ? &m_advances[u] : u == kBullet ? &m_bullet : nullptr;
-        if (!advance || !drawnOneByOne(u))
+        const int advance = advanceOf(c);
+        if (advance < 0)
             return m_fm.boundingRect(entry).width();
-        if (*advance < 0)
-            *advance = m_fm.horizontalAdvance(c);
-        bound += *advance;
+        bound += advance;
     }
     // The ink may reach past the first and last advance, and kerning
     // may widen a pair: both well inside an eighth and two widest glyphs.
@@ -108,8 +127,16 @@ int EntryWidthBounds::comboWidth(int contents) const
     return m_combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, size, m_combo).width();
 }
 
-int EntryWidthBounds::plainCharsWithin(int width)
+int EntryWidthBounds::plainCharsWithin(int width, const QString &prefix)
 {
+    // The prefix's advances as of() adds them.
+    int prefixAdvances = 0;
+    for (const QChar c : prefix) {
+        const int advance = advanceOf(c);
+        if (advance < 0)
+            return -1;
+        prefixAdvances += advance;
+    }
     int widest = 0;
     for (char16_t u = 0x20; u < 0x7f; ++u) {
         if (m_advances[u] < 0)
@@ -118,11 +145,11 @@ int EntryWidthBounds::plainCharsWithin(int width)
     }
     // As of() bounds an entry of `chars` of the widest character.
     const auto bound = [&](int chars) {
-        const int advances = chars * widest;
+        const int advances = prefixAdvances + chars * widest;
         return advances + advances / 8 + 2 * m_fm.maxWidth();
     };
     const int room = width - comboWidth(0);
-    int chars = widest > 0 ? std::max(0, room * 8 / (9 * widest)) : 0;
+    int chars = widest > 0 ? std::max(0, (room * 8 / 9 - prefixAdvances) / widest) : 0;
     while (chars > 0 && bound(chars) > room)
         --chars;
     // The combo's own parts need not widen it by the contents alone.

@@ -23,12 +23,16 @@ public:
     int of(const QString &entry);
     // The combo's width for contents `contents` wide.
     int comboWidth(int contents) const;
-    // The most printable ASCII characters an entry may hold and keep the
-    // combo within `width`; -1 when not even an empty entry does.
-    int plainCharsWithin(int width);
+    // The most printable ASCII characters an entry may hold after `prefix`
+    // and keep the combo within `width`; -1 when not even the prefix alone
+    // does, or the prefix holds characters a font may shape.
+    int plainCharsWithin(int width, const QString &prefix = QString());
 
 private:
     static constexpr int kOneByOneEnd = 0x300;
+
+    // A character's advance, read once; -1 for one a font may shape.
+    int advanceOf(QChar c);
 
     const QComboBox *m_combo;
     QFontMetrics m_fm;
@@ -58,8 +62,14 @@ bool keepUnmeasuredWithin(QComboBox *combo, int width,
 class PickerWidth : public QObject
 {
 public:
-    // The combo's sheet and minimum width are in place.
-    explicit PickerWidth(QComboBox *combo);
+    // Gives the texts of every entry that could be wider than `width` leaves
+    // room for (bounded with `bounds`), so that a long list read a page at a
+    // time is not read whole; false when unread.
+    using Beyond = std::function<bool(EntryWidthBounds &bounds, int width, QStringList *texts)>;
+
+    // The combo's sheet and minimum width are in place. Without `beyond`
+    // every entry of the combo is bounded.
+    explicit PickerWidth(QComboBox *combo, Beyond beyond = Beyond());
 
     // Called once the combo holds the entries of its first show; later calls do nothing.
     void firstShown();
@@ -70,9 +80,10 @@ protected:
 private:
     void choose();
     // Whether no entry can make the combo wider than its minimum width.
-    static bool entriesFitMinimum(const QComboBox *combo);
+    bool entriesFitMinimum() const;
 
     QComboBox *m_combo;
+    Beyond m_beyond;
     bool m_chosen = false;
 };
 

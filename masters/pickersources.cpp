@@ -681,8 +681,10 @@ void ensurePickerSources()
         if (tableExists(db, list->table) && !createIndexOf(q, *list, &error))
             qWarning() << "Picker index error:" << error;
     }
-    if (tableExists(db, kEveryCustomer.table) && !createWidthIndexOf(q, kEveryCustomer, &error))
-        qWarning() << "Picker index error:" << error;
+    for (const PickerSql *list : {&kEveryCustomer, &kSuppliers}) {
+        if (tableExists(db, list->table) && !createWidthIndexOf(q, *list, &error))
+            qWarning() << "Picker index error:" << error;
+    }
     const auto allExist = [&db](const auto &kept) {
         return std::all_of(std::begin(kept), std::end(kept),
                            [&db](const auto &one) { return tableExists(db, one.table); });

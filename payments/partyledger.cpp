@@ -1,10 +1,12 @@
 #include "partyledger.h"
 
 #include "books/paymentmethods.h"
+#include "core/preparedquery.h"
 #include "core/schema.h"
 #include "core/transaction.h"
 #include "documents/whatsapp.h"
 #include "masters/partyrecords.h"
+#include "masters/pickersources.h"
 #include "payments/paymenttables.h"
 
 #include <QDebug>
@@ -1253,16 +1255,93 @@ void ensureSalesNumberTwins()
     transaction.commit();
 }
 
+namespace {
+
+// How the list shows a party of each kind.
+struct LedgerPartyKind
+{
+    QString prefix;
+    QString unnamed;
+    QString key;
+};
+
+const LedgerPartyKind kCustomerKind{QStringLiteral("Customer  \u2022  "), QStringLiteral("Unnamed Customer"),
+                                    QStringLiteral("cust_")};
+const LedgerPartyKind kSupplierKind{QStringLiteral("Supplier  \u2022  "), QStringLiteral("Unnamed Supplier"),
+                                    QStringLiteral("supp_")};
+
+LedgerPartyChoice partyChoice(const LedgerPartyKind &kind, int id, const QString &name)
+{
+    const QString shown = name.trimmed().isEmpty() ? kind.unnamed : name.trimmed();
+    return {kind.prefix + shown, kind.key + QString::number(id)};
+}
+
+// The customers' statement a page at a time: served in its own order only
+// where both read the name index with no sort of their own.
+QString customerChoicesPageSql()
+{
+    return QString::fromLatin1(kCustomerChoicesSql) + QStringLiteral(" LIMIT :limit OFFSET :first");
+}
+
+class LedgerPartySource : public ComboListSource
+{
+public:
+    bool count(int *entries, QString *error) override
+    {
+        QSqlQuery q(appDatabase());
+        q.setForwardOnly(true);
+        if (!runQuery(q, QStringLiteral("SELECT (SELECT COUNT(*) FROM customers), (SELECT COUNT(*) FROM suppliers)"),
+                      {}, error)
+            || !q.next())
+            return false;
+        m_customers = q.value(0).toInt();
+        *entries = m_customers + q.value(1).toInt();
+        return true;
+    }
+
+    bool read(int first, int limit, const QVariant &, QList<ComboEntry> *out, QString *error) override
+    {
+        const int end = first + limit;
+        if (first < m_customers) {
+            QSqlQuery q(appDatabase());
+            q.setForwardOnly(true);
+            const QVariantMap page{{QStringLiteral(":limit"), std::min(end, m_customers) - first},
+                                   {QStringLiteral(":first"), first}};
+            if (!runNamedQuery(q, customerChoicesPageSql(), page, error))
+                return false;
+            while (q.next())
+                add(out, partyChoice(kCustomerKind, q.value(0).toInt(), q.value(1).toString()));
+        }
+        if (end <= m_customers)
+            return true;
+        // Few suppliers, in the order their statement gives: read whole once reached.
+        if (!m_suppliersRead) {
+            if (!listSupplierChoices(&m_suppliers, error))
+                return false;
+            m_suppliersRead = true;
+        }
+        for (int i = std::max(0, first - m_customers); i < end - m_customers && i < m_suppliers.size(); ++i)
+            add(out, partyChoice(kSupplierKind, m_suppliers.at(i).id, m_suppliers.at(i).name));
+        return true;
+    }
+
+private:
+    static void add(QList<ComboEntry> *out, const LedgerPartyChoice &choice)
+    {
+        out->append(ComboEntry{choice.text, choice.key, QVariant(), QVariant()});
+    }
+
+    int m_customers = 0;
+    bool m_suppliersRead = false;
+    QList<PartyChoice> m_suppliers;
+};
+
+} // namespace
+
 QList<LedgerPartyChoice> loadLedgerPartyChoices(bool *whole)
 {
     QList<LedgerPartyChoice> out;
     bool read = true;
-    auto add = [&out](const QString &kind, const QString &unnamed, const QString &prefix, int id,
-                      const QString &name) {
-        const QString shown = name.trimmed().isEmpty() ? unnamed : name.trimmed();
-        out.append({kind + QStringLiteral("  \u2022  ") + shown, prefix + QString::number(id)});
-    };
-
     QSqlQuery q(appDatabase());
     q.setForwardOnly(true);
     if (!q.prepare(QString::fromLatin1(kCustomerChoicesSql))) {
@@ -1273,8 +1352,7 @@ QList<LedgerPartyChoice> loadLedgerPartyChoices(bool *whole)
         read = false;
     } else {
         while (q.next())
-            add(QStringLiteral("Customer"), QStringLiteral("Unnamed Customer"), QStringLiteral("cust_"),
-                q.value(0).toInt(), q.value(1).toString());
+            out.append(partyChoice(kCustomerKind, q.value(0).toInt(), q.value(1).toString()));
     }
 
     QList<PartyChoice> suppliers;
@@ -1284,11 +1362,43 @@ QList<LedgerPartyChoice> loadLedgerPartyChoices(bool *whole)
         read = false;
     }
     for (const PartyChoice &s : std::as_const(suppliers))
-        add(QStringLiteral("Supplier"), QStringLiteral("Unnamed Supplier"), QStringLiteral("supp_"), s.id,
-            s.name);
+        out.append(partyChoice(kSupplierKind, s.id, s.name));
     if (whole)
         *whole = read;
     return out;
+}
+
+std::unique_ptr<ComboListSource> ledgerPartySource()
+{
+    if (!databaseAvailable()
+        || !pagedInWholeOrder(QString::fromLatin1(kCustomerChoicesSql), customerChoicesPageSql()))
+        return nullptr;
+    return std::make_unique<LedgerPartySource>();
+}
+
+QStringList ledgerPartyPrefixes()
+{
+    return {kCustomerKind.prefix, kSupplierKind.prefix};
+}
+
+bool readLedgerPartyTextsBeyond(int plainChars, QStringList *out, QString *error)
+{
+    out->clear();
+    QStringList customers;
+    QStringList suppliers;
+    if (!readPickerTextsBeyond(PickerList::EveryCustomer, QVariant(), plainChars, &customers, error)
+        || !readPickerTextsBeyond(PickerList::Suppliers, QVariant(), plainChars, &suppliers, error))
+        return false;
+    // A blank name shows as its kind's word, whether or not one is there.
+    for (const LedgerPartyKind *kind : {&kCustomerKind, &kSupplierKind}) {
+        if (kind->unnamed.size() > plainChars)
+            out->append(kind->prefix + kind->unnamed);
+    }
+    for (const QString &name : std::as_const(customers))
+        out->append(partyChoice(kCustomerKind, 0, name).text);
+    for (const QString &name : std::as_const(suppliers))
+        out->append(partyChoice(kSupplierKind, 0, name).text);
+    return true;
 }
 
 LedgerPartyDetails loadLedgerPartyDetails(LedgerParty party, int partyId)

@@ -8,9 +8,14 @@
 // and the closing. With the period ending today the closing is the stored
 // balance.
 
+#include "core/combolistmodel.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <memory>
 
 enum class LedgerParty { Customer, Supplier };
 
@@ -127,6 +132,18 @@ struct LedgerPartyChoice
 // A list that cannot be read is left out and logged; `whole`, when given,
 // tells whether both were read.
 QList<LedgerPartyChoice> loadLedgerPartyChoices(bool *whole = nullptr);
+// The same entries a page at a time as a picker asks for them (an entry's
+// data its key): the customers from the name index in the order above,
+// then the suppliers, read whole once reached. Null when the database would
+// not give the customers' pages in that order.
+std::unique_ptr<ComboListSource> ledgerPartySource();
+// The words before a customer's and a supplier's name in the list.
+QStringList ledgerPartyPrefixes();
+// The texts of the entries whose names could be wider than `plainChars`
+// printable ASCII characters after their prefix (any not plain, or longer),
+// and of the unnamed entries where those words are longer; false with the
+// reason when unread.
+bool readLedgerPartyTextsBeyond(int plainChars, QStringList *out, QString *error);
 
 // The party card: name, phone and stored running balance; found is false
 // (and the failure logged) when no row could be read.

@@ -4,6 +4,7 @@
 #include "books/financialyear.h"
 #include "books/money.h"
 #include "core/clock.h"
+#include "core/combolistmodel.h"
 #include "core/pagewidgets.h"
 #include "core/pickerwidth.h"
 #include "core/prompts.h"
@@ -12,6 +13,7 @@
 #include "payments/partyledger.h"
 #include "payments/partyledgertablemodel.h"
 
+#include <QDebug>
 #include <QHeaderView>
 #include <QStandardItem>
 #include <QTableView>
@@ -83,6 +85,7 @@ QString pageStyle()
 }
 
 const QString kNoParty = QStringLiteral("none_0");
+const QString kNoPartyText = QStringLiteral("Select Customer / Supplier");
 const QString kCustomerKey = QStringLiteral("cust_");
 const QString kSupplierKey = QStringLiteral("supp_");
 
@@ -106,9 +109,26 @@ PartyLedgerStatement::PartyLedgerStatement(QWidget *parent)
     {
         const QSignalBlocker blocker(ui->cmbParty);
         ui->cmbParty->clear();
-        ui->cmbParty->addItem(QStringLiteral("Select Customer / Supplier"), kNoParty);
+        ui->cmbParty->addItem(kNoPartyText, kNoParty);
     }
-    m_pickerWidth = new PickerWidth(ui->cmbParty);
+    // The entries that could widen the picker are asked of the book, so the
+    // list is not read whole for its width.
+    m_pickerWidth = new PickerWidth(ui->cmbParty, [](EntryWidthBounds &bounds, int width, QStringList *texts) {
+        int chars = -1;
+        for (const QString &prefix : ledgerPartyPrefixes()) {
+            const int within = bounds.plainCharsWithin(width, prefix);
+            if (within < 0)
+                return false;
+            chars = chars < 0 ? within : std::min(chars, within);
+        }
+        QString error;
+        if (!readLedgerPartyTextsBeyond(chars, texts, &error)) {
+            qDebug() << "Party width query error:" << error;
+            return false;
+        }
+        texts->prepend(kNoPartyText);
+        return true;
+    });
     updatePartyHeader();
 }
 
@@ -189,12 +209,25 @@ void PartyLedgerStatement::loadParties()
     if (mark.isEmpty() || mark != m_partiesMark) {
         const QString remembered = ui->cmbParty->currentData().toString();
         const QSignalBlocker blocker(ui->cmbParty);
-        QList<QStandardItem *> items{comboItem(QStringLiteral("Select Customer / Supplier"), kNoParty)};
         bool whole = false;
-        const QList<LedgerPartyChoice> parties = loadLedgerPartyChoices(&whole);
-        for (const LedgerPartyChoice &p : parties)
-            items << comboItem(p.text, p.key);
-        replaceComboItems(ui->cmbParty, items);
+        // Read a page at a time as the picker asks; else whole as before.
+        auto *list = new ComboListModel(ui->cmbParty);
+        list->append(kNoPartyText, kNoParty);
+        std::unique_ptr<ComboListSource> source = ledgerPartySource();
+        QString error;
+        if (source && list->appendSource(std::move(source), &error)) {
+            replaceComboItems(ui->cmbParty, list);
+            whole = true;
+        } else {
+            delete list;
+            if (!error.isEmpty())
+                qDebug() << "Party count error:" << error;
+            QList<QStandardItem *> items{comboItem(kNoPartyText, kNoParty)};
+            const QList<LedgerPartyChoice> parties = loadLedgerPartyChoices(&whole);
+            for (const LedgerPartyChoice &p : parties)
+                items << comboItem(p.text, p.key);
+            replaceComboItems(ui->cmbParty, items);
+        }
         const int found = remembered.isEmpty() ? -1 : ui->cmbParty->findData(remembered);
         ui->cmbParty->setCurrentIndex(found < 0 ? 0 : found);
         m_partiesMark = whole ? mark : QString();

@@ -1,5 +1,6 @@
 #include "ledgerfixture.h"
 #include "core/clock.h"
+#include "core/combolistmodel.h"
 #include "books/money.h"
 #include "payments/partyledger.h"
 #include "payments/partyledgerstatement.h"
@@ -54,6 +55,8 @@ private slots:
     void partyListKeptWhileTheBookIsUnchanged();
     void partyListReadAgainAfterAWrite_data();
     void partyListReadAgainAfterAWrite();
+    void longPartyListAsTheWholeRead_data();
+    void longPartyListAsTheWholeRead();
 
 private:
     template<typename T> T *w(const char *name) const { return m_page->findChild<T *>(QLatin1String(name)); }
@@ -768,6 +771,65 @@ void PartyLedgerStatementTest::partyListReadAgainAfterAWrite()
     QCOMPARE(shown, entries);
     QCOMPARE(combo->itemText(0), QStringLiteral("Select Customer / Supplier"));
     QCOMPARE(combo->currentText(), picked);
+}
+
+void PartyLedgerStatementTest::longPartyListAsTheWholeRead_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("paged");
+    QTest::newRow("from the index in name order") << QString() << true;
+    QTest::newRow("no index in name order") << "DROP INDEX idx_customers_directory" << false;
+}
+
+// Many parties: the picker reads its list a page at a time when the
+// database gives the customers' pages in the whole list's order, and holds
+// the entries of the whole read either way, in its order; a party far down
+// stays picked when the list is read again after a write.
+void PartyLedgerStatementTest::longPartyListAsTheWholeRead()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, paged);
+    // Names alike but for letter case, blank and missing names, ids out of
+    // name order; suppliers alike but for case with different balances.
+    m_db->exec("BEGIN");
+    for (int i = 0; i < 400; ++i) {
+        const QVariant name = i % 97 == 0 ? QVariant() : i % 89 == 0 ? QVariant(" ")
+                                                         : QVariant(QString(i % 2 ? "asha %1" : "Asha %1").arg(i % 60));
+        m_db->exec("INSERT INTO customers (id, name) VALUES (?, ?)", {(i * 37) % 400 + 1, name});
+    }
+    for (int i = 0; i < 150; ++i)
+        m_db->exec("INSERT INTO suppliers (id, name, opening_bal) VALUES (?, ?, ?)",
+                   {(i * 7) % 150 + 1, QString(i % 3 ? "bharat %1" : "Bharat %1").arg(i % 20), (i % 4) * 100.0});
+    m_db->exec("COMMIT");
+    if (!change.isEmpty())
+        QVERIFY(m_db->exec(change));
+    bool whole = false;
+    const QList<LedgerPartyChoice> choices = loadLedgerPartyChoices(&whole);
+    QVERIFY(whole);
+    QCOMPARE(choices.size(), 550);
+    QStringList expected{"Select Customer / Supplier=none_0"};
+    for (const LedgerPartyChoice &c : choices)
+        expected << c.text + QLatin1Char('=') + c.key;
+
+    showPage();
+    QComboBox *combo = w<QComboBox>("cmbParty");
+    QCOMPARE(dynamic_cast<ComboListModel *>(combo->model()) != nullptr, paged);
+    QCOMPARE(partyEntries(), expected);
+
+    // A customer far down, then the last supplier, each kept through a
+    // write that has the list read again: a customer before both.
+    int added = 0;
+    for (const int at : {380, 549}) {
+        combo->setCurrentIndex(at + 1 + added);
+        QCOMPARE(combo->currentData().toString(), choices.at(at).key);
+        m_page->hide();
+        QVERIFY(m_db->exec("INSERT INTO customers (name) VALUES ('aaa')"));
+        ++added;
+        m_page->show();
+        QCOMPARE(combo->currentIndex(), at + 1 + added);
+        QCOMPARE(combo->currentText(), choices.at(at).text);
+        QCOMPARE(combo->currentData().toString(), choices.at(at).key);
+    }
 }
 
 QTEST_MAIN(PartyLedgerStatementTest)

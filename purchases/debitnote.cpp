@@ -5,6 +5,7 @@
 #include "core/pagewidgets.h"
 #include "core/pickerwidth.h"
 #include "core/prompts.h"
+#include "core/schema.h"
 #include "masters/partyrecords.h"
 #include "books/gsthelpers.h"
 #include "books/money.h"
@@ -263,38 +264,46 @@ bool DebitNote::ensureTables()
     return ensureDebitNoteTable();
 }
 
-void DebitNote::populateSupplierDropdown()
+bool DebitNote::readSupplierList()
 {
-    cmbSupplierList->blockSignals(true);
+    const QSignalBlocker blocker(cmbSupplierList);
     cmbSupplierList->clear();
     supplierIdByRow.clear();
-    bool loaded = false;
     QList<PartyChoice> suppliers;
     QString error;
-    if (listSupplierChoices(&suppliers, &error)) {
-        loaded = true;
-        QList<int> ids;
-        QStringList names;
-        for (const PartyChoice &supplier : suppliers) {
-            const QString name = supplier.name.trimmed();
-            if (supplier.id <= 0 || name.isEmpty())
-                continue;
-            ids.append(supplier.id);
-            names.append(name);
-        }
-        settleWidthBeforeAdding(cmbSupplierList, names);
-        // Filled at every show: one change of the list, not one a supplier.
-        QList<QStandardItem *> items;
-        items.reserve(names.size());
-        for (qsizetype i = 0; i < names.size(); ++i) {
-            supplierIdByRow.insert(int(i), ids.at(i));
-            items.append(comboItem(names.at(i), ids.at(i)));
-        }
-        replaceComboItems(cmbSupplierList, items);
-    } else {
+    if (!listSupplierChoices(&suppliers, &error)) {
         qWarning() << "Unable to load suppliers:" << error;
+        return false;
     }
-    cmbSupplierList->blockSignals(false);
+    QList<int> ids;
+    QStringList names;
+    for (const PartyChoice &supplier : suppliers) {
+        const QString name = supplier.name.trimmed();
+        if (supplier.id <= 0 || name.isEmpty())
+            continue;
+        ids.append(supplier.id);
+        names.append(name);
+    }
+    settleWidthBeforeAdding(cmbSupplierList, names);
+    // One change of the list, not one a supplier.
+    QList<QStandardItem *> items;
+    items.reserve(names.size());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        supplierIdByRow.insert(int(i), ids.at(i));
+        items.append(comboItem(names.at(i), ids.at(i)));
+    }
+    replaceComboItems(cmbSupplierList, items);
+    return true;
+}
+
+void DebitNote::populateSupplierDropdown()
+{
+    // Taken before the read: a write meanwhile has the list read again.
+    const QString mark = bookChangeMark();
+    // Nothing written to the book since the list was read: its entries are
+    // the book's still.
+    const bool loaded = (!mark.isEmpty() && mark == m_suppliersMark) || readSupplierList();
+    m_suppliersMark = loaded ? mark : QString();
 
     if (loaded && cmbSupplierList->count() > 0) {
         cmbSupplierList->blockSignals(true);

@@ -33,6 +33,9 @@ private slots:
 private:
     void buildForm();
     bool ensureTables();
+    // The suppliers read into the list; false (the list left empty, the
+    // failure logged) when they cannot be read.
+    bool readSupplierList();
     void loadSupplierBalance(int supplierId);
     double parseGstRate(const QString &text) const;
     void clearDebitNoteForm();
@@ -40,6 +43,9 @@ private:
     double enteredAmount(bool *ok = nullptr) const;
 
     QMap<int, int> supplierIdByRow;
+    // The book's mark when the supplier list was last read; empty: read it
+    // at the next show.
+    QString m_suppliersMark;
 
     QComboBox *cmbSupplierList = nullptr;
     QComboBox *cmbBillNo = nullptr;

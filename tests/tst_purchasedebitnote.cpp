@@ -27,11 +27,16 @@ private slots:
     void badAmountRefused_data();
     void badAmountRefused();
     void supplierGoneRollsBack();
+    void supplierListKeptWhileTheBookIsUnchanged();
+    void supplierListReadAgainAfterAWrite_data();
+    void supplierListReadAgainAfterAWrite();
 
 private:
     template<typename T> T *w(const char *name) { return m_page->findChild<T *>(QLatin1String(name)); }
     void showPage();
     QStringList figures();
+    QStringList supplierEntries();
+    QStringList entriesFor(const QStringList &names) const;
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<ScriptedPrompts> m_prompts;
@@ -63,6 +68,25 @@ QStringList DebitNoteTest::figures()
 {
     return {w<QLabel>("lblTaxableDisplay")->text(), w<QLabel>("lblGstDisplay")->text(),
             w<QLabel>("lblTotalDebitAmount")->text()};
+}
+
+QStringList DebitNoteTest::supplierEntries()
+{
+    auto *combo = w<QComboBox>("cmbSupplierList");
+    QStringList entries;
+    for (int i = 0; i < combo->count(); ++i)
+        entries << combo->itemText(i) + QLatin1Char('=') + combo->itemData(i).toString();
+    return entries;
+}
+
+// The entries a list of these stored suppliers shows, in this order.
+QStringList DebitNoteTest::entriesFor(const QStringList &names) const
+{
+    QStringList entries;
+    for (const QString &name : names)
+        entries << name + QLatin1Char('=')
+                       + m_db->scalar("SELECT id FROM suppliers WHERE trim(name) = ?", {name}).toString();
+    return entries;
 }
 
 void DebitNoteTest::prefillComesFromThePurchaseBill_data()
@@ -220,6 +244,68 @@ void DebitNoteTest::supplierGoneRollsBack()
     const DebitNoteResult r = postDebitNote({other, "P-9", QDate(2025, 6, 1), 200.0, 5.0, "Damaged"});
     QVERIFY(r.ok());
     QCOMPARE(m_db->scalar("SELECT opening_bal FROM suppliers WHERE id = ?", {other}).toDouble(), -210.0);
+}
+
+// A later visit with nothing written since keeps the list as read; the form
+// starts again from the first supplier's newest bill, as at any show.
+void DebitNoteTest::supplierListKeptWhileTheBookIsUnchanged()
+{
+    addBill(*m_db, "M-1", addSupplier(*m_db, "Mehta", QString(), 700.0), "2025-05-01", 300.0, 0.0);
+    addBill(*m_db, "A-1", addSupplier(*m_db, "Apex", QString(), 200.0), "2025-05-02", 150.0, 0.0);
+    showPage();
+    auto *suppliers = w<QComboBox>("cmbSupplierList");
+    // A list read again would not carry this.
+    suppliers->setItemData(1, QStringLiteral("as read"), Qt::ToolTipRole);
+    suppliers->setCurrentIndex(1);
+    w<QLineEdit>("txtTaxableAmount")->setText("99");
+    m_page->hide();
+    m_page->show();
+    QCOMPARE(suppliers->itemData(1, Qt::ToolTipRole).toString(), QStringLiteral("as read"));
+    QCOMPARE(supplierEntries(), entriesFor({"Apex", "Mehta"}));
+    QCOMPARE(suppliers->currentIndex(), 0);
+    QCOMPARE(w<QComboBox>("cmbBillNo")->currentText(), QStringLiteral("A-1"));
+    QCOMPARE(w<QLineEdit>("txtTaxableAmount")->text(), QStringLiteral("150.00"));
+    QCOMPARE(w<QLabel>("lblSupplierBalance")->text(), QStringLiteral("₹ 200.00"));
+}
+
+void DebitNoteTest::supplierListReadAgainAfterAWrite_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("elsewhere"); // through a connection of its own, as another program
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("bill"); // the first supplier's newest bill, shown
+
+    QTest::newRow("supplier added") << "INSERT INTO suppliers (name) VALUES ('Bharat')" << false
+                                    << QStringList{"Apex", "Bharat", "Mehta"} << "A-1";
+    QTest::newRow("first supplier renamed last") << "UPDATE suppliers SET name = 'Zeta' WHERE name = 'Apex'"
+                                                 << false << QStringList{"Mehta", "Zeta"} << "M-1";
+    QTest::newRow("supplier renamed blank") << "UPDATE suppliers SET name = '  ' WHERE name = 'Mehta'" << false
+                                            << QStringList{"Apex"} << "A-1";
+    QTest::newRow("supplier added elsewhere") << "INSERT INTO suppliers (name) VALUES ('Aarav')" << true
+                                              << QStringList{"Aarav", "Apex", "Mehta"} << QString();
+    QTest::newRow("first supplier removed elsewhere") << "DELETE FROM suppliers WHERE name = 'Apex'" << true
+                                                      << QStringList{"Mehta"} << "M-1";
+}
+
+// Any write to the suppliers while the page is away, through its connection
+// or another one, shows them as stored at the next visit.
+void DebitNoteTest::supplierListReadAgainAfterAWrite()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, elsewhere);
+    QFETCH(QStringList, names);
+    QFETCH(QString, bill);
+
+    addBill(*m_db, "M-1", addSupplier(*m_db, "Mehta"), "2025-05-01", 300.0, 0.0);
+    addBill(*m_db, "A-1", addSupplier(*m_db, "Apex"), "2025-05-02", 150.0, 0.0);
+    showPage();
+    QCOMPARE(supplierEntries(), entriesFor({"Apex", "Mehta"}));
+    m_page->hide();
+    QVERIFY2(elsewhere ? m_db->execElsewhere(sql) : m_db->exec(sql), qPrintable(sql));
+    m_page->show();
+    QCOMPARE(supplierEntries(), entriesFor(names));
+    QCOMPARE(w<QComboBox>("cmbSupplierList")->currentIndex(), 0);
+    QCOMPARE(w<QComboBox>("cmbBillNo")->currentText(), bill);
 }
 
 QTEST_MAIN(DebitNoteTest)

@@ -10,6 +10,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <cmath>
+
 namespace {
 
 const QString kInventorySql = QStringLiteral(
@@ -100,10 +102,12 @@ bool historyKeptByName()
 //     quantity of it is a whole number;
 //   sales_movement_rows: per stock row, its name as stored (name order),
 //     its UTF-16 code units big end first (the list's text order), the
-//     trimmed name it sold under, stock, sold, wealth and movement (0 fast
-//     moving, 1 dead stock, else NULL);
-//   sales_movement_cards: one row, the counts and the blocked capital,
-//     summed again whenever rows are made.
+//     trimmed name it sold under, stock, sold, wealth, movement (0 fast
+//     moving, 1 dead stock, else NULL) and its wealth in whole paise (NULL
+//     where it is no whole number of paise);
+//   sales_movement_cards: one row, the counts, the blocked capital, and the
+//     dead stock's whole paise and its rows of none; rows made again move
+//     the counts and paise by what they add and take away.
 const QString kRowsTable = QStringLiteral("sales_movement_rows");
 const QString kNamesTable = QStringLiteral("sales_movement_names");
 const QString kStaleStocks = QStringLiteral("sales_movement_stale_stocks");
@@ -118,10 +122,11 @@ const QStringList kTotalsTriggers = {QStringLiteral("sales_movement_totals_added
 const QStringList kKeptTablesSql = {
     QStringLiteral("CREATE TABLE sales_movement_names (product_name, trimmed TEXT, sold INTEGER, whole INTEGER)"),
     QStringLiteral("CREATE TABLE sales_movement_rows (stock_id INTEGER PRIMARY KEY, product_name, name_order BLOB, "
-                   "trimmed TEXT, stock INTEGER, sold INTEGER, wealth REAL, movement INTEGER)"),
+                   "trimmed TEXT, stock INTEGER, sold INTEGER, wealth REAL, movement INTEGER, paise INTEGER)"),
     QStringLiteral("CREATE TABLE sales_movement_stale_stocks (stock_id)"),
     QStringLiteral("CREATE TABLE sales_movement_stale_names (product_name)"),
-    QStringLiteral("CREATE TABLE sales_movement_cards (total INTEGER, fast INTEGER, dead INTEGER, blocked REAL)")};
+    QStringLiteral("CREATE TABLE sales_movement_cards (total INTEGER, fast INTEGER, dead INTEGER, blocked REAL, "
+                   "paise INTEGER, odd INTEGER)")};
 // Made after the first rows are in (quicker than keeping them row by row).
 const QStringList kKeptIndexesSql = {
     QStringLiteral("CREATE INDEX idx_sales_movement_names_name ON sales_movement_names(product_name)"),
@@ -136,8 +141,8 @@ const QStringList kKeptIndexesSql = {
                    "product_name COLLATE NOCASE, stock_id)"),
     QStringLiteral("CREATE INDEX idx_sales_movement_rows_trimmed ON sales_movement_rows(trimmed)")};
 const QString kInsertRowSql = QStringLiteral(
-    "INSERT INTO sales_movement_rows (stock_id, product_name, name_order, trimmed, stock, sold, wealth, movement) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    "INSERT INTO sales_movement_rows (stock_id, product_name, name_order, trimmed, stock, sold, wealth, movement, "
+    "paise) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
 const QString kInsertNameSql = QStringLiteral(
     "INSERT INTO sales_movement_names (product_name, trimmed, sold, whole) VALUES (?, ?, ?, ?)");
 // Per name of the kept totals: its sold quantity and whether it is whole.
@@ -149,11 +154,12 @@ const QString kStocksSql = QStringLiteral(
 // A stale list this long is made again whole (a stock list read in).
 constexpr int kWholeRemake = 2048;
 
-// The kept tables, and the triggers on the stock list and the kept totals.
+// The kept tables as this build makes them, and the triggers on the stock
+// list and the kept totals.
 KeptParts keptParts()
 {
     return {{kRowsTable, kNamesTable, kStaleStocks, kStaleNames, kCardsTable}, kStockTriggers + kTotalsTriggers,
-            QString(), {}};
+            QString(), {}, {}, kKeptTablesSql};
 }
 
 bool keptRowsWhole(const QSqlDatabase &db)
@@ -201,10 +207,87 @@ bool writeNames(QSqlQuery &q, QSqlQuery &insert, bool *odd)
     return !q.lastError().isValid();
 }
 
+// A wealth off a whole number of paise by no more than this (in paise)
+// counts as that many paise.
+constexpr double kPaiseSlack = 1e-6;
+
+// The wealth in whole paise, or null: one not that near a whole number of
+// paise, below nought or of a crore rupees and more is summed as a number.
+QVariant wholePaise(double wealth)
+{
+    const double hundredths = wealth * 100.0;
+    if (!(hundredths >= 0 && hundredths < 1e9))
+        return QVariant(QMetaType::fromType<qlonglong>());
+    const double paise = std::nearbyint(hundredths);
+    if (std::fabs(hundredths - paise) > kPaiseSlack)
+        return QVariant(QMetaType::fromType<qlonglong>());
+    return qlonglong(paise);
+}
+
+// The cards' figures some kept rows give: rows, fast moving, dead stock,
+// the dead stock's whole paise and its rows of none.
+struct CardCounts
+{
+    qint64 total = 0;
+    qint64 fast = 0;
+    qint64 dead = 0;
+    qint64 paise = 0;
+    qint64 odd = 0;
+
+    // sign 1 for a row written, -1 for one taken away.
+    void add(const QVariant &movement, const QVariant &paiseOf, int sign)
+    {
+        total += sign;
+        if (movement.isNull())
+            return;
+        if (movement.toInt() == FastMovingView) {
+            fast += sign;
+            return;
+        }
+        dead += sign;
+        if (paiseOf.isNull())
+            odd += sign;
+        else
+            paise += sign * paiseOf.toLongLong();
+    }
+};
+
+// The dead stock's wealth added in name order, as the analysis adds it, is
+// its whole paise where each wealth is that near its paise and the rows
+// few and small enough that no order of adding them comes half a paisa
+// away: the card then shows the same text without reading the rows.
+bool paiseGiveBlocked(const CardCounts &counts)
+{
+    if (counts.odd != 0 || counts.paise < 0)
+        return false;
+    const double n = double(counts.dead);
+    const double slack = n * kPaiseSlack / 100.0;
+    const double magnitude = double(counts.paise) / 100.0 + slack + 1.0;
+    return slack + 2.0 * n * std::ldexp(1.0, -53) * magnitude < 0.004;
+}
+
+// The blocked capital the cards show: from the paise, or the dead stock's
+// wealth added in name order.
+bool keptBlocked(QSqlQuery &q, const CardCounts &counts, double *blocked)
+{
+    if (paiseGiveBlocked(counts)) {
+        *blocked = double(counts.paise) / 100.0;
+        return true;
+    }
+    *blocked = 0;
+    if (!q.exec(QStringLiteral("SELECT wealth FROM sales_movement_rows WHERE movement = 1 "
+                               "ORDER BY product_name COLLATE NOCASE, stock_id")))
+        return false;
+    while (q.next())
+        *blocked += q.value(0).toDouble();
+    return !q.lastError().isValid();
+}
+
 // Writes the stock rows read by q (kStocksSql) with the sold quantities
-// soldOf gives per trimmed name. *odd on an id or name the rows cannot keep.
+// soldOf gives per trimmed name, adding them to *added where given. *odd on
+// an id or name the rows cannot keep.
 template<typename SoldOf>
-bool writeStocks(QSqlQuery &q, QSqlQuery &insert, SoldOf soldOf, bool *odd)
+bool writeStocks(QSqlQuery &q, QSqlQuery &insert, SoldOf soldOf, bool *odd, CardCounts *added = nullptr)
 {
     while (q.next()) {
         if (q.value(4).toString() != QLatin1String("integer") || !isText(q.value(5))) {
@@ -233,40 +316,69 @@ bool writeStocks(QSqlQuery &q, QSqlQuery &insert, SoldOf soldOf, bool *odd)
         insert.addBindValue(total >= 1 ? total : 0);
         insert.addBindValue(wealth);
         insert.addBindValue(movement);
+        const QVariant paise = wholePaise(wealth);
+        insert.addBindValue(paise);
         if (!insert.exec()) {
             qDebug() << "Sales movement rows error:" << insert.lastError().text();
             return false;
         }
+        if (added)
+            added->add(movement, paise, 1);
     }
     return !q.lastError().isValid();
 }
 
-// The cards summed from the kept rows: the counts, and the dead stock's
-// wealth added in name order, as the analysis adds it.
+// The one row of the cards, as the counts give it.
+bool storeKeptCards(QSqlQuery &q, const CardCounts &counts)
+{
+    double blocked = 0;
+    if (!keptBlocked(q, counts, &blocked) || !q.exec(QStringLiteral("DELETE FROM sales_movement_cards"))
+        || !q.prepare(QStringLiteral("INSERT INTO sales_movement_cards (total, fast, dead, blocked, paise, odd) "
+                                     "VALUES (?, ?, ?, ?, ?, ?)")))
+        return false;
+    q.addBindValue(counts.total);
+    q.addBindValue(counts.fast);
+    q.addBindValue(counts.dead);
+    q.addBindValue(blocked);
+    q.addBindValue(counts.paise);
+    q.addBindValue(counts.odd);
+    return q.exec();
+}
+
+// The cards counted from the kept rows.
 bool writeKeptCards(QSqlQuery &q)
 {
-    qint64 counts[3] = {0, 0, 0}; // every row, fast moving, dead stock
+    CardCounts counts;
     if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM sales_movement_rows")) || !q.next())
         return false;
-    counts[0] = q.value(0).toLongLong();
-    if (!q.exec(QStringLiteral("SELECT movement, COUNT(*) FROM sales_movement_rows WHERE movement IS NOT NULL "
-                               "GROUP BY movement")))
+    counts.total = q.value(0).toLongLong();
+    if (!q.exec(QStringLiteral("SELECT movement, COUNT(*), COALESCE(SUM(paise),0), COUNT(*) - COUNT(paise) "
+                               "FROM sales_movement_rows WHERE movement IS NOT NULL GROUP BY movement")))
         return false;
-    while (q.next())
-        counts[q.value(0).toInt() == FastMovingView ? 1 : 2] = q.value(1).toLongLong();
-    double blocked = 0;
-    if (!q.exec(QStringLiteral("SELECT wealth FROM sales_movement_rows WHERE movement = 1 "
-                               "ORDER BY product_name COLLATE NOCASE, stock_id")))
+    while (q.next()) {
+        if (q.value(0).toInt() == FastMovingView) {
+            counts.fast = q.value(1).toLongLong();
+            continue;
+        }
+        counts.dead = q.value(1).toLongLong();
+        counts.paise = q.value(2).toLongLong();
+        counts.odd = q.value(3).toLongLong();
+    }
+    return !q.lastError().isValid() && storeKeptCards(q, counts);
+}
+
+// The cards moved by what rows made again added and took away.
+bool moveKeptCards(QSqlQuery &q, const CardCounts &moved)
+{
+    CardCounts counts;
+    if (!q.exec(QStringLiteral("SELECT total, fast, dead, paise, odd FROM sales_movement_cards")) || !q.next())
         return false;
-    while (q.next())
-        blocked += q.value(0).toDouble();
-    if (q.lastError().isValid() || !q.exec(QStringLiteral("DELETE FROM sales_movement_cards"))
-        || !q.prepare(QStringLiteral("INSERT INTO sales_movement_cards (total, fast, dead, blocked) VALUES (?, ?, ?, ?)")))
-        return false;
-    for (const qint64 count : counts)
-        q.addBindValue(count);
-    q.addBindValue(blocked);
-    return q.exec();
+    counts.total = q.value(0).toLongLong() + moved.total;
+    counts.fast = q.value(1).toLongLong() + moved.fast;
+    counts.dead = q.value(2).toLongLong() + moved.dead;
+    counts.paise = q.value(3).toLongLong() + moved.paise;
+    counts.odd = q.value(4).toLongLong() + moved.odd;
+    return storeKeptCards(q, counts);
 }
 
 // Every kept part made anew from the stock list and the kept totals, in the
@@ -432,13 +544,25 @@ bool refreshKeptRows(QSqlDatabase db)
         sold.finish();
         return true;
     };
-    if (!remove.prepare(QStringLiteral("DELETE FROM sales_movement_rows WHERE stock_id = ?"))
+    QSqlQuery old(db);
+    old.setForwardOnly(true);
+    if (!old.prepare(QStringLiteral("SELECT movement, paise FROM sales_movement_rows WHERE stock_id = ?"))
+        || !remove.prepare(QStringLiteral("DELETE FROM sales_movement_rows WHERE stock_id = ?"))
         || !read.prepare(kStocksSql.arg(QStringLiteral(" WHERE id = ?"))) || !insert.prepare(kInsertRowSql))
         return false;
+    CardCounts moved;
     for (const qlonglong id : std::as_const(stocks)) {
+        old.addBindValue(id);
+        if (!old.exec())
+            return false;
+        while (old.next())
+            moved.add(old.value(0), old.value(1), -1);
+        if (old.lastError().isValid())
+            return false;
+        old.finish();
         remove.addBindValue(id);
         read.addBindValue(id);
-        if (!remove.exec() || !read.exec() || !writeStocks(read, insert, soldOf, &odd))
+        if (!remove.exec() || !read.exec() || !writeStocks(read, insert, soldOf, &odd, &moved))
             return false;
         read.finish();
         if (odd) {
@@ -448,7 +572,7 @@ bool refreshKeptRows(QSqlDatabase db)
             return false;
         }
     }
-    if (!writeKeptCards(q)
+    if (!moveKeptCards(q, moved)
         || !runAll(q, {QStringLiteral("DELETE FROM sales_movement_stale_stocks"),
                        QStringLiteral("DELETE FROM sales_movement_stale_names")}))
         return false;

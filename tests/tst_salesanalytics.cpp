@@ -40,6 +40,8 @@ private slots:
     void keptRowsFollowTheBook_data();
     void keptRowsFollowTheBook();
     void firstPageFromTheViewIndex();
+    void cardsAfterChangesAsAFreshCount_data();
+    void cardsAfterChangesAsAFreshCount();
 
 private:
     void show()
@@ -49,7 +51,7 @@ private:
         QCoreApplication::processEvents();
     }
     void fillBook();
-    void fillYears();
+    void fillYears(const QString &price = QStringLiteral("CASE WHEN i % 11 = 0 THEN 0 ELSE (i % 4) * 2.5 END"));
     void analyze() { m_page->findChild<QPushButton *>(QStringLiteral("btnAnalyze"))->click(); }
     QStringList rowTexts(int r)
     {
@@ -344,7 +346,7 @@ void SalesAnalyticsTest::closedConnection()
 // A thousand stock rows with their sales lines, kept as start-up keeps
 // them: ties in every column, names equal but for letter case or blanks
 // around them, characters beyond the first plane, stock below nought.
-void SalesAnalyticsTest::fillYears()
+void SalesAnalyticsTest::fillYears(const QString &price)
 {
     for (const char *column : {"taxable_amount", "gst_amount", "gst_rate"})
         QVERIFY(m_db->exec(QStringLiteral("ALTER TABLE invoice_items_history ADD COLUMN %1 REAL DEFAULT 0")
@@ -354,7 +356,7 @@ void SalesAnalyticsTest::fillYears()
         "INSERT INTO inventory_stocks (id, product_name, purchase_price, current_stock) SELECT (i * 37) % 1009 + 1, "
         "CASE i % 6 WHEN 0 THEN 'pen ' || (i / 6) WHEN 1 THEN 'Pen ' || (i / 6) WHEN 2 THEN 'PEN ' || (i / 6) "
         "WHEN 3 THEN ' ink ' || (i / 6) WHEN 4 THEN char(120120) || (i / 6) ELSE char(65350) || (i / 6) END, "
-        "CASE WHEN i % 11 = 0 THEN 0 ELSE (i % 4) * 2.5 END, (i % 7) - 2 FROM n")));
+        "%1, (i % 7) - 2 FROM n").arg(price)));
     // Half the products sold, some under their trimmed name, some twice.
     QVERIFY(m_db->exec(QStringLiteral(
         "INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, total_amount, taxable_amount, "
@@ -529,6 +531,66 @@ void SalesAnalyticsTest::firstPageFromTheViewIndex()
     const QString plan = steps.join('\n');
     QVERIFY2(plan.contains(QStringLiteral("INDEX idx_sales_movement_rows_view")), qPrintable(plan));
     QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan));
+}
+
+void SalesAnalyticsTest::cardsAfterChangesAsAFreshCount_data()
+{
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QStringList>("change");
+    QTest::addColumn<int>("odd");
+    // Prices in paise whose sums in another order differ in their last
+    // bits; prices of part paise; one stock worth crores.
+    const QString paise = QStringLiteral("CASE WHEN i % 11 = 0 THEN 0 ELSE (i % 97) * 1.01 + 0.07 END");
+    const QString parts = QStringLiteral("(i % 5) * 0.3333");
+    const QString crores = QStringLiteral("CASE WHEN i = 500 THEN 123456.78 * 1000 ELSE (i % 13) * 0.1 END");
+    const QStringList sale = {
+        QStringLiteral("INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, total_amount, "
+                       "taxable_amount, gst_amount, gst_rate) SELECT 'INV-X', product_name, '6109', 1, 10, 8, 2, 12 "
+                       "FROM inventory_stocks WHERE id % 2 = 1 AND current_stock > 0 LIMIT 7"),
+        QStringLiteral("UPDATE inventory_stocks SET current_stock = current_stock - 1 WHERE id IN "
+                       "(SELECT id FROM inventory_stocks WHERE id % 2 = 1 AND current_stock > 0 LIMIT 7)")};
+    const QStringList saleReturned = {
+        QStringLiteral("DELETE FROM invoice_items_history WHERE id IN (SELECT id FROM invoice_items_history "
+                       "WHERE product_name NOT LIKE '% ' ORDER BY id LIMIT 9)"),
+        QStringLiteral("UPDATE inventory_stocks SET current_stock = current_stock + 2 WHERE id % 23 = 0")};
+    const QStringList edited = {
+        QStringLiteral("UPDATE invoice_items_history SET qty = 0 WHERE id % 8 = 0"),
+        QStringLiteral("UPDATE inventory_stocks SET purchase_price = purchase_price + 0.01 WHERE id % 7 = 0")};
+    const QStringList removed = {QStringLiteral("DELETE FROM inventory_stocks WHERE id % 29 = 0")};
+    QTest::newRow("paise: a sale") << paise << sale << 0;
+    QTest::newRow("paise: a sale returned") << paise << saleReturned << 0;
+    QTest::newRow("paise: lines and prices edited") << paise << edited << 0;
+    QTest::newRow("paise: stock removed") << paise << removed << 0;
+    QTest::newRow("part paise: a sale") << parts << sale << 1;
+    QTest::newRow("part paise: lines and prices edited") << parts << edited << 1;
+    QTest::newRow("crores: a sale") << crores << sale << 1;
+    QTest::newRow("crores: its stock sold out")
+        << crores << QStringList{QStringLiteral("UPDATE inventory_stocks SET current_stock = 0 WHERE id = 500 * 37 % 1009 + 1")}
+        << 0;
+}
+
+// The cards after a sale, a return or an edit, moved by the rows made
+// again, show what a fresh count of the whole list shows, the blocked
+// capital taken from whole paise or, where some wealth is none (odd), added
+// row by row.
+void SalesAnalyticsTest::cardsAfterChangesAsAFreshCount()
+{
+    QFETCH(QString, price);
+    QFETCH(QStringList, change);
+    QFETCH(int, odd);
+    fillYears(price);
+    show();
+    QCOMPARE(table()->model()->rowCount(), 256);
+    for (const QString &sql : change)
+        QVERIFY2(m_db->exec(sql), qPrintable(sql));
+    analyze();
+    QCOMPARE(table()->model()->rowCount(), 256);
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT odd > 0 FROM sales_movement_cards")).toInt(), odd);
+    const QStringList kept = shown();
+    QVERIFY(m_db->exec(QStringLiteral("DROP TABLE sales_movement_rows")));
+    analyze();
+    QVERIFY(table()->model()->rowCount() > 256);
+    QCOMPARE(kept, shown());
 }
 
 QTEST_MAIN(SalesAnalyticsTest)

@@ -16,6 +16,7 @@
 
 #include "core/prompts.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QMainWindow>
 #include <QString>
@@ -23,6 +24,7 @@
 
 #include <functional>
 
+class QAbstractItemModel;
 class QSqlQuery;
 
 class QWidget;
@@ -68,6 +70,17 @@ double timeMs(const std::function<void()> &work);
 
 // The process's resident memory in MB (VmRSS); negative when unknown.
 double residentMb();
+
+// A list read to its end, then checksums to compare builds: the ids (column
+// 0) in their order, and every cell's text, colour, font and alignment, of
+// every row or only of the first cellRows rows. Each 12 hex digits.
+struct ListDigest
+{
+    int rows = 0;
+    QByteArray ids;
+    QByteArray cells;
+};
+ListDigest readListDigest(QAbstractItemModel *model, int cellRows = -1);
 
 // Prepares a generator's statement or stops the bench with the reason: a
 // book missing its rows would only give figures that look too good.

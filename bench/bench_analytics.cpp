@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QCryptographicHash>
 #include <QHeaderView>
 #include <QSqlDatabase>
 #include <QTableView>
@@ -159,21 +158,11 @@ static BenchRegistrar stockStatusOrdersCase(QStringLiteral("stock-sort-orders"),
                     if (start.column != 0 && !start.read)
                         view->horizontalHeader()->setSortIndicator(start.column, start.order);
                     view->horizontalHeader()->setSortIndicator(column, order);
-                    while (model->canFetchMore({}))
-                        model->fetchMore({});
-                    QCryptographicHash ids(QCryptographicHash::Sha1);
-                    QCryptographicHash cells(QCryptographicHash::Sha1);
-                    for (int r = 0; r < model->rowCount(); ++r) {
-                        ids.addData(model->index(r, 0).data().toString().toUtf8() + ',');
-                        for (int c = 0; r < 300 && c < model->columnCount(); ++c)
-                            for (int role : {int(Qt::DisplayRole), int(Qt::ForegroundRole), int(Qt::FontRole),
-                                             int(Qt::TextAlignmentRole)})
-                                cells.addData(model->index(r, c).data(role).toString().toUtf8() + '|');
-                    }
+                    const ListDigest digest = readListDigest(model, 300);
                     std::printf("order filter %d from %d%c%s by %d%c rows %d ids %s cells %s\n", filter,
                                 start.column, start.order == Qt::AscendingOrder ? 'a' : 'd', start.read ? "r" : "", column,
-                                order == Qt::AscendingOrder ? 'a' : 'd', model->rowCount(),
-                                ids.result().toHex().left(12).constData(), cells.result().toHex().left(12).constData());
+                                order == Qt::AscendingOrder ? 'a' : 'd', digest.rows, digest.ids.constData(),
+                                digest.cells.constData());
                 }
             }
         }

@@ -11,7 +11,6 @@
 #include "masters/suppliers.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -153,23 +152,12 @@ static BenchRegistrar partySortOrdersCase(QStringLiteral("party-sort-orders"), [
                         page->show();
                     }
                     view->horizontalHeader()->setSortIndicator(column, order);
-                    while (model->canFetchMore({}))
-                        model->fetchMore({});
-                    QCryptographicHash ids(QCryptographicHash::Sha1);
-                    QCryptographicHash cells(QCryptographicHash::Sha1);
-                    for (int r = 0; r < model->rowCount(); ++r) {
-                        ids.addData(model->index(r, 0).data().toString().toUtf8() + ',');
-                        for (int c = 0; r < 300 && c < model->columnCount(); ++c)
-                            for (int role : {int(Qt::DisplayRole), int(Qt::ForegroundRole), int(Qt::FontRole),
-                                             int(Qt::TextAlignmentRole)})
-                                cells.addData(model->index(r, c).data(role).toString().toUtf8() + '|');
-                    }
+                    const ListDigest digest = readListDigest(model, 300);
                     std::printf("order %s from %d%c%s by %d%c rows %d ids %s cells %s\n", qPrintable(register_),
                                 start.column, start.order == Qt::AscendingOrder ? 'a' : 'd',
                                 start.readAgain ? QByteArray(1, start.readAgain).constData() : "", column,
-                                order == Qt::AscendingOrder ? 'a' : 'd', model->rowCount(),
-                                ids.result().toHex().left(12).constData(),
-                                cells.result().toHex().left(12).constData());
+                                order == Qt::AscendingOrder ? 'a' : 'd', digest.rows, digest.ids.constData(),
+                                digest.cells.constData());
                     if (start.readAgain == 's')
                         search->clear();
                 }

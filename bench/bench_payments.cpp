@@ -198,19 +198,9 @@ void printDuesOrders(QWidget *page, const QString &what)
         cards << page->findChild<QLabel *>(QLatin1String(label))->text();
     for (const char *table : {"tableCustomers", "tableSuppliers"}) {
         QAbstractItemModel *model = page->findChild<QTableView *>(QLatin1String(table))->model();
-        while (model->canFetchMore({}))
-            model->fetchMore({});
-        QCryptographicHash ids(QCryptographicHash::Sha1);
-        QCryptographicHash cells(QCryptographicHash::Sha1);
-        for (int r = 0; r < model->rowCount(); ++r) {
-            ids.addData(model->index(r, 0).data().toString().toUtf8() + ',');
-            for (int c = 0; c < model->columnCount(); ++c)
-                for (int role : {int(Qt::DisplayRole), int(Qt::ForegroundRole), int(Qt::FontRole),
-                                 int(Qt::TextAlignmentRole)})
-                    cells.addData(model->index(r, c).data(role).toString().toUtf8() + '|');
-        }
-        std::printf("dues %s %s rows %d ids %s cells %s cards %s\n", table, qPrintable(what), model->rowCount(),
-                    ids.result().toHex().left(12).constData(), cells.result().toHex().left(12).constData(),
+        const ListDigest digest = readListDigest(model);
+        std::printf("dues %s %s rows %d ids %s cells %s cards %s\n", table, qPrintable(what), digest.rows,
+                    digest.ids.constData(), digest.cells.constData(),
                     QCryptographicHash::hash(cards.join('|').toUtf8(), QCryptographicHash::Sha1)
                         .toHex()
                         .left(12)

@@ -25,7 +25,9 @@
 #include "core/schema.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
@@ -339,6 +341,26 @@ double timeMs(const std::function<void()> &work)
                      after.readCalls - before.readCalls, (after.readBytes - before.readBytes) / 1024);
     }
     return ms;
+}
+
+ListDigest readListDigest(QAbstractItemModel *model, int cellRows)
+{
+    while (model->canFetchMore({}))
+        model->fetchMore({});
+    QCryptographicHash ids(QCryptographicHash::Sha1);
+    QCryptographicHash cells(QCryptographicHash::Sha1);
+    ListDigest digest;
+    digest.rows = model->rowCount();
+    for (int r = 0; r < digest.rows; ++r) {
+        ids.addData(model->index(r, 0).data().toString().toUtf8() + ',');
+        for (int c = 0; (cellRows < 0 || r < cellRows) && c < model->columnCount(); ++c)
+            for (int role : {int(Qt::DisplayRole), int(Qt::ForegroundRole), int(Qt::FontRole),
+                             int(Qt::TextAlignmentRole)})
+                cells.addData(model->index(r, c).data(role).toString().toUtf8() + '|');
+    }
+    digest.ids = ids.result().toHex().left(12);
+    digest.cells = cells.result().toHex().left(12);
+    return digest;
 }
 
 void prepareOrStop(QSqlQuery &q, const QString &sql)

@@ -238,13 +238,14 @@ void CommunicationCenter::hideEvent(QHideEvent *event)
 
 void CommunicationCenter::releaseHistoriesLater()
 {
-    if (m_invoices.size() + m_payments.size() < kLongHistoryRows)
+    if (m_history.invoices().size() + m_history.payments().size() < kLongHistoryRows)
         return;
-    // The tables read the rows: they let go of them first.
+    // The tables and the message read the rows: they let go of them first.
     m_invoiceModel->clear();
     m_paymentModel->clear();
-    m_releasedInvoices.append(std::exchange(m_invoices, {}));
-    m_releasedPayments.append(std::exchange(m_payments, {}));
+    showPreview(QString());
+    m_releasedInvoices.append(m_history.takeInvoices());
+    m_releasedPayments.append(m_history.takePayments());
     m_releaseTimer->start();
 }
 
@@ -337,10 +338,9 @@ void CommunicationCenter::clearCustomerDetails()
     ui->selectedContact->setText(QStringLiteral("Customer contact details will appear here."));
     m_invoiceModel->clear();
     m_paymentModel->clear();
-    // Emptied with their storage: years of rows are not kept for the next.
-    m_invoices = QList<InvoiceHistoryRow>();
-    m_payments = QList<PaymentHistoryRow>();
+    // The message reads the rows: it goes first.
     showPreview(QStringLiteral("Select a customer to view sales, invoice and payment details."));
+    m_history.clear();
     ui->btnSendWhatsApp->setEnabled(false);
 }
 
@@ -386,23 +386,58 @@ void CommunicationCenter::showCustomerDetails(int customerId)
     }
     m_invoiceModel->clear();
     m_paymentModel->clear();
-    m_invoices = loadInvoiceHistory(customerId);
-    m_payments = loadPaymentHistory(customerId);
-    // The figures are counted once, from the sales just read, for the
-    // summary line and the preview.
-    const CustomerFigures figures = customerFiguresOf(customerId, m_invoices);
+    showPreview(QString());
+    // As many rows as a fitted column is measured on; the rest as the
+    // tables are scrolled and the message is written.
+    m_history.load(customerId, kSizedListRows);
     ui->selectedCustomer->setText(customerDisplayName(contact.name));
     ui->selectedContact->setText(customerContactLine(contact));
-    ui->statusLabel->setText(customerSummaryLine(figures));
-
-    // The models read the rows the page keeps until the next clearing.
-    m_invoiceModel->setRows(int(m_invoices.size()),
-                            [this](int row, int column) { return m_invoices.at(row).cell(column); });
-    m_paymentModel->setRows(int(m_payments.size()),
-                            [this](int row, int column) { return m_payments.at(row).cell(column); });
-
-    showMessagePreview(figures);
+    showHistory();
     ui->btnSendWhatsApp->setEnabled(!contact.phone.isEmpty());
+}
+
+void CommunicationCenter::showHistory()
+{
+    ui->statusLabel->setText(customerSummaryLine(m_history.figures()));
+    // The models read the rows the history keeps until the next clearing,
+    // and read on as the views reach their last rows.
+    m_invoiceModel->setRows(
+        int(m_history.invoices().size()),
+        [this](int row, int column) { return m_history.invoices().at(row).cell(column); }, {},
+        TextRowsModel::MoreRows{[this] {
+                                    return m_invoiceModel->rowCount() < m_history.invoices().size()
+                                           || !m_history.invoicesAtEnd();
+                                },
+                                [this] {
+                                    if (m_invoiceModel->rowCount() >= m_history.invoices().size())
+                                        m_history.fetchInvoices(kSizedListRows);
+                                    showHistoryAgainLater();
+                                    return int(m_history.invoices().size());
+                                }});
+    m_paymentModel->setRows(
+        int(m_history.payments().size()),
+        [this](int row, int column) { return m_history.payments().at(row).cell(column); }, {},
+        TextRowsModel::MoreRows{[this] {
+                                    return m_paymentModel->rowCount() < m_history.payments().size()
+                                           || !m_history.paymentsAtEnd();
+                                },
+                                [this] {
+                                    if (m_paymentModel->rowCount() >= m_history.payments().size())
+                                        m_history.fetchPayments(kSizedListRows);
+                                    return int(m_history.payments().size());
+                                }});
+    showMessagePreview();
+}
+
+void CommunicationCenter::showHistoryAgainLater()
+{
+    if (!m_history.takeReadAgain())
+        return;
+    const int customerId = m_history.customerId();
+    QTimer::singleShot(0, this, [this, customerId] {
+        if (m_history.customerId() == customerId && customerId > 0)
+            showHistory();
+    });
 }
 
 void CommunicationCenter::showPreview(const QString &text)
@@ -413,16 +448,22 @@ void CommunicationCenter::showPreview(const QString &text)
     ui->whatsAppPreview->setPlainText(text);
 }
 
-void CommunicationCenter::showMessagePreview(const CustomerFigures &figures)
+void CommunicationCenter::showMessagePreview()
 {
-    CustomerMessage message;
-    if (!whatsAppMessage(figures, &message)) {
+    QString name;
+    if (!messageName(&name)) {
         showPreview(QString());
         return;
     }
-    auto writer = std::make_unique<CustomerMessageWriter>(message);
+    auto writer = std::make_unique<CustomerMessageWriter>(name, greetingCompanyName(), &m_history);
     QString first;
     writer->write(&first, kPreviewFirstPart);
+    if (m_history.takeReadAgain()) {
+        // Read whole again while the first part was written: the message
+        // starts again from the rows as now read.
+        showHistory();
+        return;
+    }
     showPreview(previewText(std::move(first)));
     if (!writer->atEnd()) {
         m_previewWriter = std::move(writer);
@@ -436,6 +477,10 @@ void CommunicationCenter::appendPreviewPart()
         return;
     QString part;
     m_previewWriter->write(&part, kPreviewPart);
+    if (m_history.takeReadAgain()) {
+        showHistory();
+        return;
+    }
     QTextDocument *document = ui->whatsAppPreview->document();
     // As the whole text set at once: nothing to undo, the view stays where
     // the user has it.
@@ -453,17 +498,21 @@ void CommunicationCenter::appendPreviewPart()
     }
 }
 
-bool CommunicationCenter::whatsAppMessage(const CustomerFigures &figures, CustomerMessage *message) const
+bool CommunicationCenter::messageName(QString *name) const
 {
     if (selectedCustomerId() < 0)
         return false;
-    const QString name = ui->selectedCustomer->text().trimmed();
-    if (name.isEmpty() || name == kNoCustomerName)
+    *name = ui->selectedCustomer->text().trimmed();
+    return !name->isEmpty() && *name != kNoCustomerName;
+}
+
+bool CommunicationCenter::whatsAppMessage(const CustomerFigures &figures, CustomerMessage *message) const
+{
+    if (!messageName(&message->name))
         return false;
-    message->name = name;
     message->figures = figures;
-    message->invoices = m_invoices;
-    message->payments = m_payments;
+    message->invoices = m_history.invoices();
+    message->payments = m_history.payments();
     message->company = greetingCompanyName();
     return true;
 }
@@ -487,7 +536,11 @@ void CommunicationCenter::sendWhatsApp()
         Prompts::warning(this, kWhatsAppTitle, QStringLiteral("The selected customer's mobile number is invalid."));
         return;
     }
-    // Composed again at the moment of sending, with fresh figures.
+    // Composed again at the moment of sending, with fresh figures, from
+    // every row of the histories.
+    m_history.fetchAll();
+    if (m_history.takeReadAgain())
+        showHistory();
     const QString message = composeWhatsAppMessage(loadCustomerFigures(selectedCustomerId()));
     if (message.trimmed().isEmpty())
         return;

@@ -43,6 +43,11 @@ private:
     void showDirectory();
     void clearCustomerDetails();
     void showCustomerDetails(int customerId);
+    // The figures, both histories and the message of the history read.
+    void showHistory();
+    // A part read on that found the history read whole again: it is shown
+    // again once the view that asked for the part is done.
+    void showHistoryAgainLater();
     // The directory entry on that row of the list as filtered; null past it.
     const DirectoryEntry *shownEntry(int row) const;
     int selectedCustomerId() const;
@@ -53,6 +58,8 @@ private:
     // The message's parts from the shown name and histories; false when no
     // customer is selected.
     bool whatsAppMessage(const CustomerFigures &figures, CustomerMessage *message) const;
+    // The name the message greets; false when no customer is selected.
+    bool messageName(QString *name) const;
     // The histories of a page being left, freed a part at a time as events
     // are handled: leaving does not wait for years of rows to be freed.
     void releaseHistoriesLater();
@@ -60,7 +67,7 @@ private:
     void showPreview(const QString &text);
     // A long message shows its first part at once and the rest in parts,
     // written while the page stays responsive.
-    void showMessagePreview(const CustomerFigures &figures);
+    void showMessagePreview();
     void appendPreviewPart();
 
     Ui::CommunicationCenter *ui;
@@ -70,9 +77,9 @@ private:
     // What the search finds, read on the last show, Refresh or keystroke.
     DirectoryStatus m_directoryStatus = DirectoryStatus::Loaded;
     CustomerDirectoryPages m_directory;
-    // What the two history tables show for the selected customer.
-    QList<InvoiceHistoryRow> m_invoices;
-    QList<PaymentHistoryRow> m_payments;
+    // What the two history tables show for the selected customer, read as
+    // they are scrolled and the message is written.
+    CustomerHistory m_history;
     // The message still being written into the preview, if any.
     std::unique_ptr<CustomerMessageWriter> m_previewWriter;
     QTimer *m_previewTimer = nullptr;

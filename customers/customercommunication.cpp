@@ -110,10 +110,17 @@ const char kJoinedHistorySql[] = R"(SELECT s.id, %9, %10, COALESCE(s.total_amoun
 // The same rows from each sale's kept summary: a sale of one item line
 // carries that line, so only sales of several lines look theirs up.
 const char kKeptHistorySql[] = R"(SELECT k.id, %1, %2, COALESCE(k.total_amount,0), %3,
-    k.lines = 1 OR i.invoice_no IS NOT NULL, %4, %5, %6, %7, CAST(k.total_amount AS REAL)
+    k.lines = 1 OR i.invoice_no IS NOT NULL, %4, %5, %6, %7, CAST(k.total_amount AS REAL))";
+const char kKeptHistoryFrom[] = R"(
   FROM customer_sale_history AS k LEFT JOIN invoice_items_history AS i
     ON i.invoice_no = CASE WHEN k.lines > 1 THEN k.number END
   WHERE k.customer_id=? ORDER BY k.date DESC, k.id DESC, i.id ASC)";
+// The same rows with only what the figures and the message's sums add up:
+// the id, the method, the total, whether the row holds a line, its GST and
+// the amount as SUM adds it.
+const char kKeptHistorySumsSql[] = R"(SELECT k.id, %1, COALESCE(k.total_amount,0),
+    k.lines = 1 OR i.invoice_no IS NOT NULL, CASE WHEN k.lines = 1 THEN k.gst ELSE i.gst_amount END,
+    CAST(k.total_amount AS REAL))";
 
 // Each sale as stored with the number its lines are joined by (NULL for
 // none) and how many lines carry it; a sale of one line keeps that line's
@@ -182,6 +189,9 @@ constexpr QStringView kNoNumber = u"-";
 
 // Stored method texts the history read keeps made into text at most.
 constexpr qsizetype kKnownMethods = 16;
+
+// A read to the end of the statement.
+constexpr qsizetype kWhole = std::numeric_limits<qsizetype>::max();
 
 // A money amount at or below this reads as nothing in the message.
 constexpr double kMessageZero = 0.005;
@@ -1152,11 +1162,22 @@ QString keptHistorySql(bool asBytes)
             .arg(QString::fromLatin1(kept), QString::fromLatin1(column));
     };
     return QString::fromLatin1(kKeptHistorySql)
-        .arg(textFrom(QStringLiteral("k.date"), kSales, "date"),
-             textFrom(QStringLiteral("k.invoice_no"), kSales, "invoice_no"),
-             textFrom(QStringLiteral("k.payment_method"), kSales, "payment_method"),
-             textFrom(line("product", "product_name"), kItems, "product_name"), line("qty", "qty"),
-             line("taxable", "taxable_amount"), line("gst", "gst_amount"));
+               .arg(textFrom(QStringLiteral("k.date"), kSales, "date"),
+                    textFrom(QStringLiteral("k.invoice_no"), kSales, "invoice_no"),
+                    textFrom(QStringLiteral("k.payment_method"), kSales, "payment_method"),
+                    textFrom(line("product", "product_name"), kItems, "product_name"), line("qty", "qty"),
+                    line("taxable", "taxable_amount"), line("gst", "gst_amount"))
+           + QLatin1String(kKeptHistoryFrom);
+}
+
+QString keptHistorySumsSql()
+{
+    const QString method = QStringLiteral("k.payment_method");
+    return QString::fromLatin1(kKeptHistorySumsSql)
+               .arg(hasTextAffinity(kSales, QStringLiteral("payment_method"))
+                        ? QStringLiteral("CAST(%1 AS BLOB)").arg(method)
+                        : method)
+           + QLatin1String(kKeptHistoryFrom);
 }
 
 #ifdef ORVIQ_SHARED_SQLITE
@@ -1187,6 +1208,8 @@ public:
         m_stepped = true;
         return m_step == SQLITE_ROW || m_step == SQLITE_DONE;
     }
+    // The next next() gives the row just read again.
+    void hold() { m_stepped = true; }
     // As QSqlQuery::next: a later error ends the rows.
     bool next()
     {
@@ -1294,6 +1317,11 @@ qint64 rowInteger(const ConnectionRows &q, int i)
 {
     return q.integer(i);
 }
+
+void holdRow(ConnectionRows &q)
+{
+    q.hold();
+}
 #endif
 
 bool rowText(const QSqlQuery &q, int i, QString *text)
@@ -1322,8 +1350,48 @@ qint64 rowInteger(const QSqlQuery &q, int i)
     return q.value(i).toLongLong();
 }
 
-template<typename Rows>
-JoinedRead readJoinedHistory(Rows &q, QList<InvoiceHistoryRow> *rows);
+// The joined statement's rows made into history rows, a sale at a time;
+// what repeats from row to row is kept from one part to the next.
+class JoinedHistoryRows
+{
+public:
+    // Reads sales onto rows until the statement ends (atEnd then true) or,
+    // once until rows are held, the next sale begins: its first row waits
+    // for the next part. NotJoinable or NotPlainText (rows emptied) as the
+    // history reads them apart.
+    template<typename Rows>
+    JoinedRead read(Rows &q, QList<InvoiceHistoryRow> *rows, qsizetype until, bool *atEnd);
+
+private:
+    // The sale read last takes its lines' list.
+    void finish(QList<InvoiceHistoryRow> *rows);
+
+    qint64 m_saleId = 0;
+    bool m_started = false;
+    // "name (qty), …" of the sale's lines, as they are read.
+    QString m_names;
+    // Days, methods and quantities repeat from row to row: each is made
+    // into its text once, and equal texts share one copy.
+    // The day of the row before as its stored bytes, when it was stored so.
+    QByteArray m_storedDayBytes;
+    bool m_storedDayIsBytes = false;
+    QString m_storedDay;
+    QString m_shownDay;
+    // A book holds a few method texts, mixed from sale to sale: each
+    // stored one is made into its text once.
+    QList<std::pair<QByteArray, QString>> m_methods;
+    QString m_lastMethod;
+    QHash<double, QString> m_quantities;
+    QString m_text;
+    QVariant m_held;
+    QByteArrayView m_bytes;
+};
+
+// A whole read never waits for a next part.
+void holdRow(QSqlQuery &)
+{
+    Q_UNREACHABLE();
+}
 
 JoinedRead loadJoinedHistory(int customerId, bool asBytes, bool kept, QList<InvoiceHistoryRow> *rows)
 {
@@ -1331,11 +1399,12 @@ JoinedRead loadJoinedHistory(int customerId, bool asBytes, bool kept, QList<Invo
     const QString sql = kept ? keptHistorySql(asBytes) : joinedHistorySql(asBytes);
     if (sql.isEmpty())
         return JoinedRead::NotJoinable;
+    bool atEnd = true;
 #ifdef ORVIQ_SHARED_SQLITE
     if (sqlite3 *connection = bookConnection()) {
         ConnectionRows direct(connection, sql, customerId);
         if (direct.prepared())
-            return direct.exec() ? readJoinedHistory(direct, rows) : JoinedRead::NotJoinable;
+            return direct.exec() ? JoinedHistoryRows().read(direct, rows, kWhole, &atEnd) : JoinedRead::NotJoinable;
     }
 #endif
     QSqlQuery q(appDatabase());
@@ -1345,97 +1414,72 @@ JoinedRead loadJoinedHistory(int customerId, bool asBytes, bool kept, QList<Invo
     q.addBindValue(customerId);
     if (!q.exec())
         return JoinedRead::NotJoinable;
-    return readJoinedHistory(q, rows);
+    return JoinedHistoryRows().read(q, rows, kWhole, &atEnd);
 }
 
 template<typename Rows>
-JoinedRead readJoinedHistory(Rows &q, QList<InvoiceHistoryRow> *rows)
+JoinedRead JoinedHistoryRows::read(Rows &q, QList<InvoiceHistoryRow> *rows, qsizetype until, bool *atEnd)
 {
-    qint64 saleId = 0;
-    bool started = false;
-    // "name (qty), …" of the sale's lines, as they are read.
-    QString names;
-    // Days, methods and quantities repeat from row to row: each is made
-    // into its text once, and equal texts share one copy.
-    // The day of the row before as its stored bytes, when it was stored so.
-    QByteArray storedDayBytes;
-    bool storedDayIsBytes = false;
-    QString storedDay;
-    QString shownDay;
-    // A book holds a few method texts, mixed from sale to sale: each
-    // stored one is made into its text once.
-    QList<std::pair<QByteArray, QString>> methods;
-    QString lastMethod;
-    QHash<double, QString> quantities;
-    const auto finish = [&] {
-        if (!started)
-            return;
-        InvoiceHistoryRow &r = rows->last();
-        if (names.isEmpty())
-            return;
-        r.items = std::move(names);
-        r.items.squeeze();
-        names = QString();
-        // Lines stored with GST but without their taxable value.
-        if (r.taxable <= 0 && r.gst > 0)
-            r.taxable = r.total - r.gst > 0 ? r.total - r.gst : 0.0;
-    };
     const auto notPlain = [rows] {
         rows->clear();
         return JoinedRead::NotPlainText;
     };
-    QString text;
-    QVariant held;
-    QByteArrayView bytes;
     while (q.next()) {
         const qint64 id = rowInteger(q, 0);
-        if (!started || id != saleId) {
-            finish();
-            // Bytes equal to the day before read as the same text.
-            const bool dayIsBytes = rowBytes(q, 1, &held, &bytes);
-            if (!started || !dayIsBytes || !storedDayIsBytes || bytes != QByteArrayView(storedDayBytes)) {
-                if (!rowText(q, 1, &text))
-                    return notPlain();
-                if (!started || text != storedDay) {
-                    storedDay = text;
-                    shownDay = accountDisplayDate(storedDay);
-                }
-                storedDayIsBytes = dayIsBytes;
-                if (dayIsBytes)
-                    storedDayBytes = bytes.toByteArray();
+        if (!m_started || id != m_saleId) {
+            finish(rows);
+            // Enough read: the next sale waits for the next part.
+            if (m_started && rows->size() >= until) {
+                holdRow(q);
+                *atEnd = false;
+                return JoinedRead::Read;
             }
-            started = true;
-            saleId = id;
+            // Bytes equal to the day before read as the same text.
+            const bool dayIsBytes = rowBytes(q, 1, &m_held, &m_bytes);
+            if (!m_started || !dayIsBytes || !m_storedDayIsBytes || m_bytes != QByteArrayView(m_storedDayBytes)) {
+                if (!rowText(q, 1, &m_text))
+                    return notPlain();
+                if (!m_started || m_text != m_storedDay) {
+                    m_storedDay = m_text;
+                    m_shownDay = accountDisplayDate(m_storedDay);
+                }
+                m_storedDayIsBytes = dayIsBytes;
+                if (dayIsBytes)
+                    m_storedDayBytes = m_bytes.toByteArray();
+            }
+            m_started = true;
+            m_saleId = id;
             InvoiceHistoryRow r;
-            r.date = shownDay;
-            if (!rowText(q, 2, &text))
+            r.date = m_shownDay;
+            if (!rowText(q, 2, &m_text))
                 return notPlain();
             // A number without blanks at its ends, the most, is kept as read.
-            const bool bare = text.isEmpty() || (!text.front().isSpace() && !text.back().isSpace());
-            r.number = bare ? text : text.trimmed();
-            if (!bare && r.number != spacesTrimmed(text)) {
+            const bool bare = m_text.isEmpty() || (!m_text.front().isSpace() && !m_text.back().isSpace());
+            r.number = bare ? m_text : m_text.trimmed();
+            if (!bare && r.number != spacesTrimmed(m_text)) {
                 rows->clear();
                 return JoinedRead::NotJoinable;
             }
             r.total = rowNumber(q, 3);
-            const bool methodIsBytes = rowBytes(q, 4, &held, &bytes);
-            const auto known = methodIsBytes ? std::find_if(methods.cbegin(), methods.cend(),
+            const bool methodIsBytes = rowBytes(q, 4, &m_held, &m_bytes);
+            const QByteArrayView bytes = m_bytes;
+            const auto known = methodIsBytes ? std::find_if(m_methods.cbegin(), m_methods.cend(),
                                                             [bytes](const std::pair<QByteArray, QString> &m) {
                                                                 return QByteArrayView(m.first) == bytes;
                                                             })
-                                             : methods.cend();
-            if (known != methods.cend()) {
+                                             : m_methods.cend();
+            if (known != m_methods.cend()) {
                 r.method = known->second;
             } else {
-                if (!rowText(q, 4, &text))
+                if (!rowText(q, 4, &m_text))
                     return notPlain();
-                r.method = textOr(text, QStringLiteral("-"));
-                if (r.method == lastMethod)
-                    r.method = lastMethod;
+                r.method = textOr(m_text, QStringLiteral("-"));
+                if (r.method == m_lastMethod)
+                    r.method = m_lastMethod;
                 else
-                    lastMethod = r.method;
-                if (methodIsBytes && methods.size() < kKnownMethods)
-                    methods.append({bytes.toByteArray(), r.method});
+                    m_lastMethod = r.method;
+                if (methodIsBytes && m_methods.size() < kKnownMethods)
+                    m_methods.append({bytes.toByteArray(), r.method});
             }
             r.summed = rowNumber(q, 10);
             r.items = QStringLiteral("-");
@@ -1446,24 +1490,38 @@ JoinedRead readJoinedHistory(Rows &q, QList<InvoiceHistoryRow> *rows)
             continue;
         InvoiceHistoryRow &r = rows->last();
         const double lineQty = rowNumber(q, 7);
-        auto qty = quantities.constFind(lineQty);
-        if (qty == quantities.cend())
-            qty = quantities.insert(lineQty, quantityText(lineQty));
-        if (!rowText(q, 6, &text))
+        auto qty = m_quantities.constFind(lineQty);
+        if (qty == m_quantities.cend())
+            qty = m_quantities.insert(lineQty, quantityText(lineQty));
+        if (!rowText(q, 6, &m_text))
             return notPlain();
         // A sale's first line makes its list in one piece of the list's
         // length; further lines are added to it.
-        const QString product = textOr(text, QStringLiteral("Item"));
-        if (names.isEmpty())
-            names = product % u" (" % *qty % u')';
+        const QString product = textOr(m_text, QStringLiteral("Item"));
+        if (m_names.isEmpty())
+            m_names = product % u" (" % *qty % u')';
         else
-            names += u", " % product % u" (" % *qty % u')';
+            m_names += u", " % product % u" (" % *qty % u')';
         r.qty += lineQty;
         r.taxable += rowNumber(q, 8);
         r.gst += rowNumber(q, 9);
     }
-    finish();
+    finish(rows);
+    *atEnd = true;
     return JoinedRead::Read;
+}
+
+void JoinedHistoryRows::finish(QList<InvoiceHistoryRow> *rows)
+{
+    if (!m_started || m_names.isEmpty())
+        return;
+    InvoiceHistoryRow &r = rows->last();
+    r.items = std::move(m_names);
+    r.items.squeeze();
+    m_names = QString();
+    // Lines stored with GST but without their taxable value.
+    if (r.taxable <= 0 && r.gst > 0)
+        r.taxable = r.total - r.gst > 0 ? r.total - r.gst : 0.0;
 }
 
 } // namespace
@@ -1566,13 +1624,18 @@ QList<InvoiceHistoryRow> loadInvoiceHistory(int customerId)
 
 namespace {
 
-// The receipts above 0 of a statement's rows; false (nothing kept) when a
-// text read as bytes is not plain UTF-8.
+// The receipts above 0 of a statement's rows, until the statement ends
+// (atEnd then true) or rows holds until of them; false (nothing kept) when
+// a text read as bytes is not plain UTF-8.
 template<typename Rows>
-bool readPaymentRows(Rows &q, QList<PaymentHistoryRow> *rows)
+bool readPaymentRows(Rows &q, QList<PaymentHistoryRow> *rows, qsizetype until, bool *atEnd)
 {
     QString text;
-    while (q.next()) {
+    while (rows->size() < until) {
+        if (!q.next()) {
+            *atEnd = true;
+            return true;
+        }
         PaymentHistoryRow r;
         r.amount = rowNumber(q, 2);
         if (r.amount <= 0)
@@ -1588,15 +1651,14 @@ bool readPaymentRows(Rows &q, QList<PaymentHistoryRow> *rows)
         r.mode = textOr(text, QStringLiteral("Payment"));
         rows->append(std::move(r));
     }
+    *atEnd = false;
     return true;
 }
 
-// The receipts as in loadPaymentHistory. With asBytes the text columns of
-// text affinity are read as their stored bytes; false (nothing kept) when
-// one of them is not plain UTF-8.
-bool readPaymentHistory(int customerId, bool asBytes, QList<PaymentHistoryRow> *rows)
+// The statement of the receipts as in loadPaymentHistory. With asBytes the
+// text columns of text affinity are read as their stored bytes.
+QString paymentHistorySql(bool asBytes)
 {
-    rows->clear();
     const QString date =
         firstExistingColumn(kPaymentRecordsTable, {QStringLiteral("date"), QStringLiteral("payment_date")});
     const QString number = firstExistingColumn(
@@ -1612,16 +1674,23 @@ bool readPaymentHistory(int customerId, bool asBytes, QList<PaymentHistoryRow> *
                    ? QStringLiteral("CAST(%1 AS BLOB)").arg(column)
                    : orConstant(column);
     };
+    return QString::fromLatin1(kPaymentHistorySql)
+        .arg(textFrom(date), textFrom(number), textFrom(mode), typed ? QString::fromLatin1(kCustomerParty) : QString(),
+             newestFirst(kPaymentRecordsTable, date));
+}
 
-    const QString sql = QString::fromLatin1(kPaymentHistorySql)
-                            .arg(textFrom(date), textFrom(number), textFrom(mode),
-                                 typed ? QString::fromLatin1(kCustomerParty) : QString(),
-                                 newestFirst(kPaymentRecordsTable, date));
+// The receipts as in loadPaymentHistory; false (nothing kept) when a text
+// read as bytes is not plain UTF-8.
+bool readPaymentHistory(int customerId, bool asBytes, QList<PaymentHistoryRow> *rows)
+{
+    rows->clear();
+    const QString sql = paymentHistorySql(asBytes);
+    bool atEnd = true;
 #ifdef ORVIQ_SHARED_SQLITE
     if (sqlite3 *connection = bookConnection()) {
         ConnectionRows direct(connection, sql, customerId);
         if (direct.prepared())
-            return !direct.exec() || readPaymentRows(direct, rows);
+            return !direct.exec() || readPaymentRows(direct, rows, kWhole, &atEnd);
     }
 #endif
     QSqlQuery q(appDatabase());
@@ -1631,7 +1700,7 @@ bool readPaymentHistory(int customerId, bool asBytes, QList<PaymentHistoryRow> *
     q.addBindValue(customerId);
     if (!q.exec())
         return true;
-    return readPaymentRows(q, rows);
+    return readPaymentRows(q, rows, kWhole, &atEnd);
 }
 
 } // namespace
@@ -1665,16 +1734,49 @@ QString greetingCompanyName()
     return QStringLiteral("Orvi-Q");
 }
 
+namespace {
+
+// The message's sums of the history's rows: the amounts as the table shows
+// them, to the paisa.
+void addMessageSums(const QList<InvoiceHistoryRow> &invoices, double *gstSum, double *cashTotal)
+{
+    CashMethodTest isCash;
+    for (const InvoiceHistoryRow &r : invoices) {
+        *gstSum += roundToPaise(r.gst);
+        if (isCash(r.method))
+            *cashTotal += roundToPaise(r.total);
+    }
+}
+
+// History rows the message reads on at a time.
+constexpr int kMessageRows = 512;
+
+} // namespace
+
 CustomerMessageWriter::CustomerMessageWriter(CustomerMessage message)
     : m_message(std::move(message))
 {
-    // The sums are of the amounts as the table shows them, to the paisa.
-    CashMethodTest isCash;
-    for (const InvoiceHistoryRow &r : m_message.invoices) {
-        m_gstSum += roundToPaise(r.gst);
-        if (isCash(r.method))
-            m_cashTotal += roundToPaise(r.total);
-    }
+    addMessageSums(m_message.invoices, &m_gstSum, &m_cashTotal);
+}
+
+CustomerMessageWriter::CustomerMessageWriter(const QString &name, const QString &company, CustomerHistory *history)
+    : m_history(history)
+{
+    m_message.name = name;
+    m_message.company = company;
+    m_message.figures = history->figures();
+    m_gstSum = history->gstSum();
+    m_cashTotal = history->cashTotal();
+}
+
+const QList<InvoiceHistoryRow> &CustomerMessageWriter::invoices() const
+{
+    return m_history ? m_history->invoices() : m_message.invoices;
+}
+
+const QList<PaymentHistoryRow> &CustomerMessageWriter::payments() const
+{
+    return m_history ? m_history->payments() : m_message.payments;
 }
 
 void CustomerMessageWriter::write(QString *text, int minimum)
@@ -1694,7 +1796,7 @@ void CustomerMessageWriter::write(QString *text, int minimum)
         if (m_gstSum > kMessageZero)
             *text += QStringLiteral("GST Included / Paid: %1\n").arg(formatRupees(m_gstSum));
         *text += QStringLiteral("Current Outstanding: %1\n").arg(formatRupees(due));
-        if (!m.invoices.isEmpty())
+        if (!invoices().isEmpty())
             *text += QStringLiteral("\nProducts / Sales History\n");
         m_stage = Stage::Sales;
         m_next = 0;
@@ -1703,14 +1805,19 @@ void CustomerMessageWriter::write(QString *text, int minimum)
     // table shows it.
     CashMethodTest isCash;
     while (m_stage == Stage::Sales && !enough()) {
-        if (m_next >= m.invoices.size()) {
-            if (!m.payments.isEmpty())
+        if (m_next >= invoices().size() && m_history && !m_history->invoicesAtEnd()) {
+            m_history->fetchInvoices(kMessageRows);
+            if (m_next < invoices().size())
+                continue;
+        }
+        if (m_next >= invoices().size()) {
+            if (!payments().isEmpty())
                 *text += QStringLiteral("\nPayment History\n");
             m_stage = Stage::Payments;
             m_next = 0;
             break;
         }
-        const InvoiceHistoryRow &r = m.invoices.at(m_next++);
+        const InvoiceHistoryRow &r = invoices().at(m_next++);
         if (r.items.isEmpty() || r.items == QLatin1String("-"))
             continue;
         // Each entry's text goes on in one piece, its length counted first:
@@ -1729,11 +1836,16 @@ void CustomerMessageWriter::write(QString *text, int minimum)
         *text += u'\n';
     }
     while (m_stage == Stage::Payments && !enough()) {
-        if (m_next >= m.payments.size()) {
+        if (m_next >= payments().size() && m_history && !m_history->paymentsAtEnd()) {
+            m_history->fetchPayments(kMessageRows);
+            if (m_next < payments().size())
+                continue;
+        }
+        if (m_next >= payments().size()) {
             m_stage = Stage::Closing;
             break;
         }
-        const PaymentHistoryRow &r = m.payments.at(m_next++);
+        const PaymentHistoryRow &r = payments().at(m_next++);
         *text += u"\nDate: " % r.date % u"\nReceipt No: " % r.number % u"\nPayment Mode: " % r.mode
                  % u"\nPayment Received: ";
         appendRupees(text, r.amount);
@@ -1763,4 +1875,290 @@ QString composeCustomerMessage(const CustomerMessage &m)
     while (!writer.atEnd())
         writer.write(&text, std::numeric_limits<int>::max());
     return text;
+}
+
+// ----- history in parts ----------------------------------------------------------
+
+namespace {
+
+// What the figures and the message add up over a customer's sales.
+struct HistorySums
+{
+    CustomerFigures figures; // all but the receipts
+    double cashSales = 0;
+    double gstSum = 0;
+    double cashTotal = 0;
+};
+
+} // namespace
+
+// The statements of a history read in parts.
+class CustomerHistory::Parts
+{
+public:
+#ifdef ORVIQ_SHARED_SQLITE
+    // Each null once read to its end.
+    std::unique_ptr<ConnectionRows> sales;
+    JoinedHistoryRows salesRows;
+    std::unique_ptr<ConnectionRows> receipts;
+#endif
+    bool salesOpen() const;
+    bool receiptsOpen() const;
+};
+
+#ifdef ORVIQ_SHARED_SQLITE
+bool CustomerHistory::Parts::salesOpen() const
+{
+    return sales != nullptr;
+}
+
+bool CustomerHistory::Parts::receiptsOpen() const
+{
+    return receipts != nullptr;
+}
+
+namespace {
+
+// The figures and the message's sums of the customer's sales from the kept
+// summaries, added up as customerFiguresOf and the message add them from
+// the history's rows: the same rows in the same order, so the same sums.
+// False when a method is not plain text or the rows cannot be read.
+bool sumKeptHistory(sqlite3 *connection, int customerId, HistorySums *sums)
+{
+    ConnectionRows q(connection, keptHistorySumsSql(), customerId);
+    if (!q.prepared() || !q.exec())
+        return false;
+    struct Method
+    {
+        QByteArray bytes;
+        bool credit = false;
+        bool cash = false;
+    };
+    // A book holds a few method texts: each stored one is judged once.
+    QList<Method> methods;
+    QString text;
+    QVariant held;
+    QByteArrayView bytes;
+    qint64 saleId = 0;
+    bool started = false;
+    double total = 0;
+    double summed = 0;
+    double gst = 0;
+    bool credit = false;
+    bool cash = false;
+    const auto finish = [&] {
+        if (!started)
+            return;
+        CustomerFigures &f = sums->figures;
+        f.totalSales += summed;
+        if (credit)
+            f.creditSales += summed;
+        else if (cash)
+            sums->cashSales += summed;
+        sums->gstSum += roundToPaise(gst);
+        if (cash)
+            sums->cashTotal += roundToPaise(total);
+    };
+    while (q.next()) {
+        const qint64 id = rowInteger(q, 0);
+        if (!started || id != saleId) {
+            finish();
+            started = true;
+            saleId = id;
+            total = rowNumber(q, 2);
+            summed = rowNumber(q, 5);
+            gst = 0;
+            const bool isBytes = rowBytes(q, 1, &held, &bytes);
+            const auto sameBytes = [&bytes](const Method &m) { return QByteArrayView(m.bytes) == bytes; };
+            const auto known =
+                isBytes ? std::find_if(methods.cbegin(), methods.cend(), sameBytes) : methods.cend();
+            if (known != methods.cend()) {
+                credit = known->credit;
+                cash = known->cash;
+            } else {
+                if (!rowText(q, 1, &text))
+                    return false;
+                const QString method = textOr(text, QStringLiteral("-"));
+                credit = isCreditMethod(method);
+                cash = isCashMethod(method);
+                if (isBytes && methods.size() < kKnownMethods)
+                    methods.append({bytes.toByteArray(), credit, cash});
+            }
+        }
+        // 1 when the row holds one of the sale's lines.
+        if (rowInteger(q, 3) == 1)
+            gst += rowNumber(q, 4);
+    }
+    finish();
+    return true;
+}
+
+} // namespace
+#else
+bool CustomerHistory::Parts::salesOpen() const
+{
+    return false;
+}
+
+bool CustomerHistory::Parts::receiptsOpen() const
+{
+    return false;
+}
+#endif
+
+CustomerHistory::CustomerHistory() = default;
+
+CustomerHistory::~CustomerHistory() = default;
+
+void CustomerHistory::clear()
+{
+    // The statements end before the rows go.
+    m_parts.reset();
+    m_customerId = 0;
+    m_figures = CustomerFigures();
+    m_gstSum = 0;
+    m_cashTotal = 0;
+    // Emptied with their storage: years of rows are not kept for the next.
+    m_invoices = QList<InvoiceHistoryRow>();
+    m_payments = QList<PaymentHistoryRow>();
+    m_readAgain = false;
+}
+
+void CustomerHistory::readWhole()
+{
+    m_parts.reset();
+    m_invoices = loadInvoiceHistory(m_customerId);
+    m_payments = loadPaymentHistory(m_customerId);
+    m_figures = customerFiguresOf(m_customerId, m_invoices);
+    m_gstSum = 0;
+    m_cashTotal = 0;
+    addMessageSums(m_invoices, &m_gstSum, &m_cashTotal);
+}
+
+void CustomerHistory::load(int customerId, int firstRows)
+{
+    clear();
+    m_customerId = customerId;
+#ifdef ORVIQ_SHARED_SQLITE
+    sqlite3 *connection = customerId > 0 && databaseAvailable() ? bookConnection() : nullptr;
+    HistorySums sums;
+    if (!connection || !saleHistoryKept() || !sumKeptHistory(connection, customerId, &sums)) {
+        readWhole();
+        return;
+    }
+    auto parts = std::make_unique<Parts>();
+    parts->sales = std::make_unique<ConnectionRows>(connection, keptHistorySql(true), customerId);
+    bool atEnd = true;
+    if (!parts->sales->prepared() || !parts->sales->exec()
+        || parts->salesRows.read(*parts->sales, &m_invoices, std::max(firstRows, 1), &atEnd) != JoinedRead::Read) {
+        readWhole();
+        return;
+    }
+    if (atEnd)
+        parts->sales.reset();
+    if (hasTableWith(kPaymentRecordsTable, {kReceiptCustomerColumn, QStringLiteral("amount")})) {
+        parts->receipts = std::make_unique<ConnectionRows>(connection, paymentHistorySql(true), customerId);
+        bool receiptsAtEnd = true;
+        if (!parts->receipts->prepared()) {
+            parts->receipts.reset();
+            m_payments = loadPaymentHistory(customerId);
+        } else if (!parts->receipts->exec()) {
+            parts->receipts.reset();
+        } else if (!readPaymentRows(*parts->receipts, &m_payments, std::max(firstRows, 1), &receiptsAtEnd)) {
+            // A receipt whose texts are not plain UTF-8: read whole as before.
+            parts->receipts.reset();
+            m_payments = loadPaymentHistory(customerId);
+        } else if (receiptsAtEnd) {
+            parts->receipts.reset();
+        }
+    }
+    m_figures = sums.figures;
+    m_figures.opening = storedCustomerBalance(customerId);
+    m_figures.received = sums.cashSales + receiptsTotal(customerId);
+    m_gstSum = sums.gstSum;
+    m_cashTotal = sums.cashTotal;
+    m_parts = std::move(parts);
+#else
+    Q_UNUSED(firstRows);
+    readWhole();
+#endif
+}
+
+bool CustomerHistory::invoicesAtEnd() const
+{
+    return !m_parts || !m_parts->salesOpen();
+}
+
+bool CustomerHistory::paymentsAtEnd() const
+{
+    return !m_parts || !m_parts->receiptsOpen();
+}
+
+void CustomerHistory::fetchInvoices(int rows)
+{
+#ifdef ORVIQ_SHARED_SQLITE
+    if (invoicesAtEnd())
+        return;
+    bool atEnd = true;
+    if (m_parts->salesRows.read(*m_parts->sales, &m_invoices, m_invoices.size() + std::max(rows, 1), &atEnd)
+        != JoinedRead::Read) {
+        // The rows are emptied: every sale is read again the whole way.
+        m_parts->sales.reset();
+        m_invoices = loadInvoiceHistory(m_customerId);
+        m_figures = customerFiguresOf(m_customerId, m_invoices);
+        m_gstSum = 0;
+        m_cashTotal = 0;
+        addMessageSums(m_invoices, &m_gstSum, &m_cashTotal);
+        m_readAgain = true;
+        return;
+    }
+    if (atEnd)
+        m_parts->sales.reset();
+#else
+    Q_UNUSED(rows);
+#endif
+}
+
+void CustomerHistory::fetchPayments(int rows)
+{
+#ifdef ORVIQ_SHARED_SQLITE
+    if (paymentsAtEnd())
+        return;
+    bool atEnd = true;
+    if (!readPaymentRows(*m_parts->receipts, &m_payments, m_payments.size() + std::max(rows, 1), &atEnd)) {
+        // Read whole as text: the receipts read before come out the same.
+        m_parts->receipts.reset();
+        m_payments = loadPaymentHistory(m_customerId);
+        return;
+    }
+    if (atEnd)
+        m_parts->receipts.reset();
+#else
+    Q_UNUSED(rows);
+#endif
+}
+
+void CustomerHistory::fetchAll()
+{
+    while (!invoicesAtEnd())
+        fetchInvoices(kMessageRows);
+    while (!paymentsAtEnd())
+        fetchPayments(kMessageRows);
+}
+
+bool CustomerHistory::takeReadAgain()
+{
+    return std::exchange(m_readAgain, false);
+}
+
+QList<InvoiceHistoryRow> CustomerHistory::takeInvoices()
+{
+    m_parts.reset();
+    return std::exchange(m_invoices, QList<InvoiceHistoryRow>());
+}
+
+QList<PaymentHistoryRow> CustomerHistory::takePayments()
+{
+    m_parts.reset();
+    return std::exchange(m_payments, QList<PaymentHistoryRow>());
 }

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <memory>
+
 // ----- directory -------------------------------------------------------------
 
 struct DirectoryEntry
@@ -220,6 +222,64 @@ QList<PaymentHistoryRow> loadPaymentHistory(int customerId);
 // as loadInvoiceHistory read them, so years of sales are not read twice.
 CustomerFigures customerFiguresOf(int customerId, const QList<InvoiceHistoryRow> &invoices);
 
+// The sales and receipts of one customer as the communication centre shows
+// them, with the figures and the message's sums over every sale. Where the
+// sales' summaries are kept, the figures and sums come first from one pass
+// over the customer's sales that makes no texts (the same rows in the same
+// order as the history, so the same sums), and the rows a part at a time
+// as they are asked for, from statements kept open until their last row;
+// elsewhere everything is read whole as before.
+class CustomerHistory
+{
+public:
+    CustomerHistory();
+    ~CustomerHistory();
+    CustomerHistory(const CustomerHistory &) = delete;
+    CustomerHistory &operator=(const CustomerHistory &) = delete;
+
+    // Reads the customer's figures and at least firstRows rows of each
+    // history, where it has so many.
+    void load(int customerId, int firstRows);
+    void clear();
+
+    int customerId() const { return m_customerId; }
+    const CustomerFigures &figures() const { return m_figures; }
+    // The GST and the cash sales of every sale, to the paisa, as the
+    // message adds them up.
+    double gstSum() const { return m_gstSum; }
+    double cashTotal() const { return m_cashTotal; }
+    const QList<InvoiceHistoryRow> &invoices() const { return m_invoices; }
+    const QList<PaymentHistoryRow> &payments() const { return m_payments; }
+    bool invoicesAtEnd() const;
+    bool paymentsAtEnd() const;
+    // Reads up to rows more of a history.
+    void fetchInvoices(int rows);
+    void fetchPayments(int rows);
+    void fetchAll();
+    // Whether a later part held a sale the parts cannot read (a text that
+    // is not plain UTF-8, a number with blanks other than spaces around
+    // it): then the sales were read whole again as before, figures too, and
+    // rows shown before may differ. Cleared by asking.
+    bool takeReadAgain();
+    // The rows as read, let go of: the history is empty after.
+    QList<InvoiceHistoryRow> takeInvoices();
+    QList<PaymentHistoryRow> takePayments();
+
+private:
+    class Parts;
+    void readWhole();
+
+    int m_customerId = 0;
+    CustomerFigures m_figures;
+    double m_gstSum = 0;
+    double m_cashTotal = 0;
+    QList<InvoiceHistoryRow> m_invoices;
+    QList<PaymentHistoryRow> m_payments;
+    bool m_readAgain = false;
+    // The statements still open; null once both histories are read whole.
+    std::unique_ptr<Parts> m_parts;
+};
+
 // ----- message ---------------------------------------------------------------
 
 // The name that signs the message: the first company_profile row's company,
@@ -246,6 +306,9 @@ class CustomerMessageWriter
 {
 public:
     explicit CustomerMessageWriter(CustomerMessage message);
+    // The message of a history read in parts: its rows are read on from it
+    // as they are written.
+    CustomerMessageWriter(const QString &name, const QString &company, CustomerHistory *history);
 
     bool atEnd() const { return m_stage == Stage::Done; }
     // Appends the next lines to text, at least minimum characters of them
@@ -255,7 +318,11 @@ public:
 private:
     enum class Stage { Figures, Sales, Payments, Closing, Done };
 
+    const QList<InvoiceHistoryRow> &invoices() const;
+    const QList<PaymentHistoryRow> &payments() const;
+
     CustomerMessage m_message;
+    CustomerHistory *m_history = nullptr;
     double m_gstSum = 0;
     double m_cashTotal = 0;
     Stage m_stage = Stage::Figures;

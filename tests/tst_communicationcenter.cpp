@@ -38,6 +38,8 @@ private slots:
     void hiddenPageKeepsNoCustomer();
     void longHistoryLeftAndPickedAgain();
     void longMessageReachesThePreviewWhole();
+    void historyReadAsItScrolls_data();
+    void historyReadAsItScrolls();
     void sendNumbers_data();
     void sendNumbers();
     void sendWithoutPhone();
@@ -405,6 +407,103 @@ void CommunicationCenterTest::longMessageReachesThePreviewWhole()
     QVERIFY(preview().startsWith("Dear Unnamed Customer,\n\n"));
     QVERIFY(!preview().contains("INV-2025-"));
     QVERIFY(preview().endsWith("\n\nRegards,\nOrvi-Q"));
+}
+
+void CommunicationCenterTest::historyReadAsItScrolls_data()
+{
+    QTest::addColumn<bool>("oddNumber");
+    QTest::newRow("kept summaries") << false;
+    // The oldest sale's number holds a tab: once the parts reach it, the
+    // history is read whole again and shown again.
+    QTest::newRow("a number the parts cannot read") << true;
+}
+
+// Years of sales from the kept summaries: the tables show their first rows
+// and read the rest as they are scrolled, and the figures and the message
+// are those of the whole read.
+void CommunicationCenterTest::historyReadAsItScrolls()
+{
+    QFETCH(bool, oddNumber);
+    smallBook();
+    QVERIFY(m_db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2500) "
+                       "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                       "SELECT printf('INV-2025-%04d', i), 1, 100 + i / 3.0, printf('2025-%02d-01', 1 + i % 12), "
+                       "CASE i % 3 WHEN 0 THEN 'Cash' WHEN 1 THEN 'Credit (Udhaar)' ELSE 'UPI' END FROM n"));
+    QVERIFY(m_db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2500) "
+                       "INSERT INTO invoice_items_history (invoice_no, product_name, qty, rate, total_amount, "
+                       "gst_amount) SELECT printf('INV-2025-%04d', i), 'Tea ' || i, 1, 100, 100, i / 7.0 FROM n "
+                       "UNION ALL SELECT printf('INV-2025-%04d', i), 'Gum', 2, 5, 10, 0.9 FROM n WHERE i % 4 = 0"));
+    QVERIFY(m_db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                       "INSERT INTO payment_records (date, customer_id, receipt_no, party_type, amount, payment_mode) "
+                       "SELECT printf('2025-%02d-02', 1 + i % 12), 1, 'REC-' || i, 'customer', i, 'Cash' FROM n"));
+    if (oddNumber)
+        QVERIFY(m_db->exec("UPDATE sales_ledgers SET invoice_no = invoice_no || char(9), date = '2024-01-01' "
+                           "WHERE invoice_no = 'INV-2025-0100'"));
+    ensureCustomerSaleHistory();
+    QVERIFY(!keptInvoiceHistoryStatement().isEmpty());
+
+    CustomerMessage m;
+    m.name = QStringLiteral("Asha Traders");
+    m.invoices = loadInvoiceHistory(1);
+    m.payments = loadPaymentHistory(1);
+    m.figures = customerFiguresOf(1, m.invoices);
+    m.company = greetingCompanyName();
+    QCOMPARE(m.invoices.size(), 2502);
+    QCOMPARE(m.payments.size(), 301);
+    QStringList numbers;
+    QStringList items;
+    for (const InvoiceHistoryRow &r : std::as_const(m.invoices)) {
+        numbers << r.cell(1);
+        items << r.cell(2);
+    }
+    QStringList receipts;
+    for (const PaymentHistoryRow &r : std::as_const(m.payments))
+        receipts << r.cell(1);
+
+    showPage();
+    selectCustomer(1);
+    QCOMPARE(rows("invoiceTable"), 200);
+    QCOMPARE(rows("paymentTable"), 200);
+    QCOMPARE(columnTexts("invoiceTable", 1), numbers.mid(0, 200));
+    QCOMPARE(label("statusLabel")->text(), customerSummaryLine(m.figures));
+    QVERIFY(preview().startsWith(composeCustomerMessage(m).left(2000)));
+    QTableView *sales = view("invoiceTable");
+    sales->scrollToBottom();
+    QVERIFY(rows("invoiceTable") > 200);
+    QCOMPARE(columnTexts("invoiceTable", 1), numbers.mid(0, rows("invoiceTable")));
+
+    QTRY_COMPARE(preview(), composeCustomerMessage(m));
+    QCOMPARE(label("statusLabel")->text(), customerSummaryLine(m.figures));
+    for (int scrolls = 0; scrolls < 20 && sales->model()->canFetchMore(QModelIndex()); ++scrolls)
+        sales->scrollToBottom();
+    QCOMPARE(columnTexts("invoiceTable", 1), numbers);
+    QCOMPARE(columnTexts("invoiceTable", 2), items);
+    QTableView *paid = view("paymentTable");
+    for (int scrolls = 0; scrolls < 20 && paid->model()->canFetchMore(QModelIndex()); ++scrolls)
+        paid->scrollToBottom();
+    QCOMPARE(columnTexts("paymentTable", 1), receipts);
+
+    // Left with every row read, and again while the message still comes in
+    // parts; picked again, the same first rows and message.
+    for (int left = 0; left < 2; ++left) {
+        m_page->hide();
+        QCOMPARE(rows("invoiceTable"), 0);
+        m_page->show();
+        selectCustomer(1);
+        QCOMPARE(rows("invoiceTable"), 200);
+    }
+    QCOMPARE(columnTexts("invoiceTable", 1), numbers.mid(0, 200));
+    QTRY_COMPARE(preview(), composeCustomerMessage(m));
+
+    // Sent right after the pick, the whole message goes, with fresh figures.
+    m_page->hide();
+    m_page->show();
+    selectCustomer(1);
+    sendButton()->click();
+    QCOMPARE(m_desktop->opened.size(), 1);
+    m.figures = loadCustomerFigures(1);
+    QCOMPARE(QUrlQuery(m_desktop->opened.last()).queryItemValue("text", QUrl::FullyDecoded),
+             composeCustomerMessage(m));
 }
 
 void CommunicationCenterTest::sendNumbers_data()

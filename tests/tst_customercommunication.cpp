@@ -43,6 +43,8 @@ private slots:
     void keptSaleHistoryFollowsEveryWrite();
     void keptSaleHistoryReadOnlyWhenWhole_data();
     void keptSaleHistoryReadOnlyWhenWhole();
+    void historyReadInParts_data();
+    void historyReadInParts();
     void paymentHistory();
     void paymentHistoryOfOddlyStoredTexts_data();
     void paymentHistoryOfOddlyStoredTexts();
@@ -87,6 +89,9 @@ private:
     QStringList keptSaleHistory() const;
     // Every history row's cells and figures to the last bit.
     static QStringList historyOf(int customerId);
+    static QStringList historyRows(const QList<InvoiceHistoryRow> &invoices);
+    static QStringList paymentRows(const QList<PaymentHistoryRow> &payments);
+    static QString figureTexts(const CustomerFigures &f);
     // The figures as read by their own statements; the page counts them from
     // the sales history it reads, which must give the same figures.
     static CustomerFigures figures(int customerId);
@@ -563,12 +568,148 @@ QStringList CustomerCommunicationTest::keptSaleHistory() const
 
 QStringList CustomerCommunicationTest::historyOf(int customerId)
 {
+    return historyRows(loadInvoiceHistory(customerId));
+}
+
+QStringList CustomerCommunicationTest::historyRows(const QList<InvoiceHistoryRow> &invoices)
+{
     QStringList rows;
-    for (const InvoiceHistoryRow &r : loadInvoiceHistory(customerId)) {
+    for (const InvoiceHistoryRow &r : invoices) {
         rows << r.cells().join('|')
                     + QString::asprintf("|%.17g|%.17g|%.17g|%.17g|%.17g", r.qty, r.taxable, r.gst, r.total, r.summed);
     }
     return rows;
+}
+
+QStringList CustomerCommunicationTest::paymentRows(const QList<PaymentHistoryRow> &payments)
+{
+    QStringList rows;
+    for (const PaymentHistoryRow &r : payments)
+        rows << r.cells().join('|') + QString::asprintf("|%.17g", r.amount);
+    return rows;
+}
+
+QString CustomerCommunicationTest::figureTexts(const CustomerFigures &f)
+{
+    return QString::asprintf("%.17g|%.17g|%.17g|%.17g", f.totalSales, f.creditSales, f.received, f.opening);
+}
+
+void CustomerCommunicationTest::historyReadInParts_data()
+{
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<int>("firstRows");
+    QTest::addColumn<QString>("odd");
+    QTest::addColumn<bool>("readAgain");
+    QTest::newRow("one row first") << true << 1 << "" << false;
+    QTest::newRow("seven rows first") << true << 7 << "" << false;
+    QTest::newRow("every row first") << true << 500 << "" << false;
+    QTest::newRow("not kept") << false << 7 << "" << false;
+    // The oldest sale, read last, holds what the parts cannot read.
+    QTest::newRow("a number with a tab") << true << 7 << "number" << true;
+    QTest::newRow("a product not plain UTF-8") << true << 7 << "product" << true;
+    QTest::newRow("a receipt not plain UTF-8") << true << 7 << "receipt" << false;
+    QTest::newRow("a method not plain UTF-8") << true << 7 << "method" << false;
+}
+
+// Read in parts, a history gives the rows, figures and message of the
+// whole read: sales of many methods, of one line, of several and of none,
+// amounts in part paise, days shared by several sales, receipts of 0.
+void CustomerCommunicationTest::historyReadInParts()
+{
+    QFETCH(bool, kept);
+    QFETCH(int, firstRows);
+    QFETCH(QString, odd);
+    QFETCH(bool, readAgain);
+    m_books->addGstColumns();
+    const int id = m_books->customer("Asha", 120);
+    const int bina = m_books->customer("Bina", 0);
+    const QStringList methods = {"Cash", "Credit (Udhaar)", "Bank / UPI / Online", "", " cash "};
+    for (int i = 1; i <= 30; ++i) {
+        const QString number = QStringLiteral("INV-%1").arg(i, 3, 10, QChar(u'0'));
+        const QString day = QStringLiteral("2026-04-%1").arg(1 + i % 12, 2, 10, QChar(u'0'));
+        m_books->sale(id, number, day, 100.0 / 3 * i, methods.at(i % methods.size()));
+        if (i % 3 == 0) {
+            m_books->gstLine(number, "Rice", 2, 50, 100, 18.01 / 3, 18, 118);
+            m_books->gstLine(number, "Dal", 1, 80, 80, 4, 5, 84);
+        } else if (i % 3 == 1) {
+            m_books->gstLine(number, "Oil", 1.5, 100 / 3.0, 50, 9.005 * i, 18, 59);
+        }
+        if (i % 4 == 0)
+            m_books->receipt(id, QStringLiteral("REC-%1").arg(i), day, i % 8 == 0 ? 0 : 10.5 * i, "UPI");
+    }
+    m_books->sale(bina, "INV-003", "2026-04-30", 10, "Cash");
+    m_books->sale(id, "INV-900", "2025-01-01", 75.5,
+                  odd == "method" ? "Cashx" : "Cash");
+    m_books->gstLine("INV-900", "Tea", 1, 75.5, 64, 11.5, 18, 75.5);
+    m_books->gstLine("INV-900", "Gum", 1, 75.5, 64, 11.5, 18, 75.5);
+    m_books->receipt(id, "REC-900", "2025-01-01", 20, "Cash");
+    if (odd == "number")
+        QVERIFY(m_db->exec("UPDATE sales_ledgers SET invoice_no = 'INV-900' || char(9) WHERE invoice_no = 'INV-900'"));
+    if (odd == "product")
+        QVERIFY(m_db->exec("UPDATE invoice_items_history SET product_name = CAST(X'5465C3' AS TEXT) "
+                           "WHERE product_name = 'Gum'"));
+    if (odd == "receipt")
+        QVERIFY(m_db->exec("UPDATE payment_records SET payment_mode = CAST(X'43617368E9' AS TEXT) "
+                           "WHERE receipt_no = 'REC-900'"));
+    if (odd == "method")
+        QVERIFY(m_db->exec("UPDATE sales_ledgers SET payment_method = CAST(X'43617368E9' AS TEXT) "
+                           "WHERE payment_method = 'Cashx'"));
+    if (kept) {
+        ensureCustomerSaleHistory();
+        QVERIFY(!keptInvoiceHistoryStatement().isEmpty());
+    }
+
+    // The whole read, as the page made it before.
+    const QList<InvoiceHistoryRow> invoices = loadInvoiceHistory(id);
+    const QList<PaymentHistoryRow> payments = loadPaymentHistory(id);
+    QCOMPARE(invoices.size(), 31);
+    QCOMPARE(payments.size(), 5);
+    CustomerMessage whole;
+    whole.name = QStringLiteral("Asha");
+    whole.figures = customerFiguresOf(id, invoices);
+    whole.invoices = invoices;
+    whole.payments = payments;
+    whole.company = QStringLiteral("Sharma Kirana");
+    const QString message = composeCustomerMessage(whole);
+
+    // As the tables read it: the first rows alone, then two at a time.
+    CustomerHistory history;
+    history.load(id, firstRows);
+    const bool parts = kept && firstRows < invoices.size() && odd != "method";
+    QCOMPARE(!history.invoicesAtEnd(), parts);
+    QCOMPARE(history.invoices().size(), parts ? firstRows : invoices.size());
+    if (parts)
+        QCOMPARE(history.payments().size(), qMin<qsizetype>(firstRows, payments.size()));
+    QCOMPARE(figureTexts(history.figures()), figureTexts(whole.figures));
+    QCOMPARE(historyRows(history.invoices()), historyRows(invoices).mid(0, history.invoices().size()));
+    while (!history.invoicesAtEnd() || !history.paymentsAtEnd()) {
+        history.fetchInvoices(2);
+        history.fetchPayments(2);
+    }
+    QCOMPARE(history.takeReadAgain(), readAgain);
+    QCOMPARE(historyRows(history.invoices()), historyRows(invoices));
+    QCOMPARE(paymentRows(history.payments()), paymentRows(payments));
+    QCOMPARE(figureTexts(history.figures()), figureTexts(whole.figures));
+
+    // As the message reads it, a few characters at a time; a history read
+    // whole again starts the message again.
+    history.load(id, firstRows);
+    auto writer = std::make_unique<CustomerMessageWriter>(whole.name, whole.company, &history);
+    QString text;
+    bool startedAgain = false;
+    while (!writer->atEnd()) {
+        writer->write(&text, 40);
+        if (history.takeReadAgain()) {
+            QVERIFY(!startedAgain);
+            startedAgain = true;
+            text.clear();
+            writer = std::make_unique<CustomerMessageWriter>(whole.name, whole.company, &history);
+        }
+    }
+    QCOMPARE(startedAgain, readAgain);
+    QCOMPARE(text, message);
+    QVERIFY(history.invoicesAtEnd());
+    QVERIFY(history.paymentsAtEnd());
 }
 
 void CustomerCommunicationTest::keptSaleHistoryFollowsEveryWrite_data()

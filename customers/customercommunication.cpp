@@ -116,11 +116,10 @@ const char kKeptHistoryFrom[] = R"(
     ON i.invoice_no = CASE WHEN k.lines > 1 THEN k.number END
   WHERE k.customer_id=? ORDER BY k.date DESC, k.id DESC, i.id ASC)";
 // The same rows with only what the figures and the message's sums add up:
-// the id, the method, the total, whether the row holds a line, its GST and
-// the amount as SUM adds it.
-const char kKeptHistorySumsSql[] = R"(SELECT k.id, %1, COALESCE(k.total_amount,0),
-    k.lines = 1 OR i.invoice_no IS NOT NULL, CASE WHEN k.lines = 1 THEN k.gst ELSE i.gst_amount END,
-    CAST(k.total_amount AS REAL))";
+// the id, the method, the amount as stored and the GST of the row's line
+// (NULL for none, which adds nothing).
+const char kKeptHistorySumsSql[] = R"(SELECT k.id, %1, k.total_amount,
+    CASE WHEN k.lines = 1 THEN k.gst WHEN i.invoice_no IS NOT NULL THEN i.gst_amount END)";
 
 // Each sale as stored with the number its lines are joined by (NULL for
 // none) and how many lines carry it; a sale of one line keeps that line's
@@ -1210,6 +1209,7 @@ public:
     }
     // The next next() gives the row just read again.
     void hold() { m_stepped = true; }
+    sqlite3_stmt *statement() const { return m_statement; }
     // As QSqlQuery::next: a later error ends the rows.
     bool next()
     {
@@ -1965,8 +1965,13 @@ bool sumKeptHistory(sqlite3 *connection, int customerId, HistorySums *sums)
             finish();
             started = true;
             saleId = id;
+            // The history's total and the amount as SUM adds it are one
+            // number for a stored number; a text reads apart in the two.
+            const int stored = sqlite3_column_type(q.statement(), 2);
+            if (stored == SQLITE_TEXT || stored == SQLITE_BLOB)
+                return false;
             total = rowNumber(q, 2);
-            summed = rowNumber(q, 5);
+            summed = total;
             gst = 0;
             const bool isBytes = rowBytes(q, 1, &held, &bytes);
             const auto sameBytes = [&bytes](const Method &m) { return QByteArrayView(m.bytes) == bytes; };
@@ -1985,9 +1990,9 @@ bool sumKeptHistory(sqlite3 *connection, int customerId, HistorySums *sums)
                     methods.append({bytes.toByteArray(), credit, cash});
             }
         }
-        // 1 when the row holds one of the sale's lines.
-        if (rowInteger(q, 3) == 1)
-            gst += rowNumber(q, 4);
+        // A line's GST of none adds 0.
+        if (sqlite3_column_type(q.statement(), 3) != SQLITE_NULL)
+            gst += rowNumber(q, 3);
     }
     finish();
     return true;

@@ -609,6 +609,8 @@ void CustomerCommunicationTest::historyReadInParts_data()
     QTest::newRow("a product not plain UTF-8") << true << 7 << "product" << true;
     QTest::newRow("a receipt not plain UTF-8") << true << 7 << "receipt" << false;
     QTest::newRow("a method not plain UTF-8") << true << 7 << "method" << false;
+    QTest::newRow("an amount stored as text") << true << 7 << "amount" << false;
+    QTest::newRow("a line without GST") << true << 7 << "gst" << false;
 }
 
 // Read in parts, a history gives the rows, figures and message of the
@@ -654,6 +656,10 @@ void CustomerCommunicationTest::historyReadInParts()
     if (odd == "method")
         QVERIFY(m_db->exec("UPDATE sales_ledgers SET payment_method = CAST(X'43617368E9' AS TEXT) "
                            "WHERE payment_method = 'Cashx'"));
+    if (odd == "amount")
+        QVERIFY(m_db->exec("UPDATE sales_ledgers SET total_amount = '75.50 rupees' WHERE invoice_no = 'INV-900'"));
+    if (odd == "gst")
+        QVERIFY(m_db->exec("UPDATE invoice_items_history SET gst_amount = NULL WHERE product_name = 'Gum'"));
     if (kept) {
         ensureCustomerSaleHistory();
         QVERIFY(!keptInvoiceHistoryStatement().isEmpty());
@@ -675,7 +681,7 @@ void CustomerCommunicationTest::historyReadInParts()
     // As the tables read it: the first rows alone, then two at a time.
     CustomerHistory history;
     history.load(id, firstRows);
-    const bool parts = kept && firstRows < invoices.size() && odd != "method";
+    const bool parts = kept && firstRows < invoices.size() && odd != "method" && odd != "amount";
     QCOMPARE(!history.invoicesAtEnd(), parts);
     QCOMPARE(history.invoices().size(), parts ? firstRows : invoices.size());
     if (parts)

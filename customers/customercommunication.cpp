@@ -1959,18 +1959,28 @@ bool sumKeptHistory(sqlite3 *connection, int customerId, HistorySums *sums)
         if (cash)
             sums->cashTotal += roundToPaise(total);
     };
+    // A stored number as ConnectionRows::number reads it, each column asked
+    // for once: years of rows are read here.
+    sqlite3_stmt *row = q.statement();
+    const auto storedNumber = [row](int i, int type) {
+        if (type == SQLITE_INTEGER)
+            return double(sqlite3_column_int64(row, i));
+        const double v = sqlite3_column_double(row, i);
+        return std::isfinite(v) ? v : 0.0;
+    };
     while (q.next()) {
-        const qint64 id = rowInteger(q, 0);
+        // The kept summaries' ids are whole numbers.
+        const qint64 id = sqlite3_column_int64(row, 0);
         if (!started || id != saleId) {
             finish();
             started = true;
             saleId = id;
             // The history's total and the amount as SUM adds it are one
             // number for a stored number; a text reads apart in the two.
-            const int stored = sqlite3_column_type(q.statement(), 2);
+            const int stored = sqlite3_column_type(row, 2);
             if (stored == SQLITE_TEXT || stored == SQLITE_BLOB)
                 return false;
-            total = rowNumber(q, 2);
+            total = stored == SQLITE_NULL ? 0.0 : storedNumber(2, stored);
             summed = total;
             gst = 0;
             const bool isBytes = rowBytes(q, 1, &held, &bytes);
@@ -1991,7 +2001,10 @@ bool sumKeptHistory(sqlite3 *connection, int customerId, HistorySums *sums)
             }
         }
         // A line's GST of none adds 0.
-        if (sqlite3_column_type(q.statement(), 3) != SQLITE_NULL)
+        const int lineGst = sqlite3_column_type(row, 3);
+        if (lineGst == SQLITE_INTEGER || lineGst == SQLITE_FLOAT)
+            gst += storedNumber(3, lineGst);
+        else if (lineGst != SQLITE_NULL)
             gst += rowNumber(q, 3);
     }
     finish();

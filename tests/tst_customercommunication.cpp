@@ -611,6 +611,7 @@ void CustomerCommunicationTest::historyReadInParts_data()
     QTest::newRow("a method not plain UTF-8") << true << 7 << "method" << false;
     QTest::newRow("an amount stored as text") << true << 7 << "amount" << false;
     QTest::newRow("a line without GST") << true << 7 << "gst" << false;
+    QTest::newRow("a line's GST stored as text") << true << 7 << "gst text" << false;
 }
 
 // Read in parts, a history gives the rows, figures and message of the
@@ -660,6 +661,8 @@ void CustomerCommunicationTest::historyReadInParts()
         QVERIFY(m_db->exec("UPDATE sales_ledgers SET total_amount = '75.50 rupees' WHERE invoice_no = 'INV-900'"));
     if (odd == "gst")
         QVERIFY(m_db->exec("UPDATE invoice_items_history SET gst_amount = NULL WHERE product_name = 'Gum'"));
+    if (odd == "gst text")
+        QVERIFY(m_db->exec("UPDATE invoice_items_history SET gst_amount = '11.25 rs' WHERE product_name = 'Gum'"));
     if (kept) {
         ensureCustomerSaleHistory();
         QVERIFY(!keptInvoiceHistoryStatement().isEmpty());

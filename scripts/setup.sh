@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(qt6-base-dev libqt6sql6-sqlite libgl-dev cmake make g++ fonts-dejavu-core poppler-utils)
+packages=(qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libgl-dev cmake make g++ fonts-dejavu-core poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -92,28 +92,27 @@ void releaseFreedMemory()
 #endif
 }
 
-// The preview holds a message's lines as paragraphs of many lines, kept
-// apart by line separators and ending at a blank line: it shows and copies
-// the same lines, and a message of years of sales goes in without the cost
-// of a paragraph for each of its lines.
 // Frees up to budget rows of the last lists let go of; what is left of the
-// budget. A list still shared (a pending message's copy) is only let go of
-// here: its last holder frees it.
+// budget.
 template<typename Row>
 qsizetype releaseRows(QList<QList<Row>> *lists, qsizetype budget)
 {
     while (budget > 0 && !lists->isEmpty()) {
         QList<Row> &rows = lists->last();
-        if (rows.isDetached() && rows.size() > budget) {
+        if (rows.size() > budget) {
             rows.resize(rows.size() - budget);
             return 0;
         }
-        budget -= rows.isDetached() ? rows.size() : 1;
+        budget -= rows.size();
         lists->removeLast();
     }
     return budget;
 }
 
+// The preview holds a message's lines as paragraphs of many lines, kept
+// apart by line separators and ending at a blank line: it shows and copies
+// the same lines, and a message of years of sales goes in without the cost
+// of a paragraph for each of its lines.
 QString previewText(QString text)
 {
     QChar *c = text.data();

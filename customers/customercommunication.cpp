@@ -2045,8 +2045,13 @@ void CustomerHistory::clear()
 void CustomerHistory::readWhole()
 {
     m_parts.reset();
-    m_invoices = loadInvoiceHistory(m_customerId);
+    readSalesWhole();
     m_payments = loadPaymentHistory(m_customerId);
+}
+
+void CustomerHistory::readSalesWhole()
+{
+    m_invoices = loadInvoiceHistory(m_customerId);
     m_figures = customerFiguresOf(m_customerId, m_invoices);
     m_gstSum = 0;
     m_cashTotal = 0;
@@ -2122,11 +2127,7 @@ void CustomerHistory::fetchInvoices(int rows)
         != JoinedRead::Read) {
         // The rows are emptied: every sale is read again the whole way.
         m_parts->sales.reset();
-        m_invoices = loadInvoiceHistory(m_customerId);
-        m_figures = customerFiguresOf(m_customerId, m_invoices);
-        m_gstSum = 0;
-        m_cashTotal = 0;
-        addMessageSums(m_invoices, &m_gstSum, &m_cashTotal);
+        readSalesWhole();
         m_readAgain = true;
         return;
     }

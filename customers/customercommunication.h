@@ -268,6 +268,8 @@ public:
 private:
     class Parts;
     void readWhole();
+    // The sales read whole, with the figures and sums from them.
+    void readSalesWhole();
 
     int m_customerId = 0;
     CustomerFigures m_figures;

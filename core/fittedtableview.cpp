@@ -127,20 +127,83 @@ FittedTableView::Measure FittedTableView::measureNow(const QStyleOptionViewItem 
     return m;
 }
 
+bool FittedTableView::Stand::operator==(const Stand &other) const
+{
+    return top == other.top && bottom == other.bottom && precision == other.precision;
+}
+
+FittedTableView::Stand FittedTableView::standNow() const
+{
+    const int count = model()->rowCount(rootIndex());
+    const int most = horizontalHeader()->resizeContentsPrecision();
+    const QHeaderView *rows = verticalHeader();
+    Stand stand;
+    if (rows->hiddenSectionCount() == 0 && (most < 0 || (most > 0 && count <= most)))
+        return stand; // every row
+    stand.top = std::max(0, rows->visualIndexAt(0));
+    stand.bottom = rows->visualIndexAt(viewport()->height());
+    if (!isVisible() || stand.bottom == -1)
+        stand.bottom = count - 1;
+    stand.precision = most;
+    return stand;
+}
+
+QList<int> FittedTableView::rowsMeasured(const Stand &stand) const
+{
+    const int count = model()->rowCount(rootIndex());
+    QList<int> measured;
+    if (stand.top < 0) {
+        measured.reserve(count);
+        for (int row = 0; row < count; ++row)
+            measured << row;
+        return measured;
+    }
+
+    // As QTableView picks them: the rows shown, then one below and one above
+    // in turn, below when above is used up, until the precision is reached;
+    // 0 measures the rows shown alone.
+    const int most = stand.precision;
+    const QHeaderView *rows = verticalHeader();
+    int shown = stand.top;
+    for (; shown <= stand.bottom; ++shown) {
+        const int row = rows->logicalIndex(shown);
+        if (rows->isSectionHidden(row))
+            continue;
+        measured << row;
+        if (measured.size() == most)
+            break;
+    }
+    if (most == 0)
+        return measured;
+    int above = stand.top;
+    int below = shown - 1;
+    const int last = count - 1;
+    while (measured.size() != most && (above > 0 || below < last)) {
+        int row = -1;
+        if ((measured.size() % 2 == 1 && above > 0) || below == last) {
+            while (above > 0 && row < 0) {
+                const int candidate = rows->logicalIndex(--above);
+                if (!rows->isSectionHidden(candidate))
+                    row = candidate;
+            }
+        } else {
+            while (below < last && row < 0) {
+                const int candidate = rows->logicalIndex(++below);
+                if (!rows->isSectionHidden(candidate))
+                    row = candidate;
+            }
+        }
+        if (row >= 0)
+            measured << row;
+    }
+    return measured;
+}
+
 int FittedTableView::sizeHintForColumn(int column) const
 {
-    QAbstractItemModel *items = model();
-    if (!items)
+    if (!model())
         return -1;
     ensurePolished();
-    // QTableView measures every row only when the header's precision
-    // reaches them all and none is hidden; otherwise the rows it picks
-    // depend on where the list stands.
-    const int rows = items->rowCount(rootIndex());
-    const int precision = horizontalHeader()->resizeContentsPrecision();
-    if (precision == 0 || (precision > 0 && rows > precision) || verticalHeader()->hiddenSectionCount() > 0)
-        return QTableView::sizeHintForColumn(column);
-
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     const Measure now = measureNow(option);
@@ -149,13 +212,21 @@ int FittedTableView::sizeHintForColumn(int column) const
         m_kindWidths.clear();
         m_measure = now;
     }
-    const auto known = m_widths.constFind(column);
-    if (known != m_widths.constEnd())
-        return *known;
-    int width = distinctCellsWidth(column, option);
+    // A width holds while the rows and where the list stands stay; rows
+    // hidden or moved are not followed, so such a list is measured each time.
+    const Stand stand = standNow();
+    const QHeaderView *rows = verticalHeader();
+    const bool keep = stand.top < 0 || (rows->hiddenSectionCount() == 0 && !rows->sectionsMoved());
+    if (keep) {
+        const auto known = m_widths.constFind(column);
+        if (known != m_widths.constEnd() && known->stand == stand)
+            return known->width;
+    }
+    const int width = distinctCellsWidth(column, rowsMeasured(stand), option);
     if (width < 0)
-        width = QTableView::sizeHintForColumn(column);
-    m_widths.insert(column, width);
+        return QTableView::sizeHintForColumn(column);
+    if (keep)
+        m_widths.insert(column, KnownWidth{stand, width});
     return width;
 }
 
@@ -174,12 +245,11 @@ int FittedTableView::kindWidth(const QString &text, const CellLook &look, const 
     return width;
 }
 
-int FittedTableView::distinctCellsWidth(int column, const QStyleOptionViewItem &option) const
+int FittedTableView::distinctCellsWidth(int column, const QList<int> &rows, const QStyleOptionViewItem &option) const
 {
     QAbstractItemModel *items = model();
-    const int rows = items->rowCount(rootIndex());
     int hint = 0;
-    for (int row = 0; row < rows; ++row) {
+    for (const int row : rows) {
         const QModelIndex index = items->index(row, column, rootIndex());
         const QVariant shown = index.data(Qt::DisplayRole);
         if ((shown.isValid() && shown.typeId() != QMetaType::QString) || index.data(Qt::DecorationRole).isValid()

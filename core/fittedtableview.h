@@ -21,10 +21,12 @@ class QStyle;
 // nothing. The header asks for the widths several times while the list is
 // laid out; each time it gets what QTableView would give.
 //
-// Only a list QTableView measures whole (no more rows than the header's
-// precision, none hidden) whose cells are plain texts is measured so; any
-// other (a decoration, a check box, a size of its own, an open editor, a
-// shown value that is not a text) is measured as QTableView measures it.
+// A list longer than the header's precision, or with rows hidden, is
+// measured by the rows QTableView would measure where the list stands, again
+// each time, from the kinds already measured. Only cells that are plain texts
+// are measured so; any other (a decoration, a check box, a size of its own,
+// an open editor, a shown value that is not a text) is measured as
+// QTableView measures it.
 // The delegate's size must follow the roles above alone, as a styled item
 // delegate's does. A delegate set for one column or row, or an editor kept
 // open, after the widths are measured counts from the next change of rows.
@@ -80,14 +82,35 @@ private:
     // A kind's width, measured by its delegate the first time.
     int kindWidth(const QString &text, const CellLook &look, const QStyleOptionViewItem &option,
                   const QModelIndex &index) const;
-    // The column's width from its distinct cells; -1 when QTableView must measure it.
-    int distinctCellsWidth(int column, const QStyleOptionViewItem &option) const;
+    // Where the list stands, which gives the rows QTableView measures a
+    // column by: every row (none hidden, no more than the header's
+    // precision), or those from the top to the bottom row shown (every row
+    // on when the view is not shown) and around them, as many as the
+    // precision.
+    struct Stand
+    {
+        int top = -1; // -1: every row
+        int bottom = -1;
+        int precision = -1;
+        bool operator==(const Stand &other) const;
+    };
+    struct KnownWidth
+    {
+        Stand stand;
+        int width = 0;
+    };
+
+    Stand standNow() const;
+    QList<int> rowsMeasured(const Stand &stand) const;
+    // The column's width from the distinct cells of these rows; -1 when
+    // QTableView must measure it.
+    int distinctCellsWidth(int column, const QList<int> &rows, const QStyleOptionViewItem &option) const;
     // Forgets the columns' widths (the rows or cells changed) ...
     void forget();
     // ... and every kind's measure too (the looks changed).
     void forgetMeasures();
 
-    mutable QHash<int, int> m_widths; // column -> width
+    mutable QHash<int, KnownWidth> m_widths; // by column
     mutable QMultiHash<QString, KindWidth> m_kindWidths; // by text
     mutable Measure m_measure;
     QList<QMetaObject::Connection> m_modelConnections;

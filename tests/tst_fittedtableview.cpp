@@ -5,6 +5,8 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QProxyStyle>
+#include <QScrollBar>
+#include <QSet>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QHBoxLayout>
@@ -23,6 +25,8 @@ private slots:
     void widthsAsAPlainView_data();
     void widthsAsAPlainView();
     void distinctCellsMeasuredOnce();
+    void sampledRowsAsAPlainView_data();
+    void sampledRowsAsAPlainView();
 };
 
 namespace {
@@ -237,6 +241,183 @@ void FittedTableViewTest::distinctCellsMeasuredOnce()
     plain.show();
     QApplication::processEvents();
     QCOMPARE(header->sectionSize(0), plain.horizontalHeader()->sectionSize(0));
+}
+
+namespace {
+
+// Notes the rows whose shown text is asked for in one column while noting.
+class NotingModel : public QStandardItemModel
+{
+public:
+    using QStandardItemModel::QStandardItemModel;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (noting && role == Qt::DisplayRole && index.column() == column)
+            rows.insert(index.row());
+        return QStandardItemModel::data(index, role);
+    }
+    bool noting = false;
+    int column = 1;
+    mutable QSet<int> rows;
+};
+
+struct PlainProbe : QTableView
+{
+    using QTableView::sizeHintForColumn;
+};
+struct FittedProbe : FittedTableView
+{
+    using FittedTableView::sizeHintForColumn;
+};
+
+using ListState = std::function<void(QTableView *table)>;
+
+void scrollTo(QTableView *table, int row)
+{
+    table->scrollTo(table->model()->index(row, 0), QAbstractItemView::PositionAtTop);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(ListState)
+
+void FittedTableViewTest::sampledRowsAsAPlainView_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("precision");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<ListState>("state");
+    QTest::addColumn<ListState>("then");
+
+    const ListState none = [](QTableView *) {};
+    const ListState middle = [](QTableView *t) { scrollTo(t, 150); };
+    const auto hide = [](QList<int> rows, ListState then) {
+        return ListState([rows, then](QTableView *t) {
+            for (int row : rows)
+                t->setRowHidden(row, true);
+            then(t);
+        });
+    };
+    QTest::newRow("not shown") << 300 << 20 << false << none << none;
+    QTest::newRow("not shown, rows hidden") << 300 << 20 << false << hide({0, 3, 19, 20, 21}, none) << none;
+    QTest::newRow("scrolled, then not shown") << 300 << 20 << true << ListState([](QTableView *t) {
+        scrollTo(t, 150);
+        QApplication::processEvents();
+        t->window()->hide();
+    }) << none;
+    QTest::newRow("at the top") << 300 << 20 << true << none << none;
+    QTest::newRow("in the middle") << 300 << 40 << true << middle << none;
+    QTest::newRow("in the middle, one more") << 300 << 41 << true << middle << none;
+    QTest::newRow("in the middle, fewer than shown") << 300 << 5 << true << middle << none;
+    QTest::newRow("in the middle, one") << 300 << 1 << true << middle << none;
+    QTest::newRow("in the middle, shown alone") << 300 << 0 << true << middle << none;
+    QTest::newRow("near the top") << 300 << 40 << true << ListState([](QTableView *t) { scrollTo(t, 4); }) << none;
+    QTest::newRow("near the end") << 300 << 60 << true << ListState([](QTableView *t) { scrollTo(t, 275); }) << none;
+    QTest::newRow("at the end") << 300 << 20 << true << ListState([](QTableView *t) { t->scrollToBottom(); }) << none;
+    QTest::newRow("fewer rows than the view holds, one hidden") << 6 << 20 << true << hide({2}, none) << none;
+    QTest::newRow("rows hidden, all measured") << 300 << -1 << true << hide({0, 150, 151, 299}, middle) << none;
+    QTest::newRow("rows hidden among those shown and around")
+        << 300 << 30 << true << hide({148, 150, 153, 160, 161, 162, 140, 141, 139}, middle) << none;
+    QTest::newRow("rows hidden above the top")
+        << 300 << 30 << true << hide({0, 1, 2, 3, 4, 5, 6, 7}, ListState([](QTableView *t) { scrollTo(t, 8); })) << none;
+    QTest::newRow("in the middle, then the widest row moved in")
+        << 300 << 40 << true << middle << ListState([](QTableView *t) { t->verticalHeader()->moveSection(232, 155); });
+    // The widest row measured (161) is below those shown.
+    QTest::newRow("in the middle, then rows below those shown hidden")
+        << 300 << 40 << true << ListState([](QTableView *t) { scrollTo(t, 146); }) << ListState([](QTableView *t) {
+               const int below = t->rowAt(t->viewport()->height()) + 1;
+               for (int row = below; row < below + 14; ++row)
+                   t->setRowHidden(row, true);
+           });
+    QTest::newRow("rows moved") << 300 << 30 << true << ListState([](QTableView *t) {
+        t->verticalHeader()->moveSection(10, 152);
+        t->verticalHeader()->moveSection(280, 0);
+        t->setRowHidden(200, true);
+        scrollTo(t, 140);
+    }) << none;
+}
+
+// A list longer than the precision, or with rows hidden, is measured by the
+// rows a plain view measures where it stands, to the same width.
+void FittedTableViewTest::sampledRowsAsAPlainView()
+{
+    QFETCH(int, rows);
+    QFETCH(int, precision);
+    QFETCH(bool, shown);
+    QFETCH(ListState, state);
+    QFETCH(ListState, then);
+
+    QFrame frame;
+    auto *layout = new QHBoxLayout(&frame);
+    PlainProbe plain;
+    FittedProbe fitted;
+    QList<NotingModel *> models;
+    for (QTableView *table : {static_cast<QTableView *>(&plain), static_cast<QTableView *>(&fitted)}) {
+        layout->addWidget(table);
+        auto *model = new NotingModel(rows, 2, table);
+        for (int r = 0; r < rows; ++r) {
+            model->setItem(r, 0, new QStandardItem(QString::number(r + 1)));
+            // Widths that differ from row to row, the widest far from the top.
+            model->setItem(r, 1, new QStandardItem(QString((r * 37) % 101 + 1, QLatin1Char('W'))));
+        }
+        models << model;
+        table->setModel(model);
+        table->setItemDelegate(new CellSizeDelegate(table));
+        table->horizontalHeader()->setResizeContentsPrecision(precision);
+    }
+    frame.resize(900, 400);
+    if (shown) {
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    }
+    state(&plain);
+    state(&fitted);
+    QApplication::processEvents();
+    QCOMPARE(fitted.verticalScrollBar()->value(), plain.verticalScrollBar()->value());
+
+    // The rows each view reads to measure the column, and the width it gives.
+    const auto measure = [&](int which, QTableView *table, int *width) {
+        models[which]->rows.clear();
+        models[which]->noting = true;
+        *width = which == 0 ? static_cast<PlainProbe *>(table)->sizeHintForColumn(1)
+                            : static_cast<FittedProbe *>(table)->sizeHintForColumn(1);
+        models[which]->noting = false;
+        QList<int> read = models[which]->rows.values();
+        std::sort(read.begin(), read.end());
+        return read;
+    };
+    int plainWidth = 0;
+    int fittedWidth = 0;
+    const QList<int> plainRows = measure(0, &plain, &plainWidth);
+    QVERIFY(!plainRows.isEmpty());
+    QCOMPARE(measure(1, &fitted, &fittedWidth), plainRows);
+    QCOMPARE(fittedWidth, plainWidth);
+
+    // Asked again where it stands: the same rows or none, the same width.
+    const QList<int> again = measure(1, &fitted, &fittedWidth);
+    QVERIFY(again.isEmpty() || again == plainRows);
+    QCOMPARE(fittedWidth, plainWidth);
+
+    // Rows moved or hidden where it stands: measured by the rows now there.
+    then(&plain);
+    then(&fitted);
+    QApplication::processEvents();
+    const QList<int> plainNow = measure(0, &plain, &plainWidth);
+    const QList<int> fittedNow = measure(1, &fitted, &fittedWidth);
+    QCOMPARE(fittedWidth, plainWidth);
+    if (!fittedNow.isEmpty())
+        QCOMPARE(fittedNow, plainNow);
+
+    // Moved elsewhere: measured by the rows around the new place.
+    const int before = fitted.verticalScrollBar()->value();
+    scrollTo(&plain, 60);
+    scrollTo(&fitted, 60);
+    QApplication::processEvents();
+    const QList<int> plainThere = measure(0, &plain, &plainWidth);
+    const QList<int> fittedThere = measure(1, &fitted, &fittedWidth);
+    if (fitted.verticalScrollBar()->value() != before || !fittedThere.isEmpty())
+        QCOMPARE(fittedThere, plainThere);
+    QCOMPARE(fittedWidth, plainWidth);
 }
 
 QTEST_MAIN(FittedTableViewTest)

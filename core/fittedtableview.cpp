@@ -65,12 +65,15 @@ void FittedTableView::setModel(QAbstractItemModel *model)
                            << connect(model, &QAbstractItemModel::columnsRemoved, this, forgetWidths)
                            << connect(model, &QAbstractItemModel::columnsMoved, this, forgetWidths)
                            << connect(model, &QAbstractItemModel::dataChanged, this, forgetWidths)
-                           // A sort only moves the rows: the cells and so the widths stay.
+                           // A sort only moves the rows: the widths from every
+                           // row stay, those from the rows around the shown go.
                            << connect(model, &QAbstractItemModel::layoutChanged, this,
                                       [this](const QList<QPersistentModelIndex> &,
                                              QAbstractItemModel::LayoutChangeHint hint) {
                                           if (hint != QAbstractItemModel::VerticalSortHint)
                                               forget();
+                                          else
+                                              forgetAroundShown();
                                       });
     }
     QTableView::setModel(model);
@@ -86,6 +89,11 @@ void FittedTableView::setRootIndex(const QModelIndex &index)
 void FittedTableView::forget()
 {
     m_widths.clear();
+}
+
+void FittedTableView::forgetAroundShown()
+{
+    m_widths.removeIf([](const auto &known) { return known.value().stand.top >= 0; });
 }
 
 void FittedTableView::forgetMeasures()

@@ -22,8 +22,9 @@ class QStyle;
 // laid out; each time it gets what QTableView would give.
 //
 // A list longer than the header's precision, or with rows hidden, is
-// measured by the rows QTableView would measure where the list stands, again
-// each time, from the kinds already measured. Only cells that are plain texts
+// measured by the rows QTableView would measure where the list stands, from
+// the kinds already measured: again when it stands elsewhere or is sorted,
+// each time while rows are hidden or moved. Only cells that are plain texts
 // are measured so; any other (a decoration, a check box, a size of its own,
 // an open editor, a shown value that is not a text) is measured as
 // QTableView measures it.
@@ -107,6 +108,8 @@ private:
     int distinctCellsWidth(int column, const QList<int> &rows, const QStyleOptionViewItem &option) const;
     // Forgets the columns' widths (the rows or cells changed) ...
     void forget();
+    // ... those measured from the rows around the ones shown (the rows moved) ...
+    void forgetAroundShown();
     // ... and every kind's measure too (the looks changed).
     void forgetMeasures();
 

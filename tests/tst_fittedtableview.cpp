@@ -329,6 +329,9 @@ void FittedTableViewTest::sampledRowsAsAPlainView_data()
                for (int row = below; row < below + 14; ++row)
                    t->setRowHidden(row, true);
            });
+    QTest::newRow("in the middle, then sorted") << 300 << 40 << true << middle << ListState([](QTableView *t) {
+        t->sortByColumn(1, Qt::DescendingOrder);
+    });
     QTest::newRow("rows moved") << 300 << 30 << true << ListState([](QTableView *t) {
         t->verticalHeader()->moveSection(10, 152);
         t->verticalHeader()->moveSection(280, 0);

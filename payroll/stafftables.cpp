@@ -124,6 +124,12 @@ const QString kVouchersHistorySql = QStringLiteral(
 const QString kVoucherDateIndexSql = QStringLiteral(
     R"(CREATE INDEX IF NOT EXISTS idx_staff_salary_vouchers_processed_date ON staff_salary_vouchers(processed_date))");
 
+// The salary history lists a year's vouchers (of a month or all its months)
+// by the year as text, as it reads it: without this every voucher of the
+// book is read at every show.
+const QString kVoucherYearIndexSql = QStringLiteral(
+    R"(CREATE INDEX IF NOT EXISTS idx_staff_salary_vouchers_year ON staff_salary_vouchers(CAST(salary_year AS TEXT), salary_month))");
+
 // A member's voucher of a month: the salary statement looks for it at every
 // change of employee, month or year. A table made by the history page has no
 // unique key on it, so without this every voucher of the book is read twice.
@@ -455,6 +461,7 @@ bool prepareSalaryStatementTables()
         return false;
     }
     run(kVoucherDateIndexSql, nullptr);
+    run(kVoucherYearIndexSql, nullptr);
     indexVoucherPeriods();
     return true;
 }
@@ -473,6 +480,7 @@ bool prepareSalaryHistoryTables()
         return false;
     }
     run(kVoucherDateIndexSql, nullptr);
+    run(kVoucherYearIndexSql, nullptr);
     indexVoucherPeriods();
     return true;
 }

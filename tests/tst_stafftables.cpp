@@ -1,10 +1,12 @@
 #include "core/schema.h"
 #include "payroll/addstaff.h"
+#include "payroll/salaryhistoryrecords.h"
 #include "payroll/staffattendance.h"
 #include "payroll/stafflist.h"
 #include "payroll/stafftables.h"
 #include "support/testsupport.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -142,6 +144,18 @@ void StaffTablesTest::firstPageDecides()
     while (q.next())
         plan += q.value(3).toString() + QLatin1Char('\n');
     QVERIFY2(plan.contains(QStringLiteral("(staff_id=? AND salary_month=? AND salary_year=?)")), qPrintable(plan));
+    // The salary history's year, with or without its month, from a key.
+    for (const bool byMonth : {false, true}) {
+        QVERIFY(q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + salaryHistoryQuery(byMonth, true)));
+        if (byMonth)
+            q.bindValue(QStringLiteral(":salary_month"), QStringLiteral("May"));
+        q.bindValue(QStringLiteral(":salary_year"), QStringLiteral("2025"));
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        plan.clear();
+        while (q.next())
+            plan += q.value(3).toString() + QLatin1Char('\n');
+        QVERIFY2(plan.contains(QStringLiteral("USING INDEX idx_staff_salary_vouchers_year")), qPrintable(plan));
+    }
     QCOMPARE(db.columns(QStringLiteral("staff_salary_vouchers")), kSalaryVoucherColumns);
     QCOMPARE(defaultOf(db, QStringLiteral("staff_master"), QStringLiteral("salary")), salaryDefault);
     QCOMPARE(db.columns(QStringLiteral("staff_master")),

@@ -1209,7 +1209,6 @@ public:
     }
     // The next next() gives the row just read again.
     void hold() { m_stepped = true; }
-    sqlite3_stmt *statement() const { return m_statement; }
     // As QSqlQuery::next: a later error ends the rows.
     bool next()
     {
@@ -1242,9 +1241,12 @@ public:
                               sqlite3_column_bytes(m_statement, i));
         return true;
     }
-    double number(int i) const
+    int type(int i) const { return sqlite3_column_type(m_statement, i); }
+    double number(int i) const { return number(i, type(i)); }
+    // The same, the column's type already asked for.
+    double number(int i, int type) const
     {
-        switch (sqlite3_column_type(m_statement, i)) {
+        switch (type) {
         case SQLITE_FLOAT: {
             const double v = sqlite3_column_double(m_statement, i);
             return std::isfinite(v) ? v : 0.0;
@@ -1959,28 +1961,19 @@ bool sumKeptHistory(sqlite3 *connection, int customerId, HistorySums *sums)
         if (cash)
             sums->cashTotal += roundToPaise(total);
     };
-    // A stored number as ConnectionRows::number reads it, each column asked
-    // for once: years of rows are read here.
-    sqlite3_stmt *row = q.statement();
-    const auto storedNumber = [row](int i, int type) {
-        if (type == SQLITE_INTEGER)
-            return double(sqlite3_column_int64(row, i));
-        const double v = sqlite3_column_double(row, i);
-        return std::isfinite(v) ? v : 0.0;
-    };
+    // Each column's type is asked for once: years of rows are read here.
     while (q.next()) {
-        // The kept summaries' ids are whole numbers.
-        const qint64 id = sqlite3_column_int64(row, 0);
+        const qint64 id = rowInteger(q, 0);
         if (!started || id != saleId) {
             finish();
             started = true;
             saleId = id;
             // The history's total and the amount as SUM adds it are one
             // number for a stored number; a text reads apart in the two.
-            const int stored = sqlite3_column_type(row, 2);
+            const int stored = q.type(2);
             if (stored == SQLITE_TEXT || stored == SQLITE_BLOB)
                 return false;
-            total = stored == SQLITE_NULL ? 0.0 : storedNumber(2, stored);
+            total = stored == SQLITE_NULL ? 0.0 : q.number(2, stored);
             summed = total;
             gst = 0;
             const bool isBytes = rowBytes(q, 1, &held, &bytes);
@@ -2001,11 +1994,9 @@ bool sumKeptHistory(sqlite3 *connection, int customerId, HistorySums *sums)
             }
         }
         // A line's GST of none adds 0.
-        const int lineGst = sqlite3_column_type(row, 3);
-        if (lineGst == SQLITE_INTEGER || lineGst == SQLITE_FLOAT)
-            gst += storedNumber(3, lineGst);
-        else if (lineGst != SQLITE_NULL)
-            gst += rowNumber(q, 3);
+        const int lineGst = q.type(3);
+        if (lineGst != SQLITE_NULL)
+            gst += q.number(3, lineGst);
     }
     finish();
     return true;

@@ -25,6 +25,11 @@ struct KeptKind
     QString changedColumns; // an update of any other column leaves the totals
     QString dateIndexSql;   // the lines' date index the triggers go through
     QString methodIndexSql; // the totals by method in method order, for sums grouped by it
+    // The whole history's sums by the month totals' other columns, kept from
+    // the month totals by triggers of their own (empty: none kept).
+    QString allTotals;
+    QStringList allGroups;
+    QString amount;
 };
 
 // The lines of one month as stored, found through the date's own index: a
@@ -71,7 +76,10 @@ QVector<KeptKind> keptKinds(int highestCharacter)
                   QStringLiteral("date, payment_method, invoice_no, total_amount"),
                   QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sales_ledgers_date ON sales_ledgers(date)"),
                   QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sales_month_totals_method "
-                                 "ON sales_month_totals(payment_method, total_amount)")});
+                                 "ON sales_month_totals(payment_method, total_amount)"),
+                  QStringLiteral("sales_all_totals"),
+                  {QStringLiteral("payment_method"), QStringLiteral("gst_invoice")},
+                  QStringLiteral("total_amount")});
     kinds.append({KeptPurchases, QStringLiteral("purchase_ledgers"),
                   {QStringLiteral("date"), QStringLiteral("payment_method"), QStringLiteral("total_amount")},
                   QStringLiteral("purchase_month_totals"),
@@ -94,7 +102,9 @@ QVector<KeptKind> keptKinds(int highestCharacter)
                   QStringLiteral("date, payment_method, total_amount"),
                   QStringLiteral("CREATE INDEX IF NOT EXISTS idx_purchase_ledgers_date ON purchase_ledgers(date)"),
                   QStringLiteral("CREATE INDEX IF NOT EXISTS idx_purchase_month_totals_method "
-                                 "ON purchase_month_totals(payment_method, total_amount)")});
+                                 "ON purchase_month_totals(payment_method, total_amount)"),
+                  QStringLiteral("purchase_all_totals"), {QStringLiteral("payment_method")},
+                  QStringLiteral("total_amount")});
     kinds.append({KeptLogbook, QStringLiteral("business_payments_out"),
                   {QStringLiteral("payment_date"), QStringLiteral("category"), QStringLiteral("amount")},
                   QStringLiteral("logbook_month_totals"),
@@ -115,7 +125,9 @@ QVector<KeptKind> keptKinds(int highestCharacter)
   WHERE lines > 0;)"),
                   QStringLiteral("payment_date, category, amount"),
                   QStringLiteral("CREATE INDEX IF NOT EXISTS idx_business_payments_out_date "
-                                 "ON business_payments_out(payment_date)")});
+                                 "ON business_payments_out(payment_date)"),
+                  QString(), QStringLiteral("logbook_all_totals"), {QStringLiteral("category")},
+                  QStringLiteral("amount")});
     kinds.append({KeptExpenseVouchers, QStringLiteral("office_expenditures"),
                   {QStringLiteral("date"), QStringLiteral("amount")}, QStringLiteral("expense_month_totals"),
                   QStringLiteral("CREATE TABLE expense_month_totals (month, lines, odd_lines, amount)"),
@@ -131,7 +143,8 @@ QVector<KeptKind> keptKinds(int highestCharacter)
         WHERE )") + sameMonth(QStringLiteral("date"), highestCharacter) + QStringLiteral(R"()
   WHERE lines > 0;)"),
                   QStringLiteral("date, amount"),
-                  QStringLiteral("CREATE INDEX IF NOT EXISTS idx_office_expenditures_date ON office_expenditures(date)")});
+                  QStringLiteral("CREATE INDEX IF NOT EXISTS idx_office_expenditures_date ON office_expenditures(date)"),
+                  QString(), QStringLiteral("expense_all_totals"), {}, QStringLiteral("amount")});
     // Blocks of ids, summed again through the row ids: every sale and
     // purchase moves the stock of a few products.
     kinds.append({KeptStockValue, QStringLiteral("product_master"),
@@ -239,6 +252,73 @@ QStringList triggerNames(const KeptKind &kind)
             kind.totals + QStringLiteral("_line_removed")};
 }
 
+// The whole history's sums, kept from the month totals: a row a group, so a
+// figure over the whole book reads a few rows, not one a month. They are
+// read only where no month holds an amount that is not whole paise; there
+// each month's sum rounds to its exact paise, so the triggers add and take
+// away whole paise as integers, exactly, and a posting touches one row of
+// them whatever the age of the book. amount is paise / 100.
+QStringList allTriggerNames(const KeptKind &kind)
+{
+    return {kind.allTotals + QStringLiteral("_month_added"), kind.allTotals + QStringLiteral("_month_changed"),
+            kind.allTotals + QStringLiteral("_month_removed")};
+}
+
+QStringList allTimeStatements(const KeptKind &kind)
+{
+    QString kept;      // each group column with a comma after it
+    QString ofRow;     // the same from the trigger's row (%1 NEW or OLD)
+    QString sameGroup; // the kept row of that group
+    for (const QString &group : kind.allGroups) {
+        kept += group + QStringLiteral(", ");
+        ofRow += QStringLiteral("%1.") + group + QStringLiteral(", ");
+        sameGroup += QStringLiteral(" AND ") + group + QStringLiteral(" IS %1.") + group;
+    }
+    const QString paise = QStringLiteral("CAST(ROUND(COALESCE(%1.%2, 0) * 100) AS INTEGER)");
+    const QString odd = QStringLiteral("COALESCE(%1.odd_lines, 0)");
+    const QString columns = kept + QStringLiteral("lines, odd_lines, paise, ") + kind.amount;
+    // One month's row added (+) or taken away (-); %1 is NEW or OLD.
+    const QString rowPaise = paise.arg(QStringLiteral("%1"), kind.amount);
+    const auto moved = [&](QChar sign) {
+        QString sql = QStringLiteral("\n  UPDATE %1 SET lines = lines %2 %3.lines, odd_lines = odd_lines %2 %4, "
+                                     "paise = paise %2 %5, %6 = (paise %2 %5) / 100.0 WHERE 1%7;")
+                          .arg(kind.allTotals, sign, QStringLiteral("%1"), odd, rowPaise, kind.amount, sameGroup);
+        if (sign == QLatin1Char('+'))
+            sql += QStringLiteral("\n  INSERT INTO %1 (%2) SELECT %3%4.lines, %5, %6, %6 / 100.0 "
+                                  "WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE 1%7);")
+                       .arg(kind.allTotals, columns, ofRow, QStringLiteral("%1"), odd, rowPaise, sameGroup);
+        else
+            sql += QStringLiteral("\n  DELETE FROM %1 WHERE lines <= 0%2;").arg(kind.allTotals, sameGroup);
+        return sql;
+    };
+    const auto of = [](const QString &sql, const char *row) {
+        return QString(sql).replace(QStringLiteral("%1"), QLatin1String(row));
+    };
+    const QString fromMonths = paise.arg(QStringLiteral("m"), kind.amount);
+    QString fill = QStringLiteral("INSERT INTO %1 SELECT * FROM (SELECT %2SUM(m.lines) AS lines, SUM(%3), SUM(%4), "
+                                  "SUM(%4) / 100.0 FROM %5 m")
+                       .arg(kind.allTotals, kept, of(odd, "m"), fromMonths, kind.totals);
+    if (!kind.allGroups.isEmpty())
+        fill += QStringLiteral(" GROUP BY ") + kind.allGroups.join(QStringLiteral(", "));
+    fill += QStringLiteral(") WHERE lines > 0");
+    const QStringList triggers = allTriggerNames(kind);
+    QStringList statements;
+    statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kind.allTotals)
+               << QStringLiteral("CREATE TABLE %1 (%2)").arg(kind.allTotals, columns);
+    if (!kind.allGroups.isEmpty())
+        statements << QStringLiteral("CREATE INDEX idx_%1_group ON %1(%2)")
+                          .arg(kind.allTotals, kind.allGroups.join(QStringLiteral(", ")));
+    statements << fill
+               << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN%3\nEND")
+                      .arg(triggers.at(0), kind.totals, of(moved(QLatin1Char('+')), "NEW"))
+               << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2 BEGIN%3%4\nEND")
+                      .arg(triggers.at(1), kind.totals, of(moved(QLatin1Char('-')), "OLD"),
+                           of(moved(QLatin1Char('+')), "NEW"))
+               << QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN%3\nEND")
+                      .arg(triggers.at(2), kind.totals, of(moved(QLatin1Char('-')), "OLD"));
+    return statements;
+}
+
 // U+10FFFF sorts after every character in UTF-8; in UTF-16 order the
 // characters U+E000 to U+FFFF come after the surrogates, so U+FFFF is last.
 int highestCharacter(const QSqlDatabase &db)
@@ -286,6 +366,9 @@ void buildKind(QSqlDatabase db, const KeptKind &kind)
                            kind.regroupSql.arg(QStringLiteral("NEW")))
                << QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN%3\nEND")
                       .arg(triggers.at(2), kind.lines, kind.regroupSql.arg(QStringLiteral("OLD")));
+    // Summed from the month totals once they are filled.
+    if (!kind.allTotals.isEmpty())
+        statements << allTimeStatements(kind);
     QSqlQuery q(db);
     if (!runAll(q, statements)) {
         transaction.rollback();
@@ -300,10 +383,19 @@ int wholeKinds(const QSqlDatabase &db, const QVector<KeptKind> &kinds)
     QList<KeptParts> parts;
     for (const KeptKind &kind : kinds)
         parts.append({{kind.totals}, triggerNames(kind), kind.lines, {}});
+    // The whole history's sums, after every kind's month totals.
+    for (const KeptKind &kind : kinds) {
+        if (!kind.allTotals.isEmpty())
+            parts.append({{kind.allTotals}, allTriggerNames(kind), kind.totals, {}});
+    }
     const SchemaParts schema(db, parts);
     int whole = 0;
+    qsizetype allTime = kinds.size();
     for (qsizetype i = 0; i < kinds.size(); ++i) {
-        if (schema.holds(i))
+        bool held = schema.holds(i);
+        if (!kinds.at(i).allTotals.isEmpty())
+            held = schema.holds(allTime++) && held;
+        if (held)
             whole |= kinds.at(i).flag;
     }
     return whole;

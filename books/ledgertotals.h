@@ -17,6 +17,15 @@
 //   expense_month_totals   (month, lines, odd_lines, amount)
 //   stock_value_blocks     (block, lines, odd_lines, stock_value)
 //
+// The whole history's sums of the first four, by the same columns but the
+// month, kept from the month totals by three triggers on each month table
+// the same way, are parts of their kind:
+//
+//   sales_all_totals       (payment_method, gst_invoice, lines, odd_lines, total_amount)
+//   purchase_all_totals    (payment_method, lines, odd_lines, total_amount)
+//   logbook_all_totals     (category, lines, odd_lines, amount)
+//   expense_all_totals     (lines, odd_lines, amount)
+//
 // month is the first seven characters of the stored date as stored (any
 // form), so text comparisons of dates fall on either side of a whole month;
 // gst_invoice is the invoice number's "INV-" test; a block is 256 products

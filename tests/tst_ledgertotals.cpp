@@ -44,6 +44,27 @@ const QStringList kKeptAgainstLines = {
     "FROM product_master GROUP BY 1",
 };
 
+// The whole history's sums beside the same groups summed from the lines,
+// each with its kind.
+const QList<QPair<int, QStringList>> kAllTimeAgainstLines = {
+    {KeptSales,
+     {"SELECT payment_method, gst_invoice, lines, odd_lines, printf('%.6f', total_amount) FROM sales_all_totals",
+      "SELECT payment_method, (invoice_no LIKE 'INV-%'), COUNT(*), SUM(total_amount IN (0.005, 100.005, 12.345)), "
+      "printf('%.6f', SUM(total_amount)) FROM sales_ledgers GROUP BY 1, 2"}},
+    {KeptPurchases,
+     {"SELECT payment_method, lines, odd_lines, printf('%.6f', total_amount) FROM purchase_all_totals",
+      "SELECT payment_method, COUNT(*), SUM(total_amount IN (0.005, 0.015)), printf('%.6f', SUM(total_amount)) "
+      "FROM purchase_ledgers GROUP BY 1"}},
+    {KeptLogbook,
+     {"SELECT category, lines, odd_lines, printf('%.6f', amount) FROM logbook_all_totals",
+      "SELECT category, COUNT(*), SUM(amount IN (250.255, 33.333)), printf('%.6f', SUM(amount)) "
+      "FROM business_payments_out GROUP BY 1"}},
+    {KeptExpenseVouchers,
+     {"SELECT lines, odd_lines, printf('%.6f', amount) FROM expense_all_totals",
+      "SELECT COUNT(*), SUM(amount IN (30.005, 1.115)), printf('%.6f', SUM(amount)) FROM office_expenditures "
+      "HAVING COUNT(*) > 0"}},
+};
+
 // Every figure the balance sheet, the profit and loss account and the
 // dashboard show, as they show it.
 QStringList shownFigures()
@@ -108,6 +129,8 @@ void LedgerTotalsTest::dropKeptTotals()
             QVERIFY(m_db->exec(QStringLiteral("DROP TRIGGER IF EXISTS %1%2").arg(table, QLatin1String(trigger))));
         QVERIFY(m_db->exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table)));
     }
+    for (const char *table : {"sales_all_totals", "purchase_all_totals", "logbook_all_totals", "expense_all_totals"})
+        QVERIFY(m_db->exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(table))));
     QCOMPARE(keptLedgerTotals(m_db->db()), 0);
 }
 
@@ -235,6 +258,16 @@ void LedgerTotalsTest::keptTotalsFollowTheLines_data()
                        "INSERT INTO sales_ledgers (invoice_no, total_amount, date, payment_method) "
                        "VALUES ('INV-10', 99.99, '2025-06-10', 'Cash')"}
         << kEveryKind << kEveryKind << true;
+    QTest::newRow("whole history's part lost")
+        << false << QStringList{"DROP TRIGGER logbook_all_totals_month_removed",
+                       "DELETE FROM business_payments_out WHERE party_or_head = 'Ravi'",
+                       "DROP TRIGGER expense_all_totals_month_changed",
+                       "UPDATE expense_month_totals SET amount = amount + 1000"}
+        << (kEveryKind & ~(KeptLogbook | KeptExpenseVouchers))
+        << (kEveryKind & ~(KeptLogbook | KeptExpenseVouchers)) << false;
+    QTest::newRow("whole history's sums lost, next start")
+        << false << QStringList{"DROP TABLE sales_all_totals", "DROP TABLE purchase_all_totals"} << kEveryKind
+        << kEveryKind << true;
     QTest::newRow("totals lost, next start")
         << false << QStringList{"DROP TABLE logbook_month_totals", "DROP TABLE expense_month_totals"} << kEveryKind
         << kEveryKind << true;
@@ -270,6 +303,16 @@ void LedgerTotalsTest::keptTotalsFollowTheLines()
         const QString lines = kKeptAgainstLines.at(i + 1);
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)").arg(kept, lines)).toInt(), 0);
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)").arg(lines, kept)).toInt(), 0);
+    }
+    // Read only without a fraction of a paisa, they hold whole paise.
+    for (const auto &[kind, sums] : kAllTimeAgainstLines) {
+        if (!(readAfter & kind))
+            continue;
+        for (int side = 0; side < 2; ++side) {
+            const QString sql
+                = QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)").arg(sums.at(side), sums.at(1 - side));
+            QVERIFY2(m_db->scalar(sql).toInt() == 0, qPrintable(sql));
+        }
     }
 
     const QStringList fromKept = shownFigures();

@@ -303,6 +303,8 @@ QStringList allTimeStatements(const KeptKind &kind)
     fill += QStringLiteral(") WHERE lines > 0");
     const QStringList triggers = allTriggerNames(kind);
     QStringList statements;
+    for (const QString &trigger : triggers)
+        statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
     statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kind.allTotals)
                << QStringLiteral("CREATE TABLE %1 (%2)").arg(kind.allTotals, columns);
     if (!kind.allGroups.isEmpty())
@@ -342,12 +344,22 @@ bool runAll(QSqlQuery &q, const QStringList &statements)
 }
 
 // Table, index, triggers and the first sums go in together or not at all;
-// a part found missing (an older program's change) makes them anew.
-void buildKind(QSqlDatabase db, const KeptKind &kind)
+// a part found missing (an older program's change) makes them anew. Month
+// totals found whole (a book kept by an earlier build) give the whole
+// history's sums alone.
+void buildKind(QSqlDatabase db, const KeptKind &kind, bool monthsKept)
 {
     DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Kept ledger totals"));
     if (!transaction.begun())
         return;
+    QSqlQuery q(db);
+    if (monthsKept) {
+        if (!runAll(q, allTimeStatements(kind)))
+            transaction.rollback();
+        else
+            transaction.commit();
+        return;
+    }
     const QStringList triggers = triggerNames(kind);
     QStringList statements;
     if (!kind.dateIndexSql.isEmpty())
@@ -369,7 +381,6 @@ void buildKind(QSqlDatabase db, const KeptKind &kind)
     // Summed from the month totals once they are filled.
     if (!kind.allTotals.isEmpty())
         statements << allTimeStatements(kind);
-    QSqlQuery q(db);
     if (!runAll(q, statements)) {
         transaction.rollback();
         return;
@@ -377,8 +388,9 @@ void buildKind(QSqlDatabase db, const KeptKind &kind)
     transaction.commit();
 }
 
-// The kinds whose parts are all in the schema, each trigger on its table.
-int wholeKinds(const QSqlDatabase &db, const QVector<KeptKind> &kinds)
+// The kinds whose parts are all in the schema, each trigger on its table;
+// in *months, those whose month totals are, with or without the rest.
+int wholeKinds(const QSqlDatabase &db, const QVector<KeptKind> &kinds, int *months = nullptr)
 {
     QList<KeptParts> parts;
     for (const KeptKind &kind : kinds)
@@ -390,9 +402,13 @@ int wholeKinds(const QSqlDatabase &db, const QVector<KeptKind> &kinds)
     }
     const SchemaParts schema(db, parts);
     int whole = 0;
+    if (months)
+        *months = 0;
     qsizetype allTime = kinds.size();
     for (qsizetype i = 0; i < kinds.size(); ++i) {
         bool held = schema.holds(i);
+        if (held && months)
+            *months |= kinds.at(i).flag;
         if (!kinds.at(i).allTotals.isEmpty())
             held = schema.holds(allTime++) && held;
         if (held)
@@ -483,9 +499,10 @@ void ensureLedgerTotals()
     QSqlDatabase db = appDatabase();
     const int highest = highestCharacter(db);
     for (const QVector<KeptKind> &kinds : {keptKinds(highest), flowKinds(highest)}) {
-        const int whole = wholeKinds(db, kinds);
+        int months = 0;
+        const int whole = wholeKinds(db, kinds, &months);
         for (const KeptKind &kind : kinds) {
-            if (whole & kind.flag) {
+            if (months & kind.flag) {
                 // Totals an older build kept have neither index: what is read
                 // through them is the same without, only slower.
                 QSqlQuery q(db);
@@ -493,6 +510,8 @@ void ensureLedgerTotals()
                     if (!index.isEmpty() && !q.exec(index))
                         qDebug() << "Kept ledger totals index:" << q.lastError().text();
                 }
+                if (!(whole & kind.flag))
+                    buildKind(db, kind, true);
                 continue;
             }
             if (!tableExists(db, kind.lines))
@@ -501,7 +520,7 @@ void ensureLedgerTotals()
             for (const QString &column : kind.columns)
                 columns = columns && columnExists(kind.lines, column);
             if (columns)
-                buildKind(db, kind);
+                buildKind(db, kind, false);
         }
     }
 }

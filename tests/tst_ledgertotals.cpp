@@ -265,6 +265,10 @@ void LedgerTotalsTest::keptTotalsFollowTheLines_data()
                        "UPDATE expense_month_totals SET amount = amount + 1000"}
         << (kEveryKind & ~(KeptLogbook | KeptExpenseVouchers))
         << (kEveryKind & ~(KeptLogbook | KeptExpenseVouchers)) << false;
+    QTest::newRow("whole history's part lost, next start")
+        << false << QStringList{"DROP TRIGGER logbook_all_totals_month_removed",
+                       "DELETE FROM business_payments_out WHERE party_or_head = 'Ravi'"}
+        << kEveryKind << kEveryKind << true;
     QTest::newRow("whole history's sums lost, next start")
         << false << QStringList{"DROP TABLE sales_all_totals", "DROP TABLE purchase_all_totals"} << kEveryKind
         << kEveryKind << true;

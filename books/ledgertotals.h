@@ -18,13 +18,16 @@
 //   stock_value_blocks     (block, lines, odd_lines, stock_value)
 //
 // The whole history's sums of the first four, by the same columns but the
-// month, kept from the month totals by three triggers on each month table
-// the same way, are parts of their kind:
+// month, are parts of their kind, kept from the month totals by three
+// triggers on each month table: each month's row added or taken away in
+// whole paise (its sum rounded), as integers, so they never drift; the
+// amount is paise / 100. Read only where no month holds an amount that is
+// not whole paise, they give what summing those months gives.
 //
-//   sales_all_totals       (payment_method, gst_invoice, lines, odd_lines, total_amount)
-//   purchase_all_totals    (payment_method, lines, odd_lines, total_amount)
-//   logbook_all_totals     (category, lines, odd_lines, amount)
-//   expense_all_totals     (lines, odd_lines, amount)
+//   sales_all_totals       (payment_method, gst_invoice, lines, odd_lines, paise, total_amount)
+//   purchase_all_totals    (payment_method, lines, odd_lines, paise, total_amount)
+//   logbook_all_totals     (category, lines, odd_lines, paise, amount)
+//   expense_all_totals     (lines, odd_lines, paise, amount)
 //
 // month is the first seven characters of the stored date as stored (any
 // form), so text comparisons of dates fall on either side of a whole month;

@@ -55,6 +55,9 @@ struct Printer::Aside
     std::atomic<int> page{1}; // the page being printed
     std::mutex mutex;
     std::condition_variable changed;
+    // Held while the job is followed, so the end of the layout waits for an
+    // answer given meanwhile.
+    std::mutex following;
     int asked = 0; // a page the progress is to be asked about
     bool answered = false;
     bool answer = true;
@@ -82,6 +85,11 @@ void Printer::setPageCount(int pages)
 {
     m_pages = pages;
     m_laidOut = true;
+    // A stop asked for while the pages were laid out counts before the
+    // first page, however long its answer took.
+    if (m_aside && QThread::currentThread() != m_aside->follower) {
+        const std::lock_guard<std::mutex> followed(m_aside->following);
+    }
 }
 
 bool Printer::newPage()
@@ -156,6 +164,7 @@ bool Printer::askAside(int page)
 
 void Printer::follow()
 {
+    const std::lock_guard<std::mutex> following(m_aside->following);
     if (m_stopped) {
         // Cancelled: the dialog is gone and the job's end is waited for; the
         // window is repainted but takes no input.

@@ -252,9 +252,10 @@ private:
 class LayoutWatch : public Printing::Progress
 {
 public:
-    LayoutWatch(const WatchedPrinter &printer, bool stop)
+    LayoutWatch(const WatchedPrinter &printer, bool stop, int answerAfterMs)
         : printer(printer)
         , stop(stop)
+        , answerAfterMs(answerAfterMs)
     {
         Printing::setProgress(this);
     }
@@ -267,6 +268,7 @@ public:
         while (!printer.measuredAside && waited.elapsed() < 20000)
             QThread::msleep(1);
         askedWhileLaidOut = askedWhileLaidOut || printer.measuredAside;
+        QThread::msleep(answerAfterMs);
         return !stop;
     }
     bool nextPage(int, int) override
@@ -277,6 +279,7 @@ public:
 
     const WatchedPrinter &printer;
     const bool stop;
+    const int answerAfterMs;
     bool askedWhileLaidOut = false;
     int pagesTold = 0;
 };
@@ -286,8 +289,11 @@ public:
 void ReportOutputTest::progressFollowsTheLayout_data()
 {
     QTest::addColumn<bool>("stop");
-    QTest::newRow("cancelled while laid out") << true;
-    QTest::newRow("let run") << false;
+    QTest::addColumn<int>("answerAfterMs");
+    QTest::newRow("cancelled while laid out") << true << 0;
+    // Asked while the layout ran, answered once it has long ended.
+    QTest::newRow("cancelled, answered after the layout") << true << 1000;
+    QTest::newRow("let run") << false << 0;
 }
 
 // A long document is laid out away from the printing thread, so its
@@ -296,12 +302,13 @@ void ReportOutputTest::progressFollowsTheLayout_data()
 void ReportOutputTest::progressFollowsTheLayout()
 {
     QFETCH(bool, stop);
+    QFETCH(int, answerAfterMs);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("register.pdf"));
     WatchedPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    LayoutWatch watch(printer, stop);
+    LayoutWatch watch(printer, stop, answerAfterMs);
     Printing::Job report = job(QStringLiteral("<p>INV-2026-0001 \u20B9 1,250.00</p>").repeated(300));
 
     QCOMPARE(Printing::render(&printer, report), !stop);

@@ -8,6 +8,7 @@
 #include "books/money.h"
 #include "books/quantitytext.h"
 #include "books/paymentmethods.h"
+#include "core/connectionrows.h"
 #include "core/preparedquery.h"
 #include "core/schema.h"
 #include "core/searchpattern.h"
@@ -26,9 +27,6 @@
 #include <limits>
 #include <utility>
 
-#ifdef ORVIQ_SHARED_SQLITE
-#include <sqlite3.h>
-#endif
 
 namespace {
 
@@ -1180,129 +1178,17 @@ QString keptHistorySumsSql()
 }
 
 #ifdef ORVIQ_SHARED_SQLITE
-// A statement's rows read straight from the book's connection: Qt's row
-// cache makes a value of every column of every row, the most of the
-// history's read. Each column read is the value Qt's SQLite driver gives.
-class ConnectionRows
-{
-public:
-    ConnectionRows(sqlite3 *connection, const QString &sql, int boundInt)
-    {
-        const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v2(connection, text.constData(), int(text.size()), &m_statement, nullptr) != SQLITE_OK
-            || !m_statement || sqlite3_bind_int(m_statement, 1, boundInt) != SQLITE_OK) {
-            sqlite3_finalize(m_statement);
-            m_statement = nullptr;
-        }
-    }
-    ~ConnectionRows() { sqlite3_finalize(m_statement); }
-    ConnectionRows(const ConnectionRows &) = delete;
-    ConnectionRows &operator=(const ConnectionRows &) = delete;
-
-    bool prepared() const { return m_statement != nullptr; }
-    // As QSqlQuery::exec: false when the first row cannot be fetched.
-    bool exec()
-    {
-        m_step = sqlite3_step(m_statement);
-        m_stepped = true;
-        return m_step == SQLITE_ROW || m_step == SQLITE_DONE;
-    }
-    // The next next() gives the row just read again.
-    void hold() { m_stepped = true; }
-    // As QSqlQuery::next: a later error ends the rows.
-    bool next()
-    {
-        if (m_stepped)
-            m_stepped = false;
-        else
-            m_step = sqlite3_step(m_statement);
-        return m_step == SQLITE_ROW;
-    }
-    // The stored bytes of a text column read as bytes are made into text
-    // without a copy of them; a number is taken as it is.
-    bool text(int i, QString *out) const
-    {
-        if (sqlite3_column_type(m_statement, i) != SQLITE_BLOB)
-            return storedText(value(i), out);
-        const auto *data = static_cast<const char *>(sqlite3_column_blob(m_statement, i));
-        const QByteArrayView bytes(data, sqlite3_column_bytes(m_statement, i));
-        if (!isPlainUtf8(bytes))
-            return false;
-        *out = QString::fromUtf8(bytes);
-        return true;
-    }
-    // A column stored as bytes, seen where the row holds them; false for
-    // any other kind.
-    bool bytes(int i, QByteArrayView *out) const
-    {
-        if (sqlite3_column_type(m_statement, i) != SQLITE_BLOB)
-            return false;
-        *out = QByteArrayView(static_cast<const char *>(sqlite3_column_blob(m_statement, i)),
-                              sqlite3_column_bytes(m_statement, i));
-        return true;
-    }
-    int type(int i) const { return sqlite3_column_type(m_statement, i); }
-    double number(int i) const { return number(i, type(i)); }
-    // The same, the column's type already asked for.
-    double number(int i, int type) const
-    {
-        switch (type) {
-        case SQLITE_FLOAT: {
-            const double v = sqlite3_column_double(m_statement, i);
-            return std::isfinite(v) ? v : 0.0;
-        }
-        case SQLITE_INTEGER:
-            // As readNumber takes the driver's whole number.
-            return double(sqlite3_column_int64(m_statement, i));
-        default:
-            return readNumber(value(i));
-        }
-    }
-    qint64 integer(int i) const
-    {
-        return sqlite3_column_type(m_statement, i) == SQLITE_INTEGER ? sqlite3_column_int64(m_statement, i)
-                                                                     : value(i).toLongLong();
-    }
-    QVariant value(int i) const
-    {
-        switch (sqlite3_column_type(m_statement, i)) {
-        case SQLITE_BLOB:
-            return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_statement, i)),
-                              sqlite3_column_bytes(m_statement, i));
-        case SQLITE_INTEGER:
-            return qlonglong(sqlite3_column_int64(m_statement, i));
-        case SQLITE_FLOAT:
-            return sqlite3_column_double(m_statement, i);
-        case SQLITE_NULL:
-            return QVariant(QMetaType::fromType<QString>());
-        default:
-            return QString(static_cast<const QChar *>(sqlite3_column_text16(m_statement, i)),
-                           sqlite3_column_bytes16(m_statement, i) / qsizetype(sizeof(QChar)));
-        }
-    }
-
-private:
-    sqlite3_stmt *m_statement = nullptr;
-    int m_step = SQLITE_DONE;
-    bool m_stepped = false;
-};
-
-// The book's SQLite connection; null when the book is not open through
-// Qt's SQLite driver.
-sqlite3 *bookConnection()
-{
-    const QSqlDatabase db = appDatabase();
-    if (!db.isOpen() || !db.driver())
-        return nullptr;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
-}
-
+// The stored bytes of a text column read as bytes are made into text
+// without a copy of them; a number is taken as it is.
 bool rowText(const ConnectionRows &q, int i, QString *text)
 {
-    return q.text(i, text);
+    QByteArrayView bytes;
+    if (!q.bytes(i, &bytes))
+        return storedText(q.value(i), text);
+    if (!isPlainUtf8(bytes))
+        return false;
+    *text = QString::fromUtf8(bytes);
+    return true;
 }
 
 bool rowBytes(const ConnectionRows &q, int i, QVariant *, QByteArrayView *bytes)
@@ -1310,9 +1196,23 @@ bool rowBytes(const ConnectionRows &q, int i, QVariant *, QByteArrayView *bytes)
     return q.bytes(i, bytes);
 }
 
+// A stored amount as readNumber takes it, the column's type already asked for.
+double rowNumber(const ConnectionRows &q, int i, int type)
+{
+    switch (type) {
+    case SQLITE_FLOAT:
+    case SQLITE_INTEGER: {
+        const double v = q.real(i, type);
+        return std::isfinite(v) ? v : 0.0;
+    }
+    default:
+        return readNumber(q.value(i));
+    }
+}
+
 double rowNumber(const ConnectionRows &q, int i)
 {
-    return q.number(i);
+    return rowNumber(q, i, q.type(i));
 }
 
 qint64 rowInteger(const ConnectionRows &q, int i)
@@ -1973,7 +1873,7 @@ bool sumKeptHistory(sqlite3 *connection, int customerId, HistorySums *sums)
             const int stored = q.type(2);
             if (stored == SQLITE_TEXT || stored == SQLITE_BLOB)
                 return false;
-            total = stored == SQLITE_NULL ? 0.0 : q.number(2, stored);
+            total = stored == SQLITE_NULL ? 0.0 : rowNumber(q, 2, stored);
             summed = total;
             gst = 0;
             const bool isBytes = rowBytes(q, 1, &held, &bytes);
@@ -1996,7 +1896,7 @@ bool sumKeptHistory(sqlite3 *connection, int customerId, HistorySums *sums)
         // A line's GST of none adds 0.
         const int lineGst = q.type(3);
         if (lineGst != SQLITE_NULL)
-            gst += q.number(3, lineGst);
+            gst += rowNumber(q, 3, lineGst);
     }
     finish();
     return true;

@@ -1,5 +1,6 @@
 #include "agingreport.h"
 
+#include "core/connectionrows.h"
 #include "core/schema.h"
 #include "core/transaction.h"
 #include "payments/paymenttables.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -159,30 +161,81 @@ QDate storedDate(const QVariant &value)
                                                      : storedDate(value.toString());
 }
 
+// A row's customer, date, amount and id, read from a QSqlQuery or, where
+// the book allows it, straight from its connection.
+qint64 integerAt(const QSqlQuery &q, int i)
+{
+    return q.value(i).toLongLong();
+}
+
+QDate dateAt(const QSqlQuery &q, int i)
+{
+    return storedDate(q.value(i));
+}
+
+double amountAt(const QSqlQuery &q, int i)
+{
+    return q.value(i).toDouble();
+}
+
+#ifdef ORVIQ_SHARED_SQLITE
+qint64 integerAt(const ConnectionRows &q, int i)
+{
+    return q.integer(i);
+}
+
+QDate dateAt(const ConnectionRows &q, int i)
+{
+    QByteArrayView bytes;
+    return q.bytes(i, &bytes) ? storedDate(bytes) : storedDate(q.value(i));
+}
+
+double amountAt(const ConnectionRows &q, int i)
+{
+    return q.real(i, q.type(i));
+}
+#endif
+
+template<typename Rows>
+void readRowsByCustomer(Rows &q, QHash<int, QList<Dated>> *out)
+{
+    // Rows come by customer: the customer's list is looked up once per run.
+    int customer = 0;
+    QList<Dated> *rows = nullptr;
+    while (q.next()) {
+        const QDate date = dateAt(q, 1);
+        const double amount = amountAt(q, 2);
+        if (!date.isValid() || !(amount > 0.0))
+            continue;
+        const int id = int(integerAt(q, 0));
+        if (!rows || id != customer) {
+            customer = id;
+            rows = &(*out)[id];
+        }
+        rows->append({date, amount, integerAt(q, 3)});
+    }
+}
+
 // Rows of one statement grouped by customer; a row with an invalid date or
 // an amount not above 0 is ignored. A failed statement gives no rows.
 QHash<int, QList<Dated>> readByCustomer(const QString &sql)
 {
     QHash<int, QList<Dated>> out;
+#ifdef ORVIQ_SHARED_SQLITE
+    if (sqlite3 *connection = bookConnection()) {
+        ConnectionRows direct(connection, sql);
+        if (direct.prepared()) {
+            if (direct.exec())
+                readRowsByCustomer(direct, &out);
+            return out;
+        }
+    }
+#endif
     QSqlQuery q(appDatabase());
     q.setForwardOnly(true);
     if (!q.exec(sql))
         return out;
-    // Rows come by customer: the customer's list is looked up once per run.
-    int customer = 0;
-    QList<Dated> *rows = nullptr;
-    while (q.next()) {
-        const QDate date = storedDate(q.value(1));
-        const double amount = q.value(2).toDouble();
-        if (!date.isValid() || !(amount > 0.0))
-            continue;
-        const int id = int(q.value(0).toLongLong());
-        if (!rows || id != customer) {
-            customer = id;
-            rows = &out[id];
-        }
-        rows->append({date, amount, q.value(3).toLongLong()});
-    }
+    readRowsByCustomer(q, &out);
     return out;
 }
 
@@ -300,8 +353,10 @@ bool openSaleOf(const QList<Dated> &sales, const Settlement &s, KeptOpenSale *ke
 using WalksToKeep = QList<std::pair<int, KeptOpenSale>>;
 
 // Rows of a statement's VALUES list (or IN list) written many at a time:
-// Qt binds a named value for half of what a positional one costs, and one
-// statement of many rows costs little more than one of a single row.
+// one statement of many rows costs little more than one of a single row.
+// Where the book allows it the values are bound straight on its connection;
+// else through Qt, which binds a named value for half of what a positional
+// one costs.
 class RowsWriter
 {
 public:
@@ -334,17 +389,38 @@ private:
         return all;
     }
 
+    QString statement(int rows) const
+    {
+        QStringList list;
+        for (int r = 0; r < rows; ++r)
+            list << QLatin1Char('(') + names().mid(r * m_columns, m_columns).join(QStringLiteral(", "))
+                        + QLatin1Char(')');
+        return m_sql.arg(list.join(QStringLiteral(", ")));
+    }
+
     bool write()
     {
         const int rows = int(m_values.size()) / m_columns;
+#ifdef ORVIQ_SHARED_SQLITE
+        // Straight on the connection the values are bound by their place,
+        // the names' order.
+        if (sqlite3 *connection = connectionOf(m_db)) {
+            std::unique_ptr<ConnectionRows> &direct = rows == kRows ? m_fullDirect : m_partDirect;
+            if (rows != kRows || !direct)
+                direct = std::make_unique<ConnectionRows>(connection, statement(rows));
+            bool written = direct->prepared();
+            for (int i = 0; written && i < m_values.size(); ++i)
+                written = direct->bind(i + 1, m_values.at(i));
+            written = written && direct->exec();
+            direct->reset();
+            m_values.clear();
+            return written;
+        }
+#endif
         QSqlQuery &q = rows == kRows ? m_full : m_part;
         if (rows != kRows || !m_fullReady) {
-            QStringList list;
-            for (int r = 0; r < rows; ++r)
-                list << QLatin1Char('(') + names().mid(r * m_columns, m_columns).join(QStringLiteral(", "))
-                            + QLatin1Char(')');
             q = QSqlQuery(m_db);
-            if (!q.prepare(m_sql.arg(list.join(QStringLiteral(", ")))))
+            if (!q.prepare(statement(rows)))
                 return false;
             m_fullReady = m_fullReady || rows == kRows;
         }
@@ -361,6 +437,10 @@ private:
     QSqlQuery m_full;
     QSqlQuery m_part;
     bool m_fullReady = false;
+#ifdef ORVIQ_SHARED_SQLITE
+    std::unique_ptr<ConnectionRows> m_fullDirect;
+    std::unique_ptr<ConnectionRows> m_partDirect;
+#endif
 };
 
 // Whether any receipt is left to settle (true when that cannot be read).

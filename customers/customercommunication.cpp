@@ -15,7 +15,6 @@
 #include "core/transaction.h"
 
 #include <QDebug>
-#include <QSqlDriver>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -26,7 +25,6 @@
 #include <cmath>
 #include <limits>
 #include <utility>
-
 
 namespace {
 

@@ -423,6 +423,9 @@ void CommunicationCenterTest::historyReadAsItScrolls_data()
 // are those of the whole read.
 void CommunicationCenterTest::historyReadAsItScrolls()
 {
+#ifndef ORVIQ_SHARED_SQLITE
+    QSKIP("Without the book's own connection a history is read whole.");
+#endif
     QFETCH(bool, oddNumber);
     smallBook();
     QVERIFY(m_db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2500) "

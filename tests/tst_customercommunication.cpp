@@ -684,7 +684,14 @@ void CustomerCommunicationTest::historyReadInParts()
     // As the tables read it: the first rows alone, then two at a time.
     CustomerHistory history;
     history.load(id, firstRows);
-    const bool parts = kept && firstRows < invoices.size() && odd != "method" && odd != "amount";
+#ifdef ORVIQ_SHARED_SQLITE
+    constexpr bool readsInParts = true;
+#else
+    // Without the book's own connection a history is read whole.
+    constexpr bool readsInParts = false;
+    readAgain = false;
+#endif
+    const bool parts = readsInParts && kept && firstRows < invoices.size() && odd != "method" && odd != "amount";
     QCOMPARE(!history.invoicesAtEnd(), parts);
     QCOMPARE(history.invoices().size(), parts ? firstRows : invoices.size());
     if (parts)

@@ -21,6 +21,7 @@
 #include "analytics/productsales.h"
 #include "app/startup.h"
 #include "core/clock.h"
+#include "core/filewriter.h"
 #include "core/preparedquery.h"
 #include "core/schema.h"
 
@@ -556,8 +557,11 @@ bool runCase(const BenchCase &c, const QTemporaryDir &dir, int index)
         const QString book = bookOfScale(dir, TenYearBook::scale());
         if (book.isEmpty())
             return false;
-        if (!QFile::copy(book, path)) {
-            err() << "The book could not be copied to " << path << Qt::endl;
+        // On the disk before anything is timed: a copy the system is still
+        // writing out would slow the case's first steps on a slow disk.
+        QString failure;
+        if (!FileWriter::copyFile(book, path, &failure)) {
+            err() << "The book could not be copied to " << path << ": " << failure << Qt::endl;
             return false;
         }
     }

@@ -295,6 +295,7 @@ void createCoreIndexes(QSqlDatabase db)
     ensureSalesMovementIndex();
     ensureSalesmanIndexes();
     ensureKeptOpenCredit();
+    keepDroppedCustomers();
     ensureReceiptCount();
     ensureDuesIndexes();
     // The attendance history's days, kept once years of them are saved.

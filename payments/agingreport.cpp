@@ -717,15 +717,15 @@ bool keptOpenCreditWhole(const QSqlDatabase &db, bool withReceipts, const QStrin
            && columnExists(kOpenRunsTable, QStringLiteral("earlier"));
 }
 
-// Walks every customer and keeps the results; the customers given none
-// (no credit sale) are kept as settled.
-bool keepEveryCustomer(QSqlDatabase db, bool withReceipts)
+// Walks the customers the statement selects and keeps the results; the
+// customers given none (no credit sale) are kept as settled.
+bool keepCustomers(QSqlDatabase db, bool withReceipts, const char *customers)
 {
-    const Walked w = walkHistories(kAllIds, withReceipts);
+    const Walked w = walkHistories(customers, withReceipts);
     WalksToKeep walks;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QString::fromLatin1(kAllIds)))
+    if (!q.exec(QString::fromLatin1(customers)))
         return false;
     while (q.next()) {
         const int id = q.value(0).toInt();
@@ -938,12 +938,31 @@ void ensureKeptOpenCredit()
             return;
         }
     }
-    if (!keptStands && !keepEveryCustomer(db, withReceipts)) {
+    if (!keptStands && !keepCustomers(db, withReceipts, kAllIds)) {
         qDebug() << "Kept open credit error: the customers could not be walked";
         transaction.rollback();
         return;
     }
     transaction.commit();
+}
+
+void keepDroppedCustomers()
+{
+    if (!databaseAvailable())
+        return;
+    QSqlDatabase db = appDatabase();
+    const bool withReceipts = tableExists(db, kPaymentRecordsTable) && receiptsCarryCustomer();
+    if (!keptOpenCreditWhole(db, withReceipts, keptTriggers(withReceipts)))
+        return;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT EXISTS (%1)").arg(QLatin1String(kUnkeptDueIds))) || !q.next()
+        || !q.value(0).toBool())
+        return;
+    // Kept by the file or not at all: a book that cannot be written to
+    // leaves them to the aging, as before.
+    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Kept open credit"));
+    if (transaction.begun() && keepCustomers(db, withReceipts, kUnkeptDueIds))
+        transaction.commit();
 }
 
 AgingReport loadAgingReport(const QDate &today)

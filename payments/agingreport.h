@@ -51,4 +51,11 @@ AgingReport loadAgingReport(const QDate &today);
 // aging walks every history, as before.
 void ensureKeptOpenCredit();
 
+// Walks the customers with a due whose kept settlement a change dropped
+// since the last aging (a sale or receipt dated back, a book changed by
+// another program) and keeps the result, so the aging's first show after
+// start-up reads kept figures only. Customers whose walk has no kept form
+// stay to the aging.
+void keepDroppedCustomers();
+
 #endif // AGINGREPORT_H

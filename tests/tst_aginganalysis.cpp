@@ -58,6 +58,8 @@ private slots:
     void olderTriggersMadeAnewKeepWhatTheyKept();
     void receiptsLeftUnderOtherTriggersWalkedAgain();
     void manyWalksKeptAtOnce();
+    void droppedCustomersWalkedAtStartUp_data();
+    void droppedCustomersWalkedAtStartUp();
     void programPostingsKeepTheSettlement();
     void dueOrderKeepsItsTies();
 
@@ -1010,6 +1012,47 @@ void AgingAnalysisTest::receiptsLeftUnderOtherTriggersWalkedAgain()
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM customer_open_credit").toInt(), keptBefore - 1);
     const QString report = figures(loadAgingReport(kToday));
     QVERIFY(m_db->exec("DELETE FROM customer_open_credit"));
+    QCOMPARE(figures(loadAgingReport(kToday)), report);
+}
+
+void AgingAnalysisTest::droppedCustomersWalkedAtStartUp_data()
+{
+    QTest::addColumn<QStringList>("change");
+    const QString customer = "(SELECT id FROM customers WHERE name = '%1')";
+    QTest::newRow("a sale moved to another customer")
+        << QStringList{"UPDATE sales_ledgers SET customer_id = " + customer.arg("Deepak") + " WHERE invoice_no = 'A-1'"};
+    QTest::newRow("a fifth of the book moved to one customer")
+        << QStringList{"UPDATE sales_ledgers SET customer_id = " + customer.arg("Anand") + " WHERE id % 5 = 1",
+                       "UPDATE payment_records SET customer_id = " + customer.arg("Anand") + " WHERE id % 5 = 1"};
+    QTest::newRow("a sale and a receipt dated back")
+        << QStringList{"INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                       "VALUES ('B-0', " + customer.arg("Bharat") + ", 45.5, '" + daysAgo(250) + "', 'Credit (Udhaar)')",
+                       "INSERT INTO payment_records (date, customer_id, party_type, amount) VALUES ('" + daysAgo(110)
+                           + "', " + customer.arg("Anand") + ", 'Customer', 150.15)"};
+    QTest::newRow("a customer with sales comes to owe")
+        << QStringList{"UPDATE customers SET opening_balance = 50 WHERE name = 'Gopal'"};
+}
+
+// Customers whose kept settlement a change dropped are walked at start-up:
+// the aging after it walks and keeps nothing more, and its figures are a
+// walk of every history's, bit for bit.
+void AgingAnalysisTest::droppedCustomersWalkedAtStartUp()
+{
+    QFETCH(QStringList, change);
+    settlementFixture();
+    loadAgingReport(kToday);
+    for (const QString &sql : change)
+        QVERIFY2(m_db->exec(sql), qPrintable(sql));
+    const char unkept[] = "SELECT COUNT(*) FROM customers WHERE opening_balance > 0 AND id NOT IN "
+                          "(SELECT customer_id FROM customer_open_credit WHERE unpaid_total IS NOT NULL)";
+    const int droppedBefore = m_db->scalar(unkept).toInt();
+    keepDroppedCustomers();
+    QVERIFY(m_db->scalar(unkept).toInt() < droppedBefore);
+    const QString kept = keptRows();
+    const QString report = figures(loadAgingReport(kToday));
+    QCOMPARE(keptRows(), kept);
+    QVERIFY(m_db->exec("DELETE FROM customer_open_credit"));
+    QVERIFY(m_db->exec("DELETE FROM customer_open_credit_runs"));
     QCOMPARE(figures(loadAgingReport(kToday)), report);
 }
 

@@ -294,8 +294,7 @@ void createCoreIndexes(QSqlDatabase db)
     ensurePartyLedgerMonths();
     ensureSalesMovementIndex();
     ensureSalesmanIndexes();
-    ensureKeptOpenCredit();
-    keepDroppedCustomers();
+    ensureKeptOpenCredit(DroppedCustomers::WalkedNow);
     ensureReceiptCount();
     ensureDuesIndexes();
     // The attendance history's days, kept once years of them are saved.

@@ -738,6 +738,20 @@ bool keepCustomers(QSqlDatabase db, bool withReceipts, const char *customers)
     return keepWalks(db, walks);
 }
 
+// Walks the due customers a change dropped since the last aging and keeps
+// them, in a transaction of its own: a book that cannot be written to
+// leaves them to the aging.
+void keepDroppedCustomers(QSqlDatabase db, bool withReceipts)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT EXISTS (%1)").arg(QLatin1String(kUnkeptDueIds))) || !q.next()
+        || !q.value(0).toBool())
+        return;
+    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Kept open credit"));
+    if (transaction.begun() && keepCustomers(db, withReceipts, kUnkeptDueIds))
+        transaction.commit();
+}
+
 // A kept settlement as sales still open, oldest first, each with what is
 // unpaid of it as its amount (the later ones are wholly unpaid): what a
 // walk's settling reads from the open sale on. False when the kept rows do
@@ -883,7 +897,7 @@ AgingBucket agingBucketOf(int days)
     return AgingOver90;
 }
 
-void ensureKeptOpenCredit()
+void ensureKeptOpenCredit(DroppedCustomers dropped)
 {
     if (!databaseAvailable())
         return;
@@ -893,8 +907,11 @@ void ensureKeptOpenCredit()
         return;
     const bool withReceipts = tableExists(db, kPaymentRecordsTable) && receiptsCarryCustomer();
     const QStringList triggers = keptTriggers(withReceipts);
-    if (keptOpenCreditWhole(db, withReceipts, triggers))
+    if (keptOpenCreditWhole(db, withReceipts, triggers)) {
+        if (dropped == DroppedCustomers::WalkedNow)
+            keepDroppedCustomers(db, withReceipts);
         return;
+    }
     // Triggers an older build made forget a customer on more changes than
     // these: what they kept stands, and only the triggers are made anew.
     const bool keptStands = keptOpenCreditWhole(db, withReceipts);
@@ -944,25 +961,6 @@ void ensureKeptOpenCredit()
         return;
     }
     transaction.commit();
-}
-
-void keepDroppedCustomers()
-{
-    if (!databaseAvailable())
-        return;
-    QSqlDatabase db = appDatabase();
-    const bool withReceipts = tableExists(db, kPaymentRecordsTable) && receiptsCarryCustomer();
-    if (!keptOpenCreditWhole(db, withReceipts, keptTriggers(withReceipts)))
-        return;
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT EXISTS (%1)").arg(QLatin1String(kUnkeptDueIds))) || !q.next()
-        || !q.value(0).toBool())
-        return;
-    // Kept by the file or not at all: a book that cannot be written to
-    // leaves them to the aging, as before.
-    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Kept open credit"));
-    if (transaction.begun() && keepCustomers(db, withReceipts, kUnkeptDueIds))
-        transaction.commit();
 }
 
 AgingReport loadAgingReport(const QDate &today)

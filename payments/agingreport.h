@@ -49,13 +49,12 @@ AgingReport loadAgingReport(const QDate &today);
 // or kept in an older build's form, makes all of it anew (triggers of an
 // older build alone are made anew, keeping what they kept); without it the
 // aging walks every history, as before.
-void ensureKeptOpenCredit();
-
-// Walks the customers with a due whose kept settlement a change dropped
-// since the last aging (a sale or receipt dated back, a book changed by
-// another program) and keeps the result, so the aging's first show after
-// start-up reads kept figures only. Customers whose walk has no kept form
-// stay to the aging.
-void keepDroppedCustomers();
+// With it whole, start-up also walks the customers with a due whose kept
+// settlement a change dropped since the last aging (a sale or receipt dated
+// back, a book changed by another program) and keeps the result, so the
+// aging's first show reads kept figures only; elsewhere they are left to
+// the aging. Customers whose walk has no kept form stay to the aging.
+enum class DroppedCustomers { LeftToTheAging, WalkedNow };
+void ensureKeptOpenCredit(DroppedCustomers dropped = DroppedCustomers::LeftToTheAging);
 
 #endif // AGINGREPORT_H

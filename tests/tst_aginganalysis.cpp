@@ -1046,7 +1046,7 @@ void AgingAnalysisTest::droppedCustomersWalkedAtStartUp()
     const char unkept[] = "SELECT COUNT(*) FROM customers WHERE opening_balance > 0 AND id NOT IN "
                           "(SELECT customer_id FROM customer_open_credit WHERE unpaid_total IS NOT NULL)";
     const int droppedBefore = m_db->scalar(unkept).toInt();
-    keepDroppedCustomers();
+    ensureKeptOpenCredit(DroppedCustomers::WalkedNow);
     QVERIFY(m_db->scalar(unkept).toInt() < droppedBefore);
     const QString kept = keptRows();
     const QString report = figures(loadAgingReport(kToday));

@@ -7,7 +7,9 @@
 #include "app/databasefiles.h"
 #include "app/mainwindow.h"
 #include "books/coretables.h"
+#include "books/keptregistry.h"
 #include "books/ledgertotals.h"
+#include "core/keptfigures.h"
 #include "core/prompts.h"
 #include "customers/customeraccount.h"
 #include "customers/customercommunication.h"
@@ -183,8 +185,25 @@ void createCoreTables(QSqlDatabase db)
     createAllCoreTables(db);
 }
 
+bool prepareKeptFigures(QSqlDatabase db, QString *error)
+{
+    KeptFigures::declare(keptRegistry());
+    KeptFigures::declareFormerParts(formerKeptParts());
+    // Figures still made by their own steps keep their triggers.
+    KeptFigures::setUndeclaredTriggersDropped(false);
+    const KeptPlan plan = KeptFigures::plan(db);
+    if (!KeptFigures::carryOut(db, plan, error))
+        return false;
+    for (const QString &name : KeptFigures::unchecked(db))
+        KeptFigures::checkAndMark(db, name);
+    return true;
+}
+
 void createCoreIndexes(QSqlDatabase db)
 {
+    QString keptError;
+    if (!prepareKeptFigures(db, &keptError))
+        qWarning() << "Kept figures:" << keptError;
     // Lookups by document number, party and date on a book of many years.
     static const char *const kIndexes[] = {
         "CREATE INDEX IF NOT EXISTS idx_sales_ledgers_invoice_no ON sales_ledgers(invoice_no)",

@@ -41,6 +41,11 @@ QString databaseOpenFailureText(const QString &path, const QString &driverError)
 bool checkOpenedBooks(QSqlDatabase db, const QString &path, bool existingFile, QString *title,
                       QString *text);
 
+// Brings the book's kept figures to their declarations (one transaction)
+// and compares each with its rows; false with the reason when the book could
+// not be written, which leaves it as it was.
+bool prepareKeptFigures(QSqlDatabase db, QString *error = nullptr);
+
 // The eight shared tables (their names: coreTableNames() of books/coretables),
 // then the indexes that later joins and filters use.
 void createCoreTables(QSqlDatabase db);

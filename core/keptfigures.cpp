@@ -31,6 +31,7 @@ struct Declared
 {
     QList<KeptFigure> figures;
     QStringList former;
+    bool dropUndeclaredTriggers = true;
 };
 
 Declared &declaredParts()
@@ -384,6 +385,11 @@ void declareFormerParts(const QStringList &names)
     declaredParts().former = names;
 }
 
+void setUndeclaredTriggersDropped(bool dropped)
+{
+    declaredParts().dropUndeclaredTriggers = dropped;
+}
+
 KeptPlan plan(const QSqlDatabase &db)
 {
     KeptPlan out;
@@ -470,7 +476,8 @@ KeptPlan plan(const QSqlDatabase &db)
         if (keptNames.contains(name))
             continue;
         if (it->type == QLatin1String("trigger")) {
-            triggers << dropStatement(it->type, name);
+            if (declaredParts().dropUndeclaredTriggers || declaredNames.contains(name))
+                triggers << dropStatement(it->type, name);
         } else if (former.contains(name) && !declaredNames.contains(name)) {
             if (it->type == QLatin1String("table"))
                 tables << dropStatement(it->type, name);

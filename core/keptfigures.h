@@ -74,6 +74,9 @@ const KeptFigure *find(const QString &name);
 // where found, when no figure declares them.
 void declareFormerParts(const QStringList &names);
 
+// Whether triggers no figure declares are dropped (true unless set).
+void setUndeclaredTriggersDropped(bool dropped);
+
 // What start-up has to do to bring the book to the declarations; it writes
 // nothing.
 KeptPlan plan(const QSqlDatabase &db);

@@ -1,0 +1,11 @@
+#include "keptregistry.h"
+
+QList<KeptFigure> keptRegistry()
+{
+    return {};
+}
+
+QStringList formerKeptParts()
+{
+    return {};
+}

@@ -1,0 +1,18 @@
+#ifndef KEPTREGISTRY_H
+#define KEPTREGISTRY_H
+
+#include "core/keptfigures.h"
+
+#include <QList>
+#include <QStringList>
+
+// Every figure the book keeps beside its rows, declared here and nowhere
+// else: the indexes the readers use and the few sums that the rows cannot
+// give a page in time. Readers ask KeptFigures::ready() by these names.
+QList<KeptFigure> keptRegistry();
+
+// Tables and indexes that earlier builds kept and that no figure keeps now:
+// dropped from a book that still holds them.
+QStringList formerKeptParts();
+
+#endif // KEPTREGISTRY_H

@@ -14,4 +14,8 @@ inline const QString kExpensePrefix = QStringLiteral("EXP-");
 bool isInvoiceNumber(const QString &number);
 bool isMemoNumber(const QString &number);
 
+// The prefix tests as SQL conditions on a column, as stored numbers begin.
+QString invoiceNumberTestSql(const QString &column);
+QString memoNumberTestSql(const QString &column);
+
 #endif // DOCUMENTPREFIXES_H

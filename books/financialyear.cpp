@@ -25,3 +25,8 @@ const QStringList &monthNames()
     };
     return names;
 }
+
+QString monthOfSql(const QString &column)
+{
+    return QStringLiteral("substr(%1, 1, 7)").arg(column);
+}

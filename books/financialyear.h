@@ -15,4 +15,7 @@ QDate financialYearEnd(const QDate &day);
 // machine's language).
 const QStringList &monthNames();
 
+// The month ("yyyy-MM") of a stored date as an SQL expression on its column.
+QString monthOfSql(const QString &column);
+
 #endif // FINANCIALYEAR_H

@@ -19,3 +19,13 @@ bool isCreditMethod(const QString &method)
 {
     return method.contains(QLatin1String("Credit"), Qt::CaseInsensitive);
 }
+
+QString creditTestSql(const QString &column)
+{
+    return column + QStringLiteral(" LIKE '%credit%'");
+}
+
+QString cashTestSql(const QString &column)
+{
+    return column + QStringLiteral(" LIKE '%cash%'");
+}

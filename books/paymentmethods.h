@@ -29,4 +29,11 @@ QStringList settlementPaymentModes();
 // running balance) when its method contains "Credit", in any letter case.
 bool isCreditMethod(const QString &method);
 
+// The same tests as SQL conditions on a column, for statements, indexes and
+// triggers. LIKE folds the case of ASCII letters only, which the stored
+// methods are.
+QString creditTestSql(const QString &column);
+// A cash movement: its method or mode contains "cash", in any letter case.
+QString cashTestSql(const QString &column);
+
 #endif // PAYMENTMETHODS_H

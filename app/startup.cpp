@@ -5,6 +5,7 @@
 #include "analytics/salesmovement.h"
 #include "analytics/stockstatement.h"
 #include "app/databasefiles.h"
+#include "app/derivedparts.h"
 #include "app/mainwindow.h"
 #include "books/coretables.h"
 #include "books/keptregistry.h"
@@ -125,24 +126,83 @@ bool removeOwnerlessLock(const QString &lockPath)
     return QFile::remove(lockPath);
 }
 
-bool openDefaultDatabase(const QString &path, QString *failureText)
+namespace {
+
+QString damagedBookText(const QString &path, const QString &problems)
+{
+    return QStringLiteral("The database file is damaged, so Orvi-Q will not use it:\n")
+           + QDir::toNativeSeparators(path)
+           + QStringLiteral("\n\nRestore the latest backup: copy it in place of this "
+                            "file (keep the damaged file aside), then start Orvi-Q "
+                            "again.\n\nProblem found:\n")
+           + problems;
+}
+
+// The tables and indexes the program derives from the rows, as the
+// registry names them now or earlier builds did.
+QStringList derivedTablesAndIndexes()
+{
+    QStringList names = formerKeptParts();
+    for (const KeptFigure &figure : keptRegistry())
+        names << figure.objectNames();
+    return names;
+}
+
+// Opens the default connection and reads its schema; the driver's error and
+// SQLite's code when that fails (the connection closed again).
+bool openAndProbe(const QString &path, QString *error, QString *code)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
     db.setDatabaseName(path);
-    QString error;
     if (!db.open()) {
-        error = db.lastError().text();
-    } else {
-        // SQLite opens any file lazily; reading the schema is what tells a
-        // damaged file (or someone else's bytes) from the books, and it
-        // writes nothing.
-        QSqlQuery probe(db);
-        if (probe.exec(QString::fromLatin1(kSchemaProbeSql)) && probe.next())
-            return true;
-        error = probe.lastError().text();
-        probe.finish();
-        db.close();
+        *error = db.lastError().text();
+        *code = db.lastError().nativeErrorCode();
+        return false;
     }
+    // SQLite opens any file lazily; reading the schema is what tells a
+    // damaged file (or someone else's bytes) from the books, and it writes
+    // nothing.
+    QSqlQuery probe(db);
+    if (probe.exec(QString::fromLatin1(kSchemaProbeSql)) && probe.next())
+        return true;
+    *error = probe.lastError().text();
+    *code = probe.lastError().nativeErrorCode();
+    probe.finish();
+    db.close();
+    return false;
+}
+
+} // namespace
+
+bool openDefaultDatabase(const QString &path, QString *failureText, QString *failureTitle)
+{
+    QString error;
+    QString code;
+    if (openAndProbe(path, &error, &code))
+        return true;
+    // SQLITE_CORRUPT: a schema that cannot be read. A part the program only
+    // derives (a trigger, a kept table) is taken out and made again later.
+    const QString corrupt = QStringLiteral("11");
+    if (code == corrupt) {
+        QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+        QStringList setAside;
+        if (setAsideDamagedDerivedParts(path, derivedTablesAndIndexes(), &setAside)
+            && openAndProbe(path, &error, &code)) {
+            qWarning().noquote() << QStringLiteral("Start-up: damaged parts derived from the rows taken out of "
+                                                   "the book, to be made again: %1")
+                                        .arg(setAside.join(QStringLiteral(", ")));
+            return true;
+        }
+    }
+    if (code == corrupt) {
+        if (failureTitle)
+            *failureTitle = QStringLiteral("Database Damaged");
+        if (failureText)
+            *failureText = damagedBookText(path, error);
+        return false;
+    }
+    if (failureTitle)
+        *failureTitle = QStringLiteral("Database Connection Error");
     if (failureText)
         *failureText = databaseOpenFailureText(path, error);
     return false;
@@ -156,12 +216,7 @@ bool checkOpenedBooks(QSqlDatabase db, const QString &path, bool existingFile, Q
         QString problems;
         if (!quickCheck(db, &problems)) {
             *title = QStringLiteral("Database Damaged");
-            *text = QStringLiteral("The database file is damaged, so Orvi-Q will not use it:\n")
-                    + QDir::toNativeSeparators(path)
-                    + QStringLiteral("\n\nRestore the latest backup: copy it in place of this "
-                                     "file (keep the damaged file aside), then start Orvi-Q "
-                                     "again.\n\nProblem found:\n")
-                    + problems;
+            *text = damagedBookText(path, problems);
             return false;
         }
     }
@@ -357,11 +412,11 @@ int runApplication(QApplication &app, const QString &databasePath)
 
     const bool existingFile = QFileInfo(databasePath).size() > 0;
     QString failure;
-    if (!openDefaultDatabase(databasePath, &failure)) {
-        Prompts::critical(nullptr, QStringLiteral("Database Connection Error"), failure);
+    QString title;
+    if (!openDefaultDatabase(databasePath, &failure, &title)) {
+        Prompts::critical(nullptr, title, failure);
         return -1;
     }
-    QString title;
     if (!checkOpenedBooks(appDatabase(), databasePath, existingFile, &title, &failure)) {
         appDatabase().close();
         Prompts::critical(nullptr, title, failure);

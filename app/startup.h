@@ -30,8 +30,10 @@ bool removeOwnerlessLock(const QString &lockPath);
 
 // Opens `path` as the default connection and reads its schema once; on
 // failure (a file that is not an SQLite database included) the connection is
-// closed again and the message that the critical box shows is filled.
-bool openDefaultDatabase(const QString &path, QString *failureText);
+// closed again and the critical box's text and title are filled: "Database
+// Damaged" where the file is a book whose schema SQLite cannot read even
+// after damaged parts derived from the rows are taken out.
+bool openDefaultDatabase(const QString &path, QString *failureText, QString *failureTitle = nullptr);
 QString databaseOpenFailureText(const QString &path, const QString &driverError);
 
 // On the opened default connection before anything is written: a file that

@@ -39,6 +39,8 @@ private slots:
     void secondStartThroughALinkLeaves();
     void damagedOrForeignBookIsRefusedUntouched_data();
     void damagedOrForeignBookIsRefusedUntouched();
+    void damagedSchemaTexts_data();
+    void damagedSchemaTexts();
     void startsDespiteLeftovers_data();
     void startsDespiteLeftovers();
     void healthyFileOpensAndReadsItsSchema();
@@ -483,6 +485,108 @@ void StartupTest::damagedOrForeignBookIsRefusedUntouched()
 
     QCOMPARE(fileBytes(path), data);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"orviq_core.db"});
+}
+
+namespace {
+
+// Changes the stored definition of a part of the book, as a damaged disk or
+// another program would; false when the schema could not be written.
+bool damageDefinition(const QString &path, const QString &name, const QString &from, const QString &to)
+{
+    const QString connection = QStringLiteral("tst_damage");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            ok = q.exec(QStringLiteral("PRAGMA writable_schema = ON"))
+                 && runQuery(q, QStringLiteral("UPDATE sqlite_master SET sql = replace(sql, ?, ?) WHERE name = ?"),
+                             {from, to, name})
+                 && q.numRowsAffected() == 1;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return ok;
+}
+
+// The first value a statement gives on a connection of its own.
+QVariant scalarOf(const QString &path, const QString &sql)
+{
+    const QString connection = QStringLiteral("tst_read");
+    QVariant value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(sql) && q.next())
+                value = q.value(0);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return value;
+}
+
+} // namespace
+
+void StartupTest::damagedSchemaTexts_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("a letter changed in a trigger") << "sales_ledgers_audit" << "BEGIN" << "BEGN" << true;
+    QTest::newRow("a trigger cut short") << "sales_ledgers_audit" << "; END" << "" << true;
+    QTest::newRow("a letter changed in the sales table") << "sales_ledgers" << "TEXT" << "TEKST(" << false;
+}
+
+// A damaged trigger is not a damaged book: the books open without it. A
+// damaged table of the books is named as damage, with the restore advice,
+// and the file is left as it was.
+void StartupTest::damagedSchemaTexts()
+{
+    QFETCH(QString, part);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, opens);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("orviq_core.db");
+    QVERIFY(writeFile(path, bookWithSales()));
+    {
+        const QString name = QStringLiteral("tst_audit");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec("CREATE TRIGGER sales_ledgers_audit AFTER INSERT ON sales_ledgers BEGIN "
+                           "SELECT NEW.id; END"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    QVERIFY(damageDefinition(path, part, from, to));
+    const QByteArray damaged = fileBytes(path);
+
+    ScriptedPrompts prompts;
+    if (opens) {
+        const int code = startAndClose(path);
+        QVERIFY2(prompts.seen.isEmpty(), qPrintable(prompts.last().title + QLatin1Char(' ') + prompts.last().text));
+        QCOMPARE(code, 0);
+        QCOMPARE(scalarOf(path, "SELECT COUNT(*) FROM sales_ledgers").toInt(), 400);
+        QCOMPARE(scalarOf(path, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'sales_ledgers_audit'").toInt(), 0);
+        QCOMPARE(scalarOf(path, "PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+    } else {
+        QCOMPARE(runApplication(*application(), path), -1);
+        QCOMPARE(prompts.seen.size(), 1);
+        QCOMPARE(prompts.last().title, QStringLiteral("Database Damaged"));
+        QVERIFY(prompts.last().text.contains("Restore the latest backup"));
+        QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+        QCOMPARE(fileBytes(path), damaged);
+    }
 }
 
 void StartupTest::startsDespiteLeftovers_data()

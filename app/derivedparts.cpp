@@ -1,0 +1,160 @@
+#include "derivedparts.h"
+
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+struct SchemaEntry
+{
+    QString type;
+    QString name;
+    QString table;
+    QString sql;
+};
+
+QString quoted(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// Connections of their own, removed when done.
+class Connection
+{
+public:
+    explicit Connection(const QString &name, const QString &path)
+        : m_name(name)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        m_open = db.open();
+    }
+    ~Connection()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
+    bool open() const { return m_open; }
+
+private:
+    QString m_name;
+    bool m_open = false;
+};
+
+// The schema's statements that SQLite cannot take again, found by making
+// each in an empty database of its own: tables first, then the rest.
+QSet<QString> unreadableEntries(const QList<SchemaEntry> &entries)
+{
+    QSet<QString> damaged;
+    Connection scratch(QStringLiteral("orviq_schema_replay"), QStringLiteral(":memory:"));
+    if (!scratch.open())
+        return damaged;
+    QSqlQuery q(scratch.db());
+    for (const bool tables : {true, false}) {
+        for (const SchemaEntry &entry : entries) {
+            // SQLite's own tables are made by SQLite, not by their text.
+            if ((entry.type == QLatin1String("table")) != tables || entry.sql.isEmpty()
+                || entry.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+                continue;
+            if (!q.exec(entry.sql))
+                damaged.insert(entry.name);
+        }
+    }
+    return damaged;
+}
+
+} // namespace
+
+bool setAsideDamagedDerivedParts(const QString &path, const QStringList &keptNames, QStringList *what)
+{
+    QSet<QString> kept;
+    for (const QString &name : keptNames)
+        kept.insert(name.toLower());
+
+    QList<SchemaEntry> entries;
+    QStringList dropLater;
+    {
+        Connection book(QStringLiteral("orviq_schema_repair"), path);
+        if (!book.open())
+            return false;
+        QSqlQuery q(book.db());
+        // Lets the schema be read and written while a part of it cannot be
+        // parsed.
+        if (!q.exec(QStringLiteral("PRAGMA writable_schema = ON"))
+            || !q.exec(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master")))
+            return false;
+        while (q.next())
+            entries.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                            q.value(3).toString()});
+        const QSet<QString> damaged = unreadableEntries(entries);
+        if (damaged.isEmpty())
+            return false;
+        QStringList takeOut;
+        QList<QPair<QString, QString>> redefine; // name, plain definition
+        for (const SchemaEntry &entry : std::as_const(entries)) {
+            if (!damaged.contains(entry.name))
+                continue;
+            if (entry.type == QLatin1String("trigger")) {
+                takeOut << entry.name;
+            } else if (kept.contains(entry.name.toLower()) && entry.type == QLatin1String("table")) {
+                redefine.append({entry.name, QStringLiteral("CREATE TABLE %1(x)").arg(quoted(entry.name))});
+                dropLater << QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoted(entry.name));
+            } else if (kept.contains(entry.name.toLower()) && entry.type == QLatin1String("index")) {
+                // Any column of its table will do: the index is dropped next.
+                QSqlQuery columns(book.db());
+                if (!columns.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)")))
+                    return false;
+                columns.addBindValue(entry.table);
+                if (!columns.exec() || !columns.next() || damaged.contains(entry.table))
+                    return false;
+                redefine.append({entry.name, QStringLiteral("CREATE INDEX %1 ON %2(%3)")
+                                                 .arg(quoted(entry.name), quoted(entry.table),
+                                                      quoted(columns.value(0).toString()))});
+                dropLater << QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(entry.name));
+            } else {
+                return false; // the books' own tables: nothing of ours to take out
+            }
+        }
+        if (!book.db().transaction())
+            return false;
+        bool ok = true;
+        for (const QString &name : std::as_const(takeOut)) {
+            ok = ok && q.prepare(QStringLiteral("DELETE FROM sqlite_master WHERE type = 'trigger' AND name = ?"));
+            q.addBindValue(name);
+            ok = ok && q.exec();
+        }
+        for (const auto &[name, sql] : std::as_const(redefine)) {
+            ok = ok && q.prepare(QStringLiteral("UPDATE sqlite_master SET sql = ? WHERE name = ?"));
+            q.addBindValue(sql);
+            q.addBindValue(name);
+            ok = ok && q.exec();
+        }
+        if (!ok || !book.db().commit()) {
+            book.db().rollback();
+            return false;
+        }
+        if (what)
+            *what = takeOut + [&redefine] {
+                QStringList names;
+                for (const auto &entry : redefine)
+                    names << entry.first;
+                return names;
+            }();
+    }
+    Connection book(QStringLiteral("orviq_schema_repair"), path);
+    if (!book.open())
+        return false;
+    QSqlQuery q(book.db());
+    for (const QString &sql : std::as_const(dropLater)) {
+        if (!q.exec(sql))
+            return false;
+    }
+    return q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) && q.next();
+}

@@ -5,6 +5,7 @@
 #include "analytics/salesmovement.h"
 #include "analytics/stockstatement.h"
 #include "app/databasefiles.h"
+#include "app/bookupkeep.h"
 #include "app/derivedparts.h"
 #include "app/mainwindow.h"
 #include "books/coretables.h"
@@ -128,6 +129,8 @@ bool removeOwnerlessLock(const QString &lockPath)
 
 namespace {
 
+} // namespace
+
 QString damagedBookText(const QString &path, const QString &problems)
 {
     return QStringLiteral("The database file is damaged, so Orvi-Q will not use it:\n")
@@ -137,6 +140,8 @@ QString damagedBookText(const QString &path, const QString &problems)
                             "again.\n\nProblem found:\n")
            + problems;
 }
+
+namespace {
 
 // The tables and indexes the program derives from the rows, as the
 // registry names them now or earlier builds did.
@@ -154,6 +159,9 @@ bool openAndProbe(const QString &path, QString *error, QString *code)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
     db.setDatabaseName(path);
+    // A posting waits, rather than fails, while start-up's check of the whole
+    // file reads it on a connection of its own.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
     if (!db.open()) {
         *error = db.lastError().text();
         *code = db.lastError().nativeErrorCode();
@@ -259,6 +267,11 @@ void createCoreIndexes(QSqlDatabase db)
     QString keptError;
     if (!prepareKeptFigures(db, &keptError))
         qWarning() << "Kept figures:" << keptError;
+    makeFiguresOfTheirOwnSteps(db);
+}
+
+void makeFiguresOfTheirOwnSteps(QSqlDatabase db)
+{
     // Lookups by document number, party and date on a book of many years.
     static const char *const kIndexes[] = {
         "CREATE INDEX IF NOT EXISTS idx_sales_ledgers_invoice_no ON sales_ledgers(invoice_no)",
@@ -425,7 +438,8 @@ int runApplication(QApplication &app, const QString &databasePath)
 
     QSqlDatabase db = appDatabase();
     createCoreTables(db);
-    createCoreIndexes(db);
+    KeptFigures::declare(keptRegistry());
+    KeptFigures::declareFormerParts(formerKeptParts());
 
     MainWindow window;
     // Opened whole on a laptop screen even where it is not maximised, so the
@@ -435,5 +449,9 @@ int runApplication(QApplication &app, const QString &databasePath)
                                        window.style()->pixelMetric(QStyle::PM_TitleBarHeight)));
     }
     window.showMaximized();
+    // Indexes, kept figures and the file's check come after the window, with
+    // their progress in its status bar.
+    BookUpkeep upkeep(&window, databasePath);
+    upkeep.start();
     return app.exec();
 }

@@ -49,9 +49,15 @@ bool checkOpenedBooks(QSqlDatabase db, const QString &path, bool existingFile, Q
 bool prepareKeptFigures(QSqlDatabase db, QString *error = nullptr);
 
 // The eight shared tables (their names: coreTableNames() of books/coretables),
-// then the indexes that later joins and filters use.
+// then the indexes that later joins and filters use and the kept figures, all
+// at once (tests, the bench); the program leaves the second to BookUpkeep.
 void createCoreTables(QSqlDatabase db);
 void createCoreIndexes(QSqlDatabase db);
+// The kept figures still made by steps of their own, not yet declared.
+void makeFiguresOfTheirOwnSteps(QSqlDatabase db);
+
+// The text of the box that names the books damaged, with the restore advice.
+QString damagedBookText(const QString &path, const QString &problems);
 
 // The style sheets and report HTML name "Segoe UI"; where it is missing a
 // font that has the rupee sign stands in for it.

@@ -1,0 +1,243 @@
+#include "bookupkeep.h"
+
+#include "app/startup.h"
+#include "books/keptregistry.h"
+#include "core/keptfigures.h"
+#include "core/prompts.h"
+#include "core/schema.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QStorageInfo>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <cmath>
+
+namespace {
+
+std::atomic<qint64> g_freeBytesForTest{-1};
+
+qint64 freeBytesBeside(const QString &path)
+{
+    const qint64 stand = g_freeBytesForTest.load();
+    if (stand >= 0)
+        return stand;
+    QStorageInfo storage(QFileInfo(path).absolutePath());
+    return storage.isValid() ? storage.bytesAvailable() : -1;
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(std::max<qint64>(1, qint64(std::ceil(double(bytes) / (1024.0 * 1024.0)))));
+}
+
+// The room a change of the book needs beyond what it adds: SQLite's journal
+// of the pages it changes, and some to spare.
+qint64 withJournal(qint64 bytes)
+{
+    return bytes + bytes / 4 + 4 * 1024 * 1024;
+}
+
+// The whole file checked on a connection of its own, read only, so the
+// window stays free meanwhile; a writer of the program waits for it.
+QStringList integrityProblems(const QString &path)
+{
+    const QString name = QStringLiteral("orviq_integrity_check");
+    QStringList problems;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=60000"));
+        if (!db.open()) {
+            // Unreadable now is not damage; the next start checks again.
+            qWarning() << "Start-up: the integrity check could not open the book:" << db.lastError().text();
+        } else {
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("PRAGMA integrity_check"))) {
+                qWarning() << "Start-up: the integrity check could not run:" << q.lastError().text();
+            } else {
+                while (q.next() && problems.size() < 5)
+                    problems << q.value(0).toString();
+                if (problems == QStringList{QStringLiteral("ok")})
+                    problems.clear();
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return problems;
+}
+
+} // namespace
+
+BookUpkeep::BookUpkeep(QMainWindow *window, const QString &databasePath, QObject *parent)
+    : QObject(parent)
+    , m_window(window)
+    , m_path(databasePath)
+{
+}
+
+BookUpkeep::~BookUpkeep()
+{
+    if (m_integrity) {
+        m_integrity->wait();
+        delete m_integrity;
+    }
+}
+
+void BookUpkeep::setFreeBytesForTest(qint64 bytes)
+{
+    g_freeBytesForTest.store(bytes);
+}
+
+void BookUpkeep::start()
+{
+    QTimer::singleShot(0, this, &BookUpkeep::prepare);
+}
+
+void BookUpkeep::showProgress(const QString &text)
+{
+    if (!m_window)
+        return;
+    QStatusBar *bar = m_window->statusBar();
+    bar->show();
+    bar->showMessage(text);
+    // The window repaints; what the user does waits for the step.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void BookUpkeep::tell(const QString &title, const QString &text)
+{
+    QString shown = text;
+    if (!m_earlier.isEmpty()) {
+        shown += QStringLiteral("\n\nAlso not done at start-up:\n") + m_earlier.join(QLatin1Char('\n'));
+        m_earlier.clear();
+    }
+    Prompts::warning(m_window, title, shown);
+}
+
+void BookUpkeep::prepare()
+{
+    QSqlDatabase db = appDatabase();
+    if (!db.isOpen()) {
+        finish();
+        return;
+    }
+    KeptFigures::declare(keptRegistry());
+    KeptFigures::declareFormerParts(formerKeptParts());
+    KeptFigures::setUndeclaredTriggersDropped(false);
+    const KeptPlan plan = KeptFigures::plan(db);
+    const qint64 needed = withJournal(plan.bytesNeeded);
+    const qint64 free = freeBytesBeside(m_path);
+    bool prepared = false;
+    if (!plan.read) {
+        tell(QStringLiteral("Books Not Prepared"),
+             QStringLiteral("Orvi-Q could not read the layout of the books, so it did not prepare their "
+                            "indexes and kept figures. The pages read the books' rows."));
+    } else if (!plan.nothingToDo() && free >= 0 && free < needed) {
+        tell(QStringLiteral("Not Enough Disk Space"),
+             QStringLiteral("Orvi-Q needs about %1 MB of free space beside the books to prepare their indexes "
+                            "and kept figures; %2 MB are free:\n%3\n\nNothing was changed. Until there is room the "
+                            "pages read the books' rows, which is slower; entries are saved while there is "
+                            "space.")
+                 .arg(megabytes(needed), megabytes(free), QDir::toNativeSeparators(m_path)));
+    } else if (plan.nothingToDo()) {
+        prepared = true;
+    } else {
+        showProgress(QStringLiteral("Preparing the books' indexes and kept figures..."));
+        QString error;
+        int shownPercent = -1;
+        const bool made = KeptFigures::carryOut(db, plan, &error, [this, &shownPercent](int done, int total) {
+            const int percent = total > 0 ? done * 100 / total : 100;
+            if (percent == shownPercent)
+                return;
+            shownPercent = percent;
+            showProgress(QStringLiteral("Preparing the books' indexes and kept figures... %1%").arg(percent));
+        });
+        prepared = made;
+        if (!made) {
+            tell(QStringLiteral("Books Not Prepared"),
+                 QStringLiteral("Orvi-Q could not prepare the books' indexes and kept figures:\n%1\n\nNothing was "
+                                "changed; the pages read the books' rows, which is slower. Preparing them needs "
+                                "about %2 MB of free space beside the books.")
+                     .arg(error, megabytes(needed)));
+        }
+    }
+    if (!m_earlier.isEmpty())
+        tell(QStringLiteral("Start-up Incomplete"),
+             QStringLiteral("Some of the start-up's steps could not be done:"));
+    // What could not be written is not begun on other ways.
+    if (prepared) {
+        showProgress(QStringLiteral("Preparing the books..."));
+        makeFiguresOfTheirOwnSteps(db);
+    }
+
+    m_toCheck = KeptFigures::unchecked(db);
+    m_checked = 0;
+    QTimer::singleShot(0, this, &BookUpkeep::checkNextFigure);
+}
+
+void BookUpkeep::checkNextFigure()
+{
+    if (m_checked >= m_toCheck.size()) {
+        checkIntegrity();
+        return;
+    }
+    showProgress(QStringLiteral("Checking the kept figures against the books (%1 of %2)...")
+                     .arg(m_checked + 1)
+                     .arg(m_toCheck.size()));
+    if (databaseAvailable())
+        KeptFigures::checkAndMark(appDatabase(), m_toCheck.at(m_checked));
+    ++m_checked;
+    QTimer::singleShot(0, this, &BookUpkeep::checkNextFigure);
+}
+
+void BookUpkeep::checkIntegrity()
+{
+    showProgress(QStringLiteral("Checking the books' file..."));
+    const QString path = m_path;
+    QPointer<BookUpkeep> self(this);
+    m_integrity = QThread::create([self, path] {
+        const QStringList problems = integrityProblems(path);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, problems] {
+                if (self)
+                    self->integrityChecked(problems);
+            },
+            Qt::QueuedConnection);
+    });
+    m_integrity->start();
+}
+
+void BookUpkeep::integrityChecked(const QStringList &problems)
+{
+    if (!problems.isEmpty()) {
+        Prompts::critical(m_window, QStringLiteral("Database Damaged"),
+                          damagedBookText(m_path, problems.join(QLatin1Char('\n'))));
+        finish();
+        if (m_window)
+            m_window->close();
+        return;
+    }
+    finish();
+}
+
+void BookUpkeep::finish()
+{
+    if (m_window) {
+        m_window->statusBar()->clearMessage();
+        m_window->statusBar()->hide();
+    }
+    m_finished = true;
+    emit finished();
+}

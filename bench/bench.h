@@ -127,6 +127,10 @@ public:
     QString answerPath(const Prompts::Request &) override { return QString(); }
 };
 
+// The generated book of the bench's current scale as it was before the
+// program first opened it (its rows only); cases copy it, never write it.
+QString rawBookPath();
+
 namespace BenchTable {
 // One line of the table: the page or action, what was timed, its time and
 // the time of its main SQL (ratio = pageMs / sqlMs).

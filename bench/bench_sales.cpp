@@ -18,6 +18,9 @@
 #include <QSqlQuery>
 #include <QTableView>
 
+#include <algorithm>
+#include <vector>
+
 // The invoice register of 100,000 sales and the posting of a sale.
 static BenchRegistrar invoiceListCase(QStringLiteral("invoice-list"), [] {
     BenchTable::pageRow(QStringLiteral("Invoice register"),
@@ -85,11 +88,25 @@ static BenchRegistrar saleDialogsCase(QStringLiteral("sale-dialogs"), [] {
                     }));
 });
 
+// The median of several postings of the same sale, each under a number of
+// its own, so that one slow write does not stand for all.
+static double medianPosting(GstSaleRequest request, GstSaleResult *result)
+{
+    std::vector<double> times;
+    for (int i = 0; i < 7; ++i) {
+        request.invoiceNo = drawSalesDocumentNumber(kInvoicePrefix).number;
+        times.push_back(timeMs([&] { *result = postGstSale(request); }));
+        if (!result->ok())
+            return -1;
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 static BenchRegistrar salePostingCase(QStringLiteral("sale-posting"), [] {
-    // Enough stock for the sale.
+    // Enough stock for the sales.
     QSqlQuery(appDatabase()).exec(QStringLiteral("UPDATE product_master SET opening_stock = 500 WHERE id = 2"));
     GstSaleRequest request;
-    request.invoiceNo = drawSalesDocumentNumber(kInvoicePrefix).number;
     request.customerId = 17;
     request.productId = 2;
     request.quantityText = QStringLiteral("3");
@@ -99,9 +116,24 @@ static BenchRegistrar salePostingCase(QStringLiteral("sale-posting"), [] {
     request.slabText = QStringLiteral("GST 18%");
     request.businessType = TenYearBook::businessType();
     GstSaleResult result;
-    const double ms = timeMs([&] { result = postGstSale(request); });
+    const double ms = medianPosting(request, &result);
     BenchTable::row(QStringLiteral("GST sale"),
-                    result.ok() ? QStringLiteral("post a one-line credit sale")
+                    result.ok() ? QStringLiteral("post a one-line credit sale (median of 7)")
                                 : QStringLiteral("post a sale FAILED: ") + result.text,
                     ms);
+    // The same sales on the book with nothing kept beside its rows.
+    QSqlQuery q(appDatabase());
+    QStringList triggers;
+    q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'"));
+    while (q.next())
+        triggers << q.value(0).toString();
+    for (const QString &trigger : std::as_const(triggers))
+        q.exec(QStringLiteral("DROP TRIGGER \"%1\"").arg(trigger));
+    const double bare = medianPosting(request, &result);
+    BenchTable::row(QStringLiteral("GST sale"),
+                    result.ok() ? QStringLiteral("the same sale, nothing kept beside the rows (median of 7)")
+                                : QStringLiteral("post a sale FAILED: ") + result.text,
+                    bare);
+    BenchTable::valueRow(QStringLiteral("GST sale"), QStringLiteral("its cost kept over nothing kept"),
+                         bare > 0 && ms > 0 ? ms / bare : -1, QStringLiteral("times"));
 });

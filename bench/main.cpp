@@ -518,8 +518,16 @@ bool bringUpToDate(const QString &path)
     return true;
 }
 
+std::map<int, QString> &rawBooks()
+{
+    static std::map<int, QString> raw;
+    return raw;
+}
+
 // The generated book of the scale, built once per run (or kept from an
-// earlier run when asked); empty after a failure, which is reported.
+// earlier run when asked) and then prepared as the program's first start
+// prepares it; the book as built stays beside it (".raw"). Empty after a
+// failure, which is reported.
 QString bookOfScale(const QTemporaryDir &dir, int scale)
 {
     static std::map<int, QString> built;
@@ -530,20 +538,27 @@ QString bookOfScale(const QTemporaryDir &dir, int scale)
     QString path = kept.isEmpty() ? dir.filePath(QStringLiteral("book%1.db").arg(scale)) : kept;
     if (!kept.isEmpty() && scale != 1)
         path += QStringLiteral(".%1y").arg(10 * scale);
+    const QString raw = path + QStringLiteral(".raw");
     const int reuseMode = qEnvironmentVariableIntValue("ORVIQ_BENCH_REUSE");
-    const bool reuse = reuseMode >= 1 && QFile::exists(path);
+    const bool reuse = reuseMode >= 1 && QFile::exists(path) && QFile::exists(raw);
     if (!reuse) {
         QElapsedTimer timer;
         timer.start();
         QString failure;
-        if (!TenYearBook::build(path, &failure)) {
+        if (!TenYearBook::build(raw, &failure)) {
             err() << "The book could not be built: " << failure << Qt::endl;
             return QString();
         }
         err() << 10 * scale << "-year book built in " << timer.elapsed() << " ms" << Qt::endl;
+        timer.restart();
+        if (!FileWriter::copyFile(raw, path, &failure) || !bringUpToDate(path)) {
+            err() << "The book could not be prepared: " << failure << Qt::endl;
+            return QString();
+        }
     } else if (reuseMode == 2 && !bringUpToDate(path)) {
         return QString();
     }
+    rawBooks()[scale] = raw;
     built[scale] = path;
     return path;
 }
@@ -580,6 +595,11 @@ bool runCase(const BenchCase &c, const QTemporaryDir &dir, int index)
 }
 
 } // namespace
+
+QString rawBookPath()
+{
+    return rawBooks()[TenYearBook::scale()];
+}
 
 int main(int argc, char *argv[])
 {

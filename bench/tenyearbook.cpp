@@ -185,7 +185,6 @@ void createTables(QSqlDatabase db, Writer &w)
     w.run(kCreateLogbook);
     w.run(kAddReceiptCustomer);
     w.run(kAddReceiptNumber);
-    createCoreIndexes(db);
 }
 
 void fill(Writer &w, std::mt19937 &rng)

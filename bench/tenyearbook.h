@@ -35,7 +35,9 @@ inline QDate firstDay() { return lastDay().addYears(-10 * scale()).addDays(1); }
 inline QString businessType() { return QStringLiteral("Grocery / Retail"); }
 
 // Writes the book into a new file at `path` through its own connection,
-// using the program's table creation. False with the reason on failure.
+// using the program's table creation: its rows only, as a book of an earlier
+// build stands before this build first opens it (no index, nothing kept).
+// False with the reason on failure.
 bool build(const QString &path, QString *failure);
 
 } // namespace TenYearBook

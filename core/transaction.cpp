@@ -51,7 +51,12 @@ void DbTransaction::rollback()
     if (!m_open)
         return;
     m_open = false;
-    if (!m_db.rollback())
-        qWarning() << qPrintable(m_logContext + QStringLiteral(" rollback failed:"))
-                   << m_db.lastError().text();
+    if (m_db.rollback())
+        return;
+    // SQLite ends a transaction itself on some errors (a full disk among
+    // them): nothing is left to roll back then.
+    const QString why = m_db.lastError().text();
+    if (why.contains(QLatin1String("no transaction is active")))
+        return;
+    qWarning() << qPrintable(m_logContext + QStringLiteral(" rollback failed:")) << why;
 }

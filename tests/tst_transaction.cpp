@@ -18,6 +18,7 @@ private slots:
     void explicitRollbackEndsIt();
     void failedCommitRollsBackAndSaysWhy();
     void closedConnectionNeverBegins();
+    void transactionSqliteEndedItselfLogsNothing();
     void immediateTakesTheWriteLockAtOnce_data();
     void immediateTakesTheWriteLockAtOnce();
 
@@ -96,6 +97,25 @@ void TransactionTest::failedCommitRollsBackAndSaysWhy()
     QVERIFY(!error.isEmpty());
     QCOMPARE(m_db->count(QStringLiteral("t")), 0);
     QCOMPARE(m_db->count(QStringLiteral("c")), 0);
+}
+
+void TransactionTest::transactionSqliteEndedItselfLogsNothing()
+{
+    // SQLite ends the whole transaction itself on some errors (a full disk
+    // among them); a trigger's RAISE(ROLLBACK) does the same on purpose.
+    QVERIFY(m_db->exec(QStringLiteral("CREATE TRIGGER t_refused BEFORE INSERT ON t WHEN NEW.name = 'no' "
+                                      "BEGIN SELECT RAISE(ROLLBACK, 'refused'); END")));
+    LogCapture log;
+    {
+        DbTransaction tx(m_db->db(), DbTransaction::Immediate);
+        QVERIFY(tx.begun());
+        QVERIFY(insertRow(QStringLiteral("a")));
+        QVERIFY(!insertRow(QStringLiteral("no")));
+    }
+    QCOMPARE(m_db->count(QStringLiteral("t")), 0);
+    QVERIFY2(log.lines.filter(QStringLiteral("rollback failed")).isEmpty(), qPrintable(log.lines.join('\n')));
+    DbTransaction next(m_db->db());
+    QVERIFY(next.begun());
 }
 
 void TransactionTest::closedConnectionNeverBegins()

@@ -32,7 +32,6 @@
 #include "payroll/stafftables.h"
 #include "purchases/purchaseposting.h"
 #include "purchases/supplierledger.h"
-#include "sales/salescount.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -368,7 +367,6 @@ void makeFiguresOfTheirOwnSteps(QSqlDatabase db)
     ensurePeriodHeadTotals();
     ensureCustomerListStamp();
     ensureCustomerDirectoryWords();
-    ensureSalesCount();
     ensureCashFlowRows();
     ensureSalesNumberTwins();
     ensureRepeatedSaleNumbers();

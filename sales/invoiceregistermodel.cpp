@@ -38,7 +38,7 @@ const char kBlockItemsSql[] = R"(SELECT invoice_no, GROUP_CONCAT(product_name ||
 FROM invoice_items_history WHERE invoice_no IN (%1) GROUP BY invoice_no)";
 
 // What tells a load apart from the next: the last row and the row count
-// (the count as the book keeps it).
+// (the count of the sales).
 const char kLedgerStampSql[] = "SELECT IFNULL(MAX(id), 0) FROM sales_ledgers";
 
 constexpr int kItemBlock = 256;

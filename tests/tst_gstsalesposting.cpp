@@ -101,9 +101,8 @@ private slots:
     void documentNumbers();
     void documentNumberSharedWithMemos();
     void unreadableCountRefusesTheSale();
-    void keptCountFollowsTheSales_data();
-    void keptCountFollowsTheSales();
-    void numberIsDrawnFromTheKeptCount();
+    void countFollowsTheSales_data();
+    void countFollowsTheSales();
     void twoWritersNeverDrawOneNumber();
 
 private:
@@ -502,7 +501,7 @@ void GstSalesPostingTest::unreadableCountRefusesTheSale()
     QCOMPARE(m_db->scalar("SELECT opening_stock FROM product_master").toDouble(), 10.0);
 }
 
-void GstSalesPostingTest::keptCountFollowsTheSales_data()
+void GstSalesPostingTest::countFollowsTheSales_data()
 {
     QTest::addColumn<QStringList>("writes");
     const QString add = "INSERT INTO sales_ledgers (invoice_no, total_amount) VALUES ('INV-X', 10)";
@@ -515,39 +514,33 @@ void GstSalesPostingTest::keptCountFollowsTheSales_data()
     QTest::newRow("id changed") << QStringList{"UPDATE sales_ledgers SET id = 100 WHERE id = 3", add};
     QTest::newRow("a write rolled back") << QStringList{"BEGIN", add, "DELETE FROM sales_ledgers WHERE id < 3",
                                                        "ROLLBACK", add};
-    // A part lost (a tool, an older copy of the program): the kept row no
-    // longer follows, so the sales are counted until start-up builds it again.
-    QTest::newRow("removed with a trigger missing")
-        << QStringList{"DROP TRIGGER sales_ledger_count_removed", "DELETE FROM sales_ledgers WHERE id > 3"};
-    QTest::newRow("kept row missing") << QStringList{"DELETE FROM sales_ledger_count", add};
-    QTest::newRow("kept row doubled") << QStringList{"INSERT INTO sales_ledger_count VALUES (1, 1)", add};
     // An older table whose ids are a plain column: a sale without one is a
     // sale but takes no number.
     QTest::newRow("older table, sales without an id")
         << QStringList{"DROP TABLE sales_ledgers",
                        "CREATE TABLE sales_ledgers (id INTEGER, invoice_no TEXT, customer_id INTEGER, "
                        "total_amount REAL, date TEXT, payment_method TEXT)",
-                       "ensure",
                        "INSERT INTO sales_ledgers (id, invoice_no) VALUES (1, 'A'), (NULL, 'B'), (NULL, 'C'), (4, 'D')",
                        "UPDATE sales_ledgers SET id = 2 WHERE invoice_no = 'B'",
                        "UPDATE sales_ledgers SET id = NULL WHERE invoice_no = 'D'",
                        "DELETE FROM sales_ledgers WHERE invoice_no = 'C'"};
+    QTest::newRow("older table, its ids indexed")
+        << QStringList{"DROP TABLE sales_ledgers",
+                       "CREATE TABLE sales_ledgers (id INTEGER, invoice_no TEXT, customer_id INTEGER, "
+                       "total_amount REAL, date TEXT, payment_method TEXT)",
+                       "CREATE INDEX older_sales_id ON sales_ledgers(id)",
+                       "INSERT INTO sales_ledgers (id, invoice_no) VALUES (NULL, 'A'), (7, 'B'), (NULL, 'C')"};
 }
 
 // The number of sales the next document number and the invoice list read is
-// kept by the book through every kind of write, and is the count of the
-// sales themselves whenever the book cannot keep it.
-void GstSalesPostingTest::keptCountFollowsTheSales()
+// the count of the sales themselves through every kind of write.
+void GstSalesPostingTest::countFollowsTheSales()
 {
     QFETCH(QStringList, writes);
     QVERIFY(m_db->exec("WITH RECURSIVE k(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM k WHERE x < 5) "
                        "INSERT INTO sales_ledgers (invoice_no) SELECT 'S' || x FROM k"));
-    for (const QString &sql : std::as_const(writes)) {
-        if (sql == QLatin1String("ensure"))
-            ensureSalesCount();
-        else
-            QVERIFY2(m_db->exec(sql), qPrintable(sql));
-    }
+    for (const QString &sql : std::as_const(writes))
+        QVERIFY2(m_db->exec(sql), qPrintable(sql));
     const auto check = [this] {
         const qint64 lines = m_db->scalar("SELECT COUNT(*) FROM sales_ledgers").toLongLong();
         const qint64 numbered = m_db->scalar("SELECT COUNT(id) FROM sales_ledgers").toLongLong();
@@ -561,23 +554,8 @@ void GstSalesPostingTest::keptCountFollowsTheSales()
     check();
     if (QTest::currentTestFailed())
         return;
-    // Start-up builds what is missing again, and the counts stay.
-    ensureSalesCount();
-    check();
-    if (QTest::currentTestFailed())
-        return;
     QVERIFY(m_db->exec("INSERT INTO sales_ledgers (invoice_no) VALUES ('Y')"));
     check();
-}
-
-// A page's show draws its number from the kept row, not by counting years of
-// sales.
-void GstSalesPostingTest::numberIsDrawnFromTheKeptCount()
-{
-    QVERIFY(m_db->exec("INSERT INTO sales_ledgers (invoice_no) VALUES ('A'), ('B')"));
-    QCOMPARE(drawSalesDocumentNumber(QStringLiteral("INV-")).number, QStringLiteral("INV-2026-0003"));
-    QVERIFY(m_db->exec("UPDATE sales_ledger_count SET lines = 41, numbered = 41"));
-    QCOMPARE(drawSalesDocumentNumber(QStringLiteral("INV-")).number, QStringLiteral("INV-2026-0042"));
 }
 
 // Two copies of the program on one book (a lock that a shared folder does not

@@ -380,7 +380,6 @@ void makeFiguresOfTheirOwnSteps(QSqlDatabase db)
     ensureSalesMovementIndex();
     ensureSalesmanIndexes();
     ensureKeptOpenCredit(DroppedCustomers::WalkedNow);
-    ensureReceiptCount();
     ensureDuesIndexes();
     // The attendance history's days, kept once years of them are saved.
     ensureAttendanceDays();

@@ -1,13 +1,11 @@
 #include "paymenttables.h"
 
 #include "core/schema.h"
-#include "core/transaction.h"
 #include "payments/agingreport.h"
 
 #include <QDebug>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStringList>
 
 namespace {
 
@@ -25,25 +23,9 @@ const char *const kCustomerIndex =
 const char *const kCustomerDateIndex =
     R"(CREATE INDEX IF NOT EXISTS idx_payment_records_customer_date ON payment_records(customer_id, date, id, amount, party_type))";
 
-// The kept count of customer receipts: one row, and a trigger for each
-// kind of change. %1 names the row; a row counts as the count statement
-// counts it.
-const QString kReceiptCountTable = QStringLiteral("customer_receipt_count");
-const QStringList kReceiptCountTriggers = {QStringLiteral("customer_receipt_count_added"),
-                                           QStringLiteral("customer_receipt_count_changed"),
-                                           QStringLiteral("customer_receipt_count_removed")};
-const char *const kReceiptCounts = "COALESCE(%1.party_type = 'Customer' AND %1.id IS NOT NULL, 0)";
+// Customer receipts with an id, counted from the index of receipts by party
+// type alone.
 const char *const kCountReceipts = "SELECT COUNT(id) FROM payment_records WHERE party_type = 'Customer'";
-
-QString countsRow(const char *row)
-{
-    return QString::fromLatin1(kReceiptCounts).arg(QLatin1String(row));
-}
-
-bool receiptCountWhole(const QSqlDatabase &db)
-{
-    return keptPartsWhole(db, {{kReceiptCountTable}, kReceiptCountTriggers, kPaymentRecordsTable, {}});
-}
 
 } // namespace
 
@@ -83,56 +65,10 @@ void indexReceiptsByCustomer(QSqlDatabase db)
     }
 }
 
-void ensureReceiptCount()
-{
-    const QSqlDatabase db = appDatabase();
-    // A file whose receipts lack either column is left without triggers,
-    // which would fail every insert; its receipts are counted as before.
-    if (!databaseAvailable() || !tableExists(db, kPaymentRecordsTable)
-        || !columnExists(kPaymentRecordsTable, QStringLiteral("id"))
-        || !columnExists(kPaymentRecordsTable, QStringLiteral("party_type")) || receiptCountWhole(db))
-        return;
-    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Receipt count"));
-    if (!transaction.begun())
-        return;
-    QStringList statements;
-    for (const QString &trigger : kReceiptCountTriggers)
-        statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
-    statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kReceiptCountTable)
-               << QStringLiteral("CREATE TABLE %1 (receipts)").arg(kReceiptCountTable)
-               << QStringLiteral("INSERT INTO %1 %2").arg(kReceiptCountTable, QLatin1String(kCountReceipts))
-               << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 WHEN %3 BEGIN "
-                                 "UPDATE %4 SET receipts = receipts + 1; END")
-                      .arg(kReceiptCountTriggers.at(0), kPaymentRecordsTable, countsRow("NEW"), kReceiptCountTable)
-               << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF id, party_type ON %2 WHEN %3 <> %4 BEGIN "
-                                 "UPDATE %5 SET receipts = receipts + %3 - %4; END")
-                      .arg(kReceiptCountTriggers.at(1), kPaymentRecordsTable, countsRow("NEW"), countsRow("OLD"),
-                           kReceiptCountTable)
-               << QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 WHEN %3 BEGIN "
-                                 "UPDATE %4 SET receipts = receipts - 1; END")
-                      .arg(kReceiptCountTriggers.at(2), kPaymentRecordsTable, countsRow("OLD"), kReceiptCountTable);
-    QSqlQuery q(db);
-    for (const QString &sql : std::as_const(statements)) {
-        if (!q.exec(sql)) {
-            qWarning() << "Receipt count error:" << q.lastError().text();
-            transaction.rollback();
-            return;
-        }
-    }
-    transaction.commit();
-}
-
 bool countCustomerReceipts(const QSqlDatabase &db, qint64 *count, QString *error)
 {
     QSqlQuery q(db);
-    if (receiptCountWhole(db) && q.exec(QStringLiteral("SELECT receipts FROM %1").arg(kReceiptCountTable))
-        && q.next()) {
-        const QVariant kept = q.value(0);
-        if (kept.userType() == QMetaType::LongLong && kept.toLongLong() >= 0 && !q.next()) {
-            *count = kept.toLongLong();
-            return true;
-        }
-    }
+    q.setForwardOnly(true);
     if (!q.exec(QString::fromLatin1(kCountReceipts)) || !q.next()) {
         if (error)
             *error = q.lastError().text();

@@ -22,13 +22,8 @@ void ensurePaymentTables();
 // The payment_records indexes by customer, once the table has that column.
 void indexReceiptsByCustomer(QSqlDatabase db);
 
-// Once at start-up: the file made to keep how many customer receipts
-// payment_records holds (rows of party_type 'Customer' with an id), so a
-// receipt's number is drawn without counting every receipt of the book.
-void ensureReceiptCount();
-
-// That count: the kept figure when its table and triggers are all there and
-// it is one whole number not below 0, else counted from the rows. False with
+// How many customer receipts payment_records holds (rows of party_type
+// 'Customer' with an id), which a receipt's number is drawn from. False with
 // the reason when it cannot be read.
 bool countCustomerReceipts(const QSqlDatabase &db, qint64 *count, QString *error);
 

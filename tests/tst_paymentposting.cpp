@@ -20,10 +20,8 @@ private slots:
     void postingWritesTheAgreedRows();
     void receiptNumbersFollowTheCustomerCount_data();
     void receiptNumbersFollowTheCustomerCount();
-    void keptReceiptCountFollowsEveryChange_data();
-    void keptReceiptCountFollowsEveryChange();
-    void receiptCountWithoutWholeKeptCount_data();
-    void receiptCountWithoutWholeKeptCount();
+    void receiptNumbersFollowEveryChange_data();
+    void receiptNumbersFollowEveryChange();
     void refusalsWriteNothing_data();
     void refusalsWriteNothing();
     void wholeDueInPaiseSettlesToZero();
@@ -307,7 +305,7 @@ QString PaymentPostingTest::nextReceiptNo(int customer)
     return r.ok() ? r.receiptNo : r.text;
 }
 
-void PaymentPostingTest::keptReceiptCountFollowsEveryChange_data()
+void PaymentPostingTest::receiptNumbersFollowEveryChange_data()
 {
     QTest::addColumn<QStringList>("changes");
     QTest::addColumn<QString>("expected");
@@ -329,60 +327,18 @@ void PaymentPostingTest::keptReceiptCountFollowsEveryChange_data()
     QTest::newRow("every row removed") << QStringList{"DELETE FROM payment_records"} << "REC-0001";
 }
 
-void PaymentPostingTest::keptReceiptCountFollowsEveryChange()
+// Whatever wrote the receipts, the next number is one after the customer
+// receipts the book holds.
+void PaymentPostingTest::receiptNumbersFollowEveryChange()
 {
     QFETCH(QStringList, changes);
     QFETCH(QString, expected);
     const int customer = fillReceipts();
-    ensureReceiptCount();
     for (const QString &sql : changes)
         QVERIFY(m_db->exec(sql));
-    const QString counted = "SELECT COUNT(id) FROM payment_records WHERE party_type = 'Customer'";
-    QCOMPARE(m_db->scalar("SELECT receipts FROM customer_receipt_count"), m_db->scalar(counted));
     QCOMPARE(nextReceiptNo(customer), expected);
     // The posting's own row is counted too.
-    QCOMPARE(m_db->scalar("SELECT receipts FROM customer_receipt_count"), m_db->scalar(counted));
     QCOMPARE(nextReceiptNo(customer), QString("REC-%1").arg(expected.mid(4).toInt() + 1, 4, 10, QChar('0')));
-}
-
-void PaymentPostingTest::receiptCountWithoutWholeKeptCount_data()
-{
-    QTest::addColumn<QStringList>("damage");
-    QTest::addColumn<bool>("remade");
-    QTest::newRow("older book") << QStringList{"DROP TRIGGER customer_receipt_count_added",
-                                               "DROP TRIGGER customer_receipt_count_changed",
-                                               "DROP TRIGGER customer_receipt_count_removed",
-                                               "DROP TABLE customer_receipt_count"}
-                                << true;
-    QTest::newRow("a trigger gone")
-        << QStringList{"DROP TRIGGER customer_receipt_count_added",
-                       "INSERT INTO payment_records (party_type, amount) VALUES ('Customer', 1)"}
-        << true;
-    QTest::newRow("no count") << QStringList{"DELETE FROM customer_receipt_count"} << false;
-    QTest::newRow("two counts") << QStringList{"INSERT INTO customer_receipt_count VALUES (0)"} << false;
-    QTest::newRow("count below 0") << QStringList{"UPDATE customer_receipt_count SET receipts = -2"} << false;
-    QTest::newRow("count not a whole number")
-        << QStringList{"UPDATE customer_receipt_count SET receipts = 'three'"} << false;
-    QTest::newRow("count missing") << QStringList{"UPDATE customer_receipt_count SET receipts = NULL"} << false;
-}
-
-void PaymentPostingTest::receiptCountWithoutWholeKeptCount()
-{
-    QFETCH(QStringList, damage);
-    QFETCH(bool, remade);
-    const int customer = fillReceipts();
-    ensureReceiptCount();
-    for (const QString &sql : damage)
-        QVERIFY(m_db->exec(sql));
-    const QString counted = "SELECT COUNT(id) FROM payment_records WHERE party_type = 'Customer'";
-    QCOMPARE(nextReceiptNo(customer), QString("REC-%1").arg(m_db->scalar(counted).toInt() + 1, 4, 10, QChar('0')));
-    if (remade) {
-        // Start-up makes a missing part anew, with the count from the rows.
-        ensureReceiptCount();
-        QCOMPARE(m_db->scalar("SELECT receipts FROM customer_receipt_count"), m_db->scalar(counted));
-        QCOMPARE(nextReceiptNo(customer),
-                 QString("REC-%1").arg(m_db->scalar(counted).toInt() + 1, 4, 10, QChar('0')));
-    }
 }
 
 void PaymentPostingTest::refusalsWriteNothing_data()

@@ -19,7 +19,6 @@
 #include "finance/cashflowstatement.h"
 #include "finance/financialstatements.h"
 #include "gst/gstcomputation.h"
-#include "gst/registerfilter.h"
 #include "masters/partylist.h"
 #include "masters/pickersources.h"
 #include "masters/productlist.h"
@@ -365,7 +364,6 @@ void makeFiguresOfTheirOwnSteps(QSqlDatabase db)
     ensureSupplierYearSums();
     ensureStockStatusTotals();
     ensurePeriodHeadTotals();
-    ensureCustomerListStamp();
     ensureCustomerDirectoryWords();
     ensureCashFlowRows();
     ensureSalesNumberTwins();

@@ -207,13 +207,6 @@ void NonGstSalesReport::showEvent(QShowEvent *event)
 void NonGstSalesReport::loadCustomerFilter()
 {
     const QSignalBlocker blocker(m_filter.customer);
-    // The customers as the list last read them: nothing to read.
-    const QString stamp = customerListStamp();
-    if (!stamp.isEmpty() && stamp == m_customerStamp) {
-        m_filter.customer->setCurrentIndex(0);
-        return;
-    }
-    m_customerStamp.clear();
     QList<PartyChoice> customers;
     QString error;
     if (!listCustomerChoices(&customers, &error, ChoiceOrder::ByNameIgnoringCase)) {
@@ -231,7 +224,6 @@ void NonGstSalesReport::loadCustomerFilter()
         fillCustomerFilter(m_filter.customer, customers);
     }
     m_filter.customer->setCurrentIndex(0);
-    m_customerStamp = stamp;
 }
 
 void NonGstSalesReport::on_btnFetchReport_clicked()

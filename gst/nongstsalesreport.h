@@ -49,7 +49,6 @@ private:
     QLabel *m_lblItemCount = nullptr;
     QLabel *m_txtGrossGrand = nullptr;
     QTableWidget *m_tableReport = nullptr;
-    QString m_customerStamp; // the customers' mark when the list was last read
 };
 
 #endif // NONGSTSALESREPORT_H

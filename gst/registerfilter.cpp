@@ -2,19 +2,14 @@
 
 #include "core/pagewidgets.h"
 #include "core/pickerwidth.h"
-#include "core/schema.h"
-#include "core/transaction.h"
 #include "masters/partyrecords.h"
 
 #include <QComboBox>
-#include <QDebug>
 #include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace {
@@ -87,59 +82,4 @@ bool customerFilterLists(const QComboBox *combo, const QList<PartyChoice> &custo
         ++row;
     }
     return row == combo->count();
-}
-
-namespace {
-
-const QStringList kStampTriggers = {QStringLiteral("customer_list_stamp_added"),
-                                    QStringLiteral("customer_list_stamp_changed"),
-                                    QStringLiteral("customer_list_stamp_removed")};
-
-bool stampWhole(const QSqlDatabase &db)
-{
-    return keptPartsWhole(db, {{QStringLiteral("customer_list_stamp")}, kStampTriggers, QStringLiteral("customers"), {}});
-}
-
-} // namespace
-
-QString customerListStamp()
-{
-    const QSqlDatabase db = appDatabase();
-    if (!db.isValid() || !db.isOpen() || !stampWhole(db))
-        return QString();
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT key, changes FROM customer_list_stamp")) || !q.next())
-        return QString();
-    const QString stamp = q.value(0).toString() + QLatin1Char(':') + q.value(1).toString();
-    return q.next() ? QString() : stamp; // one row, or no mark
-}
-
-void ensureCustomerListStamp()
-{
-    const QSqlDatabase db = appDatabase();
-    if (!databaseAvailable() || !tableExists(db, QStringLiteral("customers")) || stampWhole(db))
-        return;
-    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Customer list stamp"));
-    if (!transaction.begun())
-        return;
-    const QString moveOn = QStringLiteral(" BEGIN UPDATE customer_list_stamp SET changes = changes + 1; END");
-    QStringList statements;
-    for (const QString &trigger : kStampTriggers)
-        statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
-    statements << QStringLiteral("DROP TABLE IF EXISTS customer_list_stamp")
-               << QStringLiteral("CREATE TABLE customer_list_stamp (key, changes)")
-               << QStringLiteral("INSERT INTO customer_list_stamp VALUES (lower(hex(randomblob(16))), 0)")
-               << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON customers").arg(kStampTriggers.at(0)) + moveOn
-               << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF id, name ON customers").arg(kStampTriggers.at(1))
-                      + moveOn
-               << QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON customers").arg(kStampTriggers.at(2)) + moveOn;
-    QSqlQuery q(db);
-    for (const QString &sql : std::as_const(statements)) {
-        if (!q.exec(sql)) {
-            qWarning() << "Customer list stamp error:" << q.lastError().text();
-            transaction.rollback();
-            return;
-        }
-    }
-    transaction.commit();
 }

@@ -46,12 +46,4 @@ void fillCustomerFilter(QComboBox *combo, const QList<PartyChoice> &customers);
 // add for these customers: same names, ids and order.
 bool customerFilterLists(const QComboBox *combo, const QList<PartyChoice> &customers);
 
-// A mark of the customers' names and ids as stored, kept by the book itself:
-// a key made when the mark was made, and a count that every customer added,
-// removed, renamed or given another id moves on. The same mark means the
-// same customers. Empty where the book keeps none.
-QString customerListStamp();
-// Start-up makes the mark once, where the book has customers.
-void ensureCustomerListStamp();
-
 #endif // REGISTERFILTER_H

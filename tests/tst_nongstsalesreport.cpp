@@ -44,7 +44,6 @@ private slots:
     void everyShowReloadsAndResetsTheCustomer();
     void laterShowListsTheCustomersAsStored_data();
     void laterShowListsTheCustomersAsStored();
-    void laterShowReadsNoCustomersWhenNoneChanged();
     void invalidRangeLeavesTheTable();
     void failureResetsTheCards();
     void memoDialogShowsItsLines();
@@ -178,7 +177,6 @@ void NonGstSalesReportTest::laterShowListsTheCustomersAsStored()
     QFETCH(QString, change);
     m_mehta = addCustomer(QStringLiteral("Mehta & <Sons>"));
     addCustomer(QStringLiteral("Gupta"));
-    ensureCustomerListStamp(); // as start-up makes it
     showPage();
     auto *combo = find<QComboBox>("cmbCustFilter");
     combo->setCurrentIndex(2);
@@ -195,23 +193,6 @@ void NonGstSalesReportTest::laterShowListsTheCustomersAsStored()
     NonGstSalesReport fresh;
     fresh.show();
     QCOMPARE(entries(combo), entries(fresh.findChild<QComboBox *>(QStringLiteral("cmbCustFilter"))));
-    QCOMPARE(combo->currentIndex(), 0);
-}
-
-// The book's mark of its customers unchanged, a later show reads none: a
-// name changed behind the mark's back is not seen.
-void NonGstSalesReportTest::laterShowReadsNoCustomersWhenNoneChanged()
-{
-    addCustomer(QStringLiteral("Gupta"));
-    ensureCustomerListStamp();
-    showPage();
-    auto *combo = find<QComboBox>("cmbCustFilter");
-    QCOMPARE(combo->itemText(1), QStringLiteral("Gupta"));
-    m_page->hide();
-    QVERIFY(m_session->db.exec("UPDATE customers SET name = 'Gupta Bros'"));
-    QVERIFY(m_session->db.exec("UPDATE customer_list_stamp SET changes = changes - 1"));
-    m_page->show();
-    QCOMPARE(combo->itemText(1), QStringLiteral("Gupta"));
     QCOMPARE(combo->currentIndex(), 0);
 }
 

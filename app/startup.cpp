@@ -356,7 +356,6 @@ void makeFiguresOfTheirOwnSteps(QSqlDatabase db)
     ensureProductSalesTotals();
     createProductIndexes();
     ensureProductCardCounts();
-    ensurePartyListCards();
     ensurePartyListIndexes();
     ensurePickerSources();
     ensureProductSearchWords();

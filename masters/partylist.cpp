@@ -3,7 +3,6 @@
 #include "core/cellsizedelegate.h"
 #include "core/schema.h"
 #include "core/pagewidgets.h"
-#include "core/transaction.h"
 #include "core/prompts.h"
 #include "books/money.h"
 #include "masters/partylistmodel.h"
@@ -271,17 +270,16 @@ QList<PartyListSource> sortedRegisters()
     return {customers, suppliers};
 }
 
-// What one row (its columns prefixed by row: "", "NEW." or "OLD.") adds to
-// the cards: B2B (the type trimmed as the list shows it), paise due, paise
-// in advance, and whether the figures cannot take it as the list reads it
-// (a text or blob balance, one off whole paise or too large for its paise to
-// be read so, a blob type), which leaves the cards to the rows read whole;
-// such a row adds no paise. Functions cost per row: the usual types and
-// whole amounts are told apart with few of them.
-QStringList cardShares(const PartyCardColumns &party, const QString &row)
+// What each row adds to the cards: B2B (the type trimmed as the list shows
+// it), paise due, paise in advance, and whether the figures cannot take it
+// as the list reads it (a text or blob balance, one off whole paise or too
+// large for its paise to be read so, a blob type), which leaves the cards to
+// the rows read whole; such a row adds no paise. Functions cost per row: the
+// usual types and whole amounts are told apart with few of them.
+QStringList cardShares(const PartyCardColumns &party)
 {
-    const QString b = row + party.balanceColumn;
-    const QString t = party.typeColumn.isEmpty() ? QString() : row + party.typeColumn;
+    const QString &b = party.balanceColumn;
+    const QString &t = party.typeColumn;
     const QString odd = QStringLiteral("(%1 IS NOT NULL AND (typeof(%1) NOT IN ('integer', 'real') OR ABS(%1) >= 1e9"
                                        " OR ABS(%1 * 100 - ROUND(%1 * 100)) > 0.0001)%2)")
                             .arg(b, t.isEmpty() ? QString() : QStringLiteral(" OR typeof(%1) = 'blob'").arg(t));
@@ -302,48 +300,23 @@ QStringList cardShares(const PartyCardColumns &party, const QString &row)
 // B2B, paise due, paise in advance, odd rows.
 QString partyCardsSql(const PartyCardColumns &party, const QString &condition)
 {
-    const QStringList shares = cardShares(party, QString());
+    const QStringList shares = cardShares(party);
     return QStringLiteral("SELECT COUNT(*), COALESCE(SUM(%1), 0), COALESCE(SUM(%2), 0), COALESCE(SUM(%3), 0),"
                           " COALESCE(SUM(%4), 0) FROM %5%6")
         .arg(shares.at(0), shares.at(1), shares.at(2), shares.at(3), party.table,
              condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition);
 }
 
-// The registers' cards as the file keeps them, one row a register.
-const QString kKeptCardsTable = QStringLiteral("party_list_cards");
-const QString kKeptCardsSql = QStringLiteral(
-    "SELECT parties, business, due_paise, advance_paise, odd_rows FROM party_list_cards WHERE party_table = ?");
-
-QList<PartyCardColumns> cardRegisters()
+// The cards of the rows the search finds; false when they cannot be read or
+// a row cannot be taken.
+bool readPartyCards(const PartyListSource &source, const QString &condition, const QString &search,
+                    PartyListCards *cards)
 {
-    return {customerCardColumns(), supplierCardColumns()};
-}
-
-QStringList keptCardTriggers(const PartyCardColumns &party)
-{
-    return {party.table + QStringLiteral("_list_cards_added"), party.table + QStringLiteral("_list_cards_changed"),
-            party.table + QStringLiteral("_list_cards_removed")};
-}
-
-KeptParts keptCardParts()
-{
-    KeptParts parts{{kKeptCardsTable}, {}, QString(), {}};
-    for (const PartyCardColumns &party : cardRegisters())
-        parts.triggers << keptCardTriggers(party);
-    return parts;
-}
-
-// The cards of a whole register as the file keeps them; false when a part
-// is missing, a row cannot be taken or the figures cannot be read.
-bool readKeptCards(const PartyCardColumns &party, PartyListCards *cards)
-{
-    const QSqlDatabase db = appDatabase();
-    if (!keptPartsWhole(db, keptCardParts()))
+    QSqlQuery q(appDatabase());
+    q.setForwardOnly(true);
+    if (!q.prepare(partyCardsSql(source.party, condition)))
         return false;
-    QSqlQuery q(db);
-    if (!q.prepare(kKeptCardsSql))
-        return false;
-    q.addBindValue(party.table);
+    bindSearch(q, int(source.searchColumns.size()), search);
     if (!q.exec() || !q.next() || q.value(4).toLongLong() != 0)
         return false;
     cards->rows = q.value(0).toInt();
@@ -468,68 +441,6 @@ void ensurePartyListIndexes()
     }
 }
 
-void ensurePartyListCards()
-{
-    if (!databaseAvailable())
-        return;
-    const QSqlDatabase db = appDatabase();
-    const SchemaParts schema(db, {keptCardParts()});
-    if (!schema.read() || schema.holds(0))
-        return;
-    for (const PartyCardColumns &party : cardRegisters()) {
-        if (!tableExists(db, party.table))
-            return;
-    }
-    // Table, triggers and the first figures go in together or not at all.
-    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Party list cards"));
-    if (!transaction.begun())
-        return;
-    QStringList statements;
-    for (const PartyCardColumns &party : cardRegisters()) {
-        for (const QString &trigger : keptCardTriggers(party))
-            statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
-    }
-    statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kKeptCardsTable)
-               << QStringLiteral("CREATE TABLE %1 (party_table PRIMARY KEY, parties, business, due_paise, "
-                                 "advance_paise, odd_rows)")
-                      .arg(kKeptCardsTable);
-    for (const PartyCardColumns &party : cardRegisters()) {
-        const QStringList triggers = keptCardTriggers(party);
-        const QStringList added = cardShares(party, QStringLiteral("NEW."));
-        const QStringList removed = cardShares(party, QStringLiteral("OLD."));
-        const auto update = [&party](const QString &parties, const QStringList &shares, const QString &sign) {
-            QString sql = QStringLiteral("\n  UPDATE party_list_cards SET parties = parties%1").arg(parties);
-            const char *const columns[] = {"business", "due_paise", "advance_paise", "odd_rows"};
-            for (int i = 0; i < 4; ++i)
-                sql += QStringLiteral(", %1 = %1 %2 %3").arg(QLatin1String(columns[i]), sign, shares.at(i));
-            return sql + QStringLiteral(" WHERE party_table = '%1';").arg(party.table);
-        };
-        QString changedColumns = party.balanceColumn;
-        if (!party.typeColumn.isEmpty())
-            changedColumns = party.typeColumn + QStringLiteral(", ") + changedColumns;
-        statements << partyCardsSql(party, QString())
-                          .replace(QStringLiteral("SELECT COUNT(*)"),
-                                   QStringLiteral("INSERT INTO party_list_cards SELECT '%1', COUNT(*)").arg(party.table))
-                   << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN%3\nEND")
-                          .arg(triggers.at(0), party.table, update(QStringLiteral(" + 1"), added, QStringLiteral("+")))
-                   << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 BEGIN%4%5\nEND")
-                          .arg(triggers.at(1), changedColumns, party.table,
-                               update(QString(), removed, QStringLiteral("-")),
-                               update(QString(), added, QStringLiteral("+")))
-                   << QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN%3\nEND")
-                          .arg(triggers.at(2), party.table, update(QStringLiteral(" - 1"), removed, QStringLiteral("-")));
-    }
-    QSqlQuery q(db);
-    for (const QString &sql : std::as_const(statements)) {
-        if (!q.exec(sql)) {
-            qWarning() << "Party list cards error:" << q.lastError().text();
-            transaction.rollback();
-            return;
-        }
-    }
-    transaction.commit();
-}
-
 int rowsAboveScroll(const QTableView *table, int scrollValue)
 {
     if (table->verticalScrollMode() == QAbstractItemView::ScrollPerItem)
@@ -556,19 +467,8 @@ bool loadPartyPages(PartyListModel *model, const PartyListSource &source, const 
         return false;
 
     PartyListCards read;
-    if (!search.isEmpty() || !readKeptCards(source.party, &read)) {
-        QSqlQuery q(appDatabase());
-        q.setForwardOnly(true);
-        if (!q.prepare(partyCardsSql(source.party, condition)))
-            return false;
-        bindSearch(q, searchColumns, search);
-        if (!q.exec() || !q.next() || q.value(4).toLongLong() != 0)
-            return false;
-        read.rows = q.value(0).toInt();
-        read.business = q.value(1).toInt();
-        read.totals.due = double(q.value(2).toLongLong()) / 100.0;
-        read.totals.advance = double(q.value(3).toLongLong()) / 100.0;
-    }
+    if (!readPartyCards(source, condition, search, &read))
+        return false;
 
     const auto readRows = [source, condition, search, searchColumns](Qt::SortOrder order, const qint64 *afterId,
                                                                      int count, QVector<PartyListRow> *rows) {

@@ -88,15 +88,15 @@ struct PartyListSource
     QString wholeIndex;
 };
 
-// Reads the cards of the rows a search finds (without one, as the file
-// keeps them) and the first page of the rows in the order the model is
-// sorted by, at least minRows when there are so many; the model reads on as
-// the view scrolls. Sorted by a column other than the id, rows alike under
-// it come as the whole read by name gives them. False, with the model
-// untouched, when the list is to be read whole: sorted by a column the
-// database cannot order as the list does or whose whole read's order by
-// name is not known (see PartyListSource), a balance that is not a number of whole paise (the cards sum them
-// as the rows show them), or a failed read.
+// Reads the cards of the rows a search finds (every row without one) and
+// the first page of the rows in the order the model is sorted by, at least
+// minRows when there are so many; the model reads on as the view scrolls.
+// Sorted by a column other than the id, rows alike under it come as the
+// whole read by name gives them. False, with the model untouched, when the
+// list is to be read whole: sorted by a column the database cannot order as
+// the list does or whose whole read's order by name is not known (see
+// PartyListSource), a balance that is not a number of whole paise (the
+// cards sum them as the rows show them), or a failed read.
 bool loadPartyPages(PartyListModel *model, const PartyListSource &source, const QString &search,
                     int minRows, PartyListCards *cards);
 
@@ -108,12 +108,6 @@ QString partySortedSql(const PartyListSource &source, const PartySortColumn &col
 // Makes the indexes both registers are read from when sorted by a column,
 // either id order among rows alike; once at start-up.
 void ensurePartyListIndexes();
-
-// Makes the cards of both registers kept by the file (count, B2B rows,
-// paise due and in advance, and the rows they cannot take), with triggers
-// that keep them as any row is written; once at start-up, anew when a part
-// is missing.
-void ensurePartyListCards();
 
 // The rows above the first one shown at that vertical scroll value.
 int rowsAboveScroll(const QTableView *table, int scrollValue);

@@ -128,10 +128,6 @@ private slots:
     void laterVisitShowsTheRowsWhereTheListWasLeft();
     void cardsCountEveryRowAsShown_data();
     void cardsCountEveryRowAsShown();
-    void keptCardsFollowEveryWrite_data();
-    void keptCardsFollowEveryWrite();
-    void keptCardsAreReadAndFallBack_data();
-    void keptCardsAreReadAndFallBack();
 
 private:
     void addCustomerRow(const QString &name, const QString &type, const QString &phone,
@@ -1461,91 +1457,6 @@ void PartiesTest::cardsCountEveryRowAsShown()
         QCOMPARE(label(&page, "lblB2CCustomers"), QString::number(3 - business));
         QCOMPARE(label(&page, "lblReceivableValue"), R + due);
         QCOMPARE(label(&page, "lblAdvanceValue"), R + advance);
-    }
-}
-
-void PartiesTest::keptCardsFollowEveryWrite_data()
-{
-    QTest::addColumn<QStringList>("writes");
-    QTest::newRow("customer added") << QStringList{
-        "INSERT INTO customers (name, customer_type, opening_balance) VALUES ('New', 'B2B', 12.5)"};
-    QTest::newRow("sale on credit") << QStringList{
-        "UPDATE customers SET opening_balance = COALESCE(opening_balance, 0) + 99.99 WHERE id = 1"};
-    QTest::newRow("payment received") << QStringList{
-        "UPDATE customers SET opening_balance = ROUND(opening_balance - 150.75, 2) WHERE id = 1"};
-    QTest::newRow("type changed") << QStringList{"UPDATE customers SET customer_type = ' b2b ' WHERE id = 1",
-                                                 "UPDATE customers SET customer_type = NULL WHERE id = 2"};
-    QTest::newRow("balance off whole paise and back")
-        << QStringList{"UPDATE customers SET opening_balance = 0.003 WHERE id = 1",
-                       "UPDATE customers SET opening_balance = 5 WHERE id = 1"};
-    QTest::newRow("balance as text") << QStringList{"UPDATE customers SET opening_balance = 'abc' WHERE id = 2"};
-    QTest::newRow("balance beyond the paise read") << QStringList{
-        "UPDATE customers SET opening_balance = 1e300 WHERE id = 2"};
-    QTest::newRow("id changed") << QStringList{"UPDATE customers SET id = 100 WHERE id = 1"};
-    QTest::newRow("customer removed") << QStringList{"DELETE FROM customers WHERE id = 1"};
-    QTest::newRow("every customer removed") << QStringList{"DELETE FROM customers"};
-    QTest::newRow("supplier bill on credit") << QStringList{
-        "UPDATE suppliers SET opening_bal = COALESCE(opening_bal, 0) + 250 WHERE id = 1"};
-    QTest::newRow("supplier added and one removed")
-        << QStringList{"INSERT INTO suppliers (name, opening_bal) VALUES ('New', -75.25)",
-                       "DELETE FROM suppliers WHERE id = 2"};
-}
-
-// Whatever writes a party, the kept cards stay those a fresh count gives.
-void PartiesTest::keptCardsFollowEveryWrite()
-{
-    QFETCH(QStringList, writes);
-    addCustomerRow("Plain", "B2C", "", "", "", 100.5);
-    addCustomerRow("Ahead", "B2B", "", "", "", -20.0);
-    addCustomerRow("Blank", "", "", "", "", 0.0);
-    addSupplierRow("Steel", "", "", 300.0);
-    addSupplierRow("Cement", "", "", -45.5);
-    const QString kept = QStringLiteral("SELECT party_table || ':' || parties || ':' || business || ':' || "
-                                        "due_paise || ':' || advance_paise || ':' || odd_rows "
-                                        "FROM party_list_cards ORDER BY party_table");
-    QCOMPARE(m_db->column(kept).size(), 2);
-    for (const QString &sql : writes)
-        QVERIFY2(m_db->exec(sql), qPrintable(sql));
-    const QVariantList followed = m_db->column(kept);
-
-    QVERIFY(m_db->exec("DROP TABLE party_list_cards"));
-    ensurePartyListCards();
-    QCOMPARE(followed, m_db->column(kept));
-}
-
-void PartiesTest::keptCardsAreReadAndFallBack_data()
-{
-    QTest::addColumn<QStringList>("changes");
-    QTest::addColumn<QString>("due");
-    QTest::addColumn<bool>("rebuilt"); // the next start makes the kept cards anew
-    const QString changed = "UPDATE party_list_cards SET due_paise = 123456 WHERE party_table = 'customers'";
-    QTest::newRow("kept figures read") << QStringList{changed} << "1,234.56" << false;
-    QTest::newRow("a trigger missing") << QStringList{changed, "DROP TRIGGER customers_list_cards_removed"}
-                                       << "100.50" << true;
-    QTest::newRow("kept table missing") << QStringList{"DROP TABLE party_list_cards"} << "100.50" << true;
-}
-
-void PartiesTest::keptCardsAreReadAndFallBack()
-{
-    QFETCH(QStringList, changes);
-    QFETCH(QString, due);
-    QFETCH(bool, rebuilt);
-    addCustomerRow("Plain", "B2C", "", "", "", 100.5);
-    addCustomerRow("Ahead", "B2B", "", "", "", -20.0);
-    for (const QString &sql : changes)
-        QVERIFY2(m_db->exec(sql), qPrintable(sql));
-
-    CustomerPage page;
-    page.show();
-    QCOMPARE(label(&page, "lblReceivableValue"), R + due);
-    QCOMPARE(label(&page, "lblAdvanceValue"), R + "20.00");
-    QCOMPARE(label(&page, "lblTotalCustomers"), QStringLiteral("2"));
-    QCOMPARE(label(&page, "lblB2BCustomers"), QStringLiteral("1"));
-
-    if (rebuilt) {
-        ensurePartyListCards();
-        QCOMPARE(m_db->scalar("SELECT due_paise FROM party_list_cards WHERE party_table = 'customers'").toLongLong(),
-                 10050);
     }
 }
 

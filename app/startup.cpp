@@ -21,7 +21,6 @@
 #include "gst/gstcomputation.h"
 #include "masters/partylist.h"
 #include "masters/pickersources.h"
-#include "masters/productlist.h"
 #include "masters/productsearch.h"
 #include "masters/producttables.h"
 #include "payments/agingreport.h"
@@ -355,7 +354,6 @@ void makeFiguresOfTheirOwnSteps(QSqlDatabase db)
     // they show instead of summing years of lines.
     ensureProductSalesTotals();
     createProductIndexes();
-    ensureProductCardCounts();
     ensurePartyListIndexes();
     ensurePickerSources();
     ensureProductSearchWords();

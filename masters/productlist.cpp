@@ -4,7 +4,6 @@
 #include "core/prompts.h"
 #include "core/pagewidgets.h"
 #include "core/schema.h"
-#include "core/transaction.h"
 #include "masters/producttables.h"
 #include "masters/productlistmodel.h"
 
@@ -23,93 +22,6 @@ const auto kCounts = QLatin1String(
     " COALESCE(SUM(CASE WHEN COALESCE(opening_stock, 0) > 0 AND COALESCE(min_stock_alert, 0) > 0"
     " AND opening_stock <= min_stock_alert THEN 1 ELSE 0 END), 0)"
     " FROM %1 WHERE TRIM(COALESCE(business_type, '')) = TRIM(:business_type)");
-
-// The card figures kept by the file for each product table and business
-// type, whatever writes a product, so a show does not test every product.
-// Each product adds its own 0 or 1 to each figure: whole numbers, so the
-// kept figures are the counts exactly. Columns take no affinity: the key is
-// what the trimmed business type gives, as the count compares it.
-const QString kKeptTable = QStringLiteral("product_card_counts");
-const QString kKeptTableSql = QStringLiteral(
-    "CREATE TABLE product_card_counts (product_table, business_key, total, active, out_of_stock, low_stock, "
-    "PRIMARY KEY (product_table, business_key))");
-const auto kKeptSql = QLatin1String(
-    "SELECT COALESCE(SUM(total), 0), COALESCE(SUM(active), 0), COALESCE(SUM(out_of_stock), 0), "
-    "COALESCE(SUM(low_stock), 0) FROM product_card_counts "
-    "WHERE product_table = '%1' AND business_key = TRIM(:business_type)");
-const auto kFillSql = QLatin1String(
-    "INSERT INTO product_card_counts SELECT '%1', TRIM(COALESCE(business_type, '')), COUNT(*),"
-    " SUM(CASE WHEN LOWER(COALESCE(status, 'Active')) = 'active' THEN 1 ELSE 0 END),"
-    " SUM(CASE WHEN COALESCE(opening_stock, 0) <= 0 THEN 1 ELSE 0 END),"
-    " SUM(CASE WHEN COALESCE(opening_stock, 0) > 0 AND COALESCE(min_stock_alert, 0) > 0"
-    " AND opening_stock <= min_stock_alert THEN 1 ELSE 0 END)"
-    " FROM %1 GROUP BY TRIM(COALESCE(business_type, ''))");
-// One product's share added (%2 = +) or taken back (%2 = -); %3 is NEW or OLD.
-const auto kShareSql = QLatin1String(R"(
-  INSERT INTO product_card_counts VALUES ('%1', TRIM(COALESCE(%3.business_type, '')), 0, 0, 0, 0)
-    ON CONFLICT (product_table, business_key) DO NOTHING;
-  UPDATE product_card_counts SET total = total %2 1,
-    active = active %2 (CASE WHEN LOWER(COALESCE(%3.status, 'Active')) = 'active' THEN 1 ELSE 0 END),
-    out_of_stock = out_of_stock %2 (CASE WHEN COALESCE(%3.opening_stock, 0) <= 0 THEN 1 ELSE 0 END),
-    low_stock = low_stock %2 (CASE WHEN COALESCE(%3.opening_stock, 0) > 0 AND COALESCE(%3.min_stock_alert, 0) > 0
-                                    AND %3.opening_stock <= %3.min_stock_alert THEN 1 ELSE 0 END)
-  WHERE product_table = '%1' AND business_key = TRIM(COALESCE(%3.business_type, ''));)");
-
-// A REPLACE deletes the products a write takes the id or code of without
-// their delete trigger. So before a product is written, the products holding
-// its id or code are noted with their shares; after it, the shares of those
-// gone are taken back. A write that fails or is ignored leaves its note for
-// the next write to clear.
-const QString kNotedTable = QStringLiteral("product_card_replaced");
-const QString kNotedTableSql =
-    QStringLiteral("CREATE TABLE product_card_replaced (id, business_key, active, out_of_stock, low_stock)");
-// %1 is the table, %2 a condition on the products to note.
-const auto kNoteSql = QLatin1String(R"(
-  DELETE FROM product_card_replaced;
-  INSERT INTO product_card_replaced SELECT id, TRIM(COALESCE(business_type, '')),
-    CASE WHEN LOWER(COALESCE(status, 'Active')) = 'active' THEN 1 ELSE 0 END,
-    CASE WHEN COALESCE(opening_stock, 0) <= 0 THEN 1 ELSE 0 END,
-    CASE WHEN COALESCE(opening_stock, 0) > 0 AND COALESCE(min_stock_alert, 0) > 0
-      AND opening_stock <= min_stock_alert THEN 1 ELSE 0 END
-  FROM %1 WHERE %2;)");
-const auto kTakeBackSql = QLatin1String(R"(
-  DELETE FROM product_card_replaced WHERE id IS NOT NEW.id AND id IN (SELECT id FROM %1);
-  UPDATE product_card_counts SET
-    total = total - (SELECT COUNT(*) FROM product_card_replaced AS r
-                     WHERE r.business_key = product_card_counts.business_key),
-    active = active - (SELECT SUM(r.active) FROM product_card_replaced AS r
-                       WHERE r.business_key = product_card_counts.business_key),
-    out_of_stock = out_of_stock - (SELECT SUM(r.out_of_stock) FROM product_card_replaced AS r
-                                   WHERE r.business_key = product_card_counts.business_key),
-    low_stock = low_stock - (SELECT SUM(r.low_stock) FROM product_card_replaced AS r
-                             WHERE r.business_key = product_card_counts.business_key)
-  WHERE product_table = '%1' AND business_key IN (SELECT business_key FROM product_card_replaced);
-  DELETE FROM product_card_replaced;)");
-
-const QStringList kProductTables = {kGstProductTable, kNonGstProductTable};
-
-// Added, changed and removed, then the notes before an insert and before and
-// after a change of id or code.
-QStringList keptTriggers(const QString &table)
-{
-    return {table + QStringLiteral("_card_counts_added"),         table + QStringLiteral("_card_counts_changed"),
-            table + QStringLiteral("_card_counts_removed"),       table + QStringLiteral("_card_counts_adding"),
-            table + QStringLiteral("_card_counts_rekeying"),      table + QStringLiteral("_card_counts_rekeyed")};
-}
-
-// The kept tables and the triggers of both product tables.
-KeptParts keptParts()
-{
-    KeptParts parts{{kKeptTable, kNotedTable}, {}, QString(), {}};
-    for (const QString &table : kProductTables)
-        parts.triggers << keptTriggers(table);
-    return parts;
-}
-
-bool keptCountsWhole(const QSqlDatabase &db)
-{
-    return keptPartsWhole(db, keptParts());
-}
 
 ProductCounts readCounts(const QString &sql, const QString &businessType)
 {
@@ -157,71 +69,7 @@ bool isActiveStatus(const QString &status)
 
 ProductCounts productCounts(const QString &table, const QString &businessType)
 {
-    if (keptCountsWhole(appDatabase()))
-        return readCounts(QString(kKeptSql).arg(productTableName(table)), businessType);
-    return countEveryProduct(table, businessType);
-}
-
-ProductCounts countEveryProduct(const QString &table, const QString &businessType)
-{
     return readCounts(QString(kCounts).arg(productTableName(table)), businessType);
-}
-
-void ensureProductCardCounts()
-{
-    const QSqlDatabase db = appDatabase();
-    if (!databaseAvailable() || !tableExists(db, kGstProductTable) || !tableExists(db, kNonGstProductTable))
-        return;
-    const KeptParts parts = keptParts();
-    const SchemaParts schema(db, {parts});
-    if (!schema.read() || schema.holds(0))
-        return;
-    // Table, triggers and the first counts go in together or not at all; a
-    // part found missing makes them anew.
-    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Product card counts"));
-    if (!transaction.begun())
-        return;
-    QStringList statements;
-    for (const QString &table : kProductTables)
-        for (const QString &trigger : keptTriggers(table))
-            statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
-    statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kKeptTable) << kKeptTableSql
-               << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kNotedTable) << kNotedTableSql;
-    for (const QString &table : kProductTables) {
-        const QStringList triggers = keptTriggers(table);
-        const QString added = QString(kShareSql).arg(table, QStringLiteral("+"), QStringLiteral("NEW"));
-        const QString removed = QString(kShareSql).arg(table, QStringLiteral("-"), QStringLiteral("OLD"));
-        const QString takeBack = QString(kTakeBackSql).arg(table);
-        // A table without codes is written over by id only.
-        const bool coded = columnExists(table, QStringLiteral("product_code"));
-        const QString keys = coded ? QStringLiteral("id, product_code") : QStringLiteral("id");
-        const QString taken = coded ? QStringLiteral("(id = NEW.id OR product_code = NEW.product_code)")
-                                    : QStringLiteral("id = NEW.id");
-        statements << QString(kFillSql).arg(table)
-                   << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN%3%4\nEND")
-                          .arg(triggers.at(0), table, takeBack, added)
-                   << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF business_type, status, opening_stock, "
-                                     "min_stock_alert ON %2 BEGIN%3%4\nEND")
-                          .arg(triggers.at(1), table, removed, added)
-                   << QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN%3\nEND")
-                          .arg(triggers.at(2), table, removed)
-                   << QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 BEGIN%3\nEND")
-                          .arg(triggers.at(3), table, QString(kNoteSql).arg(table, taken))
-                   << QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE OF %2 ON %3 BEGIN%4\nEND")
-                          .arg(triggers.at(4), keys, table,
-                               QString(kNoteSql).arg(table, taken + QStringLiteral(" AND id <> OLD.id")))
-                   << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 BEGIN%4\nEND")
-                          .arg(triggers.at(5), keys, table, takeBack);
-    }
-    QSqlQuery q(db);
-    for (const QString &sql : std::as_const(statements)) {
-        if (!q.exec(sql)) {
-            qWarning() << "Product card counts error:" << q.lastError().text();
-            transaction.rollback();
-            return;
-        }
-    }
-    transaction.commit();
 }
 
 void setupProductTable(QTableView *table, QAbstractItemModel *model, const QString &styleSheet)

@@ -33,14 +33,8 @@ struct ProductCounts
     qint64 lowStock = 0;
 };
 
-// table: product_master or product_master_nongst. From the figures the file
-// keeps when it keeps them whole, else counted from every product.
+// table: product_master or product_master_nongst.
 ProductCounts productCounts(const QString &table, const QString &businessType);
-// The same counted from every product.
-ProductCounts countEveryProduct(const QString &table, const QString &businessType);
-// Makes the kept figures (table, triggers, first counts) when a part is
-// missing; once at start-up, as a book of many products takes a moment.
-void ensureProductCardCounts();
 
 // Puts the counts into the cards (total, active, out of stock, low stock):
 // "0" on each without a business type; a failed count is logged under

@@ -46,18 +46,17 @@ bool readPickerTextsBeyond(PickerList list, const QVariant &businessType, int pl
 // The statement it runs (:chars, and :business_type for the sale products).
 QString pickerTextsBeyondStatement(PickerList list);
 
-// The statements a source runs: the count, a page from a position (:limit,
-// :offset), and, where a list reads on after an entry, the page after it
-// (:name, :id, :limit); the sale products' also bind :business_type.
+// The statements a source runs: the count through the list's index, a page
+// from a position (:limit, :offset), and, where a list reads on after an
+// entry, the page after it (:name, :id, :limit); the sale products' also
+// bind :business_type.
 QStringList pickerStatements(PickerList list);
 
 // Makes the indexes the product pickers of `table` (product_master or
 // product_master_nongst) read from; false with the failure.
 bool createProductPickerIndexes(const QSqlDatabase &db, const QString &table, QString *error);
 
-// Once at start-up: the customers' and suppliers' picker indexes, and the
-// file made to keep how many products and customers each picker lists. A
-// source counts its rows itself while any kept part is missing.
+// Once at start-up: the customers' and suppliers' picker indexes.
 void ensurePickerSources();
 
 #endif // PICKERSOURCES_H

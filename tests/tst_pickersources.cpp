@@ -1,3 +1,4 @@
+#include "app/startup.h"
 #include "core/combolistmodel.h"
 #include "masters/partyrecords.h"
 #include "masters/pickersources.h"
@@ -112,35 +113,6 @@ const QStringList kSaleTypes = {QStringLiteral("Grocery / Retail"), QStringLiter
                                 QStringLiteral("Hardware & Electrical"), QString(""), QStringLiteral("42"),
                                 QStringLiteral("Toys")};
 
-// The kept counts of the sale dialogs' lists, made anew by the next start-up.
-bool dropSaleKeptCounts(const TestDatabase &db)
-{
-    for (const char *table : {"customers", "product_master", "product_master_nongst"}) {
-        for (const char *trigger : {"added", "changed", "removed"}) {
-            if (!db.exec(QStringLiteral("DROP TRIGGER %1_sale_list_counts_%2").arg(table, trigger)))
-                return false;
-        }
-    }
-    return db.exec("DROP TABLE sale_list_counts");
-}
-
-QVariantList keptCounts(const TestDatabase &db)
-{
-    return db.column("SELECT entries FROM picker_counts ORDER BY picker");
-}
-
-// The book as an older build left it: no kept counts.
-bool dropKeptCounts(const TestDatabase &db)
-{
-    for (const char *table : {"product_master", "customers"}) {
-        for (const char *trigger : {"added", "changed", "removed"}) {
-            if (!db.exec(QStringLiteral("DROP TRIGGER %1_picker_counts_%2").arg(table, trigger)))
-                return false;
-        }
-    }
-    return db.exec("DROP TABLE picker_counts");
-}
-
 } // namespace
 
 class PickerSourcesTest : public QObject
@@ -157,13 +129,11 @@ private slots:
     void readFromTheirIndexes();
     void widthsReadFromTheirIndexes_data();
     void widthsReadFromTheirIndexes();
-    void keptCountsFollowTheRows();
-    void countWithoutWholeKeptCounts_data();
-    void countWithoutWholeKeptCounts();
-    void saleKeptCountsFollowTheRows_data();
-    void saleKeptCountsFollowTheRows();
-    void saleCountsWithoutWholeKeptCounts_data();
-    void saleCountsWithoutWholeKeptCounts();
+    void countsFollowTheRows();
+    void countWithoutTheListsIndex_data();
+    void countWithoutTheListsIndex();
+    void saleCountsFollowTheRows_data();
+    void saleCountsFollowTheRows();
 
 private:
     TestDatabase *m_db = nullptr;
@@ -177,7 +147,9 @@ void PickerSourcesTest::init()
     QVERIFY(m_db->exec("INSERT INTO company_profile VALUES (1, 'Sharma Traders', 'Grocery / Retail')"));
     QVERIFY(ensureGstProductTable());
     QVERIFY(ensureNonGstProductTable());
-    ensurePickerSources(); // as start-up makes them
+    // As start-up leaves a book with products: every index of theirs made,
+    // the stock statement's of the active products too.
+    createCoreIndexes(m_db->db());
 }
 
 void PickerSourcesTest::cleanup()
@@ -408,10 +380,10 @@ void PickerSourcesTest::widthsReadFromTheirIndexes()
     QVERIFY2(steps.filter(QStringLiteral("SCAN")).isEmpty(), qPrintable(steps.join(QLatin1Char('\n'))));
 }
 
-// The counts the file keeps are those of the lists read whole, after rows
-// are added by the program's own pages and otherwise, renamed, given
-// another status or id, and removed; the sources answer with them.
-void PickerSourcesTest::keptCountsFollowTheRows()
+// The sources' counts are those of the lists read whole, after rows are
+// added by the program's own pages and otherwise, renamed, given another
+// status or id, and removed.
+void PickerSourcesTest::countsFollowTheRows()
 {
     const QVariant none;
     const QList<QVariantList> rows = {
@@ -426,24 +398,14 @@ void PickerSourcesTest::keptCountsFollowTheRows()
         }
     };
     const auto same = [this](const char *step) {
-        const QVariantList lists{wholeList(kWholeCustomers).size(), wholeList(kWholePurchasable).size(),
-                                 wholeList(kWholeReturnable).size()};
-        const QVariantList kept = keptCounts(*m_db);
-        QVERIFY2(kept == lists, qPrintable(QStringLiteral("%1: kept %2, lists %3")
-                                               .arg(QLatin1String(step),
-                                                    QVariant(kept).toStringList().join(QLatin1Char(' ')),
-                                                    QVariant(lists).toStringList().join(QLatin1Char(' ')))));
-        QCOMPARE(sourceCount(PickerList::Customers), lists.at(0).toInt());
-        QCOMPARE(sourceCount(PickerList::PurchasableProducts), lists.at(1).toInt());
-        QCOMPARE(sourceCount(PickerList::ReturnProducts), lists.at(2).toInt());
+        const QList<int> lists{int(wholeList(kWholeCustomers).size()), int(wholeList(kWholePurchasable).size()),
+                               int(wholeList(kWholeReturnable).size())};
+        const QList<int> counted{sourceCount(PickerList::Customers), sourceCount(PickerList::PurchasableProducts),
+                                 sourceCount(PickerList::ReturnProducts)};
+        QVERIFY2(counted == lists, step);
     };
-    QVERIFY(dropKeptCounts(*m_db));
     addRows(QStringLiteral("A"));
-    ensurePickerSources();
-    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE "
-                          "'%picker_counts%'").toInt(),
-             6);
-    same("made from the rows");
+    same("rows there");
 
     ProductRecord kettle;
     kettle.code = QStringLiteral("ITM-2001");
@@ -480,46 +442,46 @@ void PickerSourcesTest::keptCountsFollowTheRows()
     same("every row removed");
 }
 
-// A book of an older build has no kept counts, and a part may go missing
-// or hold no count: the sources count the rows themselves, and the next
-// start-up makes the parts anew from the rows.
-void PickerSourcesTest::countWithoutWholeKeptCounts_data()
+// A book whose list index is missing, or is of another make that cannot
+// serve the count: the rows are counted all the same.
+void PickerSourcesTest::countWithoutTheListsIndex_data()
 {
-    QTest::addColumn<QString>("damage");
-    QTest::newRow("older book") << "";
-    QTest::newRow("a product trigger gone") << "DROP TRIGGER product_master_picker_counts_added";
-    QTest::newRow("a customer trigger gone") << "DROP TRIGGER customers_picker_counts_added";
-    QTest::newRow("a count gone") << "DELETE FROM picker_counts WHERE picker = 'return'";
-    QTest::newRow("counts below nothing") << "UPDATE picker_counts SET entries = -4";
+    QTest::addColumn<PickerList>("list");
+    QTest::addColumn<QStringList>("changes");
+    QTest::newRow("return products, index gone")
+        << PickerList::ReturnProducts << QStringList{"DROP INDEX idx_product_master_return_picker"};
+    QTest::newRow("return products, index of another make")
+        << PickerList::ReturnProducts
+        << QStringList{"DROP INDEX idx_product_master_return_picker",
+                       "CREATE INDEX idx_product_master_return_picker ON product_master(product_name, id) "
+                       "WHERE status = 'Inactive'"};
+    QTest::newRow("customers, index gone") << PickerList::Customers
+                                           << QStringList{"DROP INDEX idx_customers_picker"};
+    QTest::newRow("GST sale products, index of another make")
+        << PickerList::GstSaleProducts
+        << QStringList{"DROP INDEX idx_product_master_sale_picker",
+                       "CREATE INDEX idx_product_master_sale_picker ON product_master(product_name)"
+                       " WHERE status = 'Inactive'"};
 }
 
-void PickerSourcesTest::countWithoutWholeKeptCounts()
+void PickerSourcesTest::countWithoutTheListsIndex()
 {
-    QFETCH(QString, damage);
+    QFETCH(PickerList, list);
+    QFETCH(QStringList, changes);
     for (const char *name : {"Soap", "Salt", "Rice"}) {
-        QVERIFY(m_db->exec("INSERT INTO product_master (product_code, product_name) VALUES (?, ?)",
+        QVERIFY(m_db->exec("INSERT INTO product_master (product_code, product_name, business_type) "
+                           "VALUES (?, ?, 'Grocery / Retail')",
                            {QString::fromLatin1(name), QString::fromLatin1(name)}));
         QVERIFY(m_db->exec("INSERT INTO customers (name) VALUES (?)", {QString::fromLatin1(name)}));
     }
-    QVERIFY(m_db->exec("UPDATE product_master SET status = NULL WHERE product_name = 'Salt'"));
-    QVERIFY(damage.isEmpty() ? dropKeptCounts(*m_db) : m_db->exec(damage));
-    QVERIFY(m_db->exec("INSERT INTO product_master (product_code, product_name) VALUES ('Oil', 'Oil')"));
-    QVERIFY(m_db->exec("INSERT INTO customers (name) VALUES ('Oil')"));
-    const auto counts = [] {
-        return QList<int>{sourceCount(PickerList::Customers), sourceCount(PickerList::PurchasableProducts),
-                          sourceCount(PickerList::ReturnProducts)};
-    };
-    QCOMPARE(counts(), QList<int>({4, 4, 3}));
-
-    ensurePickerSources();
-    QCOMPARE(keptCounts(*m_db), QVariantList({4, 4, 3}));
-    QVERIFY(m_db->exec("INSERT INTO product_master (product_code, product_name) VALUES ('Tea', 'Tea')"));
-    QVERIFY(m_db->exec("INSERT INTO customers (name) VALUES ('Tea')"));
-    QCOMPARE(keptCounts(*m_db), QVariantList({5, 5, 4}));
-    QCOMPARE(counts(), QList<int>({5, 5, 4}));
+    QVERIFY(m_db->exec("UPDATE product_master SET status = 'Inactive' WHERE product_name = 'Salt'"));
+    QVERIFY(m_db->exec("INSERT INTO customers (name) VALUES ('  ')"));
+    for (const QString &sql : std::as_const(changes))
+        QVERIFY2(m_db->exec(sql), qPrintable(sql));
+    QCOMPARE(sourceCount(list, QStringLiteral("Grocery / Retail")), list == PickerList::Customers ? 3 : 2);
 }
 
-void PickerSourcesTest::saleKeptCountsFollowTheRows_data()
+void PickerSourcesTest::saleCountsFollowTheRows_data()
 {
     QTest::addColumn<PickerList>("list");
     QTest::addColumn<QString>("table");
@@ -532,8 +494,8 @@ void PickerSourcesTest::saleKeptCountsFollowTheRows_data()
 // their rows (blanks around a type, a type missing, blank, a number or bytes,
 // a status of another letter case or none) after rows are added by the
 // program's own pages and otherwise, given another type, status or id, and
-// removed; the sources answer with the kept counts, read from the file.
-void PickerSourcesTest::saleKeptCountsFollowTheRows()
+// removed.
+void PickerSourcesTest::saleCountsFollowTheRows()
 {
     QFETCH(PickerList, list);
     QFETCH(QString, table);
@@ -572,24 +534,9 @@ void PickerSourcesTest::saleKeptCountsFollowTheRows()
                                     .arg(sourceCount(list, type))
                                     .arg(rowsOfType)));
         }
-        // The answers are the kept counts: each group's made larger, with its
-        // list's total, is answered so.
-        const auto shift = [this](int by) {
-            return m_db->exec("UPDATE sale_list_counts SET entries = entries + ? * CASE "
-                              "WHEN picker NOT LIKE '% total' THEN 1 ELSE (SELECT COUNT(*) FROM sale_list_counts "
-                              "AS g WHERE g.picker || ' total' = sale_list_counts.picker) END",
-                              {by});
-        };
-        QVERIFY(shift(1000));
-        const QString type = QStringLiteral("Grocery / Retail");
-        const bool kept = sourceCount(list, type) == saleListRows(*m_db, table, type) + 1000;
-        QVERIFY(shift(-1000));
-        QVERIFY2(kept, step);
     };
-    QVERIFY(dropSaleKeptCounts(*m_db));
     addRows(QStringLiteral("A"));
-    ensurePickerSources();
-    same("made from the rows");
+    same("rows there");
 
     if (customers) {
         NewCustomer customer;
@@ -630,71 +577,6 @@ void PickerSourcesTest::saleKeptCountsFollowTheRows()
     same("every row removed");
     addRows(QStringLiteral("C"));
     same("rows added again");
-}
-
-// A book of an older build has no kept counts of the sale lists, and a part
-// may go missing, be of another make, or hold no count or a group's count
-// not at all: the sources count the rows themselves, and the next start-up
-// makes the parts anew from the rows.
-void PickerSourcesTest::saleCountsWithoutWholeKeptCounts_data()
-{
-    QTest::addColumn<QStringList>("damage");
-    QTest::newRow("older book") << QStringList();
-    QTest::newRow("a trigger gone") << QStringList{"DROP TRIGGER product_master_nongst_sale_list_counts_added"};
-    QTest::newRow("a trigger of another make")
-        << QStringList{"DROP TRIGGER customers_sale_list_counts_added",
-                       "CREATE TRIGGER customers_sale_list_counts_added AFTER INSERT ON customers BEGIN "
-                       "SELECT 1; END"};
-    QTest::newRow("the table of another make")
-        << QStringList{"DROP TABLE sale_list_counts",
-                       "CREATE TABLE sale_list_counts (picker TEXT, group_key TEXT, entries INTEGER)"};
-    QTest::newRow("a group's count gone") << QStringList{"DELETE FROM sale_list_counts WHERE group_key = "
-                                                         "'Grocery / Retail'"};
-    QTest::newRow("counts below nothing") << QStringList{"UPDATE sale_list_counts SET entries = -4"};
-    QTest::newRow("a count no number") << QStringList{"UPDATE sale_list_counts SET entries = 'many' "
-                                                      "WHERE picker LIKE '% total'"};
-}
-
-void PickerSourcesTest::saleCountsWithoutWholeKeptCounts()
-{
-    QFETCH(QStringList, damage);
-    const QString type = QStringLiteral("Grocery / Retail");
-    const QStringList tables{QStringLiteral("customers"), kGstProductTable, kNonGstProductTable};
-    const QList<PickerList> lists{PickerList::EveryCustomer, PickerList::GstSaleProducts,
-                                  PickerList::NonGstSaleProducts};
-    const auto add = [this, &type](const QString &name) {
-        QVERIFY(m_db->exec("INSERT INTO customers (name) VALUES (?)", {name}));
-        for (const QString &table : {kGstProductTable, kNonGstProductTable})
-            QVERIFY(m_db->exec(QStringLiteral("INSERT INTO %1 (product_code, product_name, business_type) "
-                                              "VALUES (?, ?, ?)")
-                                   .arg(table),
-                               {name, name, type}));
-    };
-    const auto same = [&](const char *step) {
-        for (int i = 0; i < lists.size(); ++i)
-            QVERIFY2(sourceCount(lists.at(i), type) == saleListRows(*m_db, tables.at(i), type),
-                     qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(step), tables.at(i))));
-    };
-    for (const char *name : {"Soap", "Salt", "Rice"})
-        add(QString::fromLatin1(name));
-    if (damage.isEmpty()) {
-        QVERIFY(dropSaleKeptCounts(*m_db));
-    } else {
-        for (const QString &sql : std::as_const(damage))
-            QVERIFY(m_db->exec(sql));
-    }
-    add(QStringLiteral("Oil"));
-    same("damaged");
-
-    ensurePickerSources();
-    QCOMPARE(m_db->column("SELECT entries FROM sale_list_counts WHERE group_key = ? ORDER BY picker", {type}),
-             QVariantList({4, 4}));
-    QCOMPARE(m_db->column("SELECT entries FROM sale_list_counts WHERE picker LIKE '% total' ORDER BY picker"),
-             QVariantList({4, 4, 4}));
-    add(QStringLiteral("Tea"));
-    same("made anew");
-    QCOMPARE(m_db->column("SELECT entries FROM sale_list_counts WHERE group_key = ? ORDER BY picker", {type}),
-             QVariantList({5, 5}));
 }
 
 QTEST_MAIN(PickerSourcesTest)

@@ -21,7 +21,6 @@
 #include "gst/gstcomputation.h"
 #include "masters/partylist.h"
 #include "masters/pickersources.h"
-#include "masters/productsearch.h"
 #include "masters/producttables.h"
 #include "payments/agingreport.h"
 #include "payments/outstandingdues.h"
@@ -356,7 +355,6 @@ void makeFiguresOfTheirOwnSteps(QSqlDatabase db)
     createProductIndexes();
     ensurePartyListIndexes();
     ensurePickerSources();
-    ensureProductSearchWords();
     ensureLedgerTotals();
     ensureSupplierYearSums();
     ensureStockStatusTotals();

@@ -4,7 +4,6 @@
 #include "core/schema.h"
 #include "masters/productlist.h"
 #include "masters/productlistmodel.h"
-#include "masters/productsearch.h"
 #include "masters/producttables.h"
 
 #include <QDebug>
@@ -101,35 +100,21 @@ void ProductPage::fillProductList(const QString &businessType)
     const QString search = m_search->text().trimmed();
     ProductListQuery query;
     // A search tests the products of the type (no index serves a LIKE on
-    // five columns): read through the kept search words, only those holding
-    // the typed text, newest first as the words give them; else every one,
-    // reading the table in its own order rather than through an index of
-    // the type.
-    const QString words = search.isEmpty() ? QString() : productSearchWordsQuery(search);
-    const bool narrowed = !words.isEmpty() && productSearchWordsWhole(appDatabase(), m_texts.table);
-    const QString everyProduct = m_texts.table + QStringLiteral(" NOT INDEXED");
+    // five columns), reading the table in its own order rather than through
+    // an index of the type.
     query.sql = search.isEmpty() ? m_texts.listSql.arg(QString(), m_texts.table)
                                  : m_texts.listSql.arg(m_texts.searchSql,
-                                                       narrowed ? productSearchWordsSource(m_texts.table) : everyProduct);
+                                                       m_texts.table + QStringLiteral(" NOT INDEXED"));
     query.values.insert(QStringLiteral(":business_type"), businessType);
     if (!search.isEmpty())
         query.values.insert(QStringLiteral(":search"), QStringLiteral("%") + search + QStringLiteral("%"));
-    if (narrowed)
-        query.values.insert(QStringLiteral(":search_words"), words);
     query.readRow = [this](const QSqlQuery &q) { return readRow(q); };
     // As many rows as were shown are read again, so the list stays where
     // it was scrolled.
     const int shown = std::max(m_model->rowCount(), m_hiddenRows);
     m_hiddenRows = 0;
     QString error;
-    ProductListModel::Failure failure = m_model->load(query, shown, &error);
-    if (narrowed && failure != ProductListModel::Failure::None) {
-        // The words could not be read: every product is tested instead.
-        qWarning().noquote() << m_texts.prepareLog << error;
-        query.sql = m_texts.listSql.arg(m_texts.searchSql, everyProduct);
-        query.values.remove(QStringLiteral(":search_words"));
-        failure = m_model->load(query, shown, &error);
-    }
+    const ProductListModel::Failure failure = m_model->load(query, shown, &error);
     switch (failure) {
     case ProductListModel::Failure::None:
         break;

@@ -74,12 +74,9 @@ QStringList modelCsvLines(const QAbstractItemModel *model, const QList<int> &num
     return lines;
 }
 
-bool writeCsvFile(const QString &path, const QStringList &lines, bool byteOrderMark,
-                  QString *errorText)
+bool writeCsvFile(const QString &path, const QStringList &lines, QString *errorText)
 {
-    QString text;
-    if (byteOrderMark)
-        text += QChar(0xFEFF);
+    QString text(QChar(0xFEFF));
     for (const QString &line : lines) {
         text += line;
         text += QLatin1Char('\n');
@@ -114,7 +111,7 @@ CsvExportOutcome exportLines(QWidget *parent, bool empty, const std::function<QS
     lines += settings.linesAfter;
 
     QString error;
-    if (!writeCsvFile(path, lines, settings.byteOrderMark, &error)) {
+    if (!writeCsvFile(path, lines, &error)) {
         Prompts::critical(parent, settings.failureTitle,
                           settings.appendFileError ? settings.failureText + error
                                                    : settings.failureText);

@@ -31,12 +31,14 @@ QStringList tableCsvLines(const QTableWidget *table, const QList<int> &numberCol
 // text of every cell, row by row.
 QStringList modelCsvLines(const QAbstractItemModel *model, const QList<int> &numberColumns = {});
 
-// Writes the lines (each ended by a line feed, in text mode) as UTF-8 to a
-// temporary file beside the target and then puts it in place, so the target
-// is either the whole new file or untouched. True only when every byte was
-// written and the file is in place; otherwise errorText gets the reason.
-bool writeCsvFile(const QString &path, const QStringList &lines, bool byteOrderMark,
-                  QString *errorText = nullptr);
+// Writes the lines (each ended by a line feed, in text mode) as UTF-8 after
+// the byte-order mark to a temporary file beside the target and then puts it
+// in place, so the target is either the whole new file or untouched. Every
+// CSV of the program starts so: without the mark a spreadsheet on Windows
+// reads the file in the system's code page and shows the rupee sign as three
+// letters. True only when every byte was written and the file is in place;
+// otherwise errorText gets the reason.
+bool writeCsvFile(const QString &path, const QStringList &lines, QString *errorText = nullptr);
 
 // How one report page exports its table.
 struct CsvExportSettings
@@ -50,7 +52,6 @@ struct CsvExportSettings
     QString filter = QStringLiteral("CSV Files (*.csv)");
     bool appendExtension = false; // add ".csv" when the chosen name lacks it
     // File content around the table lines.
-    bool byteOrderMark = false;
     QList<int> numberColumns; // the table's columns of amounts or quantities
 
     QStringList linesBefore;

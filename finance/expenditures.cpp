@@ -346,7 +346,6 @@ void Expenditures::exportCsv()
     settings.proposedName = QStringLiteral("Expenditure_Register_%1.csv")
                                 .arg(Clock::today().toString(QStringLiteral("yyyyMMdd")));
     settings.appendExtension = true;
-    settings.byteOrderMark = false;
     settings.linesBefore = {QStringLiteral("EXPENDITURE REGISTER"),
                             QStringLiteral("Total Expense,") + csvNumberField(txtTotalExpense->text()),
                             QStringLiteral("Voucher Count,") + csvNumberField(lblVoucherCount->text()),

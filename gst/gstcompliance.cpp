@@ -407,7 +407,7 @@ void gstcompliance::on_btnExport_clicked()
     if (path.isEmpty())
         return;
     // Written whole beside the target and then put in place: success only then.
-    if (writeCsvFile(path, csvLines(), false)) {
+    if (writeCsvFile(path, csvLines())) {
         Prompts::information(this, QStringLiteral("Export Successful"),
                              QStringLiteral("GST Compliance report successfully export ho gaya."));
     } else {

@@ -246,7 +246,6 @@ CsvExportSettings logbookCsvSettings(const QStringList &cardTexts, const QDate &
     s.caption = QStringLiteral("Export Payment & Receipt Logbook");
     s.proposedName = QStringLiteral("Payment_Logbook_%1.csv").arg(today.toString(QStringLiteral("yyyyMMdd")));
     s.appendExtension = true;
-    s.byteOrderMark = false;
     s.linesBefore << QStringLiteral("PAYMENT & RECEIPT LOGBOOK");
     for (int i = 0; i < captions.size(); ++i)
         s.linesBefore << captions.at(i) + csvNumberField(cardTexts.value(i));

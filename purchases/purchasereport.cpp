@@ -581,7 +581,6 @@ void PurchaseReport::on_btnExport_clicked()
     settings.emptyText = QStringLiteral("There is no purchase data available to export.");
     settings.caption = QStringLiteral("Export Purchase Report");
     settings.proposedName = QStringLiteral("Purchase_Report.csv");
-    settings.byteOrderMark = true;
     settings.numberColumns = {4, 5, 6, 7, 8, 9}; // taxable value to grand total
     settings.failureText = QStringLiteral("File create nahi ho payi.\n\nPlease check file permissions.");
     settings.successText = QStringLiteral("Purchase Report successfully exported to CSV.");

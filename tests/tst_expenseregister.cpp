@@ -178,8 +178,9 @@ void ExpenseRegisterTest::csvLines()
     QFile file(dir.filePath("register.csv"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    QVERIFY(bytes.startsWith("EXPENDITURE REGISTER\n")); // no byte-order mark
-    const QStringList lines = QString::fromUtf8(bytes).split('\n');
+    // The byte-order mark, as every CSV starts: the rupee signs read right in a spreadsheet.
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF" "EXPENDITURE REGISTER\n"));
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split('\n');
     QCOMPARE(lines, QStringList({
                         "EXPENDITURE REGISTER",
                         "Total Expense,\"₹ 600.00\"",

@@ -284,7 +284,9 @@ void GstComplianceTest::csvOfWhatIsShown()
     QCOMPARE(m_session->prompts.seen[0].title, QStringLiteral("Export GST Compliance"));
     QCOMPARE(m_session->prompts.seen[0].directory, QDir::homePath() + QStringLiteral("/OrviQ_GST_Compliance_2026_09.csv"));
     QCOMPARE(m_session->prompts.last().title, QStringLiteral("Export Successful"));
-    const QStringList lines = QString::fromUtf8(readFileBytes(path)).split(QLatin1Char('\n'));
+    const QByteArray bytes = readFileBytes(path);
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF" "Orvi-Q GST Compliance Report\n")); // as every CSV starts
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QLatin1Char('\n'));
     QCOMPARE(lines.mid(0, 6),
              (QStringList{"Orvi-Q GST Compliance Report", "Tax Period,September 2026", "Company GSTIN,27AAAAA0000A1Z5",
                           "", "Tax Head,Taxable Value,CGST,SGST,IGST,Total Tax",

@@ -318,8 +318,8 @@ void GstReportsTest::csvLayout()
     QCOMPARE(m_session->prompts.seen[0].title, QStringLiteral("Export GST Audit Report"));
     QCOMPARE(m_session->prompts.seen[0].directory, QStringLiteral("GST_Audit_2026_09.csv"));
     const QByteArray bytes = readFileBytes(path + QStringLiteral(".csv"));
-    QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
-    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF" "GST AUDIT REPORT\n")); // the byte-order mark of every CSV
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QLatin1Char('\n'));
     const QStringList expected{
         "GST AUDIT REPORT",
         "Period,\"September 2026\"",

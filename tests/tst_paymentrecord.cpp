@@ -381,7 +381,8 @@ void PaymentRecordTest::csvBytes()
 
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray expected = QString(
+    // The byte-order mark first, as every CSV starts.
+    const QByteArray expected = "\xEF\xBB\xBF" + QString(
         "PAYMENT & RECEIPT LOGBOOK\n"
         "Total Outward,\"₹ 330.00\"\n"
         "Supplier Paid,\"₹ 250.00\"\n"

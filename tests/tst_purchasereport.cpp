@@ -321,11 +321,11 @@ void PurchaseReportTest::csvFailureLeavesOldFileWhole()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("old.csv");
-    QVERIFY(writeCsvFile(path, {csvRow({"old", "data"})}, false));
+    QVERIFY(writeCsvFile(path, {csvRow({"old", "data"})}));
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const bool writable = QFileInfo(dir.path()).isWritable(); // root may write anyway
     QString error;
-    const bool written = writeCsvFile(path, {csvRow({"new"})}, true, &error);
+    const bool written = writeCsvFile(path, {csvRow({"new"})}, &error);
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (writable)
         QSKIP("the folder stays writable for this user");

@@ -390,7 +390,7 @@ void ReportOutputTest::failingDiskNeverReportsSuccess()
 
     QString error;
     if (kind == "csv") {
-        QVERIFY(!writeCsvFile(path, {csvRow({"INV-2026-0001", "1250.00"})}, true, &error));
+        QVERIFY(!writeCsvFile(path, {csvRow({"INV-2026-0001", "1250.00"})}, &error));
     } else {
         FileOutput out;
         out.successTitle = QStringLiteral("Export");

@@ -131,9 +131,12 @@ QString gstr1PrintHtml(const Gstr1Sheet &sheet, const CompanyHeader &header)
             + companyDetails(header, false) + QStringLiteral("</div>");
     html += QStringLiteral("<div class='title'>GSTR-1 SALES REPORT</div>");
     html += QStringLiteral("<div class='sub'>") + period(sheet) + QStringLiteral("</div>");
-    html += QStringLiteral("<table><tr>") + headerRow(sheet) + QStringLiteral("</tr>")
+    html += QStringLiteral("<table><thead><tr>") + headerRow(sheet) + QStringLiteral("</tr></thead>")
             + bodyRows(sheet) + QStringLiteral("</table>");
-    html += totals(sheet, {QStringLiteral("<br><table style='width:45%;margin-left:auto;'>"),
+    // The box at the right of the body: the rich-text layout knows no automatic
+    // margin, and sets a right-aligned table against the paper's own margin
+    // instead of the 2 cm of the printed body.
+    html += totals(sheet, {QStringLiteral("<br><table align='right' style='width:45%;margin-left:auto;margin-right:75px;'>"),
                            QStringLiteral("<td class='total'>"),
                            QStringLiteral("<td class='r total'>"),
                            QStringLiteral("<td class='r total'>")});
@@ -153,7 +156,7 @@ QString gstr1PdfHtml(const Gstr1Sheet &sheet, const CompanyHeader &header)
             + QStringLiteral("</b>") + companyDetails(header, false) + QStringLiteral("</div>");
     html += QStringLiteral("<div class='title'>GSTR-1 SALES REPORT</div>");
     html += QStringLiteral("<div class='sub'>") + period(sheet) + QStringLiteral("</div>");
-    html += QStringLiteral("<table><tr>") + kPdfHeaderRow + QStringLiteral("</tr>")
+    html += QStringLiteral("<table><thead><tr>") + kPdfHeaderRow + QStringLiteral("</tr></thead>")
             + bodyRows(sheet) + QStringLiteral("</table><br>");
     html += totals(sheet, {QStringLiteral("<table>"), QStringLiteral("<td class='r total'>"),
                            QStringLiteral("<td class='r total' width='18%'>"),

@@ -24,7 +24,8 @@ struct Gstr1Sheet
 };
 
 // The printed form, the PDF form and the .xls form of the register, with
-// every page and header text escaped.
+// every page and header text escaped. On paper the register's header row
+// heads each page it runs onto.
 QString gstr1PrintHtml(const Gstr1Sheet &sheet, const CompanyHeader &header);
 QString gstr1PdfHtml(const Gstr1Sheet &sheet, const CompanyHeader &header);
 QString gstr1ExcelHtml(const Gstr1Sheet &sheet, const CompanyHeader &header);

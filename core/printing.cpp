@@ -297,6 +297,11 @@ void printPage(int page, QPainter *painter, const QTextDocument &document, const
     painter->restore();
 }
 
+// How far a document laid out on the paint rectangle stays inside it: a
+// table's collapsed borders lie partly outside it, so a table of the full
+// width would be cut by the page's margins.
+constexpr qreal kPaintRectInset = 2; // points
+
 // One layout unit a point: fonts measured as on a 72-dpi device, so that a
 // size in points keeps its size on the page, whatever the screen.
 QImage pointsDevice()
@@ -347,6 +352,10 @@ bool layOut(LaidOut &laid, const Job &job, Printer *printer, QPaintDevice *devic
     if (job.pageSizeFromPaintRect) {
         laid.points = pointsDevice();
         device = &laid.points;
+        frame.setLeftMargin(qMax(frame.leftMargin(), kPaintRectInset));
+        frame.setRightMargin(qMax(frame.rightMargin(), kPaintRectInset));
+        frame.setTopMargin(qMax(frame.topMargin(), kPaintRectInset));
+        frame.setBottomMargin(qMax(frame.bottomMargin(), kPaintRectInset));
     }
     layOutCopy(laid.copy, laid.source, frame, device, pageSize);
     if (!laid.grid.isEmpty() && !laid.grid.read(laid.copy)) {

@@ -99,7 +99,8 @@ Printing::Job gstAuditJob(const QString &html)
     job.dialogTitle = QStringLiteral("Print GST Audit Report");
     job.pageSize = QPageSize::A4;
     job.orientation = QPageLayout::Landscape;
-    job.setMargins = false;
+    job.margins = QMarginsF(10, 10, 10, 10);
+    job.unit = QPageLayout::Millimeter;
     job.documentMargin = 24;
     // One long table: its grid is drawn by the print.
     job.drawTableGrid = true;

@@ -30,7 +30,7 @@ QString gstAuditHtml(const GstAuditSheet &sheet);
 QStringList gstAuditCsvBefore(const GstAuditSheet &sheet);
 QStringList gstAuditCsvAfter(const GstAuditSheet &sheet);
 
-// A4 landscape, the printer's own margins, document margin 24.
+// A4 landscape, 10 mm on every side, document margin 24.
 Printing::Job gstAuditJob(const QString &html);
 
 #endif // GSTAUDITDOCUMENT_H

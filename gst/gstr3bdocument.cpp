@@ -109,7 +109,8 @@ Printing::Job gstr3bPdfJob(const QString &html)
     job.html = html;
     job.pageSize = QPageSize::A4;
     job.orientation = QPageLayout::Portrait;
-    job.setMargins = false;
+    job.margins = QMarginsF(10, 10, 10, 10);
+    job.unit = QPageLayout::Millimeter;
     job.documentMargin = 4; // a rich-text document's own default
     return job;
 }

@@ -35,8 +35,8 @@ QString gstr3bHtml(const Gstr3bSheet &sheet, const CompanyHeader &header, const 
 // "OrviQ_GSTR3B_<month>_<year>" and the extension.
 QString gstr3bFileName(const QString &monthText, int year, const QString &extension);
 
-// PDF: A4 portrait with the default margins. Print: the printer's own paper,
-// orientation and margins.
+// PDF: A4 portrait, 10 mm on every side. Print: the printer's own paper and
+// orientation, 10 mm margins to start the dialog with.
 Printing::Job gstr3bPdfJob(const QString &html);
 Printing::Job gstr3bPrintJob(const QString &html);
 

@@ -384,7 +384,11 @@ void Gstr3bSearchTest::printAndDoubleClick()
     const Printing::Job job = m_session->printing.printed.first();
     QCOMPARE(job.dialogTitle, QStringLiteral("Print GSTR-3B Report"));
     QVERIFY(!job.setPage);
-    QVERIFY(!job.setMargins);
+    // 10 mm set before the dialog, where the paper stays the printer's.
+    QVERIFY(job.setMargins);
+    QVERIFY(!job.setUpAfterDialog);
+    QCOMPARE(job.margins, QMarginsF(10, 10, 10, 10));
+    QCOMPARE(job.unit, QPageLayout::Millimeter);
     QCOMPARE(job.html, m_page->buildReportHtml());
 
     auto *table = find<QTableWidget>("tableGstr3b");

@@ -411,7 +411,9 @@ void GstReportsTest::printSetUp()
     QCOMPARE(job.dialogTitle, QStringLiteral("Print GST Audit Report"));
     QCOMPARE(job.orientation, QPageLayout::Landscape);
     QCOMPARE(job.pageSize, QPageSize::A4);
-    QVERIFY(!job.setMargins);
+    QVERIFY(job.setMargins);
+    QCOMPARE(job.margins, QMarginsF(10, 10, 10, 10));
+    QCOMPARE(job.unit, QPageLayout::Millimeter);
     QCOMPARE(job.documentMargin, 24.0);
     QCOMPARE(job.html, m_page->buildReportHtml());
 }

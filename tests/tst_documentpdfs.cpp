@@ -15,6 +15,9 @@
 #include "salesfixture.h"
 #include "support/testsupport.h"
 
+#include <QDir>
+#include <QHash>
+#include <QImage>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -22,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -41,17 +45,35 @@ struct PdfPage
     QList<Word> words;
 };
 
+QString unescapeXml(QString text)
+{
+    return text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+        .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+        .replace(QStringLiteral("&#34;"), QStringLiteral("\""))
+        .replace(QStringLiteral("&#39;"), QStringLiteral("'"))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+}
+
+// What a poppler tool writes on its standard output for the PDF.
+QString popplerOutput(const QString &tool, const QStringList &arguments, QString *error)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(120000) || process.exitCode() != 0) {
+        *error = tool + QStringLiteral(" failed: ") + process.errorString()
+                 + QString::fromUtf8(process.readAllStandardError());
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
 // The words of a PDF with their boxes, as poppler reads them back.
 QList<PdfPage> readPdf(const QString &path, QString *error)
 {
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
-    if (!pdftotext.waitForFinished(60000) || pdftotext.exitCode() != 0) {
-        *error = QStringLiteral("pdftotext failed: ") + pdftotext.errorString()
-                 + QString::fromUtf8(pdftotext.readAllStandardError());
-        return {};
-    }
-    const QString xml = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const QString xml = popplerOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")},
+                                      error);
     static const QRegularExpression pageTag(
         QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\">"));
     static const QRegularExpression wordTag(QStringLiteral(
@@ -69,15 +91,9 @@ QList<PdfPage> readPdf(const QString &path, QString *error)
         auto it = wordTag.globalMatch(xml.left(end), page.capturedEnd());
         while (it.hasNext()) {
             const QRegularExpressionMatch w = it.next();
-            QString text = w.captured(5);
-            text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
-                .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
-                .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
-                .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
-                .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
             const QPointF topLeft(w.captured(1).toDouble(), w.captured(2).toDouble());
             const QPointF bottomRight(w.captured(3).toDouble(), w.captured(4).toDouble());
-            p.words << Word{text, QRectF(topLeft, bottomRight)};
+            p.words << Word{unescapeXml(w.captured(5)), QRectF(topLeft, bottomRight)};
         }
         pages << p;
         at = end;
@@ -85,7 +101,77 @@ QList<PdfPage> readPdf(const QString &path, QString *error)
     return pages;
 }
 
-using Producer = std::function<bool(const QString &path)>;
+// The point sizes at which the first page sets the lines holding `word`, as
+// the PDF's own text states them: the same whatever font stands in for the
+// document's, where a word's box follows the font's ascent and descent.
+QList<double> pointSizesOf(const QString &path, const QString &word, QString *error)
+{
+    const QString xml = popplerOutput(QStringLiteral("pdftohtml"),
+                                      {QStringLiteral("-xml"), QStringLiteral("-i"), QStringLiteral("-q"),
+                                       QStringLiteral("-stdout"), QStringLiteral("-zoom"), QStringLiteral("1"),
+                                       QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                       QStringLiteral("1"), path},
+                                      error);
+    static const QRegularExpression fontTag(QStringLiteral("<fontspec id=\"([0-9]+)\" size=\"([0-9.]+)\""));
+    static const QRegularExpression textTag(QStringLiteral("<text [^>]*font=\"([0-9]+)\"[^>]*>(.*)</text>"));
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    QHash<QString, double> sizes;
+    for (auto it = fontTag.globalMatch(xml); it.hasNext();) {
+        const QRegularExpressionMatch f = it.next();
+        sizes.insert(f.captured(1), f.captured(2).toDouble());
+    }
+    QList<double> found;
+    for (auto it = textTag.globalMatch(xml); it.hasNext();) {
+        const QRegularExpressionMatch t = it.next();
+        const QString text = unescapeXml(QString(t.captured(2)).remove(tag));
+        if (text.split(blanks, Qt::SkipEmptyParts).contains(word))
+            found << sizes.value(t.captured(1), -1);
+    }
+    return found;
+}
+
+// The pages of a PDF drawn in grey, four pixels a point.
+constexpr int kPixelsPerPoint = 4;
+
+QList<QImage> drawPdf(const QString &path, QString *error)
+{
+    QTemporaryDir dir;
+    QProcess pdftoppm;
+    pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-r"),
+                                                QString::number(72 * kPixelsPerPoint), path,
+                                                dir.filePath(QStringLiteral("page"))});
+    if (!pdftoppm.waitForFinished(120000) || pdftoppm.exitCode() != 0) {
+        *error = QStringLiteral("pdftoppm failed: ") + pdftoppm.errorString()
+                 + QString::fromUtf8(pdftoppm.readAllStandardError());
+        return {};
+    }
+    QList<QImage> pages;
+    const QStringList files = QDir(dir.path()).entryList({QStringLiteral("page*.pgm")}, QDir::Files, QDir::Name);
+    for (const QString &file : files)
+        pages << QImage(dir.filePath(file)).convertToFormat(QImage::Format_Grayscale8);
+    return pages;
+}
+
+// The first inked pixel of a page that lies outside the margins or on their
+// edge (the first quarter point inside them, where a drawing cut by the
+// page's clip ends); none: an invalid point.
+QPoint inkOnTheMargins(const QImage &page, const QMarginsF &margins)
+{
+    const int left = qFloor(margins.left() * kPixelsPerPoint) + 1;
+    const int top = qFloor(margins.top() * kPixelsPerPoint) + 1;
+    const int right = page.width() - qFloor(margins.right() * kPixelsPerPoint) - 1;
+    const int bottom = page.height() - qFloor(margins.bottom() * kPixelsPerPoint) - 1;
+    for (int y = 0; y < page.height(); ++y) {
+        const uchar *line = page.constScanLine(y);
+        const bool rowOutside = y < top || y >= bottom;
+        for (int x = 0; x < page.width(); ++x) {
+            if ((rowOutside || x < left || x >= right) && line[x] < 250)
+                return QPoint(x, y);
+        }
+    }
+    return QPoint(-1, -1);
+}
 
 // A saved GST sale of the company "Sharma Traders", for its invoice.
 int postedSale()
@@ -141,7 +227,23 @@ CompanyDetails company()
     return c;
 }
 
-QString profitLoss()
+// The invoice number of row `row` (from 0) of a register.
+QString invoiceNo(int row)
+{
+    return QStringLiteral("INV-2026-%1").arg(row + 1, 4, 10, QLatin1Char('0'));
+}
+
+// The rows of a register: the given ones first, then as many more as asked
+// for, each made from its index.
+QList<QStringList> registerRows(int rows, const QList<QStringList> &first, const std::function<QStringList(int)> &more)
+{
+    QList<QStringList> out = first.mid(0, rows);
+    for (int r = int(out.size()); r < rows; ++r)
+        out << more(r);
+    return out;
+}
+
+QString profitLoss(int)
 {
     ProfitLossSheet sheet;
     sheet.cardName = QStringLiteral("Sharma Traders");
@@ -168,12 +270,16 @@ QString profitLoss()
                           QDateTime(QDate(2027, 4, 2), QTime(10, 0)));
 }
 
-QString gstSales()
+QString gstSales(int rows)
 {
     GstSalesSheet sheet;
-    sheet.rows = {
-        {"INV-2026-0001", "01/09/2026", "Mehta Stores", "1000.00", "90.00", "90.00", "0.00", "1180.00"},
-        {"INV-2026-0002", "02/09/2026", "Gupta & Sons", "2000.00", "0.00", "0.00", "360.00", "2360.00"}};
+    sheet.rows = registerRows(
+        rows,
+        {{"INV-2026-0001", "01/09/2026", "Mehta Stores", "1000.00", "90.00", "90.00", "0.00", "1180.00"},
+         {"INV-2026-0002", "02/09/2026", "Gupta & Sons", "2000.00", "0.00", "0.00", "360.00", "2360.00"}},
+        [](int r) {
+            return QStringList{invoiceNo(r), "03/09/2026", "Mehta Stores", "100.00", "9.00", "9.00", "0.00", "118.00"};
+        });
     sheet.invoiceCount = QStringLiteral("2");
     sheet.taxable = QStringLiteral("\u20B9 3,000.00");
     sheet.cgst = QStringLiteral("\u20B9 90.00");
@@ -196,15 +302,20 @@ CompanyHeader header()
     return h;
 }
 
-QString gstr1()
+Gstr1Sheet gstr1Sheet(int rows)
 {
     Gstr1Sheet sheet;
     sheet.headers = QStringList{"Date", "Invoice No", "Party Name", "GSTIN"}
                     + QStringList{QStringLiteral("Taxable Value (\u20B9)"), QStringLiteral("Tax Amount (\u20B9)"),
                                   QStringLiteral("Invoice Value (\u20B9)")};
-    sheet.rows = {
-        {"01-09-2026", "INV-2026-0001", "Mehta Stores", "27AAAAA0000A1Z5", "1000.00", "180.00", "1180.00"},
-        {"02-09-2026", "INV-2026-0002", "Gupta & Sons", "URD", "2000.00", "360.00", "2360.00"}};
+    sheet.rows = registerRows(
+        rows,
+        {{"01-09-2026", "INV-2026-0001", "Mehta Stores", "27AAAAA0000A1Z5", "1000.00", "180.00", "1180.00"},
+         {"02-09-2026", "INV-2026-0002", "Gupta & Sons", "URD", "2000.00", "360.00", "2360.00"}},
+        [](int r) {
+            return QStringList{"03-09-2026", invoiceNo(r), "Mehta Stores", "27AAAAA0000A1Z5", "100.00", "18.00",
+                               "118.00"};
+        });
     sheet.invoiceCount = QStringLiteral("2");
     sheet.taxableTotal = QStringLiteral("\u20B9 3,000.00");
     sheet.taxTotal = QStringLiteral("\u20B9 540.00");
@@ -212,10 +323,20 @@ QString gstr1()
     sheet.monthText = QStringLiteral("September");
     sheet.yearText = QStringLiteral("2026");
     sheet.month = 9;
-    return gstr1PdfHtml(sheet, header());
+    return sheet;
 }
 
-QString gstr3b()
+QString gstr1(int rows)
+{
+    return gstr1PdfHtml(gstr1Sheet(rows), header());
+}
+
+QString gstr1Print(int rows)
+{
+    return gstr1PrintHtml(gstr1Sheet(rows), header());
+}
+
+QString gstr3b(int)
 {
     Gstr3bSheet sheet;
     sheet.headers = QStringList{"GST Table / Nature of Details", "Integrated Tax (IGST)", "Central Tax (CGST)",
@@ -233,14 +354,18 @@ QString gstr3b()
     return gstr3bHtml(sheet, header(), recount);
 }
 
-QString gstAudit()
+QString gstAudit(int rows)
 {
     GstAuditSheet sheet;
     sheet.headers = QStringList{"Voucher Type", "Reference Document"} << QStringLiteral("Taxable Amount (\u20B9)")
                     << QStringLiteral("GST Rate") << QStringLiteral("Tax Amount (\u20B9)")
                     << QStringLiteral("Flow");
-    sheet.rows = {{"Sales", "INV-2026-0001", "1,000.00", "18%", "180.00", "Output"},
-                  {"Purchase", "PUR-2026-0007", "500.00", "18%", "90.00", "Input"}};
+    sheet.rows = registerRows(rows,
+                              {{"Sales", "INV-2026-0001", "1,000.00", "18%", "180.00", "Output"},
+                               {"Purchase", "PUR-2026-0007", "500.00", "18%", "90.00", "Input"}},
+                              [](int r) {
+                                  return QStringList{"Sales", invoiceNo(r), "100.00", "18%", "18.00", "Output"};
+                              });
     sheet.monthText = QStringLiteral("September");
     sheet.yearText = QStringLiteral("2026");
     sheet.output = QStringLiteral("\u20B9 180.00");
@@ -251,7 +376,7 @@ QString gstAudit()
     return gstAuditHtml(sheet);
 }
 
-QString nonGstSales()
+QString nonGstSales(int rows)
 {
     NonGstSalesSheet sheet;
     sheet.headers = QStringList{"Memo No", "Date", "Customer Name", "Items Sold (Qty)", "Payment Mode"}
@@ -262,8 +387,16 @@ QString nonGstSales()
             cells.append({texts.at(c), c == 5 ? Qt::AlignRight : Qt::AlignLeft});
         return cells;
     };
-    sheet.rows = {row({"MEMO-0001", "01/09/2026", "Walk-in", "3", "Cash", "450.00"}),
-                  row({"MEMO-0002", "02/09/2026", "Mehta Stores", "1", "UPI", "120.00"})};
+    const QList<QStringList> texts = registerRows(
+        rows,
+        {{"MEMO-0001", "01/09/2026", "Walk-in", "3", "Cash", "450.00"},
+         {"MEMO-0002", "02/09/2026", "Mehta Stores", "1", "UPI", "120.00"}},
+        [](int r) {
+            return QStringList{QStringLiteral("MEMO-%1").arg(r + 1, 4, 10, QLatin1Char('0')), "03/09/2026",
+                               "Walk-in", "1", "Cash", "100.00"};
+        });
+    for (const QStringList &t : texts)
+        sheet.rows.append(row(t));
     sheet.memoCount = QStringLiteral("2");
     sheet.itemCount = QStringLiteral("4");
     sheet.grossSales = QStringLiteral("\u20B9 570.00");
@@ -273,7 +406,7 @@ QString nonGstSales()
     return nonGstSalesReportHtml(sheet, company(), QDateTime(QDate(2026, 10, 1), QTime(9, 30)));
 }
 
-QString customerReport()
+QString customerReport(int rows)
 {
     CustomerReportContent content;
     content.customerName = QStringLiteral("Mehta Stores");
@@ -281,8 +414,10 @@ QString customerReport()
     content.toDate = QStringLiteral("30-09-2026");
     content.cardValues = {"\u20B9 0.00", "\u20B9 1,180.00", "\u20B9 1,000.00", "\u20B9 0.00", "\u20B9 180.00"};
     content.sales.headers = salesHistoryHeaders();
-    content.sales.rows = AccountRows(QList<SaleLine>{
-        {"01-09-2026", "INV-2026-0001", "Soap", "3401", "Inclusive", "Credit", 20, 59, 1000, 18, 180, 1180}});
+    QList<SaleLine> lines;
+    for (int r = 0; r < qMax(rows, 1); ++r)
+        lines.append({"01-09-2026", invoiceNo(r), "Soap", "3401", "Inclusive", "Credit", 20, 59, 1000, 18, 180, 1180});
+    content.sales.rows = AccountRows(lines);
     content.payments.headers = paymentHistoryHeaders();
     content.payments.rows = {{{"05-09-2026"}, {"RCPT-0001"}, {"1,000.00", true}, {"Cash"}, {""}}};
     content.ledger.headers = ledgerHeaders();
@@ -291,7 +426,7 @@ QString customerReport()
     return customerReportHtml(content);
 }
 
-QString advanceRegister()
+QString advanceRegister(int rows)
 {
     AdvanceRegisterInputs in;
     in.selectedStaff = QStringLiteral("Ravi Kumar");
@@ -299,20 +434,125 @@ QString advanceRegister()
     in.activeStaff = QStringLiteral("4");
     in.pendingEntries = QStringLiteral("2");
     in.monthIssued = QStringLiteral("\u20B9 3,500.00");
-    in.rows = {{"7", "Ravi Kumar", "\u20B9 2,000.00", "03-09-2026", "Festival"},
-               {"8", "Sunita Devi", "\u20B9 1,500.00", "10-09-2026", "Medical"}};
+    in.rows = registerRows(rows,
+                           {{"7", "Ravi Kumar", "\u20B9 2,000.00", "03-09-2026", "Festival"},
+                            {"8", "Sunita Devi", "\u20B9 1,500.00", "10-09-2026", "Festival"}},
+                           [](int r) {
+                               return QStringList{QString::number(r + 7), "Ravi Kumar", "\u20B9 100.00",
+                                                  "11-09-2026", "Festival"};
+                           });
     return buildAdvanceRegisterHtml(in, company());
 }
 
-QString salaryHistory()
+QString salaryHistory(int rows)
 {
     const QStringList headers{"Voucher ID", "Staff Name", "Designation", "Pay Period", "Base Pay", "Present",
                               "Absent", "Half-Day", "Paid Leave", "Att. Cut", "Advance Ded.", "Bonus",
                               "Other Ded.", "Net Paid", "Release Date"};
-    const QList<QStringList> rows{{"SAL-0001", "Ravi Kumar", "Salesman", "Aug 2026", "15,000.00", "25", "1", "0",
-                                   "0", "576.92", "2,000.00", "0.00", "0.00", "12,423.08", "01-09-2026"}};
+    const QList<QStringList> all = registerRows(
+        qMax(rows, 1), {},
+        [](int r) {
+            return QStringList{QStringLiteral("SAL-%1").arg(r + 1, 4, 10, QLatin1Char('0')), "Ravi Kumar", "Salesman",
+                               "Aug 2026", "15,000.00", "25", "1", "0", "0", "576.92", "2,000.00", "0.00", "0.00",
+                               "12,423.08", "01-09-2026"};
+        });
     return buildSalaryHistoryHtml(QStringLiteral("All Months \u2022 2026"), QStringLiteral("1 record"), headers,
-                                  rows);
+                                  all);
+}
+
+// Writes a document with the given number of rows in its long table.
+using Producer = std::function<bool(const QString &path, int rows)>;
+
+// One document of the test, with what its PDF keeps.
+struct Document
+{
+    const char *name;
+    Producer produce;
+    QString heading; // one word of the largest heading
+    double points;   // its font size
+    QStringList rupeeHeaders;
+    QMarginsF margins;     // of the paper, in points
+    int longRows = 0;      // rows of its long table that run over three pages; 0: none
+    QString headerWord;    // a word of the long table's header row
+    QString rowWord;       // how a word of each of its rows begins
+};
+
+constexpr double kMm = 72 / 25.4;
+
+QList<Document> documents()
+{
+    const auto job = [](std::function<Printing::Job(const QString &)> jobFor, std::function<QString(int)> html) {
+        return Producer([=](const QString &path, int rows) { return writeJob(path, jobFor(html(rows))); });
+    };
+    const auto rupee = [](const char *text) { return QString::fromUtf8(text).arg(QChar(0x20B9)); };
+    const auto even = [](double side) { return QMarginsF(side, side, side, side); };
+    const auto gstr1Pdf = [](const QString &html) { return gstr1Job(html, QString()); };
+
+    return {
+        {"invoice",
+         [](const QString &path, int) {
+             QString error;
+             const bool ok = generateInvoicePdf(postedSale(), path, error);
+             if (!ok)
+                 qWarning() << error;
+             return ok;
+         },
+         QStringLiteral("Sharma"), 18, {}, even(5 * kMm)},
+        {"GSTR-1", job(gstr1Pdf, gstr1), QStringLiteral("GSTR-1"), 17,
+         QStringList{rupee("Taxable Value (%1)"), rupee("Tax Amount (%1)"), rupee("Invoice Value (%1)")},
+         even(10 * kMm), 70, QStringLiteral("Party"), QStringLiteral("INV-2026-")},
+        {"GSTR-1 print", job([](const QString &html) { return gstr1Job(html, QStringLiteral("Print")); }, gstr1Print),
+         QStringLiteral("GSTR-1"), 17,
+         QStringList{rupee("Taxable Value (%1)"), rupee("Tax Amount (%1)"), rupee("Invoice Value (%1)")},
+         even(10 * kMm), 70, QStringLiteral("Party"), QStringLiteral("INV-2026-")},
+        {"GSTR-3B", job(gstr3bPdfJob, gstr3b), QStringLiteral("Sharma"), 18, QStringList{rupee("Total Tax Pool (%1)")},
+         even(10 * kMm)},
+        {"GST audit", job(gstAuditJob, gstAudit), QStringLiteral("Core"), 18,
+         QStringList{rupee("Taxable Amount (%1)"), rupee("Tax Amount (%1)")}, even(10 * kMm), 70,
+         QStringLiteral("Reference"), QStringLiteral("INV-2026-")},
+        {"GST sales register", job([](const QString &html) { return gstSalesJob(html, QString()); }, gstSales),
+         QStringLiteral("Sharma"), 17,
+         QStringList{rupee("Taxable Amt (%1)"), rupee("CGST (%1)"), rupee("SGST (%1)"), rupee("IGST (%1)"),
+                     rupee("Grand Total (%1)")},
+         even(8), 70, QStringLiteral("Amt"), QStringLiteral("INV-2026-")},
+        {"non-GST sales register", job([](const QString &html) { return nonGstSalesJob(html, QString()); }, nonGstSales),
+         QStringLiteral("Sharma"), 18, QStringList{rupee("Total Amount (%1)")}, even(8 * kMm), 70,
+         QStringLiteral("Payment"), QStringLiteral("MEMO-")},
+        {"customer report", job(customerReportJob, customerReport), QStringLiteral("Account"), 19,
+         QStringList{rupee("Rate (%1)"), rupee("Taxable (%1)"), rupee("GST (%1)"), rupee("Line Total (%1)"),
+                     rupee("Amount (%1)"), rupee("Debit (%1)"), rupee("Credit (%1)"), rupee("Balance (%1)")},
+         even(8 * kMm), 70, QStringLiteral("HSN"), QStringLiteral("INV-2026-")},
+        {"profit and loss", job(profitLossJob, profitLoss), QStringLiteral("Sharma"), 19,
+         QStringList{rupee("Amount (%1)")}, even(10)},
+        {"advance register", job(advanceRegisterJob, advanceRegister), QStringLiteral("Sharma"), 18, {}, even(10), 70,
+         QStringLiteral("Remarks"), QStringLiteral("Festival")},
+        {"salary history", job(salaryHistoryJob, salaryHistory), QStringLiteral("Orvi-Q"), 15, {}, even(8), 70,
+         QStringLiteral("Designation"), QStringLiteral("SAL-")},
+    };
+}
+
+// Adds one data row a document, those with a long table only when asked.
+void addDocumentRows(bool longOnly)
+{
+    QTest::addColumn<int>("document");
+    const QList<Document> all = documents();
+    for (int d = 0; d < all.size(); ++d) {
+        if (!longOnly || all.at(d).longRows > 0)
+            QTest::newRow(all.at(d).name) << d;
+    }
+}
+
+// The document's PDF written into `dir` and read back.
+QList<PdfPage> written(const Document &document, int rows, const QTemporaryDir &dir, QString *path)
+{
+    *path = dir.filePath(QStringLiteral("document.pdf"));
+    if (!document.produce(*path, rows))
+        return {};
+    QString error;
+    const QList<PdfPage> pages = readPdf(*path, &error);
+    if (pages.isEmpty())
+        qWarning() << error;
+    return pages;
 }
 
 } // namespace
@@ -325,8 +565,13 @@ private slots:
     void init() { m_db = std::make_unique<TestDatabase>(); }
     void cleanup() { m_db.reset(); }
 
-    void readsRight_data();
+    void readsRight_data() { addDocumentRows(false); }
     void readsRight();
+    void keepsItsMargins_data() { addDocumentRows(false); }
+    void keepsItsMargins();
+    void repeatsTableHeaders_data() { addDocumentRows(true); }
+    void repeatsTableHeaders();
+    void gstr1PrintTotalsStandRight();
     void printDialogChoice_data();
     void printDialogChoice();
 
@@ -334,81 +579,26 @@ private:
     std::unique_ptr<TestDatabase> m_db;
 };
 
-void DocumentPdfsTest::readsRight_data()
-{
-    QTest::addColumn<Producer>("produce");
-    QTest::addColumn<QString>("heading"); // one word of the largest heading
-    QTest::addColumn<double>("points");   // its font size
-    QTest::addColumn<QStringList>("rupeeHeaders");
-
-    const auto job = [](std::function<Printing::Job(const QString &)> jobFor, std::function<QString()> html) {
-        return Producer([=](const QString &path) { return writeJob(path, jobFor(html())); });
-    };
-    const auto rupee = [](const char *text) { return QString::fromUtf8(text).arg(QChar(0x20B9)); };
-
-    QTest::newRow("invoice") << Producer([](const QString &path) {
-        QString error;
-        const bool ok = generateInvoicePdf(postedSale(), path, error);
-        if (!ok)
-            qWarning() << error;
-        return ok;
-    }) << QStringLiteral("Sharma") << 18.0 << QStringList();
-    QTest::newRow("GSTR-1")
-        << job([](const QString &html) { return gstr1Job(html, QString()); }, gstr1) << QStringLiteral("GSTR-1")
-        << 17.0 << QStringList{rupee("Taxable Value (%1)"), rupee("Tax Amount (%1)"), rupee("Invoice Value (%1)")};
-    QTest::newRow("GSTR-3B") << job(gstr3bPdfJob, gstr3b) << QStringLiteral("Sharma") << 18.0
-                             << QStringList{rupee("Total Tax Pool (%1)")};
-    QTest::newRow("GST audit") << job(gstAuditJob, gstAudit) << QStringLiteral("Core") << 18.0
-                               << QStringList{rupee("Taxable Amount (%1)"), rupee("Tax Amount (%1)")};
-    QTest::newRow("GST sales register")
-        << job([](const QString &html) { return gstSalesJob(html, QString()); }, gstSales)
-        << QStringLiteral("Sharma") << 17.0
-        << QStringList{rupee("Taxable Amt (%1)"), rupee("CGST (%1)"), rupee("SGST (%1)"), rupee("IGST (%1)"),
-                       rupee("Grand Total (%1)")};
-    QTest::newRow("non-GST sales register")
-        << job([](const QString &html) { return nonGstSalesJob(html, QString()); }, nonGstSales)
-        << QStringLiteral("Sharma") << 18.0 << QStringList{rupee("Total Amount (%1)")};
-    QTest::newRow("customer report") << job(customerReportJob, customerReport) << QStringLiteral("Account")
-                                     << 19.0
-                                     << QStringList{rupee("Rate (%1)"), rupee("Taxable (%1)"), rupee("GST (%1)"),
-                                                    rupee("Line Total (%1)"), rupee("Amount (%1)"),
-                                                    rupee("Debit (%1)"), rupee("Credit (%1)"),
-                                                    rupee("Balance (%1)")};
-    QTest::newRow("profit and loss") << job(profitLossJob, profitLoss) << QStringLiteral("Sharma") << 19.0
-                                     << QStringList{rupee("Amount (%1)")};
-    QTest::newRow("advance register") << job(advanceRegisterJob, advanceRegister) << QStringLiteral("Sharma")
-                                      << 18.0 << QStringList();
-    QTest::newRow("salary history") << job(salaryHistoryJob, salaryHistory) << QStringLiteral("Orvi-Q") << 15.0
-                                    << QStringList();
-}
-
 void DocumentPdfsTest::readsRight()
 {
-    QFETCH(Producer, produce);
-    QFETCH(QString, heading);
-    QFETCH(double, points);
-    QFETCH(QStringList, rupeeHeaders);
+    QFETCH(int, document);
+    const Document doc = documents().at(document);
 
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("document.pdf"));
-    QVERIFY(produce(path));
-    QString error;
-    const QList<PdfPage> pages = readPdf(path, &error);
-    QVERIFY2(!pages.isEmpty(), qPrintable(error));
+    QString path;
+    const QList<PdfPage> pages = written(doc, 2, dir, &path);
+    QVERIFY(!pages.isEmpty());
     const PdfPage &first = pages.first();
     QVERIFY(!first.words.isEmpty());
 
-    // The largest heading keeps its point size: a word's box is about the
-    // font's size (ascent and descent), not a twelfth of it nor a third more.
-    const Word *head = nullptr;
-    for (const Word &w : first.words) {
-        if (w.text == heading && (!head || w.box.height() > head->box.height()))
-            head = &w;
-    }
-    QVERIFY2(head, qPrintable(heading + QStringLiteral(" is not on the first page")));
-    QVERIFY2(qAbs(head->box.height() - points) <= 0.2 * points,
-             qPrintable(QStringLiteral("%1 is %2 pt high, set in %3 pt")
-                            .arg(heading).arg(head->box.height()).arg(points)));
+    // The largest heading keeps its point size, not a twelfth of it nor a
+    // third more.
+    QString error;
+    const QList<double> sizes = pointSizesOf(path, doc.heading, &error);
+    QVERIFY2(!sizes.isEmpty(), qPrintable(doc.heading + QStringLiteral(" is not on the first page ") + error));
+    const double size = *std::max_element(sizes.begin(), sizes.end());
+    QVERIFY2(qAbs(size - doc.points) <= 1,
+             qPrintable(QStringLiteral("%1 is set in %2 pt, not %3 pt").arg(doc.heading).arg(size).arg(doc.points)));
 
     // The text covers the page, and its tables stretch into the page's last fifth.
     qreal left = first.size.width();
@@ -432,8 +622,95 @@ void DocumentPdfsTest::readsRight()
         }
     }
     const QString text = QLatin1Char(' ') + words.join(QLatin1Char(' ')) + QLatin1Char(' ');
-    for (const QString &h : rupeeHeaders)
+    for (const QString &h : doc.rupeeHeaders)
         QVERIFY2(text.contains(QLatin1Char(' ') + h + QLatin1Char(' ')), qPrintable(h));
+}
+
+void DocumentPdfsTest::keepsItsMargins()
+{
+    QFETCH(int, document);
+    const Document doc = documents().at(document);
+
+    // Over pages where the document has a long table: its page breaks too.
+    QTemporaryDir dir;
+    QString path;
+    const QList<PdfPage> pages = written(doc, qMax(doc.longRows, 2), dir, &path);
+    QVERIFY(!pages.isEmpty());
+    const QMarginsF m = doc.margins;
+    for (int p = 0; p < pages.size(); ++p) {
+        const QRectF inside = QRectF(QPointF(0, 0), pages.at(p).size).marginsRemoved(m);
+        for (const Word &w : pages.at(p).words) {
+            // A word's box reaches a little over its letters.
+            QVERIFY2(inside.adjusted(-0.01, -2, 0.01, 2).contains(w.box),
+                     qPrintable(QStringLiteral("page %1: \"%2\" at %3, %4 - %5, %6 pt, outside %7, %8 - %9, %10")
+                                    .arg(p + 1).arg(w.text).arg(w.box.left()).arg(w.box.top()).arg(w.box.right())
+                                    .arg(w.box.bottom()).arg(inside.left()).arg(inside.top())
+                                    .arg(inside.right()).arg(inside.bottom())));
+        }
+    }
+
+    // Nothing drawn on or beyond the margins: a border that reached them
+    // would be cut off there.
+    QString error;
+    const QList<QImage> drawn = drawPdf(path, &error);
+    QVERIFY2(drawn.size() == pages.size(), qPrintable(error));
+    for (int p = 0; p < drawn.size(); ++p) {
+        const QPoint ink = inkOnTheMargins(drawn.at(p), m);
+        QVERIFY2(ink.x() < 0, qPrintable(QStringLiteral("page %1: ink at %2, %3 pt")
+                                              .arg(p + 1)
+                                              .arg(double(ink.x()) / kPixelsPerPoint)
+                                              .arg(double(ink.y()) / kPixelsPerPoint)));
+    }
+}
+
+void DocumentPdfsTest::repeatsTableHeaders()
+{
+    QFETCH(int, document);
+    const Document doc = documents().at(document);
+
+    QTemporaryDir dir;
+    QString path;
+    const QList<PdfPage> pages = written(doc, doc.longRows, dir, &path);
+    QVERIFY2(pages.size() >= 3, qPrintable(QStringLiteral("%1 pages").arg(pages.size())));
+    int pagesWithRows = 0;
+    for (int p = 0; p < pages.size(); ++p) {
+        // The first row on the page, then the header row above it.
+        const Word *row = nullptr;
+        for (const Word &w : pages.at(p).words) {
+            if (w.text.startsWith(doc.rowWord) && (!row || w.box.top() < row->box.top()))
+                row = &w;
+        }
+        if (!row)
+            continue;
+        ++pagesWithRows;
+        const bool headed = std::any_of(pages.at(p).words.begin(), pages.at(p).words.end(), [&](const Word &w) {
+            return w.text == doc.headerWord && w.box.bottom() <= row->box.top();
+        });
+        QVERIFY2(headed, qPrintable(QStringLiteral("page %1 has no \"%2\" above its first row").arg(p + 1).arg(doc.headerWord)));
+    }
+    QVERIFY(pagesWithRows >= 3);
+}
+
+void DocumentPdfsTest::gstr1PrintTotalsStandRight()
+{
+    // The printed totals box takes the right 45% of the width, below the register.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("gstr1.pdf"));
+    QVERIFY(writeJob(path, gstr1Job(gstr1Print(2), QStringLiteral("Print"))));
+    QString error;
+    const QList<PdfPage> pages = readPdf(path, &error);
+    QVERIFY2(!pages.isEmpty(), qPrintable(error));
+    const QList<Word> &words = pages.last().words;
+    const double middle = pages.last().size.width() / 2;
+    bool found = false;
+    for (int i = 0; i + 1 < words.size(); ++i) {
+        if (words.at(i).text == QStringLiteral("Total") && words.at(i + 1).text == QStringLiteral("GST")) {
+            found = true;
+            QVERIFY2(words.at(i).box.left() > middle,
+                     qPrintable(QStringLiteral("Total GST at %1 pt of %2").arg(words.at(i).box.left()).arg(middle * 2)));
+        }
+    }
+    QVERIFY(found);
 }
 
 void DocumentPdfsTest::printDialogChoice_data()

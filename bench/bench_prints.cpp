@@ -4,8 +4,11 @@
 #include "core/clock.h"
 #include "core/printing.h"
 #include "core/prompts.h"
+#include "documents/companyheader.h"
+#include "documents/reportoutput.h"
 #include "gst/gstr1report.h"
 #include "gst/gstreports.h"
+#include "gst/gstsalesdocument.h"
 #include "gst/gstsalesreport.h"
 
 #include <QAbstractButton>
@@ -142,4 +145,34 @@ static BenchRegistrar registerPrintsCase(QStringLiteral("gst-register-prints"), 
                                   page.findChild<QDateEdit *>(QStringLiteral("dateFrom"))
                                       ->setDate(financialYearStart(Clock::today()));
                               });
+});
+
+// The GST sales register of the whole book cut to about 40, 400 and 1,600
+// pages and written as a PDF: the time of a long document against its pages.
+static BenchRegistrar registerLengthsCase(QStringLiteral("gst-register-lengths"), [] {
+    const QString name = QStringLiteral("GST sales register by length");
+    GstSalesReport page;
+    page.show();
+    QApplication::processEvents();
+    page.findChild<QDateEdit *>(QStringLiteral("dateFrom"))->setDate(QDate(2000, 1, 1));
+    page.findChild<QPushButton *>(QStringLiteral("btnFetchReport"))->click();
+    QApplication::processEvents();
+    const GstSalesSheet whole = page.sheet();
+    const CompanyDetails company = loadCompanyDetails();
+    constexpr int kRowsAPage = 33; // as the register's pages hold them
+    PdfPrinting printing;
+    for (const int pages : {40, 400, 1600}) {
+        GstSalesSheet sheet = whole;
+        sheet.rows = whole.rows.mid(0, pages * kRowsAPage);
+        const QString html = gstSalesReportHtml(sheet, company, Clock::now());
+        printing.start(QStringLiteral("register %1 pages.pdf").arg(pages));
+        bool written = false;
+        const double ms = timeMs([&] {
+            QString error;
+            written = writePdfFile(printing.path, gstSalesJob(html, QString()), &error);
+        });
+        const QString what = QStringLiteral("PDF, about %1 pages (%2)").arg(pages).arg(printing.pages);
+        BenchTable::row(name, written ? what : what + QStringLiteral(", not written"), ms);
+        BenchTable::row(name, what + QStringLiteral(": first page printed"), printing.secondPageMs);
+    }
 });

@@ -12,7 +12,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextBlock>
 #include <QTextFrame>
+#include <QTextTable>
 #include <QThread>
 
 #include <chrono>
@@ -274,9 +276,9 @@ void layOutCopy(QTextDocument &copy, const QTextDocument &source, const QTextFra
     QTextCursor(&copy).insertFragment(QTextDocumentFragment(&source));
 }
 
-// One page of the printed copy, the page number at its foot, as Qt's own
-// print draws it.
-void printPage(int page, QPainter *painter, const QTextDocument &document, const TableGrid &grid,
+// One page of the printed copy, the page number at its foot as Qt's own
+// print draws it (none when `number` is 0). `page` counts the copy's pages.
+void printPage(int page, int number, QPainter *painter, const QTextDocument &document, const TableGrid &grid,
                const QRectF &body, const QPointF &pageNumberAt)
 {
     painter->save();
@@ -289,11 +291,13 @@ void printPage(int page, QPainter *painter, const QTextDocument &document, const
     grid.draw(painter, view);
     document.documentLayout()->draw(painter, context);
 
-    painter->setClipping(false);
-    painter->setFont(QFont(document.defaultFont()));
-    const QString number = QString::number(page);
-    painter->drawText(qRound(pageNumberAt.x() - painter->fontMetrics().horizontalAdvance(number)),
-                      qRound(pageNumberAt.y() + view.top()), number);
+    if (number > 0) {
+        painter->setClipping(false);
+        painter->setFont(QFont(document.defaultFont()));
+        const QString text = QString::number(number);
+        painter->drawText(qRound(pageNumberAt.x() - painter->fontMetrics().horizontalAdvance(text)),
+                          qRound(pageNumberAt.y() + view.top()), text);
+    }
     painter->restore();
 }
 
@@ -327,14 +331,14 @@ struct LaidOut
 // (or in points), on the root frame with `margins` when given; with `grid`,
 // the tables' cells the grid can draw are left to it. False when the job was
 // stopped meanwhile.
-bool layOut(LaidOut &laid, const Job &job, Printer *printer, QPaintDevice *device, const QSizeF &pageSize,
-            const std::optional<QMarginsF> &margins, bool grid = false)
+bool layOut(LaidOut &laid, const Job &job, const QString &html, Printer *printer, QPaintDevice *device,
+            const QSizeF &pageSize, const std::optional<QMarginsF> &margins, bool grid)
 {
     // A null page size lays nothing out: the HTML is only read here, and laid
     // out on the printer's page alone, not first for the screen.
     laid.source.setPageSize(QSizeF(0, 0));
     laid.source.setDocumentMargin(job.documentMargin);
-    laid.source.setHtml(job.html);
+    laid.source.setHtml(html);
     if (printer->stopped())
         return false;
     if (grid) {
@@ -363,77 +367,266 @@ bool layOut(LaidOut &laid, const Job &job, Printer *printer, QPaintDevice *devic
         // back to the cells, read afresh.
         laid.grid = TableGrid();
         laid.copy.clear();
-        laid.source.setHtml(job.html);
+        laid.source.setHtml(html);
         layOutCopy(laid.copy, laid.source, frame, device, pageSize);
     }
-    printer->setPageCount(laid.copy.pageCount());
     return !printer->stopped();
 }
 
-// Qt's print of a document without a page size, page for page and stroke
-// for stroke: a copy laid out on the printer's page with 2 cm margins, the
-// page number at each page's foot, 2 mm paper margins where the printer has
-// none; the copy is laid out once. Margins are measured in `sourceDpi`, the
-// screen's.
-void printUnpaged(const Job &job, Printer *printer, const QPointF &sourceDpi)
+// Body rows of a long table laid out at a time: some five pages of them.
+constexpr int kPieceRows = 150;
+
+// A job's HTML cut along the body rows of its longest table, so that a long
+// document is read and laid out a piece at a time: the layout of a table
+// costs more per row the longer it is, and its print more per page. Each
+// piece holds the document's head and the table's head; the first also what
+// comes before the table, the last what comes after it.
+class TablePieces
 {
-    const QMarginsF paper = printer->pageLayout().margins(QPageLayout::Millimeter);
-    if (paper.left() == 0. && paper.right() == 0. && paper.top() == 0. && paper.bottom() == 0.)
-        printer->setPageMargins(QMarginsF(2, 2, 2, 2), QPageLayout::Millimeter);
-
-    const qreal dpiScaleX = qreal(printer->logicalDpiX()) / sourceDpi.x();
-    const qreal dpiScaleY = qreal(printer->logicalDpiY()) / sourceDpi.y();
-    // In the screen's resolution: the layout scales the root frame's margins
-    // to the printer's.
-    const int horizontalMargin = int((2 / 2.54) * sourceDpi.x());
-    const int verticalMargin = int((2 / 2.54) * sourceDpi.y());
-    const QRectF body(0, 0, printer->width(), printer->height());
-
-    LaidOut laid;
-    if (!layOut(laid, job, printer, printer, body.size(),
-                QMarginsF(horizontalMargin, verticalMargin, horizontalMargin, verticalMargin), job.drawTableGrid))
-        return;
-    const QTextDocument &copy = laid.copy;
-
-    // Begun once the pages are laid out: a job stopped before them never
-    // reaches the printer or the file.
-    QPainter painter(printer);
-    if (!painter.isActive())
-        return;
-
-    const int dpiY = printer->logicalDpiY();
-    const QPointF pageNumberAt(body.width() - horizontalMargin * dpiScaleX,
-                               body.height() - verticalMargin * dpiScaleY
-                                   + QFontMetrics(copy.defaultFont(), printer).ascent() + 5 * dpiY / 72.0);
-
-    const int pages = copy.pageCount();
-    const QPageRanges ranges = printer->pageRanges();
-    int from = ranges.firstPage();
-    int to = ranges.lastPage();
-    if (from == 0 && to == 0) {
-        from = 1;
-        to = pages;
+public:
+    explicit TablePieces(const QString &html)
+        : m_html(html)
+    {
+        read();
     }
-    from = qMax(1, from);
-    to = qMin(pages, to);
-    if (to < from)
-        return;
-    for (int page = from;; ++page) {
-        if (ranges.isEmpty() || ranges.contains(page))
-            printPage(page, &painter, copy, laid.grid, body, pageNumberAt);
-        if (page == to || !printer->newPage())
-            break;
+
+    // Worth cutting: a table longer than one piece.
+    bool cut() const { return m_rows.size() > kPieceRows; }
+    int rows() const { return int(m_rows.size()); }
+
+    // The document with the body rows [from, to) of the table.
+    QString html(int from, int to) const
+    {
+        QString out = from == 0 ? m_html.left(m_headEnd)
+                                : m_html.left(m_bodyOpen) + m_html.mid(m_tableStart, m_headEnd - m_tableStart);
+        out += m_html.mid(m_rows.at(from).first, m_rows.at(to - 1).second - m_rows.at(from).first);
+        out += to == rows() ? m_html.mid(m_rowsEnd) : m_html.mid(m_rowsEnd, m_tableEnd - m_rowsEnd);
+        return out;
     }
+
+private:
+    struct Table
+    {
+        int start = 0;
+        int end = 0;
+        bool inHead = false;
+        int rowStart = -1;
+        QList<QPair<int, int>> rows; // of its body: where each begins and ends
+    };
+
+    // The tags of the program's own HTML, whose texts and attribute values
+    // are escaped: no '<' or '>' stands inside a tag or a text.
+    void read()
+    {
+        QList<Table> open;
+        Table longest;
+        int at = 0;
+        while ((at = m_html.indexOf(QLatin1Char('<'), at)) >= 0) {
+            const int close = m_html.indexOf(QLatin1Char('>'), at);
+            if (close < 0)
+                return;
+            const bool ending = at + 1 < m_html.size() && m_html.at(at + 1) == QLatin1Char('/');
+            int nameEnd = at + (ending ? 2 : 1);
+            while (nameEnd < close && m_html.at(nameEnd).isLetterOrNumber())
+                ++nameEnd;
+            const int nameStart = at + (ending ? 2 : 1);
+            const QString name = m_html.mid(nameStart, nameEnd - nameStart).toLower();
+            const int after = close + 1;
+            if (name == QLatin1String("body") && !ending && m_bodyOpen == 0) {
+                m_bodyOpen = after;
+            } else if (name == QLatin1String("table")) {
+                if (!ending) {
+                    open.append(Table{at, 0, false, -1, {}});
+                } else if (!open.isEmpty()) {
+                    Table t = open.takeLast();
+                    t.end = after;
+                    if (t.rowStart < 0 && t.rows.size() > longest.rows.size())
+                        longest = t;
+                }
+            } else if (!open.isEmpty() && name == QLatin1String("thead")) {
+                open.last().inHead = !ending;
+            } else if (!open.isEmpty() && name == QLatin1String("tr")) {
+                Table &t = open.last();
+                if (!t.inHead) {
+                    if (!ending) {
+                        if (t.rowStart >= 0) // a row left open: not cut
+                            return;
+                        t.rowStart = at;
+                    } else if (t.rowStart >= 0) {
+                        t.rows.append({t.rowStart, after});
+                        t.rowStart = -1;
+                    }
+                }
+            }
+            at = after;
+        }
+        if (longest.rows.isEmpty())
+            return;
+        m_rows = longest.rows;
+        m_tableStart = longest.start;
+        m_tableEnd = longest.end;
+        m_headEnd = m_rows.first().first;
+        m_rowsEnd = m_rows.last().second;
+    }
+
+    QString m_html;
+    QList<QPair<int, int>> m_rows;
+    int m_bodyOpen = 0; // where the body's content begins
+    int m_tableStart = 0;
+    int m_headEnd = 0; // where the table's first body row begins
+    int m_rowsEnd = 0;
+    int m_tableEnd = 0;
+};
+
+// How many of the longest table's last `bodyRows` rows begin before the
+// copy's last page.
+int rowsBeforeLastPage(const QTextDocument &copy, int bodyRows)
+{
+    QTextTable *table = nullptr;
+    for (QTextFrame *frame : copy.rootFrame()->childFrames()) {
+        auto *t = qobject_cast<QTextTable *>(frame);
+        if (t && (!table || t->rows() > table->rows()))
+            table = t;
+    }
+    const int pageHeight = int(copy.pageSize().height());
+    if (!table || pageHeight <= 0 || table->rows() < bodyRows)
+        return 0;
+    const int lastPage = copy.pageCount() - 1;
+    const int lead = table->rows() - bodyRows;
+    QAbstractTextDocumentLayout *layout = copy.documentLayout();
+    for (int r = 0; r < bodyRows; ++r) {
+        const QTextBlock block = table->cellAt(lead + r, 0).firstCursorPosition().block();
+        if (int(layout->blockBoundingRect(block).top()) / pageHeight >= lastPage)
+            return r;
+    }
+    return bodyRows;
 }
 
-// What printInPoints prints, from a copy laid out once on the paint
-// rectangle.
-void printOnPaintRect(const Job &job, Printer *printer)
+// Prints the pages a job's pieces give in turn, numbered on from one piece
+// to the next, within the pages chosen in the print dialog.
+class PageRun
 {
-    LaidOut laid;
-    if (layOut(laid, job, printer, nullptr, printer->pageLayout().paintRect(QPageLayout::Point).size(),
-               std::nullopt))
-        laid.copy.print(printer);
+public:
+    explicit PageRun(Printer *printer)
+        : m_printer(printer)
+        , m_ranges(printer->pageRanges())
+    {
+        m_from = qMax(1, m_ranges.firstPage());
+        m_to = m_ranges.lastPage(); // 0: to the end
+    }
+
+    // Draws the next page when it is chosen; false when the run ends there.
+    bool page(const std::function<void(int number)> &draw)
+    {
+        const int number = m_next++;
+        if (number < m_from)
+            return true;
+        if (m_to > 0 && number > m_to)
+            return false;
+        if (m_begun && !m_printer->newPage())
+            return false;
+        m_begun = true;
+        if (m_ranges.isEmpty() || m_ranges.contains(number))
+            draw(number);
+        return m_to == 0 || number < m_to;
+    }
+
+private:
+    Printer *m_printer;
+    QPageRanges m_ranges;
+    int m_from = 1;
+    int m_to = 0;
+    int m_next = 1;
+    bool m_begun = false;
+};
+
+// Prints the job's document on the printer, laid out once, a piece at a time
+// where it holds a long table. Without a page size of its own the document
+// prints as Qt's own print prints it, page for page and stroke for stroke: on
+// the printer's page with 2 cm margins measured in `sourceDpi` (the
+// screen's), the page number at each page's foot, 2 mm paper margins where
+// the printer has none. Laid out in points, it prints on the paint rectangle
+// without page numbers.
+void printDocument(const Job &job, Printer *printer, const QPointF &sourceDpi)
+{
+    const bool points = job.pageSizeFromPaintRect;
+    QSizeF pageSize;
+    std::optional<QMarginsF> margins;
+    QPointF pageNumberAt;
+    if (points) {
+        pageSize = printer->pageLayout().paintRect(QPageLayout::Point).size();
+    } else {
+        const QMarginsF paper = printer->pageLayout().margins(QPageLayout::Millimeter);
+        if (paper.left() == 0. && paper.right() == 0. && paper.top() == 0. && paper.bottom() == 0.)
+            printer->setPageMargins(QMarginsF(2, 2, 2, 2), QPageLayout::Millimeter);
+        // In the screen's resolution: the layout scales the root frame's
+        // margins to the printer's.
+        const int horizontalMargin = int((2 / 2.54) * sourceDpi.x());
+        const int verticalMargin = int((2 / 2.54) * sourceDpi.y());
+        margins = QMarginsF(horizontalMargin, verticalMargin, horizontalMargin, verticalMargin);
+        pageSize = QSizeF(printer->width(), printer->height());
+        const qreal dpiScaleX = qreal(printer->logicalDpiX()) / sourceDpi.x();
+        const qreal dpiScaleY = qreal(printer->logicalDpiY()) / sourceDpi.y();
+        pageNumberAt = QPointF(pageSize.width() - horizontalMargin * dpiScaleX,
+                               pageSize.height() - verticalMargin * dpiScaleY + 5 * printer->logicalDpiY() / 72.0);
+    }
+    const QRectF body(QPointF(0, 0), pageSize);
+    const TablePieces pieces(job.html);
+    const int rows = pieces.cut() ? pieces.rows() : 0;
+
+    PageRun run(printer);
+    std::optional<QPainter> painter;
+    int printed = 0; // the pages of the pieces before
+    int from = 0;
+    for (;;) {
+        // The rest whole when it is little more than a piece.
+        const int to = rows - from < kPieceRows * 3 / 2 ? rows : from + kPieceRows;
+        const bool last = to == rows;
+        LaidOut laid;
+        if (!layOut(laid, job, rows > 0 ? pieces.html(from, to) : job.html, printer, points ? nullptr : printer,
+                    pageSize, margins, job.drawTableGrid))
+            return;
+        int pages = laid.copy.pageCount();
+        int next = to;
+        if (!last && pages > 1) {
+            // The rows of the last page, which they do not fill, begin the
+            // next piece.
+            const int kept = rowsBeforeLastPage(laid.copy, to - from);
+            if (kept > 0) {
+                next = from + kept;
+                --pages;
+            }
+        }
+        // The count once it is known; none meanwhile.
+        if (last || printed == 0)
+            printer->setPageCount(last ? printed + pages : 0);
+        if (printer->stopped())
+            return;
+
+        if (!painter) {
+            // Begun once the first pages are laid out: a job stopped before
+            // them never reaches the printer or the file.
+            painter.emplace(printer);
+            if (!painter->isActive())
+                return;
+            if (points)
+                painter->scale(printer->width() / pageSize.width(), printer->height() / pageSize.height());
+        }
+        const QPointF numberAt = points ? QPointF()
+                                        : pageNumberAt
+                                              + QPointF(0, QFontMetrics(laid.copy.defaultFont(), printer).ascent());
+        for (int page = 1; page <= pages; ++page) {
+            const bool goOn = run.page([&](int number) {
+                printPage(page, points ? 0 : number, &*painter, laid.copy, laid.grid, body, numberAt);
+            });
+            if (!goOn)
+                return;
+        }
+        printed += pages;
+        if (last)
+            return;
+        from = next;
+    }
 }
 
 } // namespace
@@ -445,10 +638,7 @@ bool render(Printer *printer, const Job &job)
     // Read, laid out and printed on a worker thread, its fonts with it, so
     // that the progress dialog can follow from the start.
     printer->runAside([&] {
-        if (job.pageSizeFromPaintRect)
-            printOnPaintRect(job, printer);
-        else
-            printUnpaged(job, printer, screenDpi);
+        printDocument(job, printer, screenDpi);
     });
     return !printer->stopped();
 }

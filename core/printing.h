@@ -42,7 +42,7 @@ struct Job
     bool setUpAfterDialog = false;
     // The cell backgrounds and borders of the document's collapsed tables
     // drawn by the print rather than by the text layout (see TableGrid): the
-    // same pages, sooner for long tables. Not with pageSizeFromPaintRect.
+    // same pages, sooner for long tables.
     bool drawTableGrid = false;
 };
 
@@ -126,9 +126,12 @@ void configurePrinter(QPrinter *printer, const Job &job);
 void setUpBeforeDialog(QPrinter *printer, const Job &job);
 void setUpAfterDialog(QPrinter *printer, const Job &job);
 
-// Lays the job's HTML out in a rich-text document and prints it. False when
-// the user stopped it part-way: a printer's job is then aborted by the
-// caller and a PDF is not to be kept.
+// Lays the job's HTML out in a rich-text document and prints it; a long
+// table is laid out and printed some pages at a time, so a document's time
+// grows with its pages alone, its first page comes early, and its page count
+// is told once its last part is laid out. False when the user stopped it
+// part-way: a printer's job is then aborted by the caller and a PDF is not
+// to be kept.
 bool render(Printer *printer, const Job &job);
 
 // Prints the document laid out in points on the device's paint rectangle:

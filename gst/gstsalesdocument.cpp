@@ -197,5 +197,7 @@ Printing::Job gstSalesJob(const QString &html, const QString &dialogTitle)
 {
     Printing::Job job = salesRegisterJob(html, dialogTitle, QPageLayout::Point);
     job.pageSizeFromPaintRect = true;
+    // One long table: its grid is drawn by the print.
+    job.drawTableGrid = true;
     return job;
 }

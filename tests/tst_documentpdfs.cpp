@@ -571,6 +571,8 @@ private slots:
     void keepsItsMargins();
     void repeatsTableHeaders_data() { addDocumentRows(true); }
     void repeatsTableHeaders();
+    void longTablePrintsEveryRowOnce_data();
+    void longTablePrintsEveryRowOnce();
     void gstr1PrintTotalsStandRight();
     void printDialogChoice_data();
     void printDialogChoice();
@@ -689,6 +691,54 @@ void DocumentPdfsTest::repeatsTableHeaders()
         QVERIFY2(headed, qPrintable(QStringLiteral("page %1 has no \"%2\" above its first row").arg(p + 1).arg(doc.headerWord)));
     }
     QVERIFY(pagesWithRows >= 3);
+}
+
+void DocumentPdfsTest::longTablePrintsEveryRowOnce_data()
+{
+    QTest::addColumn<int>("document");
+    const QList<Document> all = documents();
+    for (int d = 0; d < all.size(); ++d) {
+        const QString name = QString::fromLatin1(all.at(d).name);
+        // Laid out in points with its grid drawn, on its own pages with the
+        // grid, and on its own pages with the layout's borders.
+        if (name == QStringLiteral("GST sales register") || name == QStringLiteral("GSTR-1")
+            || name == QStringLiteral("non-GST sales register"))
+            QTest::newRow(all.at(d).name) << d;
+    }
+}
+
+// A table too long to be laid out whole is laid out and printed a piece at a
+// time: every row comes once and in order, each page under the header row.
+void DocumentPdfsTest::longTablePrintsEveryRowOnce()
+{
+    QFETCH(int, document);
+    const Document doc = documents().at(document);
+    constexpr int kRows = 500;
+
+    QTemporaryDir dir;
+    QString path;
+    const QList<PdfPage> pages = written(doc, kRows, dir, &path);
+    QVERIFY2(pages.size() >= 10, qPrintable(QStringLiteral("%1 pages").arg(pages.size())));
+    QList<int> numbers;
+    for (int p = 0; p < pages.size(); ++p) {
+        QList<Word> rows;
+        for (const Word &w : pages.at(p).words) {
+            if (w.text.startsWith(doc.rowWord))
+                rows << w;
+        }
+        if (rows.isEmpty())
+            continue;
+        std::sort(rows.begin(), rows.end(), [](const Word &a, const Word &b) { return a.box.top() < b.box.top(); });
+        const bool headed = std::any_of(pages.at(p).words.begin(), pages.at(p).words.end(), [&](const Word &w) {
+            return w.text == doc.headerWord && w.box.bottom() <= rows.first().box.top();
+        });
+        QVERIFY2(headed, qPrintable(QStringLiteral("page %1 has no header row").arg(p + 1)));
+        for (const Word &w : rows)
+            numbers << w.text.mid(w.text.lastIndexOf(QLatin1Char('-')) + 1).toInt();
+    }
+    QCOMPARE(numbers.size(), kRows);
+    for (int r = 0; r < kRows; ++r)
+        QCOMPARE(numbers.at(r), r + 1);
 }
 
 void DocumentPdfsTest::gstr1PrintTotalsStandRight()

@@ -161,13 +161,17 @@ public:
 void ReportOutputTest::pdfStoppedPartWayWritesNothing_data()
 {
     QTest::addColumn<bool>("inPoints");
+    QTest::addColumn<bool>("longTable"); // laid out a piece at a time
     QTest::addColumn<int>("stopAt");
     for (const bool inPoints : {false, true}) {
         const char *layout = inPoints ? "laid out in points" : "the document's own pages";
-        QTest::addRow("%s, stopped while laid out", layout) << inPoints << 1;
-        QTest::addRow("%s, stopped before page 2", layout) << inPoints << 2;
-        QTest::addRow("%s, stopped before page 3", layout) << inPoints << 3;
-        QTest::addRow("%s, run to the end", layout) << inPoints << 0;
+        QTest::addRow("%s, stopped while laid out", layout) << inPoints << false << 1;
+        QTest::addRow("%s, stopped before page 2", layout) << inPoints << false << 2;
+        QTest::addRow("%s, stopped before page 3", layout) << inPoints << false << 3;
+        QTest::addRow("%s, run to the end", layout) << inPoints << false << 0;
+        QTest::addRow("%s, long table stopped while laid out", layout) << inPoints << true << 1;
+        QTest::addRow("%s, long table stopped in a later piece", layout) << inPoints << true << 12;
+        QTest::addRow("%s, long table run to the end", layout) << inPoints << true << 0;
     }
 }
 
@@ -177,6 +181,7 @@ void ReportOutputTest::pdfStoppedPartWayWritesNothing_data()
 void ReportOutputTest::pdfStoppedPartWayWritesNothing()
 {
     QFETCH(bool, inPoints);
+    QFETCH(bool, longTable);
     QFETCH(int, stopAt);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("report.pdf"));
@@ -189,7 +194,10 @@ void ReportOutputTest::pdfStoppedPartWayWritesNothing()
     ScriptedPrompts prompts;
     prompts.paths << path;
     PageProgress progress(stopAt);
-    Printing::Job report = job(QStringLiteral("<p>INV-2026-0001 \u20B9 1,250.00</p>").repeated(300));
+    Printing::Job report = job(
+        longTable ? QStringLiteral("<table><thead><tr><th>Invoice</th><th>Amount</th></tr></thead>%1</table>")
+                        .arg(QStringLiteral("<tr><td>INV-2026-0001</td><td>\u20B9 1,250.00</td></tr>").repeated(600))
+                  : QStringLiteral("<p>INV-2026-0001 \u20B9 1,250.00</p>").repeated(300));
     report.pageSizeFromPaintRect = inPoints;
 
     const OutputResult result = exportPdf(nullptr, report, pdfOutput());
@@ -543,7 +551,8 @@ void ReportOutputTest::pagesAsQtPrintsThem()
         QPrinter printer(QPrinter::HighResolution);
         setUpPdf(&printer, qts, orientation, marginMm, fromPage, toPage);
         QTextDocument document;
-        document.setDocumentMargin(documentMargin);
+        // On the paint rectangle a document stays 2 points inside it.
+        document.setDocumentMargin(inPoints ? qMax(documentMargin, qreal(2)) : documentMargin);
         document.setHtml(html);
         QImage points(1, 1, QImage::Format_ARGB32);
         if (inPoints) {

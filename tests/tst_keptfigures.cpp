@@ -80,6 +80,7 @@ private slots:
     void otherConnectionsWritesComparedBeforeReading();
     void failedWriteLeavesTheFileAsItWas();
     void formerAndUndeclaredPartsDropped();
+    void formerTableTakesItsTriggers();
     void figureWithoutItsColumnsIsNotMade();
     void indexesOfATableMadeLater();
 
@@ -101,6 +102,8 @@ void KeptFiguresTest::init()
 void KeptFiguresTest::cleanup()
 {
     KeptFigures::declare({});
+    KeptFigures::declareFormerParts({});
+    KeptFigures::setUndeclaredTriggersDropped(true);
     delete m_db;
     m_db = nullptr;
 }
@@ -226,6 +229,30 @@ void KeptFiguresTest::formerAndUndeclaredPartsDropped()
                                   QStringLiteral("line_totals"), QStringLiteral("lines")}));
     QCOMPARE(m_db->column(QStringLiteral("SELECT name FROM kept_figures")),
              QVariantList{QStringLiteral("line_totals")});
+}
+
+void KeptFiguresTest::formerTableTakesItsTriggers()
+{
+    // While the figures of their own steps still keep triggers of theirs,
+    // only a trigger that writes into a dropped table goes with it: left
+    // behind it would fail every line written.
+    KeptFigures::setUndeclaredTriggersDropped(false);
+    QVERIFY(startUp(m_db->db()));
+    QVERIFY(m_db->exec(QStringLiteral("CREATE TABLE old_month_totals (month, paise)")));
+    QVERIFY(m_db->exec(QStringLiteral("CREATE TABLE still_kept (n)")));
+    QVERIFY(m_db->exec(QStringLiteral("CREATE TRIGGER lines_old_month AFTER INSERT ON lines BEGIN "
+                                      "UPDATE Old_Month_Totals SET paise = paise + 1; END")));
+    QVERIFY(m_db->exec(QStringLiteral("CREATE TRIGGER lines_still_kept AFTER INSERT ON lines BEGIN "
+                                      "INSERT INTO still_kept VALUES (NEW.amount); END")));
+    KeptFigures::declareFormerParts({QStringLiteral("old_month_totals")});
+    QVERIFY(startUp(m_db->db()));
+    KeptFigures::setUndeclaredTriggersDropped(true);
+    const QVariantList triggers =
+        m_db->column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' ORDER BY name"));
+    QVERIFY(triggers.contains(QStringLiteral("lines_still_kept")));
+    QVERIFY(!triggers.contains(QStringLiteral("lines_old_month")));
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO lines (kind, amount) VALUES ('cash', 7)")));
+    QCOMPARE(m_db->column(QStringLiteral("SELECT n FROM still_kept")), QVariantList{7});
 }
 
 void KeptFiguresTest::figureWithoutItsColumnsIsNotMade()

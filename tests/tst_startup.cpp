@@ -27,6 +27,7 @@ private slots:
     void secondStartChangesNothing();
     void existingTableKeepsItsShape();
     void coreIndexesExist();
+    void earlierBuildsKeptPartsDropped();
     void purchaseLineIndexAtStartup();
     void productSalesIndexAtStartup();
     void attendanceDaysAtStartup();
@@ -131,6 +132,28 @@ void StartupTest::coreIndexesExist()
     QVERIFY(ensureColumn("payment_records", "customer_id", "INTEGER"));
     createCoreIndexes(db.db());
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_payment_records_customer_id'").toInt(), 1);
+}
+
+// Counts and cards an earlier build kept beside the rows go at the next
+// start, and with them the triggers that wrote into them: a sale still posts.
+void StartupTest::earlierBuildsKeptPartsDropped()
+{
+    TestDatabase db;
+    QVERIFY(db.exec("CREATE TABLE sales_ledger_count (lines, numbered)"));
+    QVERIFY(db.exec("INSERT INTO sales_ledger_count VALUES (0, 0)"));
+    QVERIFY(db.exec("CREATE TABLE picker_counts (picker TEXT PRIMARY KEY, entries INTEGER NOT NULL)"));
+    QVERIFY(db.exec("CREATE TRIGGER sales_ledger_count_added AFTER INSERT ON sales_ledgers BEGIN "
+                    "UPDATE sales_ledger_count SET lines = lines + 1; END"));
+    QVERIFY(db.exec("CREATE TRIGGER customers_picker_counts_added AFTER INSERT ON customers BEGIN "
+                    "UPDATE picker_counts SET entries = entries + 1; END"));
+    createCoreIndexes(db.db());
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('sales_ledger_count', 'picker_counts', "
+                       "'sales_ledger_count_added', 'customers_picker_counts_added')")
+                 .toInt(),
+             0);
+    QVERIFY(db.exec("INSERT INTO customers (name) VALUES ('Asha Stores')"));
+    QVERIFY(db.exec("INSERT INTO sales_ledgers (invoice_no, customer_id, date, total_amount) "
+                    "VALUES ('INV-1', 1, '2026-04-01', 100)"));
 }
 
 // A file whose purchase lines were written before their index existed gets it

@@ -20,6 +20,16 @@ bool isCreditMethod(const QString &method)
     return method.contains(QLatin1String("Credit"), Qt::CaseInsensitive);
 }
 
+bool isCashMode(const QString &mode)
+{
+    return mode.contains(QLatin1String("cash"), Qt::CaseInsensitive);
+}
+
+bool isCashMethod(const QString &method)
+{
+    return method.trimmed().compare(kPaymentCash, Qt::CaseInsensitive) == 0;
+}
+
 QString creditTestSql(const QString &column)
 {
     return column + QStringLiteral(" LIKE '%credit%'");

@@ -29,11 +29,18 @@ QStringList settlementPaymentModes();
 // running balance) when its method contains "Credit", in any letter case.
 bool isCreditMethod(const QString &method);
 
+// A cash movement of the cash flow: its method or mode contains "cash", in
+// any letter case ("Cash", "Petty cash").
+bool isCashMode(const QString &mode);
+// Paid at the counter: the method is "Cash" itself, in any letter case and
+// whatever spaces stand around it. The customer's own account reads so.
+bool isCashMethod(const QString &method);
+
 // The same tests as SQL conditions on a column, for statements, indexes and
 // triggers. LIKE folds the case of ASCII letters only, which the stored
 // methods are.
 QString creditTestSql(const QString &column);
-// A cash movement: its method or mode contains "cash", in any letter case.
+// isCashMode's test.
 QString cashTestSql(const QString &column);
 
 #endif // PAYMENTMETHODS_H

@@ -275,11 +275,6 @@ QString twoDecimals(double value)
     return QString::number(value, 'f', 2);
 }
 
-bool isCashMethod(const QString &method)
-{
-    return method.trimmed().compare(kPaymentCash, Qt::CaseInsensitive) == 0;
-}
-
 // isCashMethod of row after row: the history's rows share one text for each
 // method, mixed from row to row, and each shared text is tested once.
 class CashMethodTest

@@ -95,10 +95,13 @@ constexpr int kRowsByIdAtOnce = 500;
 // Rows a sort reads page by page from its index before it reads the whole
 // order once.
 constexpr qint64 kPagedRowsAtMost = 8192;
-// The cash and the bank filter narrowed in SQL first (LIKE ignores the case
-// of ASCII letters); the rows read are then checked by cashFlowRowShown.
-const char *const kCashRowsOnly = R"( AND COALESCE(%1, '') LIKE '%cash%')";
-const char *const kNonCashRowsOnly = R"( AND COALESCE(%1, '') NOT LIKE '%cash%')";
+// A kind's mode column as the cash test reads it: an empty mode is no cash.
+// The cash and the bank filter are narrowed so in SQL first; the rows read
+// are then checked by cashFlowRowShown.
+QString modeText(const char *column)
+{
+    return QStringLiteral("COALESCE(%1, '')").arg(QLatin1String(column));
+}
 
 // The sorted statement's columns: 0 date, 1 description or number, 2 type,
 // 3 amount, 4 mode, 5 rowid, 6 kind; a column's sort value from them, as
@@ -172,8 +175,7 @@ QString keptRowsOf(const RegisterBranch &b, const QString &condition)
     int i = 0;
     for (const char *c : b.columns)
         columns << QString::fromLatin1(c) + QStringLiteral(" AS c") + QString::number(i++);
-    const QString cash = b.modeColumn ? QStringLiteral("COALESCE(%1, '') LIKE '%cash%'").arg(QLatin1String(b.modeColumn))
-                                      : QStringLiteral("0");
+    const QString cash = b.modeColumn ? cashTestSql(modeText(b.modeColumn)) : QStringLiteral("0");
     const QString rows = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(", rowid AS c5, ")
                          + QString::number(int(b.kind)) + QStringLiteral(" AS c6, ") + cash
                          + QStringLiteral(" AS cash FROM ") + QLatin1String(b.table) + QStringLiteral(" WHERE ")
@@ -234,34 +236,46 @@ bool keptRowsWhole(const QSqlDatabase &db)
 struct TotalsStatement
 {
     const char *table;
+    const char *mode; // its mode column, none for salaries
     const char *sql;
     const char *keptSql; // the same groups from the sums the book keeps by month
     CashFlowKind first;
     CashFlowKind second; // the logbook only
 };
 
+// %1 stands for the cash test of its mode, %2 for the credit test.
 const TotalsStatement kTotalsStatements[] = {
-    {"sales_ledgers",
-     R"(SELECT payment_method, COUNT(*), SUM(ABS(total_amount)), payment_method LIKE '%cash%', payment_method NOT LIKE '%Credit%' FROM sales_ledgers WHERE payment_method IS NOT NULL GROUP BY payment_method HAVING TRIM(payment_method) != '')",
-     R"(SELECT payment_method, SUM(lines), SUM(magnitude), payment_method LIKE '%cash%', payment_method NOT LIKE '%Credit%' FROM sales_flow_totals WHERE payment_method IS NOT NULL GROUP BY payment_method HAVING TRIM(payment_method) != '')",
+    {"sales_ledgers", "payment_method",
+     R"(SELECT payment_method, COUNT(*), SUM(ABS(total_amount)), %1, NOT %2 FROM sales_ledgers WHERE payment_method IS NOT NULL GROUP BY payment_method HAVING TRIM(payment_method) != '')",
+     R"(SELECT payment_method, SUM(lines), SUM(magnitude), %1, NOT %2 FROM sales_flow_totals WHERE payment_method IS NOT NULL GROUP BY payment_method HAVING TRIM(payment_method) != '')",
      CashFlowKind::Sale, CashFlowKind::Sale},
-    {"purchase_ledgers",
-     R"(SELECT payment_method, COUNT(*), SUM(ABS(total_amount)), payment_method LIKE '%cash%', payment_method NOT LIKE '%Credit%' FROM purchase_ledgers WHERE payment_method IS NOT NULL GROUP BY payment_method HAVING TRIM(payment_method) != '')",
-     R"(SELECT payment_method, SUM(lines), SUM(magnitude), payment_method LIKE '%cash%', payment_method NOT LIKE '%Credit%' FROM purchase_flow_totals WHERE payment_method IS NOT NULL GROUP BY payment_method HAVING TRIM(payment_method) != '')",
+    {"purchase_ledgers", "payment_method",
+     R"(SELECT payment_method, COUNT(*), SUM(ABS(total_amount)), %1, NOT %2 FROM purchase_ledgers WHERE payment_method IS NOT NULL GROUP BY payment_method HAVING TRIM(payment_method) != '')",
+     R"(SELECT payment_method, SUM(lines), SUM(magnitude), %1, NOT %2 FROM purchase_flow_totals WHERE payment_method IS NOT NULL GROUP BY payment_method HAVING TRIM(payment_method) != '')",
      CashFlowKind::Purchase, CashFlowKind::Purchase},
-    {"business_payments_out",
-     R"(SELECT payment_mode, COUNT(*), SUM(ABS(amount)), COALESCE(payment_mode, '') LIKE '%cash%', category LIKE '%Receipt%' OR category LIKE '%Inward%', category NOT LIKE '%Receipt%' AND category NOT LIKE '%Inward%', category FROM business_payments_out GROUP BY payment_mode, category)",
-     R"(SELECT payment_mode, SUM(lines), SUM(magnitude), COALESCE(payment_mode, '') LIKE '%cash%', category LIKE '%Receipt%' OR category LIKE '%Inward%', category NOT LIKE '%Receipt%' AND category NOT LIKE '%Inward%', category FROM logbook_flow_totals GROUP BY payment_mode, category)",
+    {"business_payments_out", "payment_mode",
+     R"(SELECT payment_mode, COUNT(*), SUM(ABS(amount)), %1, category LIKE '%Receipt%' OR category LIKE '%Inward%', category NOT LIKE '%Receipt%' AND category NOT LIKE '%Inward%', category FROM business_payments_out GROUP BY payment_mode, category)",
+     R"(SELECT payment_mode, SUM(lines), SUM(magnitude), %1, category LIKE '%Receipt%' OR category LIKE '%Inward%', category NOT LIKE '%Receipt%' AND category NOT LIKE '%Inward%', category FROM logbook_flow_totals GROUP BY payment_mode, category)",
      CashFlowKind::Receipt, CashFlowKind::Payment},
-    {"office_expenditures",
-     R"(SELECT payment_source, COUNT(*), SUM(ABS(amount)), COALESCE(payment_source, '') LIKE '%cash%', 1 FROM office_expenditures GROUP BY payment_source)",
-     R"(SELECT payment_source, SUM(lines), SUM(magnitude), COALESCE(payment_source, '') LIKE '%cash%', 1 FROM expense_flow_totals GROUP BY payment_source)",
+    {"office_expenditures", "payment_source",
+     R"(SELECT payment_source, COUNT(*), SUM(ABS(amount)), %1, 1 FROM office_expenditures GROUP BY payment_source)",
+     R"(SELECT payment_source, SUM(lines), SUM(magnitude), %1, 1 FROM expense_flow_totals GROUP BY payment_source)",
      CashFlowKind::Expense, CashFlowKind::Expense},
-    {"staff_salary_vouchers",
+    {"staff_salary_vouchers", nullptr,
      R"(SELECT NULL, COUNT(*), SUM(ABS(net_paid)), 0, 1 FROM staff_salary_vouchers WHERE processed_date IS NOT NULL AND TRIM(processed_date) != '')",
      R"(SELECT NULL, SUM(lines), SUM(magnitude), 0, 1 FROM salary_flow_totals)",
      CashFlowKind::Salary, CashFlowKind::Salary},
 };
+
+QString totalsSql(const TotalsStatement &statement, bool kept)
+{
+    QString sql = QString::fromLatin1(kept ? statement.keptSql : statement.sql);
+    if (!statement.mode)
+        return sql;
+    const QString mode = QLatin1String(statement.mode);
+    sql = sql.arg(QLatin1Char('(') + cashTestSql(modeText(statement.mode)) + QLatin1Char(')'));
+    return sql.contains(QLatin1String("%2")) ? sql.arg(QLatin1Char('(') + creditTestSql(mode) + QLatin1Char(')')) : sql;
+}
 
 bool inflowKind(CashFlowKind kind)
 {
@@ -276,9 +290,9 @@ bool narrowing(const RegisterBranch &b, const QString &filter, QString *sql)
     if (!b.modeColumn)
         return cashFlowRowShown(filter, QString::fromLatin1(b.fixedMode));
     if (filter == kCashFlowCash)
-        *sql = QString::fromLatin1(kCashRowsOnly).arg(QLatin1String(b.modeColumn));
+        *sql = QStringLiteral(" AND ") + cashTestSql(modeText(b.modeColumn));
     else if (filter == kCashFlowBank)
-        *sql = QString::fromLatin1(kNonCashRowsOnly).arg(QLatin1String(b.modeColumn));
+        *sql = QStringLiteral(" AND NOT ") + cashTestSql(modeText(b.modeColumn));
     return true;
 }
 
@@ -1012,7 +1026,7 @@ CashFlowTotals CashFlowReader::totals() const
             continue;
         QSqlQuery q(d->db);
         q.setForwardOnly(true);
-        if (!q.exec(QString::fromLatin1(kept ? statement.keptSql : statement.sql))) {
+        if (!q.exec(totalsSql(statement, kept))) {
             if (t.ok)
                 t.error = q.lastError().text();
             t.ok = false;

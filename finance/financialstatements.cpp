@@ -324,12 +324,6 @@ QString formatCurrencyAccounting(double amount)
     return formatCurrency(amount);
 }
 
-bool isCashMode(const QString &mode)
-{
-    const QString text = mode.trimmed();
-    return !text.isEmpty() && text.contains(QLatin1String("cash"), Qt::CaseInsensitive);
-}
-
 bool isInflowCategory(const QString &category)
 {
     const QString text = category.trimmed();

@@ -1,6 +1,7 @@
 #ifndef FINANCIALSTATEMENTS_H
 #define FINANCIALSTATEMENTS_H
 
+#include "books/paymentmethods.h"
 #include <QDate>
 #include <QString>
 #include <QVector>
@@ -14,9 +15,6 @@
 // "(₹ 12.50)". An amount that shows as zero carries no parentheses.
 QString formatCurrencyAccounting(double amount);
 
-// A payment mode paid in cash: it holds "cash" in any case. Every other mode,
-// an empty one included, is bank / UPI.
-bool isCashMode(const QString &mode);
 
 // A logbook category of money coming in: it holds "receipt" or "inward" in
 // any case.

@@ -35,7 +35,6 @@ const auto kPartyGstinExpr = QLatin1String("COALESCE(c.gstin,'')");
 const auto kNoPartyExpr = QLatin1String("''");
 const auto kCustomerJoin = QLatin1String("LEFT JOIN customers c ON c.id = s.customer_id");
 const auto kNotEstimateFilter = QLatin1String(" AND COALESCE(s.invoice_no,'') NOT LIKE 'EST-%'");
-const auto kInvoiceFilter = QLatin1String(" AND COALESCE(s.invoice_no,'') LIKE 'INV-%'");
 const auto kCustomerFilter = QLatin1String(" AND s.customer_id = :customer");
 
 // The lines of every number of the period in one statement, each looked up
@@ -377,7 +376,7 @@ GstComputation computeGstSales(const GstPeriod &period, const GstComputationOpti
     QString filters;
     if (hasNumber) {
         filters += options.numbers == GstComputationOptions::Numbers::InvoicesOnly
-                       ? kInvoiceFilter
+                       ? QStringLiteral(" AND ") + invoiceNumberTestSql(QStringLiteral("COALESCE(s.invoice_no,'')"))
                        : kNotEstimateFilter;
     }
     const bool byCustomer = hasCustomerId && options.customerId >= 0;

@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "core/schema.h"
 #include "masters/customerpage.h"
+#include "payments/outstandingreport.h"
 #include "support/testsupport.h"
 
 #include <QAbstractItemView>
@@ -584,6 +585,7 @@ private slots:
     void cleanupTestCase();
     void everyPageFits_data();
     void everyPageFits();
+    void outstandingAmountsShowWhole();
 
 private:
     DeepBooks *m_db = nullptr;
@@ -681,6 +683,36 @@ void ScreenFitTest::everyPageFits()
     QCOMPARE(visited.size(), stack->count());
     if (!faults.isEmpty())
         QFAIL(qPrintable(QStringLiteral("%1 faults:\n").arg(faults.size()) + faults.join('\n')));
+}
+
+// Both dues lists of the outstanding report show their amounts, a party of
+// four-digit id owing the widest amount included, without being scrolled
+// sideways on the laptop screen.
+void ScreenFitTest::outstandingAmountsShowWhole()
+{
+    m_window->resize(QSize(1366, 728));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    auto *stack = m_window->findChild<QStackedWidget *>();
+    auto *page = m_window->findChild<OutstandingReport *>();
+    QVERIFY(stack);
+    QVERIFY(page);
+    stack->setCurrentWidget(page);
+    for (int round = 0; round < 5; ++round)
+        QApplication::processEvents();
+    for (const char *name : {"tableCustomers", "tableSuppliers"}) {
+        auto *table = page->findChild<QTableView *>(QLatin1String(name));
+        QVERIFY2(table, name);
+        QVERIFY2(table->model()->rowCount() > 0, name);
+        QCOMPARE(table->horizontalScrollBar()->value(), 0);
+        const int due = table->model()->columnCount() - 1;
+        const int end = table->columnViewportPosition(due) + table->columnWidth(due);
+        QVERIFY2(end <= table->viewport()->width(),
+                 qPrintable(QStringLiteral("%1: the amounts end at %2 px in a %3 px view")
+                                .arg(QLatin1String(name))
+                                .arg(end)
+                                .arg(table->viewport()->width())));
+    }
 }
 
 QTEST_MAIN(ScreenFitTest)

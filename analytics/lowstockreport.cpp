@@ -138,7 +138,7 @@ void LowStockReport::buildUi()
     controlLayout->addWidget(spinThreshold);
     controlLayout->addWidget(namedLabel(QStringLiteral("lblUnits"), QStringLiteral("Units"), this));
     controlLayout->addStretch();
-    btnRefresh = namedButton(QStringLiteral("btnRefresh"), QStringLiteral("\u26A0 Scan Stock"), this,
+    btnRefresh = namedButton(QStringLiteral("btnRefresh"), QStringLiteral("\U0001F6A8 Scan Stock"), this,
                              QSize(140, 36));
     btnRefresh->setStyleSheet(QStringLiteral(
         "background-color: #ef4444; color: white; font-weight: bold; border-radius: 6px; border: none; font-size: 13px;"));

@@ -67,7 +67,7 @@ void SalesmanPerformance::buildUi()
     mainLayout->setContentsMargins(30, 25, 30, 30);
 
     mainLayout->addWidget(namedLabel(QStringLiteral("lblTitle"),
-                                     tr("\u2659 Sales Executive Performance & Commission Auditor"), this,
+                                     tr("\U0001F465 Sales Executive Performance & Commission Auditor"), this,
                                      QStringLiteral("font-size: 20px; font-weight: 900; color: #0f172a;")));
 
     auto *summaryRow = new QHBoxLayout;
@@ -114,7 +114,7 @@ void SalesmanPerformance::buildUi()
                         tr("August"), tr("September"), tr("October"), tr("November"), tr("December")});
     controlLayout->addWidget(cmbMonth);
     controlLayout->addStretch();
-    btnCalculate = namedButton(QStringLiteral("btnCalculate"), tr("\u25A6 Audit Performance"), this,
+    btnCalculate = namedButton(QStringLiteral("btnCalculate"), tr("\U0001F4CA Audit Performance"), this,
                                QSize(150, 36));
     btnCalculate->setStyleSheet(QStringLiteral(
         "background-color: #1e293b; color: white; font-weight: bold; border-radius: 6px; border: none; font-size: 13px;"));

@@ -1,6 +1,7 @@
 #include "backuprestore.h"
 
 #include "app/databasefiles.h"
+#include "core/elidedlabel.h"
 #include "core/pagewidgets.h"
 #include "core/prompts.h"
 
@@ -115,8 +116,9 @@ void BackupRestore::buildForm()
     statusText->addWidget(m_statusText);
     statusLayout->addLayout(statusText);
     statusLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_dbPathLabel
-        = namedLabel(QStringLiteral("dbPathLabel"), tr("Active database: orviq_core.db"), status);
+    // A long path gives up its middle rather than widen the card.
+    m_dbPathLabel = new ElidedLabel(tr("Active database: orviq_core.db"), status);
+    m_dbPathLabel->setObjectName(QStringLiteral("dbPathLabel"));
     m_dbPathLabel->setMinimumSize(420, 36);
     m_dbPathLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     statusLayout->addWidget(m_dbPathLabel);

@@ -118,7 +118,7 @@ void CompanyProfile::buildForm()
     auto *headerLayout = new QHBoxLayout(header);
     headerLayout->setObjectName(QStringLiteral("headerLayout"));
     headerLayout->setContentsMargins(20, 18, 20, 18);
-    auto *icon = namedLabel(QStringLiteral("lblHeaderIcon"), QStringLiteral("\u2302"), header);
+    auto *icon = namedLabel(QStringLiteral("lblHeaderIcon"), QStringLiteral("\U0001F3E2"), header);
     icon->setFixedSize(45, 45);
     icon->setAlignment(Qt::AlignCenter);
     headerLayout->addWidget(icon);

@@ -1,11 +1,11 @@
 #include "balancesheet.h"
 
 #include "books/money.h"
+#include "core/cardgrid.h"
 #include "core/pagewidgets.h"
 #include "finance/statementlook.h"
 #include "finance/financialstatements.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -43,7 +43,7 @@ const QString kErrorStyle = QStringLiteral(
     "background:#fef2f2;color:#b91c1c;border:1px solid #fecaca;border-radius:9px;padding:5px 10px;"
     "font-size:11px;font-weight:700;");
 
-QLabel *metricCard(QGridLayout *grid, int row, int column, const QString &card, const QString &titleName,
+QLabel *metricCard(CardGridLayout *grid, const QString &card, const QString &titleName,
                    const QString &title, const QString &valueName, QWidget *parent)
 {
     QFrame *frame = namedCard(card, parent);
@@ -54,7 +54,7 @@ QLabel *metricCard(QGridLayout *grid, int row, int column, const QString &card, 
     QLabel *value = namedLabel(valueName, QStringLiteral("\u20B9 0.00"), frame);
     value->setProperty("cardValue", true);
     layout->addWidget(value);
-    grid->addWidget(frame, row, column);
+    grid->addWidget(frame);
     return value;
 }
 
@@ -125,29 +125,30 @@ void BalanceSheet::buildUi()
     infoRow->addWidget(m_status);
     page.layout->addWidget(info);
 
-    auto *metrics = new QGridLayout;
+    // Two rows of four, wrapping to more rows when amounts run to hundreds of
+    // crores rather than widening the page.
+    auto *metrics = new CardGridLayout;
     metrics->setObjectName(QStringLiteral("metricsGrid"));
     metrics->setSpacing(14);
-    m_cash = metricCard(metrics, 0, 0, QStringLiteral("metricCardCash"), QStringLiteral("cardTitleCash"),
+    metrics->setMaximumColumns(4);
+    m_cash = metricCard(metrics, QStringLiteral("metricCardCash"), QStringLiteral("cardTitleCash"),
                         QStringLiteral("CASH & BANK"), QStringLiteral("cashValue"), content);
-    m_stock = metricCard(metrics, 0, 1, QStringLiteral("metricCardStock"), QStringLiteral("cardTitleStock"),
+    m_stock = metricCard(metrics, QStringLiteral("metricCardStock"), QStringLiteral("cardTitleStock"),
                          QStringLiteral("STOCK VALUE"), QStringLiteral("stockValue"), content);
-    m_debtors = metricCard(metrics, 0, 2, QStringLiteral("metricCardDebtors"), QStringLiteral("cardTitleDebtors"),
+    m_debtors = metricCard(metrics, QStringLiteral("metricCardDebtors"), QStringLiteral("cardTitleDebtors"),
                            QStringLiteral("SUNDRY DEBTORS"), QStringLiteral("debtorsValue"), content);
-    m_creditors = metricCard(metrics, 0, 3, QStringLiteral("metricCardCreditors"),
+    m_creditors = metricCard(metrics, QStringLiteral("metricCardCreditors"),
                              QStringLiteral("cardTitleCreditors"), QStringLiteral("SUNDRY CREDITORS"),
                              QStringLiteral("creditorsValue"), content);
-    m_salary = metricCard(metrics, 1, 0, QStringLiteral("metricCardSalary"), QStringLiteral("cardTitleSalary"),
+    m_salary = metricCard(metrics, QStringLiteral("metricCardSalary"), QStringLiteral("cardTitleSalary"),
                           QStringLiteral("OUTSTANDING SALARY"), QStringLiteral("salaryValue"), content);
-    m_profit = metricCard(metrics, 1, 1, QStringLiteral("metricCardProfit"), QStringLiteral("cardTitleProfit"),
+    m_profit = metricCard(metrics, QStringLiteral("metricCardProfit"), QStringLiteral("cardTitleProfit"),
                           QStringLiteral("NET PROFIT / LOSS"), QStringLiteral("profitValue"), content);
-    m_assets = metricCard(metrics, 1, 2, QStringLiteral("metricCardAssets"), QStringLiteral("cardTitleAssets"),
+    m_assets = metricCard(metrics, QStringLiteral("metricCardAssets"), QStringLiteral("cardTitleAssets"),
                           QStringLiteral("TOTAL ASSETS"), QStringLiteral("assetsValue"), content);
-    m_liabilities = metricCard(metrics, 1, 3, QStringLiteral("metricCardLiabilities"),
+    m_liabilities = metricCard(metrics, QStringLiteral("metricCardLiabilities"),
                                QStringLiteral("cardTitleLiabilities"), QStringLiteral("LIABILITIES & EQUITY"),
                                QStringLiteral("liabilitiesValue"), content);
-    for (int c = 0; c < 4; ++c)
-        metrics->setColumnStretch(c, 1);
     page.layout->addLayout(metrics);
 
     auto *tables = new QHBoxLayout;

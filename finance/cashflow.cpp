@@ -1,6 +1,7 @@
 #include "cashflow.h"
 
 #include "books/money.h"
+#include "core/cardgrid.h"
 #include "core/pagewidgets.h"
 #include "finance/statementlook.h"
 #include "finance/cashflowmodel.h"
@@ -8,7 +9,6 @@
 #include "finance/financialstatements.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -126,10 +126,12 @@ void CashFlow::buildUi()
     filterRow->addWidget(m_ledgerStatus);
     page.layout->addWidget(filter);
 
-    auto *summary = new QGridLayout;
+    // Amounts in hundreds of crores wrap the cards to two rows rather than
+    // widen the page.
+    auto *summary = new CardGridLayout;
     summary->setObjectName(QStringLiteral("summaryGrid"));
     summary->setSpacing(14);
-    const auto card = [&](int column, const char *name, const char *title, QLabel *value, QLabel *note) {
+    const auto card = [&](const char *name, const char *title, QLabel *value, QLabel *note) {
         QFrame *frame = namedCard(QString::fromLatin1(name), content);
         QVBoxLayout *layout = cardLayout(frame, QString::fromLatin1(name) + QStringLiteral("Layout"),
                                          QMargins(16, 12, 16, 12));
@@ -138,8 +140,7 @@ void CashFlow::buildUi()
         layout->addWidget(value);
         note->setParent(frame);
         layout->addWidget(note);
-        summary->addWidget(frame, 0, column);
-        summary->setColumnStretch(column, 1);
+        summary->addWidget(frame);
     };
     m_cashBalance = cardValue(QStringLiteral("lblCashBalance"), kZero, content);
     m_cashPaid = namedLabel(QStringLiteral("lblCashPaid"), QStringLiteral("Outflow: ") + kZero, content);
@@ -148,23 +149,28 @@ void CashFlow::buildUi()
     m_netBalance = cardValue(QStringLiteral("lblNetBalance"), kZero, content);
     m_netStatus = namedLabel(QStringLiteral("lblNetStatus"), QStringLiteral("Cash + Bank / UPI"), content);
     m_outflowBalance = cardValue(QStringLiteral("lblOutflowBalance"), kZero, content);
-    card(0, "cashCard", "CASH BALANCE", m_cashBalance, m_cashPaid);
-    card(1, "bankCard", "BANK / UPI BALANCE", m_bankBalance, m_bankPaid);
-    card(2, "liquidityCard", "TOTAL LIQUIDITY", m_netBalance, m_netStatus);
-    card(3, "outflowCard", "TOTAL OUTFLOW", m_outflowBalance,
+    card("cashCard", "CASH BALANCE", m_cashBalance, m_cashPaid);
+    card("bankCard", "BANK / UPI BALANCE", m_bankBalance, m_bankPaid);
+    card("liquidityCard", "TOTAL LIQUIDITY", m_netBalance, m_netStatus);
+    card("outflowCard", "TOTAL OUTFLOW", m_outflowBalance,
          namedLabel(QStringLiteral("outflowCardHint"), QStringLiteral("Purchases \u2022 Expenses \u2022 Salary"), content));
     page.layout->addLayout(summary);
 
     QFrame *overview = namedCard(QStringLiteral("overviewCard"), content);
-    auto *overviewRow = new QHBoxLayout(overview);
+    // The four blocks wrap as the cards above do.
+    auto *overviewRow = new CardGridLayout(overview);
     overviewRow->setContentsMargins(20, 14, 20, 14);
     overviewRow->setSpacing(18);
     const auto block = [&](const char *title, QWidget *value, QWidget *below) {
-        auto *column = new QVBoxLayout;
-        column->addWidget(cardTitle(QString::fromUtf8(title), overview));
+        auto *holder = new QWidget(overview);
+        auto *column = new QVBoxLayout(holder);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(cardTitle(QString::fromUtf8(title), holder));
+        value->setParent(holder);
         column->addWidget(value);
+        below->setParent(holder);
         column->addWidget(below);
-        overviewRow->addLayout(column, 1);
+        overviewRow->addWidget(holder);
     };
     const auto bar = [&](const char *name) {
         auto *progress = new QProgressBar(overview);

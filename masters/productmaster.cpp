@@ -166,7 +166,7 @@ void ProductMaster::buildUi()
     auto *searchLayout = new QHBoxLayout(searchCard);
     searchLayout->setObjectName(QStringLiteral("searchLayout"));
     searchLayout->setContentsMargins(14, 12, 14, 12);
-    auto *searchIcon = new QLabel(QStringLiteral("\u2315"), searchCard);
+    auto *searchIcon = new QLabel(QStringLiteral("\U0001F50E"), searchCard);
     searchIcon->setObjectName(QStringLiteral("searchIcon"));
     searchIcon->setMinimumSize(30, 30);
     searchIcon->setAlignment(Qt::AlignCenter);

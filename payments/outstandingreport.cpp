@@ -6,6 +6,7 @@
 #include "core/pagewidgets.h"
 #include "core/sortedrowsmodel.h"
 #include "core/statuschip.h"
+#include "core/wrappedheader.h"
 #include "masters/partylist.h"
 #include "payments/duesreportlook.h"
 #include "payments/outstandingdues.h"
@@ -270,6 +271,9 @@ void OutstandingReport::setupTable()
     m_suppliers = new OutstandingRowsModel(DuesSide::Suppliers, {QStringLiteral("Supplier ID"), QStringLiteral("Supplier / Vendor Name"),
                                             QStringLiteral("Contact Details"), QStringLiteral("Payable Balance (₹)")},
                                            this);
+    // Captions on two lines, so the amounts stay in a half-width table.
+    WrappedHeader::install(ui->tableCustomers);
+    WrappedHeader::install(ui->tableSuppliers);
     ui->tableCustomers->setModel(m_customers);
     ui->tableSuppliers->setModel(m_suppliers);
     setupDuesView(ui->tableCustomers, 1);

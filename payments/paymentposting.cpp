@@ -67,8 +67,7 @@ double cardFigure(const char *sql, int id, bool *ok = nullptr)
 // A party's list entry from a row of the statements above.
 PaymentParty partyEntry(bool supplier, const QSqlQuery &row)
 {
-    // Marks that the fonts on a shop's computer draw (DejaVu has them).
-    const QString icon = supplier ? QStringLiteral("⌂ ") : QStringLiteral("♙ ");
+    const QString icon = supplier ? QStringLiteral("\U0001F3E2 ") : QStringLiteral("\U0001F464 ");
     PaymentParty p;
     p.id = row.value(0).toInt();
     p.name = row.value(1).toString().trimmed();
@@ -140,7 +139,7 @@ QList<PaymentParty> loadPaymentParties(PaymentType type)
         for (const QString &head : officeExpenseHeads()) {
             PaymentParty p;
             p.name = head;
-            p.text = QStringLiteral("▤ ") + head;
+            p.text = QStringLiteral("\U0001F4C2 ") + head;
             parties << p;
         }
         return parties;

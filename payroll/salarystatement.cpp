@@ -428,7 +428,7 @@ void SalaryStatement::buildUi()
     btnClear = new QPushButton(QStringLiteral("Clear"), process);
     btnClear->setObjectName(QStringLiteral("btnClear"));
     btnClear->setMinimumHeight(40);
-    btnProcessSalary = new QPushButton(QStringLiteral("\u2713  Process & Lock Salary"), process);
+    btnProcessSalary = new QPushButton(QStringLiteral("\u2713  Process && Lock Salary"), process);
     btnProcessSalary->setObjectName(QStringLiteral("btnProcessSalary"));
     btnProcessSalary->setMinimumHeight(42);
     btnProcessSalary->setMinimumWidth(210);
@@ -634,7 +634,7 @@ void SalaryStatement::onStaffSelectionChanged()
         const QString designation = staff.designation.isEmpty()
                                         ? QString()
                                         : QStringLiteral(" \u2022 ") + staff.designation;
-        statusLabel->setText(QStringLiteral("\u2714 Locked \u2022 %1 \u2022 %2 %3%4")
+        statusLabel->setText(QStringLiteral("\U0001F512 Locked \u2022 %1 \u2022 %2 %3%4")
                                  .arg(name, month, year, designation));
         return;
     }

@@ -133,7 +133,7 @@ StaffAttendance::StaffAttendance(QWidget *parent)
             connect(button, &QPushButton::clicked, this, &StaffAttendance::loadNextDay);
         else if (text == QStringLiteral("\u21BB Reload"))
             connect(button, &QPushButton::clicked, this, &StaffAttendance::loadAttendanceSheet);
-        else if (text == QStringLiteral("+ Manual Entry"))
+        else if (text == QStringLiteral("\uFF0B Manual Entry"))
             connect(button, &QPushButton::clicked, this,
                     &StaffAttendance::openManualAttendanceDialog);
         else if (text == QStringLiteral("\u2713 Save Attendance"))
@@ -246,7 +246,7 @@ void StaffAttendance::buildUi()
     actionRow->setSpacing(7);
     actionRow->addWidget(pageButton(QStringLiteral("btnSecondary"), QStringLiteral("\u21BB Reload")), 1);
     actionRow->addWidget(pageButton(QStringLiteral("btnManual"),
-                                    QStringLiteral("+ Manual Entry")), 1);
+                                    QStringLiteral("\uFF0B Manual Entry")), 1);
     actionRow->addWidget(pageButton(QStringLiteral("btnPrimary"),
                                     QStringLiteral("\u2713 Save Attendance")), 1);
     controlLayout->addLayout(actionRow);

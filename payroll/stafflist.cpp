@@ -286,7 +286,7 @@ void StaffList::loadStaffData()
         photo->setAlignment(Qt::AlignCenter);
         // Styled by the page's sheet: a sheet of its own per cell is slow.
         photo->setObjectName(QStringLiteral("photoCell"));
-        photo->setText(QStringLiteral("\u2659"));
+        photo->setText(QStringLiteral("\U0001F464"));
         m_table->setCellWidget(r, 1, photo);
 
         QTableWidgetItem *name = textItem(row.name, Qt::AlignLeft | Qt::AlignVCenter);

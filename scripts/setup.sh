@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libgl-dev cmake make g++ fonts-dejavu-core poppler-utils)
+packages=(qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libgl-dev cmake make g++ fonts-dejavu-core fonts-noto-color-emoji fonts-droid-fallback poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -25,7 +25,7 @@ cmake --build build -j "$jobs"
 
 case "${1:-run}" in
 run)
-    exec ./build/orviq
+    exec scripts/run.sh
     ;;
 test)
     cd build

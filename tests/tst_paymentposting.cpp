@@ -228,7 +228,7 @@ void PaymentPostingTest::postingWritesTheAgreedRows()
                 out << p.w<QComboBox>("cmbPartyOrExpense")->itemText(i);
             return out;
         }();
-        const QString icon = type == 0 ? "⌂ " : "♙ ";
+        const QString icon = type == 0 ? "🏢 " : "👤 ";
         const QString suffix = type == 0 ? " (Payable: ₹ %1)" : " (Due: ₹ %1)";
         QVERIFY2(entries.contains(balanceAfter > 0 ? icon + party + suffix.arg(balanceAfter, 0, 'f', 2)
                                                    : icon + party),
@@ -429,14 +429,14 @@ void PaymentPostingTest::wholeDueInPaiseSettlesToZero()
     PaymentPage p;
     p.show();
     QVERIFY(p.pick(1, "Asha"));
-    QCOMPARE(p.w<QComboBox>("cmbPartyOrExpense")->currentText(), QString("♙ Asha (Due: ₹ 0.80)"));
+    QCOMPARE(p.w<QComboBox>("cmbPartyOrExpense")->currentText(), QString("👤 Asha (Due: ₹ 0.80)"));
     QCOMPARE(p.card("lblOutstandingBal"), QString("₹ 0.80"));
     p.enter("0.80");
     p.save();
     QCOMPARE(m_prompts->last().kind, Prompts::Kind::Information);
     // Exactly 0 as stored: a comparison of doubles would let a crumb of a paisa pass.
     QCOMPARE(m_db->scalar("SELECT opening_balance = 0 FROM customers").toInt(), 1);
-    QCOMPARE(p.w<QComboBox>("cmbPartyOrExpense")->currentText(), QString("♙ Asha"));
+    QCOMPARE(p.w<QComboBox>("cmbPartyOrExpense")->currentText(), QString("👤 Asha"));
     QCOMPARE(p.card("lblOutstandingBal"), QString("₹ 0.00 • Settled"));
     QCOMPARE(p.card("lblTotalPaidHistory"), QString("Total Sales: ₹ 0.80  |  Received: ₹ 0.80"));
 }

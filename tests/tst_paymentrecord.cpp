@@ -82,15 +82,15 @@ void PaymentRecordTest::balanceCard_data()
     QTest::addColumn<QString>("colour");
     QTest::addColumn<QString>("history");
 
-    QTest::newRow("supplier in advance") << 0 << -75.5 << "⌂ Mehta" << "ADVANCE GIVEN" << "₹ 75.50" << "#168a72"
+    QTest::newRow("supplier in advance") << 0 << -75.5 << "🏢 Mehta" << "ADVANCE GIVEN" << "₹ 75.50" << "#168a72"
                                          << "Billed: ₹ 300.00  |  Paid: ₹ 120.00";
-    QTest::newRow("supplier owed") << 0 << 1200.0 << "⌂ Mehta (Payable: ₹ 1200.00)" << "AMOUNT PAYABLE"
+    QTest::newRow("supplier owed") << 0 << 1200.0 << "🏢 Mehta (Payable: ₹ 1200.00)" << "AMOUNT PAYABLE"
                                    << "₹ 1200.00" << "#dc4b4b" << "Billed: ₹ 300.00  |  Paid: ₹ 120.00";
-    QTest::newRow("customer settled") << 1 << 0.0 << "♙ Asha" << "ACCOUNT STATUS" << "₹ 0.00 • Settled"
+    QTest::newRow("customer settled") << 1 << 0.0 << "👤 Asha" << "ACCOUNT STATUS" << "₹ 0.00 • Settled"
                                       << "#1769e0" << "Total Sales: ₹ 450.25  |  Received: ₹ 60.00";
-    QTest::newRow("customer owes") << 1 << 2150.25 << "♙ Asha (Due: ₹ 2150.25)" << "PARTY OUTSTANDING / DUE"
+    QTest::newRow("customer owes") << 1 << 2150.25 << "👤 Asha (Due: ₹ 2150.25)" << "PARTY OUTSTANDING / DUE"
                                    << "₹ 2150.25" << "#dc4b4b" << "Total Sales: ₹ 450.25  |  Received: ₹ 60.00";
-    QTest::newRow("customer paid ahead") << 1 << -10.0 << "♙ Asha" << "ADVANCE / EXCESS PAID" << "₹ 10.00"
+    QTest::newRow("customer paid ahead") << 1 << -10.0 << "👤 Asha" << "ADVANCE / EXCESS PAID" << "₹ 10.00"
                                          << "#168a72" << "Total Sales: ₹ 450.25  |  Received: ₹ 60.00";
 }
 
@@ -149,9 +149,9 @@ void PaymentRecordTest::listsAndExpenseHeads()
     QStringList heads;
     for (int i = 0; i < parties->count(); ++i)
         heads << parties->itemText(i);
-    QCOMPARE(heads, QStringList({"▤ Office Rent", "▤ Electricity Bill", "▤ Internet & Telecom",
-                                 "▤ Office Tea & Refreshment", "▤ Stationery & Logistics",
-                                 "▤ Miscellaneous Expenses"}));
+    QCOMPARE(heads, QStringList({"📂 Office Rent", "📂 Electricity Bill", "📂 Internet & Telecom",
+                                 "📂 Office Tea & Refreshment", "📂 Stationery & Logistics",
+                                 "📂 Miscellaneous Expenses"}));
     parties->setCurrentIndex(3);
     QCOMPARE(p.card("lblTitleOut"), QString("EXPENSE ACCOUNT"));
     QCOMPARE(p.card("lblOutstandingBal"), QString("Office Expense"));
@@ -162,8 +162,8 @@ void PaymentRecordTest::listsAndExpenseHeads()
     addPaymentCustomer(*m_db, "Alpha ", 12.5);
     p.w<QComboBox>("cmbPaymentType")->setCurrentIndex(1);
     QCOMPARE(parties->count(), 2);
-    QCOMPARE(parties->itemText(0), QString("♙ Alpha (Due: ₹ 12.50)"));
-    QCOMPARE(parties->itemText(1), QString("♙ Beta"));
+    QCOMPARE(parties->itemText(0), QString("👤 Alpha (Due: ₹ 12.50)"));
+    QCOMPARE(parties->itemText(1), QString("👤 Beta"));
     QCOMPARE(p.card("lblTitleOut"), QString("PARTY OUTSTANDING / DUE"));
 }
 
@@ -194,11 +194,11 @@ void PaymentRecordTest::listAfterPostingAsReadAnew_data()
     QTest::addColumn<QString>("party");
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("posted");
-    QTest::newRow("supplier, part of the due") << 0 << "Mehta" << "100" << "⌂ Mehta (Payable: ₹ 400.00)";
-    QTest::newRow("supplier, whole due") << 0 << "Zeta Mills" << "0.75" << "⌂ Zeta Mills";
-    QTest::newRow("customer, part of the due") << 1 << "Ravi" << "12.25" << "♙ Ravi (Due: ₹ 7.75)";
-    QTest::newRow("customer, whole due") << 1 << "Asha" << "300" << "♙ Asha";
-    QTest::newRow("office expense") << 2 << "Internet" << "999" << "▤ Internet & Telecom";
+    QTest::newRow("supplier, part of the due") << 0 << "Mehta" << "100" << "🏢 Mehta (Payable: ₹ 400.00)";
+    QTest::newRow("supplier, whole due") << 0 << "Zeta Mills" << "0.75" << "🏢 Zeta Mills";
+    QTest::newRow("customer, part of the due") << 1 << "Ravi" << "12.25" << "👤 Ravi (Due: ₹ 7.75)";
+    QTest::newRow("customer, whole due") << 1 << "Asha" << "300" << "👤 Asha";
+    QTest::newRow("office expense") << 2 << "Internet" << "999" << "📂 Internet & Telecom";
 }
 
 void PaymentRecordTest::listAfterPostingAsReadAnew()

@@ -323,7 +323,7 @@ void TestSalaryStatement::releaseLocksTheMonthAsShown()
     QCOMPARE(text(&page, "lblAttendanceCounts"),
              QStringLiteral("20 present \u2022 1 absent \u2022 0 half-day \u2022 0 paid leave \u2022 saved payroll snapshot"));
     QCOMPARE(text(&page, "statusLabel"),
-             QStringLiteral("\u2714 Locked \u2022 Ravi \u2022 April 2026 \u2022 Clerk"));
+             QStringLiteral("\U0001F512 Locked \u2022 Ravi \u2022 April 2026 \u2022 Clerk"));
 
     // Another month is live again; the locked one comes back read-only.
     choosePeriod(&page, 5, 2026);

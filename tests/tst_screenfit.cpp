@@ -5,13 +5,16 @@
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "core/clock.h"
+#include "core/schema.h"
 #include "masters/customerpage.h"
+#include "payments/outstandingreport.h"
 #include "support/testsupport.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFontDatabase>
 #include <QHash>
 #include <QHeaderView>
@@ -30,6 +33,7 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -48,8 +52,44 @@ constexpr int kNameLength = 50;
 // Amounts in crores.
 constexpr double kSaleTotal = 123456789.55;
 constexpr double kBillTotal = 98765432.10;
+// An amount as wide as any under a thousand crores (₹ 9,99,99,99,999.99:
+// the digits are of one width), small enough that the book's totals stay
+// under a thousand crores too.
+constexpr double kLargestAmount = 1999999999.99;
+constexpr double kLargeCashSale = kLargestAmount;
 
 const QDate kToday(2026, 3, 20);
+
+// The books in a folder as deep as a user's documents, so the backup page
+// names a long path.
+const QString kBooksFolder = QStringLiteral(
+    "Users/Chandrasekhar Venkataramanan/Documents/Orvi-Q Business Books/Financial Year 2025-26/"
+    "Sri Lakshmi Narasimha Traders and Commission Agent");
+
+class DeepBooks
+{
+public:
+    DeepBooks()
+    {
+        const QString folder = m_dir.filePath(kBooksFolder);
+        QDir().mkpath(folder);
+        QString failure;
+        if (!openDefaultDatabase(QDir(folder).filePath(QStringLiteral("orviq_core.db")), &failure))
+            qWarning() << "DeepBooks:" << failure;
+        createCoreTables(appDatabase());
+        createCoreIndexes(appDatabase());
+    }
+
+    ~DeepBooks()
+    {
+        const QString name = QLatin1String(QSqlDatabase::defaultConnection);
+        QSqlDatabase::database(name, false).close();
+        QSqlDatabase::removeDatabase(name);
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
 
 // Writes the columns that the table has; a column a page does not create is
 // left out, so the book follows the pages' own tables.
@@ -161,6 +201,20 @@ void fillBook()
                        {"per_day_salary", 44091.68}, {"gross_salary", 1234567.0}, {"staff_name", kStaffName},
                        {"designation", "Senior Accounts Executive"}});
     }
+    // A party of four-digit id owing the widest amount, and a cash sale of it.
+    insertRow("customers", {{"id", 9999}, {"name", kCustomerName}, {"customer_type", "B2B"},
+                            {"phone", "9437099999"}, {"gstin", "21CCCCC0009C1Z5"}, {"state", "Odisha"},
+                            {"address", "Lane 12, Ward 30, Cuttack"}, {"opening_balance", kLargestAmount}});
+    insertRow("suppliers", {{"id", 9999}, {"name", kSupplierName}, {"phone", "9861099999"},
+                            {"gstin", "21BBBBB0009B1Z5"}, {"email", "supplier9@example.in"},
+                            {"opening_bal", kLargestAmount}, {"address", "Godown 7, Odisha"}});
+    insertRow("sales_ledgers", {{"invoice_no", "INV-2025-00009"}, {"customer_id", 9999},
+                                {"total_amount", kLargeCashSale}, {"date", isoDay(1)}, {"payment_method", "Cash"}});
+    insertRow("invoice_items_history",
+              {{"invoice_no", "INV-2025-00009"}, {"product_name", kProductName.left(49) + "0"},
+               {"category", "Rice & Grains"}, {"hsn", "1006"}, {"qty", 1}, {"rate", kLargeCashSale},
+               {"total_amount", kLargeCashSale}, {"taxable_amount", kLargeCashSale}, {"gst_amount", 0.0},
+               {"gst_rate", 0.0}, {"tax_type", "Inclusive"}});
 }
 
 struct PageWidget
@@ -531,9 +585,10 @@ private slots:
     void cleanupTestCase();
     void everyPageFits_data();
     void everyPageFits();
+    void outstandingAmountsShowWhole();
 
 private:
-    TestDatabase *m_db = nullptr;
+    DeepBooks *m_db = nullptr;
     ScriptedPrompts *m_prompts = nullptr;
     MainWindow *m_window = nullptr;
 };
@@ -542,7 +597,7 @@ void ScreenFitTest::initTestCase()
 {
     substituteFonts();
     Clock::setNow(QDateTime(kToday, QTime(11, 30)));
-    m_db = new TestDatabase;
+    m_db = new DeepBooks;
     m_prompts = new ScriptedPrompts;
     // The pages create their tables as they are built and first shown; the
     // book is written into them and read by a window built afresh, as on the
@@ -628,6 +683,36 @@ void ScreenFitTest::everyPageFits()
     QCOMPARE(visited.size(), stack->count());
     if (!faults.isEmpty())
         QFAIL(qPrintable(QStringLiteral("%1 faults:\n").arg(faults.size()) + faults.join('\n')));
+}
+
+// Both dues lists of the outstanding report show their amounts, a party of
+// four-digit id owing the widest amount included, without being scrolled
+// sideways on the laptop screen.
+void ScreenFitTest::outstandingAmountsShowWhole()
+{
+    m_window->resize(QSize(1366, 728));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    auto *stack = m_window->findChild<QStackedWidget *>();
+    auto *page = m_window->findChild<OutstandingReport *>();
+    QVERIFY(stack);
+    QVERIFY(page);
+    stack->setCurrentWidget(page);
+    for (int round = 0; round < 5; ++round)
+        QApplication::processEvents();
+    for (const char *name : {"tableCustomers", "tableSuppliers"}) {
+        auto *table = page->findChild<QTableView *>(QLatin1String(name));
+        QVERIFY2(table, name);
+        QVERIFY2(table->model()->rowCount() > 0, name);
+        QCOMPARE(table->horizontalScrollBar()->value(), 0);
+        const int due = table->model()->columnCount() - 1;
+        const int end = table->columnViewportPosition(due) + table->columnWidth(due);
+        QVERIFY2(end <= table->viewport()->width(),
+                 qPrintable(QStringLiteral("%1: the amounts end at %2 px in a %3 px view")
+                                .arg(QLatin1String(name))
+                                .arg(end)
+                                .arg(table->viewport()->width())));
+    }
 }
 
 QTEST_MAIN(ScreenFitTest)

@@ -594,7 +594,7 @@ void StaffAttendanceTest::manualEntryMovesToItsDay()
         d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Save)->click();
         return d->result();
     };
-    button(&page, QStringLiteral("+ Manual Entry"))->click();
+    button(&page, QStringLiteral("\uFF0B Manual Entry"))->click();
     QCOMPARE(offered, QStringList({"2  \u2022  anand", "3  \u2022  Bharat  \u2022  Peon",
                                    "1  \u2022  Chitra  \u2022  Clerk"}));
     QCOMPARE(storedDay(db, QStringLiteral("2025-06-03")), QVariantList({"3:Absent"}));
@@ -618,7 +618,7 @@ void StaffAttendanceTest::manualEntryCancelKeepsEverything()
         d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
         return d->result();
     };
-    button(&page, QStringLiteral("+ Manual Entry"))->click();
+    button(&page, QStringLiteral("\uFF0B Manual Entry"))->click();
     QCOMPARE(prompts.count(Prompts::Kind::Dialog), 1);
     QCOMPARE(db.count(QStringLiteral("staff_attendance")), 0);
     QCOMPARE(picker(&page)->date(), kToday);
@@ -632,7 +632,7 @@ void StaffAttendanceTest::manualEntryWithoutActiveStaff()
     StaffAttendance page;
     page.show();
     QCOMPARE(counters(&page), QStringList({"0", "0", "0", "0", "0", "0.0%"}));
-    button(&page, QStringLiteral("+ Manual Entry"))->click();
+    button(&page, QStringLiteral("\uFF0B Manual Entry"))->click();
     QCOMPARE(prompts.count(Prompts::Kind::Dialog), 0);
     QCOMPARE(prompts.last().kind, Prompts::Kind::Warning);
     QCOMPARE(prompts.last().title, QStringLiteral("No Staff"));

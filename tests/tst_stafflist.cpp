@@ -111,7 +111,7 @@ void StaffListTest::cardsAndList()
     QCOMPARE(t->item(bela, 5)->text(), QStringLiteral("21500.75"));
     QCOMPARE(t->item(bela, 6)->foreground().color(), QColor(0x17, 0x72, 0x45));
     QCOMPARE(t->item(0, 6)->foreground().color(), QColor(0xc2, 0x41, 0x0c));
-    QCOMPARE(qobject_cast<QLabel *>(t->cellWidget(bela, 1))->text(), QStringLiteral("\u2659"));
+    QCOMPARE(qobject_cast<QLabel *>(t->cellWidget(bela, 1))->text(), QStringLiteral("\U0001F464"));
     QCOMPARE(prompts.seen.size(), 0);
 }
 

@@ -172,13 +172,19 @@ void BookUpkeep::prepare()
                      .arg(error, megabytes(needed)));
         }
     }
-    if (!m_earlier.isEmpty())
-        tell(QStringLiteral("Start-up Incomplete"),
-             QStringLiteral("Some of the start-up's steps could not be done:"));
     // What could not be written is not begun on other ways.
     if (prepared) {
         showProgress(QStringLiteral("Preparing the books..."));
-        makeFiguresOfTheirOwnSteps(db);
+        m_earlier += makeFiguresOfTheirOwnSteps(db);
+    }
+    if (!m_earlier.isEmpty()) {
+        const QString steps = m_earlier.join(QLatin1Char('\n'));
+        m_earlier.clear();
+        Prompts::warning(m_window, QStringLiteral("Start-up Incomplete"),
+                         QStringLiteral("Some of the start-up's steps on the books could not be done:\n")
+                             + steps
+                             + QStringLiteral("\n\nThe pages go on reading the books' rows; an entry that needs "
+                                              "what is missing says so when it is saved."));
     }
 
     m_toCheck = KeptFigures::unchecked(db);

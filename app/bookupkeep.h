@@ -23,8 +23,9 @@ public:
     BookUpkeep(QMainWindow *window, const QString &databasePath, QObject *parent = nullptr);
     ~BookUpkeep() override;
 
-    // Steps the start-up left undone before the window (each with its
-    // reason), told with the first message.
+    // Steps the start-up left undone before the window (one line each, with
+    // its reason), told once with the upkeep's own failures: with the first
+    // message the upkeep shows, or in a box of their own.
     void setEarlierFailures(const QStringList &failures) { m_earlier = failures; }
 
     // Begins once the event loop turns.

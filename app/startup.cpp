@@ -11,6 +11,7 @@
 #include "books/coretables.h"
 #include "books/keptregistry.h"
 #include "books/ledgertotals.h"
+#include "core/filewriter.h"
 #include "core/keptfigures.h"
 #include "core/prompts.h"
 #include "customers/customeraccount.h"
@@ -42,10 +43,13 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#ifdef Q_OS_UNIX
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#else
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -95,9 +99,38 @@ QString canonicalDatabasePath(const QString &path)
     return QDir(folder.isEmpty() ? target.absolutePath() : folder).filePath(target.fileName());
 }
 
+QString databaseFileIdentity(const QString &databasePath)
+{
+#ifdef Q_OS_WIN
+    const HANDLE h = CreateFileW(reinterpret_cast<const wchar_t *>(
+                                     QDir::toNativeSeparators(databasePath).utf16()),
+                                 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return QString();
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool ok = GetFileInformationByHandle(h, &info);
+    CloseHandle(h);
+    if (!ok)
+        return QString();
+    const quint64 volume = info.dwVolumeSerialNumber;
+    const quint64 index = (quint64(info.nFileIndexHigh) << 32) | quint64(info.nFileIndexLow);
+#else
+    struct stat info;
+    if (::stat(QFile::encodeName(databasePath).constData(), &info) != 0)
+        return QString();
+    const quint64 volume = quint64(info.st_dev);
+    const quint64 index = quint64(info.st_ino);
+#endif
+    return QStringLiteral("%1-%2").arg(volume, 0, 16).arg(index, 0, 16);
+}
+
 QString databaseLockPath(const QString &databasePath)
 {
-    return canonicalDatabasePath(databasePath) + QStringLiteral(".lock");
+    const QString identity = databaseFileIdentity(databasePath);
+    if (identity.isEmpty())
+        return canonicalDatabasePath(databasePath) + QStringLiteral(".lock");
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("orviq-book-") + identity + QStringLiteral(".lock"));
 }
 
 bool removeOwnerlessLock(const QString &lockPath)
@@ -107,25 +140,53 @@ bool removeOwnerlessLock(const QString &lockPath)
     qint64 pid = 0;
     QString host;
     QString application;
-    if (QLockFile(lockPath).getLockInfo(&pid, &host, &application))
-        return false;
-#ifdef Q_OS_UNIX
-    // A copy that is starting holds the file locked from the moment it
-    // creates it, before it has written its name into it.
+    const bool named = QLockFile(lockPath).getLockInfo(&pid, &host, &application);
+#ifdef Q_OS_WIN
+    // A running copy keeps its lock file open without letting it be
+    // removed; one it does not hold (left, or copied from another book's)
+    // goes.
+    Q_UNUSED(named);
+    return QFile::remove(lockPath);
+#else
+    // A running copy holds its lock file locked for the whole run, from the
+    // moment it creates it; a file nobody holds is no lock, whatever name
+    // it holds (a copy of another book's lock names a living owner).
     const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY);
     if (fd >= 0) {
-        const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        const int result = ::flock(fd, LOCK_EX | LOCK_NB);
+        const int error = errno;
         ::close(fd);
-        if (held)
+        if (result != 0 && error == EWOULDBLOCK)
             return false;
+        if (result == 0)
+            return QFile::remove(lockPath);
     }
+    // Where the file system has no such locks, the name it holds decides.
+    return !named && QFile::remove(lockPath);
 #endif
-    return QFile::remove(lockPath);
 }
 
 namespace {
 
 } // namespace
+
+QStringList removeAbandonedCopies(const QString &databasePath)
+{
+    // Beside the books as they were reached and as they are, and in the
+    // folder the backups are proposed in.
+    QStringList folders{QFileInfo(databasePath).absolutePath(),
+                        QFileInfo(canonicalDatabasePath(databasePath)).absolutePath(), QDir::homePath()};
+    folders.removeDuplicates();
+    QStringList removed;
+    for (const QString &folder : std::as_const(folders)) {
+        for (const QString &name : FileWriter::removeAbandonedTemporaries(folder))
+            removed << QDir(folder).filePath(name);
+    }
+    if (!removed.isEmpty())
+        qInfo().noquote() << QStringLiteral("Start-up: removed what an interrupted copy left: %1")
+                                 .arg(removed.join(QStringLiteral(", ")));
+    return removed;
+}
 
 QString damagedBookText(const QString &path, const QString &problems)
 {
@@ -239,9 +300,14 @@ bool checkOpenedBooks(QSqlDatabase db, const QString &path, bool existingFile, Q
     return true;
 }
 
-void createCoreTables(QSqlDatabase db)
+QStringList createCoreTables(QSqlDatabase db)
 {
-    createAllCoreTables(db);
+    return createAllCoreTables(db);
+}
+
+QStringList prepareCoreTables(QSqlDatabase db)
+{
+    return createAllCoreTables(db) + addAllMissingCoreColumns(db);
 }
 
 bool prepareKeptFigures(QSqlDatabase db, QString *error)
@@ -266,8 +332,18 @@ void createCoreIndexes(QSqlDatabase db)
     makeFiguresOfTheirOwnSteps(db);
 }
 
-void makeFiguresOfTheirOwnSteps(QSqlDatabase db)
+QStringList makeFiguresOfTheirOwnSteps(QSqlDatabase db)
 {
+    QStringList failures;
+    QSqlQuery q(db);
+    const auto index = [&failures, &q](const QString &sql) {
+        if (q.exec(sql))
+            return;
+        qDebug() << "Core index error:" << q.lastError().text();
+        // The index's name follows CREATE INDEX IF NOT EXISTS.
+        const QString name = sql.section(QLatin1Char(' '), 5, 5);
+        failures << QStringLiteral("The index %1 could not be made: %2").arg(name, q.lastError().text());
+    };
     // Lookups by document number, party and date on a book of many years.
     static const char *const kIndexes[] = {
         "CREATE INDEX IF NOT EXISTS idx_sales_ledgers_invoice_no ON sales_ledgers(invoice_no)",
@@ -309,43 +385,35 @@ void makeFiguresOfTheirOwnSteps(QSqlDatabase db)
         "CREATE INDEX IF NOT EXISTS idx_customers_directory "
         "ON customers(name COLLATE NOCASE, id, phone, opening_balance)",
     };
-    QSqlQuery q(db);
-    for (const char *sql : kIndexes) {
-        if (!q.exec(QString::fromLatin1(sql)))
-            qDebug() << "Core index error:" << q.lastError().text();
-    }
+    for (const char *sql : kIndexes)
+        index(QString::fromLatin1(sql));
     indexReceiptsByCustomer(db);
     indexCustomerDirectory(db);
     // The logbook and the released salaries list newest first, a page at a
     // time, from their dates.
     if (tableExists(db, QStringLiteral("business_payments_out"))
-        && columnExists(QStringLiteral("business_payments_out"), QStringLiteral("payment_date"))
-        && !q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_business_payments_out_date "
-                                  "ON business_payments_out(payment_date)")))
-        qDebug() << "Core index error:" << q.lastError().text();
+        && columnExists(QStringLiteral("business_payments_out"), QStringLiteral("payment_date")))
+        index(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_business_payments_out_date "
+                             "ON business_payments_out(payment_date)"));
     if (tableExists(db, QStringLiteral("staff_salary_vouchers"))
-        && columnExists(QStringLiteral("staff_salary_vouchers"), QStringLiteral("processed_date"))
-        && !q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_staff_salary_vouchers_processed_date "
-                                  "ON staff_salary_vouchers(processed_date)")))
-        qDebug() << "Core index error:" << q.lastError().text();
+        && columnExists(QStringLiteral("staff_salary_vouchers"), QStringLiteral("processed_date")))
+        index(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_staff_salary_vouchers_processed_date "
+                             "ON staff_salary_vouchers(processed_date)"));
     if (tableExists(db, QStringLiteral("business_payments_out"))
         && columnExists(QStringLiteral("business_payments_out"), QStringLiteral("payment_mode"))
         && columnExists(QStringLiteral("business_payments_out"), QStringLiteral("category"))
-        && columnExists(QStringLiteral("business_payments_out"), QStringLiteral("amount"))) {
-        if (!q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_business_payments_out_mode_category "
-                                   "ON business_payments_out(payment_mode, category, amount)")))
-            qDebug() << "Core index error:" << q.lastError().text();
-    }
+        && columnExists(QStringLiteral("business_payments_out"), QStringLiteral("amount")))
+        index(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_business_payments_out_mode_category "
+                             "ON business_payments_out(payment_mode, category, amount)"));
     // A customer's sales with their item lines in one join: each sale's lines
     // found and read from this index alone, not from the table's pages.
     if (tableExists(db, QStringLiteral("invoice_items_history"))
         && columnExists(QStringLiteral("invoice_items_history"), QStringLiteral("product_name"))
         && columnExists(QStringLiteral("invoice_items_history"), QStringLiteral("qty"))
         && columnExists(QStringLiteral("invoice_items_history"), QStringLiteral("taxable_amount"))
-        && columnExists(QStringLiteral("invoice_items_history"), QStringLiteral("gst_amount"))
-        && !q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_invoice_items_history_lines ON invoice_items_history"
-                                  "(invoice_no, id, product_name, qty, taxable_amount, gst_amount)")))
-        qDebug() << "Core index error:" << q.lastError().text();
+        && columnExists(QStringLiteral("invoice_items_history"), QStringLiteral("gst_amount")))
+        index(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_invoice_items_history_lines ON invoice_items_history"
+                             "(invoice_no, id, product_name, qty, taxable_amount, gst_amount)"));
     createPurchaseIndexes(db);
     ensureGstPeriodIndexes(db);
     // Built once here on a book of many years and then kept by the file, so
@@ -376,6 +444,7 @@ void makeFiguresOfTheirOwnSteps(QSqlDatabase db)
     ensureDuesIndexes();
     // The attendance history's days, kept once years of them are saved.
     ensureAttendanceDays();
+    return failures;
 }
 
 void substituteFonts()
@@ -399,10 +468,18 @@ int runApplication(QApplication &app, const QString &databasePath)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/new/prefix1/logo.ico")));
 
     // Two copies on one file would draw the same document numbers: the
-    // second one leaves before it touches the database. The lock sits
-    // beside the file itself, whatever link or spelling reaches it.
+    // second one leaves before it touches the database. The lock is named
+    // by the file itself, whatever link, hard link or spelling reaches it,
+    // so the file is made (empty, as SQLite would) before it is named.
+    if (!QFileInfo::exists(databasePath)) {
+        QFile create(databasePath);
+        create.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    }
     const QString lockPath = databaseLockPath(databasePath);
     removeOwnerlessLock(lockPath);
+    // The lock an earlier build kept beside the file, left by a copy that
+    // ended without removing it.
+    removeOwnerlessLock(canonicalDatabasePath(databasePath) + QStringLiteral(".lock"));
     QLockFile lock(lockPath);
     lock.setStaleLockTime(0); // held for the whole run; only a dead holder frees it
     if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError) {
@@ -426,8 +503,13 @@ int runApplication(QApplication &app, const QString &databasePath)
         return -1;
     }
 
+    // What a backup, restore or delete-all killed midway left behind.
+    removeAbandonedCopies(databasePath);
+
     QSqlDatabase db = appDatabase();
-    createCoreTables(db);
+    // The shared tables, and every column the program writes to them that a
+    // book from elsewhere (an earlier build, a restored backup) lacks.
+    const QStringList failures = prepareCoreTables(db);
     KeptFigures::declare(keptRegistry());
     KeptFigures::declareFormerParts(formerKeptParts());
 
@@ -441,7 +523,8 @@ int runApplication(QApplication &app, const QString &databasePath)
     window.showMaximized();
     // Indexes, kept figures and the file's check come after the window, with
     // their progress in its status bar.
-    BookUpkeep upkeep(&window, databasePath);
+    BookUpkeep upkeep(&window, databasePath, &window);
+    upkeep.setEarlierFailures(failures);
     upkeep.start();
     return app.exec();
 }

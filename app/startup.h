@@ -20,12 +20,19 @@ QString databaseFilePath();
 // not created yet).
 QString canonicalDatabasePath(const QString &path);
 
-// The lock file held beside the database file itself while the program runs.
+// The file's device and file number as text ("803-1a2f"), the same through
+// every link, hard link and spelling; empty when there is no such file.
+QString databaseFileIdentity(const QString &databasePath);
+
+// The lock file held while the program runs on the file: in the temporary
+// folder, named by the file's identity; beside the file's own path where it
+// does not exist yet.
 QString databaseLockPath(const QString &databasePath);
 
-// Removes a lock file that names no owner that could still hold it (empty,
-// cut short or unreadable, and not locked by a copy that is starting); true
-// when one was removed. A lock whose owner is gone is freed by QLockFile.
+// Removes a lock file that no running copy holds: left by a copy that ended,
+// cut short, or copied from another book's (naming an owner that holds
+// another file); a copy that is starting holds its file from the moment it
+// creates it. True when one was removed.
 bool removeOwnerlessLock(const QString &lockPath);
 
 // Opens `path` as the default connection and reads its schema once; on
@@ -51,10 +58,19 @@ bool prepareKeptFigures(QSqlDatabase db, QString *error = nullptr);
 // The eight shared tables (their names: coreTableNames() of books/coretables),
 // then the indexes that later joins and filters use and the kept figures, all
 // at once (tests, the bench); the program leaves the second to BookUpkeep.
-void createCoreTables(QSqlDatabase db);
+// Each gives one line per failed step, with its reason.
+QStringList createCoreTables(QSqlDatabase db);
 void createCoreIndexes(QSqlDatabase db);
 // The kept figures still made by steps of their own, not yet declared.
-void makeFiguresOfTheirOwnSteps(QSqlDatabase db);
+QStringList makeFiguresOfTheirOwnSteps(QSqlDatabase db);
+
+// Start-up's step on the shared tables: createCoreTables, then every column
+// the program writes to them that a table lacks.
+QStringList prepareCoreTables(QSqlDatabase db);
+
+// The whole-file writer's temporaries that no running writer holds, beside
+// the books and in the folder of their backups; the paths removed.
+QStringList removeAbandonedCopies(const QString &databasePath);
 
 // The text of the box that names the books damaged, with the restore advice.
 QString damagedBookText(const QString &path, const QString &problems);

@@ -1,13 +1,16 @@
 #ifndef CORETABLES_H
 #define CORETABLES_H
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
 // The eight tables that start-up creates and every subsystem shares. Their
-// CREATE TABLE statements stand here once; a posting that needs one of them
-// on a file where it is missing runs the same statement.
+// columns stand here once, those the pages add later too: the CREATE TABLE
+// statements are made from them, a posting that needs a table on a file where
+// it is missing runs the same statement, and a table that lacks a column the
+// program writes gets it from the same list.
 enum class CoreTable {
     Suppliers,
     Customers,
@@ -33,7 +36,25 @@ QStringList coreTableNames();
 bool createCoreTable(QSqlDatabase db, CoreTable table, QString *driverError = nullptr);
 
 // All eight in start-up order; a failing one is logged under its own text and
-// the others still run.
-void createAllCoreTables(QSqlDatabase db);
+// the others still run. One line per failure, with the driver's reason.
+QStringList createAllCoreTables(QSqlDatabase db);
+
+// A column of a core table that could not be added (empty when the table's
+// columns could not be read), with the driver's text.
+struct CoreColumnFailure
+{
+    QString table;
+    QString column;
+    QString error;
+};
+
+// Adds to the table every declared column it lacks, in the list's order; a
+// column an existing table has beyond the list stays. A missing table is left
+// to its creation.
+QList<CoreColumnFailure> addMissingCoreColumns(QSqlDatabase db, CoreTable table);
+
+// The same for all eight, each failure logged; one line per failure, with
+// the driver's reason.
+QStringList addAllMissingCoreColumns(QSqlDatabase db);
 
 #endif // CORETABLES_H

@@ -117,7 +117,7 @@ QString displayGstin(const QString &gstin)
 bool readWholeQuantity(const QString &text, int *value)
 {
     double amount = 0.0;
-    if (!readAmount(text, &amount) || amount != std::floor(amount))
+    if (!readQuantity(text, &amount) || amount != std::floor(amount))
         return false;
     // "1.001" is no whole number, though it rounds to one.
     if (text.trimmed().toDouble() != amount)
@@ -151,14 +151,18 @@ bool isNetLoss(double net)
     return toPaise(net) < 0;
 }
 
-bool readAmount(const QString &text, double *value, const AmountRules &rules)
+namespace {
+
+// Digits with at most one decimal point and, where allowed, an exponent: no
+// grouping, no blanks inside, no words the C library would also take.
+bool readNumber(const QString &text, double *value, const AmountRules &rules, bool exponent)
 {
-    // Digits with at most one decimal point and an optional exponent: no
-    // grouping, no blanks inside, no words the C library would also take.
     static const QRegularExpression plain(
         QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]{1,3})?$"));
+    static const QRegularExpression plainWithoutExponent(
+        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
     const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty() || !plain.match(trimmed).hasMatch())
+    if (trimmed.isEmpty() || !(exponent ? plain : plainWithoutExponent).match(trimmed).hasMatch())
         return false;
     bool ok = false;
     const double parsed = QLocale::c().toDouble(trimmed, &ok);
@@ -174,4 +178,16 @@ bool readAmount(const QString &text, double *value, const AmountRules &rules)
     if (value)
         *value = amount;
     return true;
+}
+
+} // namespace
+
+bool readAmount(const QString &text, double *value, const AmountRules &rules)
+{
+    return readNumber(text, value, rules, true);
+}
+
+bool readQuantity(const QString &text, double *value, const AmountRules &rules)
+{
+    return readNumber(text, value, rules, false);
 }

@@ -41,7 +41,12 @@ constexpr double kAmountLimit = 1000000000.0;
 // is rounded to paise. False on refusal, leaving *value untouched.
 bool readAmount(const QString &text, double *value, const AmountRules &rules = {});
 
-// A typed count of pieces: read by readAmount (no zero, no negative) and
+// The one reader of every quantity or stock a user types: the rules of
+// readAmount without its exponent form, so "5e3" is refused as "inf" and
+// "1,000" are, never read as 5,000.
+bool readQuantity(const QString &text, double *value, const AmountRules &rules = {});
+
+// A typed count of pieces: read by readQuantity (no zero, no negative) and
 // refused unless it is a whole number.
 bool readWholeQuantity(const QString &text, int *value);
 

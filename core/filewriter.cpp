@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 
@@ -38,10 +40,44 @@ QString reasonOf(const QFileDevice &file, const QString &fallback)
 QString temporaryPathFor(const QString &target)
 {
     const QFileInfo info(target);
-    const QString tag = QString::number(QRandomGenerator::global()->generate64(), 36);
+    const QString tag = QString::number(QRandomGenerator::global()->generate64(), 36)
+                            .rightJustified(13, QLatin1Char('0'));
     return info.absoluteDir().filePath(QLatin1Char('.') + info.fileName() + QLatin1Char('.') + tag
                                        + QStringLiteral(".part"));
 }
+
+// The writer's names and nothing else: a hidden target name, the tag of a
+// 64-bit number in base 36 (at most 13 digits; fewer than 8 only once in
+// millions, and 13 now always), and ".part".
+const QRegularExpression &writerTemporaryName()
+{
+    static const QRegularExpression name(QStringLiteral("^\\..+\\.[0-9a-z]{8,13}\\.part$"));
+    return name;
+}
+
+const QString kLockSuffix = QStringLiteral(".lock");
+
+QString lockPathFor(const QString &temporary)
+{
+    return temporary + kLockSuffix;
+}
+
+// Taken before the temporary file is made and given up once it is renamed
+// or removed; a writer that dies leaves a lock QLockFile finds stale.
+class TemporaryLock
+{
+public:
+    explicit TemporaryLock(const QString &temporary)
+        : m_lock(lockPathFor(temporary))
+    {
+        m_lock.setStaleLockTime(0);
+        // Where no lock can be made the temporary cannot be made either.
+        m_lock.tryLock(0);
+    }
+
+private:
+    QLockFile m_lock;
+};
 
 #ifndef Q_OS_WIN
 // Makes the new name itself durable; a file system that cannot sync a folder
@@ -73,6 +109,7 @@ bool writeWhole(const QString &target, const Reader &read, qint64 expected, QStr
 
     FileWriter::Device &dev = device();
     const QString temporary = temporaryPathFor(target);
+    const TemporaryLock lock(temporary);
     QFile file(temporary);
     bool created = false;
     const auto fail = [&](const QString &why) {
@@ -241,6 +278,36 @@ bool copyFile(const QString &source, const QString &target, QString *error, cons
         return n;
     };
     return writeWhole(target, read, in.size(), error, check);
+}
+
+QStringList removeAbandonedTemporaries(const QString &folder)
+{
+    QStringList removed;
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return removed;
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString &name : names) {
+        const bool isLock = name.endsWith(kLockSuffix);
+        const QString temporaryName = isLock ? name.chopped(kLockSuffix.size()) : name;
+        if (!writerTemporaryName().match(temporaryName).hasMatch())
+            continue;
+        const QString temporary = dir.filePath(temporaryName);
+        // Its lock goes with the temporary; one left alone is tried here.
+        if (isLock && names.contains(temporaryName))
+            continue;
+        QLockFile lock(lockPathFor(temporary));
+        lock.setStaleLockTime(0);
+        // Taken only where no living writer holds it (a dead one's is
+        // removed first); given up, and so removed, when this scope ends.
+        if (!lock.tryLock(0))
+            continue;
+        if (!isLock && QFile::remove(temporary))
+            removed << temporaryName;
+        else if (isLock)
+            removed << name;
+    }
+    return removed;
 }
 
 } // namespace FileWriter

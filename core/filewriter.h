@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -12,7 +13,9 @@ class QFile;
 // the target, every byte checked, flushed, synced and its size on disk
 // compared, then renamed over the target. On any failure the temporary file
 // is removed, an earlier file at the target stays byte for byte, and the
-// reason the system gave is returned.
+// reason the system gave is returned. While it writes, the writer holds a
+// lock named after its temporary file, so a temporary whose writer was killed
+// can be told from one still being written.
 namespace FileWriter {
 
 // The steps that reach the system, one call each; a test puts a failing one
@@ -46,6 +49,12 @@ bool writeFile(const QString &path, const QByteArray &bytes, QString *error = nu
 // pieces so that a large book is never held in memory whole.
 bool copyFile(const QString &source, const QString &target, QString *error = nullptr,
               const Check &check = {});
+
+// Removes the temporary files of this writer in `folder` that no running
+// writer holds: those a write killed midway left behind (named
+// "." + target + "." + tag + ".part"), with the locks of their dead
+// writers. Any other file is left alone. The names of what it removed.
+QStringList removeAbandonedTemporaries(const QString &folder);
 
 } // namespace FileWriter
 

@@ -81,6 +81,9 @@ bool writeCsvFile(const QString &path, const QStringList &lines, QString *errorT
         text += line;
         text += QLatin1Char('\n');
     }
+    // A NUL typed into a name has no place in a spreadsheet's text: some
+    // readers end the cell, or the whole file, at it.
+    text.remove(QChar(0));
 #ifdef Q_OS_WIN
     // Text mode: the system's line ends.
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));

@@ -34,7 +34,8 @@ bool ProductAmountField::read(double *value) const
         *value = m_stored;
         return true;
     }
-    return readAmount(text, value, kProductAmountRules);
+    return quantity ? readQuantity(text, value, kProductAmountRules)
+                    : readAmount(text, value, kProductAmountRules);
 }
 
 QLineEdit *newAmountEdit(const QString &objectName, bool rupees, QWidget *parent)
@@ -68,6 +69,8 @@ void ProductNumberFields::create(QWidget *parent)
     make(mrp, "txtMrp", "MRP", true);
     make(openingStock, "txtOpeningStock", "opening stock", false);
     make(minStockAlert, "txtMinStockAlert", "minimum stock alert", false);
+    openingStock.quantity = true;
+    minStockAlert.quantity = true;
 }
 
 void ProductNumberFields::addRows(QFormLayout *form) const

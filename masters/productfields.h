@@ -26,6 +26,7 @@ class ProductAmountField
 public:
     QLineEdit *edit = nullptr;
     QString name; // in its message: "opening stock"
+    bool quantity = false; // a stock, read by the quantity reader
 
     void load(double stored);
     // False when the typed text is no amount from 0 to 999999999.99.

@@ -1,5 +1,6 @@
 #include "paymenttables.h"
 
+#include "books/coretables.h"
 #include "core/schema.h"
 #include "payments/agingreport.h"
 
@@ -46,9 +47,7 @@ void ensurePaymentTables()
         return;
     // A quiet step: a column that could not be added shows in the posting
     // that needs it, which fails with its own message.
-    const ColumnStepLog quiet;
-    ensureColumnLogged(kPaymentRecordsTable, kReceiptCustomerColumn, QStringLiteral("INTEGER"), quiet);
-    ensureColumnLogged(kPaymentRecordsTable, kReceiptNumberColumn, QStringLiteral("TEXT"), quiet);
+    addMissingCoreColumns(db, CoreTable::PaymentRecords);
     indexReceiptsByCustomer(db);
     // Receipts that now carry their customer settle the kept open credit too.
     ensureKeptOpenCredit();

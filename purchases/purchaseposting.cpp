@@ -134,16 +134,7 @@ bool ensurePurchaseLedgerTable()
         qWarning() << "purchase_ledgers create failed:" << driverError;
         return false;
     }
-    QSqlQuery q(appDatabase());
-    bool ok = false;
-    const QStringList columns = tableColumns(q, QStringLiteral("purchase_ledgers"), &ok);
-    if (!ok)
-        return false;
-    if (!columns.contains(QStringLiteral("paid_amount"))
-        && !q.exec(QStringLiteral("ALTER TABLE purchase_ledgers ADD COLUMN paid_amount REAL DEFAULT 0")))
-        return false;
-    if (!columns.contains(QStringLiteral("discount"))
-        && !q.exec(QStringLiteral("ALTER TABLE purchase_ledgers ADD COLUMN discount REAL DEFAULT 0")))
+    if (!addMissingCoreColumns(appDatabase(), CoreTable::PurchaseLedgers).isEmpty())
         return false;
     createPurchaseIndexes(appDatabase());
     return true;

@@ -17,19 +17,6 @@ const char kInvoiceItemsIndexSql[] =
     "CREATE INDEX IF NOT EXISTS idx_invoice_items_history_invoice_no "
     "ON invoice_items_history(invoice_no)";
 
-struct TaxColumn
-{
-    const char *name;
-    const char *type;
-};
-// The order in which an older file gets them.
-const TaxColumn kTaxColumns[] = {
-    {"gst_amount", "REAL DEFAULT 0"},
-    {"gst_rate", "REAL DEFAULT 0"},
-    {"tax_type", "TEXT DEFAULT 'Exclusive'"},
-    {"taxable_amount", "REAL DEFAULT 0"},
-};
-
 const char kInsertSalesLedgerSql[] =
     "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
     "VALUES (?, ?, ?, ?, ?)";
@@ -94,22 +81,12 @@ bool ensureInvoiceItemsTable(QString *errorText)
     if (!q.exec(QString::fromLatin1(kInvoiceItemsIndexSql)))
         qDebug() << "Invoice item history index error:" << q.lastError().text();
 
-    QStringList present;
-    if (q.exec(QStringLiteral("PRAGMA table_info(invoice_items_history)"))) {
-        while (q.next())
-            present << q.value(1).toString().trimmed().toLower();
-    }
-    for (const TaxColumn &c : kTaxColumns) {
-        const QString name = QString::fromLatin1(c.name);
-        if (present.contains(name))
-            continue;
-        if (!q.exec(QStringLiteral("ALTER TABLE invoice_items_history ADD COLUMN %1 %2")
-                        .arg(name, QString::fromLatin1(c.type)))) {
-            if (errorText)
-                *errorText = QStringLiteral("Unable to add GST history column ") + name
-                             + QStringLiteral("\n\n") + q.lastError().text();
-            return false;
-        }
+    const QList<CoreColumnFailure> failed = addMissingCoreColumns(db, CoreTable::InvoiceItemsHistory);
+    if (!failed.isEmpty()) {
+        if (errorText)
+            *errorText = QStringLiteral("Unable to add GST history column ") + failed.first().column
+                         + QStringLiteral("\n\n") + failed.first().error;
+        return false;
     }
     return true;
 }

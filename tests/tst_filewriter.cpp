@@ -3,6 +3,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -34,6 +36,58 @@ QStringList filesIn(const QString &folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
 }
 
+// Sweeps the folder for abandoned temporaries while its own write is on.
+class SweepingDevice : public FileWriter::Device
+{
+public:
+    explicit SweepingDevice(const QString &folder)
+        : m_folder(folder)
+    {
+        FileWriter::setDevice(this);
+    }
+    ~SweepingDevice() override { FileWriter::setDevice(nullptr); }
+
+    bool write(QFile &file, const char *data, qint64 size, QString *error) override
+    {
+        if (!swept) {
+            swept = true;
+            writing = QFileInfo(file.fileName()).fileName();
+            removed = FileWriter::removeAbandonedTemporaries(m_folder);
+        }
+        return Device::write(file, data, size, error);
+    }
+
+    bool swept = false;
+    QString writing;
+    QStringList removed;
+
+private:
+    QString m_folder;
+};
+
+// The lock a writer leaves when it is killed: its content names a process
+// that has ended.
+QByteArray lockOfAnEndedProcess(const QString &lockPath)
+{
+    QByteArray content;
+    {
+        QLockFile held(lockPath);
+        if (!held.tryLock(0))
+            return QByteArray();
+        QFile f(lockPath);
+        if (f.open(QIODevice::ReadOnly))
+            content = f.readAll();
+    }
+    QProcess gone;
+    gone.start(QStringLiteral("true"), {});
+    if (!gone.waitForStarted())
+        return QByteArray();
+    const qint64 pid = gone.processId();
+    if (!gone.waitForFinished())
+        return QByteArray();
+    return QByteArray::number(pid) + content.mid(content.indexOf('\n'));
+}
+
 } // namespace
 
 class FileWriterTest : public QObject
@@ -48,6 +102,8 @@ private slots:
     void checkSeesTheWholeFileBeforeItIsInPlace();
     void unreadableSourceNamesTheReason();
     void keepsThePermissionsOfTheFileItReplaces();
+    void abandonedTemporariesGo_data();
+    void abandonedTemporariesGo();
 };
 
 void FileWriterTest::writesAndCopiesWhole_data()
@@ -205,6 +261,66 @@ void FileWriterTest::keepsThePermissionsOfTheFileItReplaces()
     QVERIFY(FileWriter::writeFile(target, "new"));
     QCOMPARE(bytes(target), QByteArray("new"));
     QCOMPARE(QFileInfo(target).permissions() & ~(QFile::ReadUser | QFile::WriteUser), chosen);
+}
+
+void FileWriterTest::abandonedTemporariesGo_data()
+{
+    QTest::addColumn<QString>("name");   // beside the books
+    QTest::addColumn<QString>("writer"); // "live", "dead" (its lock left) or "none" (no lock)
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("temporary of a live writer") << "" << "live" << true;
+    QTest::newRow("temporary of a dead writer") << ".orviq_core.db.0k3j2h1g0f9e8.part" << "dead" << false;
+    QTest::newRow("temporary of an earlier build, without a lock")
+        << ".orviq_core.db.k3j2h1g0f9e8.part" << "none" << false;
+    QTest::newRow("user's file: not hidden") << "orviq_core.db.0k3j2h1g0f9e8.part" << "none" << true;
+    QTest::newRow("user's file: no tag") << ".orviq_core.db.part" << "none" << true;
+    QTest::newRow("user's file: a word for a tag") << ".notes.backup.part" << "none" << true;
+    QTest::newRow("user's file: capitals") << ".orviq_core.db.0K3J2H1G0F9E8.part" << "none" << true;
+    QTest::newRow("user's file: another ending") << ".orviq_core.db.0k3j2h1g0f9e8.partial" << "none" << true;
+    QTest::newRow("user's file: a copy of one") << ".orviq_core.db.0k3j2h1g0f9e8.part.bak" << "none" << true;
+}
+
+void FileWriterTest::abandonedTemporariesGo()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, writer);
+    QFETCH(bool, kept);
+    QTemporaryDir dir;
+    const QString books = dir.filePath("orviq_core.db");
+    QVERIFY(plainWrite(books, "the books"));
+
+    if (writer == "live") {
+        // Another copy of the program starts while this one writes a backup.
+        const QByteArray data = content(100000);
+        SweepingDevice device(dir.path());
+        QString error;
+        QVERIFY2(FileWriter::writeFile(books, data, &error), qPrintable(error));
+        QVERIFY(device.swept);
+        QVERIFY(device.writing.startsWith(".orviq_core.db."));
+        QCOMPARE(device.removed, QStringList());
+        QCOMPARE(bytes(books), data);
+        QCOMPARE(filesIn(dir.path()), QStringList{"orviq_core.db"});
+        return;
+    }
+
+    const QString path = dir.filePath(name);
+    QVERIFY(plainWrite(path, content(5000)));
+    if (writer == "dead") {
+        const QByteArray lock = lockOfAnEndedProcess(path + ".lock");
+        QVERIFY(!lock.isEmpty());
+        QVERIFY(plainWrite(path + ".lock", lock));
+    }
+    const QStringList removed = FileWriter::removeAbandonedTemporaries(dir.path());
+    QCOMPARE(removed, kept ? QStringList() : QStringList{name});
+    QCOMPARE(QFile::exists(path), kept);
+    QStringList left{"orviq_core.db"};
+    if (kept)
+        left << name;
+    left.sort();
+    QStringList found = filesIn(dir.path());
+    found.sort();
+    QCOMPARE(found, left);
+    QCOMPARE(bytes(books), QByteArray("the books"));
 }
 
 QTEST_MAIN(FileWriterTest)

@@ -339,6 +339,8 @@ void GstSalesPostingTest::refusals_data()
                                          << "Please enter a quantity greater than 0.";
     QTest::newRow("huge quantity") << true << true << "99999999999" << "5"
                                    << "Please enter a quantity greater than 0.";
+    QTest::newRow("exponent quantity") << true << true << "5e3" << "5"
+                                       << "Please enter a quantity greater than 0.";
     QTest::newRow("empty rate") << true << true << "1" << "" << "Please enter a valid sale rate.";
     QTest::newRow("zero rate") << true << true << "1" << "0.00" << "Please enter a valid sale rate.";
 }

@@ -23,6 +23,8 @@ private slots:
     void gstinDisplay();
     void amountReader_data();
     void amountReader();
+    void quantityReader_data();
+    void quantityReader();
     void wholeQuantity_data();
     void wholeQuantity();
     void creditTest_data();
@@ -236,6 +238,38 @@ void MoneyTest::amountReader()
         QCOMPARE(read, -42.0);
 }
 
+void MoneyTest::quantityReader_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<double>("value");
+    QTest::newRow("fraction") << "2.5" << true << 2.5;
+    QTest::newRow("blanks around") << " 12 " << true << 12.0;
+    QTest::newRow("exponent") << "5e3" << false << 0.0;
+    QTest::newRow("upper-case exponent") << "1E2" << false << 0.0;
+    QTest::newRow("exponent after a point") << "2.5e1" << false << 0.0;
+    QTest::newRow("inf") << "inf" << false << 0.0;
+    QTest::newRow("nan") << "nan" << false << 0.0;
+    QTest::newRow("grouped") << "1,000" << false << 0.0;
+    QTest::newRow("decimal comma") << "2,5" << false << 0.0;
+    QTest::newRow("100 crore") << "1000000000" << false << 0.0;
+}
+
+void MoneyTest::quantityReader()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, accepted);
+    QFETCH(double, value);
+    double read = -42.0;
+    QCOMPARE(readQuantity(text, &read), accepted);
+    QCOMPARE(read, accepted ? value : -42.0);
+    // Beside the amount reader: the same answer, but for the exponent form.
+    const bool exponent = text.contains(QLatin1Char('e'), Qt::CaseInsensitive) && text != QLatin1String("inf")
+                          && text != QLatin1String("nan");
+    if (!exponent)
+        QCOMPARE(readAmount(text, nullptr), accepted);
+}
+
 void MoneyTest::wholeQuantity_data()
 {
     QTest::addColumn<QString>("text");
@@ -243,7 +277,7 @@ void MoneyTest::wholeQuantity_data()
     QTest::addColumn<int>("value");
     QTest::newRow("plain") << "12" << true << 12;
     QTest::newRow("blanks around") << " 3 " << true << 3;
-    QTest::newRow("exponent") << "1e3" << true << 1000;
+    QTest::newRow("exponent") << "1e3" << false << 0;
     QTest::newRow("point zero") << "2.00" << true << 2;
     QTest::newRow("grouping comma") << "1,200" << false << 0;
     QTest::newRow("fraction") << "1.5" << false << 0;

@@ -817,6 +817,10 @@ void ProductsTest::badFiguresAreRefused_data()
         << "Please enter a valid MRP (0 to 999999999.99).";
     QTest::newRow("empty opening stock") << "txtOpeningStock" << " "
         << "Please enter a valid opening stock (0 to 999999999.99).";
+    QTest::newRow("exponent opening stock") << "txtOpeningStock" << "5e3"
+        << "Please enter a valid opening stock (0 to 999999999.99).";
+    QTest::newRow("exponent stock alert") << "txtMinStockAlert" << "1E2"
+        << "Please enter a valid minimum stock alert (0 to 999999999.99).";
 }
 
 void ProductsTest::badFiguresAreRefused()

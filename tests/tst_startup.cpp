@@ -1,6 +1,11 @@
+#include "core/clock.h"
 #include "core/preparedquery.h"
 #include "core/schema.h"
+#include "app/bookupkeep.h"
+#include "app/databasefiles.h"
 #include "app/startup.h"
+#include "sales/gstsaleposting.h"
+#include "salesfixture.h"
 #include "payroll/stafftables.h"
 #include "purchases/purchaseposting.h"
 #include "sales/salesposting.h"
@@ -17,6 +22,10 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 class StartupTest : public QObject
 {
@@ -37,7 +46,13 @@ private slots:
     void damagedFileFailsUntouched_data();
     void damagedFileFailsUntouched();
     void secondStartOnLockedDatabaseLeaves();
-    void secondStartThroughALinkLeaves();
+    void secondStartThroughAnotherNameLeaves_data();
+    void secondStartThroughAnotherNameLeaves();
+    void bookFromElsewhereTakesTheColumnsItLacks_data();
+    void bookFromElsewhereTakesTheColumnsItLacks();
+    void failedStartupStepIsToldOnce_data();
+    void failedStartupStepIsToldOnce();
+    void abandonedCopiesGoAtStart();
     void damagedOrForeignBookIsRefusedUntouched_data();
     void damagedOrForeignBookIsRefusedUntouched();
     void damagedSchemaTexts_data();
@@ -345,6 +360,31 @@ int rootPage(const QString &path, const QString &table)
     return page;
 }
 
+// Runs the program on `path` until the upkeep after the window is done;
+// its exit code.
+int startAndWaitForUpkeep(const QString &path)
+{
+    LogCapture pagesLog;
+    // Runs once the window and its upkeep are made, before the upkeep begins.
+    QTimer::singleShot(0, application(), [] {
+        BookUpkeep *upkeep = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (!upkeep)
+                upkeep = top->findChild<BookUpkeep *>();
+        }
+        if (!upkeep || upkeep->isFinished()) {
+            QCoreApplication::quit();
+            return;
+        }
+        QObject::connect(upkeep, &BookUpkeep::finished, application(), &QCoreApplication::quit,
+                         Qt::QueuedConnection);
+    });
+    const int code = runApplication(*application(), path);
+    appDatabase().close();
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+    return code;
+}
+
 // Runs the program on `path` and closes its window at once; its exit code.
 int startAndClose(const QString &path)
 {
@@ -429,25 +469,213 @@ void StartupTest::secondStartOnLockedDatabaseLeaves()
     QVERIFY(running.isLocked());
 }
 
-void StartupTest::secondStartThroughALinkLeaves()
+void StartupTest::secondStartThroughAnotherNameLeaves_data()
 {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("symbolic link") << "symbolic link" << true;
+    QTest::newRow("hard link") << "hard link" << true;
+    QTest::newRow("a lock copied from another book") << "copied lock" << false;
+}
+
+void StartupTest::secondStartThroughAnotherNameLeaves()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, refused);
     QTemporaryDir dir;
     const QString path = dir.filePath("orviq_core.db");
     QVERIFY(writeFile(path, bookWithSales()));
     QVERIFY(QDir().mkpath(dir.filePath("elsewhere")));
-    const QString link = dir.filePath("elsewhere/orviq_core.db");
-    QVERIFY(QFile::link(path, link));
-    QCOMPARE(databaseLockPath(link), databaseLockPath(path));
+    const QString other = dir.filePath("elsewhere/orviq_core.db");
 
+    // The first copy of the program holds the lock of its book.
     QLockFile running(databaseLockPath(path));
     QVERIFY(running.tryLock(0));
+    const QByteArray lock = fileBytes(databaseLockPath(path));
+    if (how == "symbolic link") {
+        QVERIFY(QFile::link(path, other));
+    } else if (how == "hard link") {
+#ifdef Q_OS_UNIX
+        QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()) == 0);
+#else
+        QSKIP("hard links are made here with the POSIX call");
+#endif
+    } else {
+        // A copy of the book, beside it the running copy's lock as if it
+        // had been copied with it: a lock naming another file.
+        QVERIFY(QFile::copy(path, other));
+        QVERIFY(databaseLockPath(other) != databaseLockPath(path));
+        QVERIFY(writeFile(databaseLockPath(other), lock));
+        QVERIFY(writeFile(other + ".lock", lock));
+    }
+    QCOMPARE(databaseLockPath(other) == databaseLockPath(path), refused);
+
     const QByteArray before = fileBytes(path);
     ScriptedPrompts prompts;
-    QCOMPARE(runApplication(*application(), link), -1);
-    QCOMPARE(prompts.last().title, QStringLiteral("Orvi-Q Already Running"));
-    QVERIFY(prompts.last().text.endsWith(QDir::toNativeSeparators(databaseLockPath(path))));
+    if (refused) {
+        QCOMPARE(runApplication(*application(), other), -1);
+        QCOMPARE(prompts.seen.size(), 1);
+        QCOMPARE(prompts.last().title, QStringLiteral("Orvi-Q Already Running"));
+        QVERIFY(prompts.last().text.endsWith(QDir::toNativeSeparators(databaseLockPath(path))));
+        QVERIFY(!QSqlDatabase::contains(QLatin1String(QSqlDatabase::defaultConnection)));
+        QVERIFY(!QFile::exists(other + ".lock"));
+    } else {
+        QCOMPARE(startAndClose(other), 0);
+        QVERIFY2(prompts.seen.isEmpty(), qPrintable(prompts.last().title + ": " + prompts.last().text));
+        QVERIFY(!QFile::exists(databaseLockPath(other)));
+        QVERIFY(!QFile::exists(other + ".lock"));
+    }
+    // The first copy's book and lock are as they were.
     QCOMPARE(fileBytes(path), before);
-    QVERIFY(!QFile::exists(link + ".lock"));
+    QCOMPARE(fileBytes(databaseLockPath(path)), lock);
+    QVERIFY(running.isLocked());
+}
+
+void StartupTest::bookFromElsewhereTakesTheColumnsItLacks_data()
+{
+    QTest::addColumn<QString>("change"); // made to the backup's sales_ledgers
+    QTest::addColumn<QStringList>("columns");
+    QTest::newRow("without a column the program writes")
+        << "CREATE TABLE sales_ledgers (id INTEGER PRIMARY KEY AUTOINCREMENT, invoice_no TEXT, "
+           "customer_id INTEGER, total_amount REAL, date TEXT)"
+        << QStringList{"id", "invoice_no", "customer_id", "total_amount", "date", "payment_method"};
+    QTest::newRow("with a column of its own")
+        << "CREATE TABLE sales_ledgers (id INTEGER PRIMARY KEY AUTOINCREMENT, invoice_no TEXT, "
+           "customer_id INTEGER, total_amount REAL, date TEXT, salesman TEXT, payment_method TEXT)"
+        << QStringList{"id", "invoice_no", "customer_id", "total_amount", "date", "salesman", "payment_method"};
+}
+
+void StartupTest::bookFromElsewhereTakesTheColumnsItLacks()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, columns);
+    QTemporaryDir dir;
+    const QString backup = dir.filePath("backup.db");
+    int customer = 0;
+    int product = 0;
+    {
+        TestDatabase db;
+        QVERIFY(db.exec("DROP TABLE sales_ledgers"));
+        QVERIFY(db.exec(change));
+        customer = SalesFixture::addCustomer(QStringLiteral("Asha Stores"));
+        SalesFixture::Product soap;
+        product = SalesFixture::addProduct(soap);
+        QVERIFY(customer > 0 && product > 0);
+        db.close();
+        QVERIFY(QFile::copy(db.path(), backup));
+    }
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+
+    // The running book is replaced by the backup, and the program started
+    // again on it.
+    const QString path = dir.filePath("orviq_core.db");
+    QString failure;
+    QVERIFY(openDefaultDatabase(path, &failure));
+    createCoreTables(appDatabase());
+    QVERIFY2(restoreDatabaseFrom(backup, &failure), qPrintable(failure));
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+    {
+        ScriptedPrompts prompts;
+        QCOMPARE(startAndClose(path), 0);
+        QVERIFY2(prompts.seen.isEmpty(), qPrintable(prompts.last().title + ": " + prompts.last().text));
+    }
+
+    QVERIFY(openDefaultDatabase(path, &failure));
+    QStringList present;
+    for (const QString &column : columnNames(appDatabase(), "sales_ledgers"))
+        present << column;
+    QCOMPARE(present, columns);
+    Clock::setNow(QDateTime(QDate(2026, 4, 9), QTime(10, 0)));
+    GstSaleRequest r;
+    r.invoiceNo = drawSalesDocumentNumber(QStringLiteral("INV-")).number;
+    r.customerId = customer;
+    r.productId = product;
+    r.productText = QStringLiteral("Soap");
+    r.quantityText = QStringLiteral("1");
+    r.rateText = QStringLiteral("59");
+    r.invoiceDate = QDate(2026, 4, 9);
+    r.paymentMode = QStringLiteral("Cash");
+    r.slabText = QStringLiteral("GST 18%");
+    r.businessType = SalesFixture::kBusinessType;
+    const GstSaleResult sale = postGstSale(r);
+    Clock::reset();
+    QVERIFY2(sale.ok(), qPrintable(sale.text));
+    QSqlQuery q(appDatabase());
+    QVERIFY(q.exec("SELECT invoice_no, payment_method FROM sales_ledgers") && q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("INV-2026-0001"));
+    QCOMPARE(q.value(1).toString(), QStringLiteral("Cash"));
+    q.finish();
+    appDatabase().close();
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+}
+
+void StartupTest::failedStartupStepIsToldOnce_data()
+{
+    QTest::addColumn<QStringList>("book"); // statements that make the step fail
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a table that cannot be made")
+        << QStringList{"DROP TABLE company_settings",
+                       "CREATE INDEX company_settings ON customers(name)"}
+        << "The table company_settings could not be created: there is already an index named company_settings";
+    QTest::newRow("a column that cannot be added")
+        << QStringList{"DROP TABLE inventory_stocks",
+                       "CREATE VIEW inventory_stocks AS SELECT id, name AS product_name FROM suppliers"}
+        << "The column brand_name could not be added to inventory_stocks: Cannot add a column to a view";
+    QTest::newRow("an index that cannot be made")
+        << QStringList{"DROP INDEX idx_sales_ledgers_date", "CREATE TABLE idx_sales_ledgers_date (id INTEGER)"}
+        << "The index idx_sales_ledgers_date could not be made: there is already a table named "
+           "idx_sales_ledgers_date";
+}
+
+void StartupTest::failedStartupStepIsToldOnce()
+{
+    QFETCH(QStringList, book);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("orviq_core.db");
+    QVERIFY(writeFile(path, bookWithSales()));
+    {
+        const QString name = QStringLiteral("tst_book");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            for (const QString &sql : book)
+                QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    ScriptedPrompts prompts;
+    QCOMPARE(startAndWaitForUpkeep(path), 0);
+    QCOMPARE(prompts.seen.size(), 1);
+    QCOMPARE(prompts.last().kind, Prompts::Kind::Warning);
+    QCOMPARE(prompts.last().title, QStringLiteral("Start-up Incomplete"));
+    QVERIFY2(prompts.last().text.contains(reason), qPrintable(prompts.last().text));
+}
+
+void StartupTest::abandonedCopiesGoAtStart()
+{
+    QTemporaryDir dir;
+    QTemporaryDir home;
+    const QByteArray homeBefore = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    const QString path = dir.filePath("orviq_core.db");
+    QVERIFY(writeFile(path, bookWithSales()));
+    // A restore and a backup killed midway, and a user's file of a like name.
+    QVERIFY(writeFile(dir.filePath(".orviq_core.db.0k3j2h1g0f9e8.part"), QByteArray(4096, 'x')));
+    QVERIFY(writeFile(home.filePath(".orvi_backup_20260409_100000.db.1a2b3c4d5e6f7.part"), "half"));
+    QVERIFY(writeFile(dir.filePath(".orviq_core.db.part"), "mine"));
+
+    ScriptedPrompts prompts;
+    const int code = startAndClose(path);
+    qputenv("HOME", homeBefore);
+    QCOMPARE(code, 0);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{".orviq_core.db.part", "orviq_core.db"}));
+    QVERIFY(QDir(home.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 void StartupTest::damagedOrForeignBookIsRefusedUntouched_data()

@@ -58,6 +58,7 @@ private slots:
     void xlsNumberCellsAndExistingStyles();
     void xlsTextOutsideCells();
     void nulDroppedFromDocuments();
+    void nulDroppedFromCsv();
     void gstr1SheetKeepsHsnAndPartyAsText();
 
     void partyLedgerCard();
@@ -354,6 +355,26 @@ void StoredTextTest::nulDroppedFromDocuments()
     for (const QString &html : {gstr1PrintHtml(sheet, header), gstr1PdfHtml(sheet, header),
                                 sheetHtml(gstr1ExcelHtml(sheet, header))})
         QVERIFY(!html.contains(QChar(0)));
+}
+
+void StoredTextTest::nulDroppedFromCsv()
+{
+    const QString name = QStringLiteral("Ravi") + QChar(0) + QStringLiteral(" Kumar");
+    QTemporaryDir dir;
+    ScriptedPrompts prompts;
+    prompts.paths << dir.filePath(QStringLiteral("out.csv"));
+    QTableWidget table(1, 2);
+    table.setHorizontalHeaderLabels({QStringLiteral("Party"), QStringLiteral("Amount")});
+    table.setItem(0, 0, new QTableWidgetItem(name));
+    table.setItem(0, 1, new QTableWidgetItem(QStringLiteral("100.00")));
+    CsvExportSettings settings;
+    settings.numberColumns = {1};
+    settings.linesBefore << csvField(QStringLiteral("Report of ") + name);
+    QCOMPARE(exportCsv(nullptr, &table, settings), CsvExportOutcome::Written);
+    const QByteArray bytes = readFileBytes(dir.filePath(QStringLiteral("out.csv")));
+    QVERIFY(!bytes.contains('\0'));
+    QCOMPARE(QString::fromUtf8(bytes), QStringLiteral(
+        "\"Report of Ravi Kumar\"\n\"Party\",\"Amount\"\n\"Ravi Kumar\",\"100.00\"\n"));
 }
 
 // The GSTR-1 .xls: a party and an HSN-like number stay text, amounts stay numbers.

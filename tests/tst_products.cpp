@@ -362,9 +362,9 @@ void ProductsTest::stockStoredAsTextSortsAsShown()
     ProductMaster page;
     page.show();
     table(page)->sortByColumn(Stock, Qt::AscendingOrder);
-    QCOMPARE(columnTexts(table(page), Stock), QStringList({"-2.00", "0.00", "9.70", "12.50", "40.00"}));
+    QCOMPARE(columnTexts(table(page), Stock), QStringList({"-2", "0", "9.7", "12.5", "40"}));
     table(page)->sortByColumn(Stock, Qt::DescendingOrder);
-    QCOMPARE(columnTexts(table(page), Stock), QStringList({"40.00", "12.50", "9.70", "0.00", "-2.00"}));
+    QCOMPARE(columnTexts(table(page), Stock), QStringList({"40", "12.5", "9.7", "0", "-2"}));
 }
 
 void ProductsTest::longListShowsItsFirstPage()

@@ -807,11 +807,12 @@ void CustomerAccountTest::cardsReadTheKeptMonthsBetweenTheEdges()
     QCOMPARE(october, QStringList({formatCurrency(100), formatCurrency(500), formatCurrency(600)}));
 
     // October's kept month says a thousand more: only a period holding the
-    // whole of October between its first and last months reads it.
+    // whole of October between its first and last months reads it. The
+    // opening is taken from the movements themselves, never from a kept sum.
     QVERIFY(m_db->exec("UPDATE customer_sale_months SET credit_paise = credit_paise + 100000, "
                        "listed_paise = listed_paise + 100000 WHERE month = '2025-10'"));
     QCOMPARE(cards("2025-09-15", "2025-11-15"),
-             QStringList({formatCurrency(-1000), formatCurrency(1600), formatCurrency(600)}));
+             QStringList({formatCurrency(0), formatCurrency(1600), formatCurrency(1600)}));
     QCOMPARE(cards("2025-10-01", "2025-11-30"), october);
     QCOMPARE(cards("2025-10-01", "2025-10-31"), QStringList({formatCurrency(100), formatCurrency(200),
                                                              formatCurrency(300)}));

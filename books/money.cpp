@@ -141,6 +141,41 @@ double roundToPaise(double amount)
     return rounded == 0.0 ? 0.0 : rounded; // never -0.00
 }
 
+double storedNumber(const QVariant &value)
+{
+    bool ok = false;
+    const double v = value.toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0.0;
+}
+
+QString storedNumberSql(const QString &column)
+{
+    // The blanks a number may carry around it, and the minus sign read as '-'.
+    const QString text = QStringLiteral(
+        "TRIM(REPLACE(%1, char(8722), '-'), char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, "
+        "8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))").arg(column);
+    // Its shape taken apart from the left, each step a shallow expression
+    // (SQLite's parser nests only so deep): the text without its sign, what
+    // follows the whole digits, what follows the decimals (an exponent or
+    // nothing), and the exponent's digits after its sign.
+    const QString unsigned_ = QStringLiteral("(CASE WHEN substr(%1, 1, 1) IN ('+', '-') THEN substr(%1, 2) ELSE %1 END)")
+                                  .arg(text);
+    const QString afterWhole = QStringLiteral("ltrim(%1, '0123456789')").arg(unsigned_);
+    const QString pointed = QStringLiteral("(substr(%1, 1, 1) = '.')").arg(afterWhole);
+    const QString afterDecimals =
+        QStringLiteral("(CASE WHEN %1 THEN ltrim(substr(%2, 2), '0123456789') ELSE %2 END)").arg(pointed, afterWhole);
+    const QString exponent = QStringLiteral("substr(%1, 2)").arg(afterDecimals);
+    const QString number = QStringLiteral(
+        "(length(%1) - length(%2) - %3 > 0 AND (%2 = '' OR (substr(%2, 1, 1) IN ('e', 'E') "
+        "AND (%4 GLOB '[0-9]*' OR %4 GLOB '[+-][0-9]*') AND ltrim(substr(%4, 2), '0123456789') = '')))")
+                               .arg(unsigned_, afterDecimals, pointed, exponent);
+    return QStringLiteral("(CASE typeof(%1) WHEN 'integer' THEN %1 WHEN 'real' THEN "
+                          "(CASE WHEN ABS(%1) < 9e999 THEN %1 ELSE 0 END) WHEN 'text' THEN "
+                          "(CASE WHEN %2 AND ABS(CAST(%3 AS REAL)) < 9e999 THEN CAST(%3 AS REAL) ELSE 0 END) "
+                          "ELSE 0 END)")
+        .arg(column, number, text);
+}
+
 bool samePaise(double a, double b)
 {
     return toPaise(a) == toPaise(b);

@@ -2,6 +2,7 @@
 #define MONEY_H
 
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 
 // "₹ " and the amount with Indian digit grouping and two decimals
@@ -54,6 +55,14 @@ bool readWholeQuantity(const QString &text, int *value);
 // number of paise and back.
 qint64 toPaise(double amount);
 double roundToPaise(double amount);
+
+// A stored value as the program reads a number: a number as it is, a text
+// that reads as one (blanks of any kind around it, "470.40", "+.5", "1e3")
+// as that number, anything else, a number too large to hold included, as
+// 0. storedNumber reads a query's value; storedNumberSql gives the same as
+// an SQL expression over a column, for sums, conditions and sort keys.
+double storedNumber(const QVariant &value);
+QString storedNumberSql(const QString &column);
 
 // Money compared in paise: equal when they round to the same paisa.
 bool samePaise(double a, double b);

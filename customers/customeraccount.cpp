@@ -96,9 +96,21 @@ QString orConstant(const QString &column, const char *constant = "''")
 // A stored amount; anything that is no finite number reads 0.
 double readNumber(const QVariant &value)
 {
-    bool ok = false;
-    const double v = value.toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
+    return storedNumber(value);
+}
+
+// The statement with each NUM(column) made the column's value as
+// readNumber reads it, so a sum or test in SQL takes a number stored as
+// text as the rows read one by one take it.
+QString withNumbers(QString sql)
+{
+    static const QRegularExpression number(QStringLiteral("NUM\\(([A-Za-z_.%0-9]+)\\)"));
+    for (;;) {
+        const QRegularExpressionMatch m = number.match(sql);
+        if (!m.hasMatch())
+            return sql;
+        sql.replace(m.capturedStart(), m.capturedLength(), storedNumberSql(m.captured(1)));
+    }
 }
 
 double readPositive(const QVariant &value)
@@ -484,6 +496,9 @@ QList<NoteRow> periodReturns(const BookRead &book)
     return out;
 }
 
+// The stored balance with each credit sale taken off in turn and each
+// receipt added back in turn, then the credit notes' sum added back: the
+// one order every reading of the opening follows, so they agree to the bit.
 double openingFrom(int customerId, const BookRead &book, const QList<double> &creditFromFirstDay)
 {
     double balance = storedCustomerBalance(customerId);
@@ -491,9 +506,10 @@ double openingFrom(int customerId, const BookRead &book, const QList<double> &cr
         balance -= amount;
     for (const ReceiptRow &r : book.receipts)
         balance += r.amount;
+    double notes = 0;
     for (const NoteRow &r : book.notes)
-        balance += r.amount;
-    return balance;
+        notes += r.amount;
+    return balance + notes;
 }
 
 BookRead readBook(const AccountPeriod &p, bool withItems)
@@ -709,7 +725,7 @@ AccountRow ledgerCells(const QString &date, const QString &particular, double de
         text(particular),
         debit > 0 ? money(debit) : amountText(QStringLiteral("-")),
         credit > 0 ? money(credit) : amountText(QStringLiteral("-")),
-        money(balance),
+        money(roundToPaise(balance)),
         text(accountDisplayText(reference)),
     };
 }
@@ -722,7 +738,7 @@ AccountRow openingLedgerCells(double opening)
         text(QStringLiteral("Opening Balance / No transactions")),
         text(QStringLiteral("-")),
         text(QStringLiteral("-")),
-        money(opening),
+        money(roundToPaise(opening)),
         text(QStringLiteral("-")),
     };
 }
@@ -1193,8 +1209,7 @@ namespace {
 // read whole instead (the sums are then not used). Each sale's kind is
 // worked out once, as bits (1 on credit, 2 of the period, 4 listed), in a
 // subquery that is not merged into the sums, so its tests are not repeated
-// for every sum. A stored amount counts only when it is a finite number
-// above 0 (text compares above every number).
+// for every sum. A stored amount counts as it reads as a number, above 0.
 const char kSalesFiguresSql[] = R"(SELECT
     COALESCE(SUM(CASE WHEN kind & 1 THEN amount END), 0),
     COALESCE(SUM(CASE WHEN kind & 3 = 3 THEN amount END), 0),
@@ -1202,8 +1217,8 @@ const char kSalesFiguresSql[] = R"(SELECT
     COALESCE(SUM(CASE WHEN kind & 4 THEN amount END), 0),
     COUNT(CASE WHEN kind & 4 THEN 1 END),
     %4
-  FROM (SELECT id, total_amount AS amount, %1 AS number,
-          CASE WHEN total_amount > 0 AND total_amount < 9e999 THEN
+  FROM (SELECT id, NUM(total_amount) AS amount, %1 AS number,
+          CASE WHEN NUM(total_amount) > 0 THEN
             CASE WHEN %2 LIKE '%credit%' THEN 1 ELSE 0 END
             + CASE WHEN date <= ? THEN 2 + CASE WHEN %3 THEN 4 ELSE 0 END ELSE 0 END
           ELSE 0 END AS kind
@@ -1247,7 +1262,7 @@ const char kSaleMonthsTableSql[] = R"(CREATE TABLE customer_sale_months (custome
 // it is odd, on credit or listed, and its amount in paise.
 const char kSalePartColumns[] = R"(ROW.customer_id AS customer_id,
       CASE WHEN typeof(ROW.date) = 'text' THEN substr(ROW.date, 1, 7) ELSE '' END AS month,
-      CASE WHEN typeof(ROW.date) <> 'text' THEN 1
+      CASE WHEN typeof(ROW.date) <> 'text' OR typeof(ROW.total_amount) NOT IN ('integer', 'real', 'null') THEN 1
         WHEN ROW.total_amount > 0 AND ROW.total_amount < 9e999 AND (ROW.total_amount >= 1e12
           OR ABS(ROUND(ROW.total_amount, 2) - ROW.total_amount) > 0.000001) THEN 1 ELSE 0 END AS odd,
       CASE WHEN ROW.total_amount > 0 AND ROW.total_amount < 9e999 AND ROW.payment_method LIKE '%credit%'
@@ -1361,7 +1376,7 @@ bool saleMonthsKept()
 bool runNamed(QSqlQuery &q, const QString &sql, const QList<QPair<QString, QVariant>> &values, const char *what)
 {
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
+    if (!q.prepare(withNumbers(sql))) {
         qDebug() << what << q.lastError().text();
         return false;
     }
@@ -1376,15 +1391,15 @@ bool runNamed(QSqlQuery &q, const QString &sql, const QList<QPair<QString, QVari
 
 // Receipts from the first day on, all as stored, and those of the period above 0.
 const char kReceiptFiguresSql[] = R"(SELECT
-    COALESCE(SUM(CASE WHEN typeof(amount) IN ('integer', 'real') THEN amount END), 0),
-    COUNT(CASE WHEN date <= ? AND typeof(amount) IN ('integer', 'real') AND amount > 0 THEN 1 END),
-    COALESCE(SUM(CASE WHEN date <= ? AND typeof(amount) IN ('integer', 'real') AND amount > 0 THEN amount END), 0)
+    COALESCE(SUM(NUM(amount)), 0),
+    COUNT(CASE WHEN date <= ? AND NUM(amount) > 0 THEN 1 END),
+    COALESCE(SUM(CASE WHEN date <= ? AND NUM(amount) > 0 THEN NUM(amount) END), 0)
   FROM payment_records WHERE customer_id = ? AND date >= ?%1)";
 
 const char kReturnFiguresSql[] = R"(SELECT
-    COALESCE(SUM(CASE WHEN typeof(%2) IN ('integer', 'real') THEN %2 END), 0),
-    COUNT(CASE WHEN %1 <= ? AND typeof(%2) IN ('integer', 'real') AND %2 > 0 THEN 1 END),
-    COALESCE(SUM(CASE WHEN %1 <= ? AND typeof(%2) IN ('integer', 'real') AND %2 > 0 THEN %2 END), 0)
+    COALESCE(SUM(NUM(%2)), 0),
+    COUNT(CASE WHEN %1 <= ? AND NUM(%2) > 0 THEN 1 END),
+    COALESCE(SUM(CASE WHEN %1 <= ? AND NUM(%2) > 0 THEN NUM(%2) END), 0)
   FROM customer_credit_notes WHERE customer_id = ? AND %1 >= ?)";
 
 // The item lines of the product summary: every sale of the period with a
@@ -1393,14 +1408,14 @@ const char kReturnFiguresSql[] = R"(SELECT
 // rows: a row per item line of an invoice (INV- number, amount above 0),
 // one for an invoice without lines.
 const char kProductSummarySql[] = R"(SELECT i.%1, %2, %3, s.date,
-    s.total_amount > 0 AND s.total_amount < 9e999 AND %6
+    NUM(s.total_amount) > 0 AND %6
   FROM sales_ledgers AS s LEFT JOIN invoice_items_history AS i
     ON TRIM(COALESCE(s.%4, '')) <> '' AND i.%5 = s.%4
   WHERE s.customer_id = ? AND s.date BETWEEN ? AND ?)";
 
 // The lines of the product summary with only what counts its rows and the
 // sales history's: the names, and whether the line is a history row.
-const char kProductCountsSql[] = R"(SELECT i.%1, s.total_amount > 0 AND s.total_amount < 9e999 AND %4
+const char kProductCountsSql[] = R"(SELECT i.%1, NUM(s.total_amount) > 0 AND %4
   FROM sales_ledgers AS s LEFT JOIN invoice_items_history AS i
     ON TRIM(COALESCE(s.%2, '')) <> '' AND i.%3 = s.%2
   WHERE s.customer_id = ? AND %5)";
@@ -1425,7 +1440,7 @@ const char kProductMonthsTableSql[] = R"(CREATE TABLE customer_product_months (c
 // A sale's month and whether its rows are the sales history's, SALE
 // standing for the sale.
 const char kSaleMonthSql[] = "(CASE WHEN typeof(SALE.date) = 'text' THEN substr(SALE.date, 1, 7) ELSE '' END)";
-const char kSaleListedSql[] = "(CASE WHEN SALE.total_amount > 0 AND SALE.total_amount < 9e999 AND INVOICE_TEST "
+const char kSaleListedSql[] = "(CASE WHEN NUM(SALE.total_amount) > 0 AND INVOICE_TEST "
                               "THEN 1 ELSE 0 END)";
 
 // Adds SIGN times the selected (customer_id, product, month, lines, listed_rows).
@@ -1470,10 +1485,10 @@ QString invoiceTest(const QString &number)
 
 QString forSale(QString sql, const QString &sale)
 {
-    return sql.replace(QStringLiteral("MONTH"), QString::fromLatin1(kSaleMonthSql))
-        .replace(QStringLiteral("LISTED"), QString::fromLatin1(kSaleListedSql))
-        .replace(QStringLiteral("INVOICE_TEST"), invoiceTest(QStringLiteral("SALE.invoice_no")))
-        .replace(QStringLiteral("SALE."), sale + QLatin1Char('.'));
+    return withNumbers(sql.replace(QStringLiteral("MONTH"), QString::fromLatin1(kSaleMonthSql))
+                           .replace(QStringLiteral("LISTED"), QString::fromLatin1(kSaleListedSql))
+                           .replace(QStringLiteral("INVOICE_TEST"), invoiceTest(QStringLiteral("SALE.invoice_no")))
+                           .replace(QStringLiteral("SALE."), sale + QLatin1Char('.')));
 }
 
 QString productMonthsAdd(const QString &selected)
@@ -1696,7 +1711,7 @@ bool productFirstsKept()
     return schema.holds(0) && schema.holds(1) && schema.holds(2);
 }
 
-const char kPositiveOrZero[] = "CASE WHEN typeof(i.%1) IN ('integer', 'real') AND i.%1 > 0 THEN i.%1 ELSE 0 END";
+const char kPositiveOrZero[] = "CASE WHEN NUM(i.%1) > 0 THEN NUM(i.%1) ELSE 0 END";
 
 // Sales of the period in the whole read's order, from after the last one read.
 const char kSalesPageSql[] = R"(SELECT date, total_amount, %1, id, %2 FROM sales_ledgers
@@ -1712,13 +1727,13 @@ const char kReceiptsPageSql[] = R"(SELECT date, amount, id, %1, %2, %3 FROM paym
 // The ledger's three kinds of line, each once, in the order of their sort
 // keys (date, kind, number; then as read).
 const char kLedgerSalesPart[] = R"(SELECT 1 AS kind, id, date, COALESCE(%1, '') AS number,
-        total_amount AS amount, %2 AS reference FROM sales_ledgers
+        NUM(total_amount) AS amount, %2 AS reference FROM sales_ledgers
       WHERE customer_id = ? AND date BETWEEN ? AND ?
-        AND typeof(total_amount) IN ('integer', 'real') AND total_amount > 0 AND %2 LIKE '%credit%')";
-const char kLedgerReceiptsPart[] = R"(SELECT 2, id, date, COALESCE(%1, ''), amount, %2 FROM payment_records
-      WHERE customer_id = ? AND date BETWEEN ? AND ?%3 AND typeof(amount) IN ('integer', 'real') AND amount > 0)";
-const char kLedgerReturnsPart[] = R"(SELECT 3, id, %1, COALESCE(%2, ''), %3, '' FROM customer_credit_notes
-      WHERE customer_id = ? AND %1 BETWEEN ? AND ? AND typeof(%3) IN ('integer', 'real') AND %3 > 0)";
+        AND NUM(total_amount) > 0 AND %2 LIKE '%credit%')";
+const char kLedgerReceiptsPart[] = R"(SELECT 2, id, date, COALESCE(%1, ''), NUM(amount), %2 FROM payment_records
+      WHERE customer_id = ? AND date BETWEEN ? AND ?%3 AND NUM(amount) > 0)";
+const char kLedgerReturnsPart[] = R"(SELECT 3, id, %1, COALESCE(%2, ''), NUM(%3), '' FROM customer_credit_notes
+      WHERE customer_id = ? AND %1 BETWEEN ? AND ? AND NUM(%3) > 0)";
 const char kLedgerPageSql[] = R"(SELECT kind, date, number, amount, reference, sort_key, id FROM (
       SELECT kind, id, date, number, amount, reference,
         TRIM(COALESCE(date, '')) || '|' || kind || '|' || TRIM(number) AS sort_key FROM (%1))%2
@@ -1738,7 +1753,7 @@ const char kLedgerFirstPageBoundSql[] = R"(SELECT COUNT(*), MAX(sort_key), MIN(?
     SELECT TRIM(COALESCE(date, '')) || '|1|' || TRIM(COALESCE(%1, '')) AS sort_key,
         TRIM(COALESCE(date, '')) AS day FROM sales_ledgers
       WHERE customer_id = ? AND date BETWEEN ? AND ?
-        AND typeof(total_amount) IN ('integer', 'real') AND total_amount > 0 AND %2 LIKE '%credit%'
+        AND NUM(total_amount) > 0 AND %2 LIKE '%credit%'
       ORDER BY date ASC, id ASC LIMIT ?))";
 
 const char kUpToKey[] = " WHERE sort_key <= ?";
@@ -1758,7 +1773,7 @@ QString placeholders(qsizetype count)
 bool runBound(QSqlQuery &q, const QString &sql, const QVariantList &values, const char *what)
 {
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
+    if (!q.prepare(withNumbers(sql))) {
         qDebug() << what << q.lastError().text();
         return false;
     }
@@ -2068,7 +2083,6 @@ bool CustomerAccountPages::Reader::ledgerFirstPageBound(qsizetype count, QString
 bool CustomerAccountPages::Reader::readFigures(CustomerAccount *out, qsizetype totals[4])
 {
     const AccountPeriod &p = period;
-    double creditFromFirstDay = 0;
     qsizetype ledgerRows = 0;
     // Books whose sales carry a number twice are read whole.
     const bool twinsKept = saleInvoice == QLatin1String("invoice_no") && repeatedNumbersKept();
@@ -2083,7 +2097,6 @@ bool CustomerAccountPages::Reader::readFigures(CustomerAccount *out, qsizetype t
     const bool kept = twinsKept && saleMethod == QLatin1String("payment_method") && readKeptSaleFigures(&sales);
     if (!kept && !readSaleFigures(twinsKept, &sales))
         return false;
-    creditFromFirstDay = sales.creditFromFirstDay;
     out->creditSales = sales.creditSales;
     ledgerRows += sales.creditLines;
     out->totalSales = sales.totalSales;
@@ -2119,14 +2132,15 @@ bool CustomerAccountPages::Reader::readFigures(CustomerAccount *out, qsizetype t
             if (std::abs(part * 100 - std::round(part * 100)) > 0.0001) {
                 if (!readSaleFigures(twinsKept, &sales))
                     return false;
-                creditFromFirstDay = sales.creditFromFirstDay;
                 out->creditSales = sales.creditSales;
                 out->totalSales = sales.totalSales;
                 break;
             }
         }
     }
-    out->opening = stored - creditFromFirstDay + receiptsFromFirstDay + returnsFromFirstDay;
+    // The opening movement by movement, as the whole read takes it: sums
+    // taken first land on the other side of a half paisa.
+    out->opening = periodOpeningBalance(p.customerId, p.from);
     out->outstanding = out->opening + out->creditSales - out->totalReceived - out->totalReturns;
     // An empty ledger shows its opening line.
     totals[int(AccountTable::Ledger)] = std::max<qsizetype>(ledgerRows, 1);

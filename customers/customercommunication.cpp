@@ -75,10 +75,12 @@ const QStringList kWordsTriggers = {QStringLiteral("customer_directory_words_add
 
 const char kContactSql[] = "SELECT * FROM customers WHERE id=? LIMIT 1";
 
-// The customer's sales by method text, so the one credit test of the books
-// classifies each method once.
-const char kSalesByMethodSql[] = R"(SELECT %1, COALESCE(SUM(total_amount),0)
-    FROM sales_ledgers WHERE customer_id=? GROUP BY %1)";
+// The customer's sales, and those of them on credit and in cash, each one
+// SQL sum; %1 the method column.
+const char kCreditSalesSql[] = R"(SELECT COALESCE(SUM(total_amount),0)
+    FROM sales_ledgers WHERE customer_id=? AND LOWER(COALESCE(%1,'')) LIKE '%credit%')";
+const char kCashSalesSql[] = R"(SELECT COALESCE(SUM(total_amount),0)
+    FROM sales_ledgers WHERE customer_id=? AND LOWER(TRIM(COALESCE(%1,'')))='cash')";
 
 const char kSalesTotalSql[] = "SELECT COALESCE(SUM(total_amount),0) FROM sales_ledgers WHERE customer_id=?";
 
@@ -707,6 +709,21 @@ double receiptsTotal(int customerId)
 
 } // namespace
 
+namespace {
+
+// The sum a statement of one bound customer gives; 0 when it cannot run.
+double customerSum(const QString &sql, int customerId)
+{
+    QSqlQuery q(appDatabase());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        return 0;
+    q.addBindValue(customerId);
+    return sumOf(q);
+}
+
+} // namespace
+
 CustomerFigures loadCustomerFigures(int customerId)
 {
     CustomerFigures f;
@@ -714,31 +731,18 @@ CustomerFigures loadCustomerFigures(int customerId)
         return f;
     f.opening = storedCustomerBalance(customerId);
 
+    // Each figure is the database's own sum over the customer's rows, as
+    // SQL adds them: a sum added up otherwise can land a paisa apart.
     double cashSales = 0;
     if (hasTableWith(kSales, {QStringLiteral("customer_id"), QStringLiteral("total_amount")})) {
         const QString method = firstExistingColumn(kSales, kSaleMethodColumns);
-        QSqlQuery q(appDatabase());
-        q.setForwardOnly(true);
+        f.totalSales = customerSum(QString::fromLatin1(kSalesTotalSql), customerId);
+        // Without a method every sale counts as credit and none as cash.
         if (method.isEmpty()) {
-            // Without a method every sale counts as credit and none as cash.
-            if (q.prepare(QString::fromLatin1(kSalesTotalSql))) {
-                q.addBindValue(customerId);
-                f.totalSales = sumOf(q);
-                f.creditSales = f.totalSales;
-            }
-        } else if (q.prepare(customerSalesByMethodStatement())) {
-            q.addBindValue(customerId);
-            if (q.exec()) {
-                while (q.next()) {
-                    const QString text = q.value(0).toString();
-                    const double amount = readNumber(q.value(1));
-                    f.totalSales += amount;
-                    if (isCreditMethod(text))
-                        f.creditSales += amount;
-                    else if (isCashMethod(text))
-                        cashSales += amount;
-                }
-            }
+            f.creditSales = f.totalSales;
+        } else {
+            f.creditSales = customerSum(customerSalesByMethodStatement(), customerId);
+            cashSales = customerSum(QString::fromLatin1(kCashSalesSql).arg(method), customerId);
         }
     }
 
@@ -749,49 +753,13 @@ CustomerFigures loadCustomerFigures(int customerId)
 QString customerSalesByMethodStatement()
 {
     const QString method = firstExistingColumn(kSales, kSaleMethodColumns);
-    return method.isEmpty() ? QString() : QString::fromLatin1(kSalesByMethodSql).arg(method);
+    return method.isEmpty() ? QString() : QString::fromLatin1(kCreditSalesSql).arg(method);
 }
 
 CustomerFigures customerFiguresOf(int customerId, const QList<InvoiceHistoryRow> &invoices)
 {
-    CustomerFigures f;
-    if (customerId < 1 || !databaseAvailable())
-        return f;
-    f.opening = storedCustomerBalance(customerId);
-    double cashSales = 0;
-    if (hasTableWith(kSales, {QStringLiteral("customer_id"), QStringLiteral("total_amount")})) {
-        // Without a method every sale counts as credit and none as cash.
-        const bool methods = !firstExistingColumn(kSales, kSaleMethodColumns).isEmpty();
-        enum Kind { Other, Credit, Cash };
-        // A book holds a few method texts: each is classified once, and
-        // rows sharing the text of the row before take its kind.
-        QHash<QString, Kind> kinds;
-        QString lastMethod;
-        Kind lastKind = Other;
-        for (const InvoiceHistoryRow &r : invoices) {
-            f.totalSales += r.summed;
-            if (!methods) {
-                f.creditSales += r.summed;
-                continue;
-            }
-            if (kinds.isEmpty() || r.method.constData() != lastMethod.constData()
-                || r.method.size() != lastMethod.size()) {
-                auto kind = kinds.constFind(r.method);
-                if (kind == kinds.cend())
-                    kind = kinds.insert(r.method, isCreditMethod(r.method) ? Credit
-                                                  : isCashMethod(r.method) ? Cash
-                                                                           : Other);
-                lastMethod = r.method;
-                lastKind = *kind;
-            }
-            if (lastKind == Credit)
-                f.creditSales += r.summed;
-            else if (lastKind == Cash)
-                cashSales += r.summed;
-        }
-    }
-    f.received = cashSales + receiptsTotal(customerId);
-    return f;
+    Q_UNUSED(invoices);
+    return loadCustomerFigures(customerId);
 }
 
 QString customerSummaryLine(const CustomerFigures &f)
@@ -1979,9 +1947,7 @@ void CustomerHistory::load(int customerId, int firstRows)
             parts->receipts.reset();
         }
     }
-    m_figures = sums.figures;
-    m_figures.opening = storedCustomerBalance(customerId);
-    m_figures.received = sums.cashSales + receiptsTotal(customerId);
+    m_figures = loadCustomerFigures(customerId);
     m_gstSum = sums.gstSum;
     m_cashTotal = sums.cashTotal;
     m_parts = std::move(parts);

@@ -562,11 +562,11 @@ void CustomerReport::fetchReport()
     productList.paged = true;
     productList.table = AccountTable::Products;
     showProductRows(tabs->currentIndex() == productTab);
-    lblPeriodOpening->setText(formatCurrency(account.opening));
+    lblPeriodOpening->setText(formatCurrency(roundToPaise(account.opening)));
     lblTotalSales->setText(formatCurrency(account.totalSales));
     lblPaymentsReceived->setText(formatCurrency(account.totalReceived));
     lblSalesReturn->setText(formatCurrency(account.totalReturns));
-    lblOutstanding->setText(formatCurrency(account.outstanding));
+    lblOutstanding->setText(formatCurrency(roundToPaise(account.outstanding)));
     lblOutstanding->setStyleSheet(QStringLiteral("color:%1;").arg(outstandingColour(account.outstanding)));
     showPages(&ledgerList, AccountTable::Ledger);
 

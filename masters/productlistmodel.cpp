@@ -64,7 +64,8 @@ QString storedColumn(ProductField field)
 }
 
 // What the database sorts a column by, as the list's cells compare: a
-// figure by the number read (a missing or non-number value reads as 0),
+// figure by the number it is read and shown as (a text such as "12.5" by
+// its number; a missing or non-number value reads as 0),
 // a text by its characters with letter case counting (a missing one empty).
 QString sortExpression(ProductField field)
 {
@@ -72,8 +73,7 @@ QString sortExpression(ProductField field)
     if (field == ProductField::Id)
         return column;
     if (isNumberField(field))
-        return QStringLiteral("CASE WHEN typeof(%1) IN ('integer', 'real') THEN %1 ELSE 0 END")
-            .arg(column);
+        return storedNumberSql(column);
     return QStringLiteral("COALESCE(CAST(%1 AS TEXT), '')").arg(column);
 }
 
@@ -104,8 +104,14 @@ bool createProductListIndexes(const QSqlDatabase &db, const QString &table,
     for (const ProductField field : fields) {
         if (field == ProductField::Id)
             continue;
-        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_%1_list_%2 ON %1(%3, %4, id DESC)")
-                          .arg(table, storedColumn(field), key, sortExpression(field));
+        // A figure's index is named anew with its key: one made by an
+        // earlier build sorted a text figure as 0.
+        if (isNumberField(field))
+            statements << QStringLiteral("DROP INDEX IF EXISTS idx_%1_list_%2").arg(table, storedColumn(field));
+        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_%1_list_%2%3 ON %1(%4, %5, id DESC)")
+                          .arg(table, storedColumn(field),
+                               isNumberField(field) ? QStringLiteral("_number") : QString(), key,
+                               sortExpression(field));
     }
     for (const QString &sql : statements) {
         QSqlQuery q(db);

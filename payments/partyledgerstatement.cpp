@@ -275,10 +275,10 @@ void PartyLedgerStatement::clearLedgerSummary()
 
 void PartyLedgerStatement::updateLedgerSummary(const PartyLedger &ledger)
 {
-    ui->lblOpeningBalance->setText(formatCurrency(ledger.opening));
+    ui->lblOpeningBalance->setText(formatCurrency(roundToPaise(ledger.opening)));
     ui->lblTotalDebit->setText(formatCurrency(ledger.totalDebit));
     ui->lblTotalCredit->setText(formatCurrency(ledger.totalCredit));
-    ui->lblClosingBalance->setText(formatCurrency(ledger.closing));
+    ui->lblClosingBalance->setText(formatCurrency(roundToPaise(ledger.closing)));
     ui->lblTransactionCount->setText(ledgerTransactionCountText(ledger.transactionCount()));
 }
 
@@ -317,7 +317,7 @@ void PartyLedgerStatement::on_btnFetchLedger_clicked()
     }
 
     updateLedgerSummary(ledger);
-    ui->txtCurrentBalance->setText(formatCurrency(ledger.closing));
+    ui->txtCurrentBalance->setText(formatCurrency(roundToPaise(ledger.closing)));
     ui->txtCurrentBalance->setStyleSheet(ledgerBalanceStyle(ledger.closing));
     ui->lblPartyBalanceStatus->setText(ledgerBalanceStatus(party, ledger.closing, QStringLiteral("Account settled")));
     ui->lblLedgerStatus->setText(ledgerResultLine(party, ledger.transactionCount(), from, to));

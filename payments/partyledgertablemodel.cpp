@@ -133,7 +133,7 @@ QVariant PartyLedgerTableModel::text(const LedgerRow &row, int column) const
     case ColMode:
         return row.mode;
     case ColBalance:
-        return formatCurrency(row.balance);
+        return formatCurrency(roundToPaise(row.balance));
     default:
         return QVariant();
     }

@@ -504,6 +504,12 @@ void AgingAnalysisTest::keptSettlementFollowsTheBooks_data()
         << QStringList{"UPDATE sales_ledgers SET date = '" + daysAgo(70) + "' WHERE invoice_no = 'F-1'"};
     QTest::newRow("receipt amount changed")
         << QStringList{"UPDATE payment_records SET amount = 700 WHERE remarks = 'rA1'"};
+    QTest::newRow("receipt amount stored as text")
+        << QStringList{"UPDATE payment_records SET amount = '700.00' || char(160) WHERE remarks = 'rA1'"};
+    QTest::newRow("sale amount stored as text")
+        << QStringList{"INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                       "VALUES ('E-3', (SELECT id FROM customers WHERE name = 'Esha'), ' 12.50' || char(160), '"
+                       + daysAgo(95) + "', 'Credit (Udhaar)')"};
     QTest::newRow("receipt removed") << QStringList{"DELETE FROM payment_records WHERE remarks = 'rB2'"};
     QTest::newRow("receipt moved to another customer")
         << QStringList{"UPDATE payment_records SET customer_id = (SELECT id FROM customers WHERE name = 'Esha') "

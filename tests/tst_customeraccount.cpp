@@ -59,6 +59,8 @@ private slots:
     void productCountFallsBackWithoutTheKeptEnds_data();
     void productCountFallsBackWithoutTheKeptEnds();
     void customerChoicesAndHeader();
+    void amountsAsTheRowsReadThem_data();
+    void amountsAsTheRowsReadThem();
 
 private:
     static QStringList texts(const AccountRow &row)
@@ -805,11 +807,12 @@ void CustomerAccountTest::cardsReadTheKeptMonthsBetweenTheEdges()
     QCOMPARE(october, QStringList({formatCurrency(100), formatCurrency(500), formatCurrency(600)}));
 
     // October's kept month says a thousand more: only a period holding the
-    // whole of October between its first and last months reads it.
+    // whole of October between its first and last months reads it. The
+    // opening is taken from the movements themselves, never from a kept sum.
     QVERIFY(m_db->exec("UPDATE customer_sale_months SET credit_paise = credit_paise + 100000, "
                        "listed_paise = listed_paise + 100000 WHERE month = '2025-10'"));
     QCOMPARE(cards("2025-09-15", "2025-11-15"),
-             QStringList({formatCurrency(-1000), formatCurrency(1600), formatCurrency(600)}));
+             QStringList({formatCurrency(0), formatCurrency(1600), formatCurrency(1600)}));
     QCOMPARE(cards("2025-10-01", "2025-11-30"), october);
     QCOMPARE(cards("2025-10-01", "2025-10-31"), QStringList({formatCurrency(100), formatCurrency(200),
                                                              formatCurrency(300)}));
@@ -1339,4 +1342,97 @@ void CustomerAccountTest::customerChoicesAndHeader()
 }
 
 QTEST_MAIN(CustomerAccountTest)
+void CustomerAccountTest::amountsAsTheRowsReadThem_data()
+{
+    // Stored amounts (numbers, or texts written by another program), the
+    // stored balance before them, and the ledger's last balance and the
+    // receipts as the report shows them.
+    QTest::addColumn<QVariantList>("sales");
+    QTest::addColumn<QVariantList>("receipts");
+    QTest::addColumn<QVariantList>("notes");
+    QTest::addColumn<double>("before");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("received");
+    QTest::newRow("fractions of a paisa ending on the half")
+        << QVariantList{105.0, 500.005} << QVariantList{135.015, 940.80} << QVariantList{0.005, 45.005} << 1313.025
+        << QString("\u20B9 797.21") << QString();
+    QTest::newRow("texts that read as numbers")
+        << QVariantList{QString("105.00\u00a0"), 500.0} << QVariantList{QString("135.00\u00a0"), QString(" 940.80\u2003")}
+        << QVariantList{QString("45.00\u00a0")} << 1000.0 << QString("\u20B9 484.20") << QString("\u20B9 1,075.80");
+    QTest::newRow("a text that is no number reads 0")
+        << QVariantList{300.0} << QVariantList{QString("12abc"), 20.0} << QVariantList{} << 0.0
+        << QString("\u20B9 280.00") << QString("\u20B9 20.00");
+}
+
+// The report reads each stored amount as a number the way its rows are
+// read, takes the opening movement by movement, and shows every balance
+// rounded by one rule: the pages, the whole read, the last line of the
+// ledger and the outstanding card agree to the paisa.
+void CustomerAccountTest::amountsAsTheRowsReadThem()
+{
+    QFETCH(QVariantList, sales);
+    QFETCH(QVariantList, receipts);
+    QFETCH(QVariantList, notes);
+    QFETCH(double, before);
+    QFETCH(QString, last);
+    QFETCH(QString, received);
+    m_books->addReceiptColumns();
+    m_books->addCreditNoteTable();
+    const int c = m_books->customer("Asha Stores", before);
+    QDate day(2025, 4, 1);
+    const auto next = [&day] {
+        day = day.addDays(3);
+        return day.toString(Qt::ISODate);
+    };
+    const auto lower = [this, c](const QVariant &amount, int sign) {
+        QVERIFY(m_db->exec("UPDATE customers SET opening_balance = opening_balance + ? WHERE id = ?",
+                           {sign * storedNumber(amount), c}));
+    };
+    int n = 0;
+    for (const QVariant &amount : sales) {
+        QVERIFY(m_db->exec("INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                           "VALUES (?, ?, ?, ?, 'Credit (Udhaar)')",
+                           {QStringLiteral("INV-2025-%1").arg(++n, 4, 10, QLatin1Char('0')), c, amount, next()}));
+        lower(amount, 1);
+    }
+    for (const QVariant &amount : receipts) {
+        QVERIFY(m_db->exec("INSERT INTO payment_records (date, customer_id, receipt_no, party_type, amount, "
+                           "payment_mode, remarks) VALUES (?, ?, ?, 'Customer', ?, 'Cash', '')",
+                           {next(), c, QStringLiteral("REC-%1").arg(++n, 4, 10, QLatin1Char('0')), amount}));
+        lower(amount, -1);
+    }
+    for (const QVariant &amount : notes) {
+        QVERIFY(m_db->exec("INSERT INTO customer_credit_notes (customer_id, invoice_no, voucher_date, taxable_amount, "
+                           "gst_amount, total_amount, remarks) VALUES (?, 'INV-2025-0001', ?, 0, 0, ?, '')",
+                           {c, next(), amount}));
+        lower(amount, -1);
+    }
+    QVERIFY(m_db->scalar("SELECT COUNT(*) FROM payment_records WHERE typeof(amount) = 'text'").toInt()
+            == std::count_if(receipts.cbegin(), receipts.cend(),
+                             [](const QVariant &v) { return v.typeId() == QMetaType::QString; }));
+
+    AccountPeriod p;
+    p.customerId = c;
+    p.from = QStringLiteral("2025-04-01");
+    p.to = QStringLiteral("2026-03-31");
+    const CustomerAccount whole = load(c, p.from, p.to);
+    CustomerAccountPages pages(p);
+    QVERIFY(pages.paged());
+    pages.fetchAll(AccountTable::Ledger);
+    const AccountRows &ledger = pages.rows(AccountTable::Ledger);
+    QVERIFY(!ledger.isEmpty());
+    const CustomerAccount &f = pages.figures();
+    const QString outstanding = formatCurrency(roundToPaise(f.outstanding));
+    QCOMPARE(ledger.at(ledger.size() - 1).at(4).text, last);
+    QCOMPARE(outstanding, last);
+    QCOMPARE(whole.ledger.last().at(4).text, last);
+    QCOMPARE(formatCurrency(roundToPaise(whole.outstanding)), last);
+    QCOMPARE(formatCurrency(roundToPaise(f.opening)), formatCurrency(roundToPaise(whole.opening)));
+    QCOMPARE(formatCurrency(f.totalReceived), formatCurrency(whole.totalReceived));
+    QCOMPARE(formatCurrency(f.totalReturns), formatCurrency(whole.totalReturns));
+    QCOMPARE(formatCurrency(f.creditSales), formatCurrency(whole.creditSales));
+    if (!received.isEmpty())
+        QCOMPARE(formatCurrency(f.totalReceived), received);
+}
+
 #include "tst_customeraccount.moc"

@@ -28,6 +28,8 @@ private slots:
     void receiptsByPartyType_data();
     void receiptsByPartyType();
     void dueIsTheStoredBalance();
+    void figuresAreTheDatabaseSums_data();
+    void figuresAreTheDatabaseSums();
     void figuresOfAnOlderFile();
     void figuresFromTheHistoryAgree_data();
     void figuresFromTheHistoryAgree();
@@ -117,6 +119,55 @@ CustomerFigures CustomerCommunicationTest::figures(int customerId)
                                  .toUtf8();
     QTest::qVerify(agree, "agree", shown.constData(), __FILE__, __LINE__);
     return read;
+}
+
+void CustomerCommunicationTest::figuresAreTheDatabaseSums_data()
+{
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("sales read whole") << false;
+    QTest::newRow("sales from the kept history") << true;
+}
+
+// Sales, credit and received are each the database's SUM over the
+// customer's rows, to the last bit: amounts off whole paise added newest
+// first would land a paisa apart.
+void CustomerCommunicationTest::figuresAreTheDatabaseSums()
+{
+    QFETCH(bool, kept);
+    const int id = m_books->customer("Asha Stores", 0);
+    static const char *const methods[] = {"Credit (Udhaar)", "Cash", "Bank / UPI / Online"};
+    for (int i = 0; i < 240; ++i) {
+        const double amount = (i % 4 == 0 ? 0.105 : i % 4 == 1 ? 10.005 : i % 4 == 2 ? 0.7 : 1.115) + i % 7;
+        QVERIFY(m_db->exec("INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                           "VALUES (?, ?, ?, ?, ?)",
+                           {QStringLiteral("INV-2025-%1").arg(i + 1, 4, 10, QLatin1Char('0')), id, amount,
+                            QDate(2025, 4, 1).addDays(239 - i).toString(Qt::ISODate), methods[i % 3]}));
+    }
+    m_books->receipt(id, "REC-0001", "2025-06-01", 100.005);
+    m_books->receipt(id, "REC-0002", "2025-06-02", 0.115);
+    if (kept)
+        ensureCustomerSaleHistory();
+    const auto sum = [this, id](const char *condition) {
+        return m_db->scalar(QStringLiteral("SELECT COALESCE(SUM(total_amount),0) FROM sales_ledgers "
+                                           "WHERE customer_id=?%1").arg(QLatin1String(condition)),
+                            {id}).toDouble();
+    };
+    const double sales = sum("");
+    const double credit = sum(" AND LOWER(COALESCE(payment_method,'')) LIKE '%credit%'");
+    const double received = sum(" AND LOWER(TRIM(COALESCE(payment_method,'')))='cash'")
+                            + m_db->scalar("SELECT COALESCE(SUM(amount),0) FROM payment_records WHERE customer_id=? "
+                                           "AND LOWER(TRIM(COALESCE(party_type,'')))='customer'",
+                                           {id}).toDouble();
+    CustomerHistory history;
+    history.load(id, 5);
+    for (const CustomerFigures &f : {loadCustomerFigures(id), history.figures(),
+                                     customerFiguresOf(id, loadInvoiceHistory(id))}) {
+        const auto bits = [](double v) { return QString::number(v, 'g', 17); };
+        QCOMPARE(bits(f.totalSales), bits(sales));
+        QCOMPARE(bits(f.creditSales), bits(credit));
+        QCOMPARE(bits(f.received), bits(received));
+        QCOMPARE(customerSummaryLine(f), customerSummaryLine(loadCustomerFigures(id)));
+    }
 }
 
 void CustomerCommunicationTest::init()

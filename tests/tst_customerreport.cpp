@@ -40,6 +40,7 @@ private slots:
     void pickingACustomerFillsTheReport();
     void longHistoriesShowTheirFirstRows();
     void productSummaryReadWhenItsTabIsShown();
+    void halfPaisaBalancesRoundAlike();
     void outstandingColours_data();
     void outstandingColours();
     void toBeforeFromWarnsAndKeepsTheCards();
@@ -377,6 +378,48 @@ void CustomerReportTest::longHistoriesShowTheirFirstRows()
             }
         }
     }
+}
+
+// Movements off whole paise that end on half a paisa: the opening is taken
+// back movement by movement and every balance rounds the half away from
+// zero, so the ledger's last line, the outstanding card, the document and
+// the whole read show one figure.
+void CustomerReportTest::halfPaisaBalancesRoundAlike()
+{
+    m_books->addReceiptColumns();
+    m_books->addCreditNoteTable();
+    // 1313.025 - 105 - 500.005 + 135.015 + 940.80 - 0.005 - 45.005 = 1738.825,
+    // posted in this order.
+    const int c = m_books->customer("Asha Stores", 1313.025);
+    m_books->receipt(c, "REC-0001", "2025-04-10", 105);
+    m_books->receipt(c, "REC-0002", "2025-05-12", 500.005);
+    m_books->sale(c, "INV-2025-0001", "2025-06-03", 135.015);
+    m_books->sale(c, "INV-2025-0002", "2025-07-15", 940.80);
+    m_books->creditNote(c, "INV-2025-0001", "2025-08-01", 0.005);
+    m_books->creditNote(c, "INV-2025-0002", "2025-09-20", 45.005);
+    const QString last = QStringLiteral("\u20B9 1,738.83");
+
+    openPage();
+    w<QDateEdit>("dateTo")->setDate(QDate(2026, 3, 31));
+    pick(c);
+    const QStringList shown = cards();
+    QCOMPARE(shown.first(), QStringLiteral("\u20B9 1,313.03"));
+    QCOMPARE(shown.last(), last);
+    auto *ledger = w<QTableView>("tableAccountLedger");
+    QCOMPARE(viewRowCount(ledger), 6);
+    QCOMPARE(viewCell(ledger, 5, 4).text(), last);
+    const QString html = m_page->buildReportHtml();
+    QVERIFY(html.contains(last));
+    QVERIFY(!html.contains(QStringLiteral("1,738.82")));
+
+    AccountPeriod period;
+    period.customerId = c;
+    period.from = QStringLiteral("2025-04-01");
+    period.to = QStringLiteral("2026-03-31");
+    const CustomerAccount whole = loadCustomerAccount(period);
+    QCOMPARE(whole.ledger.last().at(4).text, last);
+    QCOMPARE(formatCurrency(roundToPaise(whole.outstanding)), last);
+    QCOMPARE(formatCurrency(roundToPaise(whole.opening)), shown.first());
 }
 
 // The product summary is counted with the cards and read when its tab is

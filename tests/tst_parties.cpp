@@ -1432,6 +1432,8 @@ void PartiesTest::cardsCountEveryRowAsShown_data()
     QTest::newRow("a third of a paisa") << QVariant("B2C") << QVariant(0.003) << 1 << "100.50" << "20.00";
     QTest::newRow("text starting with digits") << QVariant("B2C") << QVariant("12abc") << 1 << "100.50"
                                                << "20.00";
+    QTest::newRow("a number with a no-break space after it")
+        << QVariant("B2C") << QVariant(QStringLiteral("10.00\u00a0")) << 1 << "110.50" << "20.00";
     QTest::newRow("no balance") << QVariant("B2C") << QVariant() << 1 << "100.50" << "20.00";
 }
 

@@ -159,6 +159,7 @@ private slots:
     void stockAndStatusColoursAndCards_data();
     void stockAndStatusColoursAndCards();
     void numbersSortByValue();
+    void stockStoredAsTextSortsAsShown();
     void longListShowsItsFirstPage();
     void sortsReadTheFirstPageFromAnIndex_data();
     void sortsReadTheFirstPageFromAnIndex();
@@ -343,6 +344,27 @@ void ProductsTest::numbersSortByValue()
 
     table(page)->sortByColumn(Sell, Qt::AscendingOrder);
     QCOMPARE(columnTexts(table(page), Sell).mid(8), QStringList({"₹ 900.00", "₹ 1250.50"}));
+}
+
+// Another program may leave a stock as text with a no-break space after the
+// number: the list shows its number and sorts it by that number.
+void ProductsTest::stockStoredAsTextSortsAsShown()
+{
+    const QVariantList stocks{-2, QStringLiteral("12.5\u00a0"), 0, QStringLiteral("9.7"), 40};
+    int n = 0;
+    for (const QVariant &stock : stocks)
+        addProduct(*m_db, kTable, {{"product_code", QString("ITM-%1").arg(1001 + n)},
+                                   {"product_name", QString("S%1").arg(++n)},
+                                   {"opening_stock", stock},
+                                   {"business_type", "Retail"}});
+    QCOMPARE(m_db->scalar("SELECT typeof(opening_stock) FROM product_master WHERE product_name = 'S2'").toString(),
+             QString("text"));
+    ProductMaster page;
+    page.show();
+    table(page)->sortByColumn(Stock, Qt::AscendingOrder);
+    QCOMPARE(columnTexts(table(page), Stock), QStringList({"-2", "0", "9.7", "12.5", "40"}));
+    table(page)->sortByColumn(Stock, Qt::DescendingOrder);
+    QCOMPARE(columnTexts(table(page), Stock), QStringList({"40", "12.5", "9.7", "0", "-2"}));
 }
 
 void ProductsTest::longListShowsItsFirstPage()

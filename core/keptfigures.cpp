@@ -468,6 +468,18 @@ KeptPlan plan(const QSqlDatabase &db)
             out.notes << it.key();
         }
     }
+    // A trigger left writing to a former table would fail every write of its
+    // rows once the table is gone: it goes with the table, kept triggers or not.
+    QStringList formerTables;
+    for (auto it = schema.objects.constBegin(); it != schema.objects.constEnd(); ++it) {
+        if (it->type == QLatin1String("table") && former.contains(it.key()) && !declaredNames.contains(it.key())
+            && !keptNames.contains(it.key()))
+            formerTables << QRegularExpression::escape(it.key());
+    }
+    const QRegularExpression readsFormer(
+        formerTables.isEmpty() ? QStringLiteral("(?!)")
+                               : QStringLiteral("\\b(?:%1)\\b").arg(formerTables.join(QLatin1Char('|'))),
+        QRegularExpression::CaseInsensitiveOption);
     QStringList triggers;
     QStringList tables;
     QStringList indexes;
@@ -476,7 +488,8 @@ KeptPlan plan(const QSqlDatabase &db)
         if (keptNames.contains(name))
             continue;
         if (it->type == QLatin1String("trigger")) {
-            if (declaredParts().dropUndeclaredTriggers || declaredNames.contains(name))
+            if (declaredParts().dropUndeclaredTriggers || declaredNames.contains(name) || former.contains(name)
+                || readsFormer.match(it->sql).hasMatch())
                 triggers << dropStatement(it->type, name);
         } else if (former.contains(name) && !declaredNames.contains(name)) {
             if (it->type == QLatin1String("table"))

@@ -28,7 +28,6 @@
 #include "payments/paymenttables.h"
 #include "payroll/stafftables.h"
 #include "purchases/purchaseposting.h"
-#include "purchases/supplierledger.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -356,7 +355,6 @@ void makeFiguresOfTheirOwnSteps(QSqlDatabase db)
     ensurePartyListIndexes();
     ensurePickerSources();
     ensureLedgerTotals();
-    ensureSupplierYearSums();
     ensureStockStatusTotals();
     ensurePeriodHeadTotals();
     ensureCustomerDirectoryWords();

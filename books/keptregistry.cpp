@@ -7,5 +7,13 @@ QList<KeptFigure> keptRegistry()
 
 QStringList formerKeptParts()
 {
-    return {};
+    QStringList names{
+        // Each supplier's yearly sums of bills: the log sums the year's bills.
+        QStringLiteral("supplier_year_sums"),
+        QStringLiteral("idx_supplier_year_sums_order"),
+        QStringLiteral("supplier_year_sums_bill_added"),
+        QStringLiteral("supplier_year_sums_bill_changed"),
+        QStringLiteral("supplier_year_sums_bill_removed"),
+    };
+    return names;
 }

@@ -1,6 +1,7 @@
 #include "core/preparedquery.h"
 #include "core/schema.h"
 #include "app/startup.h"
+#include "masters/producttables.h"
 #include "payroll/stafftables.h"
 #include "purchases/purchaseposting.h"
 #include "sales/salesposting.h"
@@ -30,6 +31,8 @@ private slots:
     void purchaseLineIndexAtStartup();
     void productSalesIndexAtStartup();
     void attendanceDaysAtStartup();
+    void formerKeptFiguresLeaveAnOlderBook_data();
+    void formerKeptFiguresLeaveAnOlderBook();
     void keptFiguresFollowASaleByItsOwnRows_data();
     void keptFiguresFollowASaleByItsOwnRows();
     void unopenableFileFails();
@@ -158,6 +161,44 @@ void StartupTest::productSalesIndexAtStartup()
     QVERIFY2(ensureInvoiceItemsTable(&error), qPrintable(error));
     createCoreIndexes(db.db());
     QCOMPARE(db.scalar(count).toInt(), 1);
+}
+
+void StartupTest::formerKeptFiguresLeaveAnOlderBook_data()
+{
+    QTest::addColumn<QString>("rowsTable");
+    QTest::addColumn<QStringList>("kept");  // as an earlier build made them
+    QTest::addColumn<QString>("write");
+    QTest::newRow("supplier year sums")
+        << "purchase_ledgers"
+        << QStringList{"CREATE TABLE supplier_year_sums (year, supplier_id, bills)",
+                       "CREATE INDEX idx_supplier_year_sums_order ON supplier_year_sums(year, bills)",
+                       "CREATE TRIGGER supplier_year_sums_bill_added AFTER INSERT ON purchase_ledgers BEGIN "
+                       "INSERT INTO supplier_year_sums VALUES (2025, NEW.supplier_id, 1); END"}
+        << "INSERT INTO purchase_ledgers (invoice_no, supplier_id, total_amount, date) VALUES ('B1', 1, 10, '2025-05-01')";
+}
+
+// Figures an earlier build kept beside the rows leave the book at the next
+// start with the triggers that kept them, so the rows are still written.
+void StartupTest::formerKeptFiguresLeaveAnOlderBook()
+{
+    QFETCH(QString, rowsTable);
+    QFETCH(QStringList, kept);
+    QFETCH(QString, write);
+    TestDatabase db;
+    QVERIFY(ensureGstProductTable());
+    QVERIFY(createStaffAttendanceTable());
+    QVERIFY(db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = '%1'").arg(rowsTable)).toInt() == 1);
+    for (const QString &sql : std::as_const(kept))
+        QVERIFY2(db.exec(sql), qPrintable(sql));
+    createCoreIndexes(db.db());
+    for (const QString &sql : std::as_const(kept)) {
+        const QString name = sql.section(' ', 2, 2);
+        QVERIFY2(db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = '%1'").arg(name)).toInt() == 0,
+                 qPrintable(name));
+    }
+    QVERIFY2(db.exec(write), qPrintable(write));
+    QVERIFY2(db.exec(QStringLiteral("UPDATE %1 SET rowid = rowid").arg(rowsTable)), qPrintable(rowsTable));
+    QCOMPARE(db.count(rowsTable), qint64(1));
 }
 
 // A book whose attendance was saved before its days were kept gets them,

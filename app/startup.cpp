@@ -355,7 +355,7 @@ void makeFiguresOfTheirOwnSteps(QSqlDatabase db)
     ensurePartyListIndexes();
     ensurePickerSources();
     ensureLedgerTotals();
-    ensureStockStatusTotals();
+    createStockStatusIndexes();
     ensurePeriodHeadTotals();
     ensureCustomerDirectoryWords();
     ensureCashFlowRows();

@@ -14,6 +14,11 @@ QStringList formerKeptParts()
         QStringLiteral("supplier_year_sums_bill_added"),
         QStringLiteral("supplier_year_sums_bill_changed"),
         QStringLiteral("supplier_year_sums_bill_removed"),
+        // The stock statement's count and total by class: it adds the products.
+        QStringLiteral("stock_status_totals"),
+        QStringLiteral("stock_status_totals_product_added"),
+        QStringLiteral("stock_status_totals_product_changed"),
+        QStringLiteral("stock_status_totals_product_removed"),
     };
     return names;
 }

@@ -175,6 +175,13 @@ void StartupTest::formerKeptFiguresLeaveAnOlderBook_data()
                        "CREATE TRIGGER supplier_year_sums_bill_added AFTER INSERT ON purchase_ledgers BEGIN "
                        "INSERT INTO supplier_year_sums VALUES (2025, NEW.supplier_id, 1); END"}
         << "INSERT INTO purchase_ledgers (invoice_no, supplier_id, total_amount, date) VALUES ('B1', 1, 10, '2025-05-01')";
+    QTest::newRow("stock status totals")
+        << "product_master"
+        << QStringList{"CREATE TABLE stock_status_totals (stock_class PRIMARY KEY, products, paise)",
+                       "CREATE TRIGGER stock_status_totals_product_added AFTER INSERT ON product_master BEGIN "
+                       "UPDATE stock_status_totals SET products = products + 1; END"}
+        << "INSERT INTO product_master (product_code, product_name, status, opening_stock, purchase_price) "
+           "VALUES ('ITM-1001', 'Rice', 'Active', 5, 40)";
 }
 
 // Figures an earlier build kept beside the rows leave the book at the next

@@ -26,7 +26,6 @@
 #include "payments/outstandingdues.h"
 #include "payments/partyledger.h"
 #include "payments/paymenttables.h"
-#include "payroll/stafftables.h"
 #include "purchases/purchaseposting.h"
 
 #include <QApplication>
@@ -372,8 +371,6 @@ void makeFiguresOfTheirOwnSteps(QSqlDatabase db)
     ensureSalesmanIndexes();
     ensureKeptOpenCredit(DroppedCustomers::WalkedNow);
     ensureDuesIndexes();
-    // The attendance history's days, kept once years of them are saved.
-    ensureAttendanceDays();
 }
 
 void substituteFonts()

@@ -19,6 +19,11 @@ QStringList formerKeptParts()
         QStringLiteral("stock_status_totals_product_added"),
         QStringLiteral("stock_status_totals_product_changed"),
         QStringLiteral("stock_status_totals_product_removed"),
+        // The attendance history's days: it groups the date and status index.
+        QStringLiteral("staff_attendance_days"),
+        QStringLiteral("staff_attendance_days_added"),
+        QStringLiteral("staff_attendance_days_changed"),
+        QStringLiteral("staff_attendance_days_removed"),
     };
     return names;
 }

@@ -30,7 +30,6 @@ private slots:
     void coreIndexesExist();
     void purchaseLineIndexAtStartup();
     void productSalesIndexAtStartup();
-    void attendanceDaysAtStartup();
     void formerKeptFiguresLeaveAnOlderBook_data();
     void formerKeptFiguresLeaveAnOlderBook();
     void keptFiguresFollowASaleByItsOwnRows_data();
@@ -182,6 +181,12 @@ void StartupTest::formerKeptFiguresLeaveAnOlderBook_data()
                        "UPDATE stock_status_totals SET products = products + 1; END"}
         << "INSERT INTO product_master (product_code, product_name, status, opening_stock, purchase_price) "
            "VALUES ('ITM-1001', 'Rice', 'Active', 5, 40)";
+    QTest::newRow("attendance days")
+        << "staff_attendance"
+        << QStringList{"CREATE TABLE staff_attendance_days (attendance_date PRIMARY KEY, total)",
+                       "CREATE TRIGGER staff_attendance_days_added AFTER INSERT ON staff_attendance BEGIN "
+                       "INSERT INTO staff_attendance_days VALUES (NEW.attendance_date, 1); END"}
+        << "INSERT INTO staff_attendance (attendance_date, staff_id, status) VALUES ('2025-06-09', 1, 'Present')";
 }
 
 // Figures an earlier build kept beside the rows leave the book at the next
@@ -206,27 +211,6 @@ void StartupTest::formerKeptFiguresLeaveAnOlderBook()
     QVERIFY2(db.exec(write), qPrintable(write));
     QVERIFY2(db.exec(QStringLiteral("UPDATE %1 SET rowid = rowid").arg(rowsTable)), qPrintable(rowsTable));
     QCOMPARE(db.count(rowsTable), qint64(1));
-}
-
-// A book whose attendance was saved before its days were kept gets them,
-// counted from the saved rows, at the next start; a book without the
-// attendance table gets no staff table.
-void StartupTest::attendanceDaysAtStartup()
-{
-    TestDatabase db;
-    createCoreIndexes(db.db());
-    QCOMPARE(db.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'staff%'").toInt(), 0);
-    QVERIFY(createStaffAttendanceTable());
-    QVERIFY(db.exec("DROP TRIGGER staff_attendance_days_added"));
-    QVERIFY(db.exec("INSERT INTO staff_attendance (attendance_date, staff_id, status) VALUES "
-                    "('2025-06-09', 1, 'Present'), ('2025-06-09', 2, 'Absent'), ('2025-06-10', 1, 'Half-Day')"));
-    QVERIFY(!attendanceDaysKept());
-    createCoreIndexes(db.db());
-    QVERIFY(attendanceDaysKept());
-    QCOMPARE(QVariant(db.column("SELECT attendance_date || ':' || total || ':' || present || ':' || absent || ':' "
-                                "|| half_day FROM staff_attendance_days ORDER BY attendance_date"))
-                 .toStringList(),
-             QStringList({"2025-06-09:2:1:1:0", "2025-06-10:1:0:0:1"}));
 }
 
 void StartupTest::keptFiguresFollowASaleByItsOwnRows_data()

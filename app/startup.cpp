@@ -358,15 +358,12 @@ void makeFiguresOfTheirOwnSteps(QSqlDatabase db)
     ensurePeriodHeadTotals();
     ensureCustomerDirectoryWords();
     ensureCashFlowRows();
-    ensureSalesNumberTwins();
     ensureRepeatedSaleNumbers();
     ensureCustomerSaleMonths();
     ensureCustomerProductMonths();
     ensureCustomerProductFirsts();
     ensureCustomerSaleHistory();
     createPartyLedgerIndexes();
-    ensurePartyLedgerEditMark();
-    ensurePartyLedgerMonths();
     ensureSalesMovementIndex();
     ensureSalesmanIndexes();
     ensureKeptOpenCredit(DroppedCustomers::WalkedNow);

@@ -24,6 +24,20 @@ QStringList formerKeptParts()
         QStringLiteral("staff_attendance_days_added"),
         QStringLiteral("staff_attendance_days_changed"),
         QStringLiteral("staff_attendance_days_removed"),
+        // The party ledger's kept months, mark of edits and customers of
+        // repeated sale numbers: the ledger sums and tests its rows.
+        QStringLiteral("party_ledger_months"),
+        QStringLiteral("party_ledger_edits"),
+        QStringLiteral("sales_number_twins"),
+        QStringLiteral("sales_number_twins_added"),
+        QStringLiteral("sales_number_twins_changed"),
     };
+    for (const char *kind : {"sales", "receipts", "credit_notes", "bills", "payments", "debit_notes"})
+        for (const char *step : {"added", "changed", "removed"})
+            names << QStringLiteral("party_ledger_months_%1_%2").arg(QLatin1String(kind), QLatin1String(step));
+    for (const char *table :
+         {"sales_ledgers", "payment_records", "customer_credit_notes", "purchase_ledgers", "supplier_debit_notes"})
+        for (const char *step : {"added", "changed", "removed"})
+            names << QStringLiteral("%1_ledger_edit_%2").arg(QLatin1String(table), QLatin1String(step));
     return names;
 }

@@ -187,6 +187,19 @@ void StartupTest::formerKeptFiguresLeaveAnOlderBook_data()
                        "CREATE TRIGGER staff_attendance_days_added AFTER INSERT ON staff_attendance BEGIN "
                        "INSERT INTO staff_attendance_days VALUES (NEW.attendance_date, 1); END"}
         << "INSERT INTO staff_attendance (attendance_date, staff_id, status) VALUES ('2025-06-09', 1, 'Present')";
+    QTest::newRow("party ledger months, edits and twins")
+        << "sales_ledgers"
+        << QStringList{"CREATE TABLE party_ledger_months (side, party_id, month, rank, lines)",
+                       "CREATE TABLE party_ledger_edits (key, edits)",
+                       "CREATE TABLE sales_number_twins (customer_id INTEGER PRIMARY KEY)",
+                       "CREATE TRIGGER party_ledger_months_sales_added AFTER INSERT ON sales_ledgers BEGIN "
+                       "INSERT INTO party_ledger_months VALUES (0, NEW.customer_id, substr(NEW.date, 1, 7), 0, 1); END",
+                       "CREATE TRIGGER sales_ledgers_ledger_edit_changed AFTER UPDATE ON sales_ledgers BEGIN "
+                       "UPDATE party_ledger_edits SET edits = edits + 1; END",
+                       "CREATE TRIGGER sales_number_twins_added AFTER INSERT ON sales_ledgers BEGIN "
+                       "INSERT OR IGNORE INTO sales_number_twins VALUES (NEW.customer_id); END"}
+        << "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+           "VALUES ('INV-1', 1, 10, '2025-06-09', 'Cash')";
 }
 
 // Figures an earlier build kept beside the rows leave the book at the next

@@ -2,7 +2,6 @@
 
 #include "books/money.h"
 #include "core/schema.h"
-#include "core/transaction.h"
 
 #include <QDebug>
 #include <QHash>
@@ -72,6 +71,15 @@ QString keyOf(StockKey key)
     }
 }
 
+// The count and total of the active products under a filter, read from the
+// stock and rate alone. "typeof(id) = 'integer'", true of every row (the id
+// is the rowid), is said by that read only, so no other read of the
+// products is planned on this index.
+const QString kFiguresCondition = QStringLiteral("status = 'Active' AND typeof(id) = 'integer'");
+const QString kFiguresIndexSql = QStringLiteral(
+    "CREATE INDEX IF NOT EXISTS idx_product_master_stock_figures ON product_master(opening_stock, purchase_price) "
+    "WHERE %1").arg(kFiguresCondition);
+
 // The active products by each key, keys alike in either id order: every
 // such order is read from one of them without a sort. The rates carry the
 // stock, so a filter by stock is tried without reading the product.
@@ -85,7 +93,8 @@ QStringList keyIndexesSql()
             sql.arg(QStringLiteral("quantity"), keyOf(StockKey::Stock), QString()),
             sql.arg(QStringLiteral("quantity_newest"), keyOf(StockKey::Stock), QStringLiteral(" DESC")),
             sql.arg(QStringLiteral("rate"), rate, QStringLiteral(", opening_stock")),
-            sql.arg(QStringLiteral("rate_newest"), rate, QStringLiteral(" DESC, opening_stock"))};
+            sql.arg(QStringLiteral("rate_newest"), rate, QStringLiteral(" DESC, opening_stock")),
+            kFiguresIndexSql};
 }
 
 // The filter said again on the stock's key, where the rows are read by it,
@@ -162,64 +171,12 @@ bool readRows(QSqlQuery &q, QVector<StockStatusRow> *rows, QStringList *texts)
     return true;
 }
 
-// The kept figures: one row per class of active product, each product adding
-// 1 and its value in whole paise to its class. Whole numbers, so a product
-// added, changed and taken back leaves the figures exact. A product whose
-// stock or rate is no plain number, or whose value in paise lies within a
-// hundredth of the half (where rounding could go either way) or is too large
-// to round alike, is only counted as "other": its figures are then added
-// from the products. %1 is the product row (NEW, OLD or l).
-const QString kKeptTable = QStringLiteral("stock_status_totals");
-const QString kClassSql = QStringLiteral(
-    "(CASE WHEN %1.status IS NOT 'Active' THEN NULL "
-    "WHEN typeof(%1.opening_stock) NOT IN ('integer', 'real') THEN 'other' "
-    "WHEN %1.opening_stock <= 0 THEN 'out' "
-    "WHEN typeof(%1.purchase_price) NOT IN ('integer', 'real') "
-    "OR NOT ABS(%1.opening_stock * %1.purchase_price * 100) < 1e10 "
-    "OR ABS(ABS(%1.opening_stock * %1.purchase_price * 100 - ROUND(%1.opening_stock * %1.purchase_price * 100)) "
-    "- 0.5) < 0.01 THEN 'other' "
-    "WHEN %1.opening_stock < 10 THEN 'low' ELSE 'fine' END)");
-const QString kPaiseSql = QStringLiteral(
-    "(CASE WHEN %2 IN ('low', 'fine') THEN CAST(ROUND(%1.opening_stock * %1.purchase_price * 100) AS INTEGER) "
-    "ELSE 0 END)");
-
-QString classOf(const QString &row)
-{
-    return kClassSql.arg(row);
-}
-
-QString paiseOf(const QString &row)
-{
-    return kPaiseSql.arg(row, classOf(row));
-}
-
-// One product's share added (+) or taken back (-).
-QString shareSql(const QString &row, const QString &sign)
-{
-    return QStringLiteral("\n  UPDATE stock_status_totals SET products = products %1 1, paise = paise %1 %2 "
-                          "WHERE stock_class = %3;")
-        .arg(sign, paiseOf(row), classOf(row));
-}
-
-QStringList keptTriggers()
-{
-    return {QStringLiteral("stock_status_totals_product_added"), QStringLiteral("stock_status_totals_product_changed"),
-            QStringLiteral("stock_status_totals_product_removed")};
-}
-
-// The kept table and its triggers on the products.
-KeptParts keptParts()
-{
-    return {{kKeptTable}, keptTriggers(), QStringLiteral("product_master"), {}};
-}
-
 // Every active product under the filter, its value as its row shows it.
 bool addStockFigures(const QSqlDatabase &db, int filter, int *count, double *total)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT opening_stock, purchase_price FROM product_master WHERE status = 'Active'")
-                + filterClause(filter))) {
+    if (!q.exec(stockFiguresSql(filter))) {
         qWarning() << "Stock Status Report Error:" << q.lastError().text();
         return false;
     }
@@ -248,6 +205,12 @@ QString stockFilterCaption(int filter)
     default:
         return QStringLiteral("Complete active inventory overview");
     }
+}
+
+QString stockFiguresSql(int filter)
+{
+    return QStringLiteral("SELECT opening_stock, purchase_price FROM product_master WHERE ") + kFiguresCondition
+           + filterClause(filter);
 }
 
 QString stockStatementSql(int filter, StockOrder order)
@@ -355,8 +318,7 @@ StockStatement readStockStatementStart(int filter, StockOrder order, int limit)
     if (!readyDatabase(&db))
         return result;
     result.state = StockStatement::Failed;
-    if (!readKeptStockFigures(filter, &result.count, &result.total)
-        && !addStockFigures(db, filter, &result.count, &result.total))
+    if (!addStockFigures(db, filter, &result.count, &result.total))
         return result;
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -390,8 +352,7 @@ StockStatement readStockStatementByName(int filter, bool ascending, int limit)
     if (!readyDatabase(&db))
         return result;
     result.state = StockStatement::Failed;
-    if (!readKeptStockFigures(filter, &result.count, &result.total)
-        && !addStockFigures(db, filter, &result.count, &result.total))
+    if (!addStockFigures(db, filter, &result.count, &result.total))
         return result;
     const StockRowOrder order{StockKey::Name, ascending, true};
     if (!readStockRows(filter, order, nullptr, limit + 1, &result.rows, &result.texts))
@@ -401,103 +362,16 @@ StockStatement readStockStatementByName(int filter, bool ascending, int limit)
     return result;
 }
 
-bool readKeptStockFigures(int filter, int *count, double *total)
-{
-    const QSqlDatabase db = appDatabase();
-    if (!db.isValid() || !db.isOpen() || !keptPartsWhole(db, keptParts()))
-        return false;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT stock_class, products, paise FROM stock_status_totals")))
-        return false;
-    QHash<QString, QPair<qint64, qint64>> figures;
-    while (q.next()) {
-        if (q.value(1).typeId() != QMetaType::LongLong || q.value(2).typeId() != QMetaType::LongLong)
-            return false;
-        figures.insert(q.value(0).toString(), {q.value(1).toLongLong(), q.value(2).toLongLong()});
-    }
-    if (figures.value(QStringLiteral("other")).first != 0)
-        return false;
-    QStringList classes;
-    switch (filter) {
-    case InStock:
-        classes = {QStringLiteral("low"), QStringLiteral("fine")};
-        break;
-    case OutOfStock:
-        classes = {QStringLiteral("out")};
-        break;
-    case LowStock:
-        classes = {QStringLiteral("low")};
-        break;
-    default:
-        classes = {QStringLiteral("out"), QStringLiteral("low"), QStringLiteral("fine")};
-    }
-    qint64 products = 0;
-    qint64 paise = 0;
-    for (const QString &stockClass : std::as_const(classes)) {
-        products += figures.value(stockClass).first;
-        paise += figures.value(stockClass).second;
-    }
-    *count = int(products);
-    *total = paise / 100.0;
-    return true;
-}
-
-void ensureStockStatusTotals()
+void createStockStatusIndexes()
 {
     const QSqlDatabase db = appDatabase();
     if (!databaseAvailable() || !tableExists(db, QStringLiteral("product_master")))
         return;
-    bool indexable = true;
-    for (const char *column : {"status", "opening_stock", "purchase_price"})
-        indexable = indexable && columnExists(QStringLiteral("product_master"), QLatin1String(column));
-    if (indexable) {
-        QSqlQuery index(db);
-        for (const QString &sql : keyIndexesSql())
-            if (!index.exec(sql))
-                qWarning() << "Stock Status Report index error:" << index.lastError().text();
-    }
-    const QStringList triggers = keptTriggers();
-    const KeptParts parts = keptParts();
-    const SchemaParts schema(db, {parts});
-    if (!schema.read() || schema.holds(0))
-        return;
     for (const char *column : {"status", "opening_stock", "purchase_price"})
         if (!columnExists(QStringLiteral("product_master"), QLatin1String(column)))
             return;
-    // Table, triggers and the first figures go in together or not at all; a
-    // part found missing makes them anew.
-    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Stock status totals"));
-    if (!transaction.begun())
-        return;
-    QStringList statements;
-    for (const QString &trigger : triggers)
-        statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
-    statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kKeptTable)
-               << QStringLiteral("CREATE TABLE stock_status_totals (stock_class PRIMARY KEY, products, paise)")
-               << QStringLiteral("INSERT INTO stock_status_totals SELECT c, SUM(n), SUM(p) FROM ("
-                                 "SELECT 'out' AS c, 0 AS n, 0 AS p UNION ALL SELECT 'low', 0, 0 "
-                                 "UNION ALL SELECT 'fine', 0, 0 UNION ALL SELECT 'other', 0, 0 "
-                                 "UNION ALL SELECT %1, 1, %2 FROM product_master l WHERE l.status = 'Active') "
-                                 "GROUP BY c")
-                      .arg(classOf(QStringLiteral("l")), paiseOf(QStringLiteral("l")))
-               << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON product_master BEGIN%2\nEND")
-                      .arg(triggers.at(0), shareSql(QStringLiteral("NEW"), QStringLiteral("+")))
-               << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF status, opening_stock, purchase_price "
-                                 "ON product_master WHEN OLD.status IS NOT NEW.status "
-                                 "OR OLD.opening_stock IS NOT NEW.opening_stock "
-                                 "OR OLD.purchase_price IS NOT NEW.purchase_price BEGIN%2%3\nEND")
-                      .arg(triggers.at(1), shareSql(QStringLiteral("OLD"), QStringLiteral("-")),
-                           shareSql(QStringLiteral("NEW"), QStringLiteral("+")))
-               << QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON product_master BEGIN%2\nEND")
-                      .arg(triggers.at(2), shareSql(QStringLiteral("OLD"), QStringLiteral("-")));
-    QSqlQuery q(db);
-    for (const QString &sql : std::as_const(statements)) {
-        if (!q.exec(sql)) {
-            qWarning() << "Stock status totals error:" << q.lastError().text();
-            transaction.rollback();
-            return;
-        }
-    }
-    transaction.commit();
+    QSqlQuery index(db);
+    for (const QString &sql : keyIndexesSql())
+        if (!index.exec(sql))
+            qWarning() << "Stock Status Report index error:" << index.lastError().text();
 }

@@ -49,6 +49,10 @@ StockStatement readStockStatement(int filter, StockOrder order = ByName);
 QString stockStatementSql(int filter, StockOrder order = ByName);
 QString stockFilterCaption(int filter);
 
+// The statement the count and total of every active product under the
+// filter are added from (nothing bound).
+QString stockFiguresSql(int filter);
+
 // The count and the total of the whole statement, and its first rows (up to
 // limit) in an id order: a list of every product read as it is scrolled.
 StockStatement readStockStatementStart(int filter, StockOrder order, int limit);
@@ -89,15 +93,8 @@ StockStatement readStockStatementByName(int filter, bool ascending, int limit);
 // nothing as 0, and any other text as a number of its own).
 bool stockKeyOrderable(StockKey key);
 
-// The statement's count and total as the book keeps them for every active
-// product: false where it keeps none, or where a product's stock or rate is
-// no plain number or its value lies on the half paisa (the figures are then
-// added from the products, as the rows would show them).
-bool readKeptStockFigures(int filter, int *count, double *total);
-
-// The count and total of every active product under a filter, kept by the
-// book itself whatever writes a product, and the indexes a name order is
-// read from; start-up builds them once.
-void ensureStockStatusTotals();
+// The indexes the statement's key orders and its count and total are read
+// from; start-up makes them.
+void createStockStatusIndexes();
 
 #endif // STOCKSTATEMENT_H

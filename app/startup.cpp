@@ -27,9 +27,7 @@
 #include "payments/outstandingdues.h"
 #include "payments/partyledger.h"
 #include "payments/paymenttables.h"
-#include "payroll/stafftables.h"
 #include "purchases/purchaseposting.h"
-#include "purchases/supplierledger.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -424,26 +422,20 @@ QStringList makeFiguresOfTheirOwnSteps(QSqlDatabase db)
     ensurePartyListIndexes();
     ensurePickerSources();
     ensureLedgerTotals();
-    ensureSupplierYearSums();
-    ensureStockStatusTotals();
+    createStockStatusIndexes();
     ensurePeriodHeadTotals();
     ensureCustomerDirectoryWords();
     ensureCashFlowRows();
-    ensureSalesNumberTwins();
     ensureRepeatedSaleNumbers();
     ensureCustomerSaleMonths();
     ensureCustomerProductMonths();
     ensureCustomerProductFirsts();
     ensureCustomerSaleHistory();
     createPartyLedgerIndexes();
-    ensurePartyLedgerEditMark();
-    ensurePartyLedgerMonths();
     ensureSalesMovementIndex();
     ensureSalesmanIndexes();
     ensureKeptOpenCredit(DroppedCustomers::WalkedNow);
     ensureDuesIndexes();
-    // The attendance history's days, kept once years of them are saved.
-    ensureAttendanceDays();
     return failures;
 }
 

@@ -115,6 +115,10 @@ void timeLedger(const QString &who, LedgerParty party, int id)
     const double pageMs =
         timeMs([&] { page.findChild<QPushButton *>(QStringLiteral("btnFetchLedger"))->click(); });
     BenchTable::row(QStringLiteral("Party ledger"), QStringLiteral("%1: Fetch Ledger on the page").arg(who), pageMs);
+    // Leaving the page reads the rows not read yet: the ledger shown stays
+    // the book as it was fetched.
+    BenchTable::row(QStringLiteral("Party ledger"), QStringLiteral("%1: page left, the rest read").arg(who),
+                    timeMs([&] { page.hide(); }));
 }
 
 } // namespace

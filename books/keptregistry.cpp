@@ -7,9 +7,8 @@ QList<KeptFigure> keptRegistry()
 
 QStringList formerKeptParts()
 {
-    // Counts, cards and search words an earlier build kept beside the rows;
-    // the pages read them from the rows now. Their triggers go with them.
-    return {
+    QStringList names{
+        // Counts, cards and search words: the pages read them from the rows.
         QStringLiteral("sales_ledger_count"),
         QStringLiteral("customer_receipt_count"),
         QStringLiteral("customer_list_stamp"),
@@ -22,5 +21,36 @@ QStringList formerKeptParts()
         QStringLiteral("product_master_search_words_replaced"),
         QStringLiteral("product_master_nongst_search_words"),
         QStringLiteral("product_master_nongst_search_words_replaced"),
+        // Each supplier's yearly sums of bills: the log sums the year's bills.
+        QStringLiteral("supplier_year_sums"),
+        QStringLiteral("idx_supplier_year_sums_order"),
+        QStringLiteral("supplier_year_sums_bill_added"),
+        QStringLiteral("supplier_year_sums_bill_changed"),
+        QStringLiteral("supplier_year_sums_bill_removed"),
+        // The stock statement's count and total by class: it adds the products.
+        QStringLiteral("stock_status_totals"),
+        QStringLiteral("stock_status_totals_product_added"),
+        QStringLiteral("stock_status_totals_product_changed"),
+        QStringLiteral("stock_status_totals_product_removed"),
+        // The attendance history's days: it groups the date and status index.
+        QStringLiteral("staff_attendance_days"),
+        QStringLiteral("staff_attendance_days_added"),
+        QStringLiteral("staff_attendance_days_changed"),
+        QStringLiteral("staff_attendance_days_removed"),
+        // The party ledger's kept months, mark of edits and customers of
+        // repeated sale numbers: the ledger sums and tests its rows.
+        QStringLiteral("party_ledger_months"),
+        QStringLiteral("party_ledger_edits"),
+        QStringLiteral("sales_number_twins"),
+        QStringLiteral("sales_number_twins_added"),
+        QStringLiteral("sales_number_twins_changed"),
     };
+    for (const char *kind : {"sales", "receipts", "credit_notes", "bills", "payments", "debit_notes"})
+        for (const char *step : {"added", "changed", "removed"})
+            names << QStringLiteral("party_ledger_months_%1_%2").arg(QLatin1String(kind), QLatin1String(step));
+    for (const char *table :
+         {"sales_ledgers", "payment_records", "customer_credit_notes", "purchase_ledgers", "supplier_debit_notes"})
+        for (const char *step : {"added", "changed", "removed"})
+            names << QStringLiteral("%1_ledger_edit_%2").arg(QLatin1String(table), QLatin1String(step));
+    return names;
 }

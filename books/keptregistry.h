@@ -11,8 +11,8 @@
 // give a page in time. Readers ask KeptFigures::ready() by these names.
 QList<KeptFigure> keptRegistry();
 
-// Tables and indexes that earlier builds kept and that no figure keeps now:
-// dropped from a book that still holds them.
+// Tables, indexes and triggers that earlier builds kept and that no figure
+// keeps now: dropped from a book that still holds them.
 QStringList formerKeptParts();
 
 #endif // KEPTREGISTRY_H

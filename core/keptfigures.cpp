@@ -468,33 +468,28 @@ KeptPlan plan(const QSqlDatabase &db)
             out.notes << it.key();
         }
     }
+    // A trigger left writing to a former table would fail every write of its
+    // rows once the table is gone: it goes with the table, kept triggers or not.
+    QStringList formerTables;
+    for (auto it = schema.objects.constBegin(); it != schema.objects.constEnd(); ++it) {
+        if (it->type == QLatin1String("table") && former.contains(it.key()) && !declaredNames.contains(it.key())
+            && !keptNames.contains(it.key()))
+            formerTables << QRegularExpression::escape(it.key());
+    }
+    const QRegularExpression readsFormer(
+        formerTables.isEmpty() ? QStringLiteral("(?!)")
+                               : QStringLiteral("\\b(?:%1)\\b").arg(formerTables.join(QLatin1Char('|'))),
+        QRegularExpression::CaseInsensitiveOption);
     QStringList triggers;
     QStringList tables;
     QStringList indexes;
-    // A trigger left writing into a dropped table would fail every write of
-    // the table it is on, so it goes with the table it names.
-    QStringList droppedTables;
-    for (auto it = schema.objects.constBegin(); it != schema.objects.constEnd(); ++it) {
-        if (it->type == QLatin1String("table") && !keptNames.contains(it.key()) && former.contains(it.key())
-            && !declaredNames.contains(it.key()))
-            droppedTables << it.key();
-    }
-    const auto namesDroppedTable = [&droppedTables](const QString &sql) {
-        for (const QString &table : std::as_const(droppedTables)) {
-            const QRegularExpression word(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(table)),
-                                          QRegularExpression::CaseInsensitiveOption);
-            if (word.match(sql).hasMatch())
-                return true;
-        }
-        return false;
-    };
     for (auto it = schema.objects.constBegin(); it != schema.objects.constEnd(); ++it) {
         const QString &name = it.key();
         if (keptNames.contains(name))
             continue;
         if (it->type == QLatin1String("trigger")) {
             if (declaredParts().dropUndeclaredTriggers || declaredNames.contains(name) || former.contains(name)
-                || namesDroppedTable(it->sql))
+                || readsFormer.match(it->sql).hasMatch())
                 triggers << dropStatement(it->type, name);
         } else if (former.contains(name) && !declaredNames.contains(name)) {
             if (it->type == QLatin1String("table"))

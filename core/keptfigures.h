@@ -70,8 +70,9 @@ void declare(const QList<KeptFigure> &figures);
 const QList<KeptFigure> &declared();
 const KeptFigure *find(const QString &name);
 
-// Names of tables and indexes that earlier builds kept and that are dropped
-// where found, when no figure declares them.
+// Names of tables, indexes and triggers that earlier builds kept and that are
+// dropped where found, when no figure declares them; so is every trigger
+// that names such a table, as it would fail each write once the table is gone.
 void declareFormerParts(const QStringList &names);
 
 // Whether triggers no figure declares are dropped (true unless set).

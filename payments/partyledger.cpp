@@ -3,7 +3,6 @@
 #include "books/paymentmethods.h"
 #include "core/preparedquery.h"
 #include "core/schema.h"
-#include "core/transaction.h"
 #include "documents/whatsapp.h"
 #include "masters/partyrecords.h"
 #include "masters/pickersources.h"
@@ -16,7 +15,6 @@
 #include <QVariant>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 
 namespace {
@@ -497,10 +495,6 @@ const Arm *armsOf(LedgerParty party)
     return party == LedgerParty::Customer ? kCustomerArms : kSupplierArms;
 }
 
-const QString kTwinsTable = QStringLiteral("sales_number_twins");
-const QString kTwinsAdded = QStringLiteral("sales_number_twins_added");
-const QString kTwinsChanged = QStringLiteral("sales_number_twins_changed");
-
 // One statement's text and the values bound to it in order.
 struct Statement
 {
@@ -570,10 +564,30 @@ bool totalsAddPlainly()
     return known == 1;
 }
 
+// Whether a customer's sales numbers could merge two sales in the whole
+// read: a number not stored as text, or changed by the whole read's trim, or
+// carried by another sale of the customer. Read from the customer's own
+// sales in the index by customer, each number tested where it stands.
+QString mergeableNumbersSql()
+{
+    static const QString sql = [] {
+        QStringList spaces; // the characters the whole read's trim takes off
+        for (char32_t c = 0; c <= 0xffff; ++c)
+            if (QChar::isSpace(c))
+                spaces << QString::number(c);
+        return QStringLiteral("SELECT EXISTS (SELECT 1 FROM sales_ledgers WHERE customer_id = ? "
+                              "AND (typeof(invoice_no) NOT IN ('text', 'null') OR invoice_no <> TRIM(invoice_no, char(%1)))) "
+                              "OR EXISTS (SELECT 1 FROM sales_ledgers WHERE customer_id = ? AND invoice_no <> '' "
+                              "GROUP BY invoice_no HAVING COUNT(*) > 1)")
+            .arg(spaces.join(QStringLiteral(", ")));
+    }();
+    return sql;
+}
+
 // The arms the book has, as a mask (0: the sums cannot follow the whole
 // read). A missing notes table, or receipts before the receipts page added
 // their customer, give no rows, as in the whole read; a customer's ledger
-// also needs the kept twins, with the customer not among them.
+// also needs numbers that merge no two of the customer's sales.
 int armsToRead(LedgerParty party, int partyId)
 {
     if (!totalsAddPlainly())
@@ -595,12 +609,11 @@ int armsToRead(LedgerParty party, int partyId)
             return 0;
         mask |= 2;
     }
-    if (!keptPartsWhole(db, {{kTwinsTable}, {kTwinsAdded, kTwinsChanged}, QString(), {}}))
-        return 0;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE customer_id = ?)").arg(kTwinsTable)))
+    if (!q.prepare(mergeableNumbersSql()))
         return 0;
+    q.addBindValue(partyId);
     q.addBindValue(partyId);
     return q.exec() && q.next() && q.value(0).toInt() == 0 ? mask : 0;
 }
@@ -621,222 +634,10 @@ void addArms(Statement *s, const LedgerPageCursor &c, int first, bool upTo, bool
     }
 }
 
-// ---- The kept months -------------------------------------------------------
-//
-// What each party's movements of a month add to its ledger, kept by the
-// file: by side (0 a customer, 1 a supplier), party, month (the first seven
-// characters of the stored date) and kind, the count of movements, those
-// the figures cannot take exactly, and the debit and credit in whole paise.
-// Triggers add a movement's part as it is saved and take it off as it is
-// changed or removed, inside the posting's own transaction; whole paise add
-// up alike in any order.
-
-const QString kMonthsTable = QStringLiteral("party_ledger_months");
-
-// One kind of movement as the kept months take it. ROW stands for the row:
-// NEW or OLD in a trigger, the table's own in a plain read.
-struct MonthSource
-{
-    int side;
-    int rank;
-    const char *table;
-    const char *name;    // in the triggers' names
-    const char *party;   // the party column
-    const char *date;
-    const char *only;    // a further test, or nullptr
-    const char *debit;   // the row's figures as the ledger's rows take them (see the arms)
-    const char *credit;
-    const char *amounts; // the amount columns the figures read, comma-separated
-    const char *columns; // every column the figures read
-};
-
-#define MONTHS_BILL_PAID                                                                                     \
-    "(CASE WHEN ROW.paid_amount IS NOT NULL THEN ROW.paid_amount WHEN ROW.payment_method LIKE '%credit%' "   \
-    "THEN 0.0 ELSE IFNULL(ROW.total_amount, 0.0) END)"
-
-const MonthSource kMonthSources[6] = {
-    {0, 0, "sales_ledgers", "sales", "customer_id", "date", "ROW.payment_method LIKE '%credit%'", "ROW.total_amount",
-     "0", "total_amount", "customer_id, date, total_amount, payment_method"},
-    {0, 1, "payment_records", "receipts", "customer_id", "date", nullptr, "0", "ROW.amount", "amount",
-     "customer_id, date, amount"},
-    {0, 2, "customer_credit_notes", "credit_notes", "customer_id", "voucher_date", nullptr, "0", "ROW.total_amount",
-     "total_amount", "customer_id, voucher_date, total_amount"},
-    {1, 0, "purchase_ledgers", "bills", "supplier_id", "date", nullptr, MONTHS_BILL_PAID,
-     "IFNULL(ROW.total_amount, 0.0)", "total_amount, paid_amount",
-     "supplier_id, date, total_amount, paid_amount, payment_method"},
-    {1, 1, "payment_records", "payments", "party_id", "date", "ROW.party_type = 'Supplier'", "ROW.amount", "0",
-     "amount", "party_id, party_type, date, amount"},
-    {1, 2, "supplier_debit_notes", "debit_notes", "supplier_id", "voucher_date", nullptr, "ROW.total_amount", "0",
-     "total_amount", "supplier_id, voucher_date, total_amount"},
-};
-
-#undef MONTHS_BILL_PAID
-
-QString onRow(const char *text, const QString &row)
-{
-    return QString::fromLatin1(text).replace(QStringLiteral("ROW."), row);
-}
-
-QString inPaise(const QString &amount)
-{
-    return QStringLiteral("IFNULL(CAST(ROUND((%1) * 100) AS INTEGER), 0)").arg(amount);
-}
-
-// 1 when the row's figures cannot be kept exactly: a date not stored as
-// text, or an amount not stored as a number, out of range, or more than a
-// billionth of a rupee away from whole paise (such a gap, summed over years
-// of rows, could reach the paisa shown).
-QString oddRow(const MonthSource &source, const QString &row)
-{
-    QStringList tests{QStringLiteral("typeof(%1%2) <> 'text'").arg(row, QString::fromLatin1(source.date))};
-    for (const QString &amount : QString::fromLatin1(source.amounts).split(QStringLiteral(", "))) {
-        const QString a = row + amount;
-        tests << QStringLiteral("typeof(%1) NOT IN ('integer', 'real', 'null')").arg(a)
-              << QStringLiteral("ABS(%1) >= 1e12").arg(a)
-              << QStringLiteral("ABS(ROUND(%1, 2) - %1) > 0.000000001").arg(a);
-    }
-    return QStringLiteral("(CASE WHEN %1 THEN 1 ELSE 0 END)").arg(tests.join(QStringLiteral(" OR ")));
-}
-
-QStringList monthTriggers(const MonthSource &source)
-{
-    const QString stem = kMonthsTable + QLatin1Char('_') + QString::fromLatin1(source.name);
-    return {stem + QStringLiteral("_added"), stem + QStringLiteral("_changed"), stem + QStringLiteral("_removed")};
-}
-
-// The row's part added to its month (sign 1) or taken off (sign -1).
-QString moveMonth(const MonthSource &source, const QString &row, int sign)
-{
-    const QString s = sign > 0 ? QString() : QStringLiteral("-");
-    QString sql = QStringLiteral("\n  INSERT INTO %1 (side, party_id, month, rank, lines, odd_lines, debit, credit) "
-                                 "SELECT %2, %3%4, substr(%3%5, 1, 7), %6, %7 1, %7 %8, %7 %9, %7 %10 "
-                                 "WHERE %3%4 IS NOT NULL AND %3%5 IS NOT NULL")
-                      .arg(kMonthsTable)
-                      .arg(source.side)
-                      .arg(row, QString::fromLatin1(source.party), QString::fromLatin1(source.date))
-                      .arg(source.rank)
-                      .arg(s, oddRow(source, row), inPaise(onRow(source.debit, row)),
-                           inPaise(onRow(source.credit, row)));
-    if (source.only)
-        sql += QStringLiteral(" AND ") + onRow(source.only, row);
-    sql += QStringLiteral(" ON CONFLICT (side, party_id, month, rank) DO UPDATE SET lines = lines + excluded.lines, "
-                          "odd_lines = odd_lines + excluded.odd_lines, debit = debit + excluded.debit, "
-                          "credit = credit + excluded.credit;");
-    return sql;
-}
-
-// The sources whose table and columns the book has.
-QList<const MonthSource *> monthSourcesOfBook(const QSqlDatabase &db)
-{
-    QList<const MonthSource *> out;
-    for (const MonthSource &source : kMonthSources) {
-        if (!tableExists(db, QString::fromLatin1(source.table)))
-            continue;
-        bool columns = true;
-        for (const QString &column : QString::fromLatin1(source.columns).split(QStringLiteral(", ")))
-            columns = columns && columnExists(QString::fromLatin1(source.table), column);
-        if (columns)
-            out << &source;
-    }
-    return out;
-}
-
-KeptParts monthParts(const QList<const MonthSource *> &sources)
-{
-    KeptParts parts{{kMonthsTable}, {}, QString(), {}};
-    for (const MonthSource *source : sources)
-        parts.triggers << monthTriggers(*source);
-    return parts;
-}
-
-// The figures from the kept months: the months from the first day's on,
-// less its month's days before it, give what is taken back for the opening;
-// the period's months but the last, less the same days, with the last
-// month's days up to the last day, give the totals. False when a part is
-// missing or a figure could not be taken exactly (then the sums are made).
-bool keptFigures(const LedgerPageCursor &c, double stored, PartyLedger *out)
-{
-    // A stored balance off whole paise could sit on the half paisa, where
-    // the last bits of the walk decide the paisa shown.
-    if (c.from > c.to || std::abs(std::round(stored * 100) / 100 - stored) > 0.000001)
-        return false;
-    const int side = c.party == LedgerParty::Customer ? 0 : 1;
-    QList<const MonthSource *> sources;
-    QStringList ranks;
-    for (const MonthSource &source : kMonthSources) {
-        if (source.side == side && (c.arms & (1 << source.rank))) {
-            sources << &source;
-            ranks << QString::number(source.rank);
-        }
-    }
-    const QSqlDatabase db = appDatabase();
-    if (!keptPartsWhole(db, monthParts(sources)))
-        return false;
-    const QString fromMonth = c.from.left(7);
-    const QString toMonth = c.to.left(7);
-
-    Statement kept;
-    kept.sql = QStringLiteral("SELECT TOTAL(odd_lines), SUM(debit), SUM(credit), SUM(CASE WHEN month < ? THEN lines END), "
-                              "SUM(CASE WHEN month < ? THEN debit END), SUM(CASE WHEN month < ? THEN credit END) "
-                              "FROM %1 WHERE side = ? AND party_id = ? AND month >= ? AND rank IN (%2)")
-                   .arg(kMonthsTable, ranks.join(QStringLiteral(", ")));
-    kept.values << toMonth << toMonth << toMonth << side << c.partyId << fromMonth;
-
-    // The days of the first month before the first day (part 0) and of the
-    // last month up to the last day (part 1), from the movements.
-    Statement days;
-    days.sql = QStringLiteral("SELECT TOTAL(odd), SUM(part = 0), SUM(CASE WHEN part = 0 THEN d END), "
-                              "SUM(CASE WHEN part = 0 THEN k END), SUM(part = 1), SUM(CASE WHEN part = 1 THEN d END), "
-                              "SUM(CASE WHEN part = 1 THEN k END) FROM (");
-    for (const MonthSource *source : std::as_const(sources)) {
-        for (const int part : {0, 1}) {
-            if (!days.values.isEmpty())
-                days.sql += QStringLiteral(" UNION ALL ");
-            days.sql += QStringLiteral("SELECT %1 AS part, %2 AS odd, %3 AS d, %4 AS k FROM %5 WHERE %6 = ? AND %7 >= ? "
-                                       "AND %7 %8 ?")
-                            .arg(part)
-                            .arg(oddRow(*source, QString()), inPaise(onRow(source->debit, QString())),
-                                 inPaise(onRow(source->credit, QString())), QString::fromLatin1(source->table),
-                                 QString::fromLatin1(source->party), QString::fromLatin1(source->date),
-                                 part == 0 ? QStringLiteral("<") : QStringLiteral("<="));
-            if (source->only)
-                days.sql += QStringLiteral(" AND ") + onRow(source->only, QString());
-            days.values << c.partyId << (part == 0 ? fromMonth : toMonth) << (part == 0 ? c.from : c.to);
-        }
-    }
-    days.sql += QLatin1Char(')');
-
-    QSqlQuery q(db);
-    if (!run(q, kept) || !q.next() || q.value(0).toDouble() != 0.0)
-        return false;
-    qint64 fromOnDebit = q.value(1).toLongLong();
-    qint64 fromOnCredit = q.value(2).toLongLong();
-    qint64 lines = q.value(3).toLongLong();
-    qint64 debit = q.value(4).toLongLong();
-    qint64 credit = q.value(5).toLongLong();
-    if (!run(q, days) || !q.next() || q.value(0).toDouble() != 0.0)
-        return false;
-    fromOnDebit -= q.value(2).toLongLong();
-    fromOnCredit -= q.value(3).toLongLong();
-    lines += q.value(4).toLongLong() - q.value(1).toLongLong();
-    debit += q.value(5).toLongLong() - q.value(2).toLongLong();
-    credit += q.value(6).toLongLong() - q.value(3).toLongLong();
-    // A customer owes what was debited; the shop owes a supplier what was credited.
-    const auto moved = [side](qint64 d, qint64 k) { return side == 0 ? d - k : k - d; };
-    out->opening = stored - double(moved(fromOnDebit, fromOnCredit)) / 100.0;
-    out->totalDebit = double(debit) / 100.0;
-    out->totalCredit = double(credit) / 100.0;
-    out->transactions = int(lines);
-    out->closing = lines > 0 ? out->opening + double(moved(debit, credit)) / 100.0 : out->opening;
-    return true;
-}
-
 // The figures of the ledger from the sums; false when a sum could not be
 // read or an amount is stored as something the sums would read otherwise.
 bool sumFigures(const LedgerPageCursor &c, double stored, PartyLedger *out)
 {
-    if (keptFigures(c, stored, out))
-        return true;
     const Arm *arms = armsOf(c.party);
     QSqlQuery q(appDatabase());
 
@@ -892,10 +693,9 @@ bool sumFigures(const LedgerPageCursor &c, double stored, PartyLedger *out)
     return true;
 }
 
-// The last id of each kind's table, and the mark of edits, as the ledger opens.
+// The last id of each kind's table as the ledger opens.
 bool readLastIds(LedgerPageCursor *c)
 {
-    c->editMark = partyLedgerEditMark();
     const Arm *arms = armsOf(c->party);
     QSqlQuery q(appDatabase());
     for (int i = 0; i < 3; ++i) {
@@ -1026,233 +826,6 @@ void createPartyLedgerIndexes()
     for (const QString &sql : std::as_const(statements))
         if (!q.exec(sql))
             qDebug() << "Party ledger index error:" << q.lastError().text();
-}
-
-namespace {
-
-const QString kEditsTable = QStringLiteral("party_ledger_edits");
-
-// The tables whose rows the ledger lists.
-const QStringList &ledgerTables()
-{
-    static const QStringList tables{QStringLiteral("sales_ledgers"), QStringLiteral("payment_records"),
-                                    QStringLiteral("customer_credit_notes"), QStringLiteral("purchase_ledgers"),
-                                    QStringLiteral("supplier_debit_notes")};
-    return tables;
-}
-
-QStringList editTriggers(const QString &table)
-{
-    return {table + QStringLiteral("_ledger_edit_added"), table + QStringLiteral("_ledger_edit_changed"),
-            table + QStringLiteral("_ledger_edit_removed")};
-}
-
-// The mark's table is there, with the three triggers of every ledger table there.
-bool editMarkWhole(const QSqlDatabase &db)
-{
-    QStringList triggers;
-    for (const QString &table : ledgerTables())
-        triggers << editTriggers(table);
-    QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("SELECT (SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?), "
-                                  "(SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN (?, ?, ?, ?, ?)), "
-                                  "(SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name IN (%1))")
-                       .arg(QStringList(triggers.size(), QStringLiteral("?")).join(QStringLiteral(", ")))))
-        return false;
-    q.addBindValue(kEditsTable);
-    for (const QString &table : ledgerTables())
-        q.addBindValue(table);
-    for (const QString &trigger : std::as_const(triggers))
-        q.addBindValue(trigger);
-    return q.exec() && q.next() && q.value(0).toInt() == 1 && q.value(2).toInt() == 3 * q.value(1).toInt();
-}
-
-} // namespace
-
-QString partyLedgerEditMark()
-{
-    const QSqlDatabase db = appDatabase();
-    if (!db.isValid() || !db.isOpen() || !editMarkWhole(db))
-        return QString();
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT key, edits FROM %1").arg(kEditsTable)) || !q.next())
-        return QString();
-    const QString mark = q.value(0).toString() + QLatin1Char(':') + q.value(1).toString();
-    return q.next() ? QString() : mark; // one row, or no mark
-}
-
-bool partyLedgerRestAsOpened(const LedgerPageCursor &cursor)
-{
-    if (cursor.remaining <= 0)
-        return true;
-    return !cursor.editMark.isEmpty() && cursor.editMark == partyLedgerEditMark();
-}
-
-void ensurePartyLedgerEditMark()
-{
-    const QSqlDatabase db = appDatabase();
-    if (!databaseAvailable() || editMarkWhole(db))
-        return;
-    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Party ledger edits"));
-    if (!transaction.begun())
-        return;
-    const QString moveOn = QStringLiteral(" BEGIN UPDATE %1 SET edits = edits + 1; END").arg(kEditsTable);
-    QStringList statements;
-    for (const QString &table : ledgerTables())
-        for (const QString &trigger : editTriggers(table))
-            statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
-    statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kEditsTable)
-               << QStringLiteral("CREATE TABLE %1 (key, edits)").arg(kEditsTable)
-               << QStringLiteral("INSERT INTO %1 VALUES (lower(hex(randomblob(16))), 0)").arg(kEditsTable);
-    for (const QString &table : ledgerTables()) {
-        if (!tableExists(db, table))
-            continue;
-        const QStringList triggers = editTriggers(table);
-        // A row saved as books are kept comes after every row there; one
-        // saved under an earlier id changes what an opened ledger read.
-        statements << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 WHEN NEW.id < (SELECT MAX(id) FROM %2)")
-                              .arg(triggers.at(0), table)
-                          + moveOn
-                   << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2").arg(triggers.at(1), table) + moveOn
-                   << QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2").arg(triggers.at(2), table) + moveOn;
-    }
-    QSqlQuery q(db);
-    for (const QString &sql : std::as_const(statements)) {
-        if (!q.exec(sql)) {
-            qWarning() << "Party ledger edits error:" << q.lastError().text();
-            transaction.rollback();
-            return;
-        }
-    }
-    transaction.commit();
-}
-
-void ensurePartyLedgerMonths()
-{
-    const QSqlDatabase db = appDatabase();
-    if (!databaseAvailable())
-        return;
-    const QList<const MonthSource *> sources = monthSourcesOfBook(db);
-    if (keptPartsWhole(db, monthParts(sources)))
-        return;
-    // Table, triggers and the first figures go in together or not at all.
-    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Party ledger months"));
-    if (!transaction.begun())
-        return;
-    QStringList statements;
-    for (const MonthSource &source : kMonthSources)
-        for (const QString &trigger : monthTriggers(source))
-            statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
-    statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kMonthsTable)
-               << QStringLiteral("CREATE TABLE %1 (side INTEGER, party_id INTEGER, month TEXT, rank INTEGER, "
-                                 "lines INTEGER, odd_lines INTEGER, debit INTEGER, credit INTEGER, "
-                                 "PRIMARY KEY (side, party_id, month, rank)) WITHOUT ROWID")
-                      .arg(kMonthsTable);
-    for (const MonthSource *source : sources) {
-        const QString table = QString::fromLatin1(source->table);
-        const QString party = QString::fromLatin1(source->party);
-        const QString date = QString::fromLatin1(source->date);
-        QString fill = QStringLiteral("INSERT INTO %1 (side, party_id, month, rank, lines, odd_lines, debit, credit) "
-                                      "SELECT %2, %3, substr(%4, 1, 7), %5, COUNT(*), SUM(%6), SUM(%7), SUM(%8) "
-                                      "FROM %9 WHERE %3 IS NOT NULL AND %4 IS NOT NULL")
-                           .arg(kMonthsTable)
-                           .arg(source->side)
-                           .arg(party, date)
-                           .arg(source->rank)
-                           .arg(oddRow(*source, QString()), inPaise(onRow(source->debit, QString())),
-                                inPaise(onRow(source->credit, QString())), table);
-        if (source->only)
-            fill += QStringLiteral(" AND ") + onRow(source->only, QString());
-        fill += QStringLiteral(" GROUP BY 2, 3");
-        const QStringList triggers = monthTriggers(*source);
-        statements << fill
-                   << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN%3\nEND")
-                          .arg(triggers.at(0), table, moveMonth(*source, QStringLiteral("NEW."), 1))
-                   << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 BEGIN%4%5\nEND")
-                          .arg(triggers.at(1), QString::fromLatin1(source->columns), table,
-                               moveMonth(*source, QStringLiteral("OLD."), -1),
-                               moveMonth(*source, QStringLiteral("NEW."), 1))
-                   << QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN%3\nEND")
-                          .arg(triggers.at(2), table, moveMonth(*source, QStringLiteral("OLD."), -1));
-    }
-    QSqlQuery q(db);
-    for (const QString &sql : std::as_const(statements)) {
-        if (!q.exec(sql)) {
-            qWarning() << "Party ledger months error:" << q.lastError().text();
-            transaction.rollback();
-            return;
-        }
-    }
-    transaction.commit();
-}
-
-void ensureSalesNumberTwins()
-{
-    const QSqlDatabase db = appDatabase();
-    if (!databaseAvailable() || !tableExists(db, QStringLiteral("sales_ledgers")))
-        return;
-    // The characters the ledger's trim takes off, for SQLite's TRIM.
-    QStringList spaces;
-    for (char32_t c = 0; c <= 0xffff; ++c)
-        if (QChar::isSpace(c))
-            spaces << QString::number(c);
-    // ROW stands for the sale tested: NEW in a trigger, the table's own row
-    // when the table is filled.
-    const QString odd = QStringLiteral("(typeof(ROW.invoice_no) NOT IN ('text', 'null') OR ROW.invoice_no <> "
-                                       "TRIM(ROW.invoice_no, char(%1)))")
-                            .arg(spaces.join(QStringLiteral(", ")));
-    // A number the ledger could merge with another: not stored as text, or
-    // changed by its trim, or taken by another sale of the customer (looked
-    // for among the sales of that number, not among a long customer's sales).
-    const QString rowFlag =
-        QStringLiteral("typeof(ROW.customer_id) = 'integer' AND (") + odd
-        + QStringLiteral(" OR (ROW.invoice_no <> '' AND EXISTS (SELECT 1 FROM sales_ledgers t WHERE t.invoice_no = "
-                         "ROW.invoice_no AND +t.customer_id = ROW.customer_id AND t.id <> ROW.id)))");
-    const QString flagged = QString(rowFlag).replace(QStringLiteral("ROW."), QStringLiteral("NEW."));
-    const QString flagNew = QStringLiteral(" BEGIN INSERT OR IGNORE INTO %1 (customer_id) VALUES (NEW.customer_id); END")
-                                .arg(kTwinsTable);
-
-    const QString addedTrigger = QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON sales_ledgers WHEN ").arg(kTwinsAdded)
-                                 + flagged + flagNew;
-    const QString changedTrigger =
-        QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF invoice_no, customer_id ON sales_ledgers WHEN ").arg(kTwinsChanged)
-        + flagged + flagNew;
-
-    // Kept as they are when the table is there and each trigger is stored
-    // as this build makes it.
-    const SchemaParts schema(
-        db, {{{kTwinsTable}, {kTwinsAdded, kTwinsChanged}, QString(), {addedTrigger, changedTrigger}}});
-    if (!schema.read() || schema.holds(0))
-        return;
-
-    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Sales number twins"));
-    if (!transaction.begun())
-        return;
-    QSqlQuery q(db);
-    const QStringList statements{
-        QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(kTwinsAdded),
-        QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(kTwinsChanged),
-        QStringLiteral("DROP TABLE IF EXISTS %1").arg(kTwinsTable),
-        QStringLiteral("CREATE TABLE %1 (customer_id INTEGER PRIMARY KEY)").arg(kTwinsTable),
-        QStringLiteral("INSERT OR IGNORE INTO %1 (customer_id) SELECT customer_id FROM sales_ledgers s "
-                       "WHERE typeof(s.customer_id) = 'integer' AND ")
-                .arg(kTwinsTable)
-            + QString(odd).replace(QStringLiteral("ROW."), QStringLiteral("s.")),
-        QStringLiteral("INSERT OR IGNORE INTO %1 (customer_id) SELECT customer_id FROM sales_ledgers "
-                       "WHERE typeof(customer_id) = 'integer' AND typeof(invoice_no) = 'text' AND invoice_no <> '' "
-                       "GROUP BY customer_id, invoice_no HAVING COUNT(*) > 1")
-            .arg(kTwinsTable),
-        addedTrigger,
-        changedTrigger,
-    };
-    for (const QString &sql : statements) {
-        if (!q.exec(sql)) {
-            qWarning() << "Sales number twins error:" << q.lastError().text();
-            transaction.rollback();
-            return;
-        }
-    }
-    transaction.commit();
 }
 
 namespace {

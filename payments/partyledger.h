@@ -74,8 +74,6 @@ struct LedgerPageCursor
     // The last id each kind's table held when the ledger was opened: rows
     // saved later are not the ledger's.
     qint64 lastIds[3] = {0, 0, 0};
-    // The book's mark of edited movements then; empty where it keeps none.
-    QString editMark;
 };
 
 // The same ledger as buildPartyLedger, its rows read firstRows movements at
@@ -89,33 +87,6 @@ PartyLedger openPartyLedger(LedgerParty party, int partyId, const QDate &from, c
 // The next count movements after the cursor, appended to rows; false with
 // error when they could not be read.
 bool readPartyLedgerPage(LedgerPageCursor *cursor, int count, QList<LedgerRow> *rows, QString *error);
-
-// Whether the rows not read yet are still those of the book as the ledger
-// was opened: nothing is left, or no movement the ledger reads has been
-// changed, removed or saved under an earlier id since (new ones come after
-// the ledger's last ids and are left out). False where the book keeps no
-// mark of such edits.
-bool partyLedgerRestAsOpened(const LedgerPageCursor &cursor);
-// The mark of edited movements, kept by triggers on the tables of sales,
-// receipts and payments, bills and notes: a key made with it and a count
-// every such edit moves on. Empty where any part is missing. Start-up makes it.
-QString partyLedgerEditMark();
-void ensurePartyLedgerEditMark();
-
-// What each party's movements of a month add to its ledger, in whole
-// paise, kept by triggers on the tables of sales, receipts and payments,
-// bills and notes, so a ledger's opening and totals add months instead of
-// every movement since its first day. A ledger reads them only when every
-// part it needs is there and every amount from its first month on is in
-// whole paise. Start-up makes them once.
-void ensurePartyLedgerMonths();
-
-// The customers whose sales numbers could merge two sales in their ledger
-// (two sales with one number, or a number the ledger would trim or could
-// not compare as text) are kept in the file by triggers on the sales, so a
-// ledger knows without reading every number. Start-up makes the table and
-// triggers once.
-void ensureSalesNumberTwins();
 
 // A supplier's bills, payments and debit notes in date order from indexes,
 // as the ledger sums and pages read them. Start-up makes them.

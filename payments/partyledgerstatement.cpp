@@ -141,20 +141,13 @@ void PartyLedgerStatement::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     loadParties();
-    // Movements the ledger lists were changed while the page was away: its
-    // rest is no longer the book as fetched, so the whole ledger is.
-    if (!m_ledgerModel->restAsOpened())
-        readLedgerAgain();
 }
 
 void PartyLedgerStatement::hideEvent(QHideEvent *event)
 {
-    // The ledger on screen is the book as it was fetched. Rows saved later
-    // are never its rows, and an edit of its movements is marked by the book;
-    // a book without that mark has the last rows read before anything can
-    // be posted elsewhere.
-    if (!m_ledgerModel->restKeptByMark())
-        m_ledgerModel->fetchAll();
+    // The ledger on screen is the book as it was fetched: its last rows are
+    // read before anything can be posted or edited elsewhere.
+    m_ledgerModel->fetchAll();
     QWidget::hideEvent(event);
 }
 
@@ -328,37 +321,9 @@ PartyLedger PartyLedgerStatement::readLedger(LedgerParty party, int id, const QD
     m_ledgerModel->clear();
     LedgerPageCursor cursor;
     const PartyLedger ledger = openPartyLedger(party, id, from, to, PartyLedgerTableModel::kPageRows, &cursor);
-    if (ledger.ok) {
+    if (ledger.ok)
         m_ledgerModel->setLedger(ledger.rows, cursor);
-        m_ledgerParty = party;
-        m_ledgerPartyId = id;
-        m_ledgerFrom = from;
-        m_ledgerTo = to;
-    }
     return ledger;
-}
-
-void PartyLedgerStatement::readLedgerAgain()
-{
-    // As the user left it: as many rows, scrolled to the same place, the
-    // same row current. The card was read again with the party list.
-    QTableView *table = ui->tableLedger;
-    const QPoint scrolled = viewScrollPosition(table);
-    const int rows = m_ledgerModel->rowCount();
-    const int currentRow = table->currentIndex().row();
-    const PartyLedger ledger = readLedger(m_ledgerParty, m_ledgerPartyId, m_ledgerFrom, m_ledgerTo);
-    if (!ledger.ok) {
-        clearLedgerSummary();
-        ui->lblLedgerStatus->setText(QStringLiteral("Select the date range and click Fetch Ledger."));
-        return;
-    }
-    m_ledgerModel->fetchUpTo(rows);
-    updateLedgerSummary(ledger);
-    ui->lblLedgerStatus->setText(
-        ledgerResultLine(m_ledgerParty, ledger.transactionCount(), m_ledgerFrom, m_ledgerTo));
-    restoreViewScrollPosition(table, scrolled);
-    if (currentRow >= 0 && currentRow < m_ledgerModel->rowCount())
-        table->setCurrentIndex(m_ledgerModel->index(currentRow, 0));
 }
 
 void PartyLedgerStatement::on_btnSendWhatsAppReminder_clicked()

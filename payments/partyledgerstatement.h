@@ -47,7 +47,6 @@ private:
     void clearLedgerSummary();
     void updateLedgerSummary(const PartyLedger &ledger);
     PartyLedger readLedger(LedgerParty party, int id, const QDate &from, const QDate &to);
-    void readLedgerAgain();
 
     Ui::PartyLedgerStatement *ui;
     PartyLedgerTableModel *m_ledgerModel = nullptr;
@@ -55,11 +54,6 @@ private:
     // The book's mark when the party list was last read whole; empty: read
     // it at the next show.
     QString m_partiesMark;
-    // The ledger on screen: whose and for which days it was fetched.
-    LedgerParty m_ledgerParty = LedgerParty::Customer;
-    int m_ledgerPartyId = 0;
-    QDate m_ledgerFrom;
-    QDate m_ledgerTo;
 };
 
 #endif // PARTYLEDGERSTATEMENT_H

@@ -30,10 +30,6 @@ public:
     void fetchAll();
     // Reads rows until the table holds count rows, or all of them.
     void fetchUpTo(int count);
-    // Whether rows are left to read that the book keeps as they were when
-    // the ledger was opened until an edit (see partyLedgerRestAsOpened).
-    bool restKeptByMark() const { return m_cursor.remaining > 0 && !m_cursor.editMark.isEmpty(); }
-    bool restAsOpened() const { return partyLedgerRestAsOpened(m_cursor); }
 
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;

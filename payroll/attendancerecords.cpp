@@ -36,15 +36,6 @@ const QString kUndatedSql = QStringLiteral(
 const QString kDayCountSql = QStringLiteral(
     R"(WITH RECURSIVE day(d) AS (SELECT MAX(attendance_date) FROM staff_attendance UNION ALL SELECT (SELECT MAX(attendance_date) FROM staff_attendance WHERE attendance_date < day.d) FROM day WHERE day.d IS NOT NULL) SELECT (SELECT COUNT(d) FROM day) + EXISTS (SELECT 1 FROM staff_attendance WHERE attendance_date IS NULL))");
 
-// The same days and counts from the kept days, newest first along their
-// key: one row a day however many members it holds.
-const QString kKeptHistorySql = QStringLiteral(
-    R"(SELECT attendance_date, total, present, absent, half_day, paid_leave FROM staff_attendance_days ORDER BY attendance_date DESC)");
-const QString kKeptHistoryAfterSql = QStringLiteral(
-    R"(SELECT attendance_date, total, present, absent, half_day, paid_leave FROM staff_attendance_days WHERE attendance_date < :after ORDER BY attendance_date DESC)");
-const QString kKeptDayCountSql = QStringLiteral(
-    R"(SELECT (SELECT COUNT(*) FROM staff_attendance_days) + EXISTS (SELECT 1 FROM staff_attendance WHERE attendance_date IS NULL))");
-
 const QString kActiveStaffSql = QStringLiteral(
     R"(SELECT id, name, designation FROM staff_master WHERE status = 'Active' ORDER BY name COLLATE NOCASE ASC)");
 
@@ -68,14 +59,12 @@ QString attendanceSheetQuery()
 
 QString attendanceHistoryQuery(bool readOn)
 {
-    if (attendanceDaysKept())
-        return readOn ? kKeptHistoryAfterSql : kKeptHistorySql;
     return readOn ? kHistoryAfterSql : kHistorySql;
 }
 
 QString attendanceDayCountQuery()
 {
-    return attendanceDaysKept() ? kKeptDayCountSql : kDayCountSql;
+    return kDayCountSql;
 }
 
 QString attendanceStatusForId(int id)
@@ -261,43 +250,15 @@ void readHistoryDays(QSqlQuery &q, int days, QList<AttendanceHistoryRow> *rows,
     }
 }
 
-// Appends up to `days` kept days, one row each. *ended: the rows ran out.
-void readKeptDays(QSqlQuery &q, int days, QList<AttendanceHistoryRow> *rows, QVariant *lastDay,
-                  bool *ended)
-{
-    *ended = false;
-    for (int added = 0;; ++added) {
-        if (!q.next()) {
-            *ended = true;
-            return;
-        }
-        if (added == days)
-            return;
-        *lastDay = q.value(0);
-        AttendanceHistoryRow row;
-        row.date = lastDay->toString();
-        row.total = q.value(1).toInt();
-        row.present = q.value(2).toInt();
-        row.absent = q.value(3).toInt();
-        row.halfDay = q.value(4).toInt();
-        row.paidLeave = q.value(5).toInt();
-        rows->append(row);
-    }
-}
-
 } // namespace
 
 bool AttendanceHistoryReader::readDays(int days, QList<AttendanceHistoryRow> *rows, QString *error)
 {
     const qsizetype before = rows->size();
     if (!m_datedDone && days > 0) {
-        // Either source gives the same days in the same order, so a page may
-        // follow one read from the other.
-        const bool kept = attendanceDaysKept();
         QSqlQuery q(appDatabase());
         q.setForwardOnly(true);
-        if (!q.prepare(kept ? (m_started ? kKeptHistoryAfterSql : kKeptHistorySql)
-                            : (m_started ? kHistoryAfterSql : kHistorySql))) {
+        if (!q.prepare(m_started ? kHistoryAfterSql : kHistorySql)) {
             if (error)
                 *error = q.lastError().text();
             return false;
@@ -310,10 +271,7 @@ bool AttendanceHistoryReader::readDays(int days, QList<AttendanceHistoryRow> *ro
             return false;
         }
         bool ended = false;
-        if (kept)
-            readKeptDays(q, days, rows, &m_after, &ended);
-        else
-            readHistoryDays(q, days, rows, &m_after, &ended);
+        readHistoryDays(q, days, rows, &m_after, &ended);
         if (q.lastError().isValid()) {
             rows->resize(before);
             if (error)

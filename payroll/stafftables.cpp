@@ -51,39 +51,6 @@ const QString kAttendanceStaffDateIndexSql = QStringLiteral(
 const QString kAttendanceDateStatusIndexSql = QStringLiteral(
     R"(CREATE INDEX IF NOT EXISTS idx_staff_attendance_date_status ON staff_attendance(attendance_date, status))");
 
-// The history's days kept by the file itself whatever writes a status:
-// one row per dated day with its counts, so the day count and each page of
-// days are read without grouping years of every member's rows. The day
-// column takes no affinity: it holds the day as the attendance row stores it.
-const QString kAttendanceDaysTable = QStringLiteral("staff_attendance_days");
-const QStringList kAttendanceDaysTriggers = {QStringLiteral("staff_attendance_days_added"),
-                                             QStringLiteral("staff_attendance_days_changed"),
-                                             QStringLiteral("staff_attendance_days_removed")};
-const QString kAttendanceDaysTableSql = QStringLiteral(
-    R"(CREATE TABLE staff_attendance_days (attendance_date PRIMARY KEY, total INTEGER NOT NULL, present INTEGER NOT NULL, absent INTEGER NOT NULL, half_day INTEGER NOT NULL, paid_leave INTEGER NOT NULL) WITHOUT ROWID)");
-// Every day's counts from its rows: a status counts under a word only when
-// it is that exact text, as the history always counted it.
-const QString kAttendanceDaysFillSql = QStringLiteral(
-    R"(INSERT INTO staff_attendance_days SELECT attendance_date, COUNT(*), COUNT(CASE WHEN status = 'Present' COLLATE BINARY THEN 1 END), COUNT(CASE WHEN status = 'Absent' COLLATE BINARY THEN 1 END), COUNT(CASE WHEN status = 'Half-Day' COLLATE BINARY THEN 1 END), COUNT(CASE WHEN status = 'Paid Leave' COLLATE BINARY THEN 1 END) FROM staff_attendance WHERE attendance_date IS NOT NULL GROUP BY attendance_date)");
-// A row added to or taken from its day (%1 NEW or OLD, %2 + or -): counts
-// are whole numbers, so a kept day stays what a fresh count of it gives.
-// The day is matched by its value as stored (no affinity); a day left
-// without rows goes. Plain statements only, so a conflict clause of the
-// writing statement changes nothing here.
-const QString kAttendanceDayAddSql = QStringLiteral(R"(
-  INSERT INTO staff_attendance_days SELECT %1.attendance_date, 0, 0, 0, 0, 0
-  WHERE %1.attendance_date IS NOT NULL
-    AND NOT EXISTS (SELECT 1 FROM staff_attendance_days WHERE attendance_date = +%1.attendance_date);)");
-const QString kAttendanceDayCountSql = QStringLiteral(R"(
-  UPDATE staff_attendance_days SET total = total %2 1,
-    present = present %2 ((%1.status = 'Present' COLLATE BINARY) IS 1),
-    absent = absent %2 ((%1.status = 'Absent' COLLATE BINARY) IS 1),
-    half_day = half_day %2 ((%1.status = 'Half-Day' COLLATE BINARY) IS 1),
-    paid_leave = paid_leave %2 ((%1.status = 'Paid Leave' COLLATE BINARY) IS 1)
-  WHERE attendance_date = +%1.attendance_date;)");
-const QString kAttendanceDayDropSql = QStringLiteral(R"(
-  DELETE FROM staff_attendance_days WHERE attendance_date = +%1.attendance_date AND total < 1;)");
-
 const QString kAdvancesPlainSql = QStringLiteral(
     R"(CREATE TABLE IF NOT EXISTS staff_advances (id INTEGER PRIMARY KEY AUTOINCREMENT, staff_id INTEGER, amount REAL NOT NULL DEFAULT 0, issue_date TEXT NOT NULL, remarks TEXT, status TEXT DEFAULT 'Unpaid'))");
 
@@ -313,63 +280,7 @@ bool createStaffAttendanceTable(QString *error)
     QString indexError;
     if (!run(kAttendanceDateStatusIndexSql, &indexError))
         logFailure("StaffAttendance history index:", indexError);
-    ensureAttendanceDays();
     return true;
-}
-
-namespace {
-
-// The kept days' table and each of its triggers on the attendance.
-KeptParts attendanceDaysParts()
-{
-    return {{kAttendanceDaysTable}, kAttendanceDaysTriggers, QStringLiteral("staff_attendance"), {}};
-}
-
-} // namespace
-
-bool attendanceDaysKept()
-{
-    return keptPartsWhole(appDatabase(), attendanceDaysParts());
-}
-
-void ensureAttendanceDays()
-{
-    if (!databaseAvailable() || !tableExists(appDatabase(), QStringLiteral("staff_attendance")))
-        return;
-    const KeptParts parts = attendanceDaysParts();
-    const SchemaParts schema(appDatabase(), {parts});
-    if (!schema.read() || schema.holds(0))
-        return;
-    // Table, triggers and the first counts go in together or not at all; a
-    // part found missing (the attendance table made anew) makes them anew.
-    DbTransaction transaction(appDatabase(), DbTransaction::Immediate, QStringLiteral("Attendance days"));
-    if (!transaction.begun())
-        return;
-    QStringList statements;
-    for (const QString &trigger : kAttendanceDaysTriggers)
-        statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
-    const QString add = kAttendanceDayAddSql.arg(QStringLiteral("NEW"))
-                        + kAttendanceDayCountSql.arg(QStringLiteral("NEW"), QStringLiteral("+"));
-    const QString take = kAttendanceDayCountSql.arg(QStringLiteral("OLD"), QStringLiteral("-"));
-    const QString drop = kAttendanceDayDropSql.arg(QStringLiteral("OLD"));
-    statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kAttendanceDaysTable) << kAttendanceDaysTableSql
-               << kAttendanceDaysFillSql
-               << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON staff_attendance BEGIN%2\nEND")
-                      .arg(kAttendanceDaysTriggers.at(0), add)
-               << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF attendance_date, status ON staff_attendance "
-                                 "BEGIN%2%3%4\nEND")
-                      .arg(kAttendanceDaysTriggers.at(1), take, add, drop)
-               << QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON staff_attendance BEGIN%2%3\nEND")
-                      .arg(kAttendanceDaysTriggers.at(2), take, drop);
-    QString error;
-    for (const QString &sql : statements) {
-        if (!run(sql, &error)) {
-            logFailure("StaffAttendance kept days:", error);
-            transaction.rollback();
-            return;
-        }
-    }
-    transaction.commit();
 }
 
 bool ensureStaffAdvancesTable(QString *error)

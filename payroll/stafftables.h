@@ -61,14 +61,6 @@ StaffColumnsResult addMissingStaffMasterColumns(bool withName, QString *error = 
 // grouping by day (its failure is only logged).
 bool createStaffAttendanceTable(QString *error = nullptr);
 
-// The history's days kept in staff_attendance_days (one row per dated day
-// with its counts, kept by triggers on staff_attendance): made and filled
-// once when the attendance table is there and they are not (or a part is
-// missing), by start-up and by the step above.
-void ensureAttendanceDays();
-// Whether the kept days are whole (their table and every trigger).
-bool attendanceDaysKept();
-
 // --- Salary advances page --------------------------------------------------
 
 // staff_advances without paid_recovered, then the status, remarks and

@@ -32,24 +32,18 @@ struct SupplierLog
 };
 
 // The suppliers with bills dated start..end (both included), with the year's
-// purchases, what was paid and what is outstanding. A financial year (1 April
-// to 31 March) is read from the yearly sums the book keeps, its first
-// firstRows suppliers (every one when negative) and the totals of all;
-// otherwise, or when the kept sums cannot give the figures exactly, every
-// supplier from the bills and the payments.
+// purchases, what was paid and what is outstanding, summed from the bills and
+// the payments: the first firstRows suppliers (every one when negative) and
+// the totals of all.
 SupplierLog loadSupplierPurchaseLog(const QDate &start, const QDate &end, int firstRows = -1);
 
 // How many suppliers the log's page reads at a time: more rows than its
 // fitted columns measure from the top.
 constexpr int kSupplierLogPageRows = 256;
 
-// Up to count suppliers of a log read in part, those after the first offset,
-// appended to *rows; false when they could not be read.
+// Up to count suppliers of a financial year's log read in part, those after
+// the first offset, appended to *rows; false when they could not be read.
 bool readSupplierLogRows(const QDate &start, int offset, int count, QList<SupplierLogRow> *rows);
-
-// Builds the yearly sums of each supplier's bills and the triggers that keep
-// them, when the book has the bills' columns and not the whole of them.
-void ensureSupplierYearSums();
 
 // One line of a supplier's passbook.
 struct PassbookEntry

@@ -80,7 +80,7 @@ private slots:
     void otherConnectionsWritesComparedBeforeReading();
     void failedWriteLeavesTheFileAsItWas();
     void formerAndUndeclaredPartsDropped();
-    void formerTableTakesItsTriggers();
+    void formerTablesTriggersDroppedWhereOthersKept();
     void figureWithoutItsColumnsIsNotMade();
     void indexesOfATableMadeLater();
 
@@ -231,28 +231,30 @@ void KeptFiguresTest::formerAndUndeclaredPartsDropped()
              QVariantList{QStringLiteral("line_totals")});
 }
 
-void KeptFiguresTest::formerTableTakesItsTriggers()
+// As start-up runs beside figures made by their own steps: their triggers
+// stay, while those of an earlier build's table go with it, named or not, so
+// the lines are still written.
+void KeptFiguresTest::formerTablesTriggersDroppedWhereOthersKept()
 {
-    // While the figures of their own steps still keep triggers of theirs,
-    // only a trigger that writes into a dropped table goes with it: left
-    // behind it would fail every line written.
-    KeptFigures::setUndeclaredTriggersDropped(false);
     QVERIFY(startUp(m_db->db()));
     QVERIFY(m_db->exec(QStringLiteral("CREATE TABLE old_month_totals (month, paise)")));
-    QVERIFY(m_db->exec(QStringLiteral("CREATE TABLE still_kept (n)")));
-    QVERIFY(m_db->exec(QStringLiteral("CREATE TRIGGER lines_old_month AFTER INSERT ON lines BEGIN "
-                                      "UPDATE Old_Month_Totals SET paise = paise + 1; END")));
-    QVERIFY(m_db->exec(QStringLiteral("CREATE TRIGGER lines_still_kept AFTER INSERT ON lines BEGIN "
-                                      "INSERT INTO still_kept VALUES (NEW.amount); END")));
-    KeptFigures::declareFormerParts({QStringLiteral("old_month_totals")});
-    QVERIFY(startUp(m_db->db()));
-    KeptFigures::setUndeclaredTriggersDropped(true);
-    const QVariantList triggers =
-        m_db->column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' ORDER BY name"));
-    QVERIFY(triggers.contains(QStringLiteral("lines_still_kept")));
-    QVERIFY(!triggers.contains(QStringLiteral("lines_old_month")));
-    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO lines (kind, amount) VALUES ('cash', 7)")));
-    QCOMPARE(m_db->column(QStringLiteral("SELECT n FROM still_kept")), QVariantList{7});
+    QVERIFY(m_db->exec(QStringLiteral("CREATE TABLE own_step_counts (lines)")));
+    QVERIFY(m_db->exec(QStringLiteral("CREATE TRIGGER old_month_totals_added AFTER INSERT ON lines BEGIN "
+                                      "INSERT INTO old_month_totals VALUES (1, 1); END")));
+    QVERIFY(m_db->exec(QStringLiteral("CREATE TRIGGER lines_removed_old AFTER DELETE ON lines BEGIN "
+                                      "UPDATE Old_Month_Totals SET paise = paise - 1; END")));
+    QVERIFY(m_db->exec(QStringLiteral("CREATE TRIGGER own_step_counts_added AFTER INSERT ON lines BEGIN "
+                                      "INSERT INTO own_step_counts VALUES (1); END")));
+    KeptFigures::declareFormerParts({QStringLiteral("old_month_totals"), QStringLiteral("old_month_totals_added")});
+    KeptFigures::setUndeclaredTriggersDropped(false);
+    QString error;
+    QVERIFY2(startUp(m_db->db(), &error), qPrintable(error));
+    QCOMPARE(m_db->column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' ORDER BY name")),
+             (QVariantList{QStringLiteral("line_totals_added"), QStringLiteral("line_totals_removed"),
+                           QStringLiteral("own_step_counts_added")}));
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO lines (kind, amount) VALUES ('cash', 1)")));
+    QVERIFY(m_db->exec(QStringLiteral("DELETE FROM lines WHERE id = 1")));
+    QCOMPARE(m_db->count(QStringLiteral("own_step_counts")), qint64(1));
 }
 
 void KeptFiguresTest::figureWithoutItsColumnsIsNotMade()

@@ -39,17 +39,12 @@ private slots:
     void pagesMatchTheWholeRead();
     void mergeableNumbersAreReadWhole_data();
     void mergeableNumbersAreReadWhole();
-    void editMarkFollowsEveryKindOfChange_data();
-    void editMarkFollowsEveryKindOfChange();
-    void editMarkOfAnOlderBook();
     void restOfAnOpenedLedger_data();
     void restOfAnOpenedLedger();
-    void keptMonthsFollowEveryPosting_data();
-    void keptMonthsFollowEveryPosting();
-    void keptFiguresMatchTheWalk_data();
-    void keptFiguresMatchTheWalk();
-    void keptFiguresReadOnlyWhenWhole_data();
-    void keptFiguresReadOnlyWhenWhole();
+    void figuresMatchTheWalk_data();
+    void figuresMatchTheWalk();
+    void oddFiguresMatchTheWalk_data();
+    void oddFiguresMatchTheWalk();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -563,7 +558,6 @@ void PartyLedgerTest::mergeableNumbersAreReadWhole_data()
     QTest::addRow("a number with a space after it") << "space";
     QTest::addRow("a number stored as a number") << "number";
     QTest::addRow("another customer's sale moved to the customer") << "moved";
-    QTest::addRow("two sales with one number before the table was made") << "older";
     QTest::addRow("an amount stored as text") << "text amount";
 }
 
@@ -573,18 +567,13 @@ void PartyLedgerTest::mergeableNumbersAreReadWhole()
 
     const int c = ledgerCustomer(*m_db, "Merged", 500.0);
     const int other = ledgerCustomer(*m_db, "Other", 0.0);
-    // An older file: its sales were written before the table and triggers.
-    if (change == "older")
-        for (const char *sql : {"DROP TRIGGER sales_number_twins_added", "DROP TRIGGER sales_number_twins_changed",
-                                "DROP TABLE sales_number_twins"})
-            QVERIFY(m_db->exec(sql));
     for (int i = 1; i <= 6; ++i)
         ledgerSale(*m_db, c, QStringLiteral("2026-02-%1").arg(i + 10), 10.0 * i, "Credit (Udhaar)",
                    QStringLiteral("INV-%1").arg(i));
     // A cash sale whose number a later credit sale repeats in some form:
     // the whole read lists neither.
     ledgerSale(*m_db, c, "2026-02-02", 70.0, "Cash", "INV-7");
-    if (change == "twin" || change == "older")
+    if (change == "twin")
         ledgerSale(*m_db, c, "2026-02-03", 80.0, "Credit (Udhaar)", "INV-7");
     else if (change == "space")
         ledgerSale(*m_db, c, "2026-02-03", 80.0, "Credit (Udhaar)", "INV-7 ");
@@ -600,8 +589,6 @@ void PartyLedgerTest::mergeableNumbersAreReadWhole()
         ledgerReceipt(*m_db, c, "2026-02-03", 1.0);
         QVERIFY(m_db->exec("UPDATE payment_records SET amount = '1,250.00' WHERE customer_id = ?", {c}));
     }
-    if (change == "older")
-        ensureSalesNumberTwins();
 
     const PartyLedger whole = buildPartyLedger(LedgerParty::Customer, c, QDate(2026, 2, 1), QDate(2026, 2, 28));
     QVERIFY(whole.ok);
@@ -614,14 +601,13 @@ void PartyLedgerTest::mergeableNumbersAreReadWhole()
 
 namespace {
 
-// Every table the ledger reads there with its mark, and a row in each.
+// Every table the ledger reads there, and a row in each.
 void everyLedgerTable(const TestDatabase &db, int customer, int supplier)
 {
     ensurePaymentTables();
     ensureCreditNoteTable();
     ensurePurchaseTables();
     ensureDebitNoteTable();
-    ensurePartyLedgerEditMark();
     ledgerSale(db, customer, "2026-02-02", 100.0);
     ledgerReceipt(db, customer, "2026-02-03", 40.0);
     ledgerCreditNote(db, customer, "INV-2026-0001", "2026-02-04", 10.0);
@@ -632,78 +618,17 @@ void everyLedgerTable(const TestDatabase &db, int customer, int supplier)
 
 } // namespace
 
-void PartyLedgerTest::editMarkFollowsEveryKindOfChange_data()
-{
-    QTest::addColumn<QString>("table");
-    QTest::addColumn<QString>("amount");
-    QTest::addColumn<QString>("change");
-    QTest::addColumn<bool>("moves");
-    const QList<QPair<QString, QString>> tables{{"sales_ledgers", "total_amount"},
-                                                {"payment_records", "amount"},
-                                                {"customer_credit_notes", "total_amount"},
-                                                {"purchase_ledgers", "total_amount"},
-                                                {"supplier_debit_notes", "total_amount"}};
-    for (const auto &t : tables) {
-        const QByteArray name = t.first.toLatin1();
-        QTest::addRow("%s: added", name.constData()) << t.first << t.second << "INSERT INTO %1 (%2) VALUES (7.0)" << false;
-        QTest::addRow("%s: added under an earlier id", name.constData())
-            << t.first << t.second << "INSERT INTO %1 (id, %2) VALUES (0, 7.0)" << true;
-        QTest::addRow("%s: changed", name.constData())
-            << t.first << t.second << "UPDATE %1 SET %2 = %2 + 1 WHERE id = (SELECT MIN(id) FROM %1)" << true;
-        QTest::addRow("%s: removed", name.constData())
-            << t.first << t.second << "DELETE FROM %1 WHERE id = (SELECT MIN(id) FROM %1)" << true;
-    }
-}
-
-void PartyLedgerTest::editMarkFollowsEveryKindOfChange()
-{
-    QFETCH(QString, table);
-    QFETCH(QString, amount);
-    QFETCH(QString, change);
-    QFETCH(bool, moves);
-    everyLedgerTable(*m_db, ledgerCustomer(*m_db, "Anil", 0), ledgerSupplier(*m_db, "Apex", 0));
-    const QString before = partyLedgerEditMark();
-    QVERIFY(!before.isEmpty());
-    QVERIFY(m_db->exec(change.arg(table, amount)));
-    const QString after = partyLedgerEditMark();
-    QVERIFY(!after.isEmpty());
-    QCOMPARE(after != before, moves);
-}
-
-void PartyLedgerTest::editMarkOfAnOlderBook()
-{
-    everyLedgerTable(*m_db, ledgerCustomer(*m_db, "Anil", 0), ledgerSupplier(*m_db, "Apex", 0));
-    const QString kept = partyLedgerEditMark();
-    QVERIFY(!kept.isEmpty());
-    // A book whose tables were made again without the triggers keeps no mark.
-    QVERIFY(m_db->exec("DROP TRIGGER supplier_debit_notes_ledger_edit_removed"));
-    QCOMPARE(partyLedgerEditMark(), QString());
-    // Start-up makes it again, as a new mark.
-    ensurePartyLedgerEditMark();
-    const QString made = partyLedgerEditMark();
-    QVERIFY(!made.isEmpty());
-    QVERIFY(made != kept);
-    QVERIFY(m_db->exec("DELETE FROM supplier_debit_notes"));
-    QVERIFY(partyLedgerEditMark() != made);
-}
-
 void PartyLedgerTest::restOfAnOpenedLedger_data()
 {
     QTest::addColumn<QString>("change");
-    QTest::addColumn<bool>("asOpened");
-    QTest::addRow("nothing") << "" << true;
-    QTest::addRow("a sale added among the rows not read yet") << "add" << true;
-    QTest::addRow("another customer's sale added") << "add other" << true;
-    QTest::addRow("a sale not read yet changed") << "change" << false;
-    QTest::addRow("a receipt not read yet removed") << "remove" << false;
-    QTest::addRow("another customer's sale changed") << "change other" << false;
-    QTest::addRow("a book without the mark") << "no mark" << false;
+    QTest::addRow("nothing") << "";
+    QTest::addRow("a sale added among the rows not read yet") << "add";
+    QTest::addRow("another customer's sale added") << "add other";
 }
 
 void PartyLedgerTest::restOfAnOpenedLedger()
 {
     QFETCH(QString, change);
-    QFETCH(bool, asOpened);
     const int c = ledgerCustomer(*m_db, "Anil", 900.0);
     const int other = ledgerCustomer(*m_db, "Other", 0.0);
     everyLedgerTable(*m_db, c, ledgerSupplier(*m_db, "Apex", 0));
@@ -712,8 +637,6 @@ void PartyLedgerTest::restOfAnOpenedLedger()
         ledgerReceipt(*m_db, c, QStringLiteral("2026-02-%1").arg(i + 10), 3.0 * i);
     }
     ledgerSale(*m_db, other, "2026-02-12", 5.0);
-    if (change == "no mark")
-        QVERIFY(m_db->exec("DROP TRIGGER sales_ledgers_ledger_edit_changed"));
     const QDate from(2026, 2, 1);
     const QDate to(2026, 2, 28);
     const PartyLedger whole = buildPartyLedger(LedgerParty::Customer, c, from, to);
@@ -721,21 +644,10 @@ void PartyLedgerTest::restOfAnOpenedLedger()
     LedgerPageCursor cursor;
     PartyLedger opened = openPartyLedger(LedgerParty::Customer, c, from, to, 3, &cursor);
     QVERIFY(cursor.remaining > 0);
-    QVERIFY(partyLedgerRestAsOpened(cursor) == (change != "no mark"));
     if (change == "add")
         ledgerSale(*m_db, c, "2026-02-19", 1000.0);
     else if (change == "add other")
         ledgerSale(*m_db, other, "2026-02-13", 1000.0);
-    else if (change == "change")
-        QVERIFY(m_db->exec("UPDATE sales_ledgers SET total_amount = 1.0 WHERE customer_id = ? AND date = '2026-02-19'",
-                           {c}));
-    else if (change == "remove")
-        QVERIFY(m_db->exec("DELETE FROM payment_records WHERE customer_id = ? AND date = '2026-02-18'", {c}));
-    else if (change == "change other")
-        QVERIFY(m_db->exec("UPDATE sales_ledgers SET total_amount = 1.0 WHERE customer_id = ?", {other}));
-    QCOMPARE(partyLedgerRestAsOpened(cursor), asOpened);
-    if (!asOpened)
-        return;
     // The rest read now is the ledger as it was opened.
     QString error;
     while (cursor.remaining > 0)
@@ -746,24 +658,13 @@ void PartyLedgerTest::restOfAnOpenedLedger()
 
 namespace {
 
-// The kept months as rows of text, those holding a movement only.
-QStringList keptMonths(const TestDatabase &db)
-{
-    QStringList out;
-    for (const QVariant &row : db.column("SELECT side || ' ' || party_id || ' ' || month || ' ' || rank || ': ' || "
-                                         "lines || ' ' || odd_lines || ' ' || debit || ' ' || credit "
-                                         "FROM party_ledger_months WHERE lines <> 0 ORDER BY side, party_id, month, rank"))
-        out << row.toString();
-    return out;
-}
-
 double wholePaise(double amount)
 {
     return std::round(amount * 100) / 100;
 }
 
 // Two parties of each side with movements over several months, in whole
-// paise, and the kept months made for them.
+// paise.
 void monthsBook(const TestDatabase &db, int customer, int otherCustomer, int supplier, int otherSupplier)
 {
     ensurePaymentTables();
@@ -796,69 +697,9 @@ void monthsBook(const TestDatabase &db, int customer, int otherCustomer, int sup
         }
     }
     db.exec("COMMIT");
-    ensurePartyLedgerMonths();
 }
 
 } // namespace
-
-void PartyLedgerTest::keptMonthsFollowEveryPosting_data()
-{
-    QTest::addColumn<QString>("change");
-    const char *changes[][2] = {
-        {"a credit sale added", "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
-                                "VALUES ('INV-X', 1, 12.34, '2025-11-05', 'Credit (Udhaar)')"},
-        {"a cash sale added", "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
-                              "VALUES ('INV-X', 1, 12.34, '2025-11-05', 'Cash')"},
-        {"a sale's amount changed", "UPDATE sales_ledgers SET total_amount = total_amount + 1.5 WHERE id = 1"},
-        {"a sale moved to another month", "UPDATE sales_ledgers SET date = '2026-03-01' WHERE id = 1"},
-        {"a sale moved to another customer", "UPDATE sales_ledgers SET customer_id = 2 WHERE id = 1"},
-        {"a credit sale made cash", "UPDATE sales_ledgers SET payment_method = 'Cash' WHERE id = 1"},
-        {"a cash sale made credit", "UPDATE sales_ledgers SET payment_method = 'Credit' WHERE payment_method = 'Cash'"},
-        {"a sale without a date", "UPDATE sales_ledgers SET date = NULL WHERE id = 1"},
-        {"a sale removed", "DELETE FROM sales_ledgers WHERE id = 1"},
-        {"a receipt changed", "UPDATE payment_records SET amount = 3.07, date = '2025-12-31' "
-                              "WHERE id = (SELECT MIN(id) FROM payment_records WHERE customer_id IS NOT NULL)"},
-        {"a receipt made a supplier's payment",
-         "UPDATE payment_records SET customer_id = NULL, party_type = 'Supplier', party_id = 2 "
-         "WHERE id = (SELECT MIN(id) FROM payment_records WHERE customer_id IS NOT NULL)"},
-        {"a supplier payment moved to another supplier",
-         "UPDATE payment_records SET party_id = 2 WHERE id = (SELECT MIN(id) FROM payment_records WHERE party_type = 'Supplier')"},
-        {"a supplier payment made a customer's",
-         "UPDATE payment_records SET party_type = 'Customer' WHERE party_type = 'Supplier'"},
-        {"payments removed", "DELETE FROM payment_records"},
-        {"a credit note changed", "UPDATE customer_credit_notes SET total_amount = 99.99, voucher_date = '2026-01-01'"},
-        {"a credit note removed", "DELETE FROM customer_credit_notes WHERE id = 1"},
-        {"a bill's paid amount changed", "UPDATE purchase_ledgers SET paid_amount = 1.01 WHERE id = 1"},
-        {"a bill's paid amount taken off", "UPDATE purchase_ledgers SET paid_amount = NULL WHERE id <= 3"},
-        {"a bill without a paid amount made credit", "UPDATE purchase_ledgers SET payment_method = 'Credit' WHERE paid_amount IS NULL"},
-        {"a bill moved to another supplier", "UPDATE purchase_ledgers SET supplier_id = 2 WHERE id = 1"},
-        {"a bill removed", "DELETE FROM purchase_ledgers WHERE id = 2"},
-        {"a debit note changed", "UPDATE supplier_debit_notes SET total_amount = total_amount * 2, supplier_id = 2"},
-        {"a debit note removed", "DELETE FROM supplier_debit_notes WHERE id = 1"},
-        {"an amount in a fraction of a paisa", "UPDATE payment_records SET amount = 1.005 WHERE id = 1"},
-        {"an amount stored as text", "UPDATE sales_ledgers SET total_amount = '1,250.00' WHERE id = 1"},
-    };
-    for (const auto &change : changes)
-        QTest::newRow(change[0]) << QString::fromLatin1(change[1]);
-}
-
-void PartyLedgerTest::keptMonthsFollowEveryPosting()
-{
-    QFETCH(QString, change);
-    monthsBook(*m_db, ledgerCustomer(*m_db, "Anil", 0), ledgerCustomer(*m_db, "Bina", 0),
-               ledgerSupplier(*m_db, "Apex", 0), ledgerSupplier(*m_db, "Zenith", 0));
-    const QStringList before = keptMonths(*m_db);
-    QVERIFY(!before.isEmpty());
-    QVERIFY(m_db->exec(change));
-    const QStringList kept = keptMonths(*m_db);
-    // The months as start-up makes them from the movements now stored.
-    QVERIFY(m_db->exec("DROP TABLE party_ledger_months"));
-    ensurePartyLedgerMonths();
-    const QStringList made = keptMonths(*m_db);
-    QCOMPARE(kept, made);
-    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM party_ledger_months WHERE lines = 0 AND "
-                          "(odd_lines <> 0 OR debit <> 0 OR credit <> 0)").toInt(), 0);
-}
 
 namespace {
 
@@ -888,7 +729,7 @@ QString shownDifference(const PartyLedger &whole, const PartyLedger &paged)
 
 } // namespace
 
-void PartyLedgerTest::keptFiguresMatchTheWalk_data()
+void PartyLedgerTest::figuresMatchTheWalk_data()
 {
     QTest::addColumn<bool>("customer");
     QTest::addColumn<QDate>("from");
@@ -906,7 +747,7 @@ void PartyLedgerTest::keptFiguresMatchTheWalk_data()
     }
 }
 
-void PartyLedgerTest::keptFiguresMatchTheWalk()
+void PartyLedgerTest::figuresMatchTheWalk()
 {
     QFETCH(bool, customer);
     QFETCH(QDate, from);
@@ -925,69 +766,39 @@ void PartyLedgerTest::keptFiguresMatchTheWalk()
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
-void PartyLedgerTest::keptFiguresReadOnlyWhenWhole_data()
+void PartyLedgerTest::oddFiguresMatchTheWalk_data()
 {
     QTest::addColumn<QString>("change");
-    QTest::addColumn<bool>("kept");
-    QTest::addRow("every part there") << "" << true;
-    QTest::addRow("a supplier's trigger missing") << "DROP TRIGGER party_ledger_months_payments_changed" << true;
-    QTest::addRow("a customer's trigger missing") << "DROP TRIGGER party_ledger_months_receipts_changed" << false;
-    QTest::addRow("the table missing") << "DROP TABLE party_ledger_months" << false;
     QTest::addRow("a fraction of a paisa in the period")
         << "UPDATE payment_records SET amount = 1.005 WHERE id = (SELECT MAX(id) FROM payment_records "
-           "WHERE customer_id = 1)" << false;
+           "WHERE customer_id = 1)";
     QTest::addRow("a fraction of a paisa after the period")
-        << "INSERT INTO payment_records (date, customer_id, party_type, amount) VALUES ('2026-04-02', 1, 'Customer', 0.125)"
-        << false;
+        << "INSERT INTO payment_records (date, customer_id, party_type, amount) VALUES ('2026-04-02', 1, 'Customer', 0.125)";
     QTest::addRow("a fraction of a paisa before the period")
         << "UPDATE payment_records SET amount = 1.005 WHERE id = (SELECT MIN(id) FROM payment_records "
-           "WHERE customer_id = 1)" << true;
+           "WHERE customer_id = 1)";
     QTest::addRow("a date stored as bytes")
-        << "UPDATE customer_credit_notes SET voucher_date = CAST('2025-12-15' AS BLOB) WHERE customer_id = 1" << false;
-    QTest::addRow("a stored balance in a fraction of a paisa")
-        << "UPDATE customers SET opening_balance = 100.005 WHERE id = 1" << false;
-    QTest::addRow("movements saved by an older build") << "older" << false;
+        << "UPDATE customer_credit_notes SET voucher_date = CAST('2025-12-15' AS BLOB) WHERE customer_id = 1";
+    QTest::addRow("a stored balance in a fraction of a paisa") << "UPDATE customers SET opening_balance = 100.005 WHERE id = 1";
 }
 
-void PartyLedgerTest::keptFiguresReadOnlyWhenWhole()
+// Amounts off whole paise and dates not stored as text: a ledger read a
+// page at a time shows what the whole read does.
+void PartyLedgerTest::oddFiguresMatchTheWalk()
 {
     QFETCH(QString, change);
-    QFETCH(bool, kept);
     const int c = ledgerCustomer(*m_db, "Anil", 500.25);
     QCOMPARE(c, 1);
     monthsBook(*m_db, c, ledgerCustomer(*m_db, "Bina", 0), ledgerSupplier(*m_db, "Apex", 0),
                ledgerSupplier(*m_db, "Zenith", 0));
-    // Kept figures a rupee off, so a ledger that reads them shows it.
-    QVERIFY(m_db->exec("UPDATE party_ledger_months SET debit = debit + 100 WHERE side = 0 AND party_id = 1 "
-                       "AND month = '2025-12' AND rank = 0"));
-    QCOMPARE(m_db->scalar("SELECT changes()").toInt(), 1);
-    if (change == "older") {
-        for (const QVariant &trigger :
-             m_db->column("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'party_ledger_months_%'"))
-            QVERIFY(m_db->exec(QStringLiteral("DROP TRIGGER %1").arg(trigger.toString())));
-        ledgerSale(*m_db, c, "2026-01-20", 40.0);
-    } else if (!change.isEmpty()) {
-        QVERIFY(m_db->exec(change));
-    }
+    QVERIFY(m_db->exec(change));
     const QDate from(2025, 12, 1);
     const QDate to(2026, 3, 31);
     const PartyLedger whole = buildPartyLedger(LedgerParty::Customer, c, from, to);
     bool paged = false;
     const PartyLedger opened = readInPages(LedgerParty::Customer, c, from, to, 4, &paged);
     QVERIFY(paged);
-    if (kept) {
-        QCOMPARE(formatCurrency(opened.opening), formatCurrency(whole.opening - 1.0));
-        QCOMPARE(formatCurrency(opened.totalDebit), formatCurrency(whole.totalDebit + 1.0));
-    } else {
-        const QString difference = firstDifference(whole, opened);
-        QVERIFY2(difference.isEmpty(), qPrintable(difference));
-    }
-    if (change != "older")
-        return;
-    // Start-up makes the months again from the movements stored.
-    ensurePartyLedgerMonths();
-    const PartyLedger made = readInPages(LedgerParty::Customer, c, from, to, 4, &paged);
-    const QString difference = shownDifference(whole, made);
+    const QString difference = firstDifference(whole, opened);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 

@@ -45,10 +45,9 @@ private slots:
     void failedOpenWarns();
     void longLedgerReadsItsRowsAsScrolled();
     void hiddenLedgerKeepsTheBookAsFetched();
-    void hidingLeavesTheRestToTheMark_data();
-    void hidingLeavesTheRestToTheMark();
-    void editWhileAwayFetchesAgain_data();
-    void editWhileAwayFetchesAgain();
+    void hidingReadsTheRest();
+    void editWhileAwayLeavesTheLedgerAsFetched_data();
+    void editWhileAwayLeavesTheLedgerAsFetched();
     void pickerAsWideAsItsEntriesMeasured_data();
     void pickerAsWideAsItsEntriesMeasured();
     void pickerMeasuredAgainWhenRestyled();
@@ -520,19 +519,10 @@ void PartyLedgerStatementTest::hiddenLedgerKeepsTheBookAsFetched()
     QCOMPARE(text("lblTransactionCount"), QStringLiteral("300 Transactions"));
 }
 
-void PartyLedgerStatementTest::hidingLeavesTheRestToTheMark_data()
+void PartyLedgerStatementTest::hidingReadsTheRest()
 {
-    QTest::addColumn<bool>("marked");
-    QTest::newRow("a book that marks edits") << true;
-    QTest::newRow("a book without the mark") << false;
-}
-
-void PartyLedgerStatementTest::hidingLeavesTheRestToTheMark()
-{
-    // Pages left to read after the first. A book that marks edits of its
-    // movements keeps them for the view to read; one without the mark has
-    // them read at once as the page hides, the view told of them once.
-    QFETCH(bool, marked);
+    // Pages left to read after the first are read at once as the page
+    // hides, the view told of them once.
     const int c = ledgerCustomer(*m_db, "Busy Buyer", 0.0);
     QVERIFY(m_db->exec("BEGIN"));
     for (int i = 0; i < 900; ++i) {
@@ -542,9 +532,6 @@ void PartyLedgerStatementTest::hidingLeavesTheRestToTheMark()
             ledgerReceipt(*m_db, c, date, 33.3);
     }
     QVERIFY(m_db->exec("COMMIT"));
-    ensurePartyLedgerEditMark();
-    if (!marked)
-        QVERIFY(m_db->exec("DROP TRIGGER payment_records_ledger_edit_removed"));
     const PartyLedger whole = buildPartyLedger(LedgerParty::Customer, c, QDate(2026, 1, 1), QDate(2026, 2, 28));
     QCOMPARE(whole.rows.size(), 1081);
     showPage();
@@ -554,11 +541,10 @@ void PartyLedgerStatementTest::hidingLeavesTheRestToTheMark()
 
     QSignalSpy inserted(ledger(), &QAbstractItemModel::rowsInserted);
     m_page->hide();
-    QCOMPARE(inserted.size(), marked ? 0 : 1);
-    QCOMPARE(rowCount(), marked ? 257 : 1081);
-    QCOMPARE(ledger()->canFetchMore(QModelIndex()), marked);
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(rowCount(), 1081);
+    QVERIFY(!ledger()->canFetchMore(QModelIndex()));
     m_page->show();
-    scrollToTheEnd();
     QCOMPARE(rowCount(), 1081);
     PartyLedgerTableModel expected;
     expected.setRows(whole.rows);
@@ -567,7 +553,7 @@ void PartyLedgerStatementTest::hidingLeavesTheRestToTheMark()
             QCOMPARE(ledger()->index(row, column).data(), expected.index(row, column).data());
 }
 
-void PartyLedgerStatementTest::editWhileAwayFetchesAgain_data()
+void PartyLedgerStatementTest::editWhileAwayLeavesTheLedgerAsFetched_data()
 {
     QTest::addColumn<QString>("edit");
     QTest::newRow("a sale not shown yet changed")
@@ -579,11 +565,11 @@ void PartyLedgerStatementTest::editWhileAwayFetchesAgain_data()
            "VALUES (0, '2026-02-25', 1, 'REC-0', 'Customer', 77.0, 'Cash')";
 }
 
-void PartyLedgerStatementTest::editWhileAwayFetchesAgain()
+void PartyLedgerStatementTest::editWhileAwayLeavesTheLedgerAsFetched()
 {
-    // A ledger whose movements were edited while the page was away is the
-    // book as it now is on return: its figures and every row, scrolled and
-    // selected as the user left it.
+    // A ledger is the book as it was fetched until it is fetched again:
+    // movements edited while the page was away change neither its figures
+    // nor its rows, scrolled and selected as the user left it.
     QFETCH(QString, edit);
     const int c = ledgerCustomer(*m_db, "Busy Buyer", 4000.0);
     QCOMPARE(c, 1);
@@ -592,6 +578,7 @@ void PartyLedgerStatementTest::editWhileAwayFetchesAgain()
         ledgerSale(*m_db, c, QDate(2026, 1, 1).addDays(i % 50).toString(Qt::ISODate), 10.0 + i % 9);
     ledgerReceipt(*m_db, c, "2026-01-05", 100.0);
     QVERIFY(m_db->exec("COMMIT"));
+    const PartyLedger fetched = buildPartyLedger(LedgerParty::Customer, c, QDate(2026, 1, 1), QDate(2026, 2, 28));
     showPage();
     QVERIFY(pick("Customer  •  Busy Buyer"));
     fetch(QDate(2026, 1, 1), QDate(2026, 2, 28));
@@ -599,27 +586,21 @@ void PartyLedgerStatementTest::editWhileAwayFetchesAgain()
     view->scrollTo(ledger()->index(200, 0));
     view->setCurrentIndex(ledger()->index(150, 0));
     QCoreApplication::processEvents();
-    const int rowsHeld = rowCount();
     const int scrolled = view->verticalScrollBar()->value();
     QVERIFY(scrolled > 0);
 
     m_page->hide();
     QVERIFY(m_db->exec(edit));
     m_page->show();
-    const PartyLedger now = buildPartyLedger(LedgerParty::Customer, c, QDate(2026, 1, 1), QDate(2026, 2, 28));
-    QCOMPARE(rowCount(), rowsHeld);
     QCOMPARE(view->verticalScrollBar()->value(), scrolled);
     QCOMPARE(view->currentIndex().row(), 150);
-    QCOMPARE(text("lblTransactionCount"), ledgerTransactionCountText(now.transactionCount()));
-    QCOMPARE(text("lblOpeningBalance"), formatCurrency(now.opening));
-    QCOMPARE(text("lblTotalDebit"), formatCurrency(now.totalDebit));
-    QCOMPARE(text("lblTotalCredit"), formatCurrency(now.totalCredit));
-    QCOMPARE(text("lblClosingBalance"), formatCurrency(now.closing));
-    QCOMPARE(text("lblLedgerStatus"),
-             ledgerResultLine(LedgerParty::Customer, now.transactionCount(), QDate(2026, 1, 1), QDate(2026, 2, 28)));
-    scrollToTheEnd();
+    QCOMPARE(text("lblTransactionCount"), ledgerTransactionCountText(fetched.transactionCount()));
+    QCOMPARE(text("lblOpeningBalance"), formatCurrency(fetched.opening));
+    QCOMPARE(text("lblTotalDebit"), formatCurrency(fetched.totalDebit));
+    QCOMPARE(text("lblTotalCredit"), formatCurrency(fetched.totalCredit));
+    QCOMPARE(text("lblClosingBalance"), formatCurrency(fetched.closing));
     PartyLedgerTableModel expected;
-    expected.setRows(now.rows);
+    expected.setRows(fetched.rows);
     QCOMPARE(rowCount(), expected.rowCount());
     for (int row = 0; row < rowCount(); ++row)
         for (int column = 0; column < ledger()->columnCount(); ++column)

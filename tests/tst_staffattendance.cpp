@@ -303,47 +303,31 @@ void StaffAttendanceTest::historyCountsLeftMembers()
 
 void StaffAttendanceTest::historyMatchesPerDayCounts_data()
 {
-    QTest::addColumn<bool>("kept");
     QTest::addColumn<int>("pageDays");
-    for (const bool kept : {false, true}) {
-        const char *source = kept ? "kept days" : "members' rows";
-        QTest::addRow("%s, a day at a time", source) << kept << 1;
-        QTest::addRow("%s, two days", source) << kept << 2;
-        QTest::addRow("%s, three days", source) << kept << 3;
-        QTest::addRow("%s, every day at once", source) << kept << 100;
-    }
+    QTest::newRow("a day at a time") << 1;
+    QTest::newRow("two days") << 2;
+    QTest::newRow("three days") << 3;
+    QTest::newRow("every day at once") << 100;
 }
 
 void StaffAttendanceTest::historyMatchesPerDayCounts()
 {
     // Stored days and statuses as other programs may leave them: each day's
     // counts must be those of one CASE count per status over that day, in
-    // the whole history's order however many days are read at a time, from
-    // the members' rows or from the kept days (made from half the rows, then
-    // following inserts, status and date changes and removals).
-    QFETCH(bool, kept);
+    // the whole history's order however many days are read at a time, after
+    // inserts, status and date changes and removals.
     QFETCH(int, pageDays);
     TestDatabase db;
-    QVERIFY(createStaffAttendanceTable());
-    QVERIFY(attendanceDaysKept());
-    // A day kept from the table made here, which the table made anew drops.
-    QVERIFY(db.exec(QStringLiteral("INSERT INTO staff_attendance (attendance_date, staff_id, status) "
-                                   "VALUES ('2025-06-01', 1, 'Present')")));
-    QVERIFY(db.exec(QStringLiteral("DROP TABLE staff_attendance")));
     QVERIFY(db.exec(QStringLiteral("CREATE TABLE staff_attendance (id INTEGER PRIMARY KEY AUTOINCREMENT, "
                                    "attendance_date, staff_id INTEGER, status, "
                                    "UNIQUE(attendance_date, staff_id))")));
-    QVERIFY(!attendanceDaysKept());
     QVERIFY(db.exec(QStringLiteral(
         "INSERT INTO staff_attendance (attendance_date, staff_id, status) VALUES "
         "('2025-06-08', 1, 'Present'), ('2025-06-08', 2, 'Absent'), ('2025-06-08', 3, 'absent'), "
         "('2025-06-08', 4, ' Present'), ('2025-06-08', 5, NULL), ('2025-06-08', 6, 'Paid Leave'), "
         "('2025-06-09', 1, 'Half-Day'), ('2025-06-09', 2, 'Half-Day'), ('2025-06-09', 3, CAST('Present' AS BLOB)), "
         "(5, 1, 'Present')")));
-    if (kept) {
-        QVERIFY(createStaffAttendanceTable());
-        QVERIFY(attendanceDaysKept());
-    }
+    QVERIFY(createStaffAttendanceTable());
     QVERIFY(db.exec(QStringLiteral(
         "INSERT INTO staff_attendance (attendance_date, staff_id, status) VALUES "
         "(5.0, 2, 'Absent'), ('5', 3, 'Present'), (NULL, 1, 'Present'), (NULL, 2, 'PL'), "
@@ -359,7 +343,6 @@ void StaffAttendanceTest::historyMatchesPerDayCounts()
     QVERIFY(db.exec(QStringLiteral("UPDATE staff_attendance SET attendance_date = NULL WHERE attendance_date = 4")));
     QVERIFY(db.exec(QStringLiteral("UPDATE staff_attendance SET attendance_date = '2025-06-06' "
                                    "WHERE attendance_date IS NULL AND staff_id = 2")));
-    QCOMPARE(attendanceDaysKept(), kept);
 
     QList<AttendanceHistoryRow> rows;
     AttendanceHistoryReader reader;
@@ -453,27 +436,20 @@ void StaffAttendanceTest::longHistoryShowsItsFirstDays()
 
 void StaffAttendanceTest::historyIsReadInTheIndexOrder_data()
 {
-    QTest::addColumn<bool>("kept");
     QTest::addColumn<bool>("readOn");
-    QTest::newRow("members' rows, first days") << false << false;
-    QTest::newRow("members' rows, days read on") << false << true;
-    QTest::newRow("kept days, first days") << true << false;
-    QTest::newRow("kept days, days read on") << true << true;
+    QTest::newRow("first days") << false;
+    QTest::newRow("days read on") << true;
 }
 
 void StaffAttendanceTest::historyIsReadInTheIndexOrder()
 {
-    // Years of days: each page is read in the shown order from an index,
-    // never gathered and sorted first; with the days kept, neither a page
-    // nor the day count passes over the members' rows.
-    QFETCH(bool, kept);
+    // Years of days: each page is read in the shown order from the date and
+    // status index alone, never gathered and sorted first, and the days are
+    // counted by searching that index a day at a time.
     QFETCH(bool, readOn);
     TestDatabase db;
     QVERIFY(createStaffMasterTable());
     QVERIFY(createStaffAttendanceTable());
-    if (!kept)
-        QVERIFY(db.exec(QStringLiteral("DROP TRIGGER staff_attendance_days_removed")));
-    QCOMPARE(attendanceDaysKept(), kept);
     auto planOf = [](const QString &sql, bool bindAfter) {
         QSqlQuery plan(QSqlDatabase::database());
         if (!plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql))
@@ -489,18 +465,10 @@ void StaffAttendanceTest::historyIsReadInTheIndexOrder()
     };
     const QString text = planOf(attendanceHistoryQuery(readOn), readOn);
     QVERIFY2(!text.contains(QStringLiteral("TEMP B-TREE")), qPrintable(text));
-    if (!kept) {
-        QVERIFY2(text.contains(QStringLiteral("COVERING INDEX idx_staff_attendance_date_status")), qPrintable(text));
-        return;
-    }
-    QVERIFY2(text.contains(QStringLiteral("staff_attendance_days")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("COVERING INDEX idx_staff_attendance_date_status")), qPrintable(text));
     const QString count = planOf(attendanceDayCountQuery(), false);
-    for (const QString &plan : {text, count}) {
-        for (const QString &step : plan.split(QLatin1Char('\n')))
-            QVERIFY2(!step.contains(QRegularExpression(QStringLiteral("staff_attendance(?!_)")))
-                         || step.startsWith(QStringLiteral("SEARCH")),
-                     qPrintable(plan));
-    }
+    for (const QString &step : count.split(QLatin1Char('\n')))
+        QVERIFY2(!step.startsWith(QStringLiteral("SCAN staff_attendance")), qPrintable(count));
 }
 
 void StaffAttendanceTest::laterVisitShowsChangedStatusesInHistory()

@@ -132,8 +132,6 @@ void StaffTablesTest::firstPageDecides()
     QCOMPARE(hasUniqueConstraint(db, QStringLiteral("staff_attendance")), true);
     QVERIFY(indexExists(db, QStringLiteral("idx_staff_attendance_staff_date")));
     QVERIFY(indexExists(db, QStringLiteral("idx_staff_advances_staff_id")));
-    // The history's kept days come with the attendance page's step.
-    QCOMPARE(attendanceDaysKept(), order.contains(QStringLiteral("attendance")));
     QCOMPARE(hasUniqueConstraint(db, QStringLiteral("staff_salary_vouchers")), voucherUnique);
     // A member's voucher of a month is found from a key, whichever page made the table.
     QCOMPARE(indexExists(db, QStringLiteral("idx_staff_salary_vouchers_staff_period")), !voucherUnique);

@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "sales/gstsaleposting.h"
 #include "salesfixture.h"
+#include "masters/producttables.h"
 #include "payroll/stafftables.h"
 #include "purchases/purchaseposting.h"
 #include "sales/salesposting.h"
@@ -39,7 +40,8 @@ private slots:
     void earlierBuildsKeptPartsDropped();
     void purchaseLineIndexAtStartup();
     void productSalesIndexAtStartup();
-    void attendanceDaysAtStartup();
+    void formerKeptFiguresLeaveAnOlderBook_data();
+    void formerKeptFiguresLeaveAnOlderBook();
     void keptFiguresFollowASaleByItsOwnRows_data();
     void keptFiguresFollowASaleByItsOwnRows();
     void unopenableFileFails();
@@ -198,25 +200,68 @@ void StartupTest::productSalesIndexAtStartup()
     QCOMPARE(db.scalar(count).toInt(), 1);
 }
 
-// A book whose attendance was saved before its days were kept gets them,
-// counted from the saved rows, at the next start; a book without the
-// attendance table gets no staff table.
-void StartupTest::attendanceDaysAtStartup()
+void StartupTest::formerKeptFiguresLeaveAnOlderBook_data()
 {
+    QTest::addColumn<QString>("rowsTable");
+    QTest::addColumn<QStringList>("kept");  // as an earlier build made them
+    QTest::addColumn<QString>("write");
+    QTest::newRow("supplier year sums")
+        << "purchase_ledgers"
+        << QStringList{"CREATE TABLE supplier_year_sums (year, supplier_id, bills)",
+                       "CREATE INDEX idx_supplier_year_sums_order ON supplier_year_sums(year, bills)",
+                       "CREATE TRIGGER supplier_year_sums_bill_added AFTER INSERT ON purchase_ledgers BEGIN "
+                       "INSERT INTO supplier_year_sums VALUES (2025, NEW.supplier_id, 1); END"}
+        << "INSERT INTO purchase_ledgers (invoice_no, supplier_id, total_amount, date) VALUES ('B1', 1, 10, '2025-05-01')";
+    QTest::newRow("stock status totals")
+        << "product_master"
+        << QStringList{"CREATE TABLE stock_status_totals (stock_class PRIMARY KEY, products, paise)",
+                       "CREATE TRIGGER stock_status_totals_product_added AFTER INSERT ON product_master BEGIN "
+                       "UPDATE stock_status_totals SET products = products + 1; END"}
+        << "INSERT INTO product_master (product_code, product_name, status, opening_stock, purchase_price) "
+           "VALUES ('ITM-1001', 'Rice', 'Active', 5, 40)";
+    QTest::newRow("attendance days")
+        << "staff_attendance"
+        << QStringList{"CREATE TABLE staff_attendance_days (attendance_date PRIMARY KEY, total)",
+                       "CREATE TRIGGER staff_attendance_days_added AFTER INSERT ON staff_attendance BEGIN "
+                       "INSERT INTO staff_attendance_days VALUES (NEW.attendance_date, 1); END"}
+        << "INSERT INTO staff_attendance (attendance_date, staff_id, status) VALUES ('2025-06-09', 1, 'Present')";
+    QTest::newRow("party ledger months, edits and twins")
+        << "sales_ledgers"
+        << QStringList{"CREATE TABLE party_ledger_months (side, party_id, month, rank, lines)",
+                       "CREATE TABLE party_ledger_edits (key, edits)",
+                       "CREATE TABLE sales_number_twins (customer_id INTEGER PRIMARY KEY)",
+                       "CREATE TRIGGER party_ledger_months_sales_added AFTER INSERT ON sales_ledgers BEGIN "
+                       "INSERT INTO party_ledger_months VALUES (0, NEW.customer_id, substr(NEW.date, 1, 7), 0, 1); END",
+                       "CREATE TRIGGER sales_ledgers_ledger_edit_changed AFTER UPDATE ON sales_ledgers BEGIN "
+                       "UPDATE party_ledger_edits SET edits = edits + 1; END",
+                       "CREATE TRIGGER sales_number_twins_added AFTER INSERT ON sales_ledgers BEGIN "
+                       "INSERT OR IGNORE INTO sales_number_twins VALUES (NEW.customer_id); END"}
+        << "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+           "VALUES ('INV-1', 1, 10, '2025-06-09', 'Cash')";
+}
+
+// Figures an earlier build kept beside the rows leave the book at the next
+// start with the triggers that kept them, so the rows are still written.
+void StartupTest::formerKeptFiguresLeaveAnOlderBook()
+{
+    QFETCH(QString, rowsTable);
+    QFETCH(QStringList, kept);
+    QFETCH(QString, write);
     TestDatabase db;
-    createCoreIndexes(db.db());
-    QCOMPARE(db.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'staff%'").toInt(), 0);
+    QVERIFY(ensureGstProductTable());
     QVERIFY(createStaffAttendanceTable());
-    QVERIFY(db.exec("DROP TRIGGER staff_attendance_days_added"));
-    QVERIFY(db.exec("INSERT INTO staff_attendance (attendance_date, staff_id, status) VALUES "
-                    "('2025-06-09', 1, 'Present'), ('2025-06-09', 2, 'Absent'), ('2025-06-10', 1, 'Half-Day')"));
-    QVERIFY(!attendanceDaysKept());
+    QVERIFY(db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = '%1'").arg(rowsTable)).toInt() == 1);
+    for (const QString &sql : std::as_const(kept))
+        QVERIFY2(db.exec(sql), qPrintable(sql));
     createCoreIndexes(db.db());
-    QVERIFY(attendanceDaysKept());
-    QCOMPARE(QVariant(db.column("SELECT attendance_date || ':' || total || ':' || present || ':' || absent || ':' "
-                                "|| half_day FROM staff_attendance_days ORDER BY attendance_date"))
-                 .toStringList(),
-             QStringList({"2025-06-09:2:1:1:0", "2025-06-10:1:0:0:1"}));
+    for (const QString &sql : std::as_const(kept)) {
+        const QString name = sql.section(' ', 2, 2);
+        QVERIFY2(db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = '%1'").arg(name)).toInt() == 0,
+                 qPrintable(name));
+    }
+    QVERIFY2(db.exec(write), qPrintable(write));
+    QVERIFY2(db.exec(QStringLiteral("UPDATE %1 SET rowid = rowid").arg(rowsTable)), qPrintable(rowsTable));
+    QCOMPARE(db.count(rowsTable), qint64(1));
 }
 
 void StartupTest::keptFiguresFollowASaleByItsOwnRows_data()

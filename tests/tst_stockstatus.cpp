@@ -9,6 +9,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QtTest>
 
@@ -40,8 +42,9 @@ private slots:
     void sortsAsTheWholeListWould();
     void refreshedWhileSortedByName_data();
     void refreshedWhileSortedByName();
-    void keptFiguresFollowTheProducts_data();
-    void keptFiguresFollowTheProducts();
+    void startFiguresFollowTheProducts_data();
+    void startFiguresFollowTheProducts();
+    void figuresReadFromTheirOwnIndex();
 
 private:
     QTableView *table() { return m_page->findChild<QTableView *>(QStringLiteral("tableStock")); }
@@ -327,7 +330,7 @@ void StockStatusTest::longListReadAsScrolled()
     QFETCH(int, idOrder);
     QFETCH(int, sortColumn);
     fillLongList(*m_db);
-    ensureStockStatusTotals();
+    createStockStatusIndexes();
     table()->sortByColumn(0, Qt::SortOrder(idOrder));
     m_page->findChild<QComboBox *>(QStringLiteral("cmbStockFilter"))->setCurrentIndex(filter);
     m_page->loadStockStatusStatement();
@@ -468,7 +471,7 @@ void StockStatusTest::sortsAsTheWholeListWould()
     fillLongList(*m_db);
     if (!change.isEmpty())
         QVERIFY2(m_db->exec(change), qPrintable(change));
-    ensureStockStatusTotals();
+    createStockStatusIndexes();
     table()->sortByColumn(0, Qt::SortOrder(idOrder));
     m_page->findChild<QComboBox *>(QStringLiteral("cmbStockFilter"))->setCurrentIndex(filter);
     m_page->loadStockStatusStatement();
@@ -587,7 +590,7 @@ void StockStatusTest::refreshedWhileSortedByName()
                                       "CASE WHEN id % 2 = 0 THEN 'n' ELSE 'N' END || printf('%04d', id / 3)")));
     if (!change.isEmpty())
         QVERIFY2(m_db->exec(change), qPrintable(change));
-    ensureStockStatusTotals();
+    createStockStatusIndexes();
     table()->sortByColumn(1, Qt::SortOrder(order));
     m_page->findChild<QComboBox *>(QStringLiteral("cmbStockFilter"))->setCurrentIndex(filter);
     m_page->loadStockStatusStatement();
@@ -630,63 +633,83 @@ void StockStatusTest::refreshedWhileSortedByName()
     }
 }
 
-// Every change a product can go through, checked against the figures added
-// from the rows for each filter; a stock or rate that is no plain number, or
-// a value on the half paisa, sends the page back to adding the rows.
-void StockStatusTest::keptFiguresFollowTheProducts_data()
+// Every change a product can go through: the count and total a long list
+// shows beside its first rows are those of the whole list, for each filter,
+// also where a stock or rate is no plain number or a value is on the half
+// paisa.
+void StockStatusTest::startFiguresFollowTheProducts_data()
 {
     QTest::addColumn<QStringList>("changes");
-    QTest::addColumn<bool>("kept");
-    QTest::newRow("as built") << QStringList{} << true;
+    QTest::newRow("as built") << QStringList{};
     QTest::newRow("sales and purchases move stocks")
         << QStringList{"UPDATE product_master SET opening_stock = 7 WHERE id = 10",
                        "UPDATE product_master SET opening_stock = 0 WHERE id = 4",
                        "UPDATE product_master SET opening_stock = 12.75 WHERE id = 3",
-                       "UPDATE product_master SET opening_stock = opening_stock WHERE id = 2"} << true;
+                       "UPDATE product_master SET opening_stock = opening_stock WHERE id = 2"};
     QTest::newRow("rates and names edited")
         << QStringList{"UPDATE product_master SET purchase_price = 33.3 WHERE id = 4",
-                       "UPDATE product_master SET product_name = 'Other', purchase_price = 8 WHERE id = 10"} << true;
+                       "UPDATE product_master SET product_name = 'Other', purchase_price = 8 WHERE id = 10"};
     QTest::newRow("made inactive and active")
         << QStringList{"UPDATE product_master SET status = 'Inactive' WHERE id = 10",
-                       "UPDATE product_master SET status = 'Active' WHERE id = 6"} << true;
+                       "UPDATE product_master SET status = 'Active' WHERE id = 6"};
     QTest::newRow("added and removed")
         << QStringList{"INSERT INTO product_master (id, product_name, opening_stock, purchase_price, status) "
                        "VALUES (20, 'New', 3, 2.5, 'Active')",
                        "INSERT INTO product_master (id, product_name, opening_stock, purchase_price, status) "
                        "VALUES (21, 'Idle', 3, 2.5, 'Inactive')",
-                       "DELETE FROM product_master WHERE id IN (4, 21)"} << true;
-    QTest::newRow("a stock typed as figures") << QStringList{"UPDATE product_master SET opening_stock = '12' WHERE id = 2"}
-                                              << true;
+                       "DELETE FROM product_master WHERE id IN (4, 21)"};
+    QTest::newRow("a stock typed as figures") << QStringList{"UPDATE product_master SET opening_stock = '12' WHERE id = 2"};
     QTest::newRow("a stock as a word")
-        << QStringList{"UPDATE product_master SET opening_stock = 'ten' WHERE id = 2"} << false;
+        << QStringList{"UPDATE product_master SET opening_stock = 'ten' WHERE id = 2"};
     QTest::newRow("a word mended")
         << QStringList{"UPDATE product_master SET opening_stock = 'ten' WHERE id = 2",
-                       "UPDATE product_master SET opening_stock = 3 WHERE id = 2"} << true;
-    QTest::newRow("no rate") << QStringList{"UPDATE product_master SET purchase_price = NULL WHERE id = 10"} << false;
+                       "UPDATE product_master SET opening_stock = 3 WHERE id = 2"};
+    QTest::newRow("no rate") << QStringList{"UPDATE product_master SET purchase_price = NULL WHERE id = 10"};
     QTest::newRow("a value on the half paisa")
-        << QStringList{"UPDATE product_master SET purchase_price = 113.125, opening_stock = 1 WHERE id = 4"} << false;
+        << QStringList{"UPDATE product_master SET purchase_price = 113.125, opening_stock = 1 WHERE id = 4"};
 }
 
-void StockStatusTest::keptFiguresFollowTheProducts()
+void StockStatusTest::startFiguresFollowTheProducts()
 {
     QFETCH(QStringList, changes);
-    QFETCH(bool, kept);
     QVERIFY(m_db->exec(QStringLiteral("UPDATE product_master SET opening_stock = 1.5 WHERE id = 5")));
-    ensureStockStatusTotals();
     for (const QString &change : std::as_const(changes))
         QVERIFY2(m_db->exec(change), qPrintable(change));
     for (int filter : {AllProducts, InStock, OutOfStock, LowStock}) {
         const StockStatement rows = readStockStatement(filter, ByIdDescending);
-        int count = -1;
-        double total = -1;
-        QCOMPARE(readKeptStockFigures(filter, &count, &total), kept);
-        if (kept) {
-            QCOMPARE(count, int(rows.rows.size()));
-            QCOMPARE(toPaise(total), toPaise(rows.total));
-        }
         const StockStatement start = readStockStatementStart(filter, ByIdDescending, 2);
         QCOMPARE(start.count, int(rows.rows.size()));
         QCOMPARE(toPaise(start.total), toPaise(rows.total));
+    }
+}
+
+// The count and total of a long list are added from the stock and rate
+// index alone, under every filter; no read of the rows is planned on it, so
+// rows alike by name keep the order they are read in.
+void StockStatusTest::figuresReadFromTheirOwnIndex()
+{
+    createStockStatusIndexes();
+    const auto plan = [](const QString &sql) {
+        QSqlQuery q(QSqlDatabase::database());
+        QStringList steps;
+        if (!q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql) || !q.exec())
+            return QStringLiteral("not run: ") + q.lastError().text();
+        while (q.next())
+            steps << q.value(3).toString();
+        return steps.join(QLatin1Char('\n'));
+    };
+    const QString index = QStringLiteral("idx_product_master_stock_figures");
+    for (int filter : {AllProducts, InStock, OutOfStock, LowStock}) {
+        const QString figures = plan(stockFiguresSql(filter));
+        QVERIFY2(figures.contains(index), qPrintable(figures));
+        for (StockOrder order : {ByName, ByIdAscending, ByIdDescending}) {
+            const QString rows = plan(stockStatementSql(filter, order));
+            QVERIFY2(!rows.contains(index) && !rows.startsWith(QStringLiteral("not run")), qPrintable(rows));
+        }
+        for (StockKey key : {StockKey::Id, StockKey::Name, StockKey::Stock, StockKey::BuyRate}) {
+            const QString rows = plan(stockRowsSql(filter, {key, true, true}, false));
+            QVERIFY2(!rows.contains(index) && !rows.startsWith(QStringLiteral("not run")), qPrintable(rows));
+        }
     }
 }
 

@@ -33,10 +33,10 @@ private slots:
     void olderBooksWithoutOptionalParts();
     void missingTablesAndColumns_data();
     void missingTablesAndColumns();
-    void keptSumsFollowEveryChange_data();
-    void keptSumsFollowEveryChange();
-    void billsSummedWhenKeptSumsCannotServe_data();
-    void billsSummedWhenKeptSumsCannotServe();
+    void logFollowsEveryChange_data();
+    void logFollowsEveryChange();
+    void oddAmountsAndEqualVolumes_data();
+    void oddAmountsAndEqualVolumes();
     void longYearReadAsTheViewScrolls();
     void passbook();
     void passbookOrderAndTexts();
@@ -56,11 +56,8 @@ private:
     QList<QStringList> passbookRows(int row);
     // Every figure of the year's log, as text.
     static QStringList logTexts(const SupplierLog &log);
-    // The year's log summed from the bills, the kept sums set aside.
-    QStringList billsLog(const QDate &start);
-    // The kept sums as a fresh sum of the bills makes them.
-    QVariantList keptSums();
-    QVariantList freshSums();
+    // The financial year's log from its 1 April.
+    static QStringList yearLog(const QDate &start);
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<ScriptedPrompts> m_prompts;
@@ -72,7 +69,6 @@ void SupplierLogTest::init()
     m_db = std::make_unique<TestDatabase>();
     m_prompts = std::make_unique<ScriptedPrompts>();
     QVERIFY(ensurePurchaseTables());
-    ensureSupplierYearSums();
 }
 
 void SupplierLogTest::cleanup()
@@ -148,36 +144,9 @@ QStringList SupplierLogTest::logTexts(const SupplierLog &log)
     return out;
 }
 
-QStringList SupplierLogTest::billsLog(const QDate &start)
+QStringList SupplierLogTest::yearLog(const QDate &start)
 {
-    // Without the order's index the sums are not whole: the bills are summed.
-    m_db->exec("DROP INDEX idx_supplier_year_sums_order");
-    const QStringList out = logTexts(loadSupplierPurchaseLog(start, start.addYears(1).addDays(-1)));
-    m_db->exec("CREATE INDEX idx_supplier_year_sums_order ON supplier_year_sums(year, purchases DESC, supplier_id)");
-    return out;
-}
-
-QVariantList SupplierLogTest::keptSums()
-{
-    return m_db->column("SELECT year || ':' || supplier_id || ':' || bills || ':' || odd_bills || ':' || purchases "
-                        "|| ':' || paid || ':' || discount FROM supplier_year_sums WHERE bills <> 0 "
-                        "ORDER BY year, supplier_id");
-}
-
-// Summed here by the financial year's own range of each row's date.
-QVariantList SupplierLogTest::freshSums()
-{
-    return m_db->column(
-        "SELECT y.start || ':' || l.supplier_id || ':' || COUNT(*) || ':' || SUM(CASE WHEN typeof(l.supplier_id) <> "
-        "'integer' OR ABS(ROUND(l.total_amount, 2) - l.total_amount) > 0.000000001 OR ABS(ROUND(l.paid_amount, 2) - "
-        "l.paid_amount) > 0.000000001 OR ABS(ROUND(l.discount, 2) - l.discount) > 0.000000001 THEN 1 ELSE 0 END) "
-        "|| ':' || SUM(CAST(ROUND(IFNULL(l.total_amount, 0) * 100) AS INTEGER)) || ':' || "
-        "SUM(CAST(ROUND(IFNULL(l.paid_amount, 0) * 100) AS INTEGER)) || ':' || "
-        "SUM(CAST(ROUND(IFNULL(l.discount, 0) * 100) AS INTEGER)) "
-        "FROM purchase_ledgers l JOIN (WITH RECURSIVE y(start) AS (SELECT 2000 UNION ALL SELECT start + 1 FROM y "
-        "WHERE start < 2040) SELECT start FROM y) y ON l.date >= printf('%04d-04-01', y.start) "
-        "AND l.date <= printf('%04d-03-31', y.start + 1) WHERE l.supplier_id IS NOT NULL "
-        "GROUP BY y.start, l.supplier_id ORDER BY y.start, l.supplier_id");
+    return logTexts(loadSupplierPurchaseLog(start, start.addYears(1).addDays(-1)));
 }
 
 void SupplierLogTest::yearListOpensOnYearInProgress_data()
@@ -380,47 +349,55 @@ void SupplierLogTest::missingTablesAndColumns()
     QCOMPARE(cards(), QStringList({"0", "₹ 0.00", "₹ 0.00", "₹ 0.00"}));
 }
 
-void SupplierLogTest::keptSumsFollowEveryChange_data()
+void SupplierLogTest::logFollowsEveryChange_data()
 {
     QTest::addColumn<QStringList>("change");
+    QTest::addColumn<QString>("year2025"); // listed, totals; then each row
+    QTest::addColumn<QString>("year2024");
+    const QString asha2024 = "1 900.00 0.00 0.00 900.00; 1 Asha 900.00 0.00 0.00 900.00";
+    const QString none = "0 0.00 0.00 0.00 0.00";
+    const QString plain = "3 1820.35 1325.00 5.50 489.85; 1 Asha 1500.25 1200.00 0.00 300.25; "
+                          "2 Bala 300.10 125.00 5.50 169.60; 3 Chetan 20.00 0.00 0.00 20.00";
     QTest::newRow("a bill added") << QStringList{
         "INSERT INTO purchase_ledgers (invoice_no, supplier_id, total_amount, paid_amount, discount, date) "
-        "VALUES ('N1', 2, 75.5, 10, 1.25, '2025-09-09')"};
+        "VALUES ('N1', 2, 75.5, 10, 1.25, '2025-09-09')"} << "3 1895.85 1335.00 6.75 554.10; 1 Asha 1500.25 1200.00 0.00 300.25; 2 Bala 375.60 135.00 6.75 233.85; 3 Chetan 20.00 0.00 0.00 20.00" << asha2024;
     QTest::newRow("a bill's amounts changed") << QStringList{
-        "UPDATE purchase_ledgers SET total_amount = 999.99, paid_amount = 500, discount = 12.5 WHERE invoice_no = 'A2'"};
+        "UPDATE purchase_ledgers SET total_amount = 999.99, paid_amount = 500, discount = 12.5 WHERE invoice_no = 'A2'"} << "3 2320.09 1825.00 18.00 477.09; 1 Asha 1999.99 1700.00 12.50 287.49; 2 Bala 300.10 125.00 5.50 169.60; 3 Chetan 20.00 0.00 0.00 20.00" << asha2024;
     QTest::newRow("a bill moved to another year") << QStringList{
-        "UPDATE purchase_ledgers SET date = '2024-12-01' WHERE invoice_no = 'A2'"};
+        "UPDATE purchase_ledgers SET date = '2024-12-01' WHERE invoice_no = 'A2'"} << "3 1320.10 1325.00 5.50 0.00; 1 Asha 1000.00 1200.00 0.00 0.00; 2 Bala 300.10 125.00 5.50 169.60; 3 Chetan 20.00 0.00 0.00 20.00" << "1 1400.25 0.00 0.00 1400.25; 1 Asha 1400.25 0.00 0.00 1400.25";
     QTest::newRow("a bill moved to another supplier") << QStringList{
-        "UPDATE purchase_ledgers SET supplier_id = 3 WHERE invoice_no = 'A1'"};
-    QTest::newRow("a bill removed") << QStringList{"DELETE FROM purchase_ledgers WHERE invoice_no = 'B1'"};
+        "UPDATE purchase_ledgers SET supplier_id = 3 WHERE invoice_no = 'A1'"} << "3 1820.35 1325.00 5.50 489.85; 3 Chetan 1020.00 1000.00 0.00 20.00; 1 Asha 500.25 200.00 0.00 300.25; 2 Bala 300.10 125.00 5.50 169.60" << asha2024;
+    QTest::newRow("a bill removed") << QStringList{"DELETE FROM purchase_ledgers WHERE invoice_no = 'B1'"} << "2 1520.25 1200.00 0.00 320.25; 1 Asha 1500.25 1200.00 0.00 300.25; 3 Chetan 20.00 0.00 0.00 20.00" << asha2024;
     QTest::newRow("every bill of the year removed") << QStringList{
-        "DELETE FROM purchase_ledgers WHERE date BETWEEN '2025-04-01' AND '2026-03-31'"};
+        "DELETE FROM purchase_ledgers WHERE date BETWEEN '2025-04-01' AND '2026-03-31'"} << none << asha2024;
     QTest::newRow("dates of no year and on a year's edge") << QStringList{
         "UPDATE purchase_ledgers SET date = '05/06/2025' WHERE invoice_no = 'A1'",
         "UPDATE purchase_ledgers SET date = '2026-03-31 10:00' WHERE invoice_no = 'B1'",
         "UPDATE purchase_ledgers SET date = '2025-04-01 09:00' WHERE invoice_no = 'C1'",
         "UPDATE purchase_ledgers SET date = '2026' WHERE invoice_no = 'A2'",
-        "UPDATE purchase_ledgers SET date = NULL WHERE invoice_no = 'A0'"};
+        "UPDATE purchase_ledgers SET date = NULL WHERE invoice_no = 'A0'"} << "2 520.25 200.00 0.00 320.25; 1 Asha 500.25 200.00 0.00 300.25; 3 Chetan 20.00 0.00 0.00 20.00" << none;
     QTest::newRow("no supplier, no amounts") << QStringList{
         "UPDATE purchase_ledgers SET supplier_id = NULL WHERE invoice_no = 'A1'",
         "UPDATE purchase_ledgers SET total_amount = NULL, paid_amount = NULL, discount = NULL "
-        "WHERE invoice_no = 'B1'"};
+        "WHERE invoice_no = 'B1'"} << "3 520.25 225.00 0.00 295.25; 1 Asha 500.25 200.00 0.00 300.25; 3 Chetan 20.00 0.00 0.00 20.00; 2 Bala 0.00 25.00 0.00 0.00" << asha2024;
     QTest::newRow("another column written") << QStringList{
-        "UPDATE purchase_ledgers SET invoice_no = 'X' || invoice_no, payment_method = 'Cash'"};
+        "UPDATE purchase_ledgers SET invoice_no = 'X' || invoice_no, payment_method = 'Cash'"} << plain << asha2024;
     QTest::newRow("a change rolled back") << QStringList{
         "SAVEPOINT s", "INSERT INTO purchase_ledgers (invoice_no, supplier_id, total_amount, paid_amount, discount, "
         "date) VALUES ('N2', 1, 40, 0, 0, '2025-10-10')", "DELETE FROM purchase_ledgers WHERE invoice_no = 'A1'",
-        "ROLLBACK TO s", "RELEASE s"};
+        "ROLLBACK TO s", "RELEASE s"} << plain << asha2024;
     QTest::newRow("a payment added and moved") << QStringList{
         "INSERT INTO payment_records (date, party_id, party_type, amount) VALUES ('2025-11-11', 2, 'Supplier', 90)",
-        "UPDATE payment_records SET date = '2024-11-11' WHERE amount = 25"};
+        "UPDATE payment_records SET date = '2024-11-11' WHERE amount = 25"} << "3 1820.35 1390.00 5.50 424.85; 1 Asha 1500.25 1200.00 0.00 300.25; 2 Bala 300.10 190.00 5.50 104.60; 3 Chetan 20.00 0.00 0.00 20.00" << asha2024;
 }
 
-// The kept sums are the bills' own after each kind of change, and the log
-// read from them is the log summed from the bills.
-void SupplierLogTest::keptSumsFollowEveryChange()
+// The log after each kind of change to the bills and payments: a year holds
+// the bills whose date text lies in its range.
+void SupplierLogTest::logFollowsEveryChange()
 {
     QFETCH(QStringList, change);
+    QFETCH(QString, year2025);
+    QFETCH(QString, year2024);
     const int asha = addSupplier(*m_db, "Asha");
     const int bala = addSupplier(*m_db, "Bala");
     const int chetan = addSupplier(*m_db, "Chetan");
@@ -436,42 +413,19 @@ void SupplierLogTest::keptSumsFollowEveryChange()
 
     for (const QString &sql : change)
         QVERIFY2(m_db->exec(sql), qPrintable(sql));
-    QCOMPARE(keptSums(), freshSums());
-    for (int year : {2024, 2025}) {
-        const QDate start(year, 4, 1);
-        const SupplierLog kept = loadSupplierPurchaseLog(start, start.addYears(1).addDays(-1));
-        QCOMPARE(logTexts(kept), billsLog(start));
-        // Read from the kept sums: shifted there, the log shows it.
-        QVERIFY(m_db->exec("UPDATE supplier_year_sums SET purchases = purchases + 1000 WHERE year = ?", {year}));
-        if (kept.listed > 0)
-            QCOMPARE(loadSupplierPurchaseLog(start, start.addYears(1).addDays(-1)).purchases,
-                     kept.purchases + 10 * kept.listed);
-        QVERIFY(m_db->exec("UPDATE supplier_year_sums SET purchases = purchases - 1000 WHERE year = ?", {year}));
+    for (const auto &[year, expected] : {std::pair{2025, year2025}, std::pair{2024, year2024}}) {
+        const QStringList log = yearLog(QDate(year, 4, 1));
+        QCOMPARE(log.first(), QString("0"));
+        QCOMPARE((QStringList{log.mid(1, 5).join(' ')} + log.mid(6)).join("; "), expected);
     }
 }
 
-void SupplierLogTest::billsSummedWhenKeptSumsCannotServe_data()
+void SupplierLogTest::oddAmountsAndEqualVolumes_data()
 {
     QTest::addColumn<QStringList>("change");
     QTest::addColumn<bool>("billAfter"); // Asha's second bill of 100, made after the change
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QString>("totals");
-    const QStringList plain{"1 Asha ₹ 300.00 ₹ 0.00 ₹ 0.00 ₹ 300.00", "2 Bala ₹ 100.00 ₹ 40.00 ₹ 0.00 ₹ 60.00"};
-    const QString plainTotals = "2 ₹ 400.00 ₹ 40.00 ₹ 360.00";
-    QTest::newRow("an older book") << QStringList{"DROP TRIGGER supplier_year_sums_bill_added",
-                                                  "DROP TRIGGER supplier_year_sums_bill_changed",
-                                                  "DROP TRIGGER supplier_year_sums_bill_removed",
-                                                  "DROP TABLE supplier_year_sums"}
-                                   << true << plain << plainTotals;
-    QTest::newRow("a trigger gone") << QStringList{"DROP TRIGGER supplier_year_sums_bill_added"} << true << plain
-                                    << plainTotals;
-    QTest::newRow("a trigger of another make")
-        << QStringList{"DROP TRIGGER supplier_year_sums_bill_added",
-                       "CREATE TRIGGER supplier_year_sums_bill_added AFTER INSERT ON purchase_ledgers BEGIN "
-                       "SELECT 1; END"}
-        << true << plain << plainTotals;
-    QTest::newRow("the order's index gone") << QStringList{"DROP INDEX idx_supplier_year_sums_order"} << true
-                                            << plain << plainTotals;
     // 0.1 + 0.2 sums above 0.3: Bala comes first, as the bills' sums order them.
     QTest::newRow("two suppliers of one volume")
         << QStringList{"DELETE FROM purchase_ledgers", "DELETE FROM payment_records",
@@ -498,9 +452,9 @@ void SupplierLogTest::billsSummedWhenKeptSumsCannotServe_data()
         << "2 ₹ 400.00 ₹ 0.00 ₹ 400.00";
 }
 
-// Bills added while the kept sums cannot serve still show, and start-up
-// makes the sums anew.
-void SupplierLogTest::billsSummedWhenKeptSumsCannotServe()
+// Amounts off whole paise and suppliers of one volume show as the bills'
+// own sums give them, on the show and on a refresh.
+void SupplierLogTest::oddAmountsAndEqualVolumes()
 {
     QFETCH(QStringList, change);
     QFETCH(bool, billAfter);
@@ -525,8 +479,6 @@ void SupplierLogTest::billsSummedWhenKeptSumsCannotServe()
     const QStringList c = cards();
     QCOMPARE(QStringList({c.at(0), c.at(1), c.at(2), c.at(3)}).join(' '), totals);
 
-    ensureSupplierYearSums();
-    QCOMPARE(keptSums(), freshSums());
     w<QPushButton>("btnRefreshLogs")->click();
     shown.clear();
     for (int r = 0; r < registerRows(); ++r)
@@ -550,7 +502,7 @@ void SupplierLogTest::longYearReadAsTheViewScrolls()
                        "date) SELECT 'Q' || id, id, 0.25, 0, 0, '2025-07-01' FROM suppliers WHERE id % 3 = 0"));
     QVERIFY(m_db->exec("INSERT INTO payment_records (date, party_id, party_type, amount) "
                        "SELECT '2025-08-01', id, 'Supplier', 0.5 FROM suppliers WHERE id % 4 = 0"));
-    QStringList whole = billsLog(QDate(2025, 4, 1)).mid(6);
+    QStringList whole = yearLog(QDate(2025, 4, 1)).mid(6);
     QCOMPARE(whole.size(), 300);
 
     showPageOn(QDate(2025, 9, 1));

@@ -105,6 +105,44 @@ bool rootHasBackgrounds(const QTextDocument &document)
     return false;
 }
 
+// Nothing in the document that the layout draws besides the text of its
+// blocks and the taken tables: no list marks, rules, block backgrounds, frame
+// borders or floating frames.
+bool onlyTextAndTables(const QTextDocument &document, int tables)
+{
+    const QTextFrameFormat root = document.rootFrame()->frameFormat();
+    if (root.border() != 0 || root.background().style() != Qt::NoBrush)
+        return false;
+    const QList<QTextFrame *> frames = document.rootFrame()->childFrames();
+    if (frames.size() != tables)
+        return false;
+    for (QTextFrame *frame : frames) {
+        if (!qobject_cast<QTextTable *>(frame))
+            return false;
+    }
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextBlockFormat f = block.blockFormat();
+        if (block.textList() || f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)
+            || f.background().style() != Qt::NoBrush)
+            return false;
+    }
+    return true;
+}
+
+// A block's text, drawn as the layout draws it at `at`.
+void drawBlock(QPainter *painter, const QTextBlock &block, const QPointF &at, const QRectF &clip,
+               const QRectF &textClip, const QColor &colour)
+{
+    const QTextLayout *layout = block.layout();
+    const QRectF r = layout->boundingRect().translated(at + layout->position());
+    if (!block.isVisible() || r.bottom() < clip.y() || r.top() > clip.bottom())
+        return;
+    const QPen pen = painter->pen();
+    painter->setPen(colour);
+    layout->draw(painter, at, {}, textClip);
+    painter->setPen(pen);
+}
+
 } // namespace
 
 void TableGrid::take(QTextDocument &source)
@@ -152,6 +190,7 @@ bool TableGrid::read(const QTextDocument &laidOut)
     const auto whole = [&scaled](double pixels) { return fixedRound(fixedCut(scaled(pixels))); };
     const double pageHeight = laidOut.pageSize().height();
     m_pageHeight = pageHeight;
+    m_text = false;
     const QTextFrameFormat root = laidOut.rootFrame()->frameFormat();
     const double rootInset = whole(root.border()) + whole(root.padding());
     const double rootTop = whole(root.topMargin()) + rootInset;
@@ -200,6 +239,20 @@ bool TableGrid::read(const QTextDocument &laidOut)
         t.top = corner.y();
         t.width = frame.width();
         t.height = frame.height();
+
+        // Each cell's blocks and where its text starts, for drawing it here.
+        t.texts.resize(t.rows * t.columns);
+        for (int r = 0; r < t.rows; ++r) {
+            for (int c = 0; c < t.columns; ++c) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                CellText &text = t.texts[r * t.columns + c];
+                text.first = cell.firstCursorPosition().block();
+                text.at = QPointF(pad(cell, Left), pad(cell, Top));
+                if (r * t.columns + c > 0)
+                    t.texts[r * t.columns + c - 1].end = text.first;
+            }
+        }
+        t.texts.last().end = table->lastCursorPosition().block().next();
 
         t.columnAt.resize(t.columns);
         t.columnWidth.resize(t.columns);
@@ -259,6 +312,11 @@ bool TableGrid::read(const QTextDocument &laidOut)
             }
         }
     }
+    m_text = onlyTextAndTables(laidOut, int(m_tables.size()));
+    if (m_text) {
+        m_root = layout->frameBoundingRect(laidOut.rootFrame());
+        m_textClip = m_root.adjusted(whole(root.leftMargin()), 0, -whole(root.rightMargin()), 0);
+    }
     return true;
 }
 
@@ -275,10 +333,30 @@ public:
 
     void draw(const QRectF &clip) const
     {
+        forShownCells(clip, [&](const QRectF &rect, int r, int c) { cell(rect, r, c, clip); });
+    }
+
+    // The cells' text, in the layout's order.
+    void text(const QRectF &clip, const QRectF &textClip, const QColor &colour) const
+    {
+        forShownCells(clip, [&](const QRectF &rect, int r, int c) {
+            const CellText &text = t.texts[r * t.columns + c];
+            const QPointF at = rect.topLeft() + text.at;
+            for (QTextBlock block = text.first; block.isValid() && block != text.end; block = block.next())
+                drawBlock(p, block, at, clip, textClip, colour);
+        });
+    }
+
+private:
+    // Calls `each` with the place of every cell that shows in `clip`, in the
+    // order the layout draws them: header rows first, again on each later
+    // page of the table.
+    template <typename Each>
+    void forShownCells(const QRectF &clip, Each each) const
+    {
         if (t.drawnAt.y() > clip.bottom() || t.drawnAt.y() + t.height < clip.top() || t.drawnAt.x() > clip.right()
             || t.drawnAt.x() + t.width < clip.left())
             return;
-        // Header rows first, again on each later page of the table.
         const double fixedPageHeight = fixedCut(pageHeight);
         const int firstPage = fixedPage(t.top, fixedPageHeight);
         const int lastPage = fixedPage(t.top + t.height, fixedPageHeight);
@@ -286,7 +364,7 @@ public:
             const double headerOffset = page * fixedPageHeight + t.pageTopMargin + t.border - t.rowAt[0];
             for (int r = 0; r < t.shownHeaderRows; ++r) {
                 for (int c = 0; c < t.columns; ++c)
-                    cellIfShown(cellRect(r, c).translated(t.drawnAt.x(), headerOffset), r, c, clip);
+                    ifShown(cellRect(r, c).translated(t.drawnAt.x(), headerOffset), r, c, clip, each);
             }
         }
         int firstRow = 0;
@@ -299,11 +377,19 @@ public:
             lastRow = int(below - t.rowAt.begin()) + 1;
         for (int r = firstRow; r < lastRow; ++r) {
             for (int c = 0; c < t.columns; ++c)
-                cellIfShown(cellRect(r, c).translated(t.drawnAt), r, c, clip);
+                ifShown(cellRect(r, c).translated(t.drawnAt), r, c, clip, each);
         }
     }
 
-private:
+    template <typename Each>
+    void ifShown(const QRectF &rect, int r, int c, const QRectF &clip, Each &each) const
+    {
+        // The layout tests a cell with half its edges' width in pixels around it.
+        const double h = t.edgeWidth / 2;
+        if (rect.adjusted(-h, -h, h, h).intersects(clip))
+            each(rect, r, c);
+    }
+
     struct EdgeData
     {
         double width = 0;
@@ -458,14 +544,6 @@ private:
         return {int(rect.top() / pageHeight), int(rect.bottom() / pageHeight)};
     }
 
-    void cellIfShown(const QRectF &rect, int r, int c, const QRectF &clip) const
-    {
-        // The layout tests a cell with half its edges' width in pixels around it.
-        const double h = t.edgeWidth / 2;
-        if (rect.adjusted(-h, -h, h, h).intersects(clip))
-            cell(rect, r, c, clip);
-    }
-
     void cell(const QRectF &rect, int r, int c, const QRectF &clip) const
     {
         double topMargin = t.pageTopMargin + t.border;
@@ -541,4 +619,29 @@ void TableGrid::draw(QPainter *painter, const QRectF &page) const
     for (const Table &table : m_tables)
         Painter(table, painter, m_pageHeight).draw(page);
     painter->restore();
+}
+
+void TableGrid::drawText(QPainter *painter, const QTextDocument &laidOut,
+                         const QAbstractTextDocumentLayout::PaintContext &context) const
+{
+    const QRectF &clip = context.clip;
+    if (!m_text || !clip.isValid() || !context.selections.isEmpty() || context.cursorPosition != -1) {
+        laidOut.documentLayout()->draw(painter, context);
+        return;
+    }
+    // The root frame's flow as the layout draws it, its tables' cells found
+    // from the places read rather than looked up one by one.
+    const QPointF at(m_root.topLeft().toPoint());
+    if (at.y() > clip.bottom() || at.y() + m_root.height() < clip.top() || at.x() > clip.right()
+        || at.x() + m_root.width() < clip.left())
+        return;
+    const QColor colour = context.palette.color(QPalette::Text);
+    const QRectF textClip = clip & m_textClip;
+    int table = 0;
+    for (auto it = laidOut.rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (it.currentFrame())
+            Painter(m_tables.at(table++), painter, m_pageHeight).text(clip, textClip, colour);
+        else
+            drawBlock(painter, it.currentBlock(), at, clip, textClip, colour);
+    }
 }

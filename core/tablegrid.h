@@ -15,8 +15,9 @@ class QTextTable;
 // The cell backgrounds and borders of a document's collapsed tables, drawn
 // here in the places and order the text layout draws them. The layout looks
 // up each edge's neighbouring cells one by one, which costs most of a long
-// table's print. Only tables whose cells all have solid borders of one width
-// and span one row and one column are taken; the others stay with the layout.
+// table's print. Only tables whose cells span one row and one column and
+// whose edges are solid and of one width, or have no style at all, are
+// taken; the others stay with the layout.
 class TableGrid
 {
 public:
@@ -44,6 +45,7 @@ private:
     struct Cell
     {
         QBrush edges[4]; // top, right, bottom, left
+        double widths[4] = {}; // 0 where the edge has no style
         QBrush background;
     };
     struct CellText
@@ -57,7 +59,7 @@ private:
         int index = 0; // among the tables of the root frame
         int rows = 0;
         int columns = 0;
-        double edgeWidth = 0; // of every edge, in pixels
+        double edgeWidth = 0; // of every edge that has one, in pixels
         QList<Cell> cells; // row by row
         QList<CellText> texts; // row by row, in the laid-out copy
 

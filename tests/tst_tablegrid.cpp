@@ -277,6 +277,14 @@ void TableGridTest::drawsAsTheLayoutDraws_data()
                                                      "<tr><td>Invoices</td><td class='r'>120</td></tr>"
                                                      "<tr><td>Total</td><td class='r'>\u20B9 9.00</td></tr></table>"))
         << 1200 << landscape << qreal(75);
+    // A cell's own style drops the sheet's edges: the head has none.
+    const QString bareHead = page(kAuditStyle, QStringLiteral("<table><thead><tr><th style='width:20%;'>Date</th>"
+                                                              "<th style='width:20%;'>Invoice No</th>"
+                                                              "<th style='width:40%;'>Party Name</th>"
+                                                              "<th style='width:20%;'>Amount</th></tr></thead>")
+                                                   + registerRows(200, 7, 4) + QStringLiteral("</table>"));
+    QTest::newRow("a head without edges") << bareHead << 1200 << landscape << qreal(75);
+    QTest::newRow("a head without edges, in points") << bareHead << 72 << QSizeF(780, 530) << qreal(0);
     QTest::newRow("screen resolution") << audit << 96 << QSizeF(1040, 700) << qreal(40);
     QTest::newRow("points") << reg << 72 << QSizeF(780, 530) << qreal(0);
 }

@@ -289,7 +289,7 @@ void printPage(int page, int number, QPainter *painter, const QTextDocument &doc
     context.clip = view;
     context.palette.setColor(QPalette::Text, Qt::black);
     grid.draw(painter, view);
-    document.documentLayout()->draw(painter, context);
+    grid.drawText(painter, document, context);
 
     if (number > 0) {
         painter->setClipping(false);

@@ -76,8 +76,10 @@ double sharedEdgeWidth(QTextTable *table)
             if (background != Qt::NoBrush && background != Qt::SolidPattern)
                 return 0;
             for (int e = 0; e < 4; ++e) {
-                if (!f.hasProperty(kStyle[e]) || !f.hasProperty(kWidth[e])
-                    || f.intProperty(kStyle[e]) != QTextFrameFormat::BorderStyle_Solid)
+                // An edge without a style has none, whatever its width.
+                if (!f.hasProperty(kStyle[e]))
+                    continue;
+                if (!f.hasProperty(kWidth[e]) || f.intProperty(kStyle[e]) != QTextFrameFormat::BorderStyle_Solid)
                     return 0;
                 const double w = f.doubleProperty(kWidth[e]);
                 if (w <= 0 || (width > 0 && w != width))
@@ -105,6 +107,44 @@ bool rootHasBackgrounds(const QTextDocument &document)
     return false;
 }
 
+// Nothing in the document that the layout draws besides the text of its
+// blocks and the taken tables: no list marks, rules, block backgrounds, frame
+// borders or floating frames.
+bool onlyTextAndTables(const QTextDocument &document, int tables)
+{
+    const QTextFrameFormat root = document.rootFrame()->frameFormat();
+    if (root.border() != 0 || root.background().style() != Qt::NoBrush)
+        return false;
+    const QList<QTextFrame *> frames = document.rootFrame()->childFrames();
+    if (frames.size() != tables)
+        return false;
+    for (QTextFrame *frame : frames) {
+        if (!qobject_cast<QTextTable *>(frame))
+            return false;
+    }
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextBlockFormat f = block.blockFormat();
+        if (block.textList() || f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)
+            || f.background().style() != Qt::NoBrush)
+            return false;
+    }
+    return true;
+}
+
+// A block's text, drawn as the layout draws it at `at`.
+void drawBlock(QPainter *painter, const QTextBlock &block, const QPointF &at, const QRectF &clip,
+               const QRectF &textClip, const QColor &colour)
+{
+    const QTextLayout *layout = block.layout();
+    const QRectF r = layout->boundingRect().translated(at + layout->position());
+    if (!block.isVisible() || r.bottom() < clip.y() || r.top() > clip.bottom())
+        return;
+    const QPen pen = painter->pen();
+    painter->setPen(colour);
+    layout->draw(painter, at, {}, textClip);
+    painter->setPen(pen);
+}
+
 } // namespace
 
 void TableGrid::take(QTextDocument &source)
@@ -129,7 +169,10 @@ void TableGrid::take(QTextDocument &source)
                 QTextCharFormat f = cell.format();
                 Cell drawn;
                 for (int e = 0; e < 4; ++e) {
+                    if (!f.hasProperty(kStyle[e]))
+                        continue;
                     drawn.edges[e] = f.brushProperty(kBrush[e]);
+                    drawn.widths[e] = width;
                     f.setProperty(kStyle[e], int(QTextFrameFormat::BorderStyle_None));
                 }
                 drawn.background = f.background();
@@ -152,6 +195,7 @@ bool TableGrid::read(const QTextDocument &laidOut)
     const auto whole = [&scaled](double pixels) { return fixedRound(fixedCut(scaled(pixels))); };
     const double pageHeight = laidOut.pageSize().height();
     m_pageHeight = pageHeight;
+    m_text = false;
     const QTextFrameFormat root = laidOut.rootFrame()->frameFormat();
     const double rootInset = whole(root.border()) + whole(root.padding());
     const double rootTop = whole(root.topMargin()) + rootInset;
@@ -173,19 +217,35 @@ bool TableGrid::read(const QTextDocument &laidOut)
         const double bottomMargin = whole(format.bottomMargin());
         const double leftMargin = whole(format.leftMargin());
         const double rightMargin = whole(format.rightMargin());
-        // The outer edges' half inside the table's margins.
-        const double outerHalf = whole(t.edgeWidth / 2);
+        // The widest outer edge of each side, half inside the table's margins.
+        double outer[4] = {};
+        for (int c = 0; c < t.columns; ++c) {
+            outer[Top] = qMax(outer[Top], t.cells[c].widths[Top]);
+            outer[Bottom] = qMax(outer[Bottom], t.cells[(t.rows - 1) * t.columns + c].widths[Bottom]);
+        }
+        for (int r = 0; r < t.rows; ++r) {
+            outer[Left] = qMax(outer[Left], t.cells[r * t.columns].widths[Left]);
+            outer[Right] = qMax(outer[Right], t.cells[r * t.columns + t.columns - 1].widths[Right]);
+        }
+        double outerHalf[4];
+        for (int e = 0; e < 4; ++e)
+            outerHalf[e] = whole(outer[e] / 2);
         t.border = border;
         t.pageTopMargin = rootTop + topMargin + border + padding;
         // The layout counts the table's top margin at the foot of a page too.
         t.pageBottomMargin = rootBottom + topMargin + border + padding;
 
-        // A cell's padding holds half of each of its edges.
+        // A cell's padding holds half of each edge it shares, the wider of its
+        // own and its neighbour's.
         const double cellPadding = fixedCut(scaled(format.cellPadding()));
-        const double halfEdge = fixedCut(t.edgeWidth / 2 * t.scale);
-        const auto pad = [&](const QTextTableCell &cell, int edge) {
+        const auto pad = [&](const QTextTableCell &cell, int r, int c, int edge) {
+            double width = t.cells[r * t.columns + c].widths[edge];
+            const int nr = r + (edge == Bottom) - (edge == Top);
+            const int nc = c + (edge == Right) - (edge == Left);
+            if (nr >= 0 && nc >= 0 && nr < t.rows && nc < t.columns)
+                width = qMax(width, t.cells[nr * t.columns + nc].widths[(edge + 2) % 4]);
             const QVariant v = cell.format().property(kPadding[edge]);
-            return (v.isNull() ? cellPadding : fixedCut(v.toReal() * t.scale)) + halfEdge;
+            return (v.isNull() ? cellPadding : fixedCut(v.toReal() * t.scale)) + fixedCut(width / 2 * t.scale);
         };
         const auto blockRect = [layout](const QTextBlock &block) {
             return layout->blockBoundingRect(block).translated(-block.layout()->position());
@@ -194,29 +254,43 @@ bool TableGrid::read(const QTextDocument &laidOut)
         // The layout tells a table's place by its first cell's text.
         const QRectF frame = layout->frameBoundingRect(table);
         const QTextTableCell first = table->cellAt(0, 0);
-        const QPointF corner(frame.x() - (leftMargin + padding + outerHalf + border) - pad(first, Left),
-                             frame.y() - (topMargin + padding + outerHalf + border) - pad(first, Top));
+        const QPointF corner(frame.x() - (leftMargin + padding + outerHalf[Left] + border) - pad(first, 0, 0, Left),
+                             frame.y() - (topMargin + padding + outerHalf[Top] + border) - pad(first, 0, 0, Top));
         t.drawnAt = QPointF(corner.toPoint());
         t.top = corner.y();
         t.width = frame.width();
         t.height = frame.height();
 
+        // Each cell's blocks and where its text starts, for drawing it here.
+        t.texts.resize(t.rows * t.columns);
+        for (int r = 0; r < t.rows; ++r) {
+            for (int c = 0; c < t.columns; ++c) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                CellText &text = t.texts[r * t.columns + c];
+                text.first = cell.firstCursorPosition().block();
+                text.at = QPointF(pad(cell, r, c, Left), pad(cell, r, c, Top));
+                if (r * t.columns + c > 0)
+                    t.texts[r * t.columns + c - 1].end = text.first;
+            }
+        }
+        t.texts.last().end = table->lastCursorPosition().block().next();
+
         t.columnAt.resize(t.columns);
         t.columnWidth.resize(t.columns);
         for (int c = 0; c < t.columns; ++c) {
             const QTextTableCell cell = table->cellAt(0, c);
-            t.columnAt[c] = blockRect(cell.firstCursorPosition().block()).x() - corner.x() - pad(cell, Left);
+            t.columnAt[c] = blockRect(cell.firstCursorPosition().block()).x() - corner.x() - pad(cell, 0, c, Left);
         }
         for (int c = 0; c + 1 < t.columns; ++c)
             t.columnWidth[c] = t.columnAt[c + 1] - t.columnAt[c];
         t.columnWidth[t.columns - 1] =
-            t.width - t.columnAt[t.columns - 1] - padding - border - (rightMargin + padding + outerHalf);
+            t.width - t.columnAt[t.columns - 1] - padding - border - (rightMargin + padding + outerHalf[Right]);
 
         t.rowAt.resize(t.rows);
         t.rowHeight.resize(t.rows);
         for (int r = 0; r < t.rows; ++r) {
             const QTextTableCell cell = table->cellAt(r, 0);
-            t.rowAt[r] = blockRect(cell.firstCursorPosition().block()).y() - corner.y() - pad(cell, Top);
+            t.rowAt[r] = blockRect(cell.firstCursorPosition().block()).y() - corner.y() - pad(cell, r, 0, Top);
         }
         // The height a row's text asks for.
         const auto contentHeight = [&](int r) {
@@ -226,14 +300,14 @@ bool TableGrid::read(const QTextDocument &laidOut)
                 const QTextBlock last = cell.lastCursorPosition().block();
                 const double bottom = layout->blockBoundingRect(last).bottom()
                                       + fixedCut(scaled(last.blockFormat().bottomMargin()));
-                height = qMax(height, fixedRound(bottom - (corner.y() + t.rowAt[r]) + pad(cell, Bottom)));
+                height = qMax(height, fixedRound(bottom - (corner.y() + t.rowAt[r]) + pad(cell, r, c, Bottom)));
             }
             return height;
         };
         double pageTop = t.pageTopMargin;
         for (int r = 0; r < t.rows; ++r) {
             if (r == t.rows - 1) {
-                t.rowHeight[r] = t.height - t.rowAt[r] - 2 * padding - border - bottomMargin - outerHalf;
+                t.rowHeight[r] = t.height - t.rowAt[r] - 2 * padding - border - bottomMargin - outerHalf[Bottom];
             } else if (std::floor((t.top + t.rowAt[r]) / pageHeight) == std::floor((t.top + t.rowAt[r + 1]) / pageHeight)) {
                 t.rowHeight[r] = t.rowAt[r + 1] - t.rowAt[r];
             } else {
@@ -259,6 +333,11 @@ bool TableGrid::read(const QTextDocument &laidOut)
             }
         }
     }
+    m_text = onlyTextAndTables(laidOut, int(m_tables.size()));
+    if (m_text) {
+        m_root = layout->frameBoundingRect(laidOut.rootFrame());
+        m_textClip = m_root.adjusted(whole(root.leftMargin()), 0, -whole(root.rightMargin()), 0);
+    }
     return true;
 }
 
@@ -275,10 +354,30 @@ public:
 
     void draw(const QRectF &clip) const
     {
+        forShownCells(clip, [&](const QRectF &rect, int r, int c) { cell(rect, r, c, clip); });
+    }
+
+    // The cells' text, in the layout's order.
+    void text(const QRectF &clip, const QRectF &textClip, const QColor &colour) const
+    {
+        forShownCells(clip, [&](const QRectF &rect, int r, int c) {
+            const CellText &text = t.texts[r * t.columns + c];
+            const QPointF at = rect.topLeft() + text.at;
+            for (QTextBlock block = text.first; block.isValid() && block != text.end; block = block.next())
+                drawBlock(p, block, at, clip, textClip, colour);
+        });
+    }
+
+private:
+    // Calls `each` with the place of every cell that shows in `clip`, in the
+    // order the layout draws them: header rows first, again on each later
+    // page of the table.
+    template <typename Each>
+    void forShownCells(const QRectF &clip, Each each) const
+    {
         if (t.drawnAt.y() > clip.bottom() || t.drawnAt.y() + t.height < clip.top() || t.drawnAt.x() > clip.right()
             || t.drawnAt.x() + t.width < clip.left())
             return;
-        // Header rows first, again on each later page of the table.
         const double fixedPageHeight = fixedCut(pageHeight);
         const int firstPage = fixedPage(t.top, fixedPageHeight);
         const int lastPage = fixedPage(t.top + t.height, fixedPageHeight);
@@ -286,7 +385,7 @@ public:
             const double headerOffset = page * fixedPageHeight + t.pageTopMargin + t.border - t.rowAt[0];
             for (int r = 0; r < t.shownHeaderRows; ++r) {
                 for (int c = 0; c < t.columns; ++c)
-                    cellIfShown(cellRect(r, c).translated(t.drawnAt.x(), headerOffset), r, c, clip);
+                    ifShown(cellRect(r, c).translated(t.drawnAt.x(), headerOffset), r, c, clip, each);
             }
         }
         int firstRow = 0;
@@ -299,26 +398,38 @@ public:
             lastRow = int(below - t.rowAt.begin()) + 1;
         for (int r = firstRow; r < lastRow; ++r) {
             for (int c = 0; c < t.columns; ++c)
-                cellIfShown(cellRect(r, c).translated(t.drawnAt), r, c, clip);
+                ifShown(cellRect(r, c).translated(t.drawnAt), r, c, clip, each);
         }
     }
 
-private:
+    template <typename Each>
+    void ifShown(const QRectF &rect, int r, int c, const QRectF &clip, Each &each) const
+    {
+        // The layout tests a cell with half its edges' width in pixels around it.
+        if (rect.adjusted(-sharedEdge(r, c, Left).width / 2, -sharedEdge(r, c, Top).width / 2,
+                          sharedEdge(r, c, Right).width / 2, sharedEdge(r, c, Bottom).width / 2)
+                .intersects(clip))
+            each(rect, r, c);
+    }
+
     struct EdgeData
     {
         double width = 0;
         int row = -1;
         int column = -1;
         int edge = -1; // -1: outside the table
+        bool styled = false;
 
-        // Which of two meeting edges is drawn: the wider, then one of a
-        // cell, then the lower cell's top and the right cell's left give way.
+        // Which of two meeting edges is drawn: the wider, then a styled one,
+        // then one of a cell, then the lower cell's top and the right cell's
+        // left give way.
+        int rank() const { return edge < 0 ? 0 : styled ? 2 : 1; }
         bool operator<(const EdgeData &other) const
         {
             if (width != other.width)
                 return width < other.width;
-            if ((edge < 0) != (other.edge < 0))
-                return edge < 0;
+            if (rank() != other.rank())
+                return rank() < other.rank();
             if (edge == Top && other.edge == Bottom)
                 return true;
             if (edge == Bottom && other.edge == Top)
@@ -347,7 +458,8 @@ private:
     {
         if (!inside(r, c))
             return {};
-        return {t.edgeWidth, r, c, edge};
+        const double width = t.cells[r * t.columns + c].widths[edge];
+        return {width, r, c, edge, width > 0};
     }
     // The edge drawn where a cell's edge meets its neighbour's.
     EdgeData sharedEdge(int r, int c, int edge) const
@@ -458,14 +570,6 @@ private:
         return {int(rect.top() / pageHeight), int(rect.bottom() / pageHeight)};
     }
 
-    void cellIfShown(const QRectF &rect, int r, int c, const QRectF &clip) const
-    {
-        // The layout tests a cell with half its edges' width in pixels around it.
-        const double h = t.edgeWidth / 2;
-        if (rect.adjusted(-h, -h, h, h).intersects(clip))
-            cell(rect, r, c, clip);
-    }
-
     void cell(const QRectF &rect, int r, int c, const QRectF &clip) const
     {
         double topMargin = t.pageTopMargin + t.border;
@@ -541,4 +645,29 @@ void TableGrid::draw(QPainter *painter, const QRectF &page) const
     for (const Table &table : m_tables)
         Painter(table, painter, m_pageHeight).draw(page);
     painter->restore();
+}
+
+void TableGrid::drawText(QPainter *painter, const QTextDocument &laidOut,
+                         const QAbstractTextDocumentLayout::PaintContext &context) const
+{
+    const QRectF &clip = context.clip;
+    if (!m_text || !clip.isValid() || !context.selections.isEmpty() || context.cursorPosition != -1) {
+        laidOut.documentLayout()->draw(painter, context);
+        return;
+    }
+    // The root frame's flow as the layout draws it, its tables' cells found
+    // from the places read rather than looked up one by one.
+    const QPointF at(m_root.topLeft().toPoint());
+    if (at.y() > clip.bottom() || at.y() + m_root.height() < clip.top() || at.x() > clip.right()
+        || at.x() + m_root.width() < clip.left())
+        return;
+    const QColor colour = context.palette.color(QPalette::Text);
+    const QRectF textClip = clip & m_textClip;
+    int table = 0;
+    for (auto it = laidOut.rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (it.currentFrame())
+            Painter(m_tables.at(table++), painter, m_pageHeight).text(clip, textClip, colour);
+        else
+            drawBlock(painter, it.currentBlock(), at, clip, textClip, colour);
+    }
 }

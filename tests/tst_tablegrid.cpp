@@ -110,7 +110,7 @@ private:
 // The document laid out on pages as a print lays it out, each page drawn by
 // the layout alone or after the grid of the tables it could take.
 QList<Drawn> drawPages(const QString &html, int dpi, const QSizeF &page, qreal margin, bool withGrid,
-                       bool *taken = nullptr)
+                       bool *taken = nullptr, bool *drawsText = nullptr)
 {
     RecordingDevice device(dpi);
     QTextDocument source;
@@ -132,6 +132,8 @@ QList<Drawn> drawPages(const QString &html, int dpi, const QSizeF &page, qreal m
     QTextCursor(&copy).insertFragment(QTextDocumentFragment(&source));
     if (withGrid && !grid.read(copy))
         return {};
+    if (drawsText)
+        *drawsText = grid.drawsText();
     QList<Drawn> pages(copy.pageCount());
     for (int p = 0; p < pages.size(); ++p) {
         QPainter painter(&device);
@@ -143,7 +145,7 @@ QList<Drawn> drawPages(const QString &html, int dpi, const QSizeF &page, qreal m
         device.engine.fills = &pages[p].gridFills;
         grid.draw(&painter, context.clip);
         device.engine.fills = &pages[p].fills;
-        copy.documentLayout()->draw(&painter, context);
+        grid.drawText(&painter, copy, context);
     }
     return pages;
 }
@@ -229,6 +231,8 @@ private slots:
     void drawsAsTheLayoutDraws();
     void tablesItCannotDrawStayWithTheLayout_data();
     void tablesItCannotDrawStayWithTheLayout();
+    void textWithMarksStaysWithTheLayout_data();
+    void textWithMarksStaysWithTheLayout();
     void printedPdfFillsTheSameRectangles();
 };
 
@@ -273,13 +277,22 @@ void TableGridTest::drawsAsTheLayoutDraws_data()
                                                      "<tr><td>Invoices</td><td class='r'>120</td></tr>"
                                                      "<tr><td>Total</td><td class='r'>\u20B9 9.00</td></tr></table>"))
         << 1200 << landscape << qreal(75);
+    // A cell's own style drops the sheet's edges: the head has none.
+    const QString bareHead = page(kAuditStyle, QStringLiteral("<table><thead><tr><th style='width:20%;'>Date</th>"
+                                                              "<th style='width:20%;'>Invoice No</th>"
+                                                              "<th style='width:40%;'>Party Name</th>"
+                                                              "<th style='width:20%;'>Amount</th></tr></thead>")
+                                                   + registerRows(200, 7, 4) + QStringLiteral("</table>"));
+    QTest::newRow("a head without edges") << bareHead << 1200 << landscape << qreal(75);
+    QTest::newRow("a head without edges, in points") << bareHead << 72 << QSizeF(780, 530) << qreal(0);
     QTest::newRow("screen resolution") << audit << 96 << QSizeF(1040, 700) << qreal(40);
     QTest::newRow("points") << reg << 72 << QSizeF(780, 530) << qreal(0);
 }
 
 // Cell for cell and page for page, the grid fills the rectangles the layout
 // filled for the cells' backgrounds and borders, in the same colours and the
-// same order; the layout fills nothing new and the text stays where it was.
+// same order; the layout fills nothing new and the text, drawn by the grid
+// from the places it read, stays where the layout drew it, run for run.
 void TableGridTest::drawsAsTheLayoutDraws()
 {
     QFETCH(QString, html);
@@ -288,9 +301,11 @@ void TableGridTest::drawsAsTheLayoutDraws()
     QFETCH(qreal, margin);
 
     bool taken = false;
+    bool drawsText = false;
     const QList<Drawn> expected = drawPages(html, dpi, page, margin, false);
-    const QList<Drawn> drawn = drawPages(html, dpi, page, margin, true, &taken);
+    const QList<Drawn> drawn = drawPages(html, dpi, page, margin, true, &taken, &drawsText);
     QVERIFY(taken);
+    QVERIFY(drawsText);
     QVERIFY(expected.size() > 1);
     QCOMPARE(drawn.size(), expected.size());
     for (int p = 0; p < expected.size(); ++p) {
@@ -352,6 +367,43 @@ void TableGridTest::tablesItCannotDrawStayWithTheLayout()
     for (int p = 0; p < expected.size(); ++p) {
         QVERIFY(drawn[p].gridFills.isEmpty());
         QCOMPARE(drawn[p].fills, expected[p].fills);
+        QCOMPARE(drawn[p].texts, expected[p].texts);
+    }
+}
+
+void TableGridTest::textWithMarksStaysWithTheLayout_data()
+{
+    QTest::addColumn<QString>("body");
+
+    QTest::newRow("a numbered list after the table")
+        << QStringLiteral("<table>") + kHead + registerRows(120, 0, 0)
+               + QStringLiteral("</table><ol><li>first</li><li>second</li></ol>");
+    QTest::newRow("a coloured paragraph in a cell")
+        << QStringLiteral("<table>") + kHead + registerRows(120, 0, 0)
+               + QStringLiteral("<tr><td><p style='background:#ffeecc'>Note</p></td><td>a</td><td>b</td><td>c</td></tr>"
+                                "</table>");
+}
+
+// Where the layout draws more than the text of plain blocks beside the taken
+// tables, it draws the page's text itself, marks and all.
+void TableGridTest::textWithMarksStaysWithTheLayout()
+{
+    QFETCH(QString, body);
+    const QString html = page(kRegisterStyle, body);
+    const QSizeF size(13087, 8976);
+    bool taken = false;
+    bool drawsText = true;
+    const QList<Drawn> drawn = drawPages(html, 1200, size, 75, true, &taken, &drawsText);
+    QVERIFY(taken);
+    QVERIFY(!drawsText);
+    const QList<Drawn> expected = drawPages(html, 1200, size, 75, false);
+    QCOMPARE(drawn.size(), expected.size());
+    for (int p = 0; p < expected.size(); ++p) {
+        QStringList all = drawn[p].gridFills + drawn[p].fills;
+        QStringList wanted = expected[p].fills;
+        all.sort();
+        wanted.sort();
+        QCOMPARE(all, wanted);
         QCOMPARE(drawn[p].texts, expected[p].texts);
     }
 }

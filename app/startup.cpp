@@ -345,12 +345,10 @@ QStringList makeFiguresOfTheirOwnSteps(QSqlDatabase db)
     // Lookups by document number, party and date on a book of many years.
     static const char *const kIndexes[] = {
         "CREATE INDEX IF NOT EXISTS idx_sales_ledgers_invoice_no ON sales_ledgers(invoice_no)",
-        "CREATE INDEX IF NOT EXISTS idx_sales_ledgers_customer_id ON sales_ledgers(customer_id)",
         "CREATE INDEX IF NOT EXISTS idx_sales_ledgers_date ON sales_ledgers(date)",
         "CREATE INDEX IF NOT EXISTS idx_invoice_items_history_invoice_no ON invoice_items_history(invoice_no)",
         "CREATE INDEX IF NOT EXISTS idx_purchase_ledgers_supplier_id ON purchase_ledgers(supplier_id)",
         "CREATE INDEX IF NOT EXISTS idx_purchase_ledgers_date ON purchase_ledgers(date)",
-        "CREATE INDEX IF NOT EXISTS idx_payment_records_party_id ON payment_records(party_id)",
         // A year's supplier payments summed per supplier from the index
         // alone, however many years the book holds.
         "CREATE INDEX IF NOT EXISTS idx_payment_records_type_date ON payment_records(party_type, date, party_id, amount)",

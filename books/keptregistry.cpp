@@ -8,6 +8,10 @@ QList<KeptFigure> keptRegistry()
 QStringList formerKeptParts()
 {
     QStringList names{
+        // Indexes whose columns begin a wider one made beside them: the wider
+        // one serves their lookups.
+        QStringLiteral("idx_sales_ledgers_customer_id"),
+        QStringLiteral("idx_payment_records_party_id"),
         // Counts, cards and search words: the pages read them from the rows.
         QStringLiteral("sales_ledger_count"),
         QStringLiteral("customer_receipt_count"),

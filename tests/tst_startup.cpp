@@ -139,11 +139,14 @@ void StartupTest::coreIndexesExist()
                                     .toStringList();
     const QString all = indexed.join(' ');
     for (const char *table : {"sales_ledgers(idx_sales_ledgers_invoice_no", "invoice_items_history(idx_invoice_items_history_invoice_no",
-                              "sales_ledgers(idx_sales_ledgers_customer_id", "sales_ledgers(idx_sales_ledgers_date",
+                              "sales_ledgers(idx_sales_ledgers_date",
                               "purchase_ledgers(idx_purchase_ledgers_supplier_id", "purchase_ledgers(idx_purchase_ledgers_date",
-                              "payment_records(idx_payment_records_party_id",
+                              "payment_records(idx_payment_records_party_type_date",
                               "sales_ledgers(idx_sales_ledgers_customer_date"})
         QVERIFY2(all.contains(QLatin1String(table)), table);
+    // No index is the first columns of another.
+    QVERIFY(!all.contains("idx_sales_ledgers_customer_id"));
+    QVERIFY(!all.contains("idx_payment_records_party_id"));
     // The receipts column arrives later; its index comes with it on the next start.
     QVERIFY(!all.contains("idx_payment_records_customer_id"));
     QVERIFY(ensureColumn("payment_records", "customer_id", "INTEGER"));

@@ -424,7 +424,6 @@ QStringList makeFiguresOfTheirOwnSteps(QSqlDatabase db)
     ensureLedgerTotals();
     createStockStatusIndexes();
     ensurePeriodHeadTotals();
-    ensureCustomerDirectoryWords();
     ensureCashFlowRows();
     ensureRepeatedSaleNumbers();
     ensureCustomerSaleMonths();

@@ -44,6 +44,13 @@ QStringList formerKeptParts()
         QStringLiteral("sales_number_twins"),
         QStringLiteral("sales_number_twins_added"),
         QStringLiteral("sales_number_twins_changed"),
+        // The communication centre's search texts: a search tests the
+        // customers' own values in the directory's order.
+        QStringLiteral("customer_directory_words"),
+        QStringLiteral("idx_customer_directory_words"),
+        QStringLiteral("customer_directory_words_added"),
+        QStringLiteral("customer_directory_words_changed"),
+        QStringLiteral("customer_directory_words_removed"),
     };
     for (const char *kind : {"sales", "receipts", "credit_notes", "bills", "payments", "debit_notes"})
         for (const char *step : {"added", "changed", "removed"})

@@ -44,35 +44,6 @@ const char kDirectoryOddSql[] = "SELECT EXISTS (SELECT 1 FROM customers WHERE %1
 const char kDirectoryOddIndexSql[] =
     "CREATE INDEX IF NOT EXISTS idx_customers_directory_odd ON customers(%1) WHERE %2";
 
-// Each customer's search text ("id name phone email" of the trimmed values,
-// lower-cased) kept by the file beside its name and id, in the directory's
-// order: a search tests one text of each customer from one narrow index.
-// The name and id are copied as stored (no column type), so they sort as
-// the customers' own.
-const char kWordsTableSql[] = "CREATE TABLE customer_directory_words (customer INTEGER PRIMARY KEY, name, id, words)";
-const char kWordsIndexSql[] =
-    "CREATE INDEX idx_customer_directory_words ON customer_directory_words(name COLLATE NOCASE, id, customer, words)";
-const char kWordsFillSql[] = "INSERT INTO customer_directory_words SELECT rowid, %1, %2, %3 FROM customers";
-const char kWordsAddedSql[] = "CREATE TRIGGER customer_directory_words_added AFTER INSERT ON customers BEGIN "
-                              "INSERT OR REPLACE INTO customer_directory_words VALUES (NEW.rowid, %1, %2, %3); END";
-const char kWordsChangedSql[] = "CREATE TRIGGER customer_directory_words_changed AFTER UPDATE OF %4 ON customers BEGIN "
-                                "DELETE FROM customer_directory_words WHERE customer = OLD.rowid; "
-                                "INSERT OR REPLACE INTO customer_directory_words VALUES (NEW.rowid, %1, %2, %3); END";
-const char kWordsRemovedSql[] = "CREATE TRIGGER customer_directory_words_removed AFTER DELETE ON customers BEGIN "
-                                "DELETE FROM customer_directory_words WHERE customer = OLD.rowid; END";
-
-// A search through the kept texts: the customers in the directory's order,
-// each found by its row id. %1 the columns read, "?" the filter.
-const char kWordsPageSql[] = R"(SELECT %1 FROM customer_directory_words AS w CROSS JOIN customers AS c
-  ON c.rowid = w.customer WHERE instr(w.words, ?) > 0
-  ORDER BY w.name COLLATE NOCASE ASC, w.id ASC, w.customer ASC LIMIT ? OFFSET ?)";
-const char kWordsCountSql[] = "SELECT COUNT(*) FROM customer_directory_words WHERE instr(words, ?) > 0";
-
-const QString kWordsTable = QStringLiteral("customer_directory_words");
-const QStringList kWordsTriggers = {QStringLiteral("customer_directory_words_added"),
-                                    QStringLiteral("customer_directory_words_changed"),
-                                    QStringLiteral("customer_directory_words_removed")};
-
 const char kContactSql[] = "SELECT * FROM customers WHERE id=? LIMIT 1";
 
 // The customer's sales, and those of them on credit and in cash, each one
@@ -357,52 +328,14 @@ struct DirectoryColumns
     QStringList texts() const { return {name, phone, email}; }
 };
 
-// "id name phone email" of a row's trimmed values, NULL as empty, as SQL
-// over the columns of the row named by prefix ("NEW." in a trigger).
-QString joinedValues(const DirectoryColumns &c, const QString &prefix = QString())
+// "id name phone email" of a customer's trimmed values, NULL as empty, as SQL.
+QString joinedValues(const DirectoryColumns &c)
 {
-    const auto of = [&prefix](const QString &column) {
-        return column == QLatin1String("NULL") ? column : prefix + column;
-    };
-    QString joined = QStringLiteral("COALESCE(%1, 0)").arg(of(c.id));
+    QString joined = QStringLiteral("COALESCE(%1, 0)").arg(c.id);
     for (const QString &column : c.texts())
-        joined += QStringLiteral(" || ' ' || COALESCE(TRIM(%1), '')").arg(of(column));
+        joined += QStringLiteral(" || ' ' || COALESCE(TRIM(%1), '')").arg(column);
     return joined;
 }
-
-// The kept search texts of the book's columns: the table, its index and
-// the triggers that keep it as any customer is written.
-struct DirectoryWords
-{
-    KeptParts parts;
-    QString fill;
-
-    explicit DirectoryWords(const DirectoryColumns &c)
-    {
-        QStringList written;
-        for (const QString &column : {c.id, c.name, c.phone, c.email}) {
-            if (column != QLatin1String("NULL"))
-                written << column;
-        }
-        const auto of = [](const QString &prefix, const QString &column) {
-            return column == QLatin1String("NULL") ? column : prefix + column;
-        };
-        const QString words = QStringLiteral("lower(%1)").arg(joinedValues(c, QStringLiteral("NEW.")));
-        const QString name = of(QStringLiteral("NEW."), c.name);
-        const QString id = of(QStringLiteral("NEW."), c.id);
-        parts.tables = {kWordsTable};
-        parts.tableSql = {QString::fromLatin1(kWordsTableSql)};
-        parts.indexes = {QStringLiteral("idx_customer_directory_words")};
-        parts.triggers = kWordsTriggers;
-        parts.triggersOn = kCustomers;
-        parts.triggerSql = {QString::fromLatin1(kWordsAddedSql).arg(name, id, words),
-                            QString::fromLatin1(kWordsChangedSql).arg(name, id, words, written.join(QStringLiteral(", "))),
-                            QString::fromLatin1(kWordsRemovedSql)};
-        fill = QString::fromLatin1(kWordsFillSql).arg(c.name, c.id, QStringLiteral("lower(%1)").arg(joinedValues(c)));
-        if (written.isEmpty())
-            parts = KeptParts();
-    }
-};
 
 QString directoryStatement(const DirectoryColumns &c, const QString &where, const QString &end)
 {
@@ -455,14 +388,6 @@ QString directorySearch(const DirectoryColumns &c, const QString &filter, int *p
     return QStringLiteral(" WHERE ") + any.join(QStringLiteral(" OR "));
 }
 
-QString wordsPageStatement(const DirectoryColumns &c)
-{
-    QStringList read;
-    for (const QString &column : {c.id, c.name, c.phone, c.email, c.balance})
-        read << (column == QLatin1String("NULL") ? column : QStringLiteral("c.") + column);
-    return QString::fromLatin1(kWordsPageSql).arg(read.join(QStringLiteral(", ")));
-}
-
 DirectoryEntry directoryEntryOf(const QSqlQuery &q)
 {
     const auto text = [&q](int at) { return q.value(at).toString().trimmed(); };
@@ -509,8 +434,6 @@ QString customerDirectoryStatement()
 QString customerDirectoryPageStatement(const QString &filter)
 {
     const DirectoryColumns columns(appDatabase());
-    if (!filter.isEmpty() && keptPartsWhole(appDatabase(), DirectoryWords(columns).parts))
-        return wordsPageStatement(columns);
     int placeholders = 0;
     const QString where = filter.isEmpty() ? QString() : directorySearch(columns, filter, &placeholders);
     return directoryStatement(columns, where, QStringLiteral(" LIMIT ? OFFSET ?"));
@@ -519,33 +442,6 @@ QString customerDirectoryPageStatement(const QString &filter)
 QString customerDirectoryOddStatement()
 {
     return QString::fromLatin1(kDirectoryOddSql).arg(directoryOddRows(DirectoryColumns(appDatabase())));
-}
-
-void ensureCustomerDirectoryWords()
-{
-    const QSqlDatabase db = appDatabase();
-    if (!databaseAvailable() || !tableExists(db, kCustomers))
-        return;
-    const DirectoryWords words{DirectoryColumns(db)};
-    if (words.parts.tables.isEmpty() || keptPartsWhole(db, words.parts))
-        return;
-    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Customer directory words"));
-    if (!transaction.begun())
-        return;
-    QStringList statements;
-    for (const QString &trigger : kWordsTriggers)
-        statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
-    statements << QStringLiteral("DROP TABLE IF EXISTS customer_directory_words") << QString::fromLatin1(kWordsTableSql)
-               << QString::fromLatin1(kWordsIndexSql) << words.fill << words.parts.triggerSql;
-    QSqlQuery q(db);
-    for (const QString &sql : std::as_const(statements)) {
-        if (!q.exec(sql)) {
-            qWarning() << "Customer directory words error:" << q.lastError().text();
-            transaction.rollback();
-            return;
-        }
-    }
-    transaction.commit();
 }
 
 void indexCustomerDirectory(QSqlDatabase db)
@@ -588,24 +484,13 @@ DirectoryStatus CustomerDirectoryPages::search(const QString &filter, int firstR
         return DirectoryStatus::Loaded;
     }
     const DirectoryColumns columns(appDatabase());
-    QString countSql;
-    if (!filter.isEmpty() && m_keptWords == KeptWords::Unknown) {
-        m_keptWords = keptPartsWhole(appDatabase(), DirectoryWords(columns).parts) ? KeptWords::Whole
-                                                                                   : KeptWords::NotWhole;
-    }
-    if (!filter.isEmpty() && m_keptWords == KeptWords::Whole) {
-        m_pageSql = wordsPageStatement(columns);
-        m_searchValues = {filter};
-        countSql = QString::fromLatin1(kWordsCountSql);
-    } else {
-        QString where;
-        int placeholders = 0;
-        if (!filter.isEmpty())
-            where = directorySearch(columns, filter, &placeholders);
-        m_pageSql = directoryStatement(columns, where, QStringLiteral(" LIMIT ? OFFSET ?"));
-        m_searchValues = QVariantList(placeholders, likeContainsPattern(filter));
-        countSql = QString::fromLatin1(kDirectoryCountSql).arg(where);
-    }
+    QString where;
+    int placeholders = 0;
+    if (!filter.isEmpty())
+        where = directorySearch(columns, filter, &placeholders);
+    m_pageSql = directoryStatement(columns, where, QStringLiteral(" LIMIT ? OFFSET ?"));
+    m_searchValues = QVariantList(placeholders, likeContainsPattern(filter));
+    const QString countSql = QString::fromLatin1(kDirectoryCountSql).arg(where);
     // The first rows are read before the count, which a search finding
     // fewer than them makes needless: a search tests every customer once.
     m_count = std::numeric_limits<int>::max();
@@ -653,7 +538,6 @@ const DirectoryEntry *CustomerDirectoryPages::entry(int row) const
 void CustomerDirectoryPages::clear()
 {
     m_paged = false;
-    m_keptWords = KeptWords::Unknown;
     m_count = 0;
     m_pageSql.clear();
     m_searchValues.clear();

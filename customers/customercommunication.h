@@ -81,12 +81,7 @@ public:
 private:
     DirectoryStatus readWhole(const QString &filter);
 
-    // Whether the file's kept search texts are whole, asked at the first
-    // search after a load.
-    enum class KeptWords { Unknown, Whole, NotWhole };
-
     bool m_paged = false;
-    KeptWords m_keptWords = KeptWords::Unknown;
     int m_count = 0;
     // Paged: the statement of the next page, the search's values and the
     // rows read so far.
@@ -105,12 +100,6 @@ QString customerDirectoryPageStatement(const QString &filter = QString());
 
 // The statement that tells whether the directory is read whole.
 QString customerDirectoryOddStatement();
-
-// Makes the directory's search texts kept by the file (a table beside the
-// customers, with triggers that keep it as any customer is written); once
-// at start-up, anew when a part is missing or the customers' columns
-// changed. Without them a search tests each customer's values in turn.
-void ensureCustomerDirectoryWords();
 
 // Builds the index that tells at once whether any customer's id, name,
 // phone or e-mail makes the directory read whole; once at start-up.

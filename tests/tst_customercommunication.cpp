@@ -62,10 +62,8 @@ private slots:
     void directoryFirstPageWithoutTheRest();
     void directoryPagesFromTheIndex_data();
     void directoryPagesFromTheIndex();
-    void keptWordsFollowEveryWrite_data();
-    void keptWordsFollowEveryWrite();
-    void keptWordsReadOnlyWhenWhole_data();
-    void keptWordsReadOnlyWhenWhole();
+    void searchFollowsEveryWrite_data();
+    void searchFollowsEveryWrite();
 
     void messageOfASmallBook();
     void messageOfMixedMethods();
@@ -81,8 +79,6 @@ private:
     // shows for the same search.
     static QList<QStringList> pagedCells(CustomerDirectoryPages *pages, const QString &filter, int *count);
     static QList<QStringList> filteredCells(const QString &filter);
-    // The kept search texts, one "customer|name|id|words" per customer.
-    QStringList keptWords() const;
     // Sales of two customers with none, one and two item lines, numbers
     // stored with blanks around, without a number, and one number on two
     // customers' sales; the ids of the customers.
@@ -1124,19 +1120,13 @@ void CustomerCommunicationTest::directoryPagesFindAsTheFilter()
     QFETCH(int, found);
     directoryBook();
     const QString filter = directoryFilter(typed);
-    // Through the kept search texts, then testing each customer's values.
-    for (const bool kept : {true, false}) {
-        if (!kept)
-            QVERIFY(m_db->exec("DROP TRIGGER customer_directory_words_removed"));
-        QCOMPARE(customerDirectoryPageStatement("x").contains("customer_directory_words"), kept);
-        CustomerDirectoryPages pages;
-        int count = -1;
-        const QList<QStringList> cells = pagedCells(&pages, filter, &count);
-        QVERIFY(pages.paged());
-        QCOMPARE(cells, filteredCells(filter));
-        QCOMPARE(count, found);
-        QCOMPARE(cells.size(), found);
-    }
+    CustomerDirectoryPages pages;
+    int count = -1;
+    const QList<QStringList> cells = pagedCells(&pages, filter, &count);
+    QVERIFY(pages.paged());
+    QCOMPARE(cells, filteredCells(filter));
+    QCOMPARE(count, found);
+    QCOMPARE(cells.size(), found);
 }
 
 void CustomerCommunicationTest::directoryOfOddValuesReadWhole_data()
@@ -1224,7 +1214,8 @@ void CustomerCommunicationTest::directoryPagesFromTheIndex_data()
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("index");
     QTest::newRow("every customer") << QString() << "idx_customers_directory";
-    QTest::newRow("a search") << "3 asha" << "idx_customer_directory_words";
+    QTest::newRow("a search") << "3 asha" << "idx_customers_directory";
+    QTest::newRow("a search within one value") << "asha" << "idx_customers_directory";
 }
 
 // The pages come in the directory's order from its index, without sorting
@@ -1257,22 +1248,7 @@ void CustomerCommunicationTest::directoryPagesFromTheIndex()
     QVERIFY2(odd.contains("idx_customers_directory_odd"), qPrintable(odd));
 }
 
-QStringList CustomerCommunicationTest::keptWords() const
-{
-    QStringList rows;
-    QSqlQuery q(m_db->db());
-    if (q.exec("SELECT customer, name, id, words, typeof(name) FROM customer_directory_words ORDER BY customer")) {
-        while (q.next()) {
-            QStringList row;
-            for (int c = 0; c < 5; ++c)
-                row << q.value(c).toString();
-            rows << row.join('|');
-        }
-    }
-    return rows;
-}
-
-void CustomerCommunicationTest::keptWordsFollowEveryWrite_data()
+void CustomerCommunicationTest::searchFollowsEveryWrite_data()
 {
     QTest::addColumn<QString>("write");
     QTest::addColumn<QString>("typed");
@@ -1286,71 +1262,27 @@ void CustomerCommunicationTest::keptWordsFollowEveryWrite_data()
     QTest::newRow("written over by a replace")
         << "INSERT OR REPLACE INTO customers (id, name, phone) VALUES (3, 'Neha', '55')" << "neha";
     QTest::newRow("every customer removed") << "DELETE FROM customers" << "a";
+    QTest::newRow("an e-mail column added")
+        << "ALTER TABLE customers ADD COLUMN email TEXT DEFAULT ' A@B.in '" << "3 asha 700 a@b";
 }
 
-// The kept search texts follow every write of a customer as start-up would
-// make them afresh, and a search through them finds what the filter finds.
-void CustomerCommunicationTest::keptWordsFollowEveryWrite()
+// A search after any write of a customer finds what the directory read
+// whole and filtered here finds.
+void CustomerCommunicationTest::searchFollowsEveryWrite()
 {
     QFETCH(QString, write);
     QFETCH(QString, typed);
     directoryBook();
-    QVERIFY(m_db->exec(write));
-    const QStringList kept = keptWords();
     CustomerDirectoryPages pages;
     int count = -1;
     const QString filter = directoryFilter(typed);
+    const QList<QStringList> before = pagedCells(&pages, filter, &count);
+    QVERIFY(m_db->exec(write));
     const QList<QStringList> cells = pagedCells(&pages, filter, &count);
-
-    QVERIFY(m_db->exec("DROP TABLE customer_directory_words"));
-    ensureCustomerDirectoryWords();
-    QCOMPARE(kept, keptWords());
+    QVERIFY(pages.paged());
     QCOMPARE(cells, filteredCells(filter));
-}
-
-void CustomerCommunicationTest::keptWordsReadOnlyWhenWhole_data()
-{
-    QTest::addColumn<QString>("change");
-    QTest::addColumn<bool>("keptShows");
-    QTest::newRow("every part there") << QString() << true;
-    QTest::newRow("a trigger missing") << "DROP TRIGGER customer_directory_words_added" << false;
-    QTest::newRow("the index missing") << "DROP INDEX idx_customer_directory_words" << false;
-    QTest::newRow("the table missing") << "DROP TABLE customer_directory_words" << false;
-    QTest::newRow("a column the texts lack") << "ALTER TABLE customers ADD COLUMN email TEXT" << false;
-}
-
-// A search goes through the kept texts only when every part of them is in
-// the file as this build makes it; else it tests each customer's values,
-// and start-up makes the texts anew.
-void CustomerCommunicationTest::keptWordsReadOnlyWhenWhole()
-{
-    QFETCH(QString, change);
-    QFETCH(bool, keptShows);
-    directoryBook();
-    // A kept text made wrong shows whether the search went through them.
-    QVERIFY(m_db->exec("UPDATE customer_directory_words SET words = 'kept only' WHERE customer = 3"));
-    if (!change.isEmpty())
-        QVERIFY(m_db->exec(change));
-    CustomerDirectoryPages pages;
-    QCOMPARE(pages.load(directoryFilter("kept only"), 10), DirectoryStatus::Loaded);
-    QCOMPARE(pages.count(), keptShows ? 1 : 0);
-    QCOMPARE(pages.load(directoryFilter("asha"), 10), DirectoryStatus::Loaded);
-    QCOMPARE(pages.count(), keptShows ? 1 : 2);
-
-    // Start-up makes the texts anew where a part was missing.
-    ensureCustomerDirectoryWords();
-    if (keptShows)
-        return;
-    if (change.contains("email"))
-        QVERIFY(m_db->exec("UPDATE customers SET email = ' A@B.in ' WHERE id = 3"));
-    for (const char *typed : {"kept only", "asha", "a@b", "3 asha 700 a@b"}) {
-        const QString filter = directoryFilter(typed);
-        QVERIFY(customerDirectoryPageStatement(filter).contains("customer_directory_words"));
-        int count = -1;
-        const QList<QStringList> cells = pagedCells(&pages, filter, &count);
-        QCOMPARE(cells, filteredCells(filter));
-        QCOMPARE(count, int(cells.size()));
-    }
+    QCOMPARE(count, int(cells.size()));
+    QVERIFY(cells != before);
 }
 
 void CustomerCommunicationTest::messageOfASmallBook()

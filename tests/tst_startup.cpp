@@ -238,6 +238,17 @@ void StartupTest::formerKeptFiguresLeaveAnOlderBook_data()
                        "INSERT OR IGNORE INTO sales_number_twins VALUES (NEW.customer_id); END"}
         << "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
            "VALUES ('INV-1', 1, 10, '2025-06-09', 'Cash')";
+    QTest::newRow("customer directory search texts")
+        << "customers"
+        << QStringList{"CREATE TABLE customer_directory_words (customer INTEGER PRIMARY KEY, name, id, words)",
+                       "CREATE INDEX idx_customer_directory_words ON customer_directory_words(name, id, words)",
+                       "CREATE TRIGGER customer_directory_words_added AFTER INSERT ON customers BEGIN "
+                       "INSERT INTO customer_directory_words VALUES (NEW.rowid, NEW.name, NEW.id, NEW.name); END",
+                       "CREATE TRIGGER customer_directory_words_changed AFTER UPDATE OF name ON customers BEGIN "
+                       "UPDATE customer_directory_words SET words = NEW.name WHERE customer = OLD.rowid; END",
+                       "CREATE TRIGGER customer_directory_words_removed AFTER DELETE ON customers BEGIN "
+                       "DELETE FROM customer_directory_words WHERE customer = OLD.rowid; END"}
+        << "INSERT INTO customers (name, phone) VALUES ('Asha Stores', '98450')";
 }
 
 // Figures an earlier build kept beside the rows leave the book at the next

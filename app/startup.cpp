@@ -429,7 +429,6 @@ QStringList makeFiguresOfTheirOwnSteps(QSqlDatabase db)
     ensureCustomerSaleMonths();
     ensureCustomerProductMonths();
     ensureCustomerProductFirsts();
-    ensureCustomerSaleHistory();
     createPartyLedgerIndexes();
     ensureSalesMovementIndex();
     ensureSalesmanIndexes();

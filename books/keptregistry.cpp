@@ -51,6 +51,11 @@ QStringList formerKeptParts()
         QStringLiteral("customer_directory_words_added"),
         QStringLiteral("customer_directory_words_changed"),
         QStringLiteral("customer_directory_words_removed"),
+        // Each sale's summary of its lines: the communication centre joins
+        // a customer's sales to their lines.
+        QStringLiteral("customer_sale_history"),
+        QStringLiteral("idx_customer_sale_history"),
+        QStringLiteral("idx_customer_sale_history_number"),
     };
     for (const char *kind : {"sales", "receipts", "credit_notes", "bills", "payments", "debit_notes"})
         for (const char *step : {"added", "changed", "removed"})
@@ -59,5 +64,7 @@ QStringList formerKeptParts()
          {"sales_ledgers", "payment_records", "customer_credit_notes", "purchase_ledgers", "supplier_debit_notes"})
         for (const char *step : {"added", "changed", "removed"})
             names << QStringLiteral("%1_ledger_edit_%2").arg(QLatin1String(table), QLatin1String(step));
+    for (const char *step : {"sale_added", "sale_changed", "sale_removed", "line_added", "line_changed", "line_removed"})
+        names << QStringLiteral("customer_sale_history_%1").arg(QLatin1String(step));
     return names;
 }

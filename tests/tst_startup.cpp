@@ -249,6 +249,18 @@ void StartupTest::formerKeptFiguresLeaveAnOlderBook_data()
                        "CREATE TRIGGER customer_directory_words_removed AFTER DELETE ON customers BEGIN "
                        "DELETE FROM customer_directory_words WHERE customer = OLD.rowid; END"}
         << "INSERT INTO customers (name, phone) VALUES ('Asha Stores', '98450')";
+    QTest::newRow("customer sale history")
+        << "sales_ledgers"
+        << QStringList{"CREATE TABLE customer_sale_history (id INTEGER PRIMARY KEY, customer_id, date, number, lines)",
+                       "CREATE INDEX idx_customer_sale_history ON customer_sale_history(customer_id, date, id)",
+                       "CREATE INDEX idx_customer_sale_history_number ON customer_sale_history(number)",
+                       "CREATE TRIGGER customer_sale_history_sale_added AFTER INSERT ON sales_ledgers BEGIN "
+                       "INSERT INTO customer_sale_history VALUES (NEW.id, NEW.customer_id, NEW.date, NEW.invoice_no, 0); "
+                       "END",
+                       "CREATE TRIGGER customer_sale_history_line_added AFTER INSERT ON invoice_items_history BEGIN "
+                       "UPDATE customer_sale_history SET lines = lines + 1 WHERE number = NEW.invoice_no; END"}
+        << "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+           "VALUES ('INV-1', 1, 10, '2025-06-09', 'Cash')";
 }
 
 // Figures an earlier build kept beside the rows leave the book at the next

@@ -425,7 +425,6 @@ QStringList makeFiguresOfTheirOwnSteps(QSqlDatabase db)
     createStockStatusIndexes();
     ensurePeriodHeadTotals();
     ensureCashFlowRows();
-    ensureRepeatedSaleNumbers();
     ensureCustomerSaleMonths();
     ensureCustomerProductMonths();
     ensureCustomerProductFirsts();

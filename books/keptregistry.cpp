@@ -56,6 +56,11 @@ QStringList formerKeptParts()
         QStringLiteral("customer_sale_history"),
         QStringLiteral("idx_customer_sale_history"),
         QStringLiteral("idx_customer_sale_history_number"),
+        // The sale numbers carried twice: the customer report tests its
+        // customer's own sales.
+        QStringLiteral("sales_number_repeats"),
+        QStringLiteral("sales_number_repeats_added"),
+        QStringLiteral("sales_number_repeats_changed"),
     };
     for (const char *kind : {"sales", "receipts", "credit_notes", "bills", "payments", "debit_notes"})
         for (const char *step : {"added", "changed", "removed"})

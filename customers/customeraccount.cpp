@@ -56,16 +56,6 @@ const QString kItems = QStringLiteral("invoice_items_history");
 const QString kPayments = QStringLiteral("payment_records");
 const QString kNotes = QStringLiteral("customer_credit_notes");
 const QString kCustomers = QStringLiteral("customers");
-const QString kRepeatsTable = QStringLiteral("sales_number_repeats");
-const QString kRepeatsAdded = QStringLiteral("sales_number_repeats_added");
-const QString kRepeatsChanged = QStringLiteral("sales_number_repeats_changed");
-
-// The kept numbers serve only when the table and both of its triggers are there.
-bool repeatedNumbersKept()
-{
-    return keptPartsWhole(appDatabase(), {{kRepeatsTable}, {kRepeatsAdded, kRepeatsChanged}, kSales, {}});
-}
-
 
 bool hasTable(const QString &table)
 {
@@ -1146,53 +1136,6 @@ std::unique_ptr<ComboListSource> customerChoicesSource()
     return std::make_unique<CustomerChoicesSource>();
 }
 
-void ensureRepeatedSaleNumbers()
-{
-    const QSqlDatabase db = appDatabase();
-    if (!databaseAvailable() || !hasColumns(kSales, {QStringLiteral("id"), QStringLiteral("invoice_no")}))
-        return;
-    // A sale whose number another sale carries lists that number.
-    const QString twin = QStringLiteral(
-        " WHEN NEW.invoice_no <> '' AND EXISTS (SELECT 1 FROM sales_ledgers t WHERE t.invoice_no = NEW.invoice_no "
-        "AND t.id <> NEW.id) BEGIN INSERT OR IGNORE INTO %1 (invoice_no) VALUES (NEW.invoice_no); END")
-                             .arg(kRepeatsTable);
-    const QString addedTrigger =
-        QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON sales_ledgers").arg(kRepeatsAdded) + twin;
-    const QString changedTrigger =
-        QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF invoice_no ON sales_ledgers").arg(kRepeatsChanged) + twin;
-
-    // Kept as they are when the table is there and each trigger is stored
-    // as this build makes it.
-    const SchemaParts schema(
-        db, {{{kRepeatsTable}, {kRepeatsAdded, kRepeatsChanged}, QString(), {addedTrigger, changedTrigger}}});
-    if (!schema.read() || schema.holds(0))
-        return;
-
-    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Repeated sale numbers"));
-    if (!transaction.begun())
-        return;
-    QSqlQuery q(db);
-    const QStringList statements{
-        QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(kRepeatsAdded),
-        QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(kRepeatsChanged),
-        QStringLiteral("DROP TABLE IF EXISTS %1").arg(kRepeatsTable),
-        QStringLiteral("CREATE TABLE %1 (invoice_no PRIMARY KEY)").arg(kRepeatsTable),
-        QStringLiteral("INSERT INTO %1 (invoice_no) SELECT invoice_no FROM sales_ledgers WHERE invoice_no <> '' "
-                       "GROUP BY invoice_no HAVING COUNT(*) > 1")
-            .arg(kRepeatsTable),
-        addedTrigger,
-        changedTrigger,
-    };
-    for (const QString &sql : statements) {
-        if (!q.exec(sql)) {
-            qWarning() << "Repeated sale numbers error:" << q.lastError().text();
-            transaction.rollback();
-            return;
-        }
-    }
-    transaction.commit();
-}
-
 // ----- the report's pages ----------------------------------------------------
 
 namespace {
@@ -1228,16 +1171,17 @@ const char kSalesFiguresSql[] = R"(SELECT
 const char kSaleTwinsJoin[] = R"(
     LEFT JOIN sales_ledgers AS e ON e.%1 = s.number AND e.id <> s.id AND s.number <> '')";
 
+// The same test of a twin before any sum: the customer's sales from the
+// period's first day, from the index by customer and day, each number looked
+// up in the index of numbers until one is found on another sale.
+const char kSaleTwinsSql[] = R"(SELECT EXISTS (SELECT 1 FROM sales_ledgers AS s
+    WHERE s.customer_id = ? AND s.date >= ? AND s.invoice_no <> ''
+      AND EXISTS (SELECT 1 FROM sales_ledgers AS e WHERE e.invoice_no = s.invoice_no AND e.id <> s.id)))";
+
 
 // Whether a stored number is an invoice's (INV-, any letter case, spaces
 // before it allowed); the plain comparisons settle most numbers without
 // the pattern match.
-// The same test of a twin, from the kept numbers carried by more than one
-// sale: only those few are looked up by number, never the customer's sales
-// one by one.
-const char kRepeatedNumbersSql[] = R"(SELECT COUNT(*) FROM sales_number_repeats AS r
-    CROSS JOIN sales_ledgers AS s ON s.invoice_no = r.invoice_no
-  WHERE +s.customer_id = ? AND +s.date >= ? AND s.invoice_no <> '')";
 
 const char kInvoiceNumberTest[] = R"((CASE WHEN %1 >= 'INV-' AND %1 < 'INV.' THEN 1
     WHEN %1 >= 'J' AND %1 < 'i' THEN 0
@@ -1962,7 +1906,7 @@ struct CustomerAccountPages::Reader
         double totalSales = 0;
         qsizetype listedLines = 0;
     };
-    bool readSaleFigures(bool twinsKept, SaleFigures *out) const;
+    bool readSaleFigures(bool twinsTested, SaleFigures *out) const;
     bool readKeptSaleFigures(SaleFigures *out) const;
     // The product summary, and the sales history's row count where the
     // invoices have item lines; false when it could not be read.
@@ -2085,17 +2029,17 @@ bool CustomerAccountPages::Reader::readFigures(CustomerAccount *out, qsizetype t
     const AccountPeriod &p = period;
     qsizetype ledgerRows = 0;
     // Books whose sales carry a number twice are read whole.
-    const bool twinsKept = saleInvoice == QLatin1String("invoice_no") && repeatedNumbersKept();
-    if (twinsKept) {
+    const bool twinsTested = saleInvoice == QLatin1String("invoice_no");
+    if (twinsTested) {
         QSqlQuery q(appDatabase());
-        if (!runBound(q, QString::fromLatin1(kRepeatedNumbersSql), {p.customerId, p.from}, "Sales twins error:")
+        if (!runBound(q, QString::fromLatin1(kSaleTwinsSql), {p.customerId, p.from}, "Sales twins error:")
             || !q.next() || q.value(0).toLongLong() > 0)
             return false;
     }
     // From the kept months where they serve, else from the sales.
     SaleFigures sales;
-    const bool kept = twinsKept && saleMethod == QLatin1String("payment_method") && readKeptSaleFigures(&sales);
-    if (!kept && !readSaleFigures(twinsKept, &sales))
+    const bool kept = twinsTested && saleMethod == QLatin1String("payment_method") && readKeptSaleFigures(&sales);
+    if (!kept && !readSaleFigures(twinsTested, &sales))
         return false;
     out->creditSales = sales.creditSales;
     ledgerRows += sales.creditLines;
@@ -2130,7 +2074,7 @@ bool CustomerAccountPages::Reader::readFigures(CustomerAccount *out, qsizetype t
     if (kept) {
         for (double part : {stored, receiptsFromFirstDay, out->totalReceived, returnsFromFirstDay, out->totalReturns}) {
             if (std::abs(part * 100 - std::round(part * 100)) > 0.0001) {
-                if (!readSaleFigures(twinsKept, &sales))
+                if (!readSaleFigures(twinsTested, &sales))
                     return false;
                 out->creditSales = sales.creditSales;
                 out->totalSales = sales.totalSales;
@@ -2148,15 +2092,15 @@ bool CustomerAccountPages::Reader::readFigures(CustomerAccount *out, qsizetype t
     return true;
 }
 
-bool CustomerAccountPages::Reader::readSaleFigures(bool twinsKept, SaleFigures *out) const
+bool CustomerAccountPages::Reader::readSaleFigures(bool twinsTested, SaleFigures *out) const
 {
     const AccountPeriod &p = period;
     QSqlQuery q(appDatabase());
     if (!runBound(q,
                   QString::fromLatin1(kSalesFiguresSql)
                       .arg(saleInvoice, saleMethod, QString::fromLatin1(kInvoiceNumberTest).arg(saleInvoice),
-                           twinsKept ? QStringLiteral("0") : QStringLiteral("COUNT(e.id)"),
-                           twinsKept ? QString() : QString::fromLatin1(kSaleTwinsJoin).arg(saleInvoice)),
+                           twinsTested ? QStringLiteral("0") : QStringLiteral("COUNT(e.id)"),
+                           twinsTested ? QString() : QString::fromLatin1(kSaleTwinsJoin).arg(saleInvoice)),
                   {p.to, p.customerId, p.from}, "Sales figures error:")
         || !q.next() || q.value(5).toLongLong() > 0)
         return false;

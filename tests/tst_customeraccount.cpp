@@ -42,8 +42,8 @@ private slots:
     void ledgerFirstPageOfDaysStoredApart();
     void ledgerReadOnAfterAPosting();
     void figuresOfThePart();
-    void keptRepeatedNumbersFollowThePostings_data();
-    void keptRepeatedNumbersFollowThePostings();
+    void repeatedNumbersSendTheAccountWhole_data();
+    void repeatedNumbersSendTheAccountWhole();
     void keptSaleMonthsFollowThePostings_data();
     void keptSaleMonthsFollowThePostings();
     void cardsReadTheKeptMonthsBetweenTheEdges();
@@ -665,7 +665,7 @@ void CustomerAccountTest::ledgerFirstPageOfDaysStoredApart()
     }
 }
 
-void CustomerAccountTest::keptRepeatedNumbersFollowThePostings_data()
+void CustomerAccountTest::repeatedNumbersSendTheAccountWhole_data()
 {
     QTest::addColumn<QString>("posting");
     QTest::addColumn<bool>("paged");
@@ -688,10 +688,9 @@ void CustomerAccountTest::keptRepeatedNumbersFollowThePostings_data()
         << true;
 }
 
-// The numbers carried twice are kept from start-up on; a posting that
-// repeats a number sends the account to the whole read, whose figures the
-// cards then show.
-void CustomerAccountTest::keptRepeatedNumbersFollowThePostings()
+// A posting that repeats a number of the customer's sales sends the account
+// to the whole read, whose figures the cards then show.
+void CustomerAccountTest::repeatedNumbersSendTheAccountWhole()
 {
     QFETCH(QString, posting);
     QFETCH(bool, paged);
@@ -701,17 +700,13 @@ void CustomerAccountTest::keptRepeatedNumbersFollowThePostings()
     m_books->plainLine("INV-2025-0301", "Rice", 3, 100, 300);
     m_books->sale(c, "INV-2025-0302", "2025-10-03", 400);
     m_books->plainLine("INV-2025-0302", "Dal", 2, 200, 400);
-    ensureRepeatedSaleNumbers(); // as start-up keeps them
-    m_db->exec(posting);
+    QVERIFY(m_db->exec(posting));
 
     AccountPeriod p;
     p.customerId = c;
     p.from = QStringLiteral("2025-10-01");
     p.to = QStringLiteral("2025-10-31");
     load(c, p.from, p.to);
-    QCOMPARE(CustomerAccountPages(p).paged(), paged);
-    // The next start keeps what the postings kept.
-    ensureRepeatedSaleNumbers();
     QCOMPARE(CustomerAccountPages(p).paged(), paged);
 }
 

@@ -261,6 +261,15 @@ void StartupTest::formerKeptFiguresLeaveAnOlderBook_data()
                        "UPDATE customer_sale_history SET lines = lines + 1 WHERE number = NEW.invoice_no; END"}
         << "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
            "VALUES ('INV-1', 1, 10, '2025-06-09', 'Cash')";
+    QTest::newRow("repeated sale numbers")
+        << "sales_ledgers"
+        << QStringList{"CREATE TABLE sales_number_repeats (invoice_no PRIMARY KEY)",
+                       "CREATE TRIGGER sales_number_repeats_added AFTER INSERT ON sales_ledgers BEGIN "
+                       "INSERT OR IGNORE INTO sales_number_repeats VALUES (NEW.invoice_no); END",
+                       "CREATE TRIGGER sales_number_repeats_changed AFTER UPDATE OF invoice_no ON sales_ledgers BEGIN "
+                       "INSERT OR IGNORE INTO sales_number_repeats VALUES (NEW.invoice_no); END"}
+        << "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+           "VALUES ('INV-1', 1, 10, '2025-06-09', 'Cash')";
 }
 
 // Figures an earlier build kept beside the rows leave the book at the next

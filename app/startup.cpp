@@ -427,7 +427,6 @@ QStringList makeFiguresOfTheirOwnSteps(QSqlDatabase db)
     ensureCashFlowRows();
     ensureCustomerSaleMonths();
     ensureCustomerProductMonths();
-    ensureCustomerProductFirsts();
     createPartyLedgerIndexes();
     ensureSalesMovementIndex();
     ensureSalesmanIndexes();

@@ -61,6 +61,14 @@ QStringList formerKeptParts()
         QStringLiteral("sales_number_repeats"),
         QStringLiteral("sales_number_repeats_added"),
         QStringLiteral("sales_number_repeats_changed"),
+        // Each customer's first and last months of its kept products: the
+        // report counts a period's products from the kept products and lines.
+        QStringLiteral("customer_product_firsts"),
+        QStringLiteral("customer_product_firsts_added"),
+        QStringLiteral("customer_product_firsts_removed"),
+        QStringLiteral("customer_product_firsts_leaving"),
+        QStringLiteral("customer_product_firsts_moved"),
+        QStringLiteral("customer_product_firsts_rows"),
     };
     for (const char *kind : {"sales", "receipts", "credit_notes", "bills", "payments", "debit_notes"})
         for (const char *step : {"added", "changed", "removed"})

@@ -133,14 +133,6 @@ void ensureCustomerSaleMonths();
 // joining years of lines. Read only when every part is there.
 void ensureCustomerProductMonths();
 
-// Keeps, in the book, each customer's months as the kept products hold
-// them: the products first and last bought in each and the sales history's
-// rows, built once here when missing (after ensureCustomerProductMonths),
-// then kept by triggers on the kept products. A pick of a period from
-// before the customer's first month, or to after the last, counts its
-// products by adding months. Read only when every part is there.
-void ensureCustomerProductFirsts();
-
 // customers.opening_balance of the customer, 0 when unknown.
 double storedCustomerBalance(int customerId);
 

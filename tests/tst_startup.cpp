@@ -270,6 +270,13 @@ void StartupTest::formerKeptFiguresLeaveAnOlderBook_data()
                        "INSERT OR IGNORE INTO sales_number_repeats VALUES (NEW.invoice_no); END"}
         << "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
            "VALUES ('INV-1', 1, 10, '2025-06-09', 'Cash')";
+    QTest::newRow("customer product first and last months")
+        << "sales_ledgers"
+        << QStringList{"CREATE TABLE customer_product_firsts (customer_id, month, products)",
+                       "CREATE TRIGGER customer_product_firsts_added AFTER INSERT ON sales_ledgers BEGIN "
+                       "INSERT INTO customer_product_firsts VALUES (NEW.customer_id, substr(NEW.date, 1, 7), 1); END"}
+        << "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+           "VALUES ('INV-1', 1, 10, '2025-06-09', 'Cash')";
 }
 
 // Figures an earlier build kept beside the rows leave the book at the next

@@ -422,13 +422,9 @@ QStringList makeFiguresOfTheirOwnSteps(QSqlDatabase db)
     ensureLedgerTotals();
     createStockStatusIndexes();
     ensurePeriodHeadTotals();
-    ensureCustomerDirectoryWords();
     ensureCashFlowRows();
-    ensureRepeatedSaleNumbers();
     ensureCustomerSaleMonths();
     ensureCustomerProductMonths();
-    ensureCustomerProductFirsts();
-    ensureCustomerSaleHistory();
     createPartyLedgerIndexes();
     ensureSalesMovementIndex();
     ensureSalesmanIndexes();

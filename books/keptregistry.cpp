@@ -48,6 +48,31 @@ QStringList formerKeptParts()
         QStringLiteral("sales_number_twins"),
         QStringLiteral("sales_number_twins_added"),
         QStringLiteral("sales_number_twins_changed"),
+        // The communication centre's search texts: a search tests the
+        // customers' own values in the directory's order.
+        QStringLiteral("customer_directory_words"),
+        QStringLiteral("idx_customer_directory_words"),
+        QStringLiteral("customer_directory_words_added"),
+        QStringLiteral("customer_directory_words_changed"),
+        QStringLiteral("customer_directory_words_removed"),
+        // Each sale's summary of its lines: the communication centre joins
+        // a customer's sales to their lines.
+        QStringLiteral("customer_sale_history"),
+        QStringLiteral("idx_customer_sale_history"),
+        QStringLiteral("idx_customer_sale_history_number"),
+        // The sale numbers carried twice: the customer report tests its
+        // customer's own sales.
+        QStringLiteral("sales_number_repeats"),
+        QStringLiteral("sales_number_repeats_added"),
+        QStringLiteral("sales_number_repeats_changed"),
+        // Each customer's first and last months of its kept products: the
+        // report counts a period's products from the kept products and lines.
+        QStringLiteral("customer_product_firsts"),
+        QStringLiteral("customer_product_firsts_added"),
+        QStringLiteral("customer_product_firsts_removed"),
+        QStringLiteral("customer_product_firsts_leaving"),
+        QStringLiteral("customer_product_firsts_moved"),
+        QStringLiteral("customer_product_firsts_rows"),
     };
     for (const char *kind : {"sales", "receipts", "credit_notes", "bills", "payments", "debit_notes"})
         for (const char *step : {"added", "changed", "removed"})
@@ -56,5 +81,7 @@ QStringList formerKeptParts()
          {"sales_ledgers", "payment_records", "customer_credit_notes", "purchase_ledgers", "supplier_debit_notes"})
         for (const char *step : {"added", "changed", "removed"})
             names << QStringLiteral("%1_ledger_edit_%2").arg(QLatin1String(table), QLatin1String(step));
+    for (const char *step : {"sale_added", "sale_changed", "sale_removed", "line_added", "line_changed", "line_removed"})
+        names << QStringLiteral("customer_sale_history_%1").arg(QLatin1String(step));
     return names;
 }

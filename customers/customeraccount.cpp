@@ -56,16 +56,6 @@ const QString kItems = QStringLiteral("invoice_items_history");
 const QString kPayments = QStringLiteral("payment_records");
 const QString kNotes = QStringLiteral("customer_credit_notes");
 const QString kCustomers = QStringLiteral("customers");
-const QString kRepeatsTable = QStringLiteral("sales_number_repeats");
-const QString kRepeatsAdded = QStringLiteral("sales_number_repeats_added");
-const QString kRepeatsChanged = QStringLiteral("sales_number_repeats_changed");
-
-// The kept numbers serve only when the table and both of its triggers are there.
-bool repeatedNumbersKept()
-{
-    return keptPartsWhole(appDatabase(), {{kRepeatsTable}, {kRepeatsAdded, kRepeatsChanged}, kSales, {}});
-}
-
 
 bool hasTable(const QString &table)
 {
@@ -1146,53 +1136,6 @@ std::unique_ptr<ComboListSource> customerChoicesSource()
     return std::make_unique<CustomerChoicesSource>();
 }
 
-void ensureRepeatedSaleNumbers()
-{
-    const QSqlDatabase db = appDatabase();
-    if (!databaseAvailable() || !hasColumns(kSales, {QStringLiteral("id"), QStringLiteral("invoice_no")}))
-        return;
-    // A sale whose number another sale carries lists that number.
-    const QString twin = QStringLiteral(
-        " WHEN NEW.invoice_no <> '' AND EXISTS (SELECT 1 FROM sales_ledgers t WHERE t.invoice_no = NEW.invoice_no "
-        "AND t.id <> NEW.id) BEGIN INSERT OR IGNORE INTO %1 (invoice_no) VALUES (NEW.invoice_no); END")
-                             .arg(kRepeatsTable);
-    const QString addedTrigger =
-        QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON sales_ledgers").arg(kRepeatsAdded) + twin;
-    const QString changedTrigger =
-        QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF invoice_no ON sales_ledgers").arg(kRepeatsChanged) + twin;
-
-    // Kept as they are when the table is there and each trigger is stored
-    // as this build makes it.
-    const SchemaParts schema(
-        db, {{{kRepeatsTable}, {kRepeatsAdded, kRepeatsChanged}, QString(), {addedTrigger, changedTrigger}}});
-    if (!schema.read() || schema.holds(0))
-        return;
-
-    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Repeated sale numbers"));
-    if (!transaction.begun())
-        return;
-    QSqlQuery q(db);
-    const QStringList statements{
-        QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(kRepeatsAdded),
-        QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(kRepeatsChanged),
-        QStringLiteral("DROP TABLE IF EXISTS %1").arg(kRepeatsTable),
-        QStringLiteral("CREATE TABLE %1 (invoice_no PRIMARY KEY)").arg(kRepeatsTable),
-        QStringLiteral("INSERT INTO %1 (invoice_no) SELECT invoice_no FROM sales_ledgers WHERE invoice_no <> '' "
-                       "GROUP BY invoice_no HAVING COUNT(*) > 1")
-            .arg(kRepeatsTable),
-        addedTrigger,
-        changedTrigger,
-    };
-    for (const QString &sql : statements) {
-        if (!q.exec(sql)) {
-            qWarning() << "Repeated sale numbers error:" << q.lastError().text();
-            transaction.rollback();
-            return;
-        }
-    }
-    transaction.commit();
-}
-
 // ----- the report's pages ----------------------------------------------------
 
 namespace {
@@ -1228,16 +1171,17 @@ const char kSalesFiguresSql[] = R"(SELECT
 const char kSaleTwinsJoin[] = R"(
     LEFT JOIN sales_ledgers AS e ON e.%1 = s.number AND e.id <> s.id AND s.number <> '')";
 
+// The same test of a twin before any sum: the customer's sales from the
+// period's first day, from the index by customer and day, each number looked
+// up in the index of numbers until one is found on another sale.
+const char kSaleTwinsSql[] = R"(SELECT EXISTS (SELECT 1 FROM sales_ledgers AS s
+    WHERE s.customer_id = ? AND s.date >= ? AND s.invoice_no <> ''
+      AND EXISTS (SELECT 1 FROM sales_ledgers AS e WHERE e.invoice_no = s.invoice_no AND e.id <> s.id)))";
+
 
 // Whether a stored number is an invoice's (INV-, any letter case, spaces
 // before it allowed); the plain comparisons settle most numbers without
 // the pattern match.
-// The same test of a twin, from the kept numbers carried by more than one
-// sale: only those few are looked up by number, never the customer's sales
-// one by one.
-const char kRepeatedNumbersSql[] = R"(SELECT COUNT(*) FROM sales_number_repeats AS r
-    CROSS JOIN sales_ledgers AS s ON s.invoice_no = r.invoice_no
-  WHERE +s.customer_id = ? AND +s.date >= ? AND s.invoice_no <> '')";
 
 const char kInvoiceNumberTest[] = R"((CASE WHEN %1 >= 'INV-' AND %1 < 'INV.' THEN 1
     WHEN %1 >= 'J' AND %1 < 'i' THEN 0
@@ -1564,153 +1508,6 @@ bool productMonthsKept()
     return schema.holds(0) && schema.holds(1);
 }
 
-// Per customer and month, from the kept products: the rows kept, the
-// products whose first kept month it is and those whose last it is (each:
-// all, those of a plain name and the blank one of sales without lines) and
-// the sales history's rows. With no kept month before a period's first,
-// the products of its months are those first kept by its last; with none
-// after its last, those last kept from its first: a sum over months
-// instead of a pass over every product's months. Triggers on the kept
-// products keep it, inside the posting's own transaction.
-const QString kProductFirstsTable = QStringLiteral("customer_product_firsts");
-const QStringList kProductFirstsTriggers = {
-    QStringLiteral("customer_product_firsts_added"), QStringLiteral("customer_product_firsts_removed"),
-    QStringLiteral("customer_product_firsts_leaving"), QStringLiteral("customer_product_firsts_moved"),
-    QStringLiteral("customer_product_firsts_rows")};
-
-const char kProductFirstsTableSql[] = R"(CREATE TABLE customer_product_firsts (customer_id INTEGER NOT NULL,
-    month NOT NULL, products, first_products, first_plain, first_blank, last_products, last_plain, last_blank,
-    listed_rows, PRIMARY KEY (customer_id, month)) WITHOUT ROWID)";
-
-// A plain name reads as itself and as no other stored name: text of
-// printable ASCII, neither end a space. The blank one stands for no name.
-const char kPlainNameSql[] = "(CASE WHEN typeof(ROW.product) = 'text' AND ROW.product GLOB '[!-~]*' AND "
-                             "ROW.product GLOB '*[!-~]' AND ROW.product NOT GLOB '*[^ -~]*' THEN 1 ELSE 0 END)";
-const char kBlankNameSql[] = "(CASE WHEN typeof(ROW.product) = 'blob' AND length(ROW.product) = 0 THEN 1 ELSE 0 END)";
-// Whether no month of the row's product comes before (after) the row's;
-// the product's next (previous) month. None of them sees the row itself.
-const char kFirstOfProductSql[] = "(NOT EXISTS (SELECT 1 FROM customer_product_months AS e WHERE e.customer_id = "
-                                  "ROW.customer_id AND e.product = ROW.product AND e.month < ROW.month))";
-const char kLastOfProductSql[] = "(NOT EXISTS (SELECT 1 FROM customer_product_months AS e WHERE e.customer_id = "
-                                 "ROW.customer_id AND e.product = ROW.product AND e.month > ROW.month))";
-const char kNextOfProductSql[] = "(SELECT MIN(e.month) FROM customer_product_months AS e WHERE e.customer_id = "
-                                 "ROW.customer_id AND e.product = ROW.product AND e.month > ROW.month)";
-const char kPreviousOfProductSql[] = "(SELECT MAX(e.month) FROM customer_product_months AS e WHERE e.customer_id = "
-                                     "ROW.customer_id AND e.product = ROW.product AND e.month < ROW.month)";
-
-// A kept product's month (ROW) added: its product's first (last) month
-// moves to it when none comes before (after).
-const char kProductFirstsAddSql[] = R"(
-  INSERT INTO customer_product_firsts (customer_id, month, products, first_products, first_plain, first_blank,
-      last_products, last_plain, last_blank, listed_rows)
-    SELECT ROW.customer_id, ROW.month, 1, f, f * PLAIN, f * BLANK, l, l * PLAIN, l * BLANK, IFNULL(ROW.listed_rows, 0)
-    FROM (SELECT FIRST AS f, LAST AS l) WHERE 1
-    ON CONFLICT (customer_id, month) DO UPDATE SET products = products + 1,
-      first_products = first_products + excluded.first_products, first_plain = first_plain + excluded.first_plain,
-      first_blank = first_blank + excluded.first_blank, last_products = last_products + excluded.last_products,
-      last_plain = last_plain + excluded.last_plain, last_blank = last_blank + excluded.last_blank,
-      listed_rows = listed_rows + excluded.listed_rows;
-  UPDATE customer_product_firsts SET first_products = first_products - 1, first_plain = first_plain - PLAIN,
-      first_blank = first_blank - BLANK
-    WHERE customer_id = ROW.customer_id AND month = NEXT AND FIRST;
-  UPDATE customer_product_firsts SET last_products = last_products - 1, last_plain = last_plain - PLAIN,
-      last_blank = last_blank - BLANK
-    WHERE customer_id = ROW.customer_id AND month = PREVIOUS AND LAST;)";
-// A kept product's month (ROW) taken off: when it was its product's first
-// (last), the next (previous) month is.
-const char kProductFirstsRemoveSql[] = R"(
-  UPDATE customer_product_firsts SET products = products - 1, listed_rows = listed_rows - IFNULL(ROW.listed_rows, 0),
-      first_products = first_products - FIRST, first_plain = first_plain - FIRST * PLAIN,
-      first_blank = first_blank - FIRST * BLANK, last_products = last_products - LAST,
-      last_plain = last_plain - LAST * PLAIN, last_blank = last_blank - LAST * BLANK
-    WHERE customer_id = ROW.customer_id AND month = ROW.month;
-  UPDATE customer_product_firsts SET first_products = first_products + 1, first_plain = first_plain + PLAIN,
-      first_blank = first_blank + BLANK
-    WHERE customer_id = ROW.customer_id AND month = NEXT AND FIRST;
-  UPDATE customer_product_firsts SET last_products = last_products + 1, last_plain = last_plain + PLAIN,
-      last_blank = last_blank + BLANK
-    WHERE customer_id = ROW.customer_id AND month = PREVIOUS AND LAST;
-  DELETE FROM customer_product_firsts WHERE customer_id = ROW.customer_id AND month = ROW.month AND products = 0;)";
-const char kProductFirstsRowsSql[] = R"(
-  UPDATE customer_product_firsts SET listed_rows = listed_rows + IFNULL(NEW.listed_rows, 0) - IFNULL(OLD.listed_rows, 0)
-    WHERE customer_id = NEW.customer_id AND month = NEW.month;)";
-const char kKeyMovedSql[] = "OLD.customer_id IS NOT NEW.customer_id OR OLD.product IS NOT NEW.product "
-                            "OR OLD.month IS NOT NEW.month";
-
-const char kProductFirstsFillSql[] = R"(INSERT INTO customer_product_firsts (customer_id, month, products,
-    first_products, first_plain, first_blank, last_products, last_plain, last_blank, listed_rows)
-  SELECT customer_id, month, COUNT(*), SUM(f), SUM(f * plain), SUM(f * blank), SUM(l), SUM(l * plain),
-      SUM(l * blank), SUM(IFNULL(listed_rows, 0))
-  FROM (SELECT ROW.customer_id, ROW.month, ROW.listed_rows, FIRST AS f, LAST AS l, PLAIN AS plain, BLANK AS blank
-        FROM customer_product_months AS m)
-  GROUP BY customer_id, month)";
-
-// One customer's kept months: those before the period's first and those
-// after its last; the products first kept by its last, then those last
-// kept from its first (each: those not of a plain name or blank, those of
-// a plain name); the sales history's rows of the months between its first
-// and last.
-const char kFirstProductsSql[] = R"(SELECT
-    COALESCE(SUM(CASE WHEN month < :first THEN products END), 0),
-    COALESCE(SUM(CASE WHEN month > :last THEN products END), 0),
-    COALESCE(SUM(CASE WHEN month <= :last THEN first_products - first_plain - first_blank END), 0),
-    COALESCE(SUM(CASE WHEN month <= :last THEN first_plain END), 0),
-    COALESCE(SUM(CASE WHEN month >= :first THEN last_products - last_plain - last_blank END), 0),
-    COALESCE(SUM(CASE WHEN month >= :first THEN last_plain END), 0),
-    COALESCE(SUM(CASE WHEN month > :first AND month < :last THEN listed_rows END), 0)
-  FROM customer_product_firsts WHERE customer_id = :customer)";
-
-// Whether a product has a kept month between the period's first and last.
-const char kProductBetweenSql[] = R"(SELECT 1 FROM customer_product_months
-  WHERE customer_id = ? AND product = ? AND month > ? AND month < ? LIMIT 1)";
-
-QString forKeptRow(const char *sql, const QString &row)
-{
-    return QString::fromLatin1(sql)
-        .replace(QStringLiteral("PLAIN"), QString::fromLatin1(kPlainNameSql))
-        .replace(QStringLiteral("BLANK"), QString::fromLatin1(kBlankNameSql))
-        .replace(QStringLiteral("FIRST"), QString::fromLatin1(kFirstOfProductSql))
-        .replace(QStringLiteral("LAST"), QString::fromLatin1(kLastOfProductSql))
-        .replace(QStringLiteral("NEXT"), QString::fromLatin1(kNextOfProductSql))
-        .replace(QStringLiteral("PREVIOUS"), QString::fromLatin1(kPreviousOfProductSql))
-        .replace(QStringLiteral("ROW."), row + QLatin1Char('.'));
-}
-
-QStringList productFirstsTriggers()
-{
-    const QString end = QStringLiteral("\nEND");
-    const QString moved = QString::fromLatin1(kKeyMovedSql);
-    return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON customer_product_months BEGIN")
-                    .arg(kProductFirstsTriggers.at(0))
-                + forKeptRow(kProductFirstsAddSql, QStringLiteral("NEW")) + end,
-            QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON customer_product_months BEGIN")
-                    .arg(kProductFirstsTriggers.at(1))
-                + forKeptRow(kProductFirstsRemoveSql, QStringLiteral("OLD")) + end,
-            // A row given another key: taken off before, while its old key
-            // is still there to be passed over, and added after.
-            QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE OF customer_id, product, month ON customer_product_months "
-                           "WHEN %2 BEGIN")
-                    .arg(kProductFirstsTriggers.at(2), moved)
-                + forKeptRow(kProductFirstsRemoveSql, QStringLiteral("OLD")) + end,
-            QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF customer_id, product, month ON customer_product_months "
-                           "WHEN %2 BEGIN")
-                    .arg(kProductFirstsTriggers.at(3), moved)
-                + forKeptRow(kProductFirstsAddSql, QStringLiteral("NEW")) + end,
-            QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF listed_rows ON customer_product_months "
-                           "WHEN NOT (%2) BEGIN")
-                    .arg(kProductFirstsTriggers.at(4), moved)
-                + QString::fromLatin1(kProductFirstsRowsSql) + end};
-}
-
-// The kept first months serve only with the kept products they follow.
-bool productFirstsKept()
-{
-    const SchemaParts schema(appDatabase(), {{{kProductMonthsTable}, kProductMonthsTriggers.mid(0, 3), kSales, {}},
-                                             {{}, kProductMonthsTriggers.mid(3), kItems, {}},
-                                             {{kProductFirstsTable}, kProductFirstsTriggers, kProductMonthsTable, {}}});
-    return schema.holds(0) && schema.holds(1) && schema.holds(2);
-}
-
 const char kPositiveOrZero[] = "CASE WHEN NUM(i.%1) > 0 THEN NUM(i.%1) ELSE 0 END";
 
 // Sales of the period in the whole read's order, from after the last one read.
@@ -1868,38 +1665,6 @@ void ensureCustomerProductMonths()
     transaction.commit();
 }
 
-void ensureCustomerProductFirsts()
-{
-    const QSqlDatabase db = appDatabase();
-    if (!databaseAvailable() || !productMonthsKept())
-        return;
-    const QStringList triggers = productFirstsTriggers();
-    KeptParts stored{{kProductFirstsTable}, kProductFirstsTriggers, kProductMonthsTable, triggers};
-    stored.tableSql = QStringList{QString::fromLatin1(kProductFirstsTableSql)};
-    const SchemaParts schema(db, {stored});
-    if (!schema.read() || schema.holds(0))
-        return;
-
-    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Customer product firsts"));
-    if (!transaction.begun())
-        return;
-    QSqlQuery q(db);
-    QStringList statements;
-    for (const QString &trigger : kProductFirstsTriggers)
-        statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
-    statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kProductFirstsTable)
-               << QString::fromLatin1(kProductFirstsTableSql)
-               << forKeptRow(kProductFirstsFillSql, QStringLiteral("m")) << triggers;
-    for (const QString &sql : std::as_const(statements)) {
-        if (!q.exec(sql)) {
-            qWarning() << "Customer product firsts error:" << q.lastError().text();
-            transaction.rollback();
-            return;
-        }
-    }
-    transaction.commit();
-}
-
 struct CustomerAccountPages::Reader
 {
     AccountPeriod period;
@@ -1962,7 +1727,7 @@ struct CustomerAccountPages::Reader
         double totalSales = 0;
         qsizetype listedLines = 0;
     };
-    bool readSaleFigures(bool twinsKept, SaleFigures *out) const;
+    bool readSaleFigures(bool twinsTested, SaleFigures *out) const;
     bool readKeptSaleFigures(SaleFigures *out) const;
     // The product summary, and the sales history's row count where the
     // invoices have item lines; false when it could not be read.
@@ -1970,13 +1735,6 @@ struct CustomerAccountPages::Reader
     // The product summary's row count and the sales history's, where the
     // product rows can wait until they are shown; false when they cannot.
     bool readProductCounts(qsizetype *products, qsizetype *salesRows);
-    // The same from the kept first and last months, where the period's
-    // first month has no kept month before it and every product first
-    // kept by its last is of a plain name or blank, or the same holds for
-    // its last month and the products last kept from its first; false
-    // otherwise.
-    bool readFirstProductCounts(const QString &first, const QString &next, const QString &last,
-                                const QString &lines, qsizetype *products, qsizetype *salesRows) const;
     bool fetchSales(qsizetype count, AccountRows *rows);
     bool fetchReceipts(qsizetype count, AccountRows *rows);
     bool fetchLedger(qsizetype count, AccountRows *rows);
@@ -2085,17 +1843,17 @@ bool CustomerAccountPages::Reader::readFigures(CustomerAccount *out, qsizetype t
     const AccountPeriod &p = period;
     qsizetype ledgerRows = 0;
     // Books whose sales carry a number twice are read whole.
-    const bool twinsKept = saleInvoice == QLatin1String("invoice_no") && repeatedNumbersKept();
-    if (twinsKept) {
+    const bool twinsTested = saleInvoice == QLatin1String("invoice_no");
+    if (twinsTested) {
         QSqlQuery q(appDatabase());
-        if (!runBound(q, QString::fromLatin1(kRepeatedNumbersSql), {p.customerId, p.from}, "Sales twins error:")
+        if (!runBound(q, QString::fromLatin1(kSaleTwinsSql), {p.customerId, p.from}, "Sales twins error:")
             || !q.next() || q.value(0).toLongLong() > 0)
             return false;
     }
     // From the kept months where they serve, else from the sales.
     SaleFigures sales;
-    const bool kept = twinsKept && saleMethod == QLatin1String("payment_method") && readKeptSaleFigures(&sales);
-    if (!kept && !readSaleFigures(twinsKept, &sales))
+    const bool kept = twinsTested && saleMethod == QLatin1String("payment_method") && readKeptSaleFigures(&sales);
+    if (!kept && !readSaleFigures(twinsTested, &sales))
         return false;
     out->creditSales = sales.creditSales;
     ledgerRows += sales.creditLines;
@@ -2130,7 +1888,7 @@ bool CustomerAccountPages::Reader::readFigures(CustomerAccount *out, qsizetype t
     if (kept) {
         for (double part : {stored, receiptsFromFirstDay, out->totalReceived, returnsFromFirstDay, out->totalReturns}) {
             if (std::abs(part * 100 - std::round(part * 100)) > 0.0001) {
-                if (!readSaleFigures(twinsKept, &sales))
+                if (!readSaleFigures(twinsTested, &sales))
                     return false;
                 out->creditSales = sales.creditSales;
                 out->totalSales = sales.totalSales;
@@ -2148,15 +1906,15 @@ bool CustomerAccountPages::Reader::readFigures(CustomerAccount *out, qsizetype t
     return true;
 }
 
-bool CustomerAccountPages::Reader::readSaleFigures(bool twinsKept, SaleFigures *out) const
+bool CustomerAccountPages::Reader::readSaleFigures(bool twinsTested, SaleFigures *out) const
 {
     const AccountPeriod &p = period;
     QSqlQuery q(appDatabase());
     if (!runBound(q,
                   QString::fromLatin1(kSalesFiguresSql)
                       .arg(saleInvoice, saleMethod, QString::fromLatin1(kInvoiceNumberTest).arg(saleInvoice),
-                           twinsKept ? QStringLiteral("0") : QStringLiteral("COUNT(e.id)"),
-                           twinsKept ? QString() : QString::fromLatin1(kSaleTwinsJoin).arg(saleInvoice)),
+                           twinsTested ? QStringLiteral("0") : QStringLiteral("COUNT(e.id)"),
+                           twinsTested ? QString() : QString::fromLatin1(kSaleTwinsJoin).arg(saleInvoice)),
                   {p.to, p.customerId, p.from}, "Sales figures error:")
         || !q.next() || q.value(5).toLongLong() > 0)
         return false;
@@ -2287,8 +2045,6 @@ bool CustomerAccountPages::Reader::readProductCounts(qsizetype *products, qsizet
     if (itemProduct == QLatin1String("product_name") && itemInvoice == QLatin1String("invoice_no")
         && saleInvoice == QLatin1String("invoice_no") && periodMonths(period, &first, &next, &last)
         && productMonthsKept()) {
-        if (readFirstProductCounts(first, next, last, lines, products, salesRows))
-            return true;
         QSqlQuery kept(appDatabase());
         QSqlQuery firstMonth(appDatabase());
         QSqlQuery lastMonth(appDatabase());
@@ -2312,91 +2068,6 @@ bool CustomerAccountPages::Reader::readProductCounts(qsizetype *products, qsizet
         return false;
     count(q);
     *products = names.size();
-    *salesRows = rows;
-    return true;
-}
-
-bool CustomerAccountPages::Reader::readFirstProductCounts(const QString &first, const QString &next,
-                                                          const QString &last, const QString &lines,
-                                                          qsizetype *products, qsizetype *salesRows) const
-{
-    if (!productFirstsKept())
-        return false;
-    QSqlQuery kept(appDatabase());
-    if (!runNamed(kept, QString::fromLatin1(kFirstProductsSql),
-                  {{QStringLiteral(":first"), first}, {QStringLiteral(":last"), last},
-                   {QStringLiteral(":customer"), period.customerId}},
-                  "Kept first products error:")
-        || !kept.next())
-        return false;
-    // The products kept in the period's months, less those only sold in
-    // its first month before its first day or in its last after its last.
-    qsizetype count = 0;
-    if (kept.value(0).toLongLong() == 0 && kept.value(2).toLongLong() == 0)
-        count = kept.value(3).toLongLong();
-    else if (kept.value(1).toLongLong() == 0 && kept.value(4).toLongLong() == 0)
-        count = kept.value(5).toLongLong();
-    else
-        return false;
-    qsizetype rows = kept.value(6).toLongLong();
-
-    // The period's own lines of its first and last months.
-    QSet<QString> shown;
-    QSqlQuery firstMonth(appDatabase());
-    QSqlQuery lastMonth(appDatabase());
-    if (!runBound(firstMonth, lines.arg(QString::fromLatin1(kFirstMonth)), {period.customerId, period.from, next},
-                  "Product count error:")
-        || !runBound(lastMonth, lines.arg(QString::fromLatin1(kWholePeriod)), {period.customerId, last, period.to},
-                     "Product count error:"))
-        return false;
-    for (QSqlQuery *q : {&firstMonth, &lastMonth}) {
-        while (q->next()) {
-            rows += q->value(1).toLongLong();
-            const QVariant stored = q->value(0);
-            if (!stored.isNull())
-                shown.insert(readText(stored));
-        }
-    }
-
-    QString afterLast = last;
-    afterLast[6] = QChar(afterLast.at(6).unicode() + 1);
-    QSqlQuery before(appDatabase());
-    QSqlQuery after(appDatabase());
-    if (!runBound(before, lines.arg(QString::fromLatin1(kFirstMonth)), {period.customerId, first, period.from},
-                  "Product count error:")
-        || !runBound(after, lines.arg(QStringLiteral("s.date > ? AND s.date < ?")),
-                     {period.customerId, period.to, afterLast}, "Product count error:"))
-        return false;
-    QSqlQuery between(appDatabase());
-    between.setForwardOnly(true);
-    if (!between.prepare(QString::fromLatin1(kProductBetweenSql))) {
-        qDebug() << "Product count error:" << between.lastError().text();
-        return false;
-    }
-    QSet<QString> outside;
-    for (QSqlQuery *q : {&before, &after}) {
-        while (q->next()) {
-            const QVariant stored = q->value(0);
-            if (stored.isNull())
-                continue;
-            const QString name = readText(stored);
-            if (name.isEmpty() || shown.contains(name) || outside.contains(name))
-                continue;
-            // Only a plain name can be looked for as itself.
-            if (stored.typeId() != QMetaType::QString || stored.toString() != name)
-                return false;
-            const QVariantList values{period.customerId, name, first, last};
-            for (int i = 0; i < values.size(); ++i)
-                between.bindValue(i, values.at(i));
-            if (!between.exec()) {
-                qDebug() << "Product count error:" << between.lastError().text();
-                return false;
-            }
-            if (!between.next())
-                outside.insert(name);
-        }
-    }
-    *products = count - outside.size();
     *salesRows = rows;
     return true;
 }

@@ -118,13 +118,6 @@ QString accountDisplayText(const QVariant &value);
 QString accountDisplayDate(const QVariant &value);
 QString accountDisplayDate(const QString &value);
 
-// Keeps, in the book, the sale numbers carried by more than one sale: built
-// once here when missing, then added to by the sales' own postings, so the
-// report's cards need not look for a twin of every sale of a long customer.
-// A number stays listed after its twin is gone (that account is then only
-// read whole, with the same figures).
-void ensureRepeatedSaleNumbers();
-
 // Keeps, in the book, each customer's credit and INV- sales by month, in
 // paise: built once here when missing, then kept by triggers on the sales,
 // so the report's cards add a few months instead of years of sales. The
@@ -139,14 +132,6 @@ void ensureCustomerSaleMonths();
 // products of a few months' lines and of the kept months instead of
 // joining years of lines. Read only when every part is there.
 void ensureCustomerProductMonths();
-
-// Keeps, in the book, each customer's months as the kept products hold
-// them: the products first and last bought in each and the sales history's
-// rows, built once here when missing (after ensureCustomerProductMonths),
-// then kept by triggers on the kept products. A pick of a period from
-// before the customer's first month, or to after the last, counts its
-// products by adding months. Read only when every part is there.
-void ensureCustomerProductFirsts();
 
 // customers.opening_balance of the customer, 0 when unknown.
 double storedCustomerBalance(int customerId);

@@ -12,7 +12,6 @@
 #include "core/preparedquery.h"
 #include "core/schema.h"
 #include "core/searchpattern.h"
-#include "core/transaction.h"
 
 #include <QDebug>
 #include <QHash>
@@ -43,35 +42,6 @@ const char kDirectoryOddSql[] = "SELECT EXISTS (SELECT 1 FROM customers WHERE %1
 
 const char kDirectoryOddIndexSql[] =
     "CREATE INDEX IF NOT EXISTS idx_customers_directory_odd ON customers(%1) WHERE %2";
-
-// Each customer's search text ("id name phone email" of the trimmed values,
-// lower-cased) kept by the file beside its name and id, in the directory's
-// order: a search tests one text of each customer from one narrow index.
-// The name and id are copied as stored (no column type), so they sort as
-// the customers' own.
-const char kWordsTableSql[] = "CREATE TABLE customer_directory_words (customer INTEGER PRIMARY KEY, name, id, words)";
-const char kWordsIndexSql[] =
-    "CREATE INDEX idx_customer_directory_words ON customer_directory_words(name COLLATE NOCASE, id, customer, words)";
-const char kWordsFillSql[] = "INSERT INTO customer_directory_words SELECT rowid, %1, %2, %3 FROM customers";
-const char kWordsAddedSql[] = "CREATE TRIGGER customer_directory_words_added AFTER INSERT ON customers BEGIN "
-                              "INSERT OR REPLACE INTO customer_directory_words VALUES (NEW.rowid, %1, %2, %3); END";
-const char kWordsChangedSql[] = "CREATE TRIGGER customer_directory_words_changed AFTER UPDATE OF %4 ON customers BEGIN "
-                                "DELETE FROM customer_directory_words WHERE customer = OLD.rowid; "
-                                "INSERT OR REPLACE INTO customer_directory_words VALUES (NEW.rowid, %1, %2, %3); END";
-const char kWordsRemovedSql[] = "CREATE TRIGGER customer_directory_words_removed AFTER DELETE ON customers BEGIN "
-                                "DELETE FROM customer_directory_words WHERE customer = OLD.rowid; END";
-
-// A search through the kept texts: the customers in the directory's order,
-// each found by its row id. %1 the columns read, "?" the filter.
-const char kWordsPageSql[] = R"(SELECT %1 FROM customer_directory_words AS w CROSS JOIN customers AS c
-  ON c.rowid = w.customer WHERE instr(w.words, ?) > 0
-  ORDER BY w.name COLLATE NOCASE ASC, w.id ASC, w.customer ASC LIMIT ? OFFSET ?)";
-const char kWordsCountSql[] = "SELECT COUNT(*) FROM customer_directory_words WHERE instr(words, ?) > 0";
-
-const QString kWordsTable = QStringLiteral("customer_directory_words");
-const QStringList kWordsTriggers = {QStringLiteral("customer_directory_words_added"),
-                                    QStringLiteral("customer_directory_words_changed"),
-                                    QStringLiteral("customer_directory_words_removed")};
 
 const char kContactSql[] = "SELECT * FROM customers WHERE id=? LIMIT 1";
 
@@ -104,72 +74,6 @@ const char kJoinedHistorySql[] = R"(SELECT s.id, %9, %10, COALESCE(s.total_amoun
   FROM sales_ledgers AS s LEFT JOIN invoice_items_history AS i
     ON i.%4 = TRIM(s.%2) AND TRIM(COALESCE(s.%2,'')) <> ''
   WHERE s.customer_id=? ORDER BY s.%1 DESC, s.id DESC, i.id ASC)";
-
-// The same rows from each sale's kept summary: a sale of one item line
-// carries that line, so only sales of several lines look theirs up.
-const char kKeptHistorySql[] = R"(SELECT k.id, %1, %2, COALESCE(k.total_amount,0), %3,
-    k.lines = 1 OR i.invoice_no IS NOT NULL, %4, %5, %6, %7, CAST(k.total_amount AS REAL))";
-const char kKeptHistoryFrom[] = R"(
-  FROM customer_sale_history AS k LEFT JOIN invoice_items_history AS i
-    ON i.invoice_no = CASE WHEN k.lines > 1 THEN k.number END
-  WHERE k.customer_id=? ORDER BY k.date DESC, k.id DESC, i.id ASC)";
-// The same rows with only what the figures and the message's sums add up:
-// the id, the method, the amount as stored and the GST of the row's line
-// (NULL for none, which adds nothing).
-const char kKeptHistorySumsSql[] = R"(SELECT k.id, %1, k.total_amount,
-    CASE WHEN k.lines = 1 THEN k.gst WHEN i.invoice_no IS NOT NULL THEN i.gst_amount END)";
-
-// Each sale as stored with the number its lines are joined by (NULL for
-// none) and how many lines carry it; a sale of one line keeps that line's
-// product, quantity, taxable value and GST.
-const char kSaleHistoryTableSql[] =
-    "CREATE TABLE customer_sale_history (id INTEGER PRIMARY KEY, customer_id, date, invoice_no, total_amount, "
-    "payment_method, number, lines, product, qty, taxable, gst)";
-const char kSaleHistoryIndexSql[] =
-    "CREATE INDEX idx_customer_sale_history ON customer_sale_history(customer_id, date, id, invoice_no, "
-    "total_amount, payment_method, lines, product, qty, taxable, gst, number)";
-const char kSaleHistoryNumberIndexSql[] = "CREATE INDEX idx_customer_sale_history_number ON "
-                                          "customer_sale_history(number) WHERE number IS NOT NULL";
-// The number a sale's lines are joined by; %1 the sale's number.
-const char kSaleLinesNumber[] = "CASE WHEN TRIM(COALESCE(%1,'')) <> '' THEN TRIM(%1) END";
-// The lines i of a number as the table keeps them.
-const char kSaleLinesSummary[] =
-    "COUNT(i.invoice_no), CASE WHEN COUNT(i.invoice_no) = 1 THEN i.product_name END, "
-    "CASE WHEN COUNT(i.invoice_no) = 1 THEN i.qty END, CASE WHEN COUNT(i.invoice_no) = 1 THEN i.taxable_amount END, "
-    "CASE WHEN COUNT(i.invoice_no) = 1 THEN i.gst_amount END";
-// %1 the number of the sale s, %2 its lines.
-const char kSaleHistoryFillSql[] =
-    "INSERT INTO customer_sale_history SELECT s.id, s.customer_id, s.date, s.invoice_no, s.total_amount, "
-    "s.payment_method, %1, %2 FROM sales_ledgers AS s LEFT JOIN invoice_items_history AS i ON i.invoice_no = %1 "
-    "GROUP BY s.id";
-// One sale NEW kept: %1 its number, %2 its lines.
-const char kSaleHistoryRowSql[] =
-    "INSERT INTO customer_sale_history SELECT NEW.id, NEW.customer_id, NEW.date, NEW.invoice_no, NEW.total_amount, "
-    "NEW.payment_method, %1, %2 FROM invoice_items_history AS i WHERE i.invoice_no = %1;";
-const char kSaleHistoryAddedSql[] =
-    "CREATE TRIGGER customer_sale_history_sale_added AFTER INSERT ON sales_ledgers BEGIN %1 END";
-const char kSaleHistoryChangedSql[] =
-    "CREATE TRIGGER customer_sale_history_sale_changed AFTER UPDATE OF id, customer_id, date, invoice_no, "
-    "total_amount, payment_method ON sales_ledgers BEGIN DELETE FROM customer_sale_history WHERE id = OLD.id; %1 END";
-const char kSaleHistoryRemovedSql[] = "CREATE TRIGGER customer_sale_history_sale_removed AFTER DELETE ON sales_ledgers "
-                                      "BEGIN DELETE FROM customer_sale_history WHERE id = OLD.id; END";
-// The sales of a number (%2) take its lines (%1) afresh.
-const char kSaleHistoryLinesSql[] =
-    "UPDATE customer_sale_history SET (lines, product, qty, taxable, gst) = (SELECT %1 FROM invoice_items_history "
-    "AS i WHERE i.invoice_no = customer_sale_history.number) WHERE number = %2;";
-const char kSaleHistoryLineAddedSql[] =
-    "CREATE TRIGGER customer_sale_history_line_added AFTER INSERT ON invoice_items_history BEGIN %1 END";
-const char kSaleHistoryLineChangedSql[] =
-    "CREATE TRIGGER customer_sale_history_line_changed AFTER UPDATE OF invoice_no, product_name, qty, "
-    "taxable_amount, gst_amount ON invoice_items_history BEGIN %1 %2 END";
-const char kSaleHistoryLineRemovedSql[] =
-    "CREATE TRIGGER customer_sale_history_line_removed AFTER DELETE ON invoice_items_history BEGIN %1 END";
-
-const QString kSaleHistoryTable = QStringLiteral("customer_sale_history");
-const QStringList kSaleHistoryTriggers = {
-    QStringLiteral("customer_sale_history_sale_added"), QStringLiteral("customer_sale_history_sale_changed"),
-    QStringLiteral("customer_sale_history_sale_removed"), QStringLiteral("customer_sale_history_line_added"),
-    QStringLiteral("customer_sale_history_line_changed"), QStringLiteral("customer_sale_history_line_removed")};
 
 const char kPaymentHistorySql[] = R"(SELECT %1, %2, COALESCE(amount,0), %3
     FROM payment_records WHERE customer_id=?%4%5)";
@@ -357,52 +261,14 @@ struct DirectoryColumns
     QStringList texts() const { return {name, phone, email}; }
 };
 
-// "id name phone email" of a row's trimmed values, NULL as empty, as SQL
-// over the columns of the row named by prefix ("NEW." in a trigger).
-QString joinedValues(const DirectoryColumns &c, const QString &prefix = QString())
+// "id name phone email" of a customer's trimmed values, NULL as empty, as SQL.
+QString joinedValues(const DirectoryColumns &c)
 {
-    const auto of = [&prefix](const QString &column) {
-        return column == QLatin1String("NULL") ? column : prefix + column;
-    };
-    QString joined = QStringLiteral("COALESCE(%1, 0)").arg(of(c.id));
+    QString joined = QStringLiteral("COALESCE(%1, 0)").arg(c.id);
     for (const QString &column : c.texts())
-        joined += QStringLiteral(" || ' ' || COALESCE(TRIM(%1), '')").arg(of(column));
+        joined += QStringLiteral(" || ' ' || COALESCE(TRIM(%1), '')").arg(column);
     return joined;
 }
-
-// The kept search texts of the book's columns: the table, its index and
-// the triggers that keep it as any customer is written.
-struct DirectoryWords
-{
-    KeptParts parts;
-    QString fill;
-
-    explicit DirectoryWords(const DirectoryColumns &c)
-    {
-        QStringList written;
-        for (const QString &column : {c.id, c.name, c.phone, c.email}) {
-            if (column != QLatin1String("NULL"))
-                written << column;
-        }
-        const auto of = [](const QString &prefix, const QString &column) {
-            return column == QLatin1String("NULL") ? column : prefix + column;
-        };
-        const QString words = QStringLiteral("lower(%1)").arg(joinedValues(c, QStringLiteral("NEW.")));
-        const QString name = of(QStringLiteral("NEW."), c.name);
-        const QString id = of(QStringLiteral("NEW."), c.id);
-        parts.tables = {kWordsTable};
-        parts.tableSql = {QString::fromLatin1(kWordsTableSql)};
-        parts.indexes = {QStringLiteral("idx_customer_directory_words")};
-        parts.triggers = kWordsTriggers;
-        parts.triggersOn = kCustomers;
-        parts.triggerSql = {QString::fromLatin1(kWordsAddedSql).arg(name, id, words),
-                            QString::fromLatin1(kWordsChangedSql).arg(name, id, words, written.join(QStringLiteral(", "))),
-                            QString::fromLatin1(kWordsRemovedSql)};
-        fill = QString::fromLatin1(kWordsFillSql).arg(c.name, c.id, QStringLiteral("lower(%1)").arg(joinedValues(c)));
-        if (written.isEmpty())
-            parts = KeptParts();
-    }
-};
 
 QString directoryStatement(const DirectoryColumns &c, const QString &where, const QString &end)
 {
@@ -455,14 +321,6 @@ QString directorySearch(const DirectoryColumns &c, const QString &filter, int *p
     return QStringLiteral(" WHERE ") + any.join(QStringLiteral(" OR "));
 }
 
-QString wordsPageStatement(const DirectoryColumns &c)
-{
-    QStringList read;
-    for (const QString &column : {c.id, c.name, c.phone, c.email, c.balance})
-        read << (column == QLatin1String("NULL") ? column : QStringLiteral("c.") + column);
-    return QString::fromLatin1(kWordsPageSql).arg(read.join(QStringLiteral(", ")));
-}
-
 DirectoryEntry directoryEntryOf(const QSqlQuery &q)
 {
     const auto text = [&q](int at) { return q.value(at).toString().trimmed(); };
@@ -509,8 +367,6 @@ QString customerDirectoryStatement()
 QString customerDirectoryPageStatement(const QString &filter)
 {
     const DirectoryColumns columns(appDatabase());
-    if (!filter.isEmpty() && keptPartsWhole(appDatabase(), DirectoryWords(columns).parts))
-        return wordsPageStatement(columns);
     int placeholders = 0;
     const QString where = filter.isEmpty() ? QString() : directorySearch(columns, filter, &placeholders);
     return directoryStatement(columns, where, QStringLiteral(" LIMIT ? OFFSET ?"));
@@ -519,33 +375,6 @@ QString customerDirectoryPageStatement(const QString &filter)
 QString customerDirectoryOddStatement()
 {
     return QString::fromLatin1(kDirectoryOddSql).arg(directoryOddRows(DirectoryColumns(appDatabase())));
-}
-
-void ensureCustomerDirectoryWords()
-{
-    const QSqlDatabase db = appDatabase();
-    if (!databaseAvailable() || !tableExists(db, kCustomers))
-        return;
-    const DirectoryWords words{DirectoryColumns(db)};
-    if (words.parts.tables.isEmpty() || keptPartsWhole(db, words.parts))
-        return;
-    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Customer directory words"));
-    if (!transaction.begun())
-        return;
-    QStringList statements;
-    for (const QString &trigger : kWordsTriggers)
-        statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
-    statements << QStringLiteral("DROP TABLE IF EXISTS customer_directory_words") << QString::fromLatin1(kWordsTableSql)
-               << QString::fromLatin1(kWordsIndexSql) << words.fill << words.parts.triggerSql;
-    QSqlQuery q(db);
-    for (const QString &sql : std::as_const(statements)) {
-        if (!q.exec(sql)) {
-            qWarning() << "Customer directory words error:" << q.lastError().text();
-            transaction.rollback();
-            return;
-        }
-    }
-    transaction.commit();
 }
 
 void indexCustomerDirectory(QSqlDatabase db)
@@ -588,24 +417,13 @@ DirectoryStatus CustomerDirectoryPages::search(const QString &filter, int firstR
         return DirectoryStatus::Loaded;
     }
     const DirectoryColumns columns(appDatabase());
-    QString countSql;
-    if (!filter.isEmpty() && m_keptWords == KeptWords::Unknown) {
-        m_keptWords = keptPartsWhole(appDatabase(), DirectoryWords(columns).parts) ? KeptWords::Whole
-                                                                                   : KeptWords::NotWhole;
-    }
-    if (!filter.isEmpty() && m_keptWords == KeptWords::Whole) {
-        m_pageSql = wordsPageStatement(columns);
-        m_searchValues = {filter};
-        countSql = QString::fromLatin1(kWordsCountSql);
-    } else {
-        QString where;
-        int placeholders = 0;
-        if (!filter.isEmpty())
-            where = directorySearch(columns, filter, &placeholders);
-        m_pageSql = directoryStatement(columns, where, QStringLiteral(" LIMIT ? OFFSET ?"));
-        m_searchValues = QVariantList(placeholders, likeContainsPattern(filter));
-        countSql = QString::fromLatin1(kDirectoryCountSql).arg(where);
-    }
+    QString where;
+    int placeholders = 0;
+    if (!filter.isEmpty())
+        where = directorySearch(columns, filter, &placeholders);
+    m_pageSql = directoryStatement(columns, where, QStringLiteral(" LIMIT ? OFFSET ?"));
+    m_searchValues = QVariantList(placeholders, likeContainsPattern(filter));
+    const QString countSql = QString::fromLatin1(kDirectoryCountSql).arg(where);
     // The first rows are read before the count, which a search finding
     // fewer than them makes needless: a search tests every customer once.
     m_count = std::numeric_limits<int>::max();
@@ -653,7 +471,6 @@ const DirectoryEntry *CustomerDirectoryPages::entry(int row) const
 void CustomerDirectoryPages::clear()
 {
     m_paged = false;
-    m_keptWords = KeptWords::Unknown;
     m_count = 0;
     m_pageSql.clear();
     m_searchValues.clear();
@@ -1057,86 +874,7 @@ QString joinedHistorySql(bool asBytes)
              textFrom("s.", kSales, date), textFrom("s.", kSales, number));
 }
 
-// Whether the book's sales and item lines are those the kept summaries are
-// made of: every column under its own name and the sale's id its row id.
-bool saleHistoryKeepable()
-{
-    if (!hasTableWith(kSales,
-                      {QStringLiteral("id"), QStringLiteral("customer_id"), QStringLiteral("date"),
-                       QStringLiteral("invoice_no"), QStringLiteral("total_amount"), QStringLiteral("payment_method")})
-        || !hasTableWith(kItems, {QStringLiteral("id"), QStringLiteral("invoice_no"), QStringLiteral("product_name"),
-                                  QStringLiteral("qty"), QStringLiteral("taxable_amount"),
-                                  QStringLiteral("gst_amount")}))
-        return false;
-    QSqlQuery q(appDatabase());
-    return q.exec(QStringLiteral("SELECT COUNT(*) = 1 AND MAX(name = 'id' COLLATE NOCASE AND upper(type) = 'INTEGER' "
-                                 "AND pk = 1) FROM pragma_table_info('sales_ledgers') WHERE pk > 0"))
-           && q.next() && q.value(0).toInt() == 1;
-}
 
-KeptParts saleHistoryParts()
-{
-    const QString lines = QString::fromLatin1(kSaleLinesSummary);
-    const QString row = QString::fromLatin1(kSaleHistoryRowSql)
-                            .arg(QString::fromLatin1(kSaleLinesNumber).arg(QStringLiteral("NEW.invoice_no")), lines);
-    const auto refresh = [&lines](const char *number) {
-        return QString::fromLatin1(kSaleHistoryLinesSql).arg(lines, QString::fromLatin1(number));
-    };
-    KeptParts parts;
-    parts.tables = {kSaleHistoryTable};
-    parts.tableSql = {QString::fromLatin1(kSaleHistoryTableSql)};
-    parts.indexes = {QStringLiteral("idx_customer_sale_history"), QStringLiteral("idx_customer_sale_history_number")};
-    parts.triggers = kSaleHistoryTriggers;
-    parts.triggerSql = {QString::fromLatin1(kSaleHistoryAddedSql).arg(row),
-                        QString::fromLatin1(kSaleHistoryChangedSql).arg(row),
-                        QString::fromLatin1(kSaleHistoryRemovedSql),
-                        QString::fromLatin1(kSaleHistoryLineAddedSql).arg(refresh("NEW.invoice_no")),
-                        QString::fromLatin1(kSaleHistoryLineChangedSql)
-                            .arg(refresh("OLD.invoice_no"), refresh("NEW.invoice_no")),
-                        QString::fromLatin1(kSaleHistoryLineRemovedSql).arg(refresh("OLD.invoice_no"))};
-    return parts;
-}
-
-// Whether the history reads from the kept summaries: the book is of their
-// kind and holds every part of them as this build makes it.
-bool saleHistoryKept()
-{
-    return saleHistoryKeepable() && keptPartsWhole(appDatabase(), saleHistoryParts());
-}
-
-// The history from the kept summaries, the same columns as the joined
-// statement's.
-QString keptHistorySql(bool asBytes)
-{
-    // A text column of text affinity holds no numbers, so its bytes read
-    // as the same text the driver would give.
-    const auto textFrom = [asBytes](const QString &value, const QString &table, const char *column) {
-        return asBytes && hasTextAffinity(table, QString::fromLatin1(column))
-                   ? QStringLiteral("CAST(%1 AS BLOB)").arg(value)
-                   : value;
-    };
-    const auto line = [](const char *kept, const char *column) {
-        return QStringLiteral("CASE WHEN k.lines = 1 THEN k.%1 ELSE i.%2 END")
-            .arg(QString::fromLatin1(kept), QString::fromLatin1(column));
-    };
-    return QString::fromLatin1(kKeptHistorySql)
-               .arg(textFrom(QStringLiteral("k.date"), kSales, "date"),
-                    textFrom(QStringLiteral("k.invoice_no"), kSales, "invoice_no"),
-                    textFrom(QStringLiteral("k.payment_method"), kSales, "payment_method"),
-                    textFrom(line("product", "product_name"), kItems, "product_name"), line("qty", "qty"),
-                    line("taxable", "taxable_amount"), line("gst", "gst_amount"))
-           + QLatin1String(kKeptHistoryFrom);
-}
-
-QString keptHistorySumsSql()
-{
-    const QString method = QStringLiteral("k.payment_method");
-    return QString::fromLatin1(kKeptHistorySumsSql)
-               .arg(hasTextAffinity(kSales, QStringLiteral("payment_method"))
-                        ? QStringLiteral("CAST(%1 AS BLOB)").arg(method)
-                        : method)
-           + QLatin1String(kKeptHistoryFrom);
-}
 
 #ifdef ORVIQ_SHARED_SQLITE
 // The stored bytes of a text column read as bytes are made into text
@@ -1256,10 +994,10 @@ void holdRow(QSqlQuery &)
     Q_UNREACHABLE();
 }
 
-JoinedRead loadJoinedHistory(int customerId, bool asBytes, bool kept, QList<InvoiceHistoryRow> *rows)
+JoinedRead loadJoinedHistory(int customerId, bool asBytes, QList<InvoiceHistoryRow> *rows)
 {
     rows->clear();
-    const QString sql = kept ? keptHistorySql(asBytes) : joinedHistorySql(asBytes);
+    const QString sql = joinedHistorySql(asBytes);
     if (sql.isEmpty())
         return JoinedRead::NotJoinable;
     bool atEnd = true;
@@ -1394,55 +1132,16 @@ QString invoiceHistoryStatement()
     return joinedHistorySql(true);
 }
 
-QString keptInvoiceHistoryStatement()
-{
-    return saleHistoryKept() ? keptHistorySql(true) : QString();
-}
-
-void ensureCustomerSaleHistory()
-{
-    const QSqlDatabase db = appDatabase();
-    if (!databaseAvailable() || !saleHistoryKeepable())
-        return;
-    const KeptParts parts = saleHistoryParts();
-    if (keptPartsWhole(db, parts))
-        return;
-    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Customer sale history"));
-    if (!transaction.begun())
-        return;
-    QStringList statements;
-    for (const QString &trigger : kSaleHistoryTriggers)
-        statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
-    // The indexes are made after the rows, so each is written in its order.
-    statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kSaleHistoryTable)
-               << QString::fromLatin1(kSaleHistoryTableSql)
-               << QString::fromLatin1(kSaleHistoryFillSql)
-                      .arg(QString::fromLatin1(kSaleLinesNumber).arg(QStringLiteral("s.invoice_no")),
-                           QString::fromLatin1(kSaleLinesSummary))
-               << QString::fromLatin1(kSaleHistoryIndexSql) << QString::fromLatin1(kSaleHistoryNumberIndexSql)
-               << parts.triggerSql;
-    QSqlQuery q(db);
-    for (const QString &sql : std::as_const(statements)) {
-        if (!q.exec(sql)) {
-            qWarning() << "Customer sale history error:" << q.lastError().text();
-            transaction.rollback();
-            return;
-        }
-    }
-    transaction.commit();
-}
-
 QList<InvoiceHistoryRow> loadInvoiceHistory(int customerId)
 {
     QList<InvoiceHistoryRow> rows;
     if (customerId < 1 || !databaseAvailable()
         || !hasTableWith(kSales, {QStringLiteral("customer_id"), QStringLiteral("total_amount")}))
         return rows;
-    const bool kept = saleHistoryKept();
     // Texts that SQLite and Qt would read apart are read again as text.
-    JoinedRead read = loadJoinedHistory(customerId, true, kept, &rows);
+    JoinedRead read = loadJoinedHistory(customerId, true, &rows);
     if (read == JoinedRead::NotPlainText)
-        read = loadJoinedHistory(customerId, false, kept, &rows);
+        read = loadJoinedHistory(customerId, false, &rows);
     if (read == JoinedRead::Read)
         return rows;
     const QString date = firstExistingColumn(kSales, {QStringLiteral("date"), QStringLiteral("invoice_date")});
@@ -1782,13 +1481,13 @@ bool CustomerHistory::Parts::receiptsOpen() const
 
 namespace {
 
-// The figures and the message's sums of the customer's sales from the kept
-// summaries, added up as customerFiguresOf and the message add them from
-// the history's rows: the same rows in the same order, so the same sums.
-// False when a method is not plain text or the rows cannot be read.
-bool sumKeptHistory(sqlite3 *connection, int customerId, HistorySums *sums)
+// The figures and the message's sums of the customer's sales from the
+// joined statement, added up as customerFiguresOf and the message add them
+// from the history's rows: the same rows in the same order, so the same
+// sums. False when a method is not plain text or the rows cannot be read.
+bool sumHistory(sqlite3 *connection, const QString &joined, int customerId, HistorySums *sums)
 {
-    ConnectionRows q(connection, keptHistorySumsSql(), customerId);
+    ConnectionRows q(connection, joined, customerId);
     if (!q.prepared() || !q.exec())
         return false;
     struct Method
@@ -1831,13 +1530,13 @@ bool sumKeptHistory(sqlite3 *connection, int customerId, HistorySums *sums)
             saleId = id;
             // The history's total and the amount as SUM adds it are one
             // number for a stored number; a text reads apart in the two.
-            const int stored = q.type(2);
+            const int stored = q.type(3);
             if (stored == SQLITE_TEXT || stored == SQLITE_BLOB)
                 return false;
-            total = stored == SQLITE_NULL ? 0.0 : rowNumber(q, 2, stored);
+            total = stored == SQLITE_NULL ? 0.0 : rowNumber(q, 3, stored);
             summed = total;
             gst = 0;
-            const bool isBytes = rowBytes(q, 1, &held, &bytes);
+            const bool isBytes = rowBytes(q, 4, &held, &bytes);
             const auto sameBytes = [&bytes](const Method &m) { return QByteArrayView(m.bytes) == bytes; };
             const auto known =
                 isBytes ? std::find_if(methods.cbegin(), methods.cend(), sameBytes) : methods.cend();
@@ -1845,7 +1544,7 @@ bool sumKeptHistory(sqlite3 *connection, int customerId, HistorySums *sums)
                 credit = known->credit;
                 cash = known->cash;
             } else {
-                if (!rowText(q, 1, &text))
+                if (!rowText(q, 4, &text))
                     return false;
                 const QString method = textOr(text, QStringLiteral("-"));
                 credit = isCreditMethod(method);
@@ -1854,10 +1553,9 @@ bool sumKeptHistory(sqlite3 *connection, int customerId, HistorySums *sums)
                     methods.append({bytes.toByteArray(), credit, cash});
             }
         }
-        // A line's GST of none adds 0.
-        const int lineGst = q.type(3);
-        if (lineGst != SQLITE_NULL)
-            gst += rowNumber(q, 3, lineGst);
+        // 1 when the row holds one of the sale's lines.
+        if (rowInteger(q, 5) == 1)
+            gst += rowNumber(q, 9);
     }
     finish();
     return true;
@@ -1917,12 +1615,13 @@ void CustomerHistory::load(int customerId, int firstRows)
 #ifdef ORVIQ_SHARED_SQLITE
     sqlite3 *connection = customerId > 0 && databaseAvailable() ? bookConnection() : nullptr;
     HistorySums sums;
-    if (!connection || !saleHistoryKept() || !sumKeptHistory(connection, customerId, &sums)) {
+    const QString joined = joinedHistorySql(true);
+    if (!connection || joined.isEmpty() || !sumHistory(connection, joined, customerId, &sums)) {
         readWhole();
         return;
     }
     auto parts = std::make_unique<Parts>();
-    parts->sales = std::make_unique<ConnectionRows>(connection, keptHistorySql(true), customerId);
+    parts->sales = std::make_unique<ConnectionRows>(connection, joined, customerId);
     bool atEnd = true;
     if (!parts->sales->prepared() || !parts->sales->exec()
         || parts->salesRows.read(*parts->sales, &m_invoices, std::max(firstRows, 1), &atEnd) != JoinedRead::Read) {

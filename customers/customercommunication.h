@@ -81,12 +81,7 @@ public:
 private:
     DirectoryStatus readWhole(const QString &filter);
 
-    // Whether the file's kept search texts are whole, asked at the first
-    // search after a load.
-    enum class KeptWords { Unknown, Whole, NotWhole };
-
     bool m_paged = false;
-    KeptWords m_keptWords = KeptWords::Unknown;
     int m_count = 0;
     // Paged: the statement of the next page, the search's values and the
     // rows read so far.
@@ -105,12 +100,6 @@ QString customerDirectoryPageStatement(const QString &filter = QString());
 
 // The statement that tells whether the directory is read whole.
 QString customerDirectoryOddStatement();
-
-// Makes the directory's search texts kept by the file (a table beside the
-// customers, with triggers that keep it as any customer is written); once
-// at start-up, anew when a part is missing or the customers' columns
-// changed. Without them a search tests each customer's values in turn.
-void ensureCustomerDirectoryWords();
 
 // Builds the index that tells at once whether any customer's id, name,
 // phone or e-mail makes the directory read whole; once at start-up.
@@ -205,16 +194,6 @@ QList<InvoiceHistoryRow> loadInvoiceHistory(int customerId);
 // lacks a column the join needs.
 QString invoiceHistoryStatement();
 
-// The statement loadInvoiceHistory reads the same rows with from the sales'
-// kept summaries; empty when the book does not hold them whole.
-QString keptInvoiceHistoryStatement();
-
-// Makes the sales' summaries the history reads kept by the file (a table
-// beside the sales, with triggers that keep it as any sale or item line is
-// written); once at start-up, anew when a part is missing or differs.
-// Without them the history looks up each sale's item lines.
-void ensureCustomerSaleHistory();
-
 // The customer's receipts above 0, newest first.
 QList<PaymentHistoryRow> loadPaymentHistory(int customerId);
 
@@ -224,11 +203,12 @@ CustomerFigures customerFiguresOf(int customerId, const QList<InvoiceHistoryRow>
 
 // The sales and receipts of one customer as the communication centre shows
 // them, with the figures and the message's sums over every sale. Where the
-// sales' summaries are kept, the figures and sums come first from one pass
-// over the customer's sales that makes no texts (the same rows in the same
-// order as the history, so the same sums), and the rows a part at a time
-// as they are asked for, from statements kept open until their last row;
-// elsewhere everything is read whole as before.
+// book is read through its own connection and has the columns of the joined
+// statement, the figures and sums come first from one pass over it that
+// makes no texts (the same rows in the same order as the history, so the
+// same sums), and the rows a part at a time as they are asked for, from
+// statements kept open until their last row; elsewhere everything is read
+// whole as before.
 class CustomerHistory
 {
 public:

@@ -334,8 +334,9 @@ void CommunicationCenterTest::longHistoryLeftAndPickedAgain()
                        "SELECT printf('INV-2025-%04d', i), 1, 100, '2025-05-01', 'Credit (Udhaar)' FROM n"));
     showPage();
     selectCustomer(1);
+    // The first rows; the rest are read as the table scrolls.
     const QStringList numbers = columnTexts("invoiceTable", 1);
-    QCOMPARE(numbers.size(), 2502);
+    QCOMPARE(numbers.size(), 200);
     QTRY_VERIFY(preview().endsWith("\n\nRegards,\nOrvi-Q"));
     const QString message = preview();
 
@@ -412,15 +413,15 @@ void CommunicationCenterTest::longMessageReachesThePreviewWhole()
 void CommunicationCenterTest::historyReadAsItScrolls_data()
 {
     QTest::addColumn<bool>("oddNumber");
-    QTest::newRow("kept summaries") << false;
+    QTest::newRow("years of sales") << false;
     // The oldest sale's number holds a tab: once the parts reach it, the
     // history is read whole again and shown again.
     QTest::newRow("a number the parts cannot read") << true;
 }
 
-// Years of sales from the kept summaries: the tables show their first rows
-// and read the rest as they are scrolled, and the figures and the message
-// are those of the whole read.
+// Years of sales: the tables show their first rows and read the rest as
+// they are scrolled, and the figures and the message are those of the whole
+// read.
 void CommunicationCenterTest::historyReadAsItScrolls()
 {
 #ifndef ORVIQ_SHARED_SQLITE
@@ -442,8 +443,6 @@ void CommunicationCenterTest::historyReadAsItScrolls()
     if (oddNumber)
         QVERIFY(m_db->exec("UPDATE sales_ledgers SET invoice_no = invoice_no || char(9), date = '2024-01-01' "
                            "WHERE invoice_no = 'INV-2025-0100'"));
-    ensureCustomerSaleHistory();
-    QVERIFY(!keptInvoiceHistoryStatement().isEmpty());
 
     CustomerMessage m;
     m.name = QStringLiteral("Asha Traders");

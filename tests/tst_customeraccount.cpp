@@ -42,8 +42,8 @@ private slots:
     void ledgerFirstPageOfDaysStoredApart();
     void ledgerReadOnAfterAPosting();
     void figuresOfThePart();
-    void keptRepeatedNumbersFollowThePostings_data();
-    void keptRepeatedNumbersFollowThePostings();
+    void repeatedNumbersSendTheAccountWhole_data();
+    void repeatedNumbersSendTheAccountWhole();
     void keptSaleMonthsFollowThePostings_data();
     void keptSaleMonthsFollowThePostings();
     void cardsReadTheKeptMonthsBetweenTheEdges();
@@ -52,8 +52,6 @@ private slots:
     void keptProductMonthsFollowThePostings_data();
     void keptProductMonthsFollowThePostings();
     void productCountReadsTheKeptMonthsBetweenTheEdges();
-    void keptFirstAndLastMonthsFollowTheKeptProducts_data();
-    void keptFirstAndLastMonthsFollowTheKeptProducts();
     void productCountFromFirstAndLastMonths_data();
     void productCountFromFirstAndLastMonths();
     void productCountFallsBackWithoutTheKeptEnds_data();
@@ -665,7 +663,7 @@ void CustomerAccountTest::ledgerFirstPageOfDaysStoredApart()
     }
 }
 
-void CustomerAccountTest::keptRepeatedNumbersFollowThePostings_data()
+void CustomerAccountTest::repeatedNumbersSendTheAccountWhole_data()
 {
     QTest::addColumn<QString>("posting");
     QTest::addColumn<bool>("paged");
@@ -688,10 +686,9 @@ void CustomerAccountTest::keptRepeatedNumbersFollowThePostings_data()
         << true;
 }
 
-// The numbers carried twice are kept from start-up on; a posting that
-// repeats a number sends the account to the whole read, whose figures the
-// cards then show.
-void CustomerAccountTest::keptRepeatedNumbersFollowThePostings()
+// A posting that repeats a number of the customer's sales sends the account
+// to the whole read, whose figures the cards then show.
+void CustomerAccountTest::repeatedNumbersSendTheAccountWhole()
 {
     QFETCH(QString, posting);
     QFETCH(bool, paged);
@@ -701,17 +698,13 @@ void CustomerAccountTest::keptRepeatedNumbersFollowThePostings()
     m_books->plainLine("INV-2025-0301", "Rice", 3, 100, 300);
     m_books->sale(c, "INV-2025-0302", "2025-10-03", 400);
     m_books->plainLine("INV-2025-0302", "Dal", 2, 200, 400);
-    ensureRepeatedSaleNumbers(); // as start-up keeps them
-    m_db->exec(posting);
+    QVERIFY(m_db->exec(posting));
 
     AccountPeriod p;
     p.customerId = c;
     p.from = QStringLiteral("2025-10-01");
     p.to = QStringLiteral("2025-10-31");
     load(c, p.from, p.to);
-    QCOMPARE(CustomerAccountPages(p).paged(), paged);
-    // The next start keeps what the postings kept.
-    ensureRepeatedSaleNumbers();
     QCOMPARE(CustomerAccountPages(p).paged(), paged);
 }
 
@@ -891,34 +884,6 @@ static QStringList keptProductMonths(const TestDatabase &db)
     return out;
 }
 
-// The kept first and last months as they stand, a row a text, in key order.
-static QStringList keptProductFirsts(const TestDatabase &db)
-{
-    QSqlQuery q(db.db());
-    q.exec(QStringLiteral("SELECT customer_id, month, products, first_products, first_plain, first_blank, "
-                          "last_products, last_plain, last_blank, listed_rows "
-                          "FROM customer_product_firsts ORDER BY customer_id, month"));
-    QStringList out;
-    while (q.next()) {
-        QStringList row;
-        for (int c = 0; c < 10; ++c)
-            row << q.value(c).toString();
-        out << row.join(u'|');
-    }
-    return out;
-}
-
-// The kept first and last months built again from the kept products, as a start-up
-// does once a part is gone, compared with those the triggers kept.
-static void sameAsBuiltAgain(const TestDatabase &db)
-{
-    const QStringList kept = keptProductFirsts(db);
-    QVERIFY(!kept.isEmpty());
-    QVERIFY(db.exec("DROP TABLE customer_product_firsts"));
-    ensureCustomerProductFirsts();
-    QCOMPARE(kept, keptProductFirsts(db));
-}
-
 void CustomerAccountTest::keptProductMonthsFollowThePostings_data()
 {
     const auto sale = [](const char *number, int customer, double amount, const char *date) {
@@ -985,12 +950,9 @@ void CustomerAccountTest::keptProductMonthsFollowThePostings()
     for (const QString &posting : postings)
         QVERIFY2(m_db->exec(posting), qPrintable(posting));
     const QStringList kept = keptProductMonths(*m_db);
-    const QStringList firsts = keptProductFirsts(*m_db);
     QVERIFY(m_db->exec("DROP TABLE customer_product_months"));
     ensureCustomerProductMonths(); // as the next start-up builds them
     QCOMPARE(kept, keptProductMonths(*m_db));
-    ensureCustomerProductFirsts(); // its triggers went with the kept products
-    QCOMPARE(firsts, keptProductFirsts(*m_db));
     for (const auto &[from, to] : {std::pair{"2025-09-10", "2025-11-20"}, std::pair{"2025-08-01", "2025-12-31"},
                                    std::pair{"2025-10-01", "2025-11-30"}})
         load(c, from, to);
@@ -1035,60 +997,8 @@ void CustomerAccountTest::productCountReadsTheKeptMonthsBetweenTheEdges()
     }
 }
 
-void CustomerAccountTest::keptFirstAndLastMonthsFollowTheKeptProducts_data()
-{
-    QTest::addColumn<QString>("change");
-    QTest::newRow("a product's month added before its first")
-        << "INSERT INTO customer_product_months VALUES (1, 'Rice', '2025-08', 1, 1)";
-    QTest::newRow("a product's month added between") << "INSERT INTO customer_product_months VALUES (1, 'Rice', '2025-10', 2, 0)";
-    QTest::newRow("a product's first month taken off")
-        << "DELETE FROM customer_product_months WHERE product = 'Rice' AND month = '2025-09'";
-    QTest::newRow("a product's only month taken off") << "DELETE FROM customer_product_months WHERE product = 'Dal'";
-    QTest::newRow("a first month moved past the next")
-        << "UPDATE customer_product_months SET month = '2025-12' WHERE product = 'Rice' AND month = '2025-09'";
-    QTest::newRow("a first month moved earlier")
-        << "UPDATE customer_product_months SET month = '2025-08' WHERE product = 'Rice' AND month = '2025-09'";
-    QTest::newRow("a later month moved before the first")
-        << "UPDATE customer_product_months SET month = '2025-08' WHERE product = 'Rice' AND month = '2025-11'";
-    QTest::newRow("a month given to another product")
-        << "UPDATE customer_product_months SET product = 'Ghee' WHERE product = 'Rice' AND month = '2025-09'";
-    QTest::newRow("a month given to another customer")
-        << "UPDATE customer_product_months SET customer_id = 2 WHERE product = 'Rice' AND month = '2025-09'";
-    QTest::newRow("rows counted again") << "UPDATE customer_product_months SET listed_rows = listed_rows + 3";
-    QTest::newRow("rows counted again and moved")
-        << "UPDATE customer_product_months SET listed_rows = 5, month = '2025-07' WHERE product = 'Dal'";
-    QTest::newRow("a key set as it was") << "UPDATE customer_product_months SET month = month, listed_rows = 9";
-}
-
-// However the kept products change, each month's first and last products and rows
-// are what building them again from the kept products gives.
-void CustomerAccountTest::keptFirstAndLastMonthsFollowTheKeptProducts()
-{
-    QFETCH(QString, change);
-    const int c = m_books->customer("Kept", 0, 1);
-    m_books->customer("Other", 0, 2);
-    m_books->sale(c, "INV-2025-0901", "2025-09-14", 300);
-    m_books->plainLine("INV-2025-0901", "Rice", 3, 100, 300);
-    m_books->plainLine("INV-2025-0901", "Dal", 1, 100, 100);
-    m_books->sale(c, "INV-2025-0902", "2025-10-02", 410);
-    m_books->plainLine("INV-2025-0902", "Ghee", 1, 410, 410);
-    m_books->sale(c, "MEMO-2025-0903", "2025-10-05", 99);
-    m_books->sale(c, "INV-2025-0904", "2025-11-16", 520);
-    m_books->plainLine("INV-2025-0904", "Rice", 2, 260, 520);
-    m_books->plainLine("INV-2025-0904", " Tea", 2, 260, 520);
-    m_books->sale(2, "INV-2025-0905", "2025-11-10", 1000);
-    m_books->plainLine("INV-2025-0905", "Rice", 1, 1000, 1000);
-
-    QVERIFY2(m_db->exec(change), qPrintable(change));
-    sameAsBuiltAgain(*m_db);
-}
-
-// The product count of a customer's periods against the whole read, and
-// whether it came from the kept first or last months: one product more
-// kept as first in the customer's first month and as last in the last
-// then shows in the count.
-static void countAgainstTheWholeRead(const TestDatabase &db, int customer, const QString &from, const QString &to,
-                                     qsizetype products, bool fromKept)
+// The product count of a customer's period against the whole read.
+static void countAgainstTheWholeRead(int customer, const QString &from, const QString &to, qsizetype products)
 {
     AccountPeriod p;
     p.customerId = customer;
@@ -1099,20 +1009,6 @@ static void countAgainstTheWholeRead(const TestDatabase &db, int customer, const
     const CustomerAccountPages pages(p);
     QCOMPARE(pages.total(AccountTable::Products), products);
     QCOMPARE(pages.total(AccountTable::Sales), whole.salesHistory.size());
-
-    const auto tamper = [&db, customer](const char *sign) {
-        for (const char *end : {"first", "last"}) {
-            QVERIFY(db.exec(QStringLiteral("UPDATE customer_product_firsts SET %1_products = %1_products %2 1, "
-                                           "%1_plain = %1_plain %2 1 WHERE customer_id = ? AND month = "
-                                           "(SELECT %3(month) FROM customer_product_firsts WHERE customer_id = ?)")
-                                .arg(QLatin1String(end), QLatin1String(sign),
-                                     QLatin1String(end[0] == 'f' ? "MIN" : "MAX")),
-                            {customer, customer}));
-        }
-    };
-    tamper("+");
-    QCOMPARE(CustomerAccountPages(p).total(AccountTable::Products), products + (fromKept ? 1 : 0));
-    tamper("-");
 }
 
 void CustomerAccountTest::productCountFromFirstAndLastMonths_data()
@@ -1121,57 +1017,52 @@ void CustomerAccountTest::productCountFromFirstAndLastMonths_data()
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<int>("products");
-    QTest::addColumn<bool>("fromKept");
     QTest::newRow("from a first month's tenth to a last month's twentieth")
-        << QStringList() << "2025-09-10" << "2025-11-20" << 5 << true;
-    QTest::newRow("whole months") << QStringList() << "2025-09-01" << "2025-11-30" << 7 << true;
-    QTest::newRow("from before the first sale") << QStringList() << "2025-06-01" << "2025-11-20" << 6 << true;
-    QTest::newRow("to the day of the last sale") << QStringList() << "2025-09-10" << "2025-11-25" << 6 << true;
+        << QStringList() << "2025-09-10" << "2025-11-20" << 5;
+    QTest::newRow("whole months") << QStringList() << "2025-09-01" << "2025-11-30" << 7;
+    QTest::newRow("from before the first sale") << QStringList() << "2025-06-01" << "2025-11-20" << 6;
+    QTest::newRow("to the day of the last sale") << QStringList() << "2025-09-10" << "2025-11-25" << 6;
     QTest::newRow("kept months before the first, none after the last")
-        << QStringList() << "2025-10-01" << "2025-11-20" << 3 << true;
-    QTest::newRow("to after the last sale") << QStringList() << "2025-10-16" << "2026-03-31" << 2 << true;
+        << QStringList() << "2025-10-01" << "2025-11-20" << 3;
+    QTest::newRow("to after the last sale") << QStringList() << "2025-10-16" << "2026-03-31" << 2;
     QTest::newRow("kept months before the first and after the last")
         << QStringList{"INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
                        "VALUES ('INV-2025-1011', 7, 10, '2025-12-02', 'Cash')"}
-        << "2025-10-01" << "2025-11-20" << 3 << false;
+        << "2025-10-01" << "2025-11-20" << 3;
     QTest::newRow("a name read as another, last kept from the first")
         << QStringList{"INSERT INTO invoice_items_history (invoice_no, product_name, category, hsn, qty, rate, "
                        "total_amount) VALUES ('INV-2025-1005', ' Tea', 'General', '1006', 1, 10, 10)"}
-        << "2025-10-01" << "2025-11-20" << 4 << false;
-    QTest::newRow("within one month") << QStringList() << "2025-09-10" << "2025-09-30" << 2 << false;
+        << "2025-10-01" << "2025-11-20" << 4;
+    QTest::newRow("within one month") << QStringList() << "2025-09-10" << "2025-09-30" << 2;
     QTest::newRow("a name read as another once trimmed")
         << QStringList{"INSERT INTO invoice_items_history (invoice_no, product_name, category, hsn, qty, rate, "
                        "total_amount) VALUES ('INV-2025-1005', ' Tea', 'General', '1006', 1, 10, 10)"}
-        << "2025-09-10" << "2025-11-20" << 6 << false;
+        << "2025-09-10" << "2025-11-20" << 6;
     QTest::newRow("a name in another script")
         << QStringList{"INSERT INTO invoice_items_history (invoice_no, product_name, category, hsn, qty, rate, "
                        "total_amount) VALUES ('INV-2025-1005', 'चाय', 'General', '1006', 1, 10, 10)"}
-        << "2025-09-10" << "2025-11-20" << 6 << false;
+        << "2025-09-10" << "2025-11-20" << 6;
     QTest::newRow("a sale dated as bytes")
         << QStringList{"INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
                        "VALUES ('INV-2025-1010', 7, 10, X'323032352D30392D3031', 'Cash')"}
-        << "2025-09-10" << "2025-11-20" << 5 << true;
+        << "2025-09-10" << "2025-11-20" << 5;
     QTest::newRow("a new product after the period")
         << QStringList{"INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
                        "VALUES ('INV-2025-1011', 7, 10, '2025-12-02', 'Cash')",
                        "INSERT INTO invoice_items_history (invoice_no, product_name, category, hsn, qty, rate, "
                        "total_amount) VALUES ('INV-2025-1011', 'Jaggery', 'General', '1006', 1, 10, 10)"}
-        << "2025-09-10" << "2025-11-20" << 5 << true;
+        << "2025-09-10" << "2025-11-20" << 5;
 }
 
-// A period from the customer's first kept month counts the products first
-// kept by its last month, one to after the last kept month those last kept
-// from its first, less those sold only outside its first and last days;
-// names that could merge with others, and kept months on both sides of the
-// period, count from the kept products and lines as before. Always as the
-// whole read does.
+// A period's products count as the whole read gives them, from its first
+// and last days within a month, past the customer's first and last sales,
+// names that merge with others once trimmed or written in another script.
 void CustomerAccountTest::productCountFromFirstAndLastMonths()
 {
     QFETCH(QStringList, postings);
     QFETCH(QString, from);
     QFETCH(QString, to);
     QFETCH(int, products);
-    QFETCH(bool, fromKept);
     const int c = m_books->customer("Firsts", 0, 7);
     m_books->customer("Other", 0, 8);
     const auto sale = [this, c](const char *number, const char *date, std::initializer_list<const char *> names) {
@@ -1192,27 +1083,19 @@ void CustomerAccountTest::productCountFromFirstAndLastMonths()
     for (const QString &posting : postings)
         QVERIFY2(m_db->exec(posting), qPrintable(posting));
 
-    countAgainstTheWholeRead(*m_db, c, from, to, products, fromKept);
+    countAgainstTheWholeRead(c, from, to, products);
     load(c, from, to);
 }
 
 void CustomerAccountTest::productCountFallsBackWithoutTheKeptEnds_data()
 {
     QTest::addColumn<QStringList>("removals");
-    QStringList everyTrigger;
-    for (const char *trigger : {"customer_product_firsts_added", "customer_product_firsts_removed",
-                                "customer_product_firsts_leaving", "customer_product_firsts_moved",
-                                "customer_product_firsts_rows"}) {
-        everyTrigger << QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(trigger));
-        QTest::newRow(trigger) << QStringList{everyTrigger.last()};
-    }
-    QTest::newRow("a book of an older build") << (everyTrigger << "DROP TABLE customer_product_firsts");
     QTest::newRow("kept products built again") << QStringList{"DROP TABLE customer_product_months"};
     QTest::newRow("a kept products trigger") << QStringList{"DROP TRIGGER customer_product_months_line_added"};
 }
 
-// A part of the kept first and last months missing, the count comes from the kept
-// products and the lines; the next start-up builds them again.
+// A part of the kept products missing, the count comes from the lines; the
+// next start-up builds them again.
 void CustomerAccountTest::productCountFallsBackWithoutTheKeptEnds()
 {
     QFETCH(QStringList, removals);
@@ -1224,18 +1107,13 @@ void CustomerAccountTest::productCountFallsBackWithoutTheKeptEnds()
     m_books->plainLine("INV-2025-1102", "Tea", 1, 200, 200);
     m_books->sale(c, "INV-2025-1103", "2025-11-10", 300);
     m_books->plainLine("INV-2025-1103", "Rice", 1, 300, 300);
-    countAgainstTheWholeRead(*m_db, c, "2025-09-01", "2025-11-30", 3, true);
+    countAgainstTheWholeRead(c, "2025-09-01", "2025-11-30", 3);
 
     for (const QString &removal : removals)
         QVERIFY(m_db->exec(removal));
-    // Something to add to when the table went.
-    QVERIFY(m_db->exec("CREATE TABLE IF NOT EXISTS customer_product_firsts (customer_id, month, products, "
-                           "first_products, first_plain, first_blank, last_products, last_plain, last_blank, "
-                           "listed_rows)"));
-    countAgainstTheWholeRead(*m_db, c, "2025-09-01", "2025-11-30", 3, false);
-    ensureCustomerProductMonths();
-    ensureCustomerProductFirsts(); // as the next start-up builds them
-    countAgainstTheWholeRead(*m_db, c, "2025-09-01", "2025-11-30", 3, true);
+    countAgainstTheWholeRead(c, "2025-09-01", "2025-11-30", 3);
+    ensureCustomerProductMonths(); // as the next start-up builds them
+    countAgainstTheWholeRead(c, "2025-09-01", "2025-11-30", 3);
 }
 
 void CustomerAccountTest::ledgerWithoutMovements()

@@ -28,7 +28,6 @@ private slots:
     void receiptsByPartyType_data();
     void receiptsByPartyType();
     void dueIsTheStoredBalance();
-    void figuresAreTheDatabaseSums_data();
     void figuresAreTheDatabaseSums();
     void figuresOfAnOlderFile();
     void figuresFromTheHistoryAgree_data();
@@ -41,10 +40,6 @@ private slots:
     void invoiceHistoryOfLinesSavedApart();
     void invoiceHistoryOfOddlyStoredTexts_data();
     void invoiceHistoryOfOddlyStoredTexts();
-    void keptSaleHistoryFollowsEveryWrite_data();
-    void keptSaleHistoryFollowsEveryWrite();
-    void keptSaleHistoryReadOnlyWhenWhole_data();
-    void keptSaleHistoryReadOnlyWhenWhole();
     void historyReadInParts_data();
     void historyReadInParts();
     void paymentHistory();
@@ -62,10 +57,8 @@ private slots:
     void directoryFirstPageWithoutTheRest();
     void directoryPagesFromTheIndex_data();
     void directoryPagesFromTheIndex();
-    void keptWordsFollowEveryWrite_data();
-    void keptWordsFollowEveryWrite();
-    void keptWordsReadOnlyWhenWhole_data();
-    void keptWordsReadOnlyWhenWhole();
+    void searchFollowsEveryWrite_data();
+    void searchFollowsEveryWrite();
 
     void messageOfASmallBook();
     void messageOfMixedMethods();
@@ -81,16 +74,7 @@ private:
     // shows for the same search.
     static QList<QStringList> pagedCells(CustomerDirectoryPages *pages, const QString &filter, int *count);
     static QList<QStringList> filteredCells(const QString &filter);
-    // The kept search texts, one "customer|name|id|words" per customer.
-    QStringList keptWords() const;
-    // Sales of two customers with none, one and two item lines, numbers
-    // stored with blanks around, without a number, and one number on two
-    // customers' sales; the ids of the customers.
-    void saleHistoryBook(int *asha, int *bina);
-    // The kept sale summaries, one row of values and their types per sale.
-    QStringList keptSaleHistory() const;
     // Every history row's cells and figures to the last bit.
-    static QStringList historyOf(int customerId);
     static QStringList historyRows(const QList<InvoiceHistoryRow> &invoices);
     static QStringList paymentRows(const QList<PaymentHistoryRow> &payments);
     static QString figureTexts(const CustomerFigures &f);
@@ -121,19 +105,11 @@ CustomerFigures CustomerCommunicationTest::figures(int customerId)
     return read;
 }
 
-void CustomerCommunicationTest::figuresAreTheDatabaseSums_data()
-{
-    QTest::addColumn<bool>("kept");
-    QTest::newRow("sales read whole") << false;
-    QTest::newRow("sales from the kept history") << true;
-}
-
 // Sales, credit and received are each the database's SUM over the
 // customer's rows, to the last bit: amounts off whole paise added newest
 // first would land a paisa apart.
 void CustomerCommunicationTest::figuresAreTheDatabaseSums()
 {
-    QFETCH(bool, kept);
     const int id = m_books->customer("Asha Stores", 0);
     static const char *const methods[] = {"Credit (Udhaar)", "Cash", "Bank / UPI / Online"};
     for (int i = 0; i < 240; ++i) {
@@ -145,8 +121,6 @@ void CustomerCommunicationTest::figuresAreTheDatabaseSums()
     }
     m_books->receipt(id, "REC-0001", "2025-06-01", 100.005);
     m_books->receipt(id, "REC-0002", "2025-06-02", 0.115);
-    if (kept)
-        ensureCustomerSaleHistory();
     const auto sum = [this, id](const char *condition) {
         return m_db->scalar(QStringLiteral("SELECT COALESCE(SUM(total_amount),0) FROM sales_ledgers "
                                            "WHERE customer_id=?%1").arg(QLatin1String(condition)),
@@ -507,15 +481,6 @@ void CustomerCommunicationTest::invoiceHistoryOfLinesSavedApart()
         QVERIFY2(steps.join(' ').contains("COVERING INDEX idx_invoice_items_history_lines"),
                  qPrintable(steps.join('\n')));
 
-    // The same rows from the kept summaries, read from their index alone.
-    QVERIFY(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + keptInvoiceHistoryStatement()));
-    plan.addBindValue(id);
-    QVERIFY(plan.exec());
-    steps.clear();
-    while (plan.next())
-        steps << plan.value(3).toString();
-    QVERIFY2(!steps.join(' ').contains("TEMP B-TREE"), qPrintable(steps.join('\n')));
-    QVERIFY2(steps.join(' ').contains("COVERING INDEX idx_customer_sale_history "), qPrintable(steps.join('\n')));
 }
 
 void CustomerCommunicationTest::invoiceHistoryOfOddlyStoredTexts_data()
@@ -572,54 +537,6 @@ void CustomerCommunicationTest::invoiceHistoryOfOddlyStoredTexts()
     QCOMPARE(rows.size(), 1);
     const InvoiceHistoryRow &r = rows.first();
     QCOMPARE(QStringList({r.date, r.number, r.items, r.method}), expected);
-
-    // The same through the kept sale summaries.
-    m_books->addGstColumns();
-    ensureCustomerSaleHistory();
-    QVERIFY(!keptInvoiceHistoryStatement().isEmpty());
-    const QList<InvoiceHistoryRow> kept = loadInvoiceHistory(id);
-    QCOMPARE(kept.size(), 1);
-    QCOMPARE(QStringList({kept.first().date, kept.first().number, kept.first().items, kept.first().method}), expected);
-}
-
-void CustomerCommunicationTest::saleHistoryBook(int *asha, int *bina)
-{
-    m_books->addGstColumns();
-    *asha = m_books->customer("Asha", 0);
-    *bina = m_books->customer("Bina", 0);
-    m_books->sale(*asha, "INV-1", "2026-04-01", 118, "Cash");
-    m_books->gstLine("INV-1", "Rice", 2, 50, 100, 18, 18, 118);
-    m_books->sale(*asha, "INV-2", "2026-04-02", 236.1, "Credit (Udhaar)");
-    m_books->gstLine("INV-2", "Oil", 1, 100, 100.05, 18.01, 18, 118.06);
-    m_books->gstLine("INV-2", "  ", 3, 100 / 3.0, 100, 0, 0, 100);
-    m_books->sale(*asha, " INV-3 ", "2026-04-02", 40, "");
-    m_books->plainLine("INV-3", "Salt", 4, 10, 40);
-    m_books->sale(*asha, "", "2026-04-03", 25, "Cash");
-    m_books->plainLine("", "Stray", 1, 25, 25);
-    m_books->sale(*bina, "INV-4", "2026-04-03", 10, "Cash");
-    m_books->sale(*bina, "INV-1", "2026-04-04", 118, "Cash");
-}
-
-QStringList CustomerCommunicationTest::keptSaleHistory() const
-{
-    QStringList rows;
-    QSqlQuery q(m_db->db());
-    if (q.exec("SELECT quote(id), quote(customer_id), quote(date), quote(invoice_no), quote(total_amount), "
-               "quote(payment_method), quote(number), quote(lines), quote(product), quote(qty), quote(taxable), "
-               "quote(gst) FROM customer_sale_history ORDER BY id")) {
-        while (q.next()) {
-            QStringList row;
-            for (int c = 0; c < 12; ++c)
-                row << q.value(c).toString();
-            rows << row.join('|');
-        }
-    }
-    return rows;
-}
-
-QStringList CustomerCommunicationTest::historyOf(int customerId)
-{
-    return historyRows(loadInvoiceHistory(customerId));
 }
 
 QStringList CustomerCommunicationTest::historyRows(const QList<InvoiceHistoryRow> &invoices)
@@ -647,22 +564,20 @@ QString CustomerCommunicationTest::figureTexts(const CustomerFigures &f)
 
 void CustomerCommunicationTest::historyReadInParts_data()
 {
-    QTest::addColumn<bool>("kept");
     QTest::addColumn<int>("firstRows");
     QTest::addColumn<QString>("odd");
     QTest::addColumn<bool>("readAgain");
-    QTest::newRow("one row first") << true << 1 << "" << false;
-    QTest::newRow("seven rows first") << true << 7 << "" << false;
-    QTest::newRow("every row first") << true << 500 << "" << false;
-    QTest::newRow("not kept") << false << 7 << "" << false;
+    QTest::newRow("one row first") << 1 << "" << false;
+    QTest::newRow("seven rows first") << 7 << "" << false;
+    QTest::newRow("every row first") << 500 << "" << false;
     // The oldest sale, read last, holds what the parts cannot read.
-    QTest::newRow("a number with a tab") << true << 7 << "number" << true;
-    QTest::newRow("a product not plain UTF-8") << true << 7 << "product" << true;
-    QTest::newRow("a receipt not plain UTF-8") << true << 7 << "receipt" << false;
-    QTest::newRow("a method not plain UTF-8") << true << 7 << "method" << false;
-    QTest::newRow("an amount stored as text") << true << 7 << "amount" << false;
-    QTest::newRow("a line without GST") << true << 7 << "gst" << false;
-    QTest::newRow("a line's GST stored as text") << true << 7 << "gst text" << false;
+    QTest::newRow("a number with a tab") << 7 << "number" << true;
+    QTest::newRow("a product not plain UTF-8") << 7 << "product" << true;
+    QTest::newRow("a receipt not plain UTF-8") << 7 << "receipt" << false;
+    QTest::newRow("a method not plain UTF-8") << 7 << "method" << false;
+    QTest::newRow("an amount stored as text") << 7 << "amount" << false;
+    QTest::newRow("a line without GST") << 7 << "gst" << false;
+    QTest::newRow("a line's GST stored as text") << 7 << "gst text" << false;
 }
 
 // Read in parts, a history gives the rows, figures and message of the
@@ -670,7 +585,6 @@ void CustomerCommunicationTest::historyReadInParts_data()
 // amounts in part paise, days shared by several sales, receipts of 0.
 void CustomerCommunicationTest::historyReadInParts()
 {
-    QFETCH(bool, kept);
     QFETCH(int, firstRows);
     QFETCH(QString, odd);
     QFETCH(bool, readAgain);
@@ -714,10 +628,6 @@ void CustomerCommunicationTest::historyReadInParts()
         QVERIFY(m_db->exec("UPDATE invoice_items_history SET gst_amount = NULL WHERE product_name = 'Gum'"));
     if (odd == "gst text")
         QVERIFY(m_db->exec("UPDATE invoice_items_history SET gst_amount = '11.25 rs' WHERE product_name = 'Gum'"));
-    if (kept) {
-        ensureCustomerSaleHistory();
-        QVERIFY(!keptInvoiceHistoryStatement().isEmpty());
-    }
 
     // The whole read, as the page made it before.
     const QList<InvoiceHistoryRow> invoices = loadInvoiceHistory(id);
@@ -742,7 +652,7 @@ void CustomerCommunicationTest::historyReadInParts()
     constexpr bool readsInParts = false;
     readAgain = false;
 #endif
-    const bool parts = readsInParts && kept && firstRows < invoices.size() && odd != "method" && odd != "amount";
+    const bool parts = readsInParts && firstRows < invoices.size() && odd != "method" && odd != "amount";
     QCOMPARE(!history.invoicesAtEnd(), parts);
     QCOMPARE(history.invoices().size(), parts ? firstRows : invoices.size());
     if (parts)
@@ -777,123 +687,6 @@ void CustomerCommunicationTest::historyReadInParts()
     QCOMPARE(text, message);
     QVERIFY(history.invoicesAtEnd());
     QVERIFY(history.paymentsAtEnd());
-}
-
-void CustomerCommunicationTest::keptSaleHistoryFollowsEveryWrite_data()
-{
-    QTest::addColumn<QStringList>("writes");
-    QTest::newRow("a book of an older build") << QStringList();
-    QTest::newRow("a sale, then its line")
-        << QStringList{"INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
-                       "VALUES ('INV-7', 1, 59, '2026-04-05', 'UPI')",
-                       "INSERT INTO invoice_items_history (invoice_no, product_name, qty, taxable_amount, "
-                       "gst_amount) VALUES ('INV-7', 'Tea', 1, 50, 9)"};
-    QTest::newRow("a second line of a number on two sales")
-        << QStringList{"INSERT INTO invoice_items_history (invoice_no, product_name, qty, taxable_amount, "
-                       "gst_amount) VALUES ('INV-1', 'Dal', 0.5, 40, 7.2)"};
-    QTest::newRow("one of two lines removed")
-        << QStringList{"DELETE FROM invoice_items_history WHERE product_name = 'Oil'"};
-    QTest::newRow("a line changed")
-        << QStringList{"UPDATE invoice_items_history SET product_name = 'Basmati', qty = 2.5, taxable_amount = 90.5, "
-                       "gst_amount = 16.29 WHERE product_name = 'Rice'"};
-    QTest::newRow("a line moved to another number")
-        << QStringList{"UPDATE invoice_items_history SET invoice_no = 'INV-4' WHERE product_name = 'Salt'"};
-    QTest::newRow("a sale's number changed")
-        << QStringList{"UPDATE sales_ledgers SET invoice_no = 'INV-2 ' WHERE invoice_no = 'INV-1' AND customer_id = 1"};
-    QTest::newRow("a sale moved to another customer")
-        << QStringList{"UPDATE sales_ledgers SET customer_id = 2 WHERE invoice_no = 'INV-2'"};
-    QTest::newRow("a sale's day, total and method changed")
-        << QStringList{"UPDATE sales_ledgers SET date = '2026-03-31', total_amount = '41.5', "
-                       "payment_method = ' UPI ' WHERE invoice_no = ' INV-3 '"};
-    QTest::newRow("a sale's id changed") << QStringList{"UPDATE sales_ledgers SET id = 40 WHERE id = 1"};
-    QTest::newRow("a sale's id taken over by a replace")
-        << QStringList{"UPDATE OR REPLACE sales_ledgers SET id = 2 WHERE id = 1"};
-    QTest::newRow("a sale removed") << QStringList{"DELETE FROM sales_ledgers WHERE invoice_no = 'INV-2'"};
-    QTest::newRow("a sale written over by a replace")
-        << QStringList{"INSERT OR REPLACE INTO sales_ledgers (id, invoice_no, customer_id, total_amount, date, "
-                       "payment_method) VALUES (1, 'INV-2', 2, 7, '2026-04-09', 'Cash')"};
-    QTest::newRow("lines of blank numbers")
-        << QStringList{"INSERT INTO invoice_items_history (invoice_no, product_name, qty) VALUES ('  ', 'Gum', 1)",
-                       "INSERT INTO invoice_items_history (invoice_no, product_name, qty) VALUES (NULL, 'Gum', 1)"};
-    QTest::newRow("every line removed") << QStringList{"DELETE FROM invoice_items_history"};
-    QTest::newRow("every sale removed") << QStringList{"DELETE FROM sales_ledgers"};
-}
-
-// The kept sale summaries follow every write of a sale or an item line as
-// start-up would make them afresh, and the history read through them is the
-// one read by looking up each sale's lines.
-void CustomerCommunicationTest::keptSaleHistoryFollowsEveryWrite()
-{
-    QFETCH(QStringList, writes);
-    int asha = 0;
-    int bina = 0;
-    saleHistoryBook(&asha, &bina);
-    // Made once at start-up on a book of sales written without them.
-    ensureCustomerSaleHistory();
-    for (const QString &write : std::as_const(writes))
-        QVERIFY2(m_db->exec(write), qPrintable(write));
-    QVERIFY(!keptInvoiceHistoryStatement().isEmpty());
-    const QStringList kept = keptSaleHistory();
-    const QStringList keptAsha = historyOf(asha);
-    const QStringList keptBina = historyOf(bina);
-
-    QVERIFY(m_db->exec("DROP TRIGGER customer_sale_history_line_removed"));
-    QVERIFY(keptInvoiceHistoryStatement().isEmpty());
-    QCOMPARE(keptAsha, historyOf(asha));
-    QCOMPARE(keptBina, historyOf(bina));
-    ensureCustomerSaleHistory();
-    QVERIFY(!keptInvoiceHistoryStatement().isEmpty());
-    QCOMPARE(kept, keptSaleHistory());
-}
-
-void CustomerCommunicationTest::keptSaleHistoryReadOnlyWhenWhole_data()
-{
-    QTest::addColumn<QStringList>("changes");
-    QTest::addColumn<bool>("keptShows");
-    QTest::newRow("every part there") << QStringList() << true;
-    QTest::newRow("a trigger missing") << QStringList{"DROP TRIGGER customer_sale_history_sale_added"} << false;
-    QTest::newRow("a trigger of another build")
-        << QStringList{"DROP TRIGGER customer_sale_history_line_added",
-                       "CREATE TRIGGER customer_sale_history_line_added AFTER INSERT ON invoice_items_history "
-                       "BEGIN SELECT 1; END"}
-        << false;
-    QTest::newRow("the index missing") << QStringList{"DROP INDEX idx_customer_sale_history"} << false;
-    QTest::newRow("the numbers' index missing") << QStringList{"DROP INDEX idx_customer_sale_history_number"}
-                                                << false;
-    QTest::newRow("the table missing") << QStringList{"DROP TABLE customer_sale_history"} << false;
-}
-
-// The history reads the kept summaries only when every part of them is in
-// the file as this build makes it; else it looks up each sale's lines, and
-// start-up makes the summaries anew.
-void CustomerCommunicationTest::keptSaleHistoryReadOnlyWhenWhole()
-{
-    QFETCH(QStringList, changes);
-    QFETCH(bool, keptShows);
-    int asha = 0;
-    int bina = 0;
-    saleHistoryBook(&asha, &bina);
-    const QStringList lines = historyOf(asha);
-    QVERIFY(keptInvoiceHistoryStatement().isEmpty());
-    ensureCustomerSaleHistory();
-    // A kept summary made wrong shows whether the history read it.
-    QVERIFY(m_db->exec("UPDATE customer_sale_history SET product = 'Kept', qty = 7 WHERE invoice_no = 'INV-1'"));
-    for (const QString &statement : std::as_const(changes))
-        QVERIFY2(m_db->exec(statement), qPrintable(statement));
-    QCOMPARE(keptInvoiceHistoryStatement().isEmpty(), !keptShows);
-    const QList<InvoiceHistoryRow> rows = loadInvoiceHistory(asha);
-    QCOMPARE(rows.size(), 4);
-    QCOMPARE(rows.last().items, keptShows ? QStringLiteral("Kept (7)") : QStringLiteral("Rice (2)"));
-
-    ensureCustomerSaleHistory();
-    if (keptShows)
-        return;
-    QVERIFY(!keptInvoiceHistoryStatement().isEmpty());
-    QCOMPARE(historyOf(asha), lines);
-    // The remade triggers keep what is written next.
-    m_books->sale(asha, "INV-8", "2026-04-09", 12, "Cash");
-    m_books->plainLine("INV-8", "Gum", 3, 4, 12);
-    QCOMPARE(loadInvoiceHistory(asha).first().items, QStringLiteral("Gum (3)"));
 }
 
 void CustomerCommunicationTest::paymentHistory()
@@ -1124,19 +917,13 @@ void CustomerCommunicationTest::directoryPagesFindAsTheFilter()
     QFETCH(int, found);
     directoryBook();
     const QString filter = directoryFilter(typed);
-    // Through the kept search texts, then testing each customer's values.
-    for (const bool kept : {true, false}) {
-        if (!kept)
-            QVERIFY(m_db->exec("DROP TRIGGER customer_directory_words_removed"));
-        QCOMPARE(customerDirectoryPageStatement("x").contains("customer_directory_words"), kept);
-        CustomerDirectoryPages pages;
-        int count = -1;
-        const QList<QStringList> cells = pagedCells(&pages, filter, &count);
-        QVERIFY(pages.paged());
-        QCOMPARE(cells, filteredCells(filter));
-        QCOMPARE(count, found);
-        QCOMPARE(cells.size(), found);
-    }
+    CustomerDirectoryPages pages;
+    int count = -1;
+    const QList<QStringList> cells = pagedCells(&pages, filter, &count);
+    QVERIFY(pages.paged());
+    QCOMPARE(cells, filteredCells(filter));
+    QCOMPARE(count, found);
+    QCOMPARE(cells.size(), found);
 }
 
 void CustomerCommunicationTest::directoryOfOddValuesReadWhole_data()
@@ -1224,7 +1011,8 @@ void CustomerCommunicationTest::directoryPagesFromTheIndex_data()
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("index");
     QTest::newRow("every customer") << QString() << "idx_customers_directory";
-    QTest::newRow("a search") << "3 asha" << "idx_customer_directory_words";
+    QTest::newRow("a search") << "3 asha" << "idx_customers_directory";
+    QTest::newRow("a search within one value") << "asha" << "idx_customers_directory";
 }
 
 // The pages come in the directory's order from its index, without sorting
@@ -1257,22 +1045,7 @@ void CustomerCommunicationTest::directoryPagesFromTheIndex()
     QVERIFY2(odd.contains("idx_customers_directory_odd"), qPrintable(odd));
 }
 
-QStringList CustomerCommunicationTest::keptWords() const
-{
-    QStringList rows;
-    QSqlQuery q(m_db->db());
-    if (q.exec("SELECT customer, name, id, words, typeof(name) FROM customer_directory_words ORDER BY customer")) {
-        while (q.next()) {
-            QStringList row;
-            for (int c = 0; c < 5; ++c)
-                row << q.value(c).toString();
-            rows << row.join('|');
-        }
-    }
-    return rows;
-}
-
-void CustomerCommunicationTest::keptWordsFollowEveryWrite_data()
+void CustomerCommunicationTest::searchFollowsEveryWrite_data()
 {
     QTest::addColumn<QString>("write");
     QTest::addColumn<QString>("typed");
@@ -1286,71 +1059,27 @@ void CustomerCommunicationTest::keptWordsFollowEveryWrite_data()
     QTest::newRow("written over by a replace")
         << "INSERT OR REPLACE INTO customers (id, name, phone) VALUES (3, 'Neha', '55')" << "neha";
     QTest::newRow("every customer removed") << "DELETE FROM customers" << "a";
+    QTest::newRow("an e-mail column added")
+        << "ALTER TABLE customers ADD COLUMN email TEXT DEFAULT ' A@B.in '" << "3 asha 700 a@b";
 }
 
-// The kept search texts follow every write of a customer as start-up would
-// make them afresh, and a search through them finds what the filter finds.
-void CustomerCommunicationTest::keptWordsFollowEveryWrite()
+// A search after any write of a customer finds what the directory read
+// whole and filtered here finds.
+void CustomerCommunicationTest::searchFollowsEveryWrite()
 {
     QFETCH(QString, write);
     QFETCH(QString, typed);
     directoryBook();
-    QVERIFY(m_db->exec(write));
-    const QStringList kept = keptWords();
     CustomerDirectoryPages pages;
     int count = -1;
     const QString filter = directoryFilter(typed);
+    const QList<QStringList> before = pagedCells(&pages, filter, &count);
+    QVERIFY(m_db->exec(write));
     const QList<QStringList> cells = pagedCells(&pages, filter, &count);
-
-    QVERIFY(m_db->exec("DROP TABLE customer_directory_words"));
-    ensureCustomerDirectoryWords();
-    QCOMPARE(kept, keptWords());
+    QVERIFY(pages.paged());
     QCOMPARE(cells, filteredCells(filter));
-}
-
-void CustomerCommunicationTest::keptWordsReadOnlyWhenWhole_data()
-{
-    QTest::addColumn<QString>("change");
-    QTest::addColumn<bool>("keptShows");
-    QTest::newRow("every part there") << QString() << true;
-    QTest::newRow("a trigger missing") << "DROP TRIGGER customer_directory_words_added" << false;
-    QTest::newRow("the index missing") << "DROP INDEX idx_customer_directory_words" << false;
-    QTest::newRow("the table missing") << "DROP TABLE customer_directory_words" << false;
-    QTest::newRow("a column the texts lack") << "ALTER TABLE customers ADD COLUMN email TEXT" << false;
-}
-
-// A search goes through the kept texts only when every part of them is in
-// the file as this build makes it; else it tests each customer's values,
-// and start-up makes the texts anew.
-void CustomerCommunicationTest::keptWordsReadOnlyWhenWhole()
-{
-    QFETCH(QString, change);
-    QFETCH(bool, keptShows);
-    directoryBook();
-    // A kept text made wrong shows whether the search went through them.
-    QVERIFY(m_db->exec("UPDATE customer_directory_words SET words = 'kept only' WHERE customer = 3"));
-    if (!change.isEmpty())
-        QVERIFY(m_db->exec(change));
-    CustomerDirectoryPages pages;
-    QCOMPARE(pages.load(directoryFilter("kept only"), 10), DirectoryStatus::Loaded);
-    QCOMPARE(pages.count(), keptShows ? 1 : 0);
-    QCOMPARE(pages.load(directoryFilter("asha"), 10), DirectoryStatus::Loaded);
-    QCOMPARE(pages.count(), keptShows ? 1 : 2);
-
-    // Start-up makes the texts anew where a part was missing.
-    ensureCustomerDirectoryWords();
-    if (keptShows)
-        return;
-    if (change.contains("email"))
-        QVERIFY(m_db->exec("UPDATE customers SET email = ' A@B.in ' WHERE id = 3"));
-    for (const char *typed : {"kept only", "asha", "a@b", "3 asha 700 a@b"}) {
-        const QString filter = directoryFilter(typed);
-        QVERIFY(customerDirectoryPageStatement(filter).contains("customer_directory_words"));
-        int count = -1;
-        const QList<QStringList> cells = pagedCells(&pages, filter, &count);
-        QCOMPARE(cells, filteredCells(filter));
-        QCOMPARE(count, int(cells.size()));
-    }
+    QCOMPARE(count, int(cells.size()));
+    QVERIFY(cells != before);
 }
 
 void CustomerCommunicationTest::messageOfASmallBook()

@@ -241,6 +241,45 @@ void StartupTest::formerKeptFiguresLeaveAnOlderBook_data()
                        "INSERT OR IGNORE INTO sales_number_twins VALUES (NEW.customer_id); END"}
         << "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
            "VALUES ('INV-1', 1, 10, '2025-06-09', 'Cash')";
+    QTest::newRow("customer directory search texts")
+        << "customers"
+        << QStringList{"CREATE TABLE customer_directory_words (customer INTEGER PRIMARY KEY, name, id, words)",
+                       "CREATE INDEX idx_customer_directory_words ON customer_directory_words(name, id, words)",
+                       "CREATE TRIGGER customer_directory_words_added AFTER INSERT ON customers BEGIN "
+                       "INSERT INTO customer_directory_words VALUES (NEW.rowid, NEW.name, NEW.id, NEW.name); END",
+                       "CREATE TRIGGER customer_directory_words_changed AFTER UPDATE OF name ON customers BEGIN "
+                       "UPDATE customer_directory_words SET words = NEW.name WHERE customer = OLD.rowid; END",
+                       "CREATE TRIGGER customer_directory_words_removed AFTER DELETE ON customers BEGIN "
+                       "DELETE FROM customer_directory_words WHERE customer = OLD.rowid; END"}
+        << "INSERT INTO customers (name, phone) VALUES ('Asha Stores', '98450')";
+    QTest::newRow("customer sale history")
+        << "sales_ledgers"
+        << QStringList{"CREATE TABLE customer_sale_history (id INTEGER PRIMARY KEY, customer_id, date, number, lines)",
+                       "CREATE INDEX idx_customer_sale_history ON customer_sale_history(customer_id, date, id)",
+                       "CREATE INDEX idx_customer_sale_history_number ON customer_sale_history(number)",
+                       "CREATE TRIGGER customer_sale_history_sale_added AFTER INSERT ON sales_ledgers BEGIN "
+                       "INSERT INTO customer_sale_history VALUES (NEW.id, NEW.customer_id, NEW.date, NEW.invoice_no, 0); "
+                       "END",
+                       "CREATE TRIGGER customer_sale_history_line_added AFTER INSERT ON invoice_items_history BEGIN "
+                       "UPDATE customer_sale_history SET lines = lines + 1 WHERE number = NEW.invoice_no; END"}
+        << "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+           "VALUES ('INV-1', 1, 10, '2025-06-09', 'Cash')";
+    QTest::newRow("repeated sale numbers")
+        << "sales_ledgers"
+        << QStringList{"CREATE TABLE sales_number_repeats (invoice_no PRIMARY KEY)",
+                       "CREATE TRIGGER sales_number_repeats_added AFTER INSERT ON sales_ledgers BEGIN "
+                       "INSERT OR IGNORE INTO sales_number_repeats VALUES (NEW.invoice_no); END",
+                       "CREATE TRIGGER sales_number_repeats_changed AFTER UPDATE OF invoice_no ON sales_ledgers BEGIN "
+                       "INSERT OR IGNORE INTO sales_number_repeats VALUES (NEW.invoice_no); END"}
+        << "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+           "VALUES ('INV-1', 1, 10, '2025-06-09', 'Cash')";
+    QTest::newRow("customer product first and last months")
+        << "sales_ledgers"
+        << QStringList{"CREATE TABLE customer_product_firsts (customer_id, month, products)",
+                       "CREATE TRIGGER customer_product_firsts_added AFTER INSERT ON sales_ledgers BEGIN "
+                       "INSERT INTO customer_product_firsts VALUES (NEW.customer_id, substr(NEW.date, 1, 7), 1); END"}
+        << "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+           "VALUES ('INV-1', 1, 10, '2025-06-09', 'Cash')";
 }
 
 // Figures an earlier build kept beside the rows leave the book at the next

@@ -705,8 +705,8 @@ void ensureKeptRows(QSqlDatabase db)
     transaction.commit();
 }
 
-// Kept rows whose cards are not kept, or not as this build keeps them (an
-// older build's book): the cards made from the rows.
+// Kept rows whose cards are missing or not in their declared shape: the
+// cards are made from the rows.
 void ensureKeptCards(QSqlDatabase db)
 {
     bool whole = false;

@@ -502,7 +502,8 @@ bool refreshKeptRows(QSqlDatabase db)
         return false;
     while (!odd && q.next()) {
         const QVariant name = q.value(0);
-        // The name's stock rows, whether it still sells or no longer.
+        // The name's sums made anew, and its stock rows marked, whether lines
+        // of it remain or none do.
         const QString trimmed = name.toString().trimmed();
         if (!name.isNull() && !trimmed.isEmpty())
             touched.insert(trimmed);

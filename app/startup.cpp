@@ -198,8 +198,8 @@ QString damagedBookText(const QString &path, const QString &problems)
 
 namespace {
 
-// The tables and indexes the program derives from the rows, as the
-// registry names them now or earlier builds did.
+// The tables and indexes the program derives from the rows: the registry's
+// and the former parts it drops.
 QStringList derivedTablesAndIndexes()
 {
     QStringList names = formerKeptParts();
@@ -463,8 +463,8 @@ int runApplication(QApplication &app, const QString &databasePath)
     }
     const QString lockPath = databaseLockPath(databasePath);
     removeOwnerlessLock(lockPath);
-    // The lock an earlier build kept beside the file, left by a copy that
-    // ended without removing it.
+    // An ownerless lock beside the file itself is no lock: the lock lives
+    // under the file's identity in the temp folder.
     removeOwnerlessLock(canonicalDatabasePath(databasePath) + QStringLiteral(".lock"));
     QLockFile lock(lockPath);
     lock.setStaleLockTime(0); // held for the whole run; only a dead holder frees it
@@ -493,8 +493,8 @@ int runApplication(QApplication &app, const QString &databasePath)
     removeAbandonedCopies(databasePath);
 
     QSqlDatabase db = appDatabase();
-    // The shared tables, and every column the program writes to them that a
-    // book from elsewhere (an earlier build, a restored backup) lacks.
+    // The shared tables, and every column the program writes to them that
+    // the book lacks.
     const QStringList failures = prepareCoreTables(db);
     KeptFigures::declare(keptRegistry());
     KeptFigures::declareFormerParts(formerKeptParts());

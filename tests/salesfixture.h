@@ -5,6 +5,8 @@
 // sales written straight into a TestDatabase.
 
 #include "masters/producttables.h"
+#include "sales/gstsaleposting.h"
+#include "sales/salesposting.h"
 #include "support/testsupport.h"
 
 #include <QSqlQuery>
@@ -77,6 +79,23 @@ inline int addItem(const QString &invoiceNo, const QString &product, const QStri
                                     "category, hsn, qty, rate, total_amount) "
                                     "VALUES (?, ?, 'General', ?, ?, ?, ?)"),
                      {invoiceNo, product, hsn, qty, rate, total});
+}
+
+// One soap at 59, paid in cash, on the next invoice number.
+inline GstSaleRequest soapSale(int customerId, int productId, const QDate &date)
+{
+    GstSaleRequest r;
+    r.invoiceNo = drawSalesDocumentNumber(QStringLiteral("INV-")).number;
+    r.customerId = customerId;
+    r.productId = productId;
+    r.productText = QStringLiteral("Soap");
+    r.quantityText = QStringLiteral("1");
+    r.rateText = QStringLiteral("59");
+    r.invoiceDate = date;
+    r.paymentMode = QStringLiteral("Cash");
+    r.slabText = QStringLiteral("GST 18%");
+    r.businessType = kBusinessType;
+    return r;
 }
 
 } // namespace SalesFixture

@@ -92,18 +92,7 @@ QStringList BookUpkeepTest::runUpkeep()
 
 bool BookUpkeepTest::postSale()
 {
-    GstSaleRequest r;
-    r.invoiceNo = drawSalesDocumentNumber(QStringLiteral("INV-")).number;
-    r.customerId = m_customer;
-    r.productId = m_product;
-    r.productText = QStringLiteral("Soap");
-    r.quantityText = QStringLiteral("1");
-    r.rateText = QStringLiteral("59");
-    r.invoiceDate = QDate(2026, 4, 9);
-    r.paymentMode = QStringLiteral("Cash");
-    r.slabText = QStringLiteral("GST 18%");
-    r.businessType = kBusinessType;
-    return postGstSale(r).ok();
+    return postGstSale(soapSale(m_customer, m_product, QDate(2026, 4, 9))).ok();
 }
 
 void BookUpkeepTest::preparesTheBookWithProgress()

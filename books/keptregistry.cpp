@@ -2,7 +2,8 @@
 
 QList<KeptFigure> keptRegistry()
 {
-    return {};
+    return ledgerTotalFigures() + periodHeadFigures() + cashFlowFigures() + productSalesFigures()
+           + customerMonthFigures() + agingFigures();
 }
 
 QStringList formerKeptParts()

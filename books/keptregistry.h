@@ -11,6 +11,15 @@
 // give a page in time. Readers ask KeptFigures::ready() by these names.
 QList<KeptFigure> keptRegistry();
 
+// Each area's figures, in its own file beside this one; the registry is
+// their union.
+QList<KeptFigure> ledgerTotalFigures();     // ledgertotals.cpp
+QList<KeptFigure> periodHeadFigures();      // keptperiodheads.cpp
+QList<KeptFigure> cashFlowFigures();        // keptcashflow.cpp
+QList<KeptFigure> productSalesFigures();    // keptproductsales.cpp
+QList<KeptFigure> customerMonthFigures();   // keptcustomermonths.cpp
+QList<KeptFigure> agingFigures();           // keptaging.cpp
+
 // Tables, indexes and triggers that earlier builds kept and that no figure
 // keeps now: dropped from a book that still holds them.
 QStringList formerKeptParts();

@@ -1,5 +1,7 @@
 #include "ledgertotals.h"
 
+#include "keptregistry.h"
+
 #include "core/schema.h"
 #include "core/transaction.h"
 
@@ -528,4 +530,9 @@ void ensureLedgerTotals()
 QString keptOddLinesIndexSql(const QString &keptTable)
 {
     return QStringLiteral("CREATE INDEX IF NOT EXISTS idx_%1_odd ON %1(odd_lines) WHERE odd_lines > 0").arg(keptTable);
+}
+
+QList<KeptFigure> ledgerTotalFigures()
+{
+    return {};
 }

@@ -1,0 +1,6 @@
+#include "keptregistry.h"
+
+QList<KeptFigure> periodHeadFigures()
+{
+    return {};
+}

@@ -1,0 +1,282 @@
+// Every figure the program keeps beside the rows, taken together: after any
+// posting each one equals what its fill makes from the rows, and after damage
+// done by another program or an older build the next start makes it good.
+#include "app/startup.h"
+#include "books/keptregistry.h"
+#include "core/keptfigures.h"
+#include "finance/expensetables.h"
+#include "masters/producttables.h"
+#include "payments/paymenttables.h"
+#include "payroll/stafftables.h"
+#include "purchases/debitnoteposting.h"
+#include "purchases/purchaseposting.h"
+#include "sales/creditnoteposting.h"
+#include "sales/salesposting.h"
+#include "support/testsupport.h"
+
+#include <QtTest>
+
+namespace {
+
+// Every table a figure may follow, made as the pages make them.
+void makeEveryTable()
+{
+    ensurePaymentTables();
+    ensureCreditNoteTable();
+    ensurePurchaseTables();
+    ensureDebitNoteTable();
+    ensureExpenseTables();
+    ensureGstProductTable();
+    ensureNonGstProductTable();
+    ensureStaffAdvancesTable();
+    ensureSalaryHistoryTables();
+    QString error;
+    ensureInvoiceItemsTable(&error);
+}
+
+// A few movements of every kind over two years, credit and cash, GST and
+// memo, with an amount off whole paise among them.
+const char *const kBook[] = {
+    "INSERT INTO customers (name, customer_type, opening_balance) VALUES ('Asha Stores', 'B2C', 1200)",
+    "INSERT INTO customers (name, customer_type, opening_balance) VALUES ('Ravi Traders', 'B2B', 0)",
+    "INSERT INTO suppliers (name, opening_bal) VALUES ('Gupta Wholesale', 500)",
+    "INSERT INTO product_master (product_code, product_name, opening_stock, purchase_price, gst_rate, status) "
+    "VALUES ('ITM-1', 'Soap', 40, 30, 18, 'Active')",
+    "INSERT INTO product_master_nongst (product_code, product_name, category, opening_stock, purchase_price, "
+    "status) VALUES ('ITM-2', 'Rice 1kg', 'Grocery', 25, 40, 'Active')",
+    "INSERT INTO inventory_stocks (product_name, category, purchase_price, selling_price, current_stock) "
+    "VALUES ('Soap', 'Toiletries', 30, 59, 40)",
+    "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+    "VALUES ('INV-2025-0001', 1, 1180, '2025-04-02', 'Credit (Udhaar)')",
+    "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+    "VALUES ('INV-2025-0002', 2, 590.5, '2025-05-11', 'Cash')",
+    "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+    "VALUES ('MEMO-2025-0001', 1, 80.004, '2025-05-12', 'UPI')",
+    "INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, rate, total_amount, taxable_amount, "
+    "gst_amount, gst_rate) VALUES ('INV-2025-0001', 'Soap', '3401', 20, 50, 1180, 1000, 180, 18)",
+    "INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, rate, total_amount, taxable_amount, "
+    "gst_amount, gst_rate) VALUES ('INV-2025-0002', 'Soap', '3401', 10, 50.05, 590.5, 500.42, 90.08, 18)",
+    "INSERT INTO invoice_items_history (invoice_no, product_name, qty, rate, total_amount) "
+    "VALUES ('MEMO-2025-0001', 'Rice 1kg', 2, 40.002, 80.004)",
+    "INSERT INTO payment_records (date, customer_id, receipt_no, party_type, amount, payment_mode, remarks) "
+    "VALUES ('2025-04-20', 1, 'REC-0001', 'Customer', 700, 'Cash', 'Received from Customer')",
+    "INSERT INTO payment_records (date, party_id, party_type, amount, payment_mode, remarks) "
+    "VALUES ('2025-04-21', 1, 'Supplier', 300, 'Bank / UPI', 'Paid to Supplier')",
+    "INSERT INTO purchase_ledgers (invoice_no, supplier_id, total_amount, paid_amount, discount, date, "
+    "payment_method) VALUES ('PB-1', 1, 2000, 500, 0, '2025-04-01', 'Credit')",
+    "INSERT INTO customer_credit_notes (customer_id, invoice_no, voucher_date, taxable_amount, gst_amount, "
+    "total_amount, remarks) VALUES (1, 'INV-2025-0001', '2025-04-25', 100, 18, 118, '')",
+    "INSERT INTO supplier_debit_notes (supplier_id, bill_no, voucher_date, taxable_amount, gst_rate, gst_amount, "
+    "total_amount, remarks) VALUES (1, 'PB-1', '2025-04-26', 200, 0, 0, 200, '')",
+    "INSERT INTO business_payments_out (category, party_or_head, amount, payment_mode, payment_date, remarks) "
+    "VALUES ('Electricity', 'MSEB', 1450, 'Cash', '2025-05-01', '')",
+    "INSERT INTO office_expenditures (voucher_no, date, category, payment_source, remarks, amount) "
+    "VALUES ('EXP-1', '2025-05-03', 'Office Rent', 'Cash Drawer Account', '', 8000)",
+    "INSERT INTO staff_salary_vouchers (staff_id, salary_month, salary_year, net_paid, processed_date) "
+    "VALUES (1, '4', '2025', 12000, '2025-05-01')",
+    "INSERT INTO staff_advances (staff_id, amount, issue_date, remarks) VALUES (1, 2000, '2025-04-15', '')",
+};
+
+// Postings and edits as the pages and other programs write them.
+const char *const kSaleDatedBack =
+    "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+    "VALUES ('INV-2025-0003', 2, 236, '2024-12-31', 'Credit (Udhaar)')";
+
+QStringList figuresWithTables()
+{
+    QStringList names;
+    for (const KeptFigure &figure : KeptFigures::declared()) {
+        if (figure.hasTables())
+            names << figure.name;
+    }
+    return names;
+}
+
+} // namespace
+
+class KeptRegistryTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void everyFigureMadeOnAWholeBook();
+    void figuresFollowEveryPosting_data();
+    void figuresFollowEveryPosting();
+    void damageMadeGood_data();
+    void damageMadeGood();
+    void namesAreUnique();
+
+private:
+    void expectAgreement();
+    TestDatabase *m_db = nullptr;
+};
+
+void KeptRegistryTest::init()
+{
+    m_db = new TestDatabase;
+    makeEveryTable();
+    for (const char *sql : kBook)
+        QVERIFY2(m_db->exec(QLatin1String(sql)), sql);
+    QString error;
+    KeptFigures::forgetAll();
+    QVERIFY2(prepareKeptFigures(m_db->db(), &error), qPrintable(error));
+}
+
+void KeptRegistryTest::cleanup()
+{
+    KeptFigures::forgetAll();
+    delete m_db;
+    m_db = nullptr;
+}
+
+void KeptRegistryTest::expectAgreement()
+{
+    for (const QString &name : figuresWithTables()) {
+        QString detail;
+        const KeptFigures::Agreement agreement =
+            KeptFigures::compare(m_db->db(), *KeptFigures::find(name), &detail);
+        QVERIFY2(agreement == KeptFigures::Agreement::Agrees,
+                 qPrintable(QStringLiteral("%1: %2").arg(name, detail)));
+    }
+}
+
+void KeptRegistryTest::everyFigureMadeOnAWholeBook()
+{
+    for (const KeptFigure &figure : KeptFigures::declared()) {
+        QVERIFY2(KeptFigures::held(m_db->db(), figure), qPrintable(figure.name));
+        if (figure.hasTables())
+            QVERIFY2(KeptFigures::ready(figure.name), qPrintable(figure.name));
+    }
+    expectAgreement();
+}
+
+void KeptRegistryTest::figuresFollowEveryPosting_data()
+{
+    QTest::addColumn<QStringList>("statements");
+    const auto row = [](const char *name, std::initializer_list<const char *> sql) {
+        QStringList list;
+        for (const char *s : sql)
+            list << QLatin1String(s);
+        QTest::newRow(name) << list;
+    };
+    row("GST credit sale with its line",
+        {"INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+         "VALUES ('INV-2026-0004', 1, 472, '2026-01-05', 'Credit (Udhaar)')",
+         "INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, rate, total_amount, "
+         "taxable_amount, gst_amount, gst_rate) VALUES ('INV-2026-0004', 'Soap', '3401', 8, 50, 472, 400, 72, 18)"});
+    row("memo", {"INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                 "VALUES ('MEMO-2026-0002', 2, 120, '2026-01-06', 'Cash')",
+                 "INSERT INTO invoice_items_history (invoice_no, product_name, qty, rate, total_amount) "
+                 "VALUES ('MEMO-2026-0002', 'Rice 1kg', 3, 40, 120)"});
+    row("credit note", {"INSERT INTO customer_credit_notes (customer_id, invoice_no, voucher_date, taxable_amount, "
+                        "gst_amount, total_amount, remarks) VALUES (2, 'INV-2025-0002', '2026-01-07', 50, 9, 59, '')"});
+    row("purchase", {"INSERT INTO purchase_ledgers (invoice_no, supplier_id, total_amount, paid_amount, discount, "
+                     "date, payment_method) VALUES ('PB-2', 1, 990.75, 990.75, 0, '2026-01-08', 'Cash')"});
+    row("debit note", {"INSERT INTO supplier_debit_notes (supplier_id, bill_no, voucher_date, taxable_amount, "
+                       "gst_rate, gst_amount, total_amount, remarks) VALUES (1, 'PB-2', '2026-01-09', 90, 0, 0, 90, '')"});
+    row("receipt", {"INSERT INTO payment_records (date, customer_id, receipt_no, party_type, amount, payment_mode, "
+                    "remarks) VALUES ('2026-01-10', 1, 'REC-0002', 'Customer', 480, 'Bank / UPI', "
+                    "'Received from Customer')"});
+    row("supplier payment", {"INSERT INTO payment_records (date, party_id, party_type, amount, payment_mode, remarks) "
+                             "VALUES ('2026-01-11', 1, 'Supplier', 1000, 'Cash', 'Paid to Supplier')"});
+    row("expense voucher", {"INSERT INTO office_expenditures (voucher_no, date, category, payment_source, remarks, "
+                            "amount) VALUES ('EXP-2', '2026-01-12', 'Stationery', 'Bank Account', '', 345.5)"});
+    row("logbook entry", {"INSERT INTO business_payments_out (category, party_or_head, amount, payment_mode, "
+                          "payment_date, remarks) VALUES ('Rent', 'Owner', 9000, 'Bank', '2026-01-13', '')"});
+    row("salary", {"INSERT INTO staff_salary_vouchers (staff_id, salary_month, salary_year, net_paid, "
+                   "processed_date) VALUES (1, '12', '2025', 12500, '2026-01-01')"});
+    row("advance", {"INSERT INTO staff_advances (staff_id, amount, issue_date, remarks) "
+                    "VALUES (1, 1000, '2026-01-14', '')"});
+    row("sale dated back", {kSaleDatedBack});
+    row("customer renamed", {"UPDATE customers SET name = 'Asha General Stores' WHERE id = 1"});
+    row("sale moved to another month and method",
+        {"UPDATE sales_ledgers SET date = '2025-09-30', payment_method = 'Cash', total_amount = 1200 WHERE id = 1"});
+    row("line changed", {"UPDATE invoice_items_history SET qty = 12, total_amount = 708, taxable_amount = 600, "
+                         "gst_amount = 108 WHERE id = 2"});
+    row("sale and its lines deleted",
+        {"DELETE FROM invoice_items_history WHERE invoice_no = 'INV-2025-0002'",
+         "DELETE FROM sales_ledgers WHERE invoice_no = 'INV-2025-0002'"});
+    row("receipt and payment deleted", {"DELETE FROM payment_records"});
+    row("purchase paid later", {"UPDATE purchase_ledgers SET paid_amount = 2000, payment_method = 'Cash'"});
+    row("amount stored as text", {"UPDATE sales_ledgers SET total_amount = '1180.00' WHERE id = 1"});
+    row("date stored as bytes",
+        {"INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+         "VALUES ('INV-2026-0005', 2, 500, CAST('2026-01-15' AS BLOB), 'Cash')"});
+}
+
+void KeptRegistryTest::figuresFollowEveryPosting()
+{
+    QFETCH(QStringList, statements);
+    for (const QString &sql : statements)
+        QVERIFY2(m_db->exec(sql), qPrintable(sql));
+    expectAgreement();
+}
+
+void KeptRegistryTest::damageMadeGood_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("restart");
+    // Core rows replaced by another program: SQLite fires no delete trigger
+    // for a row INSERT OR REPLACE takes out.
+    QTest::newRow("sale replaced elsewhere")
+        << QStringLiteral("INSERT OR REPLACE INTO sales_ledgers SELECT * FROM sales_ledgers") << false;
+    QTest::newRow("line replaced elsewhere")
+        << QStringLiteral("INSERT OR REPLACE INTO invoice_items_history SELECT * FROM invoice_items_history") << false;
+    QTest::newRow("receipt replaced elsewhere")
+        << QStringLiteral("INSERT OR REPLACE INTO payment_records SELECT * FROM payment_records") << false;
+    QTest::newRow("bill replaced elsewhere")
+        << QStringLiteral("INSERT OR REPLACE INTO purchase_ledgers SELECT * FROM purchase_ledgers") << false;
+    QTest::newRow("sale written elsewhere, triggers dropped first")
+        << QStringLiteral("DROP_TRIGGERS") << true;
+    QTest::newRow("older version noted") << QStringLiteral("UPDATE kept_figures SET version = version - 1") << true;
+    QTest::newRow("foreign hash noted") << QStringLiteral("UPDATE kept_figures SET hash = 'x'") << true;
+}
+
+void KeptRegistryTest::damageMadeGood()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, restart);
+    if (damage == QLatin1String("DROP_TRIGGERS")) {
+        const QVariantList triggers =
+            m_db->column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'"));
+        for (const QVariant &name : triggers)
+            QVERIFY(m_db->execElsewhere(QStringLiteral("DROP TRIGGER \"%1\"").arg(name.toString())));
+        QVERIFY(m_db->execElsewhere(QLatin1String(kSaleDatedBack)));
+    } else {
+        QVERIFY(m_db->execElsewhere(damage));
+    }
+    if (restart) {
+        KeptFigures::forgetAll();
+        QString error;
+        QVERIFY2(prepareKeptFigures(m_db->db(), &error), qPrintable(error));
+    }
+    // A reader asks first; what another connection wrote is compared and
+    // made good before any figure is read.
+    for (const QString &name : figuresWithTables())
+        QVERIFY2(KeptFigures::ready(name), qPrintable(name));
+    for (const KeptFigure &figure : KeptFigures::declared())
+        QVERIFY2(KeptFigures::held(m_db->db(), figure), qPrintable(figure.name));
+    expectAgreement();
+}
+
+void KeptRegistryTest::namesAreUnique()
+{
+    QStringList names;
+    QStringList parts;
+    for (const KeptFigure &figure : keptRegistry()) {
+        QVERIFY2(!names.contains(figure.name), qPrintable(figure.name));
+        names << figure.name;
+        for (const QString &part : figure.objectNames()) {
+            QVERIFY2(!parts.contains(part.toLower()), qPrintable(part));
+            parts << part.toLower();
+        }
+    }
+    for (const QString &former : formerKeptParts())
+        QVERIFY2(!parts.contains(former.toLower()), qPrintable(former));
+}
+
+QTEST_MAIN(KeptRegistryTest)
+#include "tst_keptregistry.moc"

@@ -11,6 +11,7 @@
 #include "books/coretables.h"
 #include "books/keptregistry.h"
 #include "books/ledgertotals.h"
+#include "books/paymentmethods.h"
 #include "core/filewriter.h"
 #include "core/keptfigures.h"
 #include "core/prompts.h"
@@ -374,7 +375,7 @@ QStringList makeFiguresOfTheirOwnSteps(QSqlDatabase db)
         // credit sale of the customers with a due, a third of the ledger.
         "CREATE INDEX IF NOT EXISTS idx_sales_ledgers_credit_customer_date "
         "ON sales_ledgers(customer_id, date, id, total_amount, payment_method) "
-        "WHERE payment_method LIKE '%credit%'",
+        "WHERE " CREDIT_TEST_SQL("payment_method"),
         // The communication centre's directory in name order from the index
         // alone, without sorting every customer at each show; names equal
         // but for case stay in the order of their ids, as the sort left them.

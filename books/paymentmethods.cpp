@@ -32,7 +32,7 @@ bool isCashMethod(const QString &method)
 
 QString creditTestSql(const QString &column)
 {
-    return column + QStringLiteral(" LIKE '%credit%'");
+    return column + QStringLiteral(CREDIT_TEST_SQL(""));
 }
 
 QString cashTestSql(const QString &column)

@@ -40,6 +40,9 @@ bool isCashMethod(const QString &method);
 // triggers. LIKE folds the case of ASCII letters only, which the stored
 // methods are.
 QString creditTestSql(const QString &column);
+// The credit test for statements put together at compile time: the column
+// is a string literal.
+#define CREDIT_TEST_SQL(column) column " LIKE '%credit%'"
 // isCashMode's test.
 QString cashTestSql(const QString &column);
 

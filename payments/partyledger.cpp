@@ -460,12 +460,12 @@ struct Arm
 
 // A bill's paid part as the whole read takes it (see paidWithBill).
 #define LEDGER_BILL_PAID                                                                                     \
-    "(CASE WHEN paid_amount IS NOT NULL THEN paid_amount WHEN payment_method LIKE '%credit%' THEN 0.0 "      \
+    "(CASE WHEN paid_amount IS NOT NULL THEN paid_amount WHEN " CREDIT_TEST_SQL("payment_method") " THEN 0.0 "      \
     "ELSE IFNULL(total_amount, 0.0) END)"
 #define LEDGER_NOT_NUMBER(column) "typeof(" column ") NOT IN ('integer', 'real', 'null')"
 
 const Arm kCustomerArms[3] = {
-    {0, "sales_ledgers", "date", "customer_id = ?", "payment_method LIKE '%credit%'",
+    {0, "sales_ledgers", "date", "customer_id = ?", CREDIT_TEST_SQL("payment_method"),
      "invoice_no, total_amount, NULL, payment_method, NULL", "total_amount", "0.0", "total_amount", "total_amount",
      LEDGER_NOT_NUMBER("total_amount")},
     {1, "payment_records", "date", "customer_id = ?", nullptr, "receipt_no, amount, NULL, payment_mode, remarks",

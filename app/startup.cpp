@@ -347,8 +347,6 @@ QStringList makeFiguresOfTheirOwnSteps(QSqlDatabase db)
     static const char *const kIndexes[] = {
         "CREATE INDEX IF NOT EXISTS idx_sales_ledgers_invoice_no ON sales_ledgers(invoice_no)",
         "CREATE INDEX IF NOT EXISTS idx_sales_ledgers_date ON sales_ledgers(date)",
-        "CREATE INDEX IF NOT EXISTS idx_invoice_items_history_invoice_no ON invoice_items_history(invoice_no)",
-        "CREATE INDEX IF NOT EXISTS idx_purchase_ledgers_supplier_id ON purchase_ledgers(supplier_id)",
         "CREATE INDEX IF NOT EXISTS idx_purchase_ledgers_date ON purchase_ledgers(date)",
         // A year's supplier payments summed per supplier from the index
         // alone, however many years the book holds.
@@ -409,8 +407,7 @@ QStringList makeFiguresOfTheirOwnSteps(QSqlDatabase db)
         && columnExists(QStringLiteral("invoice_items_history"), QStringLiteral("qty"))
         && columnExists(QStringLiteral("invoice_items_history"), QStringLiteral("taxable_amount"))
         && columnExists(QStringLiteral("invoice_items_history"), QStringLiteral("gst_amount")))
-        index(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_invoice_items_history_lines ON invoice_items_history"
-                             "(invoice_no, id, product_name, qty, taxable_amount, gst_amount)"));
+        index(QString::fromLatin1(kInvoiceLinesIndexSql));
     createPurchaseIndexes(db);
     ensureGstPeriodIndexes(db);
     // Built once here on a book of many years and then kept by the file, so

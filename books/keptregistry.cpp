@@ -13,6 +13,9 @@ QStringList formerKeptParts()
         // one serves their lookups.
         QStringLiteral("idx_sales_ledgers_customer_id"),
         QStringLiteral("idx_payment_records_party_id"),
+        QStringLiteral("idx_invoice_items_history_invoice_no"),
+        QStringLiteral("idx_purchase_ledgers_supplier_id"),
+        QStringLiteral("idx_payment_records_customer_id"),
         // Counts, cards and search words: the pages read them from the rows.
         QStringLiteral("sales_ledger_count"),
         QStringLiteral("customer_receipt_count"),

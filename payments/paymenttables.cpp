@@ -16,11 +16,9 @@ const char *const kCreateLogbook = R"(CREATE TABLE IF NOT EXISTS business_paymen
 const char *const kLogbookDateIndex =
     R"(CREATE INDEX IF NOT EXISTS idx_business_payments_out_date ON business_payments_out(payment_date))";
 
-// Receipts are summed per customer on every balance card.
-const char *const kCustomerIndex =
-    R"(CREATE INDEX IF NOT EXISTS idx_payment_records_customer_id ON payment_records(customer_id))";
 // The aging walk reads every customer's receipts in date order from this
-// index alone, without the table's rows or a sort.
+// index alone, without the table's rows or a sort; the balance cards sum a
+// customer's receipts through it.
 const char *const kCustomerDateIndex =
     R"(CREATE INDEX IF NOT EXISTS idx_payment_records_customer_date ON payment_records(customer_id, date, id, amount, party_type))";
 
@@ -58,10 +56,8 @@ void indexReceiptsByCustomer(QSqlDatabase db)
     if (!tableExists(db, kPaymentRecordsTable) || !columnExists(kPaymentRecordsTable, kReceiptCustomerColumn))
         return;
     QSqlQuery q(db);
-    for (const char *sql : {kCustomerIndex, kCustomerDateIndex}) {
-        if (!q.exec(QString::fromLatin1(sql)))
-            qDebug() << "payment_records index error:" << q.lastError().text();
-    }
+    if (!q.exec(QString::fromLatin1(kCustomerDateIndex)))
+        qDebug() << "payment_records index error:" << q.lastError().text();
 }
 
 bool countCustomerReceipts(const QSqlDatabase &db, qint64 *count, QString *error)

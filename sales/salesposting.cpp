@@ -13,10 +13,6 @@
 
 namespace {
 
-const char kInvoiceItemsIndexSql[] =
-    "CREATE INDEX IF NOT EXISTS idx_invoice_items_history_invoice_no "
-    "ON invoice_items_history(invoice_no)";
-
 const char kInsertSalesLedgerSql[] =
     "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
     "VALUES (?, ?, ?, ?, ?)";
@@ -77,10 +73,6 @@ bool ensureInvoiceItemsTable(QString *errorText)
             *errorText = QStringLiteral("Unable to prepare invoice item history table.\n\n") + driverError;
         return false;
     }
-    QSqlQuery q(db);
-    if (!q.exec(QString::fromLatin1(kInvoiceItemsIndexSql)))
-        qDebug() << "Invoice item history index error:" << q.lastError().text();
-
     const QList<CoreColumnFailure> failed = addMissingCoreColumns(db, CoreTable::InvoiceItemsHistory);
     if (!failed.isEmpty()) {
         if (errorText)
@@ -88,6 +80,9 @@ bool ensureInvoiceItemsTable(QString *errorText)
                          + QStringLiteral("\n\n") + failed.first().error;
         return false;
     }
+    QSqlQuery q(db);
+    if (!q.exec(QString::fromLatin1(kInvoiceLinesIndexSql)))
+        qDebug() << "Invoice item history index error:" << q.lastError().text();
     return true;
 }
 

@@ -80,7 +80,7 @@ void PaymentPostingTest::schemaIsUpgradedOnceWhenShown()
     const QStringList once = m_db->columns("payment_records");
     QCOMPARE(once.mid(once.size() - 2), QStringList({"customer_id", "receipt_no"}));
     QVERIFY(m_db->scalar("SELECT COUNT(*) FROM sqlite_master WHERE type='index' "
-                         "AND name='idx_payment_records_customer_id'").toInt() == 1);
+                         "AND name='idx_payment_records_customer_date'").toInt() == 1);
 
     QVERIFY(m_db->exec("INSERT INTO business_payments_out (category, amount) VALUES ('Office Expense (Outward)', 5)"));
     p.page->hide();

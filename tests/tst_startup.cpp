@@ -138,20 +138,23 @@ void StartupTest::coreIndexesExist()
         "SELECT tbl_name || '(' || name || ')' FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"))
                                     .toStringList();
     const QString all = indexed.join(' ');
-    for (const char *table : {"sales_ledgers(idx_sales_ledgers_invoice_no", "invoice_items_history(idx_invoice_items_history_invoice_no",
-                              "sales_ledgers(idx_sales_ledgers_date",
-                              "purchase_ledgers(idx_purchase_ledgers_supplier_id", "purchase_ledgers(idx_purchase_ledgers_date",
+    for (const char *table : {"sales_ledgers(idx_sales_ledgers_invoice_no", "sales_ledgers(idx_sales_ledgers_date",
+                              "purchase_ledgers(idx_purchase_ledgers_date",
                               "payment_records(idx_payment_records_party_type_date",
                               "sales_ledgers(idx_sales_ledgers_customer_date"})
         QVERIFY2(all.contains(QLatin1String(table)), table);
-    // No index is the first columns of another.
-    QVERIFY(!all.contains("idx_sales_ledgers_customer_id"));
-    QVERIFY(!all.contains("idx_payment_records_party_id"));
     // The receipts column arrives later; its index comes with it on the next start.
-    QVERIFY(!all.contains("idx_payment_records_customer_id"));
+    QVERIFY(!all.contains("idx_payment_records_customer_date"));
     QVERIFY(ensureColumn("payment_records", "customer_id", "INTEGER"));
     createCoreIndexes(db.db());
-    QCOMPARE(db.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_payment_records_customer_id'").toInt(), 1);
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_payment_records_customer_date'").toInt(), 1);
+    // So do the item lines' tax columns and the bills' paid part, and the
+    // indexes over them.
+    QVERIFY(prepareCoreTables(db.db()).isEmpty());
+    createCoreIndexes(db.db());
+    for (const char *index : {"idx_invoice_items_history_lines", "idx_purchase_ledgers_supplier_date"})
+        QVERIFY2(db.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = ?", {QLatin1String(index)}).toInt() == 1,
+                 index);
 }
 
 // Counts and cards an earlier build kept beside the rows go at the next

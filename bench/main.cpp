@@ -15,6 +15,9 @@
 // own (one dump per step, named after the case, book and step) and writes on
 // the error stream which step gave each figure of the table;
 // bench/count_steps.py runs it and puts the counts side by side.
+// ORVIQ_BENCH_PLANS=1 notes every statement the cases run on the book and,
+// at the end, writes on the error stream each index of the book that no
+// statement's query plan uses (triggers' statements are not seen).
 #include "bench.h"
 #include "tenyearbook.h"
 
@@ -38,6 +41,12 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QWidget>
+
+#include <set>
+
+#ifdef ORVIQ_SHARED_SQLITE
+#include "core/connectionrows.h"
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -488,6 +497,75 @@ void pageRow(const QString &page, const QString &what, const PageTimes &times)
 
 namespace {
 
+std::set<QByteArray> &plannedStatements()
+{
+    static std::set<QByteArray> seen;
+    return seen;
+}
+
+// With ORVIQ_BENCH_PLANS, every statement the book's connection runs from
+// here on is kept for the plan check at the end.
+void notePlannedStatements()
+{
+#ifdef ORVIQ_SHARED_SQLITE
+    if (!qEnvironmentVariableIntValue("ORVIQ_BENCH_PLANS"))
+        return;
+    sqlite3_trace_v2(
+        bookConnection(), SQLITE_TRACE_STMT,
+        [](unsigned, void *, void *statement, void *) -> int {
+            if (const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(statement)))
+                plannedStatements().insert(QByteArray(sql));
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
+// The indexes of the book at path that no kept statement's plan names.
+void reportUnplannedIndexes(const QString &path)
+{
+#ifdef ORVIQ_SHARED_SQLITE
+    if (!qEnvironmentVariableIntValue("ORVIQ_BENCH_PLANS"))
+        return;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        err() << "plans: the book could not be opened" << Qt::endl;
+        sqlite3_close(db);
+        return;
+    }
+    static const QRegularExpression usesIndex(QStringLiteral("INDEX (\\w+)"));
+    std::set<QString> used;
+    for (const QByteArray &sql : plannedStatements()) {
+        sqlite3_stmt *plan = nullptr;
+        const QByteArray explain = "EXPLAIN QUERY PLAN " + sql;
+        if (sqlite3_prepare_v2(db, explain.constData(), int(explain.size()), &plan, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(plan) == SQLITE_ROW) {
+                const QString detail = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(plan, 3)));
+                auto it = usesIndex.globalMatch(detail);
+                while (it.hasNext())
+                    used.insert(it.next().captured(1));
+            }
+        }
+        sqlite3_finalize(plan);
+    }
+    sqlite3_stmt *indexes = nullptr;
+    const char *list = "SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY 2, 1";
+    if (sqlite3_prepare_v2(db, list, -1, &indexes, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(indexes) == SQLITE_ROW) {
+            const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(indexes, 0)));
+            if (used.find(name) == used.end())
+                err() << "plans: no statement uses " << name << " on "
+                      << reinterpret_cast<const char *>(sqlite3_column_text(indexes, 1)) << Qt::endl;
+        }
+    }
+    sqlite3_finalize(indexes);
+    sqlite3_close(db);
+    err() << "plans: " << plannedStatements().size() << " statements, " << used.size() << " indexes used" << Qt::endl;
+#else
+    Q_UNUSED(path);
+#endif
+}
+
 // Opens the book as the default connection, as start-up leaves the file.
 bool openAsStartUpLeavesIt(const QString &path)
 {
@@ -498,6 +576,7 @@ bool openAsStartUpLeavesIt(const QString &path)
     }
     createCoreTables(QSqlDatabase::database());
     createCoreIndexes(QSqlDatabase::database());
+    notePlannedStatements();
     return true;
 }
 
@@ -518,6 +597,13 @@ bool bringUpToDate(const QString &path)
     return true;
 }
 
+// The prepared book of each scale built in this run.
+std::map<int, QString> &built()
+{
+    static std::map<int, QString> books;
+    return books;
+}
+
 std::map<int, QString> &rawBooks()
 {
     static std::map<int, QString> raw;
@@ -530,9 +616,8 @@ std::map<int, QString> &rawBooks()
 // failure, which is reported.
 QString bookOfScale(const QTemporaryDir &dir, int scale)
 {
-    static std::map<int, QString> built;
-    const auto found = built.find(scale);
-    if (found != built.end())
+    const auto found = built().find(scale);
+    if (found != built().end())
         return found->second;
     const QString kept = qEnvironmentVariable("ORVIQ_BENCH_BOOK");
     QString path = kept.isEmpty() ? dir.filePath(QStringLiteral("book%1.db").arg(scale)) : kept;
@@ -559,7 +644,7 @@ QString bookOfScale(const QTemporaryDir &dir, int scale)
         return QString();
     }
     rawBooks()[scale] = raw;
-    built[scale] = path;
+    built()[scale] = path;
     return path;
 }
 
@@ -629,6 +714,8 @@ int main(int argc, char *argv[])
                 return 1;
         }
     }
+    if (!built().empty())
+        reportUnplannedIndexes(built().begin()->second);
     if (scale > 1)
         printScaledTable(scale);
     else

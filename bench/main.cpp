@@ -1,5 +1,5 @@
 // Times pages, postings and their queries on a generated ten-year book.
-// Usage: orviq_bench [--scale 2] [case-name-substring]
+// Usage: orviq_bench [--scale 2] [case-name-substring ...]
 // Prints one Markdown table on stdout; progress goes to stderr. With
 // --scale 2 every case runs on the ten-year book and then on the
 // twenty-year book, and the table gives the twenty-year figures with the
@@ -691,20 +691,21 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     initOrviqResources();
-    QString filter;
+    QStringList filters;
     int scale = 1;
     const QStringList args = QApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--scale") && i + 1 < args.size())
             scale = std::max(1, args.at(++i).toInt());
         else
-            filter = args.at(i);
+            filters << args.at(i);
     }
 
     QTemporaryDir dir;
     int index = 0;
     for (const BenchCase &c : cases()) {
-        if (!filter.isEmpty() && !c.name.contains(filter))
+        if (!filters.isEmpty()
+            && std::none_of(filters.cbegin(), filters.cend(), [&c](const QString &f) { return c.name.contains(f); }))
             continue;
         // The ten-year figures first, then (when asked) the same case on the
         // larger book, so both runs see the machine alike.

@@ -14,6 +14,7 @@
 #include "sales/salesposting.h"
 #include "support/testsupport.h"
 
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -108,6 +109,7 @@ private slots:
     void damageMadeGood_data();
     void damageMadeGood();
     void namesAreUnique();
+    void noIndexBeginsAnother();
 
 private:
     void expectAgreement();
@@ -276,6 +278,56 @@ void KeptRegistryTest::namesAreUnique()
     }
     for (const QString &former : formerKeptParts())
         QVERIFY2(!parts.contains(former.toLower()), qPrintable(former));
+}
+
+// An index whose keys begin a wider one of the same table costs its bytes and
+// every write's upkeep for lookups the wider one serves. Unique and partial
+// indexes say more than their keys and are left out.
+void KeptRegistryTest::noIndexBeginsAnother()
+{
+    createCoreIndexes(m_db->db());
+    struct Index
+    {
+        QString name;
+        QStringList keys;
+    };
+    QHash<QString, QList<Index>> byTable;
+    const QVariantList rows = m_db->column(QStringLiteral(
+        "SELECT name || char(9) || tbl_name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"));
+    for (const QVariant &row : rows) {
+        const QStringList parts = row.toString().split(QLatin1Char('\t'));
+        const QString name = parts.at(0);
+        QSqlQuery q(m_db->db());
+        QVERIFY(q.exec(QStringLiteral("SELECT \"unique\", partial FROM pragma_index_list('%1') WHERE name = '%2'")
+                           .arg(parts.at(1), name)));
+        QVERIFY(q.next());
+        if (q.value(0).toInt() || q.value(1).toInt())
+            continue;
+        QVERIFY(q.exec(QStringLiteral("SELECT cid, name, desc, coll FROM pragma_index_xinfo('%1') WHERE key = 1 "
+                                      "ORDER BY seqno")
+                           .arg(name)));
+        Index index{name, {}};
+        bool expression = false;
+        while (q.next()) {
+            expression = expression || q.value(0).toInt() == -2;
+            index.keys << QStringLiteral("%1 %2 %3").arg(q.value(1).toString(), q.value(2).toString(),
+                                                        q.value(3).toString());
+        }
+        if (!expression)
+            byTable[parts.at(1)].append(index);
+    }
+    QStringList found;
+    for (const QList<Index> &indexes : std::as_const(byTable)) {
+        for (const Index &narrow : indexes) {
+            for (const Index &wide : indexes) {
+                if (narrow.name != wide.name && narrow.keys.size() <= wide.keys.size()
+                    && wide.keys.mid(0, narrow.keys.size()) == narrow.keys
+                    && (narrow.keys.size() < wide.keys.size() || narrow.name < wide.name))
+                    found << QStringLiteral("%1 begins %2").arg(narrow.name, wide.name);
+            }
+        }
+    }
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(KeptRegistryTest)

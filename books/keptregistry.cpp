@@ -16,6 +16,7 @@ QStringList formerKeptParts()
         QStringLiteral("idx_invoice_items_history_invoice_no"),
         QStringLiteral("idx_purchase_ledgers_supplier_id"),
         QStringLiteral("idx_payment_records_customer_id"),
+        QStringLiteral("idx_product_master_name"),
         // Counts, cards and search words: the pages read them from the rows.
         QStringLiteral("sales_ledger_count"),
         QStringLiteral("customer_receipt_count"),

@@ -74,7 +74,9 @@ QString createTableSql(const QString &table, const ProductColumn (&columns)[N])
 }
 
 const QLatin1String kGstIndexes[] = {
-    QLatin1String("CREATE INDEX IF NOT EXISTS idx_product_master_name ON product_master(product_name)"),
+    // A product by its name, and the latest product of a name with its rate
+    // from the index alone, for the rows of older lines.
+    QLatin1String("CREATE INDEX IF NOT EXISTS idx_product_master_name_rate ON product_master(product_name, id, gst_rate)"),
     QLatin1String("CREATE INDEX IF NOT EXISTS idx_product_master_business_type ON product_master(business_type)"),
 };
 

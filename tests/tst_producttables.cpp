@@ -94,7 +94,7 @@ void ProductTablesTest::newFileGetsEveryColumnInOrder()
         "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name LIKE 'product_master%' "
         "AND sql IS NOT NULL AND name NOT LIKE '%\\_list\\_%' ESCAPE '\\' ORDER BY name");
     QCOMPARE(indexes, QVariantList({"idx_product_master_business_type",
-                                    "idx_product_master_name",
+                                    "idx_product_master_name_rate",
                                     "idx_product_master_nongst_business_type",
                                     "idx_product_master_nongst_name",
                                     "idx_product_master_nongst_product_code_number",

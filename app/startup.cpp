@@ -18,7 +18,6 @@
 #include "customers/customercommunication.h"
 #include "core/schema.h"
 #include "finance/cashflowstatement.h"
-#include "finance/financialstatements.h"
 #include "gst/gstcomputation.h"
 #include "masters/partylist.h"
 #include "masters/pickersources.h"
@@ -421,7 +420,6 @@ QStringList makeFiguresOfTheirOwnSteps(QSqlDatabase db)
     ensurePickerSources();
     ensureLedgerTotals();
     createStockStatusIndexes();
-    ensurePeriodHeadTotals();
     ensureCashFlowRows();
     ensureCustomerSaleMonths();
     ensureCustomerProductMonths();

@@ -3,8 +3,8 @@
 #include "books/ledgertotals.h"
 #include "books/money.h"
 #include "books/paymentmethods.h"
+#include "core/keptfigures.h"
 #include "core/schema.h"
-#include "core/transaction.h"
 #include "finance/expensetables.h"
 
 #include <QDebug>
@@ -113,92 +113,27 @@ const char *const kEdgeDaysSalesSql
       R"(UNION ALL SELECT total_amount FROM sales_ledgers WHERE date >= ? AND date <= ? AND invoice_no LIKE 'INV-%'))";
 const char *const kNumberDatedSaleSql = R"(SELECT EXISTS (SELECT 1 FROM sales_ledgers WHERE date < ''))";
 
-// The whole history of a head, kept by the book whatever writes a line:
-// the logbook's and the expense vouchers' lines with a date, summed per head
-// and category as the period statement groups them. Each trigger sums the
-// touched group again from its lines through the lines' head index, inside
-// the writer's own transaction. A period holding every dated line reads
-// them; odd_lines counts the amounts more than a millionth of a rupee away
-// from whole paise, which send the statement back to its lines.
+// The whole history of a head: the logbook's and the expense vouchers'
+// dated lines summed per head and category as the period statement groups
+// them, in whole paise, by the book's kept figures of those names. A period
+// holding every dated line reads them; odd_lines counts the amounts that are
+// not whole paise, which send the statement back to its lines.
 struct KeptHeads
 {
     QString lines;
-    QString head;
     QString date;
-    QString totals;
-    QString shown; // the kept groups the statement reads
+    QString totals; // the kept figure and its table
+    QString shown;  // the kept groups the statement reads
 };
 
 const QVector<KeptHeads> &keptHeadKinds()
 {
     static const QVector<KeptHeads> kinds = {
-        {kLogbookTable, QStringLiteral("party_or_head"), QStringLiteral("payment_date"),
-         QStringLiteral("logbook_head_totals"), QStringLiteral(LOGBOOK_NOT_RECEIVED)},
-        {QString::fromLatin1(kExpenseTable), QStringLiteral("expense_name"), QStringLiteral("date"),
-         QStringLiteral("expense_head_totals"), QStringLiteral("1")}};
+        {kLogbookTable, QStringLiteral("payment_date"), QStringLiteral("logbook_head_totals"),
+         QStringLiteral(LOGBOOK_NOT_RECEIVED)},
+        {QString::fromLatin1(kExpenseTable), QStringLiteral("date"), QStringLiteral("expense_head_totals"),
+         QStringLiteral("1")}};
     return kinds;
-}
-
-QStringList headTriggers(const KeptHeads &kind)
-{
-    return {kind.totals + QStringLiteral("_line_added"), kind.totals + QStringLiteral("_line_changed"),
-            kind.totals + QStringLiteral("_line_removed")};
-}
-
-bool headPartsWhole(const QSqlDatabase &db, const KeptHeads &kind)
-{
-    return keptPartsWhole(db, {{kind.totals}, headTriggers(kind), kind.lines, {}});
-}
-
-// One group summed again from its lines; %1 is NEW or OLD.
-QString regroupHeadSql(const KeptHeads &kind)
-{
-    return QStringLiteral(R"(
-  DELETE FROM %2 WHERE head IS %1.%3 AND category IS %1.category;
-  INSERT INTO %2 SELECT head, category, lines, odd_lines, amount
-  FROM (SELECT %1.%3 AS head, %1.category AS category, COUNT(*) AS lines,
-               SUM(ABS(ROUND(l.amount, 2) - l.amount) > 0.000001) AS odd_lines, SUM(l.amount) AS amount
-        FROM %4 l WHERE l.%3 IS %1.%3 AND l.category IS %1.category AND l.%5 IS NOT NULL)
-  WHERE lines > 0;)")
-        .arg(QStringLiteral("%1"), kind.totals, kind.head, kind.lines, kind.date);
-}
-
-void buildKeptHeads(const QSqlDatabase &db, const KeptHeads &kind)
-{
-    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Kept head totals"));
-    if (!transaction.begun())
-        return;
-    const QStringList triggers = headTriggers(kind);
-    const QString regroup = regroupHeadSql(kind);
-    QStringList statements;
-    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_%1_head_category ON %1(%2, category)")
-                      .arg(kind.lines, kind.head);
-    for (const QString &trigger : triggers)
-        statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
-    statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kind.totals)
-               << QStringLiteral("CREATE TABLE %1 (head, category, lines, odd_lines, amount)").arg(kind.totals)
-               << QStringLiteral("CREATE INDEX idx_%1_group ON %1(head, category)").arg(kind.totals)
-               << keptOddLinesIndexSql(kind.totals)
-               << QStringLiteral("INSERT INTO %1 SELECT %2, category, COUNT(*), "
-                                 "SUM(ABS(ROUND(amount, 2) - amount) > 0.000001), SUM(amount) FROM %3 "
-                                 "WHERE %4 IS NOT NULL GROUP BY 1, 2")
-                      .arg(kind.totals, kind.head, kind.lines, kind.date)
-               << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN%3\nEND")
-                      .arg(triggers.at(0), kind.lines, regroup.arg(QStringLiteral("NEW")))
-               << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2, category, amount, %3 ON %4 BEGIN%5%6\nEND")
-                      .arg(triggers.at(1), kind.head, kind.date, kind.lines, regroup.arg(QStringLiteral("OLD")),
-                           regroup.arg(QStringLiteral("NEW")))
-               << QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN%3\nEND")
-                      .arg(triggers.at(2), kind.lines, regroup.arg(QStringLiteral("OLD")));
-    QSqlQuery q(db);
-    for (const QString &sql : std::as_const(statements)) {
-        if (!q.exec(sql)) {
-            qDebug() << "Kept head totals error:" << q.lastError().text();
-            transaction.rollback();
-            return;
-        }
-    }
-    transaction.commit();
 }
 
 // Whether the period holds every dated line of the table: none before it
@@ -220,13 +155,13 @@ bool holdsEveryLine(const QSqlDatabase &db, const QString &table, const QString 
 // dated line; otherwise empty and the heads are summed from the lines.
 QString keptHeadsSql(const QSqlDatabase &db, const KeptHeads &kind, const QString &fromText, const QString &toText)
 {
-    if (!headPartsWhole(db, kind) || !holdsEveryLine(db, kind.lines, kind.date, fromText, toText))
+    if (!holdsEveryLine(db, kind.lines, kind.date, fromText, toText) || !KeptFigures::ready(kind.totals))
         return QString();
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE odd_lines > 0)").arg(kind.totals)) || !q.next()
         || q.value(0).toBool())
         return QString();
-    return QStringLiteral("SELECT head, category, amount FROM %1 WHERE %2 ORDER BY head, category")
+    return QStringLiteral("SELECT head, category, paise / 100.0 FROM %1 WHERE %2 ORDER BY head, category")
         .arg(kind.totals, kind.shown);
 }
 
@@ -520,27 +455,4 @@ PeriodStatement readPeriodStatementFrom(const QDate &from, const QDate &to, bool
     s.heads.append({QStringLiteral("Consolidated GST Sales Revenue (Core Inflow)"), QStringLiteral("Revenue Accounts"),
                     s.revenue, true});
     return s;
-}
-
-void ensurePeriodHeadTotals()
-{
-    if (!databaseAvailable())
-        return;
-    const QSqlDatabase db = appDatabase();
-    for (const KeptHeads &kind : keptHeadKinds()) {
-        if (!tableExists(db, kind.lines))
-            continue;
-        if (headPartsWhole(db, kind)) {
-            // Sums an older build kept have no index of their odd groups.
-            QSqlQuery q(db);
-            if (!q.exec(keptOddLinesIndexSql(kind.totals)))
-                qDebug() << "Kept head totals index:" << q.lastError().text();
-            continue;
-        }
-        bool columns = true;
-        for (const QString &column : {kind.head, QStringLiteral("category"), QStringLiteral("amount"), kind.date})
-            columns = columns && columnExists(kind.lines, column);
-        if (columns)
-            buildKeptHeads(db, kind);
-    }
 }

@@ -151,6 +151,14 @@ static BenchRegistrar periodStatementCase(QStringLiteral("statement-period"), []
                                 KeptFigures::makeAnew(appDatabase(), *figure, nullptr);
                         }
                     }));
+    // What start-up and a write by another program cost before the heads are read.
+    BenchTable::row(QStringLiteral("Period statement"), QStringLiteral("kept head totals compared with their lines"),
+                    timeMs([] {
+                        for (const char *kept : {"logbook_head_totals", "expense_head_totals"}) {
+                            if (const KeptFigure *figure = KeptFigures::find(QLatin1String(kept)))
+                                KeptFigures::compare(appDatabase(), *figure);
+                        }
+                    }));
     const QDate today = TenYearBook::lastDay();
     BenchTable::pageRow(QStringLiteral("Period statement (this year)"),
                         timePage([] { return new FinancialReports; }, clickButton("btnGenerateReport")),

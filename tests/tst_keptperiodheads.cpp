@@ -78,6 +78,7 @@ private slots:
     void damageFromElsewhereReadAsTheRows();
     void oddGroupsFoundThroughTheirIndex();
     void laterStartFindsThemAsDeclared();
+    void olderBooksHeadIndexesDropped();
 
 private:
     // Both tables as their pages make them, a few lines in each over years,
@@ -277,6 +278,20 @@ void KeptPeriodHeadsTest::laterStartFindsThemAsDeclared()
         QVERIFY2(plan.whole.contains(index), qPrintable(name));
         QVERIFY(KeptFigures::held(m_db->db(), *KeptFigures::find(name)));
     }
+}
+
+// The lines' head indexes an older book holds serve no reader: the next
+// start takes them out of the file.
+void KeptPeriodHeadsTest::olderBooksHeadIndexesDropped()
+{
+    fillBook();
+    QVERIFY(m_db->exec("CREATE INDEX idx_business_payments_out_head_category "
+                       "ON business_payments_out(party_or_head, category)"));
+    QVERIFY(m_db->exec("CREATE INDEX idx_office_expenditures_head_category "
+                       "ON office_expenditures(expense_name, category)"));
+    QVERIFY(prepareKeptFigures(m_db->db()));
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'idx_%_head_category'").toInt(), 0);
+    QVERIFY(KeptFigures::ready(kLogbookHeads));
 }
 
 QTEST_MAIN(KeptPeriodHeadsTest)

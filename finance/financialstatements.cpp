@@ -1,5 +1,6 @@
 #include "financialstatements.h"
 
+#include "books/documentprefixes.h"
 #include "books/ledgertotals.h"
 #include "books/money.h"
 #include "books/paymentmethods.h"
@@ -96,8 +97,12 @@ const char *const kPeriodOfficeSql
     = R"(SELECT expense_name, category, SUM(amount) FROM office_expenditures WHERE date BETWEEN ? AND ? GROUP BY expense_name, category)";
 const char *const kPeriodPayrollSql
     = R"(SELECT COALESCE(SUM(net_paid), 0) FROM staff_salary_vouchers WHERE processed_date BETWEEN ? AND ?)";
-const char *const kPeriodSalesSql
-    = R"(SELECT COALESCE(SUM(total_amount), 0) FROM sales_ledgers WHERE date BETWEEN ? AND ? AND invoice_no LIKE 'INV-%')";
+// The GST invoices of a period.
+QString periodSalesSql()
+{
+    return QStringLiteral("SELECT COALESCE(SUM(total_amount), 0) FROM sales_ledgers WHERE date BETWEEN ? AND ? AND ")
+           + invoiceNumberTestSql(QStringLiteral("invoice_no"));
+}
 const char *const kKeptPeriodSalesSql
     = R"(SELECT COALESCE(SUM(total_amount), 0) FROM sales_month_totals WHERE gst_invoice AND month IS NOT NULL)";
 // A longer period: its whole months from the kept totals, the days of its
@@ -108,9 +113,14 @@ const char *const kKeptPeriodSalesSql
 // book holding one sums its lines.
 const char *const kKeptMonthsSalesSql
     = R"(SELECT COALESCE(SUM(total_amount), 0) FROM sales_month_totals WHERE gst_invoice AND month >= ? AND month < ?)";
-const char *const kEdgeDaysSalesSql
-    = R"(SELECT COALESCE(SUM(total_amount), 0) FROM (SELECT total_amount FROM sales_ledgers WHERE date >= ? AND date < ? AND invoice_no LIKE 'INV-%' )"
-      R"(UNION ALL SELECT total_amount FROM sales_ledgers WHERE date >= ? AND date <= ? AND invoice_no LIKE 'INV-%'))";
+QString edgeDaysSalesSql()
+{
+    const QString invoice = invoiceNumberTestSql(QStringLiteral("invoice_no"));
+    return QStringLiteral("SELECT COALESCE(SUM(total_amount), 0) FROM (SELECT total_amount FROM sales_ledgers "
+                          "WHERE date >= ? AND date < ? AND %1 UNION ALL SELECT total_amount FROM sales_ledgers "
+                          "WHERE date >= ? AND date <= ? AND %1)")
+        .arg(invoice);
+}
 const char *const kNumberDatedSaleSql = R"(SELECT EXISTS (SELECT 1 FROM sales_ledgers WHERE date < ''))";
 
 // The whole history of a head: the logbook's and the expense vouchers'
@@ -188,7 +198,7 @@ bool revenueByMonths(const QSqlDatabase &db, const QDate &from, const QDate &to,
     if (!q.exec() || !q.next())
         return false;
     const double wholeMonths = q.value(0).toDouble();
-    if (!q.prepare(QString::fromLatin1(kEdgeDaysSalesSql)))
+    if (!q.prepare(edgeDaysSalesSql()))
         return false;
     const QString day = QStringLiteral("yyyy-MM-dd");
     q.addBindValue(from.toString(day));
@@ -374,9 +384,9 @@ PeriodStatement readPeriodStatementFrom(const QDate &from, const QDate &to, bool
     const QString toText = to.toString(QStringLiteral("yyyy-MM-dd"));
 
     // A kept statement binds nothing.
-    const auto run = [&](QSqlQuery &q, const QString &keptSql, const char *sql, const char *context) {
+    const auto run = [&](QSqlQuery &q, const QString &keptSql, const QString &sql, const char *context) {
         q.setForwardOnly(true);
-        if (!q.prepare(keptSql.isEmpty() ? QString::fromLatin1(sql) : keptSql)) {
+        if (!q.prepare(keptSql.isEmpty() ? sql : keptSql)) {
             qDebug() << context << q.lastError().text();
             return false;
         }
@@ -396,7 +406,7 @@ PeriodStatement readPeriodStatementFrom(const QDate &from, const QDate &to, bool
 
     if (tableExists(db, kLogbookTable)) {
         QSqlQuery q(db);
-        if (run(q, keptHeads(0), kPeriodPaymentsSql, "Business Payments Query Error:")) {
+        if (run(q, keptHeads(0), QString::fromLatin1(kPeriodPaymentsSql), "Business Payments Query Error:")) {
             while (q.next()) {
                 const QString category = q.value(1).toString();
                 // Money received is no expense.
@@ -411,7 +421,7 @@ PeriodStatement readPeriodStatementFrom(const QDate &from, const QDate &to, bool
 
     if (tableExists(db, QString::fromLatin1(kExpenseTable))) {
         QSqlQuery q(db);
-        if (run(q, keptHeads(1), kPeriodOfficeSql, "Office Expenditure Query Error:")) {
+        if (run(q, keptHeads(1), QString::fromLatin1(kPeriodOfficeSql), "Office Expenditure Query Error:")) {
             while (q.next()) {
                 QString head = q.value(0).toString().trimmed();
                 if (head.isEmpty())
@@ -425,7 +435,7 @@ PeriodStatement readPeriodStatementFrom(const QDate &from, const QDate &to, bool
 
     if (tableExists(db, kSalaryVoucherTable)) {
         QSqlQuery q(db);
-        if (run(q, QString(), kPeriodPayrollSql, "Payroll Query Error:") && q.next()) {
+        if (run(q, QString(), QString::fromLatin1(kPeriodPayrollSql), "Payroll Query Error:") && q.next()) {
             const double payroll = q.value(0).toDouble();
             if (payroll > 0) {
                 s.heads.append({QStringLiteral("Staff Monthly Distributed Salaries"),
@@ -446,7 +456,7 @@ PeriodStatement readPeriodStatementFrom(const QDate &from, const QDate &to, bool
         s.revenue = byMonths;
     } else {
         QSqlQuery q(db);
-        if (!run(q, keptRevenue ? QString::fromLatin1(kKeptPeriodSalesSql) : QString(), kPeriodSalesSql,
+        if (!run(q, keptRevenue ? QString::fromLatin1(kKeptPeriodSalesSql) : QString(), periodSalesSql(),
                  "Sales Query Error:")
             || !q.next())
             return s;

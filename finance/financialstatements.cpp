@@ -160,9 +160,10 @@ bool holdsEveryLine(const QSqlDatabase &db, const QString &table, const QString 
     return q.exec() && q.next() && !q.value(0).toBool();
 }
 
-// The statement of a period's heads from the kept sums, when the book keeps
-// them whole, none holds a fraction of a paisa and the period holds every
-// dated line; otherwise empty and the heads are summed from the lines.
+// The statement of a period's heads from the kept sums, when the period
+// holds every dated line, the sums agree with the lines and none holds a
+// fraction of a paisa; otherwise empty and the heads are summed from the
+// lines.
 QString keptHeadsSql(const QSqlDatabase &db, const KeptHeads &kind, const QString &fromText, const QString &toText)
 {
     if (!holdsEveryLine(db, kind.lines, kind.date, fromText, toText) || !KeptFigures::ready(kind.totals))

@@ -19,7 +19,6 @@
 #include "customers/customercommunication.h"
 #include "core/schema.h"
 #include "finance/cashflowstatement.h"
-#include "finance/financialstatements.h"
 #include "gst/gstcomputation.h"
 #include "masters/partylist.h"
 #include "masters/pickersources.h"
@@ -419,7 +418,6 @@ QStringList makeFiguresOfTheirOwnSteps(QSqlDatabase db)
     ensurePickerSources();
     ensureLedgerTotals();
     createStockStatusIndexes();
-    ensurePeriodHeadTotals();
     ensureCashFlowRows();
     ensureCustomerSaleMonths();
     ensureCustomerProductMonths();

@@ -2,7 +2,9 @@
 #include "expensebook.h"
 #include "tenyearbook.h"
 
+#include "app/startup.h"
 #include "books/ledgertotals.h"
+#include "core/keptfigures.h"
 #include "core/schema.h"
 #include "finance/balancesheet.h"
 #include "finance/cashflow.h"
@@ -61,7 +63,7 @@ void addStatementTables()
     addTenYearsOfSalaries();
     // As the next start leaves the book: the vouchers' totals kept too.
     ensureLedgerTotals();
-    ensurePeriodHeadTotals();
+    prepareKeptFigures(appDatabase());
 }
 
 } // namespace
@@ -142,14 +144,21 @@ static BenchRegistrar cashFlowCase(QStringLiteral("statement-cash-flow"), [] {
 static BenchRegistrar periodStatementCase(QStringLiteral("statement-period"), [] {
     addStatementTables();
     // Once per file: the first start after the update sums every head.
-    QSqlQuery q(QSqlDatabase::database());
-    for (const char *kept : {"logbook_head_totals", "expense_head_totals"}) {
-        for (const char *trigger : {"_line_added", "_line_changed", "_line_removed"})
-            q.exec(QStringLiteral("DROP TRIGGER IF EXISTS %1%2").arg(QLatin1String(kept), QLatin1String(trigger)));
-        q.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(kept)));
-    }
     BenchTable::row(QStringLiteral("Period statement"), QStringLiteral("kept head totals built (once per file)"),
-                    timeMs([] { ensurePeriodHeadTotals(); }));
+                    timeMs([] {
+                        for (const char *kept : {"logbook_head_totals", "expense_head_totals"}) {
+                            if (const KeptFigure *figure = KeptFigures::find(QLatin1String(kept)))
+                                KeptFigures::makeAnew(appDatabase(), *figure, nullptr);
+                        }
+                    }));
+    // What start-up and a write by another program cost before the heads are read.
+    BenchTable::row(QStringLiteral("Period statement"), QStringLiteral("kept head totals compared with their lines"),
+                    timeMs([] {
+                        for (const char *kept : {"logbook_head_totals", "expense_head_totals"}) {
+                            if (const KeptFigure *figure = KeptFigures::find(QLatin1String(kept)))
+                                KeptFigures::compare(appDatabase(), *figure);
+                        }
+                    }));
     const QDate today = TenYearBook::lastDay();
     BenchTable::pageRow(QStringLiteral("Period statement (this year)"),
                         timePage([] { return new FinancialReports; }, clickButton("btnGenerateReport")),

@@ -78,6 +78,10 @@ QStringList formerKeptParts()
         QStringLiteral("customer_product_firsts_leaving"),
         QStringLiteral("customer_product_firsts_moved"),
         QStringLiteral("customer_product_firsts_rows"),
+        // The lines' head index the period heads' triggers once summed
+        // groups through: their steps look up the kept group itself.
+        QStringLiteral("idx_business_payments_out_head_category"),
+        QStringLiteral("idx_office_expenditures_head_category"),
     };
     for (const char *kind : {"sales", "receipts", "credit_notes", "bills", "payments", "debit_notes"})
         for (const char *step : {"added", "changed", "removed"})

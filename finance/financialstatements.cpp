@@ -1,10 +1,11 @@
 #include "financialstatements.h"
 
+#include "books/documentprefixes.h"
 #include "books/ledgertotals.h"
 #include "books/money.h"
 #include "books/paymentmethods.h"
+#include "core/keptfigures.h"
 #include "core/schema.h"
-#include "core/transaction.h"
 #include "finance/expensetables.h"
 
 #include <QDebug>
@@ -96,8 +97,12 @@ const char *const kPeriodOfficeSql
     = R"(SELECT expense_name, category, SUM(amount) FROM office_expenditures WHERE date BETWEEN ? AND ? GROUP BY expense_name, category)";
 const char *const kPeriodPayrollSql
     = R"(SELECT COALESCE(SUM(net_paid), 0) FROM staff_salary_vouchers WHERE processed_date BETWEEN ? AND ?)";
-const char *const kPeriodSalesSql
-    = R"(SELECT COALESCE(SUM(total_amount), 0) FROM sales_ledgers WHERE date BETWEEN ? AND ? AND invoice_no LIKE 'INV-%')";
+// The GST invoices of a period.
+QString periodSalesSql()
+{
+    return QStringLiteral("SELECT COALESCE(SUM(total_amount), 0) FROM sales_ledgers WHERE date BETWEEN ? AND ? AND ")
+           + invoiceNumberTestSql(QStringLiteral("invoice_no"));
+}
 const char *const kKeptPeriodSalesSql
     = R"(SELECT COALESCE(SUM(total_amount), 0) FROM sales_month_totals WHERE gst_invoice AND month IS NOT NULL)";
 // A longer period: its whole months from the kept totals, the days of its
@@ -108,97 +113,37 @@ const char *const kKeptPeriodSalesSql
 // book holding one sums its lines.
 const char *const kKeptMonthsSalesSql
     = R"(SELECT COALESCE(SUM(total_amount), 0) FROM sales_month_totals WHERE gst_invoice AND month >= ? AND month < ?)";
-const char *const kEdgeDaysSalesSql
-    = R"(SELECT COALESCE(SUM(total_amount), 0) FROM (SELECT total_amount FROM sales_ledgers WHERE date >= ? AND date < ? AND invoice_no LIKE 'INV-%' )"
-      R"(UNION ALL SELECT total_amount FROM sales_ledgers WHERE date >= ? AND date <= ? AND invoice_no LIKE 'INV-%'))";
+QString edgeDaysSalesSql()
+{
+    const QString invoice = invoiceNumberTestSql(QStringLiteral("invoice_no"));
+    return QStringLiteral("SELECT COALESCE(SUM(total_amount), 0) FROM (SELECT total_amount FROM sales_ledgers "
+                          "WHERE date >= ? AND date < ? AND %1 UNION ALL SELECT total_amount FROM sales_ledgers "
+                          "WHERE date >= ? AND date <= ? AND %1)")
+        .arg(invoice);
+}
 const char *const kNumberDatedSaleSql = R"(SELECT EXISTS (SELECT 1 FROM sales_ledgers WHERE date < ''))";
 
-// The whole history of a head, kept by the book whatever writes a line:
-// the logbook's and the expense vouchers' lines with a date, summed per head
-// and category as the period statement groups them. Each trigger sums the
-// touched group again from its lines through the lines' head index, inside
-// the writer's own transaction. A period holding every dated line reads
-// them; odd_lines counts the amounts more than a millionth of a rupee away
-// from whole paise, which send the statement back to its lines.
+// The whole history of a head: the logbook's and the expense vouchers'
+// dated lines summed per head and category as the period statement groups
+// them, in whole paise, by the book's kept figures of those names. A period
+// holding every dated line reads them; odd_lines counts the amounts that are
+// not whole paise, which send the statement back to its lines.
 struct KeptHeads
 {
     QString lines;
-    QString head;
     QString date;
-    QString totals;
-    QString shown; // the kept groups the statement reads
+    QString totals; // the kept figure and its table
+    QString shown;  // the kept groups the statement reads
 };
 
 const QVector<KeptHeads> &keptHeadKinds()
 {
     static const QVector<KeptHeads> kinds = {
-        {kLogbookTable, QStringLiteral("party_or_head"), QStringLiteral("payment_date"),
-         QStringLiteral("logbook_head_totals"), QStringLiteral(LOGBOOK_NOT_RECEIVED)},
-        {QString::fromLatin1(kExpenseTable), QStringLiteral("expense_name"), QStringLiteral("date"),
-         QStringLiteral("expense_head_totals"), QStringLiteral("1")}};
+        {kLogbookTable, QStringLiteral("payment_date"), QStringLiteral("logbook_head_totals"),
+         QStringLiteral(LOGBOOK_NOT_RECEIVED)},
+        {QString::fromLatin1(kExpenseTable), QStringLiteral("date"), QStringLiteral("expense_head_totals"),
+         QStringLiteral("1")}};
     return kinds;
-}
-
-QStringList headTriggers(const KeptHeads &kind)
-{
-    return {kind.totals + QStringLiteral("_line_added"), kind.totals + QStringLiteral("_line_changed"),
-            kind.totals + QStringLiteral("_line_removed")};
-}
-
-bool headPartsWhole(const QSqlDatabase &db, const KeptHeads &kind)
-{
-    return keptPartsWhole(db, {{kind.totals}, headTriggers(kind), kind.lines, {}});
-}
-
-// One group summed again from its lines; %1 is NEW or OLD.
-QString regroupHeadSql(const KeptHeads &kind)
-{
-    return QStringLiteral(R"(
-  DELETE FROM %2 WHERE head IS %1.%3 AND category IS %1.category;
-  INSERT INTO %2 SELECT head, category, lines, odd_lines, amount
-  FROM (SELECT %1.%3 AS head, %1.category AS category, COUNT(*) AS lines,
-               SUM(ABS(ROUND(l.amount, 2) - l.amount) > 0.000001) AS odd_lines, SUM(l.amount) AS amount
-        FROM %4 l WHERE l.%3 IS %1.%3 AND l.category IS %1.category AND l.%5 IS NOT NULL)
-  WHERE lines > 0;)")
-        .arg(QStringLiteral("%1"), kind.totals, kind.head, kind.lines, kind.date);
-}
-
-void buildKeptHeads(const QSqlDatabase &db, const KeptHeads &kind)
-{
-    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Kept head totals"));
-    if (!transaction.begun())
-        return;
-    const QStringList triggers = headTriggers(kind);
-    const QString regroup = regroupHeadSql(kind);
-    QStringList statements;
-    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_%1_head_category ON %1(%2, category)")
-                      .arg(kind.lines, kind.head);
-    for (const QString &trigger : triggers)
-        statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
-    statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kind.totals)
-               << QStringLiteral("CREATE TABLE %1 (head, category, lines, odd_lines, amount)").arg(kind.totals)
-               << QStringLiteral("CREATE INDEX idx_%1_group ON %1(head, category)").arg(kind.totals)
-               << keptOddLinesIndexSql(kind.totals)
-               << QStringLiteral("INSERT INTO %1 SELECT %2, category, COUNT(*), "
-                                 "SUM(ABS(ROUND(amount, 2) - amount) > 0.000001), SUM(amount) FROM %3 "
-                                 "WHERE %4 IS NOT NULL GROUP BY 1, 2")
-                      .arg(kind.totals, kind.head, kind.lines, kind.date)
-               << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN%3\nEND")
-                      .arg(triggers.at(0), kind.lines, regroup.arg(QStringLiteral("NEW")))
-               << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2, category, amount, %3 ON %4 BEGIN%5%6\nEND")
-                      .arg(triggers.at(1), kind.head, kind.date, kind.lines, regroup.arg(QStringLiteral("OLD")),
-                           regroup.arg(QStringLiteral("NEW")))
-               << QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN%3\nEND")
-                      .arg(triggers.at(2), kind.lines, regroup.arg(QStringLiteral("OLD")));
-    QSqlQuery q(db);
-    for (const QString &sql : std::as_const(statements)) {
-        if (!q.exec(sql)) {
-            qDebug() << "Kept head totals error:" << q.lastError().text();
-            transaction.rollback();
-            return;
-        }
-    }
-    transaction.commit();
 }
 
 // Whether the period holds every dated line of the table: none before it
@@ -215,18 +160,19 @@ bool holdsEveryLine(const QSqlDatabase &db, const QString &table, const QString 
     return q.exec() && q.next() && !q.value(0).toBool();
 }
 
-// The statement of a period's heads from the kept sums, when the book keeps
-// them whole, none holds a fraction of a paisa and the period holds every
-// dated line; otherwise empty and the heads are summed from the lines.
+// The statement of a period's heads from the kept sums, when the period
+// holds every dated line, the sums agree with the lines and none holds a
+// fraction of a paisa; otherwise empty and the heads are summed from the
+// lines.
 QString keptHeadsSql(const QSqlDatabase &db, const KeptHeads &kind, const QString &fromText, const QString &toText)
 {
-    if (!headPartsWhole(db, kind) || !holdsEveryLine(db, kind.lines, kind.date, fromText, toText))
+    if (!holdsEveryLine(db, kind.lines, kind.date, fromText, toText) || !KeptFigures::ready(kind.totals))
         return QString();
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE odd_lines > 0)").arg(kind.totals)) || !q.next()
         || q.value(0).toBool())
         return QString();
-    return QStringLiteral("SELECT head, category, amount FROM %1 WHERE %2 ORDER BY head, category")
+    return QStringLiteral("SELECT head, category, paise / 100.0 FROM %1 WHERE %2 ORDER BY head, category")
         .arg(kind.totals, kind.shown);
 }
 
@@ -253,7 +199,7 @@ bool revenueByMonths(const QSqlDatabase &db, const QDate &from, const QDate &to,
     if (!q.exec() || !q.next())
         return false;
     const double wholeMonths = q.value(0).toDouble();
-    if (!q.prepare(QString::fromLatin1(kEdgeDaysSalesSql)))
+    if (!q.prepare(edgeDaysSalesSql()))
         return false;
     const QString day = QStringLiteral("yyyy-MM-dd");
     q.addBindValue(from.toString(day));
@@ -439,9 +385,9 @@ PeriodStatement readPeriodStatementFrom(const QDate &from, const QDate &to, bool
     const QString toText = to.toString(QStringLiteral("yyyy-MM-dd"));
 
     // A kept statement binds nothing.
-    const auto run = [&](QSqlQuery &q, const QString &keptSql, const char *sql, const char *context) {
+    const auto run = [&](QSqlQuery &q, const QString &keptSql, const QString &sql, const char *context) {
         q.setForwardOnly(true);
-        if (!q.prepare(keptSql.isEmpty() ? QString::fromLatin1(sql) : keptSql)) {
+        if (!q.prepare(keptSql.isEmpty() ? sql : keptSql)) {
             qDebug() << context << q.lastError().text();
             return false;
         }
@@ -461,7 +407,7 @@ PeriodStatement readPeriodStatementFrom(const QDate &from, const QDate &to, bool
 
     if (tableExists(db, kLogbookTable)) {
         QSqlQuery q(db);
-        if (run(q, keptHeads(0), kPeriodPaymentsSql, "Business Payments Query Error:")) {
+        if (run(q, keptHeads(0), QString::fromLatin1(kPeriodPaymentsSql), "Business Payments Query Error:")) {
             while (q.next()) {
                 const QString category = q.value(1).toString();
                 // Money received is no expense.
@@ -476,7 +422,7 @@ PeriodStatement readPeriodStatementFrom(const QDate &from, const QDate &to, bool
 
     if (tableExists(db, QString::fromLatin1(kExpenseTable))) {
         QSqlQuery q(db);
-        if (run(q, keptHeads(1), kPeriodOfficeSql, "Office Expenditure Query Error:")) {
+        if (run(q, keptHeads(1), QString::fromLatin1(kPeriodOfficeSql), "Office Expenditure Query Error:")) {
             while (q.next()) {
                 QString head = q.value(0).toString().trimmed();
                 if (head.isEmpty())
@@ -490,7 +436,7 @@ PeriodStatement readPeriodStatementFrom(const QDate &from, const QDate &to, bool
 
     if (tableExists(db, kSalaryVoucherTable)) {
         QSqlQuery q(db);
-        if (run(q, QString(), kPeriodPayrollSql, "Payroll Query Error:") && q.next()) {
+        if (run(q, QString(), QString::fromLatin1(kPeriodPayrollSql), "Payroll Query Error:") && q.next()) {
             const double payroll = q.value(0).toDouble();
             if (payroll > 0) {
                 s.heads.append({QStringLiteral("Staff Monthly Distributed Salaries"),
@@ -511,7 +457,7 @@ PeriodStatement readPeriodStatementFrom(const QDate &from, const QDate &to, bool
         s.revenue = byMonths;
     } else {
         QSqlQuery q(db);
-        if (!run(q, keptRevenue ? QString::fromLatin1(kKeptPeriodSalesSql) : QString(), kPeriodSalesSql,
+        if (!run(q, keptRevenue ? QString::fromLatin1(kKeptPeriodSalesSql) : QString(), periodSalesSql(),
                  "Sales Query Error:")
             || !q.next())
             return s;
@@ -520,27 +466,4 @@ PeriodStatement readPeriodStatementFrom(const QDate &from, const QDate &to, bool
     s.heads.append({QStringLiteral("Consolidated GST Sales Revenue (Core Inflow)"), QStringLiteral("Revenue Accounts"),
                     s.revenue, true});
     return s;
-}
-
-void ensurePeriodHeadTotals()
-{
-    if (!databaseAvailable())
-        return;
-    const QSqlDatabase db = appDatabase();
-    for (const KeptHeads &kind : keptHeadKinds()) {
-        if (!tableExists(db, kind.lines))
-            continue;
-        if (headPartsWhole(db, kind)) {
-            // Sums an older build kept have no index of their odd groups.
-            QSqlQuery q(db);
-            if (!q.exec(keptOddLinesIndexSql(kind.totals)))
-                qDebug() << "Kept head totals index:" << q.lastError().text();
-            continue;
-        }
-        bool columns = true;
-        for (const QString &column : {kind.head, QStringLiteral("category"), QStringLiteral("amount"), kind.date})
-            columns = columns && columnExists(kind.lines, column);
-        if (columns)
-            buildKeptHeads(db, kind);
-    }
 }

@@ -82,14 +82,9 @@ struct PeriodStatement
 // The dates are compared as stored text, both ends included. Customer
 // receipts and other inflows of the logbook are no expense and no head.
 // A period holding every dated line of a table takes that table's sums
-// from the totals the book keeps (see ensurePeriodHeadTotals).
+// from the head totals the book keeps, once they agree with the lines.
 PeriodStatement readPeriodStatement(const QDate &from, const QDate &to);
 // keptSums false: every figure summed from the lines.
 PeriodStatement readPeriodStatementFrom(const QDate &from, const QDate &to, bool keptSums);
-
-// The logbook's and the expense vouchers' sums per head and category over
-// their whole history, kept by the book itself whatever writes a line;
-// start-up builds them once for each table the book has.
-void ensurePeriodHeadTotals();
 
 #endif // FINANCIALSTATEMENTS_H

@@ -1,4 +1,6 @@
+#include "app/startup.h"
 #include "core/clock.h"
+#include "core/keptfigures.h"
 #include "finance/financialreports.h"
 #include "books/ledgertotals.h"
 #include "books/money.h"
@@ -15,7 +17,6 @@
 #include <QtTest>
 
 #include <memory>
-#include <tuple>
 
 using namespace StatementsFixture;
 
@@ -303,26 +304,6 @@ void fillHeads(const TestDatabase &db)
     sale(db, "MEMO-2024-0003", 900, "Cash", "2024-05-01");
 }
 
-// The kept sums of a table against its dated lines summed afresh.
-QStringList keptAgainstLines(const TestDatabase &db, const QString &kept, const QString &lines, const QString &head,
-                             const QString &date)
-{
-    QStringList out;
-    QSqlQuery q(QSqlDatabase::database());
-    q.exec(QStringLiteral("SELECT head, category, lines, amount FROM %1 ORDER BY head, category").arg(kept));
-    while (q.next())
-        out << QStringLiteral("kept %1|%2|%3|%4").arg(q.value(0).toString(), q.value(1).toString(),
-                                                         q.value(2).toString(), q.value(3).toString());
-    q.exec(QStringLiteral("SELECT %1, category, COUNT(*), SUM(amount) FROM %2 WHERE %3 IS NOT NULL "
-                          "GROUP BY 1, 2 ORDER BY 1, 2")
-               .arg(head, lines, date));
-    while (q.next())
-        out << QStringLiteral("lines %1|%2|%3|%4").arg(q.value(0).toString(), q.value(1).toString(),
-                                                          q.value(2).toString(), q.value(3).toString());
-    Q_UNUSED(db);
-    return out;
-}
-
 } // namespace
 
 // A period holding every dated line takes the sums the book keeps; one that
@@ -332,9 +313,9 @@ void FinancialReportsTest::periodOfEveryLineReadsKeptSums()
 {
     fillHeads(*m_db);
     ensureLedgerTotals();
-    ensurePeriodHeadTotals();
-    QVERIFY(m_db->exec("UPDATE logbook_head_totals SET amount = amount + 1 WHERE head = 'Tea'"));
-    QVERIFY(m_db->exec("UPDATE expense_head_totals SET amount = amount + 2 WHERE head = 'Power'"));
+    QVERIFY(prepareKeptFigures(m_db->db()));
+    QVERIFY(m_db->exec("UPDATE logbook_head_totals SET paise = paise + 100 WHERE head = 'Tea'"));
+    QVERIFY(m_db->exec("UPDATE expense_head_totals SET paise = paise + 200 WHERE head = 'Power'"));
     QVERIFY(m_db->exec("UPDATE sales_month_totals SET total_amount = total_amount + 3 WHERE month = '2025-06'"));
     const auto head = [](const PeriodStatement &s, const QString &name) {
         for (const PeriodHead &h : s.heads)
@@ -391,19 +372,14 @@ void FinancialReportsTest::keptHeadSumsFollowTheLines()
     QFETCH(QStringList, changes);
     fillHeads(*m_db);
     ensureLedgerTotals();
-    ensurePeriodHeadTotals();
+    QVERIFY(prepareKeptFigures(m_db->db()));
     for (const QString &change : std::as_const(changes))
         QVERIFY2(m_db->exec(change), qPrintable(change));
-    for (const auto &[kept, lines, head, date] :
-         {std::tuple{"logbook_head_totals", "business_payments_out", "party_or_head", "payment_date"},
-          std::tuple{"expense_head_totals", "office_expenditures", "expense_name", "date"}}) {
-        const QStringList both = keptAgainstLines(*m_db, QLatin1String(kept), QLatin1String(lines),
-                                                  QLatin1String(head), QLatin1String(date));
-        QStringList fromKept = both.filter(QRegularExpression(QStringLiteral("^kept ")));
-        QStringList fromLines = both.filter(QRegularExpression(QStringLiteral("^lines ")));
-        fromKept.replaceInStrings(QRegularExpression(QStringLiteral("^kept ")), QString());
-        fromLines.replaceInStrings(QRegularExpression(QStringLiteral("^lines ")), QString());
-        QCOMPARE(fromKept, fromLines);
+    for (const char *kept : {"logbook_head_totals", "expense_head_totals"}) {
+        QString detail;
+        QVERIFY2(KeptFigures::compare(m_db->db(), *KeptFigures::find(QLatin1String(kept)), &detail)
+                     == KeptFigures::Agreement::Agrees,
+                 qPrintable(detail));
     }
     const QDate from(2023, 4, 1);
     const QDate to(2025, 6, 15);
@@ -437,7 +413,7 @@ void FinancialReportsTest::inflowHeadsLeftOut()
     logbook(*m_db, category, "Asha", 250, "Cash", "2025-05-02");
     logbook(*m_db, category, "Asha", 40, "Cash", "2024-05-02");
     ensureLedgerTotals();
-    ensurePeriodHeadTotals();
+    QVERIFY(prepareKeptFigures(m_db->db()));
     const QString text = category.toString();
     // A month of the lines, then every line from the kept sums.
     for (const auto &[from, amount] : {std::pair{QDate(2025, 5, 1), 250.0}, std::pair{QDate(2024, 1, 1), 290.0}}) {

@@ -423,15 +423,13 @@ void LedgerTotalsTest::oddLinesFoundAtOnce()
     QFETCH(bool, olderBuild);
     addOlderLines(false);
     ensureLedgerTotals();
-    ensurePeriodHeadTotals();
     const QStringList kept = kKeptTables
                              + QStringList{"sales_flow_totals", "purchase_flow_totals", "logbook_flow_totals",
-                                           "expense_flow_totals", "logbook_head_totals", "expense_head_totals"};
+                                           "expense_flow_totals"};
     if (olderBuild) {
         for (const QString &table : kept)
             QVERIFY(m_db->exec(QStringLiteral("DROP INDEX idx_%1_odd").arg(table)));
         ensureLedgerTotals();
-        ensurePeriodHeadTotals();
     }
     for (const QString &table : kept) {
         QSqlQuery q(m_db->db());

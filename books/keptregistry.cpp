@@ -17,6 +17,9 @@ QStringList formerKeptParts()
         QStringLiteral("idx_purchase_ledgers_supplier_id"),
         QStringLiteral("idx_payment_records_customer_id"),
         QStringLiteral("idx_product_master_name"),
+        // A supplier's payments in date order: the index of payments by
+        // party, type and date gives them so.
+        QStringLiteral("idx_payment_records_supplier_date"),
         // Counts, cards and search words: the pages read them from the rows.
         QStringLiteral("sales_ledger_count"),
         QStringLiteral("customer_receipt_count"),

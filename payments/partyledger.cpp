@@ -816,9 +816,6 @@ void createPartyLedgerIndexes()
         statements << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_purchase_ledgers_supplier_date ON "
                                      "purchase_ledgers(supplier_id, date, id, total_amount, paid_amount, "
                                      "payment_method)");
-    if (tableExists(db, kPaymentRecordsTable))
-        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_payment_records_supplier_date ON "
-                                     "payment_records(party_id, date, id, amount) WHERE party_type = 'Supplier'");
     if (tableExists(db, QStringLiteral("supplier_debit_notes")))
         statements << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_supplier_debit_notes_supplier_date ON "
                                      "supplier_debit_notes(supplier_id, voucher_date, id, total_amount)");

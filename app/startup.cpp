@@ -10,7 +10,6 @@
 #include "app/mainwindow.h"
 #include "books/coretables.h"
 #include "books/keptregistry.h"
-#include "books/ledgertotals.h"
 #include "core/filewriter.h"
 #include "core/keptfigures.h"
 #include "core/prompts.h"
@@ -419,7 +418,6 @@ QStringList makeFiguresOfTheirOwnSteps(QSqlDatabase db)
     createProductIndexes();
     ensurePartyListIndexes();
     ensurePickerSources();
-    ensureLedgerTotals();
     createStockStatusIndexes();
     ensurePeriodHeadTotals();
     ensureCashFlowRows();

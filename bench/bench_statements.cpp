@@ -2,7 +2,7 @@
 #include "expensebook.h"
 #include "tenyearbook.h"
 
-#include "books/ledgertotals.h"
+#include "app/startup.h"
 #include "core/schema.h"
 #include "finance/balancesheet.h"
 #include "finance/cashflow.h"
@@ -60,7 +60,8 @@ void addStatementTables()
     addTenYearsOfVouchers();
     addTenYearsOfSalaries();
     // As the next start leaves the book: the vouchers' totals kept too.
-    ensureLedgerTotals();
+    QString error;
+    prepareKeptFigures(appDatabase(), &error);
     ensurePeriodHeadTotals();
 }
 
@@ -85,7 +86,10 @@ static BenchRegistrar balanceSheetCase(QStringLiteral("statement-balance-sheet")
         q.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(kept)));
     }
     BenchTable::row(QStringLiteral("Balance sheet"), QStringLiteral("kept totals built (once per file)"),
-                    timeMs([] { ensureLedgerTotals(); }));
+                    timeMs([] {
+                        QString error;
+                        prepareKeptFigures(appDatabase(), &error);
+                    }));
     BenchTable::pageRow(QStringLiteral("Balance sheet"),
                         timePage([] { return new BalanceSheet; }, clickButton("btnGenerate")),
                         timeMs([] { readBalanceSheet(); }));

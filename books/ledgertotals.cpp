@@ -233,19 +233,25 @@ QVector<KeptKind> flowKinds()
 }
 
 // Of the kinds, those compared with their lines in this run and without an
-// amount that is not whole paise.
+// amount that is not whole paise. Each is asked whether it is ready before
+// any of them is read: a figure made anew cannot drop its table under a
+// statement still reading.
 int readableKinds(const QSqlDatabase &db, const QVector<KeptKind> &kinds, bool oddFree)
 {
     int readable = 0;
-    QSqlQuery q(db);
     for (const KeptKind &kind : kinds) {
-        if (!KeptFigures::ready(kind.totals))
+        if (KeptFigures::ready(kind.totals))
+            readable |= kind.flag;
+    }
+    if (!oddFree)
+        return readable;
+    for (const KeptKind &kind : kinds) {
+        if (!(readable & kind.flag))
             continue;
-        if (oddFree
-            && (!q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE odd_lines > 0)").arg(kind.totals))
-                || !q.next() || q.value(0).toBool()))
-            continue;
-        readable |= kind.flag;
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE odd_lines > 0)").arg(kind.totals))
+            || !q.next() || q.value(0).toBool())
+            readable &= ~kind.flag;
     }
     return readable;
 }

@@ -61,6 +61,7 @@ private slots:
     void figuresAgreeAfterPostings();
     void damageFromElsewhereShowsTheRows_data();
     void damageFromElsewhereShowsTheRows();
+    void bookOfAnEarlierBuild();
 
 private:
     void fillBook();
@@ -221,6 +222,44 @@ void KeptLedgerTest::damageFromElsewhereShowsTheRows()
     QCOMPARE(shownFigures(), fromRows);
     QCOMPARE(ledgerTotalsToRead(m_db->db()), kEveryKind);
     QVERIFY(cashFlowTotalsToRead(m_db->db()));
+}
+
+// A book an earlier build kept: month totals of another shape, summed
+// again by their triggers, and the whole history's sums kept from them by
+// triggers of their own. The next start leaves only this build's figures,
+// and a sale then posts and is counted once.
+void KeptLedgerTest::bookOfAnEarlierBuild()
+{
+    fillBook();
+    const QStringList earlier = {
+        "DROP TRIGGER sales_month_totals_line_added",
+        "DROP TABLE sales_month_totals",
+        "CREATE TABLE sales_month_totals (month, payment_method, gst_invoice, lines, odd_lines, total_amount)",
+        "INSERT INTO sales_month_totals VALUES ('2025-04', 'Cash', 1, 1, 0, 10000.0)",
+        "CREATE INDEX idx_sales_month_totals_method ON sales_month_totals(payment_method, total_amount)",
+        "CREATE TRIGGER sales_month_totals_line_added AFTER INSERT ON sales_ledgers BEGIN "
+        "INSERT INTO sales_month_totals VALUES (substr(NEW.date,1,7), NEW.payment_method, 1, 1, 0, "
+        "NEW.total_amount); END",
+        "CREATE TABLE sales_all_totals (payment_method, gst_invoice, lines, odd_lines, paise, total_amount)",
+        "CREATE INDEX idx_sales_all_totals_group ON sales_all_totals(payment_method, gst_invoice)",
+        "CREATE TRIGGER sales_all_totals_month_added AFTER INSERT ON sales_month_totals BEGIN "
+        "UPDATE sales_all_totals SET lines = lines + NEW.lines, total_amount = total_amount + NEW.total_amount; END",
+    };
+    for (const QString &sql : earlier)
+        QVERIFY2(m_db->execElsewhere(sql), qPrintable(sql));
+    QVERIFY(!(ledgerTotalsToRead(m_db->db()) & KeptSales));
+
+    QString error;
+    QVERIFY2(prepareKeptFigures(m_db->db(), &error), qPrintable(error));
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'sales_all_totals%' "
+                          "OR name = 'idx_sales_all_totals_group'")
+                 .toInt(),
+             0);
+    QVERIFY(postGstSale(SalesFixture::soapSale(m_customer, m_product, QDate(2025, 6, 9))).ok());
+    QCOMPARE(KeptFigures::compare(m_db->db(), *KeptFigures::find(QStringLiteral("sales_month_totals"))),
+             KeptFigures::Agreement::Agrees);
+    QCOMPARE(ledgerTotalsToRead(m_db->db()), kEveryKind);
+    QCOMPARE(readProfitLoss().sales, 14337.0);
 }
 
 QTEST_MAIN(KeptLedgerTest)

@@ -26,14 +26,14 @@ const QString kInventoryValueSql = QStringLiteral(
     R"(SELECT COALESCE(SUM(CASE WHEN COALESCE(current_stock,0) > 0 THEN current_stock * COALESCE(purchase_price,0) ELSE 0 END),0) FROM inventory_stocks)");
 
 // The same sums from the month totals the book keeps, when it keeps them.
-const QString kKeptSalesSql = QStringLiteral(R"(SELECT COALESCE(SUM(total_amount),0) FROM sales_month_totals)");
-const QString kKeptPurchasesSql = QStringLiteral(R"(SELECT COALESCE(SUM(total_amount),0) FROM purchase_month_totals)");
-const QString kKeptVoucherExpensesSql = QStringLiteral(R"(SELECT COALESCE(SUM(amount),0) FROM expense_month_totals)");
+const QString kKeptSalesSql = QStringLiteral(R"(SELECT COALESCE(SUM(paise),0) / 100.0 FROM sales_month_totals)");
+const QString kKeptPurchasesSql = QStringLiteral(R"(SELECT COALESCE(SUM(paise),0) / 100.0 FROM purchase_month_totals)");
+const QString kKeptVoucherExpensesSql = QStringLiteral(R"(SELECT COALESCE(SUM(paise),0) / 100.0 FROM expense_month_totals)");
 const QString kKeptLogbookExpensesSql = QStringLiteral(
-    R"(SELECT COALESCE(SUM(amount),0) FROM logbook_month_totals WHERE category LIKE '%Office Expense%'    OR category LIKE '%General Business Expense%')");
+    R"(SELECT COALESCE(SUM(paise),0) / 100.0 FROM logbook_month_totals WHERE category LIKE '%Office Expense%'    OR category LIKE '%General Business Expense%')");
 // Stock above 0 at its purchase price: the rows the case leaves at 0 add
 // nothing to the sum.
-const QString kKeptStockValueSql = QStringLiteral(R"(SELECT COALESCE(SUM(stock_value),0) FROM stock_value_blocks)");
+const QString kKeptStockValueSql = QStringLiteral(R"(SELECT COALESCE(SUM(paise),0) / 100.0 FROM stock_value_blocks)");
 
 QVariant queryScalar(const QString &sql, const char *context)
 {

@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "core/clock.h"
 #include "core/filewriter.h"
+#include "core/keptfigures.h"
 
 #include <QDir>
 #include <QFile>
@@ -241,6 +242,8 @@ bool restoreDatabaseFrom(const QString &source, QString *reason)
 
     checkpointDatabase();
     closeAllConnections();
+    // The kept figures compared were the replaced book's.
+    KeptFigures::forgetAll();
 
     if (!writeSafetyCopy(database, safetyPath, error)) {
         reopenDefaultConnection();
@@ -269,6 +272,8 @@ bool deleteActiveDatabase(QString *reason)
 
     checkpointDatabase();
     closeAllConnections();
+    // The kept figures compared were the replaced book's.
+    KeptFigures::forgetAll();
 
     if (!writeSafetyCopy(database, safetyPath, error)) {
         reopenDefaultConnection();

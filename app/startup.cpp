@@ -10,7 +10,6 @@
 #include "app/mainwindow.h"
 #include "books/coretables.h"
 #include "books/keptregistry.h"
-#include "books/ledgertotals.h"
 #include "books/paymentmethods.h"
 #include "core/filewriter.h"
 #include "core/keptfigures.h"
@@ -416,7 +415,6 @@ QStringList makeFiguresOfTheirOwnSteps(QSqlDatabase db)
     createProductIndexes();
     ensurePartyListIndexes();
     ensurePickerSources();
-    ensureLedgerTotals();
     createStockStatusIndexes();
     ensureCashFlowRows();
     ensureCustomerSaleMonths();

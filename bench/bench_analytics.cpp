@@ -80,7 +80,7 @@ static BenchRegistrar dashboardCase(QStringLiteral("dashboard"), [] {
     // Its sales figure as the page reads it: from the month totals the book keeps.
     BenchTable::pageRow(QStringLiteral("Dashboard"),
                         timePage([] { return new Dashboard; }, clickButton("dashboardRefresh")),
-                        timeSql(QStringLiteral("SELECT COALESCE(SUM(total_amount),0) FROM sales_month_totals")));
+                        timeSql(QStringLiteral("SELECT COALESCE(SUM(paise),0) / 100.0 FROM sales_month_totals")));
     BenchTable::row(QStringLiteral("Dashboard"), QStringLiteral("figures only"),
                     timeMs([] { readDashboardFigures(); }));
 });

@@ -2,7 +2,7 @@
 #include "expensebook.h"
 #include "tenyearbook.h"
 
-#include "books/ledgertotals.h"
+#include "app/startup.h"
 #include "core/schema.h"
 #include "finance/expenditures.h"
 #include "finance/expenseanalysis.h"
@@ -50,7 +50,8 @@ void addTenYearsOfVouchers()
 static BenchRegistrar expenseRegisterCase(QStringLiteral("expense-register"), [] {
     addTenYearsOfVouchers();
     // As the next start leaves the book: the vouchers' month totals kept.
-    ensureLedgerTotals();
+    QString error;
+    prepareKeptFigures(appDatabase(), &error);
     // What the page reads: the cards' sums and the first page of vouchers.
     const double sql = timeMs([] {
         loadExpenseRegisterTotals();

@@ -3,7 +3,6 @@
 #include "tenyearbook.h"
 
 #include "app/startup.h"
-#include "books/ledgertotals.h"
 #include "core/keptfigures.h"
 #include "core/schema.h"
 #include "finance/balancesheet.h"
@@ -62,8 +61,8 @@ void addStatementTables()
     addTenYearsOfVouchers();
     addTenYearsOfSalaries();
     // As the next start leaves the book: the vouchers' totals kept too.
-    ensureLedgerTotals();
-    prepareKeptFigures(appDatabase());
+    QString error;
+    prepareKeptFigures(appDatabase(), &error);
 }
 
 } // namespace
@@ -87,7 +86,10 @@ static BenchRegistrar balanceSheetCase(QStringLiteral("statement-balance-sheet")
         q.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(kept)));
     }
     BenchTable::row(QStringLiteral("Balance sheet"), QStringLiteral("kept totals built (once per file)"),
-                    timeMs([] { ensureLedgerTotals(); }));
+                    timeMs([] {
+                        QString error;
+                        prepareKeptFigures(appDatabase(), &error);
+                    }));
     BenchTable::pageRow(QStringLiteral("Balance sheet"),
                         timePage([] { return new BalanceSheet; }, clickButton("btnGenerate")),
                         timeMs([] { readBalanceSheet(); }));

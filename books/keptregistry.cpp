@@ -85,7 +85,17 @@ QStringList formerKeptParts()
         // groups through: their steps look up the kept group itself.
         QStringLiteral("idx_business_payments_out_head_category"),
         QStringLiteral("idx_office_expenditures_head_category"),
+        // The ledgers' whole-history sums: the readers add a kind's months.
+        QStringLiteral("sales_all_totals"),
+        QStringLiteral("purchase_all_totals"),
+        QStringLiteral("logbook_all_totals"),
+        QStringLiteral("expense_all_totals"),
     };
+    for (const char *kind : {"sales", "purchase", "logbook", "expense"}) {
+        names << QStringLiteral("idx_%1_all_totals_group").arg(QLatin1String(kind));
+        for (const char *step : {"added", "changed", "removed"})
+            names << QStringLiteral("%1_all_totals_month_%2").arg(QLatin1String(kind), QLatin1String(step));
+    }
     for (const char *kind : {"sales", "receipts", "credit_notes", "bills", "payments", "debit_notes"})
         for (const char *step : {"added", "changed", "removed"})
             names << QStringLiteral("party_ledger_months_%1_%2").arg(QLatin1String(kind), QLatin1String(step));

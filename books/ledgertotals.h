@@ -6,41 +6,26 @@
 
 // Month totals of the ledgers, kept by the file itself whatever writes a
 // line, so the statements over the whole history do not sum years of lines
-// at every show. Each kind is a table and three triggers on its lines; each
-// trigger sums the touched group again from its lines, inside the writer's
-// own transaction. A kind is read only when all its parts are there;
-// otherwise its reader sums the lines as before.
+// at every show. Each kind is a figure of the registry: a table and three
+// triggers on its lines, each adding or taking away the line's own count
+// and paise inside the writer's own transaction. A kind is read only once
+// the figure has been compared with its lines in this run; otherwise its
+// reader sums the lines as before.
 //
-//   sales_month_totals     (month, payment_method, gst_invoice, lines, odd_lines, total_amount)
-//   purchase_month_totals  (month, payment_method, lines, odd_lines, total_amount)
-//   logbook_month_totals   (month, category, lines, odd_lines, amount)
-//   expense_month_totals   (month, lines, odd_lines, amount)
-//   stock_value_blocks     (block, lines, odd_lines, stock_value)
-//
-// The whole history's sums of the first four, by the same columns but the
-// month, are parts of their kind, kept from the month totals by three
-// triggers on each month table: each month's row added or taken away in
-// whole paise (its sum rounded), as integers, so they never drift; the
-// amount is paise / 100. Read only where no month holds an amount that is
-// not whole paise, they give what summing those months gives.
-//
-//   sales_all_totals       (payment_method, gst_invoice, lines, odd_lines, paise, total_amount)
-//   purchase_all_totals    (payment_method, lines, odd_lines, paise, total_amount)
-//   logbook_all_totals     (category, lines, odd_lines, paise, amount)
-//   expense_all_totals     (lines, odd_lines, paise, amount)
+//   sales_month_totals     (month, payment_method, gst_invoice, lines, odd_lines, paise)
+//   purchase_month_totals  (month, payment_method, lines, odd_lines, paise)
+//   logbook_month_totals   (month, category, lines, odd_lines, paise)
+//   expense_month_totals   (month, lines, odd_lines, paise)
+//   stock_value_blocks     (block, lines, odd_lines, paise)
 //
 // month is the first seven characters of the stored date as stored (any
 // form), so text comparisons of dates fall on either side of a whole month;
 // gst_invoice is the invoice number's "INV-" test; a block is 256 products
-// by id, stock_value their opening stock above 0 at purchase price.
+// by id, its paise their opening stock above 0 at purchase price. The whole
+// history is the sum of a kind's months: a few hundred rows.
 // odd_lines counts the amounts more than a millionth of a rupee away from
-// whole paise.
-//
-// Summed month by month, a total can differ from the whole sum in its last
-// bits. Over whole paise that never reaches the paisa shown; an amount with
-// a fraction of a paisa can put the total on the half paisa, where the last
-// bits decide the paisa shown, so a kind holding one is summed from its
-// lines.
+// whole paise: a kind holding one is summed from its lines, as its paise
+// are each line rounded.
 enum KeptLedgerTotals {
     KeptSales = 1,
     KeptPurchases = 2,
@@ -49,7 +34,7 @@ enum KeptLedgerTotals {
     KeptStockValue = 16,
 };
 
-// The kinds whose table and triggers are all in the book, as a mask.
+// The kinds whose figures are ready to be read, as a mask.
 int keptLedgerTotals(const QSqlDatabase &db);
 
 // The kept kinds whose totals give the figures shown: those without an
@@ -72,11 +57,11 @@ QList<int> ledgerTotalsForFigureGroups(const QSqlDatabase &db, const QList<int> 
 // by their size (magnitude), by month and by the columns that tell the
 // movements apart; for salaries only the released ones.
 //
-//   sales_flow_totals     (month, payment_method, lines, odd_lines, magnitude)
-//   purchase_flow_totals  (month, payment_method, lines, odd_lines, magnitude)
-//   logbook_flow_totals   (month, payment_mode, category, lines, odd_lines, magnitude)
-//   expense_flow_totals   (month, payment_source, lines, odd_lines, magnitude)
-//   salary_flow_totals    (month, lines, odd_lines, magnitude)
+//   sales_flow_totals     (payment_method, month, lines, odd_lines, paise)
+//   purchase_flow_totals  (payment_method, month, lines, odd_lines, paise)
+//   logbook_flow_totals   (payment_mode, category, month, lines, odd_lines, paise)
+//   expense_flow_totals   (payment_source, month, lines, odd_lines, paise)
+//   salary_flow_totals    (month, lines, odd_lines, paise)
 enum KeptFlowTotals {
     FlowSales = 1,
     FlowPurchases = 2,
@@ -97,9 +82,5 @@ bool tableHoldsRows(const QSqlDatabase &db, const QString &table);
 // paise (columns odd_lines): almost always none, so whether there is one is
 // a single look rather than a pass over every group.
 QString keptOddLinesIndexSql(const QString &keptTable);
-
-// Builds each missing kind (of both) whose lines' table the book has, table,
-// index, triggers and first sums in one transaction. Start-up calls it once.
-void ensureLedgerTotals();
 
 #endif // LEDGERTOTALS_H

@@ -23,8 +23,8 @@ const char *const kInsertVoucher = R"(INSERT INTO office_expenditures (voucher_n
 
 const char *const kRegisterTotals = R"(SELECT COUNT(*), TOTAL(amount) FROM office_expenditures)";
 
-// The same from the whole history's totals the book keeps.
-const char *const kKeptRegisterTotals = R"(SELECT COALESCE(SUM(lines), 0), TOTAL(amount) FROM expense_all_totals)";
+// The same from the month totals the book keeps.
+const char *const kKeptRegisterTotals = R"(SELECT COALESCE(SUM(lines), 0), TOTAL(paise) / 100.0 FROM expense_month_totals)";
 
 // One page below the last voucher read, in the order of the date index.
 const char *const kRegisterPage = R"(SELECT voucher_no, date, category, expense_name, payment_source, remarks, amount, id FROM office_expenditures WHERE %1 ORDER BY date DESC, id DESC LIMIT %2)";
@@ -163,8 +163,8 @@ ExpenseRegisterTotals loadExpenseRegisterTotals()
         totals.average = totals.count > 0 ? totals.total / double(totals.count) : 0.0;
         return true;
     };
-    // Summed month by month the total may differ from the vouchers' own sum
-    // in its last bits, which decide the paisa shown only for an average on
+    // Kept in paise the total may differ from the vouchers' own sum in its
+    // last bits, which decide the paisa shown only for an average on
     // the half paisa: that one is summed from the vouchers.
     if ((ledgerTotalsToRead(db) & KeptExpenseVouchers) && read(kKeptRegisterTotals)) {
         const double paise = totals.average * 100.0;

@@ -51,22 +51,23 @@ const char *const kCreditorsSql
 const char *const kOutstandingSalarySql
     = R"(SELECT COALESCE(SUM(net_paid), 0) FROM staff_salary_vouchers WHERE processed_date IS NULL OR processed_date = '')";
 
-// The same figures from the whole history's sums the book keeps, when it keeps them.
+// The same figures from the month totals the book keeps, when it keeps
+// them: the whole history is the sum of a few hundred months, in paise.
 const char *const kKeptGstSalesSql
-    = R"(SELECT COALESCE(SUM(total_amount), 0) FROM sales_all_totals WHERE gst_invoice)";
-const char *const kKeptPurchasesSql = R"(SELECT COALESCE(SUM(total_amount), 0) FROM purchase_all_totals)";
-const char *const kKeptClosingStockSql = R"(SELECT COALESCE(SUM(stock_value), 0) FROM stock_value_blocks)";
+    = R"(SELECT COALESCE(SUM(paise), 0) / 100.0 FROM sales_month_totals WHERE gst_invoice)";
+const char *const kKeptPurchasesSql = R"(SELECT COALESCE(SUM(paise), 0) / 100.0 FROM purchase_month_totals)";
+const char *const kKeptClosingStockSql = R"(SELECT COALESCE(SUM(paise), 0) / 100.0 FROM stock_value_blocks)";
 const char *const kKeptOfficePaymentsSql
-    = R"(SELECT COALESCE(SUM(amount), 0) FROM logbook_all_totals WHERE category = 'Office Expense (Outward)')";
-const char *const kKeptOfficeVouchersSql = R"(SELECT COALESCE(SUM(amount), 0) FROM expense_all_totals)";
+    = R"(SELECT COALESCE(SUM(paise), 0) / 100.0 FROM logbook_month_totals WHERE category = 'Office Expense (Outward)')";
+const char *const kKeptOfficeVouchersSql = R"(SELECT COALESCE(SUM(paise), 0) / 100.0 FROM expense_month_totals)";
 const char *const kKeptSalesByMethodSql
-    = R"(SELECT payment_method, SUM(total_amount) FROM sales_all_totals WHERE payment_method IS NOT NULL GROUP BY payment_method)";
+    = R"(SELECT payment_method, SUM(paise) / 100.0 FROM sales_month_totals WHERE payment_method IS NOT NULL GROUP BY payment_method)";
 const char *const kKeptPurchasesByMethodSql
-    = R"(SELECT payment_method, SUM(total_amount) FROM purchase_all_totals WHERE payment_method IS NOT NULL GROUP BY payment_method)";
+    = R"(SELECT payment_method, SUM(paise) / 100.0 FROM purchase_month_totals WHERE payment_method IS NOT NULL GROUP BY payment_method)";
 const char *const kKeptLogbookFlowsSql
-    = R"(SELECT COALESCE(SUM(CASE WHEN category LIKE '%Inward%' OR category LIKE '%Receipt%' THEN amount END), 0), )"
-      R"(COALESCE(SUM(CASE WHEN category LIKE '%Outward%' OR category NOT LIKE '%Receipt%' THEN amount END), 0), )"
-      R"(COALESCE(SUM(CASE WHEN category = 'Office Expense (Outward)' THEN amount END), 0) FROM logbook_all_totals)";
+    = R"(SELECT COALESCE(SUM(CASE WHEN category LIKE '%Inward%' OR category LIKE '%Receipt%' THEN paise END), 0) / 100.0, )"
+      R"(COALESCE(SUM(CASE WHEN category LIKE '%Outward%' OR category NOT LIKE '%Receipt%' THEN paise END), 0) / 100.0, )"
+      R"(COALESCE(SUM(CASE WHEN category = 'Office Expense (Outward)' THEN paise END), 0) / 100.0 FROM logbook_month_totals)";
 
 const int kStatementKinds = KeptSales | KeptPurchases | KeptStockValue | KeptLogbook | KeptExpenseVouchers;
 
@@ -104,7 +105,7 @@ QString periodSalesSql()
            + invoiceNumberTestSql(QStringLiteral("invoice_no"));
 }
 const char *const kKeptPeriodSalesSql
-    = R"(SELECT COALESCE(SUM(total_amount), 0) FROM sales_month_totals WHERE gst_invoice AND month IS NOT NULL)";
+    = R"(SELECT COALESCE(SUM(paise), 0) / 100.0 FROM sales_month_totals WHERE gst_invoice AND month IS NOT NULL)";
 // A longer period: its whole months from the kept totals, the days of its
 // first and last month from the lines. A month's lines are those whose date
 // text begins with it, and for a text date and bounds of seven characters
@@ -112,7 +113,7 @@ const char *const kKeptPeriodSalesSql
 // stored as a number sorts before every text but its month is text, so a
 // book holding one sums its lines.
 const char *const kKeptMonthsSalesSql
-    = R"(SELECT COALESCE(SUM(total_amount), 0) FROM sales_month_totals WHERE gst_invoice AND month >= ? AND month < ?)";
+    = R"(SELECT COALESCE(SUM(paise), 0) / 100.0 FROM sales_month_totals WHERE gst_invoice AND month >= ? AND month < ?)";
 QString edgeDaysSalesSql()
 {
     const QString invoice = invoiceNumberTestSql(QStringLiteral("invoice_no"));

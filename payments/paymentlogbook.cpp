@@ -20,12 +20,12 @@ const char *const kSummary = R"(SELECT category LIKE '%Receipt%', category LIKE 
        TOTAL(COALESCE(amount, 0)), 0
   FROM business_payments_out GROUP BY payment_mode, category)";
 
-// The same sums from the whole history's totals the book keeps, a row a
-// category rather than every row; the last column tells a category holding
-// an amount that is not whole paise, whose total is then summed from the rows.
+// The same sums from the month totals the book keeps, a row a category and
+// month rather than every row; the last column tells a category holding an
+// amount that is not whole paise, whose total is then summed from the rows.
 const char *const kKeptSummary = R"(SELECT category LIKE '%Receipt%', category LIKE '%Supplier%', SUM(lines),
-       TOTAL(amount), MAX(odd_lines) > 0
-  FROM logbook_all_totals GROUP BY category)";
+       TOTAL(paise) / 100.0, MAX(odd_lines) > 0
+  FROM logbook_month_totals GROUP BY category)";
 
 // The cards from one of the statements above; false, with the cards left
 // at zero, when it fails or a group holds an amount that is not whole paise.

@@ -1,3 +1,4 @@
+#include "app/startup.h"
 #include "books/ledgertotals.h"
 #include "finance/balancesheet.h"
 #include "finance/financialstatements.h"
@@ -217,8 +218,9 @@ void BalanceSheetTest::tableMadeAfterStartUp()
     sale(*m_db, "INV-2025-0001", 1000, "Cash");
     purchase(*m_db, "M001", 400, "Cash");
     product(*m_db, "Soap", 10, 20.0);
-    ensureLedgerTotals();
-    QVERIFY(m_db->exec("UPDATE sales_month_totals SET total_amount = total_amount + 3"));
+    QString error;
+    QVERIFY2(prepareKeptFigures(m_db->db(), &error), qPrintable(error));
+    QVERIFY(m_db->exec("UPDATE sales_month_totals SET paise = paise + 300"));
     if (vouchers)
         ensureExpenseTables();
     else

@@ -1,5 +1,7 @@
+#include "app/startup.h"
 #include "books/ledgertotals.h"
 #include "books/money.h"
+#include "core/keptfigures.h"
 #include "finance/cashflow.h"
 #include "finance/cashflowstatement.h"
 #include "finance/financialstatements.h"
@@ -677,10 +679,11 @@ QStringList countsAndCards()
 
 void CashFlowTest::keptFiguresFollowTheLines_data()
 {
+    QTest::addColumn<bool>("elsewhere"); // the changes written by another program
     QTest::addColumn<QStringList>("changes");
     QTest::addColumn<bool>("kept");
-    QTest::newRow("as kept at start-up") << QStringList() << true;
-    QTest::newRow("posted later")
+    QTest::newRow("as kept at start-up") << false << QStringList() << true;
+    QTest::newRow("posted later") << false
         << QStringList{"INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
                        "VALUES ('INV-9', 0, 120.5, '2025-06-20', 'cash ')",
                        "INSERT INTO purchase_ledgers (invoice_no, supplier_id, total_amount, date, payment_method) "
@@ -692,7 +695,7 @@ void CashFlowTest::keptFiguresFollowTheLines_data()
                        "INSERT INTO staff_salary_vouchers (staff_id, salary_month, salary_year, net_paid, "
                        "processed_date) VALUES (2, '7', '2025', 640, '2025-07-31')"}
         << true;
-    QTest::newRow("moved to another month, mode, category, release")
+    QTest::newRow("moved to another month, mode, category, release") << false
         << QStringList{"UPDATE sales_ledgers SET payment_method = 'Cash', date = '2025-07-03' "
                        "WHERE invoice_no = 'INV-2025-0003'",
                        "UPDATE sales_ledgers SET date = NULL WHERE invoice_no = 'INV-2025-0002'",
@@ -705,25 +708,25 @@ void CashFlowTest::keptFiguresFollowTheLines_data()
                        "UPDATE staff_salary_vouchers SET processed_date = '2025-07-31' WHERE processed_date IS NULL",
                        "UPDATE staff_salary_vouchers SET processed_date = '  ' WHERE net_paid = 900"}
         << true;
-    QTest::newRow("amounts edited")
+    QTest::newRow("amounts edited") << false
         << QStringList{"UPDATE sales_ledgers SET total_amount = -total_amount WHERE invoice_no = 'INV-2025-0001'",
                        "UPDATE purchase_ledgers SET total_amount = NULL WHERE invoice_no = 'M002'",
                        "UPDATE business_payments_out SET amount = amount * 3 WHERE party_or_head = 'Tea'",
                        "UPDATE office_expenditures SET amount = 0.1 WHERE expense_name = 'Refund'",
                        "UPDATE staff_salary_vouchers SET net_paid = 0.2"}
         << true;
-    QTest::newRow("removed")
+    QTest::newRow("removed") << false
         << QStringList{"DELETE FROM sales_ledgers WHERE invoice_no = 'INV-2025-0001'",
                        "DELETE FROM purchase_ledgers WHERE payment_method = ''",
                        "DELETE FROM business_payments_out WHERE party_or_head IN ('Asha', 'Ravi')",
                        "DELETE FROM office_expenditures WHERE expense_name = 'Rent'",
                        "DELETE FROM staff_salary_vouchers WHERE processed_date IS NOT NULL"}
         << true;
-    QTest::newRow("every line removed")
+    QTest::newRow("every line removed") << false
         << QStringList{"DELETE FROM sales_ledgers", "DELETE FROM purchase_ledgers", "DELETE FROM business_payments_out",
                        "DELETE FROM office_expenditures", "DELETE FROM staff_salary_vouchers"}
         << true;
-    QTest::newRow("posting rolled back")
+    QTest::newRow("posting rolled back") << false
         << QStringList{"BEGIN",
                        "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
                        "VALUES ('INV-9', 0, 5000, '2025-06-10', 'Cash')",
@@ -732,9 +735,9 @@ void CashFlowTest::keptFiguresFollowTheLines_data()
         << true;
     // On the half paisa the last bits decide the paisa shown: such a book
     // is summed from its lines.
-    QTest::newRow("a fraction of a paisa")
+    QTest::newRow("a fraction of a paisa") << false
         << QStringList{"UPDATE office_expenditures SET amount = 30.005 WHERE expense_name = 'Rent'"} << false;
-    QTest::newRow("a part lost")
+    QTest::newRow("a part lost") << true
         << QStringList{"DROP TRIGGER logbook_flow_totals_line_added",
                        "INSERT INTO business_payments_out (category, party_or_head, amount, payment_mode, "
                        "payment_date) VALUES ('Receipt (Inward)', 'Chand', 75, 'Cash', '2025-06-21')"}
@@ -746,6 +749,7 @@ void CashFlowTest::keptFiguresFollowTheLines_data()
 // register's kept rows are those the lines give.
 void CashFlowTest::keptFiguresFollowTheLines()
 {
+    QFETCH(bool, elsewhere);
     QFETCH(QStringList, changes);
     QFETCH(bool, kept);
     fillBook();
@@ -758,11 +762,12 @@ void CashFlowTest::keptFiguresFollowTheLines()
                        "payment_date) VALUES ('Receipt (Inward)', 'Dev', NULL, NULL, NULL)"));
     voucher(*m_db, "Lamp", 35, " cash", "2025-07-01");
     salary(*m_db, 300, QStringLiteral("   "));
-    ensureLedgerTotals();
+    QString error;
+    QVERIFY2(prepareKeptFigures(m_db->db(), &error), qPrintable(error));
     ensureCashFlowRows();
     QVERIFY(cashFlowTotalsToRead(m_db->db()));
     for (const QString &change : changes)
-        QVERIFY2(m_db->exec(change), qPrintable(change));
+        QVERIFY2(elsewhere ? m_db->execElsewhere(change) : m_db->exec(change), qPrintable(change));
     QCOMPARE(cashFlowTotalsToRead(m_db->db()), kept);
 
     // The rows the triggers kept are those a fresh build gives, values
@@ -792,6 +797,7 @@ void CashFlowTest::keptFiguresFollowTheLines()
             QVERIFY(m_db->exec(QStringLiteral("DROP TRIGGER IF EXISTS %1%2").arg(table, QLatin1String(trigger))));
         QVERIFY(m_db->exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table)));
     }
+    KeptFigures::forgetAll(); // as a run that never made them
     // Without their kept sums the tables are summed from their lines; a book
     // left without a line has nothing to sum.
     bool anyLine = false;
@@ -821,9 +827,10 @@ void CashFlowTest::tableMadeAfterStartUp()
     sale(db, "INV-2025-0001", 1000, "Cash", "2025-06-01");
     sale(db, "INV-2025-0002", 2000, "Bank / UPI / Online", "2025-06-02");
     purchase(db, "M001", 300, "Cash", "2025-06-05");
-    ensureLedgerTotals();
+    QString error;
+    QVERIFY2(prepareKeptFigures(db.db(), &error), qPrintable(error));
     ensureCashFlowRows();
-    QVERIFY(db.exec("UPDATE sales_flow_totals SET magnitude = magnitude + 3 WHERE payment_method = 'Cash'"));
+    QVERIFY(db.exec("UPDATE sales_flow_totals SET paise = paise + 300 WHERE payment_method = 'Cash'"));
     QVERIFY(db.exec("DELETE FROM cash_flow_rows WHERE kind = 0 AND src = "
                     "(SELECT rowid FROM sales_ledgers WHERE invoice_no = 'INV-2025-0001')"));
     // The cash in, then the descriptions sorted A to Z.

@@ -174,10 +174,12 @@ void DashboardTest::lossThenProfit()
 
 void DashboardTest::netWithinHalfPaisaIsProfit()
 {
-    // 0.3 - (0.1 + 0.2) leaves a tiny negative remainder in binary.
+    // 0.3 - 0.1 - 0.2 leaves a tiny negative remainder in binary, kept sums
+    // (whole paise) or not.
     addSale("INV-2025-0001", 0.3);
     addPurchase(0.1);
-    addPurchase(0.2);
+    makeExpenseTables();
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO office_expenditures (voucher_no, amount) VALUES ('EXP-1', 0.2)")));
     QVERIFY(readDashboardFigures().net < 0);
     show();
     QCOMPARE(cardValue(3), QStringLiteral("\u20B9 0.00"));

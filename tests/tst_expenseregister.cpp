@@ -1,3 +1,4 @@
+#include "app/startup.h"
 #include "books/ledgertotals.h"
 #include "core/clock.h"
 #include "expensefixture.h"
@@ -243,7 +244,7 @@ void ExpenseRegisterTest::cardsFromKeptMonthTotals_data()
     QTest::addColumn<QStringList>("changes"); // after the kept totals are built
     QTest::addColumn<QStringList>("expected");
 
-    const QString inflate = QStringLiteral("UPDATE expense_month_totals SET amount = amount + 1000 "
+    const QString inflate = QStringLiteral("UPDATE expense_month_totals SET paise = paise + 100000 "
                                            "WHERE month = '2025-06'");
     QTest::newRow("kept totals read") << QVariantList{100.0, 200.0, 300.25} << QStringList{inflate}
                                       << QStringList{"₹ 1600.25", "3", "₹ 533.42"};
@@ -259,7 +260,7 @@ void ExpenseRegisterTest::cardsFromKeptMonthTotals_data()
     // 3.01 over two reads as 1.505 from the kept figure, on the half paisa.
     QTest::newRow("average on the half paisa: from the vouchers")
         << QVariantList{0.01, 1.0}
-        << QStringList{"UPDATE expense_month_totals SET amount = amount + 2 WHERE month = '2025-06'"}
+        << QStringList{"UPDATE expense_month_totals SET paise = paise + 200 WHERE month = '2025-06'"}
         << QStringList{"₹ 1.01", "2", "₹ 0.51"};
 }
 
@@ -271,9 +272,11 @@ void ExpenseRegisterTest::cardsFromKeptMonthTotals()
     for (int i = 0; i < amounts.size(); ++i)
         addVoucher(*m_db, QStringLiteral("EXP-2025-%1").arg(i + 1, 4, 10, QLatin1Char('0')),
                    i % 2 ? "2025-05-20" : "2025-06-02", "Office Rent", amounts.at(i).toDouble());
-    ensureLedgerTotals();
+    QString error;
+    QVERIFY2(prepareKeptFigures(m_db->db(), &error), qPrintable(error));
+    // The program never drops a kept part: another program does.
     for (const QString &sql : changes)
-        QVERIFY2(m_db->exec(sql), qPrintable(sql));
+        QVERIFY2(sql.startsWith(QLatin1String("DROP")) ? m_db->execElsewhere(sql) : m_db->exec(sql), qPrintable(sql));
     showPage();
     QCOMPARE(cards().mid(0, 3), expected);
     QCOMPARE(rows(), amounts.size());
@@ -284,7 +287,8 @@ void ExpenseRegisterTest::cardsFromKeptMonthTotals()
 void ExpenseRegisterTest::keptCardsFollowEveryPosting()
 {
     addVoucher(*m_db, "EXP-2025-0001", "2025-06-02", "Office Rent", 100.0);
-    ensureLedgerTotals();
+    QString error;
+    QVERIFY2(prepareKeptFigures(m_db->db(), &error), qPrintable(error));
     QVERIFY(ledgerTotalsToRead(m_db->db()) & KeptExpenseVouchers);
     const auto fromVouchers = [this] {
         const qint64 count = m_db->count("office_expenditures");

@@ -85,6 +85,13 @@ void FinancialReportsTest::showPage(const QDate &today)
 }
 
 namespace {
+
+// As the next start leaves the book: the kept figures made and compared.
+void nextStart(const TestDatabase &db)
+{
+    QString error;
+    QVERIFY2(prepareKeptFigures(db.db(), &error), qPrintable(error));
+}
 QStringList headTexts(const PeriodStatement &s)
 {
     QStringList out;
@@ -312,11 +319,10 @@ void fillHeads(const TestDatabase &db)
 void FinancialReportsTest::periodOfEveryLineReadsKeptSums()
 {
     fillHeads(*m_db);
-    ensureLedgerTotals();
-    QVERIFY(prepareKeptFigures(m_db->db()));
+    nextStart(*m_db);
     QVERIFY(m_db->exec("UPDATE logbook_head_totals SET paise = paise + 100 WHERE head = 'Tea'"));
     QVERIFY(m_db->exec("UPDATE expense_head_totals SET paise = paise + 200 WHERE head = 'Power'"));
-    QVERIFY(m_db->exec("UPDATE sales_month_totals SET total_amount = total_amount + 3 WHERE month = '2025-06'"));
+    QVERIFY(m_db->exec("UPDATE sales_month_totals SET paise = paise + 300 WHERE month = '2025-06'"));
     const auto head = [](const PeriodStatement &s, const QString &name) {
         for (const PeriodHead &h : s.heads)
             if (h.head == name)
@@ -371,8 +377,7 @@ void FinancialReportsTest::keptHeadSumsFollowTheLines()
 {
     QFETCH(QStringList, changes);
     fillHeads(*m_db);
-    ensureLedgerTotals();
-    QVERIFY(prepareKeptFigures(m_db->db()));
+    nextStart(*m_db);
     for (const QString &change : std::as_const(changes))
         QVERIFY2(m_db->exec(change), qPrintable(change));
     for (const char *kept : {"logbook_head_totals", "expense_head_totals"}) {
@@ -412,8 +417,7 @@ void FinancialReportsTest::inflowHeadsLeftOut()
     QFETCH(bool, head);
     logbook(*m_db, category, "Asha", 250, "Cash", "2025-05-02");
     logbook(*m_db, category, "Asha", 40, "Cash", "2024-05-02");
-    ensureLedgerTotals();
-    QVERIFY(prepareKeptFigures(m_db->db()));
+    nextStart(*m_db);
     const QString text = category.toString();
     // A month of the lines, then every line from the kept sums.
     for (const auto &[from, amount] : {std::pair{QDate(2025, 5, 1), 250.0}, std::pair{QDate(2024, 1, 1), 290.0}}) {
@@ -467,7 +471,7 @@ void FinancialReportsTest::revenueOfWholeMonths()
     QFETCH(QDate, to);
     QFETCH(double, revenue);
     fillSales(*m_db);
-    ensureLedgerTotals();
+    nextStart(*m_db);
     QCOMPARE(toPaise(readPeriodStatementFrom(from, to, false).revenue), toPaise(revenue));
     QCOMPARE(toPaise(readPeriodStatement(from, to).revenue), toPaise(revenue));
 }
@@ -477,9 +481,9 @@ void FinancialReportsTest::revenueOfWholeMonths()
 void FinancialReportsTest::revenueReadsKeptWholeMonths()
 {
     fillSales(*m_db);
-    ensureLedgerTotals();
-    QVERIFY(m_db->exec("UPDATE sales_month_totals SET total_amount = total_amount + 3 WHERE month = '2024-12'"));
-    QVERIFY(m_db->exec("UPDATE sales_month_totals SET total_amount = total_amount + 5 WHERE month IN ('2024-11', '2025-03')"));
+    nextStart(*m_db);
+    QVERIFY(m_db->exec("UPDATE sales_month_totals SET paise = paise + 300 WHERE month = '2024-12'"));
+    QVERIFY(m_db->exec("UPDATE sales_month_totals SET paise = paise + 500 WHERE month IN ('2024-11', '2025-03')"));
     QCOMPARE(toPaise(readPeriodStatement(QDate(2024, 11, 30), QDate(2025, 3, 1)).revenue), toPaise(678.05));
     QCOMPARE(toPaise(readPeriodStatementFrom(QDate(2024, 11, 30), QDate(2025, 3, 1), false).revenue),
              toPaise(675.05));

@@ -1,7 +1,9 @@
 #include "analytics/dashboardfigures.h"
 #include "app/databasefiles.h"
+#include "app/startup.h"
 #include "books/ledgertotals.h"
 #include "books/money.h"
+#include "core/keptfigures.h"
 #include "core/schema.h"
 #include "finance/financialstatements.h"
 #include "statementsfixture.h"
@@ -21,49 +23,35 @@ const int kEveryKind = KeptSales | KeptPurchases | KeptLogbook | KeptExpenseVouc
 const QStringList kKeptTables = {"sales_month_totals", "purchase_month_totals", "logbook_month_totals",
                                  "expense_month_totals", "stock_value_blocks"};
 
-// Each kept table beside the same groups summed from the lines, to a
-// millionth of a rupee: the sums may differ in their last bits only.
+// Each kept table beside the same groups summed from the lines, each line
+// in whole paise.
 const QStringList kKeptAgainstLines = {
-    "SELECT month, payment_method, gst_invoice, lines, odd_lines, printf('%.6f', total_amount) "
-    "FROM sales_month_totals",
+    "SELECT month, payment_method, gst_invoice, lines, odd_lines, paise FROM sales_month_totals",
     "SELECT substr(date,1,7), payment_method, (invoice_no LIKE 'INV-%'), COUNT(*), "
-    "SUM(total_amount IN (0.005, 100.005, 12.345)), printf('%.6f', SUM(total_amount)) FROM sales_ledgers "
-    "GROUP BY 1, 2, 3",
-    "SELECT month, payment_method, lines, odd_lines, printf('%.6f', total_amount) FROM purchase_month_totals",
+    "SUM(total_amount IN (0.005, 100.005, 12.345)), SUM(CAST(ROUND(total_amount * 100) AS INTEGER)) "
+    "FROM sales_ledgers GROUP BY 1, 2, 3",
+    "SELECT month, payment_method, lines, odd_lines, paise FROM purchase_month_totals",
     "SELECT substr(date,1,7), payment_method, COUNT(*), SUM(total_amount IN (0.005, 0.015)), "
-    "printf('%.6f', SUM(total_amount)) FROM purchase_ledgers GROUP BY 1, 2",
-    "SELECT month, category, lines, odd_lines, printf('%.6f', amount) FROM logbook_month_totals",
+    "SUM(CAST(ROUND(total_amount * 100) AS INTEGER)) FROM purchase_ledgers GROUP BY 1, 2",
+    "SELECT month, category, lines, odd_lines, paise FROM logbook_month_totals",
     "SELECT substr(payment_date,1,7), category, COUNT(*), SUM(amount IN (250.255, 33.333)), "
-    "printf('%.6f', SUM(amount)) FROM business_payments_out GROUP BY 1, 2",
-    "SELECT month, lines, odd_lines, printf('%.6f', amount) FROM expense_month_totals",
-    "SELECT substr(date,1,7), COUNT(*), SUM(amount IN (30.005, 1.115)), printf('%.6f', SUM(amount)) "
+    "SUM(CAST(ROUND(amount * 100) AS INTEGER)) FROM business_payments_out GROUP BY 1, 2",
+    "SELECT month, lines, odd_lines, paise FROM expense_month_totals",
+    "SELECT substr(date,1,7), COUNT(*), SUM(amount IN (30.005, 1.115)), SUM(CAST(ROUND(amount * 100) AS INTEGER)) "
     "FROM office_expenditures GROUP BY 1",
-    "SELECT block, lines, odd_lines, printf('%.6f', stock_value) FROM stock_value_blocks",
-    "SELECT id >> 8, COUNT(*), SUM(CASE WHEN opening_stock > 0 THEN purchase_price = 0.333 END), "
-    "printf('%.6f', SUM(CASE WHEN opening_stock > 0 THEN opening_stock * purchase_price END)) "
+    "SELECT block, lines, odd_lines, paise FROM stock_value_blocks",
+    "SELECT id >> 8, COUNT(*), COALESCE(SUM(CASE WHEN opening_stock > 0 THEN purchase_price = 0.333 END), 0), "
+    "CAST(TOTAL(CASE WHEN opening_stock > 0 THEN ROUND(opening_stock * purchase_price * 100) END) AS INTEGER) "
     "FROM product_master GROUP BY 1",
 };
 
-// The whole history's sums beside the same groups summed from the lines,
-// each with its kind.
-const QList<QPair<int, QStringList>> kAllTimeAgainstLines = {
-    {KeptSales,
-     {"SELECT payment_method, gst_invoice, lines, odd_lines, printf('%.6f', total_amount) FROM sales_all_totals",
-      "SELECT payment_method, (invoice_no LIKE 'INV-%'), COUNT(*), SUM(total_amount IN (0.005, 100.005, 12.345)), "
-      "printf('%.6f', SUM(total_amount)) FROM sales_ledgers GROUP BY 1, 2"}},
-    {KeptPurchases,
-     {"SELECT payment_method, lines, odd_lines, printf('%.6f', total_amount) FROM purchase_all_totals",
-      "SELECT payment_method, COUNT(*), SUM(total_amount IN (0.005, 0.015)), printf('%.6f', SUM(total_amount)) "
-      "FROM purchase_ledgers GROUP BY 1"}},
-    {KeptLogbook,
-     {"SELECT category, lines, odd_lines, printf('%.6f', amount) FROM logbook_all_totals",
-      "SELECT category, COUNT(*), SUM(amount IN (250.255, 33.333)), printf('%.6f', SUM(amount)) "
-      "FROM business_payments_out GROUP BY 1"}},
-    {KeptExpenseVouchers,
-     {"SELECT lines, odd_lines, printf('%.6f', amount) FROM expense_all_totals",
-      "SELECT COUNT(*), SUM(amount IN (30.005, 1.115)), printf('%.6f', SUM(amount)) FROM office_expenditures "
-      "HAVING COUNT(*) > 0"}},
-};
+// As the next start of the program leaves the book: every figure made
+// where missing and compared with its rows.
+void nextStart(const TestDatabase &db)
+{
+    QString error;
+    QVERIFY2(prepareKeptFigures(db.db(), &error), qPrintable(error));
+}
 
 // Every figure the balance sheet, the profit and loss account and the
 // dashboard show, as they show it.
@@ -114,6 +102,7 @@ void LedgerTotalsTest::init()
     ensureGstProductTable();
     createLogbook(*m_db);
     ensureExpenseTables();
+    nextStart(*m_db); // the pages' tables made, as at the next start
 }
 
 void LedgerTotalsTest::cleanup()
@@ -129,8 +118,7 @@ void LedgerTotalsTest::dropKeptTotals()
             QVERIFY(m_db->exec(QStringLiteral("DROP TRIGGER IF EXISTS %1%2").arg(table, QLatin1String(trigger))));
         QVERIFY(m_db->exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table)));
     }
-    for (const char *table : {"sales_all_totals", "purchase_all_totals", "logbook_all_totals", "expense_all_totals"})
-        QVERIFY(m_db->exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(table))));
+    KeptFigures::forgetAll(); // as the older program's run knows none
     QCOMPARE(keptLedgerTotals(m_db->db()), 0);
 }
 
@@ -190,10 +178,11 @@ void LedgerTotalsTest::keptTotalsFollowTheLines_data()
     QTest::addColumn<int>("keptAfter");
     QTest::addColumn<int>("readAfter");
     QTest::addColumn<bool>("startAgain");
-    QTest::newRow("postings") << false << QStringList() << kEveryKind << kEveryKind << false;
+    QTest::addColumn<bool>("elsewhere"); // the changes written by another program
+    QTest::newRow("postings") << false << QStringList() << kEveryKind << kEveryKind << false << false;
     // On the half paisa the last bits decide the paisa shown: such kinds are
     // summed from their lines until no fraction is left.
-    QTest::newRow("fractions of a paisa") << true << QStringList() << kEveryKind << 0 << false;
+    QTest::newRow("fractions of a paisa") << true << QStringList() << kEveryKind << 0 << false << false;
     QTest::newRow("fractions edited away")
         << true
         << QStringList{"UPDATE sales_ledgers SET total_amount = ROUND(total_amount, 2)",
@@ -202,7 +191,7 @@ void LedgerTotalsTest::keptTotalsFollowTheLines_data()
                        "DELETE FROM business_payments_out WHERE party_or_head = 'Fan'",
                        "UPDATE office_expenditures SET amount = 30.01 WHERE amount = 30.005",
                        "UPDATE product_master SET opening_stock = 0 WHERE product_name = 'Dust'"}
-        << kEveryKind << kEveryKind << false;
+        << kEveryKind << kEveryKind << false << false;
     QTest::newRow("amounts edited")
         << false << QStringList{"UPDATE sales_ledgers SET total_amount = total_amount + 0.7 WHERE invoice_no = 'INV-1'",
                        "UPDATE purchase_ledgers SET total_amount = 0.005 WHERE invoice_no = 'P1'",
@@ -210,7 +199,7 @@ void LedgerTotalsTest::keptTotalsFollowTheLines_data()
                        "UPDATE office_expenditures SET amount = 1.115 WHERE expense_name = 'Rent'",
                        "UPDATE product_master SET opening_stock = opening_stock - 12 WHERE product_name = 'Soap'",
                        "UPDATE product_master SET purchase_price = 7.77 WHERE product_name = 'Ink'"}
-        << kEveryKind << (kEveryKind & ~(KeptPurchases | KeptExpenseVouchers)) << false;
+        << kEveryKind << (kEveryKind & ~(KeptPurchases | KeptExpenseVouchers)) << false << false;
     QTest::newRow("moved to another month, method, category, kind")
         << false << QStringList{"UPDATE sales_ledgers SET date = '2025-08-02', payment_method = 'Credit' "
                        "WHERE invoice_no = 'INV-2'",
@@ -222,19 +211,19 @@ void LedgerTotalsTest::keptTotalsFollowTheLines_data()
                        "payment_date = '2025-08' WHERE party_or_head = 'Fan'",
                        "UPDATE office_expenditures SET date = '2025-07-09' WHERE expense_name = 'Bulb'",
                        "UPDATE product_master SET id = 700 WHERE product_name = 'Soap'"}
-        << kEveryKind << kEveryKind << false;
+        << kEveryKind << kEveryKind << false << false;
     QTest::newRow("lines removed")
         << false << QStringList{"DELETE FROM sales_ledgers WHERE invoice_no IN ('INV-1', 'INV-6')",
                        "DELETE FROM purchase_ledgers WHERE invoice_no = 'P4'",
                        "DELETE FROM business_payments_out WHERE category IS NULL",
                        "DELETE FROM office_expenditures WHERE expense_name IS NULL",
                        "DELETE FROM product_master WHERE product_name IN ('Ink', 'Dust')"}
-        << kEveryKind << kEveryKind << false;
+        << kEveryKind << kEveryKind << false << false;
     QTest::newRow("every line removed")
         << false << QStringList{"DELETE FROM sales_ledgers", "DELETE FROM purchase_ledgers",
                        "DELETE FROM business_payments_out", "DELETE FROM office_expenditures",
                        "DELETE FROM product_master"}
-        << kEveryKind << kEveryKind << false;
+        << kEveryKind << kEveryKind << false << false;
     QTest::newRow("posting rolled back")
         << false << QStringList{"BEGIN",
                        "INSERT INTO sales_ledgers (invoice_no, total_amount, date, payment_method) "
@@ -243,7 +232,7 @@ void LedgerTotalsTest::keptTotalsFollowTheLines_data()
                        "INSERT INTO purchase_ledgers (invoice_no, total_amount, date, payment_method) "
                        "VALUES ('P99', 70, '2025-06-10', 'Cash')",
                        "DELETE FROM business_payments_out", "DELETE FROM office_expenditures", "ROLLBACK"}
-        << kEveryKind << kEveryKind << false;
+        << kEveryKind << kEveryKind << false << false;
     // An older program's change drops a part: its figures are summed from
     // the lines until the next start makes the parts anew.
     QTest::newRow("part lost")
@@ -252,29 +241,24 @@ void LedgerTotalsTest::keptTotalsFollowTheLines_data()
                        "VALUES ('INV-10', 99.99, '2025-06-10', 'Cash')",
                        "DROP TRIGGER stock_value_blocks_line_changed",
                        "UPDATE product_master SET opening_stock = 1 WHERE product_name = 'Pen'"}
-        << (kEveryKind & ~(KeptSales | KeptStockValue)) << (kEveryKind & ~(KeptSales | KeptStockValue)) << false;
+        << (kEveryKind & ~(KeptSales | KeptStockValue)) << (kEveryKind & ~(KeptSales | KeptStockValue)) << false << true;
     QTest::newRow("part lost, next start")
         << false << QStringList{"DROP TRIGGER sales_month_totals_line_added",
                        "INSERT INTO sales_ledgers (invoice_no, total_amount, date, payment_method) "
                        "VALUES ('INV-10', 99.99, '2025-06-10', 'Cash')"}
-        << kEveryKind << kEveryKind << true;
-    QTest::newRow("whole history's part lost")
-        << false << QStringList{"DROP TRIGGER logbook_all_totals_month_removed",
-                       "DELETE FROM business_payments_out WHERE party_or_head = 'Ravi'",
-                       "DROP TRIGGER expense_all_totals_month_changed",
-                       "UPDATE expense_month_totals SET amount = amount + 1000"}
-        << (kEveryKind & ~(KeptLogbook | KeptExpenseVouchers))
-        << (kEveryKind & ~(KeptLogbook | KeptExpenseVouchers)) << false;
-    QTest::newRow("whole history's part lost, next start")
-        << false << QStringList{"DROP TRIGGER logbook_all_totals_month_removed",
-                       "DELETE FROM business_payments_out WHERE party_or_head = 'Ravi'"}
-        << kEveryKind << kEveryKind << true;
-    QTest::newRow("whole history's sums lost, next start")
-        << false << QStringList{"DROP TABLE sales_all_totals", "DROP TABLE purchase_all_totals"} << kEveryKind
-        << kEveryKind << true;
+        << kEveryKind << kEveryKind << true << false;
+    // Another program's change to a kept table: the figure is compared with
+    // its lines again before it is read, and made anew from them.
+    QTest::newRow("kept total changed elsewhere")
+        << false << QStringList{"UPDATE expense_month_totals SET paise = paise + 100000",
+                       "UPDATE sales_month_totals SET lines = lines + 1 WHERE month = '2025-06'"}
+        << kEveryKind << kEveryKind << false << true;
+    QTest::newRow("kept table lost elsewhere")
+        << false << QStringList{"DROP TABLE logbook_month_totals"}
+        << (kEveryKind & ~KeptLogbook) << (kEveryKind & ~KeptLogbook) << false << true;
     QTest::newRow("totals lost, next start")
         << false << QStringList{"DROP TABLE logbook_month_totals", "DROP TABLE expense_month_totals"} << kEveryKind
-        << kEveryKind << true;
+        << kEveryKind << true << false;
 }
 
 // Whatever writes, edits or removes lines, each kept group holds what
@@ -288,15 +272,16 @@ void LedgerTotalsTest::keptTotalsFollowTheLines()
     QFETCH(int, keptAfter);
     QFETCH(int, readAfter);
     QFETCH(bool, startAgain);
+    QFETCH(bool, elsewhere);
     dropKeptTotals();
     addOlderLines(fractions);
-    ensureLedgerTotals(); // the first start after the update sums them
+    nextStart(*m_db); // the first start after the update sums them
     QCOMPARE(keptLedgerTotals(m_db->db()), kEveryKind);
     addLaterLines();
     for (const QString &change : changes)
-        QVERIFY2(m_db->exec(change), qPrintable(change));
+        QVERIFY2(elsewhere ? m_db->execElsewhere(change) : m_db->exec(change), qPrintable(change));
     if (startAgain)
-        ensureLedgerTotals();
+        nextStart(*m_db);
     QCOMPARE(keptLedgerTotals(m_db->db()), keptAfter);
     QCOMPARE(ledgerTotalsToRead(m_db->db()), readAfter);
 
@@ -308,17 +293,6 @@ void LedgerTotalsTest::keptTotalsFollowTheLines()
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)").arg(kept, lines)).toInt(), 0);
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)").arg(lines, kept)).toInt(), 0);
     }
-    // Read only without a fraction of a paisa, they hold whole paise.
-    for (const auto &[kind, sums] : kAllTimeAgainstLines) {
-        if (!(readAfter & kind))
-            continue;
-        for (int side = 0; side < 2; ++side) {
-            const QString sql
-                = QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)").arg(sums.at(side), sums.at(1 - side));
-            QVERIFY2(m_db->scalar(sql).toInt() == 0, qPrintable(sql));
-        }
-    }
-
     const QStringList fromKept = shownFigures();
     dropKeptTotals();
     QCOMPARE(fromKept, shownFigures());
@@ -331,7 +305,6 @@ void LedgerTotalsTest::keptTotalsFollowTheLines()
 // lines too.
 void LedgerTotalsTest::partyBalanceOnTheHalfPaisa()
 {
-    ensureLedgerTotals();
     sale(*m_db, "INV-1", 0.1, "Cash", "2025-06-10");
     sale(*m_db, "INV-2", 0.3, "Cash", "2025-06-10");
     sale(*m_db, "INV-3", 0.7, "Cash", "2025-09-01");
@@ -357,7 +330,7 @@ void LedgerTotalsTest::olderBackupRestored()
     const QString backup = QDir(m_db->dir()).filePath(QStringLiteral("older.db"));
     QVERIFY(m_db->exec(QStringLiteral("VACUUM INTO '%1'").arg(backup)));
 
-    ensureLedgerTotals();
+    nextStart(*m_db);
     sale(*m_db, "INV-2", 70000, "Cash");
     product(*m_db, "Oil", 100, 90);
     QCOMPARE(readProfitLoss().sales, 71000.25);
@@ -370,7 +343,7 @@ void LedgerTotalsTest::olderBackupRestored()
     QCOMPARE(p.sales, 1000.25);
     QCOMPARE(p.closingStock, 25.0);
     QCOMPARE(readBalanceSheet().cash, 950.25);
-    ensureLedgerTotals();
+    nextStart(*m_db);
     QCOMPARE(keptLedgerTotals(m_db->db()), kEveryKind);
     QCOMPARE(shownFigures(), beforeStart);
     QCOMPARE(readDashboardFigures().expenses, 50.0);
@@ -389,17 +362,17 @@ void LedgerTotalsTest::methodSumsInMethodOrder()
 {
     QFETCH(bool, olderBuild);
     addOlderLines(false);
-    ensureLedgerTotals();
+    nextStart(*m_db);
     const QStringList withIndex = shownFigures();
     if (olderBuild) {
         QVERIFY(m_db->exec("DROP INDEX idx_sales_month_totals_method"));
         QVERIFY(m_db->exec("DROP INDEX idx_purchase_month_totals_method"));
         QCOMPARE(shownFigures(), withIndex);
-        ensureLedgerTotals();
+        nextStart(*m_db);
     }
     for (const char *totals : {"sales_month_totals", "purchase_month_totals"}) {
         QSqlQuery q(m_db->db());
-        QVERIFY(q.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT payment_method, SUM(total_amount) FROM %1 "
+        QVERIFY(q.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT payment_method, SUM(paise) FROM %1 "
                                       "WHERE payment_method IS NOT NULL GROUP BY payment_method")
                            .arg(QLatin1String(totals))));
         QStringList plan;
@@ -422,14 +395,14 @@ void LedgerTotalsTest::oddLinesFoundAtOnce()
 {
     QFETCH(bool, olderBuild);
     addOlderLines(false);
-    ensureLedgerTotals();
+    nextStart(*m_db);
     const QStringList kept = kKeptTables
                              + QStringList{"sales_flow_totals", "purchase_flow_totals", "logbook_flow_totals",
                                            "expense_flow_totals"};
     if (olderBuild) {
         for (const QString &table : kept)
             QVERIFY(m_db->exec(QStringLiteral("DROP INDEX idx_%1_odd").arg(table)));
-        ensureLedgerTotals();
+        nextStart(*m_db);
     }
     for (const QString &table : kept) {
         QSqlQuery q(m_db->db());

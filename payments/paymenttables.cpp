@@ -1,8 +1,8 @@
 #include "paymenttables.h"
 
 #include "books/coretables.h"
+#include "core/keptfigures.h"
 #include "core/schema.h"
-#include "payments/agingreport.h"
 
 #include <QDebug>
 #include <QSqlError>
@@ -47,10 +47,17 @@ void ensurePaymentTables()
         return;
     // A quiet step: a column that could not be added shows in the posting
     // that needs it, which fails with its own message.
+    const bool carriedCustomer = columnExists(kPaymentRecordsTable, kReceiptCustomerColumn);
     addMissingCoreColumns(db, CoreTable::PaymentRecords);
     indexReceiptsByCustomer(db);
-    // Receipts that now carry their customer settle the kept open credit too.
-    ensureKeptOpenCredit();
+    // Receipts that now carry their customer: the kept figures that follow
+    // them are made (the aging's settlement among them).
+    if (!carriedCustomer && columnExists(kPaymentRecordsTable, kReceiptCustomerColumn)) {
+        const KeptPlan plan = KeptFigures::plan(db);
+        QString error;
+        if (!plan.nothingToDo() && !KeptFigures::carryOut(db, plan, &error))
+            qDebug() << "Kept figures error:" << error;
+    }
 }
 
 void indexReceiptsByCustomer(QSqlDatabase db)

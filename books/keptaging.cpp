@@ -276,7 +276,8 @@ QStringList basisTriggers(const WalkedTable &t, const char *kind)
 {
     const QString table = QLatin1String(t.table);
     const QString count = QLatin1String(kind);
-    const QString sum = count == QLatin1String("sales") ? QStringLiteral("sale_paise") : QStringLiteral("receipt_paise");
+    const QString sum =
+        count == QLatin1String("sales") ? QStringLiteral("sale_paise") : QStringLiteral("receipt_paise");
     const QString name = QStringLiteral("customer_open_credit_basis_%1_").arg(count);
     const QString values = count == QLatin1String("sales") ? QStringLiteral("NEW.customer_id, 1, %1, 0, 0")
                                                            : QStringLiteral("NEW.customer_id, 0, 0, 1, %1");
@@ -291,7 +292,8 @@ QStringList basisTriggers(const WalkedTable &t, const char *kind)
                        "WHERE customer_id = OLD.customer_id AND %4; "
                        "DELETE FROM customer_open_credit_basis WHERE customer_id = OLD.customer_id AND %4 "
                        "AND sales <= 0 AND receipts <= 0;")
-            .arg(count, sum, paise(QStringLiteral("OLD.") + QLatin1String(t.amount)), counted(t, QStringLiteral("OLD")));
+            .arg(count, sum, paise(QStringLiteral("OLD.") + QLatin1String(t.amount)),
+                 counted(t, QStringLiteral("OLD")));
     return {QStringLiteral("CREATE TRIGGER %1added AFTER INSERT ON %2 WHEN %3 BEGIN %4 END")
                 .arg(name, table, counted(t, QStringLiteral("NEW")), add),
             QStringLiteral("CREATE TRIGGER %1changed AFTER UPDATE OF customer_id, %2, %3 ON %4 WHEN %5 OR %6 "

@@ -131,10 +131,16 @@ void KeptAgingTest::agreesAfterPostings_data()
     QTest::newRow("customer receipt posted") << QStringList{"receipt"};
     QTest::newRow("supplier payment posted") << QStringList{"supplier payment"};
     QTest::newRow("credit note") << QStringList{"credit note"};
-    QTest::newRow("sale dated back") << QStringList{"UPDATE sales_ledgers SET date = '2025-01-05' WHERE invoice_no = 'A-3'"};
+    QTest::newRow("credit sale entered dated back")
+        << QStringList{"INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                       "SELECT 'A-0', id, 333.33, '" + daysAgo(400) + "', 'Credit (Udhaar)' FROM customers "
+                       "WHERE name = 'Anand'"};
+    QTest::newRow("sale dated back")
+        << QStringList{"UPDATE sales_ledgers SET date = '2025-01-05' WHERE invoice_no = 'A-3'"};
     QTest::newRow("sale amount edited")
         << QStringList{"UPDATE sales_ledgers SET total_amount = 612.35 WHERE invoice_no = 'A-2'"};
-    QTest::newRow("sale made cash") << QStringList{"UPDATE sales_ledgers SET payment_method = 'Cash' WHERE invoice_no = 'B-1'"};
+    QTest::newRow("sale made cash")
+        << QStringList{"UPDATE sales_ledgers SET payment_method = 'Cash' WHERE invoice_no = 'B-1'"};
     QTest::newRow("cash sale made credit")
         << QStringList{"UPDATE sales_ledgers SET payment_method = 'credit' WHERE invoice_no = 'A-5'"};
     QTest::newRow("sale moved to another customer")

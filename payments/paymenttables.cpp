@@ -1,6 +1,7 @@
 #include "paymenttables.h"
 
 #include "books/coretables.h"
+#include "books/keptaging.h"
 #include "core/keptfigures.h"
 #include "core/schema.h"
 
@@ -50,13 +51,13 @@ void ensurePaymentTables()
     const bool carriedCustomer = columnExists(kPaymentRecordsTable, kReceiptCustomerColumn);
     addMissingCoreColumns(db, CoreTable::PaymentRecords);
     indexReceiptsByCustomer(db);
-    // Receipts that now carry their customer: the kept figures that follow
-    // them are made (the aging's settlement among them).
-    if (!carriedCustomer && columnExists(kPaymentRecordsTable, kReceiptCustomerColumn)) {
-        const KeptPlan plan = KeptFigures::plan(db);
+    // Receipts that now carry their customer: the aging's kept settlement,
+    // which follows them, is made (start-up makes the other figures).
+    const KeptFigure *settlement = KeptFigures::find(openCreditFigureName());
+    if (!carriedCustomer && settlement && columnExists(kPaymentRecordsTable, kReceiptCustomerColumn)) {
         QString error;
-        if (!plan.nothingToDo() && !KeptFigures::carryOut(db, plan, &error))
-            qDebug() << "Kept figures error:" << error;
+        if (!KeptFigures::makeAnew(db, *settlement, &error))
+            qDebug() << "Kept open credit error:" << error;
     }
 }
 

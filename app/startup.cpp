@@ -422,7 +422,7 @@ QStringList makeFiguresOfTheirOwnSteps(QSqlDatabase db)
     createPartyLedgerIndexes();
     ensureSalesMovementIndex();
     ensureSalesmanIndexes();
-    ensureKeptOpenCredit(DroppedCustomers::WalkedNow);
+    keepSettlementsOfDueCustomers();
     ensureDuesIndexes();
     return failures;
 }

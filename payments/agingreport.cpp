@@ -1,6 +1,9 @@
 #include "agingreport.h"
 
+#include "books/keptaging.h"
+#include "books/paymentmethods.h"
 #include "core/connectionrows.h"
+#include "core/keptfigures.h"
 #include "core/schema.h"
 #include "core/transaction.h"
 #include "payments/paymenttables.h"
@@ -26,53 +29,24 @@ const char kDueCustomersSql[] = R"(SELECT id, COALESCE(name, ''), COALESCE(openi
 // The credit sales and the receipts of the customers %2 selects, each in
 // one statement, by customer, date and id. Both are read in that order from
 // indexes that hold every column read, so neither the tables' rows nor a sort
-// are needed; the credit sales from an index of those sales alone. LIKE
-// matches only texts the credit test also accepts (it ignores the case of
-// ASCII letters, the test that of every letter), so its rows are the credit
-// sales and their method need not be read. %1 is the date column as read.
+// are needed; the credit sales from an index of those sales alone (%3, the
+// credit test, is that index's own condition). %1 is the date column as read.
 const char kCreditSalesSql[] = R"(SELECT customer_id, %1, total_amount, id FROM sales_ledgers
     WHERE customer_id IN (%2)
-      AND payment_method LIKE '%credit%'
+      AND %3
     ORDER BY customer_id ASC, date ASC, id ASC)";
 
 const char kReceiptsSql[] = R"(SELECT customer_id, %1, amount, id FROM payment_records
     WHERE customer_id IN (%2)
-      AND LOWER(COALESCE(party_type, '')) = 'customer'
+      AND %3
     ORDER BY customer_id ASC, date ASC, id ASC)";
 
 const char kDueIds[] = "SELECT id FROM customers WHERE COALESCE(opening_balance, 0) > 0";
 
-// Each customer's oldest credit sale not wholly settled (sale_id and its
-// stored date; NULL when none is) and what is still unpaid of it. Every
-// later credit sale is still wholly unpaid and every earlier one settled.
-// unpaid_total is what is unpaid of them all, summed from the oldest as the
-// aging sums; a row without it (written by an older build) is walked again.
-// A change to what the walk reads of a customer's sales or receipts drops
-// the customer's rows in the same transaction; the next aging walks that
-// customer's history again and keeps the result.
-const QString kOpenCreditTable = QStringLiteral("customer_open_credit");
-const char kOpenCreditTableSql[] = R"(CREATE TABLE customer_open_credit (
-    customer_id INTEGER PRIMARY KEY, sale_id INTEGER, sale_date, unpaid REAL, unpaid_total REAL))";
-// Each of those sales that is unpaid, by its day (the Julian day of its date)
-// and id, with the sum of what is unpaid of every earlier one and that sum
-// with it added, so the aging reads the sales of its last 90 days alone: the
-// first one's earlier sum is what the older ones come to.
-const QString kOpenRunsTable = QStringLiteral("customer_open_credit_runs");
-const char kOpenRunsTableSql[] = R"(CREATE TABLE customer_open_credit_runs (
-    customer_id INTEGER NOT NULL, day INTEGER NOT NULL, sale_id INTEGER NOT NULL, unpaid REAL NOT NULL,
-    earlier REAL NOT NULL, running REAL NOT NULL, PRIMARY KEY (customer_id, day, sale_id)) WITHOUT ROWID)";
-// Customer receipts the walk takes last that the triggers could not settle
-// on (one leaving a later sale's sums to be made anew): the next aging
-// settles them from the kept open sales, oldest first, as the walk would.
-// Rows of a customer the file keeps no settlement of are not read; a walk
-// of the customer drops them.
+// The kept settlement (books/keptaging.cpp): each customer's open sale and
+// the total unpaid, the later unpaid sales with their sums, and the receipts
+// left to settle. A customer without a kept total is walked again.
 const QString kPendingTable = QStringLiteral("customer_open_credit_receipts");
-const char kPendingTableSql[] = R"(CREATE TABLE customer_open_credit_receipts (
-    customer_id INTEGER NOT NULL, receipt_id INTEGER NOT NULL, PRIMARY KEY (customer_id, receipt_id)) WITHOUT ROWID)";
-const char *const kSaleTriggers[] = {"customer_open_credit_sale_added", "customer_open_credit_sale_changed",
-                                     "customer_open_credit_sale_removed"};
-const char *const kReceiptTriggers[] = {"customer_open_credit_receipt_added", "customer_open_credit_receipt_changed",
-                                        "customer_open_credit_receipt_removed"};
 const char kForgetSql[] = "DELETE FROM customer_open_credit WHERE customer_id";
 const char kForgetRunsSql[] = "DELETE FROM customer_open_credit_runs WHERE customer_id";
 
@@ -95,9 +69,6 @@ const char kDueCustomersKeptSql[] = R"(SELECT c.id, COALESCE(c.name, ''), COALES
 // aging's order, from an index of the days: only those sales are read.
 const char kRecentRunsSql[] = R"(SELECT customer_id, day, unpaid, earlier, running FROM customer_open_credit_runs
     WHERE day >= ? ORDER BY day ASC, sale_id ASC)";
-const QString kRunsDayIndex = QStringLiteral("customer_open_credit_runs_day");
-const char kRunsDayIndexSql[] =
-    "CREATE INDEX customer_open_credit_runs_day ON customer_open_credit_runs(day, sale_id)";
 
 const char kUnkeptDueIds[] = "SELECT id FROM customers WHERE COALESCE(opening_balance, 0) > 0 "
                              "AND id NOT IN (SELECT customer_id FROM customer_open_credit "
@@ -504,217 +475,16 @@ Walked walkHistories(const char *customers, bool withReceipts)
     const QString date = dateColumn(nullptr);
     const QString ids = QString::fromLatin1(customers);
     Walked w;
-    w.sales = readByCustomer(QString::fromLatin1(kCreditSalesSql).arg(date, ids));
+    w.sales = readByCustomer(
+        QString::fromLatin1(kCreditSalesSql).arg(date, ids, creditTestSql(QStringLiteral("payment_method"))));
     const QHash<int, QList<Dated>> receipts =
-        withReceipts ? readByCustomer(QString::fromLatin1(kReceiptsSql).arg(date, ids)) : QHash<int, QList<Dated>>();
+        withReceipts ? readByCustomer(QString::fromLatin1(kReceiptsSql)
+                                           .arg(date, ids, customerReceiptTestSql(QStringLiteral("party_type"))))
+                     : QHash<int, QList<Dated>>();
     const QList<Dated> none;
     for (auto it = w.sales.cbegin(); it != w.sales.cend(); ++it)
         w.settled.insert(it.key(), settle(it.value(), receipts.value(it.key(), none)));
     return w;
-}
-
-// What the walk reads of a table's rows: its credit sales, its customers'
-// receipts.
-struct WalkedTable
-{
-    const char *table;
-    const char *amount;
-    const char *kind;  // the column telling a row the walk reads
-    const char *reads; // that test, of the row %1
-    const char *const *triggers;
-};
-
-const WalkedTable kWalkedSales{"sales_ledgers", "total_amount", "payment_method",
-                               "%1.payment_method LIKE '%credit%'", kSaleTriggers};
-const WalkedTable kWalkedReceipts{"payment_records", "amount", "party_type",
-                                  "LOWER(COALESCE(%1.party_type, '')) = 'customer'", kReceiptTriggers};
-
-QString walkReads(const WalkedTable &t, const QString &row)
-{
-    return QString::fromLatin1(t.reads).arg(row);
-}
-
-// A stored date the walk takes for a day: "yyyy-MM-dd" text of a day that is.
-QString dayText(const QString &date)
-{
-    return QStringLiteral("(typeof(%1) = 'text' AND %1 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]' "
-                          "AND %1 >= '0001' AND date(%1, '+0 days') IS %1)")
-        .arg(date);
-}
-
-// A row the walk reads and then skips: its date is no day (the bytes of a
-// blob may be one) or its amount is none or a number not above 0.
-QString walkSkips(const WalkedTable &t, const QString &row)
-{
-    const QString amount = row + QLatin1Char('.') + QLatin1String(t.amount);
-    return QStringLiteral("((typeof(%1.date) <> 'blob' AND NOT %2) OR %3 IS NULL "
-                          "OR (typeof(%3) IN ('integer', 'real') AND %3 <= 0))")
-        .arg(row, dayText(row + QStringLiteral(".date")), amount);
-}
-
-// A customer's kept row or runs, as the triggers name them.
-const char kKeptRow[] = "customer_open_credit";
-const char kKeptRuns[] = "customer_open_credit_runs";
-
-// A new credit sale the walk would take last: dated after every other credit
-// sale of its customer (on the same day, with a higher id) and after every
-// receipt of the customer (one on its day could settle it), with an amount a
-// kept sum can take. The walk then settles what it settled before and adds
-// the sale, wholly unpaid, at the end.
-QString saleComesLast(bool withReceipts)
-{
-    QString last = QStringLiteral(
-        "(typeof(NEW.customer_id) = 'integer' AND typeof(NEW.id) = 'integer' AND NEW.id > 0 "
-        "AND typeof(NEW.total_amount) IN ('integer', 'real') AND NEW.total_amount > 0.000001 "
-        "AND NEW.total_amount <= 1e15 AND %1 "
-        "AND NOT EXISTS (SELECT 1 FROM sales_ledgers s WHERE s.customer_id = NEW.customer_id "
-        "AND s.payment_method LIKE '%credit%' AND s.date >= NEW.date AND (s.date > NEW.date OR s.id > NEW.id))")
-                       .arg(dayText(QStringLiteral("NEW.date")));
-    if (withReceipts)
-        last += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM payment_records p WHERE p.customer_id = NEW.customer_id "
-                               "AND LOWER(COALESCE(p.party_type, '')) = 'customer' AND p.date >= NEW.date)");
-    return last + QLatin1Char(')');
-}
-
-// A sale the walk takes last is added to its customer's kept settlement as
-// the walk adds it: the open sale when none is, and a run whose earlier sum
-// is the kept total. Any other is forgotten.
-QString saleAddedSql(bool withReceipts)
-{
-    const QString last = saleComesLast(withReceipts);
-    const QString kept = QStringLiteral("customer_id = NEW.customer_id AND unpaid_total IS NOT NULL AND ") + last;
-    return QStringLiteral(
-               "DELETE FROM %1 WHERE customer_id = NEW.customer_id AND NOT %3; "
-               "DELETE FROM %2 WHERE customer_id = NEW.customer_id AND NOT %3; "
-               "INSERT INTO %2 (customer_id, day, sale_id, unpaid, earlier, running) "
-               "SELECT customer_id, CAST(julianday(NEW.date) + 0.5 AS INTEGER), NEW.id, NEW.total_amount, "
-               "unpaid_total, unpaid_total + NEW.total_amount FROM %1 WHERE %4; "
-               "UPDATE %1 SET sale_date = CASE WHEN sale_id IS NULL THEN NEW.date ELSE sale_date END, "
-               "unpaid = CASE WHEN sale_id IS NULL THEN NEW.total_amount ELSE unpaid END, "
-               "sale_id = COALESCE(sale_id, NEW.id), unpaid_total = unpaid_total + NEW.total_amount WHERE %4;")
-        .arg(QLatin1String(kKeptRow), QLatin1String(kKeptRuns), last, kept);
-}
-
-// A new customer receipt the walk would take last: dated after every other
-// receipt of its customer (on the same day, with a higher id).
-const char kReceiptComesLast[] =
-    "(typeof(NEW.customer_id) = 'integer' AND typeof(NEW.id) = 'integer' "
-    "AND typeof(NEW.amount) IN ('integer', 'real') AND NEW.amount <= 1e15 AND %1 "
-    "AND NOT EXISTS (SELECT 1 FROM payment_records p WHERE p.customer_id = NEW.customer_id "
-    "AND LOWER(COALESCE(p.party_type, '')) = 'customer' AND p.date >= NEW.date "
-    "AND (p.date > NEW.date OR p.id > NEW.id)))";
-
-// A receipt the walk takes last settles from the kept open sale on, oldest
-// first, while it lasts and the sales are not dated after it. Kept as the
-// walk keeps it where the walk's steps are known without making them:
-// - it settles nothing: no sale is open, it is a crumb (not above 0.000001),
-//   or it is dated before the open sale;
-// - the open sale is the only one: it is settled (the receipt at least as
-//   much) or what is unpaid of it lessened by the receipt, which leaves
-//   nothing over;
-// - it settles every open sale: none is dated after it, and it exceeds what
-//   is unpaid of them (the kept total, and the open sale when too small to
-//   be in it) by more than the rounding of the walk's subtractions could
-//   take from it (each step then takes the whole sale).
-// Any other receipt the walk takes last (one that leaves a later sale's
-// sums to be made anew), and every one after it until the next aging, is
-// left to that aging; one dated back forgets its customer.
-QString receiptAddedSql()
-{
-    const QString row = QLatin1String(kKeptRow);
-    const QString runs = QLatin1String(kKeptRuns);
-    const QString last = QString::fromLatin1(kReceiptComesLast).arg(dayText(QStringLiteral("NEW.date")));
-    const QString ofCustomer = QStringLiteral("%1 r WHERE r.customer_id = NEW.customer_id").arg(runs);
-    const QString onlyOpen =
-        QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 AND r.sale_id <> %2.sale_id)").arg(ofCustomer, row);
-    const QString settlesAll =
-        QStringLiteral("((SELECT COALESCE(MAX(r.day), 0) FROM %1) <= CAST(julianday(NEW.date) + 0.5 AS INTEGER) "
-                       "AND NEW.amount - %2 > 0.000002 + ((SELECT COUNT(*) FROM %1) + 2) * (NEW.amount + %2) * 1e-15)")
-            .arg(ofCustomer, QStringLiteral("(unpaid_total + CASE WHEN unpaid > 0.000001 THEN 0.0 ELSE unpaid END)"));
-    const QString reaches = QStringLiteral("typeof(sale_date) = 'text' AND NEW.date >= sale_date");
-    const QString settled = QStringLiteral("((%1 AND NEW.amount >= unpaid) OR %2)").arg(onlyOpen, settlesAll);
-    const QString keptRow = QStringLiteral("EXISTS (SELECT 1 FROM %1 k WHERE k.customer_id = NEW.customer_id "
-                                           "AND k.unpaid_total IS NOT NULL AND k.sale_id IS NOT NULL)")
-                                .arg(row);
-    const QString open = QStringLiteral("(SELECT %2 FROM %1 k WHERE k.customer_id = NEW.customer_id)").arg(row);
-    const QString pending =
-        QStringLiteral("EXISTS (SELECT 1 FROM %1 q WHERE q.customer_id = NEW.customer_id)").arg(kPendingTable);
-    return QStringLiteral(
-               "INSERT OR IGNORE INTO %11 (customer_id, receipt_id) SELECT NEW.customer_id, NEW.id FROM %1 "
-               "WHERE customer_id = NEW.customer_id AND unpaid_total IS NOT NULL AND %3 AND (%12 OR NOT "
-               "COALESCE(sale_id IS NULL OR NEW.amount <= 0.000001 "
-               "OR (typeof(sale_date) = 'text' AND NEW.date < sale_date) OR (%4 AND (%5 OR %6)), 0)); "
-               "DELETE FROM %1 WHERE customer_id = NEW.customer_id AND NOT COALESCE(%3 AND unpaid_total IS NOT NULL, 0); "
-               "UPDATE %1 SET unpaid_total = CASE WHEN %7 THEN 0.0 WHEN unpaid - NEW.amount > 0.000001 "
-               "THEN unpaid - NEW.amount ELSE 0.0 END, unpaid = CASE WHEN %7 THEN NULL ELSE unpaid - NEW.amount END, "
-               "sale_date = CASE WHEN %7 THEN NULL ELSE sale_date END, "
-               "sale_id = CASE WHEN %7 THEN NULL ELSE sale_id END "
-               "WHERE customer_id = NEW.customer_id AND unpaid_total IS NOT NULL AND sale_id IS NOT NULL "
-               "AND NEW.amount > 0.000001 AND %4 AND NOT %12; "
-               "DELETE FROM %2 WHERE customer_id = NEW.customer_id AND NOT %8; "
-               "DELETE FROM %2 WHERE customer_id = NEW.customer_id AND sale_id = %9 AND %10 <= 0.000001; "
-               "UPDATE %2 SET unpaid = %10, running = earlier + %10 WHERE customer_id = NEW.customer_id "
-               "AND sale_id = %9 AND unpaid <> %10;")
-        .arg(row, runs, last, reaches, onlyOpen, settlesAll, settled, keptRow, open.arg(QStringLiteral("k.sale_id")),
-             open.arg(QStringLiteral("k.unpaid")), kPendingTable, pending);
-}
-
-// The triggers keeping what the walk made of a table's rows: a row the walk
-// does not read, or reads and skips, changes nothing; an update changes
-// nothing unless a value the walk reads is changed (compared as stored); a
-// new row the walk takes last is settled on (above); any other change
-// forgets the customers it touches.
-QStringList keptTriggers(const WalkedTable &t, bool withReceipts)
-{
-    const QString forget = QString::fromLatin1(kForgetSql);
-    const QString forgetRuns = QString::fromLatin1(kForgetRunsSql);
-    const QString table = QLatin1String(t.table);
-    const QStringList read{QStringLiteral("customer_id"), QStringLiteral("date"), QLatin1String(t.amount),
-                           QLatin1String(t.kind), QStringLiteral("id")};
-    QStringList changed;
-    for (const QString &column : read)
-        changed << QStringLiteral("OLD.%1 IS NOT NEW.%1 COLLATE BINARY").arg(column);
-    const QString added = QStringLiteral("NEW"), removed = QStringLiteral("OLD");
-    const bool sales = t.triggers == kSaleTriggers;
-    return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 WHEN %3 AND NOT %4 BEGIN %5 END")
-                .arg(QLatin1String(t.triggers[0]), table, walkReads(t, added), walkSkips(t, added),
-                     sales ? saleAddedSql(withReceipts) : receiptAddedSql()),
-            QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 WHEN (%4 OR %5) AND (%6) BEGIN "
-                           "%7 IN (OLD.customer_id, NEW.customer_id); %8 IN (OLD.customer_id, NEW.customer_id); END")
-                .arg(QLatin1String(t.triggers[1]), read.join(QStringLiteral(", ")), table, walkReads(t, removed),
-                     walkReads(t, added), changed.join(QStringLiteral(" OR ")), forget, forgetRuns),
-            QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 WHEN %3 AND NOT %4 BEGIN %5 = OLD.customer_id; "
-                           "%6 = OLD.customer_id; END")
-                .arg(QLatin1String(t.triggers[2]), table, walkReads(t, removed), walkSkips(t, removed), forget,
-                     forgetRuns)};
-}
-
-QStringList keptTriggers(bool withReceipts)
-{
-    QStringList sql = keptTriggers(kWalkedSales, withReceipts);
-    if (withReceipts)
-        sql << keptTriggers(kWalkedReceipts, true);
-    return sql;
-}
-
-// The kept tables, their index and the triggers this file needs (with
-// triggerSql, each stored as this build makes it, and the receipts left to
-// settle, which an older build's triggers did not make), with the sums'
-// columns an older build's tables lack.
-bool keptOpenCreditWhole(const QSqlDatabase &db, bool withReceipts, const QStringList &triggerSql = {})
-{
-    KeptParts parts{{kOpenCreditTable, kOpenRunsTable}, {}, QString(), triggerSql};
-    if (!triggerSql.isEmpty())
-        parts.tables << kPendingTable;
-    parts.indexes = QStringList{kRunsDayIndex};
-    for (const char *t : kSaleTriggers)
-        parts.triggers << QString::fromLatin1(t);
-    if (withReceipts) {
-        for (const char *t : kReceiptTriggers)
-            parts.triggers << QString::fromLatin1(t);
-    }
-    return keptPartsWhole(db, parts) && columnExists(kOpenCreditTable, QStringLiteral("unpaid_total"))
-           && columnExists(kOpenRunsTable, QStringLiteral("earlier"));
 }
 
 // Walks the customers the statement selects and keeps the results; the
@@ -736,20 +506,6 @@ bool keepCustomers(QSqlDatabase db, bool withReceipts, const char *customers)
         walks.append({id, open});
     }
     return keepWalks(db, walks);
-}
-
-// Walks the due customers a change dropped since the last aging and keeps
-// them, in a transaction of its own: a book that cannot be written to
-// leaves them to the aging.
-void keepDroppedCustomers(QSqlDatabase db, bool withReceipts)
-{
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT EXISTS (%1)").arg(QLatin1String(kUnkeptDueIds))) || !q.next()
-        || !q.value(0).toBool())
-        return;
-    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Kept open credit"));
-    if (transaction.begun() && keepCustomers(db, withReceipts, kUnkeptDueIds))
-        transaction.commit();
 }
 
 // A kept settlement as sales still open, oldest first, each with what is
@@ -806,7 +562,7 @@ bool settleLeftReceipts(QSqlDatabase db)
         "SELECT q.customer_id, %2, p.amount, p.id IS NOT NULL AND p.customer_id IS q.customer_id AND %3 "
         "FROM %1 q JOIN customer_open_credit k ON k.customer_id = q.customer_id AND k.unpaid_total IS NOT NULL "
         "LEFT JOIN payment_records p ON p.id = q.receipt_id ORDER BY q.customer_id, p.date, p.id");
-    if (!q.exec(sql.arg(kPendingTable, dateColumn("p"), walkReads(kWalkedReceipts, QStringLiteral("p")))))
+    if (!q.exec(sql.arg(kPendingTable, dateColumn("p"), customerReceiptTestSql(QStringLiteral("p.party_type")))))
         return false;
     QList<int> customers;
     QHash<int, QList<Dated>> receipts;
@@ -897,70 +653,28 @@ AgingBucket agingBucketOf(int days)
     return AgingOver90;
 }
 
-void ensureKeptOpenCredit(DroppedCustomers dropped)
+void keepSettlementsOfDueCustomers()
 {
     if (!databaseAvailable())
         return;
     QSqlDatabase db = appDatabase();
-    if (!tableExists(db, QStringLiteral("sales_ledgers")) || !tableExists(db, QStringLiteral("customers"))
-        || !columnExists(QStringLiteral("sales_ledgers"), QStringLiteral("customer_id")))
+    const KeptFigure *figure = KeptFigures::find(openCreditFigureName());
+    if (!figure || !KeptFigures::held(db, *figure))
         return;
-    const bool withReceipts = tableExists(db, kPaymentRecordsTable) && receiptsCarryCustomer();
-    const QStringList triggers = keptTriggers(withReceipts);
-    if (keptOpenCreditWhole(db, withReceipts, triggers)) {
-        if (dropped == DroppedCustomers::WalkedNow)
-            keepDroppedCustomers(db, withReceipts);
-        return;
-    }
-    // Triggers an older build made forget a customer on more changes than
-    // these: what they kept stands, and only the triggers are made anew.
-    const bool keptStands = keptOpenCreditWhole(db, withReceipts);
-    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Kept open credit"));
-    if (!transaction.begun())
-        return;
-    QStringList statements;
-    for (const char *t : kSaleTriggers)
-        statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(t));
-    for (const char *t : kReceiptTriggers)
-        statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(t));
-    if (!keptStands) {
-        statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kOpenCreditTable)
-                   << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kOpenRunsTable)
-                   << QString::fromLatin1(kOpenCreditTableSql) << QString::fromLatin1(kOpenRunsTableSql)
-                   << QString::fromLatin1(kRunsDayIndexSql);
-    }
-    else {
-        // An older build kept a crumb of a sale after the open one, which
-        // the receipts' trigger cannot settle on: those customers are
-        // walked again.
-        const QString crumbs = QStringLiteral(" IN (SELECT customer_id FROM sales_ledgers "
-                                              "WHERE total_amount > 0 AND total_amount <= 0.000001)");
-        statements << QString::fromLatin1(kForgetSql) + crumbs << QString::fromLatin1(kForgetRunsSql) + crumbs;
-        // Receipts left to settle while other triggers ran (an older build
-        // keeps its walks without taking them): their customers are walked
-        // again.
-        if (tableExists(db, kPendingTable)) {
-            const QString pending = QStringLiteral(" IN (SELECT customer_id FROM %1)").arg(kPendingTable);
-            statements << QString::fromLatin1(kForgetSql) + pending << QString::fromLatin1(kForgetRunsSql) + pending;
-        }
-    }
-    statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kPendingTable)
-               << QString::fromLatin1(kPendingTableSql);
-    statements << triggers;
+    // A settlement just made anew keeps every customer, as the aging would
+    // after a due is entered; after that only those a change dropped.
     QSqlQuery q(db);
-    for (const QString &sql : statements) {
-        if (!q.exec(sql)) {
-            qDebug() << "Kept open credit error:" << q.lastError().text();
-            transaction.rollback();
-            return;
-        }
-    }
-    if (!keptStands && !keepCustomers(db, withReceipts, kAllIds)) {
-        qDebug() << "Kept open credit error: the customers could not be walked";
-        transaction.rollback();
+    if (!q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM customer_open_credit), EXISTS (%1)")
+                    .arg(QLatin1String(kUnkeptDueIds)))
+        || !q.next())
         return;
-    }
-    transaction.commit();
+    const char *customers = q.value(0).toBool() ? kUnkeptDueIds : kAllIds;
+    if (customers == kUnkeptDueIds && !q.value(1).toBool())
+        return;
+    q.finish();
+    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Kept open credit"));
+    if (transaction.begun() && keepCustomers(db, true, customers))
+        transaction.commit();
 }
 
 AgingReport loadAgingReport(const QDate &today)
@@ -972,7 +686,7 @@ AgingReport loadAgingReport(const QDate &today)
     const bool withReceipts = receiptsCarryCustomer();
     QSqlDatabase db = appDatabase();
     const qint64 agedBefore = today.toJulianDay() - 90;
-    bool useKept = keptOpenCreditWhole(db, withReceipts, keptTriggers(withReceipts));
+    bool useKept = withReceipts && KeptFigures::ready(openCreditFigureName());
     useKept = useKept && (!withReceipts || settleLeftReceipts(db));
     // The kept sales of the last 90 days, by customer, oldest first.
     QHash<int, QList<OpenRun>> recent;

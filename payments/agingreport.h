@@ -39,22 +39,14 @@ struct AgingReport
 // The walks it makes for customers the file keeps no settlement of are kept.
 AgingReport loadAgingReport(const QDate &today);
 
-// Each customer's oldest credit sale not wholly settled, what is unpaid of
-// it, and each sale still unpaid with the sum so far, kept by the file so
-// the aging reads one sum for the sales more than 90 days old and only the
-// later sales. The file's own triggers drop a customer's rows as what the
-// walk reads of its sales or receipts changes; the aging walks that
-// customer again and keeps the result. Made once on a book of many years
-// (start-up, and when receipts gain their customer); a part found missing,
-// or kept in an older build's form, makes all of it anew (triggers of an
-// older build alone are made anew, keeping what they kept); without it the
-// aging walks every history, as before.
-// With it whole, start-up also walks the customers with a due whose kept
-// settlement a change dropped since the last aging (a sale or receipt dated
-// back, a book changed by another program) and keeps the result, so the
-// aging's first show reads kept figures only; elsewhere they are left to
-// the aging. Customers whose walk has no kept form stay to the aging.
-enum class DroppedCustomers { LeftToTheAging, WalkedNow };
-void ensureKeptOpenCredit(DroppedCustomers dropped = DroppedCustomers::LeftToTheAging);
+// The book keeps what the aging's walks made of each customer (the kept
+// figure named openCreditFigureName()), so the aging reads one sum for the
+// sales more than 90 days old and only the later sales; until the figure is
+// ready the aging walks every history. Start-up walks the customers with a
+// due whose settlement a change dropped since the last aging (every
+// customer when the figure was just made) and keeps the result, so the
+// aging's first show reads kept figures only. Customers whose walk has no
+// kept form stay to the aging.
+void keepSettlementsOfDueCustomers();
 
 #endif // AGINGREPORT_H

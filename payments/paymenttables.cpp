@@ -1,8 +1,9 @@
 #include "paymenttables.h"
 
 #include "books/coretables.h"
+#include "books/keptaging.h"
+#include "core/keptfigures.h"
 #include "core/schema.h"
-#include "payments/agingreport.h"
 
 #include <QDebug>
 #include <QSqlError>
@@ -45,10 +46,17 @@ void ensurePaymentTables()
         return;
     // A quiet step: a column that could not be added shows in the posting
     // that needs it, which fails with its own message.
+    const bool carriedCustomer = columnExists(kPaymentRecordsTable, kReceiptCustomerColumn);
     addMissingCoreColumns(db, CoreTable::PaymentRecords);
     indexReceiptsByCustomer(db);
-    // Receipts that now carry their customer settle the kept open credit too.
-    ensureKeptOpenCredit();
+    // Receipts that now carry their customer: the aging's kept settlement,
+    // which follows them, is made (start-up makes the other figures).
+    const KeptFigure *settlement = KeptFigures::find(openCreditFigureName());
+    if (!carriedCustomer && settlement && columnExists(kPaymentRecordsTable, kReceiptCustomerColumn)) {
+        QString error;
+        if (!KeptFigures::makeAnew(db, *settlement, &error))
+            qDebug() << "Kept open credit error:" << error;
+    }
 }
 
 void indexReceiptsByCustomer(QSqlDatabase db)

@@ -1,7 +1,9 @@
 #include "ledgerfixture.h"
 #include "support/viewcells.h"
 #include "app/startup.h"
+#include "books/keptaging.h"
 #include "core/clock.h"
+#include "core/keptfigures.h"
 #include "core/sortableitem.h"
 #include "payments/aginganalysis.h"
 #include "payments/agingreport.h"
@@ -55,8 +57,7 @@ private slots:
     void keptSettlementThroughPostings_data();
     void keptSettlementThroughPostings();
     void leftReceiptsSettledWithoutAWalk();
-    void olderTriggersMadeAnewKeepWhatTheyKept();
-    void receiptsLeftUnderOtherTriggersWalkedAgain();
+    void otherTriggersMakeTheSettlementAnew();
     void manyWalksKeptAtOnce();
     void droppedCustomersWalkedAtStartUp_data();
     void droppedCustomersWalkedAtStartUp();
@@ -532,8 +533,10 @@ void AgingAnalysisTest::keptSettlementFollowsTheBooks()
     QVERIFY(m_db->scalar("SELECT COUNT(*) FROM customer_open_credit").toInt() >= 6);
     QCOMPARE(figures(loadAgingReport(kToday)), walked);
 
+    // Written as another program writes them: the figure is compared with
+    // its rows before it is read again.
     for (const QString &sql : change)
-        QVERIFY2(m_db->exec(sql), qPrintable(sql));
+        QVERIFY2(m_db->execElsewhere(sql), qPrintable(sql));
     const QString afterChange = figures(loadAgingReport(kToday));
     const QString again = figures(loadAgingReport(kToday));
     QVERIFY(m_db->exec("DELETE FROM customer_open_credit"));
@@ -542,7 +545,7 @@ void AgingAnalysisTest::keptSettlementFollowsTheBooks()
     QCOMPARE(afterChange, fresh);
     QCOMPARE(again, fresh);
     // Made anew when a part is missing, and right again from it.
-    ensureKeptOpenCredit();
+    QVERIFY(prepareKeptFigures(m_db->db()));
     QCOMPARE(figures(loadAgingReport(kToday)), fresh);
     QCOMPARE(figures(loadAgingReport(kToday)), fresh);
 }
@@ -642,14 +645,14 @@ void AgingAnalysisTest::keptFiguresFallBack()
     QFETCH(QStringList, change);
     settlementFixture();
     oddAmountsFixture();
-    ensureKeptOpenCredit();
+    QVERIFY(prepareKeptFigures(m_db->db()));
     const QDate day = kToday.addDays(3);
     loadAgingReport(day);
     for (const QString &sql : change)
         QVERIFY2(m_db->exec(sql), qPrintable(sql));
     const QString afterChange = figures(loadAgingReport(day));
     const QString again = figures(loadAgingReport(day));
-    ensureKeptOpenCredit();
+    QVERIFY(prepareKeptFigures(m_db->db()));
     const QString afterStartUp = figures(loadAgingReport(day));
     QVERIFY(m_db->scalar("SELECT COUNT(earlier) FROM customer_open_credit_runs").toInt() >= 20);
     QVERIFY(m_db->exec("DELETE FROM customer_open_credit"));
@@ -961,64 +964,33 @@ void AgingAnalysisTest::leftReceiptsSettledWithoutAWalk()
     QCOMPARE(keptRows(), kept);
 }
 
-// Triggers an older build made (which forget a customer on any change) are
-// made anew at start-up, and what they kept is read on without a walk.
-void AgingAnalysisTest::olderTriggersMadeAnewKeepWhatTheyKept()
+// Settlement triggers another build made (they forget a customer on any
+// change), with a receipt left to settle and a row no walk makes: start-up
+// makes the settlement anew from the rows with the declared triggers, and
+// the aging gives and keeps what a fresh walk gives and keeps.
+void AgingAnalysisTest::otherTriggersMakeTheSettlementAnew()
 {
     settlementFixture();
-    loadAgingReport(kToday);
-    // A crumb of a sale after Deepak's open one, kept as an older build kept
-    // it: that customer is walked again.
-    const int d = m_db->scalar("SELECT id FROM customers WHERE name = 'Deepak'").toInt();
-    QVERIFY(m_db->exec("CREATE TEMP TABLE row_kept AS SELECT * FROM customer_open_credit WHERE customer_id = ?", {d}));
-    QVERIFY(m_db->exec("CREATE TEMP TABLE runs_kept AS SELECT * FROM customer_open_credit_runs WHERE customer_id = ?",
-                       {d}));
-    QVERIFY(m_db->exec("DELETE FROM customer_open_credit WHERE customer_id = ?", {d}));
-    QVERIFY(m_db->exec("DELETE FROM customer_open_credit_runs WHERE customer_id = ?", {d}));
-    // A row no walk makes: gone if every customer were walked again.
-    QVERIFY(m_db->exec("INSERT INTO customer_open_credit (customer_id, unpaid_total) VALUES (9999, 0)"));
+    const QString report = figures(loadAgingReport(kToday));
     const QString kept = keptRows();
-    ledgerSale(*m_db, d, daysAgo(0), 0.0000005, "Credit (Udhaar)", "D-2");
-    QVERIFY(m_db->exec("INSERT INTO customer_open_credit SELECT * FROM row_kept"));
-    QVERIFY(m_db->exec("INSERT INTO customer_open_credit_runs SELECT * FROM runs_kept"));
-    QVERIFY(m_db->exec("DROP TRIGGER customer_open_credit_sale_changed"));
-    QVERIFY(m_db->exec("CREATE TRIGGER customer_open_credit_sale_changed AFTER UPDATE ON sales_ledgers BEGIN "
-                       "DELETE FROM customer_open_credit WHERE customer_id IN (OLD.customer_id, NEW.customer_id); "
-                       "DELETE FROM customer_open_credit_runs WHERE customer_id IN (OLD.customer_id, NEW.customer_id); "
-                       "END"));
-    const QString report = figures(loadAgingReport(kToday));
-    ensureKeptOpenCredit();
-    QCOMPARE(keptRows(), kept);
-    QCOMPARE(figures(loadAgingReport(kToday)), report);
-    QCOMPARE(keptRows(), kept); // Deepak's walk is not kept: a crumb after the open sale
-    QVERIFY(m_db->exec("UPDATE sales_ledgers SET invoice_no = 'A-1b' WHERE invoice_no = 'A-1'"));
-    QCOMPARE(keptRows(), kept);
-    QCOMPARE(figures(loadAgingReport(kToday)), report);
-}
-
-// Triggers made anew at start-up (another build ran on the book) forget the
-// customers with receipts left to settle, whose kept rows that build may
-// have kept without them; the others stay kept.
-void AgingAnalysisTest::receiptsLeftUnderOtherTriggersWalkedAgain()
-{
-    settlementFixture();
-    loadAgingReport(kToday);
+    const char triggerSql[] = "SELECT sql FROM sqlite_master WHERE name = 'customer_open_credit_sale_changed'";
+    const QString declared = m_db->scalar(triggerSql).toString();
     const int a = m_db->scalar("SELECT id FROM customers WHERE name = 'Anand'").toInt();
-    ledgerReceipt(*m_db, a, daysAgo(1), 100.0, "Cash", "rA2");
-    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM customer_open_credit_receipts").toInt(), 1);
-    const int keptBefore = m_db->scalar("SELECT COUNT(*) FROM customer_open_credit").toInt();
+    QVERIFY(m_db->exec("INSERT INTO customer_open_credit_receipts (customer_id, receipt_id) VALUES (?, 99999)", {a}));
+    QVERIFY(m_db->exec("INSERT INTO customer_open_credit (customer_id, unpaid_total) VALUES (9999, 0)"));
     QVERIFY(m_db->exec("DROP TRIGGER customer_open_credit_sale_changed"));
     QVERIFY(m_db->exec("CREATE TRIGGER customer_open_credit_sale_changed AFTER UPDATE ON sales_ledgers BEGIN "
                        "DELETE FROM customer_open_credit WHERE customer_id IN (OLD.customer_id, NEW.customer_id); "
                        "DELETE FROM customer_open_credit_runs WHERE customer_id IN (OLD.customer_id, NEW.customer_id); "
                        "END"));
-    ensureKeptOpenCredit();
+
+    QVERIFY(prepareKeptFigures(m_db->db()));
+    QCOMPARE(m_db->scalar(triggerSql).toString(), declared);
+    QVERIFY(KeptFigures::ready(openCreditFigureName()));
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM customer_open_credit_receipts").toInt(), 0);
-    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM customer_open_credit WHERE customer_id = ?", {a}).toInt(), 0);
-    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM customer_open_credit").toInt(), keptBefore - 1);
-    const QString report = figures(loadAgingReport(kToday));
-    QVERIFY(m_db->exec("DELETE FROM customer_open_credit"));
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM customer_open_credit").toInt(), 0);
     QCOMPARE(figures(loadAgingReport(kToday)), report);
+    QCOMPARE(keptRows(), kept);
 }
 
 void AgingAnalysisTest::droppedCustomersWalkedAtStartUp_data()
@@ -1052,7 +1024,7 @@ void AgingAnalysisTest::droppedCustomersWalkedAtStartUp()
     const char unkept[] = "SELECT COUNT(*) FROM customers WHERE opening_balance > 0 AND id NOT IN "
                           "(SELECT customer_id FROM customer_open_credit WHERE unpaid_total IS NOT NULL)";
     const int droppedBefore = m_db->scalar(unkept).toInt();
-    ensureKeptOpenCredit(DroppedCustomers::WalkedNow);
+    keepSettlementsOfDueCustomers();
     QVERIFY(m_db->scalar(unkept).toInt() < droppedBefore);
     const QString kept = keptRows();
     const QString report = figures(loadAgingReport(kToday));

@@ -17,7 +17,6 @@
 #include "customers/customeraccount.h"
 #include "customers/customercommunication.h"
 #include "core/schema.h"
-#include "finance/cashflowstatement.h"
 #include "finance/financialstatements.h"
 #include "gst/gstcomputation.h"
 #include "masters/partylist.h"
@@ -422,7 +421,6 @@ QStringList makeFiguresOfTheirOwnSteps(QSqlDatabase db)
     ensureLedgerTotals();
     createStockStatusIndexes();
     ensurePeriodHeadTotals();
-    ensureCashFlowRows();
     ensureCustomerSaleMonths();
     ensureCustomerProductMonths();
     createPartyLedgerIndexes();

@@ -2,6 +2,7 @@
 #include "expensebook.h"
 #include "tenyearbook.h"
 
+#include "app/startup.h"
 #include "books/ledgertotals.h"
 #include "core/schema.h"
 #include "finance/balancesheet.h"
@@ -94,11 +95,9 @@ static BenchRegistrar balanceSheetCase(QStringLiteral("statement-balance-sheet")
 static BenchRegistrar cashFlowCase(QStringLiteral("statement-cash-flow"), [] {
     addStatementTables();
     // Once per file, as the next start leaves the book: the register's
-    // rows kept with their sort values (the vouchers and salaries too).
-    QSqlQuery drop(QSqlDatabase::database());
-    drop.exec(QStringLiteral("DROP TABLE IF EXISTS cash_flow_rows"));
+    // rows kept with their sort keys (the vouchers and salaries too).
     BenchTable::row(QStringLiteral("Cash flow"), QStringLiteral("kept rows built (once per file)"),
-                    timeMs([] { ensureCashFlowRows(); }));
+                    timeMs([] { prepareKeptFigures(appDatabase()); }));
     BenchTable::pageRow(QStringLiteral("Cash flow (every movement)"),
                         timePage([] { return new CashFlow; }, clickButton("btnRefresh")),
                         cashFlowRegisterSql());

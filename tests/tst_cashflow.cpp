@@ -1,3 +1,4 @@
+#include "app/startup.h"
 #include "books/ledgertotals.h"
 #include "books/money.h"
 #include "finance/cashflow.h"
@@ -541,7 +542,7 @@ void CashFlowTest::pagesAndSortsKeepTheRegistersOrder()
         createLogbook(db);
         ensureExpenseTables();
         ensureSalaryHistoryTables();
-        ensureCashFlowRows();
+        QVERIFY(prepareKeptFigures(db.db()));
     }
     QVERIFY(db.exec("BEGIN"));
     for (int i = 0; i < count; ++i) {
@@ -759,7 +760,7 @@ void CashFlowTest::keptFiguresFollowTheLines()
     voucher(*m_db, "Lamp", 35, " cash", "2025-07-01");
     salary(*m_db, 300, QStringLiteral("   "));
     ensureLedgerTotals();
-    ensureCashFlowRows();
+    QVERIFY(prepareKeptFigures(m_db->db()));
     QVERIFY(cashFlowTotalsToRead(m_db->db()));
     for (const QString &change : changes)
         QVERIFY2(m_db->exec(change), qPrintable(change));
@@ -770,12 +771,12 @@ void CashFlowTest::keptFiguresFollowTheLines()
     const auto keptRows = [this] {
         QSqlQuery q(m_db->db());
         QStringList rows;
-        if (!q.exec("SELECT kind, src, quote(date), quote(description), quote(type), quote(inflow), "
-                    "quote(outflow), quote(mode), cash FROM cash_flow_rows ORDER BY kind, src"))
+        if (!q.exec("SELECT kind, src, quote(date), quote(description), quote(type), quote(flow), "
+                    "quote(mode), cash FROM cash_flow_rows ORDER BY kind, src"))
             return QStringList{q.lastError().text()};
         while (q.next()) {
             QStringList values;
-            for (int i = 0; i < 9; ++i)
+            for (int i = 0; i < 8; ++i)
                 values << q.value(i).toString();
             rows << values.join(QLatin1Char('|'));
         }
@@ -783,7 +784,7 @@ void CashFlowTest::keptFiguresFollowTheLines()
     };
     const QStringList rows = keptRows();
     QVERIFY(m_db->exec("DROP TABLE cash_flow_rows"));
-    ensureCashFlowRows();
+    QVERIFY(prepareKeptFigures(m_db->db()));
     QCOMPARE(rows, keptRows());
 
     const QStringList figures = countsAndCards();
@@ -822,7 +823,6 @@ void CashFlowTest::tableMadeAfterStartUp()
     sale(db, "INV-2025-0002", 2000, "Bank / UPI / Online", "2025-06-02");
     purchase(db, "M001", 300, "Cash", "2025-06-05");
     ensureLedgerTotals();
-    ensureCashFlowRows();
     QVERIFY(db.exec("UPDATE sales_flow_totals SET magnitude = magnitude + 3 WHERE payment_method = 'Cash'"));
     QVERIFY(db.exec("DELETE FROM cash_flow_rows WHERE kind = 0 AND src = "
                     "(SELECT rowid FROM sales_ledgers WHERE invoice_no = 'INV-2025-0001')"));

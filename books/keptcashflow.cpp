@@ -159,7 +159,8 @@ QList<KeptFigure> cashFlowFigures()
     f.tables << QString::fromLatin1(kTable);
     // A column's index in the order a first sort by it reads: its value,
     // then the register's order (latest date, kind, newest record). The
-    // description, nearly one row a value, serves both ways from one.
+    // description, nearly one row a value, serves both ways from one; so
+    // do the type and the mode, a few values each, read value by value.
     const QString ties = QStringLiteral(", date DESC, kind, src DESC)");
     const struct
     {
@@ -168,13 +169,11 @@ QList<KeptFigure> cashFlowFigures()
     } indexes[] = {
         {"description", QStringLiteral("description")},
         {"type", QStringLiteral("type")},
-        {"type_down", QStringLiteral("type DESC")},
         {"inflow", inflowSql()},
         {"inflow_down", inflowSql() + QStringLiteral(" DESC")},
         {"outflow", outflowSql()},
         {"outflow_down", outflowSql() + QStringLiteral(" DESC")},
         {"mode", QStringLiteral("mode")},
-        {"mode_down", QStringLiteral("mode DESC")},
     };
     for (const auto &index : indexes)
         f.indexes << QStringLiteral("CREATE INDEX idx_cash_flow_rows_%1 ON cash_flow_rows(%2%3")

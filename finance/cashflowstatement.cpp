@@ -96,6 +96,8 @@ constexpr int kRowsByIdAtOnce = 500;
 // Rows a sort reads page by page from its index before it reads the whole
 // order once.
 constexpr qint64 kPagedRowsAtMost = 8192;
+// Values of a column read the other way by merging each value's rows.
+constexpr int kMergedValuesAtMost = 200;
 // A kind's mode column as the cash test reads it: an empty mode is no cash.
 // The cash and the bank filter are narrowed so in SQL first; the rows read
 // are then checked by cashFlowRowShown.
@@ -397,7 +399,8 @@ struct CashFlowReader::Private
     QString sortedStatement(int rows) const;
     bool readSorted(CashFlowRegister *reg, QVector<CashFlowRow> *out, int rows);
     bool keepOrder(CashFlowRegister *reg);
-    QString keptRowsStatement() const;
+    QString keptRowsStatement(QVariantList *binds) const;
+    QVariantList keptValues(int column) const;
     bool pagedByIndex() const;
     bool readKeptIds(CashFlowRegister *reg, int rows);
     bool readSortedKept(CashFlowRegister *reg, QVector<CashFlowRow> *out, int rows);
@@ -602,7 +605,13 @@ bool CashFlowReader::Private::keepOrder(CashFlowRegister *reg)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(keptRows ? keptRowsStatement() : QString::fromLatin1(kSortedOrder).arg(sortedRows(QString()), sortKeys())))
+    QVariantList binds;
+    if (!q.prepare(keptRows ? keptRowsStatement(&binds)
+                            : QString::fromLatin1(kSortedOrder).arg(sortedRows(QString()), sortKeys())))
+        return fail(reg, q);
+    for (const QVariant &value : std::as_const(binds))
+        q.addBindValue(value);
+    if (!q.exec())
         return fail(reg, q);
     keptIds.clear();
     keptKinds.clear();
@@ -615,8 +624,8 @@ bool CashFlowReader::Private::keepOrder(CashFlowRegister *reg)
 }
 
 // The sorted order's kinds and ids from the kept rows, under the filter's
-// narrowing.
-QString CashFlowReader::Private::keptRowsStatement() const
+// narrowing; the values it binds, in their order, into binds.
+QString CashFlowReader::Private::keptRowsStatement(QVariantList *binds) const
 {
     QStringList kinds;
     for (const BranchReader &b : branches)
@@ -627,12 +636,52 @@ QString CashFlowReader::Private::keptRowsStatement() const
         where += QStringLiteral(" AND cash");
     else if (filter == kCashFlowBank)
         where += QStringLiteral(" AND NOT cash");
+    const CashFlowSortKey &first = keys.first();
+    // A column of a few values read the other way: each value's rows in
+    // the register's order from the column's one index, merged value by
+    // value, the last value first.
+    if ((first.column == CashFlowType || first.column == CashFlowMode) && first.order == Qt::DescendingOrder
+        && (keys.size() == 1
+            || (keys.size() == 2 && keys.at(1).column == CashFlowDate && keys.at(1).order == Qt::DescendingOrder))) {
+        const QVariantList values = keptValues(first.column);
+        if (!values.isEmpty() && values.size() <= kMergedValuesAtMost) {
+            const QString column = cashFlowKeptSortSql(first.column);
+            QStringList arms;
+            for (const QVariant &value : values) {
+                arms << QStringLiteral("SELECT kind, src, %1 AS k, date AS d FROM cash_flow_rows WHERE %2 AND %1 = ?")
+                            .arg(column, where);
+                binds->append(value);
+            }
+            return arms.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY k DESC, d DESC, kind ASC, src DESC");
+        }
+    }
     QString order;
     for (const CashFlowSortKey &key : keys)
         order += cashFlowKeptSortSql(key.column)
                  + (key.order == Qt::DescendingOrder ? QStringLiteral(" DESC, ") : QStringLiteral(" ASC, "));
     return QStringLiteral("SELECT kind, src FROM cash_flow_rows WHERE ") + where + QStringLiteral(" ORDER BY ") + order
            + QStringLiteral("date DESC, kind ASC, src DESC");
+}
+
+// The column's values in the kept rows, each once, found value by value in
+// its index; none when they cannot be read or are too many to merge.
+QVariantList CashFlowReader::Private::keptValues(int column) const
+{
+    const QString key = cashFlowKeptSortSql(column);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    QVariantList values;
+    if (!q.prepare(QStringLiteral("WITH RECURSIVE v(x) AS (SELECT MIN(%1) FROM cash_flow_rows UNION ALL "
+                                  "SELECT (SELECT MIN(%1) FROM cash_flow_rows WHERE %1 > v.x) FROM v "
+                                  "WHERE v.x IS NOT NULL LIMIT ?) SELECT x FROM v WHERE x IS NOT NULL")
+                       .arg(key)))
+        return values;
+    q.addBindValue(kMergedValuesAtMost + 2);
+    if (!q.exec())
+        return values;
+    while (q.next())
+        values << q.value(0);
+    return values;
 }
 
 // Whether each page can be read by its place in the order: the index holds
@@ -648,8 +697,11 @@ bool CashFlowReader::Private::readKeptIds(CashFlowRegister *reg, int rows)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(keptRowsStatement() + QStringLiteral(" LIMIT ? OFFSET ?")))
+    QVariantList binds;
+    if (!q.prepare(keptRowsStatement(&binds) + QStringLiteral(" LIMIT ? OFFSET ?")))
         return fail(reg, q);
+    for (const QVariant &value : std::as_const(binds))
+        q.addBindValue(value);
     q.addBindValue(rows);
     q.addBindValue(keptIds.size());
     if (!q.exec())

@@ -158,9 +158,11 @@ QList<KeptFigure> cashFlowFigures()
     f.version = 1;
     f.tables << QString::fromLatin1(kTable);
     // A column's index in the order a first sort by it reads: its value,
-    // then the register's order (latest date, kind, newest record). The
-    // description, nearly one row a value, serves both ways from one; so
-    // do the type and the mode, a few values each, read value by value.
+    // then the register's order (latest date, kind, newest record). Each
+    // serves both ways: the description and the amounts, a few rows to a
+    // value (but for the other side's nothing, read as a whole once far
+    // down the list), sorted value by value; the type and the mode, a few
+    // values each, read value by value.
     const QString ties = QStringLiteral(", date DESC, kind, src DESC)");
     const struct
     {
@@ -170,9 +172,7 @@ QList<KeptFigure> cashFlowFigures()
         {"description", QStringLiteral("description")},
         {"type", QStringLiteral("type")},
         {"inflow", inflowSql()},
-        {"inflow_down", inflowSql() + QStringLiteral(" DESC")},
         {"outflow", outflowSql()},
-        {"outflow_down", outflowSql() + QStringLiteral(" DESC")},
         {"mode", QStringLiteral("mode")},
     };
     for (const auto &index : indexes)

@@ -74,10 +74,12 @@ QStringList formerKeptParts()
         QStringLiteral("customer_product_firsts_leaving"),
         QStringLiteral("customer_product_firsts_moved"),
         QStringLiteral("customer_product_firsts_rows"),
-        // The cash flow register's type and mode read the other way: their
-        // one index each serves both ways, value by value.
+        // The cash flow register's columns read the other way: one index
+        // a column serves both ways.
         QStringLiteral("idx_cash_flow_rows_type_down"),
         QStringLiteral("idx_cash_flow_rows_mode_down"),
+        QStringLiteral("idx_cash_flow_rows_inflow_down"),
+        QStringLiteral("idx_cash_flow_rows_outflow_down"),
     };
     for (const char *kind : {"sales", "receipts", "credit_notes", "bills", "payments", "debit_notes"})
         for (const char *step : {"added", "changed", "removed"})

@@ -45,8 +45,8 @@ const KeptSource kSources[] = {
      "processed_date IS NOT NULL AND TRIM(processed_date) != ''", nullptr},
 };
 
-const char kTable[] = "CREATE TABLE cash_flow_rows (kind, src, date, description, type, flow, mode, cash, "
-                      "PRIMARY KEY (kind, src)) WITHOUT ROWID";
+const char kTable[] = "CREATE TABLE cash_flow_rows (kind, src, date, description, type, inflow, outflow, mode, "
+                      "cash, PRIMARY KEY (kind, src)) WITHOUT ROWID";
 
 // The amount as a sort key in whole paise; an amount that is not whole
 // paise keeps its fraction (still in paise), and one that is not a number
@@ -80,8 +80,8 @@ QString rowsOf(const KeptSource &s, const QString &condition)
         .arg(columns.join(QStringLiteral(", ")), cash, QLatin1String(s.table), whereOf(s), condition);
 }
 
-// A column's sort value over the register's raw values of a kind, as the
-// page compares its cells.
+// The description's sort value over a kind's raw values, as the page
+// compares its cells.
 QString descriptionOf(int kind)
 {
     if (kind == 0)
@@ -93,15 +93,20 @@ QString descriptionOf(int kind)
 
 QString keptRowsOf(const KeptSource &s, const QString &condition)
 {
-    return QStringLiteral("INSERT OR REPLACE INTO cash_flow_rows SELECT %1, src, c0, %2, TRIM(c2), %3, "
-                          "CASE WHEN TRIM(c4) = '' THEN 'Not Specified' ELSE TRIM(c4) END, cash FROM (%4)")
-        .arg(QString::number(s.kind), descriptionOf(s.kind), flowKey(QStringLiteral("c3")), rowsOf(s, condition));
+    // The other side of the movement is 0, stored in no bytes.
+    const QString amount = flowKey(QStringLiteral("c3"));
+    const bool in = s.kind == 0 || s.kind == 2;
+    return QStringLiteral("INSERT OR REPLACE INTO cash_flow_rows SELECT %1, src, c0, %2, TRIM(c2), %3, %4, "
+                          "CASE WHEN TRIM(c4) = '' THEN 'Not Specified' ELSE TRIM(c4) END, cash FROM (%5)")
+        .arg(QString::number(s.kind), descriptionOf(s.kind), in ? amount : QStringLiteral("0"),
+             in ? QStringLiteral("0") : amount, rowsOf(s, condition));
 }
 
-QStringList sourceTables(bool onlyPresent)
+// The tables of movements the open book has (all of them while none is open).
+QStringList sourceTables()
 {
     const QSqlDatabase db = appDatabase();
-    const bool read = onlyPresent && db.isValid() && db.isOpen();
+    const bool read = db.isValid() && db.isOpen();
     QStringList tables;
     for (const KeptSource &s : kSources) {
         const QString table = QString::fromLatin1(s.table);
@@ -109,16 +114,6 @@ QStringList sourceTables(bool onlyPresent)
             tables << table;
     }
     return tables;
-}
-
-QString inflowSql()
-{
-    return QStringLiteral("(CASE WHEN kind IN (0, 2) THEN flow ELSE 0 END)");
-}
-
-QString outflowSql()
-{
-    return QStringLiteral("(CASE WHEN kind IN (0, 2) THEN 0 ELSE flow END)");
 }
 
 } // namespace
@@ -133,9 +128,9 @@ QString cashFlowKeptSortSql(int column)
     case 2:
         return QStringLiteral("type");
     case 3:
-        return inflowSql();
+        return QStringLiteral("inflow");
     case 4:
-        return outflowSql();
+        return QStringLiteral("outflow");
     default:
         return QStringLiteral("mode");
     }
@@ -171,8 +166,8 @@ QList<KeptFigure> cashFlowFigures()
     } indexes[] = {
         {"description", QStringLiteral("description")},
         {"type", QStringLiteral("type")},
-        {"inflow", inflowSql()},
-        {"outflow", outflowSql()},
+        {"inflow", QStringLiteral("inflow")},
+        {"outflow", QStringLiteral("outflow")},
         {"mode", QStringLiteral("mode")},
     };
     for (const auto &index : indexes)
@@ -181,7 +176,7 @@ QList<KeptFigure> cashFlowFigures()
 
     // Only the tables of movements the book has: a page makes its table at
     // its first visit, and the next start keeps its rows too.
-    const QStringList tables = sourceTables(true);
+    const QStringList tables = sourceTables();
     QStringList keptArms;
     QStringList rowArms;
     for (const KeptSource &s : kSources) {
@@ -191,9 +186,11 @@ QList<KeptFigure> cashFlowFigures()
         if (!f.follows.contains(QString::fromLatin1(s.follows)))
             f.follows << QString::fromLatin1(s.follows);
         f.fill << keptRowsOf(s, QString());
-        rowArms << QStringLiteral("SELECT %1, typeof(c0), COUNT(*), SUM(CAST(ROUND(%2) AS INTEGER)) FROM (%3) "
-                                  "GROUP BY typeof(c0)")
-                       .arg(QString::number(s.kind), flowKey(QStringLiteral("c3")), rowsOf(s, QString()));
+        const QString paise = QStringLiteral("SUM(CAST(ROUND(%1) AS INTEGER))").arg(flowKey(QStringLiteral("c3")));
+        const bool in = s.kind == 0 || s.kind == 2;
+        rowArms << QStringLiteral("SELECT %1, typeof(c0), COUNT(*), %2, %3 FROM (%4) GROUP BY typeof(c0)")
+                       .arg(QString::number(s.kind), in ? paise : QStringLiteral("0"), in ? QStringLiteral("0") : paise,
+                            rowsOf(s, QString()));
     }
     // Each table's rows kept by its own triggers, inside the writer's
     // transaction: a row's own kinds found by its key, never a sum.
@@ -217,8 +214,9 @@ QList<KeptFigure> cashFlowFigures()
                    << QStringLiteral("CREATE TRIGGER %1_removed AFTER DELETE ON %2 BEGIN%3\nEND").arg(base, table, removed);
     }
     // Per kind and kind of date value: the rows and their sum in paise.
-    f.check.kept = QStringLiteral("SELECT kind, typeof(date), COUNT(*), SUM(CAST(ROUND(flow) AS INTEGER)) "
-                                  "FROM cash_flow_rows GROUP BY kind, typeof(date) ORDER BY 1, 2");
+    f.check.kept = QStringLiteral("SELECT kind, typeof(date), COUNT(*), SUM(CAST(ROUND(inflow) AS INTEGER)), "
+                                  "SUM(CAST(ROUND(outflow) AS INTEGER)) FROM cash_flow_rows GROUP BY kind, "
+                                  "typeof(date) ORDER BY 1, 2");
     f.check.rows = QStringLiteral("SELECT * FROM (%1) ORDER BY 1, 2").arg(rowArms.join(QStringLiteral(" UNION ALL ")));
     return {f};
 }

@@ -777,12 +777,12 @@ void CashFlowTest::keptFiguresFollowTheLines()
     const auto keptRows = [this] {
         QSqlQuery q(m_db->db());
         QStringList rows;
-        if (!q.exec("SELECT kind, src, quote(date), quote(description), quote(type), quote(flow), "
-                    "quote(mode), cash FROM cash_flow_rows ORDER BY kind, src"))
+        if (!q.exec("SELECT kind, src, quote(date), quote(description), quote(type), quote(inflow), "
+                    "quote(outflow), quote(mode), cash FROM cash_flow_rows ORDER BY kind, src"))
             return QStringList{q.lastError().text()};
         while (q.next()) {
             QStringList values;
-            for (int i = 0; i < 8; ++i)
+            for (int i = 0; i < 9; ++i)
                 values << q.value(i).toString();
             rows << values.join(QLatin1Char('|'));
         }
@@ -961,10 +961,10 @@ void CashFlowTest::keptRowsMendedAfterAnotherWriter_data()
 {
     QTest::addColumn<QString>("damage");
     QTest::newRow("a byte of a kept amount")
-        << "UPDATE cash_flow_rows SET flow = flow + 16777216 WHERE kind = 0 AND flow = 100000";
+        << "UPDATE cash_flow_rows SET inflow = inflow + 16777216 WHERE kind = 0 AND inflow = 100000";
     QTest::newRow("a row added to the kept rows")
-        << "INSERT INTO cash_flow_rows (kind, src, date, description, type, flow, mode, cash) "
-           "SELECT 0, src + 1000, date, description, type, flow, mode, cash FROM cash_flow_rows WHERE kind = 2";
+        << "INSERT INTO cash_flow_rows (kind, src, date, description, type, inflow, outflow, mode, cash) "
+           "SELECT 0, src + 1000, date, description, type, inflow, outflow, mode, cash FROM cash_flow_rows WHERE kind = 2";
     QTest::newRow("a sale written over by its id, on credit")
         << "INSERT OR REPLACE INTO sales_ledgers (id, invoice_no, customer_id, total_amount, date, payment_method) "
            "SELECT id, 'INV-1B', 0, 99, '2025-06-01', 'Credit' FROM sales_ledgers WHERE invoice_no = 'INV-1'";

@@ -17,7 +17,6 @@
 #include "customers/customeraccount.h"
 #include "customers/customercommunication.h"
 #include "core/schema.h"
-#include "finance/cashflowstatement.h"
 #include "gst/gstcomputation.h"
 #include "masters/partylist.h"
 #include "masters/pickersources.h"
@@ -416,7 +415,6 @@ QStringList makeFiguresOfTheirOwnSteps(QSqlDatabase db)
     ensurePartyListIndexes();
     ensurePickerSources();
     createStockStatusIndexes();
-    ensureCashFlowRows();
     ensureCustomerSaleMonths();
     ensureCustomerProductMonths();
     createPartyLedgerIndexes();

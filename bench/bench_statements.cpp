@@ -13,6 +13,7 @@
 #include "finance/profitloss.h"
 #include "payroll/stafftables.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QTableView>
@@ -98,11 +99,9 @@ static BenchRegistrar balanceSheetCase(QStringLiteral("statement-balance-sheet")
 static BenchRegistrar cashFlowCase(QStringLiteral("statement-cash-flow"), [] {
     addStatementTables();
     // Once per file, as the next start leaves the book: the register's
-    // rows kept with their sort values (the vouchers and salaries too).
-    QSqlQuery drop(QSqlDatabase::database());
-    drop.exec(QStringLiteral("DROP TABLE IF EXISTS cash_flow_rows"));
+    // rows kept with their sort keys (the vouchers and salaries too).
     BenchTable::row(QStringLiteral("Cash flow"), QStringLiteral("kept rows built (once per file)"),
-                    timeMs([] { ensureCashFlowRows(); }));
+                    timeMs([] { prepareKeptFigures(appDatabase()); }));
     BenchTable::pageRow(QStringLiteral("Cash flow (every movement)"),
                         timePage([] { return new CashFlow; }, clickButton("btnRefresh")),
                         cashFlowRegisterSql());
@@ -141,6 +140,32 @@ static BenchRegistrar cashFlowCase(QStringLiteral("statement-cash-flow"), [] {
                     timeMs(scrollTwenty));
     BenchTable::row(QStringLiteral("Cash flow"), QStringLiteral("sorted by type"),
                     timeMs([view] { view->sortByColumn(2, Qt::AscendingOrder); }));
+    // Each column both ways from the register as loaded, as one click on
+    // its header sorts it.
+    auto *refresh = page.findChild<QAbstractButton *>(QStringLiteral("btnRefresh"));
+    const struct
+    {
+        int column;
+        Qt::SortOrder order;
+        const char *what;
+    } sorts[] = {
+        {1, Qt::DescendingOrder, "sorted by description, last first"},
+        {2, Qt::AscendingOrder, "sorted by type, from the register"},
+        {2, Qt::DescendingOrder, "sorted by type, last first"},
+        {3, Qt::AscendingOrder, "sorted by inflow, smallest first"},
+        {4, Qt::AscendingOrder, "sorted by outflow, smallest first"},
+        {4, Qt::DescendingOrder, "sorted by outflow, largest first"},
+        {5, Qt::AscendingOrder, "sorted by mode"},
+        {5, Qt::DescendingOrder, "sorted by mode, last first"},
+    };
+    for (const auto &sort : sorts) {
+        refresh->click();
+        QApplication::processEvents();
+        BenchTable::row(QStringLiteral("Cash flow"), QLatin1String(sort.what),
+                        timeMs([view, &sort] { view->sortByColumn(sort.column, sort.order); }));
+        BenchTable::row(QStringLiteral("Cash flow"), QLatin1String(sort.what) + QStringLiteral(", scrolled to the end 20 times"),
+                        timeMs(scrollTwenty));
+    }
 });
 
 static BenchRegistrar periodStatementCase(QStringLiteral("statement-period"), [] {

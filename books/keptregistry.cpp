@@ -90,6 +90,12 @@ QStringList formerKeptParts()
         QStringLiteral("purchase_all_totals"),
         QStringLiteral("logbook_all_totals"),
         QStringLiteral("expense_all_totals"),
+        // The cash flow register's columns read the other way: one index
+        // a column serves both ways.
+        QStringLiteral("idx_cash_flow_rows_type_down"),
+        QStringLiteral("idx_cash_flow_rows_mode_down"),
+        QStringLiteral("idx_cash_flow_rows_inflow_down"),
+        QStringLiteral("idx_cash_flow_rows_outflow_down"),
     };
     for (const char *kind : {"sales", "purchase", "logbook", "expense"}) {
         names << QStringLiteral("idx_%1_all_totals_group").arg(QLatin1String(kind));

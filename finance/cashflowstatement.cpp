@@ -1,10 +1,11 @@
 #include "cashflowstatement.h"
 
+#include "books/keptcashflow.h"
 #include "books/ledgertotals.h"
 #include "books/paymentmethods.h"
+#include "core/keptfigures.h"
 #include "core/newestfirst.h"
 #include "core/schema.h"
-#include "core/transaction.h"
 #include "finance/financialstatements.h"
 
 #include <QDebug>
@@ -95,6 +96,8 @@ constexpr int kRowsByIdAtOnce = 500;
 // Rows a sort reads page by page from its index before it reads the whole
 // order once.
 constexpr qint64 kPagedRowsAtMost = 8192;
+// Values of a column read the other way by merging each value's rows.
+constexpr int kMergedValuesAtMost = 200;
 // A kind's mode column as the cash test reads it: an empty mode is no cash.
 // The cash and the bank filter are narrowed so in SQL first; the rows read
 // are then checked by cashFlowRowShown.
@@ -126,101 +129,17 @@ QString sortValue(int column)
     }
 }
 
-// The register's rows kept by the book, one a movement, each with the
-// sort value of every column as the sorted statements compute it, so a sort
-// by a column reads its first rows from an index. Triggers on each table
-// keep them inside the writer's own transaction; start-up builds them once.
-const char *const kKeptRows = "cash_flow_rows";
-const char *const kKeptRowsTable =
-    "CREATE TABLE cash_flow_rows (kind, src, date, description, type, inflow, outflow, mode, cash, "
-    "PRIMARY KEY (kind, src)) WITHOUT ROWID";
-// A column's index, in the order a first sort by it reads; the description
-// (nearly one row a value) serves both ways from one.
-const char *const kKeptRowsIndexes[] = {
-    "CREATE INDEX idx_cash_flow_rows_description ON cash_flow_rows(description, date DESC, kind, src DESC)",
-    "CREATE INDEX idx_cash_flow_rows_type ON cash_flow_rows(type, date DESC, kind, src DESC)",
-    "CREATE INDEX idx_cash_flow_rows_type_down ON cash_flow_rows(type DESC, date DESC, kind, src DESC)",
-    "CREATE INDEX idx_cash_flow_rows_inflow ON cash_flow_rows(inflow, date DESC, kind, src DESC)",
-    "CREATE INDEX idx_cash_flow_rows_inflow_down ON cash_flow_rows(inflow DESC, date DESC, kind, src DESC)",
-    "CREATE INDEX idx_cash_flow_rows_outflow ON cash_flow_rows(outflow, date DESC, kind, src DESC)",
-    "CREATE INDEX idx_cash_flow_rows_outflow_down ON cash_flow_rows(outflow DESC, date DESC, kind, src DESC)",
-    "CREATE INDEX idx_cash_flow_rows_mode ON cash_flow_rows(mode, date DESC, kind, src DESC)",
-    "CREATE INDEX idx_cash_flow_rows_mode_down ON cash_flow_rows(mode DESC, date DESC, kind, src DESC)",
-};
-const char *const kKeptRowColumns[] = {"date", "description", "type", "inflow", "outflow", "mode"};
-
-// The tables whose rows the register lists, each once.
-QStringList registerTables()
+// The register's rows kept by the book as sort keys, when they may be
+// read: compared with the movements in this run, and no table of movements
+// that holds rows left out of them (a page made it after start-up).
+bool keptRowsReady(const QSqlDatabase &db)
 {
-    QStringList tables;
-    for (const RegisterBranch &b : kRegisterBranches) {
-        if (!tables.contains(QLatin1String(b.table)))
-            tables << QString::fromLatin1(b.table);
-    }
-    return tables;
-}
-
-QStringList keptRowsTriggers(const QString &table)
-{
-    const QString base = QString::fromLatin1(kKeptRows) + QLatin1Char('_') + table;
-    return {base + QStringLiteral("_added"), base + QStringLiteral("_changed"), base + QStringLiteral("_removed")};
-}
-
-// The kept rows of a kind's lines under `condition`: kind, rowid, date and
-// each column's sort value, and whether the filter's narrowing takes the
-// mode for cash.
-QString keptRowsOf(const RegisterBranch &b, const QString &condition)
-{
-    QStringList columns;
-    int i = 0;
-    for (const char *c : b.columns)
-        columns << QString::fromLatin1(c) + QStringLiteral(" AS c") + QString::number(i++);
-    const QString cash = b.modeColumn ? cashTestSql(modeText(b.modeColumn)) : QStringLiteral("0");
-    const QString rows = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(", rowid AS c5, ")
-                         + QString::number(int(b.kind)) + QStringLiteral(" AS c6, ") + cash
-                         + QStringLiteral(" AS cash FROM ") + QLatin1String(b.table) + QStringLiteral(" WHERE ")
-                         + QLatin1String(b.where) + condition;
-    QStringList values{QStringLiteral("c6"), QStringLiteral("c5"), QStringLiteral("c0")};
-    for (int column = CashFlowDescription; column < CashFlowColumnCount; ++column)
-        values << sortValue(column);
-    values << QStringLiteral("cash");
-    return QStringLiteral("INSERT OR REPLACE INTO cash_flow_rows SELECT ") + values.join(QStringLiteral(", "))
-           + QStringLiteral(" FROM (") + rows + QLatin1Char(')');
-}
-
-// Whether the kept rows hold a row of one of the table's kinds (true when
-// that cannot be read).
-bool keptRowsOfTable(const QSqlDatabase &db, const QString &table)
-{
-    QStringList kinds;
-    for (const RegisterBranch &b : kRegisterBranches) {
-        if (table == QLatin1String(b.table))
-            kinds << QString::number(int(b.kind));
-    }
-    QSqlQuery q(db);
-    return !q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM cash_flow_rows WHERE kind IN (%1))")
-                       .arg(kinds.join(QStringLiteral(", "))))
-           || !q.next() || q.value(0).toBool();
-}
-
-// Whether the kept rows are whole: the table, and the triggers on each
-// table of movements the book has.
-bool keptRowsWhole(const QSqlDatabase &db)
-{
-    const QStringList tables = registerTables();
-    // The kept table, then each table of movements and its triggers.
-    QList<KeptParts> figures{KeptParts{{QStringLiteral("cash_flow_rows")}, {}, QString(), {}}};
-    for (const QString &table : tables)
-        figures << KeptParts{{table}, {}, QString(), {}} << KeptParts{{}, keptRowsTriggers(table), table, {}};
-    const SchemaParts schema(db, figures);
-    if (!schema.holds(0))
+    if (!KeptFigures::ready(kCashFlowRowsFigure))
         return false;
-    for (qsizetype i = 0; i < tables.size(); ++i) {
-        if (!schema.holds(1 + 2 * i))
-            continue;
-        // A table a page made after start-up lists nothing while it has no
-        // line and the kept rows hold none of its kinds.
-        if (!schema.holds(2 + 2 * i) && (tableHoldsRows(db, tables.at(i)) || keptRowsOfTable(db, tables.at(i))))
+    const QStringList kept = cashFlowKeptSources();
+    for (const RegisterBranch &b : kRegisterBranches) {
+        const QString table = QString::fromLatin1(b.table);
+        if (!kept.contains(table) && tableHoldsRows(db, table))
             return false;
     }
     return true;
@@ -480,7 +399,8 @@ struct CashFlowReader::Private
     QString sortedStatement(int rows) const;
     bool readSorted(CashFlowRegister *reg, QVector<CashFlowRow> *out, int rows);
     bool keepOrder(CashFlowRegister *reg);
-    QString keptRowsStatement() const;
+    QString keptRowsStatement(QVariantList *binds) const;
+    QVariantList keptValues(int column) const;
     bool pagedByIndex() const;
     bool readKeptIds(CashFlowRegister *reg, int rows);
     bool readSortedKept(CashFlowRegister *reg, QVector<CashFlowRow> *out, int rows);
@@ -685,7 +605,13 @@ bool CashFlowReader::Private::keepOrder(CashFlowRegister *reg)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(keptRows ? keptRowsStatement() : QString::fromLatin1(kSortedOrder).arg(sortedRows(QString()), sortKeys())))
+    QVariantList binds;
+    if (!q.prepare(keptRows ? keptRowsStatement(&binds)
+                            : QString::fromLatin1(kSortedOrder).arg(sortedRows(QString()), sortKeys())))
+        return fail(reg, q);
+    for (const QVariant &value : std::as_const(binds))
+        q.addBindValue(value);
+    if (!q.exec())
         return fail(reg, q);
     keptIds.clear();
     keptKinds.clear();
@@ -698,8 +624,8 @@ bool CashFlowReader::Private::keepOrder(CashFlowRegister *reg)
 }
 
 // The sorted order's kinds and ids from the kept rows, under the filter's
-// narrowing.
-QString CashFlowReader::Private::keptRowsStatement() const
+// narrowing; the values it binds, in their order, into binds.
+QString CashFlowReader::Private::keptRowsStatement(QVariantList *binds) const
 {
     QStringList kinds;
     for (const BranchReader &b : branches)
@@ -710,12 +636,52 @@ QString CashFlowReader::Private::keptRowsStatement() const
         where += QStringLiteral(" AND cash");
     else if (filter == kCashFlowBank)
         where += QStringLiteral(" AND NOT cash");
+    const CashFlowSortKey &first = keys.first();
+    // A column of a few values read the other way: each value's rows in
+    // the register's order from the column's one index, merged value by
+    // value, the last value first.
+    if ((first.column == CashFlowType || first.column == CashFlowMode) && first.order == Qt::DescendingOrder
+        && (keys.size() == 1
+            || (keys.size() == 2 && keys.at(1).column == CashFlowDate && keys.at(1).order == Qt::DescendingOrder))) {
+        const QVariantList values = keptValues(first.column);
+        if (!values.isEmpty() && values.size() <= kMergedValuesAtMost) {
+            const QString column = cashFlowKeptSortSql(first.column);
+            QStringList arms;
+            for (const QVariant &value : values) {
+                arms << QStringLiteral("SELECT kind, src, %1 AS k, date AS d FROM cash_flow_rows WHERE %2 AND %1 = ?")
+                            .arg(column, where);
+                binds->append(value);
+            }
+            return arms.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY k DESC, d DESC, kind ASC, src DESC");
+        }
+    }
     QString order;
     for (const CashFlowSortKey &key : keys)
-        order += QLatin1String(kKeptRowColumns[key.column])
+        order += cashFlowKeptSortSql(key.column)
                  + (key.order == Qt::DescendingOrder ? QStringLiteral(" DESC, ") : QStringLiteral(" ASC, "));
     return QStringLiteral("SELECT kind, src FROM cash_flow_rows WHERE ") + where + QStringLiteral(" ORDER BY ") + order
            + QStringLiteral("date DESC, kind ASC, src DESC");
+}
+
+// The column's values in the kept rows, each once, found value by value in
+// its index; none when they cannot be read or are too many to merge.
+QVariantList CashFlowReader::Private::keptValues(int column) const
+{
+    const QString key = cashFlowKeptSortSql(column);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    QVariantList values;
+    if (!q.prepare(QStringLiteral("WITH RECURSIVE v(x) AS (SELECT MIN(%1) FROM cash_flow_rows UNION ALL "
+                                  "SELECT (SELECT MIN(%1) FROM cash_flow_rows WHERE %1 > v.x) FROM v "
+                                  "WHERE v.x IS NOT NULL LIMIT ?) SELECT x FROM v WHERE x IS NOT NULL")
+                       .arg(key)))
+        return values;
+    q.addBindValue(kMergedValuesAtMost + 2);
+    if (!q.exec())
+        return values;
+    while (q.next())
+        values << q.value(0);
+    return values;
 }
 
 // Whether each page can be read by its place in the order: the index holds
@@ -731,8 +697,11 @@ bool CashFlowReader::Private::readKeptIds(CashFlowRegister *reg, int rows)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(keptRowsStatement() + QStringLiteral(" LIMIT ? OFFSET ?")))
+    QVariantList binds;
+    if (!q.prepare(keptRowsStatement(&binds) + QStringLiteral(" LIMIT ? OFFSET ?")))
         return fail(reg, q);
+    for (const QVariant &value : std::as_const(binds))
+        q.addBindValue(value);
     q.addBindValue(rows);
     q.addBindValue(keptIds.size());
     if (!q.exec())
@@ -937,7 +906,7 @@ CashFlowReader::CashFlowReader(const QString &filterText)
         if (narrowing(b, d->filter, &reader.narrowing))
             d->branches.append(std::move(reader));
     }
-    d->keptRows = keptRowsWhole(d->db);
+    d->keptRows = keptRowsReady(d->db);
 }
 
 CashFlowReader::~CashFlowReader() = default;
@@ -1114,88 +1083,4 @@ QStringList cashFlowRegisterQueries(const QString &filterText)
                           .arg(kBranchPageRows);
     }
     return statements;
-}
-
-// The triggers that keep the rows, for each table of movements the book
-// has. The removed row is found by its key: `+` leaves the rowid without
-// the integer affinity that would stop the key's second column being used.
-QStringList keptRowsTriggerStatements(const QSqlDatabase &db)
-{
-    QStringList statements;
-    for (const QString &table : registerTables()) {
-        if (!tableExists(db, table))
-            continue;
-        QStringList kinds;
-        QString added;
-        for (const RegisterBranch &b : kRegisterBranches) {
-            if (table != QLatin1String(b.table))
-                continue;
-            kinds << QString::number(int(b.kind));
-            added += QStringLiteral("\n  ") + keptRowsOf(b, QStringLiteral(" AND rowid = NEW.rowid")) + QLatin1Char(';');
-        }
-        const QString removed = QStringLiteral("\n  DELETE FROM cash_flow_rows WHERE kind IN (") + kinds.join(QStringLiteral(", "))
-                                + QStringLiteral(") AND src = +OLD.rowid;");
-        const QStringList triggers = keptRowsTriggers(table);
-        statements << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN%3\nEND").arg(triggers.at(0), table, added)
-                   << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2 BEGIN%3%4\nEND")
-                          .arg(triggers.at(1), table, removed, added)
-                   << QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN%3\nEND").arg(triggers.at(2), table, removed);
-    }
-    return statements;
-}
-
-// Whether each trigger is stored as this build makes it (a book kept by an
-// earlier build's triggers has whole rows but may find them more slowly).
-bool keptRowsTriggersCurrent(const QSqlDatabase &db, const QStringList &statements)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger'")))
-        return false;
-    QStringList stored;
-    while (q.next())
-        stored << q.value(0).toString();
-    for (const QString &sql : statements) {
-        if (!stored.contains(sql))
-            return false;
-    }
-    return true;
-}
-
-void ensureCashFlowRows()
-{
-    if (!databaseAvailable())
-        return;
-    QSqlDatabase db = appDatabase();
-    const QStringList triggerStatements = keptRowsTriggerStatements(db);
-    const bool whole = keptRowsWhole(db);
-    if (whole && keptRowsTriggersCurrent(db, triggerStatements))
-        return;
-    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Kept cash flow rows"));
-    if (!transaction.begun())
-        return;
-    QStringList statements;
-    for (const QString &table : registerTables()) {
-        for (const QString &trigger : keptRowsTriggers(table))
-            statements << QStringLiteral("DROP TRIGGER IF EXISTS ") + trigger;
-    }
-    if (!whole) {
-        statements << QStringLiteral("DROP TABLE IF EXISTS cash_flow_rows") << QString::fromLatin1(kKeptRowsTable);
-        for (const RegisterBranch &b : kRegisterBranches) {
-            if (tableExists(db, QString::fromLatin1(b.table)))
-                statements << keptRowsOf(b, QString());
-        }
-        for (const char *index : kKeptRowsIndexes)
-            statements << QString::fromLatin1(index);
-    }
-    statements << triggerStatements;
-    QSqlQuery q(db);
-    for (const QString &sql : std::as_const(statements)) {
-        if (!q.exec(sql)) {
-            qDebug() << "Kept cash flow rows error:" << q.lastError().text();
-            transaction.rollback();
-            return;
-        }
-    }
-    transaction.commit();
 }

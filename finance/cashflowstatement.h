@@ -153,12 +153,6 @@ private:
     std::unique_ptr<Private> d;
 };
 
-// The register's rows kept by the book with each column's sort value, so a
-// sort reads its first rows from an index; kept by triggers on each table of
-// movements. Builds them when missing or a part is lost (the sorts read the
-// tables of movements until then). Start-up calls it once.
-void ensureCashFlowRows();
-
 // The whole register under a filter, over the tables that exist.
 CashFlowRegister readCashFlowRegister(const QString &filterText);
 

@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "books/keptcashflow.h"
 #include "books/ledgertotals.h"
 #include "books/money.h"
 #include "core/keptfigures.h"
@@ -54,6 +55,10 @@ private slots:
     void keptFiguresFollowTheLines();
     void tableMadeAfterStartUp_data();
     void tableMadeAfterStartUp();
+    void keptRowsAgreeAfterPostings_data();
+    void keptRowsAgreeAfterPostings();
+    void keptRowsMendedAfterAnotherWriter_data();
+    void keptRowsMendedAfterAnotherWriter();
 
 private:
     void fillBook();
@@ -543,7 +548,7 @@ void CashFlowTest::pagesAndSortsKeepTheRegistersOrder()
         createLogbook(db);
         ensureExpenseTables();
         ensureSalaryHistoryTables();
-        ensureCashFlowRows();
+        QVERIFY(prepareKeptFigures(db.db()));
     }
     QVERIFY(db.exec("BEGIN"));
     for (int i = 0; i < count; ++i) {
@@ -764,7 +769,6 @@ void CashFlowTest::keptFiguresFollowTheLines()
     salary(*m_db, 300, QStringLiteral("   "));
     QString error;
     QVERIFY2(prepareKeptFigures(m_db->db(), &error), qPrintable(error));
-    ensureCashFlowRows();
     QVERIFY(cashFlowTotalsToRead(m_db->db()));
     for (const QString &change : changes)
         QVERIFY2(elsewhere ? m_db->execElsewhere(change) : m_db->exec(change), qPrintable(change));
@@ -788,7 +792,7 @@ void CashFlowTest::keptFiguresFollowTheLines()
     };
     const QStringList rows = keptRows();
     QVERIFY(m_db->exec("DROP TABLE cash_flow_rows"));
-    ensureCashFlowRows();
+    QVERIFY(prepareKeptFigures(m_db->db()));
     QCOMPARE(rows, keptRows());
 
     const QStringList figures = countsAndCards();
@@ -829,7 +833,6 @@ void CashFlowTest::tableMadeAfterStartUp()
     purchase(db, "M001", 300, "Cash", "2025-06-05");
     QString error;
     QVERIFY2(prepareKeptFigures(db.db(), &error), qPrintable(error));
-    ensureCashFlowRows();
     QVERIFY(db.exec("UPDATE sales_flow_totals SET paise = paise + 300 WHERE payment_method = 'Cash'"));
     QVERIFY(db.exec("DELETE FROM cash_flow_rows WHERE kind = 0 AND src = "
                     "(SELECT rowid FROM sales_ledgers WHERE invoice_no = 'INV-2025-0001')"));
@@ -865,6 +868,130 @@ void CashFlowTest::tableMadeAfterStartUp()
     QCOMPARE(lines.first(), QStringLiteral("\u20B9 1,000.00"));
     QVERIFY(lines.contains(QStringLiteral("INV-2025-0001")));
     QCOMPARE(lines.size(), 5);
+}
+
+namespace {
+
+// Every table of movements with a few rows, its kept rows made with them.
+void keptBook(TestDatabase &db)
+{
+    sale(db, "INV-1", 1000, "Cash", "2025-06-01");
+    sale(db, "INV-2", 2000.5, "Bank / UPI / Online", "2025-06-02");
+    sale(db, "INV-3", 500, "Credit (Udhaar)", "2025-06-02");
+    purchase(db, "M1", 300, "Cash", "2025-06-03");
+    purchase(db, "M2", 400.25, "Bank / UPI", "2025-06-02");
+    logbook(db, "Receipt from Customer (Inward)", "Asha", 250, "Cash", "2025-06-04");
+    logbook(db, "Payment to Supplier (Outward)", "Ravi", 100, "Cheque", "2025-06-02");
+    voucher(db, "Rent", 70, "Cash Drawer Account", "2025-06-05");
+    salary(db, 900, QStringLiteral("2025-06-30"));
+    salary(db, 500, QVariant());
+    prepareKeptFigures(db.db());
+}
+
+// The first rows of the register sorted by type, then by inflow largest
+// first: each row's cells as the register gives them.
+QStringList sortedRegister()
+{
+    QStringList out;
+    for (const QList<CashFlowSortKey> &keys : {QList<CashFlowSortKey>{{CashFlowType, Qt::AscendingOrder}},
+                                               QList<CashFlowSortKey>{{CashFlowInflow, Qt::DescendingOrder}}}) {
+        CashFlowReader reader(kCashFlowAllMethods);
+        reader.setSortKeys(keys);
+        CashFlowRegister reg;
+        if (!reader.readMore(&reg, &reg.rows, 100))
+            return {reg.error};
+        for (int i = 0; i < reg.rows.size(); ++i)
+            out << QStringLiteral("%1|%2|%3|%4|%5").arg(reg.date(i), reg.description(i), reg.type(i))
+                       .arg(reg.inflow(i)).arg(reg.outflow(i));
+        out << QStringLiteral("--");
+    }
+    return out;
+}
+
+} // namespace
+
+void CashFlowTest::keptRowsAgreeAfterPostings_data()
+{
+    QTest::addColumn<QStringList>("postings");
+    QTest::newRow("as made") << QStringList();
+    QTest::newRow("a sale, a purchase, a receipt, a payment, an expense, a salary")
+        << QStringList{"INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                       "VALUES ('INV-9', 0, 120.5, '2025-07-01', 'Cash')",
+                       "INSERT INTO purchase_ledgers (invoice_no, supplier_id, total_amount, date, payment_method) "
+                       "VALUES ('M9', 1, 33, '2025-07-01', 'UPI')",
+                       "INSERT INTO business_payments_out (category, party_or_head, amount, payment_mode, "
+                       "payment_date) VALUES ('Receipt (Inward)', 'Chand', 75, 'Cash', '2025-07-02')",
+                       "INSERT INTO business_payments_out (category, party_or_head, amount, payment_mode, "
+                       "payment_date) VALUES ('Payment (Outward)', 'Dev', 25, 'Card', '2025-07-02')",
+                       "INSERT INTO office_expenditures (voucher_no, date, expense_name, payment_source, amount) "
+                       "VALUES ('EXP-9', '2025-07-03', 'Ink', 'CASH', 12)",
+                       "INSERT INTO staff_salary_vouchers (staff_id, salary_month, salary_year, net_paid, "
+                       "processed_date) VALUES (2, '7', '2025', 640, '2025-07-31')"};
+    QTest::newRow("a sale dated back, a credit sale paid, a salary released")
+        << QStringList{"UPDATE sales_ledgers SET date = '2019-01-01' WHERE invoice_no = 'INV-1'",
+                       "UPDATE sales_ledgers SET payment_method = 'Cash' WHERE invoice_no = 'INV-3'",
+                       "UPDATE staff_salary_vouchers SET processed_date = '2025-07-31' WHERE processed_date IS NULL"};
+    QTest::newRow("a receipt turned payment, a purchase on credit")
+        << QStringList{"UPDATE business_payments_out SET category = 'Payment (Outward)' WHERE party_or_head = 'Asha'",
+                       "UPDATE purchase_ledgers SET payment_method = 'Credit' WHERE invoice_no = 'M1'"};
+    QTest::newRow("amounts of a fraction of a paisa, as text, missing")
+        << QStringList{"UPDATE office_expenditures SET amount = 30.005", "UPDATE sales_ledgers SET total_amount = "
+                       "' 470.40' WHERE invoice_no = 'INV-2'",
+                       "UPDATE purchase_ledgers SET total_amount = NULL WHERE invoice_no = 'M2'"};
+    QTest::newRow("removed")
+        << QStringList{"DELETE FROM sales_ledgers WHERE invoice_no = 'INV-1'", "DELETE FROM business_payments_out",
+                       "DELETE FROM staff_salary_vouchers"};
+    QTest::newRow("a sale written over by its id")
+        << QStringList{"INSERT OR REPLACE INTO sales_ledgers (id, invoice_no, customer_id, total_amount, date, "
+                       "payment_method) SELECT id, 'INV-1B', 0, 99, '2025-06-01', 'Cash' FROM sales_ledgers "
+                       "WHERE invoice_no = 'INV-1'"};
+}
+
+// Whatever the program writes, edits or removes, the kept rows agree with
+// the movements by the registry's own check.
+void CashFlowTest::keptRowsAgreeAfterPostings()
+{
+    QFETCH(QStringList, postings);
+    keptBook(*m_db);
+    for (const QString &posting : postings)
+        QVERIFY2(m_db->exec(posting), qPrintable(posting));
+    const KeptFigure *figure = KeptFigures::find(kCashFlowRowsFigure);
+    QVERIFY(figure);
+    QString detail;
+    QCOMPARE(KeptFigures::compare(m_db->db(), *figure, &detail), KeptFigures::Agreement::Agrees);
+}
+
+void CashFlowTest::keptRowsMendedAfterAnotherWriter_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("a byte of a kept amount")
+        << "UPDATE cash_flow_rows SET inflow = inflow + 16777216 WHERE kind = 0 AND inflow = 100000";
+    QTest::newRow("a row added to the kept rows")
+        << "INSERT INTO cash_flow_rows (kind, src, date, description, type, inflow, outflow, mode, cash) "
+           "SELECT 0, src + 1000, date, description, type, inflow, outflow, mode, cash FROM cash_flow_rows WHERE kind = 2";
+    QTest::newRow("a sale written over by its id, on credit")
+        << "INSERT OR REPLACE INTO sales_ledgers (id, invoice_no, customer_id, total_amount, date, payment_method) "
+           "SELECT id, 'INV-1B', 0, 99, '2025-06-01', 'Credit' FROM sales_ledgers WHERE invoice_no = 'INV-1'";
+    QTest::newRow("a kept date stored as a blob")
+        << "UPDATE cash_flow_rows SET date = CAST(date AS BLOB) WHERE kind = 3";
+}
+
+// Another program's write is compared before the kept rows are read again:
+// where it left them apart from the movements they are made anew, and the
+// sorted register is the one the movements give.
+void CashFlowTest::keptRowsMendedAfterAnotherWriter()
+{
+    QFETCH(QString, damage);
+    keptBook(*m_db);
+    QVERIFY(KeptFigures::ready(kCashFlowRowsFigure));
+    QVERIFY2(m_db->execElsewhere(damage), qPrintable(damage));
+    const QStringList read = sortedRegister();
+    const KeptFigure *figure = KeptFigures::find(kCashFlowRowsFigure);
+    QVERIFY(figure);
+    QCOMPARE(KeptFigures::compare(m_db->db(), *figure), KeptFigures::Agreement::Agrees);
+    // The same register read from the movements alone.
+    KeptFigures::forgetAll();
+    QCOMPARE(read, sortedRegister());
 }
 
 QTEST_MAIN(CashFlowTest)

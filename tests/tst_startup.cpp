@@ -356,7 +356,7 @@ void StartupTest::keptFiguresFollowASaleByItsOwnRows()
         QVERIFY(db.exec("UPDATE sales_ledgers SET total_amount = 7.0 WHERE id = 2000"));
         createCoreIndexes(db.db());
         QCOMPARE(db.scalar("SELECT COUNT(*) FROM cash_flow_rows").toInt(), sales);
-        QCOMPARE(db.scalar("SELECT inflow FROM cash_flow_rows WHERE src = 2000").toDouble(), 7.0);
+        QCOMPARE(db.scalar("SELECT inflow / 100.0 FROM cash_flow_rows WHERE kind = 0 AND src = 2000").toDouble(), 7.0);
     }
 
     // The statement's steps, its triggers' included, as SQLite counts them.

@@ -423,8 +423,6 @@ QStringList makeFiguresOfTheirOwnSteps(QSqlDatabase db)
     createStockStatusIndexes();
     ensurePeriodHeadTotals();
     ensureCashFlowRows();
-    ensureCustomerSaleMonths();
-    ensureCustomerProductMonths();
     createPartyLedgerIndexes();
     ensureSalesMovementIndex();
     ensureSalesmanIndexes();

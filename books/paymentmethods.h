@@ -42,5 +42,7 @@ bool isCashMethod(const QString &method);
 QString creditTestSql(const QString &column);
 // isCashMode's test.
 QString cashTestSql(const QString &column);
+// isCashMethod's test (SQL trims the spaces around the method).
+QString cashMethodTestSql(const QString &column);
 
 #endif // PAYMENTMETHODS_H

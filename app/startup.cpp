@@ -415,8 +415,6 @@ QStringList makeFiguresOfTheirOwnSteps(QSqlDatabase db)
     ensurePartyListIndexes();
     ensurePickerSources();
     createStockStatusIndexes();
-    ensureCustomerSaleMonths();
-    ensureCustomerProductMonths();
     createPartyLedgerIndexes();
     ensureSalesMovementIndex();
     ensureSalesmanIndexes();

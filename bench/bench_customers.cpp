@@ -66,6 +66,18 @@ void timeAccount(const QString &who, int customerId)
     page.findChild<QDateEdit *>(QStringLiteral("dateTo"))->setDate(TenYearBook::lastDay());
     BenchTable::row(QStringLiteral("Customer report"), who + QStringLiteral(", ten years picked and shown"),
                     timeMs([&] { page.selectCustomerById(customerId); }));
+
+    // The period changed and shown again: the last year, then every month
+    // but the first and last of the book.
+    const auto refresh = clickButton("btnRefresh");
+    page.findChild<QDateEdit *>(QStringLiteral("dateFrom"))->setDate(TenYearBook::lastDay().addYears(-1).addDays(1));
+    BenchTable::row(QStringLiteral("Customer report"), who + QStringLiteral(", last year refreshed"),
+                    timeMs([&] { refresh(&page); }));
+    page.findChild<QDateEdit *>(QStringLiteral("dateFrom"))->setDate(TenYearBook::firstDay().addDays(20));
+    page.findChild<QDateEdit *>(QStringLiteral("dateTo"))->setDate(TenYearBook::lastDay().addDays(-20));
+    BenchTable::row(QStringLiteral("Customer report"),
+                    who + QStringLiteral(", all but twenty days at each end refreshed"),
+                    timeMs([&] { refresh(&page); }));
 }
 
 } // namespace

@@ -17,5 +17,8 @@ bool isMemoNumber(const QString &number);
 // The prefix tests as SQL conditions on a column, as stored numbers begin.
 QString invoiceNumberTestSql(const QString &column);
 QString memoNumberTestSql(const QString &column);
+// isInvoiceNumber's test on a stored number, spaces before it allowed; the
+// plain comparisons settle most numbers without the pattern match.
+QString invoiceNumberAsReadTestSql(const QString &column);
 
 #endif // DOCUMENTPREFIXES_H

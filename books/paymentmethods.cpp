@@ -39,3 +39,8 @@ QString cashTestSql(const QString &column)
 {
     return column + QStringLiteral(" LIKE '%cash%'");
 }
+
+QString cashMethodTestSql(const QString &column)
+{
+    return QStringLiteral("LOWER(TRIM(%1)) = 'cash'").arg(column);
+}

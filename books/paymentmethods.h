@@ -45,5 +45,7 @@ QString creditTestSql(const QString &column);
 #define CREDIT_TEST_SQL(column) column " LIKE '%credit%'"
 // isCashMode's test.
 QString cashTestSql(const QString &column);
+// isCashMethod's test (SQL trims the spaces around the method).
+QString cashMethodTestSql(const QString &column);
 
 #endif // PAYMENTMETHODS_H

@@ -2,9 +2,11 @@
 #include "salecolumns.h"
 
 #include "books/documentprefixes.h"
+#include "books/keptcustomermonths.h"
 #include "books/money.h"
 #include "books/quantitytext.h"
 #include "books/paymentmethods.h"
+#include "core/keptfigures.h"
 #include "core/preparedquery.h"
 #include "core/schema.h"
 #include "core/searchpattern.h"
@@ -1162,7 +1164,7 @@ const char kSalesFiguresSql[] = R"(SELECT
     %4
   FROM (SELECT id, NUM(total_amount) AS amount, %1 AS number,
           CASE WHEN NUM(total_amount) > 0 THEN
-            CASE WHEN %2 LIKE '%credit%' THEN 1 ELSE 0 END
+            CASE WHEN %2 THEN 1 ELSE 0 END
             + CASE WHEN date <= ? THEN 2 + CASE WHEN %3 THEN 4 ELSE 0 END ELSE 0 END
           ELSE 0 END AS kind
         FROM sales_ledgers WHERE customer_id = ? AND date >= ? LIMIT -1 OFFSET 0) AS s%5)";
@@ -1177,59 +1179,6 @@ const char kSaleTwinsJoin[] = R"(
 const char kSaleTwinsSql[] = R"(SELECT EXISTS (SELECT 1 FROM sales_ledgers AS s
     WHERE s.customer_id = ? AND s.date >= ? AND s.invoice_no <> ''
       AND EXISTS (SELECT 1 FROM sales_ledgers AS e WHERE e.invoice_no = s.invoice_no AND e.id <> s.id)))";
-
-
-// Whether a stored number is an invoice's (INV-, any letter case, spaces
-// before it allowed); the plain comparisons settle most numbers without
-// the pattern match.
-
-const char kInvoiceNumberTest[] = R"((CASE WHEN %1 >= 'INV-' AND %1 < 'INV.' THEN 1
-    WHEN %1 >= 'J' AND %1 < 'i' THEN 0
-    ELSE %1 LIKE 'INV-%' OR (%1 LIKE ' %' AND LTRIM(%1) LIKE 'INV-%') END))";
-
-// The customers' sales kept by month: per customer and month (the first
-// seven characters of a date stored as text; '' for any other), the sales,
-// those whose amount or date the cards could not add in whole paise, and
-// the credit sales and the INV- sales with amounts above 0, counted and
-// summed in paise. Triggers add and take off each sale's part inside the
-// posting's own transaction: whole paise add up exactly in any order.
-const QString kSaleMonthsTable = QStringLiteral("customer_sale_months");
-const QString kSaleMonthsAdded = QStringLiteral("customer_sale_months_added");
-const QString kSaleMonthsChanged = QStringLiteral("customer_sale_months_changed");
-const QString kSaleMonthsRemoved = QStringLiteral("customer_sale_months_removed");
-
-const char kSaleMonthsTableSql[] = R"(CREATE TABLE customer_sale_months (customer_id INTEGER NOT NULL,
-    month NOT NULL, lines, odd_lines, credit_lines, credit_paise, listed_lines, listed_paise,
-    PRIMARY KEY (customer_id, month)) WITHOUT ROWID)";
-
-// One sale's part, ROW standing for the sale: its customer, month, whether
-// it is odd, on credit or listed, and its amount in paise.
-const char kSalePartColumns[] = R"(ROW.customer_id AS customer_id,
-      CASE WHEN typeof(ROW.date) = 'text' THEN substr(ROW.date, 1, 7) ELSE '' END AS month,
-      CASE WHEN typeof(ROW.date) <> 'text' OR typeof(ROW.total_amount) NOT IN ('integer', 'real', 'null') THEN 1
-        WHEN ROW.total_amount > 0 AND ROW.total_amount < 9e999 AND (ROW.total_amount >= 1e12
-          OR ABS(ROUND(ROW.total_amount, 2) - ROW.total_amount) > 0.000001) THEN 1 ELSE 0 END AS odd,
-      CASE WHEN ROW.total_amount > 0 AND ROW.total_amount < 9e999 AND ROW.payment_method LIKE '%credit%'
-        THEN 1 ELSE 0 END AS credit,
-      CASE WHEN ROW.total_amount > 0 AND ROW.total_amount < 9e999 AND INVOICE_TEST THEN 1 ELSE 0 END AS listed,
-      CASE WHEN ROW.total_amount > 0 AND ROW.total_amount < 9e999 AND ROW.total_amount < 1e12
-        THEN CAST(ROUND(ROW.total_amount * 100) AS INTEGER) ELSE 0 END AS paise)";
-
-// A trigger's step: the sale's part added (SIGN 1) or taken off (SIGN -1).
-const char kSalePartStepSql[] = R"(
-  INSERT INTO customer_sale_months (customer_id, month, lines, odd_lines, credit_lines, credit_paise,
-      listed_lines, listed_paise)
-    SELECT customer_id, month, SIGN, SIGN * odd, SIGN * credit, SIGN * credit * paise, SIGN * listed,
-        SIGN * listed * paise
-    FROM (SELECT PART) WHERE customer_id IS NOT NULL
-    ON CONFLICT (customer_id, month) DO UPDATE SET lines = lines + excluded.lines,
-      odd_lines = odd_lines + excluded.odd_lines, credit_lines = credit_lines + excluded.credit_lines,
-      credit_paise = credit_paise + excluded.credit_paise, listed_lines = listed_lines + excluded.listed_lines,
-      listed_paise = listed_paise + excluded.listed_paise;)";
-// After a part is taken off, its month goes once it holds no sale.
-const char kSaleMonthGoneSql[] = R"(
-  DELETE FROM customer_sale_months WHERE customer_id = ROW.customer_id
-    AND month = (CASE WHEN typeof(ROW.date) = 'text' THEN substr(ROW.date, 1, 7) ELSE '' END) AND lines = 0;)";
 
 // The kept months after the period's first, and those between its first
 // and last, of one customer; with every odd sale of the customer.
@@ -1259,42 +1208,6 @@ const char kEdgeSaleFiguresSql[] = R"(SELECT
               UNION ALL SELECT date, PART FROM sales_ledgers AS s
               WHERE customer_id = :customer AND date >= :last AND date <= :to)))";
 
-const char kSaleMonthsFillSql[] = R"(INSERT INTO customer_sale_months SELECT customer_id, month, COUNT(*),
-    SUM(odd), SUM(credit), SUM(credit * paise), SUM(listed), SUM(listed * paise)
-  FROM (SELECT PART FROM sales_ledgers AS s) WHERE customer_id IS NOT NULL GROUP BY customer_id, month)";
-
-// A sale's part over the row named (NEW, OLD or s).
-QString salePart(const QString &row)
-{
-    return QString::fromLatin1(kSalePartColumns)
-        .replace(QStringLiteral("INVOICE_TEST"),
-                 QString::fromLatin1(kInvoiceNumberTest).arg(QStringLiteral("ROW.invoice_no")))
-        .replace(QStringLiteral("ROW."), row + QLatin1Char('.'));
-}
-
-QString salePartStep(const QString &row, const char *sign)
-{
-    QString step = QString::fromLatin1(kSalePartStepSql);
-    if (sign[0] == '-')
-        step += QString::fromLatin1(kSaleMonthGoneSql);
-    return step.replace(QStringLiteral("PART"), salePart(row))
-        .replace(QStringLiteral("SIGN"), QLatin1String(sign))
-        .replace(QStringLiteral("ROW."), row + QLatin1Char('.'));
-}
-
-QStringList saleMonthsTriggers()
-{
-    return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON sales_ledgers BEGIN").arg(kSaleMonthsAdded)
-                + salePartStep(QStringLiteral("NEW"), "1") + QStringLiteral("\nEND"),
-            QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF customer_id, date, total_amount, payment_method, "
-                           "invoice_no ON sales_ledgers BEGIN")
-                    .arg(kSaleMonthsChanged)
-                + salePartStep(QStringLiteral("OLD"), "-1") + salePartStep(QStringLiteral("NEW"), "1")
-                + QStringLiteral("\nEND"),
-            QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON sales_ledgers BEGIN").arg(kSaleMonthsRemoved)
-                + salePartStep(QStringLiteral("OLD"), "-1") + QStringLiteral("\nEND")};
-}
-
 // The period's first and last months, and the text just after every date
 // of its first month; false when the period lies within one month or is
 // given in another form (its lines are then read).
@@ -1310,11 +1223,10 @@ bool periodMonths(const AccountPeriod &p, QString *first, QString *next, QString
     return *first < *last;
 }
 
-// The kept months serve only when the table and its three triggers are there.
+// The kept months serve once they have been compared with the sales.
 bool saleMonthsKept()
 {
-    return keptPartsWhole(appDatabase(),
-                          {{kSaleMonthsTable}, {kSaleMonthsAdded, kSaleMonthsChanged, kSaleMonthsRemoved}, kSales, {}});
+    return KeptFigures::ready(kCustomerSaleMonths);
 }
 
 bool runNamed(QSqlQuery &q, const QString &sql, const QList<QPair<QString, QVariant>> &values, const char *what)
@@ -1366,146 +1278,15 @@ const char kProductCountsSql[] = R"(SELECT i.%1, NUM(s.total_amount) > 0 AND %4
 const char kWholePeriod[] = "s.date BETWEEN ? AND ?";
 const char kFirstMonth[] = "s.date >= ? AND s.date < ?";
 
-// The customers' item lines kept by product and month, as the product
-// summary joins them to the sales: per customer, stored product name (an
-// empty blob for a sale without lines or a line without a name) and month,
-// the joined lines and those that are rows of the sales history. Whole
-// counts: triggers on the sales and on their lines add and take off each
-// change's lines inside the posting's own transaction.
-const QString kProductMonthsTable = QStringLiteral("customer_product_months");
-const QStringList kProductMonthsTriggers = {
-    QStringLiteral("customer_product_months_sale_added"), QStringLiteral("customer_product_months_sale_changed"),
-    QStringLiteral("customer_product_months_sale_removed"), QStringLiteral("customer_product_months_line_added"),
-    QStringLiteral("customer_product_months_line_changed"), QStringLiteral("customer_product_months_line_removed")};
-
-const char kProductMonthsTableSql[] = R"(CREATE TABLE customer_product_months (customer_id INTEGER NOT NULL,
-    product NOT NULL, month NOT NULL, lines, listed_rows, PRIMARY KEY (customer_id, product, month)) WITHOUT ROWID)";
-
-// A sale's month and whether its rows are the sales history's, SALE
-// standing for the sale.
-const char kSaleMonthSql[] = "(CASE WHEN typeof(SALE.date) = 'text' THEN substr(SALE.date, 1, 7) ELSE '' END)";
-const char kSaleListedSql[] = "(CASE WHEN NUM(SALE.total_amount) > 0 AND INVOICE_TEST "
-                              "THEN 1 ELSE 0 END)";
-
-// Adds SIGN times the selected (customer_id, product, month, lines, listed_rows).
-const char kProductMonthsAddSql[] = R"(
-  INSERT INTO customer_product_months (customer_id, product, month, lines, listed_rows)
-    SELECTED
-    ON CONFLICT (customer_id, product, month) DO UPDATE SET lines = lines + excluded.lines,
-      listed_rows = listed_rows + excluded.listed_rows;)";
-
-// A sale's lines as the summary joins them (one without a product when it has none).
-const char kSaleLinesSql[] = R"(SELECT SALE.customer_id, COALESCE(i.product_name, X''), MONTH, SIGN * COUNT(*),
-      SIGN * COUNT(*) * LISTED
-    FROM (SELECT 1) LEFT JOIN invoice_items_history AS i
-      ON TRIM(COALESCE(SALE.invoice_no, '')) <> '' AND i.invoice_no = SALE.invoice_no
-    WHERE SALE.customer_id IS NOT NULL GROUP BY 2)";
-const char kSaleLinesGoneSql[] = R"(
-  DELETE FROM customer_product_months WHERE customer_id = SALE.customer_id AND month = MONTH AND lines = 0
-    AND product IN (SELECT COALESCE(i.product_name, X'') FROM (SELECT 1) LEFT JOIN invoice_items_history AS i
-      ON TRIM(COALESCE(SALE.invoice_no, '')) <> '' AND i.invoice_no = SALE.invoice_no);)";
-
-// A line (LINE) joined to each sale of its number; and the line-less row of
-// those sales, when WHEN holds.
-const char kLineSalesSql[] = R"(SELECT s.customer_id, PRODUCT, MONTH, SIGN, SIGN * LISTED
-    FROM sales_ledgers AS s WHERE s.invoice_no = LINE.invoice_no AND TRIM(COALESCE(s.invoice_no, '')) <> ''
-      AND s.customer_id IS NOT NULL AND WHEN)";
-// Each part of the key looked up on its own, so the whole key is used.
-const char kLineSalesGoneSql[] = R"(
-  DELETE FROM customer_product_months WHERE lines = 0
-    AND customer_id IN (SELECT s.customer_id FROM sales_ledgers AS s WHERE s.invoice_no = LINE.invoice_no)
-    AND product = PRODUCT
-    AND month IN (SELECT MONTH FROM sales_ledgers AS s WHERE s.invoice_no = LINE.invoice_no);)";
-
 // The kept products of one customer's months between the period's first and
 // last, each stored name once with the sales history's rows of its lines.
 const char kKeptProductsSql[] = R"(SELECT product, SUM(listed_rows) FROM customer_product_months
   WHERE customer_id = ? AND month > ? AND month < ? GROUP BY product)";
 
-QString invoiceTest(const QString &number)
-{
-    return QString::fromLatin1(kInvoiceNumberTest).arg(number);
-}
-
-QString forSale(QString sql, const QString &sale)
-{
-    return withNumbers(sql.replace(QStringLiteral("MONTH"), QString::fromLatin1(kSaleMonthSql))
-                           .replace(QStringLiteral("LISTED"), QString::fromLatin1(kSaleListedSql))
-                           .replace(QStringLiteral("INVOICE_TEST"), invoiceTest(QStringLiteral("SALE.invoice_no")))
-                           .replace(QStringLiteral("SALE."), sale + QLatin1Char('.')));
-}
-
-QString productMonthsAdd(const QString &selected)
-{
-    return QString::fromLatin1(kProductMonthsAddSql).replace(QStringLiteral("SELECTED"), selected);
-}
-
-// A trigger's steps for a sale (NEW or OLD) added (SIGN 1) or taken off.
-QString saleLinesStep(const QString &sale, const char *sign)
-{
-    return forSale(productMonthsAdd(QString::fromLatin1(kSaleLinesSql)) + QString::fromLatin1(kSaleLinesGoneSql),
-                   sale)
-        .replace(QStringLiteral("SIGN"), QLatin1String(sign));
-}
-
-// A trigger's steps for a line (NEW or OLD) joined to its sales; with the
-// line-less rows of those sales taken off (first line of the number) or
-// added back (last line gone) when `lineless` holds.
-QString lineSalesStep(const QString &line, const char *sign, const QString &lineless, const char *linelessSign)
-{
-    const QString joined = QString::fromLatin1(kLineSalesSql)
-                               .replace(QStringLiteral("PRODUCT"), QStringLiteral("COALESCE(LINE.product_name, X'')"))
-                               .replace(QStringLiteral("SIGN"), QLatin1String(sign))
-                               .replace(QStringLiteral("WHEN"), QStringLiteral("1"));
-    const QString bare = QString::fromLatin1(kLineSalesSql)
-                             .replace(QStringLiteral("PRODUCT"), QStringLiteral("X''"))
-                             .replace(QStringLiteral("SIGN"), QLatin1String(linelessSign))
-                             .replace(QStringLiteral("WHEN"), lineless);
-    QString out = productMonthsAdd(joined) + productMonthsAdd(bare)
-                  + QString::fromLatin1(kLineSalesGoneSql).replace(QStringLiteral("PRODUCT"),
-                                                                   QStringLiteral("COALESCE(LINE.product_name, X'')"))
-                  + QString::fromLatin1(kLineSalesGoneSql).replace(QStringLiteral("PRODUCT"), QStringLiteral("X''"));
-    return forSale(out, QStringLiteral("s")).replace(QStringLiteral("LINE."), line + QLatin1Char('.'));
-}
-
-QStringList productMonthsTriggers()
-{
-    const QString count = QStringLiteral("(SELECT COUNT(*) FROM invoice_items_history WHERE invoice_no = %1.invoice_no)");
-    const QString renumbered = QStringLiteral("OLD.invoice_no IS NOT NEW.invoice_no AND ");
-    const QString end = QStringLiteral("\nEND");
-    return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON sales_ledgers BEGIN").arg(kProductMonthsTriggers.at(0))
-                + saleLinesStep(QStringLiteral("NEW"), "1") + end,
-            QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF customer_id, date, total_amount, invoice_no ON "
-                           "sales_ledgers BEGIN")
-                    .arg(kProductMonthsTriggers.at(1))
-                + saleLinesStep(QStringLiteral("OLD"), "-1") + saleLinesStep(QStringLiteral("NEW"), "1") + end,
-            QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON sales_ledgers BEGIN").arg(kProductMonthsTriggers.at(2))
-                + saleLinesStep(QStringLiteral("OLD"), "-1") + end,
-            QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON invoice_items_history BEGIN")
-                    .arg(kProductMonthsTriggers.at(3))
-                + lineSalesStep(QStringLiteral("NEW"), "1", count.arg(QStringLiteral("NEW")) + QStringLiteral(" = 1"),
-                                "-1")
-                + end,
-            QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF invoice_no, product_name ON invoice_items_history BEGIN")
-                    .arg(kProductMonthsTriggers.at(4))
-                + lineSalesStep(QStringLiteral("OLD"), "-1",
-                                renumbered + count.arg(QStringLiteral("OLD")) + QStringLiteral(" = 0"), "1")
-                + lineSalesStep(QStringLiteral("NEW"), "1",
-                                renumbered + count.arg(QStringLiteral("NEW")) + QStringLiteral(" = 1"), "-1")
-                + end,
-            QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON invoice_items_history BEGIN")
-                    .arg(kProductMonthsTriggers.at(5))
-                + lineSalesStep(QStringLiteral("OLD"), "-1", count.arg(QStringLiteral("OLD")) + QStringLiteral(" = 0"),
-                                "1")
-                + end};
-}
-
-// The kept products serve only when the table and its six triggers are there.
+// The kept products serve once they have been compared with the lines.
 bool productMonthsKept()
 {
-    const SchemaParts schema(appDatabase(), {{{kProductMonthsTable}, kProductMonthsTriggers.mid(0, 3), kSales, {}},
-                                             {{}, kProductMonthsTriggers.mid(3), kItems, {}}});
-    return schema.holds(0) && schema.holds(1);
+    return KeptFigures::ready(kCustomerProductMonths);
 }
 
 const char kPositiveOrZero[] = "CASE WHEN NUM(i.%1) > 0 THEN NUM(i.%1) ELSE 0 END";
@@ -1526,7 +1307,7 @@ const char kReceiptsPageSql[] = R"(SELECT date, amount, id, %1, %2, %3 FROM paym
 const char kLedgerSalesPart[] = R"(SELECT 1 AS kind, id, date, COALESCE(%1, '') AS number,
         NUM(total_amount) AS amount, %2 AS reference FROM sales_ledgers
       WHERE customer_id = ? AND date BETWEEN ? AND ?
-        AND NUM(total_amount) > 0 AND %2 LIKE '%credit%')";
+        AND NUM(total_amount) > 0 AND %3)";
 const char kLedgerReceiptsPart[] = R"(SELECT 2, id, date, COALESCE(%1, ''), NUM(amount), %2 FROM payment_records
       WHERE customer_id = ? AND date BETWEEN ? AND ?%3 AND NUM(amount) > 0)";
 const char kLedgerReturnsPart[] = R"(SELECT 3, id, %1, COALESCE(%2, ''), NUM(%3), '' FROM customer_credit_notes
@@ -1550,7 +1331,7 @@ const char kLedgerFirstPageBoundSql[] = R"(SELECT COUNT(*), MAX(sort_key), MIN(?
     SELECT TRIM(COALESCE(date, '')) || '|1|' || TRIM(COALESCE(%1, '')) AS sort_key,
         TRIM(COALESCE(date, '')) AS day FROM sales_ledgers
       WHERE customer_id = ? AND date BETWEEN ? AND ?
-        AND NUM(total_amount) > 0 AND %2 LIKE '%credit%'
+        AND NUM(total_amount) > 0 AND %2
       ORDER BY date ASC, id ASC LIMIT ?))";
 
 const char kUpToKey[] = " WHERE sort_key <= ?";
@@ -1584,86 +1365,6 @@ bool runBound(QSqlQuery &q, const QString &sql, const QVariantList &values, cons
 }
 
 } // namespace
-
-void ensureCustomerSaleMonths()
-{
-    const QSqlDatabase db = appDatabase();
-    if (!databaseAvailable()
-        || !hasColumns(kSales, {QStringLiteral("customer_id"), QStringLiteral("date"), QStringLiteral("total_amount"),
-                                QStringLiteral("payment_method"), QStringLiteral("invoice_no")}))
-        return;
-    const QStringList triggers = saleMonthsTriggers();
-    // Kept as they are when the table and each trigger are stored as this
-    // build makes them.
-    KeptParts stored{{kSaleMonthsTable}, {kSaleMonthsAdded, kSaleMonthsChanged, kSaleMonthsRemoved}, kSales, triggers};
-    stored.tableSql = QStringList{QString::fromLatin1(kSaleMonthsTableSql)};
-    const SchemaParts schema(db, {stored});
-    if (!schema.read() || schema.holds(0))
-        return;
-
-    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Customer sale months"));
-    if (!transaction.begun())
-        return;
-    QSqlQuery q(db);
-    QStringList statements{
-        QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(kSaleMonthsAdded),
-        QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(kSaleMonthsChanged),
-        QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(kSaleMonthsRemoved),
-        QStringLiteral("DROP TABLE IF EXISTS %1").arg(kSaleMonthsTable),
-        QString::fromLatin1(kSaleMonthsTableSql),
-        QString::fromLatin1(kSaleMonthsFillSql).replace(QStringLiteral("PART"), salePart(QStringLiteral("s"))),
-    };
-    statements << triggers;
-    for (const QString &sql : std::as_const(statements)) {
-        if (!q.exec(sql)) {
-            qWarning() << "Customer sale months error:" << q.lastError().text();
-            transaction.rollback();
-            return;
-        }
-    }
-    transaction.commit();
-}
-
-void ensureCustomerProductMonths()
-{
-    const QSqlDatabase db = appDatabase();
-    if (!databaseAvailable()
-        || !hasColumns(kSales, {QStringLiteral("customer_id"), QStringLiteral("date"), QStringLiteral("total_amount"),
-                                QStringLiteral("invoice_no")})
-        || !hasColumns(kItems, {QStringLiteral("invoice_no"), QStringLiteral("product_name")}))
-        return;
-    const QStringList triggers = productMonthsTriggers();
-    KeptParts stored{{kProductMonthsTable}, kProductMonthsTriggers, QString(), triggers};
-    stored.tableSql = QStringList{QString::fromLatin1(kProductMonthsTableSql)};
-    const SchemaParts schema(db, {stored});
-    if (!schema.read() || schema.holds(0))
-        return;
-
-    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Customer product months"));
-    if (!transaction.begun())
-        return;
-    QSqlQuery q(db);
-    QStringList statements;
-    for (const QString &trigger : kProductMonthsTriggers)
-        statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
-    statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kProductMonthsTable)
-               << QString::fromLatin1(kProductMonthsTableSql)
-               << forSale(QStringLiteral("INSERT INTO customer_product_months SELECT SALE.customer_id, "
-                                         "COALESCE(i.product_name, X''), MONTH, COUNT(*), SUM(LISTED) "
-                                         "FROM sales_ledgers AS s LEFT JOIN invoice_items_history AS i "
-                                         "ON TRIM(COALESCE(SALE.invoice_no, '')) <> '' AND i.invoice_no = SALE.invoice_no "
-                                         "WHERE SALE.customer_id IS NOT NULL GROUP BY 1, 2, 3"),
-                          QStringLiteral("s"))
-               << triggers;
-    for (const QString &sql : std::as_const(statements)) {
-        if (!q.exec(sql)) {
-            qWarning() << "Customer product months error:" << q.lastError().text();
-            transaction.rollback();
-            return;
-        }
-    }
-    transaction.commit();
-}
 
 struct CustomerAccountPages::Reader
 {
@@ -1805,7 +1506,7 @@ bool CustomerAccountPages::Reader::probe()
 QString CustomerAccountPages::Reader::ledgerUnion(const QString &lastDay, QVariantList *values) const
 {
     const QVariantList bounds = {period.customerId, period.from, lastDay};
-    QStringList parts = {QString::fromLatin1(kLedgerSalesPart).arg(saleInvoice, saleMethod)};
+    QStringList parts = {QString::fromLatin1(kLedgerSalesPart).arg(saleInvoice, saleMethod, creditTestSql(saleMethod))};
     *values << bounds;
     if (receiptsReadable) {
         parts << QString::fromLatin1(kLedgerReceiptsPart).arg(receiptNo, receiptMode, receiptClause);
@@ -1822,7 +1523,7 @@ bool CustomerAccountPages::Reader::ledgerFirstPageBound(qsizetype count, QString
                                                         QString *largestKey) const
 {
     QSqlQuery q(appDatabase());
-    if (!runBound(q, QString::fromLatin1(kLedgerFirstPageBoundSql).arg(saleInvoice, saleMethod),
+    if (!runBound(q, QString::fromLatin1(kLedgerFirstPageBoundSql).arg(saleInvoice, creditTestSql(saleMethod)),
                   {period.to, period.customerId, period.from, period.to, count}, "Ledger bound error:")
         || !q.next() || q.value(0).toLongLong() < count)
         return false;
@@ -1912,7 +1613,7 @@ bool CustomerAccountPages::Reader::readSaleFigures(bool twinsTested, SaleFigures
     QSqlQuery q(appDatabase());
     if (!runBound(q,
                   QString::fromLatin1(kSalesFiguresSql)
-                      .arg(saleInvoice, saleMethod, QString::fromLatin1(kInvoiceNumberTest).arg(saleInvoice),
+                      .arg(saleInvoice, creditTestSql(saleMethod), invoiceNumberAsReadTestSql(saleInvoice),
                            twinsTested ? QStringLiteral("0") : QStringLiteral("COUNT(e.id)"),
                            twinsTested ? QString() : QString::fromLatin1(kSaleTwinsJoin).arg(saleInvoice)),
                   {p.to, p.customerId, p.from}, "Sales figures error:")
@@ -1954,7 +1655,9 @@ bool CustomerAccountPages::Reader::readKeptSaleFigures(SaleFigures *out) const
     }
     {
         QSqlQuery q(appDatabase());
-        if (!runNamed(q, QString::fromLatin1(kEdgeSaleFiguresSql).replace(QStringLiteral("PART"), salePart(QStringLiteral("s"))),
+        const QString edges = QString::fromLatin1(kEdgeSaleFiguresSql)
+                                  .replace(QStringLiteral("PART"), customerSalePartSql(QStringLiteral("s")));
+        if (!runNamed(q, edges,
                       {{QStringLiteral(":to"), p.to}, {QStringLiteral(":next"), next},
                        {QStringLiteral(":customer"), p.customerId}, {QStringLiteral(":from"), p.from},
                        {QStringLiteral(":last"), last}},
@@ -1987,7 +1690,7 @@ bool CustomerAccountPages::Reader::readProductSummary(QList<ProductLine> *out, q
     if (!runBound(q,
                   QString::fromLatin1(kProductSummarySql)
                       .arg(itemProduct, positive(itemQty), positive(itemTotal), saleInvoice, itemInvoice,
-                           QString::fromLatin1(kInvoiceNumberTest).arg(QStringLiteral("s.") + saleInvoice)),
+                           invoiceNumberAsReadTestSql(QStringLiteral("s.") + saleInvoice)),
                   {period.customerId, period.from, period.to}, "Product summary error:"))
         return false;
     *salesRows = 0;
@@ -2035,7 +1738,7 @@ bool CustomerAccountPages::Reader::readProductCounts(qsizetype *products, qsizet
     };
     const QString lines = QString::fromLatin1(kProductCountsSql)
                               .arg(itemProduct, saleInvoice, itemInvoice,
-                                   QString::fromLatin1(kInvoiceNumberTest).arg(QStringLiteral("s.") + saleInvoice),
+                                   invoiceNumberAsReadTestSql(QStringLiteral("s.") + saleInvoice),
                                    QStringLiteral("%1"));
     QString first;
     QString next;

@@ -118,21 +118,6 @@ QString accountDisplayText(const QVariant &value);
 QString accountDisplayDate(const QVariant &value);
 QString accountDisplayDate(const QString &value);
 
-// Keeps, in the book, each customer's credit and INV- sales by month, in
-// paise: built once here when missing, then kept by triggers on the sales,
-// so the report's cards add a few months instead of years of sales. The
-// cards read the sales themselves when a part is missing or a sale is not
-// whole paise.
-void ensureCustomerSaleMonths();
-
-// Keeps, in the book, each customer's item lines by stored product name and
-// month as the product summary joins them to the sales, counted (with the
-// sales history's rows among them): built once here when missing, then
-// kept by triggers on the sales and their lines, so a pick counts the
-// products of a few months' lines and of the kept months instead of
-// joining years of lines. Read only when every part is there.
-void ensureCustomerProductMonths();
-
 // customers.opening_balance of the customer, 0 when unknown.
 double storedCustomerBalance(int customerId);
 

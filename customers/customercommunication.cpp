@@ -46,11 +46,8 @@ const char kDirectoryOddIndexSql[] =
 const char kContactSql[] = "SELECT * FROM customers WHERE id=? LIMIT 1";
 
 // The customer's sales, and those of them on credit and in cash, each one
-// SQL sum; %1 the method column.
-const char kCreditSalesSql[] = R"(SELECT COALESCE(SUM(total_amount),0)
-    FROM sales_ledgers WHERE customer_id=? AND LOWER(COALESCE(%1,'')) LIKE '%credit%')";
-const char kCashSalesSql[] = R"(SELECT COALESCE(SUM(total_amount),0)
-    FROM sales_ledgers WHERE customer_id=? AND LOWER(TRIM(COALESCE(%1,'')))='cash')";
+// SQL sum; %1 the method's test.
+const char kMethodSalesSql[] = "SELECT COALESCE(SUM(total_amount),0) FROM sales_ledgers WHERE customer_id=? AND %1";
 
 const char kSalesTotalSql[] = "SELECT COALESCE(SUM(total_amount),0) FROM sales_ledgers WHERE customer_id=?";
 
@@ -559,7 +556,7 @@ CustomerFigures loadCustomerFigures(int customerId)
             f.creditSales = f.totalSales;
         } else {
             f.creditSales = customerSum(customerSalesByMethodStatement(), customerId);
-            cashSales = customerSum(QString::fromLatin1(kCashSalesSql).arg(method), customerId);
+            cashSales = customerSum(QString::fromLatin1(kMethodSalesSql).arg(cashMethodTestSql(method)), customerId);
         }
     }
 
@@ -570,7 +567,11 @@ CustomerFigures loadCustomerFigures(int customerId)
 QString customerSalesByMethodStatement()
 {
     const QString method = firstExistingColumn(kSales, kSaleMethodColumns);
-    return method.isEmpty() ? QString() : QString::fromLatin1(kCreditSalesSql).arg(method);
+    // Tested on COALESCE: the sum stays on the index by customer and method,
+    // added in its order, not on the credit sales' index by date.
+    if (method.isEmpty())
+        return QString();
+    return QString::fromLatin1(kMethodSalesSql).arg(creditTestSql(QStringLiteral("COALESCE(%1, '')").arg(method)));
 }
 
 CustomerFigures customerFiguresOf(int customerId, const QList<InvoiceHistoryRow> &invoices)

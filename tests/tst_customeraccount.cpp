@@ -1,4 +1,7 @@
+#include "app/startup.h"
+#include "books/keptcustomermonths.h"
 #include "books/money.h"
+#include "core/keptfigures.h"
 #include "customeraccountfixture.h"
 #include "customers/customeraccount.h"
 #include "support/testsupport.h"
@@ -61,6 +64,12 @@ private slots:
     void amountsAsTheRowsReadThem();
 
 private:
+    // What the next start-up does to the kept figures.
+    bool startsAgain() const
+    {
+        QString error;
+        return prepareKeptFigures(m_db->db(), &error);
+    }
     static QStringList texts(const AccountRow &row)
     {
         QStringList out;
@@ -769,7 +778,7 @@ void CustomerAccountTest::keptSaleMonthsFollowThePostings()
     QVERIFY(m_db->exec(posting));
     const QStringList kept = keptSaleMonths(*m_db);
     QVERIFY(m_db->exec("DROP TABLE customer_sale_months"));
-    ensureCustomerSaleMonths(); // as the next start-up builds them
+    QVERIFY(startsAgain()); // as the next start-up builds them
     QCOMPARE(kept, keptSaleMonths(*m_db));
     for (const auto &[from, to] : {std::pair{"2025-09-10", "2025-11-20"}, std::pair{"2025-08-01", "2025-12-31"},
                                    std::pair{"2025-10-01", "2025-11-30"}})
@@ -777,8 +786,8 @@ void CustomerAccountTest::keptSaleMonthsFollowThePostings()
 }
 
 // Whole months between the period's first and last are read from the kept
-// months, its first and last months from the sales; a kept part missing
-// sends the cards back to the sales.
+// months, its first and last months from the sales; a kept part dropped by
+// another program sends the cards back to the sales.
 void CustomerAccountTest::cardsReadTheKeptMonthsBetweenTheEdges()
 {
     const int c = m_books->customer("Edges", 0);
@@ -812,10 +821,10 @@ void CustomerAccountTest::cardsReadTheKeptMonthsBetweenTheEdges()
 
     for (const char *drop : {"DROP TRIGGER customer_sale_months_added", "DROP TRIGGER customer_sale_months_changed",
                              "DROP TRIGGER customer_sale_months_removed"}) {
-        QVERIFY(m_db->exec(drop));
+        QVERIFY(m_db->execElsewhere(QString::fromLatin1(drop)));
         QCOMPARE(cards("2025-09-15", "2025-11-15"), september);
         // The next start-up builds them again from the sales.
-        ensureCustomerSaleMonths();
+        QVERIFY(startsAgain());
         QCOMPARE(cards("2025-09-15", "2025-11-15"), september);
         QVERIFY(m_db->exec("UPDATE customer_sale_months SET credit_paise = credit_paise + 100000, "
                            "listed_paise = listed_paise + 100000 WHERE month = '2025-10'"));
@@ -951,7 +960,7 @@ void CustomerAccountTest::keptProductMonthsFollowThePostings()
         QVERIFY2(m_db->exec(posting), qPrintable(posting));
     const QStringList kept = keptProductMonths(*m_db);
     QVERIFY(m_db->exec("DROP TABLE customer_product_months"));
-    ensureCustomerProductMonths(); // as the next start-up builds them
+    QVERIFY(startsAgain()); // as the next start-up builds them
     QCOMPARE(kept, keptProductMonths(*m_db));
     for (const auto &[from, to] : {std::pair{"2025-09-10", "2025-11-20"}, std::pair{"2025-08-01", "2025-12-31"},
                                    std::pair{"2025-10-01", "2025-11-30"}})
@@ -960,7 +969,8 @@ void CustomerAccountTest::keptProductMonthsFollowThePostings()
 
 // The products of whole months between the period's first and last come
 // from the kept products, those of its first and last months from the
-// lines; a kept part missing sends the count back to the lines.
+// lines; a kept part dropped by another program sends the count back to
+// the lines.
 void CustomerAccountTest::productCountReadsTheKeptMonthsBetweenTheEdges()
 {
     const int c = m_books->customer("Edges", 0);
@@ -989,9 +999,9 @@ void CustomerAccountTest::productCountReadsTheKeptMonthsBetweenTheEdges()
     for (const char *trigger : {"customer_product_months_sale_added", "customer_product_months_sale_changed",
                                 "customer_product_months_sale_removed", "customer_product_months_line_added",
                                 "customer_product_months_line_changed", "customer_product_months_line_removed"}) {
-        QVERIFY(m_db->exec(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(trigger))));
+        QVERIFY(m_db->execElsewhere(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(trigger))));
         QCOMPARE(counts("2025-09-15", "2025-11-15"), (QList<qsizetype>{2, 3}));
-        ensureCustomerProductMonths();
+        QVERIFY(startsAgain());
         QCOMPARE(counts("2025-09-15", "2025-11-15"), (QList<qsizetype>{2, 3}));
         QVERIFY(m_db->exec("INSERT INTO customer_product_months VALUES (?, 'Ghee', '2025-10', 2, 2)", {c}));
     }
@@ -1112,7 +1122,7 @@ void CustomerAccountTest::productCountFallsBackWithoutTheKeptEnds()
     for (const QString &removal : removals)
         QVERIFY(m_db->exec(removal));
     countAgainstTheWholeRead(c, "2025-09-01", "2025-11-30", 3);
-    ensureCustomerProductMonths(); // as the next start-up builds them
+    QVERIFY(startsAgain()); // as the next start-up builds them
     countAgainstTheWholeRead(c, "2025-09-01", "2025-11-30", 3);
 }
 

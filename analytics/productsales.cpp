@@ -1,6 +1,7 @@
 #include "productsales.h"
 
 #include "books/money.h"
+#include "core/keptfigures.h"
 #include "core/schema.h"
 #include "core/transaction.h"
 
@@ -44,61 +45,29 @@ const QString kProductRates = QStringLiteral(
 const QString kNoProducts = QStringLiteral(R"(NULL)");
 
 // The same rows from the kept totals: one row per group of the statement
-// above, in its order, from the totals' own index. %1 product rate of a row.
+// above, in its order, from the totals' own index. A group holding a line of
+// a fraction of a paisa or of a unit has its lines summed as above. %1
+// product rate of a row, %2 a condition.
 const QString kKeptTotalsSql = QStringLiteral(R"(
 SELECT g.product_name, CASE WHEN g.hsn = 'Non-GST' THEN 0 WHEN g.split THEN 1 ELSE 2 END AS kind,
        CASE WHEN g.hsn = 'Non-GST' THEN NULL WHEN g.split THEN g.gst_rate ELSE %1 END AS rate,
-       g.qty, g.total_amount, g.taxable_amount, g.gst_amount
+       CASE WHEN g.odd_qty = 0 THEN g.qty ELSE (SELECT SUM(i.qty) FROM invoice_items_history i WHERE %3) END,
+       CASE WHEN g.odd_lines = 0 THEN g.total_paise / 100.0
+            ELSE (SELECT SUM(i.total_amount) FROM invoice_items_history i WHERE %3) END,
+       CASE WHEN g.odd_lines = 0 THEN g.taxable_paise / 100.0
+            ELSE (SELECT SUM(i.taxable_amount) FROM invoice_items_history i WHERE %3) END,
+       CASE WHEN g.odd_lines = 0 THEN g.gst_paise / 100.0
+            ELSE (SELECT SUM(i.gst_amount) FROM invoice_items_history i WHERE %3) END
 FROM product_sales_totals g%2
 ORDER BY g.product_name, g.hsn, g.gst_rate, g.split
 )");
+// The lines of the group g.
+const QString kLinesOfGroup = QStringLiteral(
+    R"(i.product_name IS g.product_name AND i.hsn IS g.hsn AND i.gst_rate IS g.gst_rate AND (COALESCE(i.taxable_amount,0) <> 0 OR COALESCE(i.gst_amount,0) <> 0) = g.split)");
 
-// Lets the summary read the lines in the order it groups them.
-// Its fourth column is the split test, spelled as the summary spells it.
-const QString kProductSalesIndexSql = QStringLiteral(
-    R"(CREATE INDEX IF NOT EXISTS idx_invoice_items_history_product_sales ON invoice_items_history(product_name, hsn, gst_rate, (COALESCE(taxable_amount,0) <> 0 OR COALESCE(gst_amount,0) <> 0), qty, total_amount, taxable_amount, gst_amount))");
-// The latest product of a name and its rate from the index alone, for the
-// rows of older lines.
-const QString kProductRateIndexSql = QStringLiteral(
-    R"(CREATE INDEX IF NOT EXISTS idx_product_master_name_rate ON product_master(product_name, id, gst_rate))");
-
-// The kept totals: the summary's groups of sales lines, kept by the file
-// itself whatever writes a line, so years of lines are not summed at every
-// visit. Columns take no affinity: each holds what the grouping gave.
-const QString kTotalsTable = QStringLiteral("product_sales_totals");
-const QStringList kTotalsTriggers = {QStringLiteral("product_sales_totals_line_added"),
-                                     QStringLiteral("product_sales_totals_line_changed"),
-                                     QStringLiteral("product_sales_totals_line_removed")};
-const QString kTotalsTableSql = QStringLiteral(
-    R"(CREATE TABLE product_sales_totals (product_name, hsn, gst_rate, split, qty, total_amount, taxable_amount, gst_amount))");
-const QString kTotalsIndexSql = QStringLiteral(
-    R"(CREATE INDEX idx_product_sales_totals_group ON product_sales_totals(product_name, hsn, gst_rate, split, qty, total_amount, taxable_amount, gst_amount))");
-// Every group summed from the lines' index, in its order, as the summary
-// sums it: the kept sums are the very figures a whole read gives.
-const QString kFillTotalsSql = QStringLiteral(R"(
-INSERT INTO product_sales_totals
-SELECT i.product_name, i.hsn, i.gst_rate, (COALESCE(i.taxable_amount,0) <> 0 OR COALESCE(i.gst_amount,0) <> 0),
-       SUM(i.qty), SUM(i.total_amount), SUM(i.taxable_amount), SUM(i.gst_amount)
-FROM invoice_items_history i
-GROUP BY i.product_name, i.hsn, i.gst_rate, (COALESCE(i.taxable_amount,0) <> 0 OR COALESCE(i.gst_amount,0) <> 0))");
-// One line's group summed again from its lines (none left: no row), in the
-// lines' index order with no sort in between, so its sums are the whole
-// read's to the last bit. %1 is NEW or OLD.
-const QString kRegroupSql = QStringLiteral(R"(
-  DELETE FROM product_sales_totals
-  WHERE product_name IS %1.product_name AND hsn IS %1.hsn AND gst_rate IS %1.gst_rate
-    AND split = (COALESCE(%1.taxable_amount,0) <> 0 OR COALESCE(%1.gst_amount,0) <> 0);
-  INSERT INTO product_sales_totals
-  SELECT product_name, hsn, gst_rate, split, qty, total_amount, taxable_amount, gst_amount
-  FROM (SELECT COUNT(*) AS lines, i.product_name, i.hsn, i.gst_rate,
-               (COALESCE(i.taxable_amount,0) <> 0 OR COALESCE(i.gst_amount,0) <> 0) AS split,
-               SUM(i.qty) AS qty, SUM(i.total_amount) AS total_amount, SUM(i.taxable_amount) AS taxable_amount,
-               SUM(i.gst_amount) AS gst_amount
-        FROM invoice_items_history i
-        WHERE i.product_name IS %1.product_name AND i.hsn IS %1.hsn AND i.gst_rate IS %1.gst_rate
-          AND (COALESCE(i.taxable_amount,0) <> 0 OR COALESCE(i.gst_amount,0) <> 0)
-              = (COALESCE(%1.taxable_amount,0) <> 0 OR COALESCE(%1.gst_amount,0) <> 0))
-  WHERE lines > 0;)");
+// The kept totals' figure: the summary's groups of sales lines, kept by the
+// file itself whatever writes a line.
+const QString kTotalsFigure = QStringLiteral("product_sales_totals");
 
 bool hasStoredSplit()
 {
@@ -107,57 +76,30 @@ bool hasStoredSplit()
            && columnExists(table, QStringLiteral("gst_rate"));
 }
 
-// The totals table and each of its triggers on the sold lines.
-KeptParts keptTotalsParts()
+// Whether the summary may read the kept totals: compared with the lines in
+// this run and nothing written elsewhere since.
+bool totalsReady()
 {
-    return {{kTotalsTable}, kTotalsTriggers, QStringLiteral("invoice_items_history"), {}};
+    return hasStoredSplit() && KeptFigures::ready(kTotalsFigure);
 }
 
-bool keptTotalsWhole(const QSqlDatabase &db)
+// Whether the book holds the kept totals as declared (whether or not they
+// have been compared yet).
+bool totalsHeld(const QSqlDatabase &db)
 {
-    return keptPartsWhole(db, keptTotalsParts());
+    const KeptFigure *figure = KeptFigures::find(kTotalsFigure);
+    return hasStoredSplit() && figure && KeptFigures::held(db, *figure);
 }
 
 bool runAll(QSqlQuery &q, const QStringList &statements)
 {
     for (const QString &sql : statements) {
         if (!q.exec(sql)) {
-            qDebug() << "Product sales totals error:" << q.lastError().text();
+            qDebug() << "Product sales rows error:" << q.lastError().text();
             return false;
         }
     }
     return true;
-}
-
-// Table, index, triggers and the first sums go in together or not at all;
-// a part found missing (an older program's change) makes them anew.
-void ensureKeptTotals(QSqlDatabase db)
-{
-    const KeptParts parts = keptTotalsParts();
-    const SchemaParts schema(db, {parts});
-    if (!schema.read() || schema.holds(0))
-        return;
-    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Product sales totals"));
-    if (!transaction.begun())
-        return;
-    QSqlQuery q(db);
-    QStringList statements;
-    for (const QString &trigger : kTotalsTriggers)
-        statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
-    statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kTotalsTable) << kTotalsTableSql << kTotalsIndexSql
-               << kFillTotalsSql
-               << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON invoice_items_history BEGIN%2\nEND")
-                      .arg(kTotalsTriggers.at(0), kRegroupSql.arg(QStringLiteral("NEW")))
-               << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON invoice_items_history BEGIN%2%3\nEND")
-                      .arg(kTotalsTriggers.at(1), kRegroupSql.arg(QStringLiteral("OLD")),
-                           kRegroupSql.arg(QStringLiteral("NEW")))
-               << QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON invoice_items_history BEGIN%2\nEND")
-                      .arg(kTotalsTriggers.at(2), kRegroupSql.arg(QStringLiteral("OLD")));
-    if (!runAll(q, statements)) {
-        transaction.rollback();
-        return;
-    }
-    transaction.commit();
 }
 
 } // namespace
@@ -166,8 +108,8 @@ QString productSalesSql()
 {
     const bool split = hasStoredSplit();
     const bool products = tableExists(appDatabase(), QStringLiteral("product_master"));
-    if (split && keptTotalsWhole(appDatabase()))
-        return kKeptTotalsSql.arg(products ? kProductRates : kNoProducts, QString());
+    if (split && totalsReady())
+        return kKeptTotalsSql.arg(products ? kProductRates : kNoProducts, QString(), kLinesOfGroup);
     return kProductSalesSql.arg(split ? kSplitTest : QStringLiteral("0"),
                                 split ? QStringLiteral("i.gst_rate") : QStringLiteral("NULL"),
                                 split ? QStringLiteral("i.taxable_amount") : QStringLiteral("0"),
@@ -189,17 +131,16 @@ QByteArray nameOrderBytes(const QString &name)
 
 bool productSalesTotalsKept()
 {
-    return databaseAvailable() && hasStoredSplit() && keptTotalsWhole(appDatabase());
+    return databaseAvailable() && totalsReady();
 }
 
 QString keptQuantitiesSql()
 {
     const QSqlDatabase db = appDatabase();
-    if (!hasStoredSplit() || !keptTotalsWhole(db))
+    if (!totalsReady())
         return QString();
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM product_sales_totals "
-                               "WHERE typeof(qty) NOT IN ('integer', 'null'))"))
+    if (!q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM product_sales_totals WHERE odd_qty <> 0)"))
         || !q.next() || q.value(0).toBool())
         return QString();
     return QStringLiteral("SELECT product_name, COALESCE(SUM(qty),0) FROM product_sales_totals "
@@ -211,23 +152,12 @@ void ensureKeptRows(QSqlDatabase db);
 void ensureKeptCards(QSqlDatabase db);
 } // namespace
 
-void ensureProductSalesTotals()
+void ensureProductSalesRows()
 {
     if (!databaseAvailable() || !tableExists(appDatabase(), QStringLiteral("invoice_items_history")))
         return;
-    QSqlQuery q(appDatabase());
-    if (hasStoredSplit()) {
-        if (q.exec(kProductSalesIndexSql)) {
-            ensureKeptTotals(appDatabase());
-            ensureKeptRows(appDatabase());
-            ensureKeptCards(appDatabase());
-        } else
-            qDebug() << "Product sales index error:" << q.lastError().text();
-    }
-    if (tableExists(appDatabase(), QStringLiteral("product_master"))
-        && columnExists(QStringLiteral("product_master"), QStringLiteral("gst_rate"))
-        && !q.exec(kProductRateIndexSql))
-        qDebug() << "Product sales index error:" << q.lastError().text();
+    ensureKeptRows(appDatabase());
+    ensureKeptCards(appDatabase());
 }
 
 namespace {
@@ -397,11 +327,16 @@ void groupSales(QSqlQuery &q, QVector<ProductSalesGroup> *groups, QVector<RowLea
             p.gst += q.value(6).toDouble();
         }
     }
-    // Highest line total first, as the rows are listed until the user sorts.
+    // Highest line total first, as the rows are listed until the user sorts;
+    // totals are compared in paise, so a sum's last bits never reorder rows
+    // of one total.
+    QVector<qint64> totalPaise(partials.size());
+    for (qsizetype i = 0; i < partials.size(); ++i)
+        totalPaise[i] = toPaise(partials.at(i).total);
     QVector<int> order(partials.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
-                     [&partials](int a, int b) { return partials.at(a).total > partials.at(b).total; });
+                     [&totalPaise](int a, int b) { return totalPaise.at(a) > totalPaise.at(b); });
 
     // Stored and older lines of one product and rate end in one row: one
     // row per name and label, the label being its rate as written ("GST
@@ -450,7 +385,7 @@ void groupSales(QSqlQuery &q, QVector<ProductSalesGroup> *groups, QVector<RowLea
             rowNext.append(-1);
             rowWritten.append(written);
             if (leads)
-                leads->append({p.total, p.key, p.sub});
+                leads->append({totalPaise.at(at) / 100.0, p.key, p.sub});
         } else {
             ProductSalesGroup &into = (*groups)[*link];
             into.qty += g.qty;
@@ -607,14 +542,14 @@ bool readKeptRowsParts(const QSqlDatabase &db, bool *whole)
 bool keptRowsWhole(const QSqlDatabase &db)
 {
     bool whole = false;
-    return hasStoredSplit() && keptTotalsWhole(db) && readKeptRowsParts(db, &whole) && whole;
+    return totalsReady() && readKeptRowsParts(db, &whole) && whole;
 }
 
 // The kept totals' statement, this file's way.
 QString keptTotalsSql(const QString &condition)
 {
     const bool products = tableExists(appDatabase(), QStringLiteral("product_master"));
-    return kKeptTotalsSql.arg(products ? kProductRates : kNoProducts, condition);
+    return kKeptTotalsSql.arg(products ? kProductRates : kNoProducts, condition, kLinesOfGroup);
 }
 
 // Groups read by q made into rows and written to the kept rows.
@@ -659,7 +594,7 @@ const QString kOddNamesSql = QStringLiteral(
 void ensureKeptRows(QSqlDatabase db)
 {
     bool whole = false;
-    if (!hasStoredSplit() || !keptTotalsWhole(db) || !readKeptRowsParts(db, &whole) || whole)
+    if (!totalsHeld(db) || !readKeptRowsParts(db, &whole) || whole)
         return;
     DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Product sales rows"));
     if (!transaction.begun())
@@ -691,7 +626,7 @@ void ensureKeptRows(QSqlDatabase db)
                           .arg(names.at(1), table, noteOld, noteNew)
                    << QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN %3 END").arg(names.at(2), table, noteOld);
     };
-    triggers(kRowsTriggersOfTotals, kTotalsTable);
+    triggers(kRowsTriggersOfTotals, kTotalsFigure);
     if (tableExists(db, QStringLiteral("product_master")))
         triggers(kRowsTriggersOfProducts, QStringLiteral("product_master"));
     QSqlQuery read(db);

@@ -415,7 +415,7 @@ QStringList makeFiguresOfTheirOwnSteps(QSqlDatabase db)
     // Built once here on a book of many years and then kept by the file, so
     // the product-wise and the statements' visits read the rows and figures
     // they show instead of summing years of lines.
-    ensureProductSalesTotals();
+    ensureProductSalesRows();
     createProductIndexes();
     ensurePartyListIndexes();
     ensurePickerSources();

@@ -36,12 +36,6 @@ enum TaxScope { AllScopes = 0, GstScope = 1, NonGstScope = 2 };
 ProductSalesSummary readProductSales();
 // The statement that read runs on this file (nothing bound).
 QString productSalesSql();
-// The summary's rows made from the sales lines' kept totals (the figure
-// product_sales_totals of the book's kept figures) and kept by the file (see
-// refreshKeptProductRows), with their cards; start-up builds them, the
-// summary only reads (and sums the lines itself where the totals are not
-// to be read).
-void ensureProductSalesRows();
 
 // A name's UTF-16 code units, big end first: their bytes compare as the
 // lists compare names, so a database sort of them gives the lists' order.
@@ -60,10 +54,11 @@ QString keptQuantitiesSql();
 
 bool groupInScope(const ProductSalesGroup &group, int scope);
 
-// The summary's rows as the file keeps them (start-up builds them with the
-// kept totals). The rows of products whose lines or product changed are
-// made again first; false where the file keeps no rows, or they could not
-// be brought up to date: the caller reads the summary.
+// The summary's rows as the file keeps them (the figure product_sales_rows
+// of the book's kept figures, made from the kept totals). The rows of
+// products whose lines or product changed are made again first; false where
+// the rows or the totals are not to be read, or could not be brought up to
+// date: the caller reads the summary.
 bool refreshKeptProductRows();
 
 // A column of the listed rows and its direction. Names and scopes compare

@@ -1,6 +1,5 @@
 #include "startup.h"
 
-#include "analytics/productsales.h"
 #include "analytics/salesmanaudit.h"
 #include "analytics/salesmovement.h"
 #include "analytics/stockstatement.h"
@@ -412,10 +411,6 @@ QStringList makeFiguresOfTheirOwnSteps(QSqlDatabase db)
                              "(invoice_no, id, product_name, qty, taxable_amount, gst_amount)"));
     createPurchaseIndexes(db);
     ensureGstPeriodIndexes(db);
-    // Built once here on a book of many years and then kept by the file, so
-    // the product-wise and the statements' visits read the rows and figures
-    // they show instead of summing years of lines.
-    ensureProductSalesRows();
     createProductIndexes();
     ensurePartyListIndexes();
     ensurePickerSources();

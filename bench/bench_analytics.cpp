@@ -178,7 +178,7 @@ static BenchRegistrar productWiseCase(QStringLiteral("product-wise"), [] {
     BenchTable::row(QStringLiteral("Product-wise sales"), QStringLiteral("kept totals and rows built (once per file)"),
                     timeMs([] {
                         prepareKeptFigures(QSqlDatabase::database());
-                        ensureProductSalesRows();
+                        refreshKeptProductRows();
                     }));
     const QList<ProductSalesSortKey> listed = {{ProductSalesField::Scope, false}};
     BenchTable::pageRow(QStringLiteral("Product-wise sales"),

@@ -149,9 +149,114 @@ KeptFigure productRateIndex()
     return f;
 }
 
+// The product-wise page's rows, kept by the file: one per product and rate
+// as written, as the summary makes them from the kept totals, so a visit
+// reads the rows it shows in their order from an index. A name whose lines
+// or product change is noted as stale, and its rows are made again from the
+// totals at the next visit; a fresh figure notes every name. The two cards
+// (the GST rows' gross and the others') are kept beside the rows.
+//
+// name_order holds the name's UTF-16 code units, big end first: its bytes
+// compare as the list compares names. lead_* place a row as the summary
+// lists it.
+const QString kRowsTableSql = QStringLiteral(
+    "CREATE TABLE product_sales_rows (name TEXT, name_order BLOB, gst INTEGER, label TEXT, rate REAL, qty REAL, "
+    "net REAL, tax REAL, gross REAL, gross_paise INTEGER, lead_total REAL, lead_key, lead_sub INTEGER)");
+
+// One row's share of its card added (+) or taken back (-).
+QString cardShare(const QString &row, const QString &sign)
+{
+    QString sql;
+    if (sign == QLatin1String("+"))
+        sql += QStringLiteral(" INSERT INTO product_sales_cards SELECT NEW.gst, 0, 0 WHERE NOT EXISTS "
+                              "(SELECT 1 FROM product_sales_cards WHERE gst IS NEW.gst);");
+    return sql + QStringLiteral(" UPDATE product_sales_cards SET gross_paise = gross_paise %1 COALESCE(%2.gross_paise, 0), "
+                                "rows = rows %1 1 WHERE gst IS %2.gst;")
+                     .arg(sign, row);
+}
+
+// A name of the lines whose rows are not to be compared: noted as stale
+// (made again at the next visit), empty, other than text, or holding a line
+// of a fraction of a paisa or of a unit (its row sums those as read). %1 is
+// the name.
+QString uncomparedName(const QString &name)
+{
+    const QString i = QStringLiteral("i");
+    return QStringLiteral("(%1 IS NULL OR %1 = '' OR typeof(%1) <> 'text' OR EXISTS (SELECT 1 FROM "
+                          "product_sales_rows_stale s WHERE s.product_name IS %1) OR %1 IN (SELECT i.product_name "
+                          "FROM invoice_items_history i WHERE %2 OR %3))")
+        .arg(name, oddAmountsOf(i), oddQtyOf(i));
+}
+
+KeptFigure productSalesRows()
+{
+    KeptFigure f;
+    f.name = QStringLiteral("product_sales_rows");
+    f.version = 1;
+    f.follows = {QStringLiteral("invoice_items_history(product_name, hsn, gst_rate, qty, total_amount, "
+                                "taxable_amount, gst_amount)"),
+                 QStringLiteral("product_master(product_name, gst_rate)")};
+    f.tables = {kRowsTableSql, QStringLiteral("CREATE TABLE product_sales_rows_stale (product_name)"),
+                QStringLiteral("CREATE TABLE product_sales_cards (gst, gross_paise INTEGER NOT NULL, "
+                               "rows INTEGER NOT NULL)")};
+    f.indexes = {
+        // The list's first order, a name's rows, and the cards from the rows.
+        QStringLiteral("CREATE INDEX idx_product_sales_rows_listed ON product_sales_rows(label DESC, lead_total DESC, "
+                       "lead_key, lead_sub)"),
+        QStringLiteral("CREATE INDEX idx_product_sales_rows_name ON product_sales_rows(name)"),
+        QStringLiteral("CREATE INDEX idx_product_sales_rows_cards ON product_sales_rows(gst, gross_paise)"),
+        QStringLiteral("CREATE INDEX idx_product_sales_rows_stale ON product_sales_rows_stale(product_name)")};
+    f.fill = {QStringLiteral("INSERT INTO product_sales_rows_stale SELECT DISTINCT product_name FROM "
+                             "invoice_items_history")};
+    const QString note = QStringLiteral(" INSERT INTO product_sales_rows_stale VALUES (%1.product_name);");
+    const QString added = cardShare(QStringLiteral("NEW"), QStringLiteral("+"));
+    const QString removed = cardShare(QStringLiteral("OLD"), QStringLiteral("-"));
+    f.triggers = {
+        QStringLiteral("CREATE TRIGGER product_sales_rows_line_added AFTER INSERT ON invoice_items_history BEGIN%1 END")
+            .arg(note.arg(QStringLiteral("NEW"))),
+        QStringLiteral("CREATE TRIGGER product_sales_rows_line_changed AFTER UPDATE OF product_name, hsn, gst_rate, qty, "
+                       "total_amount, taxable_amount, gst_amount ON invoice_items_history BEGIN%1%2 END")
+            .arg(note.arg(QStringLiteral("OLD")), note.arg(QStringLiteral("NEW"))),
+        QStringLiteral("CREATE TRIGGER product_sales_rows_line_removed AFTER DELETE ON invoice_items_history BEGIN%1 END")
+            .arg(note.arg(QStringLiteral("OLD"))),
+        QStringLiteral("CREATE TRIGGER product_sales_rows_product_added AFTER INSERT ON product_master BEGIN%1 END")
+            .arg(note.arg(QStringLiteral("NEW"))),
+        QStringLiteral("CREATE TRIGGER product_sales_rows_product_changed AFTER UPDATE OF product_name, gst_rate "
+                       "ON product_master BEGIN%1%2 END")
+            .arg(note.arg(QStringLiteral("OLD")), note.arg(QStringLiteral("NEW"))),
+        QStringLiteral("CREATE TRIGGER product_sales_rows_product_removed AFTER DELETE ON product_master BEGIN%1 END")
+            .arg(note.arg(QStringLiteral("OLD"))),
+        QStringLiteral("CREATE TRIGGER product_sales_cards_row_added AFTER INSERT ON product_sales_rows BEGIN%1 END")
+            .arg(added),
+        QStringLiteral("CREATE TRIGGER product_sales_cards_row_changed AFTER UPDATE OF gst, gross_paise ON "
+                       "product_sales_rows BEGIN%1%2 END")
+            .arg(removed, added),
+        QStringLiteral("CREATE TRIGGER product_sales_cards_row_removed AFTER DELETE ON product_sales_rows BEGIN%1 END")
+            .arg(removed),
+    };
+    // Each name's quantity and net in paise, as its rows hold them and as
+    // its lines give them (a row's net is its lines' taxable value where
+    // they store a split, else their total), then the cards as the rows
+    // add up.
+    const QString i = QStringLiteral("i");
+    f.check = {QStringLiteral("SELECT 0, r.name, SUM(r.qty), SUM(CAST(ROUND(r.net * 100) AS INTEGER)) "
+                              "FROM product_sales_rows r WHERE NOT %1 GROUP BY r.name "
+                              "UNION ALL SELECT 1, gst, rows, gross_paise FROM product_sales_cards WHERE rows <> 0 "
+                              "ORDER BY 1, 2")
+                   .arg(uncomparedName(QStringLiteral("r.name"))),
+               QStringLiteral("SELECT 0, i.product_name, SUM(i.qty), SUM(CASE WHEN i.hsn = 'Non-GST' THEN %1 "
+                              "WHEN %2 THEN %3 ELSE %1 END) FROM invoice_items_history i GROUP BY i.product_name "
+                              "HAVING NOT %4 "
+                              "UNION ALL SELECT 1, gst, COUNT(*), SUM(gross_paise) FROM product_sales_rows GROUP BY gst "
+                              "ORDER BY 1, 2")
+                   .arg(paiseOf(QStringLiteral("i.total_amount")), splitOf(i), paiseOf(QStringLiteral("i.taxable_amount")),
+                        uncomparedName(QStringLiteral("i.product_name")))};
+    return f;
+}
+
 } // namespace
 
 QList<KeptFigure> productSalesFigures()
 {
-    return {productSalesIndexes(), productRateIndex(), productSalesTotals()};
+    return {productSalesIndexes(), productRateIndex(), productSalesTotals(), productSalesRows()};
 }

@@ -74,6 +74,11 @@ QStringList formerKeptParts()
         QStringLiteral("customer_product_firsts_leaving"),
         QStringLiteral("customer_product_firsts_moved"),
         QStringLiteral("customer_product_firsts_rows"),
+        // The product-wise rows' notes from the kept totals: the lines and
+        // the products note their names.
+        QStringLiteral("product_sales_rows_group_added"),
+        QStringLiteral("product_sales_rows_group_changed"),
+        QStringLiteral("product_sales_rows_group_removed"),
     };
     for (const char *kind : {"sales", "receipts", "credit_notes", "bills", "payments", "debit_notes"})
         for (const char *step : {"added", "changed", "removed"})

@@ -9,7 +9,9 @@
 #include "salesfixture.h"
 #include "support/testsupport.h"
 
+#include <QAbstractItemModel>
 #include <QLabel>
+#include <QTableView>
 #include <QtTest>
 
 #include <memory>
@@ -32,6 +34,32 @@ QStringList summaryTexts(const ProductSalesSummary &s)
                           formatCurrency(g.tax), formatCurrency(g.gross));
     texts << formatCurrency(s.gstTotal) << formatCurrency(s.nonGstTotal);
     return texts;
+}
+
+// What the page shows: its cards, then every row of its list in order.
+QStringList pageTexts(QWidget *page)
+{
+    QStringList texts = {page->findChild<QLabel *>(QStringLiteral("lblGstRevenue"))->text(),
+                         page->findChild<QLabel *>(QStringLiteral("lblNonGstRevenue"))->text()};
+    QAbstractItemModel *model = page->findChild<QTableView *>(QStringLiteral("tableProductSales"))->model();
+    while (model->canFetchMore({}))
+        model->fetchMore({});
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < model->columnCount(); ++c)
+            cells << model->index(r, c).data().toString();
+        texts << cells.join(QLatin1Char('|'));
+    }
+    return texts;
+}
+
+// Shows the page again, as a visit does.
+QStringList visit(QWidget *page)
+{
+    page->hide();
+    page->show();
+    QCoreApplication::processEvents();
+    return pageTexts(page);
 }
 
 } // namespace
@@ -152,9 +180,19 @@ void KeptProductSalesTest::totalsAgreeWithTheLines()
     QVERIFY2(KeptFigures::compare(m_db->db(), *totals, &detail) == KeptFigures::Agreement::Agrees, qPrintable(detail));
     QVERIFY(KeptFigures::ready(kTotals));
     QVERIFY(productSalesSql().contains(kTotals));
+    // A visit brings the kept rows up to date: they agree with the lines too.
+    ProductWiseReport page;
+    page.show();
+    QCoreApplication::processEvents();
+    QVERIFY(KeptFigures::ready(QStringLiteral("product_sales_rows")));
+    QVERIFY2(KeptFigures::compare(m_db->db(), *KeptFigures::find(QStringLiteral("product_sales_rows")), &detail)
+                 == KeptFigures::Agreement::Agrees,
+             qPrintable(detail));
+    const QStringList shown = pageTexts(&page);
     const ProductSalesSummary kept = readProductSales();
     QVERIFY(kept.ok);
     QCOMPARE(summaryTexts(kept), fromTheLines());
+    QCOMPARE(shown, visit(&page));
 }
 
 void KeptProductSalesTest::damageFromElsewhereMadeGood_data()
@@ -175,6 +213,16 @@ void KeptProductSalesTest::damageFromElsewhereMadeGood_data()
                + kFirstLine;
     QTest::newRow("a quantity stored as a word")
         << QStringLiteral("UPDATE invoice_items_history SET qty = 'two' WHERE id = ") + kFirstLine;
+    QTest::newRow("a byte of a kept row")
+        << QStringLiteral("UPDATE product_sales_rows SET net = net + 1, gross = gross + 1, gross_paise = gross_paise + 100 "
+                          "WHERE rowid = (SELECT MIN(rowid) FROM product_sales_rows)");
+    QTest::newRow("a row added to the kept rows")
+        << QStringLiteral("INSERT INTO product_sales_rows (name, name_order, gst, label, rate, qty, net, tax, gross, "
+                          "gross_paise, lead_total, lead_key, lead_sub) VALUES ('Soap', X'0053', 1, 'GST (18%)', 18, 1, "
+                          "50, 9, 59, 5900, 59, 'Soap', 9)");
+    QTest::newRow("a kept card changed")
+        << QStringLiteral("UPDATE product_sales_cards SET gross_paise = gross_paise + 100");
+    QTest::newRow("the kept cards gone") << QStringLiteral("DROP TABLE product_sales_cards");
 }
 
 // Another program writes to the book: what the page shows, and what the
@@ -182,22 +230,16 @@ void KeptProductSalesTest::damageFromElsewhereMadeGood_data()
 void KeptProductSalesTest::damageFromElsewhereMadeGood()
 {
     QFETCH(QString, damage);
-    auto page = std::make_unique<ProductWiseReport>();
-    page->show();
+    ProductWiseReport page;
+    page.show();
     QCoreApplication::processEvents();
     QVERIFY(m_db->execElsewhere(damage));
 
-    page->hide();
-    page->show();
-    QCoreApplication::processEvents();
-    const QStringList cards = {page->findChild<QLabel *>(QStringLiteral("lblGstRevenue"))->text(),
-                               page->findChild<QLabel *>(QStringLiteral("lblNonGstRevenue"))->text()};
+    const QStringList shown = visit(&page);
     const ProductSalesSummary read = readProductSales();
     QVERIFY(read.ok);
-    const QStringList shown = summaryTexts(read);
-    const QStringList lines = fromTheLines();
-    QCOMPARE(shown, lines);
-    QCOMPARE(cards, lines.mid(lines.size() - 2));
+    QCOMPARE(summaryTexts(read), fromTheLines());
+    QCOMPARE(shown, visit(&page));
 }
 
 QTEST_MAIN(KeptProductSalesTest)

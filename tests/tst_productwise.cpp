@@ -71,12 +71,10 @@ private:
                                           "total_amount, taxable_amount, gst_amount, gst_rate) VALUES ('INV-1', ?, ?, ?, ?, ?, ?, ?)"),
                            {QString::fromLatin1(name), QString::fromLatin1(hsn), qty, total, taxable, gst, rate}));
     }
-    // As the next start leaves the book: the kept figures made or compared,
-    // and the summary's rows kept.
+    // As the next start leaves the book: the kept figures made or compared.
     void startAgain() {
         QString error;
         QVERIFY2(prepareKeptFigures(m_db->db(), &error), qPrintable(error));
-        ensureProductSalesRows();
     }
     void show() {
         m_page = std::make_unique<ProductWiseReport>();
@@ -630,19 +628,20 @@ void ProductWiseTest::keptCardsWithoutWholeParts_data()
     QTest::newRow("rows below none") << QStringList{"UPDATE product_sales_cards SET rows = -1"};
 }
 
-// A book of an older build keeps no cards, and a part may go missing, be of
-// another make or hold no number: the page's cards are the rows' sums all
-// the same, and the next start makes the cards anew from the rows.
+// Another program drops the cards or a part of them, makes one of its own
+// or writes no number: the page's cards are the rows' sums all the same,
+// and the next start makes the cards anew from the rows.
 void ProductWiseTest::keptCardsWithoutWholeParts()
 {
     QFETCH(QStringList, damage);
     addLine("Pen", 2, 236.00, 200.00, 36.00, 18);
     addLine("Soap", 4, 120.00, 0, 0, 0, "Non-GST");
     startAgain();
+    QVERIFY(refreshKeptProductRows()); // a visit makes the rows of every name
     QVERIFY(m_db->count(QStringLiteral("product_sales_cards")) > 0);
     keptCardsAreTheRows();
     for (const QString &sql : std::as_const(damage))
-        QVERIFY2(m_db->exec(sql), qPrintable(sql));
+        QVERIFY2(m_db->execElsewhere(sql), qPrintable(sql));
     const auto cardsAsSummed = [this](const char *step) {
         addLine("Ink", 2, 118.00, 100.00, 18.00, 18);
         show();

@@ -55,12 +55,11 @@ private:
     void fillBook();
     void fillYears(const QString &price = QStringLiteral("CASE WHEN i % 11 = 0 THEN 0 ELSE (i % 4) * 2.5 END"));
     // As the next start leaves the book: the kept figures made or compared,
-    // the product rows and the stock list's rows kept.
+    // and the stock list's rows kept.
     void startAgain()
     {
         QString error;
         QVERIFY2(prepareKeptFigures(m_db->db(), &error), qPrintable(error));
-        ensureProductSalesRows();
         ensureSalesMovementIndex();
     }
     void analyze() { m_page->findChild<QPushButton *>(QStringLiteral("btnAnalyze"))->click(); }

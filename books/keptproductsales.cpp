@@ -101,9 +101,11 @@ KeptFigure productSalesTotals()
                                "lines INTEGER NOT NULL, odd_lines INTEGER NOT NULL, odd_qty INTEGER NOT NULL, "
                                "qty INTEGER NOT NULL, total_paise INTEGER NOT NULL, taxable_paise INTEGER NOT NULL, "
                                "gst_paise INTEGER NOT NULL)")};
-    // The summary reads the groups in its order from this index alone.
+    // The summary and the check read the groups in their order from this
+    // index alone.
     f.indexes = {QStringLiteral("CREATE INDEX idx_product_sales_totals_group ON product_sales_totals(product_name, hsn, "
-                                "gst_rate, split, odd_lines, odd_qty, qty, total_paise, taxable_paise, gst_paise)")};
+                                "gst_rate, split, lines, odd_lines, odd_qty, qty, total_paise, taxable_paise, "
+                                "gst_paise)")};
     f.fill = {QStringLiteral("INSERT INTO product_sales_totals (product_name, hsn, gst_rate, split, lines, odd_lines, "
                              "odd_qty, qty, total_paise, taxable_paise, gst_paise) ")
               + linesGroupedSql()};
@@ -177,15 +179,14 @@ QString cardShare(const QString &row, const QString &sign)
 
 // A name of the lines whose rows are not to be compared: noted as stale
 // (made again at the next visit), empty, other than text, or holding a line
-// of a fraction of a paisa or of a unit (its row sums those as read). %1 is
-// the name.
+// of a fraction of a paisa or of a unit (its row sums those as read; the
+// kept totals, compared before, count such lines). %1 is the name.
 QString uncomparedName(const QString &name)
 {
-    const QString i = QStringLiteral("i");
     return QStringLiteral("(%1 IS NULL OR %1 = '' OR typeof(%1) <> 'text' OR EXISTS (SELECT 1 FROM "
-                          "product_sales_rows_stale s WHERE s.product_name IS %1) OR %1 IN (SELECT i.product_name "
-                          "FROM invoice_items_history i WHERE %2 OR %3))")
-        .arg(name, oddAmountsOf(i), oddQtyOf(i));
+                          "product_sales_rows_stale s WHERE s.product_name IS %1) OR %1 IN (SELECT t.product_name "
+                          "FROM product_sales_totals t WHERE t.odd_lines <> 0 OR t.odd_qty <> 0))")
+        .arg(name);
 }
 
 KeptFigure productSalesRows()
@@ -200,15 +201,18 @@ KeptFigure productSalesRows()
                 QStringLiteral("CREATE TABLE product_sales_cards (gst, gross_paise INTEGER NOT NULL, "
                                "rows INTEGER NOT NULL)")};
     f.indexes = {
-        // The list's first order, a name's rows, and the cards from the rows.
+        // The list's first order, a name's rows, the cards from the rows, and a
+        // name's note.
         QStringLiteral("CREATE INDEX idx_product_sales_rows_listed ON product_sales_rows(label DESC, lead_total DESC, "
                        "lead_key, lead_sub)"),
-        QStringLiteral("CREATE INDEX idx_product_sales_rows_name ON product_sales_rows(name)"),
+        QStringLiteral("CREATE INDEX idx_product_sales_rows_name ON product_sales_rows(name, qty, net)"),
         QStringLiteral("CREATE INDEX idx_product_sales_rows_cards ON product_sales_rows(gst, gross_paise)"),
         QStringLiteral("CREATE INDEX idx_product_sales_rows_stale ON product_sales_rows_stale(product_name)")};
     f.fill = {QStringLiteral("INSERT INTO product_sales_rows_stale SELECT DISTINCT product_name FROM "
                              "invoice_items_history")};
-    const QString note = QStringLiteral(" INSERT INTO product_sales_rows_stale VALUES (%1.product_name);");
+    // A name is noted once, however many lines are written between visits.
+    const QString note = QStringLiteral(" INSERT INTO product_sales_rows_stale SELECT %1.product_name WHERE NOT EXISTS "
+                                        "(SELECT 1 FROM product_sales_rows_stale WHERE product_name IS %1.product_name);");
     const QString added = cardShare(QStringLiteral("NEW"), QStringLiteral("+"));
     const QString removed = cardShare(QStringLiteral("OLD"), QStringLiteral("-"));
     f.triggers = {

@@ -72,6 +72,7 @@ private slots:
     void init();
     void cleanup();
 
+    void heldAsDeclaredAtTheNextStart();
     void totalsAgreeWithTheLines_data();
     void totalsAgreeWithTheLines();
     void damageFromElsewhereMadeGood_data();
@@ -135,6 +136,18 @@ void KeptProductSalesTest::cleanup()
 {
     m_db.reset();
     Clock::reset();
+}
+
+// The book stores each figure as declared: the next start makes nothing
+// anew and drops nothing.
+void KeptProductSalesTest::heldAsDeclaredAtTheNextStart()
+{
+    const KeptPlan plan = KeptFigures::plan(m_db->db());
+    QVERIFY(plan.read);
+    QVERIFY(plan.make.isEmpty());
+    QVERIFY(plan.drop.isEmpty());
+    for (const QString &name : {kTotals, QStringLiteral("product_sales_rows")})
+        QVERIFY2(KeptFigures::held(m_db->db(), *KeptFigures::find(name)), qPrintable(name));
 }
 
 void KeptProductSalesTest::totalsAgreeWithTheLines_data()

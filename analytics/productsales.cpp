@@ -1,6 +1,7 @@
 #include "productsales.h"
 
 #include "books/money.h"
+#include "core/keptfigures.h"
 #include "core/schema.h"
 #include "core/transaction.h"
 
@@ -44,61 +45,29 @@ const QString kProductRates = QStringLiteral(
 const QString kNoProducts = QStringLiteral(R"(NULL)");
 
 // The same rows from the kept totals: one row per group of the statement
-// above, in its order, from the totals' own index. %1 product rate of a row.
+// above, in its order, from the totals' own index. A group holding a line of
+// a fraction of a paisa or of a unit has its lines summed as above. %1
+// product rate of a row, %2 a condition.
 const QString kKeptTotalsSql = QStringLiteral(R"(
 SELECT g.product_name, CASE WHEN g.hsn = 'Non-GST' THEN 0 WHEN g.split THEN 1 ELSE 2 END AS kind,
        CASE WHEN g.hsn = 'Non-GST' THEN NULL WHEN g.split THEN g.gst_rate ELSE %1 END AS rate,
-       g.qty, g.total_amount, g.taxable_amount, g.gst_amount
+       CASE WHEN g.odd_qty = 0 THEN g.qty ELSE (SELECT SUM(i.qty) FROM invoice_items_history i WHERE %3) END,
+       CASE WHEN g.odd_lines = 0 THEN g.total_paise / 100.0
+            ELSE (SELECT SUM(i.total_amount) FROM invoice_items_history i WHERE %3) END,
+       CASE WHEN g.odd_lines = 0 THEN g.taxable_paise / 100.0
+            ELSE (SELECT SUM(i.taxable_amount) FROM invoice_items_history i WHERE %3) END,
+       CASE WHEN g.odd_lines = 0 THEN g.gst_paise / 100.0
+            ELSE (SELECT SUM(i.gst_amount) FROM invoice_items_history i WHERE %3) END
 FROM product_sales_totals g%2
 ORDER BY g.product_name, g.hsn, g.gst_rate, g.split
 )");
+// The lines of the group g.
+const QString kLinesOfGroup = QStringLiteral(
+    R"(i.product_name IS g.product_name AND i.hsn IS g.hsn AND i.gst_rate IS g.gst_rate AND (COALESCE(i.taxable_amount,0) <> 0 OR COALESCE(i.gst_amount,0) <> 0) = g.split)");
 
-// Lets the summary read the lines in the order it groups them.
-// Its fourth column is the split test, spelled as the summary spells it.
-const QString kProductSalesIndexSql = QStringLiteral(
-    R"(CREATE INDEX IF NOT EXISTS idx_invoice_items_history_product_sales ON invoice_items_history(product_name, hsn, gst_rate, (COALESCE(taxable_amount,0) <> 0 OR COALESCE(gst_amount,0) <> 0), qty, total_amount, taxable_amount, gst_amount))");
-// The latest product of a name and its rate from the index alone, for the
-// rows of older lines.
-const QString kProductRateIndexSql = QStringLiteral(
-    R"(CREATE INDEX IF NOT EXISTS idx_product_master_name_rate ON product_master(product_name, id, gst_rate))");
-
-// The kept totals: the summary's groups of sales lines, kept by the file
-// itself whatever writes a line, so years of lines are not summed at every
-// visit. Columns take no affinity: each holds what the grouping gave.
-const QString kTotalsTable = QStringLiteral("product_sales_totals");
-const QStringList kTotalsTriggers = {QStringLiteral("product_sales_totals_line_added"),
-                                     QStringLiteral("product_sales_totals_line_changed"),
-                                     QStringLiteral("product_sales_totals_line_removed")};
-const QString kTotalsTableSql = QStringLiteral(
-    R"(CREATE TABLE product_sales_totals (product_name, hsn, gst_rate, split, qty, total_amount, taxable_amount, gst_amount))");
-const QString kTotalsIndexSql = QStringLiteral(
-    R"(CREATE INDEX idx_product_sales_totals_group ON product_sales_totals(product_name, hsn, gst_rate, split, qty, total_amount, taxable_amount, gst_amount))");
-// Every group summed from the lines' index, in its order, as the summary
-// sums it: the kept sums are the very figures a whole read gives.
-const QString kFillTotalsSql = QStringLiteral(R"(
-INSERT INTO product_sales_totals
-SELECT i.product_name, i.hsn, i.gst_rate, (COALESCE(i.taxable_amount,0) <> 0 OR COALESCE(i.gst_amount,0) <> 0),
-       SUM(i.qty), SUM(i.total_amount), SUM(i.taxable_amount), SUM(i.gst_amount)
-FROM invoice_items_history i
-GROUP BY i.product_name, i.hsn, i.gst_rate, (COALESCE(i.taxable_amount,0) <> 0 OR COALESCE(i.gst_amount,0) <> 0))");
-// One line's group summed again from its lines (none left: no row), in the
-// lines' index order with no sort in between, so its sums are the whole
-// read's to the last bit. %1 is NEW or OLD.
-const QString kRegroupSql = QStringLiteral(R"(
-  DELETE FROM product_sales_totals
-  WHERE product_name IS %1.product_name AND hsn IS %1.hsn AND gst_rate IS %1.gst_rate
-    AND split = (COALESCE(%1.taxable_amount,0) <> 0 OR COALESCE(%1.gst_amount,0) <> 0);
-  INSERT INTO product_sales_totals
-  SELECT product_name, hsn, gst_rate, split, qty, total_amount, taxable_amount, gst_amount
-  FROM (SELECT COUNT(*) AS lines, i.product_name, i.hsn, i.gst_rate,
-               (COALESCE(i.taxable_amount,0) <> 0 OR COALESCE(i.gst_amount,0) <> 0) AS split,
-               SUM(i.qty) AS qty, SUM(i.total_amount) AS total_amount, SUM(i.taxable_amount) AS taxable_amount,
-               SUM(i.gst_amount) AS gst_amount
-        FROM invoice_items_history i
-        WHERE i.product_name IS %1.product_name AND i.hsn IS %1.hsn AND i.gst_rate IS %1.gst_rate
-          AND (COALESCE(i.taxable_amount,0) <> 0 OR COALESCE(i.gst_amount,0) <> 0)
-              = (COALESCE(%1.taxable_amount,0) <> 0 OR COALESCE(%1.gst_amount,0) <> 0))
-  WHERE lines > 0;)");
+// The kept totals' figure: the summary's groups of sales lines, kept by the
+// file itself whatever writes a line.
+const QString kTotalsFigure = QStringLiteral("product_sales_totals");
 
 bool hasStoredSplit()
 {
@@ -107,57 +76,22 @@ bool hasStoredSplit()
            && columnExists(table, QStringLiteral("gst_rate"));
 }
 
-// The totals table and each of its triggers on the sold lines.
-KeptParts keptTotalsParts()
+// Whether the summary may read the kept totals: compared with the lines in
+// this run and nothing written elsewhere since.
+bool totalsReady()
 {
-    return {{kTotalsTable}, kTotalsTriggers, QStringLiteral("invoice_items_history"), {}};
-}
-
-bool keptTotalsWhole(const QSqlDatabase &db)
-{
-    return keptPartsWhole(db, keptTotalsParts());
+    return hasStoredSplit() && KeptFigures::ready(kTotalsFigure);
 }
 
 bool runAll(QSqlQuery &q, const QStringList &statements)
 {
     for (const QString &sql : statements) {
         if (!q.exec(sql)) {
-            qDebug() << "Product sales totals error:" << q.lastError().text();
+            qDebug() << "Product sales rows error:" << q.lastError().text();
             return false;
         }
     }
     return true;
-}
-
-// Table, index, triggers and the first sums go in together or not at all;
-// a part found missing (an older program's change) makes them anew.
-void ensureKeptTotals(QSqlDatabase db)
-{
-    const KeptParts parts = keptTotalsParts();
-    const SchemaParts schema(db, {parts});
-    if (!schema.read() || schema.holds(0))
-        return;
-    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Product sales totals"));
-    if (!transaction.begun())
-        return;
-    QSqlQuery q(db);
-    QStringList statements;
-    for (const QString &trigger : kTotalsTriggers)
-        statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
-    statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kTotalsTable) << kTotalsTableSql << kTotalsIndexSql
-               << kFillTotalsSql
-               << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON invoice_items_history BEGIN%2\nEND")
-                      .arg(kTotalsTriggers.at(0), kRegroupSql.arg(QStringLiteral("NEW")))
-               << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON invoice_items_history BEGIN%2%3\nEND")
-                      .arg(kTotalsTriggers.at(1), kRegroupSql.arg(QStringLiteral("OLD")),
-                           kRegroupSql.arg(QStringLiteral("NEW")))
-               << QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON invoice_items_history BEGIN%2\nEND")
-                      .arg(kTotalsTriggers.at(2), kRegroupSql.arg(QStringLiteral("OLD")));
-    if (!runAll(q, statements)) {
-        transaction.rollback();
-        return;
-    }
-    transaction.commit();
 }
 
 } // namespace
@@ -166,8 +100,8 @@ QString productSalesSql()
 {
     const bool split = hasStoredSplit();
     const bool products = tableExists(appDatabase(), QStringLiteral("product_master"));
-    if (split && keptTotalsWhole(appDatabase()))
-        return kKeptTotalsSql.arg(products ? kProductRates : kNoProducts, QString());
+    if (split && totalsReady())
+        return kKeptTotalsSql.arg(products ? kProductRates : kNoProducts, QString(), kLinesOfGroup);
     return kProductSalesSql.arg(split ? kSplitTest : QStringLiteral("0"),
                                 split ? QStringLiteral("i.gst_rate") : QStringLiteral("NULL"),
                                 split ? QStringLiteral("i.taxable_amount") : QStringLiteral("0"),
@@ -189,45 +123,20 @@ QByteArray nameOrderBytes(const QString &name)
 
 bool productSalesTotalsKept()
 {
-    return databaseAvailable() && hasStoredSplit() && keptTotalsWhole(appDatabase());
+    return databaseAvailable() && totalsReady();
 }
 
 QString keptQuantitiesSql()
 {
     const QSqlDatabase db = appDatabase();
-    if (!hasStoredSplit() || !keptTotalsWhole(db))
+    if (!totalsReady())
         return QString();
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM product_sales_totals "
-                               "WHERE typeof(qty) NOT IN ('integer', 'null'))"))
+    if (!q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM product_sales_totals WHERE odd_qty <> 0)"))
         || !q.next() || q.value(0).toBool())
         return QString();
     return QStringLiteral("SELECT product_name, COALESCE(SUM(qty),0) FROM product_sales_totals "
                           "WHERE product_name IS NOT NULL GROUP BY product_name");
-}
-
-namespace {
-void ensureKeptRows(QSqlDatabase db);
-void ensureKeptCards(QSqlDatabase db);
-} // namespace
-
-void ensureProductSalesTotals()
-{
-    if (!databaseAvailable() || !tableExists(appDatabase(), QStringLiteral("invoice_items_history")))
-        return;
-    QSqlQuery q(appDatabase());
-    if (hasStoredSplit()) {
-        if (q.exec(kProductSalesIndexSql)) {
-            ensureKeptTotals(appDatabase());
-            ensureKeptRows(appDatabase());
-            ensureKeptCards(appDatabase());
-        } else
-            qDebug() << "Product sales index error:" << q.lastError().text();
-    }
-    if (tableExists(appDatabase(), QStringLiteral("product_master"))
-        && columnExists(QStringLiteral("product_master"), QStringLiteral("gst_rate"))
-        && !q.exec(kProductRateIndexSql))
-        qDebug() << "Product sales index error:" << q.lastError().text();
 }
 
 namespace {
@@ -397,11 +306,16 @@ void groupSales(QSqlQuery &q, QVector<ProductSalesGroup> *groups, QVector<RowLea
             p.gst += q.value(6).toDouble();
         }
     }
-    // Highest line total first, as the rows are listed until the user sorts.
+    // Highest line total first, as the rows are listed until the user sorts;
+    // totals are compared in paise, so a sum's last bits never reorder rows
+    // of one total.
+    QVector<qint64> totalPaise(partials.size());
+    for (qsizetype i = 0; i < partials.size(); ++i)
+        totalPaise[i] = toPaise(partials.at(i).total);
     QVector<int> order(partials.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
-                     [&partials](int a, int b) { return partials.at(a).total > partials.at(b).total; });
+                     [&totalPaise](int a, int b) { return totalPaise.at(a) > totalPaise.at(b); });
 
     // Stored and older lines of one product and rate end in one row: one
     // row per name and label, the label being its rate as written ("GST
@@ -450,7 +364,7 @@ void groupSales(QSqlQuery &q, QVector<ProductSalesGroup> *groups, QVector<RowLea
             rowNext.append(-1);
             rowWritten.append(written);
             if (leads)
-                leads->append({p.total, p.key, p.sub});
+                leads->append({totalPaise.at(at) / 100.0, p.key, p.sub});
         } else {
             ProductSalesGroup &into = (*groups)[*link];
             into.qty += g.qty;
@@ -493,128 +407,22 @@ ProductSalesSummary readProductSales()
 
 namespace {
 
-// The rows the page lists, kept by the file: one per product and rate as
-// written, as the summary makes them, so a visit reads the rows it shows in
-// their order from an index instead of grouping years of sales. A name whose
-// kept totals or product change is noted, and its rows are made again from
-// its totals at the next visit.
-const QString kRowsTable = QStringLiteral("product_sales_rows");
-const QString kStaleTable = QStringLiteral("product_sales_rows_stale");
-const QStringList kRowsTriggersOfTotals = {QStringLiteral("product_sales_rows_group_added"),
-                                           QStringLiteral("product_sales_rows_group_changed"),
-                                           QStringLiteral("product_sales_rows_group_removed")};
-const QStringList kRowsTriggersOfProducts = {QStringLiteral("product_sales_rows_product_added"),
-                                             QStringLiteral("product_sales_rows_product_changed"),
-                                             QStringLiteral("product_sales_rows_product_removed")};
-// name_order holds the name's UTF-16 code units, big end first: its bytes
-// compare as the list compares names. lead_* place a row as the summary
-// lists it (see RowLead).
-const QString kRowsTableSql = QStringLiteral(
-    R"(CREATE TABLE product_sales_rows (name TEXT, name_order BLOB, gst INTEGER, label TEXT, rate REAL, qty REAL, net REAL, tax REAL, gross REAL, gross_paise INTEGER, lead_total REAL, lead_key, lead_sub INTEGER))");
-const QStringList kRowsIndexesSql = {
-    QStringLiteral("CREATE INDEX idx_product_sales_rows_listed ON product_sales_rows(label DESC, lead_total DESC, "
-                   "lead_key, lead_sub)"),
-    QStringLiteral("CREATE INDEX idx_product_sales_rows_name ON product_sales_rows(name)"),
-    QStringLiteral("CREATE INDEX idx_product_sales_rows_cards ON product_sales_rows(gst, gross_paise)")};
-const QString kStaleTableSql = QStringLiteral(R"(CREATE TABLE product_sales_rows_stale (product_name))");
+// The rows the page lists and their cards, kept by the file (the figure
+// product_sales_rows of the book's kept figures): a name whose lines or
+// product change is noted as stale, and its rows are made again from its
+// kept totals at the next visit.
+const QString kRowsFigure = QStringLiteral("product_sales_rows");
 const QString kInsertRowSql = QStringLiteral(
     R"(INSERT INTO product_sales_rows (name, name_order, gst, label, rate, qty, net, tax, gross, gross_paise, lead_total, lead_key, lead_sub) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))");
-
-// The sums of the two cards (the GST rows' and the others'), kept beside the
-// rows by triggers on them, with how many rows each holds, so a visit does
-// not add up every row. Made with the rows, or from them at start-up.
-const QString kCardsTable = QStringLiteral("product_sales_cards");
-const QString kCardsTableSql =
-    QStringLiteral("CREATE TABLE product_sales_cards (gst, gross_paise INTEGER NOT NULL, rows INTEGER NOT NULL)");
-const QStringList kCardsTriggers = {QStringLiteral("product_sales_cards_row_added"),
-                                    QStringLiteral("product_sales_cards_row_changed"),
-                                    QStringLiteral("product_sales_cards_row_removed")};
-// The cards as the rows give them, by gst in the order the kept cards are read.
-const QString kCardsOfRowsSql =
-    QStringLiteral("SELECT gst, SUM(gross_paise) FROM product_sales_rows GROUP BY gst ORDER BY gst");
-
-// One row's share of its card added (+) or taken back (-); a card not kept
-// yet gets its row first, without a conflict the writing statement's own
-// handling could take over.
-QString cardShare(const QString &row, const QString &sign)
-{
-    QString sql;
-    if (sign == QLatin1String("+"))
-        sql += QStringLiteral(" INSERT INTO product_sales_cards SELECT NEW.gst, 0, 0 WHERE NOT EXISTS "
-                              "(SELECT 1 FROM product_sales_cards WHERE gst IS NEW.gst);");
-    return sql + QStringLiteral(" UPDATE product_sales_cards SET gross_paise = gross_paise %1 COALESCE(%2.gross_paise, 0), "
-                                "rows = rows %1 1 WHERE gst IS %2.gst;")
-                     .arg(sign, row);
-}
-
-QStringList cardsTriggerSql()
-{
-    const QString added = cardShare(QStringLiteral("NEW"), QStringLiteral("+"));
-    const QString removed = cardShare(QStringLiteral("OLD"), QStringLiteral("-"));
-    return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON product_sales_rows BEGIN%2 END").arg(kCardsTriggers.at(0), added),
-            QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF gst, gross_paise ON product_sales_rows BEGIN%2%3 END")
-                .arg(kCardsTriggers.at(1), removed, added),
-            QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON product_sales_rows BEGIN%2 END").arg(kCardsTriggers.at(2), removed)};
-}
-
-// The cards' table and triggers, each stored as this build makes it.
-KeptParts cardsParts()
-{
-    KeptParts parts{{kCardsTable}, kCardsTriggers, kRowsTable, cardsTriggerSql()};
-    parts.tableSql = {kCardsTableSql};
-    return parts;
-}
-
-// The cards' parts are all there and each card holds a sum and a count.
-bool keptCardsWhole(const QSqlDatabase &db)
-{
-    QSqlQuery q(db);
-    return keptPartsWhole(db, cardsParts())
-        && q.exec(QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM product_sales_cards WHERE typeof(gross_paise) "
-                                 "<> 'integer' OR typeof(rows) <> 'integer' OR rows < 0)"))
-        && q.next() && q.value(0).toBool();
-}
-
-// The statements that make the cards from the rows.
-QStringList makeCardsSql()
-{
-    QStringList statements;
-    for (const QString &trigger : kCardsTriggers)
-        statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
-    statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kCardsTable) << kCardsTableSql
-               << QStringLiteral("INSERT INTO product_sales_cards SELECT gst, COALESCE(SUM(gross_paise), 0), COUNT(*) "
-                                 "FROM product_sales_rows GROUP BY gst")
-               << cardsTriggerSql();
-    return statements;
-}
-
-// Whether the kept rows' tables and triggers are all there (the product
-// triggers only where there is a product master); false when the schema
-// could not be read.
-bool readKeptRowsParts(const QSqlDatabase &db, bool *whole)
-{
-    const KeptParts withProducts{{kRowsTable, kStaleTable}, kRowsTriggersOfTotals + kRowsTriggersOfProducts,
-                                 QString(), {}};
-    const KeptParts withoutProducts{{kRowsTable, kStaleTable}, kRowsTriggersOfTotals, QString(), {}};
-    const KeptParts products{{QStringLiteral("product_master")}, {}, QString(), {}};
-    const SchemaParts schema(db, {withProducts, withoutProducts, products});
-    if (!schema.read())
-        return false;
-    *whole = schema.holds(schema.holds(2) ? 0 : 1);
-    return true;
-}
-
-bool keptRowsWhole(const QSqlDatabase &db)
-{
-    bool whole = false;
-    return hasStoredSplit() && keptTotalsWhole(db) && readKeptRowsParts(db, &whole) && whole;
-}
+// A stale list this long has every row made again (a fresh figure notes
+// every name).
+constexpr int kWholeRemake = 2048;
 
 // The kept totals' statement, this file's way.
 QString keptTotalsSql(const QString &condition)
 {
     const bool products = tableExists(appDatabase(), QStringLiteral("product_master"));
-    return kKeptTotalsSql.arg(products ? kProductRates : kNoProducts, condition);
+    return kKeptTotalsSql.arg(products ? kProductRates : kNoProducts, condition, kLinesOfGroup);
 }
 
 // Groups read by q made into rows and written to the kept rows.
@@ -651,76 +459,44 @@ bool writeRows(QSqlQuery &read, QSqlQuery &insert)
     return true;
 }
 
-// A name kept other than as text (or nothing) could not be found again by
-// its text: such a file lists its rows from the summary.
-const QString kOddNamesSql = QStringLiteral(
-    "SELECT EXISTS (SELECT 1 FROM product_sales_totals WHERE typeof(product_name) NOT IN ('text', 'null'))");
-
-void ensureKeptRows(QSqlDatabase db)
+// Every row made again from the whole kept totals, in the caller's
+// transaction.
+bool remakeAllRows(QSqlDatabase db)
 {
-    bool whole = false;
-    if (!hasStoredSplit() || !keptTotalsWhole(db) || !readKeptRowsParts(db, &whole) || whole)
-        return;
-    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Product sales rows"));
-    if (!transaction.begun())
-        return;
     QSqlQuery q(db);
-    QStringList statements;
-    for (const QString &trigger : kRowsTriggersOfTotals + kRowsTriggersOfProducts)
-        statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
-    statements << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kRowsTable)
-               << QStringLiteral("DROP TABLE IF EXISTS %1").arg(kStaleTable);
-    if (!runAll(q, statements) || !q.exec(kOddNamesSql) || !q.next()) {
-        transaction.rollback();
-        return;
-    }
-    if (q.value(0).toBool()) {
-        transaction.commit();
-        return;
-    }
-    // The rows go in before their indexes are made (quicker than keeping
-    // the indexes row by row), then the stale list and its triggers.
-    statements = kRowsIndexesSql;
-    statements << kStaleTableSql;
-    const QString note = QStringLiteral("INSERT INTO product_sales_rows_stale VALUES (%1.product_name);");
-    const QString noteOld = note.arg(QStringLiteral("OLD"));
-    const QString noteNew = note.arg(QStringLiteral("NEW"));
-    auto triggers = [&statements, &noteOld, &noteNew](const QStringList &names, const QString &table) {
-        statements << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN %3 END").arg(names.at(0), table, noteNew)
-                   << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2 BEGIN %3 %4 END")
-                          .arg(names.at(1), table, noteOld, noteNew)
-                   << QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN %3 END").arg(names.at(2), table, noteOld);
-    };
-    triggers(kRowsTriggersOfTotals, kTotalsTable);
-    if (tableExists(db, QStringLiteral("product_master")))
-        triggers(kRowsTriggersOfProducts, QStringLiteral("product_master"));
     QSqlQuery read(db);
     read.setForwardOnly(true);
     QSqlQuery insert(db);
-    if (!runAll(q, {kRowsTableSql}) || !read.exec(keptTotalsSql(QString())) || !insert.prepare(kInsertRowSql)
-        || !writeRows(read, insert) || !runAll(q, statements + makeCardsSql())) {
-        transaction.rollback();
-        return;
-    }
-    transaction.commit();
+    return runAll(q, {QStringLiteral("DELETE FROM product_sales_rows")}) && read.exec(keptTotalsSql(QString()))
+           && insert.prepare(kInsertRowSql) && writeRows(read, insert);
 }
 
-// Kept rows whose cards are missing or not in their declared shape: the
-// cards are made from the rows.
-void ensureKeptCards(QSqlDatabase db)
+// The rows of each stale name made again from its totals, in the caller's
+// transaction.
+bool remakeRowsOf(QSqlDatabase db, const QSet<QString> &names)
 {
-    bool whole = false;
-    if (!readKeptRowsParts(db, &whole) || !whole || keptCardsWhole(db))
-        return;
-    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Product sales cards"));
-    if (!transaction.begun())
-        return;
-    QSqlQuery q(db);
-    if (!runAll(q, makeCardsSql())) {
-        transaction.rollback();
-        return;
+    QSqlQuery remove(db);
+    QSqlQuery named(db);
+    named.setForwardOnly(true);
+    // The summary reads a name kept as nothing as an empty one.
+    QSqlQuery unnamed(db);
+    unnamed.setForwardOnly(true);
+    QSqlQuery insert(db);
+    if (!remove.prepare(QStringLiteral("DELETE FROM product_sales_rows WHERE name = ?"))
+        || !named.prepare(keptTotalsSql(QStringLiteral("\nWHERE g.product_name = ?")))
+        || !unnamed.prepare(keptTotalsSql(QStringLiteral("\nWHERE g.product_name IS NULL OR g.product_name = ''")))
+        || !insert.prepare(kInsertRowSql))
+        return false;
+    for (const QString &name : names) {
+        QSqlQuery &read = name.isEmpty() ? unnamed : named;
+        remove.addBindValue(name);
+        if (!name.isEmpty())
+            read.addBindValue(name);
+        if (!remove.exec() || !read.exec() || !writeRows(read, insert))
+            return false;
+        read.finish();
     }
-    transaction.commit();
+    return true;
 }
 
 const char *sortColumn(ProductSalesField field)
@@ -747,7 +523,7 @@ const char *sortColumn(ProductSalesField field)
 bool refreshKeptProductRows()
 {
     QSqlDatabase db = appDatabase();
-    if (!databaseAvailable() || !keptRowsWhole(db))
+    if (!databaseAvailable() || !totalsReady() || !KeptFigures::ready(kRowsFigure))
         return false;
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM product_sales_rows_stale)")) || !q.next())
@@ -760,39 +536,25 @@ bool refreshKeptProductRows()
     if (!q.exec(QStringLiteral("SELECT DISTINCT product_name, typeof(product_name) FROM product_sales_rows_stale")))
         return false;
     QSet<QString> names;
-    bool odd = false;
     while (q.next()) {
         const QString type = q.value(1).toString();
-        odd = odd || (type != QLatin1String("text") && type != QLatin1String("null"));
+        // Rows of a name kept other than as text cannot be found by its
+        // text: the summary lists the rows while such a name is stale.
+        if (type != QLatin1String("text") && type != QLatin1String("null"))
+            return false;
         names.insert(q.value(0).toString());
     }
-    if (odd) {
-        // Rows of such a name cannot be found by its text: the summary
-        // lists them until the next start finds no such name.
-        if (q.exec(QStringLiteral("DROP TABLE product_sales_rows")))
-            transaction.commit();
+    if (q.lastError().isValid())
         return false;
-    }
-    QSqlQuery remove(db);
-    QSqlQuery named(db);
-    named.setForwardOnly(true);
-    // The summary reads a name kept as nothing as an empty one.
-    QSqlQuery unnamed(db);
-    unnamed.setForwardOnly(true);
-    QSqlQuery insert(db);
-    if (!remove.prepare(QStringLiteral("DELETE FROM product_sales_rows WHERE name = ?"))
-        || !named.prepare(keptTotalsSql(QStringLiteral("\nWHERE g.product_name = ?")))
-        || !unnamed.prepare(keptTotalsSql(QStringLiteral("\nWHERE g.product_name IS NULL OR g.product_name = ''")))
-        || !insert.prepare(kInsertRowSql))
-        return false;
-    for (const QString &name : std::as_const(names)) {
-        QSqlQuery &read = name.isEmpty() ? unnamed : named;
-        remove.addBindValue(name);
-        if (!name.isEmpty())
-            read.addBindValue(name);
-        if (!remove.exec() || !read.exec() || !writeRows(read, insert))
+    if (names.size() > kWholeRemake) {
+        if (!q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM product_sales_totals "
+                                   "WHERE typeof(product_name) NOT IN ('text', 'null'))"))
+            || !q.next() || q.value(0).toBool())
             return false;
-        read.finish();
+        if (!remakeAllRows(db))
+            return false;
+    } else if (!remakeRowsOf(db, names)) {
+        return false;
     }
     if (!q.exec(QStringLiteral("DELETE FROM product_sales_rows_stale")))
         return false;
@@ -845,13 +607,9 @@ bool readKeptProductRows(const QList<ProductSalesSortKey> &keys, int scope, int 
 
 bool readKeptProductCards(double *gstTotal, double *nonGstTotal)
 {
-    const QSqlDatabase db = appDatabase();
-    // The kept cards while they are whole; else the rows added up.
-    const bool kept = keptCardsWhole(db);
-    QSqlQuery q(db);
+    QSqlQuery q(appDatabase());
     q.setForwardOnly(true);
-    if (!q.exec(kept ? QStringLiteral("SELECT gst, gross_paise FROM product_sales_cards WHERE rows > 0 ORDER BY gst")
-                     : kCardsOfRowsSql))
+    if (!q.exec(QStringLiteral("SELECT gst, gross_paise FROM product_sales_cards WHERE rows > 0 ORDER BY gst")))
         return false;
     qint64 paise[2] = {0, 0};
     while (q.next())

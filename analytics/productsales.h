@@ -36,18 +36,13 @@ enum TaxScope { AllScopes = 0, GstScope = 1, NonGstScope = 2 };
 ProductSalesSummary readProductSales();
 // The statement that read runs on this file (nothing bound).
 QString productSalesSql();
-// The sales lines' totals per group, kept by the file as lines are written,
-// changed or removed, the summary's rows made from them (see
-// refreshKeptProductRows), and the indexes the summary reads them and the
-// product rates of older lines by; start-up builds them, the summary only
-// reads (and sums the lines itself on a file without them).
-void ensureProductSalesTotals();
 
 // A name's UTF-16 code units, big end first: their bytes compare as the
 // lists compare names, so a database sort of them gives the lists' order.
 QByteArray nameOrderBytes(const QString &name);
 
-// Whether the file keeps the sales lines' totals, whole and up to date.
+// Whether the sales lines' kept totals are to be read: compared with the
+// lines and up to date.
 bool productSalesTotalsKept();
 
 // The sold quantity of each stored product name (NULL names left out) from
@@ -59,10 +54,11 @@ QString keptQuantitiesSql();
 
 bool groupInScope(const ProductSalesGroup &group, int scope);
 
-// The summary's rows as the file keeps them (start-up builds them with the
-// kept totals). The rows of products whose lines or product changed are
-// made again first; false where the file keeps no rows, or they could not
-// be brought up to date: the caller reads the summary.
+// The summary's rows as the file keeps them (the figure product_sales_rows
+// of the book's kept figures, made from the kept totals). The rows of
+// products whose lines or product changed are made again first; false where
+// the rows or the totals are not to be read, or could not be brought up to
+// date: the caller reads the summary.
 bool refreshKeptProductRows();
 
 // A column of the listed rows and its direction. Names and scopes compare

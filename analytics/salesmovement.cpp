@@ -147,7 +147,7 @@ const QString kInsertNameSql = QStringLiteral(
     "INSERT INTO sales_movement_names (product_name, trimmed, sold, whole) VALUES (?, ?, ?, ?)");
 // Per name of the kept totals: its sold quantity and whether it is whole.
 const QString kNameSumsSql = QStringLiteral(
-    "SELECT product_name, COALESCE(SUM(qty),0), MIN(typeof(qty) IN ('integer', 'null')) FROM product_sales_totals%1 "
+    "SELECT product_name, COALESCE(SUM(qty),0), MIN(odd_qty = 0) FROM product_sales_totals%1 "
     "GROUP BY product_name");
 const QString kStocksSql = QStringLiteral(
     "SELECT id, product_name, purchase_price, current_stock, typeof(id), typeof(product_name) FROM inventory_stocks%1");

@@ -1,6 +1,5 @@
 #include "startup.h"
 
-#include "analytics/productsales.h"
 #include "analytics/salesmanaudit.h"
 #include "analytics/salesmovement.h"
 #include "analytics/stockstatement.h"
@@ -407,10 +406,6 @@ QStringList makeFiguresOfTheirOwnSteps(QSqlDatabase db)
         index(QString::fromLatin1(kInvoiceLinesIndexSql));
     createPurchaseIndexes(db);
     ensureGstPeriodIndexes(db);
-    // Built once here on a book of many years and then kept by the file, so
-    // the product-wise and the statements' visits read the rows and figures
-    // they show instead of summing years of lines.
-    ensureProductSalesTotals();
     createProductIndexes();
     ensurePartyListIndexes();
     ensurePickerSources();

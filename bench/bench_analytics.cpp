@@ -12,6 +12,7 @@
 #include "analytics/salesmovement.h"
 #include "analytics/stockstatement.h"
 #include "analytics/stockstatusreport.h"
+#include "app/startup.h"
 #include "core/clock.h"
 
 #include <QApplication>
@@ -175,7 +176,10 @@ static BenchRegistrar productWiseCase(QStringLiteral("product-wise"), [] {
     // the kept totals (dropped here, as an older book has none).
     run("DROP TABLE IF EXISTS product_sales_totals");
     BenchTable::row(QStringLiteral("Product-wise sales"), QStringLiteral("kept totals and rows built (once per file)"),
-                    timeMs([] { ensureProductSalesTotals(); }));
+                    timeMs([] {
+                        prepareKeptFigures(QSqlDatabase::database());
+                        refreshKeptProductRows();
+                    }));
     const QList<ProductSalesSortKey> listed = {{ProductSalesField::Scope, false}};
     BenchTable::pageRow(QStringLiteral("Product-wise sales"),
                         timePage([] { return new ProductWiseReport; }, clickButton("btnLoadReport")),

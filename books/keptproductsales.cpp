@@ -1,6 +1,266 @@
 #include "keptregistry.h"
 
+namespace {
+
+// The sales lines summed per product name, HSN, line rate and whether the
+// line stores its split: what the product-wise summary groups. Amounts are
+// kept in whole paise and quantities in whole units; a line of a fraction of
+// a paisa or of a unit, or of a value that is no number, is counted in
+// odd_lines or odd_qty, and the summary sums the lines of such a group.
+
+// Whether the line (i, NEW or OLD) stores its split: the summary's test.
+QString splitOf(const QString &line)
+{
+    return QStringLiteral("(COALESCE(%1.taxable_amount,0) <> 0 OR COALESCE(%1.gst_amount,0) <> 0)").arg(line);
+}
+
+QString paiseOf(const QString &value)
+{
+    return QStringLiteral("CAST(ROUND(COALESCE(%1, 0) * 100) AS INTEGER)").arg(value);
+}
+
+QString notANumber(const QString &value)
+{
+    return QStringLiteral("typeof(%1) NOT IN ('integer', 'real', 'null')").arg(value);
+}
+
+// 1 where an amount of the line is not whole paise or no number, else 0.
+QString oddAmountsOf(const QString &line)
+{
+    QStringList tests;
+    for (const char *column : {"total_amount", "taxable_amount", "gst_amount"}) {
+        const QString value = QStringLiteral("%1.%2").arg(line, QLatin1String(column));
+        tests << notANumber(value)
+              << QStringLiteral("COALESCE(ABS(ROUND(%1, 2) - %1) > 0.000001, 0)").arg(value);
+    }
+    return QStringLiteral("(%1)").arg(tests.join(QStringLiteral(" OR ")));
+}
+
+// 1 where the line's quantity is no whole number, else 0.
+QString oddQtyOf(const QString &line)
+{
+    const QString qty = line + QStringLiteral(".qty");
+    return QStringLiteral("(%1 OR COALESCE(%2 <> CAST(%2 AS INTEGER), 0))").arg(notANumber(qty), qty);
+}
+
+QString wholeQtyOf(const QString &line)
+{
+    return QStringLiteral("CAST(COALESCE(%1.qty, 0) AS INTEGER)").arg(line);
+}
+
+// The kept group of the line.
+QString groupOf(const QString &line)
+{
+    return QStringLiteral("product_name IS %1.product_name AND hsn IS %1.hsn AND gst_rate IS %1.gst_rate "
+                          "AND split = %2")
+        .arg(line, splitOf(line));
+}
+
+// The line's count and sums added to its group (sign "+") or taken from it ("-").
+QString shareOf(const QString &line, const QString &sign)
+{
+    QString sql;
+    if (sign == QLatin1String("+"))
+        sql += QStringLiteral(" INSERT INTO product_sales_totals (product_name, hsn, gst_rate, split, lines, odd_lines, "
+                              "odd_qty, qty, total_paise, taxable_paise, gst_paise) SELECT %1.product_name, %1.hsn, "
+                              "%1.gst_rate, %2, 0, 0, 0, 0, 0, 0, 0 WHERE NOT EXISTS "
+                              "(SELECT 1 FROM product_sales_totals WHERE %3);")
+                   .arg(line, splitOf(line), groupOf(line));
+    sql += QStringLiteral(" UPDATE product_sales_totals SET lines = lines %1 1, odd_lines = odd_lines %1 %2, "
+                          "odd_qty = odd_qty %1 %3, qty = qty %1 %4, total_paise = total_paise %1 %5, "
+                          "taxable_paise = taxable_paise %1 %6, gst_paise = gst_paise %1 %7 WHERE %8;")
+               .arg(sign, oddAmountsOf(line), oddQtyOf(line), wholeQtyOf(line),
+                    paiseOf(line + QStringLiteral(".total_amount")), paiseOf(line + QStringLiteral(".taxable_amount")),
+                    paiseOf(line + QStringLiteral(".gst_amount")), groupOf(line));
+    if (sign == QLatin1String("-"))
+        sql += QStringLiteral(" DELETE FROM product_sales_totals WHERE %1 AND lines <= 0;").arg(groupOf(line));
+    return sql;
+}
+
+// Every line's group, count and sums, in the order of the lines' index.
+QString linesGroupedSql()
+{
+    const QString i = QStringLiteral("i");
+    return QStringLiteral("SELECT i.product_name, i.hsn, i.gst_rate, %1, COUNT(*), SUM(%2), SUM(%3), SUM(%4), "
+                          "SUM(%5), SUM(%6), SUM(%7) FROM invoice_items_history i "
+                          "GROUP BY i.product_name, i.hsn, i.gst_rate, %1")
+        .arg(splitOf(i), oddAmountsOf(i), oddQtyOf(i), wholeQtyOf(i), paiseOf(QStringLiteral("i.total_amount")),
+             paiseOf(QStringLiteral("i.taxable_amount")), paiseOf(QStringLiteral("i.gst_amount")));
+}
+
+const QString kGroupOrder = QStringLiteral(" ORDER BY 1, 2, 3, 4");
+
+KeptFigure productSalesTotals()
+{
+    KeptFigure f;
+    f.name = QStringLiteral("product_sales_totals");
+    f.version = 1;
+    f.follows = {QStringLiteral("invoice_items_history(product_name, hsn, gst_rate, qty, total_amount, "
+                                "taxable_amount, gst_amount)")};
+    f.tables = {QStringLiteral("CREATE TABLE product_sales_totals (product_name, hsn, gst_rate, split INTEGER NOT NULL, "
+                               "lines INTEGER NOT NULL, odd_lines INTEGER NOT NULL, odd_qty INTEGER NOT NULL, "
+                               "qty INTEGER NOT NULL, total_paise INTEGER NOT NULL, taxable_paise INTEGER NOT NULL, "
+                               "gst_paise INTEGER NOT NULL)")};
+    // The summary and the check read the groups in their order from this
+    // index alone.
+    f.indexes = {QStringLiteral("CREATE INDEX idx_product_sales_totals_group ON product_sales_totals(product_name, hsn, "
+                                "gst_rate, split, lines, odd_lines, odd_qty, qty, total_paise, taxable_paise, "
+                                "gst_paise)")};
+    f.fill = {QStringLiteral("INSERT INTO product_sales_totals (product_name, hsn, gst_rate, split, lines, odd_lines, "
+                             "odd_qty, qty, total_paise, taxable_paise, gst_paise) ")
+              + linesGroupedSql()};
+    const QString added = shareOf(QStringLiteral("NEW"), QStringLiteral("+"));
+    const QString removed = shareOf(QStringLiteral("OLD"), QStringLiteral("-"));
+    f.triggers = {
+        QStringLiteral("CREATE TRIGGER product_sales_totals_line_added AFTER INSERT ON invoice_items_history BEGIN%1 END")
+            .arg(added),
+        QStringLiteral("CREATE TRIGGER product_sales_totals_line_changed AFTER UPDATE OF product_name, hsn, gst_rate, "
+                       "qty, total_amount, taxable_amount, gst_amount ON invoice_items_history BEGIN%1%2 END")
+            .arg(removed, added),
+        QStringLiteral("CREATE TRIGGER product_sales_totals_line_removed AFTER DELETE ON invoice_items_history BEGIN%1 END")
+            .arg(removed),
+    };
+    f.check = {QStringLiteral("SELECT product_name, hsn, gst_rate, split, lines, odd_lines, odd_qty, qty, total_paise, "
+                              "taxable_paise, gst_paise FROM product_sales_totals")
+                   + kGroupOrder,
+               linesGroupedSql() + kGroupOrder};
+    return f;
+}
+
+// The summary reads older builds' lines in the order it groups them, and a
+// product name's latest rate, from these indexes alone.
+KeptFigure productSalesIndexes()
+{
+    KeptFigure f;
+    f.name = QStringLiteral("product_sales_lines_index");
+    f.follows = {QStringLiteral("invoice_items_history(product_name, hsn, gst_rate, qty, total_amount, "
+                                "taxable_amount, gst_amount)")};
+    // Its fourth column is the split test, spelled as the summary spells it.
+    f.indexes = {QStringLiteral("CREATE INDEX idx_invoice_items_history_product_sales ON invoice_items_history("
+                                "product_name, hsn, gst_rate, (COALESCE(taxable_amount,0) <> 0 OR "
+                                "COALESCE(gst_amount,0) <> 0), qty, total_amount, taxable_amount, gst_amount)")};
+    return f;
+}
+
+KeptFigure productRateIndex()
+{
+    KeptFigure f;
+    f.name = QStringLiteral("product_rate_index");
+    f.follows = {QStringLiteral("product_master(product_name, gst_rate)")};
+    f.indexes = {QStringLiteral("CREATE INDEX idx_product_master_name_rate ON product_master(product_name, id, gst_rate)")};
+    return f;
+}
+
+// The product-wise page's rows, kept by the file: one per product and rate
+// as written, as the summary makes them from the kept totals, so a visit
+// reads the rows it shows in their order from an index. A name whose lines
+// or product change is noted as stale, and its rows are made again from the
+// totals at the next visit; a fresh figure notes every name. The two cards
+// (the GST rows' gross and the others') are kept beside the rows.
+//
+// name_order holds the name's UTF-16 code units, big end first: its bytes
+// compare as the list compares names. lead_* place a row as the summary
+// lists it.
+const QString kRowsTableSql = QStringLiteral(
+    "CREATE TABLE product_sales_rows (name TEXT, name_order BLOB, gst INTEGER, label TEXT, rate REAL, qty REAL, "
+    "net REAL, tax REAL, gross REAL, gross_paise INTEGER, lead_total REAL, lead_key, lead_sub INTEGER)");
+
+// One row's share of its card added (+) or taken back (-).
+QString cardShare(const QString &row, const QString &sign)
+{
+    QString sql;
+    if (sign == QLatin1String("+"))
+        sql += QStringLiteral(" INSERT INTO product_sales_cards SELECT NEW.gst, 0, 0 WHERE NOT EXISTS "
+                              "(SELECT 1 FROM product_sales_cards WHERE gst IS NEW.gst);");
+    return sql + QStringLiteral(" UPDATE product_sales_cards SET gross_paise = gross_paise %1 COALESCE(%2.gross_paise, 0), "
+                                "rows = rows %1 1 WHERE gst IS %2.gst;")
+                     .arg(sign, row);
+}
+
+// A name of the lines whose rows are not to be compared: noted as stale
+// (made again at the next visit), empty, other than text, or holding a line
+// of a fraction of a paisa or of a unit (its row sums those as read; the
+// kept totals, compared before, count such lines). %1 is the name.
+QString uncomparedName(const QString &name)
+{
+    return QStringLiteral("(%1 IS NULL OR %1 = '' OR typeof(%1) <> 'text' OR EXISTS (SELECT 1 FROM "
+                          "product_sales_rows_stale s WHERE s.product_name IS %1) OR %1 IN (SELECT t.product_name "
+                          "FROM product_sales_totals t WHERE t.odd_lines <> 0 OR t.odd_qty <> 0))")
+        .arg(name);
+}
+
+KeptFigure productSalesRows()
+{
+    KeptFigure f;
+    f.name = QStringLiteral("product_sales_rows");
+    f.version = 1;
+    f.follows = {QStringLiteral("invoice_items_history(product_name, hsn, gst_rate, qty, total_amount, "
+                                "taxable_amount, gst_amount)"),
+                 QStringLiteral("product_master(product_name, gst_rate)")};
+    f.tables = {kRowsTableSql, QStringLiteral("CREATE TABLE product_sales_rows_stale (product_name)"),
+                QStringLiteral("CREATE TABLE product_sales_cards (gst, gross_paise INTEGER NOT NULL, "
+                               "rows INTEGER NOT NULL)")};
+    f.indexes = {
+        // The list's first order, a name's rows, the cards from the rows, and a
+        // name's note.
+        QStringLiteral("CREATE INDEX idx_product_sales_rows_listed ON product_sales_rows(label DESC, lead_total DESC, "
+                       "lead_key, lead_sub)"),
+        QStringLiteral("CREATE INDEX idx_product_sales_rows_name ON product_sales_rows(name, qty, net)"),
+        QStringLiteral("CREATE INDEX idx_product_sales_rows_cards ON product_sales_rows(gst, gross_paise)"),
+        QStringLiteral("CREATE INDEX idx_product_sales_rows_stale ON product_sales_rows_stale(product_name)")};
+    f.fill = {QStringLiteral("INSERT INTO product_sales_rows_stale SELECT DISTINCT product_name FROM "
+                             "invoice_items_history")};
+    // A name is noted once, however many lines are written between visits.
+    const QString note = QStringLiteral(" INSERT INTO product_sales_rows_stale SELECT %1.product_name WHERE NOT EXISTS "
+                                        "(SELECT 1 FROM product_sales_rows_stale WHERE product_name IS %1.product_name);");
+    const QString added = cardShare(QStringLiteral("NEW"), QStringLiteral("+"));
+    const QString removed = cardShare(QStringLiteral("OLD"), QStringLiteral("-"));
+    f.triggers = {
+        QStringLiteral("CREATE TRIGGER product_sales_rows_line_added AFTER INSERT ON invoice_items_history BEGIN%1 END")
+            .arg(note.arg(QStringLiteral("NEW"))),
+        QStringLiteral("CREATE TRIGGER product_sales_rows_line_changed AFTER UPDATE OF product_name, hsn, gst_rate, qty, "
+                       "total_amount, taxable_amount, gst_amount ON invoice_items_history BEGIN%1%2 END")
+            .arg(note.arg(QStringLiteral("OLD")), note.arg(QStringLiteral("NEW"))),
+        QStringLiteral("CREATE TRIGGER product_sales_rows_line_removed AFTER DELETE ON invoice_items_history BEGIN%1 END")
+            .arg(note.arg(QStringLiteral("OLD"))),
+        QStringLiteral("CREATE TRIGGER product_sales_rows_product_added AFTER INSERT ON product_master BEGIN%1 END")
+            .arg(note.arg(QStringLiteral("NEW"))),
+        QStringLiteral("CREATE TRIGGER product_sales_rows_product_changed AFTER UPDATE OF product_name, gst_rate "
+                       "ON product_master BEGIN%1%2 END")
+            .arg(note.arg(QStringLiteral("OLD")), note.arg(QStringLiteral("NEW"))),
+        QStringLiteral("CREATE TRIGGER product_sales_rows_product_removed AFTER DELETE ON product_master BEGIN%1 END")
+            .arg(note.arg(QStringLiteral("OLD"))),
+        QStringLiteral("CREATE TRIGGER product_sales_cards_row_added AFTER INSERT ON product_sales_rows BEGIN%1 END")
+            .arg(added),
+        QStringLiteral("CREATE TRIGGER product_sales_cards_row_changed AFTER UPDATE OF gst, gross_paise ON "
+                       "product_sales_rows BEGIN%1%2 END")
+            .arg(removed, added),
+        QStringLiteral("CREATE TRIGGER product_sales_cards_row_removed AFTER DELETE ON product_sales_rows BEGIN%1 END")
+            .arg(removed),
+    };
+    // Each name's quantity and net in paise, as its rows hold them and as
+    // its lines give them (a row's net is its lines' taxable value where
+    // they store a split, else their total), then the cards as the rows
+    // add up.
+    const QString i = QStringLiteral("i");
+    f.check = {QStringLiteral("SELECT 0, r.name, SUM(r.qty), SUM(CAST(ROUND(r.net * 100) AS INTEGER)) "
+                              "FROM product_sales_rows r WHERE NOT %1 GROUP BY r.name "
+                              "UNION ALL SELECT 1, gst, rows, gross_paise FROM product_sales_cards WHERE rows <> 0 "
+                              "ORDER BY 1, 2")
+                   .arg(uncomparedName(QStringLiteral("r.name"))),
+               QStringLiteral("SELECT 0, i.product_name, SUM(i.qty), SUM(CASE WHEN i.hsn = 'Non-GST' THEN %1 "
+                              "WHEN %2 THEN %3 ELSE %1 END) FROM invoice_items_history i GROUP BY i.product_name "
+                              "HAVING NOT %4 "
+                              "UNION ALL SELECT 1, gst, COUNT(*), SUM(gross_paise) FROM product_sales_rows GROUP BY gst "
+                              "ORDER BY 1, 2")
+                   .arg(paiseOf(QStringLiteral("i.total_amount")), splitOf(i), paiseOf(QStringLiteral("i.taxable_amount")),
+                        uncomparedName(QStringLiteral("i.product_name")))};
+    return f;
+}
+
+} // namespace
+
 QList<KeptFigure> productSalesFigures()
 {
-    return {};
+    return {productSalesIndexes(), productRateIndex(), productSalesTotals(), productSalesRows()};
 }

@@ -96,6 +96,11 @@ QStringList formerKeptParts()
         QStringLiteral("idx_cash_flow_rows_mode_down"),
         QStringLiteral("idx_cash_flow_rows_inflow_down"),
         QStringLiteral("idx_cash_flow_rows_outflow_down"),
+        // The product-wise rows' notes from the kept totals: the lines and
+        // the products note their names.
+        QStringLiteral("product_sales_rows_group_added"),
+        QStringLiteral("product_sales_rows_group_changed"),
+        QStringLiteral("product_sales_rows_group_removed"),
     };
     for (const char *kind : {"sales", "purchase", "logbook", "expense"}) {
         names << QStringLiteral("idx_%1_all_totals_group").arg(QLatin1String(kind));

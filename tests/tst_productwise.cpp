@@ -1,6 +1,8 @@
 #include "analytics/productsales.h"
 #include "analytics/productwisereport.h"
 #include "analytics/reportwidgets.h"
+#include "app/startup.h"
+#include "core/keptfigures.h"
 #include "books/money.h"
 #include "books/quantitytext.h"
 #include "masters/producttables.h"
@@ -68,6 +70,11 @@ private:
         QVERIFY(m_db->exec(QStringLiteral("INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, "
                                           "total_amount, taxable_amount, gst_amount, gst_rate) VALUES ('INV-1', ?, ?, ?, ?, ?, ?, ?)"),
                            {QString::fromLatin1(name), QString::fromLatin1(hsn), qty, total, taxable, gst, rate}));
+    }
+    // As the next start leaves the book: the kept figures made or compared.
+    void startAgain() {
+        QString error;
+        QVERIFY2(prepareKeptFigures(m_db->db(), &error), qPrintable(error));
     }
     void show() {
         m_page = std::make_unique<ProductWiseReport>();
@@ -301,7 +308,7 @@ void ProductWiseTest::summaryReadsLinesInIndexOrder()
     // index, never sorted: the index's split test must stay spelled as the
     // summary spells it.
     addLine("Shirt", 5, 560.00, 500.00, 60.00, 12);
-    ensureProductSalesTotals(); // as start-up builds them
+    startAgain(); // as start-up builds them
     QVERIFY(readProductSales().ok);
     auto plan = [] {
         QSqlQuery q(QSqlDatabase::database());
@@ -318,7 +325,7 @@ void ProductWiseTest::summaryReadsLinesInIndexOrder()
         QVERIFY2(!steps.contains(QStringLiteral("TEMP B-TREE")), qPrintable(steps));
         // Older lines' rows find their product's rate without its row.
         QVERIFY2(steps.contains(QStringLiteral("COVERING INDEX idx_product_master_name_rate")), qPrintable(steps));
-        QVERIFY(m_db->exec(QStringLiteral("DROP TABLE IF EXISTS product_sales_totals")));
+        KeptFigures::forgetAll(); // totals not compared: the lines are read
     }
 }
 
@@ -383,7 +390,7 @@ void ProductWiseTest::keptTotalsFollowTheLines()
                                       "total_amount, taxable_amount, gst_amount, gst_rate) VALUES "
                                       "('INV-1', 'Tape', NULL, 1, 5.5, 0, 0, '18%'), "
                                       "('INV-1', 'Tape', NULL, 3, 12.095, 10.25, 1.845, '18%')")));
-    ensureProductSalesTotals();
+    this->startAgain();
     // Later sales posted: a sum that hangs on its order (0.1 + 0.2 + 0.3).
     QString error;
     QVERIFY(ensureInvoiceItemsTable(&error));
@@ -399,17 +406,14 @@ void ProductWiseTest::keptTotalsFollowTheLines()
     for (const QString &change : changes)
         QVERIFY2(m_db->exec(change), qPrintable(change));
     if (startAgain)
-        ensureProductSalesTotals();
+        this->startAgain();
 
-    // The kept groups are the groups of every line, value for value, summed
-    // in the order the whole read sums them (its index's).
-    const QString everyLine = QStringLiteral(
-        "SELECT product_name, hsn, gst_rate, (COALESCE(taxable_amount,0) <> 0 OR COALESCE(gst_amount,0) <> 0), "
-        "SUM(qty), SUM(total_amount), SUM(taxable_amount), SUM(gst_amount) FROM invoice_items_history "
-        "GROUP BY product_name, hsn, gst_rate, (COALESCE(taxable_amount,0) <> 0 OR COALESCE(gst_amount,0) <> 0)");
-    const QString kept = QStringLiteral("SELECT * FROM product_sales_totals");
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)").arg(kept, everyLine)).toInt(), 0);
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)").arg(everyLine, kept)).toInt(), 0);
+    // The kept groups are the groups of every line: count, odd lines and
+    // sums in paise.
+    const KeptFigure *totals = KeptFigures::find(QStringLiteral("product_sales_totals"));
+    QVERIFY(totals);
+    QString detail;
+    QVERIFY2(KeptFigures::compare(m_db->db(), *totals, &detail) == KeptFigures::Agreement::Agrees, qPrintable(detail));
 
     show();
     // The show brought the kept rows of the changed products up to date.
@@ -422,7 +426,7 @@ void ProductWiseTest::keptTotalsFollowTheLines()
     const QStringList cardsFromKept = {label("lblGstRevenue"), label("lblNonGstRevenue")};
 
     // Without the kept totals the summary sums every line itself.
-    QVERIFY(m_db->exec(QStringLiteral("DROP TABLE product_sales_totals")));
+    KeptFigures::forgetAll();
     QVERIFY(!productSalesSql().contains(QStringLiteral("product_sales_totals")));
     const ProductSalesSummary whole = readProductSales();
     QVERIFY(fromKept.ok && whole.ok);
@@ -455,7 +459,7 @@ void ProductWiseTest::manyProductsOfSeveralGroups()
         "SELECT 'INV-1', 'Item ' || i, '6109', 1, 112, 100, 12, 12 FROM n UNION ALL "
         "SELECT 'INV-2', 'Item ' || i, '6109', 2, 236, 200, 36, 18 FROM n UNION ALL "
         "SELECT 'MEMO-1', 'Item ' || i, 'Non-GST', 3, 30, 0, 0, 0 FROM n").arg(products)));
-    ensureProductSalesTotals();
+    startAgain();
     for (int read = 0; read < 2; ++read) { // kept totals, then every line
         const ProductSalesSummary s = readProductSales();
         QVERIFY(s.ok);
@@ -468,7 +472,7 @@ void ProductWiseTest::manyProductsOfSeveralGroups()
         QCOMPARE(rowsOfName.size(), products);
         QCOMPARE(s.gstTotal, 348.0 * products);
         QCOMPARE(s.nonGstTotal, 30.0 * products);
-        QVERIFY(m_db->exec(QStringLiteral("DROP TABLE IF EXISTS product_sales_totals")));
+        KeptFigures::forgetAll();
     }
 }
 
@@ -526,7 +530,7 @@ void ProductWiseTest::pagesSortAsTheWholeList()
     QVERIFY(m_db->exec(QStringLiteral("INSERT INTO product_master (product_name, gst_rate) "
                                       "SELECT DISTINCT product_name, CASE WHEN id % 3 = 0 THEN '18%' ELSE 12 END "
                                       "FROM invoice_items_history WHERE id % 7 = 0")));
-    ensureProductSalesTotals();
+    startAgain();
 
     // The old list: every row of the summary in scope, sorted by the first
     // column and then by each click.
@@ -582,7 +586,7 @@ void ProductWiseTest::firstPageFromTheListedIndex()
     QVERIFY(m_db->exec(QStringLiteral("INSERT INTO product_master (product_name, gst_rate) VALUES ('Cap', 5)")));
     addLine("Shirt", 5, 560.00, 500.00, 60.00, 12);
     addLine("Cap", 2, 236.00, 0, 0, 0, "6505");
-    ensureProductSalesTotals();
+    startAgain();
     QVERIFY(refreshKeptProductRows());
     auto plan = [this](const QString &sql) {
         QSqlQuery q(m_db->db());
@@ -624,19 +628,20 @@ void ProductWiseTest::keptCardsWithoutWholeParts_data()
     QTest::newRow("rows below none") << QStringList{"UPDATE product_sales_cards SET rows = -1"};
 }
 
-// A book of an older build keeps no cards, and a part may go missing, be of
-// another make or hold no number: the page's cards are the rows' sums all
-// the same, and the next start makes the cards anew from the rows.
+// Another program drops the cards or a part of them, makes one of its own
+// or writes no number: the page's cards are the rows' sums all the same,
+// and the next start makes the cards anew from the rows.
 void ProductWiseTest::keptCardsWithoutWholeParts()
 {
     QFETCH(QStringList, damage);
     addLine("Pen", 2, 236.00, 200.00, 36.00, 18);
     addLine("Soap", 4, 120.00, 0, 0, 0, "Non-GST");
-    ensureProductSalesTotals();
+    startAgain();
+    QVERIFY(refreshKeptProductRows()); // a visit makes the rows of every name
     QVERIFY(m_db->count(QStringLiteral("product_sales_cards")) > 0);
     keptCardsAreTheRows();
     for (const QString &sql : std::as_const(damage))
-        QVERIFY2(m_db->exec(sql), qPrintable(sql));
+        QVERIFY2(m_db->execElsewhere(sql), qPrintable(sql));
     const auto cardsAsSummed = [this](const char *step) {
         addLine("Ink", 2, 118.00, 100.00, 18.00, 18);
         show();
@@ -647,7 +652,7 @@ void ProductWiseTest::keptCardsWithoutWholeParts()
         QVERIFY2(whole.gstTotal > 236.0, step);
     };
     cardsAsSummed("damaged");
-    ensureProductSalesTotals(); // the next start
+    startAgain(); // the next start
     keptCardsAreTheRows();
     cardsAsSummed("made anew");
     keptCardsAreTheRows();

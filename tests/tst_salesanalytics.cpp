@@ -1,6 +1,8 @@
 #include "analytics/productsales.h"
 #include "analytics/salesanalytics.h"
 #include "analytics/salesmovement.h"
+#include "app/startup.h"
+#include "core/keptfigures.h"
 #include "core/reporttablemodel.h"
 #include "support/testsupport.h"
 
@@ -52,6 +54,14 @@ private:
     }
     void fillBook();
     void fillYears(const QString &price = QStringLiteral("CASE WHEN i % 11 = 0 THEN 0 ELSE (i % 4) * 2.5 END"));
+    // As the next start leaves the book: the kept figures made or compared,
+    // and the stock list's rows kept.
+    void startAgain()
+    {
+        QString error;
+        QVERIFY2(prepareKeptFigures(m_db->db(), &error), qPrintable(error));
+        ensureSalesMovementIndex();
+    }
     void analyze() { m_page->findChild<QPushButton *>(QStringLiteral("btnAnalyze"))->click(); }
     QStringList rowTexts(int r)
     {
@@ -255,7 +265,7 @@ void SalesAnalyticsTest::keptTotalsGiveTheLinesFigures()
     for (const char *column : {"taxable_amount", "gst_amount", "gst_rate"})
         QVERIFY(m_db->exec(QStringLiteral("ALTER TABLE invoice_items_history ADD COLUMN %1 REAL DEFAULT 0")
                                .arg(QLatin1String(column))));
-    ensureProductSalesTotals(); // as start-up keeps them
+    startAgain(); // as start-up keeps them
     QVERIFY(m_db->exec(QStringLiteral("INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, "
                                       "total_amount) VALUES ") + laterLine));
     QCOMPARE(!keptQuantitiesSql().isEmpty(), keptRead);
@@ -263,7 +273,7 @@ void SalesAnalyticsTest::keptTotalsGiveTheLinesFigures()
     const QStringList fromKept = shown();
     QCOMPARE(label("lblTopProduct"), top);
 
-    QVERIFY(m_db->exec(QStringLiteral("DROP TABLE product_sales_totals")));
+    KeptFigures::forgetAll(); // totals not compared: the lines are read
     QVERIFY(keptQuantitiesSql().isEmpty());
     m_page->findChild<QPushButton *>(QStringLiteral("btnAnalyze"))->click();
     QCOMPARE(fromKept, shown());
@@ -366,8 +376,7 @@ void SalesAnalyticsTest::fillYears(const QString &price)
         "INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, total_amount, taxable_amount, "
         "gst_amount, gst_rate) SELECT 'INV-' || id, product_name || ' ', '6109', 2, 50, 40, 10, 12 "
         "FROM inventory_stocks WHERE id % 10 = 0")));
-    ensureProductSalesTotals();
-    ensureSalesMovementIndex();
+    startAgain();
 }
 
 using Clicks = QList<QPair<int, int>>;
@@ -495,8 +504,7 @@ void SalesAnalyticsTest::keptRowsFollowTheBook()
     for (const QString &sql : change)
         QVERIFY2(m_db->exec(sql), qPrintable(sql));
     if (change.first().startsWith(QLatin1String("DROP"))) {
-        ensureProductSalesTotals(); // the next start
-        ensureSalesMovementIndex();
+        startAgain(); // the next start
     }
     analyze();
     QCOMPARE(table()->model()->rowCount() == 256, keptRead);

@@ -8,7 +8,10 @@
 #include <QRectF>
 #include <QTextBlock>
 
+#include <functional>
+
 class QPainter;
+class QTextLayout;
 class QTextDocument;
 class QTextTable;
 
@@ -38,8 +41,12 @@ public:
     // read before, with `context`. Where the document holds nothing but plain
     // blocks and taken tables, that is their text, drawn here from the places
     // read without the layout's look-ups of every cell and its neighbours.
+    // A cell's text laid out elsewhere and drawn in place of the cell's own
+    // blocks, found by the table's place among the taken ones, the row and
+    // the column; null keeps the cell's own.
+    using CellLayouts = std::function<const QTextLayout *(int table, int row, int column)>;
     void drawText(QPainter *painter, const QTextDocument &laidOut,
-                  const QAbstractTextDocumentLayout::PaintContext &context) const;
+                  const QAbstractTextDocumentLayout::PaintContext &context, const CellLayouts &cells = {}) const;
 
 private:
     struct Cell

@@ -663,9 +663,17 @@ public:
         const QString shapeBefore = m_shape;
         m_bodyRows = bodyRows;
         m_shape = first.shape;
-        // The cells laid out here measure as the layout's, line for line.
+        // The cells laid out here measure as the layout's, letter for letter.
         QList<qreal> widths;
-        if (!layOutWith(*piece, pieces, from, &widths)) {
+        bool alike = layOutWith(*piece, pieces, from, &widths);
+        for (int r = 0; alike && r < bodyRows; ++r) {
+            for (int c = 0; alike && c < columns; ++c) {
+                const QTextLayout *own = table->cellAt(piece->lead + r, c).firstCursorPosition().block().layout();
+                alike = m_cells.at(r * columns + c)->lineAt(0).naturalTextWidth()
+                        == own->lineAt(0).naturalTextWidth();
+            }
+        }
+        if (!alike) {
             m_bodyRows = bodyRowsBefore;
             m_shape = shapeBefore;
             return false;

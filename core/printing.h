@@ -44,9 +44,9 @@ struct Job
     // drawn by the print rather than by the text layout (see TableGrid): the
     // same pages, sooner for long tables.
     bool drawTableGrid = false;
-    // With the grid: the pages of the long table's rows that each hold one
-    // line of plain text a cell are laid out by the print, copying the places
-    // of such a page the text layout laid out: the same pages, sooner.
+    // With the grid: a piece of the long table whose rows hold one line of
+    // plain text a cell is laid out by the print in the places the text
+    // layout gave an earlier piece like it: the same pages, sooner.
     bool layOutPlainRows = false;
 };
 

@@ -14,6 +14,7 @@
 #include <QTextDocumentFragment>
 #include <QTextBlock>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 #include <QThread>
 
@@ -21,6 +22,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 // The screen resolution QtGui lays documents out in when they have no paint
 // device of their own; its print measures a document's 2 cm margins in it.
@@ -279,7 +281,7 @@ void layOutCopy(QTextDocument &copy, const QTextDocument &source, const QTextFra
 // One page of the printed copy, the page number at its foot as Qt's own
 // print draws it (none when `number` is 0). `page` counts the copy's pages.
 void printPage(int page, int number, QPainter *painter, const QTextDocument &document, const TableGrid &grid,
-               const QRectF &body, const QPointF &pageNumberAt)
+               const QRectF &body, const QPointF &pageNumberAt, const TableGrid::CellLayouts &cells = {})
 {
     painter->save();
     painter->translate(body.left(), body.top() - (page - 1) * body.height());
@@ -289,7 +291,7 @@ void printPage(int page, int number, QPainter *painter, const QTextDocument &doc
     context.clip = view;
     context.palette.setColor(QPalette::Text, Qt::black);
     grid.draw(painter, view);
-    grid.drawText(painter, document, context);
+    grid.drawText(painter, document, context, cells);
 
     if (number > 0) {
         painter->setClipping(false);
@@ -393,6 +395,12 @@ public:
     // Worth cutting: a table longer than one piece.
     bool cut() const { return m_rows.size() > kPieceRows; }
     int rows() const { return int(m_rows.size()); }
+    // The HTML of body row `row`, from its <tr> to its </tr>.
+    QStringView row(int row) const
+    {
+        const QPair<int, int> &r = m_rows.at(row);
+        return QStringView(m_html).mid(r.first, r.second - r.first);
+    }
 
     // The document with the body rows [from, to) of the table.
     QString html(int from, int to) const
@@ -476,6 +484,366 @@ private:
     int m_headEnd = 0; // where the table's first body row begins
     int m_rowsEnd = 0;
     int m_tableEnd = 0;
+};
+
+// A body row of the program's own HTML: its tags, and its cells' texts as
+// the text layout reads them.
+struct RowCells
+{
+    QString shape; // the tags alone
+    QStringList texts;
+};
+
+// The text of a cell when it is plain: escaped as the program escapes, single
+// spaces between words, no marks that steer the layout, no right-to-left
+// letters; such a text is read as written and measured alike everywhere.
+bool plainText(QStringView escaped, QString *text)
+{
+    static const QLatin1String kEntities[][2] = {{QLatin1String("&amp;"), QLatin1String("&")},
+                                                 {QLatin1String("&lt;"), QLatin1String("<")},
+                                                 {QLatin1String("&gt;"), QLatin1String(">")},
+                                                 {QLatin1String("&quot;"), QLatin1String("\"")},
+                                                 {QLatin1String("&#39;"), QLatin1String("'")}};
+    text->clear();
+    text->reserve(escaped.size());
+    for (qsizetype i = 0; i < escaped.size();) {
+        if (escaped.at(i) != QLatin1Char('&')) {
+            text->append(escaped.at(i++));
+            continue;
+        }
+        bool known = false;
+        for (const auto &entity : kEntities) {
+            if (escaped.mid(i).startsWith(entity[0])) {
+                text->append(entity[1]);
+                i += entity[0].size();
+                known = true;
+                break;
+            }
+        }
+        if (!known)
+            return false;
+    }
+    if (text->isEmpty() || text->startsWith(QLatin1Char(' ')) || text->endsWith(QLatin1Char(' ')))
+        return false;
+    for (qsizetype i = 0; i < text->size(); ++i) {
+        char32_t u = text->at(i).unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < text->size() && text->at(i + 1).isLowSurrogate())
+            u = QChar::surrogateToUcs4(text->at(i), text->at(++i));
+        if (u == U' ') {
+            if (text->at(i - 1) == QLatin1Char(' '))
+                return false;
+            continue;
+        }
+        if (QChar::isSpace(u))
+            return false;
+        switch (QChar::category(u)) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+        case QChar::Other_PrivateUse:
+        case QChar::Other_NotAssigned:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return false;
+        default:
+            break;
+        }
+        switch (QChar::direction(u)) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirPDF:
+        case QChar::DirRLI:
+        case QChar::DirLRI:
+        case QChar::DirFSI:
+        case QChar::DirPDI:
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+// False when a text between the row's tags stands outside its cells or a
+// cell's text is not plain.
+bool readRow(QStringView row, RowCells *cells)
+{
+    cells->shape.clear();
+    cells->texts.clear();
+    bool inCell = false;
+    qsizetype at = 0;
+    while (at < row.size()) {
+        const qsizetype open = row.indexOf(QLatin1Char('<'), at);
+        const QStringView between = row.mid(at, (open < 0 ? row.size() : open) - at);
+        if (inCell) {
+            QString text;
+            if (!plainText(between, &text))
+                return false;
+            cells->texts.append(text);
+        } else if (!between.isEmpty()) {
+            return false;
+        }
+        if (open < 0)
+            break;
+        const qsizetype close = row.indexOf(QLatin1Char('>'), open);
+        if (close < 0)
+            return false;
+        const QStringView tag = row.mid(open, close + 1 - open);
+        cells->shape += tag;
+        const QStringView name = tag.mid(1, 3);
+        inCell = (name.startsWith(QLatin1String("td"), Qt::CaseInsensitive)
+                  || name.startsWith(QLatin1String("th"), Qt::CaseInsensitive))
+                 && (name.size() < 3 || name.at(2) == QLatin1Char('>') || name.at(2).isSpace());
+        at = close + 1;
+    }
+    return true;
+}
+
+// The pieces of a long table whose rows are all plain, laid out here: each
+// cell's text laid out as the text layout laid out the same column's cells
+// in an earlier piece of plain rows, and the pages printed in that piece's
+// places. The layout gives a table's columns their widths from the widest
+// word and the widest text of each; a piece whose rows are of one line each,
+// measured alike, and whose columns' widest word and text are those of the
+// earlier piece, is laid out as that piece was.
+class PlainPieces
+{
+public:
+    bool ready() const { return !m_laid.empty(); }
+
+    // Reads `laid`, the piece of body rows [from, to) of `pieces`' table of
+    // which `pages` pages holding `kept` rows are printed, with `numberAt` its
+    // page numbers' place. False, and nothing kept, when its rows are not all
+    // plain or the cells laid out here would not measure as the layout's.
+    bool read(std::unique_ptr<LaidOut> laid, const TablePieces &pieces, int from, int to, int pages, int kept,
+              const QPointF &numberAt)
+    {
+        const QTextDocument &copy = laid->copy;
+        const QList<QTextFrame *> frames = copy.rootFrame()->childFrames();
+        auto *table = frames.size() == 1 ? qobject_cast<QTextTable *>(frames.first()) : nullptr;
+        const int bodyRows = to - from;
+        if (!table || !laid->grid.drawsText() || pages < 1 || kept < 1 || table->rows() < bodyRows
+            || (ready() && bodyRows != m_bodyRows) || m_laid.size() >= kKeptPieces)
+            return false;
+        auto piece = std::make_unique<Piece>();
+        piece->laid = std::move(laid);
+        piece->pages = pages;
+        piece->kept = kept;
+        piece->lead = table->rows() - bodyRows;
+        piece->numberAt = numberAt;
+        piece->device = copy.documentLayout()->paintDevice();
+        const int columns = table->columns();
+        RowCells first;
+        for (int r = 0; r < bodyRows; ++r) {
+            RowCells cells;
+            if (!readRow(pieces.row(from + r), &cells) || cells.texts.size() != columns
+                || (r > 0 && cells.shape != first.shape) || (ready() && cells.shape != m_shape))
+                return false;
+            if (r == 0)
+                first = cells;
+            for (int c = 0; c < columns; ++c) {
+                const QTextTableCell cell = table->cellAt(piece->lead + r, c);
+                const QTextBlock block = cell.firstCursorPosition().block();
+                Column seen;
+                if (cell.lastCursorPosition().block() != block || block.text() != cells.texts.at(c)
+                    || !seen.read(block))
+                    return false;
+                if (r == 0)
+                    piece->columns.append(seen);
+                else if (!seen.sameAs(piece->columns.at(c)))
+                    return false;
+            }
+        }
+        const int bodyRowsBefore = m_bodyRows;
+        const QString shapeBefore = m_shape;
+        m_bodyRows = bodyRows;
+        m_shape = first.shape;
+        // The cells laid out here measure as the layout's, letter for letter.
+        QList<qreal> widths;
+        bool alike = layOutWith(*piece, pieces, from, &widths);
+        for (int r = 0; alike && r < bodyRows; ++r) {
+            for (int c = 0; alike && c < columns; ++c) {
+                const QTextLayout *own = table->cellAt(piece->lead + r, c).firstCursorPosition().block().layout();
+                alike = m_cells.at(r * columns + c)->lineAt(0).naturalTextWidth()
+                        == own->lineAt(0).naturalTextWidth();
+            }
+        }
+        if (!alike) {
+            m_bodyRows = bodyRowsBefore;
+            m_shape = shapeBefore;
+            return false;
+        }
+        piece->widths = widths;
+        m_laid.push_back(std::move(piece));
+        m_last = int(m_laid.size()) - 1;
+        return true;
+    }
+
+    // Lays out the piece of body rows from `from` of `pieces`' table as one
+    // read before was laid out: which one, or -1 when none was like it.
+    int layOut(const TablePieces &pieces, int from)
+    {
+        if (!ready() || from + m_bodyRows > pieces.rows())
+            return -1;
+        QList<qreal> widths;
+        if (!layOutWith(*m_laid.at(m_last), pieces, from, &widths))
+            return -1;
+        for (int p = 0; p < int(m_laid.size()); ++p) {
+            if (m_laid.at(p)->widths != widths)
+                continue;
+            if (p != m_last && !layOutWith(*m_laid.at(p), pieces, from, &widths))
+                return -1;
+            m_last = p;
+            return p;
+        }
+        return -1;
+    }
+
+    int pages(int piece) const { return m_laid.at(piece)->pages; }
+    // The body rows on the printed pages.
+    int rows(int piece) const { return m_laid.at(piece)->kept; }
+
+    // Prints page `page` of the rows laid out last, in the places of piece
+    // `piece`, on the painter's page.
+    void print(int piece, int page, QPainter *painter, int number, const QRectF &body) const
+    {
+        const Piece &laid = *m_laid.at(piece);
+        const int columns = int(laid.columns.size());
+        printPage(page, number, painter, laid.laid->copy, laid.laid->grid, body, laid.numberAt,
+                  [this, &laid, columns](int table, int row, int column) -> const QTextLayout * {
+                      const int r = row - laid.lead;
+                      if (table != 0 || r < 0 || r >= m_bodyRows)
+                          return nullptr;
+                      return m_cells.at(r * columns + column).get();
+                  });
+    }
+
+private:
+    // Pieces kept for their places: a register's columns take a few widths.
+    static constexpr size_t kKeptPieces = 8;
+
+    // How the text layout laid out a column's plain cells.
+    struct Column
+    {
+        QFont font;
+        QTextCharFormat colour; // the text's foreground alone
+        QTextOption option;
+        QPointF position;
+        QPointF linePosition;
+        qreal lineWidth = 0;
+        qreal height = 0;
+        qreal ascent = 0;
+        qreal descent = 0;
+
+        // False when the block is not one line of one format that draws
+        // nothing but its letters, left to right.
+        bool read(const QTextBlock &block)
+        {
+            const QTextLayout *layout = block.layout();
+            const QList<QTextLayout::FormatRange> formats = block.textFormats();
+            if (layout->lineCount() != 1 || formats.size() != 1)
+                return false;
+            const QTextCharFormat f = formats.first().format;
+            if (f.background().style() != Qt::NoBrush || f.fontUnderline() || f.fontOverline() || f.fontStrikeOut()
+                || f.hasProperty(QTextFormat::TextOutline) || f.isAnchor()
+                || f.verticalAlignment() != QTextCharFormat::AlignNormal)
+                return false;
+            font = f.font();
+            if (f.hasProperty(QTextFormat::ForegroundBrush))
+                colour.setForeground(f.foreground());
+            option = layout->textOption();
+            position = layout->position();
+            const QTextLine line = layout->lineAt(0);
+            linePosition = line.position();
+            lineWidth = line.width();
+            height = line.height();
+            ascent = line.ascent();
+            descent = line.descent();
+            return option.textDirection() == Qt::LeftToRight;
+        }
+
+        bool sameAs(const Column &other) const
+        {
+            return font == other.font && colour == other.colour && option.alignment() == other.option.alignment()
+                   && option.wrapMode() == other.option.wrapMode() && option.flags() == other.option.flags()
+                   && option.textDirection() == other.option.textDirection() && position == other.position
+                   && linePosition == other.linePosition && lineWidth == other.lineWidth && height == other.height
+                   && ascent == other.ascent && descent == other.descent;
+        }
+    };
+
+    struct Piece
+    {
+        std::unique_ptr<LaidOut> laid;
+        QList<Column> columns;
+        QList<qreal> widths; // each column's widest word and widest text
+        int pages = 0;
+        int kept = 0;
+        int lead = 0; // the table's rows before its body
+        QPointF numberAt;
+        QPaintDevice *device = nullptr; // its layout's
+    };
+
+    // Lays out the rows from `from` in the columns of `piece`, telling each
+    // column's widest word and widest text; false when a row is not plain.
+    bool layOutWith(const Piece &piece, const TablePieces &pieces, int from, QList<qreal> *widths)
+    {
+        m_cells.clear();
+        const int columns = int(piece.columns.size());
+        widths->fill(0, 2 * columns);
+        RowCells cells;
+        for (int r = 0; r < m_bodyRows; ++r) {
+            if (!readRow(pieces.row(from + r), &cells) || cells.shape != m_shape)
+                return false;
+            for (int c = 0; c < columns; ++c) {
+                if (!layOutCell(piece.columns.at(c), cells.texts.at(c), piece.device))
+                    return false;
+                const QTextLayout &laid = *m_cells.back();
+                (*widths)[2 * c] = qMax(widths->at(2 * c), laid.minimumWidth());
+                (*widths)[2 * c + 1] = qMax(widths->at(2 * c + 1), laid.maximumWidth());
+            }
+        }
+        return true;
+    }
+
+    // Lays out the text of a cell of `column` as the layout lays out its
+    // blocks; false when it takes more than a line or the line's measure is
+    // not the column's.
+    bool layOutCell(const Column &column, const QString &text, QPaintDevice *device)
+    {
+        auto layout = std::make_unique<QTextLayout>(text, column.font, device);
+        layout->setTextOption(column.option);
+        if (column.colour.hasProperty(QTextFormat::ForegroundBrush))
+            layout->setFormats({QTextLayout::FormatRange{0, int(text.size()), column.colour}});
+        layout->setPosition(column.position);
+        layout->beginLayout();
+        QTextLine line = layout->createLine();
+        if (!line.isValid()) {
+            layout->endLayout();
+            return false;
+        }
+        line.setLeadingIncluded(true);
+        line.setLineWidth(column.lineWidth);
+        line.setPosition(column.linePosition);
+        const bool oneLine = !layout->createLine().isValid();
+        layout->endLayout();
+        if (!oneLine || line.height() != column.height || line.ascent() != column.ascent
+            || line.descent() != column.descent)
+            return false;
+        m_cells.push_back(std::move(layout));
+        return true;
+    }
+
+    std::vector<std::unique_ptr<Piece>> m_laid; // the pieces whose places are copied
+    int m_last = 0; // the piece whose places served last
+    QString m_shape; // of their rows' HTML
+    int m_bodyRows = 0;
+    std::vector<std::unique_ptr<QTextLayout>> m_cells; // row by row
 };
 
 // How many of the longest table's last `bodyRows` rows begin before the
@@ -576,13 +944,24 @@ void printDocument(const Job &job, Printer *printer, const QPointF &sourceDpi)
 
     PageRun run(printer);
     std::optional<QPainter> painter;
+    PlainPieces plain;
     int printed = 0; // the pages of the pieces before
     int from = 0;
     for (;;) {
         // The rest whole when it is little more than a piece.
         const int to = rows - from < kPieceRows * 3 / 2 ? rows : from + kPieceRows;
         const bool last = to == rows;
-        LaidOut laid;
+        if (const int like = last ? -1 : plain.layOut(pieces, from); like >= 0) {
+            for (int page = 1; page <= plain.pages(like); ++page) {
+                if (!run.page([&](int number) { plain.print(like, page, &*painter, points ? 0 : number, body); }))
+                    return;
+            }
+            printed += plain.pages(like);
+            from += plain.rows(like);
+            continue;
+        }
+        auto piece = std::make_unique<LaidOut>();
+        LaidOut &laid = *piece;
         if (!layOut(laid, job, rows > 0 ? pieces.html(from, to) : job.html, printer, points ? nullptr : printer,
                     pageSize, margins, job.drawTableGrid))
             return;
@@ -625,6 +1004,9 @@ void printDocument(const Job &job, Printer *printer, const QPointF &sourceDpi)
         printed += pages;
         if (last)
             return;
+        // A piece of plain rows lends its places to those after it.
+        if (job.layOutPlainRows && from > 0)
+            plain.read(std::move(piece), pieces, from, to, pages, next - from, numberAt);
         from = next;
     }
 }

@@ -44,6 +44,10 @@ struct Job
     // drawn by the print rather than by the text layout (see TableGrid): the
     // same pages, sooner for long tables.
     bool drawTableGrid = false;
+    // With the grid: a piece of the long table whose rows hold one line of
+    // plain text a cell is laid out by the print in the places the text
+    // layout gave an earlier piece like it: the same pages, sooner.
+    bool layOutPlainRows = false;
 };
 
 class Handler

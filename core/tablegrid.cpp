@@ -131,18 +131,24 @@ bool onlyTextAndTables(const QTextDocument &document, int tables)
     return true;
 }
 
-// A block's text, drawn as the layout draws it at `at`.
-void drawBlock(QPainter *painter, const QTextBlock &block, const QPointF &at, const QRectF &clip,
-               const QRectF &textClip, const QColor &colour)
+// A text laid out as a block's, drawn as the layout draws it at `at`.
+void drawLayout(QPainter *painter, const QTextLayout *layout, const QPointF &at, const QRectF &clip,
+                const QRectF &textClip, const QColor &colour)
 {
-    const QTextLayout *layout = block.layout();
     const QRectF r = layout->boundingRect().translated(at + layout->position());
-    if (!block.isVisible() || r.bottom() < clip.y() || r.top() > clip.bottom())
+    if (r.bottom() < clip.y() || r.top() > clip.bottom())
         return;
     const QPen pen = painter->pen();
     painter->setPen(colour);
     layout->draw(painter, at, {}, textClip);
     painter->setPen(pen);
+}
+
+void drawBlock(QPainter *painter, const QTextBlock &block, const QPointF &at, const QRectF &clip,
+               const QRectF &textClip, const QColor &colour)
+{
+    if (block.isVisible())
+        drawLayout(painter, block.layout(), at, clip, textClip, colour);
 }
 
 } // namespace
@@ -358,11 +364,16 @@ public:
     }
 
     // The cells' text, in the layout's order.
-    void text(const QRectF &clip, const QRectF &textClip, const QColor &colour) const
+    void text(const QRectF &clip, const QRectF &textClip, const QColor &colour, int table,
+              const CellLayouts &cells) const
     {
         forShownCells(clip, [&](const QRectF &rect, int r, int c) {
             const CellText &text = t.texts[r * t.columns + c];
             const QPointF at = rect.topLeft() + text.at;
+            if (const QTextLayout *own = cells ? cells(table, r, c) : nullptr) {
+                drawLayout(p, own, at, clip, textClip, colour);
+                return;
+            }
             for (QTextBlock block = text.first; block.isValid() && block != text.end; block = block.next())
                 drawBlock(p, block, at, clip, textClip, colour);
         });
@@ -648,7 +659,7 @@ void TableGrid::draw(QPainter *painter, const QRectF &page) const
 }
 
 void TableGrid::drawText(QPainter *painter, const QTextDocument &laidOut,
-                         const QAbstractTextDocumentLayout::PaintContext &context) const
+                         const QAbstractTextDocumentLayout::PaintContext &context, const CellLayouts &cells) const
 {
     const QRectF &clip = context.clip;
     if (!m_text || !clip.isValid() || !context.selections.isEmpty() || context.cursorPosition != -1) {
@@ -665,8 +676,10 @@ void TableGrid::drawText(QPainter *painter, const QTextDocument &laidOut,
     const QRectF textClip = clip & m_textClip;
     int table = 0;
     for (auto it = laidOut.rootFrame()->begin(); !it.atEnd(); ++it) {
-        if (it.currentFrame())
-            Painter(m_tables.at(table++), painter, m_pageHeight).text(clip, textClip, colour);
+        if (it.currentFrame()) {
+            Painter(m_tables.at(table), painter, m_pageHeight).text(clip, textClip, colour, table, cells);
+            ++table;
+        }
         else
             drawBlock(painter, it.currentBlock(), at, clip, textClip, colour);
     }

@@ -8,7 +8,10 @@
 #include <QRectF>
 #include <QTextBlock>
 
+#include <functional>
+
 class QPainter;
+class QTextLayout;
 class QTextDocument;
 class QTextTable;
 
@@ -28,6 +31,9 @@ public:
     bool isEmpty() const { return m_tables.isEmpty(); }
     // Whether drawText() draws the text itself, not through the layout.
     bool drawsText() const { return m_text; }
+    // A cell's text laid out elsewhere, found by the table's place among the
+    // taken ones, the row and the column; null keeps the cell's own.
+    using CellLayouts = std::function<const QTextLayout *(int table, int row, int column)>;
     // Reads where the taken tables sit in `laidOut`, the source copied whole
     // and laid out on pages. False when its tables are not the source's.
     bool read(const QTextDocument &laidOut);
@@ -37,9 +43,10 @@ public:
     // Draws, after draw(), what the layout draws of one page of `laidOut`,
     // read before, with `context`. Where the document holds nothing but plain
     // blocks and taken tables, that is their text, drawn here from the places
-    // read without the layout's look-ups of every cell and its neighbours.
+    // read without the layout's look-ups of every cell and its neighbours;
+    // there a cell's text `cells` gives is drawn in place of its own blocks.
     void drawText(QPainter *painter, const QTextDocument &laidOut,
-                  const QAbstractTextDocumentLayout::PaintContext &context) const;
+                  const QAbstractTextDocumentLayout::PaintContext &context, const CellLayouts &cells = {}) const;
 
 private:
     struct Cell

@@ -197,7 +197,9 @@ Printing::Job gstSalesJob(const QString &html, const QString &dialogTitle)
 {
     Printing::Job job = salesRegisterJob(html, dialogTitle, QPageLayout::Point);
     job.pageSizeFromPaintRect = true;
-    // One long table: its grid is drawn by the print.
+    // One long table: its grid is drawn by the print, its rows of one line
+    // laid out by it.
     job.drawTableGrid = true;
+    job.layOutPlainRows = true;
     return job;
 }

@@ -163,16 +163,20 @@ void ReportOutputTest::pdfStoppedPartWayWritesNothing_data()
     QTest::addColumn<bool>("inPoints");
     QTest::addColumn<bool>("longTable"); // laid out a piece at a time
     QTest::addColumn<int>("stopAt");
+    QTest::addColumn<bool>("plainRows"); // a ruled table whose rows the print lays out
     for (const bool inPoints : {false, true}) {
         const char *layout = inPoints ? "laid out in points" : "the document's own pages";
-        QTest::addRow("%s, stopped while laid out", layout) << inPoints << false << 1;
-        QTest::addRow("%s, stopped before page 2", layout) << inPoints << false << 2;
-        QTest::addRow("%s, stopped before page 3", layout) << inPoints << false << 3;
-        QTest::addRow("%s, run to the end", layout) << inPoints << false << 0;
-        QTest::addRow("%s, long table stopped while laid out", layout) << inPoints << true << 1;
-        QTest::addRow("%s, long table stopped in a later piece", layout) << inPoints << true << 12;
-        QTest::addRow("%s, long table run to the end", layout) << inPoints << true << 0;
+        QTest::addRow("%s, stopped while laid out", layout) << inPoints << false << 1 << false;
+        QTest::addRow("%s, stopped before page 2", layout) << inPoints << false << 2 << false;
+        QTest::addRow("%s, stopped before page 3", layout) << inPoints << false << 3 << false;
+        QTest::addRow("%s, run to the end", layout) << inPoints << false << 0 << false;
+        QTest::addRow("%s, long table stopped while laid out", layout) << inPoints << true << 1 << false;
+        QTest::addRow("%s, long table stopped in a later piece", layout) << inPoints << true << 12 << false;
+        QTest::addRow("%s, long table run to the end", layout) << inPoints << true << 0 << false;
     }
+    // Its plain rows laid out by the print after its first pieces.
+    QTest::addRow("plain rows stopped in a later piece") << true << true << 14 << true;
+    QTest::addRow("plain rows run to the end") << true << true << 0 << true;
 }
 
 // A long export stopped from its progress dialog leaves the folder as it
@@ -183,6 +187,7 @@ void ReportOutputTest::pdfStoppedPartWayWritesNothing()
     QFETCH(bool, inPoints);
     QFETCH(bool, longTable);
     QFETCH(int, stopAt);
+    QFETCH(bool, plainRows);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("report.pdf"));
     const QByteArray earlier("the report of last month");
@@ -195,10 +200,16 @@ void ReportOutputTest::pdfStoppedPartWayWritesNothing()
     prompts.paths << path;
     PageProgress progress(stopAt);
     Printing::Job report = job(
-        longTable ? QStringLiteral("<table><thead><tr><th>Invoice</th><th>Amount</th></tr></thead>%1</table>")
-                        .arg(QStringLiteral("<tr><td>INV-2026-0001</td><td>\u20B9 1,250.00</td></tr>").repeated(600))
+        longTable ? QStringLiteral("%1<table><thead><tr><th>Invoice</th><th>Amount</th></tr></thead>%2</table>")
+                        .arg(plainRows ? QStringLiteral("<html><head><style>table{border-collapse:collapse;}"
+                                                        "td,th{border:1px solid #999;}</style></head><body>")
+                                       : QString())
+                        .arg(QStringLiteral("<tr><td>INV-2026-0001</td><td>\u20B9 1,250.00</td></tr>")
+                                 .repeated(plainRows ? 900 : 600))
                   : QStringLiteral("<p>INV-2026-0001 \u20B9 1,250.00</p>").repeated(300));
     report.pageSizeFromPaintRect = inPoints;
+    report.drawTableGrid = plainRows;
+    report.layOutPlainRows = plainRows;
 
     const OutputResult result = exportPdf(nullptr, report, pdfOutput());
 

@@ -182,18 +182,19 @@ QString page(const QLatin1String &style, const QString &body)
            + QStringLiteral("</body></html>");
 }
 
+// Row numbers (from 1) and the names those rows get.
+using RowNames = QHash<int, QString>;
+
 const QString kHead = QStringLiteral("<tr><th>Date</th><th>Invoice No</th><th>Party Name</th><th>Amount</th></tr>");
 
-// What a PDF draws, read from its compressed content: the colour and place
-// of every rectangle it fills, sorted, and then its text runs in order.
-QStringList pdfOperations(const QString &path)
+// Every compressed stream of a PDF unpacked: its pages' drawing, its fonts.
+QList<QByteArray> pdfStreams(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QByteArray pdf = file.readAll();
-    QStringList fills;
-    QStringList texts;
+    QList<QByteArray> streams;
     qsizetype at = 0;
     while ((at = pdf.indexOf("stream\n", at)) >= 0) {
         const qsizetype begin = at + 7;
@@ -201,11 +202,22 @@ QStringList pdfOperations(const QString &path)
         if (end < 0)
             break;
         at = end + 9; // past "endstream"
-        if (pdf.at(begin) != 0x78) // not deflated: no page content
+        if (pdf.at(begin) != 0x78) // not deflated
             continue;
         QByteArray packed = pdf.mid(begin, end - begin);
         packed.prepend(QByteArray::fromHex("00100000")); // room to start with; it grows
-        const QByteArray content = qUncompress(packed);
+        streams << qUncompress(packed);
+    }
+    return streams;
+}
+
+// What a PDF draws: the colour and place of every rectangle it fills,
+// sorted, and then its text runs in order.
+QStringList pdfOperations(const QString &path)
+{
+    QStringList fills;
+    QStringList texts;
+    for (const QByteArray &content : pdfStreams(path)) {
         QByteArray colour;
         for (const QByteArray &line : content.split('\n')) {
             if (line.endsWith(" scn") || line.endsWith(" rg"))
@@ -218,6 +230,16 @@ QStringList pdfOperations(const QString &path)
     }
     fills.sort();
     return fills + texts;
+}
+
+// Prints the job into a PDF at `path`.
+bool printPdf(const Printing::Job &job, const QString &path)
+{
+    Printing::Printer printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    Printing::configurePrinter(&printer, job);
+    return Printing::render(&printer, job);
 }
 
 } // namespace
@@ -234,6 +256,8 @@ private slots:
     void textWithMarksStaysWithTheLayout_data();
     void textWithMarksStaysWithTheLayout();
     void printedPdfFillsTheSameRectangles();
+    void plainRowsPrintAsTheLayoutPrintsThem_data();
+    void plainRowsPrintAsTheLayoutPrintsThem();
 };
 
 void TableGridTest::drawsAsTheLayoutDraws_data()
@@ -423,16 +447,94 @@ void TableGridTest::printedPdfFillsTheSameRectangles()
     QStringList printed[2];
     for (int grid = 0; grid < 2; ++grid) {
         const QString path = dir.filePath(QStringLiteral("%1.pdf").arg(grid));
-        Printing::Printer printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        Printing::configurePrinter(&printer, job);
         job.drawTableGrid = grid == 1;
-        QVERIFY(Printing::render(&printer, job));
+        QVERIFY(printPdf(job, path));
         printed[grid] = pdfOperations(path);
     }
     QVERIFY(printed[0].filter(QStringLiteral(" re")).size() > 1000);
     QCOMPARE(printed[1], printed[0]);
+}
+
+void TableGridTest::plainRowsPrintAsTheLayoutPrintsThem_data()
+{
+    QTest::addColumn<int>("rows");
+    // Row `i` (from 1) gets this name when it has one, else a short one.
+    QTest::addColumn<RowNames>("names");
+
+    QTest::newRow("one line a row") << 900 << RowNames();
+    const QString wide = QStringLiteral("Mehta and Sons General Merchants, Main Bazaar Road, Pune");
+    QTest::newRow("now and then a name over two lines")
+        << 900 << RowNames{{97, wide}, {420, wide.repeated(3)}, {421, wide}, {700, wide.repeated(9)}};
+    QTest::newRow("a row of another shape")
+        << 700 << RowNames{{300, QStringLiteral("</td><td class='c'><b>x</b>")}};
+    // One name among rows the print lays out.
+    const QList<QPair<const char *, QString>> names{
+        {"escaped marks", QStringLiteral("Gupta &amp; Sons &lt;Pune&gt; &quot;A&quot; &#39;B&#39;")},
+        {"Devanagari", QStringLiteral("\u0936\u0930\u094D\u092E\u093E \u091F\u094D\u0930\u0947\u0921\u0930\u094D\u0938")},
+        {"rupee sign", QStringLiteral("\u20B9 Stores")},
+        {"two spaces", QStringLiteral("Two  spaces")},
+        {"a space before", QStringLiteral(" Space")},
+        {"an empty name", QString()},
+        {"a named entity", QStringLiteral("Stores&nbsp;Ltd")},
+        {"a line break", QStringLiteral("Stores<br>Ltd")},
+        {"Arabic", QStringLiteral("\u0645\u062D\u0644 Stores")},
+        {"a soft hyphen", QStringLiteral("Soft\u00ADhyphen")},
+    };
+    for (const auto &name : names)
+        QTest::newRow(name.first) << 700 << RowNames{{300, name.second}};
+}
+
+// The register's long table prints the same PDF, stroke for stroke and
+// letter for letter, whether its rows of one plain line are laid out by
+// the print or all by the text layout; rows it cannot measure alike stay
+// with the layout.
+void TableGridTest::plainRowsPrintAsTheLayoutPrintsThem()
+{
+    QFETCH(int, rows);
+    QFETCH(RowNames, names);
+
+    QString body = QStringLiteral("<div class='t'>GST SALES REPORT</div><p>Period</p><table class='data' width='100%'>"
+                                  "<thead><tr><th style='width:15%;'>Invoice No</th><th style='width:15%;'>Date</th>"
+                                  "<th style='width:45%;'>Customer Name</th><th style='width:25%;'>Total (\u20B9)</th>"
+                                  "</tr></thead><tbody>");
+    for (int i = 1; i <= rows; ++i)
+        body += QStringLiteral("<tr><td class='c'>INV-%1</td><td class='c'>%2/09/2026</td><td>%3</td>"
+                               "<td class='r'>%4.00</td></tr>")
+                    .arg(i, 5, 10, QLatin1Char('0'))
+                    .arg(i % 28 + 1, 2, 10, QLatin1Char('0'))
+                    .arg(names.value(i, QStringLiteral("Customer %1").arg(i * 37 % 2000)))
+                    .arg(i * 1375 % 100000);
+    body += QStringLiteral("<tr class='total'><td colspan='3'>TOTAL</td><td class='r'>9.00</td></tr></tbody></table>"
+                           "<div class='f'>Generated</div>");
+    Printing::Job job;
+    job.html = page(QLatin1String("body{font-family:'Segoe UI',Arial,sans-serif;font-size:9pt;color:#172033;}"
+                                  ".t{font-size:14pt;font-weight:bold;}"
+                                  "table.data{width:100%;border-collapse:collapse;}"
+                                  "table.data th{font-size:7.5pt;background:#f1f5f9;border:1px solid #cfd7e3;padding:4px;}"
+                                  "table.data td{font-size:8pt;border:1px solid #d7dee9;padding:4px;}"
+                                  ".c{text-align:center;}.r{text-align:right;white-space:nowrap;}"
+                                  "tr.total td{font-weight:bold;background:#eef5ff;}"),
+                    body);
+    job.orientation = QPageLayout::Landscape;
+    job.margins = QMarginsF(8, 8, 8, 8);
+    job.unit = QPageLayout::Point;
+    job.pageSizeFromPaintRect = true;
+    job.drawTableGrid = true;
+
+    QTemporaryDir dir;
+    QList<QByteArray> printed[2];
+    for (int plain = 0; plain < 2; ++plain) {
+        const QString path = dir.filePath(QStringLiteral("%1.pdf").arg(plain));
+        job.layOutPlainRows = plain == 1;
+        QVERIFY(printPdf(job, path));
+        printed[plain] = pdfStreams(path);
+    }
+    const QByteArray drawn = printed[0].join();
+    QVERIFY(drawn.count(" re\n") > rows * 4);
+    QVERIFY(drawn.count("Tj\n") > rows * 4);
+    QCOMPARE(printed[1].size(), printed[0].size());
+    for (int s = 0; s < printed[0].size(); ++s)
+        QVERIFY2(printed[1].at(s) == printed[0].at(s), qPrintable(QStringLiteral("stream %1 differs").arg(s)));
 }
 
 QTEST_MAIN(TableGridTest)

@@ -193,6 +193,14 @@ QStringList allStatements(const KeptFigure &figure)
     return figure.tables + figure.indexes + figure.triggers;
 }
 
+// The statements that make a figure. Its indexes come after the fill: built
+// over the filled table they are packed full, where rows filled into an index
+// leave its pages part empty.
+QStringList madeInOrder(const KeptFigure &figure)
+{
+    return figure.tables + figure.fill + figure.indexes + figure.triggers;
+}
+
 bool heldIn(const BookSchema &schema, const KeptFigure &figure)
 {
     for (const QString &sql : allStatements(figure)) {
@@ -525,7 +533,7 @@ bool carryOut(QSqlDatabase db, const KeptPlan &plan, QString *error,
     for (int index : plan.make) {
         const KeptFigure &figure = figures.at(index);
         statements << dropsOf(schema, figure.objectNames());
-        statements << figure.tables << figure.indexes << figure.fill << figure.triggers;
+        statements << madeInOrder(figure);
     }
     const int total = int(statements.size() + plan.make.size() + plan.notes.size());
 
@@ -602,7 +610,7 @@ bool makeAnew(QSqlDatabase db, const KeptFigure &figure, QString *error)
     QStringList statements = dropsOf(schema, figure.objectNames());
     if (!schema.hasTable(kNotesTable))
         statements << QString::fromLatin1(kNotesTableSql);
-    statements << figure.tables << figure.indexes << figure.fill << figure.triggers;
+    statements << madeInOrder(figure);
     QSqlQuery q(db);
     bool ok = true;
     for (const QString &sql : std::as_const(statements)) {

@@ -77,6 +77,26 @@ QStringList integrityProblems(const QString &path)
     return problems;
 }
 
+// A kept figure compared with its rows on a read-only connection of its own,
+// in one read so that a posting committed meanwhile falls on one side of it.
+KeptFigures::Agreement compareElsewhere(const QString &path, const KeptFigure &figure)
+{
+    const QString name = QStringLiteral("orviq_kept_check");
+    KeptFigures::Agreement agreement = KeptFigures::Agreement::Unread;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=60000"));
+        if (db.open() && db.transaction()) {
+            agreement = KeptFigures::compare(db, figure);
+            db.rollback();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return agreement;
+}
+
 } // namespace
 
 BookUpkeep::BookUpkeep(QMainWindow *window, const QString &databasePath, QObject *parent)
@@ -88,6 +108,10 @@ BookUpkeep::BookUpkeep(QMainWindow *window, const QString &databasePath, QObject
 
 BookUpkeep::~BookUpkeep()
 {
+    if (m_comparing) {
+        m_comparing->wait();
+        delete m_comparing;
+    }
     if (m_integrity) {
         m_integrity->wait();
         delete m_integrity;
@@ -201,8 +225,43 @@ void BookUpkeep::checkNextFigure()
     showProgress(QStringLiteral("Checking the kept figures against the books (%1 of %2)...")
                      .arg(m_checked + 1)
                      .arg(m_toCheck.size()));
-    if (databaseAvailable())
-        KeptFigures::checkAndMark(appDatabase(), m_toCheck.at(m_checked));
+    const QString name = m_toCheck.at(m_checked);
+    const KeptFigure *figure = KeptFigures::find(name);
+    if (!figure || !databaseAvailable()) {
+        figureCompared(name, int(KeptFigures::Agreement::Unread), -1);
+        return;
+    }
+    // Compared while the window stays free; a figure found to disagree is
+    // made anew on the book's own connection.
+    const qint64 version = KeptFigures::dataVersion(appDatabase());
+    const QString path = m_path;
+    const KeptFigure compared = *figure;
+    QPointer<BookUpkeep> self(this);
+    if (m_comparing) {
+        m_comparing->wait();
+        delete m_comparing;
+    }
+    m_comparing = QThread::create([self, path, compared, name, version] {
+        const KeptFigures::Agreement agreement = compareElsewhere(path, compared);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, name, agreement, version] {
+                if (self)
+                    self->figureCompared(name, int(agreement), version);
+            },
+            Qt::QueuedConnection);
+    });
+    m_comparing->start();
+}
+
+void BookUpkeep::figureCompared(const QString &name, int agreement, qint64 version)
+{
+    if (databaseAvailable()) {
+        if (agreement == int(KeptFigures::Agreement::Agrees) && version >= 0)
+            KeptFigures::markReadyAsOf(name, version);
+        else
+            KeptFigures::checkAndMark(appDatabase(), name);
+    }
     ++m_checked;
     QTimer::singleShot(0, this, &BookUpkeep::checkNextFigure);
 }

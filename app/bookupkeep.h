@@ -12,8 +12,8 @@ class QThread;
 // What start-up leaves to the time after the window is shown, so the window
 // comes at once however large the books: the kept parts brought to their
 // declarations (one transaction: all of it or nothing), each kept figure
-// compared with its rows, and the whole file's integrity checked on a
-// connection of its own. Progress shows in the window's status bar; a step
+// compared with its rows and the whole file's integrity checked, both on a
+// connection of their own. Progress shows in the window's status bar; a step
 // that fails tells the user once, and the pages go on reading the rows.
 class BookUpkeep : public QObject
 {
@@ -41,6 +41,7 @@ signals:
 private:
     void prepare();
     void checkNextFigure();
+    void figureCompared(const QString &name, int agreement, qint64 version);
     void checkIntegrity();
     void integrityChecked(const QStringList &problems);
     void showProgress(const QString &text);
@@ -52,6 +53,7 @@ private:
     QStringList m_earlier;
     QStringList m_toCheck;
     qsizetype m_checked = 0;
+    QThread *m_comparing = nullptr;
     QThread *m_integrity = nullptr;
     bool m_finished = false;
 };

@@ -326,6 +326,10 @@ void noteStatement(QSqlQuery &q, const KeptFigure &figure, bool *ok)
     *ok = q.exec();
 }
 
+} // namespace
+
+namespace KeptFigures {
+
 qint64 dataVersion(const QSqlDatabase &db)
 {
     QSqlQuery q(db);
@@ -335,9 +339,19 @@ qint64 dataVersion(const QSqlDatabase &db)
     return q.value(0).toLongLong();
 }
 
+void markReadyAsOf(const QString &name, qint64 version)
+{
+    if (version >= 0)
+        readyFigures().insert(name, {version});
+}
+
+} // namespace KeptFigures
+
+namespace {
+
 void markReady(const QSqlDatabase &db, const QString &name)
 {
-    readyFigures().insert(name, {dataVersion(db)});
+    readyFigures().insert(name, {KeptFigures::dataVersion(db)});
 }
 
 } // namespace

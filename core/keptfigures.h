@@ -101,6 +101,14 @@ Agreement compare(const QSqlDatabase &db, const KeptFigure &figure, QString *det
 // to be read in this run.
 bool checkAndMark(QSqlDatabase db, const QString &name);
 
+// The book's PRAGMA data_version on db: it changes when another connection
+// commits.
+qint64 dataVersion(const QSqlDatabase &db);
+// Marks the figure ready as compared with its rows when db's data_version
+// was version (read before the comparison began, on another connection): a
+// commit of another connection since then has it compared again.
+void markReadyAsOf(const QString &name, qint64 version);
+
 // Whether the figure's tables may be read in place of its rows: compared with
 // them in this run and nothing committed by another connection since (then
 // it is compared again first). Figures of indexes alone are never "ready".

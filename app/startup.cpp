@@ -1,7 +1,6 @@
 #include "startup.h"
 
 #include "analytics/salesmanaudit.h"
-#include "analytics/salesmovement.h"
 #include "analytics/stockstatement.h"
 #include "app/databasefiles.h"
 #include "app/bookupkeep.h"
@@ -411,7 +410,6 @@ QStringList makeFiguresOfTheirOwnSteps(QSqlDatabase db)
     ensurePickerSources();
     createStockStatusIndexes();
     createPartyLedgerIndexes();
-    ensureSalesMovementIndex();
     ensureSalesmanIndexes();
     keepSettlementsOfDueCustomers();
     ensureDuesIndexes();

@@ -207,11 +207,16 @@ static BenchRegistrar productWiseCase(QStringLiteral("product-wise"), [] {
 
 static BenchRegistrar salesAnalyticsCase(QStringLiteral("sales-analytics"), [] {
     fillInventoryStocks();
-    // Once per file: the first start after the update makes the kept rows
-    // (dropped here, as an older book has none).
+    // Once per file: the first start after the update makes the figure (its
+    // table dropped here, as an older book has none) and the first visit
+    // makes its rows.
     run("DROP TABLE IF EXISTS sales_movement_rows");
     BenchTable::row(QStringLiteral("Sales analytics (22,000 stocks)"), QStringLiteral("kept rows made (once per file)"),
-                    timeMs([] { ensureSalesMovementIndex(); }));
+                    timeMs([] {
+                        prepareKeptFigures(appDatabase());
+                        KeptMovementCards cards;
+                        readKeptMovementCards(&cards);
+                    }));
     const QList<MovementSortKey> listed = {{MovementField::Id, false}};
     BenchTable::pageRow(QStringLiteral("Sales analytics (22,000 stocks)"),
                         timePage([] { return new SalesAnalytics; }, clickButton("btnAnalyze")),

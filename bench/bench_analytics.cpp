@@ -213,7 +213,7 @@ static BenchRegistrar salesAnalyticsCase(QStringLiteral("sales-analytics"), [] {
     run("DROP TABLE IF EXISTS sales_movement_rows");
     BenchTable::row(QStringLiteral("Sales analytics (22,000 stocks)"), QStringLiteral("kept rows made (once per file)"),
                     timeMs([] {
-                        prepareKeptFigures(appDatabase());
+                        prepareKeptFigures(QSqlDatabase::database());
                         KeptMovementCards cards;
                         readKeptMovementCards(&cards);
                     }));

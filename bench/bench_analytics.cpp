@@ -14,6 +14,7 @@
 #include "analytics/stockstatusreport.h"
 #include "app/startup.h"
 #include "core/clock.h"
+#include "core/keptfigures.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -207,13 +208,13 @@ static BenchRegistrar productWiseCase(QStringLiteral("product-wise"), [] {
 
 static BenchRegistrar salesAnalyticsCase(QStringLiteral("sales-analytics"), [] {
     fillInventoryStocks();
-    // Once per file: the first start after the update makes the figure (its
-    // table dropped here, as an older book has none) and the first visit
-    // makes its rows.
-    run("DROP TABLE IF EXISTS sales_movement_rows");
+    // Once per file: the first start after the update makes the figure (an
+    // older book has none) and the first visit makes its rows.
     BenchTable::row(QStringLiteral("Sales analytics (22,000 stocks)"), QStringLiteral("kept rows made (once per file)"),
                     timeMs([] {
-                        prepareKeptFigures(QSqlDatabase::database());
+                        const QString name = QStringLiteral("sales_movement_rows");
+                        KeptFigures::makeAnew(QSqlDatabase::database(), *KeptFigures::find(name), nullptr);
+                        KeptFigures::checkAndMark(QSqlDatabase::database(), name);
                         KeptMovementCards cards;
                         readKeptMovementCards(&cards);
                     }));

@@ -319,13 +319,20 @@ KeptFigure salesMovementRows()
                        "product_name COLLATE NOCASE, stock_id, wealth)"),
         QStringLiteral("CREATE INDEX idx_sales_movement_rows_top ON sales_movement_rows(movement, sold DESC, "
                        "product_name COLLATE NOCASE, stock_id)"),
-        QStringLiteral("CREATE INDEX idx_sales_movement_rows_trimmed ON sales_movement_rows(trimmed)")};
+        QStringLiteral("CREATE INDEX idx_sales_movement_rows_trimmed ON sales_movement_rows(trimmed)"),
+        // A stock's or a name's note.
+        QStringLiteral("CREATE INDEX idx_sales_movement_stale_stocks_id ON sales_movement_stale_stocks(stock_id)"),
+        QStringLiteral("CREATE INDEX idx_sales_movement_stale_names_name ON sales_movement_stale_names(product_name)")};
     // Every stock stale and no rows: the page makes them all at its visit.
     f.fill = {QStringLiteral("INSERT INTO sales_movement_cards (total, fast, dead, blocked, paise, odd) "
                              "VALUES (0, 0, 0, 0, 0, 0)"),
               QStringLiteral("INSERT INTO sales_movement_stale_stocks SELECT id FROM inventory_stocks")};
-    const QString stock = QStringLiteral(" INSERT INTO sales_movement_stale_stocks VALUES (%1.id);");
-    const QString name = QStringLiteral(" INSERT INTO sales_movement_stale_names VALUES (%1.product_name);");
+    // A stock or name is noted once, however often it is written between
+    // visits.
+    const QString stock = QStringLiteral(" INSERT INTO sales_movement_stale_stocks SELECT %1.id WHERE NOT EXISTS "
+                                         "(SELECT 1 FROM sales_movement_stale_stocks WHERE stock_id IS %1.id);");
+    const QString name = QStringLiteral(" INSERT INTO sales_movement_stale_names SELECT %1.product_name WHERE NOT EXISTS "
+                                        "(SELECT 1 FROM sales_movement_stale_names WHERE product_name IS %1.product_name);");
     f.triggers = {
         QStringLiteral("CREATE TRIGGER sales_movement_stock_added AFTER INSERT ON inventory_stocks BEGIN%1 END")
             .arg(stock.arg(QStringLiteral("NEW"))),

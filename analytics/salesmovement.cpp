@@ -322,13 +322,14 @@ bool moveKeptCards(QSqlQuery &q, const CardCounts &moved)
     return storeKeptCards(q, counts);
 }
 
-// Every kept row made anew from the stock list and the kept totals, in the
-// caller's transaction. False where they cannot be kept (no kept totals, a
+// Every kept row made anew from the stock list and the kept totals (ready,
+// or at start-up held and compared later), in the caller's transaction.
+// False where they cannot be kept (no kept totals, a
 // name or id stored other than as text or a whole number, a stock list
 // without its columns): the caller rolls back and analyses the whole list.
-bool makeKeptRows(QSqlDatabase db)
+bool makeKeptRows(QSqlDatabase db, bool atStart)
 {
-    if (!tableExists(db, QStringLiteral("product_sales_totals")) || !productSalesTotalsKept())
+    if (!tableExists(db, QStringLiteral("product_sales_totals")) || !(atStart || productSalesTotalsKept()))
         return false;
     QSqlQuery q(db);
     if (!runAll(q, {QStringLiteral("DELETE FROM sales_movement_names"), QStringLiteral("DELETE FROM sales_movement_rows"),
@@ -367,7 +368,7 @@ bool makeKeptRows(QSqlDatabase db)
 // The rows of stale stocks and of stocks sold under stale names made again
 // from the stock list and the kept totals. False where they cannot be kept
 // up to date: the caller analyses the whole list.
-bool refreshKeptRows(QSqlDatabase db)
+bool refreshKeptRows(QSqlDatabase db, bool atStart = false)
 {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM sales_movement_stale_stocks) "
@@ -394,7 +395,7 @@ bool refreshKeptRows(QSqlDatabase db)
     if (!q.exec(QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM sales_movement_rows)")) || !q.next())
         return false;
     if (q.value(0).toBool() || stocks.size() > kWholeRemake)
-        return makeKeptRows(db) && transaction.commit();
+        return makeKeptRows(db, atStart) && transaction.commit();
     QSet<QString> touched;
     QSqlQuery read(db);
     read.setForwardOnly(true);
@@ -508,6 +509,17 @@ const char *sortColumn(MovementField field)
 }
 
 } // namespace
+
+void bringKeptMovementRowsUpToDate()
+{
+    if (!databaseAvailable())
+        return;
+    QSqlDatabase db = appDatabase();
+    const KeptFigure *rows = KeptFigures::find(kMovementFigure);
+    const KeptFigure *totals = KeptFigures::find(QStringLiteral("product_sales_totals"));
+    if (rows && totals && KeptFigures::held(db, *rows) && KeptFigures::held(db, *totals))
+        refreshKeptRows(db, true);
+}
 
 bool readKeptMovementCards(KeptMovementCards *cards)
 {

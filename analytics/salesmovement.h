@@ -45,6 +45,11 @@ struct KeptMovementCards
     QString topProduct = QStringLiteral("None");
 };
 
+// Start-up, once the kept figures are made: makes the kept rows of the
+// stocks and names noted as stale (all of a fresh figure), so a visit reads
+// them at once; they are compared with the book before they are read.
+void bringKeptMovementRowsUpToDate();
+
 // Brings the kept rows up to date (the products whose stock or sales
 // changed are made again) and reads the cards from them. False where the
 // kept rows are not ready to be read, cannot give the analysis's figures

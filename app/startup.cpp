@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "analytics/salesmanaudit.h"
+#include "analytics/salesmovement.h"
 #include "analytics/stockstatement.h"
 #include "app/databasefiles.h"
 #include "app/bookupkeep.h"
@@ -410,6 +411,7 @@ QStringList makeFiguresOfTheirOwnSteps(QSqlDatabase db)
     ensurePickerSources();
     createStockStatusIndexes();
     createPartyLedgerIndexes();
+    bringKeptMovementRowsUpToDate();
     ensureSalesmanIndexes();
     keepSettlementsOfDueCustomers();
     ensureDuesIndexes();

@@ -209,14 +209,13 @@ static BenchRegistrar productWiseCase(QStringLiteral("product-wise"), [] {
 static BenchRegistrar salesAnalyticsCase(QStringLiteral("sales-analytics"), [] {
     fillInventoryStocks();
     // Once per file: the first start after the update makes the figure (an
-    // older book has none) and the first visit makes its rows.
+    // older book has none) and its rows, then compares them with the book.
     BenchTable::row(QStringLiteral("Sales analytics (22,000 stocks)"), QStringLiteral("kept rows made (once per file)"),
                     timeMs([] {
                         const QString name = QStringLiteral("sales_movement_rows");
                         KeptFigures::makeAnew(QSqlDatabase::database(), *KeptFigures::find(name), nullptr);
+                        bringKeptMovementRowsUpToDate();
                         KeptFigures::checkAndMark(QSqlDatabase::database(), name);
-                        KeptMovementCards cards;
-                        readKeptMovementCards(&cards);
                     }));
     const QList<MovementSortKey> listed = {{MovementField::Id, false}};
     BenchTable::pageRow(QStringLiteral("Sales analytics (22,000 stocks)"),

@@ -48,6 +48,7 @@ private slots:
     void keptRowsAgreeWithTheBook();
     void damageFromElsewhereMadeGood_data();
     void damageFromElsewhereMadeGood();
+    void startUpMakesTheRowsOfAFreshFigure();
 
 private:
     void show()
@@ -693,6 +694,24 @@ void SalesAnalyticsTest::damageFromElsewhereMadeGood()
     analyze();
     QVERIFY(table()->model()->rowCount() > 256);
     QCOMPARE(kept, shown());
+}
+
+// A fresh figure notes every stock as stale; the next start makes their
+// rows, so the first visit finds nothing to make.
+void SalesAnalyticsTest::startUpMakesTheRowsOfAFreshFigure()
+{
+    fillYears();
+    const QString name = QStringLiteral("sales_movement_rows");
+    QString error;
+    QVERIFY2(KeptFigures::makeAnew(m_db->db(), *KeptFigures::find(name), &error), qPrintable(error));
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM sales_movement_rows")).toInt(), 0);
+    createCoreIndexes(m_db->db());
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM sales_movement_stale_stocks")).toInt(), 0);
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM sales_movement_rows")).toInt(),
+             m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM inventory_stocks")).toInt());
+    QVERIFY(KeptFigures::ready(name));
+    show();
+    QCOMPARE(table()->model()->rowCount(), 256);
 }
 
 QTEST_MAIN(SalesAnalyticsTest)

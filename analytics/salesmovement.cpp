@@ -1,6 +1,7 @@
 #include "salesmovement.h"
 
 #include "analytics/productsales.h"
+#include "core/keptfigures.h"
 #include "core/schema.h"
 #include "core/transaction.h"
 
@@ -16,10 +17,6 @@ namespace {
 
 const QString kInventorySql = QStringLiteral(
     R"(SELECT id, product_name, purchase_price, current_stock FROM inventory_stocks ORDER BY product_name COLLATE NOCASE)");
-// Names that differ only in letter case stand by id, as a sort of the
-// table gives them.
-const QString kInventoryIndexSql = QStringLiteral(
-    R"(CREATE INDEX IF NOT EXISTS idx_inventory_stocks_name_nocase ON inventory_stocks(product_name COLLATE NOCASE, id))");
 const QString kProductsSql = QStringLiteral(
     R"(SELECT id, name, purchase_price, stock FROM products ORDER BY name COLLATE NOCASE)");
 // %1 key column, %2 quantity column, %3 table: all from the lists below.
@@ -92,54 +89,11 @@ bool historyKeptByName()
            && column(table, kQtyColumns).compare(QLatin1String("qty"), Qt::CaseInsensitive) == 0;
 }
 
-// The stock list's rows as the analysis makes them, kept by the file with
-// their sold quantity and movement, so a visit reads the cards and the rows
-// it shows from indexes instead of every product and its sales. A stock
-// row written, or a product name whose kept sales totals change, is noted;
-// the rows it touches are made again at the next visit.
-//   sales_movement_names: per name of the kept totals, its sold quantity
-//     as the analysis counts it, its trimmed text, and whether every kept
-//     quantity of it is a whole number;
-//   sales_movement_rows: per stock row, its name as stored (name order),
-//     its UTF-16 code units big end first (the list's text order), the
-//     trimmed name it sold under, stock, sold, wealth, movement (0 fast
-//     moving, 1 dead stock, else NULL) and its wealth in whole paise (NULL
-//     where it is no whole number of paise);
-//   sales_movement_cards: one row, the counts, the blocked capital, and the
-//     dead stock's whole paise and its rows of none; rows made again move
-//     the counts and paise by what they add and take away.
-const QString kRowsTable = QStringLiteral("sales_movement_rows");
-const QString kNamesTable = QStringLiteral("sales_movement_names");
-const QString kStaleStocks = QStringLiteral("sales_movement_stale_stocks");
-const QString kStaleNames = QStringLiteral("sales_movement_stale_names");
-const QString kCardsTable = QStringLiteral("sales_movement_cards");
-const QStringList kStockTriggers = {QStringLiteral("sales_movement_stock_added"),
-                                    QStringLiteral("sales_movement_stock_changed"),
-                                    QStringLiteral("sales_movement_stock_removed")};
-const QStringList kTotalsTriggers = {QStringLiteral("sales_movement_totals_added"),
-                                     QStringLiteral("sales_movement_totals_changed"),
-                                     QStringLiteral("sales_movement_totals_removed")};
-const QStringList kKeptTablesSql = {
-    QStringLiteral("CREATE TABLE sales_movement_names (product_name, trimmed TEXT, sold INTEGER, whole INTEGER)"),
-    QStringLiteral("CREATE TABLE sales_movement_rows (stock_id INTEGER PRIMARY KEY, product_name, name_order BLOB, "
-                   "trimmed TEXT, stock INTEGER, sold INTEGER, wealth REAL, movement INTEGER, paise INTEGER)"),
-    QStringLiteral("CREATE TABLE sales_movement_stale_stocks (stock_id)"),
-    QStringLiteral("CREATE TABLE sales_movement_stale_names (product_name)"),
-    QStringLiteral("CREATE TABLE sales_movement_cards (total INTEGER, fast INTEGER, dead INTEGER, blocked REAL, "
-                   "paise INTEGER, odd INTEGER)")};
-// Made after the first rows are in (quicker than keeping them row by row).
-const QStringList kKeptIndexesSql = {
-    QStringLiteral("CREATE INDEX idx_sales_movement_names_name ON sales_movement_names(product_name)"),
-    QStringLiteral("CREATE INDEX idx_sales_movement_names_trimmed ON sales_movement_names(trimmed)"),
-    QStringLiteral("CREATE INDEX idx_sales_movement_names_whole ON sales_movement_names(whole)"),
-    // A view by id, and its count.
-    QStringLiteral("CREATE INDEX idx_sales_movement_rows_view ON sales_movement_rows(movement)"),
-    // A view in name order: the blocked capital and the ties of a sort.
-    QStringLiteral("CREATE INDEX idx_sales_movement_rows_named ON sales_movement_rows(movement, "
-                   "product_name COLLATE NOCASE, stock_id, wealth)"),
-    QStringLiteral("CREATE INDEX idx_sales_movement_rows_top ON sales_movement_rows(movement, sold DESC, "
-                   "product_name COLLATE NOCASE, stock_id)"),
-    QStringLiteral("CREATE INDEX idx_sales_movement_rows_trimmed ON sales_movement_rows(trimmed)")};
+// The stock list's rows with their sold quantity and movement, kept by the
+// file (the figure "sales_movement_rows"): a visit makes again the rows of
+// stocks and names noted as stale, then reads the cards and the rows it
+// shows from indexes instead of every product and its sales.
+const QString kMovementFigure = QStringLiteral("sales_movement_rows");
 const QString kInsertRowSql = QStringLiteral(
     "INSERT INTO sales_movement_rows (stock_id, product_name, name_order, trimmed, stock, sold, wealth, movement, "
     "paise) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -153,19 +107,6 @@ const QString kStocksSql = QStringLiteral(
     "SELECT id, product_name, purchase_price, current_stock, typeof(id), typeof(product_name) FROM inventory_stocks%1");
 // A stale list this long is made again whole (a stock list read in).
 constexpr int kWholeRemake = 2048;
-
-// The kept tables as this build makes them, and the triggers on the stock
-// list and the kept totals.
-KeptParts keptParts()
-{
-    return {{kRowsTable, kNamesTable, kStaleStocks, kStaleNames, kCardsTable}, kStockTriggers + kTotalsTriggers,
-            QString(), {}, {}, kKeptTablesSql};
-}
-
-bool keptRowsWhole(const QSqlDatabase &db)
-{
-    return keptPartsWhole(db, keptParts());
-}
 
 bool runAll(QSqlQuery &q, const QStringList &statements)
 {
@@ -381,30 +322,28 @@ bool moveKeptCards(QSqlQuery &q, const CardCounts &moved)
     return storeKeptCards(q, counts);
 }
 
-// Every kept part made anew from the stock list and the kept totals, in the
-// caller's transaction; none where they cannot be kept.
-bool makeKeptRows(QSqlDatabase db)
+// Every kept row made anew from the stock list and the kept totals (ready,
+// or at start-up held and compared later), in the caller's transaction.
+// False where they cannot be kept (no kept totals, a
+// name or id stored other than as text or a whole number, a stock list
+// without its columns): the caller rolls back and analyses the whole list.
+bool makeKeptRows(QSqlDatabase db, bool atStart)
 {
-    QSqlQuery q(db);
-    QStringList drop;
-    for (const QString &trigger : kStockTriggers + kTotalsTriggers)
-        drop << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger);
-    for (const QString &table : {kRowsTable, kNamesTable, kStaleStocks, kStaleNames, kCardsTable})
-        drop << QStringLiteral("DROP TABLE IF EXISTS %1").arg(table);
-    if (!runAll(q, drop))
+    if (!tableExists(db, QStringLiteral("product_sales_totals")) || !(atStart || productSalesTotalsKept()))
         return false;
-    if (!tableExists(db, QStringLiteral("product_sales_totals")) || !productSalesTotalsKept())
-        return true;
+    QSqlQuery q(db);
+    if (!runAll(q, {QStringLiteral("DELETE FROM sales_movement_names"), QStringLiteral("DELETE FROM sales_movement_rows"),
+                    QStringLiteral("DELETE FROM sales_movement_stale_stocks"),
+                    QStringLiteral("DELETE FROM sales_movement_stale_names")}))
+        return false;
     QSqlQuery read(db);
     read.setForwardOnly(true);
     QSqlQuery insert(db);
     bool odd = false;
-    if (!runAll(q, kKeptTablesSql) || !read.exec(kNameSumsSql.arg(QString())) || !insert.prepare(kInsertNameSql)
-        || !writeNames(read, insert, &odd))
+    if (!read.exec(kNameSumsSql.arg(QString())) || !insert.prepare(kInsertNameSql)
+        || !writeNames(read, insert, &odd) || odd)
         return false;
     read.finish();
-    if (odd)
-        return runAll(q, drop);
     // The analysis's sold quantity per trimmed name.
     QHash<QString, int> sold;
     if (!read.exec(QStringLiteral("SELECT trimmed, sold FROM sales_movement_names WHERE product_name IS NOT NULL")))
@@ -419,52 +358,17 @@ bool makeKeptRows(QSqlDatabase db)
         *total = sold.value(trimmed);
         return true;
     };
-    if (!read.exec(kStocksSql.arg(QString())))
-        return runAll(q, drop); // a stock list without its columns: the analysis reports it
-    if (!insert.prepare(kInsertRowSql) || !writeStocks(read, insert, soldOf, &odd))
+    if (!read.exec(kStocksSql.arg(QString())) || !insert.prepare(kInsertRowSql)
+        || !writeStocks(read, insert, soldOf, &odd) || odd)
         return false;
     read.finish();
-    if (odd)
-        return runAll(q, drop);
-    const QString noteStock = QStringLiteral("INSERT INTO sales_movement_stale_stocks VALUES (%1.id);");
-    const QString noteName = QStringLiteral("INSERT INTO sales_movement_stale_names VALUES (%1.product_name);");
-    QStringList statements = kKeptIndexesSql;
-    auto triggers = [&statements](const QStringList &names, const QString &table, const QString &columns,
-                                  const QString &note) {
-        const QString oldNote = note.arg(QStringLiteral("OLD"));
-        const QString newNote = note.arg(QStringLiteral("NEW"));
-        statements << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN %3 END").arg(names.at(0), table, newNote)
-                   << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 BEGIN %4 %5 END")
-                          .arg(names.at(1), columns, table, oldNote, newNote)
-                   << QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN %3 END").arg(names.at(2), table, oldNote);
-    };
-    triggers(kStockTriggers, QStringLiteral("inventory_stocks"),
-             QStringLiteral("id, product_name, purchase_price, current_stock"), noteStock);
-    triggers(kTotalsTriggers, QStringLiteral("product_sales_totals"), QStringLiteral("product_name, qty"), noteName);
-    return runAll(q, statements) && writeKeptCards(q);
-}
-
-void ensureKeptRows(QSqlDatabase db)
-{
-    const SchemaParts schema(db, {keptParts()});
-    if (!schema.read() || schema.holds(0))
-        return;
-    // A file without kept sales totals keeps no rows: nothing to write.
-    if (schema.holdsNone(0) && (!tableExists(db, QStringLiteral("product_sales_totals")) || !productSalesTotalsKept()))
-        return;
-    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Sales movement rows"));
-    if (!transaction.begun())
-        return;
-    if (makeKeptRows(db))
-        transaction.commit();
-    else
-        transaction.rollback();
+    return writeKeptCards(q);
 }
 
 // The rows of stale stocks and of stocks sold under stale names made again
 // from the stock list and the kept totals. False where they cannot be kept
 // up to date: the caller analyses the whole list.
-bool refreshKeptRows(QSqlDatabase db)
+bool refreshKeptRows(QSqlDatabase db, bool atStart = false)
 {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM sales_movement_stale_stocks) "
@@ -485,11 +389,13 @@ bool refreshKeptRows(QSqlDatabase db)
         stocks.insert(q.value(0).toLongLong(&isId));
         odd = odd || !isId;
     }
-    if (!odd && stocks.size() > kWholeRemake) {
-        if (!makeKeptRows(db))
-            return false;
-        return transaction.commit() && keptRowsWhole(db);
-    }
+    if (odd)
+        return false;
+    // A fresh figure holds no rows yet: all are made.
+    if (!q.exec(QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM sales_movement_rows)")) || !q.next())
+        return false;
+    if (q.value(0).toBool() || stocks.size() > kWholeRemake)
+        return makeKeptRows(db, atStart) && transaction.commit();
     QSet<QString> touched;
     QSqlQuery read(db);
     read.setForwardOnly(true);
@@ -513,14 +419,10 @@ bool refreshKeptRows(QSqlDatabase db)
             return false;
         read.finish();
     }
-    if (odd) {
-        // Such rows could not be found again by their text: the whole list
-        // is analysed until the next start finds no such name or stock.
-        if (!runAll(q, {QStringLiteral("DROP TABLE sales_movement_rows")}))
-            return false;
-        transaction.commit();
+    // Such rows could not be found again by their text: the whole list is
+    // analysed while the name stays noted.
+    if (odd)
         return false;
-    }
     if (!read.prepare(QStringLiteral("SELECT stock_id FROM sales_movement_rows WHERE trimmed = ?")))
         return false;
     for (const QString &trimmed : std::as_const(touched)) {
@@ -566,12 +468,8 @@ bool refreshKeptRows(QSqlDatabase db)
         if (!remove.exec() || !read.exec() || !writeStocks(read, insert, soldOf, &odd, &moved))
             return false;
         read.finish();
-        if (odd) {
-            if (!runAll(q, {QStringLiteral("DROP TABLE sales_movement_rows")}))
-                return false;
-            transaction.commit();
+        if (odd)
             return false;
-        }
     }
     if (!moveKeptCards(q, moved)
         || !runAll(q, {QStringLiteral("DELETE FROM sales_movement_stale_stocks"),
@@ -583,7 +481,7 @@ bool refreshKeptRows(QSqlDatabase db)
 // Whether the kept rows give what the analysis of the whole list gives.
 bool keptRowsServe(const QSqlDatabase &db)
 {
-    if (!keptRowsWhole(db) || tableExists(db, QStringLiteral("gst_invoice_items"))
+    if (tableExists(db, QStringLiteral("gst_invoice_items"))
         || tableExists(db, QStringLiteral("nongst_invoice_items")) || !productSalesTotalsKept()
         || !historyKeptByName())
         return false;
@@ -612,23 +510,21 @@ const char *sortColumn(MovementField field)
 
 } // namespace
 
-void ensureSalesMovementIndex()
+void bringKeptMovementRowsUpToDate()
 {
-    if (!databaseAvailable() || !tableExists(appDatabase(), QStringLiteral("inventory_stocks"))
-        || !columnExists(QStringLiteral("inventory_stocks"), QStringLiteral("product_name")))
+    if (!databaseAvailable())
         return;
-    QSqlQuery q(appDatabase());
-    if (!q.exec(kInventoryIndexSql))
-        qDebug() << "Stock list index error:" << q.lastError().text();
-    ensureKeptRows(appDatabase());
-    if (keptRowsWhole(appDatabase()))
-        refreshKeptRows(appDatabase());
+    QSqlDatabase db = appDatabase();
+    const KeptFigure *rows = KeptFigures::find(kMovementFigure);
+    const KeptFigure *totals = KeptFigures::find(QStringLiteral("product_sales_totals"));
+    if (rows && totals && KeptFigures::held(db, *rows) && KeptFigures::held(db, *totals))
+        refreshKeptRows(db, true);
 }
 
 bool readKeptMovementCards(KeptMovementCards *cards)
 {
     QSqlDatabase db = appDatabase();
-    if (!databaseAvailable() || !keptRowsWhole(db) || !refreshKeptRows(db) || !keptRowsServe(db))
+    if (!databaseAvailable() || !KeptFigures::ready(kMovementFigure) || !refreshKeptRows(db) || !keptRowsServe(db))
         return false;
     QSqlQuery q(db);
     q.setForwardOnly(true);

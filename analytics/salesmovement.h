@@ -35,12 +35,6 @@ enum MovementView { FastMovingView = 0, DeadStockView = 1 };
 // and classes every product as fast-moving, dead stock or neither.
 MovementAnalysis analyseSalesMovement();
 
-// The index that gives the stock list in name order without sorting it,
-// and the stock list's rows with their movement kept by the file (see
-// readKeptMovementCards); start-up builds them, or brings the kept rows up
-// to date.
-void ensureSalesMovementIndex();
-
 // The cards as the kept rows give them: the analysis's figures.
 struct KeptMovementCards
 {
@@ -51,11 +45,16 @@ struct KeptMovementCards
     QString topProduct = QStringLiteral("None");
 };
 
+// Start-up, once the kept figures are made: makes the kept rows of the
+// stocks and names noted as stale (all of a fresh figure), so a visit reads
+// them at once; they are compared with the book before they are read.
+void bringKeptMovementRowsUpToDate();
+
 // Brings the kept rows up to date (the products whose stock or sales
 // changed are made again) and reads the cards from them. False where the
-// file keeps no rows, they cannot give the analysis's figures (item tables
-// of their own, quantities that are no whole numbers) or the stock list is
-// empty: the caller analyses the whole list.
+// kept rows are not ready to be read, cannot give the analysis's figures
+// (item tables of their own, quantities that are no whole numbers) or the
+// stock list is empty: the caller analyses the whole list.
 bool readKeptMovementCards(KeptMovementCards *cards);
 
 // A column of the listed rows and its direction; names compare as texts

@@ -411,7 +411,7 @@ QStringList makeFiguresOfTheirOwnSteps(QSqlDatabase db)
     ensurePickerSources();
     createStockStatusIndexes();
     createPartyLedgerIndexes();
-    ensureSalesMovementIndex();
+    bringKeptMovementRowsUpToDate();
     ensureSalesmanIndexes();
     keepSettlementsOfDueCustomers();
     ensureDuesIndexes();

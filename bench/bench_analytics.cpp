@@ -14,6 +14,7 @@
 #include "analytics/stockstatusreport.h"
 #include "app/startup.h"
 #include "core/clock.h"
+#include "core/keptfigures.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -207,11 +208,15 @@ static BenchRegistrar productWiseCase(QStringLiteral("product-wise"), [] {
 
 static BenchRegistrar salesAnalyticsCase(QStringLiteral("sales-analytics"), [] {
     fillInventoryStocks();
-    // Once per file: the first start after the update makes the kept rows
-    // (dropped here, as an older book has none).
-    run("DROP TABLE IF EXISTS sales_movement_rows");
+    // Once per file: the first start after the update makes the figure (an
+    // older book has none) and its rows, then compares them with the book.
     BenchTable::row(QStringLiteral("Sales analytics (22,000 stocks)"), QStringLiteral("kept rows made (once per file)"),
-                    timeMs([] { ensureSalesMovementIndex(); }));
+                    timeMs([] {
+                        const QString name = QStringLiteral("sales_movement_rows");
+                        KeptFigures::makeAnew(QSqlDatabase::database(), *KeptFigures::find(name), nullptr);
+                        bringKeptMovementRowsUpToDate();
+                        KeptFigures::checkAndMark(QSqlDatabase::database(), name);
+                    }));
     const QList<MovementSortKey> listed = {{MovementField::Id, false}};
     BenchTable::pageRow(QStringLiteral("Sales analytics (22,000 stocks)"),
                         timePage([] { return new SalesAnalytics; }, clickButton("btnAnalyze")),

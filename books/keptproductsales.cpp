@@ -258,9 +258,135 @@ KeptFigure productSalesRows()
     return f;
 }
 
+// The stock list read in name order (letter case aside, then by id) from
+// this index alone.
+KeptFigure stockListNameIndex()
+{
+    KeptFigure f;
+    f.name = QStringLiteral("stock_list_name_index");
+    f.follows = {QStringLiteral("inventory_stocks(id, product_name)")};
+    f.indexes = {QStringLiteral("CREATE INDEX idx_inventory_stocks_name_nocase ON inventory_stocks(product_name "
+                                "COLLATE NOCASE, id)")};
+    return f;
+}
+
+// The name without the blanks a trimmed text loses at either end (every
+// space, line and paragraph separator, and the controls tab to return).
+QString trimmedSql(const QString &name)
+{
+    return QStringLiteral("trim(%1, char(32, 9, 10, 11, 12, 13, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, "
+                          "8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))")
+        .arg(name);
+}
+
+// The sales movement page's stock rows, kept by the file with their sold
+// quantity and movement, so a visit reads its cards and rows from indexes.
+// A stock row written, or a product name whose lines change, is noted as
+// stale; the page makes the rows it touches again from the stock list and
+// the kept totals (all of them where the rows are empty, as a fresh figure
+// leaves them).
+//   sales_movement_names: per name of the kept totals, its sold quantity,
+//     its trimmed text, and whether every kept quantity of it is whole;
+//   sales_movement_rows: per stock row, its name as stored, its UTF-16
+//     code units big end first (the list's text order), the trimmed name it
+//     sold under, stock, sold, wealth, movement (0 fast moving, 1 dead
+//     stock, else NULL) and its wealth in whole paise (NULL where it is none);
+//   sales_movement_cards: one row, the counts, the blocked capital, and the
+//     dead stock's whole paise and its rows of none.
+KeptFigure salesMovementRows()
+{
+    KeptFigure f;
+    f.name = QStringLiteral("sales_movement_rows");
+    f.version = 1;
+    f.follows = {QStringLiteral("inventory_stocks(id, product_name, purchase_price, current_stock)"),
+                 QStringLiteral("invoice_items_history(product_name, qty)")};
+    f.tables = {
+        QStringLiteral("CREATE TABLE sales_movement_names (product_name, trimmed TEXT, sold INTEGER, whole INTEGER)"),
+        QStringLiteral("CREATE TABLE sales_movement_rows (stock_id INTEGER PRIMARY KEY, product_name, name_order BLOB, "
+                       "trimmed TEXT, stock INTEGER, sold INTEGER, wealth REAL, movement INTEGER, paise INTEGER)"),
+        QStringLiteral("CREATE TABLE sales_movement_stale_stocks (stock_id)"),
+        QStringLiteral("CREATE TABLE sales_movement_stale_names (product_name)"),
+        QStringLiteral("CREATE TABLE sales_movement_cards (total INTEGER, fast INTEGER, dead INTEGER, blocked REAL, "
+                       "paise INTEGER, odd INTEGER)")};
+    f.indexes = {
+        QStringLiteral("CREATE INDEX idx_sales_movement_names_name ON sales_movement_names(product_name)"),
+        QStringLiteral("CREATE INDEX idx_sales_movement_names_trimmed ON sales_movement_names(trimmed)"),
+        QStringLiteral("CREATE INDEX idx_sales_movement_names_whole ON sales_movement_names(whole)"),
+        // A view by id, and its count.
+        QStringLiteral("CREATE INDEX idx_sales_movement_rows_by_id ON sales_movement_rows(movement, stock_id)"),
+        // A view in name order: the blocked capital and the ties of a sort.
+        QStringLiteral("CREATE INDEX idx_sales_movement_rows_named ON sales_movement_rows(movement, "
+                       "product_name COLLATE NOCASE, stock_id, wealth)"),
+        QStringLiteral("CREATE INDEX idx_sales_movement_rows_top ON sales_movement_rows(movement, sold DESC, "
+                       "product_name COLLATE NOCASE, stock_id)"),
+        QStringLiteral("CREATE INDEX idx_sales_movement_rows_trimmed ON sales_movement_rows(trimmed)"),
+        // A stock's or a name's note.
+        QStringLiteral("CREATE INDEX idx_sales_movement_stale_stocks_id ON sales_movement_stale_stocks(stock_id)"),
+        QStringLiteral("CREATE INDEX idx_sales_movement_stale_names_name ON sales_movement_stale_names(product_name)")};
+    // Every stock stale and no rows: the page makes them all at its visit.
+    f.fill = {QStringLiteral("INSERT INTO sales_movement_cards (total, fast, dead, blocked, paise, odd) "
+                             "VALUES (0, 0, 0, 0, 0, 0)"),
+              QStringLiteral("INSERT INTO sales_movement_stale_stocks SELECT id FROM inventory_stocks")};
+    // A stock or name is noted once, however often it is written between
+    // visits.
+    const QString stock = QStringLiteral(" INSERT INTO sales_movement_stale_stocks SELECT %1.id WHERE NOT EXISTS "
+                                         "(SELECT 1 FROM sales_movement_stale_stocks WHERE stock_id IS %1.id);");
+    const QString name = QStringLiteral(" INSERT INTO sales_movement_stale_names SELECT %1.product_name WHERE NOT EXISTS "
+                                        "(SELECT 1 FROM sales_movement_stale_names WHERE product_name IS %1.product_name);");
+    f.triggers = {
+        QStringLiteral("CREATE TRIGGER sales_movement_stock_added AFTER INSERT ON inventory_stocks BEGIN%1 END")
+            .arg(stock.arg(QStringLiteral("NEW"))),
+        QStringLiteral("CREATE TRIGGER sales_movement_stock_changed AFTER UPDATE OF id, product_name, purchase_price, "
+                       "current_stock ON inventory_stocks BEGIN%1%2 END")
+            .arg(stock.arg(QStringLiteral("OLD")), stock.arg(QStringLiteral("NEW"))),
+        QStringLiteral("CREATE TRIGGER sales_movement_stock_removed AFTER DELETE ON inventory_stocks BEGIN%1 END")
+            .arg(stock.arg(QStringLiteral("OLD"))),
+        QStringLiteral("CREATE TRIGGER sales_movement_line_added AFTER INSERT ON invoice_items_history BEGIN%1 END")
+            .arg(name.arg(QStringLiteral("NEW"))),
+        QStringLiteral("CREATE TRIGGER sales_movement_line_changed AFTER UPDATE OF product_name, qty ON "
+                       "invoice_items_history BEGIN%1%2 END")
+            .arg(name.arg(QStringLiteral("OLD")), name.arg(QStringLiteral("NEW"))),
+        QStringLiteral("CREATE TRIGGER sales_movement_line_removed AFTER DELETE ON invoice_items_history BEGIN%1 END")
+            .arg(name.arg(QStringLiteral("OLD"))),
+    };
+    // Each stock row not noted as stale (nor sold under a stale name), with
+    // a whole stock, as kept and as the stock list and the kept totals give
+    // it; then the cards as the kept rows add up.
+    const QString uncompared = QStringLiteral(
+        "(%1 IN (SELECT stock_id FROM sales_movement_stale_stocks) OR %2 IN (SELECT %3 FROM "
+        "sales_movement_stale_names) OR EXISTS (SELECT 1 FROM inventory_stocks o WHERE o.id = %1 AND "
+        "typeof(o.current_stock) <> 'integer'))");
+    const QString staleName = trimmedSql(QStringLiteral("product_name"));
+    const QString keptUncompared =
+        uncompared.arg(QStringLiteral("r.stock_id"), trimmedSql(QStringLiteral("r.product_name")), staleName);
+    const QString rowsUncompared =
+        uncompared.arg(QStringLiteral("s.id"), trimmedSql(QStringLiteral("s.product_name")), staleName);
+    const QString sold = QStringLiteral("(CASE WHEN %1 <> '' AND COALESCE(g.qty, 0) >= 1 THEN g.qty ELSE 0 END)")
+                             .arg(trimmedSql(QStringLiteral("s.product_name")));
+    f.check = {
+        QStringLiteral("SELECT 0, r.stock_id, r.product_name, r.stock, r.sold, r.movement, "
+                       "CAST(ROUND(r.wealth * 100) AS INTEGER) FROM sales_movement_rows r WHERE NOT %1 "
+                       "UNION ALL SELECT 1, total, fast, dead, paise, odd, NULL FROM sales_movement_cards "
+                       "ORDER BY 1, 2")
+            .arg(keptUncompared),
+        QStringLiteral("SELECT 0, s.id, s.product_name, s.current_stock, %1, CASE WHEN %1 >= 1 THEN 0 "
+                       "WHEN s.current_stock > 0 THEN 1 END, "
+                       "CAST(ROUND(s.current_stock * COALESCE(s.purchase_price, 0) * 100) AS INTEGER) "
+                       "FROM inventory_stocks s LEFT JOIN (SELECT %2 AS trimmed, SUM(qty) AS qty FROM "
+                       "product_sales_totals WHERE product_name IS NOT NULL GROUP BY 1) g ON g.trimmed = %3 "
+                       "WHERE typeof(s.id) = 'integer' AND NOT %4 "
+                       "UNION ALL SELECT 1, COUNT(*), COALESCE(SUM(movement = 0), 0), COALESCE(SUM(movement = 1), 0), "
+                       "COALESCE(SUM(CASE WHEN movement = 1 THEN paise END), 0), "
+                       "COALESCE(SUM(movement = 1 AND paise IS NULL), 0), NULL FROM sales_movement_rows "
+                       "ORDER BY 1, 2")
+            .arg(sold, staleName, trimmedSql(QStringLiteral("s.product_name")), rowsUncompared)};
+    return f;
+}
+
 } // namespace
 
 QList<KeptFigure> productSalesFigures()
 {
-    return {productSalesIndexes(), productRateIndex(), productSalesTotals(), productSalesRows()};
+    return {productSalesIndexes(), productRateIndex(), productSalesTotals(), productSalesRows(), stockListNameIndex(),
+            salesMovementRows()};
 }

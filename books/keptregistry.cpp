@@ -101,6 +101,13 @@ QStringList formerKeptParts()
         QStringLiteral("product_sales_rows_group_added"),
         QStringLiteral("product_sales_rows_group_changed"),
         QStringLiteral("product_sales_rows_group_removed"),
+        // The sales movement rows' notes from the kept totals: the lines
+        // note their names; and their view index by movement alone, which
+        // the view index by movement and id begins with.
+        QStringLiteral("sales_movement_totals_added"),
+        QStringLiteral("sales_movement_totals_changed"),
+        QStringLiteral("sales_movement_totals_removed"),
+        QStringLiteral("idx_sales_movement_rows_view"),
     };
     for (const char *kind : {"sales", "purchase", "logbook", "expense"}) {
         names << QStringLiteral("idx_%1_all_totals_group").arg(QLatin1String(kind));

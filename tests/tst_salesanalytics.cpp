@@ -44,6 +44,11 @@ private slots:
     void firstPageFromTheViewIndex();
     void cardsAfterChangesAsAFreshCount_data();
     void cardsAfterChangesAsAFreshCount();
+    void keptRowsAgreeWithTheBook_data();
+    void keptRowsAgreeWithTheBook();
+    void damageFromElsewhereMadeGood_data();
+    void damageFromElsewhereMadeGood();
+    void startUpMakesTheRowsOfAFreshFigure();
 
 private:
     void show()
@@ -60,7 +65,6 @@ private:
     {
         QString error;
         QVERIFY2(prepareKeptFigures(m_db->db(), &error), qPrintable(error));
-        ensureSalesMovementIndex();
     }
     void analyze() { m_page->findChild<QPushButton *>(QStringLiteral("btnAnalyze"))->click(); }
     QStringList rowTexts(int r)
@@ -537,7 +541,7 @@ void SalesAnalyticsTest::firstPageFromTheViewIndex()
     while (q.next())
         steps << q.value(3).toString();
     const QString plan = steps.join('\n');
-    QVERIFY2(plan.contains(QStringLiteral("INDEX idx_sales_movement_rows_view")), qPrintable(plan));
+    QVERIFY2(plan.contains(QStringLiteral("INDEX idx_sales_movement_rows_by_id")), qPrintable(plan));
     QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan));
 }
 
@@ -599,6 +603,115 @@ void SalesAnalyticsTest::cardsAfterChangesAsAFreshCount()
     analyze();
     QVERIFY(table()->model()->rowCount() > 256);
     QCOMPARE(kept, shown());
+}
+
+void SalesAnalyticsTest::keptRowsAgreeWithTheBook_data()
+{
+    QTest::addColumn<QStringList>("change");
+    const QString line = QStringLiteral(
+        "INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, total_amount, taxable_amount, "
+        "gst_amount, gst_rate) VALUES ('INV-X', %1, '6109', %2, 100, 80, 20, 12)");
+    QTest::newRow("as the start left them") << QStringList{};
+    QTest::newRow("a sale under a padded name") << QStringList{line.arg("' pen 10 '", "3")};
+    QTest::newRow("a sale returned")
+        << QStringList{QStringLiteral("DELETE FROM invoice_items_history WHERE id IN "
+                                      "(SELECT id FROM invoice_items_history ORDER BY id LIMIT 5)")};
+    QTest::newRow("a line moved to another product")
+        << QStringList{QStringLiteral("UPDATE invoice_items_history SET product_name = 'PEN 20' WHERE id % 25 = 1")};
+    QTest::newRow("stock sold out and prices changed")
+        << QStringList{QStringLiteral("UPDATE inventory_stocks SET current_stock = 0, purchase_price = 1.25 "
+                                      "WHERE id % 13 = 0")};
+    QTest::newRow("stock renamed, added and removed")
+        << QStringList{QStringLiteral("UPDATE inventory_stocks SET product_name = 'Zed ' || id WHERE id % 17 = 0"),
+                       QStringLiteral("INSERT INTO inventory_stocks (product_name, purchase_price, current_stock) "
+                                      "VALUES ('pen 10x', 2, 5), (NULL, 4, 2), ('', 1, 3)"),
+                       QStringLiteral("DELETE FROM inventory_stocks WHERE id % 19 = 0")};
+    QTest::newRow("a stock list read in")
+        << QStringList{QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                      "INSERT INTO inventory_stocks (product_name, purchase_price, current_stock) "
+                                      "SELECT 'bulk ' || i, 1, i % 3 FROM n")};
+}
+
+// Whatever sells, returns or changes stock, the kept rows agree with the
+// stock list and the kept totals, before a visit (their stale rows aside)
+// and after it.
+void SalesAnalyticsTest::keptRowsAgreeWithTheBook()
+{
+    QFETCH(QStringList, change);
+    fillYears();
+    show();
+    const KeptFigure *figure = KeptFigures::find(QStringLiteral("sales_movement_rows"));
+    QVERIFY(figure);
+    for (const QString &sql : change)
+        QVERIFY2(m_db->exec(sql), qPrintable(sql));
+    QString detail;
+    QVERIFY2(KeptFigures::compare(m_db->db(), *figure, &detail) == KeptFigures::Agreement::Agrees, qPrintable(detail));
+    analyze();
+    QCOMPARE(table()->model()->rowCount(), 256);
+    QVERIFY(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM sales_movement_rows")).toInt() > 900);
+    QVERIFY2(KeptFigures::compare(m_db->db(), *figure, &detail) == KeptFigures::Agreement::Agrees, qPrintable(detail));
+}
+
+void SalesAnalyticsTest::damageFromElsewhereMadeGood_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("keptRead");
+    const QString firstSold = QStringLiteral("(SELECT MIN(stock_id) FROM sales_movement_rows WHERE movement = 0)");
+    QTest::newRow("a byte of a kept row")
+        << QStringLiteral("UPDATE sales_movement_rows SET sold = sold + 100 WHERE stock_id = ") + firstSold << true;
+    QTest::newRow("a kept row made dead stock")
+        << QStringLiteral("UPDATE sales_movement_rows SET movement = 1, sold = 0 WHERE stock_id = ") + firstSold << true;
+    QTest::newRow("a row added to the kept rows")
+        << QStringLiteral("INSERT INTO sales_movement_rows (stock_id, product_name, name_order, trimmed, stock, sold, "
+                          "wealth, movement, paise) VALUES (5000, 'Ghost', X'00470068006F00730074', 'Ghost', 3, 99, 6, "
+                          "0, 600)")
+        << true;
+    QTest::newRow("a kept card changed") << QStringLiteral("UPDATE sales_movement_cards SET fast = fast + 7") << true;
+    QTest::newRow("a stock row put in place of another")
+        << QStringLiteral("INSERT OR REPLACE INTO inventory_stocks (id, product_name, purchase_price, current_stock) "
+                          "SELECT id, product_name, purchase_price * 3, current_stock + 40 FROM inventory_stocks "
+                          "WHERE id = ") + firstSold
+        << true;
+    QTest::newRow("a stock's name stored as bytes")
+        << QStringLiteral("UPDATE inventory_stocks SET product_name = CAST(product_name AS BLOB) WHERE id = ") + firstSold
+        << false;
+}
+
+// Another program writes to the book: the page shows what the whole
+// analysis of the stock list shows.
+void SalesAnalyticsTest::damageFromElsewhereMadeGood()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, keptRead);
+    fillYears();
+    show();
+    QCOMPARE(table()->model()->rowCount(), 256);
+    QVERIFY2(m_db->execElsewhere(damage), qPrintable(damage));
+    analyze();
+    QCOMPARE(table()->model()->rowCount() == 256, keptRead);
+    const QStringList kept = shown();
+    QVERIFY(m_db->exec(QStringLiteral("DROP TABLE sales_movement_rows")));
+    analyze();
+    QVERIFY(table()->model()->rowCount() > 256);
+    QCOMPARE(kept, shown());
+}
+
+// A fresh figure notes every stock as stale; the next start makes their
+// rows, so the first visit finds nothing to make.
+void SalesAnalyticsTest::startUpMakesTheRowsOfAFreshFigure()
+{
+    fillYears();
+    const QString name = QStringLiteral("sales_movement_rows");
+    QString error;
+    QVERIFY2(KeptFigures::makeAnew(m_db->db(), *KeptFigures::find(name), &error), qPrintable(error));
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM sales_movement_rows")).toInt(), 0);
+    createCoreIndexes(m_db->db());
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM sales_movement_stale_stocks")).toInt(), 0);
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM sales_movement_rows")).toInt(),
+             m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM inventory_stocks")).toInt());
+    QVERIFY(KeptFigures::ready(name));
+    show();
+    QCOMPARE(table()->model()->rowCount(), 256);
 }
 
 QTEST_MAIN(SalesAnalyticsTest)

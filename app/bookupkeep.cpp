@@ -158,7 +158,6 @@ void BookUpkeep::prepare()
     }
     KeptFigures::declare(keptRegistry());
     KeptFigures::declareFormerParts(formerKeptParts());
-    KeptFigures::setUndeclaredTriggersDropped(false);
     const KeptPlan plan = KeptFigures::plan(db);
     const qint64 needed = withJournal(plan.bytesNeeded);
     const qint64 free = freeBytesBeside(m_path);

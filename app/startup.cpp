@@ -309,8 +309,6 @@ bool prepareKeptFigures(QSqlDatabase db, QString *error)
 {
     KeptFigures::declare(keptRegistry());
     KeptFigures::declareFormerParts(formerKeptParts());
-    // Figures still made by their own steps keep their triggers.
-    KeptFigures::setUndeclaredTriggersDropped(false);
     const KeptPlan plan = KeptFigures::plan(db);
     if (!KeptFigures::carryOut(db, plan, error))
         return false;

@@ -233,6 +233,12 @@ void KeptRegistryTest::damageMadeGood_data()
         << QStringLiteral("INSERT OR REPLACE INTO purchase_ledgers SELECT * FROM purchase_ledgers") << false;
     QTest::newRow("sale written elsewhere, triggers dropped first")
         << QStringLiteral("DROP_TRIGGERS") << true;
+    // A trigger of an earlier build or another program that writes into a
+    // kept table: gone at the next start, so the sales after it keep true.
+    QTest::newRow("foreign trigger on the sales")
+        << QStringLiteral("CREATE TRIGGER sales_month_totals_sale_posted AFTER INSERT ON sales_ledgers BEGIN "
+                          "UPDATE sales_month_totals SET paise = paise - 100000; END")
+        << true;
     QTest::newRow("older version noted") << QStringLiteral("UPDATE kept_figures SET version = version - 1") << true;
     QTest::newRow("foreign hash noted") << QStringLiteral("UPDATE kept_figures SET hash = 'x'") << true;
 }
@@ -261,6 +267,10 @@ void KeptRegistryTest::damageMadeGood()
         QVERIFY2(KeptFigures::ready(name), qPrintable(name));
     for (const KeptFigure &figure : KeptFigures::declared())
         QVERIFY2(KeptFigures::held(m_db->db(), figure), qPrintable(figure.name));
+    expectAgreement();
+    // And the program's own sale after it is followed as any other.
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, "
+                                      "payment_method) VALUES ('INV-2026-0009', 1, 350, '2026-02-01', 'Cash')")));
     expectAgreement();
 }
 

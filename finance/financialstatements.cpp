@@ -21,8 +21,13 @@ namespace {
 const QString kLogbookTable = QStringLiteral("business_payments_out");
 const QString kSalaryVoucherTable = QStringLiteral("staff_salary_vouchers");
 
-const char *const kGstSalesSql
-    = R"(SELECT COALESCE(SUM(total_amount), 0) FROM sales_ledgers WHERE invoice_no LIKE 'INV-%')";
+const char *gstSalesSql()
+{
+    static const QByteArray sql = QStringLiteral("SELECT COALESCE(SUM(total_amount), 0) FROM sales_ledgers WHERE %1")
+                                      .arg(invoiceNumberTestSql(QStringLiteral("invoice_no")))
+                                      .toLatin1();
+    return sql.constData();
+}
 const char *const kPurchasesSql = R"(SELECT COALESCE(SUM(total_amount), 0) FROM purchase_ledgers)";
 const char *const kClosingStockSql
     = R"(SELECT COALESCE(SUM(opening_stock * purchase_price), 0) FROM product_master WHERE opening_stock > 0)";
@@ -286,7 +291,7 @@ ProfitLossFigures readProfitLossBesidesLogbook(const ListedTables &book, int kep
 {
     ProfitLossFigures f;
     f.ok = true;
-    f.sales = sumOf(book, QStringLiteral("sales_ledgers"), keptOr(kept, KeptSales, kKeptGstSalesSql, kGstSalesSql));
+    f.sales = sumOf(book, QStringLiteral("sales_ledgers"), keptOr(kept, KeptSales, kKeptGstSalesSql, gstSalesSql()));
     f.purchases = sumOf(book, QStringLiteral("purchase_ledgers"),
                         keptOr(kept, KeptPurchases, kKeptPurchasesSql, kPurchasesSql));
     f.closingStock = sumOf(book, QStringLiteral("product_master"),

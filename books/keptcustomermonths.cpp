@@ -93,9 +93,13 @@ const char kProductMonthsTableSql[] = R"(CREATE TABLE customer_product_months (c
     product NOT NULL, month NOT NULL, lines, listed_rows, PRIMARY KEY (customer_id, product, month)) WITHOUT ROWID)";
 
 // A sale's month and whether its rows are the sales history's (an INV-
-// number, an amount above 0), SALE standing for the sale.
+// number, an amount above 0), SALE standing for the sale. An amount stored
+// as text counts as none here: the report reads such a customer's lines
+// whole, as a text amount's reading would make every trigger many times
+// longer to prepare with each posting.
 const char kSaleMonthSql[] = "(CASE WHEN typeof(SALE.date) = 'text' THEN substr(SALE.date, 1, 7) ELSE '' END)";
-const char kSaleListedSql[] = "(CASE WHEN AMOUNT > 0 AND INVOICE_TEST THEN 1 ELSE 0 END)";
+const char kSaleListedSql[] = "(CASE WHEN typeof(SALE.total_amount) IN ('integer', 'real') AND SALE.total_amount > 0 "
+                              "AND SALE.total_amount < 9e999 AND INVOICE_TEST THEN 1 ELSE 0 END)";
 
 // Adds SIGN times the selected (customer_id, product, month, lines, listed_rows).
 const char kProductMonthsAddSql[] = R"(
@@ -144,7 +148,6 @@ QString forSale(QString sql, const QString &sale)
 {
     return sql.replace(QStringLiteral("MONTH"), QString::fromLatin1(kSaleMonthSql))
         .replace(QStringLiteral("LISTED"), QString::fromLatin1(kSaleListedSql))
-        .replace(QStringLiteral("AMOUNT"), storedNumberSql(QStringLiteral("SALE.total_amount")))
         .replace(QStringLiteral("INVOICE_TEST"), invoiceNumberAsReadTestSql(QStringLiteral("SALE.invoice_no")))
         .replace(QStringLiteral("SALE."), sale + QLatin1Char('.'));
 }
@@ -219,6 +222,7 @@ KeptFigure productMonths()
     const QString fromRows = forSale(QString::fromLatin1(kProductMonthsFromRowsSql), QStringLiteral("s"));
     KeptFigure f;
     f.name = kCustomerProductMonths;
+    f.version = 2;
     f.follows = {QStringLiteral("sales_ledgers(customer_id, date, total_amount, invoice_no)"),
                  QStringLiteral("invoice_items_history(invoice_no, product_name)")};
     f.tables = {QString::fromLatin1(kProductMonthsTableSql)};

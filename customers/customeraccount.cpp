@@ -1282,6 +1282,9 @@ const char kFirstMonth[] = "s.date >= ? AND s.date < ?";
 // last, each stored name once with the sales history's rows of its lines.
 const char kKeptProductsSql[] = R"(SELECT product, SUM(listed_rows) FROM customer_product_months
   WHERE customer_id = ? AND month > ? AND month < ? GROUP BY product)";
+// The kept products count no sale whose amount is stored as text.
+const char kTextAmountSql[] = R"(SELECT EXISTS (SELECT 1 FROM sales_ledgers
+  WHERE customer_id = ? AND typeof(total_amount) = 'text'))";
 
 // The kept products serve once they have been compared with the lines.
 bool productMonthsKept()
@@ -1436,6 +1439,7 @@ struct CustomerAccountPages::Reader
     // The product summary's row count and the sales history's, where the
     // product rows can wait until they are shown; false when they cannot.
     bool readProductCounts(qsizetype *products, qsizetype *salesRows);
+    bool hasTextAmounts();
     bool fetchSales(qsizetype count, AccountRows *rows);
     bool fetchReceipts(qsizetype count, AccountRows *rows);
     bool fetchLedger(qsizetype count, AccountRows *rows);
@@ -1717,6 +1721,15 @@ bool CustomerAccountPages::Reader::readProductSummary(QList<ProductLine> *out, q
     return true;
 }
 
+// Whether a sale of the customer stores its amount as text; true when that
+// cannot be read, so the lines are read whole.
+bool CustomerAccountPages::Reader::hasTextAmounts()
+{
+    QSqlQuery q(appDatabase());
+    return !runBound(q, QString::fromLatin1(kTextAmountSql), {period.customerId}, "Kept products error:") || !q.next()
+           || q.value(0).toBool();
+}
+
 bool CustomerAccountPages::Reader::readProductCounts(qsizetype *products, qsizetype *salesRows)
 {
     if (!itemsReadable)
@@ -1747,7 +1760,7 @@ bool CustomerAccountPages::Reader::readProductCounts(qsizetype *products, qsizet
     // products, the first and last months from the lines.
     if (itemProduct == QLatin1String("product_name") && itemInvoice == QLatin1String("invoice_no")
         && saleInvoice == QLatin1String("invoice_no") && periodMonths(period, &first, &next, &last)
-        && productMonthsKept()) {
+        && productMonthsKept() && !hasTextAmounts()) {
         QSqlQuery kept(appDatabase());
         QSqlQuery firstMonth(appDatabase());
         QSqlQuery lastMonth(appDatabase());

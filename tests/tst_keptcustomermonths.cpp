@@ -184,6 +184,10 @@ void KeptCustomerMonthsTest::reportReadsTheRowsOfABookChangedElsewhere_data()
            "WHERE invoice_no IN (SELECT invoice_no FROM sales_ledgers WHERE date LIKE '2025-11%')";
     QTest::newRow("a date stored as bytes")
         << "UPDATE sales_ledgers SET date = CAST(date AS BLOB) WHERE date LIKE '2025-11%'";
+    // Stays text in its column (the blank after it), and reads as its number.
+    QTest::newRow("an amount stored as text")
+        << "UPDATE sales_ledgers SET total_amount = CAST(total_amount AS TEXT) || char(160) "
+           "WHERE date LIKE '2025-11%'";
 }
 
 // Whatever another program changed, the report shows what the rows give:

@@ -9,7 +9,6 @@
 #include "app/mainwindow.h"
 #include "books/coretables.h"
 #include "books/keptregistry.h"
-#include "books/paymentmethods.h"
 #include "core/filewriter.h"
 #include "core/keptfigures.h"
 #include "core/prompts.h"
@@ -337,45 +336,6 @@ QStringList makeFiguresOfTheirOwnSteps(QSqlDatabase db)
         const QString name = sql.section(QLatin1Char(' '), 5, 5);
         failures << QStringLiteral("The index %1 could not be made: %2").arg(name, q.lastError().text());
     };
-    // Lookups by document number, party and date on a book of many years.
-    static const char *const kIndexes[] = {
-        "CREATE INDEX IF NOT EXISTS idx_sales_ledgers_invoice_no ON sales_ledgers(invoice_no)",
-        "CREATE INDEX IF NOT EXISTS idx_sales_ledgers_date ON sales_ledgers(date)",
-        "CREATE INDEX IF NOT EXISTS idx_purchase_ledgers_date ON purchase_ledgers(date)",
-        // A year's supplier payments summed per supplier from the index
-        // alone, however many years the book holds.
-        "CREATE INDEX IF NOT EXISTS idx_payment_records_type_date ON payment_records(party_type, date, party_id, amount)",
-        // One supplier's payments in passbook order, without passing over
-        // every other supplier's.
-        "CREATE INDEX IF NOT EXISTS idx_payment_records_party_type_date "
-        "ON payment_records(party_id, party_type, date, amount)",
-        // The cash flow cards sum by method from these alone, without the ledgers' rows.
-        "CREATE INDEX IF NOT EXISTS idx_sales_ledgers_method_total ON sales_ledgers(payment_method, total_amount)",
-        "CREATE INDEX IF NOT EXISTS idx_purchase_ledgers_method_total ON purchase_ledgers(payment_method, total_amount)",
-        // The dashboard's total of all sales, shown at start-up, reads this
-        // narrow index rather than the wider method/total one.
-        "CREATE INDEX IF NOT EXISTS idx_sales_ledgers_total ON sales_ledgers(total_amount)",
-        // One customer's sales in date order from the index alone: the
-        // customer report and the communication centre read years of them.
-        "CREATE INDEX IF NOT EXISTS idx_sales_ledgers_customer_date "
-        "ON sales_ledgers(customer_id, date, id, invoice_no, total_amount, payment_method)",
-        // One customer's sales summed by method from the index alone, in
-        // method order: years of one customer's sales are not sorted first.
-        "CREATE INDEX IF NOT EXISTS idx_sales_ledgers_customer_method "
-        "ON sales_ledgers(customer_id, payment_method, total_amount)",
-        // The credit sales alone in the same order: the aging walk reads every
-        // credit sale of the customers with a due, a third of the ledger.
-        "CREATE INDEX IF NOT EXISTS idx_sales_ledgers_credit_customer_date "
-        "ON sales_ledgers(customer_id, date, id, total_amount, payment_method) "
-        "WHERE " CREDIT_TEST_SQL("payment_method"),
-        // The communication centre's directory in name order from the index
-        // alone, without sorting every customer at each show; names equal
-        // but for case stay in the order of their ids, as the sort left them.
-        "CREATE INDEX IF NOT EXISTS idx_customers_directory "
-        "ON customers(name COLLATE NOCASE, id, phone, opening_balance)",
-    };
-    for (const char *sql : kIndexes)
-        index(QString::fromLatin1(sql));
     indexReceiptsByCustomer(db);
     indexCustomerDirectory(db);
     // The logbook and the released salaries list newest first, a page at a

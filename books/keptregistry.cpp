@@ -3,7 +3,7 @@
 QList<KeptFigure> keptRegistry()
 {
     return ledgerTotalFigures() + periodHeadFigures() + cashFlowFigures() + productSalesFigures()
-           + customerMonthFigures() + agingFigures();
+           + customerMonthFigures() + agingFigures() + coreIndexFigures();
 }
 
 QStringList formerKeptParts()

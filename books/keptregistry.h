@@ -19,6 +19,7 @@ QList<KeptFigure> cashFlowFigures();        // keptcashflow.cpp
 QList<KeptFigure> productSalesFigures();    // keptproductsales.cpp
 QList<KeptFigure> customerMonthFigures();   // keptcustomermonths.cpp
 QList<KeptFigure> agingFigures();           // keptaging.cpp
+QList<KeptFigure> coreIndexFigures();       // keptindexes.cpp
 
 // Tables, indexes and triggers that earlier builds kept and that no figure
 // keeps now: dropped from a book that still holds them.

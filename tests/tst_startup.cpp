@@ -701,9 +701,10 @@ void StartupTest::failedStartupStepIsToldOnce_data()
                        "CREATE VIEW inventory_stocks AS SELECT id, name AS product_name FROM suppliers"}
         << "The column brand_name could not be added to inventory_stocks: Cannot add a column to a view";
     QTest::newRow("an index that cannot be made")
-        << QStringList{"DROP INDEX idx_sales_ledgers_date", "CREATE TABLE idx_sales_ledgers_date (id INTEGER)"}
-        << "The index idx_sales_ledgers_date could not be made: there is already a table named "
-           "idx_sales_ledgers_date";
+        << QStringList{"DROP INDEX IF EXISTS idx_invoice_items_history_lines",
+                       "CREATE TABLE idx_invoice_items_history_lines (id INTEGER)"}
+        << "The index idx_invoice_items_history_lines could not be made: there is already a table named "
+           "idx_invoice_items_history_lines";
 }
 
 void StartupTest::failedStartupStepIsToldOnce()

@@ -150,9 +150,9 @@ static double megabytesOf(const QString &path)
     return double(QFileInfo(path).size()) / (1024.0 * 1024.0);
 }
 
-// The first start of a book an earlier build wrote (its rows only), then a
-// later start of the same file: the window, what follows it, and the file's
-// size before and after.
+// The first start of a book that holds its rows only, then a later start of
+// the same file: the window, what follows it, and the file's size before and
+// after.
 static BenchRegistrar firstStartCase(QStringLiteral("first-start"), [] {
     const QString book = appDatabase().databaseName();
     closeBook();

@@ -580,8 +580,8 @@ bool openAsStartUpLeavesIt(const QString &path)
     return true;
 }
 
-// A kept book from an earlier build gets what this build's start-up adds to
-// a book once (kept tables, indexes), so no case pays that one-time cost.
+// A kept book gets what start-up adds to a book once (kept figures,
+// indexes), so no case pays that one-time cost.
 bool bringUpToDate(const QString &path)
 {
     QElapsedTimer timer;

@@ -127,8 +127,9 @@ KeptFigure productSalesTotals()
     return f;
 }
 
-// The summary reads older builds' lines in the order it groups them, and a
-// product name's latest rate, from these indexes alone.
+// The summary reads the lines in the order it groups them (split or not
+// into taxable value and tax), and a product name's latest rate, from these
+// indexes alone.
 KeptFigure productSalesIndexes()
 {
     KeptFigure f;

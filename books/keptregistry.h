@@ -21,8 +21,8 @@ QList<KeptFigure> customerMonthFigures();   // keptcustomermonths.cpp
 QList<KeptFigure> agingFigures();           // keptaging.cpp
 QList<KeptFigure> coreIndexFigures();       // keptindexes.cpp
 
-// Tables, indexes and triggers that earlier builds kept and that no figure
-// keeps now: dropped from a book that still holds them.
+// Tables, indexes and triggers a book may hold that no figure keeps: dropped
+// from a book that holds them.
 QStringList formerKeptParts();
 
 #endif // KEPTREGISTRY_H

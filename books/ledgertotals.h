@@ -10,7 +10,7 @@
 // triggers on its lines, each adding or taking away the line's own count
 // and paise inside the writer's own transaction. A kind is read only once
 // the figure has been compared with its lines in this run; otherwise its
-// reader sums the lines as before.
+// reader sums the lines.
 //
 //   sales_month_totals     (month, payment_method, gst_invoice, lines, odd_lines, paise)
 //   purchase_month_totals  (month, payment_method, lines, odd_lines, paise)

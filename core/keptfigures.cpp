@@ -478,8 +478,8 @@ KeptPlan plan(const QSqlDatabase &db)
         out.bytesNeeded += qint64(figure.tables.size()) * 256 * 1024;
     }
 
-    // Parts no figure keeps: every trigger, and the tables and indexes an
-    // earlier build or a figure no longer declared kept.
+    // Parts no figure keeps: every trigger, and the tables and indexes named
+    // among the former parts.
     QSet<QString> former;
     for (const QString &name : std::as_const(declaredParts().former))
         former.insert(name.toLower());

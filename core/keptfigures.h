@@ -15,9 +15,8 @@
 // Every part is declared once, as a KeptFigure with a version. The book notes
 // in kept_figures the version and a hash of the SQL of each figure it holds.
 // Start-up makes anew, in one transaction, each figure that is missing,
-// noted otherwise or no longer stored as declared, and drops every trigger
-// no figure declares and every table or index an earlier build kept that no
-// figure names. A figure with tables is read only after it has been compared
+// noted otherwise or not stored as declared, and drops every trigger no
+// figure declares and every former table or index that no figure names. A figure with tables is read only after it has been compared
 // with its rows in this run; until then its readers read the rows.
 
 // Two statements, each giving one row per kind: the kind's columns, then a
@@ -70,9 +69,10 @@ void declare(const QList<KeptFigure> &figures);
 const QList<KeptFigure> &declared();
 const KeptFigure *find(const QString &name);
 
-// Names of tables, indexes and triggers that earlier builds kept and that are
-// dropped where found, when no figure declares them; so is every trigger
-// that names such a table, as it would fail each write once the table is gone.
+// Names of tables, indexes and triggers the program may find in a book that
+// no figure keeps: dropped where found, when no figure declares them; so is
+// every trigger that names such a table, as it would fail each write once
+// the table is gone.
 void declareFormerParts(const QStringList &names);
 
 // Whether triggers no figure declares are dropped (true unless set).

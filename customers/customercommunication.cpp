@@ -1640,7 +1640,7 @@ void CustomerHistory::load(int customerId, int firstRows)
         } else if (!parts->receipts->exec()) {
             parts->receipts.reset();
         } else if (!readPaymentRows(*parts->receipts, &m_payments, std::max(firstRows, 1), &receiptsAtEnd)) {
-            // A receipt whose texts are not plain UTF-8: read whole as before.
+            // A receipt whose texts are not plain UTF-8: read whole.
             parts->receipts.reset();
             m_payments = loadPaymentHistory(customerId);
         } else if (receiptsAtEnd) {

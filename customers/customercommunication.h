@@ -208,7 +208,7 @@ CustomerFigures customerFiguresOf(int customerId, const QList<InvoiceHistoryRow>
 // makes no texts (the same rows in the same order as the history, so the
 // same sums), and the rows a part at a time as they are asked for, from
 // statements kept open until their last row; elsewhere everything is read
-// whole as before.
+// whole.
 class CustomerHistory
 {
 public:

@@ -104,8 +104,8 @@ bool createProductListIndexes(const QSqlDatabase &db, const QString &table,
     for (const ProductField field : fields) {
         if (field == ProductField::Id)
             continue;
-        // A figure's index is named anew with its key: one made by an
-        // earlier build sorted a text figure as 0.
+        // A figure's index is named with its key; the index of the bare
+        // column, which sorted a text figure as 0, goes.
         if (isNumberField(field))
             statements << QStringLiteral("DROP INDEX IF EXISTS idx_%1_list_%2").arg(table, storedColumn(field));
         statements << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_%1_list_%2%3 ON %1(%4, %5, id DESC)")

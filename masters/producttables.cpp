@@ -1,6 +1,7 @@
 #include "producttables.h"
 
 #include "masters/businesscatalog.h"
+#include "core/keptfigures.h"
 #include "core/numberedcodes.h"
 #include "core/preparedquery.h"
 #include "core/prompts.h"
@@ -74,9 +75,6 @@ QString createTableSql(const QString &table, const ProductColumn (&columns)[N])
 }
 
 const QLatin1String kGstIndexes[] = {
-    // A product by its name, and the latest product of a name with its rate
-    // from the index alone, for the rows of older lines.
-    QLatin1String("CREATE INDEX IF NOT EXISTS idx_product_master_name_rate ON product_master(product_name, id, gst_rate)"),
     QLatin1String("CREATE INDEX IF NOT EXISTS idx_product_master_business_type ON product_master(business_type)"),
 };
 
@@ -331,6 +329,8 @@ bool ensureProductTable(QWidget *messageParent, const TableTexts &t,
         ensureCatalogTables();
     ensureBusinessTypeColumn(t.table);
     createIndexes(db, t, indexes);
+    // The lookup of a product by its name is a figure the book declares.
+    KeptFigures::makeIndexesOn(db, t.table);
     createReadIndexes(db, t);
     linkUnassignedProducts(t.table);
     return true;

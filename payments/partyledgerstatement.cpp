@@ -203,7 +203,7 @@ void PartyLedgerStatement::loadParties()
         const QString remembered = ui->cmbParty->currentData().toString();
         const QSignalBlocker blocker(ui->cmbParty);
         bool whole = false;
-        // Read a page at a time as the picker asks; else whole as before.
+        // Read a page at a time as the picker asks; else whole.
         auto *list = new ComboListModel(ui->cmbParty);
         list->append(kNoPartyText, kNoParty);
         std::unique_ptr<ComboListSource> source = ledgerPartySource();
@@ -302,7 +302,7 @@ void PartyLedgerStatement::on_btnFetchLedger_clicked()
     const LedgerParty party = kind == QLatin1String("cust") ? LedgerParty::Customer : LedgerParty::Supplier;
     const PartyLedger ledger = readLedger(party, id, from, to);
     if (!ledger.ok) {
-        // No figures of an earlier build stay beside the emptied table.
+        // No figures of the ledger fetched before stay beside the emptied table.
         clearLedgerSummary();
         ui->lblLedgerStatus->setText(QStringLiteral("Select the date range and click Fetch Ledger."));
         Prompts::critical(this, QStringLiteral("Database Error"), ledger.errorText);

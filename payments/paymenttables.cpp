@@ -49,8 +49,8 @@ void ensurePaymentTables()
     const bool carriedCustomer = columnExists(kPaymentRecordsTable, kReceiptCustomerColumn);
     addMissingCoreColumns(db, CoreTable::PaymentRecords);
     indexReceiptsByCustomer(db);
-    // Receipts that now carry their customer: the aging's kept settlement,
-    // which follows them, is made (start-up makes the other figures).
+    // Receipts that have just come to carry their customer: the aging's kept
+    // settlement, which follows them, is made (start-up makes the others).
     const KeptFigure *settlement = KeptFigures::find(openCreditFigureName());
     if (!carriedCustomer && settlement && columnExists(kPaymentRecordsTable, kReceiptCustomerColumn)) {
         QString error;

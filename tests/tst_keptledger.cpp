@@ -224,10 +224,10 @@ void KeptLedgerTest::damageFromElsewhereShowsTheRows()
     QVERIFY(cashFlowTotalsToRead(m_db->db()));
 }
 
-// A book an earlier build kept: month totals of another shape, summed
-// again by their triggers, and the whole history's sums kept from them by
-// triggers of their own. The next start leaves only this build's figures,
-// and a sale then posts and is counted once.
+// A book holding month totals of another shape, summed again by their
+// triggers, and whole-history sums kept from them by triggers of their own.
+// The next start leaves only the declared figures, and a sale then posts and
+// is counted once.
 void KeptLedgerTest::bookOfAnEarlierBuild()
 {
     fillBook();

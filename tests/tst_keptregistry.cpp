@@ -1,6 +1,6 @@
 // Every figure the program keeps beside the rows, taken together: after any
 // posting each one equals what its fill makes from the rows, and after damage
-// done by another program or an older build the next start makes it good.
+// done by another program the next start makes it good.
 #include "app/startup.h"
 #include "books/keptregistry.h"
 #include "core/keptfigures.h"
@@ -233,8 +233,8 @@ void KeptRegistryTest::damageMadeGood_data()
         << QStringLiteral("INSERT OR REPLACE INTO purchase_ledgers SELECT * FROM purchase_ledgers") << false;
     QTest::newRow("sale written elsewhere, triggers dropped first")
         << QStringLiteral("DROP_TRIGGERS") << true;
-    // A trigger of an earlier build or another program that writes into a
-    // kept table: gone at the next start, so the sales after it keep true.
+    // A trigger no figure declares that writes into a kept table: gone at the
+    // next start, so the sales after it keep true.
     QTest::newRow("foreign trigger on the sales")
         << QStringLiteral("CREATE TRIGGER sales_month_totals_sale_posted AFTER INSERT ON sales_ledgers BEGIN "
                           "UPDATE sales_month_totals SET paise = paise - 100000; END")

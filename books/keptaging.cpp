@@ -9,7 +9,8 @@
 // unpaid sales with their running sums, and the receipts left to settle),
 // which the aging writes as it walks; the triggers carry a settlement on
 // where a new row comes last and otherwise forget the customer, who is
-// walked again. Beside it each customer's credit sales and receipts, counted
+// walked again. Each trigger's work is the row's own: forgetting drops the
+// customer's one kept row, and the runs it leaves are cleared by the walk. Beside it each customer's credit sales and receipts, counted
 // and summed in paise, which a check compares with the rows.
 
 QString openCreditFigureName()
@@ -28,9 +29,11 @@ namespace {
 // stored date; NULL when none is) and what is still unpaid of it. Every
 // later credit sale is still wholly unpaid and every earlier one settled.
 // unpaid_total is what is unpaid of them all, summed from the oldest as the
-// aging sums; a customer without a row is walked again.
+// aging sums, and open_sales how many runs below hold them; a customer
+// without a row is walked again.
 const char kOpenCreditTableSql[] = R"(CREATE TABLE customer_open_credit (
-    customer_id INTEGER PRIMARY KEY, sale_id INTEGER, sale_date, unpaid REAL, unpaid_total REAL))";
+    customer_id INTEGER PRIMARY KEY, sale_id INTEGER, sale_date, unpaid REAL, unpaid_total REAL,
+    open_sales INTEGER))";
 // Each of those sales that is unpaid, by its day (the Julian day of its date)
 // and id, with the sum of what is unpaid of every earlier one and that sum
 // with it added, so the aging reads the sales of its last 90 days alone: the
@@ -57,7 +60,6 @@ const char *const kSaleTriggers[] = {"customer_open_credit_sale_added", "custome
 const char *const kReceiptTriggers[] = {"customer_open_credit_receipt_added", "customer_open_credit_receipt_changed",
                                         "customer_open_credit_receipt_removed"};
 const char kForgetSql[] = "DELETE FROM customer_open_credit WHERE customer_id";
-const char kForgetRunsSql[] = "DELETE FROM customer_open_credit_runs WHERE customer_id";
 
 // What the walk reads of a table's rows: its credit sales, its customers'
 // receipts.
@@ -131,20 +133,20 @@ QString saleComesLast()
 
 // A sale the walk takes last is added to its customer's kept settlement as
 // the walk adds it: the open sale when none is, and a run whose earlier sum
-// is the kept total. Any other is forgotten.
+// is the kept total. Any other forgets its customer.
 QString saleAddedSql()
 {
     const QString last = saleComesLast();
     const QString kept = QStringLiteral("customer_id = NEW.customer_id AND unpaid_total IS NOT NULL AND ") + last;
     return QStringLiteral(
                "DELETE FROM %1 WHERE customer_id = NEW.customer_id AND NOT %3; "
-               "DELETE FROM %2 WHERE customer_id = NEW.customer_id AND NOT %3; "
                "INSERT INTO %2 (customer_id, day, sale_id, unpaid, earlier, running) "
                "SELECT customer_id, CAST(julianday(NEW.date) + 0.5 AS INTEGER), NEW.id, NEW.total_amount, "
                "unpaid_total, unpaid_total + NEW.total_amount FROM %1 WHERE %4; "
                "UPDATE %1 SET sale_date = CASE WHEN sale_id IS NULL THEN NEW.date ELSE sale_date END, "
                "unpaid = CASE WHEN sale_id IS NULL THEN NEW.total_amount ELSE unpaid END, "
-               "sale_id = COALESCE(sale_id, NEW.id), unpaid_total = unpaid_total + NEW.total_amount WHERE %4;")
+               "sale_id = COALESCE(sale_id, NEW.id), unpaid_total = unpaid_total + NEW.total_amount, "
+               "open_sales = open_sales + 1 WHERE %4;")
         .arg(QLatin1String(kKeptRow), QLatin1String(kKeptRuns), last, kept);
 }
 
@@ -168,10 +170,12 @@ const char kReceiptComesLast[] =
 // - it settles every open sale: none is dated after it, and it exceeds what
 //   is unpaid of them (the kept total, and the open sale when too small to
 //   be in it) by more than the rounding of the walk's subtractions could
-//   take from it (each step then takes the whole sale).
+//   take from it (each step then takes the whole sale), the open sales
+//   counted as kept.
 // Any other receipt the walk takes last (one that leaves a later sale's
 // sums to be made anew), and every one after it until the next aging, is
-// left to that aging; one dated back forgets its customer.
+// left to that aging; one dated back forgets its customer. Runs go with
+// the sales a receipt settles, and no others.
 QString receiptAddedSql()
 {
     const QString row = QLatin1String(kKeptRow);
@@ -183,13 +187,15 @@ QString receiptAddedSql()
         QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 AND r.sale_id <> %2.sale_id)").arg(ofCustomer, row);
     const QString settlesAll =
         QStringLiteral("((SELECT COALESCE(MAX(r.day), 0) FROM %1) <= CAST(julianday(NEW.date) + 0.5 AS INTEGER) "
-                       "AND NEW.amount - %2 > 0.000002 + ((SELECT COUNT(*) FROM %1) + 2) * (NEW.amount + %2) * 1e-15)")
+                       "AND NEW.amount - %2 > 0.000002 + (open_sales + 2) * (NEW.amount + %2) * 1e-15)")
             .arg(ofCustomer, QStringLiteral("(unpaid_total + CASE WHEN unpaid > 0.000001 THEN 0.0 ELSE unpaid END)"));
     const QString reaches = QStringLiteral("typeof(sale_date) = 'text' AND NEW.date >= sale_date");
     const QString settled = QStringLiteral("((%1 AND NEW.amount >= unpaid) OR %2)").arg(onlyOpen, settlesAll);
-    const QString keptRow = QStringLiteral("EXISTS (SELECT 1 FROM %1 k WHERE k.customer_id = NEW.customer_id "
-                                           "AND k.unpaid_total IS NOT NULL AND k.sale_id IS NOT NULL)")
-                                .arg(row);
+    // The customer whose open sales are all settled, NULL for any other:
+    // its runs are found by their key.
+    const QString settledAll = QStringLiteral("(SELECT k.customer_id FROM %1 k WHERE k.customer_id = NEW.customer_id "
+                                              "AND k.unpaid_total IS NOT NULL AND k.sale_id IS NULL)")
+                                   .arg(row);
     const QString open = QStringLiteral("(SELECT %2 FROM %1 k WHERE k.customer_id = NEW.customer_id)").arg(row);
     const QString pending =
         QStringLiteral("EXISTS (SELECT 1 FROM %1 q WHERE q.customer_id = NEW.customer_id)").arg(kPendingTable);
@@ -202,15 +208,17 @@ QString receiptAddedSql()
                "UPDATE %1 SET unpaid_total = CASE WHEN %7 THEN 0.0 WHEN unpaid - NEW.amount > 0.000001 "
                "THEN unpaid - NEW.amount ELSE 0.0 END, unpaid = CASE WHEN %7 THEN NULL ELSE unpaid - NEW.amount END, "
                "sale_date = CASE WHEN %7 THEN NULL ELSE sale_date END, "
-               "sale_id = CASE WHEN %7 THEN NULL ELSE sale_id END "
+               "sale_id = CASE WHEN %7 THEN NULL ELSE sale_id END, "
+               "open_sales = CASE WHEN %7 OR unpaid - NEW.amount <= 0.000001 THEN 0 ELSE open_sales END "
                "WHERE customer_id = NEW.customer_id AND unpaid_total IS NOT NULL AND sale_id IS NOT NULL "
                "AND NEW.amount > 0.000001 AND %4 AND NOT %12; "
-               "DELETE FROM %2 WHERE customer_id = NEW.customer_id AND NOT %8; "
-               "DELETE FROM %2 WHERE customer_id = NEW.customer_id AND sale_id = %9 AND %10 <= 0.000001; "
+               "DELETE FROM %2 WHERE customer_id = %8; "
+               "DELETE FROM %2 WHERE customer_id = NEW.customer_id AND day = %13 AND sale_id = %9 AND %10 <= 0.000001; "
                "UPDATE %2 SET unpaid = %10, running = earlier + %10 WHERE customer_id = NEW.customer_id "
-               "AND sale_id = %9 AND unpaid <> %10;")
-        .arg(row, runs, last, reaches, onlyOpen, settlesAll, settled, keptRow, open.arg(QStringLiteral("k.sale_id")),
-             open.arg(QStringLiteral("k.unpaid")), kPendingTable, pending);
+               "AND day = %13 AND sale_id = %9 AND unpaid <> %10;")
+        .arg(row, runs, last, reaches, onlyOpen, settlesAll, settled, settledAll, open.arg(QStringLiteral("k.sale_id")),
+             open.arg(QStringLiteral("k.unpaid")), kPendingTable, pending,
+             open.arg(QStringLiteral("CAST(julianday(k.sale_date) + 0.5 AS INTEGER)")));
 }
 
 // The triggers keeping what the walk made of a table's rows: a row the walk
@@ -221,7 +229,6 @@ QString receiptAddedSql()
 QStringList keptTriggers(const WalkedTable &t)
 {
     const QString forget = QString::fromLatin1(kForgetSql);
-    const QString forgetRuns = QString::fromLatin1(kForgetRunsSql);
     const QString table = QLatin1String(t.table);
     const QStringList read{QStringLiteral("customer_id"), QStringLiteral("date"), QLatin1String(t.amount),
                            QLatin1String(t.kind), QStringLiteral("id")};
@@ -234,13 +241,11 @@ QStringList keptTriggers(const WalkedTable &t)
                 .arg(QLatin1String(t.triggers[0]), table, walkReads(t, added), walkSkips(t, added),
                      sales ? saleAddedSql() : receiptAddedSql()),
             QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 WHEN (%4 OR %5) AND (%6) BEGIN "
-                           "%7 IN (OLD.customer_id, NEW.customer_id); %8 IN (OLD.customer_id, NEW.customer_id); END")
+                           "%7 IN (OLD.customer_id, NEW.customer_id); END")
                 .arg(QLatin1String(t.triggers[1]), read.join(QStringLiteral(", ")), table, walkReads(t, removed),
-                     walkReads(t, added), changed.join(QStringLiteral(" OR ")), forget, forgetRuns),
-            QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 WHEN %3 AND NOT %4 BEGIN %5 = OLD.customer_id; "
-                           "%6 = OLD.customer_id; END")
-                .arg(QLatin1String(t.triggers[2]), table, walkReads(t, removed), walkSkips(t, removed), forget,
-                     forgetRuns)};
+                     walkReads(t, added), changed.join(QStringLiteral(" OR ")), forget),
+            QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 WHEN %3 AND NOT %4 BEGIN %5 = OLD.customer_id; END")
+                .arg(QLatin1String(t.triggers[2]), table, walkReads(t, removed), walkSkips(t, removed), forget)};
 }
 
 
@@ -308,7 +313,7 @@ KeptFigure openCreditFigure()
 {
     KeptFigure f;
     f.name = openCreditFigureName();
-    f.version = 1;
+    f.version = 2;
     f.follows = {QStringLiteral("sales_ledgers(id, customer_id, date, total_amount, payment_method)"),
                  QStringLiteral("payment_records(id, customer_id, date, amount, party_type)"),
                  QStringLiteral("customers(id, opening_balance)")};

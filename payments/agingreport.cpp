@@ -52,12 +52,17 @@ const char kForgetRunsSql[] = "DELETE FROM customer_open_credit_runs WHERE custo
 
 // The kept rows written many to a statement (%1: the rows of a VALUES
 // list, each value bound by its own name).
-const char kKeepSql[] = R"(INSERT OR REPLACE INTO customer_open_credit (customer_id, sale_id, sale_date, unpaid, unpaid_total)
-    SELECT column1, column2, (SELECT date FROM sales_ledgers WHERE id = column2), column3, column4 FROM (VALUES %1))";
+const char kKeepSql[] = R"(INSERT OR REPLACE INTO customer_open_credit (customer_id, sale_id, sale_date, unpaid, unpaid_total,
+    open_sales) SELECT column1, column2, (SELECT date FROM sales_ledgers WHERE id = column2), column3, column4, column5
+    FROM (VALUES %1))";
 const char kKeepRunSql[] = R"(INSERT INTO customer_open_credit_runs (customer_id, day, sale_id, unpaid, earlier, running)
     SELECT column1, column2, column3, column4, column5, column5 + column4 FROM (VALUES %1))";
 const char kForgetRunsOfSql[] = "DELETE FROM customer_open_credit_runs WHERE customer_id IN (%1)";
 const char kForgetPendingOfSql[] = "DELETE FROM customer_open_credit_receipts WHERE customer_id IN (%1)";
+// Runs a forgotten customer left, which no walk has cleared (a customer no
+// longer due is not walked).
+const char kLooseRunsSql[] = "FROM customer_open_credit_runs WHERE customer_id NOT IN "
+                             "(SELECT customer_id FROM customer_open_credit WHERE unpaid_total IS NOT NULL)";
 
 // The due customers as kDueCustomersSql reads them, in its order, with
 // their kept total (NULL when not kept).
@@ -422,7 +427,8 @@ bool receiptsLeft(QSqlDatabase db)
            || q.value(0).toInt() != 0;
 }
 
-bool keepWalks(QSqlDatabase db, const WalksToKeep &walks)
+// unkept: customers walked whose walk has no kept form.
+bool keepWalks(QSqlDatabase db, const WalksToKeep &walks, const QList<int> &unkept = {})
 {
     // Runs a walked customer may have left go first, and the receipts left
     // to settle, which the walk has taken (looked for only where some are).
@@ -433,8 +439,12 @@ bool keepWalks(QSqlDatabase db, const WalksToKeep &walks)
         if (!forgetRuns.add({walk.first}) || (anyPending && !forgetPending.add({walk.first})))
             return false;
     }
+    for (int customer : unkept) {
+        if (!forgetRuns.add({customer}))
+            return false;
+    }
     RowsWriter keepRun(db, kKeepRunSql, 5);
-    RowsWriter keep(db, kKeepSql, 4);
+    RowsWriter keep(db, kKeepSql, 5);
     if (!forgetRuns.finish() || !forgetPending.finish())
         return false;
     for (const auto &walk : walks) {
@@ -445,7 +455,7 @@ bool keepWalks(QSqlDatabase db, const WalksToKeep &walks)
         }
         const bool none = open.saleId <= 0;
         if (!keep.add({walk.first, none ? QVariant() : QVariant(open.saleId), none ? QVariant() : QVariant(open.unpaid),
-                       open.total}))
+                       open.total, qint64(open.runs.size())}))
             return false;
     }
     return keepRun.finish() && keep.finish();
@@ -493,6 +503,7 @@ bool keepCustomers(QSqlDatabase db, bool withReceipts, const char *customers)
 {
     const Walked w = walkHistories(customers, withReceipts);
     WalksToKeep walks;
+    QList<int> unkept;
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.exec(QString::fromLatin1(customers)))
@@ -502,17 +513,19 @@ bool keepCustomers(QSqlDatabase db, bool withReceipts, const char *customers)
         KeptOpenSale open;
         const auto sales = w.sales.constFind(id);
         if (sales != w.sales.cend() && !openSaleOf(*sales, w.settled.value(id), &open))
-            continue;
-        walks.append({id, open});
+            unkept.append(id);
+        else
+            walks.append({id, open});
     }
-    return keepWalks(db, walks);
+    return keepWalks(db, walks, unkept);
 }
 
 // A kept settlement as sales still open, oldest first, each with what is
 // unpaid of it as its amount (the later ones are wholly unpaid): what a
 // walk's settling reads from the open sale on. False when the kept rows do
 // not hold together (runs out of order, a sum not the one before plus the
-// sale, the last sum not the total, the open sale not the first run).
+// sale, the last sum not the total, the open sale not the first run, runs
+// not as many as counted).
 bool openSalesOf(const QVariantList &row, const QList<OpenRun> &runs, QList<Dated> *sales)
 {
     sales->clear();
@@ -529,7 +542,8 @@ bool openSalesOf(const QVariantList &row, const QList<OpenRun> &runs, QList<Date
         id = run.saleId;
         sales->append({QDate::fromJulianDay(run.day), run.unpaid, run.saleId});
     }
-    if (row.at(3).isNull() || sum != row.at(3).toDouble())
+    if (row.at(3).isNull() || sum != row.at(3).toDouble() || row.at(4).isNull()
+        || row.at(4).toLongLong() != runs.size())
         return false;
     if (row.at(0).isNull())
         return runs.isEmpty();
@@ -589,8 +603,8 @@ bool settleLeftReceipts(QSqlDatabase db)
     QSqlQuery runs(db);
     row.setForwardOnly(true);
     runs.setForwardOnly(true);
-    if (!row.prepare(QStringLiteral("SELECT sale_id, sale_date, unpaid, unpaid_total FROM customer_open_credit "
-                                    "WHERE customer_id = ?"))
+    if (!row.prepare(QStringLiteral("SELECT sale_id, sale_date, unpaid, unpaid_total, open_sales "
+                                    "FROM customer_open_credit WHERE customer_id = ?"))
         || !runs.prepare(QStringLiteral("SELECT day, sale_id, unpaid, earlier, running FROM customer_open_credit_runs "
                                         "WHERE customer_id = ? ORDER BY day, sale_id")))
         return false;
@@ -605,7 +619,7 @@ bool settleLeftReceipts(QSqlDatabase db)
             return false;
         QVariantList kept;
         if (row.next()) {
-            for (int i = 0; i < 4; ++i)
+            for (int i = 0; i < 5; ++i)
                 kept << row.value(i);
         }
         QList<OpenRun> open;
@@ -615,7 +629,7 @@ bool settleLeftReceipts(QSqlDatabase db)
         }
         QList<Dated> sales;
         KeptOpenSale walk;
-        if (kept.size() == 4 && openSalesOf(kept, open, &sales)
+        if (kept.size() == 5 && openSalesOf(kept, open, &sales)
             && openSaleOf(sales, settle(sales, receipts.value(customer, none)), &walk))
             walks.append({customer, walk});
         else
@@ -664,17 +678,21 @@ void keepSettlementsOfDueCustomers()
     // A settlement just made anew keeps every customer, as the aging would
     // after a due is entered; after that only those a change dropped.
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM customer_open_credit), EXISTS (%1)")
-                    .arg(QLatin1String(kUnkeptDueIds)))
+    if (!q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM customer_open_credit), EXISTS (%1), EXISTS (SELECT 1 %2)")
+                    .arg(QLatin1String(kUnkeptDueIds), QLatin1String(kLooseRunsSql)))
         || !q.next())
         return;
     const char *customers = q.value(0).toBool() ? kUnkeptDueIds : kAllIds;
-    if (customers == kUnkeptDueIds && !q.value(1).toBool())
+    const bool walk = customers == kAllIds || q.value(1).toBool();
+    const bool loose = q.value(2).toBool();
+    if (!walk && !loose)
         return;
     q.finish();
     DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Kept open credit"));
-    if (transaction.begun() && keepCustomers(db, true, customers))
-        transaction.commit();
+    if (!transaction.begun() || (loose && !q.exec(QStringLiteral("DELETE %1").arg(QLatin1String(kLooseRunsSql))))
+        || (walk && !keepCustomers(db, true, customers)))
+        return;
+    transaction.commit();
 }
 
 AgingReport loadAgingReport(const QDate &today)
@@ -772,6 +790,7 @@ AgingReport loadAgingReport(const QDate &today)
     const QList<Dated> none;
     const Settlement nothing;
     WalksToKeep walks;
+    QList<int> unkept;
     for (int i = 0; i < due.size(); ++i) {
         AgingCustomer &c = due[i];
         if (useKept && totals.at(i).kept) {
@@ -791,6 +810,8 @@ AgingReport loadAgingReport(const QDate &today)
             KeptOpenSale walk;
             if (useKept && openSaleOf(sales, s, &walk))
                 walks.append({c.id, walk});
+            else if (useKept)
+                unkept.append(c.id);
         }
         report.total += c.balance;
         report.warning += c.buckets[Aging31To60] + c.buckets[Aging61To90];
@@ -804,9 +825,9 @@ AgingReport loadAgingReport(const QDate &today)
 
     // The walks just made are kept for the next aging; a book that cannot be
     // written to walks them again then.
-    if (!walks.isEmpty() || !stale.isEmpty()) {
+    if (!walks.isEmpty() || !unkept.isEmpty() || !stale.isEmpty()) {
         DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Kept open credit"));
-        bool kept = transaction.begun() && keepWalks(db, walks);
+        bool kept = transaction.begun() && keepWalks(db, walks, unkept);
         QSqlQuery drop(db);
         QSqlQuery dropRuns(db);
         if (kept && !stale.isEmpty() && drop.prepare(QString::fromLatin1(kForgetSql) + QStringLiteral(" = ?"))

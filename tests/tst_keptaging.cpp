@@ -4,6 +4,7 @@
 #include "books/keptaging.h"
 #include "books/paymentmethods.h"
 #include "core/clock.h"
+#include "core/connectionrows.h"
 #include "core/keptfigures.h"
 #include "core/schema.h"
 #include "payments/agingreport.h"
@@ -31,6 +32,9 @@ private slots:
     void agreesAfterPostings();
     void damageElsewhereIsNotRead_data();
     void damageElsewhereIsNotRead();
+    void postingCostsTheSameWhateverIsUnpaid_data();
+    void postingCostsTheSameWhateverIsUnpaid();
+    void forgottenRunsClearedAtStartUp();
 
 private:
     void book();
@@ -251,6 +255,97 @@ void KeptAgingTest::damageElsewhereIsNotRead()
         QVERIFY(rows != before);
     // Kept again, the aging reads it as it reads the rows.
     QCOMPARE(figures(loadAgingReport(kToday)), rows);
+}
+
+
+void KeptAgingTest::postingCostsTheSameWhateverIsUnpaid_data()
+{
+    // %1 the customer, %2 a day the sales are on, %3 the customer's
+    // first credit sale.
+    QTest::addColumn<QString>("posting");
+    const QString receipt = QStringLiteral(
+        "INSERT INTO payment_records (date, customer_id, receipt_no, party_type, amount, payment_mode) "
+        "VALUES ('%1', %2, 'R-%2', 'Customer', %3, 'Cash')");
+    const QString sale = QStringLiteral("INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, "
+                                        "payment_method) VALUES ('N-%1', %1, 40, '%2', 'Credit (Udhaar)')");
+    QTest::newRow("credit sale on the last day") << sale.arg(QStringLiteral("%1"), daysAgo(0));
+    QTest::newRow("credit sale dated back") << sale.arg(QStringLiteral("%1"), QStringLiteral("%2"));
+    QTest::newRow("receipt of part") << receipt.arg(daysAgo(0), QStringLiteral("%1"), QStringLiteral("25"));
+    QTest::newRow("receipt of the first sale") << receipt.arg(daysAgo(0), QStringLiteral("%1"), QStringLiteral("150"));
+    QTest::newRow("receipt dated back") << receipt.arg(daysAgo(299), QStringLiteral("%1"), QStringLiteral("5"));
+    QTest::newRow("old sale changed") << QStringLiteral("UPDATE sales_ledgers SET total_amount = 90 WHERE id = %3");
+    QTest::newRow("old sale removed") << QStringLiteral("DELETE FROM sales_ledgers WHERE id = %3");
+}
+
+// What a posting's triggers write, and the steps SQLite takes for it, are
+// those of its own row: a customer with fifty sales still unpaid costs no
+// more than one with three.
+void KeptAgingTest::postingCostsTheSameWhateverIsUnpaid()
+{
+    QFETCH(QString, posting);
+    // The first posting makes the rows of its month and kind; the two
+    // measured find them made.
+    QList<int> customers;
+    QStringList firstSales;
+    for (int count : {3, 3, 50}) {
+        const int c = ledgerCustomer(*m_db, QStringLiteral("Owes %1").arg(count), 100000.0);
+        for (int i = 0; i < count; ++i)
+            ledgerSale(*m_db, c, daysAgo(250 - i * 4), 100.0 + i, kPaymentCredit, QStringLiteral("S-%1-%2").arg(c).arg(i));
+        ledgerReceipt(*m_db, c, daysAgo(260), 60.0);
+        customers << c;
+        firstSales << m_db->scalar("SELECT MIN(id) FROM sales_ledgers WHERE customer_id = ?", {c}).toString();
+    }
+    loadAgingReport(kToday);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM customer_open_credit WHERE unpaid_total IS NOT NULL").toInt(), 3);
+
+    QList<qint64> written;
+    QList<int> steps;
+    for (int i = 0; i < customers.size(); ++i) {
+        QString sql = posting;
+        sql.replace(QLatin1String("%1"), QString::number(customers.at(i)))
+            .replace(QLatin1String("%2"), daysAgo(250))
+            .replace(QLatin1String("%3"), firstSales.at(i));
+        const qint64 before = m_db->scalar("SELECT total_changes()").toLongLong();
+#ifdef ORVIQ_SHARED_SQLITE
+        sqlite3_stmt *statement = nullptr;
+        const QByteArray utf8 = sql.toUtf8();
+        QCOMPARE(sqlite3_prepare_v2(bookConnection(), utf8.constData(), -1, &statement, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_step(statement), SQLITE_DONE);
+        steps << sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_VM_STEP, 0);
+        sqlite3_finalize(statement);
+#else
+        QVERIFY2(m_db->exec(sql), qPrintable(sql));
+#endif
+        written << m_db->scalar("SELECT total_changes()").toLongLong() - before;
+    }
+    QCOMPARE(written.at(2), written.at(1));
+    // Branches may differ by a few steps; a pass over the 47 more unpaid
+    // sales would take several each.
+    if (!steps.isEmpty())
+        QVERIFY2(steps.at(2) <= steps.at(1) + 20, qPrintable(QStringLiteral("%1 steps for 50 unpaid sales, %2 for 3")
+                                                               .arg(steps.at(2)).arg(steps.at(1))));
+    // And the aging is still the rows'.
+    const QString kept = figures(loadAgingReport(kToday));
+    QCOMPARE(kept, figuresOfTheRows());
+}
+
+// A forgotten customer's runs are left by the posting; one no longer due is
+// not walked again, and start-up clears what it left.
+void KeptAgingTest::forgottenRunsClearedAtStartUp()
+{
+    book();
+    const QString anand = id("Anand");
+    auto runsOf = [this, &anand] {
+        return m_db->scalar("SELECT COUNT(*) FROM customer_open_credit_runs WHERE customer_id = ?", {anand}).toInt();
+    };
+    QVERIFY(runsOf() > 0);
+    QVERIFY(m_db->exec("UPDATE customers SET opening_balance = 0 WHERE id = ?", {anand}));
+    ledgerSale(*m_db, anand.toInt(), daysAgo(200), 10.0, kPaymentCredit, "A-6");
+    QVERIFY(runsOf() > 0);
+    keepSettlementsOfDueCustomers();
+    QCOMPARE(runsOf(), 0);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM customer_open_credit_runs").toInt() > 0, true);
+    QCOMPARE(figures(loadAgingReport(kToday)), figuresOfTheRows());
 }
 
 QTEST_MAIN(KeptAgingTest)

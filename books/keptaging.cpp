@@ -123,8 +123,9 @@ QString saleComesLast()
         "(typeof(NEW.customer_id) = 'integer' AND typeof(NEW.id) = 'integer' AND NEW.id > 0 "
         "AND typeof(NEW.total_amount) IN ('integer', 'real') AND NEW.total_amount > 0.000001 "
         "AND NEW.total_amount <= 1e15 AND %1 "
-        "AND NOT EXISTS (SELECT 1 FROM sales_ledgers s WHERE s.customer_id = NEW.customer_id "
-        "AND %2 AND s.date >= NEW.date AND (s.date > NEW.date OR s.id > NEW.id))")
+        "AND NOT EXISTS (SELECT 1 FROM sales_ledgers s WHERE s.customer_id = NEW.customer_id AND %2 "
+        "AND s.date > NEW.date) AND NOT EXISTS (SELECT 1 FROM sales_ledgers s WHERE s.customer_id = NEW.customer_id "
+        "AND %2 AND s.date = NEW.date AND s.id > NEW.id)")
                        .arg(dayText(QStringLiteral("NEW.date")), creditTestSql(QStringLiteral("s.payment_method")));
     last += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM payment_records p WHERE p.customer_id = NEW.customer_id "
                                "AND %1 AND p.date >= NEW.date)").arg(customerReceiptTestSql(QStringLiteral("p.party_type")));
@@ -151,13 +152,15 @@ QString saleAddedSql()
 }
 
 // A new customer receipt the walk would take last: dated after every other
-// receipt of its customer (on the same day, with a higher id).
+// receipt of its customer (on the same day, with a higher id). Each test
+// is a seek: a day of many rows is not passed over.
 const char kReceiptComesLast[] =
     "(typeof(NEW.customer_id) = 'integer' AND typeof(NEW.id) = 'integer' "
     "AND typeof(NEW.amount) IN ('integer', 'real') AND NEW.amount <= 1e15 AND %1 "
     "AND NOT EXISTS (SELECT 1 FROM payment_records p WHERE p.customer_id = NEW.customer_id "
-    "AND %2 AND p.date >= NEW.date "
-    "AND (p.date > NEW.date OR p.id > NEW.id)))";
+    "AND %2 AND p.date > NEW.date) "
+    "AND NOT EXISTS (SELECT 1 FROM payment_records p WHERE p.customer_id = NEW.customer_id "
+    "AND %2 AND p.date = NEW.date AND p.id > NEW.id))";
 
 // A receipt the walk takes last settles from the kept open sale on, oldest
 // first, while it lasts and the sales are not dated after it. Kept as the

@@ -3,9 +3,11 @@
 // done by another program the next start makes it good.
 #include "app/startup.h"
 #include "books/keptregistry.h"
+#include "core/connectionrows.h"
 #include "core/keptfigures.h"
 #include "finance/expensetables.h"
 #include "masters/producttables.h"
+#include "payments/agingreport.h"
 #include "payments/paymenttables.h"
 #include "payroll/stafftables.h"
 #include "purchases/debitnoteposting.h"
@@ -106,6 +108,8 @@ private slots:
     void everyFigureMadeOnAWholeBook();
     void figuresFollowEveryPosting_data();
     void figuresFollowEveryPosting();
+    void postingCostsTheSameOnALongHistory_data();
+    void postingCostsTheSameOnALongHistory();
     void damageMadeGood_data();
     void damageMadeGood();
     void namesAreUnique();
@@ -155,14 +159,23 @@ void KeptRegistryTest::everyFigureMadeOnAWholeBook()
     expectAgreement();
 }
 
-void KeptRegistryTest::figuresFollowEveryPosting_data()
+// Postings of every kind, each named, as the pages and other programs write
+// them; some pass over a whole table of their own (marked).
+struct Posting
 {
-    QTest::addColumn<QStringList>("statements");
-    const auto row = [](const char *name, std::initializer_list<const char *> sql) {
+    const char *name;
+    QStringList statements;
+    bool wholeTable = false;
+};
+
+QList<Posting> everyPosting()
+{
+    QList<Posting> out;
+    const auto row = [&out](const char *name, std::initializer_list<const char *> sql, bool wholeTable = false) {
         QStringList list;
         for (const char *s : sql)
             list << QLatin1String(s);
-        QTest::newRow(name) << list;
+        out.append({name, list, wholeTable});
     };
     row("GST credit sale with its line",
         {"INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
@@ -201,12 +214,20 @@ void KeptRegistryTest::figuresFollowEveryPosting_data()
     row("sale and its lines deleted",
         {"DELETE FROM invoice_items_history WHERE invoice_no = 'INV-2025-0002'",
          "DELETE FROM sales_ledgers WHERE invoice_no = 'INV-2025-0002'"});
-    row("receipt and payment deleted", {"DELETE FROM payment_records"});
-    row("purchase paid later", {"UPDATE purchase_ledgers SET paid_amount = 2000, payment_method = 'Cash'"});
+    row("receipt and payment deleted", {"DELETE FROM payment_records"}, true);
+    row("purchase paid later", {"UPDATE purchase_ledgers SET paid_amount = 2000, payment_method = 'Cash'"}, true);
     row("amount stored as text", {"UPDATE sales_ledgers SET total_amount = '1180.00' WHERE id = 1"});
     row("date stored as bytes",
         {"INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
          "VALUES ('INV-2026-0005', 2, 500, CAST('2026-01-15' AS BLOB), 'Cash')"});
+    return out;
+}
+
+void KeptRegistryTest::figuresFollowEveryPosting_data()
+{
+    QTest::addColumn<QStringList>("statements");
+    for (const Posting &posting : everyPosting())
+        QTest::newRow(posting.name) << posting.statements;
 }
 
 void KeptRegistryTest::figuresFollowEveryPosting()
@@ -215,6 +236,96 @@ void KeptRegistryTest::figuresFollowEveryPosting()
     for (const QString &sql : statements)
         QVERIFY2(m_db->exec(sql), qPrintable(sql));
     expectAgreement();
+}
+
+void KeptRegistryTest::postingCostsTheSameOnALongHistory_data()
+{
+    QTest::addColumn<QStringList>("statements");
+    for (const Posting &posting : everyPosting()) {
+        if (!posting.wholeTable)
+            QTest::newRow(posting.name) << posting.statements;
+    }
+}
+
+// No trigger's work grows with the history of a customer, a supplier, a
+// product, a day or a month: each posting takes SQLite as many steps beside
+// one more movement of each kind on the postings' days as beside sixty more
+// (a branch may differ by a few; a pass over the sixty takes several each).
+void KeptRegistryTest::postingCostsTheSameOnALongHistory()
+{
+#ifndef ORVIQ_SHARED_SQLITE
+    QSKIP("steps are counted on the book's own SQLite connection");
+#else
+    QFETCH(QStringList, statements);
+    int added = 0;
+    const auto history = [this, &added](int count) {
+        for (int i = 0; i < count; ++i, ++added) {
+            const QString n = QString::number(added);
+            for (const QString &sql : {
+                     QStringLiteral("INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, "
+                                    "payment_method) VALUES ('INV-2026-H%1', 1, 59, '2026-01-05', 'Credit (Udhaar)')"),
+                     QStringLiteral("INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, rate, "
+                                    "total_amount, taxable_amount, gst_amount, gst_rate) "
+                                    "VALUES ('INV-2026-H%1', 'Soap', '3401', 1, 50, 59, 50, 9, 18)"),
+                     QStringLiteral("INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, "
+                                    "payment_method) VALUES ('MEMO-2026-H%1', 2, 40, '2026-01-06', 'Cash')"),
+                     QStringLiteral("INSERT INTO invoice_items_history (invoice_no, product_name, qty, rate, "
+                                    "total_amount) VALUES ('MEMO-2026-H%1', 'Rice 1kg', 1, 40, 40)"),
+                     QStringLiteral("INSERT INTO customer_credit_notes (customer_id, invoice_no, voucher_date, "
+                                    "taxable_amount, gst_amount, total_amount, remarks) "
+                                    "VALUES (2, 'INV-2025-0002', '2026-01-07', 5, 0.9, 5.9, '')"),
+                     QStringLiteral("INSERT INTO purchase_ledgers (invoice_no, supplier_id, total_amount, paid_amount, "
+                                    "discount, date, payment_method) VALUES ('PB-H%1', 1, 99, 0, 0, '2026-01-08', "
+                                    "'Credit')"),
+                     QStringLiteral("INSERT INTO supplier_debit_notes (supplier_id, bill_no, voucher_date, "
+                                    "taxable_amount, gst_rate, gst_amount, total_amount, remarks) "
+                                    "VALUES (1, 'PB-H%1', '2026-01-09', 9, 0, 0, 9, '')"),
+                     QStringLiteral("INSERT INTO payment_records (date, customer_id, receipt_no, party_type, amount, "
+                                    "payment_mode, remarks) VALUES ('2026-01-10', 1, 'REC-H%1', 'Customer', 1, "
+                                    "'Cash', 'Received from Customer')"),
+                     QStringLiteral("INSERT INTO payment_records (date, party_id, party_type, amount, payment_mode, "
+                                    "remarks) VALUES ('2026-01-11', 1, 'Supplier', 10, 'Cash', 'Paid to Supplier')"),
+                     QStringLiteral("INSERT INTO office_expenditures (voucher_no, date, category, payment_source, "
+                                    "remarks, amount) VALUES ('EXP-H%1', '2026-01-12', 'Stationery', 'Bank Account', "
+                                    "'', 5)"),
+                     QStringLiteral("INSERT INTO business_payments_out (category, party_or_head, amount, "
+                                    "payment_mode, payment_date, remarks) VALUES ('Rent', 'Owner', 9, 'Bank', "
+                                    "'2026-01-13', '')"),
+                     QStringLiteral("INSERT INTO staff_salary_vouchers (staff_id, salary_month, salary_year, "
+                                    "net_paid, processed_date) VALUES (1, '12', '2025', 100, '2026-01-01')"),
+                     QStringLiteral("INSERT INTO staff_advances (staff_id, amount, issue_date, remarks) "
+                                    "VALUES (1, 10, '2026-01-14', '')")}) {
+                QVERIFY2(m_db->exec(QString(sql).replace(QLatin1String("%1"), n)), qPrintable(sql));
+            }
+        }
+        // The aging keeps what it walks of the customers with a due.
+        keepSettlementsOfDueCustomers();
+    };
+    const auto steps = [&statements](QList<int> *out) {
+        sqlite3 *book = bookConnection();
+        QCOMPARE(sqlite3_exec(book, "SAVEPOINT measured", nullptr, nullptr, nullptr), SQLITE_OK);
+        for (const QString &sql : statements) {
+            sqlite3_stmt *statement = nullptr;
+            const QByteArray utf8 = sql.toUtf8();
+            QCOMPARE(sqlite3_prepare_v2(book, utf8.constData(), -1, &statement, nullptr), SQLITE_OK);
+            const int step = sqlite3_step(statement);
+            out->append(sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_VM_STEP, 0));
+            sqlite3_finalize(statement);
+            QCOMPARE(step, SQLITE_DONE);
+        }
+        QCOMPARE(sqlite3_exec(book, "ROLLBACK TO measured; RELEASE measured", nullptr, nullptr, nullptr), SQLITE_OK);
+    };
+    history(1);
+    QList<int> shortHistory;
+    steps(&shortHistory);
+    history(60);
+    QList<int> longHistory;
+    steps(&longHistory);
+    for (int i = 0; i < statements.size(); ++i)
+        QVERIFY2(longHistory.at(i) <= shortHistory.at(i) + 20,
+                 qPrintable(QStringLiteral("%1 steps beside sixty more, %2 beside one: %3")
+                                .arg(longHistory.at(i)).arg(shortHistory.at(i)).arg(statements.at(i))));
+#endif
 }
 
 void KeptRegistryTest::damageMadeGood_data()

@@ -194,7 +194,7 @@ KeptFigure productSalesRows()
 {
     KeptFigure f;
     f.name = QStringLiteral("product_sales_rows");
-    f.version = 1;
+    f.version = 2;
     f.follows = {QStringLiteral("invoice_items_history(product_name, hsn, gst_rate, qty, total_amount, "
                                 "taxable_amount, gst_amount)"),
                  QStringLiteral("product_master(product_name, gst_rate)")};
@@ -241,18 +241,22 @@ KeptFigure productSalesRows()
     };
     // Each name's quantity and net in paise, as its rows hold them and as
     // its lines give them (a row's net is its lines' taxable value where
-    // they store a split, else their total), then the cards as the rows
-    // add up.
+    // they store a split, else their total), with the count of its rows
+    // whose gross is not their net and tax; then the cards as the rows add
+    // up.
     const QString i = QStringLiteral("i");
-    f.check = {QStringLiteral("SELECT 0, r.name, SUM(r.qty), SUM(CAST(ROUND(r.net * 100) AS INTEGER)) "
+    const QString apart = QStringLiteral(
+        "(CAST(ROUND(r.net * 100) AS INTEGER) + CAST(ROUND(r.tax * 100) AS INTEGER) IS NOT r.gross_paise "
+        "OR CAST(ROUND(r.gross * 100) AS INTEGER) IS NOT r.gross_paise)");
+    f.check = {QStringLiteral("SELECT 0, r.name, SUM(r.qty), SUM(CAST(ROUND(r.net * 100) AS INTEGER)), SUM(%2) "
                               "FROM product_sales_rows r WHERE NOT %1 GROUP BY r.name "
-                              "UNION ALL SELECT 1, gst, rows, gross_paise FROM product_sales_cards WHERE rows <> 0 "
+                              "UNION ALL SELECT 1, gst, rows, gross_paise, 0 FROM product_sales_cards WHERE rows <> 0 "
                               "ORDER BY 1, 2")
-                   .arg(uncomparedName(QStringLiteral("r.name"))),
+                   .arg(uncomparedName(QStringLiteral("r.name")), apart),
                QStringLiteral("SELECT 0, i.product_name, SUM(i.qty), SUM(CASE WHEN i.hsn = 'Non-GST' THEN %1 "
-                              "WHEN %2 THEN %3 ELSE %1 END) FROM invoice_items_history i GROUP BY i.product_name "
+                              "WHEN %2 THEN %3 ELSE %1 END), 0 FROM invoice_items_history i GROUP BY i.product_name "
                               "HAVING NOT %4 "
-                              "UNION ALL SELECT 1, gst, COUNT(*), SUM(gross_paise) FROM product_sales_rows GROUP BY gst "
+                              "UNION ALL SELECT 1, gst, COUNT(*), SUM(gross_paise), 0 FROM product_sales_rows GROUP BY gst "
                               "ORDER BY 1, 2")
                    .arg(paiseOf(QStringLiteral("i.total_amount")), splitOf(i), paiseOf(QStringLiteral("i.taxable_amount")),
                         uncomparedName(QStringLiteral("i.product_name")))};

@@ -229,6 +229,12 @@ void KeptProductSalesTest::damageFromElsewhereMadeGood_data()
     QTest::newRow("a byte of a kept row")
         << QStringLiteral("UPDATE product_sales_rows SET net = net + 1, gross = gross + 1, gross_paise = gross_paise + 100 "
                           "WHERE rowid = (SELECT MIN(rowid) FROM product_sales_rows)");
+    QTest::newRow("a byte of a kept row's tax")
+        << QStringLiteral("UPDATE product_sales_rows SET tax = tax + 0.01 "
+                          "WHERE rowid = (SELECT MIN(rowid) FROM product_sales_rows WHERE gst)");
+    QTest::newRow("a byte of a kept row's gross")
+        << QStringLiteral("UPDATE product_sales_rows SET gross = gross + 1 WHERE rowid = (SELECT MIN(rowid) FROM "
+                          "product_sales_rows)");
     QTest::newRow("a row added to the kept rows")
         << QStringLiteral("INSERT INTO product_sales_rows (name, name_order, gst, label, rate, qty, net, tax, gross, "
                           "gross_paise, lead_total, lead_key, lead_sub) VALUES ('Soap', X'0053', 1, 'GST (18%)', 18, 1, "

@@ -108,6 +108,7 @@ BookUpkeep::BookUpkeep(QMainWindow *window, const QString &databasePath, QObject
 
 BookUpkeep::~BookUpkeep()
 {
+    KeptFigures::setRecheckElsewhere({});
     if (m_comparing) {
         m_comparing->wait();
         delete m_comparing;
@@ -125,7 +126,25 @@ void BookUpkeep::setFreeBytesForTest(qint64 bytes)
 
 void BookUpkeep::start()
 {
+    // What another program writes meanwhile is compared here too, the
+    // window free, and not where a page asks.
+    QPointer<BookUpkeep> self(this);
+    KeptFigures::setRecheckElsewhere([self](const QString &name) {
+        if (self)
+            self->recheck(name);
+    });
     QTimer::singleShot(0, this, &BookUpkeep::prepare);
+}
+
+void BookUpkeep::recheck(const QString &name)
+{
+    if (m_toCheck.mid(m_checked).contains(name))
+        return;
+    m_toCheck.append(name);
+    if (m_finished && !m_rechecking) {
+        m_rechecking = true;
+        QTimer::singleShot(0, this, &BookUpkeep::checkNextFigure);
+    }
 }
 
 void BookUpkeep::showProgress(const QString &text)
@@ -218,12 +237,17 @@ void BookUpkeep::prepare()
 void BookUpkeep::checkNextFigure()
 {
     if (m_checked >= m_toCheck.size()) {
-        checkIntegrity();
+        if (m_finished)
+            m_rechecking = false;
+        else
+            checkIntegrity();
         return;
     }
-    showProgress(QStringLiteral("Checking the kept figures against the books (%1 of %2)...")
-                     .arg(m_checked + 1)
-                     .arg(m_toCheck.size()));
+    if (!m_finished) {
+        showProgress(QStringLiteral("Checking the kept figures against the books (%1 of %2)...")
+                         .arg(m_checked + 1)
+                         .arg(m_toCheck.size()));
+    }
     const QString name = m_toCheck.at(m_checked);
     const KeptFigure *figure = KeptFigures::find(name);
     if (!figure || !databaseAvailable()) {

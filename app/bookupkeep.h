@@ -35,6 +35,11 @@ public:
     // The free bytes beside the books; a test may stand in for the disk.
     static void setFreeBytesForTest(qint64 bytes);
 
+    // Compares the figure with its rows on a connection of its own, after
+    // those already asked for, without a word in the status bar once the
+    // start-up's upkeep is done.
+    void recheck(const QString &name);
+
 signals:
     void finished();
 
@@ -56,6 +61,7 @@ private:
     QThread *m_comparing = nullptr;
     QThread *m_integrity = nullptr;
     bool m_finished = false;
+    bool m_rechecking = false;
 };
 
 #endif // BOOKUPKEEP_H

@@ -51,6 +51,12 @@ QHash<QString, ReadyState> &readyFigures()
     return ready;
 }
 
+std::function<void(const QString &)> &recheckElsewhere()
+{
+    static std::function<void(const QString &)> recheck;
+    return recheck;
+}
+
 enum class PartType { Table, Index, Trigger, Unknown };
 
 struct Part
@@ -730,8 +736,19 @@ bool ready(const QString &name)
     const qint64 now = dataVersion(db);
     if (now >= 0 && now == it->dataVersion)
         return true;
-    // Another connection wrote to the book: what it wrote is compared first.
+    // Another connection wrote to the book: what it wrote is compared first,
+    // elsewhere where it can be, the rows read meanwhile.
+    if (recheckElsewhere()) {
+        readyFigures().remove(name);
+        recheckElsewhere()(name);
+        return false;
+    }
     return checkAndMark(appDatabase(), name);
+}
+
+void setRecheckElsewhere(const std::function<void(const QString &name)> &recheck)
+{
+    recheckElsewhere() = recheck;
 }
 
 void forgetAll()

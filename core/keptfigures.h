@@ -113,6 +113,11 @@ void markReadyAsOf(const QString &name, qint64 version);
 // them in this run and nothing committed by another connection since (then
 // it is compared again first). Figures of indexes alone are never "ready".
 bool ready(const QString &name);
+// Where set, a figure another connection's commit has made doubtful is not
+// compared on the spot: ready() answers no, so its readers read the rows,
+// and hands its name to recheck, which compares it elsewhere and marks it
+// ready as of the data version it compared. Unset, ready() compares it.
+void setRecheckElsewhere(const std::function<void(const QString &name)> &recheck);
 // The figures marked ready are forgotten (a book closed or replaced).
 void forgetAll();
 

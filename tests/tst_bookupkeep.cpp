@@ -1,6 +1,7 @@
 #include "app/bookupkeep.h"
 #include "app/startup.h"
 #include "core/clock.h"
+#include "core/keptfigures.h"
 #include "sales/gstsaleposting.h"
 #include "salesfixture.h"
 #include "support/testsupport.h"
@@ -36,6 +37,7 @@ private slots:
     void preparationThatCannotBeWrittenChangesNothing_data();
     void preparationThatCannotBeWrittenChangesNothing();
     void damageOnlyTheWholeCheckFinds();
+    void anotherProgramsWriteComparedElsewhere();
 
 private:
     // Runs the upkeep behind a window to its end; the status bar's messages.
@@ -176,6 +178,26 @@ void BookUpkeepTest::damageOnlyTheWholeCheckFinds()
              qPrintable(prompts.last().text));
     QVERIFY(prompts.last().text.contains(QStringLiteral("Restore the latest backup")));
     QVERIFY(!m_window->isVisible());
+}
+
+// After the start-up's upkeep, another program's commit makes the kept
+// figures doubtful: the page asking reads the rows at once, and the figure
+// is compared on a connection of its own, the window free, and made good.
+void BookUpkeepTest::anotherProgramsWriteComparedElsewhere()
+{
+    ScriptedPrompts prompts;
+    BookUpkeep upkeep(m_window, m_db->path());
+    upkeep.start();
+    QTRY_VERIFY_WITH_TIMEOUT(upkeep.isFinished(), 60000);
+    const QString figure = QStringLiteral("sales_month_totals");
+    QVERIFY(KeptFigures::ready(figure));
+    QVERIFY(m_db->execElsewhere(QStringLiteral("UPDATE sales_month_totals SET paise = paise + 200")));
+    QVERIFY(!KeptFigures::ready(figure));
+    QVERIFY(!KeptFigures::ready(figure));
+    QTRY_VERIFY_WITH_TIMEOUT(KeptFigures::ready(figure), 60000);
+    QCOMPARE(KeptFigures::compare(m_db->db(), *KeptFigures::find(figure)), KeptFigures::Agreement::Agrees);
+    QVERIFY(m_window->statusBar()->isHidden());
+    QVERIFY(prompts.seen.isEmpty());
 }
 
 QTEST_MAIN(BookUpkeepTest)

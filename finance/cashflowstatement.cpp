@@ -23,8 +23,7 @@ namespace {
 
 // The register, one statement a kind of movement, each giving: date,
 // description (for sales and purchases the document number), type, amount
-// and mode. "NOT LIKE '%Credit%'" is the credit test of the payment methods
-// in SQL: a method holding "Credit" in any letter case was on credit.
+// and mode. Sales and purchases on credit moved no money.
 struct RegisterBranch
 {
     const char *table;
@@ -42,11 +41,11 @@ struct RegisterBranch
 const RegisterBranch kRegisterBranches[] = {
     {"sales_ledgers", "date",
      {"date", "invoice_no", "'Sales'", "COALESCE(total_amount, 0)", "COALESCE(payment_method, '')"},
-     "(payment_method IS NOT NULL AND TRIM(payment_method) != '' AND payment_method NOT LIKE '%Credit%')",
+     "(payment_method IS NOT NULL AND TRIM(payment_method) != '' AND NOT " CREDIT_TEST_SQL("payment_method") ")",
      "payment_method", CashFlowKind::Sale, true, nullptr},
     {"purchase_ledgers", "date",
      {"date", "invoice_no", "'Purchases'", "COALESCE(total_amount, 0)", "COALESCE(payment_method, '')"},
-     "(payment_method IS NOT NULL AND TRIM(payment_method) != '' AND payment_method NOT LIKE '%Credit%')",
+     "(payment_method IS NOT NULL AND TRIM(payment_method) != '' AND NOT " CREDIT_TEST_SQL("payment_method") ")",
      "payment_method", CashFlowKind::Purchase, true, nullptr},
     {"business_payments_out", "payment_date",
      {"payment_date", "COALESCE(party_or_head, 'Business Receipt')", "COALESCE(category, 'Receipt')",

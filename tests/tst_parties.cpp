@@ -1,4 +1,5 @@
 #include "books/money.h"
+#include "core/keptfigures.h"
 #include "core/schema.h"
 #include "masters/customerpage.h"
 #include "masters/partylist.h"
@@ -24,6 +25,13 @@
 #include <memory>
 
 namespace {
+
+// The registers' indexes, as the book declares them.
+void makeRegisterIndexes()
+{
+    KeptFigures::makeIndexesOn(appDatabase(), QStringLiteral("customers"));
+    KeptFigures::makeIndexesOn(appDatabase(), QStringLiteral("suppliers"));
+}
 
 const QString R = QStringLiteral("\u20B9 ");
 
@@ -929,7 +937,7 @@ void PartiesTest::sortedByTheDatabaseAsInMemory()
     QVERIFY(m_db->exec(kCustomersAlike));
     if (!change.isEmpty())
         QVERIFY2(m_db->exec(change), qPrintable(change));
-    ensurePartyListIndexes();
+    makeRegisterIndexes();
 
     CustomerPage page;
     page.resize(1180, 820);
@@ -965,7 +973,7 @@ void PartiesTest::sortedByTheDatabaseAsInMemory()
 // either id order, a page is read from an index without sorting the rows.
 void PartiesTest::sortedPagesComeFromIndexes()
 {
-    ensurePartyListIndexes();
+    makeRegisterIndexes();
     for (const bool customers : {true, false}) {
         PartyListSource source;
         source.party = customers ? customerCardColumns() : supplierCardColumns();
@@ -1119,7 +1127,7 @@ void PartiesTest::readWhileSortedAsTheWholeRead()
     QVERIFY(m_db->exec(kCustomersAlike));
     for (const QString &sql : change.split(QLatin1String("; "), Qt::SkipEmptyParts))
         QVERIFY2(m_db->exec(sql), qPrintable(sql));
-    ensurePartyListIndexes();
+    makeRegisterIndexes();
 
     CustomerPage page;
     page.resize(1180, 820);
@@ -1224,7 +1232,7 @@ void PartiesTest::suppliersReadWhileSortedAsTheWholeRead()
     QVERIFY(m_db->exec(kSuppliersUnlike));
     for (const QString &sql : change.split(QLatin1String("; "), Qt::SkipEmptyParts))
         QVERIFY2(m_db->exec(sql), qPrintable(sql));
-    ensurePartyListIndexes();
+    makeRegisterIndexes();
 
     Suppliers page;
     page.resize(1180, 820);

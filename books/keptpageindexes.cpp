@@ -170,9 +170,6 @@ QList<PageIndex> plainIndexes()
         {QStringLiteral("customer_credit_notes(customer_id, voucher_date)"),
          QStringLiteral("CREATE INDEX idx_customer_credit_notes_customer "
                         "ON customer_credit_notes(customer_id, voucher_date)")},
-        // The customer report finds a sale's notes by its number.
-        {QStringLiteral("customer_credit_notes(invoice_no)"),
-         QStringLiteral("CREATE INDEX idx_customer_credit_notes_invoice ON customer_credit_notes(invoice_no)")},
         // A bill's lines joined to it by number; numbers checked before saving.
         {QStringLiteral("purchase_ledgers(invoice_no)"),
          QStringLiteral("CREATE INDEX idx_purchase_ledgers_invoice_no ON purchase_ledgers(invoice_no)")},
@@ -208,9 +205,6 @@ QList<PageIndex> plainIndexes()
         // The history's days with their status counts, from the index alone.
         {QStringLiteral("staff_attendance(attendance_date, status)"),
          QStringLiteral("CREATE INDEX idx_staff_attendance_date_status ON staff_attendance(attendance_date, status)")},
-        // Every advance of a member, settled or not.
-        {QStringLiteral("staff_advances(staff_id)"),
-         QStringLiteral("CREATE INDEX idx_staff_advances_staff_id ON staff_advances(staff_id)")},
         // The advances still owed, newest first: the advances page lists and
         // sums them at every show. The condition is the page's own text.
         {QStringLiteral("staff_advances(id, status)"),
@@ -244,11 +238,9 @@ QList<PageIndex> plainIndexes()
         {QStringLiteral("supplier_debit_notes(supplier_id, voucher_date, id, total_amount)"),
          QStringLiteral("CREATE INDEX idx_supplier_debit_notes_supplier_date "
                         "ON supplier_debit_notes(supplier_id, voucher_date, id, total_amount)")},
-        // The products by name and by type.
+        // The products of a business type.
         {QStringLiteral("product_master(business_type)"),
          QStringLiteral("CREATE INDEX idx_product_master_business_type ON product_master(business_type)")},
-        {QStringLiteral("product_master_nongst(product_name)"),
-         QStringLiteral("CREATE INDEX idx_product_master_nongst_name ON product_master_nongst(product_name)")},
         {QStringLiteral("product_master_nongst(business_type)"),
          QStringLiteral("CREATE INDEX idx_product_master_nongst_business_type "
                         "ON product_master_nongst(business_type)")},
@@ -335,8 +327,9 @@ QList<PageIndex> pickerIndexes()
     return out;
 }
 
-// The product pages' lists within the business type, by each column they
-// sort by; ties newest first, as the table's own order.
+// The product pages' lists within the business type: newest first from the
+// type's own index, and sorted by each column (ProductListModel::pageSqlFor)
+// from that column's, ties newest first.
 QList<PageIndex> productListIndexes()
 {
     QList<PageIndex> out;

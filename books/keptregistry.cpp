@@ -119,6 +119,12 @@ QStringList formerKeptParts()
         QStringLiteral("idx_product_master_nongst_list_purchase_price"),
         QStringLiteral("idx_product_master_nongst_list_sale_price"),
         QStringLiteral("idx_product_master_nongst_list_opening_stock"),
+        // Lookups no statement makes: notes by their sale's number, Non-GST
+        // products by name, a member's advances whatever their status (the
+        // open advances' index serves every read by member).
+        QStringLiteral("idx_customer_credit_notes_invoice"),
+        QStringLiteral("idx_product_master_nongst_name"),
+        QStringLiteral("idx_staff_advances_staff_id"),
     };
     for (const char *kind : {"sales", "purchase", "logbook", "expense"}) {
         names << QStringLiteral("idx_%1_all_totals_group").arg(QLatin1String(kind));

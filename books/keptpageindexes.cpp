@@ -199,7 +199,7 @@ QList<PageIndex> plainIndexes()
         {QStringLiteral("office_expenditures(payment_source, amount)"),
          QStringLiteral("CREATE INDEX idx_office_expenditures_source_amount "
                         "ON office_expenditures(payment_source, amount)")},
-        // The salary statement's member's days.
+        // A member's days of a month: the salary statement's attendance.
         {QStringLiteral("staff_attendance(staff_id, attendance_date)"),
          QStringLiteral("CREATE INDEX idx_staff_attendance_staff_date ON staff_attendance(staff_id, attendance_date)")},
         // The history's days with their status counts, from the index alone.
@@ -281,6 +281,9 @@ QList<PageIndex> gstIndexes()
     return out;
 }
 
+// The next purchase voucher and product code: the highest plain number
+// from the first (highestPlainCodeSql), the other codes read one by one
+// from the second.
 QList<PageIndex> numberedCodeIndexes()
 {
     QList<PageIndex> out;

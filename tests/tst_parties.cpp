@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QtTest>
@@ -26,11 +27,19 @@
 
 namespace {
 
-// The registers' indexes, as the book declares them.
+// The registers' sort indexes, as the book declares them; the other
+// indexes of the tables stay as a row's change left them.
 void makeRegisterIndexes()
 {
-    KeptFigures::makeIndexesOn(appDatabase(), QStringLiteral("customers"));
-    KeptFigures::makeIndexesOn(appDatabase(), QStringLiteral("suppliers"));
+    QSqlQuery q(appDatabase());
+    for (const KeptFigure &figure : KeptFigures::declared()) {
+        if (!figure.name.startsWith(QLatin1String("idx_customers_list_"))
+            && !figure.name.startsWith(QLatin1String("idx_suppliers_list_")))
+            continue;
+        for (QString sql : figure.indexes)
+            QVERIFY2(q.exec(sql.replace(QLatin1String("CREATE INDEX "), QLatin1String("CREATE INDEX IF NOT EXISTS "))),
+                     qPrintable(q.lastError().text()));
+    }
 }
 
 const QString R = QStringLiteral("\u20B9 ");

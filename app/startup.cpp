@@ -1,8 +1,6 @@
 #include "startup.h"
 
-#include "analytics/salesmanaudit.h"
 #include "analytics/salesmovement.h"
-#include "analytics/stockstatement.h"
 #include "app/databasefiles.h"
 #include "app/bookupkeep.h"
 #include "app/derivedparts.h"
@@ -13,17 +11,8 @@
 #include "core/keptfigures.h"
 #include "core/prompts.h"
 #include "customers/customeraccount.h"
-#include "customers/customercommunication.h"
 #include "core/schema.h"
-#include "gst/gstcomputation.h"
-#include "masters/partylist.h"
-#include "masters/pickersources.h"
-#include "masters/producttables.h"
 #include "payments/agingreport.h"
-#include "payments/outstandingdues.h"
-#include "payments/partyledger.h"
-#include "payments/paymenttables.h"
-#include "purchases/purchaseposting.h"
 
 #include <QApplication>
 #include <QDebug>

@@ -67,18 +67,6 @@ QString monthSalesSql()
     return kIndexedMonthSalesSql;
 }
 
-void ensureSalesmanIndexes()
-{
-    if (!databaseAvailable())
-        return;
-    QSqlQuery q(appDatabase());
-    for (const QString &table : {QStringLiteral("gst_invoice"), QStringLiteral("nongst_invoice")}) {
-        if (tableExists(appDatabase(), table) && columnExists(table, QStringLiteral("invoice_date"))
-            && !q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_%1_invoice_date ON %1(invoice_date)").arg(table)))
-            qDebug() << "Invoice date index error:" << q.lastError().text();
-    }
-}
-
 QString salesMonthPattern(int year, int month)
 {
     return QStringLiteral("%1-%2-%").arg(year, 4, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0'));

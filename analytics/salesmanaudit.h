@@ -34,8 +34,4 @@ ExecutiveAudit auditExecutives(int year, int month);
 // The statement of the month's sales per executive, for its plan.
 QString monthSalesSql();
 
-// The invoices' date indexes the month's audit reads by; start-up builds
-// them where the invoice tables are.
-void ensureSalesmanIndexes();
-
 #endif // SALESMANAUDIT_H

@@ -1,5 +1,6 @@
 #include "stockstatement.h"
 
+#include "books/keptpageindexes.h"
 #include "books/money.h"
 #include "core/schema.h"
 
@@ -45,16 +46,14 @@ QString orDash(const QString &text)
 
 // A name as the list compares it: its text, nothing as empty. The database
 // compares such texts in the order the list does.
-const QString kNameKey = QStringLiteral("COALESCE(CAST(product_name AS TEXT), '')");
+const QString kNameKey = stockNameKeySql();
 
 // A stock or rate as the list compares it: a number as a double (a whole
 // number made one as the list makes it), nothing as 0; any other text has
 // no key, and the list is then sorted as it stands.
 QString figureKey(const char *column)
 {
-    return QStringLiteral("(CASE typeof(%1) WHEN 'integer' THEN %1 + 0.0 WHEN 'real' THEN %1 "
-                          "WHEN 'null' THEN 0.0 END)")
-        .arg(QLatin1String(column));
+    return storedFigureKeySql(QLatin1String(column));
 }
 
 QString keyOf(StockKey key)
@@ -71,31 +70,9 @@ QString keyOf(StockKey key)
     }
 }
 
-// The count and total of the active products under a filter, read from the
-// stock and rate alone. "typeof(id) = 'integer'", true of every row (the id
-// is the rowid), is said by that read only, so no other read of the
-// products is planned on this index.
-const QString kFiguresCondition = QStringLiteral("status = 'Active' AND typeof(id) = 'integer'");
-const QString kFiguresIndexSql = QStringLiteral(
-    "CREATE INDEX IF NOT EXISTS idx_product_master_stock_figures ON product_master(opening_stock, purchase_price) "
-    "WHERE %1").arg(kFiguresCondition);
-
-// The active products by each key, keys alike in either id order: every
-// such order is read from one of them without a sort. The rates carry the
-// stock, so a filter by stock is tried without reading the product.
-QStringList keyIndexesSql()
-{
-    const QString sql = QStringLiteral(
-        "CREATE INDEX IF NOT EXISTS idx_product_master_stock_%1 ON product_master(%2, id%3) WHERE status = 'Active'");
-    const QString rate = keyOf(StockKey::BuyRate);
-    return {sql.arg(QStringLiteral("name"), kNameKey, QString()),
-            sql.arg(QStringLiteral("name_newest"), kNameKey, QStringLiteral(" DESC")),
-            sql.arg(QStringLiteral("quantity"), keyOf(StockKey::Stock), QString()),
-            sql.arg(QStringLiteral("quantity_newest"), keyOf(StockKey::Stock), QStringLiteral(" DESC")),
-            sql.arg(QStringLiteral("rate"), rate, QStringLiteral(", opening_stock")),
-            sql.arg(QStringLiteral("rate_newest"), rate, QStringLiteral(" DESC, opening_stock")),
-            kFiguresIndexSql};
-}
+// The count and total of the active products under a filter, read from
+// the stock and rate alone, from the book's index of them.
+const QString kFiguresCondition = stockFiguresConditionSql();
 
 // The filter said again on the stock's key, where the rows are read by it,
 // so the read starts where the filter's rows do. Every product listed has
@@ -360,18 +337,4 @@ StockStatement readStockStatementByName(int filter, bool ascending, int limit)
     result.state = StockStatement::Loaded;
     result.more = result.rows.size() > limit;
     return result;
-}
-
-void createStockStatusIndexes()
-{
-    const QSqlDatabase db = appDatabase();
-    if (!databaseAvailable() || !tableExists(db, QStringLiteral("product_master")))
-        return;
-    for (const char *column : {"status", "opening_stock", "purchase_price"})
-        if (!columnExists(QStringLiteral("product_master"), QLatin1String(column)))
-            return;
-    QSqlQuery index(db);
-    for (const QString &sql : keyIndexesSql())
-        if (!index.exec(sql))
-            qWarning() << "Stock Status Report index error:" << index.lastError().text();
 }

@@ -93,8 +93,4 @@ StockStatement readStockStatementByName(int filter, bool ascending, int limit);
 // nothing as 0, and any other text as a number of its own).
 bool stockKeyOrderable(StockKey key);
 
-// The indexes the statement's key orders and its count and total are read
-// from; start-up makes them.
-void createStockStatusIndexes();
-
 #endif // STOCKSTATEMENT_H

@@ -1,8 +1,6 @@
 #include "startup.h"
 
-#include "analytics/salesmanaudit.h"
 #include "analytics/salesmovement.h"
-#include "analytics/stockstatement.h"
 #include "app/databasefiles.h"
 #include "app/bookupkeep.h"
 #include "app/derivedparts.h"
@@ -13,17 +11,8 @@
 #include "core/keptfigures.h"
 #include "core/prompts.h"
 #include "customers/customeraccount.h"
-#include "customers/customercommunication.h"
 #include "core/schema.h"
-#include "gst/gstcomputation.h"
-#include "masters/partylist.h"
-#include "masters/pickersources.h"
-#include "masters/producttables.h"
 #include "payments/agingreport.h"
-#include "payments/outstandingdues.h"
-#include "payments/partyledger.h"
-#include "payments/paymenttables.h"
-#include "purchases/purchaseposting.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -326,54 +315,10 @@ void createCoreIndexes(QSqlDatabase db)
 
 QStringList makeFiguresOfTheirOwnSteps(QSqlDatabase db)
 {
-    QStringList failures;
-    QSqlQuery q(db);
-    const auto index = [&failures, &q](const QString &sql) {
-        if (q.exec(sql))
-            return;
-        qDebug() << "Core index error:" << q.lastError().text();
-        // The index's name follows CREATE INDEX IF NOT EXISTS.
-        const QString name = sql.section(QLatin1Char(' '), 5, 5);
-        failures << QStringLiteral("The index %1 could not be made: %2").arg(name, q.lastError().text());
-    };
-    indexReceiptsByCustomer(db);
-    indexCustomerDirectory(db);
-    // The logbook and the released salaries list newest first, a page at a
-    // time, from their dates.
-    if (tableExists(db, QStringLiteral("business_payments_out"))
-        && columnExists(QStringLiteral("business_payments_out"), QStringLiteral("payment_date")))
-        index(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_business_payments_out_date "
-                             "ON business_payments_out(payment_date)"));
-    if (tableExists(db, QStringLiteral("staff_salary_vouchers"))
-        && columnExists(QStringLiteral("staff_salary_vouchers"), QStringLiteral("processed_date")))
-        index(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_staff_salary_vouchers_processed_date "
-                             "ON staff_salary_vouchers(processed_date)"));
-    if (tableExists(db, QStringLiteral("business_payments_out"))
-        && columnExists(QStringLiteral("business_payments_out"), QStringLiteral("payment_mode"))
-        && columnExists(QStringLiteral("business_payments_out"), QStringLiteral("category"))
-        && columnExists(QStringLiteral("business_payments_out"), QStringLiteral("amount")))
-        index(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_business_payments_out_mode_category "
-                             "ON business_payments_out(payment_mode, category, amount)"));
-    // A customer's sales with their item lines in one join: each sale's lines
-    // found and read from this index alone, not from the table's pages.
-    if (tableExists(db, QStringLiteral("invoice_items_history"))
-        && columnExists(QStringLiteral("invoice_items_history"), QStringLiteral("product_name"))
-        && columnExists(QStringLiteral("invoice_items_history"), QStringLiteral("qty"))
-        && columnExists(QStringLiteral("invoice_items_history"), QStringLiteral("taxable_amount"))
-        && columnExists(QStringLiteral("invoice_items_history"), QStringLiteral("gst_amount")))
-        index(QString::fromLatin1(kInvoiceLinesIndexSql));
-    createPurchaseIndexes(db);
-    ensureGstPeriodIndexes(db);
-    createProductIndexes();
-    ensurePartyListIndexes();
-    ensurePickerSources();
-    createStockStatusIndexes();
-    createPartyLedgerIndexes();
+    Q_UNUSED(db);
     bringKeptMovementRowsUpToDate();
-    ensureSalesmanIndexes();
     keepSettlementsOfDueCustomers();
-    ensureDuesIndexes();
-    return failures;
+    return {};
 }
 
 void substituteFonts()

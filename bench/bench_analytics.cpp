@@ -9,6 +9,7 @@
 #include "analytics/salesanalytics.h"
 #include "analytics/salesmanaudit.h"
 #include "analytics/salesmanperformance.h"
+#include "core/schema.h"
 #include "analytics/salesmovement.h"
 #include "analytics/stockstatement.h"
 #include "analytics/stockstatusreport.h"
@@ -61,7 +62,8 @@ void fillSalesmanTables()
     run("INSERT INTO nongst_invoice (staff_id, invoice_date, total_amount) SELECT 1 + id % 60, date, total_amount "
         "FROM sales_ledgers WHERE invoice_no LIKE 'MEMO-%'");
     // As the next start leaves a book holding these tables.
-    ensureSalesmanIndexes();
+    KeptFigures::makeIndexesOn(appDatabase(), QStringLiteral("gst_invoice"));
+    KeptFigures::makeIndexesOn(appDatabase(), QStringLiteral("nongst_invoice"));
 }
 
 // The low-stock scan's two product lists, from both product masters.

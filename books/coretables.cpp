@@ -212,5 +212,3 @@ QStringList addAllMissingCoreColumns(QSqlDatabase db)
     return failures;
 }
 
-const char kInvoiceLinesIndexSql[] = "CREATE INDEX IF NOT EXISTS idx_invoice_items_history_lines ON invoice_items_history"
-                                     "(invoice_no, id, product_name, qty, taxable_amount, gst_amount)";

@@ -57,9 +57,4 @@ QList<CoreColumnFailure> addMissingCoreColumns(QSqlDatabase db, CoreTable table)
 // the driver's reason.
 QStringList addAllMissingCoreColumns(QSqlDatabase db);
 
-// A sale's item lines found by its number and read from the index alone:
-// the invoice, the customer pages and the returns look lines up through it.
-// It needs the columns addMissingCoreColumns adds to invoice_items_history.
-extern const char kInvoiceLinesIndexSql[];
-
 #endif // CORETABLES_H

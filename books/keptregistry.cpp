@@ -1,9 +1,11 @@
 #include "keptregistry.h"
 
+#include "keptpageindexes.h"
+
 QList<KeptFigure> keptRegistry()
 {
     return ledgerTotalFigures() + periodHeadFigures() + cashFlowFigures() + productSalesFigures()
-           + customerMonthFigures() + agingFigures() + coreIndexFigures();
+           + customerMonthFigures() + agingFigures() + coreIndexFigures() + pageIndexFigures();
 }
 
 QStringList formerKeptParts()
@@ -108,6 +110,21 @@ QStringList formerKeptParts()
         QStringLiteral("sales_movement_totals_changed"),
         QStringLiteral("sales_movement_totals_removed"),
         QStringLiteral("idx_sales_movement_rows_view"),
+        // The product lists' figures by the bare column, which sorted a text
+        // figure as 0: their number keys' indexes serve them.
+        QStringLiteral("idx_product_master_list_gst_rate"),
+        QStringLiteral("idx_product_master_list_purchase_price"),
+        QStringLiteral("idx_product_master_list_sale_price"),
+        QStringLiteral("idx_product_master_list_opening_stock"),
+        QStringLiteral("idx_product_master_nongst_list_purchase_price"),
+        QStringLiteral("idx_product_master_nongst_list_sale_price"),
+        QStringLiteral("idx_product_master_nongst_list_opening_stock"),
+        // Lookups no statement makes: notes by their sale's number, Non-GST
+        // products by name, a member's advances whatever their status (the
+        // open advances' index serves every read by member).
+        QStringLiteral("idx_customer_credit_notes_invoice"),
+        QStringLiteral("idx_product_master_nongst_name"),
+        QStringLiteral("idx_staff_advances_staff_id"),
     };
     for (const char *kind : {"sales", "purchase", "logbook", "expense"}) {
         names << QStringLiteral("idx_%1_all_totals_group").arg(QLatin1String(kind));

@@ -38,24 +38,13 @@ QString otherCodeCondition(const NumberedCodes &c)
     return QStringLiteral("NOT (%1)").arg(plainCodeCondition(c));
 }
 
-bool createNumberedCodeIndexes(const QSqlDatabase &db, const NumberedCodes &c, QString *error)
+QStringList numberedCodeIndexSql(const NumberedCodes &c)
 {
     const QString stem = QStringLiteral("idx_%1_%2").arg(QLatin1String(c.table), column(c));
-    const QString statements[] = {
-        QStringLiteral("CREATE INDEX IF NOT EXISTS %1_number ON %2(%3) WHERE %4")
-            .arg(stem, QLatin1String(c.table), numberExpression(c), plainCodeCondition(c)),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS %1_other ON %2(%3) WHERE %4")
-            .arg(stem, QLatin1String(c.table), column(c), otherCodeCondition(c)),
-    };
-    for (const QString &sql : statements) {
-        QSqlQuery q(db);
-        if (!q.exec(sql)) {
-            if (error)
-                *error = q.lastError().text();
-            return false;
-        }
-    }
-    return true;
+    return {QStringLiteral("CREATE INDEX %1_number ON %2(%3) WHERE %4")
+                .arg(stem, QLatin1String(c.table), numberExpression(c), plainCodeCondition(c)),
+            QStringLiteral("CREATE INDEX %1_other ON %2(%3) WHERE %4")
+                .arg(stem, QLatin1String(c.table), column(c), otherCodeCondition(c))};
 }
 
 QString highestPlainCodeSql(const NumberedCodes &c)

@@ -3,6 +3,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 // A code column whose next code follows the highest number after a prefix
 // ("ITM-1001", "M042"). Codes written exactly as the prefix and plain ASCII
@@ -22,9 +23,9 @@ struct NumberedCodes
 QString plainCodeCondition(const NumberedCodes &codes);
 QString otherCodeCondition(const NumberedCodes &codes);
 
-// Creates both indexes when missing; false (the driver's text in error) when
-// one could not be made. The reads below stay right without them, only slower.
-bool createNumberedCodeIndexes(const QSqlDatabase &db, const NumberedCodes &codes, QString *error = nullptr);
+// The two indexes, as SQLite stores them; the book's registry declares them.
+// The reads below stay right without them, only slower.
+QStringList numberedCodeIndexSql(const NumberedCodes &codes);
 
 // The statement that reads the highest number among the plain codes.
 QString highestPlainCodeSql(const NumberedCodes &codes);

@@ -5,6 +5,7 @@
 
 #include "books/companyprofilestore.h"
 #include "books/coretables.h"
+#include "books/keptpageindexes.h"
 #include "books/money.h"
 #include "books/quantitytext.h"
 #include "books/paymentmethods.h"
@@ -37,11 +38,8 @@ const char kDirectorySql[] = "SELECT %1, %2, %3, %4, %5 FROM customers%6 ORDER B
 const char kDirectoryCountSql[] = "SELECT COUNT(*) FROM customers%1";
 
 // Whether any customer's value makes the directory read whole; %1 is
-// directoryOddRows(), which the index below holds the customers of.
+// directoryOddRows(), which the book's index of them holds.
 const char kDirectoryOddSql[] = "SELECT EXISTS (SELECT 1 FROM customers WHERE %1)";
-
-const char kDirectoryOddIndexSql[] =
-    "CREATE INDEX IF NOT EXISTS idx_customers_directory_odd ON customers(%1) WHERE %2";
 
 const char kContactSql[] = "SELECT * FROM customers WHERE id=? LIMIT 1";
 
@@ -282,19 +280,7 @@ QString directoryStatement(const DirectoryColumns &c, const QString &where, cons
 // of printable ASCII alone.
 QString directoryOddRows(const DirectoryColumns &c)
 {
-    QStringList plain;
-    if (c.id != QLatin1String("NULL")) {
-        plain << QStringLiteral("(%1 IS NULL OR (typeof(%1) = 'integer' AND %1 BETWEEN -2147483648 AND 2147483647))")
-                     .arg(c.id);
-    }
-    for (const QString &column : c.texts()) {
-        if (column == QLatin1String("NULL"))
-            continue;
-        plain << QStringLiteral("(%1 IS NULL OR typeof(%1) = 'integer' OR (typeof(%1) = 'text' AND %1 NOT GLOB "
-                                "'*[^ -~]*' AND length(CAST(%1 AS BLOB)) = length(%1)))")
-                     .arg(column);
-    }
-    return plain.isEmpty() ? QStringLiteral("0") : QStringLiteral("NOT (%1)").arg(plain.join(QStringLiteral(" AND ")));
+    return directoryOddRowsSql(c.id, c.texts());
 }
 
 // The directory's search of plain values: filter (lower-cased, no blanks at
@@ -372,19 +358,6 @@ QString customerDirectoryPageStatement(const QString &filter)
 QString customerDirectoryOddStatement()
 {
     return QString::fromLatin1(kDirectoryOddSql).arg(directoryOddRows(DirectoryColumns(appDatabase())));
-}
-
-void indexCustomerDirectory(QSqlDatabase db)
-{
-    if (!tableExists(db, kCustomers))
-        return;
-    const DirectoryColumns c(db);
-    const QString key = c.id != QLatin1String("NULL") ? c.id : c.name;
-    if (key == QLatin1String("NULL"))
-        return;
-    QSqlQuery q(db);
-    if (!q.exec(QString::fromLatin1(kDirectoryOddIndexSql).arg(key, directoryOddRows(c))))
-        qDebug() << "Customer directory index error:" << q.lastError().text();
 }
 
 DirectoryStatus CustomerDirectoryPages::load(const QString &filter, int firstRows)

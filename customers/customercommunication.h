@@ -101,10 +101,6 @@ QString customerDirectoryPageStatement(const QString &filter = QString());
 // The statement that tells whether the directory is read whole.
 QString customerDirectoryOddStatement();
 
-// Builds the index that tells at once whether any customer's id, name,
-// phone or e-mail makes the directory read whole; once at start-up.
-void indexCustomerDirectory(QSqlDatabase db);
-
 // ----- figures -----------------------------------------------------------------
 
 struct CustomerFigures

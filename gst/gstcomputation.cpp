@@ -2,6 +2,7 @@
 
 #include "books/documentprefixes.h"
 #include "books/gsthelpers.h"
+#include "books/keptpageindexes.h"
 #include "books/money.h"
 #include "core/schema.h"
 
@@ -56,42 +57,32 @@ const auto kEmptyExpr = QLatin1String("''");
 // A product's rate by trimmed name; the highest id of a name wins. A name of
 // printable ASCII with no blank at either end is found by the index on the
 // name (the database compares it as QString compares it); every other name
-// (%1 below) is read once, from an index holding only them, and trimmed here.
-const auto kOddProductNames = QLatin1String(
-    "(typeof(product_name) <> 'text' OR product_name GLOB '*[^ -~]*' OR product_name GLOB ' *' "
-    "OR product_name GLOB '* ' OR length(CAST(product_name AS BLOB)) <> length(product_name))");
+// (%1 below, oddProductNamesSql()) is read once, from an index holding only
+// them, and trimmed here.
 const auto kOddNameRatesSql = QLatin1String(
     "SELECT id, COALESCE(product_name,''), COALESCE(gst_rate,0) FROM product_master WHERE %1 ORDER BY id ASC");
 const auto kNameRateSql = QLatin1String(
     "SELECT id, COALESCE(gst_rate,0) FROM product_master WHERE product_name = :name AND typeof(product_name) = 'text' "
     "ORDER BY id DESC LIMIT 1");
-const auto kOddNamesIndex =
-    QLatin1String("CREATE INDEX IF NOT EXISTS idx_product_master_odd_names ON product_master(id) WHERE %1");
 
 // A date column within the range, and with the other forms every text
 // that does not begin as "yyyy-MM-dd" does. %1 the column.
 const auto kRangeCondition = QLatin1String("%1 >= :from AND %1 < :until");
-const auto kRangeOrOtherFormsCondition = QLatin1String(
-    "(%1 >= :from AND %1 < :until OR %1 NOT GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*')");
+const auto kRangeOrOtherFormsCondition = QLatin1String("(%1 >= :from AND %1 < :until OR %2)");
 // The same rows of a table found by their rowids: those in the range from
 // the date index, those of other forms from an index that holds only them,
 // so a period of a long book is read without a pass over every row. %1 the
-// rowid as the statement names it, %2 the table, %3 the date column.
+// rowid as the statement names it, %2 the table, %3 the date column, %4
+// the test of the other forms.
 const auto kRowsInRangeOrOtherForms = QLatin1String(
     "%1 IN (SELECT rowid FROM %2 WHERE %3 >= :from AND %3 < :until "
-    "UNION ALL SELECT rowid FROM %2 WHERE %3 NOT GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*')");
-// The index of the other forms: its condition spelled as the statement's.
-const auto kOtherFormsIndex = QLatin1String(
-    "CREATE INDEX IF NOT EXISTS idx_%1_other_date_forms ON %1(%2) "
-    "WHERE %2 NOT GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*'");
+    "UNION ALL SELECT rowid FROM %2 WHERE %4)");
 
 // The credit notes of the period with their GST and customer's GSTIN. %1
 // the GSTIN, %2 the customer join, %3 the period, %4 further filters.
 const auto kCreditNotesSql = QLatin1String(
     "SELECT COALESCE(n.voucher_date,''), %1, COALESCE(n.gst_amount,0) "
     "FROM customer_credit_notes n %2 WHERE %3%4");
-// The date index of a table of notes. %1 the table, %2 the date column.
-const auto kNoteDateIndex = QLatin1String("CREATE INDEX IF NOT EXISTS idx_%1_%2 ON %1(%2)");
 const auto kNoteCustomerJoin = QLatin1String("LEFT JOIN customers c ON c.id = n.customer_id");
 const auto kNoteNotEstimateFilter = QLatin1String(" AND COALESCE(n.invoice_no,'') NOT LIKE 'EST-%'");
 
@@ -313,41 +304,17 @@ QDate parseStoredDate(const QString &text)
 
 QString gstPeriodCondition(const QString &column, bool otherForms)
 {
-    return QString(otherForms ? kRangeOrOtherFormsCondition : kRangeCondition).arg(column);
+    if (!otherForms)
+        return QString(kRangeCondition).arg(column);
+    return QString(kRangeOrOtherFormsCondition).arg(column, otherDateFormsSql(column));
 }
 
 QString gstPeriodRowsCondition(const QString &table, const QString &alias, const QString &column, bool otherForms)
 {
     if (!otherForms)
         return QString(kRangeCondition).arg(alias + QLatin1Char('.') + column);
-    return QString(kRowsInRangeOrOtherForms).arg(alias + QStringLiteral(".rowid"), table, column);
-}
-
-void ensureGstPeriodIndexes(const QSqlDatabase &db)
-{
-    QSqlQuery q(db);
-    for (const QString &table : {QStringLiteral("sales_ledgers"), QStringLiteral("purchase_ledgers")}) {
-        const QString column = QStringLiteral("date");
-        if (!tableExists(db, table) || !columnNames(db, table).contains(column))
-            continue;
-        if (!q.exec(QString(kOtherFormsIndex).arg(table, column)))
-            qWarning() << "GST period index error:" << q.lastError().text();
-    }
-    // The notes of a period by their dates (each table comes with its first
-    // note; a book without these indexes reads every note, same figures).
-    for (const QString &notes : {QStringLiteral("customer_credit_notes"), QStringLiteral("supplier_debit_notes")}) {
-        const QString column = QStringLiteral("voucher_date");
-        if (!tableExists(db, notes) || !columnNames(db, notes).contains(column))
-            continue;
-        if (!q.exec(QString(kNoteDateIndex).arg(notes, column))
-            || !q.exec(QString(kOtherFormsIndex).arg(notes, column)))
-            qWarning() << "GST period index error:" << q.lastError().text();
-    }
-    // The product names a line's rate cannot be looked up by as they are.
-    if (tableExists(db, QStringLiteral("product_master"))
-        && columnNames(db, QStringLiteral("product_master")).contains(QLatin1String("product_name"))
-        && !q.exec(QString(kOddNamesIndex).arg(kOddProductNames)))
-        qWarning() << "GST product name index error:" << q.lastError().text();
+    return QString(kRowsInRangeOrOtherForms)
+        .arg(alias + QStringLiteral(".rowid"), table, column, otherDateFormsSql(column));
 }
 
 GstComputation computeGstSales(const GstPeriod &period, const GstComputationOptions &options)
@@ -471,7 +438,7 @@ GstComputation computeGstSales(const GstPeriod &period, const GstComputationOpti
                 if (productsUsable) {
                     QSqlQuery p(db);
                     p.setForwardOnly(true);
-                    if (p.exec(QString(kOddNameRatesSql).arg(kOddProductNames))) {
+                    if (p.exec(QString(kOddNameRatesSql).arg(oddProductNamesSql()))) {
                         while (p.next())
                             oddNames.insert(p.value(1).toString().trimmed(),
                                             ProductRate{productIdRank(p.value(0)),

@@ -56,12 +56,8 @@ QString gstPeriodCondition(const QString &column, bool otherForms);
 // (sales_ledgers, purchase_ledgers, customer_credit_notes, supplier_debit_notes;
 // alias the name the statement gives it):
 // with otherForms the rows are found by rowid, from the date index and the
-// index of other forms that ensureGstPeriodIndexes builds.
+// index of other forms the book keeps.
 QString gstPeriodRowsCondition(const QString &table, const QString &alias, const QString &column, bool otherForms);
-// Start-up's indexes of the dates not stored as "yyyy-MM-dd" in the sales
-// and purchase ledgers, of the customers' and suppliers' notes by date, and
-// of the product names not of plain ASCII.
-void ensureGstPeriodIndexes(const QSqlDatabase &db);
 
 struct GstComputationOptions
 {

@@ -1,5 +1,6 @@
 #include "partylist.h"
 
+#include "books/keptpageindexes.h"
 #include "core/cellsizedelegate.h"
 #include "core/schema.h"
 #include "core/pagewidgets.h"
@@ -123,16 +124,13 @@ const PartySortColumn *sortColumnOf(const PartyListSource &source, PartyField fi
 // could order it otherwise than the list does (a balance that is no number;
 // a text of other than printable ASCII, which the list trims and compares
 // by its UTF-16 letters; a real or a blob, which it writes otherwise), and
-// the list is then sorted in memory.
+// the list is then sorted in memory. The book's indexes of the registers
+// hold the same keys.
 QString sortKey(const PartySortColumn &column)
 {
     if (column.field == PartyField::Balance)
-        return QStringLiteral("(CASE typeof(%1) WHEN 'integer' THEN %1 + 0.0 WHEN 'real' THEN %1 "
-                              "WHEN 'null' THEN 0.0 END)")
-            .arg(column.column);
-    return QStringLiteral("(CASE WHEN %1 IS NULL THEN '%2' WHEN typeof(%1) = 'integer' OR (typeof(%1) = 'text' "
-                          "AND %1 NOT GLOB '*[^ -~]*') THEN COALESCE(NULLIF(TRIM(%1), ''), '%2') END)")
-        .arg(column.column, column.placeholder);
+        return storedFigureKeySql(column.column);
+    return plainTextKeySql(column.column, column.placeholder);
 }
 
 // A row's key as sortKey gives it.
@@ -416,29 +414,6 @@ QString partySortedSql(const PartyListSource &source, const PartySortColumn &col
                        bool idAscending, bool after)
 {
     return sortedRowsSql(source, column, QString(), order, idAscending, after);
-}
-
-void ensurePartyListIndexes()
-{
-    if (!databaseAvailable())
-        return;
-    const QSqlDatabase db = appDatabase();
-    QSqlQuery q(db);
-    for (const PartyListSource &source : sortedRegisters()) {
-        const QString &table = source.party.table;
-        if (!tableExists(db, table))
-            continue;
-        for (const PartySortColumn &column : source.sortColumns) {
-            if (!columnExists(table, column.column))
-                continue;
-            const QString name = QStringLiteral("idx_%1_list_%2").arg(table, column.column);
-            for (const QString &sql : {QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(%3, id)"),
-                                       QStringLiteral("CREATE INDEX IF NOT EXISTS %1_newest ON %2(%3, id DESC)")}) {
-                if (!q.exec(sql.arg(name, table, sortKey(column))))
-                    qWarning() << "Party list index error:" << q.lastError().text();
-            }
-        }
-    }
 }
 
 int rowsAboveScroll(const QTableView *table, int scrollValue)

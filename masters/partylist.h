@@ -105,10 +105,6 @@ bool loadPartyPages(PartyListModel *model, const PartyListSource &source, const 
 QString partySortedSql(const PartyListSource &source, const PartySortColumn &column, Qt::SortOrder order,
                        bool idAscending, bool after);
 
-// Makes the indexes both registers are read from when sorted by a column,
-// either id order among rows alike; once at start-up.
-void ensurePartyListIndexes();
-
 // The rows above the first one shown at that vertical scroll value.
 int rowsAboveScroll(const QTableView *table, int scrollValue);
 

@@ -1,5 +1,6 @@
 #include "pickersources.h"
 
+#include "books/keptpageindexes.h"
 #include "core/preparedquery.h"
 #include "core/schema.h"
 #include "core/searchpattern.h"
@@ -13,116 +14,46 @@ namespace {
 
 struct PickerSql
 {
-    QLatin1String table;
-    QLatin1String nameColumn;
-    QLatin1String status;  // the status a listed row has; empty: any
-    bool named;            // ids below 1 and blank names left out, names trimmed
+    const PickerIndex &list; // the table, its index and the rows listed
     QLatin1String order;
     QLatin1String after;   // the rows after the key bound as :name, :id; empty: by position only
     QLatin1String columns; // id, name, then the extra's
     bool extra;
-    QLatin1String index;
-    QLatin1String indexColumns;
     QLatin1String bound = QLatin1String(); // a condition on the value bound as :business_type; empty: none
 };
 
-const PickerSql kPurchasable{
-    QLatin1String("product_master"),
-    QLatin1String("product_name"),
-    QLatin1String("COALESCE(status, 'Active') = 'Active'"),
-    true,
-    QLatin1String("product_name COLLATE NOCASE, id"),
-    QLatin1String("(product_name, id) > (:name COLLATE NOCASE, :id)"),
-    QLatin1String("id, product_name"),
-    false,
-    QLatin1String("idx_product_master_purchase_picker"),
-    QLatin1String("product_name COLLATE NOCASE, id")};
+const PickerSql kPurchasable{kPurchasablePicker, QLatin1String("product_name COLLATE NOCASE, id"),
+                             QLatin1String("(product_name, id) > (:name COLLATE NOCASE, :id)"),
+                             QLatin1String("id, product_name"), false};
 
-const PickerSql kReturnable{
-    QLatin1String("product_master"),
-    QLatin1String("product_name"),
-    QLatin1String("status = 'Active'"),
-    true,
-    QLatin1String("product_name, id"),
-    QLatin1String("(product_name, id) > (:name, :id)"),
-    QLatin1String("id, product_name, tax_type"),
-    true,
-    QLatin1String("idx_product_master_return_picker"),
-    QLatin1String("product_name, id")};
+const PickerSql kReturnable{kReturnablePicker, QLatin1String("product_name, id"),
+                            QLatin1String("(product_name, id) > (:name, :id)"),
+                            QLatin1String("id, product_name, tax_type"), true};
 
-const PickerSql kCustomers{
-    QLatin1String("customers"),
-    QLatin1String("name"),
-    QLatin1String(),
-    true,
-    QLatin1String("name, id"),
-    QLatin1String("(name, id) > (:name, :id)"),
-    QLatin1String("id, name"),
-    false,
-    QLatin1String("idx_customers_picker"),
-    QLatin1String("name, id")};
+const PickerSql kCustomers{kCustomerPicker, QLatin1String("name, id"), QLatin1String("(name, id) > (:name, :id)"),
+                           QLatin1String("id, name"), false};
 
 // Few suppliers, and names that may be missing: no reading on after a
-// name. Every supplier is listed; the condition, true of every row, only
-// keeps the index to this list, so the plans of the other statements on
-// suppliers stay as they were.
-const PickerSql kSuppliers{
-    QLatin1String("suppliers"),
-    QLatin1String("name"),
-    QLatin1String("+id IS NOT NULL"),
-    false,
-    QLatin1String("name COLLATE NOCASE, id"),
-    QLatin1String(),
-    QLatin1String("id, name"),
-    false,
-    QLatin1String("idx_suppliers_picker"),
-    QLatin1String("name COLLATE NOCASE, id")};
+// name. Every supplier is listed.
+const PickerSql kSuppliers{kSupplierPicker, QLatin1String("name COLLATE NOCASE, id"), QLatin1String(),
+                           QLatin1String("id, name"), false};
 
 // The sale dialogs' customers, every one as stored, by name: names may be
-// missing, so pages by position only, as the suppliers'; the customers'
-// statements elsewhere keep their plans for the same reason.
-const PickerSql kEveryCustomer{
-    QLatin1String("customers"),
-    QLatin1String("name"),
-    QLatin1String("+id IS NOT NULL"),
-    false,
-    QLatin1String("name, id"),
-    QLatin1String(),
-    QLatin1String("id, name"),
-    false,
-    QLatin1String("idx_customers_every_picker"),
-    QLatin1String("name, id")};
+// missing, so pages by position only, as the suppliers'.
+const PickerSql kEveryCustomer{kEveryCustomerPicker, QLatin1String("name, id"), QLatin1String(),
+                               QLatin1String("id, name"), false};
 
 // The sale dialogs' products, each table's own; names are required, so
-// a page reads on after the entry before it. "+id": as the customers'.
-const auto kSaleProductTypeColumn = QLatin1String("TRIM(COALESCE(business_type, ''))");
+// a page reads on after the entry before it.
 const auto kSaleProductType = QLatin1String("TRIM(COALESCE(business_type, '')) = TRIM(:business_type)");
 
-const PickerSql kGstSaleProducts{
-    QLatin1String("product_master"),
-    QLatin1String("product_name"),
-    QLatin1String("status = 'Active' AND +id IS NOT NULL"),
-    false,
-    QLatin1String("product_name, id"),
-    QLatin1String("(product_name, id) > (:name, :id)"),
-    QLatin1String("id, product_name"),
-    false,
-    QLatin1String("idx_product_master_sale_picker"),
-    QLatin1String("TRIM(COALESCE(business_type, '')), product_name, id"),
-    kSaleProductType};
+const PickerSql kGstSaleProducts{kGstSalePicker, QLatin1String("product_name, id"),
+                                 QLatin1String("(product_name, id) > (:name, :id)"), QLatin1String("id, product_name"),
+                                 false, kSaleProductType};
 
-const PickerSql kNonGstSaleProducts{
-    QLatin1String("product_master_nongst"),
-    QLatin1String("product_name"),
-    QLatin1String("status = 'Active' AND +id IS NOT NULL"),
-    false,
-    QLatin1String("product_name, id"),
-    QLatin1String("(product_name, id) > (:name, :id)"),
-    QLatin1String("id, product_name"),
-    false,
-    QLatin1String("idx_product_master_nongst_sale_picker"),
-    QLatin1String("TRIM(COALESCE(business_type, '')), product_name, id"),
-    kSaleProductType};
+const PickerSql kNonGstSaleProducts{kNonGstSalePicker, QLatin1String("product_name, id"),
+                                    QLatin1String("(product_name, id) > (:name, :id)"),
+                                    QLatin1String("id, product_name"), false, kSaleProductType};
 
 const PickerSql &pickerSql(PickerList list)
 {
@@ -147,15 +78,10 @@ const PickerSql &pickerSql(PickerList list)
 
 // Whether a row is listed; empty when every row is. The statements repeat
 // the index's condition word for word, so SQLite reads from the index alone
-// and tests nothing per row; "+id": the rowid is no way into the list.
+// and tests nothing per row.
 QString listedCondition(const PickerSql &sql)
 {
-    QStringList terms;
-    if (!sql.status.isEmpty())
-        terms << QString(sql.status);
-    if (sql.named)
-        terms << QStringLiteral("+id > 0 AND TRIM(%1, %2) <> ''").arg(sql.nameColumn, sqlTrimmedBlanks());
-    return terms.join(QLatin1String(" AND "));
+    return pickerListedSql(sql.list);
 }
 
 // The count, a page from a position, and the page after an entry. The
@@ -184,11 +110,11 @@ PickerStatements statementsOf(const PickerSql &sql)
 {
     const QString condition = listCondition(sql);
     const QString where = condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition;
-    const QString rows = QStringLiteral("SELECT %1 FROM %2").arg(sql.columns, sql.table) + where;
+    const QString rows = QStringLiteral("SELECT %1 FROM %2").arg(sql.columns, sql.list.table) + where;
     const QString order = QStringLiteral(" ORDER BY %1 LIMIT :limit").arg(sql.order);
-    PickerStatements statements{QStringLiteral("SELECT COUNT(*) FROM %1 INDEXED BY %2").arg(sql.table, sql.index)
+    PickerStatements statements{QStringLiteral("SELECT COUNT(*) FROM %1 INDEXED BY %2").arg(sql.list.table, sql.list.index)
                                     + where,
-                                QStringLiteral("SELECT COUNT(*) FROM %1").arg(sql.table) + where,
+                                QStringLiteral("SELECT COUNT(*) FROM %1").arg(sql.list.table) + where,
                                 rows + order + QStringLiteral(" OFFSET :offset"), QString()};
     if (!sql.after.isEmpty())
         statements.onward = rows + (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND "))
@@ -207,7 +133,7 @@ QVariantMap boundValues(const PickerSql &sql, const QVariant &businessType)
 // An entry's text as the list shows it.
 QString entryText(const PickerSql &sql, const QVariant &name)
 {
-    return sql.named ? name.toString().trimmed() : name.toString();
+    return sql.list.named ? name.toString().trimmed() : name.toString();
 }
 
 class PickerSource : public ComboListSource
@@ -289,42 +215,13 @@ private:
 // characters as bytes (nothing hidden after a NUL).
 QString plainName(const PickerSql &sql)
 {
-    return QStringLiteral("(typeof(%1) = 'text' AND %1 NOT GLOB '*[^ -~]*' AND length(CAST(%1 AS BLOB)) = length(%1))")
-        .arg(sql.nameColumn);
+    return pickerPlainNameSql(sql.list);
 }
 
-// The rows of the list's index of widths: the listed ones, with a
-// condition true of every row that keeps other statements to their own
-// indexes.
+// The rows of the list's index of widths.
 QString widthsCondition(const PickerSql &sql)
 {
-    return listedCondition(sql) + QStringLiteral(" AND typeof(id) IS NOT NULL");
-}
-
-// The index of the list's names that are not plain, and of plain ones by length.
-bool createWidthIndexOf(QSqlQuery &q, const PickerSql &sql, QString *error)
-{
-    QString columns = QStringLiteral("%1, length(%2)").arg(plainName(sql), sql.nameColumn);
-    // The sale products' business type first, as in the list's own index.
-    if (!sql.bound.isEmpty())
-        columns.prepend(kSaleProductTypeColumn + QStringLiteral(", "));
-    if (q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_widths ON %2(%3) WHERE %4")
-                   .arg(sql.index, sql.table, columns, widthsCondition(sql))))
-        return true;
-    if (error)
-        *error = q.lastError().text();
-    return false;
-}
-
-bool createIndexOf(QSqlQuery &q, const PickerSql &sql, QString *error)
-{
-    const QString condition = listedCondition(sql);
-    if (q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(%3)").arg(sql.index, sql.table, sql.indexColumns)
-               + (condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition)))
-        return true;
-    if (error)
-        *error = q.lastError().text();
-    return false;
+    return pickerWidthsSql(sql.list);
 }
 
 } // namespace
@@ -362,10 +259,10 @@ QString pickerTextsBeyondStatement(PickerList list)
     QString condition = widthsCondition(sql);
     if (!sql.bound.isEmpty())
         condition += QStringLiteral(" AND ") + sql.bound;
-    const QString rows = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(sql.nameColumn, sql.table, condition);
+    const QString rows = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(sql.list.nameColumn, sql.list.table, condition);
     // Read from the list's index of plain names and lengths.
     return rows + QStringLiteral(" AND %1 = 0 UNION ALL ").arg(plainName(sql)) + rows
-        + QStringLiteral(" AND %1 = 1 AND length(%2) > :chars").arg(plainName(sql), sql.nameColumn);
+        + QStringLiteral(" AND %1 = 1 AND length(%2) > :chars").arg(plainName(sql), sql.list.nameColumn);
 }
 
 QStringList pickerStatements(PickerList list)
@@ -377,28 +274,3 @@ QStringList pickerStatements(PickerList list)
     return out;
 }
 
-bool createProductPickerIndexes(const QSqlDatabase &db, const QString &table, QString *error)
-{
-    QSqlQuery q(db);
-    if (table == kNonGstSaleProducts.table)
-        return createIndexOf(q, kNonGstSaleProducts, error) && createWidthIndexOf(q, kNonGstSaleProducts, error);
-    return createIndexOf(q, kPurchasable, error) && createIndexOf(q, kReturnable, error)
-        && createIndexOf(q, kGstSaleProducts, error) && createWidthIndexOf(q, kGstSaleProducts, error);
-}
-
-void ensurePickerSources()
-{
-    const QSqlDatabase db = appDatabase();
-    if (!databaseAvailable())
-        return;
-    QSqlQuery q(db);
-    QString error;
-    for (const PickerSql *list : {&kCustomers, &kEveryCustomer, &kSuppliers}) {
-        if (tableExists(db, list->table) && !createIndexOf(q, *list, &error))
-            qWarning() << "Picker index error:" << error;
-    }
-    for (const PickerSql *list : {&kEveryCustomer, &kSuppliers}) {
-        if (tableExists(db, list->table) && !createWidthIndexOf(q, *list, &error))
-            qWarning() << "Picker index error:" << error;
-    }
-}

@@ -52,11 +52,4 @@ QString pickerTextsBeyondStatement(PickerList list);
 // bind :business_type.
 QStringList pickerStatements(PickerList list);
 
-// Makes the indexes the product pickers of `table` (product_master or
-// product_master_nongst) read from; false with the failure.
-bool createProductPickerIndexes(const QSqlDatabase &db, const QString &table, QString *error);
-
-// Once at start-up: the customers' and suppliers' picker indexes.
-void ensurePickerSources();
-
 #endif // PICKERSOURCES_H

@@ -1,5 +1,6 @@
 #include "productlistmodel.h"
 
+#include "books/keptpageindexes.h"
 #include "books/money.h"
 #include "books/quantitytext.h"
 #include "core/schema.h"
@@ -72,9 +73,7 @@ QString sortExpression(ProductField field)
     const QString column = storedColumn(field);
     if (field == ProductField::Id)
         return column;
-    if (isNumberField(field))
-        return storedNumberSql(column);
-    return QStringLiteral("COALESCE(CAST(%1 AS TEXT), '')").arg(column);
+    return productListSortSql(column, isNumberField(field));
 }
 
 // An emphasised cell keeps the list's font and changes only its weight.
@@ -89,39 +88,7 @@ QFont weightFont(bool bold)
 
 QString productListBusinessKey()
 {
-    return QStringLiteral("COALESCE(TRIM(business_type), '')");
-}
-
-bool createProductListIndexes(const QSqlDatabase &db, const QString &table,
-                              const QList<ProductField> &fields, QString *error)
-{
-    const QString key = productListBusinessKey();
-    // Newest first is the table's own order within the type; a sort's ties
-    // go newest first, so the first click (ascending) needs no sorting at
-    // all and the other direction sorts only each run of equal values.
-    QStringList statements{QStringLiteral("CREATE INDEX IF NOT EXISTS idx_%1_list_business_type ON %1(%2)")
-                               .arg(table, key)};
-    for (const ProductField field : fields) {
-        if (field == ProductField::Id)
-            continue;
-        // A figure's index is named with its key; the index of the bare
-        // column, which sorted a text figure as 0, goes.
-        if (isNumberField(field))
-            statements << QStringLiteral("DROP INDEX IF EXISTS idx_%1_list_%2").arg(table, storedColumn(field));
-        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_%1_list_%2%3 ON %1(%4, %5, id DESC)")
-                          .arg(table, storedColumn(field),
-                               isNumberField(field) ? QStringLiteral("_number") : QString(), key,
-                               sortExpression(field));
-    }
-    for (const QString &sql : statements) {
-        QSqlQuery q(db);
-        if (!q.exec(sql)) {
-            if (error)
-                *error = q.lastError().text();
-            return false;
-        }
-    }
-    return true;
+    return productListBusinessKeySql();
 }
 
 ProductListModel::ProductListModel(const QVector<ProductColumn> &columns,

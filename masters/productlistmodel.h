@@ -72,12 +72,6 @@ struct ProductListQuery
 // they were.
 QString productListBusinessKey();
 
-// Makes the indexes a product list of table is read from, newest first or
-// sorted by any one of fields, each within the business type; false with
-// the failure when one cannot be made.
-bool createProductListIndexes(const QSqlDatabase &db, const QString &table,
-                              const QList<ProductField> &fields, QString *error);
-
 // The rows of a product page, newest first, read a page at a time as the
 // view scrolls to them. A header sort is done by the database: ids, prices,
 // rates and stock by value, the other columns by their text with letter case

@@ -1,6 +1,7 @@
 #include "producttables.h"
 
 #include "masters/businesscatalog.h"
+#include "books/keptpageindexes.h"
 #include "core/keptfigures.h"
 #include "core/numberedcodes.h"
 #include "core/preparedquery.h"
@@ -73,16 +74,6 @@ QString createTableSql(const QString &table, const ProductColumn (&columns)[N])
                    .arg(QLatin1String(c.name), QLatin1String(c.type), QLatin1String(c.constraint));
     return sql + QLatin1Char(')');
 }
-
-const QLatin1String kGstIndexes[] = {
-    QLatin1String("CREATE INDEX IF NOT EXISTS idx_product_master_business_type ON product_master(business_type)"),
-};
-
-const QLatin1String kNonGstIndexes[] = {
-    QLatin1String("CREATE INDEX IF NOT EXISTS idx_product_master_nongst_name ON product_master_nongst(product_name)"),
-    QLatin1String("CREATE INDEX IF NOT EXISTS idx_product_master_nongst_business_type ON product_master_nongst(business_type)"),
-};
-
 
 // The log texts and statements that differ between the two tables.
 struct TableTexts
@@ -178,49 +169,10 @@ void upgradeColumns(const QSqlDatabase &db, const TableTexts &t, const ProductCo
     }
 }
 
-template<std::size_t N>
-void createIndexes(const QSqlDatabase &db, const TableTexts &t, const QLatin1String (&indexes)[N])
-{
-    for (const QLatin1String &sql : indexes) {
-        QSqlQuery q(db);
-        if (!q.exec(sql))
-            qWarning().noquote() << t.context + QStringLiteral(": index creation failed:")
-                                 << q.lastError().text();
-    }
-}
-
 // Item codes "ITM-" and up to 18 digits are counted from an index; any
 // other code is read and judged one by one.
-const NumberedCodes kGstCodes{"product_master", "product_code", "ITM-", 18};
-const NumberedCodes kNonGstCodes{"product_master_nongst", "product_code", "ITM-", 18};
-
-const NumberedCodes &codesOf(const QString &table)
-{
-    return table == kNonGstProductTable ? kNonGstCodes : kGstCodes;
-}
-
-// The columns each product page's list can be sorted by.
-const QList<ProductField> &listFieldsOf(const QString &table)
-{
-    static const QList<ProductField> gst{ProductField::Code,     ProductField::Name,    ProductField::Brand,
-                                         ProductField::Category, ProductField::Hsn,     ProductField::GstRate,
-                                         ProductField::TaxType,  ProductField::Buy,     ProductField::Sell,
-                                         ProductField::Stock,    ProductField::Status};
-    static const QList<ProductField> nonGst{ProductField::Code,  ProductField::Name, ProductField::Category,
-                                            ProductField::Brand, ProductField::Uom,  ProductField::Buy,
-                                            ProductField::Sell,  ProductField::Stock, ProductField::Status};
-    return table == kNonGstProductTable ? nonGst : gst;
-}
-
-// The indexes of the next code and of the list's orders.
-void createReadIndexes(const QSqlDatabase &db, const TableTexts &t)
-{
-    QString error;
-    if (!createNumberedCodeIndexes(db, codesOf(t.table), &error)
-        || !createProductListIndexes(db, t.table, listFieldsOf(t.table), &error)
-        || !createProductPickerIndexes(db, t.table, &error))
-        qWarning().noquote() << t.context + QStringLiteral(": index creation failed:") << error;
-}
+const NumberedCodes &kGstCodes = kGstProductCodes;
+const NumberedCodes &kNonGstCodes = kNonGstProductCodes;
 
 constexpr qint64 kFirstCode = 1001;
 const QString kCodePrefix = QStringLiteral("ITM-");
@@ -309,9 +261,8 @@ QString nextNonGstCode(const QSqlDatabase &db)
     return codeText(highest + 1);
 }
 
-template<std::size_t N, std::size_t M>
-bool ensureProductTable(QWidget *messageParent, const TableTexts &t,
-                        const ProductColumn (&columns)[N], const QLatin1String (&indexes)[M],
+template<std::size_t N>
+bool ensureProductTable(QWidget *messageParent, const TableTexts &t, const ProductColumn (&columns)[N],
                         bool withCatalog)
 {
     QSqlDatabase db;
@@ -328,10 +279,9 @@ bool ensureProductTable(QWidget *messageParent, const TableTexts &t,
     if (withCatalog)
         ensureCatalogTables();
     ensureBusinessTypeColumn(t.table);
-    createIndexes(db, t, indexes);
-    // The lookup of a product by its name is a figure the book declares.
+    // The indexes of the lookups, the next code, the lists and the pickers
+    // are figures the book declares.
     KeptFigures::makeIndexesOn(db, t.table);
-    createReadIndexes(db, t);
     linkUnassignedProducts(t.table);
     return true;
 }
@@ -340,12 +290,12 @@ bool ensureProductTable(QWidget *messageParent, const TableTexts &t,
 
 bool ensureGstProductTable(QWidget *messageParent)
 {
-    return ensureProductTable(messageParent, gstTexts(), kGstColumns, kGstIndexes, true);
+    return ensureProductTable(messageParent, gstTexts(), kGstColumns, true);
 }
 
 bool ensureNonGstProductTable(QWidget *messageParent)
 {
-    return ensureProductTable(messageParent, nonGstTexts(), kNonGstColumns, kNonGstIndexes, false);
+    return ensureProductTable(messageParent, nonGstTexts(), kNonGstColumns, false);
 }
 
 bool ensureBusinessTypeColumn(const QString &table)
@@ -419,17 +369,6 @@ QString productBusinessType(const QString &table)
 {
     const TableTexts *t = textsFor(table);
     return currentBusinessType(t ? t->profileRead : QString());
-}
-
-void createProductIndexes()
-{
-    const QSqlDatabase db = appDatabase();
-    if (!db.isValid() || !db.isOpen())
-        return;
-    for (const TableTexts *t : {&gstTexts(), &nonGstTexts()}) {
-        if (tableExists(db, t->table))
-            createReadIndexes(db, *t);
-    }
 }
 
 QString nextProductCode(const QString &table)

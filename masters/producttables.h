@@ -36,9 +36,5 @@ QString productBusinessType(const QString &table);
 
 // The next free "ITM-" code of the table (codes are counted per table).
 QString nextProductCode(const QString &table);
-// The indexes the next code and the product pages' lists are read from, on
-// the product tables there are; at start-up, so a book of many products does
-// not make them at a page's show.
-void createProductIndexes();
 
 #endif // PRODUCTTABLES_H

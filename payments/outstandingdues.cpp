@@ -1,5 +1,6 @@
 #include "outstandingdues.h"
 
+#include "books/keptpageindexes.h"
 #include "core/preparedquery.h"
 #include "core/schema.h"
 
@@ -89,9 +90,7 @@ QString sortKey(const SideStatements &s, DuesColumn column)
         placeholder = QStringLiteral("Not available");
         break;
     }
-    return QStringLiteral("(CASE WHEN %1 IS NULL THEN '%2' WHEN typeof(%1) = 'integer' OR (typeof(%1) = 'text' "
-                          "AND %1 NOT GLOB '*[^ -~]*') THEN COALESCE(NULLIF(TRIM(%1), ''), '%2') END)")
-        .arg(text, placeholder);
+    return plainTextKeySql(text, placeholder);
 }
 
 // The party of a row, or false when its due is left out.
@@ -175,8 +174,7 @@ DuesPaise paiseOf(const QList<OutstandingParty> &parties)
 // hundred crore, or not a whole number of paise.
 QString oddDuesCondition(const QString &balance)
 {
-    return QStringLiteral("%1 > 0 AND NOT (%1 > 0.000001 AND %1 < 1e9 AND ABS(%1 * 100 - ROUND(%1 * 100)) <= %1 * 1e-12)")
-        .arg(balance);
+    return oddDuesSql(balance);
 }
 
 // Whether every due the report reads is a whole number of paise above the
@@ -463,34 +461,6 @@ bool readOutstandingSorted(DuesSide side, const QList<DuesSortStep> &steps, cons
     }
     *rows += read;
     return true;
-}
-
-void ensureDuesIndexes()
-{
-    if (!databaseAvailable())
-        return;
-    const QSqlDatabase db = appDatabase();
-    QSqlQuery q(db);
-    for (DuesSide side : {DuesSide::Customers, DuesSide::Suppliers}) {
-        const SideStatements s = statementsOf(side);
-        if (!tableExists(db, s.table) || !columnExists(s.table, s.balance))
-            continue;
-        const QString statements[] = {
-            QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(%3 DESC, name COLLATE NOCASE)")
-                .arg(s.orderIndex, s.table, s.balance),
-            QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(id) WHERE %3")
-                .arg(s.oddIndex, s.table, oddDuesCondition(s.balance)),
-            // Over every party: one over those with a due only would be
-            // read for the report's own statement on a book without its
-            // order index, giving dues and names alike in another order.
-            QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(%3)")
-                .arg(s.phoneIndex, s.table, sortKey(s, DuesColumn::Phone)),
-        };
-        for (const QString &sql : statements) {
-            if (!q.exec(sql))
-                qWarning() << "Dues index error:" << q.lastError().text();
-        }
-    }
 }
 
 OutstandingDues loadOutstandingDues()

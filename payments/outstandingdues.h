@@ -93,11 +93,4 @@ bool readOutstandingRows(DuesSide side, int first, int limit, QList<OutstandingP
 bool readOutstandingSorted(DuesSide side, const QList<DuesSortStep> &steps, const OutstandingParty *after, int limit,
                            QList<OutstandingParty> *rows, bool *ended);
 
-// Indexes of the customers and the suppliers in the order the dues reports
-// read them (highest due first, then by name, ties as stored), so that
-// reading them needs no sort, of their dues not of whole paise, so that
-// the reports find none without reading every due, and of the phones as
-// the lists sort them. Made at start-up.
-void ensureDuesIndexes();
-
 #endif // OUTSTANDINGDUES_H

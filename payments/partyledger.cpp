@@ -805,26 +805,6 @@ bool readPartyLedgerPage(LedgerPageCursor *cursor, int count, QList<LedgerRow> *
     return true;
 }
 
-void createPartyLedgerIndexes()
-{
-    const QSqlDatabase db = appDatabase();
-    if (!databaseAvailable())
-        return;
-    QStringList statements;
-    if (tableExists(db, QStringLiteral("purchase_ledgers"))
-        && columnExists(QStringLiteral("purchase_ledgers"), QStringLiteral("paid_amount")))
-        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_purchase_ledgers_supplier_date ON "
-                                     "purchase_ledgers(supplier_id, date, id, total_amount, paid_amount, "
-                                     "payment_method)");
-    if (tableExists(db, QStringLiteral("supplier_debit_notes")))
-        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_supplier_debit_notes_supplier_date ON "
-                                     "supplier_debit_notes(supplier_id, voucher_date, id, total_amount)");
-    QSqlQuery q(db);
-    for (const QString &sql : std::as_const(statements))
-        if (!q.exec(sql))
-            qDebug() << "Party ledger index error:" << q.lastError().text();
-}
-
 namespace {
 
 // How the list shows a party of each kind.

@@ -88,10 +88,6 @@ PartyLedger openPartyLedger(LedgerParty party, int partyId, const QDate &from, c
 // error when they could not be read.
 bool readPartyLedgerPage(LedgerPageCursor *cursor, int count, QList<LedgerRow> *rows, QString *error);
 
-// A supplier's bills, payments and debit notes in date order from indexes,
-// as the ledger sums and pages read them. Start-up makes them.
-void createPartyLedgerIndexes();
-
 // One entry of the party list: "Customer  •  name" / "Supplier  •  name"
 // with its key "cust_<id>" / "supp_<id>".
 struct LedgerPartyChoice

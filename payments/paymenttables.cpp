@@ -13,16 +13,6 @@ namespace {
 
 const char *const kCreateLogbook = R"(CREATE TABLE IF NOT EXISTS business_payments_out (id INTEGER PRIMARY KEY AUTOINCREMENT, category TEXT, party_or_head TEXT, amount REAL, payment_mode TEXT, payment_date TEXT, remarks TEXT))";
 
-// The logbook lists newest first, a page at a time, from this index.
-const char *const kLogbookDateIndex =
-    R"(CREATE INDEX IF NOT EXISTS idx_business_payments_out_date ON business_payments_out(payment_date))";
-
-// The aging walk reads every customer's receipts in date order from this
-// index alone, without the table's rows or a sort; the balance cards sum a
-// customer's receipts through it.
-const char *const kCustomerDateIndex =
-    R"(CREATE INDEX IF NOT EXISTS idx_payment_records_customer_date ON payment_records(customer_id, date, id, amount, party_type))";
-
 // Customer receipts with an id, counted from the index of receipts by party
 // type alone.
 const char *const kCountReceipts = "SELECT COUNT(id) FROM payment_records WHERE party_type = 'Customer'";
@@ -39,8 +29,8 @@ void ensurePaymentTables()
     QSqlQuery q(db);
     if (!q.exec(QString::fromLatin1(kCreateLogbook)))
         qDebug() << "business_payments_out create error:" << q.lastError().text();
-    else if (!q.exec(QString::fromLatin1(kLogbookDateIndex)))
-        qDebug() << "business_payments_out index error:" << q.lastError().text();
+    else
+        KeptFigures::makeIndexesOn(db, QStringLiteral("business_payments_out"));
 
     if (!tableExists(db, kPaymentRecordsTable))
         return;
@@ -48,7 +38,7 @@ void ensurePaymentTables()
     // that needs it, which fails with its own message.
     const bool carriedCustomer = columnExists(kPaymentRecordsTable, kReceiptCustomerColumn);
     addMissingCoreColumns(db, CoreTable::PaymentRecords);
-    indexReceiptsByCustomer(db);
+    KeptFigures::makeIndexesOn(db, kPaymentRecordsTable);
     // Receipts that have just come to carry their customer: the aging's kept
     // settlement, which follows them, is made (start-up makes the others).
     const KeptFigure *settlement = KeptFigures::find(openCreditFigureName());
@@ -57,15 +47,6 @@ void ensurePaymentTables()
         if (!KeptFigures::makeAnew(db, *settlement, &error))
             qDebug() << "Kept open credit error:" << error;
     }
-}
-
-void indexReceiptsByCustomer(QSqlDatabase db)
-{
-    if (!tableExists(db, kPaymentRecordsTable) || !columnExists(kPaymentRecordsTable, kReceiptCustomerColumn))
-        return;
-    QSqlQuery q(db);
-    if (!q.exec(QString::fromLatin1(kCustomerDateIndex)))
-        qDebug() << "payment_records index error:" << q.lastError().text();
 }
 
 bool countCustomerReceipts(const QSqlDatabase &db, qint64 *count, QString *error)

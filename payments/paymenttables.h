@@ -19,9 +19,6 @@ inline const QString kPaymentLogbookTable = QStringLiteral("business_payments_ou
 // then fails is rolled back whole.
 void ensurePaymentTables();
 
-// The payment_records indexes by customer, once the table has that column.
-void indexReceiptsByCustomer(QSqlDatabase db);
-
 // How many customer receipts payment_records holds (rows of party_type
 // 'Customer' with an id), which a receipt's number is drawn from. False with
 // the reason when it cannot be read.

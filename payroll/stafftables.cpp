@@ -1,5 +1,6 @@
 #include "stafftables.h"
 
+#include "core/keptfigures.h"
 #include "core/schema.h"
 #include "core/transaction.h"
 
@@ -43,40 +44,11 @@ const QString kAttendancePlainSql = QStringLiteral(
 const QString kAttendanceSalarySql = QStringLiteral(
     R"(CREATE TABLE IF NOT EXISTS staff_attendance (id INTEGER PRIMARY KEY AUTOINCREMENT, attendance_date TEXT NOT NULL, staff_id INTEGER NOT NULL, status TEXT NOT NULL, UNIQUE(attendance_date, staff_id)))");
 
-const QString kAttendanceStaffDateIndexSql = QStringLiteral(
-    R"(CREATE INDEX IF NOT EXISTS idx_staff_attendance_staff_date ON staff_attendance(staff_id, attendance_date))");
-
-// Covers the history's grouping by day with its status counts, so five years
-// of days are counted from the index alone.
-const QString kAttendanceDateStatusIndexSql = QStringLiteral(
-    R"(CREATE INDEX IF NOT EXISTS idx_staff_attendance_date_status ON staff_attendance(attendance_date, status))");
-
 const QString kAdvancesPlainSql = QStringLiteral(
     R"(CREATE TABLE IF NOT EXISTS staff_advances (id INTEGER PRIMARY KEY AUTOINCREMENT, staff_id INTEGER, amount REAL NOT NULL DEFAULT 0, issue_date TEXT NOT NULL, remarks TEXT, status TEXT DEFAULT 'Unpaid'))");
 
 const QString kAdvancesSalarySql = QStringLiteral(
     R"(CREATE TABLE IF NOT EXISTS staff_advances (id INTEGER PRIMARY KEY AUTOINCREMENT, staff_id INTEGER, amount REAL NOT NULL DEFAULT 0, issue_date TEXT NOT NULL, remarks TEXT, status TEXT DEFAULT 'Unpaid', paid_recovered REAL DEFAULT 0))");
-
-// Every advance of a member, settled or not.
-const QString kAdvancesStaffIndexSql = QStringLiteral(
-    R"(CREATE INDEX IF NOT EXISTS idx_staff_advances_staff_id ON staff_advances(staff_id))");
-
-// The advances still owed, newest first: the advances page lists them and
-// sums them at every show, so a book of years of settled advances reads
-// only the open ones. The condition is the very text the page's statements
-// carry; an index serves a statement only when the statement holds it.
-const QString kAdvancesUnpaidIndexSql = QStringLiteral(
-    R"(CREATE INDEX IF NOT EXISTS idx_staff_advances_unpaid ON staff_advances(id) WHERE COALESCE(status,'Unpaid') = 'Unpaid')");
-
-// A member's advances not yet settled, in entry order: the salary statement
-// sums them at every change of employee, the release recovers them and the
-// advances page shows what the chosen member owes.
-const QString kAdvancesOpenIndexSql = QStringLiteral(
-    R"(CREATE INDEX IF NOT EXISTS idx_staff_advances_open ON staff_advances(staff_id, id) WHERE LOWER(TRIM(COALESCE(status,''))) NOT IN ('paid','closed','cancelled'))");
-
-// The advances of one month, for the advances page's month figure.
-const QString kAdvancesIssueDateIndexSql = QStringLiteral(
-    R"(CREATE INDEX IF NOT EXISTS idx_staff_advances_issue_date ON staff_advances(issue_date, amount))");
 
 const QString kAdvancesPaidRecoveredSql = QStringLiteral(
     R"(ALTER TABLE staff_advances ADD COLUMN paid_recovered REAL DEFAULT 0)");
@@ -86,24 +58,6 @@ const QString kVouchersStatementSql = QStringLiteral(
 
 const QString kVouchersHistorySql = QStringLiteral(
     R"(CREATE TABLE IF NOT EXISTS staff_salary_vouchers (id INTEGER PRIMARY KEY AUTOINCREMENT,staff_id INTEGER,salary_month TEXT,salary_year TEXT,base_salary REAL DEFAULT 0,attendance_deductions REAL DEFAULT 0,bonus REAL DEFAULT 0,other_deductions REAL DEFAULT 0,advance_deduction REAL DEFAULT 0,net_paid REAL DEFAULT 0,processed_date TEXT,present_days INTEGER DEFAULT 0,absent_days INTEGER DEFAULT 0,half_days INTEGER DEFAULT 0,paid_leave_days INTEGER DEFAULT 0,payable_days INTEGER DEFAULT 0,per_day_salary REAL DEFAULT 0,gross_salary REAL DEFAULT 0,advance_balance_before REAL DEFAULT 0,advance_balance_after REAL DEFAULT 0,staff_name TEXT,designation TEXT))");
-
-// The cash flow register lists the released salaries newest first from this.
-const QString kVoucherDateIndexSql = QStringLiteral(
-    R"(CREATE INDEX IF NOT EXISTS idx_staff_salary_vouchers_processed_date ON staff_salary_vouchers(processed_date))");
-
-// The salary history lists a year's vouchers (of a month or all its months)
-// by the year as text, as it reads it: without this every voucher of the
-// book is read at every show.
-const QString kVoucherYearIndexSql = QStringLiteral(
-    R"(CREATE INDEX IF NOT EXISTS idx_staff_salary_vouchers_year ON staff_salary_vouchers(CAST(salary_year AS TEXT), salary_month))");
-
-// A member's voucher of a month: the salary statement looks for it at every
-// change of employee, month or year. A table made by the history page has no
-// unique key on it, so without this every voucher of the book is read twice.
-const QString kVoucherPeriodIndexSql = QStringLiteral(
-    R"(CREATE INDEX IF NOT EXISTS idx_staff_salary_vouchers_staff_period ON staff_salary_vouchers(staff_id, salary_month, salary_year))");
-const QString kVoucherPeriodKeyedSql = QStringLiteral(
-    R"(SELECT EXISTS (SELECT 1 FROM pragma_index_list('staff_salary_vouchers') l WHERE (SELECT group_concat(name, ',') FROM (SELECT name FROM pragma_index_info(l.name) ORDER BY seqno)) = 'staff_id,salary_month,salary_year'))");
 
 struct ColumnStatement
 {
@@ -237,22 +191,11 @@ void logFailure(const char *context, const QString &error, const QString &statem
         qWarning().noquote() << context << statement << error;
 }
 
-// Unless a key of the table (the statement's unique one) already leads
-// with the member and the month.
-void indexVoucherPeriods()
+// The table's indexes the book declares; one that cannot be made (a column
+// an older table lacks) leaves the statements reading the table as before.
+void indexTable(const char *table)
 {
-    QSqlQuery q(appDatabase());
-    if (q.exec(kVoucherPeriodKeyedSql) && q.next() && !q.value(0).toBool())
-        run(kVoucherPeriodIndexSql, nullptr);
-}
-
-// The advances' indexes; a failure (a column an older table lacks) leaves
-// the statements reading the table as before.
-void indexAdvances()
-{
-    for (const QString &sql : {kAdvancesStaffIndexSql, kAdvancesUnpaidIndexSql, kAdvancesOpenIndexSql,
-                               kAdvancesIssueDateIndexSql})
-        run(sql, nullptr);
+    KeptFigures::makeIndexesOn(appDatabase(), QLatin1String(table));
 }
 
 } // namespace
@@ -277,9 +220,7 @@ bool createStaffAttendanceTable(QString *error)
 {
     if (!run(kAttendancePlainSql, error))
         return false;
-    QString indexError;
-    if (!run(kAttendanceDateStatusIndexSql, &indexError))
-        logFailure("StaffAttendance history index:", indexError);
+    indexTable("staff_attendance");
     return true;
 }
 
@@ -289,7 +230,7 @@ bool ensureStaffAdvancesTable(QString *error)
         return false;
     if (!addMissing(QStringLiteral("staff_advances"), kAdvancesColumns, nullptr, nullptr, error))
         return false;
-    indexAdvances();
+    indexTable("staff_advances");
     return true;
 }
 
@@ -347,7 +288,7 @@ bool prepareSalaryStatementTables()
         logFailure("SalaryStatement staff_attendance:", error);
         return false;
     }
-    run(kAttendanceStaffDateIndexSql, nullptr);
+    indexTable("staff_attendance");
 
     if (!run(kAdvancesSalarySql, &error)) {
         logFailure("SalaryStatement staff_advances:", error);
@@ -360,7 +301,7 @@ bool prepareSalaryStatementTables()
         logFailure("SalaryStatement paid_recovered migration:", error, kAdvancesPaidRecoveredSql);
         return false;
     }
-    indexAdvances();
+    indexTable("staff_advances");
 
     if (!run(wholeStatementVoucherTableSql(), &error)) {
         logFailure("SalaryStatement salary voucher table:", error);
@@ -371,9 +312,7 @@ bool prepareSalaryStatementTables()
         logFailure("SalaryStatement voucher migration failed:", error, statement);
         return false;
     }
-    run(kVoucherDateIndexSql, nullptr);
-    run(kVoucherYearIndexSql, nullptr);
-    indexVoucherPeriods();
+    indexTable("staff_salary_vouchers");
     return true;
 }
 
@@ -390,9 +329,7 @@ bool prepareSalaryHistoryTables()
         logFailure("SalaryHistory migration failed:", error, statement);
         return false;
     }
-    run(kVoucherDateIndexSql, nullptr);
-    run(kVoucherYearIndexSql, nullptr);
-    indexVoucherPeriods();
+    indexTable("staff_salary_vouchers");
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "debitnoteposting.h"
 
 #include "books/gsthelpers.h"
+#include "core/keptfigures.h"
 #include "core/preparedquery.h"
 #include "core/schema.h"
 #include "core/transaction.h"
@@ -54,6 +55,7 @@ bool ensureDebitNoteTable()
         qWarning() << "Unable to create supplier_debit_notes:" << q.lastError().text();
         return false;
     }
+    KeptFigures::makeIndexesOn(appDatabase(), QStringLiteral("supplier_debit_notes"));
     return true;
 }
 

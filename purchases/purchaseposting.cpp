@@ -2,8 +2,10 @@
 
 #include "books/coretables.h"
 #include "books/gsthelpers.h"
+#include "books/keptpageindexes.h"
 #include "books/money.h"
 #include "books/paymentmethods.h"
+#include "core/keptfigures.h"
 #include "core/numberedcodes.h"
 #include "core/preparedquery.h"
 #include "core/schema.h"
@@ -24,16 +26,10 @@ const char *const kCreateItems = R"(CREATE TABLE IF NOT EXISTS purchase_items_hi
     taxable_amount REAL, gst_amount REAL, gst_rate REAL DEFAULT 0,
     tax_type TEXT DEFAULT 'Exclusive'))";
 
-// Lines are joined to their voucher by number; numbers are checked before saving.
-const char *const kLedgerIndex =
-    "CREATE INDEX IF NOT EXISTS idx_purchase_ledgers_invoice_no ON purchase_ledgers(invoice_no)";
-const char *const kItemsIndex =
-    "CREATE INDEX IF NOT EXISTS idx_purchase_items_history_invoice_no ON purchase_items_history(invoice_no)";
-
 const char *const kVoucherExists = "SELECT 1 FROM purchase_ledgers WHERE invoice_no = :invoice LIMIT 1";
 // Vouchers "M" and up to nine digits are counted from an index; any other
 // number is read and judged one by one.
-const NumberedCodes kVoucherCodes{"purchase_ledgers", "invoice_no", "M", 9};
+const NumberedCodes &kVoucherCodes = kPurchaseVoucherCodes;
 
 const char *const kInsertLedger = R"(INSERT INTO purchase_ledgers
     (invoice_no, supplier_id, total_amount, paid_amount, discount, date, payment_method)
@@ -136,7 +132,7 @@ bool ensurePurchaseLedgerTable()
     }
     if (!addMissingCoreColumns(appDatabase(), CoreTable::PurchaseLedgers).isEmpty())
         return false;
-    createPurchaseIndexes(appDatabase());
+    KeptFigures::makeIndexesOn(appDatabase(), QStringLiteral("purchase_ledgers"));
     return true;
 }
 
@@ -169,22 +165,8 @@ bool ensurePurchaseItemsTable()
             return false;
         }
     }
-    createPurchaseIndexes(appDatabase());
+    KeptFigures::makeIndexesOn(appDatabase(), QStringLiteral("purchase_items_history"));
     return true;
-}
-
-void createPurchaseIndexes(QSqlDatabase db)
-{
-    QSqlQuery q(db);
-    if (tableExists(db, QStringLiteral("purchase_ledgers"))) {
-        QString error;
-        if (!q.exec(QString::fromLatin1(kLedgerIndex)))
-            qWarning() << "purchase_ledgers index failed:" << q.lastError().text();
-        else if (!createNumberedCodeIndexes(db, kVoucherCodes, &error))
-            qWarning() << "purchase_ledgers index failed:" << error;
-    }
-    if (tableExists(db, QStringLiteral("purchase_items_history")) && !q.exec(QString::fromLatin1(kItemsIndex)))
-        qWarning() << "purchase_items_history index failed:" << q.lastError().text();
 }
 
 bool ensurePurchaseTables()

@@ -41,10 +41,6 @@ bool ensurePurchaseLedgerTable();
 bool ensurePurchaseItemsTable();
 bool ensurePurchaseTables(); // both, the second only when the first succeeded
 
-// The voucher-number indexes of both tables, where the table exists; start-up
-// runs it so no register query builds a temporary index over every line.
-void createPurchaseIndexes(QSqlDatabase db);
-
 enum class VoucherLookup { Free, Taken, CheckFailed };
 // A check that cannot run gives CheckFailed, with why in errorText.
 VoucherLookup lookupPurchaseVoucher(const QString &number, QString *errorText = nullptr);

@@ -2,6 +2,7 @@
 
 #include "books/documentprefixes.h"
 #include "books/money.h"
+#include "core/keptfigures.h"
 #include "core/postinggeneration.h"
 #include "core/preparedquery.h"
 #include "core/schema.h"
@@ -21,15 +22,6 @@ const auto kCreateCreditNotesSql = QLatin1String(
     "CREATE TABLE IF NOT EXISTS customer_credit_notes (id INTEGER PRIMARY KEY AUTOINCREMENT, "
     "customer_id INTEGER, invoice_no TEXT, voucher_date TEXT, taxable_amount REAL, "
     "gst_amount REAL, total_amount REAL, remarks TEXT)");
-
-// The ledgers select a customer's notes by customer and date; the customer
-// report finds them by invoice.
-const QLatin1String kCreditNoteIndexesSql[] = {
-    QLatin1String("CREATE INDEX IF NOT EXISTS idx_customer_credit_notes_customer "
-                  "ON customer_credit_notes(customer_id, voucher_date)"),
-    QLatin1String("CREATE INDEX IF NOT EXISTS idx_customer_credit_notes_invoice "
-                  "ON customer_credit_notes(invoice_no)"),
-};
 
 const auto kInsertCreditNoteSql = QLatin1String(
     "INSERT INTO customer_credit_notes (customer_id, invoice_no, voucher_date, taxable_amount, "
@@ -97,10 +89,7 @@ void ensureCreditNoteTable()
         qDebug() << "Credit note table error:" << q.lastError().text();
         return;
     }
-    for (const QLatin1String &sql : kCreditNoteIndexesSql) {
-        if (!q.exec(sql))
-            qDebug() << "Credit note index error:" << q.lastError().text();
-    }
+    KeptFigures::makeIndexesOn(appDatabase(), QStringLiteral("customer_credit_notes"));
 }
 
 CreditNoteResult postCreditNote(const CreditNoteRequest &request)

@@ -2,6 +2,7 @@
 
 #include "books/coretables.h"
 #include "core/clock.h"
+#include "core/keptfigures.h"
 #include "core/preparedquery.h"
 #include "core/schema.h"
 #include "sales/salescount.h"
@@ -80,9 +81,7 @@ bool ensureInvoiceItemsTable(QString *errorText)
                          + QStringLiteral("\n\n") + failed.first().error;
         return false;
     }
-    QSqlQuery q(db);
-    if (!q.exec(QString::fromLatin1(kInvoiceLinesIndexSql)))
-        qDebug() << "Invoice item history index error:" << q.lastError().text();
+    KeptFigures::makeIndexesOn(db, QStringLiteral("invoice_items_history"));
     return true;
 }
 

@@ -367,7 +367,9 @@ void CreditNotePostingTest::tableHasItsIndexes()
     const QVariantList indexed = m_db->column(
         "SELECT DISTINCT ii.name FROM sqlite_master m, pragma_index_info(m.name) ii "
         "WHERE m.type = 'index' AND m.tbl_name = 'customer_credit_notes' ORDER BY ii.name");
-    QCOMPARE(indexed, QVariantList({"customer_id", "invoice_no", "voucher_date"}));
+    // By customer and date, and by date; no statement reads the notes by
+    // their sale's number.
+    QCOMPARE(indexed, QVariantList({"customer_id", "voucher_date"}));
 }
 
 QTEST_MAIN(CreditNotePostingTest)

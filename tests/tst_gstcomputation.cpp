@@ -1,4 +1,5 @@
 #include "books/money.h"
+#include "core/keptfigures.h"
 #include "core/schema.h"
 #include "gst/gstaudit.h"
 #include "gst/gstcompliance.h"
@@ -480,8 +481,10 @@ void GstComputationTest::notesOfThePeriodByTheirDates()
 
     // Without the notes' date indexes (a table newer than start-up) and with them.
     for (int pass = 0; pass < 2; ++pass) {
-        if (pass == 1)
-            ensureGstPeriodIndexes(appDatabase());
+        if (pass == 1) {
+            KeptFigures::makeIndexesOn(appDatabase(), QStringLiteral("customer_credit_notes"));
+            KeptFigures::makeIndexesOn(appDatabase(), QStringLiteral("supplier_debit_notes"));
+        }
         const GstComputation r = computeGstSales(GstPeriod::month(2026, 9), gstr3bOptions());
         QVERIFY(r.ok());
         QCOMPARE(toPaise(r.creditNotes.cgst + r.creditNotes.sgst), 1LL + 2 + 4 + 8);
@@ -608,7 +611,7 @@ void GstComputationTest::productRateByTrimmedName()
     QVERIFY(m_db->exec("DROP INDEX IF EXISTS idx_product_master_odd_names"));
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1)
-            ensureGstPeriodIndexes(appDatabase());
+            KeptFigures::makeIndexesOn(appDatabase(), QStringLiteral("product_master"));
         const GstComputation r = month();
         QVERIFY(r.ok());
         QCOMPARE(r.rows.size(), 1);

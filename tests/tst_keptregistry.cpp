@@ -2,6 +2,7 @@
 // posting each one equals what its fill makes from the rows, and after damage
 // done by another program the next start makes it good.
 #include "app/startup.h"
+#include "core/schema.h"
 #include "books/keptregistry.h"
 #include "core/connectionrows.h"
 #include "core/keptfigures.h"
@@ -16,6 +17,7 @@
 #include "sales/salesposting.h"
 #include "support/testsupport.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -33,8 +35,16 @@ void makeEveryTable()
     ensureNonGstProductTable();
     ensureStaffAdvancesTable();
     ensureSalaryHistoryTables();
+    ensureSalaryStatementTables();
+    createStaffAttendanceTable();
     QString error;
     ensureInvoiceItemsTable(&error);
+    // Another program's invoices, which the salesman audit reads.
+    QSqlQuery q(appDatabase());
+    for (const char *table : {"gst_invoice", "nongst_invoice"})
+        q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (id INTEGER PRIMARY KEY, staff_id INTEGER, "
+                              "invoice_date TEXT, total_amount REAL)")
+                   .arg(QLatin1String(table)));
 }
 
 // A few movements of every kind over two years, credit and cash, GST and
@@ -114,6 +124,7 @@ private slots:
     void damageMadeGood();
     void namesAreUnique();
     void noIndexBeginsAnother();
+    void everyIndexDeclared();
 
 private:
     void expectAgreement();
@@ -449,6 +460,29 @@ void KeptRegistryTest::noIndexBeginsAnother()
         }
     }
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+}
+
+// Every index the book holds is a declared figure's, made by start-up or by
+// a page making its table: the pages make none of their own, so none is
+// kept that the registry does not version, check and drop.
+void KeptRegistryTest::everyIndexDeclared()
+{
+    // The pages prepare their tables again after start-up, as at each show.
+    makeEveryTable();
+    QSet<QString> declared;
+    for (const KeptFigure &figure : KeptFigures::declared()) {
+        if (!figure.hasTables())
+            QVERIFY2(KeptFigures::held(m_db->db(), figure), qPrintable(figure.name));
+        for (const QString &name : figure.objectNames())
+            declared.insert(name.toLower());
+    }
+    QStringList undeclared;
+    for (const QVariant &name :
+         m_db->column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"))) {
+        if (!declared.contains(name.toString().toLower()))
+            undeclared << name.toString();
+    }
+    QVERIFY2(undeclared.isEmpty(), qPrintable(undeclared.join(QLatin1Char(' '))));
 }
 
 QTEST_MAIN(KeptRegistryTest)

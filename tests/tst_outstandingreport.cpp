@@ -1,6 +1,8 @@
 #include "ledgerfixture.h"
 #include "support/viewcells.h"
 #include "books/money.h"
+#include "core/keptfigures.h"
+#include "core/schema.h"
 #include "core/sortableitem.h"
 #include "payments/outstandingdues.h"
 #include "payments/outstandingreport.h"
@@ -181,6 +183,13 @@ void OutstandingReportTest::closedConnectionIsRed()
 
 namespace {
 
+// The dues report's indexes, as the book declares them.
+void makeDuesIndexes()
+{
+    KeptFigures::makeIndexesOn(appDatabase(), QStringLiteral("customers"));
+    KeptFigures::makeIndexesOn(appDatabase(), QStringLiteral("suppliers"));
+}
+
 // A dues list as cell objects showed it: the cells made at each load,
 // sorting stably from the order shown, a load sorted by the header's column.
 class CellList
@@ -292,7 +301,7 @@ void OutstandingReportTest::listsSortAsTheCellListsDid()
     QFETCH(int, fillers);
     QFETCH(QString, change);
     QFETCH(bool, paged);
-    ensureDuesIndexes();
+    makeDuesIndexes();
     // Ties in every column: equal dues, equal names and phones, names in
     // both letter cases, ids past 9.
     m_db->exec("BEGIN");
@@ -407,7 +416,7 @@ void OutstandingReportTest::longListsShowAsTheWholeRead()
     }
     // The lists as a book without the indexes gave them (each sorted whole).
     const OutstandingDues whole = loadOutstandingDues();
-    ensureDuesIndexes();
+    makeDuesIndexes();
     for (const QString &statement : statements) {
         if (statement.startsWith(QLatin1String("DROP")))
             QVERIFY(m_db->exec(statement));
@@ -449,7 +458,7 @@ void OutstandingReportTest::longListsShowAsTheWholeRead()
 
 void OutstandingReportTest::laterVisitKeepsTheListScrolledPastItsFirstRows()
 {
-    ensureDuesIndexes();
+    makeDuesIndexes();
     m_db->exec("BEGIN");
     for (int i = 0; i < 900; ++i)
         ledgerCustomer(*m_db, QStringLiteral("Party %1").arg(i), 100.0 + i);
@@ -480,7 +489,7 @@ void OutstandingReportTest::laterVisitKeepsTheListScrolledPastItsFirstRows()
 // on until its row is read.
 void OutstandingReportTest::pickedPartyStaysPickedThroughASortReadByPages()
 {
-    ensureDuesIndexes();
+    makeDuesIndexes();
     m_db->exec("BEGIN");
     for (int i = 0; i < 900; ++i)
         ledgerCustomer(*m_db, QStringLiteral("Party %1").arg(i, 3, 10, QLatin1Char('0')), 100.0 + i);

@@ -1,4 +1,5 @@
 #include "books/money.h"
+#include "core/keptfigures.h"
 #include "core/schema.h"
 #include "masters/customerpage.h"
 #include "masters/partylist.h"
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QtTest>
@@ -24,6 +26,21 @@
 #include <memory>
 
 namespace {
+
+// The registers' sort indexes, as the book declares them; the other
+// indexes of the tables stay as a row's change left them.
+void makeRegisterIndexes()
+{
+    QSqlQuery q(appDatabase());
+    for (const KeptFigure &figure : KeptFigures::declared()) {
+        if (!figure.name.startsWith(QLatin1String("idx_customers_list_"))
+            && !figure.name.startsWith(QLatin1String("idx_suppliers_list_")))
+            continue;
+        for (QString sql : figure.indexes)
+            QVERIFY2(q.exec(sql.replace(QLatin1String("CREATE INDEX "), QLatin1String("CREATE INDEX IF NOT EXISTS "))),
+                     qPrintable(q.lastError().text()));
+    }
+}
 
 const QString R = QStringLiteral("\u20B9 ");
 
@@ -929,7 +946,7 @@ void PartiesTest::sortedByTheDatabaseAsInMemory()
     QVERIFY(m_db->exec(kCustomersAlike));
     if (!change.isEmpty())
         QVERIFY2(m_db->exec(change), qPrintable(change));
-    ensurePartyListIndexes();
+    makeRegisterIndexes();
 
     CustomerPage page;
     page.resize(1180, 820);
@@ -965,7 +982,7 @@ void PartiesTest::sortedByTheDatabaseAsInMemory()
 // either id order, a page is read from an index without sorting the rows.
 void PartiesTest::sortedPagesComeFromIndexes()
 {
-    ensurePartyListIndexes();
+    makeRegisterIndexes();
     for (const bool customers : {true, false}) {
         PartyListSource source;
         source.party = customers ? customerCardColumns() : supplierCardColumns();
@@ -1119,7 +1136,7 @@ void PartiesTest::readWhileSortedAsTheWholeRead()
     QVERIFY(m_db->exec(kCustomersAlike));
     for (const QString &sql : change.split(QLatin1String("; "), Qt::SkipEmptyParts))
         QVERIFY2(m_db->exec(sql), qPrintable(sql));
-    ensurePartyListIndexes();
+    makeRegisterIndexes();
 
     CustomerPage page;
     page.resize(1180, 820);
@@ -1224,7 +1241,7 @@ void PartiesTest::suppliersReadWhileSortedAsTheWholeRead()
     QVERIFY(m_db->exec(kSuppliersUnlike));
     for (const QString &sql : change.split(QLatin1String("; "), Qt::SkipEmptyParts))
         QVERIFY2(m_db->exec(sql), qPrintable(sql));
-    ensurePartyListIndexes();
+    makeRegisterIndexes();
 
     Suppliers page;
     page.resize(1180, 820);

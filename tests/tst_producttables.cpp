@@ -89,24 +89,32 @@ void ProductTablesTest::newFileGetsEveryColumnInOrder()
     QVERIFY(tableExists(m_db->db(), "business_product_catalog"));
     QVERIFY(tableExists(m_db->db(), "business_category_units"));
 
-    // The lists' order indexes are checked by the product pages' plans.
+    // The lists' order indexes are checked by the product pages' plans;
+    // every other index the book declares on the tables comes with them.
     const QVariantList indexes = m_db->column(
         "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name LIKE 'product_master%' "
         "AND sql IS NOT NULL AND name NOT LIKE '%\\_list\\_%' ESCAPE '\\' ORDER BY name");
     QCOMPARE(indexes, QVariantList({"idx_product_master_business_type",
                                     "idx_product_master_name_rate",
                                     "idx_product_master_nongst_business_type",
-                                    "idx_product_master_nongst_name",
                                     "idx_product_master_nongst_product_code_number",
                                     "idx_product_master_nongst_product_code_other",
                                     "idx_product_master_nongst_sale_picker",
                                     "idx_product_master_nongst_sale_picker_widths",
+                                    "idx_product_master_odd_names",
                                     "idx_product_master_product_code_number",
                                     "idx_product_master_product_code_other",
                                     "idx_product_master_purchase_picker",
                                     "idx_product_master_return_picker",
                                     "idx_product_master_sale_picker",
-                                    "idx_product_master_sale_picker_widths"}));
+                                    "idx_product_master_sale_picker_widths",
+                                    "idx_product_master_stock_figures",
+                                    "idx_product_master_stock_name",
+                                    "idx_product_master_stock_name_newest",
+                                    "idx_product_master_stock_quantity",
+                                    "idx_product_master_stock_quantity_newest",
+                                    "idx_product_master_stock_rate",
+                                    "idx_product_master_stock_rate_newest"}));
 
     // A new table keeps its constraints: the code is unique.
     QVERIFY(m_db->exec("INSERT INTO product_master (product_code, product_name) VALUES ('ITM-1001', 'A')"));

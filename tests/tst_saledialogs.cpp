@@ -191,7 +191,6 @@ void SaleDialogsTest::init()
     QVERIFY(m_db->exec("INSERT INTO company_profile VALUES (1, 'Sharma Traders', 'Grocery / Retail')"));
     QVERIFY(ensureGstProductTable());
     QVERIFY(ensureNonGstProductTable());
-    ensurePickerSources(); // as start-up makes them
 }
 
 void SaleDialogsTest::cleanup()

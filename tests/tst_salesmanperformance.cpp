@@ -1,6 +1,8 @@
 #include "analytics/salesmanaudit.h"
 #include "analytics/salesmanperformance.h"
 #include "core/clock.h"
+#include "core/keptfigures.h"
+#include "core/schema.h"
 #include "support/testsupport.h"
 
 #include <QComboBox>
@@ -11,6 +13,13 @@
 #include <QtTest>
 
 #include <memory>
+
+// The invoices' date indexes, as the book declares them.
+static void makeInvoiceIndexes()
+{
+    KeptFigures::makeIndexesOn(appDatabase(), QStringLiteral("gst_invoice"));
+    KeptFigures::makeIndexesOn(appDatabase(), QStringLiteral("nongst_invoice"));
+}
 
 class SalesmanPerformanceTest : public QObject
 {
@@ -221,7 +230,7 @@ void SalesmanPerformanceTest::monthByDateText()
     QFETCH(bool, counted);
     makeStaff();
     makeInvoices();
-    ensureSalesmanIndexes();
+    makeInvoiceIndexes();
     QSqlQuery q(m_db->db());
     QVERIFY(q.prepare(QStringLiteral("INSERT INTO nongst_invoice (staff_id, invoice_date, total_amount) VALUES (4, ?, 1000)")));
     q.addBindValue(date);
@@ -236,7 +245,7 @@ void SalesmanPerformanceTest::monthByDateText()
 void SalesmanPerformanceTest::monthReadFromTheDateIndex()
 {
     makeInvoices();
-    ensureSalesmanIndexes();
+    makeInvoiceIndexes();
     QSqlQuery q(m_db->db());
     QVERIFY(q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + monthSalesSql()));
     for (int i = 0; i < 2; ++i) {

@@ -131,10 +131,12 @@ void StaffTablesTest::firstPageDecides()
         QCOMPARE(notNull(db, QStringLiteral("staff_attendance"), column), attendanceNotNull);
     QCOMPARE(hasUniqueConstraint(db, QStringLiteral("staff_attendance")), true);
     QVERIFY(indexExists(db, QStringLiteral("idx_staff_attendance_staff_date")));
-    QVERIFY(indexExists(db, QStringLiteral("idx_staff_advances_staff_id")));
+    QVERIFY(indexExists(db, QStringLiteral("idx_staff_advances_open")));
     QCOMPARE(hasUniqueConstraint(db, QStringLiteral("staff_salary_vouchers")), voucherUnique);
-    // A member's voucher of a month is found from a key, whichever page made the table.
-    QCOMPARE(indexExists(db, QStringLiteral("idx_staff_salary_vouchers_staff_period")), !voucherUnique);
+    // A member's voucher of a month is found from a key, whichever page made
+    // the table: the book declares the index whether or not the table's
+    // unique key leads with the same columns.
+    QVERIFY(indexExists(db, QStringLiteral("idx_staff_salary_vouchers_staff_period")));
     QSqlQuery q(db.db());
     QVERIFY(q.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT id FROM staff_salary_vouchers "
                                   "WHERE staff_id = 1 AND salary_month = 'May' AND salary_year = '2025'")));

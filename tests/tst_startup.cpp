@@ -692,25 +692,31 @@ void StartupTest::failedStartupStepIsToldOnce_data()
 {
     QTest::addColumn<QStringList>("book"); // statements that make the step fail
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("title");
+    const QString incomplete = QStringLiteral("Start-up Incomplete");
     QTest::newRow("a table that cannot be made")
         << QStringList{"DROP TABLE company_settings",
                        "CREATE INDEX company_settings ON customers(name)"}
-        << "The table company_settings could not be created: there is already an index named company_settings";
+        << "The table company_settings could not be created: there is already an index named company_settings"
+        << incomplete;
     QTest::newRow("a column that cannot be added")
         << QStringList{"DROP TABLE inventory_stocks",
                        "CREATE VIEW inventory_stocks AS SELECT id, name AS product_name FROM suppliers"}
-        << "The column brand_name could not be added to inventory_stocks: Cannot add a column to a view";
+        << "The column brand_name could not be added to inventory_stocks: Cannot add a column to a view"
+        << incomplete;
+    // Every index is the registry's: one that cannot be made leaves the
+    // books unprepared, as a step of the registry.
     QTest::newRow("an index that cannot be made")
         << QStringList{"DROP INDEX IF EXISTS idx_invoice_items_history_lines",
-                       "CREATE TABLE idx_invoice_items_history_lines (id INTEGER)"}
-        << "The index idx_invoice_items_history_lines could not be made: there is already a table named "
-           "idx_invoice_items_history_lines";
+                       "CREATE VIEW idx_invoice_items_history_lines AS SELECT 1"}
+        << "there is already a table named idx_invoice_items_history_lines" << QStringLiteral("Books Not Prepared");
 }
 
 void StartupTest::failedStartupStepIsToldOnce()
 {
     QFETCH(QStringList, book);
     QFETCH(QString, reason);
+    QFETCH(QString, title);
     QTemporaryDir dir;
     const QString path = dir.filePath("orviq_core.db");
     QVERIFY(writeFile(path, bookWithSales()));
@@ -732,7 +738,7 @@ void StartupTest::failedStartupStepIsToldOnce()
     QCOMPARE(startAndWaitForUpkeep(path), 0);
     QCOMPARE(prompts.seen.size(), 1);
     QCOMPARE(prompts.last().kind, Prompts::Kind::Warning);
-    QCOMPARE(prompts.last().title, QStringLiteral("Start-up Incomplete"));
+    QCOMPARE(prompts.last().title, title);
     QVERIFY2(prompts.last().text.contains(reason), qPrintable(prompts.last().text));
 }
 

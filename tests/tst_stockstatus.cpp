@@ -1,6 +1,8 @@
 #include "analytics/stockstatement.h"
 #include "analytics/stockstatusreport.h"
 #include "books/money.h"
+#include "core/keptfigures.h"
+#include "core/schema.h"
 #include "masters/producttables.h"
 #include "support/testsupport.h"
 #include "support/viewcells.h"
@@ -330,7 +332,7 @@ void StockStatusTest::longListReadAsScrolled()
     QFETCH(int, idOrder);
     QFETCH(int, sortColumn);
     fillLongList(*m_db);
-    createStockStatusIndexes();
+    KeptFigures::makeIndexesOn(appDatabase(), QStringLiteral("product_master"));
     table()->sortByColumn(0, Qt::SortOrder(idOrder));
     m_page->findChild<QComboBox *>(QStringLiteral("cmbStockFilter"))->setCurrentIndex(filter);
     m_page->loadStockStatusStatement();
@@ -471,7 +473,7 @@ void StockStatusTest::sortsAsTheWholeListWould()
     fillLongList(*m_db);
     if (!change.isEmpty())
         QVERIFY2(m_db->exec(change), qPrintable(change));
-    createStockStatusIndexes();
+    KeptFigures::makeIndexesOn(appDatabase(), QStringLiteral("product_master"));
     table()->sortByColumn(0, Qt::SortOrder(idOrder));
     m_page->findChild<QComboBox *>(QStringLiteral("cmbStockFilter"))->setCurrentIndex(filter);
     m_page->loadStockStatusStatement();
@@ -590,7 +592,7 @@ void StockStatusTest::refreshedWhileSortedByName()
                                       "CASE WHEN id % 2 = 0 THEN 'n' ELSE 'N' END || printf('%04d', id / 3)")));
     if (!change.isEmpty())
         QVERIFY2(m_db->exec(change), qPrintable(change));
-    createStockStatusIndexes();
+    KeptFigures::makeIndexesOn(appDatabase(), QStringLiteral("product_master"));
     table()->sortByColumn(1, Qt::SortOrder(order));
     m_page->findChild<QComboBox *>(QStringLiteral("cmbStockFilter"))->setCurrentIndex(filter);
     m_page->loadStockStatusStatement();
@@ -688,7 +690,7 @@ void StockStatusTest::startFiguresFollowTheProducts()
 // rows alike by name keep the order they are read in.
 void StockStatusTest::figuresReadFromTheirOwnIndex()
 {
-    createStockStatusIndexes();
+    KeptFigures::makeIndexesOn(appDatabase(), QStringLiteral("product_master"));
     const auto plan = [](const QString &sql) {
         QSqlQuery q(QSqlDatabase::database());
         QStringList steps;

@@ -223,22 +223,27 @@ QString dropStatement(const QString &type, const QString &name)
     return QStringLiteral("DROP %1 IF EXISTS \"%2\"").arg(type.toUpper(), QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")));
 }
 
-// Drops of a figure's parts that the book holds, triggers first.
-QStringList dropsOf(const BookSchema &schema, const QStringList &names)
+// Drops of a figure's parts that the book holds, triggers first. Only a
+// part of the kind declared is the figure's: another program's table under
+// an index's name is left, and making the index then fails whole.
+QStringList dropsOf(const BookSchema &schema, const KeptFigure &figure)
 {
     QStringList triggers;
     QStringList tables;
     QStringList indexes;
-    for (const QString &name : names) {
-        const auto it = schema.objects.constFind(name.toLower());
-        if (it == schema.objects.constEnd())
-            continue;
-        if (it->type == QLatin1String("trigger"))
-            triggers << dropStatement(it->type, name);
-        else if (it->type == QLatin1String("table"))
-            tables << dropStatement(it->type, name);
-        else if (it->type == QLatin1String("index"))
-            indexes << dropStatement(it->type, name);
+    for (const QStringList *declared : {&figure.tables, &figure.indexes, &figure.triggers}) {
+        for (const QString &sql : *declared) {
+            const Part part = partOf(sql);
+            const auto it = schema.objects.constFind(part.name.toLower());
+            if (it == schema.objects.constEnd())
+                continue;
+            if (part.type == PartType::Trigger && it->type == QLatin1String("trigger"))
+                triggers << dropStatement(it->type, part.name);
+            else if (part.type == PartType::Table && it->type == QLatin1String("table"))
+                tables << dropStatement(it->type, part.name);
+            else if (part.type == PartType::Index && it->type == QLatin1String("index"))
+                indexes << dropStatement(it->type, part.name);
+        }
     }
     return triggers + tables + indexes;
 }
@@ -463,7 +468,7 @@ KeptPlan plan(const QSqlDatabase &db)
             declaredNames.insert(name.toLower());
         if (!applies(schema, figure)) {
             // Triggers of a figure whose rows lack a column would fail every write.
-            drops << dropsOf(schema, names);
+            drops << dropsOf(schema, figure);
             if (notes.contains(figure.name))
                 out.notes << figure.name;
             continue;
@@ -552,7 +557,7 @@ bool carryOut(QSqlDatabase db, const KeptPlan &plan, QString *error,
         statements << QString::fromLatin1(kNotesTableSql);
     for (int index : plan.make) {
         const KeptFigure &figure = figures.at(index);
-        statements << dropsOf(schema, figure.objectNames());
+        statements << dropsOf(schema, figure);
         statements << madeInOrder(figure);
     }
     const int total = int(statements.size() + plan.make.size() + plan.notes.size());
@@ -627,7 +632,7 @@ bool makeAnew(QSqlDatabase db, const KeptFigure &figure, QString *error)
             *error = transaction.beginError();
         return false;
     }
-    QStringList statements = dropsOf(schema, figure.objectNames());
+    QStringList statements = dropsOf(schema, figure);
     if (!schema.hasTable(kNotesTable))
         statements << QString::fromLatin1(kNotesTableSql);
     statements << madeInOrder(figure);

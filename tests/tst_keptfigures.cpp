@@ -83,6 +83,7 @@ private slots:
     void formerTablesTriggersDroppedWhereOthersKept();
     void figureWithoutItsColumnsIsNotMade();
     void indexesOfATableMadeLater();
+    void anotherProgramsTableUnderAPartsNameKept();
 
 private:
     TestDatabase *m_db = nullptr;
@@ -284,6 +285,20 @@ void KeptFiguresTest::indexesOfATableMadeLater()
     const KeptPlan plan = KeptFigures::plan(m_db->db());
     QCOMPARE(plan.make, QList<int>{0});
     QCOMPARE(plan.whole, QList<int>{1});
+}
+
+// A table of another program under the name of a declared index is not
+// the figure's to drop: the preparation fails whole and the table keeps
+// its rows.
+void KeptFiguresTest::anotherProgramsTableUnderAPartsNameKept()
+{
+    QVERIFY(m_db->exec(QStringLiteral("CREATE TABLE idx_lines_kind (note TEXT)")));
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO idx_lines_kind VALUES ('theirs')")));
+    QString error;
+    QVERIFY(!startUp(m_db->db(), &error));
+    QVERIFY2(error.contains(QStringLiteral("idx_lines_kind")), qPrintable(error));
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT note FROM idx_lines_kind")).toString(), QStringLiteral("theirs"));
+    QVERIFY(!KeptFigures::ready(QStringLiteral("line_totals")));
 }
 
 QTEST_MAIN(KeptFiguresTest)

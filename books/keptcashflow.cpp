@@ -91,15 +91,33 @@ QString descriptionOf(int kind)
     return QStringLiteral("TRIM(c1)");
 }
 
-QString keptRowsOf(const KeptSource &s, const QString &condition)
+// The kind's kept rows as its movements give them, in the table's columns.
+QString keptValuesOf(const KeptSource &s, const QString &condition)
 {
     // The other side of the movement is 0, stored in no bytes.
     const QString amount = flowKey(QStringLiteral("c3"));
     const bool in = s.kind == 0 || s.kind == 2;
-    return QStringLiteral("INSERT OR REPLACE INTO cash_flow_rows SELECT %1, src, c0, %2, TRIM(c2), %3, %4, "
-                          "CASE WHEN TRIM(c4) = '' THEN 'Not Specified' ELSE TRIM(c4) END, cash FROM (%5)")
+    return QStringLiteral("SELECT %1 AS kind, src, c0 AS date, %2 AS description, TRIM(c2) AS type, %3 AS inflow, "
+                          "%4 AS outflow, CASE WHEN TRIM(c4) = '' THEN 'Not Specified' ELSE TRIM(c4) END AS mode, "
+                          "cash FROM (%5)")
         .arg(QString::number(s.kind), descriptionOf(s.kind), in ? amount : QStringLiteral("0"),
              in ? QStringLiteral("0") : amount, rowsOf(s, condition));
+}
+
+QString keptRowsOf(const KeptSource &s, const QString &condition)
+{
+    return QStringLiteral("INSERT OR REPLACE INTO cash_flow_rows ") + keptValuesOf(s, condition);
+}
+
+// 1 where the kept row k of the kind is not the row its movement gives: its
+// key, date, sort values or cash test changed, or its movement gone. One
+// look by rowid a kept row.
+QString keptRowApart(const KeptSource &s)
+{
+    return QStringLiteral("NOT EXISTS (SELECT 1 FROM (%1) m WHERE m.src IS k.src AND m.date IS k.date "
+                          "AND m.description IS k.description AND m.type IS k.type AND m.inflow IS k.inflow "
+                          "AND m.outflow IS k.outflow AND m.mode IS k.mode AND m.cash IS k.cash)")
+        .arg(keptValuesOf(s, QStringLiteral(" AND rowid = k.src")));
 }
 
 // The tables of movements the open book has (all of them while none is open).
@@ -150,7 +168,7 @@ QList<KeptFigure> cashFlowFigures()
 {
     KeptFigure f;
     f.name = kCashFlowRowsFigure;
-    f.version = 1;
+    f.version = 2;
     f.tables << QString::fromLatin1(kTable);
     // A column's index in the order a first sort by it reads: its value,
     // then the register's order (latest date, kind, newest record). Each
@@ -177,7 +195,7 @@ QList<KeptFigure> cashFlowFigures()
     // Only the tables of movements the book has: a page makes its table at
     // its first visit, and the next start keeps its rows too.
     const QStringList tables = sourceTables();
-    QStringList keptArms;
+    QStringList apart;
     QStringList rowArms;
     for (const KeptSource &s : kSources) {
         const QString table = QString::fromLatin1(s.table);
@@ -186,6 +204,7 @@ QList<KeptFigure> cashFlowFigures()
         if (!f.follows.contains(QString::fromLatin1(s.follows)))
             f.follows << QString::fromLatin1(s.follows);
         f.fill << keptRowsOf(s, QString());
+        apart << QStringLiteral(" WHEN %1 THEN %2").arg(QString::number(s.kind), keptRowApart(s));
         const QString paise = QStringLiteral("SUM(CAST(ROUND(%1) AS INTEGER))").arg(flowKey(QStringLiteral("c3")));
         const bool in = s.kind == 0 || s.kind == 2;
         rowArms << QStringLiteral("SELECT %1, typeof(c0), COUNT(*), %2, %3 FROM (%4) GROUP BY typeof(c0)")
@@ -213,10 +232,14 @@ QList<KeptFigure> cashFlowFigures()
                           .arg(base, table, removed, added)
                    << QStringLiteral("CREATE TRIGGER %1_removed AFTER DELETE ON %2 BEGIN%3\nEND").arg(base, table, removed);
     }
-    // Per kind and kind of date value: the rows and their sum in paise.
+    // Per kind and kind of date value: the rows and their sum in paise,
+    // and on the kept side the rows not as their movements give them (none
+    // as the movements see it): the register shows every column's order,
+    // the cash filter and the movement a row stands for.
     f.check.kept = QStringLiteral("SELECT kind, typeof(date), COUNT(*), SUM(CAST(ROUND(inflow) AS INTEGER)), "
-                                  "SUM(CAST(ROUND(outflow) AS INTEGER)) FROM cash_flow_rows GROUP BY kind, "
-                                  "typeof(date) ORDER BY 1, 2");
-    f.check.rows = QStringLiteral("SELECT * FROM (%1) ORDER BY 1, 2").arg(rowArms.join(QStringLiteral(" UNION ALL ")));
+                                  "SUM(CAST(ROUND(outflow) AS INTEGER)), SUM(CASE kind%1 ELSE 1 END) "
+                                  "FROM cash_flow_rows k GROUP BY kind, typeof(date) ORDER BY 1, 2")
+                       .arg(apart.join(QString()));
+    f.check.rows = QStringLiteral("SELECT *, 0 FROM (%1) ORDER BY 1, 2").arg(rowArms.join(QStringLiteral(" UNION ALL ")));
     return {f};
 }

@@ -190,11 +190,33 @@ QString uncomparedName(const QString &name)
         .arg(name);
 }
 
+// Whether the row's label is not the one its GST flag and rate write (the
+// rate to six digits, as the page writes it), or its flag is neither.
+QString labelApart(const QString &row)
+{
+    const QString r = row + QLatin1Char('.');
+    return r + QStringLiteral("gst NOT IN (0, 1) OR ") + r + QStringLiteral("label IS NOT (CASE WHEN ") + r
+           + QStringLiteral("gst THEN 'GST (' || printf('%g', ") + r
+           + QStringLiteral("rate) || '%)' ELSE 'Non-GST' END)");
+}
+
+// The text's UTF-16 code units, big end first, in hex: the name order's
+// bytes as the rows store them. A name is a few characters: one step each.
+QString utf16HexOf(const QString &text)
+{
+    // Put together rather than with arg(): printf's own % signs stay as they are.
+    return QStringLiteral("(WITH RECURSIVE u(rest, hex) AS (SELECT ") + text
+           + QStringLiteral(", '' UNION ALL SELECT substr(rest, 2), hex || CASE WHEN unicode(rest) < 65536 THEN "
+                            "printf('%04X', unicode(rest)) ELSE printf('%04X%04X', 55296 + ((unicode(rest) - 65536) "
+                            ">> 10), 56320 + ((unicode(rest) - 65536) & 1023)) END FROM u WHERE rest <> '') "
+                            "SELECT hex FROM u WHERE rest = '')");
+}
+
 KeptFigure productSalesRows()
 {
     KeptFigure f;
     f.name = QStringLiteral("product_sales_rows");
-    f.version = 2;
+    f.version = 3;
     f.follows = {QStringLiteral("invoice_items_history(product_name, hsn, gst_rate, qty, total_amount, "
                                 "taxable_amount, gst_amount)"),
                  QStringLiteral("product_master(product_name, gst_rate)")};
@@ -241,25 +263,39 @@ KeptFigure productSalesRows()
     };
     // Each name's quantity and net in paise, as its rows hold them and as
     // its lines give them (a row's net is its lines' taxable value where
-    // they store a split, else their total), with the count of its rows
-    // whose gross is not their net and tax; then the cards as the rows add
-    // up.
+    // they store a split, else their total), with the count of its rows not
+    // as their own values make them, and its highest lead: the total of the
+    // name's largest group of one kind and rate; then the cards as the rows
+    // add up.
     const QString i = QStringLiteral("i");
-    const QString apart = QStringLiteral(
-        "(CAST(ROUND(r.net * 100) AS INTEGER) + CAST(ROUND(r.tax * 100) AS INTEGER) IS NOT r.gross_paise "
-        "OR CAST(ROUND(r.gross * 100) AS INTEGER) IS NOT r.gross_paise)");
-    f.check = {QStringLiteral("SELECT 0, r.name, SUM(r.qty), SUM(CAST(ROUND(r.net * 100) AS INTEGER)), SUM(%2) "
+    const QString apart = QStringLiteral("(%1 OR %2 OR %3 OR %4)")
+                              .arg(QStringLiteral("CAST(ROUND(r.net * 100) AS INTEGER) + CAST(ROUND(r.tax * 100) AS "
+                                                  "INTEGER) IS NOT r.gross_paise OR CAST(ROUND(r.gross * 100) AS "
+                                                  "INTEGER) IS NOT r.gross_paise"),
+                                   labelApart(QStringLiteral("r")), QStringLiteral("r.lead_key IS NOT r.name"),
+                                   QStringLiteral("hex(r.name_order) IS NOT ") + utf16HexOf(QStringLiteral("r.name")));
+    // The lines in the order of their index, then each name's groups of one
+    // kind and rate as the summary joins them (a memo's lines, a stored
+    // split's by its rate, the older lines by their product's one rate).
+    const QString groups = QStringLiteral(
+        "SELECT name, SUM(qty) AS qty, SUM(net) AS net, SUM(total) AS total FROM (SELECT i.product_name AS name, "
+        "CASE WHEN i.hsn = 'Non-GST' THEN 0 WHEN %1 THEN 1 ELSE 2 END AS kind, "
+        "CASE WHEN i.hsn IS NOT 'Non-GST' AND %1 THEN i.gst_rate END AS rate, SUM(i.qty) AS qty, "
+        "SUM(CASE WHEN i.hsn = 'Non-GST' THEN %2 WHEN %1 THEN %3 ELSE %2 END) AS net, SUM(%2) AS total "
+        "FROM invoice_items_history i GROUP BY i.product_name, i.hsn, i.gst_rate, %1) GROUP BY name, kind, rate")
+                               .arg(splitOf(i), paiseOf(QStringLiteral("i.total_amount")),
+                                    paiseOf(QStringLiteral("i.taxable_amount")));
+    f.check = {QStringLiteral("SELECT 0, r.name, SUM(r.qty), SUM(CAST(ROUND(r.net * 100) AS INTEGER)), SUM(%2), "
+                              "MAX(CAST(ROUND(r.lead_total * 100) AS INTEGER)) "
                               "FROM product_sales_rows r WHERE NOT %1 GROUP BY r.name "
-                              "UNION ALL SELECT 1, gst, rows, gross_paise, 0 FROM product_sales_cards WHERE rows <> 0 "
-                              "ORDER BY 1, 2")
+                              "UNION ALL SELECT 1, gst, rows, gross_paise, 0, NULL FROM product_sales_cards "
+                              "WHERE rows <> 0 ORDER BY 1, 2")
                    .arg(uncomparedName(QStringLiteral("r.name")), apart),
-               QStringLiteral("SELECT 0, i.product_name, SUM(i.qty), SUM(CASE WHEN i.hsn = 'Non-GST' THEN %1 "
-                              "WHEN %2 THEN %3 ELSE %1 END), 0 FROM invoice_items_history i GROUP BY i.product_name "
-                              "HAVING NOT %4 "
-                              "UNION ALL SELECT 1, gst, COUNT(*), SUM(gross_paise), 0 FROM product_sales_rows GROUP BY gst "
-                              "ORDER BY 1, 2")
-                   .arg(paiseOf(QStringLiteral("i.total_amount")), splitOf(i), paiseOf(QStringLiteral("i.taxable_amount")),
-                        uncomparedName(QStringLiteral("i.product_name")))};
+               QStringLiteral("SELECT 0, name, SUM(qty), SUM(net), 0, MAX(total) FROM (%1) GROUP BY name "
+                              "HAVING NOT %2 "
+                              "UNION ALL SELECT 1, gst, COUNT(*), SUM(gross_paise), 0, NULL FROM product_sales_rows "
+                              "GROUP BY gst ORDER BY 1, 2")
+                   .arg(groups, uncomparedName(QStringLiteral("name")))};
     return f;
 }
 
@@ -302,7 +338,7 @@ KeptFigure salesMovementRows()
 {
     KeptFigure f;
     f.name = QStringLiteral("sales_movement_rows");
-    f.version = 1;
+    f.version = 2;
     f.follows = {QStringLiteral("inventory_stocks(id, product_name, purchase_price, current_stock)"),
                  QStringLiteral("invoice_items_history(product_name, qty)")};
     f.tables = {
@@ -368,12 +404,37 @@ KeptFigure salesMovementRows()
         uncompared.arg(QStringLiteral("s.id"), trimmedSql(QStringLiteral("s.product_name")), staleName);
     const QString sold = QStringLiteral("(CASE WHEN %1 <> '' AND COALESCE(g.qty, 0) >= 1 THEN g.qty ELSE 0 END)")
                              .arg(trimmedSql(QStringLiteral("s.product_name")));
+    // A row's trimmed name and name order are its name's own, whether or
+    // not it is stale: a visit finds a name's rows by the one and sorts by
+    // the other.
+    const QString rowApart =
+        QStringLiteral("COALESCE(r.trimmed, '') IS NOT COALESCE(%1, '') OR hex(r.name_order) IS NOT ")
+            .arg(trimmedSql(QStringLiteral("r.product_name")))
+        + utf16HexOf(QStringLiteral("COALESCE(r.product_name, '')"));
+    // The cards' blocked capital, where no dead stock's wealth is off whole
+    // paise, is their paise.
+    const QString keptBlocked = QStringLiteral("CASE WHEN odd = 0 THEN CAST(ROUND(blocked * 100) AS INTEGER) END");
+    const QString rowsBlocked = QStringLiteral("CASE WHEN COALESCE(SUM(movement = 1 AND paise IS NULL), 0) = 0 THEN "
+                                               "COALESCE(SUM(CASE WHEN movement = 1 THEN paise END), 0) END");
+    // The names a visit reads sold quantities from, not noted as stale,
+    // once the rows are made: as the kept totals give them.
+    const QString keptNames = QStringLiteral(
+        "SELECT 3, n.product_name, COALESCE(n.trimmed, ''), n.sold, n.whole, NULL, NULL FROM sales_movement_names n "
+        "WHERE EXISTS (SELECT 1 FROM sales_movement_rows) AND NOT EXISTS (SELECT 1 FROM sales_movement_stale_names s "
+        "WHERE s.product_name IS n.product_name)");
+    const QString rowsNames = QStringLiteral(
+        "SELECT 3, t.product_name, COALESCE(%1, ''), COALESCE(SUM(t.qty), 0), MIN(t.odd_qty = 0), NULL, NULL "
+        "FROM product_sales_totals t WHERE EXISTS (SELECT 1 FROM sales_movement_rows) GROUP BY t.product_name "
+        "HAVING NOT EXISTS (SELECT 1 FROM sales_movement_stale_names s WHERE s.product_name IS t.product_name)")
+                                  .arg(trimmedSql(QStringLiteral("t.product_name")));
     f.check = {
         QStringLiteral("SELECT 0, r.stock_id, r.product_name, r.stock, r.sold, r.movement, "
                        "CAST(ROUND(r.wealth * 100) AS INTEGER) FROM sales_movement_rows r WHERE NOT %1 "
-                       "UNION ALL SELECT 1, total, fast, dead, paise, odd, NULL FROM sales_movement_cards "
+                       "UNION ALL SELECT 1, total, fast, dead, paise, odd, %2 FROM sales_movement_cards "
+                       "UNION ALL SELECT 2, COUNT(*), NULL, NULL, NULL, NULL, NULL FROM sales_movement_rows r "
+                       "WHERE %3 UNION ALL %4 "
                        "ORDER BY 1, 2")
-            .arg(keptUncompared),
+            .arg(keptUncompared, keptBlocked, rowApart, keptNames),
         QStringLiteral("SELECT 0, s.id, s.product_name, s.current_stock, %1, CASE WHEN %1 >= 1 THEN 0 "
                        "WHEN s.current_stock > 0 THEN 1 END, "
                        "CAST(ROUND(s.current_stock * COALESCE(s.purchase_price, 0) * 100) AS INTEGER) "
@@ -382,9 +443,10 @@ KeptFigure salesMovementRows()
                        "WHERE typeof(s.id) = 'integer' AND NOT %4 "
                        "UNION ALL SELECT 1, COUNT(*), COALESCE(SUM(movement = 0), 0), COALESCE(SUM(movement = 1), 0), "
                        "COALESCE(SUM(CASE WHEN movement = 1 THEN paise END), 0), "
-                       "COALESCE(SUM(movement = 1 AND paise IS NULL), 0), NULL FROM sales_movement_rows "
+                       "COALESCE(SUM(movement = 1 AND paise IS NULL), 0), %5 FROM sales_movement_rows "
+                       "UNION ALL SELECT 2, 0, NULL, NULL, NULL, NULL, NULL UNION ALL %6 "
                        "ORDER BY 1, 2")
-            .arg(sold, staleName, trimmedSql(QStringLiteral("s.product_name")), rowsUncompared)};
+            .arg(sold, staleName, trimmedSql(QStringLiteral("s.product_name")), rowsUncompared, rowsBlocked, rowsNames)};
     return f;
 }
 

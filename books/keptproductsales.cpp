@@ -201,7 +201,7 @@ QString labelApart(const QString &row)
 }
 
 // The text's UTF-16 code units, big end first, in hex: the name order's
-// bytes as the rows store them. A name is a few characters: one step each.
+// bytes as the rows store them. One step a character.
 QString utf16HexOf(const QString &text)
 {
     // Put together rather than with arg(): printf's own % signs stay as they are.
@@ -210,6 +210,20 @@ QString utf16HexOf(const QString &text)
                             "printf('%04X', unicode(rest)) ELSE printf('%04X%04X', 55296 + ((unicode(rest) - 65536) "
                             ">> 10), 56320 + ((unicode(rest) - 65536) & 1023)) END FROM u WHERE rest <> '') "
                             "SELECT hex FROM u WHERE rest = '')");
+}
+
+// Whether the name order's bytes are not the name's UTF-16 code units, big
+// end first. A name of printable ASCII, as nearly all are, is looked at
+// whole without a step a character: every high byte nought, and the hex
+// without its "00"s the name's own hex (a low byte ending in 0 before the
+// next "00" loses the same digits either way).
+QString nameOrderApart(const QString &order, const QString &name)
+{
+    return QStringLiteral("(CASE WHEN length(%2) < 10000 AND %2 NOT GLOB '*[^ -~]*' THEN hex(%1) NOT LIKE "
+                          "replace(hex(zeroblob(length(%2))), '00', '00__') OR replace(hex(%1), '00', '') IS NOT "
+                          "hex(%2) ELSE hex(%1) IS NOT ")
+               .arg(order, name)
+           + utf16HexOf(name) + QStringLiteral(" END)");
 }
 
 KeptFigure productSalesRows()
@@ -273,7 +287,7 @@ KeptFigure productSalesRows()
                                                   "INTEGER) IS NOT r.gross_paise OR CAST(ROUND(r.gross * 100) AS "
                                                   "INTEGER) IS NOT r.gross_paise"),
                                    labelApart(QStringLiteral("r")), QStringLiteral("r.lead_key IS NOT r.name"),
-                                   QStringLiteral("hex(r.name_order) IS NOT ") + utf16HexOf(QStringLiteral("r.name")));
+                                   nameOrderApart(QStringLiteral("r.name_order"), QStringLiteral("r.name")));
     // The lines in the order of their index, then each name's groups of one
     // kind and rate as the summary joins them (a memo's lines, a stored
     // split's by its rate, the older lines by their product's one rate).
@@ -407,10 +421,10 @@ KeptFigure salesMovementRows()
     // A row's trimmed name and name order are its name's own, whether or
     // not it is stale: a visit finds a name's rows by the one and sorts by
     // the other.
-    const QString rowApart =
-        QStringLiteral("COALESCE(r.trimmed, '') IS NOT COALESCE(%1, '') OR hex(r.name_order) IS NOT ")
-            .arg(trimmedSql(QStringLiteral("r.product_name")))
-        + utf16HexOf(QStringLiteral("COALESCE(r.product_name, '')"));
+    const QString rowApart = QStringLiteral("COALESCE(r.trimmed, '') IS NOT COALESCE(%1, '') OR %2")
+                                 .arg(trimmedSql(QStringLiteral("r.product_name")),
+                                      nameOrderApart(QStringLiteral("r.name_order"),
+                                                     QStringLiteral("COALESCE(r.product_name, '')")));
     // The cards' blocked capital, where no dead stock's wealth is off whole
     // paise, is their paise.
     const QString keptBlocked = QStringLiteral("CASE WHEN odd = 0 THEN CAST(ROUND(blocked * 100) AS INTEGER) END");

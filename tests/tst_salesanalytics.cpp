@@ -717,6 +717,11 @@ void SalesAnalyticsTest::damageFromElsewhereMadeGood_data()
         << QStringLiteral("UPDATE sales_movement_rows SET name_order = CAST(X'007A' || substr(name_order, 3) "
                           "AS BLOB) WHERE stock_id = ") + firstSold
         << QString() << true;
+    QTest::newRow("a byte of a kept row's name order beyond the first plane")
+        << QStringLiteral("UPDATE sales_movement_rows SET name_order = CAST(X'D836' || substr(name_order, 3) AS BLOB) "
+                          "WHERE stock_id = (SELECT stock_id FROM sales_movement_rows WHERE movement = 0 "
+                          "AND unicode(product_name) = 120120 ORDER BY name_order LIMIT 1)")
+        << QString() << true;
     QTest::newRow("a byte of a kept row's trimmed name, then a sale")
         << QStringLiteral("UPDATE sales_movement_rows SET trimmed = 'Q' || substr(trimmed, 2) WHERE stock_id = ")
                + firstSold

@@ -278,38 +278,39 @@ KeptFigure productSalesRows()
     // Each name's quantity and net in paise, as its rows hold them and as
     // its lines give them (a row's net is its lines' taxable value where
     // they store a split, else their total), with the count of its rows not
-    // as their own values make them, and its highest lead: the total of the
-    // name's largest group of one kind and rate; then the cards as the rows
-    // add up.
+    // as their own values make them (their label, name order, lead) or
+    // whose lead is no total of a group of the name's lines of one kind and
+    // rate, as the summary joins them (a memo's lines, a stored split's by
+    // its rate, the older lines by their product's one rate); then the cards
+    // as the rows add up.
     const QString i = QStringLiteral("i");
-    const QString apart = QStringLiteral("(%1 OR %2 OR %3 OR %4)")
+    // A row's lead is the total of one of its name's groups of one kind and
+    // rate: its name's lines looked up by the lines' index.
+    const QString leadApart =
+        QStringLiteral("NOT EXISTS (SELECT 1 FROM invoice_items_history i WHERE i.product_name = r.name "
+                       "GROUP BY CASE WHEN i.hsn = 'Non-GST' THEN 0 WHEN %1 THEN 1 ELSE 2 END, "
+                       "CASE WHEN i.hsn IS NOT 'Non-GST' AND %1 THEN i.gst_rate END "
+                       "HAVING SUM(%2) = CAST(ROUND(r.lead_total * 100) AS INTEGER))")
+            .arg(splitOf(i), paiseOf(QStringLiteral("i.total_amount")));
+    const QString apart = QStringLiteral("(%1 OR %2 OR %3 OR %4 OR %5)")
                               .arg(QStringLiteral("CAST(ROUND(r.net * 100) AS INTEGER) + CAST(ROUND(r.tax * 100) AS "
                                                   "INTEGER) IS NOT r.gross_paise OR CAST(ROUND(r.gross * 100) AS "
                                                   "INTEGER) IS NOT r.gross_paise"),
                                    labelApart(QStringLiteral("r")), QStringLiteral("r.lead_key IS NOT r.name"),
-                                   nameOrderApart(QStringLiteral("r.name_order"), QStringLiteral("r.name")));
-    // The lines in the order of their index, then each name's groups of one
-    // kind and rate as the summary joins them (a memo's lines, a stored
-    // split's by its rate, the older lines by their product's one rate).
-    const QString groups = QStringLiteral(
-        "SELECT name, SUM(qty) AS qty, SUM(net) AS net, SUM(total) AS total FROM (SELECT i.product_name AS name, "
-        "CASE WHEN i.hsn = 'Non-GST' THEN 0 WHEN %1 THEN 1 ELSE 2 END AS kind, "
-        "CASE WHEN i.hsn IS NOT 'Non-GST' AND %1 THEN i.gst_rate END AS rate, SUM(i.qty) AS qty, "
-        "SUM(CASE WHEN i.hsn = 'Non-GST' THEN %2 WHEN %1 THEN %3 ELSE %2 END) AS net, SUM(%2) AS total "
-        "FROM invoice_items_history i GROUP BY i.product_name, i.hsn, i.gst_rate, %1) GROUP BY name, kind, rate")
-                               .arg(splitOf(i), paiseOf(QStringLiteral("i.total_amount")),
-                                    paiseOf(QStringLiteral("i.taxable_amount")));
-    f.check = {QStringLiteral("SELECT 0, r.name, SUM(r.qty), SUM(CAST(ROUND(r.net * 100) AS INTEGER)), SUM(%2), "
-                              "MAX(CAST(ROUND(r.lead_total * 100) AS INTEGER)) "
+                                   nameOrderApart(QStringLiteral("r.name_order"), QStringLiteral("r.name")),
+                                   leadApart);
+    f.check = {QStringLiteral("SELECT 0, r.name, SUM(r.qty), SUM(CAST(ROUND(r.net * 100) AS INTEGER)), SUM(%2) "
                               "FROM product_sales_rows r WHERE NOT %1 GROUP BY r.name "
-                              "UNION ALL SELECT 1, gst, rows, gross_paise, 0, NULL FROM product_sales_cards "
-                              "WHERE rows <> 0 ORDER BY 1, 2")
+                              "UNION ALL SELECT 1, gst, rows, gross_paise, 0 FROM product_sales_cards WHERE rows <> 0 "
+                              "ORDER BY 1, 2")
                    .arg(uncomparedName(QStringLiteral("r.name")), apart),
-               QStringLiteral("SELECT 0, name, SUM(qty), SUM(net), 0, MAX(total) FROM (%1) GROUP BY name "
-                              "HAVING NOT %2 "
-                              "UNION ALL SELECT 1, gst, COUNT(*), SUM(gross_paise), 0, NULL FROM product_sales_rows "
-                              "GROUP BY gst ORDER BY 1, 2")
-                   .arg(groups, uncomparedName(QStringLiteral("name")))};
+               QStringLiteral("SELECT 0, i.product_name, SUM(i.qty), SUM(CASE WHEN i.hsn = 'Non-GST' THEN %1 "
+                              "WHEN %2 THEN %3 ELSE %1 END), 0 FROM invoice_items_history i GROUP BY i.product_name "
+                              "HAVING NOT %4 "
+                              "UNION ALL SELECT 1, gst, COUNT(*), SUM(gross_paise), 0 FROM product_sales_rows GROUP BY gst "
+                              "ORDER BY 1, 2")
+                   .arg(paiseOf(QStringLiteral("i.total_amount")), splitOf(i), paiseOf(QStringLiteral("i.taxable_amount")),
+                        uncomparedName(QStringLiteral("i.product_name")))};
     return f;
 }
 

@@ -183,6 +183,12 @@ static BenchRegistrar productWiseCase(QStringLiteral("product-wise"), [] {
                         prepareKeptFigures(QSqlDatabase::database());
                         refreshKeptProductRows();
                     }));
+    // What start-up and a write by another program cost before the rows are read.
+    BenchTable::row(QStringLiteral("Product-wise sales"), QStringLiteral("kept rows compared with the lines"),
+                    timeMs([] {
+                        if (const KeptFigure *figure = KeptFigures::find(QStringLiteral("product_sales_rows")))
+                            KeptFigures::compare(QSqlDatabase::database(), *figure);
+                    }));
     const QList<ProductSalesSortKey> listed = {{ProductSalesField::Scope, false}};
     BenchTable::pageRow(QStringLiteral("Product-wise sales"),
                         timePage([] { return new ProductWiseReport; }, clickButton("btnLoadReport")),
@@ -218,6 +224,11 @@ static BenchRegistrar salesAnalyticsCase(QStringLiteral("sales-analytics"), [] {
                         KeptFigures::makeAnew(QSqlDatabase::database(), *KeptFigures::find(name), nullptr);
                         bringKeptMovementRowsUpToDate();
                         KeptFigures::checkAndMark(QSqlDatabase::database(), name);
+                    }));
+    BenchTable::row(QStringLiteral("Sales analytics (22,000 stocks)"), QStringLiteral("kept rows compared with the stock list"),
+                    timeMs([] {
+                        if (const KeptFigure *figure = KeptFigures::find(QStringLiteral("sales_movement_rows")))
+                            KeptFigures::compare(QSqlDatabase::database(), *figure);
                     }));
     const QList<MovementSortKey> listed = {{MovementField::Id, false}};
     BenchTable::pageRow(QStringLiteral("Sales analytics (22,000 stocks)"),

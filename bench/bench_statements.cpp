@@ -102,6 +102,12 @@ static BenchRegistrar cashFlowCase(QStringLiteral("statement-cash-flow"), [] {
     // rows kept with their sort keys (the vouchers and salaries too).
     BenchTable::row(QStringLiteral("Cash flow"), QStringLiteral("kept rows built (once per file)"),
                     timeMs([] { prepareKeptFigures(appDatabase()); }));
+    // What start-up and a write by another program cost before the rows are read.
+    BenchTable::row(QStringLiteral("Cash flow"), QStringLiteral("kept rows compared with the movements"),
+                    timeMs([] {
+                        if (const KeptFigure *figure = KeptFigures::find(QStringLiteral("cash_flow_rows")))
+                            KeptFigures::compare(appDatabase(), *figure);
+                    }));
     BenchTable::pageRow(QStringLiteral("Cash flow (every movement)"),
                         timePage([] { return new CashFlow; }, clickButton("btnRefresh")),
                         cashFlowRegisterSql());

@@ -67,6 +67,13 @@ QString whereOf(const KeptSource &s)
                : where;
 }
 
+// The kind's cash test of its mode.
+QString cashOf(const KeptSource &s)
+{
+    return s.modeColumn ? cashTestSql(QStringLiteral("COALESCE(%1, '')").arg(QLatin1String(s.modeColumn)))
+                        : QStringLiteral("0");
+}
+
 // The kind's rows as the register selects them, under `condition`.
 QString rowsOf(const KeptSource &s, const QString &condition)
 {
@@ -74,32 +81,66 @@ QString rowsOf(const KeptSource &s, const QString &condition)
     int i = 0;
     for (const char *c : s.columns)
         columns << QString::fromLatin1(c) + QStringLiteral(" AS c") + QString::number(i++);
-    const QString cash = s.modeColumn ? cashTestSql(QStringLiteral("COALESCE(%1, '')").arg(QLatin1String(s.modeColumn)))
-                                      : QStringLiteral("0");
     return QStringLiteral("SELECT %1, rowid AS src, %2 AS cash FROM %3 WHERE (%4)%5")
-        .arg(columns.join(QStringLiteral(", ")), cash, QLatin1String(s.table), whereOf(s), condition);
+        .arg(columns.join(QStringLiteral(", ")), cashOf(s), QLatin1String(s.table), whereOf(s), condition);
 }
 
-// The description's sort value over a kind's raw values, as the page
+// The description's sort value over a kind's raw description, as the page
 // compares its cells.
-QString descriptionOf(int kind)
+QString descriptionOf(int kind, const QString &raw)
 {
     if (kind == 0)
-        return QStringLiteral("CASE WHEN c1 IS NULL THEN '' ELSE 'Sales Revenue (Inv: ' || c1 || ')' END");
+        return QStringLiteral("CASE WHEN %1 IS NULL THEN '' ELSE 'Sales Revenue (Inv: ' || %1 || ')' END").arg(raw);
     if (kind == 1)
-        return QStringLiteral("CASE WHEN c1 IS NULL THEN '' ELSE 'Purchase Bill (Inv: ' || c1 || ')' END");
-    return QStringLiteral("TRIM(c1)");
+        return QStringLiteral("CASE WHEN %1 IS NULL THEN '' ELSE 'Purchase Bill (Inv: ' || %1 || ')' END").arg(raw);
+    return QStringLiteral("TRIM(%1)").arg(raw);
+}
+
+// The kept columns date, description, type, inflow, outflow and mode over
+// the kind's raw values (raw.at(0) the date, and so on).
+QStringList keptValueList(const KeptSource &s, const QStringList &raw)
+{
+    // The other side of the movement is 0, stored in no bytes.
+    const QString amount = flowKey(raw.at(3));
+    const bool in = s.kind == 0 || s.kind == 2;
+    return {raw.at(0), descriptionOf(s.kind, raw.at(1)), QStringLiteral("TRIM(%1)").arg(raw.at(2)),
+            in ? amount : QStringLiteral("0"), in ? QStringLiteral("0") : amount,
+            QStringLiteral("CASE WHEN TRIM(%1) = '' THEN 'Not Specified' ELSE TRIM(%1) END").arg(raw.at(4))};
+}
+
+const char *const kValueColumns[] = {"date", "description", "type", "inflow", "outflow", "mode"};
+
+// The kind's kept rows as its movements give them, in the table's columns.
+QString keptValuesOf(const KeptSource &s, const QString &condition)
+{
+    const QStringList values = keptValueList(s, {QStringLiteral("c0"), QStringLiteral("c1"), QStringLiteral("c2"),
+                                                 QStringLiteral("c3"), QStringLiteral("c4")});
+    QString sql = QStringLiteral("SELECT %1 AS kind, src").arg(s.kind);
+    for (int i = 0; i < values.size(); ++i)
+        sql += QStringLiteral(", %1 AS %2").arg(values.at(i), QLatin1String(kValueColumns[i]));
+    return sql + QStringLiteral(", cash FROM (%1)").arg(rowsOf(s, condition));
 }
 
 QString keptRowsOf(const KeptSource &s, const QString &condition)
 {
-    // The other side of the movement is 0, stored in no bytes.
-    const QString amount = flowKey(QStringLiteral("c3"));
-    const bool in = s.kind == 0 || s.kind == 2;
-    return QStringLiteral("INSERT OR REPLACE INTO cash_flow_rows SELECT %1, src, c0, %2, TRIM(c2), %3, %4, "
-                          "CASE WHEN TRIM(c4) = '' THEN 'Not Specified' ELSE TRIM(c4) END, cash FROM (%5)")
-        .arg(QString::number(s.kind), descriptionOf(s.kind), in ? amount : QStringLiteral("0"),
-             in ? QStringLiteral("0") : amount, rowsOf(s, condition));
+    return QStringLiteral("INSERT OR REPLACE INTO cash_flow_rows ") + keptValuesOf(s, condition);
+}
+
+// 1 where the kept row k of the kind is not the row its movement gives: its
+// date, sort values or cash test changed, or its movement gone or not of
+// the kind. One look by rowid a kept row, the values read from the
+// movement's own columns.
+QString keptRowApart(const KeptSource &s)
+{
+    QStringList raw;
+    for (const char *c : s.columns)
+        raw << QLatin1Char('(') + QString::fromLatin1(c) + QLatin1Char(')');
+    const QStringList values = keptValueList(s, raw);
+    QString same = QStringLiteral("(%1) IS k.cash").arg(cashOf(s));
+    for (int i = 0; i < values.size(); ++i)
+        same += QStringLiteral(" AND %1 IS k.%2").arg(values.at(i), QLatin1String(kValueColumns[i]));
+    return QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 WHERE rowid = k.src AND (%2) AND %3)")
+        .arg(QLatin1String(s.table), whereOf(s), same);
 }
 
 // The tables of movements the open book has (all of them while none is open).
@@ -150,7 +191,7 @@ QList<KeptFigure> cashFlowFigures()
 {
     KeptFigure f;
     f.name = kCashFlowRowsFigure;
-    f.version = 1;
+    f.version = 2;
     f.tables << QString::fromLatin1(kTable);
     // A column's index in the order a first sort by it reads: its value,
     // then the register's order (latest date, kind, newest record). Each
@@ -177,7 +218,7 @@ QList<KeptFigure> cashFlowFigures()
     // Only the tables of movements the book has: a page makes its table at
     // its first visit, and the next start keeps its rows too.
     const QStringList tables = sourceTables();
-    QStringList keptArms;
+    QStringList apart;
     QStringList rowArms;
     for (const KeptSource &s : kSources) {
         const QString table = QString::fromLatin1(s.table);
@@ -186,6 +227,7 @@ QList<KeptFigure> cashFlowFigures()
         if (!f.follows.contains(QString::fromLatin1(s.follows)))
             f.follows << QString::fromLatin1(s.follows);
         f.fill << keptRowsOf(s, QString());
+        apart << QStringLiteral(" WHEN %1 THEN %2").arg(QString::number(s.kind), keptRowApart(s));
         const QString paise = QStringLiteral("SUM(CAST(ROUND(%1) AS INTEGER))").arg(flowKey(QStringLiteral("c3")));
         const bool in = s.kind == 0 || s.kind == 2;
         rowArms << QStringLiteral("SELECT %1, typeof(c0), COUNT(*), %2, %3 FROM (%4) GROUP BY typeof(c0)")
@@ -213,10 +255,14 @@ QList<KeptFigure> cashFlowFigures()
                           .arg(base, table, removed, added)
                    << QStringLiteral("CREATE TRIGGER %1_removed AFTER DELETE ON %2 BEGIN%3\nEND").arg(base, table, removed);
     }
-    // Per kind and kind of date value: the rows and their sum in paise.
+    // Per kind and kind of date value: the rows and their sum in paise,
+    // and on the kept side the rows not as their movements give them (none
+    // as the movements see it): the register shows every column's order,
+    // the cash filter and the movement a row stands for.
     f.check.kept = QStringLiteral("SELECT kind, typeof(date), COUNT(*), SUM(CAST(ROUND(inflow) AS INTEGER)), "
-                                  "SUM(CAST(ROUND(outflow) AS INTEGER)) FROM cash_flow_rows GROUP BY kind, "
-                                  "typeof(date) ORDER BY 1, 2");
-    f.check.rows = QStringLiteral("SELECT * FROM (%1) ORDER BY 1, 2").arg(rowArms.join(QStringLiteral(" UNION ALL ")));
+                                  "SUM(CAST(ROUND(outflow) AS INTEGER)), SUM(CASE kind%1 ELSE 1 END) "
+                                  "FROM cash_flow_rows k GROUP BY kind, typeof(date) ORDER BY 1, 2")
+                       .arg(apart.join(QString()));
+    f.check.rows = QStringLiteral("SELECT *, 0 FROM (%1) ORDER BY 1, 2").arg(rowArms.join(QStringLiteral(" UNION ALL ")));
     return {f};
 }

@@ -190,11 +190,47 @@ QString uncomparedName(const QString &name)
         .arg(name);
 }
 
+// Whether the row's label is not the one its GST flag and rate write (the
+// rate to six digits, as the page writes it), or its flag is neither.
+QString labelApart(const QString &row)
+{
+    const QString r = row + QLatin1Char('.');
+    return r + QStringLiteral("gst NOT IN (0, 1) OR ") + r + QStringLiteral("label IS NOT (CASE WHEN ") + r
+           + QStringLiteral("gst THEN 'GST (' || printf('%g', ") + r
+           + QStringLiteral("rate) || '%)' ELSE 'Non-GST' END)");
+}
+
+// The text's UTF-16 code units, big end first, in hex: the name order's
+// bytes as the rows store them. One step a character.
+QString utf16HexOf(const QString &text)
+{
+    // Put together rather than with arg(): printf's own % signs stay as they are.
+    return QStringLiteral("(WITH RECURSIVE u(rest, hex) AS (SELECT ") + text
+           + QStringLiteral(", '' UNION ALL SELECT substr(rest, 2), hex || CASE WHEN unicode(rest) < 65536 THEN "
+                            "printf('%04X', unicode(rest)) ELSE printf('%04X%04X', 55296 + ((unicode(rest) - 65536) "
+                            ">> 10), 56320 + ((unicode(rest) - 65536) & 1023)) END FROM u WHERE rest <> '') "
+                            "SELECT hex FROM u WHERE rest = '')");
+}
+
+// Whether the name order's bytes are not the name's UTF-16 code units, big
+// end first. A name of printable ASCII, as nearly all are, is looked at
+// whole without a step a character: every high byte nought, and the hex
+// without its "00"s the name's own hex (a low byte ending in 0 before the
+// next "00" loses the same digits either way).
+QString nameOrderApart(const QString &order, const QString &name)
+{
+    return QStringLiteral("(CASE WHEN length(%2) < 10000 AND %2 NOT GLOB '*[^ -~]*' THEN hex(%1) NOT LIKE "
+                          "replace(hex(zeroblob(length(%2))), '00', '00__') OR replace(hex(%1), '00', '') IS NOT "
+                          "hex(%2) ELSE hex(%1) IS NOT ")
+               .arg(order, name)
+           + utf16HexOf(name) + QStringLiteral(" END)");
+}
+
 KeptFigure productSalesRows()
 {
     KeptFigure f;
     f.name = QStringLiteral("product_sales_rows");
-    f.version = 2;
+    f.version = 3;
     f.follows = {QStringLiteral("invoice_items_history(product_name, hsn, gst_rate, qty, total_amount, "
                                 "taxable_amount, gst_amount)"),
                  QStringLiteral("product_master(product_name, gst_rate)")};
@@ -241,13 +277,28 @@ KeptFigure productSalesRows()
     };
     // Each name's quantity and net in paise, as its rows hold them and as
     // its lines give them (a row's net is its lines' taxable value where
-    // they store a split, else their total), with the count of its rows
-    // whose gross is not their net and tax; then the cards as the rows add
-    // up.
+    // they store a split, else their total), with the count of its rows not
+    // as their own values make them (their label, name order, lead) or
+    // whose lead is no total of a group of the name's lines of one kind and
+    // rate, as the summary joins them (a memo's lines, a stored split's by
+    // its rate, the older lines by their product's one rate); then the cards
+    // as the rows add up.
     const QString i = QStringLiteral("i");
-    const QString apart = QStringLiteral(
-        "(CAST(ROUND(r.net * 100) AS INTEGER) + CAST(ROUND(r.tax * 100) AS INTEGER) IS NOT r.gross_paise "
-        "OR CAST(ROUND(r.gross * 100) AS INTEGER) IS NOT r.gross_paise)");
+    // A row's lead is the total of one of its name's groups of one kind and
+    // rate: its name's lines looked up by the lines' index.
+    const QString leadApart =
+        QStringLiteral("NOT EXISTS (SELECT 1 FROM invoice_items_history i WHERE i.product_name = r.name "
+                       "GROUP BY CASE WHEN i.hsn = 'Non-GST' THEN 0 WHEN %1 THEN 1 ELSE 2 END, "
+                       "CASE WHEN i.hsn IS NOT 'Non-GST' AND %1 THEN i.gst_rate END "
+                       "HAVING SUM(%2) = CAST(ROUND(r.lead_total * 100) AS INTEGER))")
+            .arg(splitOf(i), paiseOf(QStringLiteral("i.total_amount")));
+    const QString apart = QStringLiteral("(%1 OR %2 OR %3 OR %4 OR %5)")
+                              .arg(QStringLiteral("CAST(ROUND(r.net * 100) AS INTEGER) + CAST(ROUND(r.tax * 100) AS "
+                                                  "INTEGER) IS NOT r.gross_paise OR CAST(ROUND(r.gross * 100) AS "
+                                                  "INTEGER) IS NOT r.gross_paise"),
+                                   labelApart(QStringLiteral("r")), QStringLiteral("r.lead_key IS NOT r.name"),
+                                   nameOrderApart(QStringLiteral("r.name_order"), QStringLiteral("r.name")),
+                                   leadApart);
     f.check = {QStringLiteral("SELECT 0, r.name, SUM(r.qty), SUM(CAST(ROUND(r.net * 100) AS INTEGER)), SUM(%2) "
                               "FROM product_sales_rows r WHERE NOT %1 GROUP BY r.name "
                               "UNION ALL SELECT 1, gst, rows, gross_paise, 0 FROM product_sales_cards WHERE rows <> 0 "
@@ -302,7 +353,7 @@ KeptFigure salesMovementRows()
 {
     KeptFigure f;
     f.name = QStringLiteral("sales_movement_rows");
-    f.version = 1;
+    f.version = 2;
     f.follows = {QStringLiteral("inventory_stocks(id, product_name, purchase_price, current_stock)"),
                  QStringLiteral("invoice_items_history(product_name, qty)")};
     f.tables = {
@@ -368,12 +419,37 @@ KeptFigure salesMovementRows()
         uncompared.arg(QStringLiteral("s.id"), trimmedSql(QStringLiteral("s.product_name")), staleName);
     const QString sold = QStringLiteral("(CASE WHEN %1 <> '' AND COALESCE(g.qty, 0) >= 1 THEN g.qty ELSE 0 END)")
                              .arg(trimmedSql(QStringLiteral("s.product_name")));
+    // A row's trimmed name and name order are its name's own, whether or
+    // not it is stale: a visit finds a name's rows by the one and sorts by
+    // the other.
+    const QString rowApart = QStringLiteral("COALESCE(r.trimmed, '') IS NOT COALESCE(%1, '') OR %2")
+                                 .arg(trimmedSql(QStringLiteral("r.product_name")),
+                                      nameOrderApart(QStringLiteral("r.name_order"),
+                                                     QStringLiteral("COALESCE(r.product_name, '')")));
+    // The cards' blocked capital, where no dead stock's wealth is off whole
+    // paise, is their paise.
+    const QString keptBlocked = QStringLiteral("CASE WHEN odd = 0 THEN CAST(ROUND(blocked * 100) AS INTEGER) END");
+    const QString rowsBlocked = QStringLiteral("CASE WHEN COALESCE(SUM(movement = 1 AND paise IS NULL), 0) = 0 THEN "
+                                               "COALESCE(SUM(CASE WHEN movement = 1 THEN paise END), 0) END");
+    // The names a visit reads sold quantities from, not noted as stale,
+    // once the rows are made: as the kept totals give them.
+    const QString keptNames = QStringLiteral(
+        "SELECT 3, n.product_name, COALESCE(n.trimmed, ''), n.sold, n.whole, NULL, NULL FROM sales_movement_names n "
+        "WHERE EXISTS (SELECT 1 FROM sales_movement_rows) AND NOT EXISTS (SELECT 1 FROM sales_movement_stale_names s "
+        "WHERE s.product_name IS n.product_name)");
+    const QString rowsNames = QStringLiteral(
+        "SELECT 3, t.product_name, COALESCE(%1, ''), COALESCE(SUM(t.qty), 0), MIN(t.odd_qty = 0), NULL, NULL "
+        "FROM product_sales_totals t WHERE EXISTS (SELECT 1 FROM sales_movement_rows) GROUP BY t.product_name "
+        "HAVING NOT EXISTS (SELECT 1 FROM sales_movement_stale_names s WHERE s.product_name IS t.product_name)")
+                                  .arg(trimmedSql(QStringLiteral("t.product_name")));
     f.check = {
         QStringLiteral("SELECT 0, r.stock_id, r.product_name, r.stock, r.sold, r.movement, "
                        "CAST(ROUND(r.wealth * 100) AS INTEGER) FROM sales_movement_rows r WHERE NOT %1 "
-                       "UNION ALL SELECT 1, total, fast, dead, paise, odd, NULL FROM sales_movement_cards "
+                       "UNION ALL SELECT 1, total, fast, dead, paise, odd, %2 FROM sales_movement_cards "
+                       "UNION ALL SELECT 2, COUNT(*), NULL, NULL, NULL, NULL, NULL FROM sales_movement_rows r "
+                       "WHERE %3 UNION ALL %4 "
                        "ORDER BY 1, 2")
-            .arg(keptUncompared),
+            .arg(keptUncompared, keptBlocked, rowApart, keptNames),
         QStringLiteral("SELECT 0, s.id, s.product_name, s.current_stock, %1, CASE WHEN %1 >= 1 THEN 0 "
                        "WHEN s.current_stock > 0 THEN 1 END, "
                        "CAST(ROUND(s.current_stock * COALESCE(s.purchase_price, 0) * 100) AS INTEGER) "
@@ -382,9 +458,10 @@ KeptFigure salesMovementRows()
                        "WHERE typeof(s.id) = 'integer' AND NOT %4 "
                        "UNION ALL SELECT 1, COUNT(*), COALESCE(SUM(movement = 0), 0), COALESCE(SUM(movement = 1), 0), "
                        "COALESCE(SUM(CASE WHEN movement = 1 THEN paise END), 0), "
-                       "COALESCE(SUM(movement = 1 AND paise IS NULL), 0), NULL FROM sales_movement_rows "
+                       "COALESCE(SUM(movement = 1 AND paise IS NULL), 0), %5 FROM sales_movement_rows "
+                       "UNION ALL SELECT 2, 0, NULL, NULL, NULL, NULL, NULL UNION ALL %6 "
                        "ORDER BY 1, 2")
-            .arg(sold, staleName, trimmedSql(QStringLiteral("s.product_name")), rowsUncompared)};
+            .arg(sold, staleName, trimmedSql(QStringLiteral("s.product_name")), rowsUncompared, rowsBlocked, rowsNames)};
     return f;
 }
 

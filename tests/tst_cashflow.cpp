@@ -888,21 +888,35 @@ void keptBook(TestDatabase &db)
     prepareKeptFigures(db.db());
 }
 
-// The first rows of the register sorted by type, then by inflow largest
-// first: each row's cells as the register gives them.
+// The first rows of the register sorted by each column the kept rows keep
+// a value of, and of the cash rows: each row's cells as the register gives
+// them.
 QStringList sortedRegister()
 {
+    using Keys = QList<CashFlowSortKey>;
+    const struct
+    {
+        QString filter;
+        Keys keys;
+    } views[] = {
+        {kCashFlowAllMethods, Keys{{CashFlowType, Qt::AscendingOrder}}},
+        {kCashFlowAllMethods, Keys{{CashFlowInflow, Qt::DescendingOrder}}},
+        {kCashFlowAllMethods, Keys{{CashFlowOutflow, Qt::DescendingOrder}}},
+        {kCashFlowAllMethods, Keys{{CashFlowDescription, Qt::AscendingOrder}}},
+        {kCashFlowAllMethods, Keys{{CashFlowMode, Qt::DescendingOrder}}},
+        {kCashFlowAllMethods, Keys{{CashFlowDate, Qt::AscendingOrder}}},
+        {kCashFlowCash, Keys{{CashFlowInflow, Qt::DescendingOrder}}},
+    };
     QStringList out;
-    for (const QList<CashFlowSortKey> &keys : {QList<CashFlowSortKey>{{CashFlowType, Qt::AscendingOrder}},
-                                               QList<CashFlowSortKey>{{CashFlowInflow, Qt::DescendingOrder}}}) {
-        CashFlowReader reader(kCashFlowAllMethods);
-        reader.setSortKeys(keys);
+    for (const auto &view : views) {
+        CashFlowReader reader(view.filter);
+        reader.setSortKeys(view.keys);
         CashFlowRegister reg;
         if (!reader.readMore(&reg, &reg.rows, 100))
             return {reg.error};
         for (int i = 0; i < reg.rows.size(); ++i)
-            out << QStringLiteral("%1|%2|%3|%4|%5").arg(reg.date(i), reg.description(i), reg.type(i))
-                       .arg(reg.inflow(i)).arg(reg.outflow(i));
+            out << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(reg.date(i), reg.description(i), reg.type(i))
+                       .arg(reg.inflow(i)).arg(reg.outflow(i)).arg(reg.mode(i));
         out << QStringLiteral("--");
     }
     return out;
@@ -974,6 +988,21 @@ void CashFlowTest::keptRowsMendedAfterAnotherWriter_data()
            "SELECT id, 'INV-1B', 0, 99, '2025-06-01', 'Credit' FROM sales_ledgers WHERE invoice_no = 'INV-1'";
     QTest::newRow("a kept date stored as a blob")
         << "UPDATE cash_flow_rows SET date = CAST(date AS BLOB) WHERE kind = 3";
+    // Each kept value the register orders or filters by, one byte of one row.
+    QTest::newRow("a byte of a kept date")
+        << "UPDATE cash_flow_rows SET date = '2025-06-09' WHERE kind = 1 AND date = '2025-06-03'";
+    QTest::newRow("a byte of a kept description")
+        << "UPDATE cash_flow_rows SET description = 'Sales Revenue (Inv: INV-0)' WHERE kind = 0 "
+           "AND description = 'Sales Revenue (Inv: INV-2)'";
+    QTest::newRow("a byte of a kept type")
+        << "UPDATE cash_flow_rows SET type = 'Rayroll' WHERE kind = 5 AND date IS NOT NULL";
+    QTest::newRow("a byte of a kept mode")
+        << "UPDATE cash_flow_rows SET mode = 'Dash' WHERE kind = 1 AND mode = 'Cash'";
+    QTest::newRow("a kept row's cash test")
+        << "UPDATE cash_flow_rows SET cash = 1 - cash WHERE kind = 2";
+    QTest::newRow("a byte of a kept row's movement")
+        << "UPDATE cash_flow_rows SET src = src + 1 WHERE kind = 0 AND src = (SELECT MAX(src) FROM cash_flow_rows "
+           "WHERE kind = 0)";
 }
 
 // Another program's write is compared before the kept rows are read again:

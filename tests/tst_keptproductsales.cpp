@@ -62,6 +62,17 @@ QStringList visit(QWidget *page)
     return pageTexts(page);
 }
 
+// What a new page shows sorted by name.
+QStringList byName()
+{
+    ProductWiseReport page;
+    page.show();
+    QCoreApplication::processEvents();
+    page.findChild<QTableView *>(QStringLiteral("tableProductSales"))->sortByColumn(1, Qt::AscendingOrder);
+    QCoreApplication::processEvents();
+    return pageTexts(&page);
+}
+
 } // namespace
 
 class KeptProductSalesTest : public QObject
@@ -239,6 +250,23 @@ void KeptProductSalesTest::damageFromElsewhereMadeGood_data()
         << QStringLiteral("INSERT INTO product_sales_rows (name, name_order, gst, label, rate, qty, net, tax, gross, "
                           "gross_paise, lead_total, lead_key, lead_sub) VALUES ('Soap', X'0053', 1, 'GST (18%)', 18, 1, "
                           "50, 9, 59, 5900, 59, 'Soap', 9)");
+    // The rows' values the list shows or orders by, each in one row: Comb
+    // and Rice are both Non-GST rows of one total, Comb first by its name;
+    // Soap is sold at 12% too, below Brush.
+    QTest::newRow("a kept row's GST flag")
+        << QStringLiteral("UPDATE product_sales_rows SET gst = 0 WHERE name = 'Soap' AND rate = 18");
+    QTest::newRow("a byte of a kept row's rate")
+        << QStringLiteral("UPDATE product_sales_rows SET rate = 19 WHERE name = 'Soap' AND rate = 18");
+    QTest::newRow("a byte of a kept row's label")
+        << QStringLiteral("UPDATE product_sales_rows SET label = 'ZST (18%)' WHERE name = 'Soap' AND rate = 18");
+    QTest::newRow("a byte of a kept row's name order")
+        << QStringLiteral("UPDATE product_sales_rows SET name_order = X'005A006F006D0062' WHERE name = 'Comb'");
+    QTest::newRow("a byte of a kept row's lead total")
+        << QStringLiteral("UPDATE product_sales_rows SET lead_total = lead_total - 1 WHERE name = 'Comb'");
+    QTest::newRow("a byte of a lead total of a name's second rate")
+        << QStringLiteral("UPDATE product_sales_rows SET lead_total = lead_total + 20 WHERE name = 'Soap' AND rate = 12");
+    QTest::newRow("a byte of a kept row's lead name")
+        << QStringLiteral("UPDATE product_sales_rows SET lead_key = 'Zomb' WHERE name = 'Comb'");
     QTest::newRow("a kept card changed")
         << QStringLiteral("UPDATE product_sales_cards SET gross_paise = gross_paise + 100");
     QTest::newRow("the kept cards gone") << QStringLiteral("DROP TABLE product_sales_cards");
@@ -249,16 +277,22 @@ void KeptProductSalesTest::damageFromElsewhereMadeGood_data()
 void KeptProductSalesTest::damageFromElsewhereMadeGood()
 {
     QFETCH(QString, damage);
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, "
+                                      "total_amount, taxable_amount, gst_amount, gst_rate) VALUES ('MEMO-9', 'Comb', "
+                                      "'Non-GST', 1, 120, 0, 0, NULL), ('INV-9', 'Soap', '3401', 1, 11.2, 10, 1.2, "
+                                      "12), ('INV-9', 'Brush', '9603', 1, 22.4, 20, 2.4, 12)")));
     ProductWiseReport page;
     page.show();
     QCoreApplication::processEvents();
     QVERIFY(m_db->execElsewhere(damage));
 
     const QStringList shown = visit(&page);
+    const QStringList shownByName = byName();
     const ProductSalesSummary read = readProductSales();
     QVERIFY(read.ok);
     QCOMPARE(summaryTexts(read), fromTheLines());
     QCOMPARE(shown, visit(&page));
+    QCOMPARE(shownByName, byName());
 }
 
 QTEST_MAIN(KeptProductSalesTest)

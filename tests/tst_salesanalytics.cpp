@@ -111,6 +111,27 @@ private:
         return texts;
     }
 
+    // Both views' ids and names as a page of its own lists them sorted by
+    // name.
+    QStringList byName()
+    {
+        SalesAnalytics page;
+        page.show();
+        QCoreApplication::processEvents();
+        auto *view = page.findChild<QTableView *>(QStringLiteral("tableAnalytics"));
+        QStringList texts;
+        for (int index : {0, 1}) {
+            page.findChild<QComboBox *>(QStringLiteral("cmbVelocityFilter"))->setCurrentIndex(index);
+            view->sortByColumn(1, Qt::AscendingOrder);
+            QAbstractItemModel *model = view->model();
+            while (model->canFetchMore({}))
+                model->fetchMore({});
+            for (int r = 0; r < model->rowCount(); ++r)
+                texts << model->index(r, 0).data().toString() + QLatin1Char('|') + model->index(r, 1).data().toString();
+        }
+        return texts;
+    }
+
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<SalesAnalytics> m_page;
 };
@@ -655,26 +676,63 @@ void SalesAnalyticsTest::keptRowsAgreeWithTheBook()
 void SalesAnalyticsTest::damageFromElsewhereMadeGood_data()
 {
     QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("then"); // written by the program itself before the visit
     QTest::addColumn<bool>("keptRead");
     const QString firstSold = QStringLiteral("(SELECT MIN(stock_id) FROM sales_movement_rows WHERE movement = 0)");
     QTest::newRow("a byte of a kept row")
-        << QStringLiteral("UPDATE sales_movement_rows SET sold = sold + 100 WHERE stock_id = ") + firstSold << true;
+        << QStringLiteral("UPDATE sales_movement_rows SET sold = sold + 100 WHERE stock_id = ") + firstSold << QString()
+        << true;
     QTest::newRow("a kept row made dead stock")
-        << QStringLiteral("UPDATE sales_movement_rows SET movement = 1, sold = 0 WHERE stock_id = ") + firstSold << true;
+        << QStringLiteral("UPDATE sales_movement_rows SET movement = 1, sold = 0 WHERE stock_id = ") + firstSold
+        << QString() << true;
     QTest::newRow("a row added to the kept rows")
         << QStringLiteral("INSERT INTO sales_movement_rows (stock_id, product_name, name_order, trimmed, stock, sold, "
                           "wealth, movement, paise) VALUES (5000, 'Ghost', X'00470068006F00730074', 'Ghost', 3, 99, 6, "
                           "0, 600)")
-        << true;
-    QTest::newRow("a kept card changed") << QStringLiteral("UPDATE sales_movement_cards SET fast = fast + 7") << true;
+        << QString() << true;
+    QTest::newRow("a kept card changed") << QStringLiteral("UPDATE sales_movement_cards SET fast = fast + 7")
+                                         << QString() << true;
     QTest::newRow("a stock row put in place of another")
         << QStringLiteral("INSERT OR REPLACE INTO inventory_stocks (id, product_name, purchase_price, current_stock) "
                           "SELECT id, product_name, purchase_price * 3, current_stock + 40 FROM inventory_stocks "
                           "WHERE id = ") + firstSold
-        << true;
+        << QString() << true;
     QTest::newRow("a stock's name stored as bytes")
         << QStringLiteral("UPDATE inventory_stocks SET product_name = CAST(product_name AS BLOB) WHERE id = ") + firstSold
-        << false;
+        << QString() << false;
+    // The kept values a visit shows, sorts by or makes rows again from, one
+    // row each; some shown only once the program writes the product again.
+    const QString sale = QStringLiteral(
+        "INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, total_amount, taxable_amount, "
+        "gst_amount, gst_rate) SELECT 'INV-Y', product_name, '6109', 3, 100, 80, 20, 12 FROM inventory_stocks "
+        "WHERE id = ") + firstSold;
+    const QString restocked =
+        QStringLiteral("UPDATE inventory_stocks SET current_stock = current_stock + 1 WHERE id = ") + firstSold;
+    const QString firstSoldName = QStringLiteral(
+        "(SELECT MIN(n.rowid) FROM sales_movement_names n JOIN sales_movement_rows r ON n.trimmed = r.trimmed "
+        "WHERE r.stock_id = ") + firstSold + QLatin1Char(')');
+    QTest::newRow("a byte of a kept card's blocked capital")
+        << QStringLiteral("UPDATE sales_movement_cards SET blocked = blocked + 1") << QString() << true;
+    QTest::newRow("a byte of a kept row's name order")
+        << QStringLiteral("UPDATE sales_movement_rows SET name_order = CAST(X'007A' || substr(name_order, 3) "
+                          "AS BLOB) WHERE stock_id = ") + firstSold
+        << QString() << true;
+    QTest::newRow("a byte of a kept row's name order beyond the first plane")
+        << QStringLiteral("UPDATE sales_movement_rows SET name_order = CAST(X'D836' || substr(name_order, 3) AS BLOB) "
+                          "WHERE stock_id = (SELECT stock_id FROM sales_movement_rows WHERE movement = 0 "
+                          "AND unicode(product_name) = 120120 ORDER BY name_order LIMIT 1)")
+        << QString() << true;
+    QTest::newRow("a byte of a kept row's trimmed name, then a sale")
+        << QStringLiteral("UPDATE sales_movement_rows SET trimmed = 'Q' || substr(trimmed, 2) WHERE stock_id = ")
+               + firstSold
+        << sale << true;
+    QTest::newRow("a byte of a kept name's sold quantity, then a restock")
+        << QStringLiteral("UPDATE sales_movement_names SET sold = sold + 100 WHERE rowid = ") + firstSoldName
+        << restocked << true;
+    QTest::newRow("a byte of a kept name's trimmed text, then a restock")
+        << QStringLiteral("UPDATE sales_movement_names SET trimmed = 'Q' || substr(trimmed, 2) WHERE rowid = ")
+               + firstSoldName
+        << restocked << true;
 }
 
 // Another program writes to the book: the page shows what the whole
@@ -682,18 +740,23 @@ void SalesAnalyticsTest::damageFromElsewhereMadeGood_data()
 void SalesAnalyticsTest::damageFromElsewhereMadeGood()
 {
     QFETCH(QString, damage);
+    QFETCH(QString, then);
     QFETCH(bool, keptRead);
     fillYears();
     show();
     QCOMPARE(table()->model()->rowCount(), 256);
     QVERIFY2(m_db->execElsewhere(damage), qPrintable(damage));
+    if (!then.isEmpty())
+        QVERIFY2(m_db->exec(then), qPrintable(then));
     analyze();
     QCOMPARE(table()->model()->rowCount() == 256, keptRead);
     const QStringList kept = shown();
+    const QStringList keptByName = byName();
     QVERIFY(m_db->exec(QStringLiteral("DROP TABLE sales_movement_rows")));
     analyze();
     QVERIFY(table()->model()->rowCount() > 256);
     QCOMPARE(kept, shown());
+    QCOMPARE(keptByName, byName());
 }
 
 // A fresh figure notes every stock as stale; the next start makes their

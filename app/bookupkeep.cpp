@@ -1,10 +1,12 @@
 #include "bookupkeep.h"
 
 #include "app/startup.h"
+#include "books/keptaging.h"
 #include "books/keptregistry.h"
 #include "core/keptfigures.h"
 #include "core/prompts.h"
 #include "core/schema.h"
+#include "payments/agingreport.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -116,6 +118,10 @@ BookUpkeep::~BookUpkeep()
     if (m_integrity) {
         m_integrity->wait();
         delete m_integrity;
+    }
+    if (m_settlements) {
+        m_settlements->wait();
+        delete m_settlements;
     }
 }
 
@@ -240,7 +246,7 @@ void BookUpkeep::checkNextFigure()
         if (m_finished)
             m_rechecking = false;
         else
-            checkIntegrity();
+            checkSettlements();
         return;
     }
     if (!m_finished) {
@@ -287,6 +293,57 @@ void BookUpkeep::figureCompared(const QString &name, int agreement, qint64 versi
     }
     ++m_checked;
     QTimer::singleShot(0, this, &BookUpkeep::checkNextFigure);
+}
+
+// The aging's kept settlements hold together by their own tests, which a
+// change of a run and its sums alike passes: each is walked again from the
+// rows on a connection of its own, and one the walk does not give is
+// forgotten, for the next aging to walk.
+void BookUpkeep::checkSettlements()
+{
+    const KeptFigure *figure = KeptFigures::find(openCreditFigureName());
+    if (!figure || !databaseAvailable() || !KeptFigures::held(appDatabase(), *figure)) {
+        checkIntegrity();
+        return;
+    }
+    showProgress(QStringLiteral("Checking the kept figures against the books..."));
+    const QString path = m_path;
+    QPointer<BookUpkeep> self(this);
+    m_settlements = QThread::create([self, path] {
+        const QString name = QStringLiteral("orviq_settlement_check");
+        QList<int> unlike;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(path);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=60000"));
+            if (db.open() && db.transaction()) {
+                unlike = customersKeptUnlikeTheirWalks(db);
+                db.rollback();
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, unlike] {
+                if (!self)
+                    return;
+                if (!unlike.isEmpty()) {
+                    QStringList ids;
+                    for (int id : unlike)
+                        ids << QString::number(id);
+                    qWarning().noquote() << (forgetKeptSettlements(unlike)
+                                                 ? QStringLiteral("Kept figures: settlements not their walks "
+                                                                  "forgotten, to be walked again (customers %1).")
+                                                 : QStringLiteral("Kept figures: settlements not their walks could "
+                                                                  "not be forgotten (customers %1)."))
+                                                .arg(ids.join(QStringLiteral(", ")));
+                }
+                self->checkIntegrity();
+            },
+            Qt::QueuedConnection);
+    });
+    m_settlements->start();
 }
 
 void BookUpkeep::checkIntegrity()

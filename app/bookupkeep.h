@@ -47,6 +47,7 @@ private:
     void prepare();
     void checkNextFigure();
     void figureCompared(const QString &name, int agreement, qint64 version);
+    void checkSettlements();
     void checkIntegrity();
     void integrityChecked(const QStringList &problems);
     void showProgress(const QString &text);
@@ -60,6 +61,7 @@ private:
     qsizetype m_checked = 0;
     QThread *m_comparing = nullptr;
     QThread *m_integrity = nullptr;
+    QThread *m_settlements = nullptr;
     bool m_finished = false;
     bool m_rechecking = false;
 };

@@ -83,9 +83,9 @@ const char kAllIds[] = "SELECT id FROM customers";
 // Dates are read as their stored bytes, which spares making UTF-16 text of
 // every one; a book kept in UTF-16 stores other bytes and gives its text.
 
-bool booksStoreUtf8()
+bool booksStoreUtf8(const QSqlDatabase &db)
 {
-    QSqlQuery q(appDatabase());
+    QSqlQuery q(db);
     return q.exec(QStringLiteral("PRAGMA encoding")) && q.next()
            && q.value(0).toString().compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0;
 }
@@ -194,11 +194,11 @@ void readRowsByCustomer(Rows &q, QHash<int, QList<Dated>> *out)
 
 // Rows of one statement grouped by customer; a row with an invalid date or
 // an amount not above 0 is ignored. A failed statement gives no rows.
-QHash<int, QList<Dated>> readByCustomer(const QString &sql)
+QHash<int, QList<Dated>> readByCustomer(const QString &sql, const QSqlDatabase &db)
 {
     QHash<int, QList<Dated>> out;
 #ifdef ORVIQ_SHARED_SQLITE
-    if (sqlite3 *connection = bookConnection()) {
+    if (sqlite3 *connection = connectionOf(db)) {
         ConnectionRows direct(connection, sql);
         if (direct.prepared()) {
             if (direct.exec())
@@ -207,7 +207,7 @@ QHash<int, QList<Dated>> readByCustomer(const QString &sql)
         }
     }
 #endif
-    QSqlQuery q(appDatabase());
+    QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.exec(sql))
         return out;
@@ -466,10 +466,10 @@ bool receiptsCarryCustomer()
     return columnExists(kPaymentRecordsTable, QStringLiteral("customer_id"));
 }
 
-QString dateColumn(const char *table)
+QString dateColumn(const char *table, const QSqlDatabase &db = appDatabase())
 {
     const QString prefix = table ? QString::fromLatin1(table) + QLatin1Char('.') : QString();
-    return booksStoreUtf8() ? QStringLiteral("CAST(%1date AS BLOB)").arg(prefix) : prefix + QStringLiteral("date");
+    return booksStoreUtf8(db) ? QStringLiteral("CAST(%1date AS BLOB)").arg(prefix) : prefix + QStringLiteral("date");
 }
 
 // Each walked customer's credit sales and what is unpaid of them; receipts
@@ -480,16 +480,17 @@ struct Walked
     QHash<int, Settlement> settled;
 };
 
-Walked walkHistories(const char *customers, bool withReceipts)
+Walked walkHistories(const char *customers, bool withReceipts, const QSqlDatabase &db = appDatabase())
 {
-    const QString date = dateColumn(nullptr);
+    const QString date = dateColumn(nullptr, db);
     const QString ids = QString::fromLatin1(customers);
     Walked w;
     w.sales = readByCustomer(
-        QString::fromLatin1(kCreditSalesSql).arg(date, ids, creditTestSql(QStringLiteral("payment_method"))));
+        QString::fromLatin1(kCreditSalesSql).arg(date, ids, creditTestSql(QStringLiteral("payment_method"))), db);
     const QHash<int, QList<Dated>> receipts =
         withReceipts ? readByCustomer(QString::fromLatin1(kReceiptsSql)
-                                           .arg(date, ids, customerReceiptTestSql(QStringLiteral("party_type"))))
+                                           .arg(date, ids, customerReceiptTestSql(QStringLiteral("party_type"))),
+                                       db)
                      : QHash<int, QList<Dated>>();
     const QList<Dated> none;
     for (auto it = w.sales.cbegin(); it != w.sales.cend(); ++it)
@@ -655,6 +656,70 @@ bool settleLeftReceipts(QSqlDatabase db)
 }
 
 } // namespace
+
+QList<int> customersKeptUnlikeTheirWalks(const QSqlDatabase &db)
+{
+    static const char kKeptIds[] = "SELECT customer_id FROM customer_open_credit WHERE unpaid_total IS NOT NULL";
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    QHash<int, QList<OpenRun>> runs;
+    if (!q.exec(QStringLiteral("SELECT customer_id, day, sale_id, unpaid, earlier, running "
+                               "FROM customer_open_credit_runs ORDER BY customer_id, day, sale_id")))
+        return {};
+    while (q.next()) {
+        runs[q.value(0).toInt()].append({q.value(1).toLongLong(), q.value(2).toLongLong(), q.value(3).toDouble(),
+                                         q.value(4).toDouble(), q.value(5).toDouble()});
+    }
+    const Walked w = walkHistories(kKeptIds, true, db);
+    if (!q.exec(QStringLiteral("SELECT k.customer_id, k.sale_id, k.unpaid, k.unpaid_total, k.open_sales, "
+                               "k.sale_date IS (SELECT s.date FROM sales_ledgers s WHERE s.id = k.sale_id) "
+                               "FROM customer_open_credit k WHERE k.unpaid_total IS NOT NULL ORDER BY k.customer_id")))
+        return {};
+    const QList<Dated> none;
+    const Settlement nothing;
+    const QList<OpenRun> noRuns;
+    QList<int> unlike;
+    while (q.next()) {
+        const int id = q.value(0).toInt();
+        const auto sales = w.sales.constFind(id);
+        KeptOpenSale walk;
+        bool same = sales == w.sales.cend() || openSaleOf(*sales, w.settled.value(id, nothing), &walk);
+        const bool none = walk.saleId <= 0;
+        same = same && q.value(1).isNull() == none && q.value(2).isNull() == none
+               && (none || (q.value(1).toLongLong() == walk.saleId && q.value(2).toDouble() == walk.unpaid))
+               && q.value(3).toDouble() == walk.total && !q.value(4).isNull()
+               && q.value(4).toLongLong() == walk.runs.size() && (none || q.value(5).toBool());
+        const auto found = runs.constFind(id);
+        const QList<OpenRun> &kept = found != runs.cend() ? *found : noRuns;
+        same = same && kept.size() == walk.runs.size();
+        for (qsizetype i = 0; same && i < kept.size(); ++i) {
+            const OpenRun &a = kept.at(i);
+            const OpenRun &b = walk.runs.at(i);
+            same = a.day == b.day && a.saleId == b.saleId && a.unpaid == b.unpaid && a.earlier == b.earlier
+                   && a.running == b.running;
+        }
+        if (!same)
+            unlike.append(id);
+    }
+    return unlike;
+}
+
+bool forgetKeptSettlements(const QList<int> &customers)
+{
+    if (customers.isEmpty() || !databaseAvailable())
+        return true;
+    QSqlDatabase db = appDatabase();
+    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Kept open credit"));
+    QSqlQuery forget(db);
+    if (!transaction.begun() || !forget.prepare(QString::fromLatin1(kForgetSql) + QStringLiteral(" = ?")))
+        return false;
+    for (int customer : customers) {
+        forget.addBindValue(customer);
+        if (!forget.exec())
+            return false;
+    }
+    return transaction.commit();
+}
 
 AgingBucket agingBucketOf(int days)
 {

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 
 enum AgingBucket { Aging0To30, Aging31To60, Aging61To90, AgingOver90, AgingBucketCount };
@@ -48,5 +49,14 @@ AgingReport loadAgingReport(const QDate &today);
 // aging's first show reads kept figures only. Customers whose walk has no
 // kept form stay to the aging.
 void keepSettlementsOfDueCustomers();
+
+// The customers whose kept settlement is not what a walk of their rows
+// keeps, read on db (a connection of its own, in one read): a change by
+// another program that leaves the kept rows holding together. Customers
+// with receipts left to the next aging are among them.
+QList<int> customersKeptUnlikeTheirWalks(const QSqlDatabase &db);
+// Forgets those customers' settlements; the next aging walks them. False
+// when that could not be written.
+bool forgetKeptSettlements(const QList<int> &customers);
 
 #endif // AGINGREPORT_H

@@ -1,5 +1,6 @@
 #include "ledgerfixture.h"
 #include "salesfixture.h"
+#include "app/bookupkeep.h"
 #include "app/startup.h"
 #include "books/keptaging.h"
 #include "books/paymentmethods.h"
@@ -11,6 +12,7 @@
 #include "payments/paymentposting.h"
 #include "sales/gstsaleposting.h"
 
+#include <QMainWindow>
 #include <QtTest>
 
 #include <memory>
@@ -35,6 +37,7 @@ private slots:
     void postingCostsTheSameWhateverIsUnpaid_data();
     void postingCostsTheSameWhateverIsUnpaid();
     void forgottenRunsClearedAtStartUp();
+    void settlementUnlikeItsWalkForgotten();
 
 private:
     void book();
@@ -346,6 +349,34 @@ void KeptAgingTest::forgottenRunsClearedAtStartUp()
     QCOMPARE(runsOf(), 0);
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM customer_open_credit_runs").toInt() > 0, true);
     QCOMPARE(figures(loadAgingReport(kToday)), figuresOfTheRows());
+}
+
+// Another program changes a kept run and the sums after it alike: the kept
+// rows still hold together and agree with the rows' counts and sums. The
+// upkeep walks the settlements again on a connection of its own and
+// forgets the one its walk does not give.
+void KeptAgingTest::settlementUnlikeItsWalkForgotten()
+{
+    book();
+    const QString walked = figuresOfTheRows();
+    QCOMPARE(customersKeptUnlikeTheirWalks(m_db->db()), QList<int>{});
+    const QString anand = id("Anand");
+    QVERIFY(m_db->execElsewhere(QStringLiteral(
+        "UPDATE customer_open_credit_runs SET unpaid = unpaid + 50, running = running + 50 WHERE customer_id = %1 "
+        "AND day = (SELECT MAX(day) FROM customer_open_credit_runs WHERE customer_id = %1)").arg(anand)));
+    QVERIFY(m_db->execElsewhere(
+        QStringLiteral("UPDATE customer_open_credit SET unpaid_total = unpaid_total + 50 WHERE customer_id = %1")
+            .arg(anand)));
+    QVERIFY(figures(loadAgingReport(kToday)) != walked); // read as it stands
+    QCOMPARE(customersKeptUnlikeTheirWalks(m_db->db()), QList<int>{anand.toInt()});
+
+    QMainWindow window;
+    BookUpkeep upkeep(&window, m_db->path());
+    upkeep.start();
+    QTRY_VERIFY_WITH_TIMEOUT(upkeep.isFinished(), 60000);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM customer_open_credit WHERE customer_id = ?", {anand}).toInt(), 0);
+    QCOMPARE(figures(loadAgingReport(kToday)), walked);
+    QCOMPARE(customersKeptUnlikeTheirWalks(m_db->db()), QList<int>{});
 }
 
 QTEST_MAIN(KeptAgingTest)

@@ -16,8 +16,8 @@ class QAbstractItemView;
 // decides its size stays the same, and cells alike in all of that once
 // between them. A list fitted to its contents is measured three times or
 // more while it is first laid out (and again on a later visit), and each
-// measure shapes every text anew; the widths are the same as before, only
-// they are not worked out again.
+// measure shapes every text anew; a remembered size is the size Qt would
+// measure, not worked out again.
 //
 // A remembered size is used only when the cell's text, font, flags and
 // decoration, the view's style and its screen are those it was measured

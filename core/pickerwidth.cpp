@@ -353,7 +353,7 @@ int widestEntry(const QComboBox *combo, const QStringList &texts)
 void settleWidthBeforeAdding(QComboBox *combo, const QStringList &texts)
 {
     // Qt keeps the width it set until the combo's style or font changes, and
-    // then measures every entry itself as before: once is enough.
+    // then measures every entry itself: once is enough.
     static const char *const kSettled = "widthSettledBeforeAdding";
     if (combo->sizeAdjustPolicy() != QComboBox::AdjustToContentsOnFirstShow || !combo->isVisible()
         || combo->isEditable() || combo->property(kSettled).toBool())

@@ -43,7 +43,7 @@ private:
 // A combo listing a long list read a page at a time, given at least `width`
 // by its form: when no entry can make it wider, it keeps that width without
 // Qt measuring every entry (and reading every page) at its first show;
-// otherwise Qt measures as before. When, besides, every entry is of
+// otherwise Qt measures every entry. When, besides, every entry is of
 // printable ASCII alone, the popup's list lays its rows out as all alike.
 // `beyond(chars, texts)` gives the texts
 // of the entries that could be wider than `chars` printable ASCII
@@ -56,7 +56,7 @@ bool keepUnmeasuredWithin(QComboBox *combo, int width,
 // picker's minimum width leaves room for. When no entry can be (each
 // bounded from the advances of its characters, measured whole only when it
 // holds characters a font may shape), the picker keeps its minimum width
-// without the measuring; otherwise Qt measures as before. The choice is made
+// without the measuring; otherwise Qt measures every entry. The choice is made
 // with the entries of the first show, as Qt keeps that width, and again
 // when the picker's style or font changes, as Qt measures again then.
 class PickerWidth : public QObject
@@ -104,7 +104,7 @@ int widestEntry(const QComboBox *combo, const QStringList &texts);
 // gives when it measures every entry. Otherwise, and on later calls for the
 // same combo (a page filling it at every show), it does nothing. The
 // combo's signals are blocked meanwhile; its entries and current entry are
-// as before.
+// left as they were.
 void settleWidthBeforeAdding(QComboBox *combo, const QStringList &texts);
 
 #endif // PICKERWIDTH_H

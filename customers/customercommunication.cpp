@@ -405,7 +405,7 @@ DirectoryStatus CustomerDirectoryPages::search(const QString &filter, int firstR
         m_count = read ? std::max(q.value(0).toInt(), int(m_rows.size())) : 0;
     }
     if (!read) {
-        // Read whole, as before.
+        // Read whole.
         clear();
         return readWhole(filter);
     }
@@ -800,7 +800,7 @@ bool isPlainUtf8(QByteArrayView bytes)
 
 // A text column read as its stored UTF-8 bytes: Qt makes UTF-16 of them
 // faster than SQLite's own conversion does.
-// False when the bytes are not plain UTF-8; other values read as before.
+// False when the bytes are not plain UTF-8; any other value gives its text.
 bool storedText(const QVariant &value, QString *text)
 {
     if (value.typeId() != QMetaType::QByteArray) {

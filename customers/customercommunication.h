@@ -54,7 +54,7 @@ QString customerCountText(int shown);
 // scrolls, in the directory's order; the database searches and counts them.
 // A book holding an id, name, phone or e-mail that the database would not
 // compare as directoryEntryMatches does (anything but a whole number or a
-// text of printable ASCII) is read whole and searched here, as before.
+// text of printable ASCII) is read whole and searched here.
 class CustomerDirectoryPages
 {
 public:
@@ -234,7 +234,7 @@ public:
     void fetchAll();
     // Whether a later part held a sale the parts cannot read (a text that
     // is not plain UTF-8, a number with blanks other than spaces around
-    // it): then the sales were read whole again as before, figures too, and
+    // it): then the sales were read whole again, figures too, and
     // rows shown before may differ. Cleared by asking.
     bool takeReadAgain();
     // The rows as read, let go of: the history is empty after.

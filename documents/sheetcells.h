@@ -24,7 +24,7 @@ inline const QString kSheetNumber = QStringLiteral(" data-sheet='number'");
 
 // The .xls form of a report's HTML: every table cell not marked kSheetNumber
 // carries the text number format (Excel reads the style, LibreOffice the
-// sdnum), a marked cell is written as before without its mark, text outside
+// sdnum), a marked cell is written as it stands, without its mark, text outside
 // the cells that begins a block and reads as a formula gets an apostrophe,
 // and NUL characters are dropped.
 QString sheetHtml(const QString &html);

@@ -89,7 +89,7 @@ bool readOutstandingRows(DuesSide side, int first, int limit, QList<OutstandingP
 // when the database cannot order the column as the list compares it (a name
 // or phone not plain printable text, a due not a whole number of paise), has
 // no index in its order, or when a first page's last value runs on past
-// another page: the list is then read whole and sorted as before.
+// another page: the list is then read whole and sorted here.
 bool readOutstandingSorted(DuesSide side, const QList<DuesSortStep> &steps, const OutstandingParty *after, int limit,
                            QList<OutstandingParty> *rows, bool *ended);
 

@@ -43,7 +43,7 @@ QString pageStyle()
 // A list read in part reads on as the view scrolls; a sort of it is read
 // from the database where it can order the column as the list does, parties
 // alike under it in the order shown, else the rest is read and the whole
-// list sorted as before.
+// list sorted here.
 class OutstandingRowsModel : public DatabaseSortedModel<SortedRowsModel>
 {
 public:

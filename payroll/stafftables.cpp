@@ -192,7 +192,7 @@ void logFailure(const char *context, const QString &error, const QString &statem
 }
 
 // The table's indexes the book declares; one that cannot be made (a column
-// an older table lacks) leaves the statements reading the table as before.
+// an older table lacks) leaves the statements reading the table without it.
 void indexTable(const char *table)
 {
     KeptFigures::makeIndexesOn(appDatabase(), QLatin1String(table));

@@ -122,6 +122,7 @@ private slots:
     void postingCostsTheSameOnALongHistory();
     void damageMadeGood_data();
     void damageMadeGood();
+    void everyTriggerIsOfACheckedFigure();
     void namesAreUnique();
     void noIndexBeginsAnother();
     void everyIndexDeclared();
@@ -394,6 +395,27 @@ void KeptRegistryTest::damageMadeGood()
     QVERIFY(m_db->exec(QStringLiteral("INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, "
                                       "payment_method) VALUES ('INV-2026-0009', 1, 350, '2026-02-01', 'Cash')")));
     expectAgreement();
+}
+
+// Every trigger the book holds after start-up belongs to a figure of the
+// registry that keeps tables, with a version, the columns it follows and a
+// check against the rows.
+void KeptRegistryTest::everyTriggerIsOfACheckedFigure()
+{
+    QHash<QString, const KeptFigure *> owner;
+    for (const KeptFigure &figure : KeptFigures::declared()) {
+        for (const QString &trigger : figure.triggers) {
+            QVERIFY2(figure.hasTables() && figure.version >= 1 && !figure.follows.isEmpty()
+                         && !figure.check.kept.isEmpty() && !figure.check.rows.isEmpty(),
+                     qPrintable(figure.name));
+            owner.insert(trigger.section(QLatin1Char(' '), 2, 2).toLower(), &figure);
+        }
+    }
+    const QVariantList triggers =
+        m_db->column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'"));
+    QVERIFY(!triggers.isEmpty());
+    for (const QVariant &name : triggers)
+        QVERIFY2(owner.contains(name.toString().toLower()), qPrintable(name.toString()));
 }
 
 void KeptRegistryTest::namesAreUnique()

@@ -2,6 +2,19 @@
 
 namespace {
 
+// Triggers running a statement on the row (%1 in it: NEW or OLD) after
+// each insert into table, update of the columns, and delete; named
+// prefix_added, _changed and _removed.
+QStringList rowTriggers(const QString &prefix, const QString &table, const QString &columns, const QString &statement)
+{
+    const QString added = statement.arg(QStringLiteral("NEW"));
+    const QString removed = statement.arg(QStringLiteral("OLD"));
+    return {QStringLiteral("CREATE TRIGGER %1_added AFTER INSERT ON %2 BEGIN%3 END").arg(prefix, table, added),
+            QStringLiteral("CREATE TRIGGER %1_changed AFTER UPDATE OF %2 ON %3 BEGIN%4%5 END")
+                .arg(prefix, columns, table, removed, added),
+            QStringLiteral("CREATE TRIGGER %1_removed AFTER DELETE ON %2 BEGIN%3 END").arg(prefix, table, removed)};
+}
+
 // The sales lines summed per product name, HSN, line rate and whether the
 // line stores its split: what the product-wise summary groups. Amounts are
 // kept in whole paise and quantities in whole units; a line of a fraction of
@@ -252,21 +265,12 @@ KeptFigure productSalesRows()
                                         "(SELECT 1 FROM product_sales_rows_stale WHERE product_name IS %1.product_name);");
     const QString added = cardShare(QStringLiteral("NEW"), QStringLiteral("+"));
     const QString removed = cardShare(QStringLiteral("OLD"), QStringLiteral("-"));
-    f.triggers = {
-        QStringLiteral("CREATE TRIGGER product_sales_rows_line_added AFTER INSERT ON invoice_items_history BEGIN%1 END")
-            .arg(note.arg(QStringLiteral("NEW"))),
-        QStringLiteral("CREATE TRIGGER product_sales_rows_line_changed AFTER UPDATE OF product_name, hsn, gst_rate, qty, "
-                       "total_amount, taxable_amount, gst_amount ON invoice_items_history BEGIN%1%2 END")
-            .arg(note.arg(QStringLiteral("OLD")), note.arg(QStringLiteral("NEW"))),
-        QStringLiteral("CREATE TRIGGER product_sales_rows_line_removed AFTER DELETE ON invoice_items_history BEGIN%1 END")
-            .arg(note.arg(QStringLiteral("OLD"))),
-        QStringLiteral("CREATE TRIGGER product_sales_rows_product_added AFTER INSERT ON product_master BEGIN%1 END")
-            .arg(note.arg(QStringLiteral("NEW"))),
-        QStringLiteral("CREATE TRIGGER product_sales_rows_product_changed AFTER UPDATE OF product_name, gst_rate "
-                       "ON product_master BEGIN%1%2 END")
-            .arg(note.arg(QStringLiteral("OLD")), note.arg(QStringLiteral("NEW"))),
-        QStringLiteral("CREATE TRIGGER product_sales_rows_product_removed AFTER DELETE ON product_master BEGIN%1 END")
-            .arg(note.arg(QStringLiteral("OLD"))),
+    f.triggers = rowTriggers(QStringLiteral("product_sales_rows_line"), QStringLiteral("invoice_items_history"),
+                             QStringLiteral("product_name, hsn, gst_rate, qty, total_amount, taxable_amount, gst_amount"),
+                             note)
+                 + rowTriggers(QStringLiteral("product_sales_rows_product"), QStringLiteral("product_master"),
+                               QStringLiteral("product_name, gst_rate"), note);
+    f.triggers += {
         QStringLiteral("CREATE TRIGGER product_sales_cards_row_added AFTER INSERT ON product_sales_rows BEGIN%1 END")
             .arg(added),
         QStringLiteral("CREATE TRIGGER product_sales_cards_row_changed AFTER UPDATE OF gst, gross_paise ON "
@@ -389,22 +393,10 @@ KeptFigure salesMovementRows()
                                          "(SELECT 1 FROM sales_movement_stale_stocks WHERE stock_id IS %1.id);");
     const QString name = QStringLiteral(" INSERT INTO sales_movement_stale_names SELECT %1.product_name WHERE NOT EXISTS "
                                         "(SELECT 1 FROM sales_movement_stale_names WHERE product_name IS %1.product_name);");
-    f.triggers = {
-        QStringLiteral("CREATE TRIGGER sales_movement_stock_added AFTER INSERT ON inventory_stocks BEGIN%1 END")
-            .arg(stock.arg(QStringLiteral("NEW"))),
-        QStringLiteral("CREATE TRIGGER sales_movement_stock_changed AFTER UPDATE OF id, product_name, purchase_price, "
-                       "current_stock ON inventory_stocks BEGIN%1%2 END")
-            .arg(stock.arg(QStringLiteral("OLD")), stock.arg(QStringLiteral("NEW"))),
-        QStringLiteral("CREATE TRIGGER sales_movement_stock_removed AFTER DELETE ON inventory_stocks BEGIN%1 END")
-            .arg(stock.arg(QStringLiteral("OLD"))),
-        QStringLiteral("CREATE TRIGGER sales_movement_line_added AFTER INSERT ON invoice_items_history BEGIN%1 END")
-            .arg(name.arg(QStringLiteral("NEW"))),
-        QStringLiteral("CREATE TRIGGER sales_movement_line_changed AFTER UPDATE OF product_name, qty ON "
-                       "invoice_items_history BEGIN%1%2 END")
-            .arg(name.arg(QStringLiteral("OLD")), name.arg(QStringLiteral("NEW"))),
-        QStringLiteral("CREATE TRIGGER sales_movement_line_removed AFTER DELETE ON invoice_items_history BEGIN%1 END")
-            .arg(name.arg(QStringLiteral("OLD"))),
-    };
+    f.triggers = rowTriggers(QStringLiteral("sales_movement_stock"), QStringLiteral("inventory_stocks"),
+                             QStringLiteral("id, product_name, purchase_price, current_stock"), stock)
+                 + rowTriggers(QStringLiteral("sales_movement_line"), QStringLiteral("invoice_items_history"),
+                               QStringLiteral("product_name, qty"), name);
     // Each stock row not noted as stale (nor sold under a stale name), with
     // a whole stock, as kept and as the stock list and the kept totals give
     // it; then the cards as the kept rows add up.

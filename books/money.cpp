@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -130,9 +131,14 @@ bool readWholeQuantity(const QString &text, int *value)
 qint64 toPaise(double amount)
 {
     // Half a paisa goes away from zero, also where the binary figure of a
-    // half lies a hair below it (1.005 is held as 1.00499999...).
+    // half lies a hair below it (1.005 is held as 1.00499999...). Rounded as
+    // SQLite's ROUND() rounds, so storedPaiseSql gives the same paise.
+    // The nudge stays far below half a paisa on the largest amounts.
     const double scaled = amount * 100.0;
-    return static_cast<qint64>(std::llround(scaled + scaled * 1e-13));
+    const double nudged = scaled + std::copysign(std::min(std::fabs(scaled) * 1e-13, 1e-3), scaled);
+    if (!(std::fabs(nudged) < 4503599627370496.0))
+        return std::isfinite(nudged) ? static_cast<qint64>(nudged) : 0;
+    return static_cast<qint64>(nudged + (nudged < 0 ? -0.5 : 0.5));
 }
 
 double roundToPaise(double amount)
@@ -141,11 +147,66 @@ double roundToPaise(double amount)
     return rounded == 0.0 ? 0.0 : rounded; // never -0.00
 }
 
+namespace {
+
+// The blanks a stored number may carry around it: those storedNumberSql trims.
+bool isStoredBlank(QChar c)
+{
+    switch (c.unicode()) {
+    case 9: case 10: case 11: case 12: case 13: case 32: case 133: case 160: case 5760:
+    case 8192: case 8193: case 8194: case 8195: case 8196: case 8197: case 8198: case 8199:
+    case 8200: case 8201: case 8202: case 8232: case 8233: case 8239: case 8287: case 12288:
+        return true;
+    default:
+        return false;
+    }
+}
+
+double withinStoredLimit(double v)
+{
+    return std::isfinite(v) && std::fabs(v) < kStoredLimit ? v : 0.0;
+}
+
+} // namespace
+
 double storedNumber(const QVariant &value)
 {
-    bool ok = false;
-    const double v = value.toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return withinStoredLimit(value.toDouble());
+    case QMetaType::QString: {
+        // The shape storedNumberSql accepts: a sign, digits with at most one
+        // point, at least one digit, and an exponent.
+        static const QRegularExpression shape(
+            QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+        QString text = value.toString();
+        text.replace(QChar(0x2212), QLatin1Char('-'));
+        qsizetype from = 0;
+        qsizetype to = text.size();
+        while (from < to && isStoredBlank(text.at(from)))
+            ++from;
+        while (to > from && isStoredBlank(text.at(to - 1)))
+            --to;
+        text = text.mid(from, to - from);
+        if (!shape.match(text).hasMatch())
+            return 0.0;
+        bool ok = false;
+        const double v = QLocale::c().toDouble(text, &ok);
+        return ok ? withinStoredLimit(v) : 0.0;
+    }
+    default:
+        return 0.0; // no value, a BLOB, anything else
+    }
+}
+
+qint64 storedPaise(const QVariant &value)
+{
+    return toPaise(storedNumber(value));
 }
 
 QString storedNumberSql(const QString &column)
@@ -169,11 +230,39 @@ QString storedNumberSql(const QString &column)
         "(length(%1) - length(%2) - %3 > 0 AND (%2 = '' OR (substr(%2, 1, 1) IN ('e', 'E') "
         "AND (%4 GLOB '[0-9]*' OR %4 GLOB '[+-][0-9]*') AND ltrim(substr(%4, 2), '0123456789') = '')))")
                                .arg(unsigned_, afterDecimals, pointed, exponent);
-    return QStringLiteral("(CASE typeof(%1) WHEN 'integer' THEN %1 WHEN 'real' THEN "
-                          "(CASE WHEN ABS(%1) < 9e999 THEN %1 ELSE 0 END) WHEN 'text' THEN "
-                          "(CASE WHEN %2 AND ABS(CAST(%3 AS REAL)) < 9e999 THEN CAST(%3 AS REAL) ELSE 0 END) "
+    return QStringLiteral("(CASE typeof(%1) WHEN 'integer' THEN (CASE WHEN ABS(%1) < 1e11 THEN %1 ELSE 0 END) "
+                          "WHEN 'real' THEN (CASE WHEN ABS(%1) < 1e11 THEN %1 ELSE 0 END) WHEN 'text' THEN "
+                          "(CASE WHEN %2 AND ABS(CAST(%3 AS REAL)) < 1e11 THEN CAST(%3 AS REAL) ELSE 0 END) "
                           "ELSE 0 END)")
         .arg(column, number, text);
+}
+
+namespace {
+
+// A number's paise as toPaise rounds them: SQLite's ROUND() takes half away
+// from zero by the same steps, on the same doubles.
+QString paiseOfNumberSql(const QString &number)
+{
+    return QStringLiteral("CAST(ROUND(%1 * 100.0 + (CASE WHEN %1 < 0 THEN -1 ELSE 1 END) "
+                          "* MIN(ABS(%1 * 100.0) * 1e-13, 0.001)) AS INTEGER)")
+        .arg(number);
+}
+
+} // namespace
+
+QString storedPaiseSql(const QString &column)
+{
+    // A REAL amount is the common case: tested first, and the text's
+    // reading left to the rare row that needs it.
+    return QStringLiteral("(CASE typeof(%1) WHEN 'real' THEN (CASE WHEN ABS(%1) < 1e11 THEN %2 ELSE 0 END) "
+                          "WHEN 'integer' THEN (CASE WHEN ABS(%1) < 1e11 THEN %1 * 100 ELSE 0 END) "
+                          "WHEN 'text' THEN %3 ELSE 0 END)")
+        .arg(column, paiseOfNumberSql(column), paiseOfNumberSql(storedNumberSql(column)));
+}
+
+QString storedPaiseSumSql(const QString &column)
+{
+    return QStringLiteral("COALESCE(SUM(%1), 0)").arg(storedPaiseSql(column));
 }
 
 bool samePaise(double a, double b)

@@ -58,11 +58,24 @@ double roundToPaise(double amount);
 
 // A stored value as the program reads a number: a number as it is, a text
 // that reads as one (blanks of any kind around it, "470.40", "+.5", "1e3")
-// as that number, anything else, a number too large to hold included, as
-// 0. storedNumber reads a query's value; storedNumberSql gives the same as
-// an SQL expression over a column, for sums, conditions and sort keys.
+// as that number, anything else (a text that is no number, an infinity, a
+// BLOB, no value, a magnitude of kStoredLimit or more) as 0. storedNumber
+// reads a query's value; storedNumberSql gives the same as an SQL
+// expression over a column, for conditions and sort keys.
+constexpr double kStoredLimit = 1e11;
 double storedNumber(const QVariant &value);
 QString storedNumberSql(const QString &column);
+
+// A stored amount in paise: storedNumber rounded half away from zero to the
+// paisa, one rule here and in SQL, so every figure is an integer sum of the
+// paise its rows show. storedPaiseSql is an INTEGER expression over a
+// column; summed with SUM it never overflows on a book's rows.
+qint64 storedPaise(const QVariant &value);
+QString storedPaiseSql(const QString &column);
+// COALESCE(SUM(storedPaiseSql(column)), 0): the paise of a set of rows.
+QString storedPaiseSumSql(const QString &column);
+// Paise as rupees, for the money texts.
+inline double rupeesOf(qint64 paise) { return double(paise) / 100.0; }
 
 // Money compared in paise: equal when they round to the same paisa.
 bool samePaise(double a, double b);

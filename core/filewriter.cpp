@@ -42,16 +42,16 @@ QString temporaryPathFor(const QString &target)
     const QFileInfo info(target);
     const QString tag = QString::number(QRandomGenerator::global()->generate64(), 36)
                             .rightJustified(13, QLatin1Char('0'));
-    return info.absoluteDir().filePath(QLatin1Char('.') + info.fileName() + QLatin1Char('.') + tag
+    return info.absoluteDir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".orviq-") + tag
                                        + QStringLiteral(".part"));
 }
 
-// The writer's names and nothing else: a hidden target name, the tag of a
-// 64-bit number in base 36 (at most 13 digits; fewer than 8 only once in
-// millions, and 13 now always), and ".part".
+// The writer's names and nothing else: a hidden target name, the writer's
+// own mark "orviq-" with the tag of a 64-bit number in base 36 (13 digits),
+// and ".part". A user's file of a like name carries no such mark.
 const QRegularExpression &writerTemporaryName()
 {
-    static const QRegularExpression name(QStringLiteral("^\\..+\\.[0-9a-z]{8,13}\\.part$"));
+    static const QRegularExpression name(QStringLiteral("^\\..+\\.orviq-[0-9a-z]{13}\\.part$"));
     return name;
 }
 
@@ -295,6 +295,10 @@ QStringList removeAbandonedTemporaries(const QString &folder)
         const QString temporary = dir.filePath(temporaryName);
         // Its lock goes with the temporary; one left alone is tried here.
         if (isLock && names.contains(temporaryName))
+            continue;
+        // A temporary is the writer's only where its writer's lock is there
+        // too: the lock is written first and goes last.
+        if (!isLock && !names.contains(name + kLockSuffix))
             continue;
         QLockFile lock(lockPathFor(temporary));
         lock.setStaleLockTime(0);

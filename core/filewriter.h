@@ -52,8 +52,9 @@ bool copyFile(const QString &source, const QString &target, QString *error = nul
 
 // Removes the temporary files of this writer in `folder` that no running
 // writer holds: those a write killed midway left behind (named
-// "." + target + "." + tag + ".part"), with the locks of their dead
-// writers. Any other file is left alone. The names of what it removed.
+// "." + target + ".orviq-" + tag + ".part", beside the lock of their dead
+// writer), with those locks. Any other file is left alone. The names of
+// what it removed.
 QStringList removeAbandonedTemporaries(const QString &folder);
 
 } // namespace FileWriter

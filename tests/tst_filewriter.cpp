@@ -67,27 +67,6 @@ private:
 
 // The lock a writer leaves when it is killed: its content names a process
 // that has ended.
-QByteArray lockOfAnEndedProcess(const QString &lockPath)
-{
-    QByteArray content;
-    {
-        QLockFile held(lockPath);
-        if (!held.tryLock(0))
-            return QByteArray();
-        QFile f(lockPath);
-        if (f.open(QIODevice::ReadOnly))
-            content = f.readAll();
-    }
-    QProcess gone;
-    gone.start(QStringLiteral("true"), {});
-    if (!gone.waitForStarted())
-        return QByteArray();
-    const qint64 pid = gone.processId();
-    if (!gone.waitForFinished())
-        return QByteArray();
-    return QByteArray::number(pid) + content.mid(content.indexOf('\n'));
-}
-
 } // namespace
 
 class FileWriterTest : public QObject
@@ -269,15 +248,19 @@ void FileWriterTest::abandonedTemporariesGo_data()
     QTest::addColumn<QString>("writer"); // "live", "dead" (its lock left) or "none" (no lock)
     QTest::addColumn<bool>("kept");
     QTest::newRow("temporary of a live writer") << "" << "live" << true;
-    QTest::newRow("temporary of a dead writer") << ".orviq_core.db.0k3j2h1g0f9e8.part" << "dead" << false;
-    QTest::newRow("temporary of an earlier build, without a lock")
-        << ".orviq_core.db.k3j2h1g0f9e8.part" << "none" << false;
-    QTest::newRow("user's file: not hidden") << "orviq_core.db.0k3j2h1g0f9e8.part" << "none" << true;
+    QTest::newRow("temporary of a dead writer") << ".orviq_core.db.orviq-0k3j2h1g0f9e8.part" << "dead" << false;
+    QTest::newRow("marked, without its writer's lock") << ".orviq_core.db.orviq-0k3j2h1g0f9e8.part" << "none" << true;
+    QTest::newRow("user's file: not hidden") << "orviq_core.db.orviq-0k3j2h1g0f9e8.part" << "dead" << true;
     QTest::newRow("user's file: no tag") << ".orviq_core.db.part" << "none" << true;
     QTest::newRow("user's file: a word for a tag") << ".notes.backup.part" << "none" << true;
-    QTest::newRow("user's file: capitals") << ".orviq_core.db.0K3J2H1G0F9E8.part" << "none" << true;
-    QTest::newRow("user's file: another ending") << ".orviq_core.db.0k3j2h1g0f9e8.partial" << "none" << true;
-    QTest::newRow("user's file: a copy of one") << ".orviq_core.db.0k3j2h1g0f9e8.part.bak" << "none" << true;
+    QTest::newRow("user's file: capitals") << ".orviq_core.db.orviq-0K3J2H1G0F9E8.part" << "dead" << true;
+    QTest::newRow("user's file: another ending") << ".orviq_core.db.orviq-0k3j2h1g0f9e8.partial" << "dead" << true;
+    QTest::newRow("user's file: a copy of one") << ".orviq_core.db.orviq-0k3j2h1g0f9e8.part.bak" << "dead" << true;
+    // Named like an unmarked temporary, with or without a lock beside them.
+    QTest::newRow("user's file: dated notes") << ".notes.txt.20240101.part" << "none" << true;
+    QTest::newRow("user's file: a draft") << ".thesis.draft2024.part" << "dead" << true;
+    QTest::newRow("user's file: a history") << ".bash_history.12345678.part" << "dead" << true;
+    QTest::newRow("user's file: an unmarked tag") << ".orviq_core.db.0k3j2h1g0f9e8.part" << "dead" << true;
 }
 
 void FileWriterTest::abandonedTemporariesGo()
@@ -296,7 +279,7 @@ void FileWriterTest::abandonedTemporariesGo()
         QString error;
         QVERIFY2(FileWriter::writeFile(books, data, &error), qPrintable(error));
         QVERIFY(device.swept);
-        QVERIFY(device.writing.startsWith(".orviq_core.db."));
+        QVERIFY(device.writing.startsWith(".orviq_core.db.orviq-"));
         QCOMPARE(device.removed, QStringList());
         QCOMPARE(bytes(books), data);
         QCOMPARE(filesIn(dir.path()), QStringList{"orviq_core.db"});
@@ -316,6 +299,8 @@ void FileWriterTest::abandonedTemporariesGo()
     QStringList left{"orviq_core.db"};
     if (kept)
         left << name;
+    if (kept && writer == "dead")
+        left << name + ".lock";
     left.sort();
     QStringList found = filesIn(dir.path());
     found.sort();

@@ -750,18 +750,31 @@ void StartupTest::abandonedCopiesGoAtStart()
     qputenv("HOME", QFile::encodeName(home.path()));
     const QString path = dir.filePath("orviq_core.db");
     QVERIFY(writeFile(path, bookWithSales()));
-    // A restore and a backup killed midway, and a user's file of a like name.
-    QVERIFY(writeFile(dir.filePath(".orviq_core.db.0k3j2h1g0f9e8.part"), QByteArray(4096, 'x')));
-    QVERIFY(writeFile(home.filePath(".orvi_backup_20260409_100000.db.1a2b3c4d5e6f7.part"), "half"));
+    // A restore and a backup killed midway, each beside its writer's lock,
+    // and the user's own files of like names.
+    const QString restore = dir.filePath(".orviq_core.db.orviq-0k3j2h1g0f9e8.part");
+    const QString backup = home.filePath(".orvi_backup_20260409_100000.db.orviq-1a2b3c4d5e6f7.part");
+    for (const QString &killed : {restore, backup}) {
+        QVERIFY(writeFile(killed, QByteArray(4096, 'x')));
+        const QByteArray lock = lockOfAnEndedProcess(killed + ".lock");
+        QVERIFY(!lock.isEmpty());
+        QVERIFY(writeFile(killed + ".lock", lock));
+    }
+    const QStringList users{".notes.txt.20240101.part", ".thesis.draft2024.part", ".bash_history.12345678.part"};
+    for (const QString &name : users)
+        QVERIFY(writeFile(home.filePath(name), "mine"));
     QVERIFY(writeFile(dir.filePath(".orviq_core.db.part"), "mine"));
+    QVERIFY(writeFile(dir.filePath(".orviq_core.db.0k3j2h1g0f9e8.part"), "mine"));
 
     ScriptedPrompts prompts;
     const int code = startAndClose(path);
     qputenv("HOME", homeBefore);
     QCOMPARE(code, 0);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-             (QStringList{".orviq_core.db.part", "orviq_core.db"}));
-    QVERIFY(QDir(home.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+             (QStringList{".orviq_core.db.0k3j2h1g0f9e8.part", ".orviq_core.db.part", "orviq_core.db"}));
+    QStringList kept = users;
+    kept.sort();
+    QCOMPARE(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), kept);
 }
 
 void StartupTest::damagedOrForeignBookIsRefusedUntouched_data()

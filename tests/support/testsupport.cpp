@@ -3,6 +3,9 @@
 #include "app/startup.h"
 
 #include <QDialog>
+#include <QFile>
+#include <QLockFile>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -363,4 +366,25 @@ FileSizeLimit::~FileSizeLimit()
         setrlimit(RLIMIT_FSIZE, &current);
     }
 #endif
+}
+
+QByteArray lockOfAnEndedProcess(const QString &lockPath)
+{
+    QByteArray content;
+    {
+        QLockFile held(lockPath);
+        if (!held.tryLock(0))
+            return QByteArray();
+        QFile f(lockPath);
+        if (f.open(QIODevice::ReadOnly))
+            content = f.readAll();
+    }
+    QProcess gone;
+    gone.start(QStringLiteral("true"), {});
+    if (!gone.waitForStarted())
+        return QByteArray();
+    const qint64 pid = gone.processId();
+    if (!gone.waitForFinished())
+        return QByteArray();
+    return QByteArray::number(pid) + content.mid(content.indexOf('\n'));
 }

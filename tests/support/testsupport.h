@@ -186,4 +186,8 @@ private:
     quint64 m_saved = 0;
 };
 
+// The bytes of a lock file at lockPath as a process that has ended left it:
+// what a writer killed midway leaves beside its temporary. Empty on failure.
+QByteArray lockOfAnEndedProcess(const QString &lockPath);
+
 #endif // TESTSUPPORT_H

@@ -259,7 +259,7 @@ void BackupRestore::refreshDatabaseStatus()
     m_dbPathLabel->setText(QStringLiteral("Active database: ") + QDir::toNativeSeparators(path));
 
     const QFileInfo info(path);
-    if (info.isFile()) {
+    if (holdsBooks(path)) {
         m_statusIcon->setText(QStringLiteral("\u2713"));
         m_statusTitle->setText(QStringLiteral("Database Ready"));
         m_statusText->setText(
@@ -277,7 +277,7 @@ void BackupRestore::refreshDatabaseStatus()
 void BackupRestore::on_btnBackup_clicked()
 {
     const QString database = activeDatabasePath();
-    if (!QFileInfo(database).isFile()) {
+    if (!holdsBooks(database)) {
         Prompts::critical(this, QStringLiteral("Backup Failed"),
                           QStringLiteral("Active database file was not found.\n\nExpected file:\n")
                               + QDir::toNativeSeparators(database));
@@ -379,7 +379,7 @@ void BackupRestore::on_btnRestore_clicked()
 void BackupRestore::on_btnDeleteAll_clicked()
 {
     const QString database = activeDatabasePath();
-    if (!QFileInfo(database).isFile()) {
+    if (!holdsBooks(database)) {
         Prompts::critical(this, QStringLiteral("Delete Failed"),
                           QStringLiteral("Active database file was not found.\n\nExpected file:\n")
                               + QDir::toNativeSeparators(database));

@@ -1,5 +1,6 @@
 #include "databasefiles.h"
 
+#include "app/booklock.h"
 #include "app/startup.h"
 #include "core/clock.h"
 #include "core/filewriter.h"
@@ -48,6 +49,14 @@ bool copyBooks(const QString &source, const QString &target, QString *reason)
     return FileWriter::copyFile(source, target, reason, checkCopiedBooks);
 }
 
+// The running program's lock taken on the new file before it takes the
+// book's place: no other copy starts on the book meanwhile.
+bool lockNewBook(const QString &path, QString *reason)
+{
+    BookLock *lock = BookLock::current();
+    return !lock || lock->takeAlso(path, reason);
+}
+
 // A safety copy never overwrites an earlier one.
 bool writeSafetyCopy(const QString &database, const QString &safetyPath, QString *reason)
 {
@@ -72,6 +81,12 @@ void reopenDefaultConnection()
 }
 
 } // namespace
+
+bool holdsBooks(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.size() > 0;
+}
 
 QString activeDatabasePath()
 {
@@ -251,7 +266,10 @@ bool restoreDatabaseFrom(const QString &source, QString *reason)
     }
     removeSideFiles(database);
     // Replaced in one step: a failed copy leaves the database as it was.
-    if (!copyBooks(source, database, error)) {
+    const auto checkAndLock = [](const QString &path, QString *reason) {
+        return checkCopiedBooks(path, reason) && lockNewBook(path, reason);
+    };
+    if (!FileWriter::copyFile(source, database, error, checkAndLock)) {
         reopenDefaultConnection();
         return false;
     }
@@ -264,7 +282,7 @@ bool deleteActiveDatabase(QString *reason)
     QString *error = reason ? reason : &why;
     error->clear();
     const QString database = activeDatabasePath();
-    if (!isFile(database))
+    if (!holdsBooks(database))
         return false;
 
     const QString safetyPath = database + QStringLiteral(".before_delete_all_") + backupTimestamp()
@@ -280,9 +298,9 @@ bool deleteActiveDatabase(QString *reason)
         return false;
     }
     removeSideFiles(database);
-    QFile file(database);
-    if (!file.remove()) {
-        *error = file.errorString();
+    // An empty file in its place is a new book to the next start, and holds
+    // the lock till then.
+    if (!FileWriter::writeFile(database, QByteArray(), error, lockNewBook)) {
         reopenDefaultConnection();
         return false;
     }

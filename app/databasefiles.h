@@ -11,6 +11,10 @@
 // clean absolute path; "orviq_core.db" beside the executable when none.
 QString activeDatabasePath();
 
+// A file with the books in it: a delete-all leaves an empty file in their
+// place (a new book to the next start, and locked till then), which holds none.
+bool holdsBooks(const QString &path);
+
 // Clock time as "yyyyMMdd_HHmmss", used in backup and safety-copy names.
 QString backupTimestamp();
 

@@ -2,6 +2,7 @@
 
 #include "analytics/salesmovement.h"
 #include "app/databasefiles.h"
+#include "app/booklock.h"
 #include "app/bookupkeep.h"
 #include "app/derivedparts.h"
 #include "app/mainwindow.h"
@@ -20,21 +21,11 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QIcon>
-#include <QLockFile>
 #include <QScreen>
 #include <QStyle>
 #include <QSqlError>
 #include <QSqlQuery>
 
-#ifdef Q_OS_WIN
-#include <qt_windows.h>
-#else
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 static void initResourcesOutsideNamespace()
 {
@@ -69,96 +60,15 @@ QString databaseOpenFailureText(const QString &path, const QString &driverError)
            + QDir::toNativeSeparators(path) + QStringLiteral("\n\nError:\n") + driverError;
 }
 
-QString canonicalDatabasePath(const QString &path)
-{
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    if (!canonical.isEmpty())
-        return canonical;
-    // Not there yet: the file that opening will create, through a link to a
-    // file not yet made as well.
-    const QFileInfo target = info.isSymLink() ? QFileInfo(info.symLinkTarget()) : info;
-    const QString folder = QFileInfo(target.absolutePath()).canonicalFilePath();
-    return QDir(folder.isEmpty() ? target.absolutePath() : folder).filePath(target.fileName());
-}
-
-QString databaseFileIdentity(const QString &databasePath)
-{
-#ifdef Q_OS_WIN
-    const HANDLE h = CreateFileW(reinterpret_cast<const wchar_t *>(
-                                     QDir::toNativeSeparators(databasePath).utf16()),
-                                 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return QString();
-    BY_HANDLE_FILE_INFORMATION info;
-    const bool ok = GetFileInformationByHandle(h, &info);
-    CloseHandle(h);
-    if (!ok)
-        return QString();
-    const quint64 volume = info.dwVolumeSerialNumber;
-    const quint64 index = (quint64(info.nFileIndexHigh) << 32) | quint64(info.nFileIndexLow);
-#else
-    struct stat info;
-    if (::stat(QFile::encodeName(databasePath).constData(), &info) != 0)
-        return QString();
-    const quint64 volume = quint64(info.st_dev);
-    const quint64 index = quint64(info.st_ino);
-#endif
-    return QStringLiteral("%1-%2").arg(volume, 0, 16).arg(index, 0, 16);
-}
-
-QString databaseLockPath(const QString &databasePath)
-{
-    const QString identity = databaseFileIdentity(databasePath);
-    if (identity.isEmpty())
-        return canonicalDatabasePath(databasePath) + QStringLiteral(".lock");
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("orviq-book-") + identity + QStringLiteral(".lock"));
-}
-
-bool removeOwnerlessLock(const QString &lockPath)
-{
-    if (!QFileInfo::exists(lockPath))
-        return false;
-    qint64 pid = 0;
-    QString host;
-    QString application;
-    const bool named = QLockFile(lockPath).getLockInfo(&pid, &host, &application);
-#ifdef Q_OS_WIN
-    // A running copy keeps its lock file open without letting it be
-    // removed; one it does not hold (left, or copied from another book's)
-    // goes.
-    Q_UNUSED(named);
-    return QFile::remove(lockPath);
-#else
-    // A running copy holds its lock file locked for the whole run, from the
-    // moment it creates it; a file nobody holds is no lock, whatever name
-    // it holds (a copy of another book's lock names a living owner).
-    const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY);
-    if (fd >= 0) {
-        const int result = ::flock(fd, LOCK_EX | LOCK_NB);
-        const int error = errno;
-        ::close(fd);
-        if (result != 0 && error == EWOULDBLOCK)
-            return false;
-        if (result == 0)
-            return QFile::remove(lockPath);
-    }
-    // Where the file system has no such locks, the name it holds decides.
-    return !named && QFile::remove(lockPath);
-#endif
-}
-
-namespace {
-
-} // namespace
 
 QStringList removeAbandonedCopies(const QString &databasePath)
 {
     // Beside the books as they were reached and as they are, and in the
     // folder the backups are proposed in.
-    QStringList folders{QFileInfo(databasePath).absolutePath(),
-                        QFileInfo(canonicalDatabasePath(databasePath)).absolutePath(), QDir::homePath()};
+    const QString canonical = QFileInfo(databasePath).canonicalFilePath();
+    QStringList folders{QFileInfo(databasePath).absolutePath(), QDir::homePath()};
+    if (!canonical.isEmpty())
+        folders << QFileInfo(canonical).absolutePath();
     folders.removeDuplicates();
     QStringList removed;
     for (const QString &folder : std::as_const(folders)) {
@@ -342,27 +252,37 @@ int runApplication(QApplication &app, const QString &databasePath)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/new/prefix1/logo.ico")));
 
     // Two copies on one file would draw the same document numbers: the
-    // second one leaves before it touches the database. The lock is named
-    // by the file itself, whatever link, hard link or spelling reaches it,
-    // so the file is made (empty, as SQLite would) before it is named.
+    // second one leaves before it touches the database. The lock is held on
+    // the file itself, so the file is made (empty, as SQLite would) first.
     if (!QFileInfo::exists(databasePath)) {
         QFile create(databasePath);
         create.open(QIODevice::WriteOnly | QIODevice::NewOnly);
     }
-    const QString lockPath = databaseLockPath(databasePath);
-    removeOwnerlessLock(lockPath);
-    // An ownerless lock beside the file itself is no lock: the lock lives
-    // under the file's identity in the temp folder.
-    removeOwnerlessLock(canonicalDatabasePath(databasePath) + QStringLiteral(".lock"));
-    QLockFile lock(lockPath);
-    lock.setStaleLockTime(0); // held for the whole run; only a dead holder frees it
-    if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError) {
-        Prompts::critical(nullptr, QStringLiteral("Orvi-Q Already Running"),
-                          QStringLiteral("Orvi-Q is already running with this database.\n\n"
-                                         "Lock file:\n")
-                              + QDir::toNativeSeparators(lockPath));
+    // Only a plain file is a book: SQLite would wait on a FIFO for ever.
+    if (!QFileInfo(databasePath).isFile()) {
+        Prompts::critical(nullptr, QStringLiteral("Database Connection Error"),
+                          databaseOpenFailureText(databasePath, QStringLiteral("It is not a plain file.")));
         return -1;
     }
+    BookLock lock;
+    QString lockFailure;
+    switch (lock.take(databasePath, &lockFailure)) {
+    case BookLock::Outcome::Taken:
+        break;
+    case BookLock::Outcome::HeldElsewhere:
+        Prompts::critical(nullptr, QStringLiteral("Orvi-Q Already Running"),
+                          QStringLiteral("Orvi-Q is already running with this database.\n\nDatabase file:\n")
+                              + QDir::toNativeSeparators(databasePath));
+        return -1;
+    case BookLock::Outcome::Failed:
+        Prompts::critical(nullptr, QStringLiteral("Database Not Locked"),
+                          QStringLiteral("Orvi-Q could not lock the database file, so it cannot make sure that "
+                                         "no other copy of Orvi-Q uses it, and will not open it.\n\nPath:\n")
+                              + QDir::toNativeSeparators(databasePath) + QStringLiteral("\n\nError:\n")
+                              + lockFailure);
+        return -1;
+    }
+    BookLock::setCurrent(&lock);
 
     const bool existingFile = QFileInfo(databasePath).size() > 0;
     QString failure;
@@ -400,5 +320,9 @@ int runApplication(QApplication &app, const QString &databasePath)
     BookUpkeep upkeep(&window, databasePath, &window);
     upkeep.setEarlierFailures(failures);
     upkeep.start();
-    return app.exec();
+    const int code = app.exec();
+    // SQLite's locks of the file go with any descriptor of it closed: the
+    // book's lock is given up after its connection.
+    appDatabase().close();
+    return code;
 }

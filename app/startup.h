@@ -16,25 +16,6 @@ void initOrviqResources();
 // "orviq_core.db" in the executable's folder.
 QString databaseFilePath();
 
-// The file's own path, links and other spellings resolved (also for a file
-// not created yet).
-QString canonicalDatabasePath(const QString &path);
-
-// The file's device and file number as text ("803-1a2f"), the same through
-// every link, hard link and spelling; empty when there is no such file.
-QString databaseFileIdentity(const QString &databasePath);
-
-// The lock file held while the program runs on the file: in the temporary
-// folder, named by the file's identity; beside the file's own path where it
-// does not exist yet.
-QString databaseLockPath(const QString &databasePath);
-
-// Removes a lock file that no running copy holds: left by a copy that ended,
-// cut short, or copied from another book's (naming an owner that holds
-// another file); a copy that is starting holds its file from the moment it
-// creates it. True when one was removed.
-bool removeOwnerlessLock(const QString &lockPath);
-
 // Opens `path` as the default connection and reads its schema once; on
 // failure (a file that is not an SQLite database included) the connection is
 // closed again and the critical box's text and title are filled: "Database

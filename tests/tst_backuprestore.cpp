@@ -385,7 +385,7 @@ void BackupRestoreTest::deleteAllKeepsSafetyCopy()
     const QByteArray current = bytes(dbPath());
     Clock::setNow(kFixedTime);
     QVERIFY(deleteActiveDatabase());
-    QVERIFY(!QFile::exists(dbPath()));
+    QCOMPARE(QFileInfo(dbPath()).size(), 0); // a new book to the next start
     QVERIFY(!QFile::exists(dbPath() + "-wal"));
     QVERIFY(!QFile::exists(dbPath() + "-shm"));
     QCOMPARE(bytes(dbPath() + ".before_delete_all_" + kStamp + ".db"), current);
@@ -586,7 +586,7 @@ void BackupRestoreTest::deleteAllThroughPage()
     QCOMPARE(prompts.seen.at(1).kind, Prompts::Kind::Critical);
     QCOMPARE(prompts.seen.at(1).title, QStringLiteral("FINAL CONFIRMATION"));
     QCOMPARE(prompts.last().title, QStringLiteral("All Data Deleted"));
-    QVERIFY(!QFile::exists(dbPath()));
+    QCOMPARE(QFileInfo(dbPath()).size(), 0); // a new book to the next start
     QCOMPARE(page.findChild<QLabel *>("statusIcon")->text(), QStringLiteral("!"));
     QCOMPARE(page.findChild<QLabel *>("statusTitle")->text(),
              QStringLiteral("Database File Not Found"));

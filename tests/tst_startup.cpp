@@ -1,6 +1,7 @@
 #include "core/clock.h"
 #include "core/preparedquery.h"
 #include "core/schema.h"
+#include "app/booklock.h"
 #include "app/bookupkeep.h"
 #include "app/databasefiles.h"
 #include "app/startup.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLockFile>
 #include <QProcess>
 #include <QTimer>
@@ -25,6 +27,7 @@
 #include <QtTest>
 
 #ifdef Q_OS_UNIX
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -47,9 +50,12 @@ private slots:
     void unopenableFileFails();
     void damagedFileFailsUntouched_data();
     void damagedFileFailsUntouched();
-    void secondStartOnLockedDatabaseLeaves();
-    void secondStartThroughAnotherNameLeaves_data();
-    void secondStartThroughAnotherNameLeaves();
+    void secondCopyRefused_data();
+    void secondCopyRefused();
+    void lockOfAKilledCopyGoesWithIt();
+    void noPlainFileNoStart();
+    void restoreAndDeleteKeepTheBookLocked_data();
+    void restoreAndDeleteKeepTheBookLocked();
     void bookFromElsewhereTakesTheColumnsItLacks_data();
     void bookFromElsewhereTakesTheColumnsItLacks();
     void failedStartupStepIsToldOnce_data();
@@ -526,99 +532,153 @@ void StartupTest::damagedFileFailsUntouched()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"orviq_core.db"});
 }
 
-void StartupTest::secondStartOnLockedDatabaseLeaves()
+void StartupTest::secondCopyRefused_data()
 {
-    QByteArray before;
-    QString path;
-    QTemporaryDir dir;
-    {
-        TestDatabase db;
-        QVERIFY(db.exec("INSERT INTO customers (name) VALUES ('Asha')"));
-        db.close();
-        path = dir.filePath("orviq_core.db");
-        QVERIFY(QFile::copy(db.path(), path));
-    }
-    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
-    before = fileBytes(path);
-
-    // The first copy of the program holds the lock.
-    QLockFile running(databaseLockPath(path));
-    QVERIFY(running.tryLock(0));
-    const QByteArray lockBefore = fileBytes(databaseLockPath(path));
-
-    ScriptedPrompts prompts;
-    QVERIFY(application());
-    QCOMPARE(runApplication(*application(), path), -1);
-    QCOMPARE(prompts.seen.size(), 1);
-    QCOMPARE(prompts.last().kind, Prompts::Kind::Critical);
-    QCOMPARE(prompts.last().text, "Orvi-Q is already running with this database.\n\nLock file:\n"
-                                      + QDir::toNativeSeparators(databaseLockPath(path)));
-    QVERIFY(!QSqlDatabase::contains(QLatin1String(QSqlDatabase::defaultConnection)));
-    QCOMPARE(fileBytes(path), before);
-    QCOMPARE(fileBytes(databaseLockPath(path)), lockBefore);
-    QVERIFY(running.isLocked());
-}
-
-void StartupTest::secondStartThroughAnotherNameLeaves_data()
-{
+    // How the second copy reaches the book, and the temporary folder it has.
     QTest::addColumn<QString>("how");
-    QTest::addColumn<bool>("refused");
-    QTest::newRow("symbolic link") << "symbolic link" << true;
-    QTest::newRow("hard link") << "hard link" << true;
-    QTest::newRow("a lock copied from another book") << "copied lock" << false;
+    QTest::addColumn<QString>("temp");
+    QTest::newRow("same path") << "same" << "";
+    QTest::newRow("symbolic link") << "symbolic link" << "";
+    QTest::newRow("hard link") << "hard link" << "";
+    QTest::newRow("another temporary folder") << "same" << "other";
+    QTest::newRow("a temporary folder that is gone") << "same" << "gone";
+    QTest::newRow("a full temporary folder, an earlier build's lock cleaned") << "symbolic link" << "unwritable";
 }
 
-void StartupTest::secondStartThroughAnotherNameLeaves()
+void StartupTest::secondCopyRefused()
 {
     QFETCH(QString, how);
-    QFETCH(bool, refused);
+    QFETCH(QString, temp);
     QTemporaryDir dir;
     const QString path = dir.filePath("orviq_core.db");
     QVERIFY(writeFile(path, bookWithSales()));
     QVERIFY(QDir().mkpath(dir.filePath("elsewhere")));
-    const QString other = dir.filePath("elsewhere/orviq_core.db");
-
-    // The first copy of the program holds the lock of its book.
-    QLockFile running(databaseLockPath(path));
-    QVERIFY(running.tryLock(0));
-    const QByteArray lock = fileBytes(databaseLockPath(path));
+    QString other = path;
     if (how == "symbolic link") {
+        other = dir.filePath("elsewhere/orviq_core.db");
         QVERIFY(QFile::link(path, other));
     } else if (how == "hard link") {
 #ifdef Q_OS_UNIX
+        other = dir.filePath("elsewhere/orviq_core.db");
         QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()) == 0);
 #else
         QSKIP("hard links are made here with the POSIX call");
 #endif
-    } else {
-        // A copy of the book, beside it the running copy's lock as if it
-        // had been copied with it: a lock naming another file.
-        QVERIFY(QFile::copy(path, other));
-        QVERIFY(databaseLockPath(other) != databaseLockPath(path));
-        QVERIFY(writeFile(databaseLockPath(other), lock));
-        QVERIFY(writeFile(other + ".lock", lock));
     }
-    QCOMPARE(databaseLockPath(other) == databaseLockPath(path), refused);
 
+    // The first copy of the program holds its book.
+    BookLock running;
+    QCOMPARE(running.take(path), BookLock::Outcome::Taken);
     const QByteArray before = fileBytes(path);
+
+    const QByteArray tmpBefore = qgetenv("TMPDIR");
+    QTemporaryDir otherTemp;
+    if (temp == "other")
+        qputenv("TMPDIR", QFile::encodeName(otherTemp.path()));
+    else if (temp == "gone")
+        qputenv("TMPDIR", QFile::encodeName(dir.filePath("no such folder")));
+    else if (temp == "unwritable")
+        qputenv("TMPDIR", "/proc");
     ScriptedPrompts prompts;
-    if (refused) {
-        QCOMPARE(runApplication(*application(), other), -1);
-        QCOMPARE(prompts.seen.size(), 1);
-        QCOMPARE(prompts.last().title, QStringLiteral("Orvi-Q Already Running"));
-        QVERIFY(prompts.last().text.endsWith(QDir::toNativeSeparators(databaseLockPath(path))));
-        QVERIFY(!QSqlDatabase::contains(QLatin1String(QSqlDatabase::defaultConnection)));
-        QVERIFY(!QFile::exists(other + ".lock"));
-    } else {
-        QCOMPARE(startAndClose(other), 0);
-        QVERIFY2(prompts.seen.isEmpty(), qPrintable(prompts.last().title + ": " + prompts.last().text));
-        QVERIFY(!QFile::exists(databaseLockPath(other)));
-        QVERIFY(!QFile::exists(other + ".lock"));
-    }
-    // The first copy's book and lock are as they were.
+    const int code = runApplication(*application(), other);
+    qputenv("TMPDIR", tmpBefore);
+    QCOMPARE(code, -1);
+    QCOMPARE(prompts.seen.size(), 1);
+    QCOMPARE(prompts.last().kind, Prompts::Kind::Critical);
+    QCOMPARE(prompts.last().title, QStringLiteral("Orvi-Q Already Running"));
+    QCOMPARE(prompts.last().text, "Orvi-Q is already running with this database.\n\nDatabase file:\n"
+                                      + QDir::toNativeSeparators(other));
+    QVERIFY(!QSqlDatabase::contains(QLatin1String(QSqlDatabase::defaultConnection)));
     QCOMPARE(fileBytes(path), before);
-    QCOMPARE(fileBytes(databaseLockPath(path)), lock);
-    QVERIFY(running.isLocked());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"orviq_core.db"});
+
+    // Once the first copy has ended, the book opens through that path.
+    running.release();
+    QCOMPARE(startAndClose(other), 0);
+    QCOMPARE(prompts.seen.size(), 1);
+}
+
+void StartupTest::lockOfAKilledCopyGoesWithIt()
+{
+#ifdef Q_OS_UNIX
+    QTemporaryDir dir;
+    const QString path = dir.filePath("orviq_core.db");
+    QVERIFY(writeFile(path, bookWithSales()));
+    // Another process (another user's copy) holds the book, then is killed.
+    QProcess holder;
+    holder.start(QStringLiteral("flock"), {QStringLiteral("-x"), QStringLiteral("-o"), path, QStringLiteral("sleep"), QStringLiteral("60")});
+    if (!holder.waitForStarted())
+        QSKIP("flock(1) is not installed");
+    const auto heldElsewhere = [&path] {
+        BookLock probe;
+        return probe.take(path) == BookLock::Outcome::HeldElsewhere;
+    };
+    QTRY_VERIFY(heldElsewhere());
+    ScriptedPrompts prompts;
+    QCOMPARE(runApplication(*application(), path), -1);
+    QCOMPARE(prompts.last().title, QStringLiteral("Orvi-Q Already Running"));
+    holder.kill();
+    QVERIFY(holder.waitForFinished());
+    QCOMPARE(startAndClose(path), 0);
+    QCOMPARE(prompts.seen.size(), 1);
+#else
+    QSKIP("flock(1) is a POSIX tool");
+#endif
+}
+
+void StartupTest::noPlainFileNoStart()
+{
+#ifdef Q_OS_UNIX
+    // A FIFO where the book should be: the program says so at once rather
+    // than wait for a writer that never comes.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("orviq_core.db");
+    QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    ScriptedPrompts prompts;
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(runApplication(*application(), path), -1);
+    QVERIFY(timer.elapsed() < 10000);
+    QCOMPARE(prompts.seen.size(), 1);
+    QCOMPARE(prompts.last().kind, Prompts::Kind::Critical);
+    QCOMPARE(prompts.last().title, QStringLiteral("Database Connection Error"));
+    QCOMPARE(prompts.last().text, databaseOpenFailureText(path, QStringLiteral("It is not a plain file.")));
+    QVERIFY(!QSqlDatabase::contains(QLatin1String(QSqlDatabase::defaultConnection)));
+#else
+    QSKIP("FIFOs are made here with the POSIX call");
+#endif
+}
+
+void StartupTest::restoreAndDeleteKeepTheBookLocked_data()
+{
+    QTest::addColumn<bool>("restore");
+    QTest::newRow("restore") << true;
+    QTest::newRow("delete all") << false;
+}
+
+void StartupTest::restoreAndDeleteKeepTheBookLocked()
+{
+    QFETCH(bool, restore);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("orviq_core.db");
+    const QString backup = dir.filePath("backup.db");
+    QVERIFY(writeFile(path, bookWithSales()));
+    QVERIFY(writeFile(backup, bookWithSales()));
+    BookLock running;
+    QCOMPARE(running.take(path), BookLock::Outcome::Taken);
+    BookLock::setCurrent(&running);
+    QString failure;
+    QVERIFY2(openDefaultDatabase(path, &failure), qPrintable(failure));
+    QString reason;
+    QVERIFY2(restore ? restoreDatabaseFrom(backup, &reason) : deleteActiveDatabase(&reason), qPrintable(reason));
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+    // Until the program ends, the book in the file's place is still its own.
+    BookLock second;
+    QCOMPARE(second.take(path), BookLock::Outcome::HeldElsewhere);
+    QCOMPARE(QFileInfo(path).size() > 0, restore);
+    BookLock::setCurrent(nullptr);
+    running.release();
+    QCOMPARE(second.take(path), BookLock::Outcome::Taken);
 }
 
 void StartupTest::bookFromElsewhereTakesTheColumnsItLacks_data()
@@ -942,12 +1002,11 @@ void StartupTest::damagedSchemaTexts()
 void StartupTest::startsDespiteLeftovers_data()
 {
     QTest::addColumn<QString>("book"); // "empty" file or a "book" with sales
-    QTest::addColumn<QString>("lock"); // what a lock file left beside it holds
+    QTest::addColumn<QString>("lock"); // what an earlier build's lock file beside it holds
     QTest::newRow("empty database file") << "empty" << "";
     QTest::newRow("new book, empty lock file") << "none" << "empty";
     QTest::newRow("empty lock file") << "book" << "empty";
     QTest::newRow("lock file of garbage") << "book" << "garbage";
-    QTest::newRow("lock of a copy that is gone") << "book" << "dead";
 }
 
 void StartupTest::startsDespiteLeftovers()
@@ -961,37 +1020,16 @@ void StartupTest::startsDespiteLeftovers()
     else if (book == "book")
         QVERIFY(writeFile(path, bookWithSales()));
 
-    const QString lockPath = databaseLockPath(path);
-    if (lock == "empty") {
+    const QString lockPath = path + ".lock";
+    if (lock == "empty")
         QVERIFY(writeFile(lockPath, QByteArray()));
-    } else if (lock == "garbage") {
+    else if (lock == "garbage")
         QVERIFY(writeFile(lockPath, "\x01\x02 not a lock\n"));
-    } else if (lock == "dead") {
-        // A real lock whose process has ended without removing it.
-        QByteArray content;
-        {
-            QLockFile held(lockPath);
-            QVERIFY(held.tryLock(0));
-            content = fileBytes(lockPath);
-        }
-        QProcess gone;
-        gone.start("true", {});
-        QVERIFY(gone.waitForStarted());
-        const qint64 pid = gone.processId();
-        QVERIFY(gone.waitForFinished());
-        content = QByteArray::number(pid) + content.mid(content.indexOf('\n'));
-        QVERIFY(writeFile(lockPath, content));
-        qint64 owner = 0;
-        QString host, app;
-        QVERIFY(QLockFile(lockPath).getLockInfo(&owner, &host, &app));
-        QCOMPARE(owner, pid);
-    }
 
     ScriptedPrompts prompts;
     QCOMPARE(startAndClose(path), 0);
     QCOMPARE(prompts.seen.size(), 0);
     // Started on the book: the core tables are there, the sales kept.
-    QVERIFY(!QFile::exists(lockPath));
     const QString name = QStringLiteral("tst_after");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);

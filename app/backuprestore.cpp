@@ -45,6 +45,18 @@ QString withReason(const QString &reason)
     return reason.isEmpty() ? QString() : QStringLiteral("\n\nReason:\n") + reason;
 }
 
+// The system's and SQLite's words for a disk with no room left.
+bool saysDiskFull(const QString &reason)
+{
+    for (const char *words : {"The disk is full", "No space left on device", "database or disk is full",
+                              "Disk quota exceeded",
+                              "There is not enough space on the disk"}) {
+        if (reason.contains(QLatin1String(words), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 BackupRestore::BackupRestore(QWidget *parent)
@@ -305,10 +317,13 @@ void BackupRestore::on_btnBackup_clicked()
                              QStringLiteral("Database backup created successfully.\n\nSaved to:\n")
                                  + QDir::toNativeSeparators(target));
     } else {
-        Prompts::critical(this, QStringLiteral("Backup Failed"),
-                          QStringLiteral("Backup could not be created.\n\nPlease check the selected "
-                                         "folder permissions.")
-                              + withReason(reason));
+        const QString text = saysDiskFull(reason)
+                                 ? QStringLiteral("Backup could not be created: the disk of the selected folder "
+                                                  "is full.\n\nFree some space on it, or choose a folder on "
+                                                  "another disk.")
+                                 : QStringLiteral("Backup could not be created.\n\nPlease check the selected "
+                                                  "folder permissions.");
+        Prompts::critical(this, QStringLiteral("Backup Failed"), text + withReason(reason));
     }
     refreshDatabaseStatus();
 }

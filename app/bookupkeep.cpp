@@ -1,5 +1,6 @@
 #include "bookupkeep.h"
 
+#include "app/databasefiles.h"
 #include "app/startup.h"
 #include "books/keptaging.h"
 #include "books/keptregistry.h"
@@ -110,6 +111,7 @@ BookUpkeep::BookUpkeep(QMainWindow *window, const QString &databasePath, QObject
 
 BookUpkeep::~BookUpkeep()
 {
+    setBeforeBooksReplaced({});
     KeptFigures::setRecheckElsewhere({});
     if (m_comparing) {
         m_comparing->wait();
@@ -140,6 +142,15 @@ void BookUpkeep::start()
             self->recheck(name);
     });
     QTimer::singleShot(0, this, &BookUpkeep::prepare);
+    // A restore or delete-all closes the books: the reads here end first.
+    setBeforeBooksReplaced([self] {
+        if (!self)
+            return;
+        for (QThread *thread : {self->m_comparing, self->m_integrity, self->m_settlements}) {
+            if (thread)
+                thread->wait();
+        }
+    });
 }
 
 void BookUpkeep::recheck(const QString &name)

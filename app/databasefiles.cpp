@@ -3,6 +3,7 @@
 #include "app/booklock.h"
 #include "app/startup.h"
 #include "core/clock.h"
+#include "core/diskspace.h"
 #include "core/filewriter.h"
 #include "core/keptfigures.h"
 
@@ -65,12 +66,6 @@ bool writeSafetyCopy(const QString &database, const QString &safetyPath, QString
     return copyBooks(database, safetyPath, reason);
 }
 
-void removeSideFiles(const QString &database)
-{
-    QFile::remove(database + QStringLiteral("-wal"));
-    QFile::remove(database + QStringLiteral("-shm"));
-}
-
 // After a failed restore or delete-all the file is unchanged: let the program
 // go on working with it.
 void reopenDefaultConnection()
@@ -78,6 +73,52 @@ void reopenDefaultConnection()
     QSqlDatabase db = QSqlDatabase::database(defaultConnectionName(), false);
     if (db.isValid() && !db.isOpen())
         db.open();
+}
+
+// What SQLite leaves beside a book it has not closed: a log or journal
+// still holding changes belongs to that book alone and must never meet
+// another file in its place.
+QString pendingSideFile(const QString &database)
+{
+    for (const char *suffix : {"-wal", "-journal"}) {
+        const QFileInfo side(database + QLatin1String(suffix));
+        if (side.exists() && side.size() > 0)
+            return side.filePath();
+    }
+    return QString();
+}
+
+void removeSideFiles(const QString &database)
+{
+    QFile::remove(database + QStringLiteral("-wal"));
+    QFile::remove(database + QStringLiteral("-shm"));
+    QFile::remove(database + QStringLiteral("-journal"));
+}
+
+std::function<void()> &beforeBooksReplaced()
+{
+    static std::function<void()> call;
+    return call;
+}
+
+// The books' connections closed, every change in the file itself: false,
+// with the reason and the connection open again, where the log could not
+// be taken into the file.
+bool closeTheBooks(const QString &database, QString *error)
+{
+    if (beforeBooksReplaced())
+        beforeBooksReplaced()();
+    checkpointDatabase();
+    closeAllConnections();
+    const QString pending = pendingSideFile(database);
+    if (!pending.isEmpty()) {
+        *error = QStringLiteral("The database's log still holds changes that are not in the file:\n")
+                 + QDir::toNativeSeparators(pending)
+                 + QStringLiteral("\nClose any other program that uses the database and try again.");
+        reopenDefaultConnection();
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -196,6 +237,11 @@ bool isValidDatabaseBackup(const QString &path)
     return QFileInfo(path).isFile() && checkDatabaseFile(path, true, nullptr);
 }
 
+void setBeforeBooksReplaced(const std::function<void()> &call)
+{
+    beforeBooksReplaced() = call;
+}
+
 void checkpointDatabase()
 {
     QSqlDatabase db = QSqlDatabase::database(defaultConnectionName(), false);
@@ -226,9 +272,40 @@ bool copyDatabaseTo(const QString &target, QString *reason)
     if (target.isEmpty() || isSameFile(target, source))
         return false;
 
-    checkpointDatabase();
     QDir().mkpath(QFileInfo(target).absolutePath());
-    if (copyBooks(source, target, error))
+    // A copy that cannot fit is not begun: the disk's being full is the
+    // reason, not what a half-written file would report.
+    QSqlDatabase books = QSqlDatabase::database(defaultConnectionName(), false);
+    QSqlQuery size(books);
+    if (size.exec(QStringLiteral("SELECT (page_count - freelist_count) * page_size FROM pragma_page_count, "
+                                 "pragma_freelist_count, pragma_page_size"))
+        && size.next()) {
+        const qint64 needed = size.value(0).toLongLong();
+        const qint64 free = freeBytesAt(QFileInfo(target).absolutePath());
+        if (free >= 0 && free < needed) {
+            *error = QStringLiteral("The disk is full: the backup needs about %1 MB and %2 MB are free.")
+                         .arg(megabytesText(needed), megabytesText(free));
+            return false;
+        }
+    }
+    size.finish();
+    // SQLite writes the copy from the connection's own view of the books, in
+    // one read: whole however the log stands, and without another
+    // descriptor of the open file (closing one would drop SQLite's locks).
+    const auto vacuumInto = [](const QString &temporary, QString *why) {
+        QSqlQuery q(QSqlDatabase::database(defaultConnectionName(), false));
+        if (!q.prepare(QStringLiteral("VACUUM INTO ?"))) {
+            *why = q.lastError().databaseText();
+            return false;
+        }
+        q.addBindValue(temporary);
+        if (!q.exec()) {
+            *why = q.lastError().databaseText();
+            return false;
+        }
+        return true;
+    };
+    if (FileWriter::produceFile(target, vacuumInto, error, checkCopiedBooks))
         return true;
     // A damaged copy of a whole copy: say that the books themselves are
     // damaged, not the disk.
@@ -249,14 +326,22 @@ bool restoreDatabaseFrom(const QString &source, QString *reason)
         return false;
     if (isSameFile(source, database))
         return false;
+    // A backup whose own log still holds changes is not whole in its file.
+    const QString sourcePending = pendingSideFile(source);
+    if (!sourcePending.isEmpty()) {
+        *error = QStringLiteral("The backup file is still in use: its log holds changes that are not in the "
+                                "file:\n")
+                 + QDir::toNativeSeparators(sourcePending);
+        return false;
+    }
     if (!checkDatabaseFile(source, true, error))
         return false;
 
     const QString safetyPath =
         database + QStringLiteral(".before_restore_") + backupTimestamp() + QStringLiteral(".db");
 
-    checkpointDatabase();
-    closeAllConnections();
+    if (!closeTheBooks(database, error))
+        return false;
     // The kept figures compared were the replaced book's.
     KeptFigures::forgetAll();
 
@@ -288,8 +373,8 @@ bool deleteActiveDatabase(QString *reason)
     const QString safetyPath = database + QStringLiteral(".before_delete_all_") + backupTimestamp()
                                + QStringLiteral(".db");
 
-    checkpointDatabase();
-    closeAllConnections();
+    if (!closeTheBooks(database, error))
+        return false;
     // The kept figures compared were the replaced book's.
     KeptFigures::forgetAll();
 

@@ -4,6 +4,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 // Backup, restore and delete-all of the database file, without any widget.
 // All of them work on the file of the default connection.
 
@@ -42,6 +44,10 @@ bool isValidDatabaseBackup(const QString &path);
 // open; the outcome is ignored.
 void checkpointDatabase();
 
+// Called before a restore or delete-all closes the books: whatever reads
+// them on a connection of its own ends first.
+void setBeforeBooksReplaced(const std::function<void()> &call);
+
 // Closes every open connection; they stay registered.
 void closeAllConnections();
 
@@ -50,7 +56,8 @@ void closeAllConnections();
 // (empty where the refusal is the program's own, such as a target that is
 // the active database itself).
 
-// Byte copy of the active database to `target`, creating its folder. A
+// A whole copy of the active database at `target` (written by SQLite from
+// the open connection), creating its folder. A
 // failure leaves an earlier file there untouched; damaged books are not
 // copied.
 bool copyDatabaseTo(const QString &target, QString *reason = nullptr);

@@ -297,6 +297,9 @@ int runApplication(QApplication &app, const QString &databasePath)
         return -1;
     }
 
+    // Saves never wait for a long read, such as the file's check.
+    useWriteAheadLog(appDatabase());
+
     // What a backup, restore or delete-all killed midway left behind.
     removeAbandonedCopies(databasePath);
 

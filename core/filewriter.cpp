@@ -263,6 +263,54 @@ bool writeFile(const QString &path, const QByteArray &bytes, QString *error, con
     return writeWhole(path, read, bytes.size(), error, check);
 }
 
+bool produceFile(const QString &target, const Producer &produce, QString *errorOut, const Check &check)
+{
+    QString reason;
+    QString *error = errorOut ? errorOut : &reason;
+    error->clear();
+    if (target.isEmpty()) {
+        *error = QStringLiteral("No file name was given.");
+        return false;
+    }
+    Device &dev = device();
+    const QString temporary = temporaryPathFor(target);
+    const TemporaryLock lock(temporary);
+    QFile file(temporary);
+    bool created = false;
+    const auto fail = [&](const QString &why) {
+        if (file.isOpen())
+            file.close();
+        if (created)
+            QFile::remove(temporary);
+        *error = why.isEmpty() ? QStringLiteral("The file could not be written.") : why;
+        return false;
+    };
+    QString why;
+    if (!dev.open(file, &why))
+        return fail(why);
+    created = true;
+    file.close();
+    if (!produce(temporary, &why))
+        return fail(why);
+    // The producer's bytes put on the disk before the file takes its place.
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return fail(reasonOf(file, QStringLiteral("The file could not be written.")));
+    if (!dev.sync(file, &why))
+        return fail(why);
+    file.close();
+    if (check && !check(temporary, &why))
+        return fail(why);
+    const QFileInfo existing(target);
+    if (existing.isFile() && !existing.isSymLink())
+        QFile::setPermissions(temporary, existing.permissions());
+    if (!dev.rename(temporary, target, &why))
+        return fail(why);
+#ifndef Q_OS_WIN
+    syncFolder(QFileInfo(target).absolutePath());
+#endif
+    return true;
+}
+
 bool copyFile(const QString &source, const QString &target, QString *error, const Check &check)
 {
     QFile in(source);

@@ -50,6 +50,13 @@ bool writeFile(const QString &path, const QByteArray &bytes, QString *error = nu
 bool copyFile(const QString &source, const QString &target, QString *error = nullptr,
               const Check &check = {});
 
+// Has another writer fill the temporary file (made empty, at the path it is
+// given), such as SQLite writing a copy of the books, then syncs, checks and
+// renames it as writeFile does.
+using Producer = std::function<bool(const QString &temporaryPath, QString *error)>;
+bool produceFile(const QString &target, const Producer &produce, QString *error = nullptr,
+                 const Check &check = {});
+
 // Removes the temporary files of this writer in `folder` that no running
 // writer holds: those a write killed midway left behind (named
 // "." + target + ".orviq-" + tag + ".part", beside the lock of their dead

@@ -1,5 +1,6 @@
 #include "app/backuprestore.h"
 #include "core/clock.h"
+#include "core/diskspace.h"
 #include "app/databasefiles.h"
 #include "app/startup.h"
 #include "core/schema.h"
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 #include <memory>
@@ -45,6 +47,43 @@ int customersIn(const QString &path)
     }
     QSqlDatabase::removeDatabase(name);
     return n;
+}
+
+// Every table's rows of the file, as text, read on a connection of its own:
+// a copy of the books holds the same.
+QString rowsIn(const QString &path)
+{
+    const QString name = QStringLiteral("tst_rows");
+    QStringList out;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery tables(db);
+            tables.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type IN ('table', 'index') "
+                                       "ORDER BY name"));
+            QStringList names;
+            while (tables.next()) {
+                out << tables.value(1).toString();
+                if (tables.value(1).toString().startsWith(QLatin1String("CREATE TABLE")))
+                    names << tables.value(0).toString();
+            }
+            for (const QString &table : names) {
+                QSqlQuery q(db);
+                q.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table));
+                while (q.next()) {
+                    QStringList row;
+                    for (int c = 0; c < q.record().count(); ++c)
+                        row << q.value(c).toString();
+                    out << table + QLatin1Char(':') + row.join(QLatin1Char('|'));
+                }
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return out.join(QLatin1Char('\n'));
 }
 
 // The bytes of a healthy SQLite file made by these statements.
@@ -105,7 +144,9 @@ private slots:
     void cleanup();
 
     // File operations on real files.
-    void backupIntoMissingFolderIsByteIdentical();
+    void backupIntoMissingFolderHoldsEveryRow();
+    void backupOfALoggedBookHoldsEveryRow();
+    void backupToAFullDiskSaysSo();
     void backupRefusesTheActiveFile_data();
     void backupRefusesTheActiveFile();
     void backupReplacesAnEarlierFileOnlyWhenComplete();
@@ -163,11 +204,12 @@ void BackupRestoreTest::cleanup()
     QDir().mkpath(m_work.path());
 }
 
-void BackupRestoreTest::backupIntoMissingFolderIsByteIdentical()
+void BackupRestoreTest::backupIntoMissingFolderHoldsEveryRow()
 {
     const QString target = inTemp(QStringLiteral("new/deeper/backup.db"));
     QVERIFY(copyDatabaseTo(target));
-    QCOMPARE(bytes(target), bytes(dbPath()));
+    QCOMPARE(customersIn(target), 1);
+    QCOMPARE(rowsIn(target), rowsIn(dbPath()));
     // Nothing else is left beside it, and the program keeps its connection.
     QCOMPARE(QDir(inTemp("new/deeper")).entryList(QDir::Files | QDir::Hidden),
              QStringList{"backup.db"});
@@ -229,7 +271,59 @@ void BackupRestoreTest::backupReplacesAnEarlierFileOnlyWhenComplete()
              QStringList{"orvi_backup.db"});
 
     QVERIFY(copyDatabaseTo(target));
-    QCOMPARE(bytes(target), bytes(dbPath()));
+    QCOMPARE(rowsIn(target), rowsIn(dbPath()));
+}
+
+void BackupRestoreTest::backupOfALoggedBookHoldsEveryRow()
+{
+    // The book in write-ahead mode, its latest sales in the log only: a
+    // reader of its own holds an earlier view, so no checkpoint can take
+    // them into the file before the copy.
+    QVERIFY(useWriteAheadLog(appDatabase()));
+    const QString name = QStringLiteral("tst_long_read");
+    {
+        QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        reader.setDatabaseName(dbPath());
+        QVERIFY(reader.open());
+        QVERIFY(reader.transaction());
+        QSqlQuery held(reader);
+        QVERIFY(held.exec("SELECT COUNT(*) FROM customers") && held.next());
+        addCustomer(QStringLiteral("Bala"));
+        addCustomer(QStringLiteral("Chetan"));
+        QVERIFY(QFileInfo(dbPath() + "-wal").size() > 0);
+
+        const QString target = inTemp("backup.db");
+        QString reason;
+        QVERIFY2(copyDatabaseTo(target, &reason), qPrintable(reason));
+        QCOMPARE(customersIn(target), 3);
+        QVERIFY(!QFile::exists(target + "-wal"));
+        held.finish();
+        reader.rollback();
+        reader.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    QVERIFY(connectionWorks());
+}
+
+void BackupRestoreTest::backupToAFullDiskSaysSo()
+{
+    QVERIFY(m_db->exec("CREATE TABLE filler (data BLOB)"));
+    QVERIFY(m_db->exec("INSERT INTO filler VALUES (zeroblob(200000))"));
+    ScriptedPrompts prompts;
+    BackupRestore page;
+    const QString target = inTemp("chosen/backup.db");
+    prompts.paths << target;
+    // Less room on the disk than the books take.
+    setFreeBytesForTest(100000);
+    page.findChild<QPushButton *>("btnBackup")->click();
+    setFreeBytesForTest(-1);
+    QCOMPARE(prompts.last().kind, Prompts::Kind::Critical);
+    QCOMPARE(prompts.last().title, QStringLiteral("Backup Failed"));
+    QVERIFY2(prompts.last().text.startsWith("Backup could not be created: the disk of the selected folder is full."),
+             qPrintable(prompts.last().text));
+    QVERIFY(!QFile::exists(target));
+    QCOMPARE(QDir(inTemp("chosen")).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY(connectionWorks());
 }
 
 void BackupRestoreTest::restoreRefusesInvalidFiles_data()
@@ -447,7 +541,7 @@ void BackupRestoreTest::backupThroughPage()
     QCOMPARE(prompts.last().title, QStringLiteral("Backup Successful"));
     QCOMPARE(prompts.last().text, "Database backup created successfully.\n\nSaved to:\n"
                                       + QDir::toNativeSeparators(target));
-    QCOMPARE(bytes(target), bytes(dbPath()));
+    QCOMPARE(rowsIn(target), rowsIn(dbPath()));
 }
 
 void BackupRestoreTest::backupOfActiveFileThroughPage()
@@ -629,8 +723,8 @@ void BackupRestoreTest::failingWriterChangesNothing_data()
     const int write = FailingFileDevice::Write;
     const int damage = FailingFileDevice::Damage;
     const int rename = FailingFileDevice::Rename;
-    QTest::newRow("backup, disk full") << "backup" << write << 0 << full;
-    QTest::newRow("backup, copy damaged on its way") << "backup" << damage << 0 << damaged;
+    QTest::newRow("backup, not put on the disk") << "backup" << int(FailingFileDevice::Sync) << 0 << full;
+    QTest::newRow("backup, copy cannot take its place") << "backup" << rename << 0 << full;
     QTest::newRow("restore, safety copy fails") << "restore" << write << 0 << full;
     QTest::newRow("restore, safety copy damaged") << "restore" << damage << 0 << damaged;
     QTest::newRow("restore, copy cannot take its place") << "restore" << rename << 1 << full;

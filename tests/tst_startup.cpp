@@ -1,6 +1,7 @@
 #include "core/clock.h"
 #include "core/preparedquery.h"
 #include "core/schema.h"
+#include "core/transaction.h"
 #include "app/booklock.h"
 #include "app/bookupkeep.h"
 #include "app/databasefiles.h"
@@ -38,6 +39,8 @@ class StartupTest : public QObject
 private slots:
     void firstStartCreatesCoreTables();
     void secondStartChangesNothing();
+    void bookKeptInWriteAheadMode();
+    void saveDuringALongReadCompletes();
     void existingTableKeepsItsShape();
     void coreIndexesExist();
     void earlierBuildsKeptPartsDropped();
@@ -493,6 +496,57 @@ int startAndClose(const QString &path)
 }
 
 } // namespace
+
+void StartupTest::bookKeptInWriteAheadMode()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("orviq_core.db");
+    QVERIFY(writeFile(path, bookWithSales()));
+    QCOMPARE(fileBytes(path).at(18), char(1)); // a rollback journal, as written
+    ScriptedPrompts prompts;
+    QCOMPARE(startAndClose(path), 0);
+    // The file's header keeps the mode; closed, nothing is left beside it.
+    const QByteArray header = fileBytes(path).left(20);
+    QCOMPARE(header.at(18), char(2));
+    QCOMPARE(header.at(19), char(2));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"orviq_core.db"});
+}
+
+void StartupTest::saveDuringALongReadCompletes()
+{
+    // Another connection in the middle of a long read (the file's check)
+    // holds no save back.
+    TestDatabase db;
+    QVERIFY(useWriteAheadLog(db.db()));
+    const QString name = QStringLiteral("tst_long_read");
+    {
+        QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        reader.setDatabaseName(db.path());
+        QVERIFY(reader.open());
+        QVERIFY(reader.transaction());
+        QSqlQuery reading(reader);
+        QVERIFY(reading.exec("SELECT COUNT(*) FROM customers") && reading.next());
+
+        QElapsedTimer timer;
+        timer.start();
+        DbTransaction save(db.db(), DbTransaction::Immediate, QStringLiteral("Test"));
+        QVERIFY(save.begun());
+        QVERIFY(db.exec("INSERT INTO customers (name, opening_balance) VALUES ('Asha', 10)"));
+        QString error;
+        QVERIFY2(save.commit(&error), qPrintable(error));
+        QVERIFY(timer.elapsed() < 5000);
+        // The reader still sees the book as its read began.
+        QSqlQuery again(reader);
+        QVERIFY(again.exec("SELECT COUNT(*) FROM customers") && again.next());
+        QCOMPARE(again.value(0).toInt(), 0);
+        reading.finish();
+        again.finish();
+        reader.rollback();
+        reader.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    QCOMPARE(db.count("customers"), 1);
+}
 
 void StartupTest::damagedFileFailsUntouched_data()
 {

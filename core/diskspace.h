@@ -1,0 +1,15 @@
+#ifndef DISKSPACE_H
+#define DISKSPACE_H
+
+#include <QString>
+
+// The bytes free on the disk of the folder at path (or of the file's
+// folder); -1 when the system cannot tell. A test may stand in for the disk.
+qint64 freeBytesAt(const QString &path);
+// bytes >= 0 stands in for every disk; -1 gives the system's answer back.
+void setFreeBytesForTest(qint64 bytes);
+
+// Whole megabytes, at least 1, for the messages that name a size.
+QString megabytesText(qint64 bytes);
+
+#endif // DISKSPACE_H

@@ -28,7 +28,7 @@ const auto kInsertProfile = QLatin1String(
 
 void ensureCompanyProfileTables()
 {
-    if (!ensureCompanyProfileTable())
+    if (!ensureCompanyProfileTable() || schemaStepsClosed())
         return;
     QSqlQuery q(appDatabase());
     if (!q.exec(catalogTableSql()))

@@ -5,7 +5,6 @@
 #include "core/clock.h"
 #include "core/diskspace.h"
 #include "core/filewriter.h"
-#include "core/keptfigures.h"
 
 #include <QDir>
 #include <QFile>
@@ -342,8 +341,6 @@ bool restoreDatabaseFrom(const QString &source, QString *reason)
 
     if (!closeTheBooks(database, error))
         return false;
-    // The kept figures compared were the replaced book's.
-    KeptFigures::forgetAll();
 
     if (!writeSafetyCopy(database, safetyPath, error)) {
         reopenDefaultConnection();
@@ -375,8 +372,6 @@ bool deleteActiveDatabase(QString *reason)
 
     if (!closeTheBooks(database, error))
         return false;
-    // The kept figures compared were the replaced book's.
-    KeptFigures::forgetAll();
 
     if (!writeSafetyCopy(database, safetyPath, error)) {
         reopenDefaultConnection();

@@ -1,19 +1,18 @@
 #include "startup.h"
 
-#include "analytics/salesmovement.h"
 #include "app/databasefiles.h"
 #include "app/booklock.h"
+#include "app/bookpreparation.h"
 #include "app/bookupkeep.h"
 #include "app/derivedparts.h"
 #include "app/mainwindow.h"
+#include "app/savedvouchers.h"
 #include "books/coretables.h"
 #include "books/keptregistry.h"
 #include "core/filewriter.h"
 #include "core/keptfigures.h"
 #include "core/prompts.h"
-#include "customers/customeraccount.h"
 #include "core/schema.h"
-#include "payments/agingreport.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -21,10 +20,15 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QIcon>
+#include <QLabel>
+#include <QProgressBar>
 #include <QScreen>
 #include <QStyle>
+#include <QVBoxLayout>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <memory>
 
 
 static void initResourcesOutsideNamespace()
@@ -198,37 +202,18 @@ QStringList createCoreTables(QSqlDatabase db)
     return createAllCoreTables(db);
 }
 
-QStringList prepareCoreTables(QSqlDatabase db)
-{
-    return createAllCoreTables(db) + addAllMissingCoreColumns(db);
-}
-
 bool prepareKeptFigures(QSqlDatabase db, QString *error)
 {
     KeptFigures::declare(keptRegistry());
     KeptFigures::declareFormerParts(formerKeptParts());
-    const KeptPlan plan = KeptFigures::plan(db);
-    if (!KeptFigures::carryOut(db, plan, error))
-        return false;
-    for (const QString &name : KeptFigures::unchecked(db))
-        KeptFigures::checkAndMark(db, name);
-    return true;
+    return KeptFigures::carryOut(db, KeptFigures::plan(db), error);
 }
 
 void createCoreIndexes(QSqlDatabase db)
 {
-    QString keptError;
-    if (!prepareKeptFigures(db, &keptError))
-        qWarning() << "Kept figures:" << keptError;
-    makeFiguresOfTheirOwnSteps(db);
-}
-
-QStringList makeFiguresOfTheirOwnSteps(QSqlDatabase db)
-{
-    Q_UNUSED(db);
-    bringKeptMovementRowsUpToDate();
-    keepSettlementsOfDueCustomers();
-    return {};
+    QString error;
+    if (!prepareKeptFigures(db, &error))
+        qWarning() << "Book indexes:" << error;
 }
 
 void substituteFonts()
@@ -244,6 +229,57 @@ QSize windowSizeWithin(const QSize &wanted, const QSize &minimum, const QSize &a
     const QSize room(available.width(), available.height() - titleBar);
     return wanted.boundedTo(room).expandedTo(minimum);
 }
+
+namespace {
+
+// Says, with a wait cursor and the share done, that the books are being
+// prepared; shown only where that takes a while.
+class PreparingWindow
+{
+public:
+    explicit PreparingWindow(bool shown)
+    {
+        if (!shown)
+            return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_window.reset(new QWidget(nullptr, Qt::Dialog | Qt::WindowTitleHint));
+        m_window->setWindowTitle(QStringLiteral("Orvi-Q"));
+        auto *layout = new QVBoxLayout(m_window.get());
+        auto *text = new QLabel(QStringLiteral("Preparing the books for their first use..."), m_window.get());
+        text->setTextFormat(Qt::PlainText);
+        m_bar = new QProgressBar(m_window.get());
+        m_bar->setRange(0, 100);
+        layout->addWidget(text);
+        layout->addWidget(m_bar);
+        m_window->resize(420, m_window->sizeHint().height());
+        m_window->show();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    ~PreparingWindow()
+    {
+        if (m_window)
+            QApplication::restoreOverrideCursor();
+    }
+    PreparingWindow(const PreparingWindow &) = delete;
+    PreparingWindow &operator=(const PreparingWindow &) = delete;
+
+    void step(int done, int total)
+    {
+        if (!m_window)
+            return;
+        const int percent = total > 0 ? done * 100 / total : 100;
+        if (percent == m_bar->value())
+            return;
+        m_bar->setValue(percent);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+private:
+    std::unique_ptr<QWidget> m_window;
+    QProgressBar *m_bar = nullptr;
+};
+
+} // namespace
 
 int runApplication(QApplication &app, const QString &databasePath)
 {
@@ -304,11 +340,26 @@ int runApplication(QApplication &app, const QString &databasePath)
     removeAbandonedCopies(databasePath);
 
     QSqlDatabase db = appDatabase();
-    // The shared tables, and every column the program writes to them that
-    // the book lacks.
-    const QStringList failures = prepareCoreTables(db);
-    KeptFigures::declare(keptRegistry());
-    KeptFigures::declareFormerParts(formerKeptParts());
+    // What is saved from here on is what a damaged file could cost: a
+    // damaged file's message names it.
+    const VoucherMarks saved = noteVoucherMarks(db);
+    // Every table, column and index before the window, so the window takes
+    // clicks from the moment it shows; where that takes a while (a first
+    // start on years of books) a small window says so meanwhile.
+    BookPreparation prepared;
+    {
+        PreparingWindow preparing(preparationTakesTime(db));
+        prepared = prepareBooks(db, databasePath, [&preparing](int done, int total) { preparing.step(done, total); });
+    }
+    // For the rest of the run no page or posting makes a table, column or
+    // index.
+    struct SchemaStepsClosed
+    {
+        SchemaStepsClosed() { closeSchemaSteps(true); }
+        ~SchemaStepsClosed() { closeSchemaSteps(false); }
+    } schemaStepsClosed;
+    if (prepared.outcome != BookPreparation::Outcome::Prepared)
+        Prompts::warning(nullptr, prepared.title, prepared.text);
 
     MainWindow window;
     // Opened whole on a laptop screen even where it is not maximised, so the
@@ -318,12 +369,15 @@ int runApplication(QApplication &app, const QString &databasePath)
                                        window.style()->pixelMetric(QStyle::PM_TitleBarHeight)));
     }
     window.showMaximized();
-    // Indexes, kept figures and the file's check come after the window, with
-    // their progress in its status bar.
-    BookUpkeep upkeep(&window, databasePath, &window);
-    upkeep.setEarlierFailures(failures);
-    upkeep.start();
+    // The file's check comes after the window, on a connection of its own.
+    auto upkeep = std::make_unique<BookUpkeep>(&window, databasePath);
+    upkeep->setEarlierFailures(prepared.failures);
+    upkeep->setSavedSince(saved);
+    upkeep->start();
     const int code = app.exec();
+    // The check's connection closed before the book's, which takes the log
+    // into the file as the last one.
+    upkeep.reset();
     // SQLite's locks of the file go with any descriptor of it closed: the
     // book's lock is given up after its connection.
     appDatabase().close();

@@ -31,23 +31,18 @@ QString databaseOpenFailureText(const QString &path, const QString &driverError)
 bool checkOpenedBooks(QSqlDatabase db, const QString &path, bool existingFile, QString *title,
                       QString *text);
 
-// Brings the book's kept figures to their declarations (one transaction)
-// and compares each with its rows; false with the reason when the book could
-// not be written, which leaves it as it was.
+// Brings the book's indexes to their declarations and drops what earlier
+// builds derived from the rows, in one transaction, on the tables the book
+// holds now; false with the reason when the book could not be written,
+// which leaves it as it was. (Start-up does the same, with every table of
+// the program, in prepareBooks of app/bookpreparation.)
 bool prepareKeptFigures(QSqlDatabase db, QString *error = nullptr);
 
 // The eight shared tables (their names: coreTableNames() of books/coretables),
-// then the indexes that later joins and filters use and the kept figures, all
-// at once (tests, the bench); the program leaves the second to BookUpkeep.
-// Each gives one line per failed step, with its reason.
+// then the declared indexes on the tables there (tests, the bench). Each
+// gives one line per failed step, with its reason.
 QStringList createCoreTables(QSqlDatabase db);
 void createCoreIndexes(QSqlDatabase db);
-// The kept figures still made by steps of their own, not yet declared.
-QStringList makeFiguresOfTheirOwnSteps(QSqlDatabase db);
-
-// Start-up's step on the shared tables: createCoreTables, then every column
-// the program writes to them that a table lacks.
-QStringList prepareCoreTables(QSqlDatabase db);
 
 // The whole-file writer's temporaries that no running writer holds, beside
 // the books and in the folder of their backups; the paths removed.

@@ -84,6 +84,8 @@ bool ensureCompanyProfileTable()
         logNotOpen();
         return false;
     }
+    if (schemaStepsClosed())
+        return tableExists(db, QStringLiteral("company_profile"));
     QSqlQuery q(db);
     if (!q.exec(kCreateProfile)) {
         qWarning() << "CompanyProfile: Failed to create company_profile:" << q.lastError().text();

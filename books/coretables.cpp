@@ -1,5 +1,7 @@
 #include "coretables.h"
 
+#include "core/schema.h"
+
 #include <QDebug>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -147,6 +149,14 @@ bool createCoreTable(QSqlDatabase db, CoreTable table, QString *driverError)
     const CoreTableColumns *t = find(table);
     if (!t)
         return false;
+    if (schemaStepsClosed()) {
+        if (tableExists(db, QString::fromLatin1(t->name)))
+            return true;
+        if (driverError)
+            *driverError = QStringLiteral("The table %1 is missing: Orvi-Q could not make it at start-up.")
+                               .arg(QLatin1String(t->name));
+        return false;
+    }
     QSqlQuery q(db);
     if (q.exec(createSql(*t)))
         return true;
@@ -172,7 +182,7 @@ QList<CoreColumnFailure> addMissingCoreColumns(QSqlDatabase db, CoreTable table)
 {
     QList<CoreColumnFailure> failures;
     const CoreTableColumns *t = find(table);
-    if (!t)
+    if (!t || schemaStepsClosed())
         return failures;
     const QString name = QString::fromLatin1(t->name);
     QSqlQuery q(db);
@@ -212,3 +222,27 @@ QStringList addAllMissingCoreColumns(QSqlDatabase db)
     return failures;
 }
 
+
+QStringList missingCoreColumns(QSqlDatabase db)
+{
+    QStringList lines;
+    QSqlQuery q(db);
+    for (const CoreTableColumns &t : coreTables()) {
+        const QString name = QString::fromLatin1(t.name);
+        if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(name)))
+            continue;
+        QStringList present;
+        while (q.next())
+            present << q.value(1).toString().trimmed().toLower();
+        if (present.isEmpty())
+            continue;
+        for (const CoreColumn &c : t.columns) {
+            const QString column = QString::fromLatin1(c.name);
+            if (!present.contains(column) && !c.added)
+                lines << QStringLiteral("The table %1 has no column %2, which Orvi-Q needs; it cannot be added to "
+                                        "the table as it is.")
+                             .arg(name, column);
+        }
+    }
+    return lines;
+}

@@ -57,4 +57,8 @@ QList<CoreColumnFailure> addMissingCoreColumns(QSqlDatabase db, CoreTable table)
 // the driver's reason.
 QStringList addAllMissingCoreColumns(QSqlDatabase db);
 
+// The columns a core table needs that it lacks and that cannot be added to
+// a table that is there (its key): one line each, naming table and column.
+QStringList missingCoreColumns(QSqlDatabase db);
+
 #endif // CORETABLES_H

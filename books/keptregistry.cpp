@@ -126,6 +126,37 @@ QStringList formerKeptParts()
         QStringLiteral("idx_product_master_nongst_name"),
         QStringLiteral("idx_staff_advances_staff_id"),
     };
+    // Tables earlier builds filled from the rows and kept by triggers: the
+    // pages read the rows. Their indexes go with them; so do their
+    // triggers, named after them or found writing to them.
+    const char *const derivedTables[] = {
+        "sales_month_totals", "purchase_month_totals", "logbook_month_totals", "expense_month_totals",
+        "stock_value_blocks", "sales_flow_totals", "purchase_flow_totals", "logbook_flow_totals",
+        "expense_flow_totals", "salary_flow_totals", "logbook_head_totals", "expense_head_totals",
+        "cash_flow_rows", "product_sales_totals", "product_sales_rows", "product_sales_rows_stale",
+        "product_sales_cards", "sales_movement_names", "sales_movement_rows", "sales_movement_stale_stocks",
+        "sales_movement_stale_names", "sales_movement_cards", "customer_sale_months", "customer_product_months",
+        "customer_open_credit", "customer_open_credit_runs", "customer_open_credit_receipts",
+        "customer_open_credit_basis",
+    };
+    for (const char *table : derivedTables)
+        names << QLatin1String(table);
+    const char *const derivedTriggers[] = {
+        "sales_month_totals_line", "purchase_month_totals_line", "logbook_month_totals_line",
+        "expense_month_totals_line", "stock_value_blocks_line", "sales_flow_totals_line",
+        "purchase_flow_totals_line", "logbook_flow_totals_line", "expense_flow_totals_line",
+        "salary_flow_totals_line", "logbook_head_totals_line", "expense_head_totals_line",
+        "cash_flow_rows_business_payments_out", "cash_flow_rows_office_expenditures",
+        "cash_flow_rows_purchase_ledgers", "cash_flow_rows_sales_ledgers", "cash_flow_rows_staff_salary_vouchers",
+        "product_sales_totals_line", "product_sales_rows_line", "product_sales_rows_product",
+        "product_sales_cards_row", "sales_movement_line", "sales_movement_stock", "customer_sale_months",
+        "customer_product_months_line", "customer_product_months_sale", "customer_open_credit_sale",
+        "customer_open_credit_receipt", "customer_open_credit_basis_sales", "customer_open_credit_basis_receipts",
+    };
+    for (const char *trigger : derivedTriggers) {
+        for (const char *step : {"added", "changed", "removed"})
+            names << QStringLiteral("%1_%2").arg(QLatin1String(trigger), QLatin1String(step));
+    }
     for (const char *kind : {"sales", "purchase", "logbook", "expense"}) {
         names << QStringLiteral("idx_%1_all_totals_group").arg(QLatin1String(kind));
         for (const char *step : {"added", "changed", "removed"})

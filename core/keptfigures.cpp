@@ -3,7 +3,6 @@
 #include "schema.h"
 #include "transaction.h"
 
-#include <QCryptographicHash>
 #include <QDebug>
 #include <QHash>
 #include <QRegularExpression>
@@ -17,11 +16,6 @@
 
 namespace {
 
-const char kNotesTableSql[] = "CREATE TABLE kept_figures (name TEXT PRIMARY KEY, version INTEGER NOT NULL, "
-                              "hash TEXT NOT NULL, parts TEXT NOT NULL)";
-const char kNotesSql[] = "SELECT name, version, hash, parts FROM kept_figures";
-const char kNoteSql[] = "INSERT OR REPLACE INTO kept_figures (name, version, hash, parts) VALUES (?, ?, ?, ?)";
-const char kForgetNoteSql[] = "DELETE FROM kept_figures WHERE name = ?";
 const char kSchemaSql[] = "SELECT type, name, tbl_name, sql FROM sqlite_master "
                           "WHERE type IN ('table', 'index', 'trigger')";
 
@@ -31,30 +25,12 @@ struct Declared
 {
     QList<KeptFigure> figures;
     QStringList former;
-    bool dropUndeclaredTriggers = true;
 };
 
 Declared &declaredParts()
 {
     static Declared d;
     return d;
-}
-
-struct ReadyState
-{
-    qint64 dataVersion = -1;
-};
-
-QHash<QString, ReadyState> &readyFigures()
-{
-    static QHash<QString, ReadyState> ready;
-    return ready;
-}
-
-std::function<void(const QString &)> &recheckElsewhere()
-{
-    static std::function<void(const QString &)> recheck;
-    return recheck;
 }
 
 enum class PartType { Table, Index, Trigger, Unknown };
@@ -199,14 +175,6 @@ QStringList allStatements(const KeptFigure &figure)
     return figure.tables + figure.indexes + figure.triggers;
 }
 
-// The statements that make a figure. Its indexes come after the fill: built
-// over the filled table they are packed full, where rows filled into an index
-// leave its pages part empty.
-QStringList madeInOrder(const KeptFigure &figure)
-{
-    return figure.tables + figure.fill + figure.indexes + figure.triggers;
-}
-
 bool heldIn(const BookSchema &schema, const KeptFigure &figure)
 {
     for (const QString &sql : allStatements(figure)) {
@@ -322,49 +290,6 @@ qint64 indexBytes(const QSqlDatabase &db, const QString &sql)
     return qint64(double(entries) * keyBytes * 1.5);
 }
 
-void noteStatement(QSqlQuery &q, const KeptFigure &figure, bool *ok)
-{
-    if (!*ok)
-        return;
-    if (!q.prepare(QString::fromLatin1(kNoteSql))) {
-        *ok = false;
-        return;
-    }
-    q.addBindValue(figure.name);
-    q.addBindValue(figure.version);
-    q.addBindValue(figure.hash());
-    q.addBindValue(figure.objectNames().join(QLatin1Char(' ')));
-    *ok = q.exec();
-}
-
-} // namespace
-
-namespace KeptFigures {
-
-qint64 dataVersion(const QSqlDatabase &db)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("PRAGMA data_version")) || !q.next())
-        return -1;
-    return q.value(0).toLongLong();
-}
-
-void markReadyAsOf(const QString &name, qint64 version)
-{
-    if (version >= 0)
-        readyFigures().insert(name, {version});
-}
-
-} // namespace KeptFigures
-
-namespace {
-
-void markReady(const QSqlDatabase &db, const QString &name)
-{
-    readyFigures().insert(name, {KeptFigures::dataVersion(db)});
-}
-
 } // namespace
 
 QStringList KeptFigure::objectNames() const
@@ -375,28 +300,11 @@ QStringList KeptFigure::objectNames() const
     return names;
 }
 
-QString KeptFigure::hash() const
-{
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    h.addData(QByteArray::number(version));
-    for (const QStringList *list : {&follows, &tables, &indexes, &fill, &triggers}) {
-        h.addData(QByteArrayView("\x1e", 1));
-        for (const QString &sql : *list) {
-            h.addData(sql.toUtf8());
-            h.addData(QByteArrayView("\x1f", 1));
-        }
-    }
-    h.addData(check.kept.toUtf8());
-    h.addData(check.rows.toUtf8());
-    return QString::fromLatin1(h.result().toHex());
-}
-
 namespace KeptFigures {
 
 void declare(const QList<KeptFigure> &figures)
 {
     declaredParts().figures = figures;
-    readyFigures().clear();
 }
 
 const QList<KeptFigure> &declared()
@@ -418,11 +326,6 @@ void declareFormerParts(const QStringList &names)
     declaredParts().former = names;
 }
 
-void setUndeclaredTriggersDropped(bool dropped)
-{
-    declaredParts().dropUndeclaredTriggers = dropped;
-}
-
 KeptPlan plan(const QSqlDatabase &db)
 {
     KeptPlan out;
@@ -438,136 +341,86 @@ KeptPlan plan(const QSqlDatabase &db)
     if (!readColumns(db, &schema, followed))
         return out;
 
-    struct Note
-    {
-        int version = 0;
-        QString hash;
-        QStringList parts;
-    };
-    QHash<QString, Note> notes;
-    if (schema.hasTable(kNotesTable)) {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.exec(QString::fromLatin1(kNotesSql)))
-            return out;
-        while (q.next()) {
-            notes.insert(q.value(0).toString(), {q.value(1).toInt(), q.value(2).toString(),
-                                                 q.value(3).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts)});
-        }
-    } else {
-        out.notes << kNotesTable; // the notes' table itself is to be made
-    }
-
-    QSet<QString> keptNames; // parts of the figures that apply, lower case
+    // What earlier builds derived from the rows: tables kept by triggers,
+    // their triggers and indexes, their notes, and indexes no statement
+    // reads any more.
+    QSet<QString> derived;
+    for (const QString &name : std::as_const(declaredParts().former))
+        derived.insert(name.toLower());
+    derived.insert(kNotesTable);
     QSet<QString> declaredNames;
-    QStringList drops;
     for (int i = 0; i < figures.size(); ++i) {
         const KeptFigure &figure = figures.at(i);
-        const QStringList names = figure.objectNames();
-        for (const QString &name : names)
+        if (figure.hasTables() || !figure.triggers.isEmpty()) {
+            for (const QString &name : figure.objectNames())
+                derived.insert(name.toLower());
+            continue;
+        }
+        for (const QString &name : figure.objectNames())
             declaredNames.insert(name.toLower());
-        if (!applies(schema, figure)) {
-            // Triggers of a figure whose rows lack a column would fail every write.
-            drops << dropsOf(schema, figure);
-            if (notes.contains(figure.name))
-                out.notes << figure.name;
+        if (!applies(schema, figure) || heldIn(schema, figure))
             continue;
-        }
-        for (const QString &name : names)
-            keptNames.insert(name.toLower());
-        const Note note = notes.value(figure.name);
-        const bool noted = notes.contains(figure.name) && note.version == figure.version && note.hash == figure.hash();
-        if (heldIn(schema, figure) && (noted || !figure.hasTables())) {
-            out.whole << i;
-            if (!noted)
-                out.notes << figure.name;
-            continue;
-        }
         out.make << i;
         for (const QString &sql : figure.indexes)
             out.bytesNeeded += indexBytes(db, sql);
-        out.bytesNeeded += qint64(figure.tables.size()) * 256 * 1024;
     }
 
-    // Parts no figure keeps: every trigger, and the tables and indexes named
-    // among the former parts.
-    QSet<QString> former;
-    for (const QString &name : std::as_const(declaredParts().former))
-        former.insert(name.toLower());
-    for (auto it = notes.constBegin(); it != notes.constEnd(); ++it) {
-        if (!find(it.key())) {
-            for (const QString &name : it->parts)
-                former.insert(name.toLower());
-            out.notes << it.key();
-        }
-    }
-    // A trigger left writing to a former table would fail every write of its
-    // rows once the table is gone: it goes with the table, kept triggers or not.
-    QStringList formerTables;
+    // A trigger that writes to or reads a derived table would fail every
+    // write of its rows once the table is gone: it goes with the table.
+    QStringList derivedTables;
     for (auto it = schema.objects.constBegin(); it != schema.objects.constEnd(); ++it) {
-        if (it->type == QLatin1String("table") && former.contains(it.key()) && !declaredNames.contains(it.key())
-            && !keptNames.contains(it.key()))
-            formerTables << QRegularExpression::escape(it.key());
+        if (it->type == QLatin1String("table") && derived.contains(it.key()) && !declaredNames.contains(it.key())
+            && !it.key().startsWith(QLatin1String("idx_")))
+            derivedTables << QRegularExpression::escape(it.key());
     }
-    const QRegularExpression readsFormer(
-        formerTables.isEmpty() ? QStringLiteral("(?!)")
-                               : QStringLiteral("\\b(?:%1)\\b").arg(formerTables.join(QLatin1Char('|'))),
+    const QRegularExpression readsDerived(
+        derivedTables.isEmpty() ? QStringLiteral("(?!)")
+                                : QStringLiteral("\\b(?:%1)\\b").arg(derivedTables.join(QLatin1Char('|'))),
         QRegularExpression::CaseInsensitiveOption);
     QStringList triggers;
     QStringList tables;
     QStringList indexes;
     for (auto it = schema.objects.constBegin(); it != schema.objects.constEnd(); ++it) {
         const QString &name = it.key();
-        if (keptNames.contains(name))
+        if (declaredNames.contains(name))
             continue;
+        // Only a part of the kind it was made as: another program's table
+        // under an index's name ("idx_...") keeps its rows.
         if (it->type == QLatin1String("trigger")) {
-            if (declaredParts().dropUndeclaredTriggers || declaredNames.contains(name) || former.contains(name)
-                || readsFormer.match(it->sql).hasMatch())
+            if (derived.contains(name) || readsDerived.match(it->sql).hasMatch())
                 triggers << dropStatement(it->type, name);
-        } else if (former.contains(name) && !declaredNames.contains(name)) {
-            if (it->type == QLatin1String("table"))
-                tables << dropStatement(it->type, name);
-            else if (it->type == QLatin1String("index"))
-                indexes << dropStatement(it->type, name);
+        } else if (it->type == QLatin1String("table") && derived.contains(name)
+                   && !name.startsWith(QLatin1String("idx_"))) {
+            tables << dropStatement(it->type, name);
+        } else if (it->type == QLatin1String("index") && derived.contains(name) && !it->sql.isEmpty()) {
+            indexes << dropStatement(it->type, name);
         }
     }
     std::sort(triggers.begin(), triggers.end());
     std::sort(tables.begin(), tables.end());
     std::sort(indexes.begin(), indexes.end());
-    out.drop = triggers + drops + tables + indexes;
-    out.drop.removeDuplicates();
+    out.drop = triggers + tables + indexes;
     out.read = true;
     return out;
 }
 
-bool carryOut(QSqlDatabase db, const KeptPlan &plan, QString *error,
-              const std::function<void(int done, int total)> &step)
+bool carryOutWithin(QSqlDatabase db, const KeptPlan &plan, QString *error,
+                    const std::function<void(int done, int total)> &step)
 {
     if (!plan.read) {
         if (error)
             *error = QStringLiteral("The book's schema could not be read.");
         return false;
     }
-    if (plan.nothingToDo())
-        return true;
     const QList<KeptFigure> &figures = declared();
     const BookSchema schema = readSchema(db);
     QStringList statements = plan.drop;
-    if (!schema.hasTable(kNotesTable))
-        statements << QString::fromLatin1(kNotesTableSql);
     for (int index : plan.make) {
         const KeptFigure &figure = figures.at(index);
         statements << dropsOf(schema, figure);
-        statements << madeInOrder(figure);
+        statements << figure.indexes;
     }
-    const int total = int(statements.size() + plan.make.size() + plan.notes.size());
-
-    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Kept figures"));
-    if (!transaction.begun()) {
-        if (error)
-            *error = transaction.beginError();
-        return false;
-    }
+    const int total = int(statements.size());
     QSqlQuery q(db);
     int done = 0;
     for (const QString &sql : std::as_const(statements)) {
@@ -580,228 +433,77 @@ bool carryOut(QSqlDatabase db, const KeptPlan &plan, QString *error,
         }
         ++done;
     }
-    bool ok = true;
-    for (int index : plan.make)
-        noteStatement(q, figures.at(index), &ok);
-    for (const QString &name : plan.notes) {
-        if (name == kNotesTable)
-            continue;
-        if (const KeptFigure *figure = find(name)) {
-            if (plan.whole.contains(int(figure - figures.constData())))
-                noteStatement(q, *figure, &ok);
-            else if (ok && q.prepare(QString::fromLatin1(kForgetNoteSql))) {
-                q.addBindValue(name);
-                ok = q.exec();
-            }
-        } else if (ok && q.prepare(QString::fromLatin1(kForgetNoteSql))) {
-            q.addBindValue(name);
-            ok = q.exec();
-        }
-    }
-    if (!ok) {
-        if (error)
-            *error = q.lastError().text();
-        return false;
-    }
     if (step)
         step(total, total);
+    return true;
+}
+
+bool carryOut(QSqlDatabase db, const KeptPlan &plan, QString *error,
+              const std::function<void(int done, int total)> &step)
+{
+    if (!plan.read) {
+        if (error)
+            *error = QStringLiteral("The book's schema could not be read.");
+        return false;
+    }
+    if (plan.nothingToDo())
+        return true;
+    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Book indexes"));
+    if (!transaction.begun()) {
+        if (error)
+            *error = transaction.beginError();
+        return false;
+    }
+    if (!carryOutWithin(db, plan, error, step))
+        return false;
     QString commitError;
     if (!transaction.commit(&commitError)) {
         if (error)
             *error = commitError;
         return false;
     }
-    for (int index : plan.make) {
-        if (figures.at(index).hasTables())
-            markReady(db, figures.at(index).name);
-    }
     return true;
 }
 
-bool makeAnew(QSqlDatabase db, const KeptFigure &figure, QString *error)
+bool makeAnew(QSqlDatabase, const KeptFigure &, QString *error)
 {
-    const BookSchema schema = readSchema(db);
-    if (!schema.read) {
-        if (error)
-            *error = QStringLiteral("The book's schema could not be read.");
-        return false;
-    }
-    DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Kept figures"));
-    if (!transaction.begun()) {
-        if (error)
-            *error = transaction.beginError();
-        return false;
-    }
-    QStringList statements = dropsOf(schema, figure);
-    if (!schema.hasTable(kNotesTable))
-        statements << QString::fromLatin1(kNotesTableSql);
-    statements << madeInOrder(figure);
-    QSqlQuery q(db);
-    bool ok = true;
-    for (const QString &sql : std::as_const(statements)) {
-        if (!q.exec(sql)) {
-            ok = false;
-            break;
-        }
-    }
-    noteStatement(q, figure, &ok);
-    QString why;
-    if (!ok)
-        why = q.lastError().text();
-    else if (!transaction.commit(&why))
-        ok = false;
-    if (!ok) {
-        if (error)
-            *error = why;
-        return false;
-    }
-    if (figure.hasTables())
-        markReady(db, figure.name);
-    return true;
+    if (error)
+        *error = QStringLiteral("The book keeps no figures beside its rows.");
+    return false;
 }
 
-Agreement compare(const QSqlDatabase &db, const KeptFigure &figure, QString *detail)
+Agreement compare(const QSqlDatabase &, const KeptFigure &, QString *)
 {
-    if (figure.check.kept.isEmpty() || figure.check.rows.isEmpty())
-        return Agreement::Unread;
-    const auto readRows = [&db](const QString &sql, QList<QStringList> *rows) {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.exec(sql))
-            return false;
-        const int columns = q.record().count();
-        while (q.next()) {
-            QStringList row;
-            for (int c = 0; c < columns; ++c) {
-                const QVariant v = q.value(c);
-                row << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-            }
-            rows->append(row);
-        }
-        return !q.lastError().isValid();
-    };
-    QList<QStringList> kept;
-    QList<QStringList> rows;
-    if (!readRows(figure.check.kept, &kept) || !readRows(figure.check.rows, &rows))
-        return Agreement::Unread;
-    if (kept == rows)
-        return Agreement::Agrees;
-    if (detail) {
-        for (qsizetype i = 0; i < std::max(kept.size(), rows.size()); ++i) {
-            const QStringList k = kept.value(i);
-            const QStringList r = rows.value(i);
-            if (k != r) {
-                *detail = QStringLiteral("kept (%1), rows (%2)")
-                              .arg(k.join(QStringLiteral(", ")), r.join(QStringLiteral(", ")));
-                break;
-            }
-        }
-    }
-    return Agreement::Disagrees;
+    return Agreement::Unread;
 }
 
-bool checkAndMark(QSqlDatabase db, const QString &name)
+bool checkAndMark(QSqlDatabase, const QString &)
 {
-    const KeptFigure *figure = find(name);
-    if (!figure || !figure->hasTables())
-        return false;
-    readyFigures().remove(name);
-    if (!held(db, *figure))
-        return false;
-    QString detail;
-    switch (compare(db, *figure, &detail)) {
-    case Agreement::Agrees:
-        markReady(db, name);
-        return true;
-    case Agreement::Unread:
-        return false;
-    case Agreement::Disagrees:
-        break;
-    }
-    QString why;
-    if (!makeAnew(db, *figure, &why)) {
-        qWarning().noquote() << QStringLiteral("Kept figures: %1 disagreed with its rows (%2) and could not be "
-                                               "made anew: %3")
-                                    .arg(name, detail, why);
-        return false;
-    }
-    qWarning().noquote() << QStringLiteral("Kept figures: %1 disagreed with its rows (%2); made anew from them.")
-                                .arg(name, detail);
-    return true;
+    return false;
 }
 
-bool ready(const QString &name)
+bool ready(const QString &)
 {
-    const auto it = readyFigures().constFind(name);
-    if (it == readyFigures().constEnd())
-        return false;
-    const QSqlDatabase db = appDatabase();
-    if (!db.isValid() || !db.isOpen())
-        return false;
-    const qint64 now = dataVersion(db);
-    if (now >= 0 && now == it->dataVersion)
-        return true;
-    // Another connection wrote to the book: what it wrote is compared first,
-    // elsewhere where it can be, the rows read meanwhile.
-    if (recheckElsewhere()) {
-        readyFigures().remove(name);
-        recheckElsewhere()(name);
-        return false;
-    }
-    return checkAndMark(appDatabase(), name);
+    return false;
 }
 
-void setRecheckElsewhere(const std::function<void(const QString &name)> &recheck)
-{
-    recheckElsewhere() = recheck;
-}
+void setRecheckElsewhere(const std::function<void(const QString &name)> &) {}
 
-void forgetAll()
-{
-    readyFigures().clear();
-}
+void forgetAll() {}
 
-QStringList unchecked(const QSqlDatabase &db)
+QStringList unchecked(const QSqlDatabase &)
 {
-    QStringList out;
-    BookSchema schema = readSchema(db);
-    if (!schema.read)
-        return out;
-    for (const KeptFigure &figure : declared()) {
-        if (figure.hasTables() && !readyFigures().contains(figure.name) && heldIn(schema, figure))
-            out << figure.name;
-    }
-    return out;
+    return {};
 }
 
 bool held(const QSqlDatabase &db, const KeptFigure &figure)
 {
+    if (figure.hasTables())
+        return false;
     const BookSchema schema = readSchema(db);
     return schema.read && heldIn(schema, figure);
 }
 
-void makeIndexesOn(QSqlDatabase db, const QString &table)
-{
-    static const QRegularExpression createIndex(QStringLiteral("^\\s*CREATE\\s+(UNIQUE\\s+)?INDEX\\s+"),
-                                                QRegularExpression::CaseInsensitiveOption);
-    BookSchema schema = readSchema(db);
-    if (!schema.read || !readColumns(db, &schema, {table}))
-        return;
-    QSqlQuery q(db);
-    for (const KeptFigure &figure : declared()) {
-        if (figure.hasTables() || !applies(schema, figure))
-            continue;
-        for (const QString &sql : figure.indexes) {
-            const Part part = partOf(sql);
-            if (part.on.compare(table, Qt::CaseInsensitive) != 0 || schema.objects.contains(part.name.toLower()))
-                continue;
-            QString ifMissing = sql;
-            ifMissing.replace(createIndex, QStringLiteral("CREATE \\1INDEX IF NOT EXISTS "));
-            if (!q.exec(ifMissing))
-                qWarning().noquote() << QStringLiteral("Kept figures: index %1 not made: %2")
-                                            .arg(part.name, q.lastError().text());
-        }
-    }
-}
+void makeIndexesOn(QSqlDatabase, const QString &) {}
 
 } // namespace KeptFigures

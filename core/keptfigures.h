@@ -8,16 +8,12 @@
 
 #include <functional>
 
-// What the book keeps beside its rows: indexes its readers use, and a few
-// small tables filled from the rows and kept true by triggers inside each
-// writer's own transaction. The rows are the truth; these are derived.
-//
-// Every part is declared once, as a KeptFigure with a version. The book notes
-// in kept_figures the version and a hash of the SQL of each figure it holds.
-// Start-up makes anew, in one transaction, each figure that is missing,
-// noted otherwise or not stored as declared, and drops every trigger no
-// figure declares and every former table or index that no figure names. A figure with tables is read only after it has been compared
-// with its rows in this run; until then its readers read the rows.
+// The indexes the book keeps on its rows, each declared once with the
+// statement it serves, and nothing else derived from the rows: start-up
+// makes, in one transaction, each declared index that is missing or not
+// stored as declared, and drops what earlier builds derived from the rows
+// (tables kept by triggers, their triggers, indexes no statement reads).
+// Another program's own parts are left alone.
 
 // Two statements, each giving one row per kind: the kind's columns, then a
 // count and a sum in paise, in the same order. The figure agrees with its
@@ -45,7 +41,6 @@ struct KeptFigure
 
     // The names of the tables, indexes and triggers the statements create.
     QStringList objectNames() const;
-    QString hash() const;
     bool hasTables() const { return !tables.isEmpty(); }
 };
 
@@ -53,12 +48,10 @@ struct KeptPlan
 {
     bool read = false;  // false when the schema or the notes could not be read
     QList<int> make;    // figures to make anew, by their place in the list
-    QList<int> whole;   // figures held as declared
-    QStringList drop;   // DROP statements for parts no figure declares
+    QStringList drop;   // DROP statements of what earlier builds derived
     qint64 bytesNeeded = 0;
 
-    bool nothingToDo() const { return make.isEmpty() && drop.isEmpty() && notes.isEmpty(); }
-    QStringList notes;  // figures held whole whose note is missing or differs
+    bool nothingToDo() const { return make.isEmpty() && drop.isEmpty(); }
 };
 
 namespace KeptFigures {
@@ -69,25 +62,23 @@ void declare(const QList<KeptFigure> &figures);
 const QList<KeptFigure> &declared();
 const KeptFigure *find(const QString &name);
 
-// Names of tables, indexes and triggers the program may find in a book that
-// no figure keeps: dropped where found, when no figure declares them; so is
-// every trigger that names such a table, as it would fail each write once
-// the table is gone.
+// Names of tables, indexes and triggers earlier builds derived from the
+// rows: dropped where the book holds them as what they were made as, with
+// every trigger that reads or writes such a table.
 void declareFormerParts(const QStringList &names);
-
-// Whether triggers no figure declares are dropped (true unless set).
-void setUndeclaredTriggersDropped(bool dropped);
 
 // What start-up has to do to bring the book to the declarations; it writes
 // nothing.
 KeptPlan plan(const QSqlDatabase &db);
 
-// Carries out the plan in one transaction: the drops, every figure to make
-// (dropped, created, filled) and the notes. On failure nothing is left of
-// it and error holds the reason. step is called before each statement with
-// the statements done and their number.
+// Carries out the plan in one transaction: the drops, then every index to
+// make. On failure nothing is left of it and error holds the reason. step
+// is called before each statement with the statements done and their
+// number. carryOutWithin joins a transaction the caller holds open.
 bool carryOut(QSqlDatabase db, const KeptPlan &plan, QString *error,
               const std::function<void(int done, int total)> &step = {});
+bool carryOutWithin(QSqlDatabase db, const KeptPlan &plan, QString *error,
+                    const std::function<void(int done, int total)> &step = {});
 
 // Makes the figure anew in a transaction of its own (after a disagreement).
 bool makeAnew(QSqlDatabase db, const KeptFigure &figure, QString *error);
@@ -100,14 +91,6 @@ Agreement compare(const QSqlDatabase &db, const KeptFigure &figure, QString *det
 // line to the log) and marks it ready when they agree. False when it is not
 // to be read in this run.
 bool checkAndMark(QSqlDatabase db, const QString &name);
-
-// The book's PRAGMA data_version on db: it changes when another connection
-// commits.
-qint64 dataVersion(const QSqlDatabase &db);
-// Marks the figure ready as compared with its rows when db's data_version
-// was version (read before the comparison began, on another connection): a
-// commit of another connection since then has it compared again.
-void markReadyAsOf(const QString &name, qint64 version);
 
 // Whether the figure's tables may be read in place of its rows: compared with
 // them in this run and nothing committed by another connection since (then

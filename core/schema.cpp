@@ -98,9 +98,25 @@ QStringList columnNames(const QSqlDatabase &db, const QString &table)
     return out;
 }
 
+namespace {
+bool g_schemaStepsClosed = false;
+} // namespace
+
+void closeSchemaSteps(bool closed)
+{
+    g_schemaStepsClosed = closed;
+}
+
+bool schemaStepsClosed()
+{
+    return g_schemaStepsClosed;
+}
+
 bool ensureColumn(const QString &table, const QString &column, const QString &type,
                   const QString &logContext)
 {
+    if (schemaStepsClosed())
+        return columnExists(table, column);
     QSqlDatabase db = appDatabase();
     if (!db.isValid() || !db.isOpen())
         return false;
@@ -121,6 +137,8 @@ bool ensureColumn(const QString &table, const QString &column, const QString &ty
 bool ensureColumnLogged(const QString &table, const QString &column, const QString &type,
                         const ColumnStepLog &log)
 {
+    if (schemaStepsClosed())
+        return columnExists(table, column);
     QSqlDatabase db = appDatabase();
     if (!db.isValid() || !db.isOpen())
         return false;
@@ -169,136 +187,4 @@ QString firstExistingColumn(const QString &table, const QStringList &candidates,
     return QString();
 }
 
-namespace {
 
-QString marks(qsizetype count)
-{
-    return QStringList(QList<QString>(count, QStringLiteral("?"))).join(QLatin1Char(','));
-}
-
-// The schema rows of one figure's parts, as a condition with its values.
-// Each stored text names its table or trigger, so the texts are asked for
-// as a list beside the names.
-QString partsCondition(const KeptParts &parts, QVariantList *values)
-{
-    const auto named = [values](const char *type, const QStringList &names) {
-        for (const QString &name : names)
-            values->append(name);
-        return QStringLiteral("(type = '%1' AND name IN (%2)").arg(QLatin1String(type), marks(names.size()));
-    };
-    const auto storedAs = [values](const QStringList &sql) {
-        for (const QString &text : sql)
-            values->append(text);
-        return QStringLiteral(" AND sql IN (%1)").arg(marks(sql.size()));
-    };
-    QStringList terms;
-    if (!parts.tables.isEmpty()) {
-        QString term = named("table", parts.tables);
-        if (!parts.tableSql.isEmpty())
-            term += storedAs(parts.tableSql);
-        terms << term + QLatin1Char(')');
-    }
-    if (!parts.indexes.isEmpty())
-        terms << named("index", parts.indexes) + QLatin1Char(')');
-    if (!parts.triggers.isEmpty()) {
-        QString term = named("trigger", parts.triggers);
-        if (!parts.triggersOn.isEmpty()) {
-            term += QStringLiteral(" AND tbl_name = ?");
-            values->append(parts.triggersOn);
-        }
-        if (!parts.triggerSql.isEmpty())
-            term += storedAs(parts.triggerSql);
-        terms << term + QLatin1Char(')');
-    }
-    return terms.isEmpty() ? QStringLiteral("0") : terms.join(QStringLiteral(" OR "));
-}
-
-qsizetype partsCount(const KeptParts &parts)
-{
-    return parts.tables.size() + parts.indexes.size() + parts.triggers.size();
-}
-
-} // namespace
-
-// One figure's parts are counted; several figures read the rows of their
-// names once and are matched here. Names (and a trigger's table and a stored
-// text) are compared by their bytes.
-SchemaParts::SchemaParts(const QSqlDatabase &db, const QList<KeptParts> &figures)
-{
-    if (!db.isValid() || !db.isOpen())
-        return;
-    if (figures.isEmpty()) {
-        m_read = true;
-        return;
-    }
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    QVariantList values;
-    if (figures.size() == 1) {
-        const KeptParts &parts = figures.first();
-        if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE ") + partsCondition(parts, &values)))
-            return;
-        for (const QVariant &value : std::as_const(values))
-            q.addBindValue(value);
-        if (!q.exec() || !q.next())
-            return;
-        const qint64 held = q.value(0).toLongLong();
-        m_whole.append(held == partsCount(parts));
-        m_none.append(held == 0);
-        m_read = true;
-        return;
-    }
-
-    QStringList names;
-    bool withSql = false;
-    for (const KeptParts &parts : figures) {
-        names << parts.tables << parts.indexes << parts.triggers;
-        withSql = withSql || !parts.triggerSql.isEmpty() || !parts.tableSql.isEmpty();
-    }
-    if (!q.prepare(QStringLiteral("SELECT type, name, tbl_name%1 FROM sqlite_master "
-                                  "WHERE type IN ('table', 'index', 'trigger') AND name IN (%2)")
-                       .arg(withSql ? QStringLiteral(", sql") : QString(), marks(names.size()))))
-        return;
-    for (const QString &name : std::as_const(names))
-        q.addBindValue(name);
-    if (!q.exec())
-        return;
-    struct Row
-    {
-        QString type;
-        QString name;
-        QString on;
-        QString sql;
-    };
-    QList<Row> rows;
-    while (q.next())
-        rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                     withSql ? q.value(3).toString() : QString()});
-    if (q.lastError().isValid())
-        return;
-    const auto held = [&rows](QLatin1String type, const QString &name, const QString &on, const QStringList &sql) {
-        for (const Row &row : std::as_const(rows)) {
-            if (row.type == type && row.name == name && (on.isEmpty() || row.on == on)
-                && (sql.isEmpty() || sql.contains(row.sql)))
-                return true;
-        }
-        return false;
-    };
-    for (const KeptParts &parts : figures) {
-        qsizetype count = 0;
-        for (const QString &table : parts.tables)
-            count += held(QLatin1String("table"), table, QString(), parts.tableSql);
-        for (const QString &index : parts.indexes)
-            count += held(QLatin1String("index"), index, QString(), {});
-        for (const QString &trigger : parts.triggers)
-            count += held(QLatin1String("trigger"), trigger, parts.triggersOn, parts.triggerSql);
-        m_whole.append(count == partsCount(parts));
-        m_none.append(count == 0);
-    }
-    m_read = true;
-}
-
-bool keptPartsWhole(const QSqlDatabase &db, const KeptParts &parts)
-{
-    return SchemaParts(db, {parts}).holds(0);
-}

@@ -30,6 +30,13 @@ bool columnExists(const QString &table, const QString &column);
 // the table is missing. For pages that probe several columns per run.
 QStringList columnNames(const QSqlDatabase &db, const QString &table);
 
+// Tables, columns and indexes are made by start-up's preparation, in one
+// transaction after its check of the disk's room. Once it has run, the
+// pages' and postings' table steps make nothing: they find their tables
+// there, or (where start-up could not make them) go without.
+void closeSchemaSteps(bool closed = true);
+bool schemaStepsClosed();
+
 // Adds a missing column; true when it was there or has been added. The log
 // lines read "<context> Added column ..." / "<context> Failed to add column ...".
 bool ensureColumn(const QString &table, const QString &column, const QString &type,
@@ -57,43 +64,5 @@ enum class ColumnOrder {
 // regard to case); empty when none or no table.
 QString firstExistingColumn(const QString &table, const QStringList &candidates,
                             ColumnOrder order = ColumnOrder::Candidates);
-
-// The parts of a figure the book keeps by triggers: its tables (when
-// tableSql is given, one text per table, each stored as one of them), its
-// indexes, and the triggers that keep them, each on triggersOn (empty: on
-// any table) and, when triggerSql is given (one text per trigger), stored
-// as one of them.
-struct KeptParts
-{
-    QStringList tables;
-    QStringList triggers;
-    QString triggersOn;
-    QStringList triggerSql;
-    QStringList indexes = {};
-    QStringList tableSql = {};
-};
-
-// Which of some kept figures the schema holds whole, read in one statement.
-class SchemaParts
-{
-public:
-    SchemaParts(const QSqlDatabase &db, const QList<KeptParts> &figures);
-    // False when the schema could not be read (then nothing is held).
-    bool read() const { return m_read; }
-    // Whether every table, index and trigger of the figure at that place in
-    // the list is there as it names it.
-    bool holds(qsizetype figure) const { return m_read && m_whole.value(figure); }
-    // Whether none of them is: a book that never had the figure.
-    bool holdsNone(qsizetype figure) const { return m_read && m_none.value(figure); }
-
-private:
-    QList<bool> m_whole;
-    QList<bool> m_none;
-    bool m_read = false;
-};
-
-// Whether the figure's parts are all there; false when the schema cannot be
-// read.
-bool keptPartsWhole(const QSqlDatabase &db, const KeptParts &parts);
 
 #endif // SCHEMA_H

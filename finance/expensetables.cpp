@@ -1,6 +1,5 @@
 #include "expensetables.h"
 
-#include "core/keptfigures.h"
 #include "core/schema.h"
 
 #include <QDebug>
@@ -20,6 +19,8 @@ void ensureExpenseTables()
         qDebug() << "Expenditures: database is not open.";
         return;
     }
+    if (schemaStepsClosed())
+        return;
     QSqlQuery q(db);
     if (!q.exec(QString::fromLatin1(kCreateExpenseTable))) {
         qDebug() << "Create office_expenditures error:" << q.lastError().text();
@@ -27,5 +28,4 @@ void ensureExpenseTables()
     }
     ensureColumn(QString::fromLatin1(kExpenseTable), QStringLiteral("expense_name"),
                  QStringLiteral("TEXT"), QStringLiteral("Expenditures:"));
-    KeptFigures::makeIndexesOn(db, QString::fromLatin1(kExpenseTable));
 }

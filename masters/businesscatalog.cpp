@@ -22,13 +22,17 @@ const auto kCreateUnits = QLatin1String(R"(CREATE TABLE IF NOT EXISTS business_c
     unit_value TEXT NOT NULL,
     UNIQUE(business_type, category, unit_value)))");
 
+// A seed row already there writes nothing: an ignored insert still moves the
+// table's id sequence, which would change the file at every visit.
 const auto kInsertEntry = QLatin1String(
-    "INSERT OR IGNORE INTO business_product_catalog (business_type, entry_type, entry_value) "
-    "VALUES (:business_type, :entry_type, :entry_value)");
+    "INSERT INTO business_product_catalog (business_type, entry_type, entry_value) "
+    "SELECT :business_type, :entry_type, :entry_value WHERE NOT EXISTS (SELECT 1 FROM business_product_catalog "
+    "WHERE business_type = :business_type AND entry_type = :entry_type AND entry_value = :entry_value)");
 
 const auto kInsertUnit = QLatin1String(
-    "INSERT OR IGNORE INTO business_category_units (business_type, category, unit_value) "
-    "VALUES (:business_type, :category, :unit_value)");
+    "INSERT INTO business_category_units (business_type, category, unit_value) "
+    "SELECT :business_type, :category, :unit_value WHERE NOT EXISTS (SELECT 1 FROM business_category_units "
+    "WHERE business_type = :business_type AND category = :category AND unit_value = :unit_value)");
 
 const auto kSelectEntries = QLatin1String(
     "SELECT entry_value FROM business_product_catalog "
@@ -44,7 +48,7 @@ const auto kDeleteEntry = QLatin1String(
 void ensureCatalogTables()
 {
     QSqlDatabase db = appDatabase();
-    if (!db.isValid() || !db.isOpen())
+    if (!db.isValid() || !db.isOpen() || schemaStepsClosed())
         return;
     QSqlQuery q(db);
     q.exec(kCreateCatalog);

@@ -2,7 +2,6 @@
 
 #include "masters/businesscatalog.h"
 #include "books/keptpageindexes.h"
-#include "core/keptfigures.h"
 #include "core/numberedcodes.h"
 #include "core/preparedquery.h"
 #include "core/prompts.h"
@@ -268,6 +267,8 @@ bool ensureProductTable(QWidget *messageParent, const TableTexts &t, const Produ
     QSqlDatabase db;
     if (!openDatabase(db, t))
         return false;
+    if (schemaStepsClosed())
+        return tableExists(db, t.table);
 
     QSqlQuery q(db);
     if (!q.exec(createTableSql(t.table, columns))) {
@@ -279,9 +280,6 @@ bool ensureProductTable(QWidget *messageParent, const TableTexts &t, const Produ
     if (withCatalog)
         ensureCatalogTables();
     ensureBusinessTypeColumn(t.table);
-    // The indexes of the lookups, the next code, the lists and the pickers
-    // are figures the book declares.
-    KeptFigures::makeIndexesOn(db, t.table);
     linkUnassignedProducts(t.table);
     return true;
 }
@@ -306,6 +304,8 @@ bool ensureBusinessTypeColumn(const QString &table)
         return false;
     if (db.record(t->table).contains(QStringLiteral("business_type")))
         return true;
+    if (schemaStepsClosed())
+        return false;
     QSqlQuery q(db);
     if (q.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN business_type TEXT").arg(t->table)))
         return true;

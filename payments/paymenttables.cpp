@@ -26,11 +26,11 @@ void ensurePaymentTables()
         qDebug() << "business_payments_out create error:" << "database is not open";
         return;
     }
+    if (schemaStepsClosed())
+        return;
     QSqlQuery q(db);
     if (!q.exec(QString::fromLatin1(kCreateLogbook)))
         qDebug() << "business_payments_out create error:" << q.lastError().text();
-    else
-        KeptFigures::makeIndexesOn(db, QStringLiteral("business_payments_out"));
 
     if (!tableExists(db, kPaymentRecordsTable))
         return;
@@ -38,7 +38,6 @@ void ensurePaymentTables()
     // that needs it, which fails with its own message.
     const bool carriedCustomer = columnExists(kPaymentRecordsTable, kReceiptCustomerColumn);
     addMissingCoreColumns(db, CoreTable::PaymentRecords);
-    KeptFigures::makeIndexesOn(db, kPaymentRecordsTable);
     // Receipts that have just come to carry their customer: the aging's kept
     // settlement, which follows them, is made (start-up makes the others).
     const KeptFigure *settlement = KeptFigures::find(openCreditFigureName());

@@ -1,6 +1,5 @@
 #include "stafftables.h"
 
-#include "core/keptfigures.h"
 #include "core/schema.h"
 #include "core/transaction.h"
 
@@ -191,22 +190,19 @@ void logFailure(const char *context, const QString &error, const QString &statem
         qWarning().noquote() << context << statement << error;
 }
 
-// The table's indexes the book declares; one that cannot be made (a column
-// an older table lacks) leaves the statements reading the table without it.
-void indexTable(const char *table)
-{
-    KeptFigures::makeIndexesOn(appDatabase(), QLatin1String(table));
-}
-
 } // namespace
 
 bool createStaffMasterTable(QString *error)
 {
+    if (schemaStepsClosed())
+        return tableExists(appDatabase(), QStringLiteral("staff_master"));
     return run(kStaffMasterPlainSql, error);
 }
 
 StaffColumnsResult addMissingStaffMasterColumns(bool withName, QString *error)
 {
+    if (schemaStepsClosed())
+        return StaffColumnsResult::Done;
     QList<ColumnStatement> columns = kStaffMasterColumns;
     if (!withName)
         columns.removeFirst();
@@ -218,19 +214,21 @@ StaffColumnsResult addMissingStaffMasterColumns(bool withName, QString *error)
 
 bool createStaffAttendanceTable(QString *error)
 {
+    if (schemaStepsClosed())
+        return tableExists(appDatabase(), QStringLiteral("staff_attendance"));
     if (!run(kAttendancePlainSql, error))
         return false;
-    indexTable("staff_attendance");
     return true;
 }
 
 bool ensureStaffAdvancesTable(QString *error)
 {
+    if (schemaStepsClosed())
+        return tableExists(appDatabase(), QStringLiteral("staff_advances"));
     if (!run(kAdvancesPlainSql, error))
         return false;
     if (!addMissing(QStringLiteral("staff_advances"), kAdvancesColumns, nullptr, nullptr, error))
         return false;
-    indexTable("staff_advances");
     return true;
 }
 
@@ -288,7 +286,6 @@ bool prepareSalaryStatementTables()
         logFailure("SalaryStatement staff_attendance:", error);
         return false;
     }
-    indexTable("staff_attendance");
 
     if (!run(kAdvancesSalarySql, &error)) {
         logFailure("SalaryStatement staff_advances:", error);
@@ -301,7 +298,6 @@ bool prepareSalaryStatementTables()
         logFailure("SalaryStatement paid_recovered migration:", error, kAdvancesPaidRecoveredSql);
         return false;
     }
-    indexTable("staff_advances");
 
     if (!run(wholeStatementVoucherTableSql(), &error)) {
         logFailure("SalaryStatement salary voucher table:", error);
@@ -312,7 +308,6 @@ bool prepareSalaryStatementTables()
         logFailure("SalaryStatement voucher migration failed:", error, statement);
         return false;
     }
-    indexTable("staff_salary_vouchers");
     return true;
 }
 
@@ -329,7 +324,6 @@ bool prepareSalaryHistoryTables()
         logFailure("SalaryHistory migration failed:", error, statement);
         return false;
     }
-    indexTable("staff_salary_vouchers");
     return true;
 }
 
@@ -337,10 +331,14 @@ bool prepareSalaryHistoryTables()
 
 bool ensureSalaryStatementTables()
 {
+    if (schemaStepsClosed())
+        return databaseAvailable() && tableExists(appDatabase(), QStringLiteral("staff_salary_vouchers"));
     return databaseAvailable() && inOneCommit("SalaryStatement tables:", prepareSalaryStatementTables);
 }
 
 bool ensureSalaryHistoryTables()
 {
+    if (schemaStepsClosed())
+        return databaseAvailable() && tableExists(appDatabase(), QStringLiteral("staff_salary_vouchers"));
     return databaseAvailable() && inOneCommit("SalaryHistory tables:", prepareSalaryHistoryTables);
 }

@@ -1,7 +1,6 @@
 #include "debitnoteposting.h"
 
 #include "books/gsthelpers.h"
-#include "core/keptfigures.h"
 #include "core/preparedquery.h"
 #include "core/schema.h"
 #include "core/transaction.h"
@@ -50,12 +49,13 @@ bool ensureDebitNoteTable()
         qWarning() << "Debit Note: database is not available.";
         return false;
     }
+    if (schemaStepsClosed())
+        return tableExists(appDatabase(), QStringLiteral("supplier_debit_notes"));
     QSqlQuery q(appDatabase());
     if (!q.exec(QString::fromLatin1(kCreateDebitNotes))) {
         qWarning() << "Unable to create supplier_debit_notes:" << q.lastError().text();
         return false;
     }
-    KeptFigures::makeIndexesOn(appDatabase(), QStringLiteral("supplier_debit_notes"));
     return true;
 }
 

@@ -5,7 +5,6 @@
 #include "books/keptpageindexes.h"
 #include "books/money.h"
 #include "books/paymentmethods.h"
-#include "core/keptfigures.h"
 #include "core/numberedcodes.h"
 #include "core/preparedquery.h"
 #include "core/schema.h"
@@ -125,6 +124,8 @@ bool ensurePurchaseLedgerTable()
 {
     if (!databaseAvailable())
         return false;
+    if (schemaStepsClosed())
+        return tableExists(appDatabase(), QStringLiteral("purchase_ledgers"));
     QString driverError;
     if (!createCoreTable(appDatabase(), CoreTable::PurchaseLedgers, &driverError)) {
         qWarning() << "purchase_ledgers create failed:" << driverError;
@@ -132,7 +133,6 @@ bool ensurePurchaseLedgerTable()
     }
     if (!addMissingCoreColumns(appDatabase(), CoreTable::PurchaseLedgers).isEmpty())
         return false;
-    KeptFigures::makeIndexesOn(appDatabase(), QStringLiteral("purchase_ledgers"));
     return true;
 }
 
@@ -140,6 +140,8 @@ bool ensurePurchaseItemsTable()
 {
     if (!databaseAvailable())
         return false;
+    if (schemaStepsClosed())
+        return tableExists(appDatabase(), QStringLiteral("purchase_items_history"));
     QSqlQuery q(appDatabase());
     if (!q.exec(QString::fromLatin1(kCreateItems))) {
         qWarning() << "purchase_items_history create failed:" << q.lastError().text();
@@ -165,7 +167,6 @@ bool ensurePurchaseItemsTable()
             return false;
         }
     }
-    KeptFigures::makeIndexesOn(appDatabase(), QStringLiteral("purchase_items_history"));
     return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include "books/documentprefixes.h"
 #include "books/money.h"
-#include "core/keptfigures.h"
 #include "core/postinggeneration.h"
 #include "core/preparedquery.h"
 #include "core/schema.h"
@@ -82,14 +81,11 @@ CreditNoteAmounts creditNoteAmounts(const QList<CreditNoteLine> &lines, const QS
 
 void ensureCreditNoteTable()
 {
-    if (!databaseAvailable())
+    if (!databaseAvailable() || schemaStepsClosed())
         return;
     QSqlQuery q(appDatabase());
-    if (!q.exec(kCreateCreditNotesSql)) {
+    if (!q.exec(kCreateCreditNotesSql))
         qDebug() << "Credit note table error:" << q.lastError().text();
-        return;
-    }
-    KeptFigures::makeIndexesOn(appDatabase(), QStringLiteral("customer_credit_notes"));
 }
 
 CreditNoteResult postCreditNote(const CreditNoteRequest &request)

@@ -2,7 +2,6 @@
 
 #include "books/coretables.h"
 #include "core/clock.h"
-#include "core/keptfigures.h"
 #include "core/preparedquery.h"
 #include "core/schema.h"
 #include "sales/salescount.h"
@@ -81,7 +80,6 @@ bool ensureInvoiceItemsTable(QString *errorText)
                          + QStringLiteral("\n\n") + failed.first().error;
         return false;
     }
-    KeptFigures::makeIndexesOn(db, QStringLiteral("invoice_items_history"));
     return true;
 }
 

@@ -1,14 +1,15 @@
 #include "app/bookupkeep.h"
+#include "app/savedvouchers.h"
 #include "app/startup.h"
+#include "books/coretables.h"
+#include "books/money.h"
 #include "core/clock.h"
-#include "core/keptfigures.h"
 #include "sales/gstsaleposting.h"
 #include "salesfixture.h"
 #include "support/testsupport.h"
 
 #include <QFile>
 #include <QMainWindow>
-#include <QSignalSpy>
 #include <QStatusBar>
 #include <QtTest>
 
@@ -33,16 +34,18 @@ private slots:
     void init();
     void cleanup();
 
-    void preparesTheBookWithProgress();
-    void preparationThatCannotBeWrittenChangesNothing_data();
-    void preparationThatCannotBeWrittenChangesNothing();
-    void damageOnlyTheWholeCheckFinds();
-    void anotherProgramsWriteComparedElsewhere();
+    void checksTheFileAndNothingElse();
+    void earlierFailuresToldOnce();
+    void damagedIndexRebuiltInPlace();
+    void damageNoRebuildMendsNamesWhatWasSaved();
 
 private:
     // Runs the upkeep behind a window to its end; the status bar's messages.
-    QStringList runUpkeep();
+    QStringList runUpkeep(const VoucherMarks &saved = {}, const QStringList &earlier = {});
     bool postSale();
+    // Scrambles the page of the file (1-based) under the program, which
+    // reads the file again.
+    void damagePage(int page, bool wholePage);
 
     TestDatabase *m_db = nullptr;
     QMainWindow *m_window = nullptr;
@@ -52,9 +55,11 @@ private:
 
 void BookUpkeepTest::init()
 {
-    // As start-up leaves the book before the window: the shared tables only.
+    // As start-up leaves the book before the window.
     m_db = new TestDatabase(false);
     createCoreTables(m_db->db());
+    addAllMissingCoreColumns(m_db->db());
+    createCoreIndexes(m_db->db());
     Clock::setNow(QDateTime(QDate(2026, 4, 9), QTime(10, 0)));
     m_customer = addCustomer(QStringLiteral("Asha Stores"));
     Product soap;
@@ -70,7 +75,6 @@ void BookUpkeepTest::init()
 
 void BookUpkeepTest::cleanup()
 {
-    BookUpkeep::setFreeBytesForTest(-1);
     delete m_window;
     m_window = nullptr;
     Clock::reset();
@@ -78,7 +82,7 @@ void BookUpkeepTest::cleanup()
     m_db = nullptr;
 }
 
-QStringList BookUpkeepTest::runUpkeep()
+QStringList BookUpkeepTest::runUpkeep(const VoucherMarks &saved, const QStringList &earlier)
 {
     QStringList messages;
     connect(m_window->statusBar(), &QStatusBar::messageChanged, this, [&messages](const QString &text) {
@@ -86,6 +90,8 @@ QStringList BookUpkeepTest::runUpkeep()
             messages << text;
     });
     BookUpkeep upkeep(m_window, m_db->path());
+    upkeep.setSavedSince(saved);
+    upkeep.setEarlierFailures(earlier);
     upkeep.start();
     [&upkeep] { QTRY_VERIFY_WITH_TIMEOUT(upkeep.isFinished(), 60000); }();
     disconnect(m_window->statusBar(), nullptr, this, nullptr);
@@ -97,107 +103,104 @@ bool BookUpkeepTest::postSale()
     return postGstSale(soapSale(m_customer, m_product, QDate(2026, 4, 9))).ok();
 }
 
-void BookUpkeepTest::preparesTheBookWithProgress()
+void BookUpkeepTest::damagePage(int page, bool wholePage)
 {
-    ScriptedPrompts prompts;
-    const QStringList messages = runUpkeep();
-    QVERIFY2(prompts.seen.isEmpty(), qPrintable(prompts.last().title + QLatin1Char(' ') + prompts.last().text));
-    QVERIFY2(messages.filter(QStringLiteral("Preparing the books")).size() >= 1, qPrintable(messages.join('|')));
-    QVERIFY2(messages.contains(QStringLiteral("Checking the books' file...")), qPrintable(messages.join('|')));
-    QVERIFY(m_window->statusBar()->isHidden());
-    QVERIFY(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'kept_figures'")).toInt()
-            == 1);
-    // A later start finds nothing to do and writes nothing.
-    const QByteArray before = fileBytes(m_db->path());
-    runUpkeep();
-    QCOMPARE(fileBytes(m_db->path()), before);
-    QVERIFY(postSale());
-}
-
-void BookUpkeepTest::preparationThatCannotBeWrittenChangesNothing_data()
-{
-    QTest::addColumn<QString>("how");
-    QTest::addColumn<QString>("title");
-    QTest::newRow("too little room to begin") << "room" << "Not Enough Disk Space";
-    QTest::newRow("a write fails on the way") << "write" << "Books Not Prepared";
-}
-
-void BookUpkeepTest::preparationThatCannotBeWrittenChangesNothing()
-{
-    QFETCH(QString, how);
-    QFETCH(QString, title);
-    const QByteArray before = fileBytes(m_db->path());
-    if (how == QLatin1String("room")) {
-        BookUpkeep::setFreeBytesForTest(512 * 1024);
-    } else {
-        // The disk fills as the file grows by its first page.
-        const qint64 pages = m_db->scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
-        QVERIFY(m_db->exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages)));
-    }
-    ScriptedPrompts prompts;
-    runUpkeep();
-    QCOMPARE(prompts.seen.size(), 1);
-    QCOMPARE(prompts.last().title, title);
-    QVERIFY2(prompts.last().text.contains(QStringLiteral(" MB of free space beside the books")),
-             qPrintable(prompts.last().text));
-    QVERIFY(prompts.last().text.contains(QStringLiteral("Nothing was changed")));
-    QCOMPARE(fileBytes(m_db->path()), before);
-
-    // Entries are saved while there is space.
-    QVERIFY(m_db->exec(QStringLiteral("PRAGMA max_page_count = 1073741823")));
-    QVERIFY(postSale());
-    QCOMPARE(m_db->count(QStringLiteral("sales_ledgers")), qint64(301));
-}
-
-void BookUpkeepTest::damageOnlyTheWholeCheckFinds()
-{
-    QVERIFY(m_db->exec(QStringLiteral("CREATE INDEX idx_damage_sales_total ON sales_ledgers(total_amount)")));
-    const int root = m_db->scalar(QStringLiteral("SELECT rootpage FROM sqlite_master "
-                                                 "WHERE name = 'idx_damage_sales_total'")).toInt();
     const int pageSize = m_db->scalar(QStringLiteral("PRAGMA page_size")).toInt();
     m_db->close();
     {
-        // The last byte of an index page is the row id of its last entry.
         QFile f(m_db->path());
         QVERIFY(f.open(QIODevice::ReadWrite));
-        QVERIFY(f.seek(qint64(root) * pageSize - 1));
-        char byte = 0;
-        QVERIFY(f.getChar(&byte));
-        QVERIFY(f.seek(qint64(root) * pageSize - 1));
-        QVERIFY(f.putChar(char(byte ^ 0x40)));
+        if (wholePage) {
+            QVERIFY(f.seek(qint64(page - 1) * pageSize));
+            QVERIFY(f.write(QByteArray(pageSize, char(0x5a))) == pageSize);
+        } else {
+            // The last byte of an index page is the row id of its last entry.
+            QVERIFY(f.seek(qint64(page) * pageSize - 1));
+            char byte = 0;
+            QVERIFY(f.getChar(&byte));
+            QVERIFY(f.seek(qint64(page) * pageSize - 1));
+            QVERIFY(f.putChar(char(byte ^ 0x40)));
+        }
     }
     QString error;
-    QVERIFY(openDefaultDatabase(m_db->path(), &error));
-    QCOMPARE(m_db->scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
-
-    ScriptedPrompts prompts;
-    runUpkeep();
-    QCOMPARE(prompts.count(Prompts::Kind::Critical), 1);
-    QCOMPARE(prompts.last().title, QStringLiteral("Database Damaged"));
-    QVERIFY2(prompts.last().text.contains(QStringLiteral("missing from index idx_damage_sales_total")),
-             qPrintable(prompts.last().text));
-    QVERIFY(prompts.last().text.contains(QStringLiteral("Restore the latest backup")));
-    QVERIFY(!m_window->isVisible());
+    QVERIFY2(openDefaultDatabase(m_db->path(), &error), qPrintable(error));
 }
 
-// After the start-up's upkeep, another program's commit makes the kept
-// figures doubtful: the page asking reads the rows at once, and the figure
-// is compared on a connection of its own, the window free, and made good.
-void BookUpkeepTest::anotherProgramsWriteComparedElsewhere()
+void BookUpkeepTest::checksTheFileAndNothingElse()
 {
     ScriptedPrompts prompts;
-    BookUpkeep upkeep(m_window, m_db->path());
-    upkeep.start();
-    QTRY_VERIFY_WITH_TIMEOUT(upkeep.isFinished(), 60000);
-    const QString figure = QStringLiteral("sales_month_totals");
-    QVERIFY(KeptFigures::ready(figure));
-    QVERIFY(m_db->execElsewhere(QStringLiteral("UPDATE sales_month_totals SET paise = paise + 200")));
-    QVERIFY(!KeptFigures::ready(figure));
-    QVERIFY(!KeptFigures::ready(figure));
-    QTRY_VERIFY_WITH_TIMEOUT(KeptFigures::ready(figure), 60000);
-    QCOMPARE(KeptFigures::compare(m_db->db(), *KeptFigures::find(figure)), KeptFigures::Agreement::Agrees);
+    const QByteArray before = fileBytes(m_db->path());
+    const QStringList messages = runUpkeep();
+    QVERIFY2(prompts.seen.isEmpty(), qPrintable(prompts.last().title + QLatin1Char(' ') + prompts.last().text));
+    QCOMPARE(messages, QStringList{QStringLiteral("Checking the books' file...")});
     QVERIFY(m_window->statusBar()->isHidden());
-    QVERIFY(prompts.seen.isEmpty());
+    QCOMPARE(fileBytes(m_db->path()), before);
+    QVERIFY(postSale());
+}
+
+void BookUpkeepTest::earlierFailuresToldOnce()
+{
+    ScriptedPrompts prompts;
+    runUpkeep({}, {QStringLiteral("The table sales_ledgers has no column id, which Orvi-Q needs; it cannot be "
+                                  "added to the table as it is.")});
+    QCOMPARE(prompts.seen.size(), 1);
+    QCOMPARE(prompts.last().kind, Prompts::Kind::Warning);
+    QCOMPARE(prompts.last().title, QStringLiteral("Start-up Incomplete"));
+    QVERIFY(prompts.last().text.contains(QStringLiteral("sales_ledgers has no column id")));
+}
+
+void BookUpkeepTest::damagedIndexRebuiltInPlace()
+{
+    QVERIFY(m_db->exec(QStringLiteral("CREATE INDEX idx_damage_sales_total ON sales_ledgers(total_amount)")));
+    const VoucherMarks saved = noteVoucherMarks(m_db->db());
+    // Saved after the start, before the damage is found.
+    QVERIFY(postSale());
+    const int root = m_db->scalar(QStringLiteral("SELECT rootpage FROM sqlite_master "
+                                                 "WHERE name = 'idx_damage_sales_total'")).toInt();
+    damagePage(root, false);
+    QCOMPARE(m_db->scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
+    QVERIFY(m_db->scalar(QStringLiteral("PRAGMA integrity_check")).toString() != QStringLiteral("ok"));
+
+    ScriptedPrompts prompts;
+    LogCapture log;
+    const QStringList messages = runUpkeep(saved);
+    QVERIFY2(prompts.seen.isEmpty(), qPrintable(prompts.last().title + QLatin1Char(' ') + prompts.last().text));
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(log.lines.filter(QStringLiteral("idx_damage_sales_total disagreed with its table; rebuilt")).size(), 1);
+    QVERIFY2(messages.contains(QStringLiteral("Rebuilding an index of the books...")), qPrintable(messages.join('|')));
+    QCOMPARE(m_db->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    QCOMPARE(m_db->count(QStringLiteral("sales_ledgers")), qint64(301));
+    QVERIFY(postSale());
+}
+
+void BookUpkeepTest::damageNoRebuildMendsNamesWhatWasSaved()
+{
+    const VoucherMarks saved = noteVoucherMarks(m_db->db());
+    QVERIFY(postSale());
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO payment_records (party_type, party_id, amount, date, "
+                                      "receipt_no, customer_id) VALUES ('Customer', ?, 250.5, '2026-04-09', "
+                                      "'REC-0007', ?)"),
+                       {m_customer, m_customer}));
+    const QString sale = m_db->scalar(QStringLiteral("SELECT invoice_no FROM sales_ledgers ORDER BY id DESC "
+                                                     "LIMIT 1")).toString();
+    const double total = m_db->scalar(QStringLiteral("SELECT total_amount FROM sales_ledgers ORDER BY id DESC "
+                                                     "LIMIT 1")).toDouble();
+    // A page of the customers scrambled: no index is to blame.
+    const int root = m_db->scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'customers'"))
+                         .toInt();
+    damagePage(root, true);
+
+    ScriptedPrompts prompts;
+    runUpkeep(saved);
+    QCOMPARE(prompts.count(Prompts::Kind::Critical), 1);
+    QCOMPARE(prompts.last().title, QStringLiteral("Database Damaged"));
+    const QString text = prompts.last().text;
+    QVERIFY2(text.contains(QStringLiteral("Restore the latest backup")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Saved since Orvi-Q was started (enter them again after the restore):\n"
+                                          "Sale %1 %2\nReceipt REC-0007 ₹ 250.50")
+                               .arg(sale, formatCurrency(total))),
+             qPrintable(text));
+    QVERIFY(!m_window->isVisible());
 }
 
 QTEST_MAIN(BookUpkeepTest)

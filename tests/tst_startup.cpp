@@ -1,4 +1,5 @@
 #include "core/clock.h"
+#include "core/diskspace.h"
 #include "core/preparedquery.h"
 #include "core/schema.h"
 #include "core/transaction.h"
@@ -10,12 +11,14 @@
 #include "salesfixture.h"
 #include "masters/producttables.h"
 #include "payroll/stafftables.h"
+#include "payments/paymentposting.h"
 #include "purchases/purchaseposting.h"
 #include "sales/salesposting.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QStackedWidget>
 #include <QElapsedTimer>
 #include <QLockFile>
 #include <QProcess>
@@ -40,6 +43,9 @@ private slots:
     void firstStartCreatesCoreTables();
     void secondStartChangesNothing();
     void bookKeptInWriteAheadMode();
+    void unchangedBookKeepsItsBytes();
+    void notEnoughSpaceChangesNothing();
+    void bookWithoutReceiptsTakesOneAfterStart();
     void saveDuringALongReadCompletes();
     void existingTableKeepsItsShape();
     void coreIndexesExist();
@@ -48,8 +54,6 @@ private slots:
     void productSalesIndexAtStartup();
     void formerKeptFiguresLeaveAnOlderBook_data();
     void formerKeptFiguresLeaveAnOlderBook();
-    void keptFiguresFollowASaleByItsOwnRows_data();
-    void keptFiguresFollowASaleByItsOwnRows();
     void unopenableFileFails();
     void damagedFileFailsUntouched_data();
     void damagedFileFailsUntouched();
@@ -159,7 +163,8 @@ void StartupTest::coreIndexesExist()
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_payment_records_customer_date'").toInt(), 1);
     // So do the item lines' tax columns and the bills' paid part, and the
     // indexes over them.
-    QVERIFY(prepareCoreTables(db.db()).isEmpty());
+    QVERIFY(createCoreTables(db.db()).isEmpty());
+    QVERIFY(addAllMissingCoreColumns(db.db()).isEmpty());
     createCoreIndexes(db.db());
     for (const char *index : {"idx_invoice_items_history_lines", "idx_purchase_ledgers_supplier_date"})
         QVERIFY2(db.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = ?", {QLatin1String(index)}).toInt() == 1,
@@ -194,8 +199,10 @@ void StartupTest::purchaseLineIndexAtStartup()
 {
     TestDatabase db;
     QVERIFY(ensurePurchaseTables());
-    QVERIFY(db.exec("DROP INDEX idx_purchase_items_history_invoice_no"));
-    QVERIFY(db.exec("DROP INDEX idx_purchase_ledgers_invoice_no"));
+    // The purchase pages make their lines' table without an index.
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' "
+                       "AND tbl_name = 'purchase_items_history' AND sql IS NOT NULL").toInt(),
+             0);
     createCoreIndexes(db.db());
     for (const char *index : {"idx_purchase_items_history_invoice_no", "idx_purchase_ledgers_invoice_no"})
         QVERIFY2(db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = '%1'")
@@ -285,6 +292,30 @@ void StartupTest::formerKeptFiguresLeaveAnOlderBook_data()
                        "INSERT OR IGNORE INTO sales_number_repeats VALUES (NEW.invoice_no); END"}
         << "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
            "VALUES ('INV-1', 1, 10, '2025-06-09', 'Cash')";
+    QTest::newRow("the last build's month totals and their notes")
+        << "sales_ledgers"
+        << QStringList{"CREATE TABLE sales_month_totals (month, payment_method, gst_invoice, lines, odd_lines, paise)",
+                       "CREATE INDEX idx_sales_month_totals_group ON sales_month_totals(month, payment_method)",
+                       "CREATE TRIGGER sales_month_totals_line_added AFTER INSERT ON sales_ledgers BEGIN "
+                       "INSERT INTO sales_month_totals VALUES (substr(NEW.date, 1, 7), NEW.payment_method, 1, 1, 0, "
+                       "CAST(ROUND(NEW.total_amount * 100) AS INTEGER)); END",
+                       "CREATE TABLE kept_figures (name TEXT PRIMARY KEY, version INTEGER NOT NULL, hash TEXT NOT NULL, "
+                       "parts TEXT NOT NULL)",
+                       "CREATE TRIGGER kept_sale_rows AFTER INSERT ON sales_ledgers BEGIN "
+                       "UPDATE kept_figures SET version = version WHERE 0; END"}
+        << "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+           "VALUES ('INV-1', 1, 10, '2025-06-09', 'Cash')";
+    QTest::newRow("the last build's aging settlement and cash flow rows")
+        << "payment_records"
+        << QStringList{"CREATE TABLE customer_open_credit (customer_id INTEGER PRIMARY KEY, open_sales)",
+                       "CREATE TABLE customer_open_credit_runs (customer_id, day, paise)",
+                       "CREATE INDEX customer_open_credit_runs_day ON customer_open_credit_runs(customer_id, day)",
+                       "CREATE TRIGGER customer_open_credit_receipt_added AFTER INSERT ON payment_records BEGIN "
+                       "DELETE FROM customer_open_credit WHERE customer_id = NEW.customer_id; END",
+                       "CREATE TABLE cash_flow_rows (kind, src, inflow)",
+                       "CREATE TRIGGER cash_flow_rows_sales_ledgers_removed AFTER DELETE ON sales_ledgers BEGIN "
+                       "DELETE FROM cash_flow_rows WHERE src = OLD.id; END"}
+        << "INSERT INTO payment_records (party_type, party_id, amount, date) VALUES ('Customer', 1, 10, '2025-06-09')";
     QTest::newRow("customer product first and last months")
         << "sales_ledgers"
         << QStringList{"CREATE TABLE customer_product_firsts (customer_id, month, products)",
@@ -316,69 +347,6 @@ void StartupTest::formerKeptFiguresLeaveAnOlderBook()
     QVERIFY2(db.exec(write), qPrintable(write));
     QVERIFY2(db.exec(QStringLiteral("UPDATE %1 SET rowid = rowid").arg(rowsTable)), qPrintable(rowsTable));
     QCOMPARE(db.count(rowsTable), qint64(1));
-}
-
-void StartupTest::keptFiguresFollowASaleByItsOwnRows_data()
-{
-    QTest::addColumn<QString>("sql");
-    QTest::addColumn<bool>("olderTriggers");
-    const QString added = "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
-                          "VALUES ('INV-9999', 1, 10.0, '2030-01-05', 'Cash')";
-    const QString customer = "UPDATE sales_ledgers SET customer_id = 2 WHERE id = 3000";
-    QTest::newRow("sale added") << added << false;
-    QTest::newRow("amount changed") << "UPDATE sales_ledgers SET total_amount = 99.0 WHERE id = 3000" << false;
-    QTest::newRow("customer changed") << customer << false;
-    QTest::newRow("number changed") << "UPDATE sales_ledgers SET invoice_no = 'INV-9998' WHERE id = 3000" << false;
-    QTest::newRow("sale removed") << "DELETE FROM sales_ledgers WHERE id = 3000" << false;
-    QTest::newRow("sale added, book kept by older triggers") << added << true;
-    QTest::newRow("customer changed, book kept by older triggers") << customer << true;
-}
-
-// What the book keeps for a sale (cash flow rows, month sums, a customer's
-// merged numbers) is found from the sale's own keys: a posting does not go
-// through every sale of the kind or of a long customer.
-void StartupTest::keptFiguresFollowASaleByItsOwnRows()
-{
-    QFETCH(QString, sql);
-    QFETCH(bool, olderTriggers);
-    TestDatabase db;
-    // Each step of the kinds kept goes through a month's sales at most:
-    // a walk over the book's sales would take as many steps as it has.
-    const int sales = 12000;
-    QVERIFY(db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(sales)
-                    + "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
-                    "SELECT 'INV-' || i, 1, i, date('2005-01-01', '+' || i || ' days'), 'Cash' FROM n"));
-    createCoreIndexes(db.db());
-    QCOMPARE(db.scalar("SELECT COUNT(*) FROM cash_flow_rows").toInt(), sales);
-    if (olderTriggers) {
-        // As an earlier build made them: the same work, by the kind's rows
-        // and the customer's sales. The next start makes them anew.
-        const QVariantList triggers = db.column("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND "
-                                                "(sql LIKE '%+OLD.rowid%' OR sql LIKE '%+t.customer_id%')");
-        QVERIFY(triggers.size() >= 4);
-        for (const QVariant &trigger : triggers) {
-            const QString name = trigger.toString().section(' ', 2, 2);
-            QVERIFY(db.exec("DROP TRIGGER " + name));
-            QVERIFY(db.exec(trigger.toString().replace("+OLD.rowid", "OLD.rowid").replace("+t.customer_id",
-                                                                                           "t.customer_id")));
-        }
-        QVERIFY(db.exec("UPDATE sales_ledgers SET total_amount = 7.0 WHERE id = 2000"));
-        createCoreIndexes(db.db());
-        QCOMPARE(db.scalar("SELECT COUNT(*) FROM cash_flow_rows").toInt(), sales);
-        QCOMPARE(db.scalar("SELECT inflow / 100.0 FROM cash_flow_rows WHERE kind = 0 AND src = 2000").toDouble(), 7.0);
-    }
-
-    // The statement's steps, its triggers' included, as SQLite counts them.
-    QSqlQuery q(db.db());
-    QVERIFY(q.prepare(sql));
-    QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
-    QSqlQuery steps(db.db());
-    QVERIFY(steps.prepare(QStringLiteral("SELECT nstep FROM sqlite_stmt WHERE sql = ?")));
-    steps.addBindValue(sql);
-    if (!steps.exec())
-        QSKIP("This SQLite does not count statements' steps");
-    QVERIFY(steps.next());
-    QVERIFY2(steps.value(0).toLongLong() < sales, qPrintable(steps.value(0).toString()));
 }
 
 void StartupTest::unopenableFileFails()
@@ -485,10 +453,29 @@ int startAndWaitForUpkeep(const QString &path)
 }
 
 // Runs the program on `path` and closes its window at once; its exit code.
-int startAndClose(const QString &path)
+// With everyPage, each page of the window is shown once before it closes.
+int startAndClose(const QString &path, bool everyPage = false)
 {
     LogCapture pagesLog; // the pages of a new book say what they miss
-    QTimer::singleShot(0, application(), &QCoreApplication::quit);
+    // Once the window is up, as a user would close it: a timer that fires
+    // while the books are prepared (before the window) would be lost.
+    QTimer quitter;
+    QObject::connect(&quitter, &QTimer::timeout, application(), [everyPage] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (!widget->inherits("QMainWindow") || !widget->isVisible())
+                continue;
+            if (everyPage) {
+                if (auto *stack = widget->findChild<QStackedWidget *>()) {
+                    for (int i = 0; i < stack->count(); ++i) {
+                        stack->setCurrentIndex(i);
+                        QCoreApplication::processEvents();
+                    }
+                }
+            }
+            QCoreApplication::quit();
+        }
+    });
+    quitter.start(0);
     const int code = runApplication(*application(), path);
     appDatabase().close();
     QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
@@ -546,6 +533,102 @@ void StartupTest::saveDuringALongReadCompletes()
     }
     QSqlDatabase::removeDatabase(name);
     QCOMPARE(db.count("customers"), 1);
+}
+
+void StartupTest::unchangedBookKeepsItsBytes()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("orviq_core.db");
+    QVERIFY(writeFile(path, bookWithSales()));
+    ScriptedPrompts prompts;
+    QCOMPARE(startAndClose(path), 0);
+    const QByteArray first = fileBytes(path);
+    // A later start of the same book, every page shown once, writes nothing.
+    QCOMPARE(startAndClose(path, true), 0);
+    QCOMPARE(startAndClose(path), 0);
+    QVERIFY(fileBytes(path) == first);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"orviq_core.db"});
+}
+
+void StartupTest::notEnoughSpaceChangesNothing()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("orviq_core.db");
+    QVERIFY(writeFile(path, bookWithSales()));
+    const auto schema = [&path] {
+        QStringList out;
+        const QString name = QStringLiteral("tst_schema");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(path);
+            if (db.open()) {
+                QSqlQuery q(db);
+                q.exec("SELECT type, name FROM sqlite_master ORDER BY name");
+                while (q.next())
+                    out << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return out;
+    };
+    const QStringList before = schema();
+    const qint64 size = QFileInfo(path).size();
+    ScriptedPrompts prompts;
+    setFreeBytesForTest(512 * 1024);
+    // Every page shown: none makes a table or index of its own.
+    const int code = startAndClose(path, true);
+    setFreeBytesForTest(-1);
+    QCOMPARE(code, 0);
+    QCOMPARE(prompts.count(Prompts::Kind::Warning), 1);
+    QCOMPARE(prompts.seen.first().title, QStringLiteral("Not Enough Disk Space"));
+    QVERIFY(prompts.seen.first().text.contains(QStringLiteral("Nothing was changed.")));
+    QCOMPARE(schema(), before);
+    QCOMPARE(QFileInfo(path).size(), size);
+}
+
+void StartupTest::bookWithoutReceiptsTakesOneAfterStart()
+{
+    // A book whose receipts table another program dropped: the table is
+    // made first, then the receipt columns it lacks.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("orviq_core.db");
+    QVERIFY(writeFile(path, bookWithSales()));
+    {
+        const QString name = QStringLiteral("tst_book");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec("DROP TABLE payment_records"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    ScriptedPrompts prompts;
+    QCOMPARE(startAndClose(path), 0);
+    QVERIFY2(prompts.seen.isEmpty(), qPrintable(prompts.last().title + ": " + prompts.last().text));
+    QString failure;
+    QVERIFY(openDefaultDatabase(path, &failure));
+    const QStringList columns = columnNames(appDatabase(), "payment_records");
+    QVERIFY2(columns.contains("customer_id") && columns.contains("receipt_no"), qPrintable(columns.join(',')));
+    QSqlQuery owed(appDatabase());
+    QVERIFY(owed.exec("INSERT INTO customers (name, opening_balance) VALUES ('Deepak', 500)"));
+    const int customer = owed.lastInsertId().toInt();
+    PaymentInput in;
+    in.type = PaymentType::CustomerReceipt;
+    in.hasParty = true;
+    in.partyId = customer;
+    in.partyOrHead = QStringLiteral("Deepak");
+    in.amountText = QStringLiteral("200");
+    in.mode = QStringLiteral("Cash");
+    in.date = QDate(2026, 4, 9);
+    const PaymentResult receipt = postPayment(in);
+    QVERIFY2(receipt.ok(), qPrintable(receipt.title + ": " + receipt.text));
+    owed.finish();
+    appDatabase().close();
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
 }
 
 void StartupTest::damagedFileFailsUntouched_data()
@@ -820,6 +903,12 @@ void StartupTest::failedStartupStepIsToldOnce_data()
         << incomplete;
     // Every index is the registry's: one that cannot be made leaves the
     // books unprepared, as a step of the registry.
+    QTest::newRow("a key column a table from elsewhere lacks")
+        << QStringList{"DROP TABLE sales_ledgers",
+                       "CREATE TABLE sales_ledgers (invoice_no TEXT, customer_id INTEGER, total_amount REAL, "
+                       "date TEXT, payment_method TEXT)"}
+        << "The table sales_ledgers has no column id, which Orvi-Q needs; it cannot be added to the table as it is."
+        << incomplete;
     QTest::newRow("an index that cannot be made")
         << QStringList{"DROP INDEX IF EXISTS idx_invoice_items_history_lines",
                        "CREATE VIEW idx_invoice_items_history_lines AS SELECT 1"}

@@ -1,0 +1,24 @@
+#ifndef SAVEDVOUCHERS_H
+#define SAVEDVOUCHERS_H
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// The last row of each voucher table as start-up found it: what is saved
+// later in the run lies above it.
+struct VoucherMarks
+{
+    QHash<QString, qint64> lastRow; // table -> its highest rowid (0 when empty)
+};
+
+VoucherMarks noteVoucherMarks(const QSqlDatabase &db);
+
+// The vouchers saved since the marks were noted, one line each ("Sale
+// INV-2026-0012 ₹ 1,180.00"), kind by kind in the order saved; what a damaged
+// table no longer gives is left out. *unread counts the tables that could
+// not be read.
+QStringList vouchersSavedSince(const QSqlDatabase &db, const VoucherMarks &marks, int *unread = nullptr);
+
+#endif // SAVEDVOUCHERS_H

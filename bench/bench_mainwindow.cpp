@@ -1,20 +1,35 @@
 #include "bench.h"
 
+#include "app/bookpreparation.h"
 #include "app/bookupkeep.h"
+#include "app/savedvouchers.h"
 #include "app/databasefiles.h"
 #include "app/mainwindow.h"
 #include "app/pageregistry.h"
 #include "app/startup.h"
 #include "core/filewriter.h"
 #include "core/schema.h"
+#include "books/paymentmethods.h"
+#include "books/documentprefixes.h"
+#include "sales/gstsaleposting.h"
+#include "sales/salesposting.h"
+#include "tenyearbook.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QDebug>
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSqlDatabase>
 #include <QStackedWidget>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <vector>
+
+#include <sys/resource.h>
 
 RunningProgram::RunningProgram()
     : m_window(new MainWindow)
@@ -91,10 +106,28 @@ static void closeBook()
     QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
 }
 
+static QByteArray fileDigest(const QString &path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (file.open(QIODevice::ReadOnly))
+        hash.addData(&file);
+    return hash.result();
+}
+
+// The process's CPU time, all its threads, in milliseconds.
+static double processCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
 // Start-up on the book as the program does it, up to the window on screen:
-// opened, checked when the file was there already, the shared tables made
-// sure of. The window comes before the book's upkeep.
-static MainWindow *startUpToTheWindow(const QString &path, bool withCheck, double *ms)
+// opened, checked when the file was there already, its log made a
+// write-ahead log, every table, column and index prepared.
+static MainWindow *startUpToTheWindow(const QString &path, bool withCheck, double *ms, VoucherMarks *saved = nullptr)
 {
     closeBook();
     MainWindow *window = nullptr;
@@ -106,7 +139,13 @@ static MainWindow *startUpToTheWindow(const QString &path, bool withCheck, doubl
                  && (!withCheck || checkOpenedBooks(appDatabase(), path, true, &title, &failure));
         if (!opened)
             return;
-        createCoreTables(appDatabase());
+        useWriteAheadLog(appDatabase());
+        if (saved)
+            *saved = noteVoucherMarks(appDatabase());
+        const BookPreparation prepared = prepareBooks(appDatabase(), path);
+        if (prepared.outcome != BookPreparation::Outcome::Prepared)
+            qWarning().noquote() << "start-up:" << prepared.title << prepared.text;
+        closeSchemaSteps(true);
         window = new MainWindow;
         window->show();
     });
@@ -115,18 +154,23 @@ static MainWindow *startUpToTheWindow(const QString &path, bool withCheck, doubl
     return window;
 }
 
-// The upkeep that follows the window, to its end.
-static double upkeepAfterTheWindow(MainWindow *window, const QString &path)
+// The upkeep that follows the window, to its end: wall time, and the
+// process's CPU time meanwhile.
+static double upkeepAfterTheWindow(MainWindow *window, const QString &path, double *cpuMs = nullptr)
 {
     if (!window)
         return -1;
     LookingRound answers;
     BookUpkeep upkeep(window, path);
-    return timeMs([&upkeep] {
+    const double cpuBefore = processCpuMs();
+    const double ms = timeMs([&upkeep] {
         upkeep.start();
         while (!upkeep.isFinished())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     });
+    if (cpuMs)
+        *cpuMs = processCpuMs() - cpuBefore;
+    return ms;
 }
 
 // Taken in turns with and without the check, so that a busy machine weighs
@@ -139,10 +183,15 @@ static void timeStartup(const QString &path, bool withCheck)
                     withCheck ? QStringLiteral("opened, checked, window on screen")
                               : QStringLiteral("opened, window on screen, no check"),
                     ms);
-    if (withCheck)
-        BenchTable::row(QStringLiteral("Start-up"), QStringLiteral("its upkeep after the window (nothing to make)"),
-                        upkeepAfterTheWindow(window, path));
+    if (withCheck) {
+        double cpu = -1;
+        BenchTable::row(QStringLiteral("Start-up"), QStringLiteral("the file's check after the window"),
+                        upkeepAfterTheWindow(window, path, &cpu));
+        BenchTable::row(QStringLiteral("Start-up"), QStringLiteral("the file's check after the window, CPU time"),
+                        cpu);
+    }
     delete window;
+    closeSchemaSteps(false);
 }
 
 static double megabytesOf(const QString &path)
@@ -163,30 +212,86 @@ static BenchRegistrar firstStartCase(QStringLiteral("first-start"), [] {
         return;
     }
     const double before = megabytesOf(path);
-    BenchTable::memoryRow(QStringLiteral("First start"), QStringLiteral("the file before its first start"), before);
+    BenchTable::memoryRow(QStringLiteral("First start"), QStringLiteral("the raw book before its first start"),
+                          before);
     double firstWindow = -1;
     MainWindow *window = startUpToTheWindow(path, true, &firstWindow);
-    BenchTable::row(QStringLiteral("First start"), QStringLiteral("opened, checked, window on screen"), firstWindow);
-    BenchTable::row(QStringLiteral("First start"),
-                    QStringLiteral("its upkeep after the window (indexes, kept figures, checks)"),
+    BenchTable::row(QStringLiteral("First start"), QStringLiteral("opened, checked, prepared, window on screen"),
+                    firstWindow);
+    BenchTable::row(QStringLiteral("First start"), QStringLiteral("the file's check after the window"),
                     upkeepAfterTheWindow(window, path));
     delete window;
+    closeSchemaSteps(false);
+    closeBook();
     const double after = megabytesOf(path);
-    BenchTable::memoryRow(QStringLiteral("First start"), QStringLiteral("the file after its first start"), after);
-    BenchTable::valueRow(QStringLiteral("First start"), QStringLiteral("the file after over before"),
+    BenchTable::memoryRow(QStringLiteral("First start"), QStringLiteral("the book after its first start"), after);
+    BenchTable::valueRow(QStringLiteral("First start"), QStringLiteral("the book after over the raw book"),
                          before > 0 ? after / before : -1, QStringLiteral("times"));
+    const QByteArray afterFirst = fileDigest(path);
     double laterWindow = -1;
     window = startUpToTheWindow(path, true, &laterWindow);
     BenchTable::row(QStringLiteral("Later start"), QStringLiteral("opened, checked, window on screen"), laterWindow);
-    BenchTable::row(QStringLiteral("Later start"), QStringLiteral("its upkeep after the window (checks)"),
-                    upkeepAfterTheWindow(window, path));
+    double cpu = -1;
+    BenchTable::row(QStringLiteral("Later start"), QStringLiteral("the file's check after the window"),
+                    upkeepAfterTheWindow(window, path, &cpu));
+    BenchTable::row(QStringLiteral("Later start"), QStringLiteral("the file's check after the window, CPU time"),
+                    cpu);
     delete window;
+    closeSchemaSteps(false);
+    closeBook();
+    BenchTable::valueRow(QStringLiteral("Later start"), QStringLiteral("the book's bytes as the first start left them"),
+                         fileDigest(path) == afterFirst ? 1 : 0, QStringLiteral("(1: the same)"));
     BenchTable::valueRow(QStringLiteral("First start"), QStringLiteral("window on screen, first over later start"),
                          laterWindow > 0 && firstWindow > 0 ? firstWindow / laterWindow : -1, QStringLiteral("times"));
-    closeBook();
     QFile::remove(path);
     // The case's book is open again for the bench to close.
     openDefaultDatabase(book, &failure);
+});
+
+// A sale saved while the file's check after the window reads the whole
+// book on its own connection.
+static BenchRegistrar saveDuringCheckCase(QStringLiteral("save-during-check"), [] {
+    const QString path = appDatabase().databaseName();
+    double ms = -1;
+    MainWindow *window = startUpToTheWindow(path, true, &ms);
+    QSqlQuery(appDatabase()).exec(QStringLiteral("UPDATE product_master SET opening_stock = 500 WHERE id = 2"));
+    GstSaleRequest request;
+    request.customerId = 17;
+    request.productId = 2;
+    request.quantityText = QStringLiteral("3");
+    request.rateText = QStringLiteral("120.50");
+    request.invoiceDate = TenYearBook::lastDay();
+    request.paymentMode = kPaymentCredit;
+    request.slabText = QStringLiteral("GST 18%");
+    request.businessType = TenYearBook::businessType();
+    const auto post = [&request] {
+        request.invoiceNo = drawSalesDocumentNumber(kInvoicePrefix).number;
+        GstSaleResult result;
+        const double ms = timeMs([&] { result = postGstSale(request); });
+        return result.ok() ? ms : -1.0;
+    };
+    {
+        LookingRound answers;
+        BookUpkeep upkeep(window, path);
+        upkeep.start();
+        // The check begins once the event loop turns.
+        QApplication::processEvents();
+        std::vector<double> during;
+        while (!upkeep.isFinished() && during.size() < 20) {
+            during.push_back(post());
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        while (!upkeep.isFinished())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        std::sort(during.begin(), during.end());
+        BenchTable::row(QStringLiteral("Save during the check"),
+                        QStringLiteral("one-line credit sale while the file is checked (slowest of %1)")
+                            .arg(during.size()),
+                        during.empty() ? -1 : during.back());
+    }
+    BenchTable::row(QStringLiteral("Save during the check"), QStringLiteral("the same sale after the check"), post());
+    delete window;
+    closeSchemaSteps(false);
 });
 
 static BenchRegistrar startupCase(QStringLiteral("start-up"), [] {

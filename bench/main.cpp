@@ -21,7 +21,7 @@
 #include "bench.h"
 #include "tenyearbook.h"
 
-#include "analytics/productsales.h"
+#include "app/bookpreparation.h"
 #include "app/startup.h"
 #include "core/clock.h"
 #include "core/filewriter.h"
@@ -566,7 +566,8 @@ void reportUnplannedIndexes(const QString &path)
 #endif
 }
 
-// Opens the book as the default connection, as start-up leaves the file.
+// Opens the book as the default connection, as start-up leaves the file:
+// its log a write-ahead log, every table, column and index prepared.
 bool openAsStartUpLeavesIt(const QString &path)
 {
     QString failure;
@@ -574,13 +575,17 @@ bool openAsStartUpLeavesIt(const QString &path)
         err() << failure << Qt::endl;
         return false;
     }
-    createCoreTables(QSqlDatabase::database());
-    createCoreIndexes(QSqlDatabase::database());
+    useWriteAheadLog(QSqlDatabase::database());
+    const BookPreparation prepared = prepareBooks(QSqlDatabase::database(), path);
+    if (prepared.outcome != BookPreparation::Outcome::Prepared) {
+        err() << prepared.title << ": " << prepared.text << Qt::endl;
+        return false;
+    }
     notePlannedStatements();
     return true;
 }
 
-// A kept book gets what start-up adds to a book once (kept figures,
+// A kept book gets what start-up adds to a book once (its tables and
 // indexes), so no case pays that one-time cost.
 bool bringUpToDate(const QString &path)
 {
@@ -588,10 +593,6 @@ bool bringUpToDate(const QString &path)
     timer.start();
     if (!openAsStartUpLeavesIt(path))
         return false;
-    // A generated book notes every product it sold as changed since the
-    // kept rows were made; a book in use has had them brought up to date at
-    // an earlier visit of the product-wise pages.
-    refreshKeptProductRows();
     closeDefaultConnection();
     err() << "kept book " << path << " brought up to date in " << timer.elapsed() << " ms" << Qt::endl;
     return true;

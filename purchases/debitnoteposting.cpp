@@ -1,6 +1,7 @@
 #include "debitnoteposting.h"
 
 #include "books/gsthelpers.h"
+#include "books/money.h"
 #include "core/keptfigures.h"
 #include "core/preparedquery.h"
 #include "core/schema.h"
@@ -96,6 +97,12 @@ DebitNoteResult postDebitNote(const DebitNoteInput &input)
                       QStringLiteral("Taxable purchase return amount fill kijiye."),
                       DebitNoteResult::InvalidAmount);
 
+    // To the paisa, as the bills it returns are stored.
+    const LineTax figures = roundedLineTax(input.taxableAmount, input.gstRate, QString());
+    const QString tooLarge = lineTotalRefusal(figures.total);
+    if (!tooLarge.isEmpty())
+        return refuse(QStringLiteral("Validation Failed"), tooLarge, DebitNoteResult::InvalidAmount);
+
     QString remarks = input.remarks.trimmed();
     if (remarks.isEmpty())
         remarks = QStringLiteral("Purchase Return Adjustment");
@@ -111,8 +118,6 @@ DebitNoteResult postDebitNote(const DebitNoteInput &input)
                       QStringLiteral("Debit Note transaction start nahi ho saka.\n\n")
                           + transaction.beginError());
 
-    // To the paisa, as the bills it returns are stored.
-    const LineTax figures = roundedLineTax(input.taxableAmount, input.gstRate, QString());
     const double taxable = figures.taxable;
     const double gst = figures.gst;
     const double total = figures.total;

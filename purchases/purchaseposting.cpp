@@ -90,6 +90,11 @@ PurchasePostingResult failure(PurchasePostingResult r, PurchasePostingResult::Ou
 
 } // namespace
 
+QString purchaseLineRefusal(const PurchaseCartLine &line)
+{
+    return lineTotalRefusal(roundedLineTax(line.lineTotal, line.gstRate, lineTaxType(line.taxType)).total);
+}
+
 PurchaseTotals purchaseTotals(const QList<PurchaseCartLine> &lines, bool interState)
 {
     // The lines as they are stored, to the paisa; the bill is their sum.
@@ -289,6 +294,9 @@ PurchasePostingResult postPurchase(const PurchaseBill &bill)
             || !std::isfinite(line.lineTotal) || !std::isfinite(result.total))
             return failure(result, R::InvalidLine, QStringLiteral("Purchase Error"),
                            QStringLiteral("Invalid product, quantity or rate in cart."));
+        const QString tooLarge = purchaseLineRefusal(line);
+        if (!tooLarge.isEmpty())
+            return failure(result, R::InvalidLine, QStringLiteral("Purchase Error"), tooLarge);
     }
 
     const QString method = bill.paymentMethod.trimmed();

@@ -80,6 +80,11 @@ CreditNoteAmounts creditNoteAmounts(const QList<CreditNoteLine> &lines, const QS
     return out;
 }
 
+QString creditNoteLineRefusal(const CreditNoteLine &line, const QString &invoiceNo)
+{
+    return lineTotalRefusal(creditNoteAmounts({line}, invoiceNo).total);
+}
+
 void ensureCreditNoteTable()
 {
     if (!databaseAvailable())
@@ -107,6 +112,11 @@ CreditNoteResult postCreditNote(const CreditNoteRequest &request)
     const QString date = request.date.toString(QStringLiteral("yyyy-MM-dd"));
     const QString typedRemarks = request.remarks.trimmed();
     const QString remarks = typedRemarks.isEmpty() ? QString(kDefaultRemarks) : typedRemarks;
+    for (const CreditNoteLine &line : request.lines) {
+        const QString tooLarge = creditNoteLineRefusal(line, invoiceNo);
+        if (!tooLarge.isEmpty())
+            return warning(QStringLiteral("Amount Too Large"), tooLarge);
+    }
     const CreditNoteAmounts amounts = creditNoteAmounts(request.lines, invoiceNo);
     if (!(amounts.total > 0.0))
         return warning(QStringLiteral("Invalid Amount"),

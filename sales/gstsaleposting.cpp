@@ -3,6 +3,7 @@
 #include "books/documentprefixes.h"
 #include "books/money.h"
 #include "books/paymentmethods.h"
+#include "books/quantitytext.h"
 #include "core/postinggeneration.h"
 #include "core/preparedquery.h"
 #include "core/schema.h"
@@ -110,12 +111,15 @@ GstSaleResult postGstSale(const GstSaleRequest &req)
     if (quantity > stock) {
         return message(GstSaleResult::Warning, QStringLiteral("Insufficient Stock"),
                        QStringLiteral("Available stock is only %1.\n\nYou cannot sell %2 units.")
-                           .arg(QString::number(stock, 'f', 2))
+                           .arg(stockFigureText(stock))
                            .arg(quantity));
     }
 
     // Stored to the paisa, as the invoice prints the line.
     sale.tax = roundedLineTax(quantity * rate, sale.gstRate, sale.taxType);
+    const QString tooLarge = lineTotalRefusal(sale.tax.total);
+    if (!tooLarge.isEmpty())
+        return validation(tooLarge);
 
     if (!databaseAvailable())
         return message(GstSaleResult::Critical, QStringLiteral("Database Error"),

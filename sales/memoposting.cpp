@@ -7,6 +7,7 @@
 #include "books/documentprefixes.h"
 #include "books/money.h"
 #include "books/paymentmethods.h"
+#include "books/quantitytext.h"
 #include "sales/salesposting.h"
 
 #include <QSqlError>
@@ -70,6 +71,10 @@ MemoResult postMemo(const MemoRequest &request)
     if (!(rate > 0.0))
         return validationError(QStringLiteral("Please enter a valid sale rate."));
 
+    const QString tooLarge = lineTotalRefusal(quantity * rate);
+    if (!tooLarge.isEmpty())
+        return validationError(tooLarge);
+
     if (!databaseAvailable())
         return refusal(MemoResult::Critical, QStringLiteral("Database Error"),
                        QStringLiteral("Database connection is not available."));
@@ -90,7 +95,7 @@ MemoResult postMemo(const MemoRequest &request)
     product.finish();
     if (quantity > stock)
         return refusal(MemoResult::Warning, QStringLiteral("Insufficient Stock"),
-                       QStringLiteral("Available Stock: ") + QString::number(stock, 'f', 2)
+                       QStringLiteral("Available Stock: ") + stockFigureText(stock)
                            + QStringLiteral("\nRequested Quantity: ") + QString::number(quantity));
 
     DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Sale"));

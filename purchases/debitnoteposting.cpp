@@ -29,8 +29,12 @@ const char *const kInsertNote = R"(INSERT INTO supplier_debit_notes
     (supplier_id, bill_no, voucher_date, taxable_amount, gst_rate, gst_amount, total_amount, remarks)
     VALUES (:supplier_id, :bill_no, :voucher_date, :taxable_amount, :gst_rate, :gst_amount,
             :total_amount, :remarks))";
-const char *const kLowerBalance =
-    "UPDATE suppliers SET opening_bal = COALESCE(opening_bal, 0) - :amount WHERE id = :supplier_id";
+// The balance read as a number also where the column holds text.
+QString lowerBalanceSql()
+{
+    return QStringLiteral("UPDATE suppliers SET opening_bal = %1 - :amount WHERE id = :supplier_id")
+        .arg(storedNumberSql(QStringLiteral("opening_bal")));
+}
 
 DebitNoteResult refuse(const QString &title, const QString &text,
                        DebitNoteResult::Outcome outcome = DebitNoteResult::Failed)
@@ -140,7 +144,7 @@ DebitNoteResult postDebitNote(const DebitNoteInput &input)
     }
 
     QSqlQuery balance(db);
-    if (!runNamedQuery(balance, QString::fromLatin1(kLowerBalance),
+    if (!runNamedQuery(balance, lowerBalanceSql(),
                   {{QStringLiteral(":amount"), total},
                    {QStringLiteral(":supplier_id"), input.supplierId}},
                   &error)) {

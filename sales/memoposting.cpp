@@ -21,11 +21,15 @@ const auto kSelectMemoProductSql = QLatin1String(
     "AND TRIM(COALESCE(business_type,'')) = TRIM(:business_type) LIMIT 1");
 
 // The guard repeats the stock check inside the transaction, so a memo never
-// takes the stock below zero.
-const auto kLowerNonGstStockSql = QLatin1String(
-    "UPDATE product_master_nongst SET opening_stock = opening_stock - :qty "
-    "WHERE id = :id AND status = 'Active' "
-    "AND TRIM(COALESCE(business_type,'')) = TRIM(:business_type) AND opening_stock >= :qty");
+// takes the stock below zero. The stock is read as a number also where the
+// column holds text.
+QString lowerNonGstStockSql()
+{
+    return QStringLiteral("UPDATE product_master_nongst SET opening_stock = %1 - :qty "
+                          "WHERE id = :id AND status = 'Active' "
+                          "AND TRIM(COALESCE(business_type,'')) = TRIM(:business_type) AND %1 >= :qty")
+        .arg(storedNumberSql(QStringLiteral("opening_stock")));
+}
 
 const auto kMemoHsn = QLatin1String("Non-GST");
 
@@ -91,7 +95,7 @@ MemoResult postMemo(const MemoRequest &request)
                                       "business type."));
     const QString productName = product.value(0).toString();
     const QString category = product.value(1).toString();
-    const double stock = product.value(3).toDouble(); // NULL reads 0
+    const double stock = storedNumber(product.value(3)); // NULL reads 0
     product.finish();
     if (quantity > stock)
         return refusal(MemoResult::Warning, QStringLiteral("Insufficient Stock"),
@@ -139,7 +143,7 @@ MemoResult postMemo(const MemoRequest &request)
         return transactionFailed(QStringLiteral("Failed to save item history:\n") + error);
 
     QSqlQuery lower(db);
-    if (!runNamedQuery(lower, kLowerNonGstStockSql,
+    if (!runNamedQuery(lower, lowerNonGstStockSql(),
                   {{QStringLiteral(":qty"), quantity},
                    {QStringLiteral(":id"), request.productId},
                    {QStringLiteral(":business_type"), businessType}})

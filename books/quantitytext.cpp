@@ -15,7 +15,8 @@ QString quantityText(double quantity)
     // it is below.
     const double magnitude = std::fabs(quantity);
     const int exponent = magnitude > 0 ? int(std::floor(std::log10(magnitude))) : 0;
-    QString text = QString::number(quantity, 'f', std::max(3, 14 - exponent));
+    // A figure below a thousandth cuts to 0 whatever its digits beyond.
+    QString text = QString::number(quantity, 'f', std::clamp(14 - exponent, 3, 20));
     const qsizetype point = text.indexOf(QLatin1Char('.'));
     if (point >= 0)
         text.truncate(point + 4);

@@ -379,6 +379,8 @@ void MoneyTest::quantities_data()
     QTest::newRow("residue of large stock") << 1000000.125 - 0.1 << "1000000.025";
     QTest::newRow("sum residue") << 0.1 + 0.2 << "0.3";
     QTest::newRow("negative large") << -999999999.99 << "-999999999.99";
+    QTest::newRow("far below a thousandth") << 1e-300 << "0";
+    QTest::newRow("far beyond any stock") << 1e20 << "100000000000000000000";
 }
 
 void MoneyTest::quantities()

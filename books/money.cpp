@@ -277,22 +277,31 @@ bool isNetLoss(double net)
 
 namespace {
 
+const QRegularExpression &plainWithoutExponent()
+{
+    static const QRegularExpression plain(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    return plain;
+}
+
 // Digits with at most one decimal point and, where allowed, an exponent: no
-// grouping, no blanks inside, no words the C library would also take.
+// grouping, no blanks inside, no words the C library would also take. An
+// amount is rounded to paise; a quantity is kept as typed.
 bool readNumber(const QString &text, double *value, const AmountRules &rules, bool exponent)
 {
     static const QRegularExpression plain(
         QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]{1,3})?$"));
-    static const QRegularExpression plainWithoutExponent(
-        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
     const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty() || !(exponent ? plain : plainWithoutExponent).match(trimmed).hasMatch())
+    if (trimmed.isEmpty() || !(exponent ? plain : plainWithoutExponent()).match(trimmed).hasMatch())
+        return false;
+    if (!exponent && typedDecimals(trimmed) > kQuantityDecimals)
         return false;
     bool ok = false;
     const double parsed = QLocale::c().toDouble(trimmed, &ok);
     if (!ok || !std::isfinite(parsed) || std::fabs(parsed) >= kAmountLimit)
         return false;
-    const double amount = roundToPaise(parsed);
+    double amount = exponent ? roundToPaise(parsed) : parsed;
+    if (amount == 0.0)
+        amount = 0.0; // never -0
     if (std::fabs(amount) >= kAmountLimit)
         return false;
     if (amount < 0 && !rules.allowNegative)
@@ -314,4 +323,28 @@ bool readAmount(const QString &text, double *value, const AmountRules &rules)
 bool readQuantity(const QString &text, double *value, const AmountRules &rules)
 {
     return readNumber(text, value, rules, false);
+}
+
+int typedDecimals(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (!plainWithoutExponent().match(trimmed).hasMatch())
+        return 0;
+    const qsizetype point = trimmed.indexOf(QLatin1Char('.'));
+    if (point < 0)
+        return 0;
+    qsizetype end = trimmed.size();
+    while (end > point + 1 && trimmed.at(end - 1) == QLatin1Char('0'))
+        --end;
+    return int(end - point - 1);
+}
+
+QString lineTotalRefusal(double lineTotal)
+{
+    // Compared in paise, as the line is stored.
+    const bool shown = std::isfinite(lineTotal) && std::fabs(lineTotal) < kStoredLimit;
+    if (shown && qAbs(toPaise(lineTotal)) < toPaise(kAmountLimit))
+        return QString();
+    return QStringLiteral("The line comes to %1: a line must stay below \u20B9 100 crore.")
+        .arg(shown ? formatCurrency(lineTotal) : QStringLiteral("\u20B9 100 crore or more"));
 }

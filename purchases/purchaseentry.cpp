@@ -558,6 +558,12 @@ void PurchaseEntry::on_btnAddProduct_clicked()
     line.lineTotal = roundToPaise(qty * rate);
     line.gstRate = gstRate;
     line.taxType = taxType;
+    const QString tooLarge = purchaseLineRefusal(line);
+    if (!tooLarge.isEmpty()) {
+        Prompts::warning(this, QStringLiteral("Amount Too Large"), tooLarge);
+        txtQty->setFocus();
+        return;
+    }
     m_cart.append(line);
 
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;

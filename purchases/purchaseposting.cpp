@@ -34,15 +34,23 @@ const NumberedCodes &kVoucherCodes = kPurchaseVoucherCodes;
 const char *const kInsertLedger = R"(INSERT INTO purchase_ledgers
     (invoice_no, supplier_id, total_amount, paid_amount, discount, date, payment_method)
     VALUES (:inv, :sup, :tot, :paid, :disc, :date, :pay))";
-const char *const kRaiseStock =
-    "UPDATE product_master SET opening_stock = COALESCE(opening_stock, 0) + :qty WHERE id = :pid";
+// The stock and the balance are read as numbers also where their columns
+// hold text.
+QString raiseStockSql()
+{
+    return QStringLiteral("UPDATE product_master SET opening_stock = %1 + :qty WHERE id = :pid")
+        .arg(storedNumberSql(QStringLiteral("opening_stock")));
+}
 const char *const kInsertLine = R"(INSERT INTO purchase_items_history
     (invoice_no, product_id, product_name, hsn, qty, rate, total_amount, taxable_amount,
      gst_amount, gst_rate, tax_type)
     VALUES (:inv_no, :pid, :item_name, :item_hsn, :item_qty, :item_rate, :item_tot, :taxable,
             :gst_amount, :gst_rate, :tax_type))";
-const char *const kRaiseBalance =
-    "UPDATE suppliers SET opening_bal = COALESCE(opening_bal, 0) + :amt WHERE id = :sid";
+QString raiseBalanceSql()
+{
+    return QStringLiteral("UPDATE suppliers SET opening_bal = %1 + :amt WHERE id = :sid")
+        .arg(storedNumberSql(QStringLiteral("opening_bal")));
+}
 
 // Far beyond any bill, and still whole in paise once its GST is added.
 constexpr double kLineLimit = 1e15;
@@ -89,6 +97,11 @@ PurchasePostingResult failure(PurchasePostingResult r, PurchasePostingResult::Ou
 }
 
 } // namespace
+
+QString purchaseLineRefusal(const PurchaseCartLine &line)
+{
+    return lineTotalRefusal(roundedLineTax(line.lineTotal, line.gstRate, lineTaxType(line.taxType)).total);
+}
 
 PurchaseTotals purchaseTotals(const QList<PurchaseCartLine> &lines, bool interState)
 {
@@ -289,6 +302,9 @@ PurchasePostingResult postPurchase(const PurchaseBill &bill)
             || !std::isfinite(line.lineTotal) || !std::isfinite(result.total))
             return failure(result, R::InvalidLine, QStringLiteral("Purchase Error"),
                            QStringLiteral("Invalid product, quantity or rate in cart."));
+        const QString tooLarge = purchaseLineRefusal(line);
+        if (!tooLarge.isEmpty())
+            return failure(result, R::InvalidLine, QStringLiteral("Purchase Error"), tooLarge);
     }
 
     const QString method = bill.paymentMethod.trimmed();
@@ -341,7 +357,7 @@ PurchasePostingResult postPurchase(const PurchaseBill &bill)
                         QStringLiteral("Ledger integration failure!\n") + error);
 
     QSqlQuery stock(db);
-    if (!prepareQuery(stock, QString::fromLatin1(kRaiseStock), &error))
+    if (!prepareQuery(stock, raiseStockSql(), &error))
         return rollBack(QStringLiteral("Stock Update Error"),
                         QStringLiteral("Failed to update master stock!\n") + error);
     QSqlQuery item(db);
@@ -377,7 +393,7 @@ PurchasePostingResult postPurchase(const PurchaseBill &bill)
 
     if (result.due > 0.005) {
         QSqlQuery balance(db);
-        if (!runNamedQuery(balance, QString::fromLatin1(kRaiseBalance),
+        if (!runNamedQuery(balance, raiseBalanceSql(),
                       {{QStringLiteral(":amt"), result.due}, {QStringLiteral(":sid"), bill.supplierId}},
                       &error)
             || balance.numRowsAffected() != 1)

@@ -31,6 +31,10 @@ struct PurchaseTotals
     double grandTotal = 0.0; // to the paisa: exactly what the voucher stores
 };
 
+// Why the line cannot go into a bill: its total with its GST reaches the
+// limit of a line. Empty when it can.
+QString purchaseLineRefusal(const PurchaseCartLine &line);
+
 // The running totals of a cart; the GST goes whole to IGST for an inter-state
 // supply, else in equal CGST and SGST halves.
 PurchaseTotals purchaseTotals(const QList<PurchaseCartLine> &lines, bool interState);

@@ -233,6 +233,10 @@ void CreditNotePostingTest::refusalsLeaveNothingWritten_data()
                                          << true;
     QTest::newRow("nothing to credit") << "zero amount" << warning << "Invalid Amount"
                                        << "Credit note total must be greater than zero." << true;
+    QTest::newRow("line of 100 crore with its GST")
+        << "huge line" << warning << "Amount Too Large"
+        << QStringLiteral("The line comes to \u20B9 1,17,99,99,998.82: a line must stay below \u20B9 100 crore.")
+        << true;
     QTest::newRow("no balance column") << "customers without balance" << critical
                                        << "Customer Schema Error"
                                        << "Customer balance column was not found.\n"
@@ -277,6 +281,8 @@ void CreditNotePostingTest::refusalsLeaveNothingWritten()
         r.invoiceNo = change.mid(8);
     else if (change == QLatin1String("zero amount"))
         r.lines = {line(m_exclusive, 2, 0, 18)};
+    else if (change == QLatin1String("huge line"))
+        r.lines[1] = line(m_exclusive, 1, 999999999, 18);
     else if (change == QLatin1String("customers without balance")) {
         QVERIFY(m_db->exec("DROP TABLE customers"));
         QVERIFY(m_db->exec("CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT, balance REAL)"));

@@ -93,6 +93,8 @@ private slots:
     void productMasterRateDecides();
     void refusals_data();
     void refusals();
+    void lineStaysBelow100Crore_data();
+    void lineStaysBelow100Crore();
     void shortStockWritesNothing();
     void failureInTheMiddleLeavesNoHalfSale();
     void creditForMissingCustomerRollsBack();
@@ -361,6 +363,47 @@ void GstSalesPostingTest::refusals()
     QCOMPARE(m_db->count("sales_ledgers"), 0);
 }
 
+void GstSalesPostingTest::lineStaysBelow100Crore_data()
+{
+    QTest::addColumn<QString>("taxType");
+    QTest::addColumn<QString>("qty");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("shown"); // the refused line's total; empty: saved
+    QTest::newRow("rate of 99 crore with its tax") << "Exclusive" << "1" << "999999999" << "1,17,99,99,998.82";
+    QTest::newRow("two lines' worth in one") << "Inclusive" << "2" << "500000000" << "1,00,00,00,000.00";
+    QTest::newRow("rounds up to 100 crore") << "Exclusive" << "1" << "847457627.12" << "1,00,00,00,000.00";
+    QTest::newRow("a paisa below with its tax") << "Exclusive" << "1" << "847457627.11" << "";
+    QTest::newRow("a paisa below, tax within") << "Inclusive" << "1" << "999999999.99" << "";
+}
+
+// Rate times quantity with its tax, like a typed amount, stays below
+// ₹ 100 crore; a larger line is refused with its total and writes nothing.
+void GstSalesPostingTest::lineStaysBelow100Crore()
+{
+    QFETCH(QString, taxType);
+    QFETCH(QString, qty);
+    QFETCH(QString, rate);
+    QFETCH(QString, shown);
+    const int customer = addCustomer(QStringLiteral("Asha"), QString(), 500.0);
+    Product p;
+    p.taxType = taxType;
+    const int product = addProduct(p);
+    const GstSaleResult r = postGstSale(request(customer, product, qty, rate, "Credit (Udhaar)"));
+    if (shown.isEmpty()) {
+        QVERIFY2(r.ok(), qPrintable(r.text));
+        QVERIFY(r.tax.total < 1e9);
+        QCOMPARE(m_db->count("sales_ledgers"), 1);
+        return;
+    }
+    QCOMPARE(r.kind, GstSaleResult::Warning);
+    QCOMPARE(r.title, QStringLiteral("Validation Error"));
+    QCOMPARE(r.text, QStringLiteral("The line comes to \u20B9 %1: a line must stay below \u20B9 100 crore.").arg(shown));
+    QCOMPARE(m_db->count("sales_ledgers"), 0);
+    QCOMPARE(m_db->count("invoice_items_history"), 0);
+    QCOMPARE(m_db->scalar("SELECT opening_stock FROM product_master").toDouble(), 10.0);
+    QCOMPARE(m_db->scalar("SELECT opening_balance FROM customers").toDouble(), 500.0);
+}
+
 void GstSalesPostingTest::shortStockWritesNothing()
 {
     const int customer = addCustomer(QStringLiteral("Asha"), QString(), 500.0);
@@ -379,6 +422,13 @@ void GstSalesPostingTest::shortStockWritesNothing()
     const int foreign = addProduct(other);
     r = postGstSale(request(customer, foreign, "1", "59"));
     QCOMPARE(r.text, QStringLiteral("Available stock is only 0.00.\n\nYou cannot sell 1 units."));
+
+    // A stock of thousandths is told to its last digit, never rounded up to the sale.
+    Product thousandths;
+    thousandths.name = QStringLiteral("Wire");
+    thousandths.stock = 2.999;
+    r = postGstSale(request(customer, addProduct(thousandths), "3", "59"));
+    QCOMPARE(r.text, QStringLiteral("Available stock is only 2.999.\n\nYou cannot sell 3 units."));
 
     QCOMPARE(m_db->count("sales_ledgers"), 0);
     QCOMPARE(m_db->count("invoice_items_history"), 0);

@@ -26,6 +26,7 @@ private slots:
     void listsAndRefusals();
     void badAmountRefused_data();
     void badAmountRefused();
+    void noteWithItsGstStaysBelow100Crore();
     void supplierGoneRollsBack();
     void supplierListKeptWhileTheBookIsUnchanged();
     void supplierListReadAgainAfterAWrite_data();
@@ -225,6 +226,30 @@ void DebitNoteTest::badAmountRefused()
     QCOMPARE(m_prompts->last().text, QString("Taxable purchase return amount fill kijiye."));
     QCOMPARE(m_db->count("supplier_debit_notes"), 0);
     QCOMPARE(m_db->scalar("SELECT opening_bal FROM suppliers").toDouble(), 100.0);
+}
+
+// The taxable amount is one below ₹ 100 crore; with its GST the note is one
+// line too, and stays below it as well.
+void DebitNoteTest::noteWithItsGstStaysBelow100Crore()
+{
+    const int supplier = addSupplier(*m_db, "Mehta", QString(), 100.0);
+    addBill(*m_db, "P-1", supplier, "2025-05-01", 100.0, 0.0);
+    showPage();
+    w<QComboBox>("cmbGstRate")->setCurrentText("18%");
+    w<QLineEdit>("txtTaxableAmount")->setText("999999999");
+    w<QPushButton>("btnSaveDebitNote")->click();
+    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Warning);
+    QCOMPARE(m_prompts->last().title, QString("Validation Failed"));
+    QCOMPARE(m_prompts->last().text,
+             QString("The line comes to \u20B9 1,17,99,99,998.82: a line must stay below \u20B9 100 crore."));
+    QCOMPARE(m_db->count("supplier_debit_notes"), 0);
+    QCOMPARE(m_db->scalar("SELECT opening_bal FROM suppliers").toDouble(), 100.0);
+
+    // Within it once its GST is added.
+    w<QLineEdit>("txtTaxableAmount")->setText("847457627.11");
+    w<QPushButton>("btnSaveDebitNote")->click();
+    QCOMPARE(m_prompts->last().title, QString("Debit Note Saved"));
+    QCOMPARE(m_db->scalar("SELECT total_amount FROM supplier_debit_notes").toDouble(), 999999999.99);
 }
 
 void DebitNoteTest::supplierGoneRollsBack()

@@ -356,6 +356,9 @@ void PurchasePostingTest::refusalsStoreNothing_data()
                                        << "Purchase Error" << "Invalid product, quantity or rate in cart.";
     QTest::newRow("lines beyond any total") << 1 << 2 << 8e307 << -1 << int(PurchasePostingResult::InvalidLine)
                                             << "Purchase Error" << "Invalid product, quantity or rate in cart.";
+    QTest::newRow("line of 100 crore with its GST")
+        << 1 << 1 << 476190476.19 << -1 << int(PurchasePostingResult::InvalidLine) << "Purchase Error"
+        << QStringLiteral("The line comes to \u20B9 1,00,00,00,000.00: a line must stay below \u20B9 100 crore.");
 }
 
 void PurchasePostingTest::refusalsStoreNothing()

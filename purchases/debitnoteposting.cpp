@@ -5,6 +5,7 @@
 #include "core/preparedquery.h"
 #include "core/schema.h"
 #include "core/transaction.h"
+#include "purchases/purchaseposting.h"
 
 #include <QDebug>
 #include <QSqlError>
@@ -111,8 +112,9 @@ DebitNoteResult postDebitNote(const DebitNoteInput &input)
                       QStringLiteral("Debit Note transaction start nahi ho saka.\n\n")
                           + transaction.beginError());
 
-    // To the paisa, as the bills it returns are stored.
-    const LineTax figures = roundedLineTax(input.taxableAmount, input.gstRate, QString());
+    // To the paisa and in the heads of the bills it returns.
+    const LineTax figures = roundedLineTax(input.taxableAmount, input.gstRate, QString(),
+                                           supplierTaxHeads(input.supplierId));
     const double taxable = figures.taxable;
     const double gst = figures.gst;
     const double total = figures.total;

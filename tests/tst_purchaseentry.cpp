@@ -122,7 +122,7 @@ void PurchaseEntryTest::totalsFollowTheSupplierState_data()
     QTest::newRow("inter-state") << "27ABCDE1234F1Z5" << "Exclusive"
                                  << QStringList{"100.00", "0.00", "0.00", "18.00", "118.00"};
     QTest::newRow("same state inclusive") << "21ABCDE1234F1Z5" << "Inclusive"
-                                          << QStringList{"84.75", "7.63", "7.62", "0.00", "100.00"};
+                                          << QStringList{"84.74", "7.63", "7.63", "0.00", "100.00"};
     QTest::newRow("inter-state inclusive") << "27ABCDE1234F1Z5" << "Inclusive"
                                            << QStringList{"84.75", "0.00", "0.00", "15.25", "100.00"};
 }
@@ -142,10 +142,11 @@ void PurchaseEntryTest::totalsFollowTheSupplierState()
     QCOMPARE(cart->item(0, 7)->text(), QString("50.00"));
     QCOMPARE(cart->item(0, 8)->text(), QString("18% • %1").arg(taxType));
     QCOMPARE(cart->item(0, 9)->text(), QString("100.00"));
-    // The odd paisa of 15.25 goes to CGST.
+    // Within the state each head is half the rate on the taxable value (84.74
+    // of the inclusive 100.00), to the paisa.
     const bool exclusive = taxType == "Exclusive";
     QCOMPARE(totals().mid(1, 3),
-             QStringList({exclusive ? "9.00" : "7.63", exclusive ? "9.00" : "7.62", "0.00"}));
+             QStringList({exclusive ? "9.00" : "7.63", exclusive ? "9.00" : "7.63", "0.00"}));
     // No supplier chosen counts as same-state; choosing one applies its state.
     selectSupplier(supplier);
     QCOMPARE(totals(), expected);

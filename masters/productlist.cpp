@@ -4,6 +4,7 @@
 #include "core/prompts.h"
 #include "core/pagewidgets.h"
 #include "core/schema.h"
+#include "core/wrappedheader.h"
 #include "masters/producttables.h"
 #include "masters/productlistmodel.h"
 
@@ -15,6 +16,9 @@
 #include <QTableView>
 
 namespace {
+// The product name's least width: some fifteen characters.
+constexpr int kNameLeastWidth = 120;
+
 const auto kCounts = QLatin1String(
     "SELECT COUNT(*),"
     " COALESCE(SUM(CASE WHEN LOWER(COALESCE(status, 'Active')) = 'active' THEN 1 ELSE 0 END), 0),"
@@ -74,6 +78,9 @@ ProductCounts productCounts(const QString &table, const QString &businessType)
 
 void setupProductTable(QTableView *table, QAbstractItemModel *model, const QString &styleSheet)
 {
+    // Captions of two words on two lines, so the rates stay in view on a
+    // laptop screen.
+    WrappedHeader::install(table);
     table->setModel(model);
     // Fitted columns are measured on the rows near the view several times
     // while a filled list is laid out; each cell is shaped once.
@@ -90,9 +97,9 @@ void setupProductTable(QTableView *table, QAbstractItemModel *model, const QStri
         header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     // Widths fit the rows near the view, never every row of many years.
     header->setResizeContentsPrecision(kSizedListRows);
-    // The name takes the spare width but stays readable beside long brands
-    // and categories on a small screen.
-    keepSpareWidthColumn(table, 2, 240);
+    // The name takes the spare width; on a laptop screen it yields before
+    // the rates and the stock do, down to a width that still reads.
+    keepSpareWidthColumn(table, 2, kNameLeastWidth);
     table->setSortingEnabled(true);
     table->sortByColumn(0, Qt::DescendingOrder);
     table->setStyleSheet(styleSheet);

@@ -109,8 +109,8 @@ const QStringList kHeaders = {
     QStringLiteral("Other Ded."), QStringLiteral("Net Paid"),    QStringLiteral("Release Date"),
 };
 
-// Widths of the register's columns: the least any takes, the designation's
-// and the least the staff name yields to.
+// The register's columns: the least width any takes, the designation's, the
+// least the staff name yields to, and the captions' type size.
 constexpr int kLeastColumnWidth = 40;
 constexpr int kDesignationWidth = 80;
 constexpr int kLeastNameWidth = 80;

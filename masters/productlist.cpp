@@ -5,6 +5,7 @@
 #include "core/prompts.h"
 #include "core/pagewidgets.h"
 #include "core/schema.h"
+#include "core/wrappedheader.h"
 #include "masters/producttables.h"
 #include "masters/productlistmodel.h"
 
@@ -16,6 +17,9 @@
 #include <QTableView>
 
 namespace {
+// The product name's least width: some fifteen characters.
+constexpr int kNameLeastWidth = 120;
+
 // The cards count as stockState() colours the rows: the stock and its alert
 // read as the list reads them, also where the columns hold text. Each is
 // read once a product ("OFFSET 0" keeps the read from being folded into the
@@ -84,6 +88,9 @@ ProductCounts productCounts(const QString &table, const QString &businessType)
 
 void setupProductTable(QTableView *table, QAbstractItemModel *model, const QString &styleSheet)
 {
+    // Captions of two words on two lines, so the rates stay in view on a
+    // laptop screen.
+    WrappedHeader::install(table);
     table->setModel(model);
     // Fitted columns are measured on the rows near the view several times
     // while a filled list is laid out; each cell is shaped once.
@@ -100,9 +107,9 @@ void setupProductTable(QTableView *table, QAbstractItemModel *model, const QStri
         header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     // Widths fit the rows near the view, never every row of many years.
     header->setResizeContentsPrecision(kSizedListRows);
-    // The name takes the spare width but stays readable beside long brands
-    // and categories on a small screen.
-    keepSpareWidthColumn(table, 2, 240);
+    // The name takes the spare width; on a laptop screen it yields before
+    // the rates and the stock do, down to a width that still reads.
+    keepSpareWidthColumn(table, 2, kNameLeastWidth);
     table->setSortingEnabled(true);
     table->sortByColumn(0, Qt::DescendingOrder);
     table->setStyleSheet(styleSheet);

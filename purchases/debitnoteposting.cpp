@@ -6,6 +6,7 @@
 #include "core/preparedquery.h"
 #include "core/schema.h"
 #include "core/transaction.h"
+#include "purchases/purchaseposting.h"
 
 #include <QDebug>
 #include <QSqlError>
@@ -101,8 +102,9 @@ DebitNoteResult postDebitNote(const DebitNoteInput &input)
                       QStringLiteral("Taxable purchase return amount fill kijiye."),
                       DebitNoteResult::InvalidAmount);
 
-    // To the paisa, as the bills it returns are stored.
-    const LineTax figures = roundedLineTax(input.taxableAmount, input.gstRate, QString());
+    // To the paisa and in the heads of the bills it returns.
+    const LineTax figures = roundedLineTax(input.taxableAmount, input.gstRate, QString(),
+                                           supplierTaxHeads(input.supplierId));
     const QString tooLarge = lineTotalRefusal(figures.total);
     if (!tooLarge.isEmpty())
         return refuse(QStringLiteral("Validation Failed"), tooLarge, DebitNoteResult::InvalidAmount);

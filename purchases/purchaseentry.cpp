@@ -624,9 +624,7 @@ QList<PurchaseCartLine> PurchaseEntry::cartLines() const
 
 void PurchaseEntry::calculateTotals()
 {
-    SupplierEntryFacts supplier;
-    readSupplierEntryFacts(selectedSupplierId(), &supplier);
-    const bool interState = isInterStateSupply(supplier.gstin);
+    const bool interState = supplierTaxHeads(selectedSupplierId()) == TaxHeads::Integrated;
     const PurchaseTotals t = purchaseTotals(cartLines(), interState);
     txtSubTotal->setText(QString::number(t.subTotal, 'f', 2));
     txtCGST->setText(QString::number(t.cgst, 'f', 2));

@@ -10,6 +10,7 @@
 #include "core/preparedquery.h"
 #include "core/schema.h"
 #include "core/transaction.h"
+#include "masters/partyrecords.h"
 
 #include <QDebug>
 #include <QSqlError>
@@ -100,12 +101,15 @@ PurchasePostingResult failure(PurchasePostingResult r, PurchasePostingResult::Ou
 
 QString purchaseLineRefusal(const PurchaseCartLine &line)
 {
-    return lineTotalRefusal(roundedLineTax(line.lineTotal, line.gstRate, lineTaxType(line.taxType)).total);
+    // Either heads make the same total within a paisa of the other.
+    return lineTotalRefusal(
+        roundedLineTax(line.lineTotal, line.gstRate, lineTaxType(line.taxType), TaxHeads::CentralAndState).total);
 }
 
 PurchaseTotals purchaseTotals(const QList<PurchaseCartLine> &lines, bool interState)
 {
     // The lines as they are stored, to the paisa; the bill is their sum.
+    const TaxHeads heads = interState ? TaxHeads::Integrated : TaxHeads::CentralAndState;
     qint64 taxable = 0;
     qint64 gst = 0;
     for (const PurchaseCartLine &line : lines) {
@@ -117,7 +121,7 @@ PurchaseTotals purchaseTotals(const QList<PurchaseCartLine> &lines, bool interSt
             none.grandTotal = qInf();
             return none;
         }
-        const LineTax tax = roundedLineTax(line.lineTotal, line.gstRate, line.taxType);
+        const LineTax tax = roundedLineTax(line.lineTotal, line.gstRate, line.taxType, heads);
         taxable += toPaise(tax.taxable);
         gst += toPaise(tax.gst);
     }
@@ -132,6 +136,13 @@ PurchaseTotals purchaseTotals(const QList<PurchaseCartLine> &lines, bool interSt
     }
     t.grandTotal = (taxable + gst) / 100.0;
     return t;
+}
+
+TaxHeads supplierTaxHeads(int supplierId)
+{
+    SupplierEntryFacts supplier;
+    readSupplierEntryFacts(supplierId, &supplier);
+    return isInterStateSupply(supplier.gstin) ? TaxHeads::Integrated : TaxHeads::CentralAndState;
 }
 
 bool ensurePurchaseLedgerTable()
@@ -292,7 +303,8 @@ PurchasePostingResult postPurchase(const PurchaseBill &bill)
     if (bill.lines.isEmpty())
         return failure(result, R::EmptyCart, QString(), QString());
 
-    result.total = purchaseTotals(bill.lines, false).grandTotal;
+    const TaxHeads heads = supplierTaxHeads(bill.supplierId);
+    result.total = purchaseTotals(bill.lines, heads == TaxHeads::Integrated).grandTotal;
     if (result.total <= 0.0)
         return failure(result, R::ZeroTotal, QStringLiteral("Submission Error"),
                        QStringLiteral("Purchase amount must be greater than zero."));
@@ -373,7 +385,7 @@ PurchasePostingResult postPurchase(const PurchaseBill &bill)
                                 + stock.lastError().text());
 
         const QString taxType = lineTaxType(line.taxType);
-        const LineTax tax = roundedLineTax(line.lineTotal, line.gstRate, taxType);
+        const LineTax tax = roundedLineTax(line.lineTotal, line.gstRate, taxType, heads);
         const QString hsn = line.hsn.trimmed();
         item.bindValue(QStringLiteral(":inv_no"), result.invoiceNo);
         item.bindValue(QStringLiteral(":pid"), line.productId);

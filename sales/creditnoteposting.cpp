@@ -69,7 +69,8 @@ bool isMemoReference(const QString &invoiceNo)
 CreditNoteAmounts creditNoteAmounts(const QList<CreditNoteLine> &lines, const QString &invoiceNo)
 {
     const bool memo = isMemoReference(invoiceNo);
-    // Each line to the paisa, as a sale stores it; the note is their sum.
+    // Each line to the paisa in the heads of the sale it returns; the note is
+    // their sum.
     qint64 taxable = 0;
     qint64 gst = 0;
     for (const CreditNoteLine &line : lines) {
@@ -77,7 +78,8 @@ CreditNoteAmounts creditNoteAmounts(const QList<CreditNoteLine> &lines, const QS
             taxable += toPaise(line.amount);
             continue;
         }
-        const LineTax tax = roundedLineTax(line.amount, line.gstPercent, line.taxType);
+        const LineTax tax = roundedLineTax(line.amount, line.gstPercent, line.taxType,
+                                            TaxHeads::CentralAndState);
         taxable += toPaise(tax.taxable);
         gst += toPaise(tax.gst);
     }

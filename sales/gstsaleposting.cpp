@@ -118,8 +118,9 @@ GstSaleResult postGstSale(const GstSaleRequest &req)
                            .arg(quantity));
     }
 
-    // Stored to the paisa, as the invoice prints the line.
-    sale.tax = roundedLineTax(quantity * rate, sale.gstRate, sale.taxType);
+    // Stored to the paisa, as the invoice prints the line; the invoice splits
+    // its GST in CGST and SGST, so the GST is their two equal heads.
+    sale.tax = roundedLineTax(quantity * rate, sale.gstRate, sale.taxType, TaxHeads::CentralAndState);
     const QString tooLarge = lineTotalRefusal(sale.tax.total);
     if (!tooLarge.isEmpty())
         return validation(tooLarge);

@@ -293,8 +293,8 @@ void CreditNotePageTest::addMergeRemoveAndTotals()
     // A 0 % line adds no GST; the inclusive soap holds its own.
     addLine(QStringLiteral("Soap"), QStringLiteral("2"), QStringLiteral("50"));
     QCOMPARE(row(1), QStringList({"2", "Soap", "3401", "2", "50.00", "18%", "100.00"}));
-    QCOMPARE(text("lblTaxableDisplay"), QStringLiteral("₹ 534.75"));
-    QCOMPARE(text("lblGstDisplay"), QStringLiteral("₹ 96.25"));
+    QCOMPARE(text("lblTaxableDisplay"), QStringLiteral("₹ 534.74"));
+    QCOMPARE(text("lblGstDisplay"), QStringLiteral("₹ 96.26"));
     QCOMPARE(text("lblTotalCreditAmount"), QStringLiteral("₹ 631.00"));
 
     QVERIFY(m_session->db.exec("INSERT INTO product_master (product_code, product_name, status, gst_rate) "

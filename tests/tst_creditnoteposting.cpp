@@ -113,12 +113,17 @@ void CreditNotePostingTest::amounts_data()
     QTest::newRow("no GST against a memo")
         << QList<CreditNoteLine>{line(1, 2, 60, 18), line(2, 1, 59, 18, "Inclusive")}
         << " MEMO-2026-0002 " << 179.0 << 0.0 << 179.0;
-    // Each line to the paisa, as a sale stores it; the note is their sum.
+    // Each line to the paisa, as a sale stores it: two equal heads, each half
+    // the rate to the paisa; the note is their sum.
     QTest::newRow("two decimals")
         << QList<CreditNoteLine>{line(1, 1, 10.01, 5)} << "INV-2026-0001" << 10.01 << 0.5 << 10.51;
-    QTest::newRow("half paisa per line, three lines")
+    QTest::newRow("heads below half a paisa, three lines")
         << QList<CreditNoteLine>{line(1, 1, 10.25, 18), line(2, 1, 10.25, 18), line(3, 1, 10.25, 18)}
-        << "INV-2026-0001" << 30.75 << 5.55 << 36.30;
+        << "INV-2026-0001" << 30.75 << 5.52 << 36.27;
+    QTest::newRow("5%, heads of a half paisa")
+        << QList<CreditNoteLine>{line(1, 4, 25.25, 5)} << "INV-2026-0001" << 101.0 << 5.06 << 106.06;
+    QTest::newRow("28%, heads of a half paisa")
+        << QList<CreditNoteLine>{line(1, 1, 0.25, 28)} << "INV-2026-0001" << 0.25 << 0.08 << 0.33;
     QTest::newRow("inclusive, half paisa of taxable value")
         << QList<CreditNoteLine>{line(1, 3, 0.14, 12, "Inclusive")} << "INV-2026-0001" << 0.38 << 0.04
         << 0.42;

@@ -536,11 +536,11 @@ void ProductsTest::nameColumnTakesTheSpareWidth()
     QTest::qWait(20);
     QCOMPARE(header->sectionSize(Name), list->viewport()->width() - othersWidth());
     QVERIFY(header->sectionSize(Name) > 240);
-    // Small: the name keeps a readable width and the list scrolls sideways.
-    page.resize(900, 700);
+    // Small: the name keeps a width that still reads and the list scrolls sideways.
+    page.resize(800, 700);
     QTest::qWait(20);
-    QVERIFY(othersWidth() + 240 > list->viewport()->width());
-    QCOMPARE(header->sectionSize(Name), 240);
+    QVERIFY(othersWidth() + 120 > list->viewport()->width());
+    QCOMPARE(header->sectionSize(Name), 120);
 }
 
 void ProductsTest::oneClickOpensOneDialog()

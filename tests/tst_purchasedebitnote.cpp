@@ -23,6 +23,8 @@ private slots:
     void prefillComesFromThePurchaseBill_data();
     void prefillComesFromThePurchaseBill();
     void saveLowersBalanceNotStock();
+    void taxInTheSuppliersHeads_data();
+    void taxInTheSuppliersHeads();
     void listsAndRefusals();
     void badAmountRefused_data();
     void badAmountRefused();
@@ -158,6 +160,46 @@ void DebitNoteTest::saveLowersBalanceNotStock()
     QCOMPARE(w<QLineEdit>("txtRemarks")->text(), QString());
     QCOMPARE(w<QLabel>("lblSupplierBalance")->text(), QString("₹ 3820.00"));
     QCOMPARE(w<QLineEdit>("txtTaxableAmount")->text(), QString("2360.00"));
+}
+
+void DebitNoteTest::taxInTheSuppliersHeads_data()
+{
+    QTest::addColumn<QString>("supplierGstin"); // the business is in state 27
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("gst");
+    QTest::addColumn<QString>("total");
+
+    // Within the state the GST is two equal heads, each half the rate to the
+    // paisa; from another state it is IGST, the whole rate rounded once.
+    QTest::newRow("18% of 10.25, heads") << "27BBBBB1111B1Z5" << "10.25" << "18%" << "1.84" << "12.09";
+    QTest::newRow("18% of 10.25, IGST") << "29CCCCC2222C1Z5" << "10.25" << "18%" << "1.85" << "12.10";
+    QTest::newRow("5% of 101, half paisa heads") << "27BBBBB1111B1Z5" << "101" << "5%" << "5.06" << "106.06";
+    QTest::newRow("5% of 101, IGST") << "29CCCCC2222C1Z5" << "101" << "5%" << "5.05" << "106.05";
+    QTest::newRow("12% of 100.25, heads") << "" << "100.25" << "12%" << "12.04" << "112.29";
+    QTest::newRow("28% of 100.25, heads") << "27BBBBB1111B1Z5" << "100.25" << "28%" << "28.08" << "128.33";
+    QTest::newRow("28% of 100.25, IGST") << "29CCCCC2222C1Z5" << "100.25" << "28%" << "28.07" << "128.32";
+}
+
+// The page shows what the note stores.
+void DebitNoteTest::taxInTheSuppliersHeads()
+{
+    QFETCH(QString, supplierGstin);
+    QFETCH(QString, amount);
+    QFETCH(QString, rate);
+    QFETCH(QString, gst);
+    QFETCH(QString, total);
+
+    setCompanyGstin(*m_db, QStringLiteral("27AAAAA0000A1Z5"));
+    addBill(*m_db, "P-1", addSupplier(*m_db, "Mehta", supplierGstin, 5000.0), "2025-05-01", 500.0, 0.0);
+    showPage();
+    w<QLineEdit>("txtTaxableAmount")->setText(amount);
+    w<QComboBox>("cmbGstRate")->setCurrentText(rate);
+    QCOMPARE(figures().mid(1), QStringList({"₹ " + gst, "₹ " + total}));
+    w<QPushButton>("btnSaveDebitNote")->click();
+    QCOMPARE(m_prompts->last().title, QString("Debit Note Saved"));
+    QCOMPARE(m_db->scalar("SELECT gst_amount FROM supplier_debit_notes").toDouble(), gst.toDouble());
+    QCOMPARE(m_db->scalar("SELECT total_amount FROM supplier_debit_notes").toDouble(), total.toDouble());
 }
 
 void DebitNoteTest::listsAndRefusals()

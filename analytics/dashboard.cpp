@@ -4,6 +4,8 @@
 #include "books/money.h"
 #include "core/clock.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -45,10 +47,12 @@ const QString kPageStyle = QStringLiteral(
     "QScrollBar::handle:vertical:hover { background:#94a3b8; }"
     "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height:0px; }");
 
-const QString kCardValueProfit =
-    QStringLiteral("background:transparent;color:#0f172a;font-size:18px;font-weight:700;");
-const QString kCardValueLoss =
-    QStringLiteral("background:transparent;color:#b91c1c;font-size:18px;font-weight:700;");
+const QString kCardValueProfit = QStringLiteral("#0f172a");
+const QString kCardValueLoss = QStringLiteral("#b91c1c");
+// A card's amount at full size, and the smallest it is set at on a narrow card.
+constexpr int kCardAmountPixels = 18;
+constexpr int kSmallestCardAmountPixels = 11;
+const char kAmountColour[] = "amountColour";
 const QString kFinanceNetProfit =
     QStringLiteral("background:transparent;color:#0f172a;font-size:15px;font-weight:700;");
 const QString kFinanceNetLoss =
@@ -62,6 +66,65 @@ void setText(QLabel *label, const QString &text)
 {
     if (label)
         label->setText(text);
+}
+
+// "₹" and the amount joined by a blank no line breaks at.
+QString rupeesOnOneLine(double amount)
+{
+    return formatCurrency(amount).replace(QStringLiteral("\u20B9 "), QStringLiteral("\u20B9\u00A0"));
+}
+
+// A card's amount on one line: at full size where the card is wide enough,
+// else set smaller until it fits.
+void fitCardAmount(QLabel *label)
+{
+    const int width = label->contentsRect().width();
+    QFont font = label->font();
+    int pixels = kCardAmountPixels;
+    for (; pixels > kSmallestCardAmountPixels; --pixels) {
+        font.setPixelSize(pixels);
+        if (QFontMetrics(font).horizontalAdvance(label->text()) <= width)
+            break;
+    }
+    const QString sheet = QStringLiteral("background:transparent;color:%1;font-size:%2px;font-weight:700;")
+                              .arg(label->property(kAmountColour).toString())
+                              .arg(pixels);
+    if (label->styleSheet() != sheet)
+        label->setStyleSheet(sheet);
+}
+
+// Fits a card's amount again whenever the card changes width.
+class CardAmountFit : public QObject
+{
+public:
+    explicit CardAmountFit(QLabel *label)
+        : QObject(label)
+    {
+        label->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            fitCardAmount(static_cast<QLabel *>(watched));
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void showCardAmount(QLabel *label, const QString &text)
+{
+    if (!label)
+        return;
+    label->setText(text);
+    fitCardAmount(label);
+}
+
+void setCardAmountColour(QLabel *label, const QString &colour)
+{
+    if (!label)
+        return;
+    label->setProperty(kAmountColour, colour);
+    fitCardAmount(label);
 }
 
 QFrame *accentBar(const QString &accent)
@@ -122,8 +185,7 @@ void Dashboard::applyNetFigureStyle(double net)
     // Rounded to paise first: a net within half a paisa of zero is no loss.
     const bool loss = isNetLoss(net);
     setCardAccent(netProfitCard, loss ? QStringLiteral("#dc2626") : QStringLiteral("#2563eb"));
-    if (QLabel *value = findValueLabel(netProfitCard))
-        value->setStyleSheet(loss ? kCardValueLoss : kCardValueProfit);
+    setCardAmountColour(findValueLabel(netProfitCard), loss ? kCardValueLoss : kCardValueProfit);
     if (financeNetLabel)
         financeNetLabel->setStyleSheet(loss ? kFinanceNetLoss : kFinanceNetProfit);
     if (activityNetLabel)
@@ -139,10 +201,10 @@ void Dashboard::refreshDashboardData()
     }
     setDatabaseStatus(true, QStringLiteral("Live Database"));
 
-    setText(findValueLabel(salesCard), formatCurrency(f.sales));
-    setText(findValueLabel(purchaseCard), formatCurrency(f.purchases));
-    setText(findValueLabel(expensesCard), formatCurrency(f.expenses));
-    setText(findValueLabel(netProfitCard), formatCurrency(f.net));
+    showCardAmount(findValueLabel(salesCard), formatCurrency(f.sales));
+    showCardAmount(findValueLabel(purchaseCard), formatCurrency(f.purchases));
+    showCardAmount(findValueLabel(expensesCard), formatCurrency(f.expenses));
+    showCardAmount(findValueLabel(netProfitCard), formatCurrency(f.net));
     applyNetFigureStyle(f.net);
 
     setText(customersValueLabel, formatCount(f.customers));
@@ -155,12 +217,13 @@ void Dashboard::refreshDashboardData()
     setText(financeExpensesLabel, formatCurrency(f.expenses));
     setText(financeNetLabel, formatCurrency(f.net));
 
-    setText(activityRevenueLabel, QStringLiteral("Revenue generated: %1").arg(formatCurrency(f.sales)));
-    setText(activityPurchaseLabel, QStringLiteral("Purchase cost: %1").arg(formatCurrency(f.purchases)));
-    setText(activityExpensesLabel, QStringLiteral("Operating cost: %1").arg(formatCurrency(f.expenses)));
+    // These wrap after their caption, never inside the amount.
+    setText(activityRevenueLabel, QStringLiteral("Revenue generated: %1").arg(rupeesOnOneLine(f.sales)));
+    setText(activityPurchaseLabel, QStringLiteral("Purchase cost: %1").arg(rupeesOnOneLine(f.purchases)));
+    setText(activityExpensesLabel, QStringLiteral("Operating cost: %1").arg(rupeesOnOneLine(f.expenses)));
     setText(activityNetLabel, isNetLoss(f.net)
-                                  ? QStringLiteral("Net loss: %1").arg(formatCurrency(-f.net))
-                                  : QStringLiteral("Net profit: %1").arg(formatCurrency(f.net)));
+                                  ? QStringLiteral("Net loss: %1").arg(rupeesOnOneLine(-f.net))
+                                  : QStringLiteral("Net profit: %1").arg(rupeesOnOneLine(f.net)));
 
     setText(updatedBadgeLabel, QStringLiteral("Updated  \u2022  %1")
                                    .arg(Clock::now().toString(QStringLiteral("dd MMM yyyy, hh:mm AP"))));
@@ -194,8 +257,10 @@ QFrame *Dashboard::createMetricCard(const QString &title, const QString &value, 
         QStringLiteral("background:transparent;color:#64748b;font-size:10px;font-weight:700;"));
     auto *valueLabel = new QLabel(value);
     valueLabel->setObjectName(QStringLiteral("cardValue"));
-    valueLabel->setWordWrap(true);
-    valueLabel->setStyleSheet(kCardValueProfit);
+    // The card's width sets the amount's size, never the other way round.
+    valueLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    new CardAmountFit(valueLabel);
+    setCardAmountColour(valueLabel, kCardValueProfit);
     auto *subtitleLabel = new QLabel(subtitle);
     subtitleLabel->setWordWrap(true);
     subtitleLabel->setStyleSheet(QStringLiteral("background:transparent;color:#94a3b8;font-size:9px;"));
@@ -485,13 +550,15 @@ void Dashboard::buildUi()
     activityGrid->setHorizontalSpacing(8);
     activityGrid->setVerticalSpacing(8);
     QFrame *items[] = {
-        createActivityItem(QStringLiteral("Sales Contribution"), QStringLiteral("Revenue generated: ") + zero,
+        createActivityItem(QStringLiteral("Sales Contribution"),
+                           QStringLiteral("Revenue generated: ") + rupeesOnOneLine(0),
                            QStringLiteral("\u2197"), QStringLiteral("#0d9488")),
-        createActivityItem(QStringLiteral("Purchase Outflow"), QStringLiteral("Purchase cost: ") + zero,
+        createActivityItem(QStringLiteral("Purchase Outflow"), QStringLiteral("Purchase cost: ") + rupeesOnOneLine(0),
                            QStringLiteral("\u2199"), QStringLiteral("#e11d48")),
-        createActivityItem(QStringLiteral("Operating Expenses"), QStringLiteral("Operating cost: ") + zero,
+        createActivityItem(QStringLiteral("Operating Expenses"),
+                           QStringLiteral("Operating cost: ") + rupeesOnOneLine(0),
                            QStringLiteral("\u20B9"), QStringLiteral("#d97706")),
-        createActivityItem(QStringLiteral("Profit / Loss Position"), QStringLiteral("Net profit: ") + zero,
+        createActivityItem(QStringLiteral("Profit / Loss Position"), QStringLiteral("Net profit: ") + rupeesOnOneLine(0),
                            QStringLiteral("\u2713"), QStringLiteral("#2563eb")),
     };
     for (int i = 0; i < 4; ++i) {

@@ -25,15 +25,18 @@ QString orderClause(StockOrder order)
     }
 }
 
+// The stock read as the rows read it, also where the column holds text; a
+// product without a stock (NULL) is under none of the filters.
 QString filterClause(int filter)
 {
+    const QString stock = storedNumberSql(QStringLiteral("opening_stock"));
     switch (filter) {
     case InStock:
-        return QStringLiteral(" AND opening_stock > 0");
+        return QStringLiteral(" AND %1 > 0").arg(stock);
     case OutOfStock:
-        return QStringLiteral(" AND opening_stock <= 0");
+        return QStringLiteral(" AND opening_stock IS NOT NULL AND %1 <= 0").arg(stock);
     case LowStock:
-        return QStringLiteral(" AND opening_stock > 0 AND opening_stock < 10");
+        return QStringLiteral(" AND %1 > 0 AND %1 < 10").arg(stock);
     default:
         return QString();
     }
@@ -138,10 +141,10 @@ bool readRows(QSqlQuery &q, QVector<StockStatusRow> *rows, QStringList *texts)
         row.name = q.value(1).toString();
         row.brand = place(orDash(q.value(2).toString()));
         row.category = place(orDash(q.value(3).toString()));
-        row.stock = q.value(4).toDouble();
+        row.stock = storedNumber(q.value(4));
         const QString unit = q.value(5).toString();
         row.unit = place(unit.trimmed().isEmpty() ? QStringLiteral("Pcs") : unit);
-        row.buyRate = q.value(6).toDouble();
+        row.buyRate = storedNumber(q.value(6));
         row.value = rowValue(row.stock, row.buyRate);
         rows->append(row);
     }
@@ -161,7 +164,7 @@ bool addStockFigures(const QSqlDatabase &db, int filter, int *count, double *tot
     qint64 paise = 0;
     while (q.next()) {
         ++rows;
-        paise += toPaise(rowValue(q.value(0).toDouble(), q.value(1).toDouble()));
+        paise += toPaise(rowValue(storedNumber(q.value(0)), storedNumber(q.value(1))));
     }
     *count = rows;
     *total = paise / 100.0;

@@ -13,17 +13,72 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 const QString kSectionRole = QStringLiteral("section");
 const QString kStartTheme = QStringLiteral("light");
 const QString kStartAccent = QStringLiteral("#2563eb");
-}
+
+// Widens the sidebar as far as its longest entry needs at its depth, so no
+// entry is cut short; room for the scroll bar is kept whether it shows or
+// not, so opening a section never moves the page.
+class SidebarWidth : public QObject
+{
+public:
+    explicit SidebarWidth(QTreeWidget *tree)
+        : QObject(tree)
+        , m_tree(tree)
+    {
+        tree->viewport()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void fit()
+    {
+        // The view beside the scroll bar, shown or not.
+        const int room = m_tree->contentsRect().width() - m_tree->verticalScrollBar()->sizeHint().width();
+        const int shortfall = neededWidth() - room;
+        if (shortfall > 0)
+            m_tree->setFixedWidth(m_tree->width() + shortfall);
+    }
+
+    int neededWidth() const
+    {
+        QStyleOptionViewItem base;
+        base.initFrom(m_tree);
+        base.widget = m_tree;
+        const int icon = m_tree->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, m_tree);
+        base.decorationSize = m_tree->iconSize().isValid() ? m_tree->iconSize() : QSize(icon, icon);
+        int needed = 0;
+        for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
+            int level = m_tree->rootIsDecorated() ? 1 : 0;
+            for (const QTreeWidgetItem *up = (*it)->parent(); up; up = up->parent())
+                ++level;
+            const QSize item = m_tree->itemDelegate()->sizeHint(base, m_tree->indexFromItem(*it));
+            needed = std::max(needed, level * m_tree->indentation() + item.width());
+        }
+        return needed;
+    }
+
+    QTreeWidget *m_tree;
+};
+} // namespace
 
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
@@ -55,6 +110,7 @@ MainWindow::MainWindow(QWidget *parent)
     tree->setSelectionMode(QAbstractItemView::SingleSelection);
     tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tree->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    new SidebarWidth(tree);
 
     m_stack = new QStackedWidget(ui->contentArea);
     delete ui->contentArea->layout();

@@ -108,8 +108,9 @@ ProfileLoad loadCompanyProfile(CompanyProfileRecord *record, ProfileLog log)
             logNotOpen();
         return ProfileLoad::Failed;
     }
+    // A new book has no profile yet: no failure to log.
     const QString table = QStringLiteral("company_profile");
-    if (!logged && !tableExists(db, table))
+    if (!tableExists(db, table))
         return ProfileLoad::Missing;
     const bool later = columnExists(table, QStringLiteral("business_type"))
                        && columnExists(table, QStringLiteral("tax_system"))
@@ -161,7 +162,9 @@ QString readProfileText(const QLatin1String &sql, const QString &failureContext)
     }
     QSqlQuery q(db);
     if (!q.exec(sql)) {
-        if (!failureContext.isEmpty())
+        // A new book has no profile yet, so no business type and no name:
+        // only a failed read of a profile that is there is logged.
+        if (!failureContext.isEmpty() && tableExists(db, QStringLiteral("company_profile")))
             qWarning().noquote() << failureContext << q.lastError().text();
         return QString();
     }
@@ -182,6 +185,15 @@ QString currentBusinessType(const QString &failureContext)
 QString currentCompanyName(const QString &failureContext)
 {
     return readProfileText(kSelectCompanyName, failureContext);
+}
+
+bool companyProfileExists()
+{
+    const QSqlDatabase db = appDatabase();
+    if (!tableExists(db, QStringLiteral("company_profile")))
+        return false;
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("SELECT 1 FROM company_profile WHERE id = 1")) && q.next();
 }
 
 bool readFirstCompanyProfileRow(QSqlRecord *row)

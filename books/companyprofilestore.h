@@ -50,6 +50,10 @@ QString currentBusinessType(const QString &failureContext = QString());
 // The company name is read silently unless a page gives its own context.
 QString currentCompanyName(const QString &failureContext = QString());
 
+// Whether the book holds the company record (row id 1): false on a new book,
+// and when it cannot be told.
+bool companyProfileExists();
+
 // The first company_profile row with whatever columns the file has (older
 // files name some of them differently); false, silently, when there is none
 // or it cannot be read.

@@ -82,15 +82,43 @@ LineTax lineTax(double amount, double ratePercent, const QString &taxType)
     return t;
 }
 
-LineTax roundedLineTax(double amount, double ratePercent, const QString &taxType)
+namespace {
+
+// Half the rate on a taxable value in paise, to the paisa.
+qint64 halfRatePaise(qint64 taxablePaise, double ratePercent)
+{
+    return std::max<qint64>(toPaise(taxablePaise / 100.0 * ratePercent / 200.0), 0);
+}
+
+// The inclusive amount's taxable value by head, in paise: next to the exact
+// value and with its two heads making up the amount.
+qint64 inclusiveTaxableByHead(qint64 total, double exactTaxable, double ratePercent)
+{
+    const qint64 nearest = std::min(toPaise(exactTaxable), total);
+    for (const qint64 taxable : {nearest, nearest - 1, nearest + 1}) {
+        if (taxable >= 0 && taxable <= total
+            && taxable + 2 * halfRatePaise(taxable, ratePercent) == total)
+            return taxable;
+    }
+    const qint64 half = std::max<qint64>(toPaise((total / 100.0 - exactTaxable) / 2.0), 0);
+    return std::max<qint64>(total - 2 * half, 0);
+}
+
+} // namespace
+
+LineTax roundedLineTax(double amount, double ratePercent, const QString &taxType, TaxHeads heads)
 {
     const LineTax exact = lineTax(amount, ratePercent, taxType);
+    const bool byHalves = heads == TaxHeads::CentralAndState;
     qint64 taxable = toPaise(exact.taxable);
     qint64 gst = 0;
     if (isInclusiveTax(taxType) && ratePercent > 0) {
         const qint64 total = toPaise(exact.total);
-        taxable = std::min(taxable, total);
+        taxable = byHalves ? inclusiveTaxableByHead(total, exact.taxable, ratePercent)
+                           : std::min(taxable, total);
         gst = total - taxable;
+    } else if (byHalves) {
+        gst = 2 * halfRatePaise(taxable, ratePercent);
     } else {
         gst = toPaise(taxable / 100.0 * ratePercent / 100.0);
         gst = std::max<qint64>(gst, 0);

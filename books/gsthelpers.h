@@ -41,14 +41,22 @@ struct LineTax
 bool isInclusiveTax(const QString &taxType);
 LineTax lineTax(double amount, double ratePercent, const QString &taxType);
 
-// The line as it is stored and printed: taxable value and GST in paise,
-// half a paisa away from zero, and the total their sum. An inclusive line
-// keeps its amount as the total, its GST being what the rounded taxable
-// value leaves of it.
-LineTax roundedLineTax(double amount, double ratePercent, const QString &taxType);
+// The heads a new voucher's GST is worked out in: CGST and SGST, each half
+// the rate on the taxable value rounded to paise, so the two are equal; or
+// IGST, the whole rate rounded once.
+enum class TaxHeads { CentralAndState, Integrated };
 
-// A GST split in halves: CGST the half rounded to paise, SGST the rest, so
-// the two always make up the tax to the paisa.
+// The line as it is stored and printed: taxable value and GST in paise,
+// half a paisa away from zero, and the total their sum. Within the state
+// the GST is the sum of its two equal heads. An inclusive line keeps its
+// amount as the total: its taxable value is the one next to the exact value
+// whose heads make up the amount; where no value's heads make it up exactly,
+// the GST is twice the exact tax's half rounded to the paisa.
+LineTax roundedLineTax(double amount, double ratePercent, const QString &taxType, TaxHeads heads);
+
+// A stored GST split for display: CGST the half rounded to paise, SGST the
+// rest, so the two always make up the tax to the paisa (equal for any tax
+// worked out by head; a stored odd paisa goes to CGST).
 struct TaxHalves
 {
     double cgst = 0.0;

@@ -209,32 +209,37 @@ qint64 storedPaise(const QVariant &value)
     return toPaise(storedNumber(value));
 }
 
+namespace {
+
+// The text a stored number is read from: blanks of any kind around it
+// trimmed, and the minus sign read as '-'.
+QString storedTextSql(const QString &column)
+{
+    return QStringLiteral(
+               "TRIM(REPLACE(%1, char(8722), '-'), char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, "
+               "8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))")
+        .arg(column);
+}
+
+// Whether the trimmed text is one plain number, whole: compared with a REAL,
+// SQLite converts a text only where all of it is a number (sign, digits,
+// point, exponent), and leaves any other text a text, which no number
+// equals.
+QString plainNumberTextSql(const QString &text)
+{
+    return QStringLiteral("CAST(%1 AS REAL) = %1").arg(text);
+}
+
+} // namespace
+
 QString storedNumberSql(const QString &column)
 {
-    // The blanks a number may carry around it, and the minus sign read as '-'.
-    const QString text = QStringLiteral(
-        "TRIM(REPLACE(%1, char(8722), '-'), char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, "
-        "8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))").arg(column);
-    // Its shape taken apart from the left, each step a shallow expression
-    // (SQLite's parser nests only so deep): the text without its sign, what
-    // follows the whole digits, what follows the decimals (an exponent or
-    // nothing), and the exponent's digits after its sign.
-    const QString unsigned_ = QStringLiteral("(CASE WHEN substr(%1, 1, 1) IN ('+', '-') THEN substr(%1, 2) ELSE %1 END)")
-                                  .arg(text);
-    const QString afterWhole = QStringLiteral("ltrim(%1, '0123456789')").arg(unsigned_);
-    const QString pointed = QStringLiteral("(substr(%1, 1, 1) = '.')").arg(afterWhole);
-    const QString afterDecimals =
-        QStringLiteral("(CASE WHEN %1 THEN ltrim(substr(%2, 2), '0123456789') ELSE %2 END)").arg(pointed, afterWhole);
-    const QString exponent = QStringLiteral("substr(%1, 2)").arg(afterDecimals);
-    const QString number = QStringLiteral(
-        "(length(%1) - length(%2) - %3 > 0 AND (%2 = '' OR (substr(%2, 1, 1) IN ('e', 'E') "
-        "AND (%4 GLOB '[0-9]*' OR %4 GLOB '[+-][0-9]*') AND ltrim(substr(%4, 2), '0123456789') = '')))")
-                               .arg(unsigned_, afterDecimals, pointed, exponent);
+    const QString text = storedTextSql(column);
     return QStringLiteral("(CASE typeof(%1) WHEN 'integer' THEN (CASE WHEN ABS(%1) < 1e11 THEN %1 ELSE 0 END) "
                           "WHEN 'real' THEN (CASE WHEN ABS(%1) < 1e11 THEN %1 ELSE 0 END) WHEN 'text' THEN "
                           "(CASE WHEN %2 AND ABS(CAST(%3 AS REAL)) < 1e11 THEN CAST(%3 AS REAL) ELSE 0 END) "
                           "ELSE 0 END)")
-        .arg(column, number, text);
+        .arg(column, plainNumberTextSql(text), text);
 }
 
 namespace {
@@ -254,10 +259,12 @@ QString storedPaiseSql(const QString &column)
 {
     // A REAL amount is the common case: tested first, and the text's
     // reading left to the rare row that needs it.
+    const QString text = storedTextSql(column);
+    const QString number = QStringLiteral("CAST(%1 AS REAL)").arg(text);
     return QStringLiteral("(CASE typeof(%1) WHEN 'real' THEN (CASE WHEN ABS(%1) < 1e11 THEN %2 ELSE 0 END) "
                           "WHEN 'integer' THEN (CASE WHEN ABS(%1) < 1e11 THEN %1 * 100 ELSE 0 END) "
-                          "WHEN 'text' THEN %3 ELSE 0 END)")
-        .arg(column, paiseOfNumberSql(column), paiseOfNumberSql(storedNumberSql(column)));
+                          "WHEN 'text' THEN (CASE WHEN %3 AND ABS(%4) < 1e11 THEN %5 ELSE 0 END) ELSE 0 END)")
+        .arg(column, paiseOfNumberSql(column), plainNumberTextSql(text), number, paiseOfNumberSql(number));
 }
 
 QString storedPaiseSumSql(const QString &column)
@@ -277,22 +284,31 @@ bool isNetLoss(double net)
 
 namespace {
 
+const QRegularExpression &plainWithoutExponent()
+{
+    static const QRegularExpression plain(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    return plain;
+}
+
 // Digits with at most one decimal point and, where allowed, an exponent: no
-// grouping, no blanks inside, no words the C library would also take.
+// grouping, no blanks inside, no words the C library would also take. An
+// amount is rounded to paise; a quantity is kept as typed.
 bool readNumber(const QString &text, double *value, const AmountRules &rules, bool exponent)
 {
     static const QRegularExpression plain(
         QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]{1,3})?$"));
-    static const QRegularExpression plainWithoutExponent(
-        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
     const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty() || !(exponent ? plain : plainWithoutExponent).match(trimmed).hasMatch())
+    if (trimmed.isEmpty() || !(exponent ? plain : plainWithoutExponent()).match(trimmed).hasMatch())
+        return false;
+    if (!exponent && typedDecimals(trimmed) > kQuantityDecimals)
         return false;
     bool ok = false;
     const double parsed = QLocale::c().toDouble(trimmed, &ok);
     if (!ok || !std::isfinite(parsed) || std::fabs(parsed) >= kAmountLimit)
         return false;
-    const double amount = roundToPaise(parsed);
+    double amount = exponent ? roundToPaise(parsed) : parsed;
+    if (amount == 0.0)
+        amount = 0.0; // never -0
     if (std::fabs(amount) >= kAmountLimit)
         return false;
     if (amount < 0 && !rules.allowNegative)
@@ -314,4 +330,28 @@ bool readAmount(const QString &text, double *value, const AmountRules &rules)
 bool readQuantity(const QString &text, double *value, const AmountRules &rules)
 {
     return readNumber(text, value, rules, false);
+}
+
+int typedDecimals(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (!plainWithoutExponent().match(trimmed).hasMatch())
+        return 0;
+    const qsizetype point = trimmed.indexOf(QLatin1Char('.'));
+    if (point < 0)
+        return 0;
+    qsizetype end = trimmed.size();
+    while (end > point + 1 && trimmed.at(end - 1) == QLatin1Char('0'))
+        --end;
+    return int(end - point - 1);
+}
+
+QString lineTotalRefusal(double lineTotal)
+{
+    // Compared in paise, as the line is stored.
+    const bool shown = std::isfinite(lineTotal) && std::fabs(lineTotal) < kStoredLimit;
+    if (shown && qAbs(toPaise(lineTotal)) < toPaise(kAmountLimit))
+        return QString();
+    return QStringLiteral("The line comes to %1: a line must stay below \u20B9 100 crore.")
+        .arg(shown ? formatCurrency(lineTotal) : QStringLiteral("\u20B9 100 crore or more"));
 }

@@ -42,10 +42,19 @@ constexpr double kAmountLimit = 1000000000.0;
 // is rounded to paise. False on refusal, leaving *value untouched.
 bool readAmount(const QString &text, double *value, const AmountRules &rules = {});
 
+// Quantities and stocks keep this many decimals, as the pages show them.
+constexpr int kQuantityDecimals = 3;
+
 // The one reader of every quantity or stock a user types: the rules of
 // readAmount without its exponent form, so "5e3" is refused as "inf" and
-// "1,000" are, never read as 5,000.
+// "1,000" are, never read as 5,000. What it accepts is kept as typed, to
+// kQuantityDecimals decimals; a text with more ("1.0015") is refused,
+// never rounded.
 bool readQuantity(const QString &text, double *value, const AmountRules &rules = {});
+
+// The decimals a typed number gives after its point, trailing zeros aside
+// ("1.0015" 4, "2.50" 1, "12" 0); 0 for a text that is no plain number.
+int typedDecimals(const QString &text);
 
 // A typed count of pieces: read by readQuantity (no zero, no negative) and
 // refused unless it is a whole number.
@@ -76,6 +85,11 @@ QString storedPaiseSql(const QString &column);
 QString storedPaiseSumSql(const QString &column);
 // Paise as rupees, for the money texts.
 inline double rupeesOf(qint64 paise) { return double(paise) / 100.0; }
+
+// A cart line's total (rate x quantity, with its tax) stays below
+// kAmountLimit, as a typed amount does: empty when it does, else the
+// reason to show.
+QString lineTotalRefusal(double lineTotal);
 
 // Money compared in paise: equal when they round to the same paisa.
 bool samePaise(double a, double b);

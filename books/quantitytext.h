@@ -8,4 +8,8 @@
 // dropped ("1250000", "2.5", "9.75", "0.125"); never an exponent, never "-0".
 QString quantityText(double quantity);
 
+// A stock as a field or a message writes it: quantityText with at least two
+// decimals ("2.50", "2.375", "0.00", "-2.00").
+QString stockFigureText(double stock);
+
 #endif // QUANTITYTEXT_H

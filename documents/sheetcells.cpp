@@ -7,7 +7,44 @@ namespace {
 bool isFormulaStart(QChar c)
 {
     return c == QLatin1Char('=') || c == QLatin1Char('+') || c == QLatin1Char('-')
-           || c == QLatin1Char('@') || c == QLatin1Char('\t') || c == QLatin1Char('\r');
+           || c == QLatin1Char('@');
+}
+
+// NUL, the other C0 controls, DEL and the C1 controls; not a tab, a line
+// feed or a carriage return.
+bool isDroppedControl(QChar c)
+{
+    return c.category() == QChar::Other_Control && c != QLatin1Char('\t') && c != QLatin1Char('\n')
+           && c != QLatin1Char('\r');
+}
+
+// What a spreadsheet may pass over before a formula: any blank, and the
+// control and format characters that show nothing.
+bool passedOver(QChar c)
+{
+    return c.isSpace() || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
+}
+
+// The length of a character reference to a blank at from ("&nbsp;",
+// "&#160;", "&#xA0;"); 0 when none is there.
+int blankReferenceAt(const QString &text, int from)
+{
+    static const QRegularExpression reference(
+        QStringLiteral("&(nbsp|#[0-9]{1,7}|#[xX][0-9a-fA-F]{1,6});"));
+    const QRegularExpressionMatch m =
+        reference.match(text, from, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+    if (!m.hasMatch())
+        return 0;
+    const QString name = m.captured(1);
+    uint code = 0xA0;
+    if (name.startsWith(QLatin1Char('#'))) {
+        bool ok = false;
+        const bool hex = name.size() > 1 && (name.at(1) == QLatin1Char('x') || name.at(1) == QLatin1Char('X'));
+        code = hex ? name.mid(2).toUInt(&ok, 16) : name.mid(1).toUInt(&ok, 10);
+        if (!ok || code > 0xFFFF)
+            return 0;
+    }
+    return passedOver(QChar(char16_t(code))) ? int(m.capturedLength()) : 0;
 }
 
 // The lower-case name of a tag ("<td class='x'>" gives "td", "</TD>" gives "td").
@@ -59,23 +96,41 @@ QString withTextFormat(QString tag)
 
 } // namespace
 
+QString withoutControls(const QString &text)
+{
+    QString out = text;
+    out.removeIf(isDroppedControl);
+    return out;
+}
+
 bool readsAsFormula(const QString &text)
 {
-    // A lone dash is the usual mark for "nothing" and no spreadsheet computes it.
-    if (text == QLatin1String("-"))
+    if (text.startsWith(QLatin1Char('\t')) || text.startsWith(QLatin1Char('\r')))
+        return true;
+    qsizetype first = 0;
+    while (first < text.size() && passedOver(text.at(first)))
+        ++first;
+    if (first == text.size() || !isFormulaStart(text.at(first)))
         return false;
-    return !text.isEmpty() && isFormulaStart(text.at(0));
+    if (text.at(first) != QLatin1Char('-'))
+        return true;
+    // A lone dash is the usual mark for "nothing" and no spreadsheet computes it.
+    for (qsizetype i = first + 1; i < text.size(); ++i) {
+        if (!passedOver(text.at(i)))
+            return true;
+    }
+    return false;
 }
 
 QString sheetText(const QString &text)
 {
-    return readsAsFormula(text) ? QLatin1Char('\'') + text : text;
+    const QString clean = withoutControls(text);
+    return readsAsFormula(clean) ? QLatin1Char('\'') + clean : clean;
 }
 
 QString sheetHtml(const QString &source)
 {
-    QString html = source;
-    html.remove(QChar(0));
+    const QString html = withoutControls(source);
     QString out;
     out.reserve(html.size() + html.size() / 4);
     int cellDepth = 0;    // inside <td>/<th>: the cell's format keeps it text
@@ -126,13 +181,18 @@ QString sheetHtml(const QString &source)
         i = next;
         if (rawUntil.isEmpty() && cellDepth == 0 && blockStart) {
             int first = 0;
-            while (first < text.size() && (text.at(first) == QLatin1Char(' ')
-                                           || text.at(first) == QLatin1Char('\n')
-                                           || text.at(first) == QLatin1Char('\t')
-                                           || text.at(first) == QLatin1Char('\r')))
-                ++first;
+            while (first < text.size()) {
+                if (passedOver(text.at(first))) {
+                    ++first;
+                    continue;
+                }
+                const int reference = blankReferenceAt(text, first);
+                if (reference == 0)
+                    break;
+                first += reference;
+            }
             if (first < text.size()) {
-                if (readsAsFormula(text.mid(first).trimmed()))
+                if (readsAsFormula(text.mid(first)))
                     text.insert(first, QLatin1Char('\''));
                 blockStart = false;
             }

@@ -242,10 +242,10 @@ ProductListRow NonGstProductMaster::readRow(const QSqlQuery &q) const
     row.category = q.value(3).toString();
     row.brand = q.value(4).toString();
     row.uom = q.value(5).toString();
-    row.buy = q.value(6).toDouble();
-    row.sell = q.value(7).toDouble();
-    row.stock = q.value(8).toDouble();
-    row.minStockAlert = q.value(9).toDouble();
+    row.buy = storedNumber(q.value(6));
+    row.sell = storedNumber(q.value(7));
+    row.stock = storedNumber(q.value(8));
+    row.minStockAlert = storedNumber(q.value(9));
     row.status = q.value(10).toString();
     return row;
 }

@@ -1,6 +1,7 @@
 #include "productfields.h"
 
 #include "books/money.h"
+#include "books/quantitytext.h"
 #include "masters/productrecords.h"
 
 #include <QComboBox>
@@ -22,7 +23,7 @@ constexpr AmountRules kProductAmountRules{true, false};
 void ProductAmountField::load(double stored)
 {
     m_stored = stored;
-    m_shown = QString::number(stored, 'f', 2);
+    m_shown = quantity ? stockFigureText(stored) : QString::number(stored, 'f', 2);
     edit->setText(m_shown);
     m_loaded = true;
 }
@@ -101,9 +102,15 @@ bool ProductNumberFields::store(ProductRecord *product, QString *refusal,
     };
     for (const auto &[field, target] : fields) {
         if (!field->read(target)) {
-            if (refusal)
-                *refusal = QStringLiteral("Please enter a valid %1 (0 to 999999999.99).")
-                               .arg(field->name);
+            if (refusal && field->quantity
+                && typedDecimals(field->edit->text()) > kQuantityDecimals)
+                *refusal = QStringLiteral("The %1 can have at most %2 decimals.")
+                               .arg(field->name)
+                               .arg(kQuantityDecimals);
+            else if (refusal)
+                *refusal = QStringLiteral("Please enter a valid %1 (0 to %2).")
+                               .arg(field->name, field->quantity ? QStringLiteral("999999999.999")
+                                                                 : QStringLiteral("999999999.99"));
             if (refusedField)
                 *refusedField = field->edit;
             return false;

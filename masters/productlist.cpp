@@ -1,9 +1,11 @@
 #include "productlist.h"
 
+#include "books/money.h"
 #include "core/cellsizedelegate.h"
 #include "core/prompts.h"
 #include "core/pagewidgets.h"
 #include "core/schema.h"
+#include "core/wrappedheader.h"
 #include "masters/producttables.h"
 #include "masters/productlistmodel.h"
 
@@ -15,13 +17,25 @@
 #include <QTableView>
 
 namespace {
-const auto kCounts = QLatin1String(
-    "SELECT COUNT(*),"
-    " COALESCE(SUM(CASE WHEN LOWER(COALESCE(status, 'Active')) = 'active' THEN 1 ELSE 0 END), 0),"
-    " COALESCE(SUM(CASE WHEN COALESCE(opening_stock, 0) <= 0 THEN 1 ELSE 0 END), 0),"
-    " COALESCE(SUM(CASE WHEN COALESCE(opening_stock, 0) > 0 AND COALESCE(min_stock_alert, 0) > 0"
-    " AND opening_stock <= min_stock_alert THEN 1 ELSE 0 END), 0)"
-    " FROM %1 WHERE TRIM(COALESCE(business_type, '')) = TRIM(:business_type)");
+// The product name's least width: some fifteen characters.
+constexpr int kNameLeastWidth = 120;
+
+// The cards count as stockState() colours the rows: the stock and its alert
+// read as the list reads them, also where the columns hold text. Each is
+// read once a product ("OFFSET 0" keeps the read from being folded into the
+// sums, which would read it again for each test).
+QString countsSql(const QString &table)
+{
+    return QStringLiteral(
+               "SELECT COUNT(*),"
+               " COALESCE(SUM(CASE WHEN LOWER(COALESCE(status, 'Active')) = 'active' THEN 1 ELSE 0 END), 0),"
+               " COALESCE(SUM(CASE WHEN stock <= 0 THEN 1 ELSE 0 END), 0),"
+               " COALESCE(SUM(CASE WHEN stock > 0 AND alert > 0 AND stock <= alert THEN 1 ELSE 0 END), 0)"
+               " FROM (SELECT status, %2 AS stock, %3 AS alert FROM %1"
+               " WHERE TRIM(COALESCE(business_type, '')) = TRIM(:business_type) LIMIT -1 OFFSET 0)")
+        .arg(table, storedNumberSql(QStringLiteral("opening_stock")),
+             storedNumberSql(QStringLiteral("min_stock_alert")));
+}
 
 ProductCounts readCounts(const QString &sql, const QString &businessType)
 {
@@ -69,11 +83,14 @@ bool isActiveStatus(const QString &status)
 
 ProductCounts productCounts(const QString &table, const QString &businessType)
 {
-    return readCounts(QString(kCounts).arg(productTableName(table)), businessType);
+    return readCounts(countsSql(productTableName(table)), businessType);
 }
 
 void setupProductTable(QTableView *table, QAbstractItemModel *model, const QString &styleSheet)
 {
+    // Captions of two words on two lines, so the rates stay in view on a
+    // laptop screen.
+    WrappedHeader::install(table);
     table->setModel(model);
     // Fitted columns are measured on the rows near the view several times
     // while a filled list is laid out; each cell is shaped once.
@@ -90,9 +107,9 @@ void setupProductTable(QTableView *table, QAbstractItemModel *model, const QStri
         header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     // Widths fit the rows near the view, never every row of many years.
     header->setResizeContentsPrecision(kSizedListRows);
-    // The name takes the spare width but stays readable beside long brands
-    // and categories on a small screen.
-    keepSpareWidthColumn(table, 2, 240);
+    // The name takes the spare width; on a laptop screen it yields before
+    // the rates and the stock do, down to a width that still reads.
+    keepSpareWidthColumn(table, 2, kNameLeastWidth);
     table->setSortingEnabled(true);
     table->sortByColumn(0, Qt::DescendingOrder);
     table->setStyleSheet(styleSheet);

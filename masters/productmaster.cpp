@@ -270,12 +270,12 @@ ProductListRow ProductMaster::readRow(const QSqlQuery &q) const
     row.brand = q.value(3).toString();
     row.category = q.value(4).toString();
     row.hsn = q.value(5).toString();
-    row.gstRate = q.value(6).toDouble();
+    row.gstRate = storedNumber(q.value(6));
     row.taxType = q.value(7).toString();
-    row.buy = q.value(8).toDouble();
-    row.sell = q.value(9).toDouble();
-    row.stock = q.value(10).toDouble();
-    row.minStockAlert = q.value(11).toDouble();
+    row.buy = storedNumber(q.value(8));
+    row.sell = storedNumber(q.value(9));
+    row.stock = storedNumber(q.value(10));
+    row.minStockAlert = storedNumber(q.value(11));
     row.status = q.value(12).toString();
     return row;
 }

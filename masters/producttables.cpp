@@ -321,7 +321,10 @@ void linkUnassignedProducts(const QString &table, const QString &failureLogText)
         return;
     const QString businessType = currentBusinessType(t->profileRead);
     if (businessType.isEmpty()) {
-        qWarning().noquote() << t->emptyBusinessType;
+        // A new book has no profile yet: nothing to link and nothing amiss.
+        // A profile kept without its business type is worth a line.
+        if (companyProfileExists())
+            qWarning().noquote() << t->emptyBusinessType;
         return;
     }
     if (!ensureBusinessTypeColumn(t->table))

@@ -3,6 +3,7 @@
 #include "books/money.h"
 #include "core/clock.h"
 #include "core/pagewidgets.h"
+#include "core/wrappedheader.h"
 #include "core/schema.h"
 #include "core/tabletexts.h"
 #include "documents/reportoutput.h"
@@ -107,6 +108,13 @@ const QStringList kHeaders = {
     QStringLiteral("Att. Cut"),   QStringLiteral("Advance Ded."), QStringLiteral("Bonus"),
     QStringLiteral("Other Ded."), QStringLiteral("Net Paid"),    QStringLiteral("Release Date"),
 };
+
+// The register's columns: the least width any takes, the designation's, the
+// least the staff name yields to, and the captions' type size.
+constexpr int kLeastColumnWidth = 40;
+constexpr int kDesignationWidth = 80;
+constexpr int kLeastNameWidth = 80;
+constexpr int kCaptionPixels = 9;
 
 const Qt::Alignment kCentre = Qt::AlignCenter;
 const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
@@ -342,17 +350,28 @@ void SalaryHistory::buildUi()
 void SalaryHistory::setupTable()
 {
     QTableWidget *t = tableSalaryHistory;
+    // Captions of two words on two lines, so all fifteen columns, the net paid
+    // and its date at the end, stay in view on a laptop screen.
+    WrappedHeader::install(t);
     t->setColumnCount(int(kHeaders.size()));
     t->setHorizontalHeaderLabels(kHeaders);
     QHeaderView *head = t->horizontalHeader();
     head->setStretchLastSection(false);
-    head->setMinimumSectionSize(65);
+    head->setMinimumSectionSize(kLeastColumnWidth);
     for (int c = 0; c < kHeaders.size(); ++c)
         head->setSectionResizeMode(c, QHeaderView::ResizeToContents);
-    head->setSectionResizeMode(1, QHeaderView::Interactive);
     head->setSectionResizeMode(2, QHeaderView::Interactive);
-    t->setColumnWidth(1, 145);
-    t->setColumnWidth(2, 105);
+    t->setColumnWidth(2, kDesignationWidth);
+    // The name takes what the figures leave; it is cut short before they are.
+    keepSpareWidthColumn(t, 1, kLeastNameWidth);
+    // Fifteen columns share a laptop screen: cells and captions keep narrow
+    // margins, the captions in the register's small type.
+    t->setStyleSheet(QStringLiteral(
+        "QTableWidget#tableSalaryHistory::item { padding: 0; }"
+        "QTableWidget#tableSalaryHistory QHeaderView::section { padding: 6px 3px; }"));
+    QFont captions = head->font();
+    captions.setPixelSize(kCaptionPixels);
+    head->setFont(captions);
     // Contents are measured on the rows near the view, never on years of rows.
     head->setResizeContentsPrecision(200);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -10,6 +10,7 @@
 #include "books/gsthelpers.h"
 #include "books/money.h"
 #include "purchases/debitnoteposting.h"
+#include "purchases/purchaseposting.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -406,7 +407,8 @@ void DebitNote::updateCalculations()
     if (!(amount > 0.0))
         amount = 0.0;
     // The figures the note will store.
-    const LineTax note = roundedLineTax(amount, parseGstRate(cmbGstRate->currentText()), QString());
+    const LineTax note = roundedLineTax(amount, parseGstRate(cmbGstRate->currentText()), QString(),
+                                        supplierTaxHeads(currentSupplierId()));
     lblTaxableDisplay->setText(formatRupees(note.taxable));
     lblGstDisplay->setText(formatRupees(note.gst));
     lblTotalDebitAmount->setText(formatRupees(note.total));

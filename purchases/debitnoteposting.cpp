@@ -1,9 +1,11 @@
 #include "debitnoteposting.h"
 
 #include "books/gsthelpers.h"
+#include "books/money.h"
 #include "core/preparedquery.h"
 #include "core/schema.h"
 #include "core/transaction.h"
+#include "purchases/purchaseposting.h"
 
 #include <QDebug>
 #include <QSqlError>
@@ -27,8 +29,12 @@ const char *const kInsertNote = R"(INSERT INTO supplier_debit_notes
     (supplier_id, bill_no, voucher_date, taxable_amount, gst_rate, gst_amount, total_amount, remarks)
     VALUES (:supplier_id, :bill_no, :voucher_date, :taxable_amount, :gst_rate, :gst_amount,
             :total_amount, :remarks))";
-const char *const kLowerBalance =
-    "UPDATE suppliers SET opening_bal = COALESCE(opening_bal, 0) - :amount WHERE id = :supplier_id";
+// The balance read as a number also where the column holds text.
+QString lowerBalanceSql()
+{
+    return QStringLiteral("UPDATE suppliers SET opening_bal = %1 - :amount WHERE id = :supplier_id")
+        .arg(storedNumberSql(QStringLiteral("opening_bal")));
+}
 
 DebitNoteResult refuse(const QString &title, const QString &text,
                        DebitNoteResult::Outcome outcome = DebitNoteResult::Failed)
@@ -96,6 +102,13 @@ DebitNoteResult postDebitNote(const DebitNoteInput &input)
                       QStringLiteral("Taxable purchase return amount fill kijiye."),
                       DebitNoteResult::InvalidAmount);
 
+    // To the paisa and in the heads of the bills it returns.
+    const LineTax figures = roundedLineTax(input.taxableAmount, input.gstRate, QString(),
+                                           supplierTaxHeads(input.supplierId));
+    const QString tooLarge = lineTotalRefusal(figures.total);
+    if (!tooLarge.isEmpty())
+        return refuse(QStringLiteral("Validation Failed"), tooLarge, DebitNoteResult::InvalidAmount);
+
     QString remarks = input.remarks.trimmed();
     if (remarks.isEmpty())
         remarks = QStringLiteral("Purchase Return Adjustment");
@@ -111,8 +124,6 @@ DebitNoteResult postDebitNote(const DebitNoteInput &input)
                       QStringLiteral("Debit Note transaction start nahi ho saka.\n\n")
                           + transaction.beginError());
 
-    // To the paisa, as the bills it returns are stored.
-    const LineTax figures = roundedLineTax(input.taxableAmount, input.gstRate, QString());
     const double taxable = figures.taxable;
     const double gst = figures.gst;
     const double total = figures.total;
@@ -135,7 +146,7 @@ DebitNoteResult postDebitNote(const DebitNoteInput &input)
     }
 
     QSqlQuery balance(db);
-    if (!runNamedQuery(balance, QString::fromLatin1(kLowerBalance),
+    if (!runNamedQuery(balance, lowerBalanceSql(),
                   {{QStringLiteral(":amount"), total},
                    {QStringLiteral(":supplier_id"), input.supplierId}},
                   &error)) {

@@ -39,7 +39,8 @@ struct DebitNoteResult : PostingOutcome
 
 // Stores the note and lowers the supplier's balance by its total, in one
 // transaction. Stock is not touched. Checks the supplier, bill and amount
-// are present first (warnings), as the page does.
+// are present first (warnings), as the page does. The GST is worked out in
+// the supplier's heads, as its bills are.
 DebitNoteResult postDebitNote(const DebitNoteInput &input);
 
 #endif // DEBITNOTEPOSTING_H

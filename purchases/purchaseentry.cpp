@@ -558,6 +558,12 @@ void PurchaseEntry::on_btnAddProduct_clicked()
     line.lineTotal = roundToPaise(qty * rate);
     line.gstRate = gstRate;
     line.taxType = taxType;
+    const QString tooLarge = purchaseLineRefusal(line);
+    if (!tooLarge.isEmpty()) {
+        Prompts::warning(this, QStringLiteral("Amount Too Large"), tooLarge);
+        txtQty->setFocus();
+        return;
+    }
     m_cart.append(line);
 
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
@@ -618,9 +624,7 @@ QList<PurchaseCartLine> PurchaseEntry::cartLines() const
 
 void PurchaseEntry::calculateTotals()
 {
-    SupplierEntryFacts supplier;
-    readSupplierEntryFacts(selectedSupplierId(), &supplier);
-    const bool interState = isInterStateSupply(supplier.gstin);
+    const bool interState = supplierTaxHeads(selectedSupplierId()) == TaxHeads::Integrated;
     const PurchaseTotals t = purchaseTotals(cartLines(), interState);
     txtSubTotal->setText(QString::number(t.subTotal, 'f', 2));
     txtCGST->setText(QString::number(t.cgst, 'f', 2));

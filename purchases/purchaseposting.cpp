@@ -9,6 +9,7 @@
 #include "core/preparedquery.h"
 #include "core/schema.h"
 #include "core/transaction.h"
+#include "masters/partyrecords.h"
 
 #include <QDebug>
 #include <QSqlError>
@@ -33,15 +34,23 @@ const NumberedCodes &kVoucherCodes = kPurchaseVoucherCodes;
 const char *const kInsertLedger = R"(INSERT INTO purchase_ledgers
     (invoice_no, supplier_id, total_amount, paid_amount, discount, date, payment_method)
     VALUES (:inv, :sup, :tot, :paid, :disc, :date, :pay))";
-const char *const kRaiseStock =
-    "UPDATE product_master SET opening_stock = COALESCE(opening_stock, 0) + :qty WHERE id = :pid";
+// The stock and the balance are read as numbers also where their columns
+// hold text.
+QString raiseStockSql()
+{
+    return QStringLiteral("UPDATE product_master SET opening_stock = %1 + :qty WHERE id = :pid")
+        .arg(storedNumberSql(QStringLiteral("opening_stock")));
+}
 const char *const kInsertLine = R"(INSERT INTO purchase_items_history
     (invoice_no, product_id, product_name, hsn, qty, rate, total_amount, taxable_amount,
      gst_amount, gst_rate, tax_type)
     VALUES (:inv_no, :pid, :item_name, :item_hsn, :item_qty, :item_rate, :item_tot, :taxable,
             :gst_amount, :gst_rate, :tax_type))";
-const char *const kRaiseBalance =
-    "UPDATE suppliers SET opening_bal = COALESCE(opening_bal, 0) + :amt WHERE id = :sid";
+QString raiseBalanceSql()
+{
+    return QStringLiteral("UPDATE suppliers SET opening_bal = %1 + :amt WHERE id = :sid")
+        .arg(storedNumberSql(QStringLiteral("opening_bal")));
+}
 
 // Far beyond any bill, and still whole in paise once its GST is added.
 constexpr double kLineLimit = 1e15;
@@ -89,9 +98,17 @@ PurchasePostingResult failure(PurchasePostingResult r, PurchasePostingResult::Ou
 
 } // namespace
 
+QString purchaseLineRefusal(const PurchaseCartLine &line)
+{
+    // Either heads make the same total within a paisa of the other.
+    return lineTotalRefusal(
+        roundedLineTax(line.lineTotal, line.gstRate, lineTaxType(line.taxType), TaxHeads::CentralAndState).total);
+}
+
 PurchaseTotals purchaseTotals(const QList<PurchaseCartLine> &lines, bool interState)
 {
     // The lines as they are stored, to the paisa; the bill is their sum.
+    const TaxHeads heads = interState ? TaxHeads::Integrated : TaxHeads::CentralAndState;
     qint64 taxable = 0;
     qint64 gst = 0;
     for (const PurchaseCartLine &line : lines) {
@@ -103,7 +120,7 @@ PurchaseTotals purchaseTotals(const QList<PurchaseCartLine> &lines, bool interSt
             none.grandTotal = qInf();
             return none;
         }
-        const LineTax tax = roundedLineTax(line.lineTotal, line.gstRate, line.taxType);
+        const LineTax tax = roundedLineTax(line.lineTotal, line.gstRate, line.taxType, heads);
         taxable += toPaise(tax.taxable);
         gst += toPaise(tax.gst);
     }
@@ -118,6 +135,13 @@ PurchaseTotals purchaseTotals(const QList<PurchaseCartLine> &lines, bool interSt
     }
     t.grandTotal = (taxable + gst) / 100.0;
     return t;
+}
+
+TaxHeads supplierTaxHeads(int supplierId)
+{
+    SupplierEntryFacts supplier;
+    readSupplierEntryFacts(supplierId, &supplier);
+    return isInterStateSupply(supplier.gstin) ? TaxHeads::Integrated : TaxHeads::CentralAndState;
 }
 
 bool ensurePurchaseLedgerTable()
@@ -280,7 +304,8 @@ PurchasePostingResult postPurchase(const PurchaseBill &bill)
     if (bill.lines.isEmpty())
         return failure(result, R::EmptyCart, QString(), QString());
 
-    result.total = purchaseTotals(bill.lines, false).grandTotal;
+    const TaxHeads heads = supplierTaxHeads(bill.supplierId);
+    result.total = purchaseTotals(bill.lines, heads == TaxHeads::Integrated).grandTotal;
     if (result.total <= 0.0)
         return failure(result, R::ZeroTotal, QStringLiteral("Submission Error"),
                        QStringLiteral("Purchase amount must be greater than zero."));
@@ -290,6 +315,9 @@ PurchasePostingResult postPurchase(const PurchaseBill &bill)
             || !std::isfinite(line.lineTotal) || !std::isfinite(result.total))
             return failure(result, R::InvalidLine, QStringLiteral("Purchase Error"),
                            QStringLiteral("Invalid product, quantity or rate in cart."));
+        const QString tooLarge = purchaseLineRefusal(line);
+        if (!tooLarge.isEmpty())
+            return failure(result, R::InvalidLine, QStringLiteral("Purchase Error"), tooLarge);
     }
 
     const QString method = bill.paymentMethod.trimmed();
@@ -342,7 +370,7 @@ PurchasePostingResult postPurchase(const PurchaseBill &bill)
                         QStringLiteral("Ledger integration failure!\n") + error);
 
     QSqlQuery stock(db);
-    if (!prepareQuery(stock, QString::fromLatin1(kRaiseStock), &error))
+    if (!prepareQuery(stock, raiseStockSql(), &error))
         return rollBack(QStringLiteral("Stock Update Error"),
                         QStringLiteral("Failed to update master stock!\n") + error);
     QSqlQuery item(db);
@@ -358,7 +386,7 @@ PurchasePostingResult postPurchase(const PurchaseBill &bill)
                                 + stock.lastError().text());
 
         const QString taxType = lineTaxType(line.taxType);
-        const LineTax tax = roundedLineTax(line.lineTotal, line.gstRate, taxType);
+        const LineTax tax = roundedLineTax(line.lineTotal, line.gstRate, taxType, heads);
         const QString hsn = line.hsn.trimmed();
         item.bindValue(QStringLiteral(":inv_no"), result.invoiceNo);
         item.bindValue(QStringLiteral(":pid"), line.productId);
@@ -378,7 +406,7 @@ PurchasePostingResult postPurchase(const PurchaseBill &bill)
 
     if (result.due > 0.005) {
         QSqlQuery balance(db);
-        if (!runNamedQuery(balance, QString::fromLatin1(kRaiseBalance),
+        if (!runNamedQuery(balance, raiseBalanceSql(),
                       {{QStringLiteral(":amt"), result.due}, {QStringLiteral(":sid"), bill.supplierId}},
                       &error)
             || balance.numRowsAffected() != 1)

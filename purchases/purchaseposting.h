@@ -1,6 +1,7 @@
 #ifndef PURCHASEPOSTING_H
 #define PURCHASEPOSTING_H
 
+#include "books/gsthelpers.h"
 #include "books/postingoutcome.h"
 
 #include <QDate>
@@ -31,9 +32,18 @@ struct PurchaseTotals
     double grandTotal = 0.0; // to the paisa: exactly what the voucher stores
 };
 
-// The running totals of a cart; the GST goes whole to IGST for an inter-state
-// supply, else in equal CGST and SGST halves.
+// Why the line cannot go into a bill: its total with its GST reaches the
+// limit of a line. Empty when it can.
+QString purchaseLineRefusal(const PurchaseCartLine &line);
+
+// The running totals of a cart, each line as the posting stores it: for an
+// inter-state supply its GST whole as IGST, else in equal CGST and SGST heads.
 PurchaseTotals purchaseTotals(const QList<PurchaseCartLine> &lines, bool interState);
+
+// The heads of a supplier's bills and of their returns: IGST when the
+// supplier's GSTIN is of another state than the business's, else CGST and
+// SGST (also for a supplier that cannot be read).
+TaxHeads supplierTaxHeads(int supplierId);
 
 // Creates or upgrades purchase_ledgers (paid_amount, discount) and
 // purchase_items_history with their indexes.
@@ -80,6 +90,7 @@ struct PurchasePostingResult : PostingOutcome
 
 // Saves a bill in one transaction: the voucher, its lines, the stock of every
 // product and, for an unpaid part, the supplier's balance; all or nothing.
+// The lines' GST is worked out in the supplier's heads.
 PurchasePostingResult postPurchase(const PurchaseBill &bill);
 
 // The success text shown after a saved voucher.

@@ -533,8 +533,12 @@ void CreditNote::on_btnAddProduct_clicked()
         if (line.productId != productId)
             continue;
         // The same product again adds to its line, at the rate typed last.
-        line.quantity += quantity;
-        line.amount = roundToPaise(line.quantity * rate);
+        CreditNoteLine merged = line;
+        merged.quantity += quantity;
+        merged.amount = roundToPaise(merged.quantity * rate);
+        if (!acceptReturnLine(merged))
+            return;
+        line = merged;
         tableCart->setItem(row, ColQty, textCell(QString::number(line.quantity), Qt::AlignCenter));
         tableCart->setItem(row, ColRate, textCell(QString::number(rate, 'f', 2), right));
         tableCart->setItem(row, ColTotal, textCell(QString::number(line.amount, 'f', 2), right));
@@ -551,6 +555,8 @@ void CreditNote::on_btnAddProduct_clicked()
     line.amount = roundToPaise(quantity * rate);
     line.gstPercent = gstSlabRate(slab);
     line.taxType = cmbProduct->itemData(index, kTaxTypeRole).toString();
+    if (!acceptReturnLine(line))
+        return;
     m_lines.append(line);
 
     const int row = tableCart->rowCount();
@@ -572,6 +578,16 @@ void CreditNote::on_btnAddProduct_clicked()
     txtQty->clear();
     txtQty->setFocus();
     calculateTotals();
+}
+
+bool CreditNote::acceptReturnLine(const CreditNoteLine &line)
+{
+    const QString tooLarge = creditNoteLineRefusal(line, cmbInvoiceNo->currentText());
+    if (tooLarge.isEmpty())
+        return true;
+    Prompts::warning(this, QStringLiteral("Amount Too Large"), tooLarge);
+    txtQty->setFocus();
+    return false;
 }
 
 void CreditNote::removeCartItem()

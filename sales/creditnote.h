@@ -49,6 +49,8 @@ private:
     void setProductCompleter(QAbstractItemModel *names);
     void loadCustomerInvoices(int customerId);
     void clearProductFields();
+    // False, with the reason shown, when the line is too large for a note.
+    bool acceptReturnLine(const CreditNoteLine &line);
     QList<CreditNoteLine> returnLines() const;
 
     // The return list as typed lines; the table only shows them.

@@ -26,12 +26,20 @@ const auto kInsertCreditNoteSql = QLatin1String(
     "INSERT INTO customer_credit_notes (customer_id, invoice_no, voucher_date, taxable_amount, "
     "gst_amount, total_amount, remarks) VALUES (?, ?, ?, ?, ?, ?, ?)");
 
-const auto kReturnStockSql = QLatin1String(
-    "UPDATE product_master SET opening_stock = COALESCE(opening_stock, 0) + :qty WHERE id = :id");
+// The stock and the balance are read as numbers also where their columns
+// hold text.
+QString returnStockSql()
+{
+    return QStringLiteral("UPDATE product_master SET opening_stock = %1 + :qty WHERE id = :id")
+        .arg(storedNumberSql(QStringLiteral("opening_stock")));
+}
 
-// %1 is the balance column found in customers (a name of the program's own).
-const auto kLowerBalanceSql =
-    QLatin1String("UPDATE customers SET %1 = COALESCE(%1, 0) - :amount WHERE id = :id");
+// column is the balance column found in customers (a name of the program's own).
+QString lowerBalanceSql(const QString &column)
+{
+    return QStringLiteral("UPDATE customers SET %1 = %2 - :amount WHERE id = :id")
+        .arg(column, storedNumberSql(column));
+}
 
 const auto kDefaultRemarks = QLatin1String("Sales Return Adjustment");
 
@@ -60,7 +68,8 @@ bool isMemoReference(const QString &invoiceNo)
 CreditNoteAmounts creditNoteAmounts(const QList<CreditNoteLine> &lines, const QString &invoiceNo)
 {
     const bool memo = isMemoReference(invoiceNo);
-    // Each line to the paisa, as a sale stores it; the note is their sum.
+    // Each line to the paisa in the heads of the sale it returns; the note is
+    // their sum.
     qint64 taxable = 0;
     qint64 gst = 0;
     for (const CreditNoteLine &line : lines) {
@@ -68,7 +77,8 @@ CreditNoteAmounts creditNoteAmounts(const QList<CreditNoteLine> &lines, const QS
             taxable += toPaise(line.amount);
             continue;
         }
-        const LineTax tax = roundedLineTax(line.amount, line.gstPercent, line.taxType);
+        const LineTax tax = roundedLineTax(line.amount, line.gstPercent, line.taxType,
+                                            TaxHeads::CentralAndState);
         taxable += toPaise(tax.taxable);
         gst += toPaise(tax.gst);
     }
@@ -77,6 +87,11 @@ CreditNoteAmounts creditNoteAmounts(const QList<CreditNoteLine> &lines, const QS
     out.gst = gst / 100.0;
     out.total = (taxable + gst) / 100.0;
     return out;
+}
+
+QString creditNoteLineRefusal(const CreditNoteLine &line, const QString &invoiceNo)
+{
+    return lineTotalRefusal(creditNoteAmounts({line}, invoiceNo).total);
 }
 
 void ensureCreditNoteTable()
@@ -103,6 +118,11 @@ CreditNoteResult postCreditNote(const CreditNoteRequest &request)
     const QString date = request.date.toString(QStringLiteral("yyyy-MM-dd"));
     const QString typedRemarks = request.remarks.trimmed();
     const QString remarks = typedRemarks.isEmpty() ? QString(kDefaultRemarks) : typedRemarks;
+    for (const CreditNoteLine &line : request.lines) {
+        const QString tooLarge = creditNoteLineRefusal(line, invoiceNo);
+        if (!tooLarge.isEmpty())
+            return warning(QStringLiteral("Amount Too Large"), tooLarge);
+    }
     const CreditNoteAmounts amounts = creditNoteAmounts(request.lines, invoiceNo);
     if (!(amounts.total > 0.0))
         return warning(QStringLiteral("Invalid Amount"),
@@ -146,7 +166,7 @@ CreditNoteResult postCreditNote(const CreditNoteRequest &request)
             return critical(QStringLiteral("Item Error"),
                             QStringLiteral("Invalid product or return quantity."));
         QSqlQuery stock(db);
-        if (!runNamedQuery(stock, kReturnStockSql,
+        if (!runNamedQuery(stock, returnStockSql(),
                       {{QStringLiteral(":qty"), line.quantity}, {QStringLiteral(":id"), line.productId}},
                       &error)
             || stock.numRowsAffected() != 1)
@@ -155,7 +175,7 @@ CreditNoteResult postCreditNote(const CreditNoteRequest &request)
     }
 
     QSqlQuery balance(db);
-    if (!runNamedQuery(balance, QString(kLowerBalanceSql).arg(balanceColumn),
+    if (!runNamedQuery(balance, lowerBalanceSql(balanceColumn),
                   {{QStringLiteral(":amount"), amounts.total},
                    {QStringLiteral(":id"), request.customerId}},
                   &error)

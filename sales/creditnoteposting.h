@@ -36,6 +36,10 @@ bool isMemoReference(const QString &invoiceNo);
 // GST is added.
 CreditNoteAmounts creditNoteAmounts(const QList<CreditNoteLine> &lines, const QString &invoiceNo);
 
+// Why the line cannot go into a note against the invoice: its total with
+// its GST reaches the limit of a line. Empty when it can.
+QString creditNoteLineRefusal(const CreditNoteLine &line, const QString &invoiceNo);
+
 // Creates customer_credit_notes and its indexes when missing; failures go to
 // the debug log only.
 void ensureCreditNoteTable();

@@ -3,6 +3,7 @@
 #include "books/documentprefixes.h"
 #include "books/money.h"
 #include "books/paymentmethods.h"
+#include "books/quantitytext.h"
 #include "core/postinggeneration.h"
 #include "core/preparedquery.h"
 #include "core/schema.h"
@@ -25,10 +26,13 @@ const char kSaleProductSql[] =
     "FROM product_master WHERE id = :id AND status = 'Active' "
     "AND TRIM(COALESCE(business_type, '')) = TRIM(:business_type) LIMIT 1";
 
-// Guarded so that the stock never falls below zero through a sale.
-const char kLowerStockSql[] =
-    "UPDATE product_master SET opening_stock = opening_stock - ? "
-    "WHERE id = ? AND opening_stock >= ?";
+// Guarded so that the stock never falls below zero through a sale. The
+// stock is read as a number also where the column holds text.
+QString lowerStockSql()
+{
+    return QStringLiteral("UPDATE product_master SET opening_stock = %1 - ? WHERE id = ? AND %1 >= ?")
+        .arg(storedNumberSql(QStringLiteral("opening_stock")));
+}
 
 GstSaleResult message(GstSaleResult::Kind kind, const QString &title, const QString &text)
 {
@@ -97,11 +101,11 @@ GstSaleResult postGstSale(const GstSaleRequest &req)
                 sale.unitBrand = uom.toString();
             else if (!blank(brand))
                 sale.unitBrand = brand.toString();
-            stock = q.value(5).toDouble();
+            stock = storedNumber(q.value(5));
             if (!blank(q.value(6)))
                 sale.taxType = q.value(6).toString().trimmed();
             // The product master's rate decides whenever the product is found.
-            const double productRate = q.value(7).toDouble();
+            const double productRate = storedNumber(q.value(7));
             if (productRate >= 0)
                 sale.gstRate = productRate;
         }
@@ -110,12 +114,16 @@ GstSaleResult postGstSale(const GstSaleRequest &req)
     if (quantity > stock) {
         return message(GstSaleResult::Warning, QStringLiteral("Insufficient Stock"),
                        QStringLiteral("Available stock is only %1.\n\nYou cannot sell %2 units.")
-                           .arg(QString::number(stock, 'f', 2))
+                           .arg(stockFigureText(stock))
                            .arg(quantity));
     }
 
-    // Stored to the paisa, as the invoice prints the line.
-    sale.tax = roundedLineTax(quantity * rate, sale.gstRate, sale.taxType);
+    // Stored to the paisa, as the invoice prints the line; the invoice splits
+    // its GST in CGST and SGST, so the GST is their two equal heads.
+    sale.tax = roundedLineTax(quantity * rate, sale.gstRate, sale.taxType, TaxHeads::CentralAndState);
+    const QString tooLarge = lineTotalRefusal(sale.tax.total);
+    if (!tooLarge.isEmpty())
+        return validation(tooLarge);
 
     if (!databaseAvailable())
         return message(GstSaleResult::Critical, QStringLiteral("Database Error"),
@@ -182,7 +190,7 @@ GstSaleResult postGstSale(const GstSaleRequest &req)
 
     {
         QSqlQuery q(db);
-        if (!runQuery(q, QString::fromLatin1(kLowerStockSql), {quantity, req.productId, quantity},
+        if (!runQuery(q, lowerStockSql(), {quantity, req.productId, quantity},
                       &driverError))
             return failed(QStringLiteral("Stock update failed:\n") + driverError);
         if (q.numRowsAffected() != 1)

@@ -45,6 +45,9 @@ const char kProductTaxSql[] =
 const char kPdfFolderName[] = "OrviQ_Invoices";
 
 // Placeholders are %NAME% in capitals; every one is replaced in one pass.
+// The right-hand texts (number and date, the "Amount" heading and column,
+// the totals) keep 8 px from the right edge of their cells: one margin, clear
+// of the border. Cells given no padding of their own take the body's 3 px.
 const char kInvoiceTemplate[] = R"HTML(<html><head><meta charset="utf-8"><style>
 body { font-family: Arial, sans-serif; font-size: 9pt; color: #000000; margin: 0; }
 td, th { padding: 3px; }
@@ -54,7 +57,7 @@ td, th { padding: 3px; }
 <table width="100%" cellspacing="0" cellpadding="3" style="background-color: #1e3a8a; color: #ffffff;"><tr>
 <td width="30%"></td>
 <td width="40%" align="center" style="font-size: 16pt; font-weight: bold; color: #ffffff;">TAX INVOICE</td>
-<td width="30%" align="right" style="font-size: 10pt; color: #ffffff;">INVOICE NO: %INV_NO%<br>DATE: %INV_DATE%</td>
+<td width="30%" align="right" style="font-size: 10pt; color: #ffffff; padding-right: 8px;">INVOICE NO: %INV_NO%<br>DATE: %INV_DATE%</td>
 </tr></table></td></tr>
 <tr><td align="center" style="padding: 8px; border-bottom: 1px solid #000000;">
 <h1 style="font-size: 18pt; margin: 0;">%COMP_NAME%</h1>
@@ -68,11 +71,11 @@ td, th { padding: 3px; }
 <tr><td style="padding: 0; border-bottom: 1px solid #000000;">
 <table width="100%" cellspacing="0" cellpadding="4">
 <tr style="background-color: #f1f5f9;">
-<th align="left" style="padding: 4px; border-bottom: 2px solid #000000; border-right: 1px solid #000000;">Description</th>
+<th align="left" style="padding: 8px; padding-left: 4px; border-bottom: 2px solid #000000; border-right: 1px solid #000000;">Description</th>
 <th align="center" style="padding: 8px; border-bottom: 2px solid #000000; border-right: 1px solid #000000;">HSN Code</th>
 <th align="center" style="padding: 8px; border-bottom: 2px solid #000000; border-right: 1px solid #000000;">Qty</th>
 <th align="right" style="padding: 8px; border-bottom: 2px solid #000000; border-right: 1px solid #000000;">Rate</th>
-<th align="right" style="padding: 4px; border-bottom: 2px solid #000000;">Amount</th>
+<th align="right" style="padding: 8px; border-bottom: 2px solid #000000;">Amount</th>
 </tr>
 %ITEMS_HTML%%DETAIL_SPACER%
 </table></td></tr>
@@ -81,11 +84,11 @@ td, th { padding: 3px; }
 <td width="60%" valign="top" style="background-color: #e0f2fe; padding: 7px; font-size: 8.5pt; line-height: 1.15; border-right: 1px solid #000000;"><b>Terms &amp; Conditions</b><br>1. Goods once sold will not be returned/exchanged without prior approval.<br>2. Payment is due as agreed; applicable late-payment charges may apply.<br>3. Check goods and billing details at delivery; report discrepancies immediately. GST/taxes apply as per law. E. &amp; O.E.</td>
 <td width="40%" valign="top" style="padding: 0;">
 <table width="100%" cellspacing="0" cellpadding="8">
-<tr><td style="border-bottom: 1px solid #000000;">Total Taxable</td><td align="right" style="border-bottom: 1px solid #000000;">%SUB_TOTAL%</td></tr>
-<tr><td style="border-bottom: 1px solid #000000;">Add : CGST</td><td align="right" style="border-bottom: 1px solid #000000;">%CGST_AMT%</td></tr>
-<tr><td style="border-bottom: 1px solid #000000;">Add : SGST</td><td align="right" style="border-bottom: 1px solid #000000;">%SGST_AMT%</td></tr>
-<tr style="font-weight: bold;"><td style="border-bottom: 1px solid #000000;"><b>GST Included</b></td><td align="right" style="border-bottom: 1px solid #000000;"><b>%TOTAL_GST%</b></td></tr>
-<tr style="background-color: #1e3a8a;"><td style="color: #ffffff; font-weight: bold; font-size: 14pt;">Grand Total</td><td align="right" style="color: #ffffff; font-weight: bold; font-size: 14pt;">%GRAND_TOTAL%</td></tr>
+<tr><td style="padding: 8px; border-bottom: 1px solid #000000;">Total Taxable</td><td align="right" style="padding: 8px; border-bottom: 1px solid #000000;">%SUB_TOTAL%</td></tr>
+<tr><td style="padding: 8px; border-bottom: 1px solid #000000;">Add : CGST</td><td align="right" style="padding: 8px; border-bottom: 1px solid #000000;">%CGST_AMT%</td></tr>
+<tr><td style="padding: 8px; border-bottom: 1px solid #000000;">Add : SGST</td><td align="right" style="padding: 8px; border-bottom: 1px solid #000000;">%SGST_AMT%</td></tr>
+<tr style="font-weight: bold;"><td style="padding: 8px; border-bottom: 1px solid #000000;"><b>GST Included</b></td><td align="right" style="padding: 8px; border-bottom: 1px solid #000000;"><b>%TOTAL_GST%</b></td></tr>
+<tr style="background-color: #1e3a8a;"><td style="padding: 8px; color: #ffffff; font-weight: bold; font-size: 14pt;">Grand Total</td><td align="right" style="padding: 8px; color: #ffffff; font-weight: bold; font-size: 14pt;">%GRAND_TOTAL%</td></tr>
 </table></td>
 </tr></table></td></tr>
 <tr><td style="padding: 6px; border-bottom: 1px solid #000000;"><b>Total Amount (₹ - In Words) : </b><br>%AMOUNT_WORDS%</td></tr>

@@ -7,6 +7,7 @@
 #include "books/documentprefixes.h"
 #include "books/money.h"
 #include "books/paymentmethods.h"
+#include "books/quantitytext.h"
 #include "sales/salesposting.h"
 
 #include <QSqlError>
@@ -20,11 +21,15 @@ const auto kSelectMemoProductSql = QLatin1String(
     "AND TRIM(COALESCE(business_type,'')) = TRIM(:business_type) LIMIT 1");
 
 // The guard repeats the stock check inside the transaction, so a memo never
-// takes the stock below zero.
-const auto kLowerNonGstStockSql = QLatin1String(
-    "UPDATE product_master_nongst SET opening_stock = opening_stock - :qty "
-    "WHERE id = :id AND status = 'Active' "
-    "AND TRIM(COALESCE(business_type,'')) = TRIM(:business_type) AND opening_stock >= :qty");
+// takes the stock below zero. The stock is read as a number also where the
+// column holds text.
+QString lowerNonGstStockSql()
+{
+    return QStringLiteral("UPDATE product_master_nongst SET opening_stock = %1 - :qty "
+                          "WHERE id = :id AND status = 'Active' "
+                          "AND TRIM(COALESCE(business_type,'')) = TRIM(:business_type) AND %1 >= :qty")
+        .arg(storedNumberSql(QStringLiteral("opening_stock")));
+}
 
 const auto kMemoHsn = QLatin1String("Non-GST");
 
@@ -70,6 +75,10 @@ MemoResult postMemo(const MemoRequest &request)
     if (!(rate > 0.0))
         return validationError(QStringLiteral("Please enter a valid sale rate."));
 
+    const QString tooLarge = lineTotalRefusal(quantity * rate);
+    if (!tooLarge.isEmpty())
+        return validationError(tooLarge);
+
     if (!databaseAvailable())
         return refusal(MemoResult::Critical, QStringLiteral("Database Error"),
                        QStringLiteral("Database connection is not available."));
@@ -86,11 +95,11 @@ MemoResult postMemo(const MemoRequest &request)
                                       "business type."));
     const QString productName = product.value(0).toString();
     const QString category = product.value(1).toString();
-    const double stock = product.value(3).toDouble(); // NULL reads 0
+    const double stock = storedNumber(product.value(3)); // NULL reads 0
     product.finish();
     if (quantity > stock)
         return refusal(MemoResult::Warning, QStringLiteral("Insufficient Stock"),
-                       QStringLiteral("Available Stock: ") + QString::number(stock, 'f', 2)
+                       QStringLiteral("Available Stock: ") + stockFigureText(stock)
                            + QStringLiteral("\nRequested Quantity: ") + QString::number(quantity));
 
     DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Sale"));
@@ -134,7 +143,7 @@ MemoResult postMemo(const MemoRequest &request)
         return transactionFailed(QStringLiteral("Failed to save item history:\n") + error);
 
     QSqlQuery lower(db);
-    if (!runNamedQuery(lower, kLowerNonGstStockSql,
+    if (!runNamedQuery(lower, lowerNonGstStockSql(),
                   {{QStringLiteral(":qty"), quantity},
                    {QStringLiteral(":id"), request.productId},
                    {QStringLiteral(":business_type"), businessType}})

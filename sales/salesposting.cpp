@@ -1,6 +1,7 @@
 #include "salesposting.h"
 
 #include "books/coretables.h"
+#include "books/money.h"
 #include "core/clock.h"
 #include "core/preparedquery.h"
 #include "core/schema.h"
@@ -26,8 +27,12 @@ const char kInsertPlainItemSql[] =
     "INSERT INTO invoice_items_history (invoice_no, product_name, category, hsn, qty, rate, "
     "total_amount) VALUES (?, ?, ?, ?, ?, ?, ?)";
 
-const char kRaiseCustomerBalanceSql[] =
-    "UPDATE customers SET opening_balance = COALESCE(opening_balance, 0) + ? WHERE id = ?";
+// The balance read as a number also where the column holds text.
+QString raiseCustomerBalanceSql()
+{
+    return QStringLiteral("UPDATE customers SET opening_balance = %1 + ? WHERE id = ?")
+        .arg(storedNumberSql(QStringLiteral("opening_balance")));
+}
 
 } // namespace
 
@@ -106,7 +111,7 @@ RowUpdate raiseCustomerBalance(QSqlDatabase db, int customerId, double amount,
                                QString *driverError)
 {
     QSqlQuery q(db);
-    if (!runQuery(q, QString::fromLatin1(kRaiseCustomerBalanceSql), {amount, customerId},
+    if (!runQuery(q, raiseCustomerBalanceSql(), {amount, customerId},
                   driverError))
         return RowUpdate::Failed;
     return q.numRowsAffected() == 1 ? RowUpdate::Changed : RowUpdate::NotOneRow;

@@ -3,6 +3,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+mode="${1:-run}"
+case "$mode" in
+run|test) ;;
+*)
+    echo "usage: scripts/setup.sh run|test" >&2
+    exit 2
+    ;;
+esac
+
 packages=(qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libgl-dev cmake make g++ fonts-dejavu-core fonts-noto-color-emoji fonts-droid-fallback poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
@@ -24,18 +33,16 @@ fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$jobs"
 
-case "${1:-run}" in
+case "$mode" in
 run)
+    # The window needs the program alone, not the bench and the test programs.
+    cmake --build build -j "$jobs" --target orviq
     exec scripts/run.sh
     ;;
 test)
+    cmake --build build -j "$jobs"
     cd build
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs"
-    ;;
-*)
-    echo "usage: scripts/setup.sh run|test" >&2
-    exit 2
     ;;
 esac

@@ -37,6 +37,7 @@ private slots:
     void addMergeRemoveAndTotals();
     void lineRefusals_data();
     void lineRefusals();
+    void mergedLineStaysBelow100Crore();
     void typedTextMustBeThePickedProduct();
     void savesWhatTheLabelsShow_data();
     void savesWhatTheLabelsShow();
@@ -292,8 +293,8 @@ void CreditNotePageTest::addMergeRemoveAndTotals()
     // A 0 % line adds no GST; the inclusive soap holds its own.
     addLine(QStringLiteral("Soap"), QStringLiteral("2"), QStringLiteral("50"));
     QCOMPARE(row(1), QStringList({"2", "Soap", "3401", "2", "50.00", "18%", "100.00"}));
-    QCOMPARE(text("lblTaxableDisplay"), QStringLiteral("₹ 534.75"));
-    QCOMPARE(text("lblGstDisplay"), QStringLiteral("₹ 96.25"));
+    QCOMPARE(text("lblTaxableDisplay"), QStringLiteral("₹ 534.74"));
+    QCOMPARE(text("lblGstDisplay"), QStringLiteral("₹ 96.26"));
     QCOMPARE(text("lblTotalCreditAmount"), QStringLiteral("₹ 631.00"));
 
     QVERIFY(m_session->db.exec("INSERT INTO product_master (product_code, product_name, status, gst_rate) "
@@ -337,6 +338,12 @@ void CreditNotePageTest::lineRefusals_data()
     QTest::newRow("rate 0") << "Kettle" << "1" << "0" << "Rate Missing" << rateMissing;
     QTest::newRow("rate abc") << "Kettle" << "1" << "abc" << "Rate Missing" << rateMissing;
     QTest::newRow("rate empty") << "Kettle" << "1" << " " << "Rate Missing" << rateMissing;
+    QTest::newRow("line of 100 crore with its GST")
+        << "Kettle" << "1" << "999999999" << "Amount Too Large"
+        << QStringLiteral("The line comes to \u20B9 1,17,99,99,998.82: a line must stay below \u20B9 100 crore.");
+    QTest::newRow("line of 100 crore within its rate")
+        << "Soap" << "2" << "500000000" << "Amount Too Large"
+        << QStringLiteral("The line comes to \u20B9 1,00,00,00,000.00: a line must stay below \u20B9 100 crore.");
 }
 
 void CreditNotePageTest::lineRefusals()
@@ -352,6 +359,22 @@ void CreditNotePageTest::lineRefusals()
     QCOMPARE(m_session->prompts.last().title, title);
     QCOMPARE(m_session->prompts.last().text, text);
     QCOMPARE(child<QTableWidget>("tableCart")->rowCount(), 0);
+}
+
+// The same product again makes one larger line: refused as a whole, the
+// line listed stays as it was.
+void CreditNotePageTest::mergedLineStaysBelow100Crore()
+{
+    addLine(QStringLiteral("Kettle"), QStringLiteral("1"), QStringLiteral("500000000"));
+    QVERIFY(m_session->prompts.seen.isEmpty());
+    QCOMPARE(text("lblTotalCreditAmount"), QStringLiteral("₹ 590000000.00"));
+    addLine(QStringLiteral("Kettle"), QStringLiteral("1"), QStringLiteral("500000000"));
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("Amount Too Large"));
+    QCOMPARE(m_session->prompts.last().text,
+             QStringLiteral("The line comes to \u20B9 1,18,00,00,000.00: a line must stay below \u20B9 100 crore."));
+    QCOMPARE(child<QTableWidget>("tableCart")->rowCount(), 1);
+    QCOMPARE(row(0), QStringList({"1", "Kettle", "8516", "1", "500000000.00", "18%", "500000000.00"}));
+    QCOMPARE(text("lblTotalCreditAmount"), QStringLiteral("₹ 590000000.00"));
 }
 
 void CreditNotePageTest::typedTextMustBeThePickedProduct()

@@ -113,12 +113,17 @@ void CreditNotePostingTest::amounts_data()
     QTest::newRow("no GST against a memo")
         << QList<CreditNoteLine>{line(1, 2, 60, 18), line(2, 1, 59, 18, "Inclusive")}
         << " MEMO-2026-0002 " << 179.0 << 0.0 << 179.0;
-    // Each line to the paisa, as a sale stores it; the note is their sum.
+    // Each line to the paisa, as a sale stores it: two equal heads, each half
+    // the rate to the paisa; the note is their sum.
     QTest::newRow("two decimals")
         << QList<CreditNoteLine>{line(1, 1, 10.01, 5)} << "INV-2026-0001" << 10.01 << 0.5 << 10.51;
-    QTest::newRow("half paisa per line, three lines")
+    QTest::newRow("heads below half a paisa, three lines")
         << QList<CreditNoteLine>{line(1, 1, 10.25, 18), line(2, 1, 10.25, 18), line(3, 1, 10.25, 18)}
-        << "INV-2026-0001" << 30.75 << 5.55 << 36.30;
+        << "INV-2026-0001" << 30.75 << 5.52 << 36.27;
+    QTest::newRow("5%, heads of a half paisa")
+        << QList<CreditNoteLine>{line(1, 4, 25.25, 5)} << "INV-2026-0001" << 101.0 << 5.06 << 106.06;
+    QTest::newRow("28%, heads of a half paisa")
+        << QList<CreditNoteLine>{line(1, 1, 0.25, 28)} << "INV-2026-0001" << 0.25 << 0.08 << 0.33;
     QTest::newRow("inclusive, half paisa of taxable value")
         << QList<CreditNoteLine>{line(1, 3, 0.14, 12, "Inclusive")} << "INV-2026-0001" << 0.38 << 0.04
         << 0.42;
@@ -233,6 +238,10 @@ void CreditNotePostingTest::refusalsLeaveNothingWritten_data()
                                          << true;
     QTest::newRow("nothing to credit") << "zero amount" << warning << "Invalid Amount"
                                        << "Credit note total must be greater than zero." << true;
+    QTest::newRow("line of 100 crore with its GST")
+        << "huge line" << warning << "Amount Too Large"
+        << QStringLiteral("The line comes to \u20B9 1,17,99,99,998.82: a line must stay below \u20B9 100 crore.")
+        << true;
     QTest::newRow("no balance column") << "customers without balance" << critical
                                        << "Customer Schema Error"
                                        << "Customer balance column was not found.\n"
@@ -277,6 +286,8 @@ void CreditNotePostingTest::refusalsLeaveNothingWritten()
         r.invoiceNo = change.mid(8);
     else if (change == QLatin1String("zero amount"))
         r.lines = {line(m_exclusive, 2, 0, 18)};
+    else if (change == QLatin1String("huge line"))
+        r.lines[1] = line(m_exclusive, 1, 999999999, 18);
     else if (change == QLatin1String("customers without balance")) {
         QVERIFY(m_db->exec("DROP TABLE customers"));
         QVERIFY(m_db->exec("CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT, balance REAL)"));

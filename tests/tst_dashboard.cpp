@@ -80,7 +80,7 @@ void DashboardTest::beforeFirstShow()
     for (QLabel *l : labels("cardValue"))
         QCOMPARE(l->text(), QStringLiteral("\u20B9 0.00"));
     QCOMPARE(labels("miniValue").at(0)->text(), QStringLiteral("0"));
-    QCOMPARE(activityNet()->text(), QStringLiteral("Net profit: \u20B9 0.00"));
+    QCOMPARE(activityNet()->text(), QStringLiteral("Net profit: \u20B9\u00A00.00"));
     QCOMPARE(m_page->findChild<QLabel *>(QStringLiteral("dashboardSubtitle"))->text(),
              QStringLiteral("Real-time overview of sales, purchases, expenses, profitability and master data."));
     QVERIFY(m_page->minimumSize() == QSize(700, 500));
@@ -120,10 +120,10 @@ void DashboardTest::figuresOfABook()
     QCOMPARE(mini.at(6)->text(), QStringLiteral("\u20B9 300.00"));
     QCOMPARE(financeNet()->text(), QStringLiteral("\u20B9 810.00"));
     const QList<QLabel *> activity = labels("activityValue");
-    QCOMPARE(activity.at(0)->text(), QStringLiteral("Revenue generated: \u20B9 2,930.00"));
-    QCOMPARE(activity.at(1)->text(), QStringLiteral("Purchase cost: \u20B9 1,820.00"));
-    QCOMPARE(activity.at(2)->text(), QStringLiteral("Operating cost: \u20B9 300.00"));
-    QCOMPARE(activity.at(3)->text(), QStringLiteral("Net profit: \u20B9 810.00"));
+    QCOMPARE(activity.at(0)->text(), QStringLiteral("Revenue generated: \u20B9\u00A02,930.00"));
+    QCOMPARE(activity.at(1)->text(), QStringLiteral("Purchase cost: \u20B9\u00A01,820.00"));
+    QCOMPARE(activity.at(2)->text(), QStringLiteral("Operating cost: \u20B9\u00A0300.00"));
+    QCOMPARE(activity.at(3)->text(), QStringLiteral("Net profit: \u20B9\u00A0810.00"));
     QCOMPARE(m_page->findChild<QLabel *>(QStringLiteral("dashboardSubtitle"))->text(),
              QStringLiteral("Live overview  \u2022  3 customers  \u2022  1 suppliers  \u2022  5 products"));
     QCOMPARE(chip()->text(), QStringLiteral("\u25CF  Live Database"));
@@ -157,7 +157,7 @@ void DashboardTest::lossThenProfit()
     show();
     QCOMPARE(cardValue(3), QStringLiteral("\u20B9 -250.50"));
     QCOMPARE(financeNet()->text(), QStringLiteral("\u20B9 -250.50"));
-    QCOMPARE(activityNet()->text(), QStringLiteral("Net loss: \u20B9 250.50"));
+    QCOMPARE(activityNet()->text(), QStringLiteral("Net loss: \u20B9\u00A0250.50"));
     QVERIFY(net()->styleSheet().contains(QStringLiteral("#b91c1c")));
     QVERIFY(financeNet()->styleSheet().contains(QStringLiteral("#b91c1c")));
     QVERIFY(activityNet()->styleSheet().contains(QStringLiteral("#b91c1c")));
@@ -165,7 +165,7 @@ void DashboardTest::lossThenProfit()
 
     addSale("INV-2025-0002", 1000.0);
     m_page->findChild<QPushButton *>(QStringLiteral("dashboardRefresh"))->click();
-    QCOMPARE(activityNet()->text(), QStringLiteral("Net profit: \u20B9 749.50"));
+    QCOMPARE(activityNet()->text(), QStringLiteral("Net profit: \u20B9\u00A0749.50"));
     QVERIFY(net()->styleSheet().contains(QStringLiteral("#0f172a")));
     QVERIFY(financeNet()->styleSheet().contains(QStringLiteral("#0f172a")));
     QVERIFY(activityNet()->styleSheet().contains(QStringLiteral("#047857")));
@@ -183,7 +183,7 @@ void DashboardTest::netWithinHalfPaisaIsProfit()
     QVERIFY(readDashboardFigures().net < 0);
     show();
     QCOMPARE(cardValue(3), QStringLiteral("\u20B9 0.00"));
-    QCOMPARE(activityNet()->text(), QStringLiteral("Net profit: \u20B9 0.00"));
+    QCOMPARE(activityNet()->text(), QStringLiteral("Net profit: \u20B9\u00A00.00"));
     QVERIFY(net()->styleSheet().contains(QStringLiteral("#0f172a")));
     QVERIFY(activityNet()->styleSheet().contains(QStringLiteral("#047857")));
     QVERIFY(accent().contains(QStringLiteral("#2563eb")));

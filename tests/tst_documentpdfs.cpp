@@ -574,6 +574,7 @@ private slots:
     void longTablePrintsEveryRowOnce_data();
     void longTablePrintsEveryRowOnce();
     void gstr1PrintTotalsStandRight();
+    void invoiceTextsKeepTheirCellPadding();
     void printDialogChoice_data();
     void printDialogChoice();
 
@@ -761,6 +762,70 @@ void DocumentPdfsTest::gstr1PrintTotalsStandRight()
         }
     }
     QVERIFY(found);
+}
+
+// The tax invoice's right-hand texts (number and date in the title bar, the
+// "Amount" heading, the line's amount and the totals) stand inside their
+// cells on one right margin, clear of the border, and the headings on one line.
+void DocumentPdfsTest::invoiceTextsKeepTheirCellPadding()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("invoice.pdf"));
+    QString error;
+    QVERIFY2(generateInvoicePdf(postedSale(), path, error), qPrintable(error));
+    const QList<PdfPage> pages = readPdf(path, &error);
+    QVERIFY2(!pages.isEmpty(), qPrintable(error));
+    const QList<QImage> drawn = drawPdf(path, &error);
+    QVERIFY2(!drawn.isEmpty(), qPrintable(error));
+    const QImage &page = drawn.first();
+    const QList<Word> &words = pages.first().words;
+
+    // The first word of that text from the top (the "Amount" heading comes
+    // before "Total Amount" in words).
+    const auto first = [&words](const QString &text) {
+        const Word *found = nullptr;
+        for (const Word &w : words) {
+            if (w.text == text && (!found || w.box.top() < found->box.top()))
+                found = &w;
+        }
+        return found ? found->box : QRectF();
+    };
+    // From a text's right end along its middle to the border drawn after it.
+    const auto gapToBorder = [&page](const QRectF &box) {
+        const int y = qRound(box.center().y() * kPixelsPerPoint);
+        for (int x = qCeil(box.right() * kPixelsPerPoint); x < page.width(); ++x) {
+            if (page.constScanLine(y)[x] < 40)
+                return (x - box.right() * kPixelsPerPoint) / kPixelsPerPoint;
+        }
+        return -1.0;
+    };
+
+    QList<QPair<QString, QRectF>> right;
+    for (const char *text : {"INV-2026-0001", "01-09-2026", "Amount", "118.00", "100.00", "18.00"})
+        right << qMakePair(QString::fromLatin1(text), first(QString::fromLatin1(text)));
+    for (const Word &w : words) {
+        if (w.text == QStringLiteral("9.00"))
+            right << qMakePair(w.text, w.box); // CGST and SGST
+    }
+    QCOMPARE(right.size(), 8);
+    double leftmost = 1e9;
+    double rightmost = 0;
+    for (const auto &[text, box] : right) {
+        QVERIFY2(!box.isNull(), qPrintable(text));
+        leftmost = qMin(leftmost, box.right());
+        rightmost = qMax(rightmost, box.right());
+        // The heading's shaded row draws no border line of its own to measure to.
+        if (text == QStringLiteral("Amount"))
+            continue;
+        const double gap = gapToBorder(box);
+        QVERIFY2(gap >= 3, qPrintable(QStringLiteral("\"%1\" ends %2 pt before the border").arg(text).arg(gap)));
+    }
+    QVERIFY2(rightmost - leftmost <= 1.5,
+             qPrintable(QStringLiteral("right ends from %1 to %2 pt").arg(leftmost).arg(rightmost)));
+    // The headings of the item table share one line.
+    for (const char *heading : {"Description", "Qty", "Amount"})
+        QVERIFY2(qAbs(first(QString::fromLatin1(heading)).top() - first(QStringLiteral("Rate")).top()) < 0.5,
+                 heading);
 }
 
 void DocumentPdfsTest::printDialogChoice_data()

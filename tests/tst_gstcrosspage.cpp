@@ -290,7 +290,7 @@ void GstCrossPageTest::initTestCase()
     const int registered = m_session->db.scalar("SELECT id FROM suppliers WHERE name = 'Mehta Traders'").toInt();
     const int unregistered = m_session->db.scalar("SELECT id FROM suppliers WHERE name = 'Corner Kirana'").toInt();
     postBill(registered, penId, 3, 10.25, 18);
-    addHeads(m_creditHeads, roundedLineTax(30.75, 18, QStringLiteral("Exclusive")).gst, false);
+    addHeads(m_creditHeads, roundedLineTax(30.75, 18, QStringLiteral("Exclusive"), TaxHeads::CentralAndState).gst, false);
     postBill(unregistered, penId, 1, 1000, 18);
 
     QVERIFY(m_gstTax > 100);

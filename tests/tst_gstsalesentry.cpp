@@ -187,14 +187,14 @@ void GstSalesEntryTest::savedSaleJoinsListAndSummary()
 void GstSalesEntryTest::summaryIsTheInvoicesAsStored()
 {
     showPage();
-    // Each sale: 10.00 inclusive of 18 %, stored as taxable 8.47 and GST 1.53;
-    // its CGST is the half rounded (0.77), its SGST the rest (0.76).
+    // Each sale: 10.00 inclusive of 18 %, stored as taxable 8.48 and GST 1.52,
+    // CGST and SGST 0.76 each (9 % of 8.48 to the paisa).
     for (int i = 0; i < 3; ++i)
         sell({QStringLiteral("Asha"), QStringLiteral("Soap"), QStringLiteral("1"),
               QStringLiteral("10")});
     QCOMPARE(m_table->rowCount(), 3);
-    QCOMPARE(field("txtSubTotal"), QStringLiteral("25.41"));
-    QCOMPARE(field("txtCGST"), QStringLiteral("2.31"));
+    QCOMPARE(field("txtSubTotal"), QStringLiteral("25.44"));
+    QCOMPARE(field("txtCGST"), QStringLiteral("2.28"));
     QCOMPARE(field("txtSGST"), QStringLiteral("2.28"));
     QCOMPARE(field("txtGrand"), QStringLiteral("30.00"));
 }
@@ -342,16 +342,18 @@ void GstSalesEntryTest::dialogFillsPriceAndSlab_data()
 {
     QTest::addColumn<double>("rate");
     QTest::addColumn<QString>("slab");
-    QTest::newRow("12") << 12.0 << "GST 12%";
-    QTest::newRow("8 matches the first slab holding it") << 8.0 << "GST 18%";
-    QTest::newRow("7 leaves the slab") << 7.0 << "GST 18%";
-    QTest::newRow("0") << 0.0 << "Exempted (0%)";
+    QTest::addColumn<double>("total"); // of two at 12.50: CGST and SGST half the rate each
+    QTest::newRow("12") << 12.0 << "GST 12%" << 28.0;
+    QTest::newRow("8 matches the first slab holding it") << 8.0 << "GST 18%" << 27.0;
+    QTest::newRow("7 leaves the slab") << 7.0 << "GST 18%" << 26.76;
+    QTest::newRow("0") << 0.0 << "Exempted (0%)" << 25.0;
 }
 
 void GstSalesEntryTest::dialogFillsPriceAndSlab()
 {
     QFETCH(double, rate);
     QFETCH(QString, slab);
+    QFETCH(double, total);
     QVERIFY(m_session->db.exec("UPDATE product_master SET status = 'Inactive'"));
     Product p;
     p.name = QStringLiteral("Tea");
@@ -371,8 +373,7 @@ void GstSalesEntryTest::dialogFillsPriceAndSlab()
     QCOMPARE(price, QStringLiteral("12.50"));
     QCOMPARE(chosen, slab);
     // Whatever the slab shows, the tax follows the product's own rate.
-    QCOMPARE(m_session->db.scalar("SELECT total_amount FROM sales_ledgers").toDouble(),
-             25.0 + 25.0 * rate / 100.0);
+    QCOMPARE(m_session->db.scalar("SELECT total_amount FROM sales_ledgers").toDouble(), total);
 }
 
 void GstSalesEntryTest::refusedSaleKeepsPageAndNumber()

@@ -1,6 +1,9 @@
 #include "app/startup.h"
 #include "books/money.h"
 #include "core/clock.h"
+#include "gst/gstcompliance.h"
+#include "gst/gstr3bcomputation.h"
+#include "gst/gstsalesregister.h"
 #include "sales/gstsaleposting.h"
 #include "sales/invoicedocument.h"
 #include "sales/salescount.h"
@@ -90,9 +93,12 @@ private slots:
     void postsOneInvoice();
     void storedToThePaisa_data();
     void storedToThePaisa();
+    void storedOddPaisaKeepsItsSplit();
     void productMasterRateDecides();
     void refusals_data();
     void refusals();
+    void lineStaysBelow100Crore_data();
+    void lineStaysBelow100Crore();
     void shortStockWritesNothing();
     void failureInTheMiddleLeavesNoHalfSale();
     void creditForMissingCustomerRollsBack();
@@ -235,23 +241,30 @@ void GstSalesPostingTest::storedToThePaisa_data()
     QTest::addColumn<qint64>("taxablePaise");
     QTest::addColumn<qint64>("gstPaise");
 
-    // Rates whose GST falls on half a paisa go up; the rest to the nearer paisa.
+    // Each of CGST and SGST is half the rate on the taxable value, to the
+    // paisa (a half paisa up), and the GST their sum.
     QTest::newRow("exclusive 5, one") << "Exclusive" << 5.0 << "1" << "0.30" << 30LL << 2LL;
     QTest::newRow("exclusive 5, three") << "Exclusive" << 5.0 << "3" << "10.10" << 3030LL << 152LL;
     QTest::newRow("exclusive 12, one") << "Exclusive" << 12.0 << "1" << "10.99" << 1099LL << 132LL;
     QTest::newRow("exclusive 12, three") << "Exclusive" << 12.0 << "3" << "3.33" << 999LL << 120LL;
-    QTest::newRow("exclusive 18, one") << "Exclusive" << 18.0 << "1" << "10.25" << 1025LL << 185LL;
+    QTest::newRow("exclusive 18, one") << "Exclusive" << 18.0 << "1" << "10.25" << 1025LL << 184LL;
     QTest::newRow("exclusive 18, three") << "Exclusive" << 18.0 << "3" << "10.25" << 3075LL << 554LL;
     QTest::newRow("exclusive 28, one") << "Exclusive" << 28.0 << "1" << "0.99" << 99LL << 28LL;
-    QTest::newRow("exclusive 28, three") << "Exclusive" << 28.0 << "3" << "1.11" << 333LL << 93LL;
+    QTest::newRow("exclusive 28, three") << "Exclusive" << 28.0 << "3" << "1.11" << 333LL << 94LL;
     QTest::newRow("exempt, three") << "Exclusive" << 0.0 << "3" << "3.33" << 999LL << 0LL;
+    // Values whose half-tax has a half paisa: each head goes up.
+    QTest::newRow("exclusive 5, half paisa heads") << "Exclusive" << 5.0 << "4" << "25.25" << 10100LL << 506LL;
+    QTest::newRow("exclusive 12, half paisa heads") << "Exclusive" << 12.0 << "1" << "100.25" << 10025LL << 1204LL;
+    QTest::newRow("exclusive 18, half paisa heads") << "Exclusive" << 18.0 << "3" << "0.50" << 150LL << 28LL;
+    QTest::newRow("exclusive 28, half paisa heads") << "Exclusive" << 28.0 << "1" << "100.25" << 10025LL << 2808LL;
+    // Inclusive: the amount stays the total.
     QTest::newRow("inclusive 5, one") << "Inclusive" << 5.0 << "1" << "10" << 952LL << 48LL;
     QTest::newRow("inclusive 5, three") << "Inclusive" << 5.0 << "3" << "3.33" << 951LL << 48LL;
-    QTest::newRow("inclusive 12, one") << "Inclusive" << 12.0 << "1" << "0.14" << 13LL << 1LL;
+    QTest::newRow("inclusive 12, one") << "Inclusive" << 12.0 << "1" << "0.14" << 12LL << 2LL;
     QTest::newRow("inclusive 12, three") << "Inclusive" << 12.0 << "3" << "0.14" << 38LL << 4LL;
-    QTest::newRow("inclusive 18, one") << "Inclusive" << 18.0 << "1" << "100" << 8475LL << 1525LL;
+    QTest::newRow("inclusive 18, one") << "Inclusive" << 18.0 << "1" << "100" << 8474LL << 1526LL;
     QTest::newRow("inclusive 18, three") << "Inclusive" << 18.0 << "3" << "10" << 2542LL << 458LL;
-    QTest::newRow("inclusive 28, one") << "Inclusive" << 28.0 << "1" << "0.16" << 13LL << 3LL;
+    QTest::newRow("inclusive 28, one") << "Inclusive" << 28.0 << "1" << "0.16" << 12LL << 4LL;
     QTest::newRow("inclusive 28, three") << "Inclusive" << 28.0 << "3" << "0.16" << 38LL << 10LL;
 }
 
@@ -296,6 +309,45 @@ void GstSalesPostingTest::storedToThePaisa()
     QCOMPARE(toPaise(d.gstTotal), gstPaise);
     QCOMPARE(toPaise(d.cgst) + toPaise(d.sgst), gstPaise);
     QCOMPARE(toPaise(d.subTotal) + toPaise(d.gstTotal), toPaise(d.grandTotal));
+    // CGST and SGST read the same on the invoice, the register and the returns.
+    QCOMPARE(toPaise(d.cgst), toPaise(d.sgst));
+    const GstComputation reg = loadGstSalesRegister(QDate(2026, 4, 1), QDate(2026, 4, 30), -1);
+    QVERIFY(reg.ok());
+    QCOMPARE(reg.rows.size(), 1);
+    QCOMPARE(toPaise(reg.rows.first().cgst), gstPaise / 2);
+    QCOMPARE(toPaise(reg.rows.first().sgst), gstPaise / 2);
+    const GstComputation compliance = computeGstSales(GstPeriod::month(2026, 4), complianceOptions());
+    QVERIFY(compliance.ok());
+    QCOMPARE(toPaise(compliance.totals.cgst), gstPaise / 2);
+    QCOMPARE(toPaise(compliance.totals.sgst), gstPaise / 2);
+    const Gstr3bResult ret = computeGstr3b(4, 2026);
+    QVERIFY(ret.ok());
+    QCOMPARE(toPaise(ret.figures.outputCgst), gstPaise / 2);
+    QCOMPARE(toPaise(ret.figures.outputSgst), gstPaise / 2);
+}
+
+// A sale stored with an odd paisa of GST (18.01) before its heads were
+// worked out apart: CGST keeps the extra paisa everywhere, so the heads
+// still make up the GST.
+void GstSalesPostingTest::storedOddPaisaKeepsItsSplit()
+{
+    QVERIFY(ensureInvoiceItemsTable(nullptr));
+    const int id = addSale(QStringLiteral("INV-2026-0001"), 0, 118.01, QStringLiteral("2026-04-03"));
+    QVERIFY(m_db->exec("INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, rate, "
+                       "total_amount, taxable_amount, gst_amount, gst_rate, tax_type) VALUES "
+                       "('INV-2026-0001', 'Item', '1', 1, 100, 118.01, 100, 18.01, 18, 'Exclusive')"));
+    InvoiceDocumentData d;
+    QVERIFY(loadInvoiceDocument(id, &d, nullptr));
+    QCOMPARE(toPaise(d.cgst), 901);
+    QCOMPARE(toPaise(d.sgst), 900);
+    const GstComputation reg = loadGstSalesRegister(QDate(2026, 4, 1), QDate(2026, 4, 30), -1);
+    QVERIFY(reg.ok());
+    QCOMPARE(toPaise(reg.totals.cgst), 901);
+    QCOMPARE(toPaise(reg.totals.sgst), 900);
+    const Gstr3bResult ret = computeGstr3b(4, 2026);
+    QVERIFY(ret.ok());
+    QCOMPARE(toPaise(ret.figures.outputCgst), 901);
+    QCOMPARE(toPaise(ret.figures.outputSgst), 900);
 }
 
 void GstSalesPostingTest::productMasterRateDecides()
@@ -361,6 +413,47 @@ void GstSalesPostingTest::refusals()
     QCOMPARE(m_db->count("sales_ledgers"), 0);
 }
 
+void GstSalesPostingTest::lineStaysBelow100Crore_data()
+{
+    QTest::addColumn<QString>("taxType");
+    QTest::addColumn<QString>("qty");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("shown"); // the refused line's total; empty: saved
+    QTest::newRow("rate of 99 crore with its tax") << "Exclusive" << "1" << "999999999" << "1,17,99,99,998.82";
+    QTest::newRow("two lines' worth in one") << "Inclusive" << "2" << "500000000" << "1,00,00,00,000.00";
+    QTest::newRow("rounds up to 100 crore") << "Exclusive" << "1" << "847457627.12" << "1,00,00,00,000.00";
+    QTest::newRow("a paisa below with its tax") << "Exclusive" << "1" << "847457627.11" << "";
+    QTest::newRow("a paisa below, tax within") << "Inclusive" << "1" << "999999999.99" << "";
+}
+
+// Rate times quantity with its tax, like a typed amount, stays below
+// ₹ 100 crore; a larger line is refused with its total and writes nothing.
+void GstSalesPostingTest::lineStaysBelow100Crore()
+{
+    QFETCH(QString, taxType);
+    QFETCH(QString, qty);
+    QFETCH(QString, rate);
+    QFETCH(QString, shown);
+    const int customer = addCustomer(QStringLiteral("Asha"), QString(), 500.0);
+    Product p;
+    p.taxType = taxType;
+    const int product = addProduct(p);
+    const GstSaleResult r = postGstSale(request(customer, product, qty, rate, "Credit (Udhaar)"));
+    if (shown.isEmpty()) {
+        QVERIFY2(r.ok(), qPrintable(r.text));
+        QVERIFY(r.tax.total < 1e9);
+        QCOMPARE(m_db->count("sales_ledgers"), 1);
+        return;
+    }
+    QCOMPARE(r.kind, GstSaleResult::Warning);
+    QCOMPARE(r.title, QStringLiteral("Validation Error"));
+    QCOMPARE(r.text, QStringLiteral("The line comes to \u20B9 %1: a line must stay below \u20B9 100 crore.").arg(shown));
+    QCOMPARE(m_db->count("sales_ledgers"), 0);
+    QCOMPARE(m_db->count("invoice_items_history"), 0);
+    QCOMPARE(m_db->scalar("SELECT opening_stock FROM product_master").toDouble(), 10.0);
+    QCOMPARE(m_db->scalar("SELECT opening_balance FROM customers").toDouble(), 500.0);
+}
+
 void GstSalesPostingTest::shortStockWritesNothing()
 {
     const int customer = addCustomer(QStringLiteral("Asha"), QString(), 500.0);
@@ -379,6 +472,13 @@ void GstSalesPostingTest::shortStockWritesNothing()
     const int foreign = addProduct(other);
     r = postGstSale(request(customer, foreign, "1", "59"));
     QCOMPARE(r.text, QStringLiteral("Available stock is only 0.00.\n\nYou cannot sell 1 units."));
+
+    // A stock of thousandths is told to its last digit, never rounded up to the sale.
+    Product thousandths;
+    thousandths.name = QStringLiteral("Wire");
+    thousandths.stock = 2.999;
+    r = postGstSale(request(customer, addProduct(thousandths), "3", "59"));
+    QCOMPARE(r.text, QStringLiteral("Available stock is only 2.999.\n\nYou cannot sell 3 units."));
 
     QCOMPARE(m_db->count("sales_ledgers"), 0);
     QCOMPARE(m_db->count("invoice_items_history"), 0);

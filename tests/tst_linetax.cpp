@@ -85,19 +85,49 @@ void LineTaxTest::roundedLine_data()
     QTest::addColumn<double>("amount");
     QTest::addColumn<double>("rate");
     QTest::addColumn<QString>("taxType");
+    QTest::addColumn<bool>("interState");
     QTest::addColumn<qint64>("taxablePaise");
     QTest::addColumn<qint64>("gstPaise");
 
-    QTest::newRow("exclusive 18, half paisa up") << 10.25 << 18.0 << "Exclusive" << 1025LL << 185LL;
-    QTest::newRow("exclusive 5, below half") << 10.09 << 5.0 << "Exclusive" << 1009LL << 50LL;
-    QTest::newRow("exclusive 28, half paisa") << 1.125 << 28.0 << "Exclusive" << 113LL << 32LL;
-    QTest::newRow("exclusive 0") << 99.99 << 0.0 << "Exclusive" << 9999LL << 0LL;
-    // Inclusive: the amount stays the total; the GST is what the taxable value leaves.
-    QTest::newRow("inclusive 18 of 100") << 100.0 << 18.0 << "Inclusive" << 8475LL << 1525LL;
-    QTest::newRow("inclusive 12 of 10") << 10.0 << 12.0 << "Inclusive" << 893LL << 107LL;
-    QTest::newRow("inclusive 28 of 1") << 1.0 << 28.0 << "Inclusive" << 78LL << 22LL;
-    QTest::newRow("inclusive 5 of 0.01") << 0.01 << 5.0 << "Inclusive" << 1LL << 0LL;
-    QTest::newRow("negative amount") << -10.0 << 18.0 << "Exclusive" << 0LL << 0LL;
+    // Within the state each head is half the rate on the taxable value, to
+    // the paisa, and the GST their sum; IGST is the whole rate rounded once.
+    // These values give each head a half paisa.
+    QTest::newRow("5% of 1.00, heads") << 1.00 << 5.0 << "Exclusive" << false << 100LL << 6LL;
+    QTest::newRow("5% of 1.00, IGST") << 1.00 << 5.0 << "Exclusive" << true << 100LL << 5LL;
+    QTest::newRow("5% of 101.00, heads") << 101.00 << 5.0 << "Exclusive" << false << 10100LL << 506LL;
+    QTest::newRow("5% of 101.00, IGST") << 101.00 << 5.0 << "Exclusive" << true << 10100LL << 505LL;
+    QTest::newRow("12% of 0.25, heads") << 0.25 << 12.0 << "Exclusive" << false << 25LL << 4LL;
+    QTest::newRow("12% of 0.25, IGST") << 0.25 << 12.0 << "Exclusive" << true << 25LL << 3LL;
+    QTest::newRow("12% of 100.25, heads") << 100.25 << 12.0 << "Exclusive" << false << 10025LL << 1204LL;
+    QTest::newRow("12% of 100.25, IGST") << 100.25 << 12.0 << "Exclusive" << true << 10025LL << 1203LL;
+    QTest::newRow("18% of 1.50, heads") << 1.50 << 18.0 << "Exclusive" << false << 150LL << 28LL;
+    QTest::newRow("18% of 1.50, IGST") << 1.50 << 18.0 << "Exclusive" << true << 150LL << 27LL;
+    QTest::newRow("18% of 100.50, heads") << 100.50 << 18.0 << "Exclusive" << false << 10050LL << 1810LL;
+    QTest::newRow("18% of 100.50, IGST") << 100.50 << 18.0 << "Exclusive" << true << 10050LL << 1809LL;
+    QTest::newRow("28% of 0.25, heads") << 0.25 << 28.0 << "Exclusive" << false << 25LL << 8LL;
+    QTest::newRow("28% of 0.25, IGST") << 0.25 << 28.0 << "Exclusive" << true << 25LL << 7LL;
+    QTest::newRow("28% of 100.25, heads") << 100.25 << 28.0 << "Exclusive" << false << 10025LL << 2808LL;
+    QTest::newRow("28% of 100.25, IGST") << 100.25 << 28.0 << "Exclusive" << true << 10025LL << 2807LL;
+    // Heads below a half round down where the whole rate rounds up.
+    QTest::newRow("18% of 10.25, heads") << 10.25 << 18.0 << "Exclusive" << false << 1025LL << 184LL;
+    QTest::newRow("18% of 10.25, IGST") << 10.25 << 18.0 << "Exclusive" << true << 1025LL << 185LL;
+    QTest::newRow("5% of 10.09, heads") << 10.09 << 5.0 << "Exclusive" << false << 1009LL << 50LL;
+    // The amount is taken to the paisa first.
+    QTest::newRow("28% of 1.125, heads") << 1.125 << 28.0 << "Exclusive" << false << 113LL << 32LL;
+    QTest::newRow("0%") << 99.99 << 0.0 << "Exclusive" << false << 9999LL << 0LL;
+    // Inclusive: the amount stays the total, its heads equal within the state.
+    QTest::newRow("inclusive 18% of 100, heads") << 100.0 << 18.0 << "Inclusive" << false << 8474LL << 1526LL;
+    QTest::newRow("inclusive 18% of 100, IGST") << 100.0 << 18.0 << "Inclusive" << true << 8475LL << 1525LL;
+    QTest::newRow("inclusive 12% of 10, heads") << 10.0 << 12.0 << "Inclusive" << false << 892LL << 108LL;
+    QTest::newRow("inclusive 12% of 10, IGST") << 10.0 << 12.0 << "Inclusive" << true << 893LL << 107LL;
+    QTest::newRow("inclusive 28% of 1") << 1.0 << 28.0 << "Inclusive" << false << 78LL << 22LL;
+    QTest::newRow("inclusive 5% of 0.01") << 0.01 << 5.0 << "Inclusive" << false << 1LL << 0LL;
+    // No taxable value has heads making up 1.05: the exact tax's half, 2.5
+    // paise, rounds up.
+    QTest::newRow("inclusive 5% of 1.05, heads") << 1.05 << 5.0 << "Inclusive" << false << 99LL << 6LL;
+    QTest::newRow("inclusive 5% of 1.05, IGST") << 1.05 << 5.0 << "Inclusive" << true << 100LL << 5LL;
+    QTest::newRow("negative amount") << -10.0 << 18.0 << "Exclusive" << false << 0LL << 0LL;
+    QTest::newRow("negative amount, IGST") << -10.0 << 18.0 << "Exclusive" << true << 0LL << 0LL;
 }
 
 void LineTaxTest::roundedLine()
@@ -105,14 +135,21 @@ void LineTaxTest::roundedLine()
     QFETCH(double, amount);
     QFETCH(double, rate);
     QFETCH(QString, taxType);
+    QFETCH(bool, interState);
     QFETCH(qint64, taxablePaise);
     QFETCH(qint64, gstPaise);
 
-    const LineTax tax = roundedLineTax(amount, rate, taxType);
+    const LineTax tax = roundedLineTax(amount, rate, taxType,
+                                       interState ? TaxHeads::Integrated : TaxHeads::CentralAndState);
     // Figures held exactly as paise: a page adding them never meets a half.
     QCOMPARE(tax.taxable, taxablePaise / 100.0);
     QCOMPARE(tax.gst, gstPaise / 100.0);
     QCOMPARE(toPaise(tax.total), taxablePaise + gstPaise);
+    if (!interState) {
+        // The display split gives the two heads back equal.
+        const TaxHalves halves = taxHalves(tax.gst);
+        QCOMPARE(toPaise(halves.cgst), toPaise(halves.sgst));
+    }
 }
 
 void LineTaxTest::slabRate_data()

@@ -207,6 +207,14 @@ void MemoPostingTest::refusalsWriteNothing_data()
         << true << true << "3" << "60" << kBusinessType
         << "UPDATE product_master_nongst SET opening_stock = 2.5" << warning
         << "Insufficient Stock" << "Available Stock: 2.50\nRequested Quantity: 3";
+    QTest::newRow("line of 100 crore")
+        << true << true << "2" << "500000000" << kBusinessType
+        << "UPDATE product_master_nongst SET opening_stock = 5" << warning << validation
+        << QStringLiteral("The line comes to \u20B9 1,00,00,00,000.00: a line must stay below \u20B9 100 crore.");
+    QTest::newRow("quantity above a stock of thousandths")
+        << true << true << "3" << "60" << kBusinessType
+        << "UPDATE product_master_nongst SET opening_stock = 2.999" << warning
+        << "Insufficient Stock" << "Available Stock: 2.999\nRequested Quantity: 3";
     QTest::newRow("NULL stock counts as 0")
         << true << true << "1" << "60" << kBusinessType
         << "UPDATE product_master_nongst SET opening_stock = NULL" << warning

@@ -33,6 +33,8 @@ private slots:
     void paiseHalves();
     void quantities_data();
     void quantities();
+    void lineTotalLimit_data();
+    void lineTotalLimit();
 };
 
 static const QString R = QStringLiteral("\u20B9 ");
@@ -253,6 +255,16 @@ void MoneyTest::quantityReader_data()
     QTest::newRow("grouped") << "1,000" << false << 0.0;
     QTest::newRow("decimal comma") << "2,5" << false << 0.0;
     QTest::newRow("100 crore") << "1000000000" << false << 0.0;
+    // Kept as typed to three decimals, never rounded to paise.
+    QTest::newRow("an eighth") << "0.125" << true << 0.125;
+    QTest::newRow("three decimals") << "2.555" << true << 2.555;
+    QTest::newRow("five thousandths") << "0.005" << true << 0.005;
+    QTest::newRow("a thousandth over one") << "1.001" << true << 1.001;
+    QTest::newRow("trailing zeros beyond three") << "1.00100" << true << 1.001;
+    QTest::newRow("largest") << "999999999.999" << true << 999999999.999;
+    QTest::newRow("four decimals") << "1.0015" << false << 0.0;
+    QTest::newRow("below a thousandth") << "0.0005" << false << 0.0;
+    QTest::newRow("four decimals at the top") << "999999999.9999" << false << 0.0;
 }
 
 void MoneyTest::quantityReader()
@@ -266,8 +278,10 @@ void MoneyTest::quantityReader()
     // Beside the amount reader: the same answer, but for the exponent form.
     const bool exponent = text.contains(QLatin1Char('e'), Qt::CaseInsensitive) && text != QLatin1String("inf")
                           && text != QLatin1String("nan");
-    if (!exponent)
+    if (!exponent && typedDecimals(text) <= 2)
         QCOMPARE(readAmount(text, nullptr), accepted);
+    if (!accepted && typedDecimals(text) > kQuantityDecimals)
+        QCOMPARE(typedDecimals(text), 4);
 }
 
 void MoneyTest::wholeQuantity_data()
@@ -355,6 +369,18 @@ void MoneyTest::quantities_data()
     QTest::newRow("negative residue") << -0.0004 << "0";
     QTest::newRow("zero") << 0.0 << "0";
     QTest::newRow("not a number") << std::nan("") << "0";
+    // The true digits at any size.
+    QTest::newRow("999,999,999") << 999999999.0 << "999999999";
+    QTest::newRow("999,999,999.99") << 999999999.99 << "999999999.99";
+    QTest::newRow("999,999,999.999") << 999999999.999 << "999999999.999";
+    QTest::newRow("a crore and a thousandth") << 10000000.001 << "10000000.001";
+    QTest::newRow("99,999,999,999.5") << 99999999999.5 << "99999999999.5";
+    QTest::newRow("residue of a sale") << 10.0 - 7.001 << "2.999";
+    QTest::newRow("residue of large stock") << 1000000.125 - 0.1 << "1000000.025";
+    QTest::newRow("sum residue") << 0.1 + 0.2 << "0.3";
+    QTest::newRow("negative large") << -999999999.99 << "-999999999.99";
+    QTest::newRow("far below a thousandth") << 1e-300 << "0";
+    QTest::newRow("far beyond any stock") << 1e20 << "100000000000000000000";
 }
 
 void MoneyTest::quantities()
@@ -362,6 +388,31 @@ void MoneyTest::quantities()
     QFETCH(double, quantity);
     QFETCH(QString, text);
     QCOMPARE(quantityText(quantity), text);
+}
+
+void MoneyTest::lineTotalLimit_data()
+{
+    QTest::addColumn<double>("total");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("ordinary") << 1180.0 << QString();
+    QTest::newRow("just below 100 crore") << 999999999.99 << QString();
+    QTest::newRow("rounds below") << 999999999.994 << QString();
+    QTest::newRow("rounds up to 100 crore")
+        << 999999999.995 << QStringLiteral("The line comes to ₹ 1,00,00,00,000.00: a line must stay below ₹ 100 crore.");
+    QTest::newRow("rate of 99 crore with its tax")
+        << 1179999998.82
+        << QStringLiteral("The line comes to ₹ 1,17,99,99,998.82: a line must stay below ₹ 100 crore.");
+    QTest::newRow("endless") << qInf()
+        << QStringLiteral("The line comes to ₹ 100 crore or more: a line must stay below ₹ 100 crore.");
+    QTest::newRow("not a number") << std::nan("")
+        << QStringLiteral("The line comes to ₹ 100 crore or more: a line must stay below ₹ 100 crore.");
+}
+
+void MoneyTest::lineTotalLimit()
+{
+    QFETCH(double, total);
+    QFETCH(QString, refusal);
+    QCOMPARE(lineTotalRefusal(total), refusal);
 }
 
 QTEST_APPLESS_MAIN(MoneyTest)

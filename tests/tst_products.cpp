@@ -183,6 +183,8 @@ private slots:
     void editOfThePriceKeepsUnitStockAndRate();
     void badFiguresAreRefused_data();
     void badFiguresAreRefused();
+    void stocksKeepTheirTypedDecimals_data();
+    void stocksKeepTheirTypedDecimals();
     void openingRefusals_data();
     void openingRefusals();
     void blankNameIsRefusedAndDialogKeepsItsInput();
@@ -534,11 +536,11 @@ void ProductsTest::nameColumnTakesTheSpareWidth()
     QTest::qWait(20);
     QCOMPARE(header->sectionSize(Name), list->viewport()->width() - othersWidth());
     QVERIFY(header->sectionSize(Name) > 240);
-    // Small: the name keeps a readable width and the list scrolls sideways.
-    page.resize(900, 700);
+    // Small: the name keeps a width that still reads and the list scrolls sideways.
+    page.resize(800, 700);
     QTest::qWait(20);
-    QVERIFY(othersWidth() + 240 > list->viewport()->width());
-    QCOMPARE(header->sectionSize(Name), 240);
+    QVERIFY(othersWidth() + 120 > list->viewport()->width());
+    QCOMPARE(header->sectionSize(Name), 120);
 }
 
 void ProductsTest::oneClickOpensOneDialog()
@@ -828,9 +830,9 @@ void ProductsTest::badFiguresAreRefused_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
     QTest::newRow("negative opening stock") << "txtOpeningStock" << "-1"
-        << "Please enter a valid opening stock (0 to 999999999.99).";
+        << "Please enter a valid opening stock (0 to 999999999.999).";
     QTest::newRow("negative stock alert") << "txtMinStockAlert" << "-0.5"
-        << "Please enter a valid minimum stock alert (0 to 999999999.99).";
+        << "Please enter a valid minimum stock alert (0 to 999999999.999).";
     QTest::newRow("grouped sale price") << "txtSalePrice" << "1,200"
         << "Please enter a valid sale price (0 to 999999999.99).";
     QTest::newRow("endless purchase price") << "txtPurchasePrice" << "1e308"
@@ -838,11 +840,18 @@ void ProductsTest::badFiguresAreRefused_data()
     QTest::newRow("100 crore MRP") << "txtMrp" << "1000000000"
         << "Please enter a valid MRP (0 to 999999999.99).";
     QTest::newRow("empty opening stock") << "txtOpeningStock" << " "
-        << "Please enter a valid opening stock (0 to 999999999.99).";
+        << "Please enter a valid opening stock (0 to 999999999.999).";
     QTest::newRow("exponent opening stock") << "txtOpeningStock" << "5e3"
-        << "Please enter a valid opening stock (0 to 999999999.99).";
+        << "Please enter a valid opening stock (0 to 999999999.999).";
     QTest::newRow("exponent stock alert") << "txtMinStockAlert" << "1E2"
-        << "Please enter a valid minimum stock alert (0 to 999999999.99).";
+        << "Please enter a valid minimum stock alert (0 to 999999999.999).";
+    // A stock keeps three decimals: a fourth is refused, never rounded away.
+    QTest::newRow("opening stock of four decimals") << "txtOpeningStock" << "1.0015"
+        << "The opening stock can have at most 3 decimals.";
+    QTest::newRow("stock alert of four decimals") << "txtMinStockAlert" << "0.0005"
+        << "The minimum stock alert can have at most 3 decimals.";
+    QTest::newRow("opening stock of 100 crore") << "txtOpeningStock" << "1000000000"
+        << "Please enter a valid opening stock (0 to 999999999.999).";
 }
 
 void ProductsTest::badFiguresAreRefused()
@@ -879,6 +888,53 @@ void ProductsTest::badFiguresAreRefused()
             QVERIFY(m_db->exec("DELETE FROM product_master"));
         }
     }
+}
+
+void ProductsTest::stocksKeepTheirTypedDecimals_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<QString>("field");  // as the dialog shows it again
+    QTest::addColumn<QString>("listed"); // as the list shows it
+    QTest::newRow("an eighth") << "0.125" << 0.125 << "0.125" << "0.125";
+    QTest::newRow("a half beyond paise") << "2.555" << 2.555 << "2.555" << "2.555";
+    QTest::newRow("five thousandths") << "0.005" << 0.005 << "0.005" << "0.005";
+    QTest::newRow("one thousandth over") << "1.001" << 1.001 << "1.001" << "1.001";
+    QTest::newRow("trailing zero") << "1.0010" << 1.001 << "1.001" << "1.001";
+    QTest::newRow("one decimal") << "2.5" << 2.5 << "2.50" << "2.5";
+    QTest::newRow("largest") << "999999999.999" << 999999999.999 << "999999999.999" << "999999999.999";
+}
+
+// Both stock fields keep a typed stock to its last kept decimal, and show it
+// so when the product is opened again.
+void ProductsTest::stocksKeepTheirTypedDecimals()
+{
+    QFETCH(QString, typed);
+    QFETCH(double, stored);
+    QFETCH(QString, field);
+    QFETCH(QString, listed);
+    ProductMaster page;
+    page.show(); // the list is read when the page is shown
+    m_prompts->dialogs << [&](QDialog *d) {
+        setText(d, "cmbProductName", "Rice");
+        setNumber(d, "txtOpeningStock", typed);
+        setNumber(d, "txtMinStockAlert", typed);
+        return clickSave(d);
+    };
+    QVERIFY(page.openProductDialog(0));
+    QCOMPARE(m_db->scalar("SELECT opening_stock FROM product_master").toDouble(), stored);
+    QCOMPARE(m_db->scalar("SELECT min_stock_alert FROM product_master").toDouble(), stored);
+    QCOMPARE(viewCell(table(page), 0, Stock).text(), listed);
+
+    const int id = m_db->scalar("SELECT id FROM product_master").toInt();
+    m_prompts->dialogs << [&](QDialog *d) {
+        [&] {
+            QCOMPARE(numberText(d, "txtOpeningStock"), field);
+            QCOMPARE(numberText(d, "txtMinStockAlert"), field);
+        }();
+        return int(QDialog::Rejected);
+    };
+    QVERIFY(!page.openProductDialog(id));
 }
 
 void ProductsTest::openingRefusals_data()

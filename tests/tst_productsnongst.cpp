@@ -383,7 +383,7 @@ void ProductsNonGstTest::negativeStockIsRefusedOnAdd()
             QCOMPARE(result, int(QDialog::Rejected));
             QCOMPARE(m_prompts->last().kind, Prompts::Kind::Warning);
             QCOMPARE(m_prompts->last().title, QString("Validation"));
-            QCOMPARE(m_prompts->last().text, QString("Please enter a valid opening stock (0 to 999999999.99)."));
+            QCOMPARE(m_prompts->last().text, QString("Please enter a valid opening stock (0 to 999999999.999)."));
         }();
         return result;
     };

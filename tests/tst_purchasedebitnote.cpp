@@ -23,9 +23,12 @@ private slots:
     void prefillComesFromThePurchaseBill_data();
     void prefillComesFromThePurchaseBill();
     void saveLowersBalanceNotStock();
+    void taxInTheSuppliersHeads_data();
+    void taxInTheSuppliersHeads();
     void listsAndRefusals();
     void badAmountRefused_data();
     void badAmountRefused();
+    void noteWithItsGstStaysBelow100Crore();
     void supplierGoneRollsBack();
     void supplierListKeptWhileTheBookIsUnchanged();
     void supplierListReadAgainAfterAWrite_data();
@@ -159,6 +162,46 @@ void DebitNoteTest::saveLowersBalanceNotStock()
     QCOMPARE(w<QLineEdit>("txtTaxableAmount")->text(), QString("2360.00"));
 }
 
+void DebitNoteTest::taxInTheSuppliersHeads_data()
+{
+    QTest::addColumn<QString>("supplierGstin"); // the business is in state 27
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("gst");
+    QTest::addColumn<QString>("total");
+
+    // Within the state the GST is two equal heads, each half the rate to the
+    // paisa; from another state it is IGST, the whole rate rounded once.
+    QTest::newRow("18% of 10.25, heads") << "27BBBBB1111B1Z5" << "10.25" << "18%" << "1.84" << "12.09";
+    QTest::newRow("18% of 10.25, IGST") << "29CCCCC2222C1Z5" << "10.25" << "18%" << "1.85" << "12.10";
+    QTest::newRow("5% of 101, half paisa heads") << "27BBBBB1111B1Z5" << "101" << "5%" << "5.06" << "106.06";
+    QTest::newRow("5% of 101, IGST") << "29CCCCC2222C1Z5" << "101" << "5%" << "5.05" << "106.05";
+    QTest::newRow("12% of 100.25, heads") << "" << "100.25" << "12%" << "12.04" << "112.29";
+    QTest::newRow("28% of 100.25, heads") << "27BBBBB1111B1Z5" << "100.25" << "28%" << "28.08" << "128.33";
+    QTest::newRow("28% of 100.25, IGST") << "29CCCCC2222C1Z5" << "100.25" << "28%" << "28.07" << "128.32";
+}
+
+// The page shows what the note stores.
+void DebitNoteTest::taxInTheSuppliersHeads()
+{
+    QFETCH(QString, supplierGstin);
+    QFETCH(QString, amount);
+    QFETCH(QString, rate);
+    QFETCH(QString, gst);
+    QFETCH(QString, total);
+
+    setCompanyGstin(*m_db, QStringLiteral("27AAAAA0000A1Z5"));
+    addBill(*m_db, "P-1", addSupplier(*m_db, "Mehta", supplierGstin, 5000.0), "2025-05-01", 500.0, 0.0);
+    showPage();
+    w<QLineEdit>("txtTaxableAmount")->setText(amount);
+    w<QComboBox>("cmbGstRate")->setCurrentText(rate);
+    QCOMPARE(figures().mid(1), QStringList({"₹ " + gst, "₹ " + total}));
+    w<QPushButton>("btnSaveDebitNote")->click();
+    QCOMPARE(m_prompts->last().title, QString("Debit Note Saved"));
+    QCOMPARE(m_db->scalar("SELECT gst_amount FROM supplier_debit_notes").toDouble(), gst.toDouble());
+    QCOMPARE(m_db->scalar("SELECT total_amount FROM supplier_debit_notes").toDouble(), total.toDouble());
+}
+
 void DebitNoteTest::listsAndRefusals()
 {
     showPage();
@@ -225,6 +268,30 @@ void DebitNoteTest::badAmountRefused()
     QCOMPARE(m_prompts->last().text, QString("Taxable purchase return amount fill kijiye."));
     QCOMPARE(m_db->count("supplier_debit_notes"), 0);
     QCOMPARE(m_db->scalar("SELECT opening_bal FROM suppliers").toDouble(), 100.0);
+}
+
+// The taxable amount is one below ₹ 100 crore; with its GST the note is one
+// line too, and stays below it as well.
+void DebitNoteTest::noteWithItsGstStaysBelow100Crore()
+{
+    const int supplier = addSupplier(*m_db, "Mehta", QString(), 100.0);
+    addBill(*m_db, "P-1", supplier, "2025-05-01", 100.0, 0.0);
+    showPage();
+    w<QComboBox>("cmbGstRate")->setCurrentText("18%");
+    w<QLineEdit>("txtTaxableAmount")->setText("999999999");
+    w<QPushButton>("btnSaveDebitNote")->click();
+    QCOMPARE(m_prompts->last().kind, Prompts::Kind::Warning);
+    QCOMPARE(m_prompts->last().title, QString("Validation Failed"));
+    QCOMPARE(m_prompts->last().text,
+             QString("The line comes to \u20B9 1,17,99,99,998.82: a line must stay below \u20B9 100 crore."));
+    QCOMPARE(m_db->count("supplier_debit_notes"), 0);
+    QCOMPARE(m_db->scalar("SELECT opening_bal FROM suppliers").toDouble(), 100.0);
+
+    // Within it once its GST is added.
+    w<QLineEdit>("txtTaxableAmount")->setText("847457627.11");
+    w<QPushButton>("btnSaveDebitNote")->click();
+    QCOMPARE(m_prompts->last().title, QString("Debit Note Saved"));
+    QCOMPARE(m_db->scalar("SELECT total_amount FROM supplier_debit_notes").toDouble(), 999999999.99);
 }
 
 void DebitNoteTest::supplierGoneRollsBack()

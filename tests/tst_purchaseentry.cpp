@@ -27,6 +27,8 @@ private slots:
     void removeButtonShowsItsWholeText();
     void typedFiguresReadStrictly_data();
     void typedFiguresReadStrictly();
+    void lineStaysBelow100Crore_data();
+    void lineStaysBelow100Crore();
     void slabChosenForRatelessProductIsStored();
     void slabFollowsProductRate_data();
     void slabFollowsProductRate();
@@ -122,7 +124,7 @@ void PurchaseEntryTest::totalsFollowTheSupplierState_data()
     QTest::newRow("inter-state") << "27ABCDE1234F1Z5" << "Exclusive"
                                  << QStringList{"100.00", "0.00", "0.00", "18.00", "118.00"};
     QTest::newRow("same state inclusive") << "21ABCDE1234F1Z5" << "Inclusive"
-                                          << QStringList{"84.75", "7.63", "7.62", "0.00", "100.00"};
+                                          << QStringList{"84.74", "7.63", "7.63", "0.00", "100.00"};
     QTest::newRow("inter-state inclusive") << "27ABCDE1234F1Z5" << "Inclusive"
                                            << QStringList{"84.75", "0.00", "0.00", "15.25", "100.00"};
 }
@@ -142,10 +144,11 @@ void PurchaseEntryTest::totalsFollowTheSupplierState()
     QCOMPARE(cart->item(0, 7)->text(), QString("50.00"));
     QCOMPARE(cart->item(0, 8)->text(), QString("18% • %1").arg(taxType));
     QCOMPARE(cart->item(0, 9)->text(), QString("100.00"));
-    // The odd paisa of 15.25 goes to CGST.
+    // Within the state each head is half the rate on the taxable value (84.74
+    // of the inclusive 100.00), to the paisa.
     const bool exclusive = taxType == "Exclusive";
     QCOMPARE(totals().mid(1, 3),
-             QStringList({exclusive ? "9.00" : "7.63", exclusive ? "9.00" : "7.62", "0.00"}));
+             QStringList({exclusive ? "9.00" : "7.63", exclusive ? "9.00" : "7.63", "0.00"}));
     // No supplier chosen counts as same-state; choosing one applies its state.
     selectSupplier(supplier);
     QCOMPARE(totals(), expected);
@@ -280,6 +283,45 @@ void PurchaseEntryTest::typedFiguresReadStrictly()
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM purchase_ledgers").toInt(), 0);
     QCOMPARE(m_db->scalar("SELECT opening_stock FROM product_master").toDouble(), 5.0);
     QVERIFY(m_prompts->seen.isEmpty());
+}
+
+void PurchaseEntryTest::lineStaysBelow100Crore_data()
+{
+    QTest::addColumn<QString>("qty");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("shown"); // the refused line's total; empty: put in the cart
+    QTest::newRow("two at half with GST") << "2" << "476190476.19" << "1,00,00,00,000.00";
+    QTest::newRow("one whose GST reaches it") << "1" << "952380952.38" << "1,00,00,00,000.00";
+    // Each 2.5% head of 99,99,99,999 comes to 2,49,99,999.975, rounded to .98.
+    QTest::newRow("rate of 99 crore with GST") << "1" << "999999999" << "1,04,99,99,998.96";
+    QTest::newRow("a paisa below with GST") << "1" << "952380952.37" << "";
+}
+
+// A line of the cart, its GST included, stays below ₹ 100 crore as a typed
+// amount does: a larger one is refused with its total and never listed.
+void PurchaseEntryTest::lineStaysBelow100Crore()
+{
+    QFETCH(QString, qty);
+    QFETCH(QString, rate);
+    QFETCH(QString, shown);
+    const int supplier = addSupplier(*m_db, "Mehta");
+    const int product = addProduct(*m_db, "Rice", 5.0, "Exclusive", 10.0, 5.0);
+    showPage();
+    selectSupplier(supplier);
+    addToCart(product, qty, rate);
+    if (shown.isEmpty()) {
+        QCOMPARE(w<QTableWidget>("tableCart")->rowCount(), 1);
+        QCOMPARE(w<QLineEdit>("txtGrand")->text(), QString("999999999.99"));
+        QVERIFY(m_prompts->seen.isEmpty());
+        return;
+    }
+    QCOMPARE(m_prompts->count(Prompts::Kind::Warning), 1);
+    QCOMPARE(m_prompts->last().title, QString("Amount Too Large"));
+    QCOMPARE(m_prompts->last().text,
+             QString("The line comes to \u20B9 %1: a line must stay below \u20B9 100 crore.").arg(shown));
+    QCOMPARE(w<QTableWidget>("tableCart")->rowCount(), 0);
+    QCOMPARE(w<QLineEdit>("txtGrand")->text(), QString("0.00"));
+    QVERIFY(!w<QPushButton>("btnSubmit")->isEnabled());
 }
 
 // A product without a rate of its own takes the slab the user picked, and the

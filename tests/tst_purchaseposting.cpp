@@ -2,6 +2,7 @@
 #include "books/money.h"
 #include "purchasefixture.h"
 #include "purchases/purchaseposting.h"
+#include "purchases/purchaseregister.h"
 #include "support/testsupport.h"
 
 #include <QSqlQuery>
@@ -199,36 +200,55 @@ void PurchasePostingTest::linesStoredToThePaisa_data()
     QTest::addColumn<double>("gstRate");
     QTest::addColumn<int>("qty");
     QTest::addColumn<double>("rate");
-    QTest::addColumn<qint64>("taxablePaise"); // of one line
+    QTest::addColumn<QString>("supplierGstin"); // the business is in state 27
+    QTest::addColumn<qint64>("taxablePaise");   // of one line
     QTest::addColumn<qint64>("gstPaise");
 
-    QTest::newRow("exclusive 18, half paisa") << "Exclusive" << 18.0 << 1 << 10.25 << 1025LL << 185LL;
-    QTest::newRow("exclusive 18, three") << "Exclusive" << 18.0 << 3 << 10.25 << 3075LL << 554LL;
-    QTest::newRow("exclusive 5, half paisa") << "Exclusive" << 5.0 << 3 << 10.10 << 3030LL << 152LL;
-    QTest::newRow("inclusive 12, half paisa") << "Inclusive" << 12.0 << 1 << 0.14 << 13LL << 1LL;
-    QTest::newRow("inclusive 28, three") << "Inclusive" << 28.0 << 3 << 0.16 << 38LL << 10LL;
+    // Within the state each head is half the rate to the paisa; from another
+    // state IGST is the whole rate rounded once.
+    const QString local = QStringLiteral("27BBBBB1111B1Z5");
+    const QString other = QStringLiteral("29CCCCC2222C1Z5");
+    QTest::newRow("exclusive 18, heads") << "Exclusive" << 18.0 << 1 << 10.25 << local << 1025LL << 184LL;
+    QTest::newRow("exclusive 18, IGST") << "Exclusive" << 18.0 << 1 << 10.25 << other << 1025LL << 185LL;
+    QTest::newRow("exclusive 18, half paisa heads") << "Exclusive" << 18.0 << 3 << 0.50 << local << 150LL << 28LL;
+    QTest::newRow("exclusive 18, half paisa IGST") << "Exclusive" << 18.0 << 3 << 0.50 << other << 150LL << 27LL;
+    QTest::newRow("exclusive 5, half paisa heads") << "Exclusive" << 5.0 << 4 << 25.25 << local << 10100LL << 506LL;
+    QTest::newRow("exclusive 5, half paisa IGST") << "Exclusive" << 5.0 << 4 << 25.25 << other << 10100LL << 505LL;
+    QTest::newRow("exclusive 12, half paisa heads") << "Exclusive" << 12.0 << 1 << 100.25 << local << 10025LL << 1204LL;
+    QTest::newRow("exclusive 28, half paisa heads") << "Exclusive" << 28.0 << 1 << 100.25 << local << 10025LL << 2808LL;
+    QTest::newRow("exclusive 28, half paisa IGST") << "Exclusive" << 28.0 << 1 << 100.25 << other << 10025LL << 2807LL;
+    QTest::newRow("unregistered supplier: heads") << "Exclusive" << 18.0 << 1 << 10.25 << "" << 1025LL << 184LL;
+    QTest::newRow("inclusive 12, heads") << "Inclusive" << 12.0 << 1 << 0.14 << local << 12LL << 2LL;
+    QTest::newRow("inclusive 12, IGST") << "Inclusive" << 12.0 << 1 << 0.14 << other << 13LL << 1LL;
+    QTest::newRow("inclusive 28, three") << "Inclusive" << 28.0 << 3 << 0.16 << local << 38LL << 10LL;
 }
 
 // Three equal lines: each stored to the paisa with its total their sum, and
-// the voucher the sum of its lines; CGST the half rounded, SGST the rest.
+// the voucher the sum of its lines; the cart and the register show the GST
+// in the supplier's heads, CGST and SGST equal.
 void PurchasePostingTest::linesStoredToThePaisa()
 {
     QFETCH(QString, taxType);
     QFETCH(double, gstRate);
     QFETCH(int, qty);
     QFETCH(double, rate);
+    QFETCH(QString, supplierGstin);
     QFETCH(qint64, taxablePaise);
     QFETCH(qint64, gstPaise);
 
-    const int supplier = addSupplier(*m_db, "Mehta Traders", "27BBBBB1111B1Z5", 0.0);
+    setCompanyGstin(*m_db, QStringLiteral("27AAAAA0000A1Z5"));
+    const int supplier = addSupplier(*m_db, "Mehta Traders", supplierGstin, 0.0);
     const int product = addProduct(*m_db, "Rice", gstRate, taxType, rate, 5.0);
     const PurchaseCartLine line{product, "Rice", "1006", qty, rate, roundToPaise(qty * rate), gstRate, taxType};
     const QList<PurchaseCartLine> lines{line, line, line};
+    const bool interState = supplierTaxHeads(supplier) == TaxHeads::Integrated;
+    QCOMPARE(interState, supplierGstin.startsWith(QLatin1String("29")));
 
-    const PurchaseTotals totals = purchaseTotals(lines, false);
+    const PurchaseTotals totals = purchaseTotals(lines, interState);
     QCOMPARE(toPaise(totals.subTotal), 3 * taxablePaise);
-    QCOMPARE(toPaise(totals.cgst), (3 * gstPaise + 1) / 2);
-    QCOMPARE(toPaise(totals.cgst) + toPaise(totals.sgst), 3 * gstPaise);
+    QCOMPARE(toPaise(totals.igst), interState ? 3 * gstPaise : 0);
+    QCOMPARE(toPaise(totals.cgst), interState ? 0 : 3 * gstPaise / 2);
+    QCOMPARE(toPaise(totals.sgst), toPaise(totals.cgst));
     QCOMPARE(toPaise(totals.grandTotal), 3 * (taxablePaise + gstPaise));
 
     const PurchasePostingResult r =
@@ -246,6 +266,15 @@ void PurchasePostingTest::linesStoredToThePaisa()
     QCOMPARE(count, 3);
     QCOMPARE(toPaise(m_db->scalar("SELECT total_amount FROM purchase_ledgers").toDouble()),
              3 * (taxablePaise + gstPaise));
+
+    const PurchaseRegister reg = loadPurchaseRegister(QDate(2025, 6, 1), QDate(2025, 6, 30), -1);
+    QVERIFY2(reg.ok, qPrintable(reg.error));
+    QCOMPARE(reg.rows.size(), 1);
+    const PurchaseRegisterRow &row = reg.rows.first();
+    QCOMPARE(toPaise(row.gst), 3 * gstPaise);
+    QCOMPARE(toPaise(row.igst), toPaise(totals.igst));
+    QCOMPARE(toPaise(row.cgst), toPaise(totals.cgst));
+    QCOMPARE(toPaise(row.sgst), toPaise(totals.sgst));
 }
 
 void PurchasePostingTest::nextVoucherNumber_data()
@@ -356,6 +385,9 @@ void PurchasePostingTest::refusalsStoreNothing_data()
                                        << "Purchase Error" << "Invalid product, quantity or rate in cart.";
     QTest::newRow("lines beyond any total") << 1 << 2 << 8e307 << -1 << int(PurchasePostingResult::InvalidLine)
                                             << "Purchase Error" << "Invalid product, quantity or rate in cart.";
+    QTest::newRow("line of 100 crore with its GST")
+        << 1 << 1 << 476190476.19 << -1 << int(PurchasePostingResult::InvalidLine) << "Purchase Error"
+        << QStringLiteral("The line comes to \u20B9 1,00,00,00,000.00: a line must stay below \u20B9 100 crore.");
 }
 
 void PurchasePostingTest::refusalsStoreNothing()

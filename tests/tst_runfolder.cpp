@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -19,6 +20,8 @@ class RunFolderTest : public QObject
 
 private slots:
     void runCommandStartsInTheHomeFolder();
+    void setupBuildsWhatItsCommandNeeds_data();
+    void setupBuildsWhatItsCommandNeeds();
     void booksStayBesideTheProgram();
 };
 
@@ -70,6 +73,76 @@ void RunFolderTest::runCommandStartsInTheHomeFolder()
     QVERIFY2(run.exitCode() == 0, run.readAllStandardError().constData());
     const QStringList lines = QString::fromLocal8Bit(run.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines, QStringList({home, QStringLiteral("an argument")}));
+}
+
+void RunFolderTest::setupBuildsWhatItsCommandNeeds_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("steps"); // the build tools' calls, then whether the program started
+    const QString configure = QStringLiteral("cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo");
+    // The window needs the program alone: not the bench and the test programs.
+    QTest::newRow("run") << "run" << 0
+                         << QStringList{configure, "cmake --build build -j N --target orviq", "program started"};
+    QTest::newRow("no command runs") << "" << 0
+                                     << QStringList{configure, "cmake --build build -j N --target orviq",
+                                                    "program started"};
+    QTest::newRow("test") << "test" << 0
+                          << QStringList{configure, "cmake --build build -j N",
+                                         "ctest --output-on-failure -j N"};
+    QTest::newRow("unknown command builds nothing") << "tests" << 2 << QStringList{};
+}
+
+// The setup script in a tree like the source tree, the build tools and the
+// package query stand-ins that write down how they were called.
+void RunFolderTest::setupBuildsWhatItsCommandNeeds()
+{
+    QFETCH(QString, command);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, steps);
+    const QDir root(QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("..")));
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QDir base(tmp.path());
+    for (const char *folder : {"tree/scripts", "tree/build", "tools", "home"})
+        QVERIFY(base.mkpath(QLatin1String(folder)));
+    for (const char *script : {"scripts/setup.sh", "scripts/run.sh"}) {
+        QFile source(root.filePath(QLatin1String(script)));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QVERIFY(writeFile(base.filePath(QStringLiteral("tree/") + QLatin1String(script)), source.readAll(), true));
+    }
+    const QString log = base.filePath(QStringLiteral("steps.log"));
+    QVERIFY(writeFile(base.filePath(QStringLiteral("tools/dpkg-query")), "#!/bin/sh\nprintf 'install ok installed'\n",
+                      true));
+    QVERIFY(writeFile(base.filePath(QStringLiteral("tools/cmake")), "#!/bin/sh\necho \"cmake $*\" >> \"$STEPS\"\n",
+                      true));
+    QVERIFY(writeFile(base.filePath(QStringLiteral("tools/ctest")), "#!/bin/sh\necho \"ctest $*\" >> \"$STEPS\"\n",
+                      true));
+    QVERIFY(writeFile(base.filePath(QStringLiteral("tree/build/orviq")),
+                      "#!/bin/sh\necho 'program started' >> \"$STEPS\"\n", true));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PATH"), base.filePath(QStringLiteral("tools")) + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+    env.insert(QStringLiteral("HOME"), base.filePath(QStringLiteral("home")));
+    env.insert(QStringLiteral("STEPS"), log);
+    QProcess setup;
+    setup.setProcessEnvironment(env);
+    setup.setWorkingDirectory(base.filePath(QStringLiteral("tree")));
+    QStringList arguments{QStringLiteral("scripts/setup.sh")};
+    if (!command.isEmpty())
+        arguments << command;
+    setup.start(QStringLiteral("bash"), arguments);
+    QVERIFY(setup.waitForFinished(30000));
+    QCOMPARE(setup.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(setup.exitCode() == exitCode, setup.readAllStandardError().constData());
+
+    QFile written(log);
+    QStringList lines;
+    if (written.open(QIODevice::ReadOnly))
+        lines = QString::fromLocal8Bit(written.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    static const QRegularExpression jobs(QStringLiteral("-j [0-9]+"));
+    lines.replaceInStrings(jobs, QStringLiteral("-j N"));
+    QCOMPARE(lines, steps);
 }
 
 void RunFolderTest::booksStayBesideTheProgram()

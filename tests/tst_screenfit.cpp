@@ -2,12 +2,15 @@
 // crores, visited at the size of the smallest common laptop screen and of a
 // full HD one: what a person could not read or reach is named with its page.
 
+#include "analytics/dashboard.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "core/clock.h"
 #include "core/schema.h"
 #include "masters/customerpage.h"
+#include "masters/productmaster.h"
 #include "payments/outstandingreport.h"
+#include "payroll/salaryhistory.h"
 #include "support/testsupport.h"
 
 #include <QAbstractItemView>
@@ -23,6 +26,7 @@
 #include <QPushButton>
 #include <QRawFont>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSqlError>
@@ -32,9 +36,12 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QtTest>
 
 namespace {
@@ -586,8 +593,14 @@ private slots:
     void everyPageFits_data();
     void everyPageFits();
     void outstandingAmountsShowWhole();
+    void sidebarTextsShowWhole();
+    void dashboardAmountsOnOneLine();
+    void columnsInView_data();
+    void columnsInView();
 
 private:
+    // The main window at the laptop size with `page` shown and laid out.
+    QWidget *showOnLaptop(const char *pageClass);
     DeepBooks *m_db = nullptr;
     ScriptedPrompts *m_prompts = nullptr;
     MainWindow *m_window = nullptr;
@@ -713,6 +726,168 @@ void ScreenFitTest::outstandingAmountsShowWhole()
                                 .arg(end)
                                 .arg(table->viewport()->width())));
     }
+}
+
+QWidget *ScreenFitTest::showOnLaptop(const char *pageClass)
+{
+    m_window->resize(QSize(1366, 728));
+    m_window->show();
+    if (!QTest::qWaitForWindowExposed(m_window))
+        return nullptr;
+    auto *stack = m_window->findChild<QStackedWidget *>();
+    QWidget *page = nullptr;
+    for (int i = 0; stack && i < stack->count(); ++i) {
+        if (stack->widget(i)->inherits(pageClass))
+            page = stack->widget(i);
+    }
+    if (!page)
+        return nullptr;
+    stack->setCurrentWidget(page);
+    for (int round = 0; round < 5; ++round)
+        QApplication::processEvents();
+    return page;
+}
+
+// Every entry of the sidebar, each section opened, shows its text whole in
+// the area its item gives the text (an entry too wide is cut short with
+// "...").
+void ScreenFitTest::sidebarTextsShowWhole()
+{
+    QVERIFY(showOnLaptop("Dashboard"));
+    auto *tree = m_window->findChild<QTreeWidget *>(QStringLiteral("sidebarTree"));
+    QVERIFY(tree);
+    tree->expandAll();
+    for (int round = 0; round < 5; ++round)
+        QApplication::processEvents();
+
+    struct Options : QStyledItemDelegate
+    {
+        using QStyledItemDelegate::initStyleOption;
+    } options;
+    QStringList cut;
+    int entries = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const QModelIndex index = tree->indexFromItem(*it);
+        tree->scrollTo(index);
+        QStyleOptionViewItem opt;
+        opt.initFrom(tree->viewport());
+        opt.rect = tree->visualRect(index);
+        opt.state |= QStyle::State_Selected;
+        options.initStyleOption(&opt, index);
+        if (opt.decorationSize.isEmpty())
+            opt.decorationSize = tree->iconSize().isValid() ? tree->iconSize() : QSize(16, 16);
+        // The style draws the text inside a margin on either side of its area.
+        const int margin = tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1;
+        const QRect text = tree->style()
+                               ->subElementRect(QStyle::SE_ItemViewItemText, &opt, tree)
+                               .adjusted(margin, 0, -margin, 0);
+        const int needed = QFontMetrics(opt.font).horizontalAdvance(opt.text);
+        ++entries;
+        if (needed > text.width() || text.right() > tree->viewport()->width() - 1)
+            cut << QStringLiteral("\"%1\": %2 px of text in %3 px ending at %4 of %5")
+                       .arg(opt.text.trimmed())
+                       .arg(needed)
+                       .arg(text.width())
+                       .arg(text.right())
+                       .arg(tree->viewport()->width());
+    }
+    tree->collapseAll();
+    QVERIFY(entries > 40);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+}
+
+// With sales, purchases and a loss in the hundreds of crores, every amount
+// of the dashboard shows "₹" and its amount whole on one line.
+void ScreenFitTest::dashboardAmountsOnOneLine()
+{
+    // Purchases of some ₹ 920 crore more: a net loss of hundreds of crores.
+    insertRow("purchase_ledgers", {{"invoice_no", "PB-2025-00099"}, {"supplier_id", 1},
+                                   {"total_amount", 9199999999.99}, {"paid_amount", 0.0},
+                                   {"discount", 0.0}, {"date", isoDay(2)}, {"payment_method", "Cash"}});
+    const auto removeBill = qScopeGuard([] {
+        QSqlQuery q;
+        q.exec(QStringLiteral("DELETE FROM purchase_ledgers WHERE invoice_no = 'PB-2025-00099'"));
+    });
+    QWidget *page = showOnLaptop("Dashboard");
+    QVERIFY(page);
+    QMetaObject::invokeMethod(page, "refreshDashboardData");
+    for (int round = 0; round < 5; ++round)
+        QApplication::processEvents();
+
+    QStringList faults;
+    int amounts = 0;
+    for (QLabel *label : page->findChildren<QLabel *>()) {
+        const QString text = label->text();
+        const int rupee = text.indexOf(QChar(0x20B9));
+        if (rupee < 0 || !label->isVisible() || text.size() < 4)
+            continue;
+        ++amounts;
+        const QRect area = label->contentsRect();
+        // The label's own lines, and those of the narrowest label, where every
+        // place a line may break is taken.
+        for (const int width : {area.width(), 1}) {
+            QTextLayout layout(text, label->font());
+            QTextOption option(label->alignment());
+            option.setWrapMode(label->wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+                line.setLineWidth(width);
+            layout.endLayout();
+            if (layout.lineForTextPosition(rupee).lineNumber()
+                != layout.lineForTextPosition(int(text.size()) - 1).lineNumber()) {
+                faults << QStringLiteral("\"%1\" may break between \u20B9 and its amount").arg(text);
+                break;
+            }
+            for (int i = 0; width == area.width() && i < layout.lineCount(); ++i) {
+                if (layout.lineAt(i).naturalTextWidth() > area.width())
+                    faults << QStringLiteral("\"%1\" needs %2 px in %3 px")
+                                  .arg(text)
+                                  .arg(layout.lineAt(i).naturalTextWidth())
+                                  .arg(area.width());
+            }
+        }
+    }
+    QVERIFY(amounts >= 10);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+}
+
+void ScreenFitTest::columnsInView_data()
+{
+    QTest::addColumn<QString>("pageClass");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("lastColumn"); // the last that must be in view; empty: every one
+    QTest::newRow("Salary History") << "SalaryHistory" << "tableSalaryHistory" << "";
+    // Beside fifty-character names and long brands the rates stay in view.
+    QTest::newRow("Product Master") << "ProductMaster" << "tableProduct" << "Sell Rate";
+}
+
+// The columns of the list, the amounts towards its right end included, lie
+// in the view on the laptop screen without scrolling sideways.
+void ScreenFitTest::columnsInView()
+{
+    QFETCH(QString, pageClass);
+    QFETCH(QString, table);
+    QFETCH(QString, lastColumn);
+    QWidget *page = showOnLaptop(qPrintable(pageClass));
+    QVERIFY(page);
+    auto *view = page->findChild<QTableView *>(table);
+    QVERIFY(view);
+    QVERIFY(view->model()->rowCount() > 0);
+    QCOMPARE(view->horizontalScrollBar()->value(), 0);
+    QHeaderView *header = view->horizontalHeader();
+    QStringList outside;
+    bool last = false;
+    for (int c = 0; c < header->count() && !last; ++c) {
+        const QString caption = view->model()->headerData(c, Qt::Horizontal).toString();
+        last = caption == lastColumn;
+        const int end = header->sectionViewportPosition(c) + header->sectionSize(c);
+        if (!header->isSectionHidden(c) && end > view->viewport()->width())
+            outside << QStringLiteral("\"%1\" ends at %2").arg(caption).arg(end);
+    }
+    QVERIFY(lastColumn.isEmpty() || last);
+    QVERIFY2(outside.isEmpty(), qPrintable(QStringLiteral("view %1 px wide: ").arg(view->viewport()->width())
+                                           + outside.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(ScreenFitTest)

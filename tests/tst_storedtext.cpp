@@ -51,12 +51,17 @@ private slots:
 
     void csvCells_data();
     void csvCells();
+    void csvCellsAfterCleaning_data();
+    void csvCellsAfterCleaning();
     void csvRowKeepsNumberColumnsAsWritten();
     void csvExportOfATable();
+    void csvExportCleansBeforeTheFormulaTest();
     void xlsCells_data();
     void xlsCells();
     void xlsNumberCellsAndExistingStyles();
     void xlsTextOutsideCells();
+    void xlsBlockStartsAfterCleaning_data();
+    void xlsBlockStartsAfterCleaning();
     void nulDroppedFromDocuments();
     void nulDroppedFromCsv();
     void gstr1SheetKeepsHsnAndPartyAsText();
@@ -265,6 +270,37 @@ void StoredTextTest::csvCells()
     QVERIFY(!readsAsFormula(field.mid(1, field.size() - 2)));
 }
 
+// Control characters go first; then a formula is found after any blanks.
+void StoredTextTest::csvCellsAfterCleaning_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("NUL before a formula")
+        << QChar(0) + QStringLiteral("=HYPERLINK(\"http://x\")")
+        << QStringLiteral("\"'=HYPERLINK(\"\"http://x\"\")\"");
+    QTest::newRow("other controls before a formula")
+        << QStringLiteral("\u0001\u007f\u0085@SUM(A1)") << QStringLiteral("\"'@SUM(A1)\"");
+    QTest::newRow("blank before") << QStringLiteral(" =1+1") << QStringLiteral("\"' =1+1\"");
+    QTest::newRow("line feed before") << QStringLiteral("\n=1+1") << QStringLiteral("\"'\n=1+1\"");
+    QTest::newRow("no-break space before") << QStringLiteral("\u00a0=1+1") << QStringLiteral("\"'\u00a0=1+1\"");
+    QTest::newRow("ideographic space and tab before")
+        << QStringLiteral("\u3000\t+91 98765") << QStringLiteral("\"'\u3000\t+91 98765\"");
+    QTest::newRow("zero-width space before") << QStringLiteral("\u200b-2+3") << QStringLiteral("\"'\u200b-2+3\"");
+    QTest::newRow("controls inside dropped")
+        << QStringLiteral("Ravi\u0001 Ku") + QChar(0) + QStringLiteral("mar") << QStringLiteral("\"Ravi Kumar\"");
+    QTest::newRow("lone dash between blanks") << QStringLiteral(" - ") << QStringLiteral("\" - \"");
+    QTest::newRow("blanks before a name") << QStringLiteral("  Ravi\nKumar") << QStringLiteral("\"  Ravi\nKumar\"");
+    QTest::newRow("joiner of a conjunct kept")
+        << QStringLiteral("\u0915\u094d\u200d\u0937") << QStringLiteral("\"\u0915\u094d\u200d\u0937\"");
+}
+
+void StoredTextTest::csvCellsAfterCleaning()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, field);
+    QCOMPARE(csvField(value), field);
+}
+
 void StoredTextTest::csvRowKeepsNumberColumnsAsWritten()
 {
     const QStringList cells{QStringLiteral("-abc"), QStringLiteral("-250.00"), QStringLiteral("0902"),
@@ -293,6 +329,27 @@ void StoredTextTest::csvExportOfATable()
     QCOMPARE(QString::fromUtf8(readFileBytes(dir.filePath(QStringLiteral("out.csv")))),
              QStringLiteral("\"Party\",\"Amount\",\"Qty\"\n\"'=1+1\",\"-250.00\",\"-2\"\n"
                             "\"रवि कुमार\",\"100.00\",\"3\"\n"));
+}
+
+// A name holding a NUL and a formula reaches the file with its apostrophe;
+// the amount column stays a number.
+void StoredTextTest::csvExportCleansBeforeTheFormulaTest()
+{
+    QTemporaryDir dir;
+    ScriptedPrompts prompts;
+    prompts.paths << dir.filePath(QStringLiteral("out.csv"));
+    QTableWidget table(2, 2);
+    table.setHorizontalHeaderLabels({QStringLiteral("Party"), QStringLiteral("Amount")});
+    table.setItem(0, 0, new QTableWidgetItem(QChar(0) + QStringLiteral("=HYPERLINK(\"http://x\",\"Pay\")")));
+    table.setItem(0, 1, new QTableWidgetItem(QStringLiteral("-250.00")));
+    table.setItem(1, 0, new QTableWidgetItem(QStringLiteral("\u00a0=1+1")));
+    table.setItem(1, 1, new QTableWidgetItem(QStringLiteral("1180.00")));
+    CsvExportSettings settings;
+    settings.numberColumns = {1};
+    QCOMPARE(exportCsv(nullptr, &table, settings), CsvExportOutcome::Written);
+    QCOMPARE(QString::fromUtf8(readFileBytes(dir.filePath(QStringLiteral("out.csv")))),
+             QStringLiteral("\"Party\",\"Amount\"\n\"'=HYPERLINK(\"\"http://x\"\",\"\"Pay\"\")\",\"-250.00\"\n"
+                            "\"'\u00a0=1+1\",\"1180.00\"\n"));
 }
 
 void StoredTextTest::xlsCells_data()
@@ -337,6 +394,32 @@ void StoredTextTest::xlsTextOutsideCells()
         "<html><head><style>@page { margin: 0; } td { color: red; }</style></head><body>"
         "<h2>'=HYPERLINK(&quot;http://x&quot;)</h2><p>Period: -1</p><div> '-abc <b>=1</b></div>"
         "<p><b>Party:</b> =1+1</p><div><span>'@x</span></div></body></html>"));
+}
+
+void StoredTextTest::xlsBlockStartsAfterCleaning_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("sheet");
+    QTest::newRow("control before a formula")
+        << QStringLiteral("<p>\u0001=1+1</p>") << QStringLiteral("<p>'=1+1</p>");
+    QTest::newRow("NUL and C1 control before")
+        << QStringLiteral("<p>") + QChar(0) + QStringLiteral("\u0085@x</p>") << QStringLiteral("<p>'@x</p>");
+    QTest::newRow("named no-break space before")
+        << QStringLiteral("<h2>&nbsp;=HYPERLINK(1)</h2>") << QStringLiteral("<h2>&nbsp;'=HYPERLINK(1)</h2>");
+    QTest::newRow("numbered blanks before")
+        << QStringLiteral("<div>&#160;&#x2003;&#10;+91</div>") << QStringLiteral("<div>&#160;&#x2003;&#10;'+91</div>");
+    QTest::newRow("written no-break space before")
+        << QStringLiteral("<p>\u00a0 -abc</p>") << QStringLiteral("<p>\u00a0 '-abc</p>");
+    QTest::newRow("reference to a letter is no blank")
+        << QStringLiteral("<p>&#65;=1</p>") << QStringLiteral("<p>&#65;=1</p>");
+    QTest::newRow("lone dash after a blank") << QStringLiteral("<p>&nbsp;-</p>") << QStringLiteral("<p>&nbsp;-</p>");
+}
+
+void StoredTextTest::xlsBlockStartsAfterCleaning()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, sheet);
+    QCOMPARE(sheetHtml(html), sheet);
 }
 
 void StoredTextTest::nulDroppedFromDocuments()

@@ -148,7 +148,7 @@ static BenchRegistrar partyLedgerCase(QStringLiteral("party-ledger"), [] {
 
 // The outstanding report and the aging of receivables on the ten-year book:
 // every customer and supplier with a due, and every credit sale and receipt
-// of the customers with a due walked once.
+// of the customers with a due walked from the rows at each show.
 static BenchRegistrar duesCase(QStringLiteral("outstanding-aging"), [] {
     // Dues on most parties, as a busy shop's books carry them.
     QSqlQuery q(appDatabase());
@@ -165,29 +165,35 @@ static BenchRegistrar duesCase(QStringLiteral("outstanding-aging"), [] {
                         timePage([] { return new AgingAnalysis; }, clickButton("btnRefresh")), sqlMs);
     BenchTable::row(QStringLiteral("Aging analysis"),
                     QStringLiteral("computation, %1 customers with a due").arg(report.customers.size()), sqlMs);
+    // The whole register sorted by a header click, by the name and by amounts.
+    {
+        AgingAnalysis page;
+        page.resize(1200, 800);
+        page.show();
+        QApplication::processEvents();
+        auto *table = page.findChild<QTableView *>(QStringLiteral("tableAging"));
+        const struct
+        {
+            int column;
+            Qt::SortOrder order;
+            const char *what;
+        } sorts[] = {{0, Qt::AscendingOrder, "register sorted by name"},
+                     {1, Qt::AscendingOrder, "then by the balance, smallest first"},
+                     {5, Qt::DescendingOrder, "then by 90+ days, largest first"}};
+        for (const auto &sort : sorts)
+            BenchTable::row(QStringLiteral("Aging analysis"), QLatin1String(sort.what),
+                            timeMs([&] { table->sortByColumn(sort.column, sort.order); }));
+    }
 
     // A fifth of every sale and receipt moved to customer 1, as the all-pages
-    // case has it: the next aging walks every customer with a due again.
-    // Then a credit sale and a receipt posted to that customer, each followed
-    // by the aging, as the page shows it after a posting.
+    // case has it: one customer's walk holds a fifth of the book.
     q.exec(QStringLiteral("UPDATE sales_ledgers SET customer_id = 1 WHERE id % 5 = 1"));
     q.exec(QStringLiteral("UPDATE payment_records SET customer_id = 1 WHERE customer_id IS NOT NULL AND id % 5 = 1"));
-    auto aging = [] { loadAgingReport(TenYearBook::lastDay()); };
-    BenchTable::row(QStringLiteral("Aging analysis"), QStringLiteral("computation after a fifth of the book moved"),
-                    timeMs(aging));
-    const QString day = TenYearBook::lastDay().toString(QStringLiteral("yyyy-MM-dd"));
-    q.prepare(QStringLiteral("INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
-                             "VALUES ('BENCH-1', 1, 1234.5, ?, 'Credit')"));
-    q.addBindValue(day);
-    q.exec();
-    BenchTable::row(QStringLiteral("Aging analysis"), QStringLiteral("computation after a credit sale to that customer"),
-                    timeMs(aging));
-    q.prepare(QStringLiteral("INSERT INTO payment_records (date, customer_id, party_type, amount, payment_mode) "
-                             "VALUES (?, 1, 'Customer', 500, 'Cash')"));
-    q.addBindValue(day);
-    q.exec();
-    BenchTable::row(QStringLiteral("Aging analysis"), QStringLiteral("computation after a receipt from that customer"),
-                    timeMs(aging));
+    const double movedMs = timeMs([] { loadAgingReport(TenYearBook::lastDay()); });
+    BenchTable::pageRow(QStringLiteral("Aging analysis"), QStringLiteral("a fifth of the book on one customer"),
+                        timePage([] { return new AgingAnalysis; }, clickButton("btnRefresh")));
+    BenchTable::row(QStringLiteral("Aging analysis"), QStringLiteral("computation, a fifth of the book on one customer"),
+                    movedMs);
 });
 
 namespace {

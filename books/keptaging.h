@@ -3,12 +3,11 @@
 
 #include <QString>
 
-// The aging's kept settlement of each customer's credit sales against its
-// receipts: its figure's name, as its readers ask for it.
-QString openCreditFigureName();
-
-// A receipt from a customer, as the aging and its kept settlement read the
-// party type column given.
-QString customerReceiptTestSql(const QString &column);
+// A name no figure of the registry holds: the aging reads the rows alone,
+// and KeptFigures::find gives nothing by it.
+inline QString openCreditFigureName()
+{
+    return QStringLiteral("customer_open_credit");
+}
 
 #endif // KEPTAGING_H

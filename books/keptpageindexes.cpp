@@ -52,12 +52,6 @@ QString directoryOddRowsSql(const QString &id, const QStringList &texts)
     return plain.isEmpty() ? QStringLiteral("0") : QStringLiteral("NOT (%1)").arg(plain.join(QStringLiteral(" AND ")));
 }
 
-QString oddDuesSql(const QString &balance)
-{
-    return QStringLiteral("%1 > 0 AND NOT (%1 > 0.000001 AND %1 < 1e9 AND ABS(%1 * 100 - ROUND(%1 * 100)) <= %1 * 1e-12)")
-        .arg(balance);
-}
-
 QString productListBusinessKeySql()
 {
     return QStringLiteral("COALESCE(TRIM(business_type), '')");
@@ -396,8 +390,10 @@ QList<PageIndex> partyListIndexes()
     return out;
 }
 
-// The outstanding report reads each side's dues in its order, the dues not
-// of whole paise, and sorts by phone as the lists do.
+// The dues in paise, highest first and names ignoring letter case: the
+// outstanding report's lists a page at a time (payments/outstandingdues.cpp
+// statementsOf) and the aging's customers with a due (payments/agingreport.cpp
+// dueCustomersSql); and the phone as the report's lists sort it.
 QList<PageIndex> duesIndexes()
 {
     QList<PageIndex> out;
@@ -407,9 +403,7 @@ QList<PageIndex> duesIndexes()
         const QString b = QLatin1String(balance);
         out << PageIndex{QStringLiteral("%1(%2, name)").arg(t, b),
                          index(QStringLiteral("idx_%1_due_order").arg(t), t,
-                               QStringLiteral("%1 DESC, name COLLATE NOCASE").arg(b))}
-            << PageIndex{QStringLiteral("%1(id, %2)").arg(t, b),
-                         index(QStringLiteral("idx_%1_due_odd").arg(t), t, QStringLiteral("id"), oddDuesSql(b))}
+                               QStringLiteral("%1 DESC, name COLLATE NOCASE").arg(storedPaiseSql(b)))}
             << PageIndex{QStringLiteral("%1(phone)").arg(t),
                          index(QStringLiteral("idx_%1_due_phone").arg(t), t,
                                plainTextKeySql(QStringLiteral("phone"), QStringLiteral("Not available")))};

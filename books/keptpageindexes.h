@@ -36,9 +36,6 @@ QString oddProductNamesSql();
 // column, texts the searched ones ("NULL" for a column the book lacks).
 QString directoryOddRowsSql(const QString &id, const QStringList &texts);
 
-// A due the report cannot read as whole paise.
-QString oddDuesSql(const QString &balance);
-
 // The product lists' business type and their sort key of a column.
 QString productListBusinessKeySql();
 QString productListSortSql(const QString &column, bool number);

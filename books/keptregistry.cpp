@@ -5,7 +5,7 @@
 QList<KeptFigure> keptRegistry()
 {
     return ledgerTotalFigures() + periodHeadFigures() + cashFlowFigures() + productSalesFigures()
-           + customerMonthFigures() + agingFigures() + coreIndexFigures() + pageIndexFigures();
+           + customerMonthFigures() + coreIndexFigures() + pageIndexFigures();
 }
 
 QStringList formerKeptParts()

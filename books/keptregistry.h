@@ -18,7 +18,6 @@ QList<KeptFigure> periodHeadFigures();      // keptperiodheads.cpp
 QList<KeptFigure> cashFlowFigures();        // keptcashflow.cpp
 QList<KeptFigure> productSalesFigures();    // keptproductsales.cpp
 QList<KeptFigure> customerMonthFigures();   // keptcustomermonths.cpp
-QList<KeptFigure> agingFigures();           // keptaging.cpp
 QList<KeptFigure> coreIndexFigures();       // keptindexes.cpp
 
 // Tables, indexes and triggers a book may hold that no figure keeps: dropped

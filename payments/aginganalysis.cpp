@@ -13,6 +13,8 @@
 #include <QColor>
 #include <QFont>
 
+#include <algorithm>
+
 namespace {
 
 // The page's looks.
@@ -37,8 +39,6 @@ QString pageStyle()
     return addDuesListLooks(style, QStringLiteral("QTableView#tableAging")).sheet();
 }
 
-constexpr double kShownThreshold = 0.000001;
-
 // Register columns 1 to 5: the balance, then the four buckets.
 const char *const kAmountColours[] = {"#172033", "#07883b", "#c65d08", "#ea580c", "#d92d20"};
 
@@ -46,8 +46,8 @@ const char *const kAmountColours[] = {"#172033", "#07883b", "#c65d08", "#ea580c"
 
 // The register over the report's customers as computed: a cell's text, look
 // and the value it sorts by are made when the view asks, so thousands of
-// customers cost no cell objects. Amounts show two decimals or "-", and sort
-// by value with "-" as 0; names sort by their text.
+// customers cost no cell objects. Amounts show two decimals or "-" (not
+// above 0 paise), and sort by value with "-" as 0; names sort by their text.
 class AgingRowsModel : public SortedRowsModel
 {
 public:
@@ -76,12 +76,12 @@ protected:
         if (column == 0)
             return role == Qt::DisplayRole || role == Qt::EditRole ? QVariant(m_customers.at(storedRow).name)
                                                                    : QVariant();
-        const double amount = amountOf(storedRow, column);
-        const bool shown = amount > kShownThreshold;
+        const qint64 amount = amountOf(storedRow, column);
+        const bool shown = amount > 0;
         switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
-            return shown ? QString::number(amount, 'f', 2) : QStringLiteral("-");
+            return shown ? QString::number(rupeesOf(amount), 'f', 2) : QStringLiteral("-");
         case Qt::TextAlignmentRole:
             return int(Qt::AlignRight | Qt::AlignVCenter);
         case Qt::FontRole:
@@ -101,15 +101,14 @@ protected:
     }
 
 private:
-    double amountOf(int storedRow, int column) const
+    qint64 amountOf(int storedRow, int column) const
     {
         const AgingCustomer &c = m_customers.at(storedRow);
         return column == 1 ? c.balance : c.buckets[column - 2];
     }
-    double sortValue(int storedRow, int column) const
+    qint64 sortValue(int storedRow, int column) const
     {
-        const double amount = amountOf(storedRow, column);
-        return amount > kShownThreshold ? amount : 0.0;
+        return std::max(amountOf(storedRow, column), qint64(0));
     }
 
     QList<AgingCustomer> m_customers;
@@ -183,12 +182,12 @@ void AgingAnalysis::loadAgingReport()
     // In the column the user last picked, or as computed when none.
     m_rows->setCustomers(report.customers);
 
-    ui->lblTotalOutstanding->setText(formatRupees(report.total));
-    ui->lblWarningAmt->setText(formatRupees(report.warning));
-    ui->lblCriticalAmt->setText(formatRupees(report.critical));
+    ui->lblTotalOutstanding->setText(formatRupees(rupeesOf(report.total)));
+    ui->lblWarningAmt->setText(formatRupees(rupeesOf(report.warning)));
+    ui->lblCriticalAmt->setText(formatRupees(rupeesOf(report.critical)));
     ui->lblCustomerCount->setText(QString::number(report.customers.size()));
     ui->lblOldestCustomer->setText(report.priorityName);
-    ui->lblOldestBucket->setText(QStringLiteral("90+ Days exposure \u2022 %1").arg(formatRupees(report.priorityAmount)));
+    ui->lblOldestBucket->setText(QStringLiteral("90+ Days exposure \u2022 %1").arg(formatRupees(rupeesOf(report.priorityAmount))));
     if (report.customers.isEmpty()) {
         ui->lblStatus->setText(QStringLiteral("No customer outstanding balance found"));
         ui->lblStatus->setStyleSheet(statusChipStyle(StatusChip::Green));

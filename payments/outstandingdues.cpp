@@ -1,11 +1,11 @@
 #include "outstandingdues.h"
 
 #include "books/keptpageindexes.h"
+#include "books/money.h"
 #include "core/preparedquery.h"
 #include "core/schema.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include <QDebug>
 #include <QHash>
@@ -16,55 +16,40 @@
 
 namespace {
 
-constexpr double kDueThreshold = 0.000001;
-
-const char kCustomerDuesSql[] = R"(SELECT id, COALESCE(name, ''), COALESCE(phone, ''), COALESCE(opening_balance, 0)
-    FROM customers WHERE COALESCE(opening_balance, 0) > 0 ORDER BY opening_balance DESC, name COLLATE NOCASE ASC)";
-
-const char kSupplierDuesSql[] = R"(SELECT id, COALESCE(name, ''), COALESCE(phone, ''), COALESCE(opening_bal, 0)
-    FROM suppliers WHERE COALESCE(opening_bal, 0) > 0 ORDER BY opening_bal DESC, name COLLATE NOCASE ASC)";
-
 struct SideStatements
 {
-    const char *sql;
+    QString sql; // the report's statement
+    // The parties with their due in paise by the one rule, as a table the
+    // statements read: the reading stands once in each statement, which
+    // SQLite takes long to prepare.
     QString table;
-    QString balance;
+    QString due;
     QString unnamed;
     const char *logText;
-    // The index its rows are read from in the report's order, and the one
-    // of its dues not of whole paise.
-    QString orderIndex;
-    QString oddIndex;
-    // The index of the phone as the lists sort it. The name's order is the
-    // registers' (masters/partylist), whose index serves it.
-    QString phoneIndex;
 };
 
+// The parties with a due, highest first, names ignoring letter case, from
+// the index of the dues (books/keptpageindexes.cpp), equal ones as stored.
 SideStatements statementsOf(DuesSide side)
 {
-    if (side == DuesSide::Customers)
-        return {kCustomerDuesSql,
-                QStringLiteral("customers"),
-                QStringLiteral("opening_balance"),
-                QStringLiteral("Unnamed Customer"),
-                "Outstanding customer query error:",
-                QStringLiteral("idx_customers_due_order"),
-                QStringLiteral("idx_customers_due_odd"),
-                QStringLiteral("idx_customers_due_phone")};
-    return {kSupplierDuesSql,
-            QStringLiteral("suppliers"),
-            QStringLiteral("opening_bal"),
-            QStringLiteral("Unnamed Supplier"),
-            "Outstanding supplier query error:",
-            QStringLiteral("idx_suppliers_due_order"),
-            QStringLiteral("idx_suppliers_due_odd"),
-            QStringLiteral("idx_suppliers_due_phone")};
+    const bool customers = side == DuesSide::Customers;
+    SideStatements s;
+    s.table = QStringLiteral("(SELECT id, name, phone, %1 AS due FROM %2)")
+                  .arg(storedPaiseSql(customers ? QStringLiteral("opening_balance") : QStringLiteral("opening_bal")),
+                       customers ? QStringLiteral("customers") : QStringLiteral("suppliers"));
+    s.due = QStringLiteral("due");
+    s.sql = QStringLiteral("SELECT id, COALESCE(name, ''), COALESCE(phone, ''), due FROM %1 WHERE due > 0 "
+                           "ORDER BY due DESC, name COLLATE NOCASE ASC")
+                .arg(s.table);
+    s.unnamed = customers ? QStringLiteral("Unnamed Customer") : QStringLiteral("Unnamed Supplier");
+    s.logText = customers ? "Outstanding customer query error:" : "Outstanding supplier query error:";
+    return s;
 }
 
 // The parties the report's statement reads.
 QString withDueCondition(const SideStatements &s)
 {
-    return QStringLiteral("COALESCE(%1, 0) > 0").arg(s.balance);
+    return QStringLiteral("%1 > 0").arg(s.due);
 }
 
 // A column's value as the list compares its cells: the id, the due, or the
@@ -80,7 +65,7 @@ QString sortKey(const SideStatements &s, DuesColumn column)
     case DuesColumn::Id:
         return QStringLiteral("id");
     case DuesColumn::Due:
-        return s.balance;
+        return s.due;
     case DuesColumn::Name:
         text = QStringLiteral("name");
         placeholder = s.unnamed;
@@ -93,7 +78,7 @@ QString sortKey(const SideStatements &s, DuesColumn column)
     return plainTextKeySql(text, placeholder);
 }
 
-// The party of a row, or false when its due is left out.
+// The party of a row, or false when it has no due.
 bool readParty(const QSqlQuery &q, const QString &unnamed, OutstandingParty *p)
 {
     p->id = q.value(0).toInt();
@@ -103,8 +88,8 @@ bool readParty(const QSqlQuery &q, const QString &unnamed, OutstandingParty *p)
     p->phone = q.value(2).toString().trimmed();
     if (p->phone.isEmpty())
         p->phone = QStringLiteral("Not available");
-    p->due = q.value(3).toDouble();
-    return p->due > kDueThreshold;
+    p->due = q.value(3).toLongLong();
+    return p->due > 0;
 }
 
 OutstandingSide readSide(DuesSide which)
@@ -113,7 +98,7 @@ OutstandingSide readSide(DuesSide which)
     OutstandingSide side;
     QSqlQuery q(appDatabase());
     q.setForwardOnly(true);
-    if (!q.prepare(QString::fromLatin1(s.sql)) || !q.exec()) {
+    if (!q.prepare(s.sql) || !q.exec()) {
         qWarning() << s.logText << q.lastError().text();
         return side;
     }
@@ -131,89 +116,45 @@ OutstandingSide readSide(DuesSide which)
 
 QString pageSql(const SideStatements &s)
 {
-    return QString::fromLatin1(s.sql) + QStringLiteral(" LIMIT :limit OFFSET :first");
+    return s.sql + QStringLiteral(" LIMIT :limit OFFSET :first");
 }
 
-// A side's dues as whole paise, and how far their sum added one by one as
-// doubles (in any order) can be from it: each addition errs by at most half
-// a unit in the last place of the sum, each due by a millionth of a millionth
-// of itself from its paise.
-struct DuesPaise
+// pagedInWholeOrder of the side, asked again only when the book's schema
+// has changed: the plans take long to make.
+bool pagedInOrder(const SideStatements &s)
 {
-    bool whole = true;
-    qint64 paise = 0;
-    double slack = 0.0;
-};
-
-double slackOf(qint64 dues, double sum)
-{
-    return sum * (double(dues) * std::ldexp(1.0, -51) + 1e-13);
-}
-
-bool wholePaise(double due)
-{
-    return due < 1e9 && std::fabs(due * 100 - std::round(due * 100)) <= due * 1e-12;
-}
-
-DuesPaise paiseOf(const QList<OutstandingParty> &parties)
-{
-    DuesPaise out;
-    double sum = 0.0;
-    for (const OutstandingParty &p : parties) {
-        if (!wholePaise(p.due))
-            return DuesPaise{false, 0, 0.0};
-        out.paise += qint64(std::llround(p.due * 100));
-        sum += p.due;
-    }
-    out.slack = slackOf(parties.size(), sum);
-    return out;
-}
-
-// The dues the whole read takes (a balance above 0) that the total cannot
-// stand for in whole paise: not a number above the threshold and below a
-// hundred crore, or not a whole number of paise.
-QString oddDuesCondition(const QString &balance)
-{
-    return oddDuesSql(balance);
-}
-
-// Whether every due the report reads is a whole number of paise above the
-// threshold and below a hundred crore.
-bool noOddDues(const SideStatements &s)
-{
+    struct Known
+    {
+        QString book;
+        qint64 schema = -1;
+        bool paged = false;
+    };
+    static QHash<QString, Known> known;
     QSqlQuery q(appDatabase());
-    q.setForwardOnly(true);
-    // The planner would rather read every due from the order index; the
-    // odd ones' own index holds none on most books. Without it every due is read.
-    const QString odd = QStringLiteral("SELECT 1 FROM %1%2 WHERE %3 LIMIT 1");
-    const QString condition = oddDuesCondition(s.balance);
-    if (!q.exec(odd.arg(s.table, QStringLiteral(" INDEXED BY ") + s.oddIndex, condition))
-        && !q.exec(odd.arg(s.table, QString(), condition)))
+    if (!q.exec(QStringLiteral("PRAGMA schema_version")) || !q.next())
         return false;
-    return !q.next() && !q.lastError().isValid();
+    const qint64 schema = q.value(0).toLongLong();
+    const QString book = appDatabase().databaseName();
+    Known &k = known[s.sql];
+    if (k.book != book || k.schema != schema)
+        k = {book, schema, pagedInWholeOrder(s.sql, pageSql(s))};
+    return k.paged;
 }
 
-// A side's count and paise from one aggregate; false when a due is odd or
-// the side cannot be paged. The odd dues are looked for in their own index.
-bool readSummary(const SideStatements &s, int *count, DuesPaise *paise)
+// A side's count and total from one aggregate; false when the side cannot
+// be read a page at a time in the report's order.
+bool readSummary(const SideStatements &s, int *count, qint64 *total)
 {
-    if (!pagedInWholeOrder(QString::fromLatin1(s.sql), pageSql(s)) || !noOddDues(s))
+    if (!pagedInOrder(s))
         return false;
     QSqlQuery q(appDatabase());
     q.setForwardOnly(true);
-    // Whole paise each: their sum as doubles is exact below 2^53.
-    if (!q.exec(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(ROUND(%1 * 100)), 0) FROM %2 WHERE %1 > 0")
-                    .arg(s.balance, s.table))
+    if (!q.exec(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(%1), 0) FROM %2 WHERE %3")
+                    .arg(s.due, s.table, withDueCondition(s)))
         || !q.next())
         return false;
-    const double sum = q.value(1).toDouble();
-    if (!(sum >= 0 && sum < std::ldexp(1.0, 53)))
-        return false;
     *count = q.value(0).toInt();
-    paise->whole = true;
-    paise->paise = qint64(sum);
-    // Each due within a millionth of a millionth of itself of its paise.
-    paise->slack = slackOf(*count, sum / 100.0 * (1 + 1e-9));
+    *total = q.value(1).toLongLong();
     return true;
 }
 
@@ -248,9 +189,9 @@ QString sortedSql(const SideStatements &s, DuesColumn column, Qt::SortOrder orde
 {
     const bool ascending = order == Qt::AscendingOrder;
     const QString key = sortKey(s, column);
-    return QStringLiteral("SELECT id, COALESCE(name, ''), COALESCE(phone, ''), COALESCE(%1, 0) FROM %2 WHERE %3%4 "
+    return QStringLiteral("SELECT id, COALESCE(name, ''), COALESCE(phone, ''), %1 FROM %2 WHERE %3%4 "
                           "ORDER BY %5 %6 LIMIT :limit")
-        .arg(s.balance, s.table, withDueCondition(s),
+        .arg(s.due, s.table, withDueCondition(s),
              after ? QStringLiteral(" AND %1 %2 :key").arg(key, ascending ? QStringLiteral(">") : QStringLiteral("<"))
                    : QString(),
              key, ascending ? QStringLiteral("ASC") : QStringLiteral("DESC"));
@@ -282,8 +223,8 @@ bool alike(const OutstandingParty &x, const OutstandingParty &y, DuesColumn colu
 bool sortableByDatabase(const SideStatements &s, DuesColumn column)
 {
     // Rows alike under the column are put in the report's order read from
-    // its own index, every due a number as the list compares them.
-    if (!pagedInWholeOrder(QString::fromLatin1(s.sql), pageSql(s)) || !noOddDues(s))
+    // its own index.
+    if (!pagedInOrder(s))
         return false;
     const QStringList plan = queryPlan(sortedSql(s, column, Qt::AscendingOrder, false), {{QStringLiteral(":limit"), 1}});
     if (plan.isEmpty() || std::any_of(plan.cbegin(), plan.cend(), [](const QString &step) {
@@ -307,7 +248,7 @@ bool reportPlaces(const SideStatements &s, DuesColumn column, const OutstandingP
     QSqlQuery q(appDatabase());
     q.setForwardOnly(true);
     if (!q.prepare(QStringLiteral("SELECT id FROM %1 WHERE %2 AND %3 = :key ORDER BY %4 DESC, name COLLATE NOCASE, id")
-                       .arg(s.table, withDueCondition(s), sortKey(s, column), s.balance)))
+                       .arg(s.table, withDueCondition(s), sortKey(s, column), s.due)))
         return false;
     q.bindValue(QStringLiteral(":key"), keyOf(p, column));
     if (!q.exec())
@@ -385,9 +326,9 @@ bool readAlikeRows(const SideStatements &s, DuesColumn column, const Outstanding
 {
     QSqlQuery q(appDatabase());
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT id, COALESCE(name, ''), COALESCE(phone, ''), COALESCE(%1, 0) FROM %2 "
+    if (!q.prepare(QStringLiteral("SELECT id, COALESCE(name, ''), COALESCE(phone, ''), %1 FROM %2 "
                                   "WHERE %3 AND %4 = :key LIMIT :limit")
-                       .arg(s.balance, s.table, withDueCondition(s), sortKey(s, column))))
+                       .arg(s.due, s.table, withDueCondition(s), sortKey(s, column))))
         return false;
     q.bindValue(QStringLiteral(":key"), keyOf(p, column));
     q.bindValue(QStringLiteral(":limit"), limit);
@@ -485,55 +426,34 @@ OutstandingDues loadOutstandingDuesFirstRows(const DuesFirstRows &customers, con
     if (!databaseAvailable())
         return dues;
     dues.connected = true;
-    struct Part
-    {
-        DuesSide which;
-        int limit;
-        QList<DuesSortStep> order;
-        OutstandingSide *side;
-        bool paged = false;
-        DuesPaise paise;
-    };
-    Part parts[] = {{DuesSide::Customers, customers.rows, customers.order, &dues.customers},
-                    {DuesSide::Suppliers, suppliers.rows, suppliers.order, &dues.suppliers}};
-    bool anyPaged = false;
-    for (Part &part : parts) {
-        part.paged = part.limit >= 0 && readSummary(statementsOf(part.which), &part.side->count, &part.paise);
-        anyPaged = anyPaged || part.paged;
-    }
-    // The totals and the net shown from whole paise must show as the sums of
-    // the dues did: every due of both sides whole paise, and the sums close
-    // enough to them to round to the same paise.
-    double slack = 0.0;
-    for (Part &part : parts) {
-        if (!part.paged) {
-            *part.side = readSide(part.which);
-            if (anyPaged)
-                part.paise = paiseOf(part.side->parties);
-        }
-        slack += part.paise.slack;
-        if (!part.paise.whole)
-            anyPaged = false;
-    }
-    const bool exact = anyPaged && slack < 0.004;
-    for (Part &part : parts) {
-        if (!part.paged)
-            continue;
-        const SideStatements s = statementsOf(part.which);
-        int stepped = 0;
+    const std::pair<DuesSide, const DuesFirstRows *> sides[] = {{DuesSide::Customers, &customers},
+                                                                 {DuesSide::Suppliers, &suppliers}};
+    for (const auto &[which, first] : sides) {
+        OutstandingSide &side = which == DuesSide::Customers ? dues.customers : dues.suppliers;
+        const SideStatements s = statementsOf(which);
+        int count = 0;
+        qint64 total = 0;
         bool ended = false;
-        if (exact && !part.order.isEmpty()
-            && readOutstandingSorted(part.which, part.order, nullptr, part.limit, &part.side->parties, &ended)) {
-            part.side->sorted = true;
-        } else if (!exact || !part.order.isEmpty() || !readPage(s, 0, part.limit, &part.side->parties, &stepped)) {
-            *part.side = readSide(part.which);
+        int stepped = 0;
+        QList<OutstandingParty> parties;
+        if (first->rows < 0 || !readSummary(s, &count, &total)) {
+            side = readSide(which);
+            continue;
+        }
+        if (!first->order.isEmpty()
+            && readOutstandingSorted(which, first->order, nullptr, first->rows, &parties, &ended)) {
+            side.sorted = true;
+        } else if (!first->order.isEmpty() || !readPage(s, 0, first->rows, &parties, &stepped)) {
+            side = readSide(which);
             continue;
         } else {
-            ended = stepped < part.limit;
+            ended = stepped < first->rows;
         }
-        part.side->ok = true;
-        part.side->total = double(part.paise.paise) / 100.0;
-        part.side->ended = ended;
+        side.ok = true;
+        side.parties = parties;
+        side.count = count;
+        side.total = total;
+        side.ended = ended;
     }
     return dues;
 }

@@ -2,7 +2,9 @@
 #define OUTSTANDINGDUES_H
 
 // The customers who owe money and the suppliers the shop owes, read from
-// their stored running balances, highest due first.
+// their stored running balances, highest due first. A balance is read into
+// paise by the one rule (books/money.h storedPaise); a party has a due when
+// it is above 0 paise, and a total is the sum of the dues' paise.
 
 #include <QList>
 #include <QString>
@@ -13,14 +15,14 @@ struct OutstandingParty
     int id = 0;
     QString name;  // trimmed; "Unnamed Customer" / "Unnamed Supplier" when empty
     QString phone; // trimmed; "Not available" when empty
-    double due = 0.0;
+    qint64 due = 0; // paise
 };
 
 struct OutstandingSide
 {
     bool ok = false; // false: the statement failed (logged), no rows
     QList<OutstandingParty> parties;
-    double total = 0.0;
+    qint64 total = 0; // paise
     // Every party with a due, also those not read yet.
     int count = 0;
     // False while parties holds only the first rows: the rest follow them
@@ -63,14 +65,13 @@ struct DuesFirstRows
     QList<DuesSortStep> order;
 };
 
-// Balances not above 0.000001 are left out. Without a connection nothing is read.
+// Balances not above 0 paise are left out. Without a connection nothing is read.
 OutstandingDues loadOutstandingDues();
 
 // As loadOutstandingDues, but a side with a limit (-1: none) holds only its
-// first rows when its count and total can be read without its rows: the
-// database serves its rows in the report's order from an index, and every
-// due is a whole number of paise, so that the total of the whole paise
-// shows as the sum of every due did. Otherwise the side is read whole.
+// first rows, with its count and total from one aggregate, when the
+// database serves its rows in the report's order from an index. Otherwise
+// the side is read whole.
 // A side sorted and read in part holds its first rows in that order
 // (readOutstandingSorted), else it is read whole in the report's order.
 OutstandingDues loadOutstandingDuesFirstRows(int customerRows, int supplierRows);
@@ -87,9 +88,9 @@ bool readOutstandingRows(DuesSide side, int first, int limit, QList<OutstandingP
 // parties past its value under that column. Every party of a value reached
 // is read, past the limit too; *ended: none follow. False, reading nothing,
 // when the database cannot order the column as the list compares it (a name
-// or phone not plain printable text, a due not a whole number of paise), has
-// no index in its order, or when a first page's last value runs on past
-// another page: the list is then read whole and sorted here.
+// or phone not plain printable text), has no index in its order, or when a
+// first page's last value runs on past another page: the list is then read
+// whole and sorted here.
 bool readOutstandingSorted(DuesSide side, const QList<DuesSortStep> &steps, const OutstandingParty *after, int limit,
                            QList<OutstandingParty> *rows, bool *ended);
 

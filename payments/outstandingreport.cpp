@@ -123,7 +123,7 @@ protected:
             case 2:
                 return p.phone;
             default:
-                return QString::number(p.due, 'f', 2);
+                return QString::number(rupeesOf(p.due), 'f', 2);
             }
         case Qt::TextAlignmentRole:
             if (column == 0 || column == 2)
@@ -280,12 +280,12 @@ void OutstandingReport::setupTable()
     setupDuesView(ui->tableSuppliers, 1);
 }
 
-void OutstandingReport::updateSummaryCards(double totalReceivables, double totalPayables, int customerCount,
+void OutstandingReport::updateSummaryCards(qint64 totalReceivables, qint64 totalPayables, int customerCount,
                                            int supplierCount)
 {
-    ui->lblTotalReceivables->setText(formatRupees(totalReceivables));
-    ui->lblTotalPayables->setText(formatRupees(totalPayables));
-    ui->lblNetOutstanding->setText(formatRupees(totalReceivables - totalPayables));
+    ui->lblTotalReceivables->setText(formatRupees(rupeesOf(totalReceivables)));
+    ui->lblTotalPayables->setText(formatRupees(rupeesOf(totalPayables)));
+    ui->lblNetOutstanding->setText(formatRupees(rupeesOf(totalReceivables - totalPayables)));
     ui->lblCustomerCount->setText(QString::number(customerCount));
     ui->lblSupplierCount->setText(QString::number(supplierCount));
 }
@@ -309,7 +309,7 @@ void OutstandingReport::loadBalances(int customersScrolledTo, int suppliersScrol
         loadOutstandingDuesFirstRows(firstRows(m_customers, ui->tableCustomers, customersScrolledTo),
                                      firstRows(m_suppliers, ui->tableSuppliers, suppliersScrolledTo));
     if (!dues.connected) {
-        updateSummaryCards(0.0, 0.0, 0, 0);
+        updateSummaryCards(0, 0, 0, 0);
         ui->lblStatus->setText(QStringLiteral("Orvi-Q database is not connected"));
         ui->lblStatus->setStyleSheet(statusChipStyle(StatusChip::Red));
     } else {

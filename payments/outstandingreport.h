@@ -32,7 +32,8 @@ private:
     void setupTable();
     // The lists' first rows enough for them to be scrolled so far.
     void loadBalances(int customersScrolledTo, int suppliersScrolledTo);
-    void updateSummaryCards(double totalReceivables, double totalPayables, int customerCount, int supplierCount);
+    // The totals in paise.
+    void updateSummaryCards(qint64 totalReceivables, qint64 totalPayables, int customerCount, int supplierCount);
 
     Ui::OutstandingReport *ui;
     OutstandingRowsModel *m_customers = nullptr;

@@ -1,5 +1,6 @@
 #include "partyledger.h"
 
+#include "books/money.h"
 #include "books/paymentmethods.h"
 #include "core/preparedquery.h"
 #include "core/schema.h"
@@ -84,7 +85,7 @@ QString orDash(const QString &text)
 
 // The rows as both reads list them; number, method, mode and remarks come
 // trimmed where the ledger trims them.
-LedgerRow saleRow(const QString &date, const QString &number, double amount, const QString &method)
+LedgerRow saleRow(const QString &date, const QString &number, qint64 amount, const QString &method)
 {
     LedgerRow row;
     row.kind = LedgerRow::Sale;
@@ -96,7 +97,7 @@ LedgerRow saleRow(const QString &date, const QString &number, double amount, con
     return row;
 }
 
-LedgerRow receiptRow(const QString &date, const QString &number, double amount, const QString &mode,
+LedgerRow receiptRow(const QString &date, const QString &number, qint64 amount, const QString &mode,
                      const QString &remarks)
 {
     LedgerRow row;
@@ -110,7 +111,7 @@ LedgerRow receiptRow(const QString &date, const QString &number, double amount, 
     return row;
 }
 
-LedgerRow noteRow(LedgerRow::Kind kind, const QString &date, const QString &number, double amount)
+LedgerRow noteRow(LedgerRow::Kind kind, const QString &date, const QString &number, qint64 amount)
 {
     LedgerRow row;
     row.kind = kind;
@@ -128,7 +129,7 @@ LedgerRow noteRow(LedgerRow::Kind kind, const QString &date, const QString &numb
     return row;
 }
 
-LedgerRow billRow(const QString &date, const QString &number, double total, double paidWithBill)
+LedgerRow billRow(const QString &date, const QString &number, qint64 total, qint64 paidWithBill)
 {
     LedgerRow row;
     row.kind = LedgerRow::PurchaseBill;
@@ -141,7 +142,7 @@ LedgerRow billRow(const QString &date, const QString &number, double total, doub
     return row;
 }
 
-LedgerRow supplierPaymentRow(const QString &date, double amount, const QString &mode, const QString &remarks)
+LedgerRow supplierPaymentRow(const QString &date, qint64 amount, const QString &mode, const QString &remarks)
 {
     LedgerRow row;
     row.kind = LedgerRow::SupplierPayment;
@@ -154,7 +155,7 @@ LedgerRow supplierPaymentRow(const QString &date, double amount, const QString &
     return row;
 }
 
-LedgerRow openingRow(const QString &from, double opening)
+LedgerRow openingRow(const QString &from, qint64 opening)
 {
     LedgerRow row;
     row.kind = LedgerRow::Opening;
@@ -168,15 +169,15 @@ LedgerRow openingRow(const QString &from, double opening)
 
 // What a bill added to the payable is its unpaid part. A bill stored
 // without a paid amount was paid in full unless it was on credit.
-double paidWithBill(double total, const QVariant &paid, const QString &method)
+qint64 paidWithBill(qint64 total, const QVariant &paid, const QString &method)
 {
     if (!paid.isNull())
-        return paid.toDouble();
-    return isCreditMethod(method) ? 0.0 : total;
+        return storedPaise(paid);
+    return isCreditMethod(method) ? 0 : total;
 }
 
 // A customer owes what was sold on credit; the shop owes a supplier what it billed.
-double movedBy(LedgerParty party, const LedgerRow &row)
+qint64 movedBy(LedgerParty party, const LedgerRow &row)
 {
     return party == LedgerParty::Customer ? row.debit - row.credit : row.credit - row.debit;
 }
@@ -229,7 +230,7 @@ bool runRequired(QSqlQuery &q, const QString &sql, const Range &range, const QSt
 // The stored running balance, or a failure. A supplier without a row opens
 // at 0; a customer without one cannot be built.
 bool readBalance(const char *sql, int partyId, bool rowRequired, const QString &prepareFailed,
-                 const QString &runFailed, double *balance, PartyLedger *failure)
+                 const QString &runFailed, qint64 *balance, PartyLedger *failure)
 {
     QSqlQuery q(appDatabase());
     if (!q.prepare(QString::fromLatin1(sql))) {
@@ -246,17 +247,17 @@ bool readBalance(const char *sql, int partyId, bool rowRequired, const QString &
             *failure = failed(runFailed, q);
             return false;
         }
-        *balance = 0.0;
+        *balance = 0;
         return true;
     }
-    *balance = q.value(0).toDouble();
+    *balance = storedPaise(q.value(0));
     return true;
 }
 
 struct Movements
 {
-    double raised = 0.0;  // taken back: what raised the balance from From on
-    double lowered = 0.0; // given back: what lowered it
+    qint64 raised = 0;  // taken back: what raised the balance from From on
+    qint64 lowered = 0; // given back: what lowered it
     QList<LedgerRow> listed;
 };
 
@@ -279,7 +280,7 @@ bool readCustomerSales(const Range &range, Movements *m, PartyLedger *failure)
         const QString method = q.value(3).toString().trimmed();
         if (!isCreditMethod(method))
             continue;
-        const double amount = q.value(2).toDouble();
+        const qint64 amount = storedPaise(q.value(2));
         m->raised += amount;
         if (!q.value(4).toBool())
             continue;
@@ -304,7 +305,7 @@ bool readCustomerReceipts(const Range &range, Movements *m, PartyLedger *failure
         return false;
     // Every receipt row counts on its own, whatever its number.
     while (q.next()) {
-        const double amount = q.value(2).toDouble();
+        const qint64 amount = storedPaise(q.value(2));
         m->lowered += amount;
         if (!q.value(5).toBool())
             continue;
@@ -330,7 +331,7 @@ void readNotes(const char *sql, const QString &table, const Range &range, Ledger
     }
     // Every note counts on its own, also a second one against the same bill.
     while (q.next()) {
-        const double amount = q.value(2).toDouble();
+        const qint64 amount = storedPaise(q.value(2));
         m->lowered += amount;
         if (!q.value(3).toBool())
             continue;
@@ -349,8 +350,8 @@ bool readSupplierBills(const Range &range, Movements *m, PartyLedger *failure)
                      QStringLiteral("Supplier ledger could not be fetched.\n\nActual Error:\n"), failure))
         return false;
     while (q.next()) {
-        const double total = q.value(2).toDouble();
-        const double paid = paidWithBill(total, q.value(3), q.value(4).toString());
+        const qint64 total = storedPaise(q.value(2));
+        const qint64 paid = paidWithBill(total, q.value(3), q.value(4).toString());
         m->raised += total - paid;
         if (!q.value(5).toBool())
             continue;
@@ -369,7 +370,7 @@ bool readSupplierPayments(const Range &range, Movements *m, PartyLedger *failure
                      QStringLiteral("Supplier payment data could not be loaded:\n\n"), failure))
         return false;
     while (q.next()) {
-        const double amount = q.value(1).toDouble();
+        const qint64 amount = storedPaise(q.value(1));
         m->lowered += amount;
         if (!q.value(4).toBool())
             continue;
@@ -386,7 +387,7 @@ PartyLedger buildPartyLedger(LedgerParty party, int partyId, const QDate &from, 
     const Range range{from.toString(QStringLiteral("yyyy-MM-dd")), to.toString(QStringLiteral("yyyy-MM-dd")),
                       partyId};
     PartyLedger failure;
-    double stored = 0.0;
+    qint64 stored = 0;
     Movements m;
     const bool customer = party == LedgerParty::Customer;
     if (customer) {
@@ -419,7 +420,7 @@ PartyLedger buildPartyLedger(LedgerParty party, int partyId, const QDate &from, 
     out.rows.reserve(m.listed.size() + 1);
     out.rows.append(openingRow(range.from, out.opening));
 
-    double balance = out.opening;
+    qint64 balance = out.opening;
     for (LedgerRow &row : m.listed) {
         balance += movedBy(party, row);
         row.balance = balance;
@@ -439,9 +440,8 @@ namespace {
 // Each kind of movement is an arm: its rows of the party from the first day
 // of the period on, in date and stored order from the party's date index.
 // The arms are merged by date, then kind (the ledger's rank), then id, which
-// is the order the whole read's stable sort gives. SQLite's TOTAL adds in
-// the order the rows come, one double at a time from 0.0, as the whole read
-// adds them, so the sums are the same to the last bit.
+// is the order the whole read's stable sort gives. Their amounts are read as
+// stored and taken into paise here, by the rule of the whole read.
 
 struct Arm
 {
@@ -451,48 +451,45 @@ struct Arm
     const char *party;   // the party test, with one "?"
     const char *only;    // a further test, or nullptr
     const char *columns; // number, amount, paid, method or mode, remarks
-    const char *debit;   // the row's figures as the ledger takes them
-    const char *credit;
-    const char *moved;   // what the row adds to the balance
-    const char *amount;  // what a payment or note lowers the balance by
-    const char *numbers; // true when a figure is stored as something other than a number
 };
-
-// A bill's paid part as the whole read takes it (see paidWithBill).
-#define LEDGER_BILL_PAID                                                                                     \
-    "(CASE WHEN paid_amount IS NOT NULL THEN paid_amount WHEN " CREDIT_TEST_SQL("payment_method") " THEN 0.0 "      \
-    "ELSE IFNULL(total_amount, 0.0) END)"
-#define LEDGER_NOT_NUMBER(column) "typeof(" column ") NOT IN ('integer', 'real', 'null')"
 
 const Arm kCustomerArms[3] = {
     {0, "sales_ledgers", "date", "customer_id = ?", CREDIT_TEST_SQL("payment_method"),
-     "invoice_no, total_amount, NULL, payment_method, NULL", "total_amount", "0.0", "total_amount", "total_amount",
-     LEDGER_NOT_NUMBER("total_amount")},
-    {1, "payment_records", "date", "customer_id = ?", nullptr, "receipt_no, amount, NULL, payment_mode, remarks",
-     "0.0", "amount", "0.0 - amount", "amount", LEDGER_NOT_NUMBER("amount")},
-    {2, "customer_credit_notes", "voucher_date", "customer_id = ?", nullptr,
-     "invoice_no, total_amount, NULL, NULL, NULL", "0.0", "total_amount", "0.0 - total_amount", "total_amount",
-     LEDGER_NOT_NUMBER("total_amount")},
+     "invoice_no, total_amount, NULL, payment_method, NULL"},
+    {1, "payment_records", "date", "customer_id = ?", nullptr, "receipt_no, amount, NULL, payment_mode, remarks"},
+    {2, "customer_credit_notes", "voucher_date", "customer_id = ?", nullptr, "invoice_no, total_amount, NULL, NULL, NULL"},
 };
 
 const Arm kSupplierArms[3] = {
     {0, "purchase_ledgers", "date", "supplier_id = ?", nullptr,
-     "invoice_no, total_amount, paid_amount, payment_method, NULL", LEDGER_BILL_PAID, "IFNULL(total_amount, 0.0)",
-     "IFNULL(total_amount, 0.0) - " LEDGER_BILL_PAID, "total_amount",
-     "(" LEDGER_NOT_NUMBER("total_amount") " OR " LEDGER_NOT_NUMBER("paid_amount") ")"},
+     "invoice_no, total_amount, paid_amount, payment_method, NULL"},
     {1, "payment_records", "date", "party_id = ? AND party_type = 'Supplier'", nullptr,
-     "NULL, amount, NULL, payment_mode, remarks", "amount", "0.0", "0.0 - amount", "amount",
-     LEDGER_NOT_NUMBER("amount")},
-    {2, "supplier_debit_notes", "voucher_date", "supplier_id = ?", nullptr, "bill_no, total_amount, NULL, NULL, NULL",
-     "total_amount", "0.0", "0.0 - total_amount", "total_amount", LEDGER_NOT_NUMBER("total_amount")},
+     "NULL, amount, NULL, payment_mode, remarks"},
+    {2, "supplier_debit_notes", "voucher_date", "supplier_id = ?", nullptr, "bill_no, total_amount, NULL, NULL, NULL"},
 };
-
-#undef LEDGER_BILL_PAID
-#undef LEDGER_NOT_NUMBER
 
 const Arm *armsOf(LedgerParty party)
 {
     return party == LedgerParty::Customer ? kCustomerArms : kSupplierArms;
+}
+
+// A row of an arm as the ledger lists it, from the arm's columns as read
+// from `first` on (number, amount, paid, method or mode, remarks).
+LedgerRow armRow(LedgerParty party, int rank, const QString &date, const QSqlQuery &q, int first)
+{
+    const bool customer = party == LedgerParty::Customer;
+    const QString number = q.value(first).toString();
+    const qint64 amount = storedPaise(q.value(first + 1));
+    const QString mode = q.value(first + 3).toString();
+    if (rank == 0 && customer)
+        return saleRow(date, number.trimmed(), amount, mode.trimmed());
+    if (rank == 0)
+        return billRow(date, number, amount, paidWithBill(amount, q.value(first + 2), mode));
+    if (rank == 1 && customer)
+        return receiptRow(date, number.trimmed(), amount, mode.trimmed(), q.value(first + 4).toString().trimmed());
+    if (rank == 1)
+        return supplierPaymentRow(date, amount, mode.trimmed(), q.value(first + 4).toString().trimmed());
+    return noteRow(customer ? LedgerRow::CreditNote : LedgerRow::DebitNote, date, number.trimmed(), amount);
 }
 
 // One statement's text and the values bound to it in order.
@@ -502,27 +499,24 @@ struct Statement
     QVariantList values;
 };
 
-// The arm's rows of the party from the first day on (up to the last day
-// when upTo), after the cursor's row when given, with the selected columns.
-void addArm(Statement *s, const Arm &arm, const QString &selected, const LedgerPageCursor &c, bool upTo,
-            bool afterCursor)
+// The arm's rows of the party from the first day on, after the cursor's row
+// when given, with the selected columns (their values bound first).
+void addArm(Statement *s, const Arm &arm, const QString &selected, const QVariantList &selectedValues,
+            const LedgerPageCursor &c, bool afterCursor)
 {
     const QString date = QString::fromLatin1(arm.date);
     s->sql += QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND %4 >= ?")
                   .arg(selected, QString::fromLatin1(arm.table), QString::fromLatin1(arm.party), date);
-    s->values << c.partyId << c.from;
-    if (upTo) {
-        s->sql += QStringLiteral(" AND %1 <= ?").arg(date);
-        s->values << c.to;
-    }
+    s->values << selectedValues << c.partyId << c.from;
     if (arm.only)
         s->sql += QStringLiteral(" AND ") + QString::fromLatin1(arm.only);
-    if (afterCursor) {
-        // Only the rows the book held when the ledger was opened.
-        s->sql += QStringLiteral(" AND id <= ?");
-        s->values << c.lastIds[arm.rank];
-    }
-    if (afterCursor && c.lastRank >= 0) {
+    if (!afterCursor)
+        return;
+    // Up to the last day, and only the rows the book held when the ledger
+    // was opened.
+    s->sql += QStringLiteral(" AND %1 <= ? AND id <= ?").arg(date);
+    s->values << c.to << c.lastIds[arm.rank];
+    if (c.lastRank >= 0) {
         // After (date, rank, id): a later kind may share the date, an
         // earlier one only follows on a later date.
         if (arm.rank > c.lastRank) {
@@ -538,6 +532,23 @@ void addArm(Statement *s, const Arm &arm, const QString &selected, const LedgerP
     }
 }
 
+// Joins the arms of the mask, each with its own selection and the values
+// it binds.
+void addArms(Statement *s, const LedgerPageCursor &c, bool afterCursor,
+             const std::function<QString(const Arm &)> &selected, const QVariantList &selectedValues = {})
+{
+    const Arm *arms = armsOf(c.party);
+    bool joined = false;
+    for (int i = 0; i < 3; ++i) {
+        if (!(c.arms & (1 << i)))
+            continue;
+        if (joined)
+            s->sql += QStringLiteral(" UNION ALL ");
+        addArm(s, arms[i], selected(arms[i]), selectedValues, c, afterCursor);
+        joined = true;
+    }
+}
+
 bool run(QSqlQuery &q, const Statement &s)
 {
     q.setForwardOnly(true);
@@ -546,22 +557,6 @@ bool run(QSqlQuery &q, const Statement &s)
     for (const QVariant &v : s.values)
         q.addBindValue(v);
     return q.exec();
-}
-
-// SQLite versions from 3.43 add a TOTAL with a correction for lost bits,
-// which the whole read does not; their sums are not taken.
-bool totalsAddPlainly()
-{
-    static int known = -1;
-    if (known < 0) {
-        QSqlQuery q(appDatabase());
-        if (!q.exec(QStringLiteral("SELECT TOTAL(x) FROM (SELECT 1e100 AS x UNION ALL SELECT 1.0 "
-                                   "UNION ALL SELECT -1e100)"))
-            || !q.next())
-            return false;
-        known = q.value(0).toDouble() == 0.0 ? 1 : 0;
-    }
-    return known == 1;
 }
 
 // Whether a customer's sales numbers could merge two sales in the whole
@@ -590,8 +585,6 @@ QString mergeableNumbersSql()
 // also needs numbers that merge no two of the customer's sales.
 int armsToRead(LedgerParty party, int partyId)
 {
-    if (!totalsAddPlainly())
-        return 0;
     const QSqlDatabase db = appDatabase();
     const Arm *arms = armsOf(party);
     if (!tableExists(db, QString::fromLatin1(arms[0].table)))
@@ -618,78 +611,42 @@ int armsToRead(LedgerParty party, int partyId)
     return q.exec() && q.next() && q.value(0).toInt() == 0 ? mask : 0;
 }
 
-// Joins the arms of the mask from first on, each with its own selection.
-void addArms(Statement *s, const LedgerPageCursor &c, int first, bool upTo, bool afterCursor,
-             const std::function<QString(const Arm &)> &selected)
+// The figures of the ledger from every row from the first day on, read in
+// one statement: all of them are taken back for the opening, and those up
+// to the last day make the period's totals, count and closing. False when
+// the rows could not be read.
+bool sumFigures(const LedgerPageCursor &c, qint64 stored, PartyLedger *out)
 {
-    const Arm *arms = armsOf(c.party);
-    bool joined = false;
-    for (int i = first; i < 3; ++i) {
-        if (!(c.arms & (1 << i)))
-            continue;
-        if (joined)
-            s->sql += QStringLiteral(" UNION ALL ");
-        addArm(s, arms[i], selected(arms[i]), c, upTo, afterCursor);
-        joined = true;
-    }
-}
-
-// The figures of the ledger from the sums; false when a sum could not be
-// read or an amount is stored as something the sums would read otherwise.
-bool sumFigures(const LedgerPageCursor &c, double stored, PartyLedger *out)
-{
-    const Arm *arms = armsOf(c.party);
-    QSqlQuery q(appDatabase());
-
-    // Taken back for the opening: what raised the balance from the first
-    // day on, then what lowered it, payments before notes.
-    Statement raised;
-    raised.sql = QStringLiteral("SELECT TOTAL(v), TOTAL(odd) FROM (");
-    addArm(&raised, arms[0],
-           QStringLiteral("%1 AS v, %2 AS odd").arg(QString::fromLatin1(arms[0].moved), QString::fromLatin1(arms[0].numbers)),
-           c, false, false);
-    raised.sql += QStringLiteral(" ORDER BY %1, id LIMIT -1)").arg(QString::fromLatin1(arms[0].date));
-    if (!run(q, raised) || !q.next() || q.value(1).toDouble() != 0.0)
-        return false;
-    const double raisedSum = q.value(0).toDouble();
-
-    double loweredSum = 0.0;
-    if (c.arms & 6) {
-        Statement lowered;
-        lowered.sql = QStringLiteral("SELECT TOTAL(v), TOTAL(odd) FROM (");
-        addArms(&lowered, c, 1, false, false, [](const Arm &arm) {
-            return QStringLiteral("%1 AS k, %2 AS dt, id, %3 AS v, %4 AS odd")
+    Statement rows;
+    addArms(
+        &rows, c, false,
+        [](const Arm &arm) {
+            return QStringLiteral("%1, (%2 <= ?), %3")
                 .arg(arm.rank)
-                .arg(QString::fromLatin1(arm.date), QString::fromLatin1(arm.amount), QString::fromLatin1(arm.numbers));
-        });
-        lowered.sql += QStringLiteral(" ORDER BY 1, 2, 3 LIMIT -1)");
-        if (!run(q, lowered) || !q.next() || q.value(1).toDouble() != 0.0)
-            return false;
-        loweredSum = q.value(0).toDouble();
-    }
-
-    out->opening = stored - raisedSum + loweredSum;
-
-    // The period's totals and closing in the ledger's order, the opening
-    // first so the closing adds on from it as the running balance does.
-    Statement period;
-    period.sql = QStringLiteral("SELECT TOTAL(d), TOTAL(c), TOTAL(v), COUNT(*) - 1 FROM ("
-                                "SELECT '' AS dt, -1 AS k, 0 AS id, 0.0 AS d, 0.0 AS c, ? AS v");
-    period.values << out->opening;
-    period.sql += QStringLiteral(" UNION ALL ");
-    addArms(&period, c, 0, true, false, [](const Arm &arm) {
-        return QStringLiteral("%1, %2, id, %3, %4, %5")
-            .arg(QString::fromLatin1(arm.date))
-            .arg(arm.rank)
-            .arg(QString::fromLatin1(arm.debit), QString::fromLatin1(arm.credit), QString::fromLatin1(arm.moved));
-    });
-    period.sql += QStringLiteral(" ORDER BY 1, 2, 3 LIMIT -1)");
-    if (!run(q, period) || !q.next())
+                .arg(QString::fromLatin1(arm.date), QString::fromLatin1(arm.columns));
+        },
+        {c.to});
+    QSqlQuery q(appDatabase());
+    if (!run(q, rows))
         return false;
-    out->totalDebit = q.value(0).toDouble();
-    out->totalCredit = q.value(1).toDouble();
-    out->transactions = q.value(3).toInt();
-    out->closing = out->transactions > 0 ? q.value(2).toDouble() : out->opening;
+    qint64 moved = 0;
+    out->totalDebit = 0;
+    out->totalCredit = 0;
+    out->transactions = 0;
+    while (q.next()) {
+        const LedgerRow row = armRow(c.party, q.value(0).toInt(), QString(), q, 2);
+        moved += movedBy(c.party, row);
+        if (!q.value(1).toBool())
+            continue;
+        out->totalDebit += row.debit;
+        out->totalCredit += row.credit;
+        ++out->transactions;
+    }
+    if (q.lastError().isValid())
+        return false;
+    out->opening = stored - moved;
+    out->closing = out->opening + (c.party == LedgerParty::Customer ? out->totalDebit - out->totalCredit
+                                                                    : out->totalCredit - out->totalDebit);
     return true;
 }
 
@@ -722,7 +679,7 @@ PartyLedger openPartyLedger(LedgerParty party, int partyId, const QDate &from, c
     cursor->arms = armsToRead(party, partyId);
     if (cursor->arms && readLastIds(cursor)) {
         PartyLedger failure;
-        double stored = 0.0;
+        qint64 stored = 0;
         const bool customer = party == LedgerParty::Customer;
         const bool haveBalance =
             customer ? readBalance(kCustomerBalanceSql, partyId, true,
@@ -755,7 +712,7 @@ bool readPartyLedgerPage(LedgerPageCursor *cursor, int count, QList<LedgerRow> *
     if (cursor->remaining <= 0 || count <= 0)
         return true;
     Statement page;
-    addArms(&page, *cursor, 0, true, true, [](const Arm &arm) {
+    addArms(&page, *cursor, true, [](const Arm &arm) {
         return QStringLiteral("%1 AS k, %2 AS dt, id, %3")
             .arg(arm.rank)
             .arg(QString::fromLatin1(arm.date), QString::fromLatin1(arm.columns));
@@ -767,27 +724,11 @@ bool readPartyLedgerPage(LedgerPageCursor *cursor, int count, QList<LedgerRow> *
         *error = q.lastError().text();
         return false;
     }
-    const bool customer = cursor->party == LedgerParty::Customer;
     int read = 0;
     while (q.next()) {
         const int rank = q.value(0).toInt();
         const QString date = q.value(1).toString();
-        const double amount = q.value(4).toDouble();
-        LedgerRow row;
-        if (rank == 0 && customer) {
-            row = saleRow(date, q.value(3).toString().trimmed(), amount, q.value(6).toString().trimmed());
-        } else if (rank == 0) {
-            row = billRow(date, q.value(3).toString(), amount,
-                          paidWithBill(amount, q.value(5), q.value(6).toString()));
-        } else if (rank == 1 && customer) {
-            row = receiptRow(date, q.value(3).toString().trimmed(), amount, q.value(6).toString().trimmed(),
-                             q.value(7).toString().trimmed());
-        } else if (rank == 1) {
-            row = supplierPaymentRow(date, amount, q.value(6).toString().trimmed(), q.value(7).toString().trimmed());
-        } else {
-            row = noteRow(customer ? LedgerRow::CreditNote : LedgerRow::DebitNote, date,
-                          q.value(3).toString().trimmed(), amount);
-        }
+        LedgerRow row = armRow(cursor->party, rank, date, q, 3);
         cursor->balance += movedBy(cursor->party, row);
         row.balance = cursor->balance;
         rows->append(row);
@@ -969,7 +910,7 @@ LedgerPartyDetails loadLedgerPartyDetails(LedgerParty party, int partyId)
     out.found = true;
     out.name = q.value(0).toString().trimmed();
     out.phone = q.value(1).toString().trimmed();
-    out.balance = q.value(2).toDouble();
+    out.balance = storedPaise(q.value(2));
     return out;
 }
 

@@ -6,7 +6,9 @@
 // movement dated from the first day of the period on taken back), the
 // period's movements merged by date with their running balance, the totals
 // and the closing. With the period ending today the closing is the stored
-// balance.
+// balance. Every amount is read into paise by the one rule (books/money.h
+// storedPaise): the opening, the running balances, the totals and the
+// closing are integer sums of the rows' paise.
 
 #include "core/combolistmodel.h"
 
@@ -26,10 +28,11 @@ struct LedgerRow
     QString date;        // as stored ("yyyy-MM-dd"); the From text on the opening row
     QString reference;   // "OPENING", the document number, or "-"
     QString particulars;
-    double debit = 0.0;  // shown as "-" when not above 0.0001
-    double credit = 0.0;
+    // In paise; an amount not above 0 shows as "-".
+    qint64 debit = 0;
+    qint64 credit = 0;
     QString mode;
-    double balance = 0.0; // running balance after the row
+    qint64 balance = 0; // running balance after the row
 };
 
 struct PartyLedger
@@ -39,10 +42,11 @@ struct PartyLedger
     bool ok = false;
     QString errorText;
 
-    double opening = 0.0;
-    double totalDebit = 0.0;
-    double totalCredit = 0.0;
-    double closing = 0.0;
+    // In paise.
+    qint64 opening = 0;
+    qint64 totalDebit = 0;
+    qint64 totalCredit = 0;
+    qint64 closing = 0;
     QList<LedgerRow> rows; // the opening row first
     int transactions = 0;  // the period's movements, whether or not all are in rows
 
@@ -70,18 +74,17 @@ struct LedgerPageCursor
     QString lastDate;
     int lastRank = -1; // -1 before the first movement
     qint64 lastId = 0;
-    double balance = 0.0;
+    qint64 balance = 0; // paise
     // The last id each kind's table held when the ledger was opened: rows
     // saved later are not the ledger's.
     qint64 lastIds[3] = {0, 0, 0};
 };
 
 // The same ledger as buildPartyLedger, its rows read firstRows movements at
-// a time: the opening, totals, closing and count come from sums the
-// database makes in the ledger's own order, and each page carries the
-// running balance on from the last. A party or book the sums cannot follow
-// exactly (numbers that could merge two sales, amounts stored as text, an
-// older file) is read whole, with nothing left for the cursor.
+// a time: the opening, totals, closing and count are summed from one read of
+// the amounts alone, and each page carries the running balance on from the
+// last. A party or book the sums cannot follow (numbers that could merge two
+// sales, an older file) is read whole, with nothing left for the cursor.
 PartyLedger openPartyLedger(LedgerParty party, int partyId, const QDate &from, const QDate &to, int firstRows,
                             LedgerPageCursor *cursor);
 // The next count movements after the cursor, appended to rows; false with
@@ -119,7 +122,7 @@ struct LedgerPartyDetails
     bool found = false;
     QString name;
     QString phone;
-    double balance = 0.0;
+    qint64 balance = 0; // paise
 };
 LedgerPartyDetails loadLedgerPartyDetails(LedgerParty party, int partyId);
 

@@ -249,10 +249,10 @@ void PartyLedgerStatement::updatePartyHeader()
     const bool customer = party == LedgerParty::Customer;
     ui->lblPartyType->setText(customer ? QStringLiteral("Customer Ledger") : QStringLiteral("Supplier Ledger"));
     ui->partyAvatar->setText(customer ? QStringLiteral("C") : QStringLiteral("S"));
-    ui->txtCurrentBalance->setText(formatCurrency(details.balance));
-    ui->txtCurrentBalance->setStyleSheet(ledgerBalanceStyle(details.balance));
-    ui->lblPartyBalanceStatus->setText(
-        ledgerBalanceStatus(party, details.balance, QStringLiteral("No opening balance")));
+    const double balance = rupeesOf(details.balance);
+    ui->txtCurrentBalance->setText(formatCurrency(balance));
+    ui->txtCurrentBalance->setStyleSheet(ledgerBalanceStyle(balance));
+    ui->lblPartyBalanceStatus->setText(ledgerBalanceStatus(party, balance, QStringLiteral("No opening balance")));
 }
 
 void PartyLedgerStatement::clearLedgerSummary()
@@ -268,10 +268,10 @@ void PartyLedgerStatement::clearLedgerSummary()
 
 void PartyLedgerStatement::updateLedgerSummary(const PartyLedger &ledger)
 {
-    ui->lblOpeningBalance->setText(formatCurrency(roundToPaise(ledger.opening)));
-    ui->lblTotalDebit->setText(formatCurrency(ledger.totalDebit));
-    ui->lblTotalCredit->setText(formatCurrency(ledger.totalCredit));
-    ui->lblClosingBalance->setText(formatCurrency(roundToPaise(ledger.closing)));
+    ui->lblOpeningBalance->setText(formatCurrency(rupeesOf(ledger.opening)));
+    ui->lblTotalDebit->setText(formatCurrency(rupeesOf(ledger.totalDebit)));
+    ui->lblTotalCredit->setText(formatCurrency(rupeesOf(ledger.totalCredit)));
+    ui->lblClosingBalance->setText(formatCurrency(rupeesOf(ledger.closing)));
     ui->lblTransactionCount->setText(ledgerTransactionCountText(ledger.transactionCount()));
 }
 
@@ -310,9 +310,10 @@ void PartyLedgerStatement::on_btnFetchLedger_clicked()
     }
 
     updateLedgerSummary(ledger);
-    ui->txtCurrentBalance->setText(formatCurrency(roundToPaise(ledger.closing)));
-    ui->txtCurrentBalance->setStyleSheet(ledgerBalanceStyle(ledger.closing));
-    ui->lblPartyBalanceStatus->setText(ledgerBalanceStatus(party, ledger.closing, QStringLiteral("Account settled")));
+    const double closing = rupeesOf(ledger.closing);
+    ui->txtCurrentBalance->setText(formatCurrency(closing));
+    ui->txtCurrentBalance->setStyleSheet(ledgerBalanceStyle(closing));
+    ui->lblPartyBalanceStatus->setText(ledgerBalanceStatus(party, closing, QStringLiteral("Account settled")));
     ui->lblLedgerStatus->setText(ledgerResultLine(party, ledger.transactionCount(), from, to));
 }
 

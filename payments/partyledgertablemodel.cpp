@@ -8,9 +8,9 @@
 
 namespace {
 
-QString amountOrDash(double amount)
+QString amountOrDash(qint64 paise)
 {
-    return amount > kLedgerTolerance ? formatCurrency(amount) : QStringLiteral("-");
+    return paise > 0 ? formatCurrency(rupeesOf(paise)) : QStringLiteral("-");
 }
 
 } // namespace
@@ -133,7 +133,7 @@ QVariant PartyLedgerTableModel::text(const LedgerRow &row, int column) const
     case ColMode:
         return row.mode;
     case ColBalance:
-        return formatCurrency(roundToPaise(row.balance));
+        return formatCurrency(rupeesOf(row.balance));
     default:
         return QVariant();
     }
@@ -167,15 +167,15 @@ QVariant PartyLedgerTableModel::foreground(const LedgerRow &row, int column) con
     if (row.kind == LedgerRow::Opening)
         return QVariant();
     if (column == ColDebit)
-        return row.debit > kLedgerTolerance ? QVariant(QBrush(red)) : QVariant();
+        return row.debit > 0 ? QVariant(QBrush(red)) : QVariant();
     if (column == ColCredit)
-        return row.credit > kLedgerTolerance ? QVariant(QBrush(green)) : QVariant();
+        return row.credit > 0 ? QVariant(QBrush(green)) : QVariant();
     if (column != ColBalance)
         return QVariant();
-    if (row.balance > kLedgerTolerance)
+    if (row.balance > 0)
         return QBrush(red);
     // A sale row is never green: an advance still reads grey there.
-    if (row.balance < -kLedgerTolerance && row.kind != LedgerRow::Sale)
+    if (row.balance < 0 && row.kind != LedgerRow::Sale)
         return QBrush(green);
     return QBrush(grey);
 }

@@ -1,8 +1,6 @@
 #include "paymenttables.h"
 
 #include "books/coretables.h"
-#include "books/keptaging.h"
-#include "core/keptfigures.h"
 #include "core/schema.h"
 
 #include <QDebug>
@@ -36,16 +34,7 @@ void ensurePaymentTables()
         return;
     // A quiet step: a column that could not be added shows in the posting
     // that needs it, which fails with its own message.
-    const bool carriedCustomer = columnExists(kPaymentRecordsTable, kReceiptCustomerColumn);
     addMissingCoreColumns(db, CoreTable::PaymentRecords);
-    // Receipts that have just come to carry their customer: the aging's kept
-    // settlement, which follows them, is made (start-up makes the others).
-    const KeptFigure *settlement = KeptFigures::find(openCreditFigureName());
-    if (!carriedCustomer && settlement && columnExists(kPaymentRecordsTable, kReceiptCustomerColumn)) {
-        QString error;
-        if (!KeptFigures::makeAnew(db, *settlement, &error))
-            qDebug() << "Kept open credit error:" << error;
-    }
 }
 
 bool countCustomerReceipts(const QSqlDatabase &db, qint64 *count, QString *error)

@@ -219,7 +219,7 @@ public:
             auto *phone = new QTableWidgetItem(p.phone);
             phone->setTextAlignment(Qt::AlignCenter);
             m_table.setItem(r, 2, phone);
-            auto *due = new SortableItem(QString::number(p.due, 'f', 2), p.due);
+            auto *due = new SortableItem(QString::number(rupeesOf(p.due), 'f', 2), rupeesOf(p.due));
             due->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             due->setForeground(QColor(QStringLiteral("#d92d20")));
             due->setFont(dueFont);
@@ -371,29 +371,26 @@ void OutstandingReportTest::listsSortAsTheCellListsDid()
     }
 }
 
-// A long list shows its first rows and reads on as it is scrolled, when its
-// count and total can be read without its rows; every cell, total, count
-// and the status are as the whole read gives them, either way. A list read
-// whole lets the other be paged when the dues it shows are whole paise.
+// A long list shows its first rows and reads on as it is scrolled, when the
+// database gives them in the report's order from its index; every cell,
+// total, count and the status are as the whole read gives them, either way.
 void OutstandingReportTest::longListsShowAsTheWholeRead_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<bool>("customersPaged");
     QTest::addColumn<bool>("suppliersPaged");
     QTest::newRow("whole paise") << QString() << true << true;
-    QTest::newRow("dues of fractions of a paisa adding up")
-        << "UPDATE customers SET opening_balance = opening_balance + 0.004 WHERE id <= 3" << false << false;
-    QTest::newRow("a due below the threshold")
-        << "UPDATE customers SET opening_balance = 0.0000004 WHERE id = 7" << false << true;
-    QTest::newRow("a due of text") << "UPDATE customers SET opening_balance = 'unpaid' WHERE id = 7" << false << true;
-    QTest::newRow("a supplier due of a fraction of a paisa")
-        << "UPDATE suppliers SET opening_bal = 9.995 WHERE id = 1" << false << false;
+    QTest::newRow("dues of fractions of a paisa")
+        << "UPDATE customers SET opening_balance = opening_balance + 0.004 WHERE id <= 3" << true << true;
+    QTest::newRow("a due below half a paisa")
+        << "UPDATE customers SET opening_balance = 0.0049 WHERE id = 7" << true << true;
+    QTest::newRow("dues of text")
+        << "UPDATE customers SET opening_balance = ' 12.345 ' WHERE id = 7; "
+           "UPDATE customers SET opening_balance = 'unpaid' WHERE id = 8" << true << true;
+    QTest::newRow("a supplier due of half a paisa")
+        << "UPDATE suppliers SET opening_bal = 9.995 WHERE id = 1" << true << true;
     QTest::newRow("no index in the customers' order") << "DROP INDEX idx_customers_due_order" << false << true;
-    QTest::newRow("no index of the suppliers' odd dues, none odd")
-        << "DROP INDEX idx_suppliers_due_odd" << true << true;
-    QTest::newRow("no index of the customers' odd dues, one odd")
-        << "DROP INDEX idx_customers_due_odd; UPDATE customers SET opening_balance = 12.3456 WHERE id = 9" << false
-        << false;
+    QTest::newRow("no index in the suppliers' order") << "DROP INDEX idx_suppliers_due_order" << true << false;
 }
 
 void OutstandingReportTest::longListsShowAsTheWholeRead()
@@ -421,19 +418,19 @@ void OutstandingReportTest::longListsShowAsTheWholeRead()
         if (statement.startsWith(QLatin1String("DROP")))
             QVERIFY(m_db->exec(statement));
     }
-    double receivables = 0.0;
+    qint64 receivables = 0;
     for (const OutstandingParty &p : whole.customers.parties)
         receivables += p.due;
-    double payables = 0.0;
+    qint64 payables = 0;
     for (const OutstandingParty &p : whole.suppliers.parties)
         payables += p.due;
 
     showPage();
     QCOMPARE(rowCount("tableCustomers") < whole.customers.parties.size(), customersPaged);
     QCOMPARE(rowCount("tableSuppliers") < whole.suppliers.parties.size(), suppliersPaged);
-    QCOMPARE(text("lblTotalReceivables"), formatRupees(receivables));
-    QCOMPARE(text("lblTotalPayables"), formatRupees(payables));
-    QCOMPARE(text("lblNetOutstanding"), formatRupees(receivables - payables));
+    QCOMPARE(text("lblTotalReceivables"), formatRupees(rupeesOf(receivables)));
+    QCOMPARE(text("lblTotalPayables"), formatRupees(rupeesOf(payables)));
+    QCOMPARE(text("lblNetOutstanding"), formatRupees(rupeesOf(receivables - payables)));
     QCOMPARE(text("lblCustomerCount"), QString::number(whole.customers.parties.size()));
     QCOMPARE(text("lblSupplierCount"), QString::number(whole.suppliers.parties.size()));
     QCOMPARE(text("lblStatus"), QStringLiteral("Outstanding refreshed • %1 customer due(s) • %2 supplier payable(s)")

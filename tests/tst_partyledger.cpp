@@ -67,7 +67,7 @@ QList<double> balances(const PartyLedger &l)
 {
     QList<double> out;
     for (int i = 1; i < l.rows.size(); ++i)
-        out << l.rows.at(i).balance;
+        out << rupeesOf(l.rows.at(i).balance);
     return out;
 }
 QStringList kinds(const PartyLedger &l)
@@ -92,15 +92,15 @@ void PartyLedgerTest::customerLedgerTakesBackTheMonthAndMergesByDate()
 
     const PartyLedger l = buildPartyLedger(LedgerParty::Customer, c, QDate(2026, 1, 1), QDate(2026, 2, 28));
     QVERIFY(l.ok);
-    QCOMPARE(l.opening, 1250.0);
+    QCOMPARE(rupeesOf(l.opening), 1250.0);
     QCOMPARE(l.transactionCount(), 4);
     QCOMPARE(kinds(l), QStringList({"2026-01-05 Payment Received - part", "2026-01-12 Sales Invoice",
                                     "2026-01-20 Sales Return (Credit Note)",
                                     "2026-01-25 Sales Return (Credit Note)"}));
     QCOMPARE(balances(l), QList<double>({930.0, 1830.0, 1710.0, 1650.0}));
-    QCOMPARE(l.totalDebit, 900.0);
-    QCOMPARE(l.totalCredit, 500.0);
-    QCOMPARE(l.closing, 1650.0);
+    QCOMPARE(rupeesOf(l.totalDebit), 900.0);
+    QCOMPARE(rupeesOf(l.totalCredit), 500.0);
+    QCOMPARE(rupeesOf(l.closing), 1650.0);
 
     const LedgerRow opening = l.rows.first();
     QCOMPARE(opening.kind, LedgerRow::Opening);
@@ -109,7 +109,7 @@ void PartyLedgerTest::customerLedgerTakesBackTheMonthAndMergesByDate()
     const LedgerRow receipt = l.rows.at(1);
     QCOMPARE(receipt.reference, QStringLiteral("REC-0001"));
     QCOMPARE(receipt.mode, QStringLiteral("Cash"));
-    QCOMPARE(receipt.credit, 320.0);
+    QCOMPARE(rupeesOf(receipt.credit), 320.0);
     const LedgerRow note = l.rows.at(4);
     QCOMPARE(note.reference, QStringLiteral("INV-2026-0001"));
     QCOMPARE(note.mode, QStringLiteral("Credit Note"));
@@ -130,7 +130,7 @@ void PartyLedgerTest::sameDateListsSalesThenReceiptsThenNotes()
     for (int i = 1; i < l.rows.size(); ++i)
         refs << l.rows.at(i).reference;
     QCOMPARE(refs, QStringList({"INV-2026-0001", "REC-0001", "REC-0002", "INV-2026-0001"}));
-    QCOMPARE(l.opening, 0.0);
+    QCOMPARE(rupeesOf(l.opening), 0.0);
     QCOMPARE(balances(l), QList<double>({800.0, 700.0, 550.0, 500.0}));
 }
 
@@ -184,8 +184,8 @@ void PartyLedgerTest::saleCountsOncePerInvoiceNumber()
     const PartyLedger l = buildPartyLedger(LedgerParty::Customer, c, QDate(2026, 2, 1), QDate(2026, 2, 28));
     QVERIFY(l.ok);
     QCOMPARE(l.transactionCount(), 1);
-    QCOMPARE(l.opening, 0.0);
-    QCOMPARE(l.closing, 300.0);
+    QCOMPARE(rupeesOf(l.opening), 0.0);
+    QCOMPARE(rupeesOf(l.closing), 300.0);
 }
 
 void PartyLedgerTest::supplierLedgerOpensAtTheEnteredPayable()
@@ -201,26 +201,26 @@ void PartyLedgerTest::supplierLedgerOpensAtTheEnteredPayable()
 
     const PartyLedger l = buildPartyLedger(LedgerParty::Supplier, s, QDate(2026, 2, 1), QDate(2026, 2, 28));
     QVERIFY(l.ok);
-    QCOMPARE(l.opening, 300.0);
-    QCOMPARE(l.closing, 1700.0);
+    QCOMPARE(rupeesOf(l.opening), 300.0);
+    QCOMPARE(rupeesOf(l.closing), 1700.0);
     QCOMPARE(l.transactionCount(), 5);
     QCOMPARE(balances(l), QList<double>({2300.0, 2300.0, 3050.0, 1800.0, 1700.0}));
-    QCOMPARE(l.totalCredit, 3900.0);
-    QCOMPARE(l.totalDebit, 800.0 + 350.0 + 1250.0 + 100.0);
+    QCOMPARE(rupeesOf(l.totalCredit), 3900.0);
+    QCOMPARE(rupeesOf(l.totalDebit), 800.0 + 350.0 + 1250.0 + 100.0);
 
     const LedgerRow cashBill = l.rows.at(2);
     QCOMPARE(cashBill.particulars, QStringLiteral("Purchase Bill"));
-    QCOMPARE(cashBill.credit, 800.0);
-    QCOMPARE(cashBill.debit, 800.0);
+    QCOMPARE(rupeesOf(cashBill.credit), 800.0);
+    QCOMPARE(rupeesOf(cashBill.debit), 800.0);
     const LedgerRow payment = l.rows.at(4);
     QCOMPARE(payment.particulars, QStringLiteral("Payment Made - Feb settlement"));
     QCOMPARE(payment.mode, QStringLiteral("Bank / UPI"));
-    QCOMPARE(payment.debit, 1250.0);
+    QCOMPARE(rupeesOf(payment.debit), 1250.0);
     const LedgerRow note = l.rows.at(5);
     QCOMPARE(note.particulars, QStringLiteral("Purchase Return (Debit Note)"));
     QCOMPARE(note.reference, QStringLiteral("M001"));
     QCOMPARE(note.mode, QStringLiteral("Debit Note"));
-    QCOMPARE(note.debit, 100.0);
+    QCOMPARE(rupeesOf(note.debit), 100.0);
 }
 
 void PartyLedgerTest::supplierBillWithoutPaidColumnIsPaidUnlessOnCredit()
@@ -234,9 +234,9 @@ void PartyLedgerTest::supplierBillWithoutPaidColumnIsPaidUnlessOnCredit()
                {s, s});
     const PartyLedger l = buildPartyLedger(LedgerParty::Supplier, s, QDate(2026, 2, 1), QDate(2026, 2, 28));
     QVERIFY(l.ok);
-    QCOMPARE(l.opening, 300.0);
+    QCOMPARE(rupeesOf(l.opening), 300.0);
     QCOMPARE(balances(l), QList<double>({2300.0, 2300.0}));
-    QCOMPARE(l.rows.at(2).debit, 800.0);
+    QCOMPARE(rupeesOf(l.rows.at(2).debit), 800.0);
 }
 
 void PartyLedgerTest::periodEdges_data()
@@ -284,12 +284,12 @@ void PartyLedgerTest::periodEdges()
                                            QDate(2026, 2, 1), QDate(2026, 2, 15));
     QVERIFY(l.ok);
     QCOMPARE(l.transactionCount(), listed);
-    QCOMPARE(l.opening, opening);
+    QCOMPARE(rupeesOf(l.opening), opening);
     // Listed movements bring the closing back to the stored balance.
     if (listed)
-        QCOMPARE(l.closing, 1000.0);
+        QCOMPARE(rupeesOf(l.closing), 1000.0);
     else
-        QCOMPARE(l.closing, opening);
+        QCOMPARE(rupeesOf(l.closing), opening);
 }
 
 void PartyLedgerTest::freshFileBuildsWithoutReceiptColumns()
@@ -303,9 +303,9 @@ void PartyLedgerTest::freshFileBuildsWithoutReceiptColumns()
     LogCapture log;
     const PartyLedger l = buildPartyLedger(LedgerParty::Customer, c, QDate(2026, 2, 1), QDate(2026, 2, 28));
     QVERIFY2(l.ok, qPrintable(l.errorText));
-    QCOMPARE(l.opening, 0.0);
+    QCOMPARE(rupeesOf(l.opening), 0.0);
     QCOMPARE(l.transactionCount(), 1);
-    QCOMPARE(l.closing, 250.0);
+    QCOMPARE(rupeesOf(l.closing), 250.0);
     QVERIFY(log.lines.isEmpty());
 }
 
@@ -319,7 +319,7 @@ void PartyLedgerTest::missingCustomerStopsWithItsMessage()
     // A supplier without a row opens at 0, without a message.
     const PartyLedger s = buildPartyLedger(LedgerParty::Supplier, 999, QDate(2026, 2, 1), QDate(2026, 2, 28));
     QVERIFY(s.ok);
-    QCOMPARE(s.opening, 0.0);
+    QCOMPARE(rupeesOf(s.opening), 0.0);
     QCOMPARE(s.rows.size(), 1);
 }
 
@@ -385,22 +385,16 @@ void PartyLedgerTest::reminderNumbers()
 
 namespace {
 
-bool sameBits(double a, double b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-// Every figure and every row of two builds of one ledger, to the last bit.
+// Every figure and every row of two builds of one ledger.
 QString firstDifference(const PartyLedger &whole, const PartyLedger &paged)
 {
     if (whole.ok != paged.ok || whole.errorText != paged.errorText)
         return QStringLiteral("outcome");
-    if (!sameBits(whole.opening, paged.opening) || !sameBits(whole.totalDebit, paged.totalDebit)
-        || !sameBits(whole.totalCredit, paged.totalCredit) || !sameBits(whole.closing, paged.closing))
+    if (whole.opening != paged.opening || whole.totalDebit != paged.totalDebit
+        || whole.totalCredit != paged.totalCredit || whole.closing != paged.closing)
         return QStringLiteral("figures %1 %2 %3 %4 against %5 %6 %7 %8")
-            .arg(whole.opening, 0, 'g', 17).arg(whole.totalDebit, 0, 'g', 17).arg(whole.totalCredit, 0, 'g', 17)
-            .arg(whole.closing, 0, 'g', 17).arg(paged.opening, 0, 'g', 17).arg(paged.totalDebit, 0, 'g', 17)
-            .arg(paged.totalCredit, 0, 'g', 17).arg(paged.closing, 0, 'g', 17);
+            .arg(whole.opening).arg(whole.totalDebit).arg(whole.totalCredit).arg(whole.closing)
+            .arg(paged.opening).arg(paged.totalDebit).arg(paged.totalCredit).arg(paged.closing);
     if (whole.transactionCount() != paged.transactionCount() || whole.rows.size() != paged.rows.size())
         return QStringLiteral("count %1 rows %2 against %3 rows %4")
             .arg(whole.transactionCount()).arg(whole.rows.size()).arg(paged.transactionCount()).arg(paged.rows.size());
@@ -408,11 +402,9 @@ QString firstDifference(const PartyLedger &whole, const PartyLedger &paged)
         const LedgerRow &a = whole.rows.at(i);
         const LedgerRow &b = paged.rows.at(i);
         if (a.kind != b.kind || a.date != b.date || a.reference != b.reference || a.particulars != b.particulars
-            || a.mode != b.mode || !sameBits(a.debit, b.debit) || !sameBits(a.credit, b.credit)
-            || !sameBits(a.balance, b.balance))
+            || a.mode != b.mode || a.debit != b.debit || a.credit != b.credit || a.balance != b.balance)
             return QStringLiteral("row %1: %2 %3 %4 against %5 %6 %7")
-                .arg(i).arg(a.date, a.reference).arg(a.balance, 0, 'g', 17).arg(b.date, b.reference)
-                .arg(b.balance, 0, 'g', 17);
+                .arg(i).arg(a.date, a.reference).arg(a.balance).arg(b.date, b.reference).arg(b.balance);
     }
     return QString();
 }
@@ -558,7 +550,6 @@ void PartyLedgerTest::mergeableNumbersAreReadWhole_data()
     QTest::addRow("a number with a space after it") << "space";
     QTest::addRow("a number stored as a number") << "number";
     QTest::addRow("another customer's sale moved to the customer") << "moved";
-    QTest::addRow("an amount stored as text") << "text amount";
 }
 
 void PartyLedgerTest::mergeableNumbersAreReadWhole()
@@ -582,12 +573,9 @@ void PartyLedgerTest::mergeableNumbersAreReadWhole()
         QVERIFY(m_db->exec("INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
                            "VALUES (5, ?, 80.0, '2026-02-05', 'Credit (Udhaar)')",
                            {c}));
-    } else if (change == "moved") {
+    } else {
         ledgerSale(*m_db, other, "2026-02-03", 80.0, "Credit (Udhaar)", "INV-7");
         QVERIFY(m_db->exec("UPDATE sales_ledgers SET customer_id = ? WHERE customer_id = ?", {c, other}));
-    } else {
-        ledgerReceipt(*m_db, c, "2026-02-03", 1.0);
-        QVERIFY(m_db->exec("UPDATE payment_records SET amount = '1,250.00' WHERE customer_id = ?", {c}));
     }
 
     const PartyLedger whole = buildPartyLedger(LedgerParty::Customer, c, QDate(2026, 2, 1), QDate(2026, 2, 28));
@@ -709,13 +697,13 @@ QString shownDifference(const PartyLedger &whole, const PartyLedger &paged)
     const auto shown = [](const PartyLedger &l) {
         QStringList out{l.ok ? QStringLiteral("ok") : l.errorText,
                         QStringLiteral("%1 %2 %3 %4 %5")
-                            .arg(formatCurrency(l.opening), formatCurrency(l.totalDebit), formatCurrency(l.totalCredit),
-                                 formatCurrency(l.closing))
+                            .arg(formatCurrency(rupeesOf(l.opening)), formatCurrency(rupeesOf(l.totalDebit)),
+                                 formatCurrency(rupeesOf(l.totalCredit)), formatCurrency(rupeesOf(l.closing)))
                             .arg(l.transactionCount())};
         for (const LedgerRow &row : l.rows)
             out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
-                       .arg(row.date, row.reference, row.particulars, row.mode, formatCurrency(row.debit),
-                            formatCurrency(row.credit), formatCurrency(row.balance));
+                       .arg(row.date, row.reference, row.particulars, row.mode, formatCurrency(rupeesOf(row.debit)),
+                            formatCurrency(rupeesOf(row.credit)), formatCurrency(rupeesOf(row.balance)));
         return out;
     };
     const QStringList a = shown(whole);

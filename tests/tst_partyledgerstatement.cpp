@@ -310,7 +310,9 @@ void PartyLedgerStatementTest::cardColours_data()
     QTest::addColumn<QString>("colour");
     QTest::addColumn<QString>("status");
     QTest::newRow("0.00008") << true << 0.00008 << "#64748b" << "No opening balance";
-    QTest::newRow("0.0003") << true << 0.0003 << "#dc2626" << "Outstanding receivable";
+    // Under half a paisa the stored balance reads 0.00.
+    QTest::newRow("0.0049") << true << 0.0049 << "#64748b" << "No opening balance";
+    QTest::newRow("0.005") << true << 0.005 << "#dc2626" << "Outstanding receivable";
     QTest::newRow("supplier -12") << false << -12.0 << "#059669" << "Advance balance";
 }
 
@@ -475,11 +477,11 @@ void PartyLedgerStatementTest::longLedgerReadsItsRowsAsScrolled()
     // The first page only, with the figures of the whole period.
     QCOMPARE(rowCount(), 257);
     QCOMPARE(text("lblTransactionCount"), QStringLiteral("343 Transactions"));
-    QCOMPARE(text("lblOpeningBalance"), formatCurrency(whole.opening));
-    QCOMPARE(text("lblTotalDebit"), formatCurrency(whole.totalDebit));
-    QCOMPARE(text("lblTotalCredit"), formatCurrency(whole.totalCredit));
-    QCOMPARE(text("lblClosingBalance"), formatCurrency(whole.closing));
-    QCOMPARE(text("txtCurrentBalance"), formatCurrency(whole.closing));
+    QCOMPARE(text("lblOpeningBalance"), formatCurrency(rupeesOf(whole.opening)));
+    QCOMPARE(text("lblTotalDebit"), formatCurrency(rupeesOf(whole.totalDebit)));
+    QCOMPARE(text("lblTotalCredit"), formatCurrency(rupeesOf(whole.totalCredit)));
+    QCOMPARE(text("lblClosingBalance"), formatCurrency(rupeesOf(whole.closing)));
+    QCOMPARE(text("txtCurrentBalance"), formatCurrency(rupeesOf(whole.closing)));
     QCOMPARE(text("lblLedgerStatus"),
              ledgerResultLine(LedgerParty::Customer, 343, QDate(2026, 1, 1), QDate(2026, 2, 28)));
 
@@ -595,10 +597,10 @@ void PartyLedgerStatementTest::editWhileAwayLeavesTheLedgerAsFetched()
     QCOMPARE(view->verticalScrollBar()->value(), scrolled);
     QCOMPARE(view->currentIndex().row(), 150);
     QCOMPARE(text("lblTransactionCount"), ledgerTransactionCountText(fetched.transactionCount()));
-    QCOMPARE(text("lblOpeningBalance"), formatCurrency(fetched.opening));
-    QCOMPARE(text("lblTotalDebit"), formatCurrency(fetched.totalDebit));
-    QCOMPARE(text("lblTotalCredit"), formatCurrency(fetched.totalCredit));
-    QCOMPARE(text("lblClosingBalance"), formatCurrency(fetched.closing));
+    QCOMPARE(text("lblOpeningBalance"), formatCurrency(rupeesOf(fetched.opening)));
+    QCOMPARE(text("lblTotalDebit"), formatCurrency(rupeesOf(fetched.totalDebit)));
+    QCOMPARE(text("lblTotalCredit"), formatCurrency(rupeesOf(fetched.totalCredit)));
+    QCOMPARE(text("lblClosingBalance"), formatCurrency(rupeesOf(fetched.closing)));
     PartyLedgerTableModel expected;
     expected.setRows(fetched.rows);
     QCOMPARE(rowCount(), expected.rowCount());

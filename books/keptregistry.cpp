@@ -4,8 +4,7 @@
 
 QList<KeptFigure> keptRegistry()
 {
-    return ledgerTotalFigures() + periodHeadFigures() + cashFlowFigures() + productSalesFigures()
-           + customerMonthFigures() + agingFigures() + coreIndexFigures() + pageIndexFigures();
+    return productSalesFigures() + customerMonthFigures() + agingFigures() + coreIndexFigures() + pageIndexFigures();
 }
 
 QStringList formerKeptParts()

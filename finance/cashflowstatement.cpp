@@ -84,7 +84,7 @@ const char *const kBranchPage = "SELECT %1, rowid FROM %2 WHERE %3%4 AND %5 ORDE
 // an amount nests about as deep as SQLite parses, so it stays out of the
 // nested selects.
 const char *const kBranchSorted = "SELECT %1, rowid AS c5, %2 AS c6, %3 AS c7 FROM %4 WHERE %5%6";
-const char *const kSortedPage = "SELECT c0, c1, c2, c3, c4, c5, c6 FROM (%1) ORDER BY %2c0 DESC, c6 ASC, c5 DESC LIMIT %3";
+const char *const kSortedPage = "SELECT c6, c5 FROM (%1) ORDER BY %2c0 DESC, c6 ASC, c5 DESC LIMIT %3";
 // A kind's own top rows, from which the first page is sorted. The database
 // keeps only rows that beat the worst kept so far, so the cost falls when
 // the winners come early: a kind's rows in table order for the description
@@ -385,8 +385,8 @@ struct CashFlowReader::Private
     ReadRow takeSorted(const QSqlQuery &q, CashFlowRegister *reg);
     bool fill(BranchReader &b, CashFlowRegister *reg);
     bool readInOrder(CashFlowRegister *reg, QVector<CashFlowRow> *out, int rows);
-    QStringList sortedParts(const QString &condition) const;
-    QString sortedWith(const QString &condition, const QString &readOrder = QString()) const;
+    QStringList sortedParts(const QString &condition, bool keysOnly) const;
+    QString sortedWith(const QString &condition, bool keysOnly, const QString &readOrder = QString()) const;
     QString sortedRows() const;
     QString sortKeys() const;
     QString sortedStatement(int rows) const;
@@ -490,23 +490,28 @@ bool CashFlowReader::Private::readInOrder(CashFlowRegister *reg, QVector<CashFlo
 }
 
 // Every kind's rows as the sorted statements select them, those of each
-// kind under `condition` (its %1 the kind's date column) when given.
-QStringList CashFlowReader::Private::sortedParts(const QString &condition) const
+// kind under `condition` (its %1 the kind's date column) when given. With
+// keysOnly the columns no sort key reads are left empty: an order read as
+// kinds and ids reads the rows' texts only for the rows it shows.
+QStringList CashFlowReader::Private::sortedParts(const QString &condition, bool keysOnly) const
 {
+    const auto sortedBy = [this](int column) {
+        return std::any_of(keys.cbegin(), keys.cend(), [column](const CashFlowSortKey &k) { return k.column == column; });
+    };
+    const bool read[] = {true, !keysOnly || sortedBy(CashFlowDescription), !keysOnly || sortedBy(CashFlowType),
+                         !keysOnly, !keysOnly || sortedBy(CashFlowMode)};
     QStringList parts;
     for (const BranchReader &b : branches) {
         QStringList columns = branchColumns(*b.branch);
         for (int i = 0; i < columns.size(); ++i)
-            columns[i] += QStringLiteral(" AS c") + QString::number(i);
+            columns[i] = (read[i] ? columns.at(i) : QStringLiteral("NULL")) + QStringLiteral(" AS c") + QString::number(i);
         QString narrowed = b.narrowing;
         if (!condition.isEmpty())
             narrowed += QStringLiteral(" AND ") + condition.arg(QLatin1String(b.branch->date));
         // The paise only where they decide the order: the other side of a
         // movement sorts as 0.
         const int side = inflowKind(b.branch->kind) ? CashFlowInflow : CashFlowOutflow;
-        const bool sortedByAmount = std::any_of(keys.cbegin(), keys.cend(),
-                                                [side](const CashFlowSortKey &k) { return k.column == side; });
-        const QString paise = sortedByAmount ? storedPaiseSql(QLatin1String(b.branch->columns[3])) : QStringLiteral("0");
+        const QString paise = sortedBy(side) ? storedPaiseSql(QLatin1String(b.branch->columns[3])) : QStringLiteral("0");
         parts << QString::fromLatin1(kBranchSorted)
                      .arg(columns.join(QStringLiteral(", ")), QString::number(int(b.branch->kind)), paise,
                           QLatin1String(b.branch->table), QLatin1String(b.branch->where), narrowed);
@@ -516,9 +521,9 @@ QStringList CashFlowReader::Private::sortedParts(const QString &condition) const
 
 // The WITH clause naming each kind's rows k0, k1, ..., each read in
 // readOrder when given.
-QString CashFlowReader::Private::sortedWith(const QString &condition, const QString &readOrder) const
+QString CashFlowReader::Private::sortedWith(const QString &condition, bool keysOnly, const QString &readOrder) const
 {
-    const QStringList parts = sortedParts(condition);
+    const QStringList parts = sortedParts(condition, keysOnly);
     QStringList named;
     for (int i = 0; i < parts.size(); ++i)
         named << QLatin1Char('k') + QString::number(i) + QStringLiteral(" AS (") + parts.at(i) + readOrder
@@ -552,12 +557,12 @@ QString CashFlowReader::Private::sortedStatement(int rows) const
                                  || (keys.at(1).column == CashFlowDate && keys.at(1).order == Qt::DescendingOrder);
     // Other orders gave no gain from the kinds' own top rows.
     if (!byDescription && !tiesNewestFirst)
-        return sortedWith(QString()) + QString::fromLatin1(kSortedPage).arg(sortedRows(), order).arg(rows);
+        return sortedWith(QString(), true) + QString::fromLatin1(kSortedPage).arg(sortedRows(), order).arg(rows);
     const QString readOrder = byDescription ? QString() : QString::fromLatin1(kNewestFirst);
     QStringList tops;
     for (int i = 0; i < branches.size(); ++i)
         tops << QString::fromLatin1(kBranchTop).arg(QLatin1Char('k') + QString::number(i), order).arg(rows);
-    return sortedWith(QString(), readOrder)
+    return sortedWith(QString(), true, readOrder)
            + QString::fromLatin1(kSortedPage).arg(tops.join(QStringLiteral(" UNION ALL ")), order).arg(rows);
 }
 
@@ -579,37 +584,34 @@ bool CashFlowReader::Private::readSorted(CashFlowRegister *reg, QVector<CashFlow
         sortedAtEnd = true;
         return true;
     }
-    int taken = 0;
-    if (!orderKept && sortedOffset == 0) {
-        // The first page: the database keeps only the top rows while sorting.
+    if (!orderKept && listedIds.isEmpty()) {
+        // The first page's kinds and ids: the database keeps only the top
+        // rows while sorting. Fewer than asked are the whole order.
         QSqlQuery q(db);
         q.setForwardOnly(true);
         const int asked = std::max(rows, kBranchPageRows);
-        if (!q.exec(sortedStatement(asked)))
+        if (!q.prepare(sortedStatement(asked)) || !q.exec())
             return fail(reg, q);
-        int count = 0;
-        while (taken < rows && q.next()) {
-            ++count;
-            ReadRow read = takeSorted(q, reg);
-            if (!read.shown)
-                continue;
-            out->append(std::move(read.row));
-            ++taken;
+        while (q.next()) {
+            listedKinds.append(quint8(q.value(0).toInt()));
+            listedIds.append(q.value(1).toLongLong());
         }
-        sortedOffset = count;
-        if (count < asked)
-            sortedAtEnd = true;
+        orderKept = listedIds.size() < asked;
     }
-    if (taken == rows || sortedAtEnd)
-        return true;
-    if (!orderKept && !keepOrder(reg))
-        return false;
-    while (taken < rows && sortedOffset < listedIds.size()) {
+    int taken = 0;
+    while (taken < rows) {
+        if (sortedOffset >= listedIds.size()) {
+            // Past the first page the whole order is read once.
+            if (orderKept || !keepOrder(reg))
+                break;
+            continue;
+        }
         if (!takeListed(reg, out, rows, &taken))
             return false;
     }
-    if (sortedOffset >= listedIds.size())
-        sortedAtEnd = true;
+    if (failed)
+        return false;
+    sortedAtEnd = orderKept && sortedOffset >= listedIds.size();
     return true;
 }
 
@@ -617,7 +619,7 @@ bool CashFlowReader::Private::keepOrder(CashFlowRegister *reg)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(sortedWith(QString()) + QString::fromLatin1(kSortedOrder).arg(sortedRows(), sortKeys())))
+    if (!q.prepare(sortedWith(QString(), true) + QString::fromLatin1(kSortedOrder).arg(sortedRows(), sortKeys())))
         return fail(reg, q);
     if (!q.exec())
         return fail(reg, q);
@@ -742,7 +744,7 @@ bool CashFlowReader::Private::readSpan(CashFlowRegister *reg, int rows)
     }
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(sortedWith(condition) + QString::fromLatin1(kSortedSpan).arg(sortedRows(), sortKeys())))
+    if (!q.prepare(sortedWith(condition, false) + QString::fromLatin1(kSortedSpan).arg(sortedRows(), sortKeys())))
         return fail(reg, q);
     for (int i = 0; i < branches.size(); ++i) {
         for (const QVariant &v : std::as_const(binds))

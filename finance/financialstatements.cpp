@@ -38,12 +38,23 @@ QString purchasesSql()
     return QStringLiteral("SELECT %1 FROM purchase_ledgers").arg(storedPaiseSumSql(QStringLiteral("total_amount")));
 }
 
-// The sales or purchases not on credit by the one credit test, over the
-// method/total index; a NULL method counts on neither side.
-QString nonCreditSql(const QString &table)
+// The sales not on credit by the one credit test, over the method/total
+// index; a NULL method counts on neither side.
+QString nonCreditSalesSql()
 {
-    return withPaise(table, QStringLiteral("total_amount"))
+    return withPaise(QStringLiteral("sales_ledgers"), QStringLiteral("total_amount"))
            + QStringLiteral("SELECT COALESCE(SUM(p), 0) FROM r WHERE payment_method IS NOT NULL AND NOT %1")
+                 .arg(creditTestSql(QStringLiteral("payment_method")));
+}
+
+// The purchases by method in one pass over the method/total index: whether
+// the method is one not on credit (a NULL method counts on neither side)
+// and the group's paise.
+QString purchasesByMethodSql()
+{
+    return withPaise(QStringLiteral("purchase_ledgers"), QStringLiteral("total_amount"))
+           + QStringLiteral("SELECT COALESCE(payment_method IS NOT NULL AND NOT %1, 0), COALESCE(SUM(p), 0) FROM r "
+                            "GROUP BY payment_method")
                  .arg(creditTestSql(QStringLiteral("payment_method")));
 }
 
@@ -220,11 +231,18 @@ BalanceSheetFigures readBalanceSheet()
 
     ProfitLossFigures pl = readStockAndVouchers(book);
     pl.salesPaise = paiseOf(book, QStringLiteral("sales_ledgers"), gstSalesSql());
-    pl.purchasesPaise = paiseOf(book, QStringLiteral("purchase_ledgers"), purchasesSql());
-    const qint64 salesIn
-        = paiseOf(book, QStringLiteral("sales_ledgers"), nonCreditSql(QStringLiteral("sales_ledgers")));
-    const qint64 purchasesOut
-        = paiseOf(book, QStringLiteral("purchase_ledgers"), nonCreditSql(QStringLiteral("purchase_ledgers")));
+    const qint64 salesIn = paiseOf(book, QStringLiteral("sales_ledgers"), nonCreditSalesSql());
+    qint64 purchasesOut = 0;
+    if (book.has(QStringLiteral("purchase_ledgers"))) {
+        QSqlQuery q(db);
+        if (runStatement(q, purchasesByMethodSql(), "Financial Statement Query Error:")) {
+            while (q.next()) {
+                const qint64 paise = q.value(1).toLongLong();
+                pl.purchasesPaise += paise;
+                purchasesOut += q.value(0).toBool() ? paise : 0;
+            }
+        }
+    }
     // A missing logbook or a failing statement adds nothing to any of the three.
     qint64 logbookIn = 0;
     qint64 logbookOut = 0;

@@ -344,10 +344,10 @@ struct CashFlowReader::Private
     QList<CashFlowSortKey> keys;    // none: the register's order
     qint64 sortedOffset = 0;        // rows of the sorted order read so far
     bool sortedAtEnd = false;
-    // Sorted by another column: the first page is the top of the database's
-    // sort; for more, the whole order is sorted once and kept (each row's
-    // kind and rowid), and each page reads its rows by rowid.
-    bool orderKept = false;
+    // Sorted by another column: the order is read as each row's kind and
+    // rowid, for the first page the top of the database's sort, for more the
+    // whole order once; each page reads its rows by rowid.
+    bool wholeOrderRead = false;
     QVector<qint64> listedIds;
     QVector<quint8> listedKinds;
     // Sorted by the date first: spans of whole dates, each sorted by the
@@ -391,7 +391,7 @@ struct CashFlowReader::Private
     QString sortKeys() const;
     QString sortedStatement(int rows) const;
     bool readSorted(CashFlowRegister *reg, QVector<CashFlowRow> *out, int rows);
-    bool keepOrder(CashFlowRegister *reg);
+    bool readWholeOrder(CashFlowRegister *reg);
     bool readListed(CashFlowRegister *reg, qint64 from, qint64 to, QVector<QHash<qint64, ReadRow>> *byKind);
     bool takeListed(CashFlowRegister *reg, QVector<CashFlowRow> *out, int rows, int *taken);
     bool readSpan(CashFlowRegister *reg, int rows);
@@ -584,7 +584,7 @@ bool CashFlowReader::Private::readSorted(CashFlowRegister *reg, QVector<CashFlow
         sortedAtEnd = true;
         return true;
     }
-    if (!orderKept && listedIds.isEmpty()) {
+    if (!wholeOrderRead && listedIds.isEmpty()) {
         // The first page's kinds and ids: the database keeps only the top
         // rows while sorting. Fewer than asked are the whole order.
         QSqlQuery q(db);
@@ -596,13 +596,13 @@ bool CashFlowReader::Private::readSorted(CashFlowRegister *reg, QVector<CashFlow
             listedKinds.append(quint8(q.value(0).toInt()));
             listedIds.append(q.value(1).toLongLong());
         }
-        orderKept = listedIds.size() < asked;
+        wholeOrderRead = listedIds.size() < asked;
     }
     int taken = 0;
     while (taken < rows) {
         if (sortedOffset >= listedIds.size()) {
             // Past the first page the whole order is read once.
-            if (orderKept || !keepOrder(reg))
+            if (wholeOrderRead || !readWholeOrder(reg))
                 break;
             continue;
         }
@@ -611,11 +611,11 @@ bool CashFlowReader::Private::readSorted(CashFlowRegister *reg, QVector<CashFlow
     }
     if (failed)
         return false;
-    sortedAtEnd = orderKept && sortedOffset >= listedIds.size();
+    sortedAtEnd = wholeOrderRead && sortedOffset >= listedIds.size();
     return true;
 }
 
-bool CashFlowReader::Private::keepOrder(CashFlowRegister *reg)
+bool CashFlowReader::Private::readWholeOrder(CashFlowRegister *reg)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -629,7 +629,7 @@ bool CashFlowReader::Private::keepOrder(CashFlowRegister *reg)
         listedKinds.append(quint8(q.value(0).toInt()));
         listedIds.append(q.value(1).toLongLong());
     }
-    orderKept = true;
+    wholeOrderRead = true;
     return true;
 }
 
@@ -805,7 +805,7 @@ void CashFlowReader::setSortKeys(const QList<CashFlowSortKey> &keys)
     d->keys = keys;
     d->sortedOffset = 0;
     d->sortedAtEnd = false;
-    d->orderKept = false;
+    d->wholeOrderRead = false;
     d->listedIds.clear();
     d->listedKinds.clear();
     d->span = d->dateFirst() && keys.first().order == Qt::AscendingOrder ? Private::Span::Undated

@@ -34,6 +34,8 @@ private slots:
     void cleanup();
     void figuresArePaiseOfTheRows_data();
     void figuresArePaiseOfTheRows();
+    void stockValuedProductByProduct_data();
+    void stockValuedProductByProduct();
 
 private:
     void fillBook(const QString &odd);
@@ -212,6 +214,47 @@ void StatementFiguresTest::figuresArePaiseOfTheRows()
     // No statement failed on the way.
     const QStringList errors = log.lines.filter(QRegularExpression(QStringLiteral("[Ee]rror|overflow")));
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+}
+
+// The closing stock and the dashboard's stock value are the paise of each
+// product's stock above 0 at its price, read as storedStockValuePaise reads
+// them, whatever either value holds.
+void StatementFiguresTest::stockValuedProductByProduct_data()
+{
+    QTest::addColumn<QString>("stock"); // SQL literals
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<qint64>("paise");
+    QTest::newRow("pieces at a price") << "3" << "12.5" << 3750LL;
+    QTest::newRow("a value on the half paisa") << "3" << "0.335" << 101LL;
+    QTest::newRow("a fraction of a kilo") << "2.5" << "40" << 10000LL;
+    QTest::newRow("no stock") << "0" << "50" << 0LL;
+    QTest::newRow("stock below nothing") << "-4" << "50" << 0LL;
+    QTest::newRow("no price") << "8" << "NULL" << 0LL;
+    QTest::newRow("a price in text") << "2" << "char(8195) || '50'" << 10000LL;
+    QTest::newRow("a stock in text") << "' 2 '" << "50" << 10000LL;
+    QTest::newRow("a price that is no number") << "2" << "'12abc'" << 0LL;
+    QTest::newRow("an infinite stock") << "9e999" << "50" << 0LL;
+    QTest::newRow("an infinite price") << "2" << "9e999" << 0LL;
+    QTest::newRow("a value too large") << "1e6" << "1e6" << 0LL;
+    QTest::newRow("a stock stored as a blob") << "x'32'" << "50" << 0LL;
+}
+
+void StatementFiguresTest::stockValuedProductByProduct()
+{
+    QFETCH(QString, stock);
+    QFETCH(QString, price);
+    QFETCH(qint64, paise);
+    product(*m_db, QStringLiteral("Plain"), 2, 10.0);
+    product(*m_db, QStringLiteral("Odd"), 1, 1.0);
+    QVERIFY(m_db->exec(QStringLiteral("UPDATE product_master SET opening_stock = %1, purchase_price = %2 "
+                                      "WHERE product_name = 'Odd'")
+                           .arg(stock, price)));
+    const QVariant storedStock = m_db->scalar("SELECT opening_stock FROM product_master WHERE product_name = 'Odd'");
+    const QVariant storedPrice = m_db->scalar("SELECT purchase_price FROM product_master WHERE product_name = 'Odd'");
+    QCOMPARE(storedStockValuePaise(storedStock, storedPrice), paise);
+    QCOMPARE(readProfitLoss().closingStockPaise, 2000 + paise);
+    QCOMPARE(readBalanceSheet().stockPaise, 2000 + paise);
+    QCOMPARE(readDashboardFigures().stockValue, rupeesOf(2000 + paise));
 }
 
 QTEST_MAIN(StatementFiguresTest)

@@ -103,11 +103,11 @@ const char *const kSortedOrder = "SELECT c6, c5 FROM (%1) ORDER BY %2c0 DESC, c6
 // Rows of a kind by their rowids.
 const char *const kBranchRows = "SELECT %1, rowid FROM %2 WHERE %3%4 AND rowid IN (%5)";
 constexpr int kRowsByIdAtOnce = 500;
-// Rows a sort reads page by page from its index before it reads the whole
-// order once.
-constexpr qint64 kPagedRowsAtMost = 8192;
-// Values of a column read the other way by merging each value's rows.
-constexpr int kMergedValuesAtMost = 200;
+// Rows of a sorted order read once the list is scrolled past its first
+// page: as far down as a list is commonly scrolled, at about the cost of the
+// first page (the database keeps only the top rows); past them the whole
+// order is read.
+constexpr int kSortedRowsAtFirst = 8192;
 // A kind's mode column as the cash test reads it: an empty mode is no cash.
 // The cash and the bank filter are narrowed so in SQL first; the rows read
 // are then checked by cashFlowRowShown.
@@ -386,11 +386,13 @@ struct CashFlowReader::Private
     bool fill(BranchReader &b, CashFlowRegister *reg);
     bool readInOrder(CashFlowRegister *reg, QVector<CashFlowRow> *out, int rows);
     QStringList sortedParts(const QString &condition, bool keysOnly) const;
-    QString sortedWith(const QString &condition, bool keysOnly, const QString &readOrder = QString()) const;
+    QString sortedWith(const QString &condition, bool keysOnly, const QStringList &readOrders = {}) const;
+    bool sortsAsRegister(const BranchReader &b) const;
     QString sortedRows() const;
     QString sortKeys() const;
     QString sortedStatement(int rows) const;
     bool readSorted(CashFlowRegister *reg, QVector<CashFlowRow> *out, int rows);
+    bool readTop(CashFlowRegister *reg, int rows);
     bool readWholeOrder(CashFlowRegister *reg);
     bool readListed(CashFlowRegister *reg, qint64 from, qint64 to, QVector<QHash<qint64, ReadRow>> *byKind);
     bool takeListed(CashFlowRegister *reg, QVector<CashFlowRow> *out, int rows, int *taken);
@@ -519,16 +521,28 @@ QStringList CashFlowReader::Private::sortedParts(const QString &condition, bool 
     return parts;
 }
 
-// The WITH clause naming each kind's rows k0, k1, ..., each read in
-// readOrder when given.
-QString CashFlowReader::Private::sortedWith(const QString &condition, bool keysOnly, const QString &readOrder) const
+// The WITH clause naming each kind's rows k0, k1, ..., each read in its
+// order of readOrders when given.
+QString CashFlowReader::Private::sortedWith(const QString &condition, bool keysOnly,
+                                            const QStringList &readOrders) const
 {
     const QStringList parts = sortedParts(condition, keysOnly);
     QStringList named;
     for (int i = 0; i < parts.size(); ++i)
-        named << QLatin1Char('k') + QString::number(i) + QStringLiteral(" AS (") + parts.at(i) + readOrder
+        named << QLatin1Char('k') + QString::number(i) + QStringLiteral(" AS (") + parts.at(i) + readOrders.value(i)
                      + QLatin1Char(')');
     return QStringLiteral("WITH ") + named.join(QStringLiteral(", ")) + QLatin1Char(' ');
+}
+
+// Whether the sort keys leave the kind's rows in the register's order, latest
+// date first: each is the amount of the other side (0 for the whole kind) or
+// the date, latest first.
+bool CashFlowReader::Private::sortsAsRegister(const BranchReader &b) const
+{
+    const int otherSide = inflowKind(b.branch->kind) ? CashFlowOutflow : CashFlowInflow;
+    return std::all_of(keys.cbegin(), keys.cend(), [otherSide](const CashFlowSortKey &k) {
+        return k.column == otherSide || (k.column == CashFlowDate && k.order == Qt::DescendingOrder);
+    });
 }
 
 // Every kind's rows named by sortedWith.
@@ -558,11 +572,17 @@ QString CashFlowReader::Private::sortedStatement(int rows) const
     // Other orders gave no gain from the kinds' own top rows.
     if (!byDescription && !tiesNewestFirst)
         return sortedWith(QString(), true) + QString::fromLatin1(kSortedPage).arg(sortedRows(), order).arg(rows);
-    const QString readOrder = byDescription ? QString() : QString::fromLatin1(kNewestFirst);
+    // A kind the keys leave in the register's order gives its top rows
+    // from its date index.
+    QStringList readOrders;
     QStringList tops;
-    for (int i = 0; i < branches.size(); ++i)
+    for (int i = 0; i < branches.size(); ++i) {
+        readOrders << (sortsAsRegister(branches.at(i)) ? QStringLiteral(" ORDER BY c0 DESC, c5 DESC LIMIT %1").arg(rows)
+                       : byDescription                ? QString()
+                                                      : QString::fromLatin1(kNewestFirst));
         tops << QString::fromLatin1(kBranchTop).arg(QLatin1Char('k') + QString::number(i), order).arg(rows);
-    return sortedWith(QString(), true, readOrder)
+    }
+    return sortedWith(QString(), true, readOrders)
            + QString::fromLatin1(kSortedPage).arg(tops.join(QStringLiteral(" UNION ALL ")), order).arg(rows);
 }
 
@@ -584,25 +604,18 @@ bool CashFlowReader::Private::readSorted(CashFlowRegister *reg, QVector<CashFlow
         sortedAtEnd = true;
         return true;
     }
-    if (!wholeOrderRead && listedIds.isEmpty()) {
-        // The first page's kinds and ids: the database keeps only the top
-        // rows while sorting. Fewer than asked are the whole order.
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        const int asked = std::max(rows, kBranchPageRows);
-        if (!q.prepare(sortedStatement(asked)) || !q.exec())
-            return fail(reg, q);
-        while (q.next()) {
-            listedKinds.append(quint8(q.value(0).toInt()));
-            listedIds.append(q.value(1).toLongLong());
-        }
-        wholeOrderRead = listedIds.size() < asked;
-    }
     int taken = 0;
     while (taken < rows) {
         if (sortedOffset >= listedIds.size()) {
-            // Past the first page the whole order is read once.
-            if (wholeOrderRead || !readWholeOrder(reg))
+            // The top of the order for the first page, the top as far as a
+            // list is commonly scrolled for more, then the whole order.
+            const int wanted = std::max(rows - taken, 1);
+            const bool more = !wholeOrderRead
+                              && (listedIds.size() < kSortedRowsAtFirst
+                                      ? readTop(reg, std::max(listedIds.isEmpty() ? kBranchPageRows : kSortedRowsAtFirst,
+                                                              int(sortedOffset) + wanted))
+                                      : readWholeOrder(reg));
+            if (!more)
                 break;
             continue;
         }
@@ -612,6 +625,24 @@ bool CashFlowReader::Private::readSorted(CashFlowRegister *reg, QVector<CashFlow
     if (failed)
         return false;
     sortedAtEnd = wholeOrderRead && sortedOffset >= listedIds.size();
+    return true;
+}
+
+// The top `rows` of the order as kinds and ids, in place of those listed
+// (its beginning); fewer are the whole order.
+bool CashFlowReader::Private::readTop(CashFlowRegister *reg, int rows)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sortedStatement(rows)) || !q.exec())
+        return fail(reg, q);
+    listedIds.clear();
+    listedKinds.clear();
+    while (q.next()) {
+        listedKinds.append(quint8(q.value(0).toInt()));
+        listedIds.append(q.value(1).toLongLong());
+    }
+    wholeOrderRead = listedIds.size() < rows;
     return true;
 }
 

@@ -491,6 +491,10 @@ void CashFlowTest::pagesAndSortsKeepTheRegistersOrder_data()
         // A kind of more rows than the first page.
         QTest::newRow(qPrintable(QStringLiteral("outflow, long kinds") + suffix)) << QStringList{"4d"} << 2400 << 0 << all;
         QTest::newRow(qPrintable(QStringLiteral("description, long kinds") + suffix)) << QStringList{"1d"} << 2400 << 0 << all;
+        // More rows than a sort reads with its first page: the rest in the
+        // same order.
+        QTest::newRow(qPrintable(QStringLiteral("inflow, past the first sorted rows") + suffix)) << QStringList{"3d"} << 8500 << 0 << all;
+        QTest::newRow(qPrintable(QStringLiteral("type, past the first sorted rows") + suffix)) << QStringList{"2a", "4d"} << 8500 << 0 << all;
         QTest::newRow(qPrintable(QStringLiteral("mode, inflow, date") + suffix)) << QStringList{"5d", "3a", "0a"} << 360 << 0 << all;
         // Sorted by the date first, read over several spans of dates.
         QTest::newRow(qPrintable(QStringLiteral("description, then newest first, long kinds") + suffix)) << QStringList{"1a", "0d"} << 2400 << 0 << all;

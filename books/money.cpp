@@ -294,7 +294,8 @@ QString storedStockValueSumSql(const QString &table, const QString &stock, const
     const QString numbers = QStringLiteral("typeof(%1) IN ('integer', 'real') AND typeof(%2) IN ('integer', 'real')")
                                 .arg(stock, rate);
     return QStringLiteral("WITH n AS (SELECT %1 AS s, %2 AS r FROM %3 WHERE NOT (%4)) "
-                          "SELECT (SELECT COALESCE(SUM(%5), 0) FROM %3 WHERE %4) + (SELECT COALESCE(SUM(%6), 0) FROM n)")
+                          "SELECT (SELECT COALESCE(SUM(%5), 0) FROM %3 WHERE %4) "
+                          "+ (SELECT COALESCE(SUM(%6), 0) FROM n)")
         .arg(storedNumberSql(stock), storedNumberSql(rate), table, numbers, stockValueOfNumbersSql(stock, rate),
              stockValueOfNumbersSql(QStringLiteral("s"), QStringLiteral("r")));
 }

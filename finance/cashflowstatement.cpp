@@ -88,8 +88,9 @@ const char *const kSortedPage = "SELECT c6, c5 FROM (%1) ORDER BY %2c0 DESC, c6 
 // A kind's own top rows, from which the first page is sorted. The database
 // keeps only rows that beat the worst kept so far, so the cost falls when
 // the winners come early: a kind's rows in table order for the description
-// (document numbers grow as they are posted), newest first for a column of
-// many equal values whose ties go newest first.
+// from A (document numbers grow as they are posted), newest first for the
+// description from Z and for a column of many equal values whose ties go
+// newest first.
 const char *const kBranchTop = "SELECT * FROM (SELECT * FROM %1 ORDER BY %2c0 DESC, c5 DESC LIMIT %3)";
 const char *const kNewestFirst = " ORDER BY c5 DESC LIMIT -1";
 // Sorted by the date first: the rows of a span of whole dates, sorted.
@@ -574,12 +575,14 @@ QString CashFlowReader::Private::sortedStatement(int rows) const
         return sortedWith(QString(), true) + QString::fromLatin1(kSortedPage).arg(sortedRows(), order).arg(rows);
     // A kind the keys leave in the register's order gives its top rows
     // from its date index.
+    const bool tableOrder = byDescription && keys.first().order == Qt::AscendingOrder;
     QStringList readOrders;
     QStringList tops;
     for (int i = 0; i < branches.size(); ++i) {
-        readOrders << (sortsAsRegister(branches.at(i)) ? QStringLiteral(" ORDER BY c0 DESC, c5 DESC LIMIT %1").arg(rows)
-                       : byDescription                ? QString()
-                                                      : QString::fromLatin1(kNewestFirst));
+        if (sortsAsRegister(branches.at(i)))
+            readOrders << QStringLiteral(" ORDER BY c0 DESC, c5 DESC LIMIT %1").arg(rows);
+        else
+            readOrders << (tableOrder ? QString() : QString::fromLatin1(kNewestFirst));
         tops << QString::fromLatin1(kBranchTop).arg(QLatin1Char('k') + QString::number(i), order).arg(rows);
     }
     return sortedWith(QString(), true, readOrders)

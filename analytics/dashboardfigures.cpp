@@ -1,6 +1,5 @@
 #include "dashboardfigures.h"
 
-#include "books/ledgertotals.h"
 #include "books/money.h"
 #include "core/schema.h"
 
@@ -11,29 +10,17 @@
 
 namespace {
 
-const QString kSalesSql = QStringLiteral(R"(SELECT COALESCE(SUM(total_amount),0) FROM sales_ledgers)");
-const QString kPurchasesSql = QStringLiteral(R"(SELECT COALESCE(SUM(total_amount),0) FROM purchase_ledgers)");
-const QString kVoucherExpensesSql = QStringLiteral(R"(SELECT COALESCE(SUM(amount),0) FROM office_expenditures)");
-const QString kLogbookExpensesSql = QStringLiteral(
-    R"(SELECT COALESCE(SUM(amount),0) FROM business_payments_out WHERE category LIKE '%Office Expense%'    OR category LIKE '%General Business Expense%')");
+QString sumOfSql(const QString &table, const QString &column, const QString &where = QString())
+{
+    return QStringLiteral("SELECT %1 FROM %2").arg(storedPaiseSumSql(column), table) + where;
+}
+
+const QString kLogbookExpenses
+    = QStringLiteral(R"( WHERE category LIKE '%Office Expense%' OR category LIKE '%General Business Expense%')");
 const QString kCustomersSql = QStringLiteral(R"(SELECT COUNT(*) FROM customers)");
 const QString kSuppliersSql = QStringLiteral(R"(SELECT COUNT(*) FROM suppliers)");
 const QString kProductsSql = QStringLiteral(R"(SELECT COUNT(*) FROM product_master)");
-const QString kStockValueSql = QStringLiteral(
-    R"(SELECT COALESCE(SUM(CASE WHEN COALESCE(opening_stock,0) > 0 THEN opening_stock * COALESCE(purchase_price,0) ELSE 0 END),0) FROM product_master)");
 const QString kInventoryCountSql = QStringLiteral(R"(SELECT COUNT(*) FROM inventory_stocks)");
-const QString kInventoryValueSql = QStringLiteral(
-    R"(SELECT COALESCE(SUM(CASE WHEN COALESCE(current_stock,0) > 0 THEN current_stock * COALESCE(purchase_price,0) ELSE 0 END),0) FROM inventory_stocks)");
-
-// The same sums from the month totals the book keeps, when it keeps them.
-const QString kKeptSalesSql = QStringLiteral(R"(SELECT COALESCE(SUM(paise),0) / 100.0 FROM sales_month_totals)");
-const QString kKeptPurchasesSql = QStringLiteral(R"(SELECT COALESCE(SUM(paise),0) / 100.0 FROM purchase_month_totals)");
-const QString kKeptVoucherExpensesSql = QStringLiteral(R"(SELECT COALESCE(SUM(paise),0) / 100.0 FROM expense_month_totals)");
-const QString kKeptLogbookExpensesSql = QStringLiteral(
-    R"(SELECT COALESCE(SUM(paise),0) / 100.0 FROM logbook_month_totals WHERE category LIKE '%Office Expense%'    OR category LIKE '%General Business Expense%')");
-// Stock above 0 at its purchase price: the rows the case leaves at 0 add
-// nothing to the sum.
-const QString kKeptStockValueSql = QStringLiteral(R"(SELECT COALESCE(SUM(paise),0) / 100.0 FROM stock_value_blocks)");
 
 QVariant queryScalar(const QString &sql, const char *context)
 {
@@ -41,7 +28,7 @@ QVariant queryScalar(const QString &sql, const char *context)
     if (!db.isValid() || !db.isOpen())
         return QVariant();
     QSqlQuery q(db);
-    if (!q.exec(sql)) {
+    if (!q.prepare(sql) || !q.exec()) {
         qWarning() << context << q.lastError().text() << sql;
         return QVariant();
     }
@@ -53,9 +40,9 @@ int queryInt(const QString &sql)
     return queryScalar(sql, "Dashboard integer query error:").toInt();
 }
 
-double queryDouble(const QString &sql)
+qint64 queryPaise(const QString &sql)
 {
-    return queryScalar(sql, "Dashboard scalar query error:").toDouble();
+    return queryScalar(sql, "Dashboard scalar query error:").toLongLong();
 }
 
 } // namespace
@@ -67,25 +54,24 @@ DashboardFigures readDashboardFigures()
     if (!db.isValid() || !db.isOpen())
         return f;
     f.online = true;
-    // The net adds the four sums; the stock value stands alone.
-    const QList<int> groups = ledgerTotalsForFigureGroups(
-        db, {KeptSales | KeptPurchases | KeptExpenseVouchers | KeptLogbook, KeptStockValue});
-    const int kept = groups.at(0) | groups.at(1);
-    const auto keptOr = [kept](int kind, const QString &keptSql, const QString &linesSql) {
-        return (kept & kind) ? keptSql : linesSql;
-    };
-
+    qint64 sales = 0;
+    qint64 purchases = 0;
+    qint64 expenses = 0;
     if (tableExists(db, QStringLiteral("sales_ledgers")))
-        f.sales = queryDouble(keptOr(KeptSales, kKeptSalesSql, kSalesSql));
+        sales = queryPaise(sumOfSql(QStringLiteral("sales_ledgers"), QStringLiteral("total_amount")));
     if (tableExists(db, QStringLiteral("purchase_ledgers")))
-        f.purchases = queryDouble(keptOr(KeptPurchases, kKeptPurchasesSql, kPurchasesSql));
+        purchases = queryPaise(sumOfSql(QStringLiteral("purchase_ledgers"), QStringLiteral("total_amount")));
     // The expense vouchers and the logbook belong to pages that may never
     // have been opened: a missing table adds nothing.
     if (tableExists(db, QStringLiteral("office_expenditures")))
-        f.expenses = queryDouble(keptOr(KeptExpenseVouchers, kKeptVoucherExpensesSql, kVoucherExpensesSql));
+        expenses = queryPaise(sumOfSql(QStringLiteral("office_expenditures"), QStringLiteral("amount")));
     if (tableExists(db, QStringLiteral("business_payments_out")))
-        f.expenses += queryDouble(keptOr(KeptLogbook, kKeptLogbookExpensesSql, kLogbookExpensesSql));
-    f.net = (f.sales - f.purchases) - f.expenses;
+        expenses += queryPaise(
+            sumOfSql(QStringLiteral("business_payments_out"), QStringLiteral("amount"), kLogbookExpenses));
+    f.sales = rupeesOf(sales);
+    f.purchases = rupeesOf(purchases);
+    f.expenses = rupeesOf(expenses);
+    f.net = rupeesOf(sales - purchases - expenses);
 
     if (tableExists(db, QStringLiteral("customers")))
         f.customers = queryInt(kCustomersSql);
@@ -93,10 +79,12 @@ DashboardFigures readDashboardFigures()
         f.suppliers = queryInt(kSuppliersSql);
     if (tableExists(db, QStringLiteral("product_master"))) {
         f.products = queryInt(kProductsSql);
-        f.stockValue = queryDouble(keptOr(KeptStockValue, kKeptStockValueSql, kStockValueSql));
+        f.stockValue = rupeesOf(queryPaise(storedStockValueSumSql(
+            QStringLiteral("product_master"), QStringLiteral("opening_stock"), QStringLiteral("purchase_price"))));
     } else if (tableExists(db, QStringLiteral("inventory_stocks"))) {
         f.products = queryInt(kInventoryCountSql);
-        f.stockValue = queryDouble(kInventoryValueSql);
+        f.stockValue = rupeesOf(queryPaise(storedStockValueSumSql(
+            QStringLiteral("inventory_stocks"), QStringLiteral("current_stock"), QStringLiteral("purchase_price"))));
     }
     return f;
 }

@@ -6,6 +6,8 @@
 #include <QString>
 
 // The business at a glance, read afresh from the database on every refresh.
+// Each amount is the paise of its rows read by the one rule of stored
+// amounts, in rupees; the net is the paise of the three sums.
 struct DashboardFigures
 {
     bool online = false;

@@ -81,10 +81,11 @@ void fillLowStockTables()
 
 // The dashboard and the analytics pages on the ten-year book.
 static BenchRegistrar dashboardCase(QStringLiteral("dashboard"), [] {
-    // Its sales figure as the page reads it: from the month totals the book keeps.
+    // Its sales figure as the page reads it: the paise of every sale.
     BenchTable::pageRow(QStringLiteral("Dashboard"),
                         timePage([] { return new Dashboard; }, clickButton("dashboardRefresh")),
-                        timeSql(QStringLiteral("SELECT COALESCE(SUM(paise),0) / 100.0 FROM sales_month_totals")));
+                        timeSql(QStringLiteral("SELECT %1 FROM sales_ledgers")
+                                    .arg(storedPaiseSumSql(QStringLiteral("total_amount")))));
     BenchTable::row(QStringLiteral("Dashboard"), QStringLiteral("figures only"),
                     timeMs([] { readDashboardFigures(); }));
 });

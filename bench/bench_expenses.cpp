@@ -49,7 +49,7 @@ void addTenYearsOfVouchers()
 
 static BenchRegistrar expenseRegisterCase(QStringLiteral("expense-register"), [] {
     addTenYearsOfVouchers();
-    // As the next start leaves the book: the vouchers' month totals kept.
+    // As the next start leaves the book: the vouchers' indexes made.
     QString error;
     prepareKeptFigures(appDatabase(), &error);
     // What the page reads: the cards' sums and the first page of vouchers.

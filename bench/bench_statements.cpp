@@ -3,7 +3,6 @@
 #include "tenyearbook.h"
 
 #include "app/startup.h"
-#include "core/keptfigures.h"
 #include "core/schema.h"
 #include "finance/balancesheet.h"
 #include "finance/cashflow.h"
@@ -61,7 +60,7 @@ void addStatementTables()
 {
     addTenYearsOfVouchers();
     addTenYearsOfSalaries();
-    // As the next start leaves the book: the vouchers' totals kept too.
+    // As the next start leaves the book: the indexes of the tables made here.
     QString error;
     prepareKeptFigures(appDatabase(), &error);
 }
@@ -77,20 +76,6 @@ static BenchRegistrar profitLossCase(QStringLiteral("statement-profit-loss"), []
 
 static BenchRegistrar balanceSheetCase(QStringLiteral("statement-balance-sheet"), [] {
     addStatementTables();
-    // Once per file: the first start after the update sums the lines into
-    // the kept totals (dropped here, as an older book has none).
-    QSqlQuery q(QSqlDatabase::database());
-    for (const char *kept : {"sales_month_totals", "purchase_month_totals", "logbook_month_totals",
-                             "expense_month_totals", "stock_value_blocks"}) {
-        for (const char *trigger : {"_line_added", "_line_changed", "_line_removed"})
-            q.exec(QStringLiteral("DROP TRIGGER IF EXISTS %1%2").arg(QLatin1String(kept), QLatin1String(trigger)));
-        q.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(kept)));
-    }
-    BenchTable::row(QStringLiteral("Balance sheet"), QStringLiteral("kept totals built (once per file)"),
-                    timeMs([] {
-                        QString error;
-                        prepareKeptFigures(appDatabase(), &error);
-                    }));
     BenchTable::pageRow(QStringLiteral("Balance sheet"),
                         timePage([] { return new BalanceSheet; }, clickButton("btnGenerate")),
                         timeMs([] { readBalanceSheet(); }));
@@ -98,16 +83,6 @@ static BenchRegistrar balanceSheetCase(QStringLiteral("statement-balance-sheet")
 
 static BenchRegistrar cashFlowCase(QStringLiteral("statement-cash-flow"), [] {
     addStatementTables();
-    // Once per file, as the next start leaves the book: the register's
-    // rows kept with their sort keys (the vouchers and salaries too).
-    BenchTable::row(QStringLiteral("Cash flow"), QStringLiteral("kept rows built (once per file)"),
-                    timeMs([] { prepareKeptFigures(appDatabase()); }));
-    // What start-up and a write by another program cost before the rows are read.
-    BenchTable::row(QStringLiteral("Cash flow"), QStringLiteral("kept rows compared with the movements"),
-                    timeMs([] {
-                        if (const KeptFigure *figure = KeptFigures::find(QStringLiteral("cash_flow_rows")))
-                            KeptFigures::compare(appDatabase(), *figure);
-                    }));
     BenchTable::pageRow(QStringLiteral("Cash flow (every movement)"),
                         timePage([] { return new CashFlow; }, clickButton("btnRefresh")),
                         cashFlowRegisterSql());
@@ -147,7 +122,7 @@ static BenchRegistrar cashFlowCase(QStringLiteral("statement-cash-flow"), [] {
     BenchTable::row(QStringLiteral("Cash flow"), QStringLiteral("sorted by type"),
                     timeMs([view] { view->sortByColumn(2, Qt::AscendingOrder); }));
     // Each column both ways from the register as loaded, as one click on
-    // its header sorts it.
+    // its header sorts it, and the whole list read to its end.
     auto *refresh = page.findChild<QAbstractButton *>(QStringLiteral("btnRefresh"));
     const struct
     {
@@ -155,10 +130,13 @@ static BenchRegistrar cashFlowCase(QStringLiteral("statement-cash-flow"), [] {
         Qt::SortOrder order;
         const char *what;
     } sorts[] = {
+        {0, Qt::AscendingOrder, "oldest first"},
+        {1, Qt::AscendingOrder, "sorted by description, from the register"},
         {1, Qt::DescendingOrder, "sorted by description, last first"},
         {2, Qt::AscendingOrder, "sorted by type, from the register"},
         {2, Qt::DescendingOrder, "sorted by type, last first"},
         {3, Qt::AscendingOrder, "sorted by inflow, smallest first"},
+        {3, Qt::DescendingOrder, "sorted by inflow, largest first, from the register"},
         {4, Qt::AscendingOrder, "sorted by outflow, smallest first"},
         {4, Qt::DescendingOrder, "sorted by outflow, largest first"},
         {5, Qt::AscendingOrder, "sorted by mode"},
@@ -176,22 +154,6 @@ static BenchRegistrar cashFlowCase(QStringLiteral("statement-cash-flow"), [] {
 
 static BenchRegistrar periodStatementCase(QStringLiteral("statement-period"), [] {
     addStatementTables();
-    // Once per file: the first start after the update sums every head.
-    BenchTable::row(QStringLiteral("Period statement"), QStringLiteral("kept head totals built (once per file)"),
-                    timeMs([] {
-                        for (const char *kept : {"logbook_head_totals", "expense_head_totals"}) {
-                            if (const KeptFigure *figure = KeptFigures::find(QLatin1String(kept)))
-                                KeptFigures::makeAnew(appDatabase(), *figure, nullptr);
-                        }
-                    }));
-    // What start-up and a write by another program cost before the heads are read.
-    BenchTable::row(QStringLiteral("Period statement"), QStringLiteral("kept head totals compared with their lines"),
-                    timeMs([] {
-                        for (const char *kept : {"logbook_head_totals", "expense_head_totals"}) {
-                            if (const KeptFigure *figure = KeptFigures::find(QLatin1String(kept)))
-                                KeptFigures::compare(appDatabase(), *figure);
-                        }
-                    }));
     const QDate today = TenYearBook::lastDay();
     BenchTable::pageRow(QStringLiteral("Period statement (this year)"),
                         timePage([] { return new FinancialReports; }, clickButton("btnGenerateReport")),
@@ -199,6 +161,6 @@ static BenchRegistrar periodStatementCase(QStringLiteral("statement-period"), []
     FinancialReports page;
     page.show();
     page.findChild<QDateEdit *>(QStringLiteral("dateFrom"))->setDate(TenYearBook::firstDay());
-    BenchTable::row(QStringLiteral("Period statement"), QStringLiteral("all ten years"),
+    BenchTable::row(QStringLiteral("Period statement"), QStringLiteral("every year of the book"),
                     timeMs([&] { QMetaObject::invokeMethod(&page, "generateFinancialStatement"); }));
 });

@@ -4,8 +4,7 @@
 
 QList<KeptFigure> keptRegistry()
 {
-    return ledgerTotalFigures() + periodHeadFigures() + cashFlowFigures() + productSalesFigures()
-           + customerMonthFigures() + coreIndexFigures() + pageIndexFigures();
+    return productSalesFigures() + customerMonthFigures() + coreIndexFigures() + pageIndexFigures();
 }
 
 QStringList formerKeptParts()

@@ -13,9 +13,6 @@ QList<KeptFigure> keptRegistry();
 
 // Each area's figures, in its own file beside this one; the registry is
 // their union.
-QList<KeptFigure> ledgerTotalFigures();     // ledgertotals.cpp
-QList<KeptFigure> periodHeadFigures();      // keptperiodheads.cpp
-QList<KeptFigure> cashFlowFigures();        // keptcashflow.cpp
 QList<KeptFigure> productSalesFigures();    // keptproductsales.cpp
 QList<KeptFigure> customerMonthFigures();   // keptcustomermonths.cpp
 QList<KeptFigure> coreIndexFigures();       // keptindexes.cpp

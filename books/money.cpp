@@ -272,6 +272,41 @@ QString storedPaiseSumSql(const QString &column)
     return QStringLiteral("COALESCE(SUM(%1), 0)").arg(storedPaiseSql(column));
 }
 
+qint64 storedStockValuePaise(const QVariant &stock, const QVariant &rate)
+{
+    const double quantity = storedNumber(stock);
+    if (!(quantity > 0))
+        return 0;
+    return toPaise(withinStoredLimit(quantity * storedNumber(rate)));
+}
+
+namespace {
+
+// A stock's value in paise over two numbers, as storedStockValuePaise gives it.
+QString stockValueOfNumbersSql(const QString &stock, const QString &rate)
+{
+    const QString value = QStringLiteral("(%1 * %2)").arg(stock, rate);
+    return QStringLiteral("(CASE WHEN %1 > 0 AND ABS(%1) < 1e11 AND ABS(%2) < 1e11 AND ABS(%3) < 1e11 THEN %4 "
+                          "ELSE 0 END)")
+        .arg(stock, rate, value, paiseOfNumberSql(value));
+}
+
+} // namespace
+
+QString storedStockValueSumSql(const QString &table, const QString &stock, const QString &rate)
+{
+    // Rows of two stored numbers, the common case, are valued as they are;
+    // the others have their numbers read first, in the WITH clause, as the
+    // reading of a text nests about as deep as SQLite parses.
+    const QString numbers = QStringLiteral("typeof(%1) IN ('integer', 'real') AND typeof(%2) IN ('integer', 'real')")
+                                .arg(stock, rate);
+    return QStringLiteral("WITH n AS (SELECT %1 AS s, %2 AS r FROM %3 WHERE NOT (%4)) "
+                          "SELECT (SELECT COALESCE(SUM(%5), 0) FROM %3 WHERE %4) "
+                          "+ (SELECT COALESCE(SUM(%6), 0) FROM n)")
+        .arg(storedNumberSql(stock), storedNumberSql(rate), table, numbers, stockValueOfNumbersSql(stock, rate),
+             stockValueOfNumbersSql(QStringLiteral("s"), QStringLiteral("r")));
+}
+
 bool samePaise(double a, double b)
 {
     return toPaise(a) == toPaise(b);

@@ -83,6 +83,12 @@ qint64 storedPaise(const QVariant &value);
 QString storedPaiseSql(const QString &column);
 // COALESCE(SUM(storedPaiseSql(column)), 0): the paise of a set of rows.
 QString storedPaiseSumSql(const QString &column);
+// The paise of a stock at a rate, as a row shows its value: each read as
+// storedNumber, a stock not above 0 worth nothing, the value rounded as
+// storedPaise (0 from kStoredLimit up). storedStockValueSumSql is a
+// statement giving the sum of those paise over every row of a table.
+qint64 storedStockValuePaise(const QVariant &stock, const QVariant &rate);
+QString storedStockValueSumSql(const QString &table, const QString &stock, const QString &rate);
 // Paise as rupees, for the money texts.
 inline double rupeesOf(qint64 paise) { return double(paise) / 100.0; }
 

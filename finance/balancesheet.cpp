@@ -202,16 +202,16 @@ void BalanceSheet::generateReport()
         return;
     }
 
-    m_cash->setText(formatCurrencyAccounting(f.cash));
-    m_stock->setText(formatCurrencyAccounting(f.stock));
-    m_debtors->setText(formatCurrencyAccounting(f.debtors));
-    m_creditors->setText(formatCurrencyAccounting(f.creditors));
-    m_salary->setText(formatCurrencyAccounting(f.salary));
-    m_profit->setText(formatCurrencyAccounting(f.netProfit));
-    m_assets->setText(formatCurrencyAccounting(f.totalAssets()));
-    m_liabilities->setText(formatCurrencyAccounting(f.totalLiabilitiesAndEquity()));
+    m_cash->setText(formatCurrencyAccounting(rupeesOf(f.cashPaise)));
+    m_stock->setText(formatCurrencyAccounting(rupeesOf(f.stockPaise)));
+    m_debtors->setText(formatCurrencyAccounting(rupeesOf(f.debtorsPaise)));
+    m_creditors->setText(formatCurrencyAccounting(rupeesOf(f.creditorsPaise)));
+    m_salary->setText(formatCurrencyAccounting(rupeesOf(f.salaryPaise)));
+    m_profit->setText(formatCurrencyAccounting(rupeesOf(f.netProfitPaise)));
+    m_assets->setText(formatCurrencyAccounting(rupeesOf(f.totalAssetsPaise())));
+    m_liabilities->setText(formatCurrencyAccounting(rupeesOf(f.totalLiabilitiesAndEquityPaise())));
     // The same line between profit and loss as the profit and loss page.
-    const bool loss = isNetLoss(f.netProfit);
+    const bool loss = f.netProfitPaise < 0;
     m_profit->setStyleSheet(loss ? QStringLiteral("color:#dc2626;font-size:19px;font-weight:700;")
                                  : QStringLiteral("color:#0f766e;font-size:19px;font-weight:700;"));
     if (f.balanced()) {
@@ -222,21 +222,24 @@ void BalanceSheet::generateReport()
         m_status->setStyleSheet(kCheckStyle);
     }
 
-    addStatementRow(m_assetsTable, QStringLiteral("Cash & Bank Liquidity (Cashbook)"), f.cash, false);
-    addStatementRow(m_assetsTable, QStringLiteral("Closing Stock (GST Inventory Valuation)"), f.stock, false);
-    addStatementRow(m_assetsTable, QStringLiteral("Sundry Debtors (Customer Dues)"), f.debtors, false);
+    addStatementRow(m_assetsTable, QStringLiteral("Cash & Bank Liquidity (Cashbook)"), rupeesOf(f.cashPaise), false);
+    addStatementRow(m_assetsTable, QStringLiteral("Closing Stock (GST Inventory Valuation)"),
+                    rupeesOf(f.stockPaise), false);
+    addStatementRow(m_assetsTable, QStringLiteral("Sundry Debtors (Customer Dues)"), rupeesOf(f.debtorsPaise), false);
     addStatementRow(m_assetsTable, QString(), 0, false);
-    addStatementRow(m_assetsTable, QStringLiteral("TOTAL ASSETS"), f.totalAssets(), true);
+    addStatementRow(m_assetsTable, QStringLiteral("TOTAL ASSETS"), rupeesOf(f.totalAssetsPaise()), true);
 
-    addStatementRow(m_liabilitiesTable, QStringLiteral("Capital Account (Owner's Equity)"), f.capital(), false);
+    addStatementRow(m_liabilitiesTable, QStringLiteral("Capital Account (Owner's Equity)"),
+                    rupeesOf(f.capitalPaise()), false);
     addStatementRow(m_liabilitiesTable,
                     loss ? QStringLiteral("Net Loss (Current Year)") : QStringLiteral("Net Profit (Current Year)"),
-                    f.netProfit, false);
-    addStatementRow(m_liabilitiesTable, QStringLiteral("Sundry Creditors (Supplier Dues)"), f.creditors, false);
-    addStatementRow(m_liabilitiesTable, QStringLiteral("Outstanding Salary / Payroll"), f.salary, false);
+                    rupeesOf(f.netProfitPaise), false);
+    addStatementRow(m_liabilitiesTable, QStringLiteral("Sundry Creditors (Supplier Dues)"),
+                    rupeesOf(f.creditorsPaise), false);
+    addStatementRow(m_liabilitiesTable, QStringLiteral("Outstanding Salary / Payroll"), rupeesOf(f.salaryPaise), false);
     addStatementRow(m_liabilitiesTable, QString(), 0, false);
     addStatementRow(m_liabilitiesTable, QStringLiteral("TOTAL LIABILITIES & EQUITY"),
-                    f.totalLiabilitiesAndEquity(), true);
+                    rupeesOf(f.totalLiabilitiesAndEquityPaise()), true);
 
     m_period->setText(QStringLiteral("All recorded transactions \u2022 Live database calculation"));
 }

@@ -273,19 +273,18 @@ void CashFlow::loadCashFlowStatement()
 
 void CashFlow::updateSummary(const CashFlowSummary &s)
 {
-    m_cashBalance->setText(formatCurrencyAccounting(s.cashBalance()));
-    m_cashPaid->setText(QStringLiteral("Outflow: ") + formatCurrencyAccounting(s.cashOut));
-    m_bankBalance->setText(formatCurrencyAccounting(s.bankBalance()));
-    m_bankPaid->setText(QStringLiteral("Outflow: ") + formatCurrencyAccounting(s.bankOut));
-    m_netBalance->setText(formatCurrencyAccounting(s.netBalance()));
+    m_cashBalance->setText(formatCurrencyAccounting(rupeesOf(s.cashBalancePaise())));
+    m_cashPaid->setText(QStringLiteral("Outflow: ") + formatCurrencyAccounting(rupeesOf(s.cashOutPaise)));
+    m_bankBalance->setText(formatCurrencyAccounting(rupeesOf(s.bankBalancePaise())));
+    m_bankPaid->setText(QStringLiteral("Outflow: ") + formatCurrencyAccounting(rupeesOf(s.bankOutPaise)));
+    m_netBalance->setText(formatCurrencyAccounting(rupeesOf(s.netBalancePaise())));
     m_netStatus->setText(QStringLiteral("Cash + Bank / UPI"));
-    m_outflowBalance->setText(formatCurrencyAccounting(s.outflow()));
-    m_inflowAmount->setText(formatCurrencyAccounting(s.inflow()));
-    m_outflowAmount->setText(formatCurrencyAccounting(s.outflow()));
-    m_netFlowAmount->setText(formatCurrencyAccounting(s.netFlow()));
-    // A residue within half a paisa of zero is no outflow.
-    m_netFlowAmount->setStyleSheet(!isNetLoss(s.netFlow()) ? QStringLiteral("color:#2563eb;font-size:20px;font-weight:800;")
-                                                    : QStringLiteral("color:#e11d48;font-size:20px;font-weight:800;"));
+    m_outflowBalance->setText(formatCurrencyAccounting(rupeesOf(s.outflowPaise())));
+    m_inflowAmount->setText(formatCurrencyAccounting(rupeesOf(s.inflowPaise())));
+    m_outflowAmount->setText(formatCurrencyAccounting(rupeesOf(s.outflowPaise())));
+    m_netFlowAmount->setText(formatCurrencyAccounting(rupeesOf(s.netFlowPaise())));
+    m_netFlowAmount->setStyleSheet(s.netFlowPaise() < 0 ? QStringLiteral("color:#e11d48;font-size:20px;font-weight:800;")
+                                                        : QStringLiteral("color:#2563eb;font-size:20px;font-weight:800;"));
     m_inflowBar->setValue(s.inflowPercent());
     m_outflowBar->setValue(s.outflowPercent());
     m_periodValue->setText(QStringLiteral("All Recorded Transactions"));

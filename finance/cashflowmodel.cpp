@@ -1,26 +1,21 @@
 #include "cashflowmodel.h"
 
+#include "books/money.h"
 #include "finance/financialstatements.h"
 
 #include <QColor>
 #include <QFont>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
 const QString kNotSpecified = QStringLiteral("Not Specified");
 
-// Below a millionth of a rupee a side of the row is empty.
-bool moved(double amount)
+// A side of the row without a paisa is empty.
+QString amountText(qint64 paise)
 {
-    return std::fabs(amount) > 0.000001;
-}
-
-QString amountText(double amount)
-{
-    return moved(amount) ? formatCurrencyAccounting(amount) : QStringLiteral("-");
+    return paise != 0 ? formatCurrencyAccounting(rupeesOf(paise)) : QStringLiteral("-");
 }
 
 bool inflowType(const QString &type)
@@ -128,9 +123,9 @@ QVariant CashFlowModel::data(const QModelIndex &index, int role) const
         case ColType:
             return m_reg.type(row);
         case ColInflow:
-            return amountText(m_reg.inflow(row));
+            return amountText(m_reg.inflowPaise(row));
         case ColOutflow:
-            return amountText(m_reg.outflow(row));
+            return amountText(m_reg.outflowPaise(row));
         case ColMode:
             return modeText(m_reg.mode(row));
         }
@@ -150,16 +145,16 @@ QVariant CashFlowModel::data(const QModelIndex &index, int role) const
         case ColType:
             return QColor(inflowType(m_reg.type(row)) ? QStringLiteral("#047857") : QStringLiteral("#be123c"));
         case ColInflow:
-            return m_reg.inflow(row) > 0 ? QVariant(QColor(QStringLiteral("#059669"))) : QVariant();
+            return m_reg.inflowPaise(row) > 0 ? QVariant(QColor(QStringLiteral("#059669"))) : QVariant();
         case ColOutflow:
-            return m_reg.outflow(row) > 0 ? QVariant(QColor(QStringLiteral("#e11d48"))) : QVariant();
+            return m_reg.outflowPaise(row) > 0 ? QVariant(QColor(QStringLiteral("#e11d48"))) : QVariant();
         case ColMode:
             return QColor(isCashMode(m_reg.mode(row)) ? QStringLiteral("#059669") : QStringLiteral("#4f46e5"));
         }
         break;
     case Qt::FontRole:
-        if ((index.column() == ColInflow && m_reg.inflow(row) > 0)
-            || (index.column() == ColOutflow && m_reg.outflow(row) > 0))
+        if ((index.column() == ColInflow && m_reg.inflowPaise(row) > 0)
+            || (index.column() == ColOutflow && m_reg.outflowPaise(row) > 0))
             return amountFont();
         break;
     }

@@ -1,9 +1,7 @@
 #include "cashflowstatement.h"
 
-#include "books/keptcashflow.h"
-#include "books/ledgertotals.h"
+#include "books/money.h"
 #include "books/paymentmethods.h"
-#include "core/keptfigures.h"
 #include "core/newestfirst.h"
 #include "core/schema.h"
 #include "finance/financialstatements.h"
@@ -23,7 +21,8 @@ namespace {
 
 // The register, one statement a kind of movement, each giving: date,
 // description (for sales and purchases the document number), type, amount
-// and mode. Sales and purchases on credit moved no money.
+// as stored (read into paise by storedPaise) and mode. Sales and purchases
+// on credit moved no money.
 struct RegisterBranch
 {
     const char *table;
@@ -40,47 +39,60 @@ struct RegisterBranch
 // newest record of each kind first.
 const RegisterBranch kRegisterBranches[] = {
     {"sales_ledgers", "date",
-     {"date", "invoice_no", "'Sales'", "COALESCE(total_amount, 0)", "COALESCE(payment_method, '')"},
+     {"date", "invoice_no", "'Sales'", "total_amount", "COALESCE(payment_method, '')"},
      "(payment_method IS NOT NULL AND TRIM(payment_method) != '' AND NOT " CREDIT_TEST_SQL("payment_method") ")",
      "payment_method", CashFlowKind::Sale, true, nullptr},
     {"purchase_ledgers", "date",
-     {"date", "invoice_no", "'Purchases'", "COALESCE(total_amount, 0)", "COALESCE(payment_method, '')"},
+     {"date", "invoice_no", "'Purchases'", "total_amount", "COALESCE(payment_method, '')"},
      "(payment_method IS NOT NULL AND TRIM(payment_method) != '' AND NOT " CREDIT_TEST_SQL("payment_method") ")",
      "payment_method", CashFlowKind::Purchase, true, nullptr},
     {"business_payments_out", "payment_date",
      {"payment_date", "COALESCE(party_or_head, 'Business Receipt')", "COALESCE(category, 'Receipt')",
-      "COALESCE(amount, 0)", "COALESCE(payment_mode, '')"},
+      "amount", "COALESCE(payment_mode, '')"},
      "(category LIKE '%Receipt%' OR category LIKE '%Inward%')", "payment_mode", CashFlowKind::Receipt, false,
      nullptr},
     {"business_payments_out", "payment_date",
      {"payment_date", "COALESCE(party_or_head, 'Business Payment')", "COALESCE(category, 'Payment')",
-      "COALESCE(amount, 0)", "COALESCE(payment_mode, '')"},
+      "amount", "COALESCE(payment_mode, '')"},
      "(category NOT LIKE '%Receipt%' AND category NOT LIKE '%Inward%')", "payment_mode", CashFlowKind::Payment,
      false, nullptr},
     {"office_expenditures", "date",
      {"date", "'Expense: ' || COALESCE(expense_name, 'Office Expense')", "COALESCE(category, 'Expense')",
-      "COALESCE(amount, 0)", "COALESCE(payment_source, '')"},
+      "amount", "COALESCE(payment_source, '')"},
      "1", "payment_source", CashFlowKind::Expense, false, nullptr},
     {"staff_salary_vouchers", "processed_date",
-     {"processed_date", "'Staff Monthly Salary'", "'Payroll'", "COALESCE(net_paid, 0)",
+     {"processed_date", "'Staff Monthly Salary'", "'Payroll'", "net_paid",
       "'Bank Current Account / UPI'"},
      "(processed_date IS NOT NULL AND TRIM(processed_date) != '')", nullptr, CashFlowKind::Salary, false,
      "Bank Current Account / UPI"},
 };
 
+// The kind's columns as its statements select them.
+QStringList branchColumns(const RegisterBranch &b)
+{
+    QStringList columns;
+    for (const char *c : b.columns)
+        columns << QString::fromLatin1(c);
+    return columns;
+}
+
 // One page of a kind in the register's order, below the last row read.
 const char *const kBranchPage = "SELECT %1, rowid FROM %2 WHERE %3%4 AND %5 ORDER BY %6 DESC, rowid DESC LIMIT %7";
 // The register sorted by columns: every kind's rows, ordered by the sort
-// values, then in the register's order.
-const char *const kBranchSorted = "SELECT %1, rowid AS c5, %2 AS c6 FROM %3 WHERE %4%5";
-const char *const kSortedPage = "SELECT c0, c1, c2, c3, c4, c5, c6 FROM (%1) ORDER BY %2c0 DESC, c6 ASC, c5 DESC LIMIT %3";
+// values, then in the register's order. Each kind's rows are named in the
+// statement's WITH clause (k0, k1, ...) and read from there: the reading of
+// an amount nests about as deep as SQLite parses, so it stays out of the
+// nested selects.
+const char *const kBranchSorted = "SELECT %1, rowid AS c5, %2 AS c6, %3 AS c7 FROM %4 WHERE %5%6";
+const char *const kSortedPage = "SELECT c6, c5 FROM (%1) ORDER BY %2c0 DESC, c6 ASC, c5 DESC LIMIT %3";
 // A kind's own top rows, from which the first page is sorted. The database
 // keeps only rows that beat the worst kept so far, so the cost falls when
 // the winners come early: a kind's rows in table order for the description
-// (document numbers grow as they are posted), newest first for a column of
-// many equal values whose ties go newest first.
-const char *const kBranchTop = "SELECT * FROM (SELECT * FROM (%1%2) ORDER BY %3c0 DESC, c5 DESC LIMIT %4)";
-const char *const kNewestFirst = " ORDER BY rowid DESC LIMIT -1";
+// from A (document numbers grow as they are posted), newest first for the
+// description from Z and for a column of many equal values whose ties go
+// newest first.
+const char *const kBranchTop = "SELECT * FROM (SELECT * FROM %1 ORDER BY %2c0 DESC, c5 DESC LIMIT %3)";
+const char *const kNewestFirst = " ORDER BY c5 DESC LIMIT -1";
 // Sorted by the date first: the rows of a span of whole dates, sorted.
 const char *const kSortedSpan = "SELECT c0, c1, c2, c3, c4, c5, c6 FROM (%1) ORDER BY %2c0 DESC, c6 ASC, c5 DESC";
 // The date a kind reaches after so many more rows beyond the last span,
@@ -92,11 +104,11 @@ const char *const kSortedOrder = "SELECT c6, c5 FROM (%1) ORDER BY %2c0 DESC, c6
 // Rows of a kind by their rowids.
 const char *const kBranchRows = "SELECT %1, rowid FROM %2 WHERE %3%4 AND rowid IN (%5)";
 constexpr int kRowsByIdAtOnce = 500;
-// Rows a sort reads page by page from its index before it reads the whole
-// order once.
-constexpr qint64 kPagedRowsAtMost = 8192;
-// Values of a column read the other way by merging each value's rows.
-constexpr int kMergedValuesAtMost = 200;
+// Rows of a sorted order read once the list is scrolled past its first
+// page: as far down as a list is commonly scrolled, at about the cost of the
+// first page (the database keeps only the top rows); past them the whole
+// order is read.
+constexpr int kSortedRowsAtFirst = 8192;
 // A kind's mode column as the cash test reads it: an empty mode is no cash.
 // The cash and the bank filter are narrowed so in SQL first; the rows read
 // are then checked by cashFlowRowShown.
@@ -106,8 +118,9 @@ QString modeText(const char *column)
 }
 
 // The sorted statement's columns: 0 date, 1 description or number, 2 type,
-// 3 amount, 4 mode, 5 rowid, 6 kind; a column's sort value from them, as
-// the page compares its cells.
+// 3 amount as stored, 4 mode, 5 rowid, 6 kind, 7 the amount's paise where
+// an amount column is sorted by; a column's sort value from them, as the
+// page compares its cells.
 QString sortValue(int column)
 {
     switch (column) {
@@ -120,79 +133,65 @@ QString sortValue(int column)
     case CashFlowType:
         return QStringLiteral("TRIM(c2)");
     case CashFlowInflow:
-        return QStringLiteral("CASE WHEN c6 IN (0, 2) THEN c3 ELSE 0.0 END");
+        return QStringLiteral("CASE WHEN c6 IN (0, 2) THEN c7 ELSE 0 END");
     case CashFlowOutflow:
-        return QStringLiteral("CASE WHEN c6 IN (0, 2) THEN 0.0 ELSE c3 END");
+        return QStringLiteral("CASE WHEN c6 IN (0, 2) THEN 0 ELSE c7 END");
     default:
         return QStringLiteral("CASE WHEN TRIM(c4) = '' THEN 'Not Specified' ELSE TRIM(c4) END");
     }
 }
 
-// The register's rows kept by the book as sort keys, when they may be
-// read: compared with the movements in this run, and no table of movements
-// that holds rows left out of them (a page made it after start-up).
-bool keptRowsReady(const QSqlDatabase &db)
-{
-    if (!KeptFigures::ready(kCashFlowRowsFigure))
-        return false;
-    const QStringList kept = cashFlowKeptSources();
-    for (const RegisterBranch &b : kRegisterBranches) {
-        const QString table = QString::fromLatin1(b.table);
-        if (!kept.contains(table) && tableHoldsRows(db, table))
-            return false;
-    }
-    return true;
-}
-
 // The cards and the register's count under a filter, read together: one
 // grouped statement a table, each group giving its mode as stored (0), its
-// rows (1), the sum of its amounts by their size (2), whether its mode holds
-// "cash" as the filter's narrowing tests it (3), and whether its rows are of
-// the table's first (4) or second (5) kind of movement as the register's
-// statements test it; the logbook's groups also give their category (6).
-// SUM leaves out amounts not stored, as if they were 0.
+// rows (1), the paise of its amounts by their size (2), whether its mode
+// holds "cash" as the filter's narrowing tests it (3), and whether its rows
+// are of the table's first (4) or second (5) kind of movement as the
+// register's statements test it; the logbook's groups also give their
+// category (6). %1 stands for the table's rows with each amount's paise as
+// p, %2 for the cash test of the mode, %3 for the credit test.
 struct TotalsStatement
 {
     const char *table;
     const char *mode; // its mode column, none for salaries
+    const char *amount;
     const char *sql;
-    const char *keptSql; // the same groups from the sums the book keeps by month
     CashFlowKind first;
     CashFlowKind second; // the logbook only
 };
 
-// %1 stands for the cash test of its mode, %2 for the credit test.
 const TotalsStatement kTotalsStatements[] = {
-    {"sales_ledgers", "payment_method",
-     R"(SELECT payment_method, COUNT(*), SUM(ABS(total_amount)), %1, NOT %2 FROM sales_ledgers WHERE payment_method IS NOT NULL GROUP BY payment_method HAVING TRIM(payment_method) != '')",
-     R"(SELECT payment_method, SUM(lines), SUM(paise) / 100.0, %1, NOT %2 FROM sales_flow_totals WHERE payment_method IS NOT NULL GROUP BY payment_method HAVING TRIM(payment_method) != '')",
+    {"sales_ledgers", "payment_method", "total_amount",
+     R"(SELECT payment_method, COUNT(*), COALESCE(SUM(ABS(p)), 0), %2, NOT %3 FROM %1 WHERE payment_method IS NOT NULL GROUP BY payment_method HAVING TRIM(payment_method) != '')",
      CashFlowKind::Sale, CashFlowKind::Sale},
-    {"purchase_ledgers", "payment_method",
-     R"(SELECT payment_method, COUNT(*), SUM(ABS(total_amount)), %1, NOT %2 FROM purchase_ledgers WHERE payment_method IS NOT NULL GROUP BY payment_method HAVING TRIM(payment_method) != '')",
-     R"(SELECT payment_method, SUM(lines), SUM(paise) / 100.0, %1, NOT %2 FROM purchase_flow_totals WHERE payment_method IS NOT NULL GROUP BY payment_method HAVING TRIM(payment_method) != '')",
+    {"purchase_ledgers", "payment_method", "total_amount",
+     R"(SELECT payment_method, COUNT(*), COALESCE(SUM(ABS(p)), 0), %2, NOT %3 FROM %1 WHERE payment_method IS NOT NULL GROUP BY payment_method HAVING TRIM(payment_method) != '')",
      CashFlowKind::Purchase, CashFlowKind::Purchase},
-    {"business_payments_out", "payment_mode",
-     R"(SELECT payment_mode, COUNT(*), SUM(ABS(amount)), %1, category LIKE '%Receipt%' OR category LIKE '%Inward%', category NOT LIKE '%Receipt%' AND category NOT LIKE '%Inward%', category FROM business_payments_out GROUP BY payment_mode, category)",
-     R"(SELECT payment_mode, SUM(lines), SUM(paise) / 100.0, %1, category LIKE '%Receipt%' OR category LIKE '%Inward%', category NOT LIKE '%Receipt%' AND category NOT LIKE '%Inward%', category FROM logbook_flow_totals GROUP BY payment_mode, category)",
+    {"business_payments_out", "payment_mode", "amount",
+     R"(SELECT payment_mode, COUNT(*), COALESCE(SUM(ABS(p)), 0), %2, category LIKE '%Receipt%' OR category LIKE '%Inward%', category NOT LIKE '%Receipt%' AND category NOT LIKE '%Inward%', category FROM %1 GROUP BY payment_mode, category)",
      CashFlowKind::Receipt, CashFlowKind::Payment},
-    {"office_expenditures", "payment_source",
-     R"(SELECT payment_source, COUNT(*), SUM(ABS(amount)), %1, 1 FROM office_expenditures GROUP BY payment_source)",
-     R"(SELECT payment_source, SUM(lines), SUM(paise) / 100.0, %1, 1 FROM expense_flow_totals GROUP BY payment_source)",
+    {"office_expenditures", "payment_source", "amount",
+     R"(SELECT payment_source, COUNT(*), COALESCE(SUM(ABS(p)), 0), %2, 1 FROM %1 GROUP BY payment_source)",
      CashFlowKind::Expense, CashFlowKind::Expense},
-    {"staff_salary_vouchers", nullptr,
-     R"(SELECT NULL, COUNT(*), SUM(ABS(net_paid)), 0, 1 FROM staff_salary_vouchers WHERE processed_date IS NOT NULL AND TRIM(processed_date) != '')",
-     R"(SELECT NULL, SUM(lines), SUM(paise) / 100.0, 0, 1 FROM salary_flow_totals)",
+    {"staff_salary_vouchers", nullptr, "net_paid",
+     R"(SELECT NULL, COUNT(*), COALESCE(SUM(ABS(p)), 0), 0, 1 FROM %1 WHERE processed_date IS NOT NULL AND TRIM(processed_date) != '')",
      CashFlowKind::Salary, CashFlowKind::Salary},
 };
 
-QString totalsSql(const TotalsStatement &statement, bool kept)
+QString totalsSql(const TotalsStatement &statement)
 {
-    QString sql = QString::fromLatin1(kept ? statement.keptSql : statement.sql);
+    // The amount's reading nests about as deep as SQLite parses: it is
+    // named in the WITH clause, and ABS goes around its column.
+    const QString sql = QString::fromLatin1(statement.sql);
+    const QString with = QStringLiteral("WITH r AS (SELECT *, %1 AS p FROM %2) ")
+                             .arg(storedPaiseSql(QLatin1String(statement.amount)), QLatin1String(statement.table));
+    const QString rows = QStringLiteral("r");
     if (!statement.mode)
-        return sql;
+        return with + sql.arg(rows);
     const QString mode = QLatin1String(statement.mode);
-    sql = sql.arg(QLatin1Char('(') + cashTestSql(modeText(statement.mode)) + QLatin1Char(')'));
-    return sql.contains(QLatin1String("%2")) ? sql.arg(QLatin1Char('(') + creditTestSql(mode) + QLatin1Char(')')) : sql;
+    const QString cash = QLatin1Char('(') + cashTestSql(modeText(statement.mode)) + QLatin1Char(')');
+    if (!sql.contains(QLatin1String("%3")))
+        return with + sql.arg(rows, cash);
+    return with + sql.arg(rows, cash, QLatin1Char('(') + creditTestSql(mode) + QLatin1Char(')'));
 }
 
 bool inflowKind(CashFlowKind kind)
@@ -236,12 +235,12 @@ int flowPercent(double part, double whole)
 
 int CashFlowSummary::inflowPercent() const
 {
-    return flowPercent(inflow(), inflow() + outflow());
+    return flowPercent(double(inflowPaise()), double(inflowPaise() + outflowPaise()));
 }
 
 int CashFlowSummary::outflowPercent() const
 {
-    return flowPercent(outflow(), inflow() + outflow());
+    return flowPercent(double(outflowPaise()), double(inflowPaise() + outflowPaise()));
 }
 
 CashFlowSummary readCashFlowSummary()
@@ -278,16 +277,16 @@ QString CashFlowRegister::description(int row) const
     return text.append(label).append(r.text).append(QLatin1Char(')'));
 }
 
-double CashFlowRegister::inflow(int row) const
+qint64 CashFlowRegister::inflowPaise(int row) const
 {
     const CashFlowRow &r = rows.at(row);
-    return inflowKind(r.kind) ? r.amount : 0.0;
+    return inflowKind(r.kind) ? r.paise : 0;
 }
 
-double CashFlowRegister::outflow(int row) const
+qint64 CashFlowRegister::outflowPaise(int row) const
 {
     const CashFlowRow &r = rows.at(row);
-    return inflowKind(r.kind) ? 0.0 : r.amount;
+    return inflowKind(r.kind) ? 0 : r.paise;
 }
 
 int CashFlowTexts::number(const QString &text)
@@ -346,17 +345,12 @@ struct CashFlowReader::Private
     QList<CashFlowSortKey> keys;    // none: the register's order
     qint64 sortedOffset = 0;        // rows of the sorted order read so far
     bool sortedAtEnd = false;
-    // Sorted by another column: the first page is the top of the database's
-    // sort; for more, the whole order is sorted once and kept (each row's
-    // kind and rowid), and each page reads its rows by rowid.
-    bool orderKept = false;
-    QVector<qint64> keptIds;
-    QVector<quint8> keptKinds;
-    // With the book's kept rows, the sorted order's ids are read a page at
-    // a time from the column's index; when the index gives only the first
-    // column's order and its ties are many, the whole order is kept.
-    bool keptRows = false;
-    bool idsAtEnd = false;
+    // Sorted by another column: the order is read as each row's kind and
+    // rowid, for the first page the top of the database's sort, for more the
+    // whole order once; each page reads its rows by rowid.
+    bool wholeOrderRead = false;
+    QVector<qint64> listedIds;
+    QVector<quint8> listedKinds;
     // Sorted by the date first: spans of whole dates, each sorted by the
     // database, one after another in the date's direction; the rows
     // without a date are a span of their own.
@@ -392,18 +386,16 @@ struct CashFlowReader::Private
     ReadRow takeSorted(const QSqlQuery &q, CashFlowRegister *reg);
     bool fill(BranchReader &b, CashFlowRegister *reg);
     bool readInOrder(CashFlowRegister *reg, QVector<CashFlowRow> *out, int rows);
-    QStringList sortedParts(const QString &condition) const;
-    QString sortedRows(const QString &condition) const;
+    QStringList sortedParts(const QString &condition, bool keysOnly) const;
+    QString sortedWith(const QString &condition, bool keysOnly, const QStringList &readOrders = {}) const;
+    bool sortsAsRegister(const BranchReader &b) const;
+    QString sortedRows() const;
     QString sortKeys() const;
     QString sortedStatement(int rows) const;
     bool readSorted(CashFlowRegister *reg, QVector<CashFlowRow> *out, int rows);
-    bool keepOrder(CashFlowRegister *reg);
-    QString keptRowsStatement(QVariantList *binds) const;
-    QVariantList keptValues(int column) const;
-    bool pagedByIndex() const;
-    bool readKeptIds(CashFlowRegister *reg, int rows);
-    bool readSortedKept(CashFlowRegister *reg, QVector<CashFlowRow> *out, int rows);
-    bool readKept(CashFlowRegister *reg, qint64 from, qint64 to, QVector<QHash<qint64, ReadRow>> *byKind);
+    bool readTop(CashFlowRegister *reg, int rows);
+    bool readWholeOrder(CashFlowRegister *reg);
+    bool readListed(CashFlowRegister *reg, qint64 from, qint64 to, QVector<QHash<qint64, ReadRow>> *byKind);
     bool takeListed(CashFlowRegister *reg, QVector<CashFlowRow> *out, int rows, int *taken);
     bool readSpan(CashFlowRegister *reg, int rows);
     bool readSpans(CashFlowRegister *reg, QVector<CashFlowRow> *out, int rows);
@@ -434,7 +426,7 @@ ReadRow CashFlowReader::Private::take(const QSqlQuery &q, CashFlowKind kind, boo
         row.text = q.value(1).toString().trimmed();
     }
     row.type = reg->types.number(q.value(2).toString().trimmed());
-    row.amount = q.value(3).toDouble();
+    row.paise = storedPaise(q.value(3));
     const QString mode = q.value(4).toString().trimmed();
     row.mode = reg->modes.number(mode);
     read.shown = shown(mode);
@@ -446,9 +438,7 @@ bool CashFlowReader::Private::fill(BranchReader &b, CashFlowRegister *reg)
 {
     b.pending.clear();
     b.next = 0;
-    QStringList columns;
-    for (const char *c : b.branch->columns)
-        columns << QString::fromLatin1(c);
+    const QStringList columns = branchColumns(*b.branch);
     while (b.pending.isEmpty() && !b.cursor.atEnd()) {
         QSqlQuery q(db);
         q.setForwardOnly(true);
@@ -503,28 +493,66 @@ bool CashFlowReader::Private::readInOrder(CashFlowRegister *reg, QVector<CashFlo
 }
 
 // Every kind's rows as the sorted statements select them, those of each
-// kind under `condition` (its %1 the kind's date column) when given.
-QStringList CashFlowReader::Private::sortedParts(const QString &condition) const
+// kind under `condition` (its %1 the kind's date column) when given. With
+// keysOnly the columns no sort key reads are left empty: an order read as
+// kinds and ids reads the rows' texts only for the rows it shows.
+QStringList CashFlowReader::Private::sortedParts(const QString &condition, bool keysOnly) const
 {
+    const auto sortedBy = [this](int column) {
+        return std::any_of(keys.cbegin(), keys.cend(), [column](const CashFlowSortKey &k) { return k.column == column; });
+    };
+    const bool read[] = {true, !keysOnly || sortedBy(CashFlowDescription), !keysOnly || sortedBy(CashFlowType),
+                         !keysOnly, !keysOnly || sortedBy(CashFlowMode)};
     QStringList parts;
     for (const BranchReader &b : branches) {
-        QStringList columns;
-        int i = 0;
-        for (const char *c : b.branch->columns)
-            columns << QString::fromLatin1(c) + QStringLiteral(" AS c") + QString::number(i++);
+        QStringList columns = branchColumns(*b.branch);
+        for (int i = 0; i < columns.size(); ++i)
+            columns[i] = (read[i] ? columns.at(i) : QStringLiteral("NULL")) + QStringLiteral(" AS c") + QString::number(i);
         QString narrowed = b.narrowing;
         if (!condition.isEmpty())
             narrowed += QStringLiteral(" AND ") + condition.arg(QLatin1String(b.branch->date));
+        // The paise only where they decide the order: the other side of a
+        // movement sorts as 0.
+        const int side = inflowKind(b.branch->kind) ? CashFlowInflow : CashFlowOutflow;
+        const QString paise = sortedBy(side) ? storedPaiseSql(QLatin1String(b.branch->columns[3])) : QStringLiteral("0");
         parts << QString::fromLatin1(kBranchSorted)
-                     .arg(columns.join(QStringLiteral(", ")), QString::number(int(b.branch->kind)),
+                     .arg(columns.join(QStringLiteral(", ")), QString::number(int(b.branch->kind)), paise,
                           QLatin1String(b.branch->table), QLatin1String(b.branch->where), narrowed);
     }
     return parts;
 }
 
-QString CashFlowReader::Private::sortedRows(const QString &condition) const
+// The WITH clause naming each kind's rows k0, k1, ..., each read in its
+// order of readOrders when given.
+QString CashFlowReader::Private::sortedWith(const QString &condition, bool keysOnly,
+                                            const QStringList &readOrders) const
 {
-    return sortedParts(condition).join(QStringLiteral(" UNION ALL "));
+    const QStringList parts = sortedParts(condition, keysOnly);
+    QStringList named;
+    for (int i = 0; i < parts.size(); ++i)
+        named << QLatin1Char('k') + QString::number(i) + QStringLiteral(" AS (") + parts.at(i) + readOrders.value(i)
+                     + QLatin1Char(')');
+    return QStringLiteral("WITH ") + named.join(QStringLiteral(", ")) + QLatin1Char(' ');
+}
+
+// Whether the sort keys leave the kind's rows in the register's order, latest
+// date first: each is the amount of the other side (0 for the whole kind) or
+// the date, latest first.
+bool CashFlowReader::Private::sortsAsRegister(const BranchReader &b) const
+{
+    const int otherSide = inflowKind(b.branch->kind) ? CashFlowOutflow : CashFlowInflow;
+    return std::all_of(keys.cbegin(), keys.cend(), [otherSide](const CashFlowSortKey &k) {
+        return k.column == otherSide || (k.column == CashFlowDate && k.order == Qt::DescendingOrder);
+    });
+}
+
+// Every kind's rows named by sortedWith.
+QString CashFlowReader::Private::sortedRows() const
+{
+    QStringList rows;
+    for (int i = 0; i < branches.size(); ++i)
+        rows << QStringLiteral("SELECT * FROM k") + QString::number(i);
+    return rows.join(QStringLiteral(" UNION ALL "));
 }
 
 QString CashFlowReader::Private::sortKeys() const
@@ -544,12 +572,21 @@ QString CashFlowReader::Private::sortedStatement(int rows) const
                                  || (keys.at(1).column == CashFlowDate && keys.at(1).order == Qt::DescendingOrder);
     // Other orders gave no gain from the kinds' own top rows.
     if (!byDescription && !tiesNewestFirst)
-        return QString::fromLatin1(kSortedPage).arg(sortedRows(QString()), order).arg(rows);
-    const QString readOrder = byDescription ? QString() : QString::fromLatin1(kNewestFirst);
+        return sortedWith(QString(), true) + QString::fromLatin1(kSortedPage).arg(sortedRows(), order).arg(rows);
+    // A kind the keys leave in the register's order gives its top rows
+    // from its date index.
+    const bool tableOrder = byDescription && keys.first().order == Qt::AscendingOrder;
+    QStringList readOrders;
     QStringList tops;
-    for (const QString &part : sortedParts(QString()))
-        tops << QString::fromLatin1(kBranchTop).arg(part, readOrder, order).arg(rows);
-    return QString::fromLatin1(kSortedPage).arg(tops.join(QStringLiteral(" UNION ALL ")), order).arg(rows);
+    for (int i = 0; i < branches.size(); ++i) {
+        if (sortsAsRegister(branches.at(i)))
+            readOrders << QStringLiteral(" ORDER BY c0 DESC, c5 DESC LIMIT %1").arg(rows);
+        else
+            readOrders << (tableOrder ? QString() : QString::fromLatin1(kNewestFirst));
+        tops << QString::fromLatin1(kBranchTop).arg(QLatin1Char('k') + QString::number(i), order).arg(rows);
+    }
+    return sortedWith(QString(), true, readOrders)
+           + QString::fromLatin1(kSortedPage).arg(tops.join(QStringLiteral(" UNION ALL ")), order).arg(rows);
 }
 
 ReadRow CashFlowReader::Private::takeSorted(const QSqlQuery &q, CashFlowRegister *reg)
@@ -566,177 +603,67 @@ ReadRow CashFlowReader::Private::takeSorted(const QSqlQuery &q, CashFlowRegister
 
 bool CashFlowReader::Private::readSorted(CashFlowRegister *reg, QVector<CashFlowRow> *out, int rows)
 {
-    int taken = 0;
-    if (!orderKept && sortedOffset == 0) {
-        // The first page: the database keeps only the top rows while sorting.
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        const int asked = std::max(rows, kBranchPageRows);
-        if (!q.exec(sortedStatement(asked)))
-            return fail(reg, q);
-        int count = 0;
-        while (taken < rows && q.next()) {
-            ++count;
-            ReadRow read = takeSorted(q, reg);
-            if (!read.shown)
-                continue;
-            out->append(std::move(read.row));
-            ++taken;
-        }
-        sortedOffset = count;
-        if (count < asked)
-            sortedAtEnd = true;
-    }
-    if (taken == rows || sortedAtEnd)
-        return true;
-    if (!orderKept && !keepOrder(reg))
-        return false;
-    while (taken < rows && sortedOffset < keptIds.size()) {
-        if (!takeListed(reg, out, rows, &taken))
-            return false;
-    }
-    if (sortedOffset >= keptIds.size())
+    if (branches.isEmpty()) {
         sortedAtEnd = true;
-    return true;
-}
-
-bool CashFlowReader::Private::keepOrder(CashFlowRegister *reg)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    QVariantList binds;
-    if (!q.prepare(keptRows ? keptRowsStatement(&binds)
-                            : QString::fromLatin1(kSortedOrder).arg(sortedRows(QString()), sortKeys())))
-        return fail(reg, q);
-    for (const QVariant &value : std::as_const(binds))
-        q.addBindValue(value);
-    if (!q.exec())
-        return fail(reg, q);
-    keptIds.clear();
-    keptKinds.clear();
-    while (q.next()) {
-        keptKinds.append(quint8(q.value(0).toInt()));
-        keptIds.append(q.value(1).toLongLong());
+        return true;
     }
-    orderKept = true;
-    return true;
-}
-
-// The sorted order's kinds and ids from the kept rows, under the filter's
-// narrowing; the values it binds, in their order, into binds.
-QString CashFlowReader::Private::keptRowsStatement(QVariantList *binds) const
-{
-    QStringList kinds;
-    for (const BranchReader &b : branches)
-        kinds << QString::number(int(b.branch->kind));
-    // Not by the kinds' own key: the column's index gives the order.
-    QString where = QStringLiteral("+kind IN (") + kinds.join(QStringLiteral(", ")) + QLatin1Char(')');
-    if (filter == kCashFlowCash)
-        where += QStringLiteral(" AND cash");
-    else if (filter == kCashFlowBank)
-        where += QStringLiteral(" AND NOT cash");
-    const CashFlowSortKey &first = keys.first();
-    // A column of a few values read the other way: each value's rows in
-    // the register's order from the column's one index, merged value by
-    // value, the last value first.
-    if ((first.column == CashFlowType || first.column == CashFlowMode) && first.order == Qt::DescendingOrder
-        && (keys.size() == 1
-            || (keys.size() == 2 && keys.at(1).column == CashFlowDate && keys.at(1).order == Qt::DescendingOrder))) {
-        const QVariantList values = keptValues(first.column);
-        if (!values.isEmpty() && values.size() <= kMergedValuesAtMost) {
-            const QString column = cashFlowKeptSortSql(first.column);
-            QStringList arms;
-            for (const QVariant &value : values) {
-                arms << QStringLiteral("SELECT kind, src, %1 AS k, date AS d FROM cash_flow_rows WHERE %2 AND %1 = ?")
-                            .arg(column, where);
-                binds->append(value);
-            }
-            return arms.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY k DESC, d DESC, kind ASC, src DESC");
-        }
-    }
-    QString order;
-    for (const CashFlowSortKey &key : keys)
-        order += cashFlowKeptSortSql(key.column)
-                 + (key.order == Qt::DescendingOrder ? QStringLiteral(" DESC, ") : QStringLiteral(" ASC, "));
-    return QStringLiteral("SELECT kind, src FROM cash_flow_rows WHERE ") + where + QStringLiteral(" ORDER BY ") + order
-           + QStringLiteral("date DESC, kind ASC, src DESC");
-}
-
-// The column's values in the kept rows, each once, found value by value in
-// its index; none when they cannot be read or are too many to merge.
-QVariantList CashFlowReader::Private::keptValues(int column) const
-{
-    const QString key = cashFlowKeptSortSql(column);
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    QVariantList values;
-    if (!q.prepare(QStringLiteral("WITH RECURSIVE v(x) AS (SELECT MIN(%1) FROM cash_flow_rows UNION ALL "
-                                  "SELECT (SELECT MIN(%1) FROM cash_flow_rows WHERE %1 > v.x) FROM v "
-                                  "WHERE v.x IS NOT NULL LIMIT ?) SELECT x FROM v WHERE x IS NOT NULL")
-                       .arg(key)))
-        return values;
-    q.addBindValue(kMergedValuesAtMost + 2);
-    if (!q.exec())
-        return values;
-    while (q.next())
-        values << q.value(0);
-    return values;
-}
-
-// Whether each page can be read by its place in the order: the index holds
-// the whole order, or the first column's ties are a few rows each.
-bool CashFlowReader::Private::pagedByIndex() const
-{
-    return keys.size() == 1 || keys.first().column == CashFlowDescription
-           || (keys.size() == 2 && keys.at(1).column == CashFlowDate && keys.at(1).order == Qt::DescendingOrder);
-}
-
-// Appends the order's next `rows` kinds and ids to those read.
-bool CashFlowReader::Private::readKeptIds(CashFlowRegister *reg, int rows)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    QVariantList binds;
-    if (!q.prepare(keptRowsStatement(&binds) + QStringLiteral(" LIMIT ? OFFSET ?")))
-        return fail(reg, q);
-    for (const QVariant &value : std::as_const(binds))
-        q.addBindValue(value);
-    q.addBindValue(rows);
-    q.addBindValue(keptIds.size());
-    if (!q.exec())
-        return fail(reg, q);
-    int count = 0;
-    while (q.next()) {
-        keptKinds.append(quint8(q.value(0).toInt()));
-        keptIds.append(q.value(1).toLongLong());
-        ++count;
-    }
-    if (count < rows)
-        idsAtEnd = true;
-    return true;
-}
-
-bool CashFlowReader::Private::readSortedKept(CashFlowRegister *reg, QVector<CashFlowRow> *out, int rows)
-{
     int taken = 0;
     while (taken < rows) {
-        if (sortedOffset >= keptIds.size()) {
-            if (idsAtEnd)
+        if (sortedOffset >= listedIds.size()) {
+            // The top of the order for the first page, the top as far as a
+            // list is commonly scrolled for more, then the whole order.
+            const int wanted = std::max(rows - taken, 1);
+            const bool more = !wholeOrderRead
+                              && (listedIds.size() < kSortedRowsAtFirst
+                                      ? readTop(reg, std::max(listedIds.isEmpty() ? kBranchPageRows : kSortedRowsAtFirst,
+                                                              int(sortedOffset) + wanted))
+                                      : readWholeOrder(reg));
+            if (!more)
                 break;
-            // Far down the list each page would walk the index past every
-            // row above it: the rest of the order is then read once.
-            const bool whole = sortedOffset > 0 && (!pagedByIndex() || sortedOffset >= kPagedRowsAtMost);
-            const bool ok = whole ? keepOrder(reg) : readKeptIds(reg, std::max(rows - taken, kBranchPageRows));
-            if (!ok)
-                return false;
-            if (orderKept)
-                idsAtEnd = true;
             continue;
         }
         if (!takeListed(reg, out, rows, &taken))
             return false;
     }
-    sortedAtEnd = idsAtEnd && sortedOffset >= keptIds.size();
+    if (failed)
+        return false;
+    sortedAtEnd = wholeOrderRead && sortedOffset >= listedIds.size();
+    return true;
+}
+
+// The top `rows` of the order as kinds and ids, in place of those listed
+// (its beginning); fewer are the whole order.
+bool CashFlowReader::Private::readTop(CashFlowRegister *reg, int rows)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sortedStatement(rows)) || !q.exec())
+        return fail(reg, q);
+    listedIds.clear();
+    listedKinds.clear();
+    while (q.next()) {
+        listedKinds.append(quint8(q.value(0).toInt()));
+        listedIds.append(q.value(1).toLongLong());
+    }
+    wholeOrderRead = listedIds.size() < rows;
+    return true;
+}
+
+bool CashFlowReader::Private::readWholeOrder(CashFlowRegister *reg)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sortedWith(QString(), true) + QString::fromLatin1(kSortedOrder).arg(sortedRows(), sortKeys())))
+        return fail(reg, q);
+    if (!q.exec())
+        return fail(reg, q);
+    listedIds.clear();
+    listedKinds.clear();
+    while (q.next()) {
+        listedKinds.append(quint8(q.value(0).toInt()));
+        listedIds.append(q.value(1).toLongLong());
+    }
+    wholeOrderRead = true;
     return true;
 }
 
@@ -744,13 +671,13 @@ bool CashFlowReader::Private::readSortedKept(CashFlowRegister *reg, QVector<Cash
 bool CashFlowReader::Private::takeListed(CashFlowRegister *reg, QVector<CashFlowRow> *out, int rows, int *taken)
 {
     QVector<QHash<qint64, ReadRow>> byKind(int(CashFlowKind::Salary) + 1);
-    const qint64 to = std::min<qint64>(keptIds.size(), sortedOffset + std::max(rows - *taken, 1));
-    if (!readKept(reg, sortedOffset, to, &byKind))
+    const qint64 to = std::min<qint64>(listedIds.size(), sortedOffset + std::max(rows - *taken, 1));
+    if (!readListed(reg, sortedOffset, to, &byKind))
         return false;
     for (; sortedOffset < to && *taken < rows; ++sortedOffset) {
         // A row deleted or changed out of the register since it was listed is left out.
-        auto found = byKind[keptKinds.at(sortedOffset)].find(keptIds.at(sortedOffset));
-        if (found == byKind[keptKinds.at(sortedOffset)].end() || !found->shown)
+        auto found = byKind[listedKinds.at(sortedOffset)].find(listedIds.at(sortedOffset));
+        if (found == byKind[listedKinds.at(sortedOffset)].end() || !found->shown)
             continue;
         out->append(std::move(found->row));
         ++*taken;
@@ -758,8 +685,8 @@ bool CashFlowReader::Private::takeListed(CashFlowRegister *reg, QVector<CashFlow
     return true;
 }
 
-// The kept order's rows from `from` to `to`, read by rowid a kind at a time.
-bool CashFlowReader::Private::readKept(CashFlowRegister *reg, qint64 from, qint64 to,
+// The listed order's rows from `from` to `to`, read by rowid a kind at a time.
+bool CashFlowReader::Private::readListed(CashFlowRegister *reg, qint64 from, qint64 to,
                                        QVector<QHash<qint64, ReadRow>> *byKind)
 {
     for (QHash<qint64, ReadRow> &rows : *byKind)
@@ -768,12 +695,10 @@ bool CashFlowReader::Private::readKept(CashFlowRegister *reg, qint64 from, qint6
         const int kind = int(b.branch->kind);
         QVector<qint64> ids;
         for (qint64 i = from; i < to; ++i) {
-            if (keptKinds.at(i) == kind)
-                ids.append(keptIds.at(i));
+            if (listedKinds.at(i) == kind)
+                ids.append(listedIds.at(i));
         }
-        QStringList columns;
-        for (const char *c : b.branch->columns)
-            columns << QString::fromLatin1(c);
+        const QStringList columns = branchColumns(*b.branch);
         for (qsizetype first = 0; first < ids.size(); first += kRowsByIdAtOnce) {
             const qsizetype count = std::min<qsizetype>(kRowsByIdAtOnce, ids.size() - first);
             QStringList marks(count, QStringLiteral("?"));
@@ -853,7 +778,7 @@ bool CashFlowReader::Private::readSpan(CashFlowRegister *reg, int rows)
     }
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(QString::fromLatin1(kSortedSpan).arg(sortedRows(condition), sortKeys())))
+    if (!q.prepare(sortedWith(condition, false) + QString::fromLatin1(kSortedSpan).arg(sortedRows(), sortKeys())))
         return fail(reg, q);
     for (int i = 0; i < branches.size(); ++i) {
         for (const QVariant &v : std::as_const(binds))
@@ -905,7 +830,6 @@ CashFlowReader::CashFlowReader(const QString &filterText)
         if (narrowing(b, d->filter, &reader.narrowing))
             d->branches.append(std::move(reader));
     }
-    d->keptRows = keptRowsReady(d->db);
 }
 
 CashFlowReader::~CashFlowReader() = default;
@@ -915,10 +839,9 @@ void CashFlowReader::setSortKeys(const QList<CashFlowSortKey> &keys)
     d->keys = keys;
     d->sortedOffset = 0;
     d->sortedAtEnd = false;
-    d->orderKept = false;
-    d->keptIds.clear();
-    d->keptKinds.clear();
-    d->idsAtEnd = false;
+    d->wholeOrderRead = false;
+    d->listedIds.clear();
+    d->listedKinds.clear();
     d->span = d->dateFirst() && keys.first().order == Qt::AscendingOrder ? Private::Span::Undated
                                                                         : Private::Span::Dated;
     d->hasSpanEdge = false;
@@ -960,7 +883,6 @@ bool CashFlowReader::readMore(CashFlowRegister *reg, QVector<CashFlowRow> *out, 
     // decides whether a row's mode is shown as it does in the register.
     const bool ok = d->registerOrder() ? d->readInOrder(reg, out, rows)
                     : d->dateFirst()   ? d->readSpans(reg, out, rows)
-                    : d->keptRows      ? d->readSortedKept(reg, out, rows)
                                        : d->readSorted(reg, out, rows);
     reg->ok = ok;
     return ok;
@@ -981,20 +903,14 @@ CashFlowTotals CashFlowReader::totals() const
     const bool cashOnly = d->filter == kCashFlowCash;
     const bool bankOnly = d->filter == kCashFlowBank;
     CashFlowSummary &s = t.summary;
-    // Kept by month, the sums cost the same whatever the years of books.
-    const bool kept = cashFlowTotalsToRead(d->db);
     for (const TotalsStatement &statement : kTotalsStatements) {
         // A table its page never created adds nothing; a failing statement
         // leaves the count unknown but the other tables still make the cards.
         if (!tableExists(d->db, QString::fromLatin1(statement.table)))
             continue;
-        // Nor does one without a line, whose page may have made it after
-        // start-up, before its sums were kept.
-        if (kept && !tableHoldsRows(d->db, QString::fromLatin1(statement.table)))
-            continue;
         QSqlQuery q(d->db);
         q.setForwardOnly(true);
-        if (!q.exec(totalsSql(statement, kept))) {
+        if (!q.prepare(totalsSql(statement)) || !q.exec()) {
             if (t.ok)
                 t.error = q.lastError().text();
             t.ok = false;
@@ -1006,7 +922,7 @@ CashFlowTotals CashFlowReader::totals() const
         while (q.next()) {
             const QString mode = q.value(0).toString();
             const qint64 rows = q.value(1).toLongLong();
-            const double amount = q.value(2).toDouble();
+            const qint64 paise = q.value(2).toLongLong();
             const bool cashLike = q.value(3).toBool();
             // The register's count: rows of a kind the filter leaves in.
             if ((first && q.value(4).toBool()) || (second && q.value(5).toBool())) {
@@ -1019,24 +935,24 @@ CashFlowTotals CashFlowReader::totals() const
             switch (statement.first) {
             case CashFlowKind::Sale:
                 if (!isCreditMethod(mode))
-                    (isCashMode(mode) ? s.cashIn : s.bankIn) += amount;
+                    (isCashMode(mode) ? s.cashInPaise : s.bankInPaise) += paise;
                 break;
             case CashFlowKind::Purchase:
                 if (!isCreditMethod(mode))
-                    (isCashMode(mode) ? s.cashOut : s.bankOut) += amount;
+                    (isCashMode(mode) ? s.cashOutPaise : s.bankOutPaise) += paise;
                 break;
             case CashFlowKind::Receipt:
                 if (isInflowCategory(q.value(6).toString()))
-                    (isCashMode(mode) ? s.cashIn : s.bankIn) += amount;
+                    (isCashMode(mode) ? s.cashInPaise : s.bankInPaise) += paise;
                 else
-                    (isCashMode(mode) ? s.cashOut : s.bankOut) += amount;
+                    (isCashMode(mode) ? s.cashOutPaise : s.bankOutPaise) += paise;
                 break;
             case CashFlowKind::Expense:
-                (isCashMode(mode) ? s.cashOut : s.bankOut) += amount;
+                (isCashMode(mode) ? s.cashOutPaise : s.bankOutPaise) += paise;
                 break;
             default:
                 // Salaries go out through the bank.
-                s.bankOut += amount;
+                s.bankOutPaise += paise;
                 break;
             }
         }
@@ -1072,9 +988,7 @@ QStringList cashFlowRegisterQueries(const QString &filterText)
         QString narrowed;
         if (!tableExists(db, QString::fromLatin1(b.table)) || !narrowing(b, filter, &narrowed))
             continue;
-        QStringList columns;
-        for (const char *c : b.columns)
-            columns << QString::fromLatin1(c);
+        const QStringList columns = branchColumns(b);
         statements << QString::fromLatin1(kBranchPage)
                           .arg(columns.join(QStringLiteral(", ")), QLatin1String(b.table), QLatin1String(b.where),
                                narrowed, QLatin1String(b.date) + QStringLiteral(" IS NOT NULL"),

@@ -15,20 +15,21 @@
 // vouchers and the released salaries. Tables that their pages have not
 // created yet simply add nothing.
 
-// The cards: every amount by its absolute value, cash or bank by its mode.
+// The cards, in paise: every amount by its size, read by the one rule of
+// stored amounts, cash or bank by its mode.
 struct CashFlowSummary
 {
-    double cashIn = 0;
-    double cashOut = 0;
-    double bankIn = 0;
-    double bankOut = 0;
+    qint64 cashInPaise = 0;
+    qint64 cashOutPaise = 0;
+    qint64 bankInPaise = 0;
+    qint64 bankOutPaise = 0;
 
-    double inflow() const { return cashIn + bankIn; }
-    double outflow() const { return cashOut + bankOut; }
-    double cashBalance() const { return cashIn - cashOut; }
-    double bankBalance() const { return bankIn - bankOut; }
-    double netBalance() const { return cashBalance() + bankBalance(); }
-    double netFlow() const { return inflow() - outflow(); }
+    qint64 inflowPaise() const { return cashInPaise + bankInPaise; }
+    qint64 outflowPaise() const { return cashOutPaise + bankOutPaise; }
+    qint64 cashBalancePaise() const { return cashInPaise - cashOutPaise; }
+    qint64 bankBalancePaise() const { return bankInPaise - bankOutPaise; }
+    qint64 netBalancePaise() const { return cashBalancePaise() + bankBalancePaise(); }
+    qint64 netFlowPaise() const { return inflowPaise() - outflowPaise(); }
     // Shares of the bars, 0 to 100 (0 when nothing moved).
     int inflowPercent() const;
     int outflowPercent() const;
@@ -67,7 +68,7 @@ enum class CashFlowKind : quint8 { Sale, Purchase, Receipt, Payment, Expense, Sa
 struct CashFlowRow
 {
     QString text;      // the description; for sales and purchases the document number alone (null when none)
-    double amount = 0; // as stored; money in for sales and receipts, else money out
+    qint64 paise = 0;  // read by the one rule of stored amounts; money in for sales and receipts, else out
     int date = 0;      // in dates
     int type = 0;      // in types
     int mode = 0;      // in modes
@@ -106,8 +107,8 @@ struct CashFlowRegister
     QString description(int row) const;
     const QString &type(int row) const { return types.at(rows.at(row).type); }
     const QString &mode(int row) const { return modes.at(rows.at(row).mode); }
-    double inflow(int row) const;
-    double outflow(int row) const;
+    qint64 inflowPaise(int row) const;
+    qint64 outflowPaise(int row) const;
 };
 
 // The register's columns, as the page shows them.

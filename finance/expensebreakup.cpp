@@ -18,8 +18,12 @@ const char *const kVoucherBranch
     = R"(SELECT category, amount FROM office_expenditures WHERE date >= ? AND date < ?)";
 const char *const kLogbookBranch
     = R"(SELECT category, amount FROM business_payments_out WHERE category = 'General Business Expense' AND payment_date >= ? AND payment_date < ?)";
-const char *const kHeadTotals
-    = R"(SELECT category, SUM(amount) AS head_total FROM (%1) GROUP BY category ORDER BY head_total DESC)";
+// Each head's paise, the amounts read by the one rule of stored amounts.
+QString headTotalsSql(const QString &branches)
+{
+    return QStringLiteral("SELECT category, %1 AS head_total FROM (%2) GROUP BY category ORDER BY head_total DESC")
+        .arg(storedPaiseSumSql(QStringLiteral("amount")), branches);
+}
 
 } // namespace
 
@@ -71,7 +75,7 @@ ExpenseBreakup loadExpenseBreakup(int year, int month)
     if (!branches.isEmpty()) {
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        bool ok = q.prepare(QString::fromLatin1(kHeadTotals).arg(branches.join(QStringLiteral(" UNION ALL "))));
+        bool ok = q.prepare(headTotalsSql(branches.join(QStringLiteral(" UNION ALL "))));
         if (ok) {
             for (int b = 0; b < branches.size(); ++b) {
                 q.addBindValue(prefix);
@@ -83,19 +87,22 @@ ExpenseBreakup loadExpenseBreakup(int year, int month)
             result.error = q.lastError().text();
             return result;
         }
+        qint64 totalPaise = 0;
         while (q.next()) {
             ExpenseHeadShare head;
             head.name = q.value(0).toString().trimmed();
             if (head.name.isEmpty())
                 head.name = QStringLiteral("Miscellaneous");
-            head.amount = q.value(1).toDouble();
-            result.total += head.amount;
+            const qint64 paise = q.value(1).toLongLong();
+            head.amount = rupeesOf(paise);
+            totalPaise += paise;
             if (head.amount > result.largest) {
                 result.largest = head.amount;
                 result.majorHead = QStringLiteral("%1 (₹%2)").arg(head.name, QString::number(head.amount, 'f', 0));
             }
             result.heads.append(head);
         }
+        result.total = rupeesOf(totalPaise);
     }
 
     for (ExpenseHeadShare &head : result.heads) {

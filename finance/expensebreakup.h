@@ -35,8 +35,10 @@ struct ExpenseBreakup
 };
 
 // One month's spending by head: the expense vouchers plus the logbook
-// payments of the category "General Business Expense". A book without one
-// of those tables simply has nothing from it.
+// payments of the category "General Business Expense", each head the paise
+// of its amounts read by the one rule of stored amounts and the total the
+// heads' paise. A book without one of those tables simply has nothing from
+// it.
 ExpenseBreakup loadExpenseBreakup(int year, int month);
 
 #endif // EXPENSEBREAKUP_H

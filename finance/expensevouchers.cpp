@@ -1,7 +1,6 @@
 #include "expensevouchers.h"
 
 #include "books/documentprefixes.h"
-#include "books/ledgertotals.h"
 #include "books/money.h"
 #include "core/clock.h"
 #include "core/preparedquery.h"
@@ -13,18 +12,25 @@
 #include <QSet>
 #include <QVariant>
 
-#include <cmath>
-
 namespace {
 
 const char *const kNextVoucherSerial = R"(SELECT COALESCE(MAX(id), 0) + 1 FROM office_expenditures)";
 
 const char *const kInsertVoucher = R"(INSERT INTO office_expenditures (voucher_no, date, category, expense_name, payment_source, remarks, amount) VALUES (:voucher, :date, :category, :expense_name, :source, :remarks, :amount))";
 
-const char *const kRegisterTotals = R"(SELECT COUNT(*), TOTAL(amount) FROM office_expenditures)";
+QString registerTotalsSql()
+{
+    return QStringLiteral("SELECT COUNT(*), %1 FROM office_expenditures")
+        .arg(storedPaiseSumSql(QStringLiteral("amount")));
+}
 
-// The same from the month totals the book keeps.
-const char *const kKeptRegisterTotals = R"(SELECT COALESCE(SUM(lines), 0), TOTAL(paise) / 100.0 FROM expense_month_totals)";
+// The paise of an average, half a paisa away from zero; 0 of no voucher.
+qint64 averagePaise(qint64 paise, qint64 count)
+{
+    if (count <= 0)
+        return 0;
+    return (2 * paise + (paise < 0 ? -count : count)) / (2 * count);
+}
 
 // One page below the last voucher read, in the order of the date index.
 const char *const kRegisterPage = R"(SELECT voucher_no, date, category, expense_name, payment_source, remarks, amount, id FROM office_expenditures WHERE %1 ORDER BY date DESC, id DESC LIMIT %2)";
@@ -151,30 +157,16 @@ ExpenseRegisterTotals loadExpenseRegisterTotals()
         totals.error = QStringLiteral("Database connection is not available.");
         return totals;
     }
-    const QSqlDatabase db = appDatabase();
-    const auto read = [&totals, &db](const char *sql) {
-        QSqlQuery q(db);
-        if (!q.prepare(QString::fromLatin1(sql)) || !q.exec() || !q.next()) {
-            totals.error = q.lastError().text();
-            return false;
-        }
-        totals.count = q.value(0).toLongLong();
-        totals.total = q.value(1).toDouble();
-        totals.average = totals.count > 0 ? totals.total / double(totals.count) : 0.0;
-        return true;
-    };
-    // Kept in paise the total may differ from the vouchers' own sum in its
-    // last bits, which decide the paisa shown only for an average on
-    // the half paisa: that one is summed from the vouchers.
-    if ((ledgerTotalsToRead(db) & KeptExpenseVouchers) && read(kKeptRegisterTotals)) {
-        const double paise = totals.average * 100.0;
-        if (std::abs(paise - std::floor(paise) - 0.5) >= 0.001) {
-            totals.ok = true;
-            return totals;
-        }
+    QSqlQuery q(appDatabase());
+    if (!q.prepare(registerTotalsSql()) || !q.exec() || !q.next()) {
+        totals.error = q.lastError().text();
+        return totals;
     }
-    totals = ExpenseRegisterTotals();
-    totals.ok = read(kRegisterTotals);
+    totals.count = q.value(0).toLongLong();
+    const qint64 paise = q.value(1).toLongLong();
+    totals.total = rupeesOf(paise);
+    totals.average = rupeesOf(averagePaise(paise, totals.count));
+    totals.ok = true;
     return totals;
 }
 
@@ -215,7 +207,7 @@ bool readExpenseRegisterPage(NewestFirstCursor *cursor, int rows, QVector<Expens
             row.name = pool.take(orDash(q.value(3).toString()));
             row.paymentSource = pool.take(q.value(4).toString());
             row.remarks = orDash(q.value(5).toString());
-            row.amount = q.value(6).toDouble();
+            row.amount = rupeesOf(storedPaise(q.value(6)));
             lastId = q.value(7).toLongLong();
             out->append(std::move(row));
             ++count;

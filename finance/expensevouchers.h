@@ -44,7 +44,8 @@ struct ExpenseVoucherResult
 // Saved.
 ExpenseVoucherResult saveExpenseVoucher(const ExpenseVoucherEntry &entry);
 
-// One register line as stored; name and remarks trimmed, "-" when empty.
+// One register line as stored; name and remarks trimmed, "-" when empty; the
+// amount read by the one rule of stored amounts.
 struct ExpenseRegisterRow
 {
     QString voucherNo;
@@ -57,9 +58,9 @@ struct ExpenseRegisterRow
 };
 Q_DECLARE_TYPEINFO(ExpenseRegisterRow, Q_RELOCATABLE_TYPE);
 
-// The register's cards: how many vouchers there are and their total, from
-// the month totals the book keeps, else from one aggregate statement over
-// the vouchers.
+// The register's cards: how many vouchers there are, their total (the
+// paise of every voucher as the register shows it) and the average voucher
+// to the paisa, from one aggregate statement over the vouchers.
 struct ExpenseRegisterTotals
 {
     bool ok = false;

@@ -21,6 +21,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace {
 
 // The page's looks.
@@ -80,7 +82,7 @@ public:
         m_amountTexts.clear();
         m_amountTexts.reserve(m_heads.size());
         for (const PeriodHead &head : std::as_const(m_heads))
-            m_amountTexts << formatCurrencyAccounting(head.amount);
+            m_amountTexts << formatCurrencyAccounting(rupeesOf(head.paise));
         rowsReplaced(int(m_heads.size()));
         endResetModel();
     }
@@ -138,10 +140,10 @@ private:
     {
         return (column == 2 && !head.credit) || (column == 3 && head.credit);
     }
-    double sortValue(int row, int column) const
+    qint64 sortValue(int row, int column) const
     {
         const PeriodHead &head = m_heads.at(row);
-        return isAmount(head, column) ? head.amount : -1e300;
+        return isAmount(head, column) ? head.paise : std::numeric_limits<qint64>::min();
     }
 
     QVector<PeriodHead> m_heads;
@@ -308,7 +310,7 @@ void FinancialReports::generateFinancialStatement()
     PeriodStatement s = readPeriodStatement(from, to);
     const int count = int(s.heads.size());
     m_model->setHeads(std::move(s.heads));
-    updateSummaryCards(s.revenue, s.expenses, s.net(), count);
+    updateSummaryCards(rupeesOf(s.revenuePaise), rupeesOf(s.expensesPaise), rupeesOf(s.netPaise()), count);
 
     static const QLocale english(QLocale::English);
     m_periodValue->setText(QStringLiteral("%1  \u2192  %2")

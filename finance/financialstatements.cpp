@@ -1,10 +1,8 @@
 #include "financialstatements.h"
 
 #include "books/documentprefixes.h"
-#include "books/ledgertotals.h"
 #include "books/money.h"
 #include "books/paymentmethods.h"
-#include "core/keptfigures.h"
 #include "core/schema.h"
 #include "finance/expensetables.h"
 
@@ -13,209 +11,126 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include <cmath>
-
 namespace {
 
 // Tables that only exist once their page has been opened.
 const QString kLogbookTable = QStringLiteral("business_payments_out");
 const QString kSalaryVoucherTable = QStringLiteral("staff_salary_vouchers");
 
-const char *gstSalesSql()
+// A statement's WITH clause naming a table's rows, with the paise of an
+// amount as the column p, r. The amount's expression nests about as deep as
+// SQLite parses: it stays out of nested selects, and conditions and other
+// functions go around its column. Each statement reads p once a row: a
+// second use would read the amount again.
+QString withPaise(const QString &table, const QString &column)
 {
-    static const QByteArray sql = QStringLiteral("SELECT COALESCE(SUM(total_amount), 0) FROM sales_ledgers WHERE %1")
-                                      .arg(invoiceNumberTestSql(QStringLiteral("invoice_no")))
-                                      .toLatin1();
-    return sql.constData();
+    return QStringLiteral("WITH r AS (SELECT *, %1 AS p FROM %2) ").arg(storedPaiseSql(column), table);
 }
-const char *const kPurchasesSql = R"(SELECT COALESCE(SUM(total_amount), 0) FROM purchase_ledgers)";
-const char *const kClosingStockSql
-    = R"(SELECT COALESCE(SUM(opening_stock * purchase_price), 0) FROM product_master WHERE opening_stock > 0)";
-const char *const kOfficePaymentsSql
-    = R"(SELECT COALESCE(SUM(amount), 0) FROM business_payments_out WHERE category = 'Office Expense (Outward)')";
-const char *const kOfficeVouchersSql = R"(SELECT COALESCE(SUM(amount), 0) FROM office_expenditures)";
 
-// Cash and bank of the balance sheet. Sales and purchases come grouped by
-// their method so that the one credit test decides what was on credit; a
-// NULL method counts on neither side.
-const char *const kSalesByMethodSql
-    = R"(SELECT payment_method, SUM(total_amount) FROM sales_ledgers WHERE payment_method IS NOT NULL GROUP BY payment_method)";
-const char *const kPurchasesByMethodSql
-    = R"(SELECT payment_method, SUM(total_amount) FROM purchase_ledgers WHERE payment_method IS NOT NULL GROUP BY payment_method)";
+QString gstSalesSql()
+{
+    return QStringLiteral("SELECT %1 FROM sales_ledgers WHERE %2")
+        .arg(storedPaiseSumSql(QStringLiteral("total_amount")), invoiceNumberTestSql(QStringLiteral("invoice_no")));
+}
+
+QString purchasesSql()
+{
+    return QStringLiteral("SELECT %1 FROM purchase_ledgers").arg(storedPaiseSumSql(QStringLiteral("total_amount")));
+}
+
+// The sales not on credit by the one credit test, over the method/total
+// index; a NULL method counts on neither side.
+QString nonCreditSalesSql()
+{
+    return withPaise(QStringLiteral("sales_ledgers"), QStringLiteral("total_amount"))
+           + QStringLiteral("SELECT COALESCE(SUM(p), 0) FROM r WHERE payment_method IS NOT NULL AND NOT %1")
+                 .arg(creditTestSql(QStringLiteral("payment_method")));
+}
+
+// The purchases by method in one pass over the method/total index: whether
+// the method is one not on credit (a NULL method counts on neither side)
+// and the group's paise.
+QString purchasesByMethodSql()
+{
+    return withPaise(QStringLiteral("purchase_ledgers"), QStringLiteral("total_amount"))
+           + QStringLiteral("SELECT COALESCE(payment_method IS NOT NULL AND NOT %1, 0), COALESCE(SUM(p), 0) FROM r "
+                            "GROUP BY payment_method")
+                 .arg(creditTestSql(QStringLiteral("payment_method")));
+}
+
+// The running stock above 0 at purchase price, each product's value in paise.
+QString closingStockSql()
+{
+    return storedStockValueSumSql(QStringLiteral("product_master"), QStringLiteral("opening_stock"),
+                                  QStringLiteral("purchase_price"));
+}
+
+QString officePaymentsSql()
+{
+    return QStringLiteral("SELECT %1 FROM business_payments_out WHERE category = 'Office Expense (Outward)'")
+        .arg(storedPaiseSumSql(QStringLiteral("amount")));
+}
+
+QString officeVouchersSql()
+{
+    return QStringLiteral("SELECT %1 FROM office_expenditures").arg(storedPaiseSumSql(QStringLiteral("amount")));
+}
+
 // The logbook's money in and out and its office expenses in one pass over
-// its mode/category index, each summed in the order its own statement would
-// sum it.
-const char *const kLogbookFlowsSql
-    = R"(SELECT COALESCE(SUM(CASE WHEN category LIKE '%Inward%' OR category LIKE '%Receipt%' THEN amount END), 0), )"
-      R"(COALESCE(SUM(CASE WHEN category LIKE '%Outward%' OR category NOT LIKE '%Receipt%' THEN amount END), 0), )"
-      R"(COALESCE(SUM(CASE WHEN category = 'Office Expense (Outward)' THEN amount END), 0) FROM business_payments_out)";
-const char *const kDebtorsSql
-    = R"(SELECT COALESCE(SUM(opening_balance), 0) FROM customers WHERE opening_balance > 0)";
-const char *const kCreditorsSql
-    = R"(SELECT COALESCE(SUM(opening_bal), 0) FROM suppliers WHERE opening_bal > 0)";
-const char *const kOutstandingSalarySql
-    = R"(SELECT COALESCE(SUM(net_paid), 0) FROM staff_salary_vouchers WHERE processed_date IS NULL OR processed_date = '')";
-
-// The same figures from the month totals the book keeps, when it keeps
-// them: the whole history is the sum of a few hundred months, in paise.
-const char *const kKeptGstSalesSql
-    = R"(SELECT COALESCE(SUM(paise), 0) / 100.0 FROM sales_month_totals WHERE gst_invoice)";
-const char *const kKeptPurchasesSql = R"(SELECT COALESCE(SUM(paise), 0) / 100.0 FROM purchase_month_totals)";
-const char *const kKeptClosingStockSql = R"(SELECT COALESCE(SUM(paise), 0) / 100.0 FROM stock_value_blocks)";
-const char *const kKeptOfficePaymentsSql
-    = R"(SELECT COALESCE(SUM(paise), 0) / 100.0 FROM logbook_month_totals WHERE category = 'Office Expense (Outward)')";
-const char *const kKeptOfficeVouchersSql = R"(SELECT COALESCE(SUM(paise), 0) / 100.0 FROM expense_month_totals)";
-const char *const kKeptSalesByMethodSql
-    = R"(SELECT payment_method, SUM(paise) / 100.0 FROM sales_month_totals WHERE payment_method IS NOT NULL GROUP BY payment_method)";
-const char *const kKeptPurchasesByMethodSql
-    = R"(SELECT payment_method, SUM(paise) / 100.0 FROM purchase_month_totals WHERE payment_method IS NOT NULL GROUP BY payment_method)";
-const char *const kKeptLogbookFlowsSql
-    = R"(SELECT COALESCE(SUM(CASE WHEN category LIKE '%Inward%' OR category LIKE '%Receipt%' THEN paise END), 0) / 100.0, )"
-      R"(COALESCE(SUM(CASE WHEN category LIKE '%Outward%' OR category NOT LIKE '%Receipt%' THEN paise END), 0) / 100.0, )"
-      R"(COALESCE(SUM(CASE WHEN category = 'Office Expense (Outward)' THEN paise END), 0) / 100.0 FROM logbook_month_totals)";
-
-const int kStatementKinds = KeptSales | KeptPurchases | KeptStockValue | KeptLogbook | KeptExpenseVouchers;
-
-// Within a millionth of a rupee of whole paise: added to kept sums, it
-// stays clear of the half paisa.
-bool nearWholePaise(double amount)
+// its mode/category index: a group each mode and category, telling whether
+// its rows are money in (0), out (1) or office expenses (2), and their
+// paise (3).
+QString logbookFlowsSql()
 {
-    const double paise = amount * 100;
-    return std::abs(paise - std::round(paise)) <= 0.0001;
+    return withPaise(QStringLiteral("business_payments_out"), QStringLiteral("amount"))
+           + QStringLiteral("SELECT COALESCE(category LIKE '%Inward%' OR category LIKE '%Receipt%', 0), "
+                            "COALESCE(category LIKE '%Outward%' OR category NOT LIKE '%Receipt%', 0), "
+                            "COALESCE(category = 'Office Expense (Outward)', 0), COALESCE(SUM(p), 0) "
+                            "FROM r GROUP BY payment_mode, category");
 }
 
-// The statement of the kept totals when that kind is read from them, else
-// the one that sums the lines.
-const char *keptOr(int kept, int kind, const char *keptSql, const char *linesSql)
+// The balances above 0 of a party table.
+QString positiveBalancesSql(const QString &table, const QString &column)
 {
-    return (kept & kind) ? keptSql : linesSql;
+    return withPaise(table, column) + QStringLiteral("SELECT COALESCE(SUM(p), 0) FROM r WHERE p > 0");
+}
+
+QString outstandingSalarySql()
+{
+    return QStringLiteral("SELECT %1 FROM staff_salary_vouchers WHERE processed_date IS NULL OR processed_date = ''")
+        .arg(storedPaiseSumSql(QStringLiteral("net_paid")));
 }
 
 // The period statement: each head summed in SQL, both dates bound. The
 // logbook's groups whose category LIKE finds to be money received are left
 // out there: isInflowCategory takes each of them for one too, and the
 // groups left are still tested by it.
-#define LOGBOOK_NOT_RECEIVED "NOT COALESCE(category LIKE '%receipt%' OR category LIKE '%inward%', 0)"
-const char *const kPeriodPaymentsSql
-    = "SELECT party_or_head, category, SUM(amount) FROM business_payments_out WHERE payment_date BETWEEN ? AND ? "
-      "AND " LOGBOOK_NOT_RECEIVED " GROUP BY party_or_head, category";
-const char *const kPeriodOfficeSql
-    = R"(SELECT expense_name, category, SUM(amount) FROM office_expenditures WHERE date BETWEEN ? AND ? GROUP BY expense_name, category)";
-const char *const kPeriodPayrollSql
-    = R"(SELECT COALESCE(SUM(net_paid), 0) FROM staff_salary_vouchers WHERE processed_date BETWEEN ? AND ?)";
+QString periodPaymentsSql()
+{
+    return QStringLiteral("SELECT party_or_head, category, %1 FROM business_payments_out WHERE payment_date "
+                          "BETWEEN ? AND ? AND NOT COALESCE(category LIKE '%receipt%' OR category LIKE '%inward%', 0) "
+                          "GROUP BY party_or_head, category")
+        .arg(storedPaiseSumSql(QStringLiteral("amount")));
+}
+
+QString periodOfficeSql()
+{
+    return QStringLiteral("SELECT expense_name, category, %1 FROM office_expenditures WHERE date BETWEEN ? AND ? "
+                          "GROUP BY expense_name, category")
+        .arg(storedPaiseSumSql(QStringLiteral("amount")));
+}
+
+QString periodPayrollSql()
+{
+    return QStringLiteral("SELECT %1 FROM staff_salary_vouchers WHERE processed_date BETWEEN ? AND ?")
+        .arg(storedPaiseSumSql(QStringLiteral("net_paid")));
+}
+
 // The GST invoices of a period.
 QString periodSalesSql()
 {
-    return QStringLiteral("SELECT COALESCE(SUM(total_amount), 0) FROM sales_ledgers WHERE date BETWEEN ? AND ? AND ")
-           + invoiceNumberTestSql(QStringLiteral("invoice_no"));
-}
-const char *const kKeptPeriodSalesSql
-    = R"(SELECT COALESCE(SUM(paise), 0) / 100.0 FROM sales_month_totals WHERE gst_invoice AND month IS NOT NULL)";
-// A longer period: its whole months from the kept totals, the days of its
-// first and last month from the lines. A month's lines are those whose date
-// text begins with it, and for a text date and bounds of seven characters
-// the date and its month fall on the same side of either bound; a date
-// stored as a number sorts before every text but its month is text, so a
-// book holding one sums its lines.
-const char *const kKeptMonthsSalesSql
-    = R"(SELECT COALESCE(SUM(paise), 0) / 100.0 FROM sales_month_totals WHERE gst_invoice AND month >= ? AND month < ?)";
-QString edgeDaysSalesSql()
-{
-    const QString invoice = invoiceNumberTestSql(QStringLiteral("invoice_no"));
-    return QStringLiteral("SELECT COALESCE(SUM(total_amount), 0) FROM (SELECT total_amount FROM sales_ledgers "
-                          "WHERE date >= ? AND date < ? AND %1 UNION ALL SELECT total_amount FROM sales_ledgers "
-                          "WHERE date >= ? AND date <= ? AND %1)")
-        .arg(invoice);
-}
-const char *const kNumberDatedSaleSql = R"(SELECT EXISTS (SELECT 1 FROM sales_ledgers WHERE date < ''))";
-
-// The whole history of a head: the logbook's and the expense vouchers'
-// dated lines summed per head and category as the period statement groups
-// them, in whole paise, by the book's kept figures of those names. A period
-// holding every dated line reads them; odd_lines counts the amounts that are
-// not whole paise, which send the statement back to its lines.
-struct KeptHeads
-{
-    QString lines;
-    QString date;
-    QString totals; // the kept figure and its table
-    QString shown;  // the kept groups the statement reads
-};
-
-const QVector<KeptHeads> &keptHeadKinds()
-{
-    static const QVector<KeptHeads> kinds = {
-        {kLogbookTable, QStringLiteral("payment_date"), QStringLiteral("logbook_head_totals"),
-         QStringLiteral(LOGBOOK_NOT_RECEIVED)},
-        {QString::fromLatin1(kExpenseTable), QStringLiteral("date"), QStringLiteral("expense_head_totals"),
-         QStringLiteral("1")}};
-    return kinds;
-}
-
-// Whether the period holds every dated line of the table: none before it
-// and none after it, each found through the date index.
-bool holdsEveryLine(const QSqlDatabase &db, const QString &table, const QString &date, const QString &fromText,
-                    const QString &toText)
-{
-    QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2 < ?) OR EXISTS (SELECT 1 FROM %1 WHERE %2 > ?)")
-                       .arg(table, date)))
-        return false;
-    q.addBindValue(fromText);
-    q.addBindValue(toText);
-    return q.exec() && q.next() && !q.value(0).toBool();
-}
-
-// The statement of a period's heads from the kept sums, when the period
-// holds every dated line, the sums agree with the lines and none holds a
-// fraction of a paisa; otherwise empty and the heads are summed from the
-// lines.
-QString keptHeadsSql(const QSqlDatabase &db, const KeptHeads &kind, const QString &fromText, const QString &toText)
-{
-    if (!holdsEveryLine(db, kind.lines, kind.date, fromText, toText) || !KeptFigures::ready(kind.totals))
-        return QString();
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE odd_lines > 0)").arg(kind.totals)) || !q.next()
-        || q.value(0).toBool())
-        return QString();
-    return QStringLiteral("SELECT head, category, paise / 100.0 FROM %1 WHERE %2 ORDER BY head, category")
-        .arg(kind.totals, kind.shown);
-}
-
-// The GST invoices' revenue of a period holding a whole month past its first
-// month and before its last: false when it holds none, the book holds a
-// sale dated by a number or a statement fails.
-bool revenueByMonths(const QSqlDatabase &db, const QDate &from, const QDate &to, double *revenue)
-{
-    const QDate firstWhole = from.addMonths(1);
-    const auto months = [](const QDate &d) { return d.year() * 12 + d.month(); };
-    if (from.year() < 1000 || to.year() > 9999 || months(firstWhole) >= months(to))
-        return false;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(QString::fromLatin1(kNumberDatedSaleSql)) || !q.next() || q.value(0).toBool())
-        return false;
-    const QString month = QStringLiteral("yyyy-MM");
-    const QString wholeFrom = firstWhole.toString(month);
-    const QString lastMonth = to.toString(month);
-    if (!q.prepare(QString::fromLatin1(kKeptMonthsSalesSql)))
-        return false;
-    q.addBindValue(wholeFrom);
-    q.addBindValue(lastMonth);
-    if (!q.exec() || !q.next())
-        return false;
-    const double wholeMonths = q.value(0).toDouble();
-    if (!q.prepare(edgeDaysSalesSql()))
-        return false;
-    const QString day = QStringLiteral("yyyy-MM-dd");
-    q.addBindValue(from.toString(day));
-    q.addBindValue(wholeFrom);
-    q.addBindValue(lastMonth);
-    q.addBindValue(to.toString(day));
-    if (!q.exec() || !q.next())
-        return false;
-    *revenue = wholeMonths + q.value(0).toDouble();
-    return true;
+    return QStringLiteral("SELECT %1 FROM sales_ledgers WHERE date BETWEEN ? AND ? AND %2")
+        .arg(storedPaiseSumSql(QStringLiteral("total_amount")), invoiceNumberTestSql(QStringLiteral("invoice_no")));
 }
 
 // The book's tables listed once for the several figures of one statement:
@@ -237,33 +152,27 @@ private:
     const QStringList m_names;
 };
 
-// One figure of a table that may be missing: 0 then, and 0 when the
-// statement fails.
-double sumOf(const ListedTables &book, const QString &table, const char *sql)
+// Runs a statement of the book, its failure reported; false then.
+bool runStatement(QSqlQuery &q, const QString &sql, const char *context)
 {
-    if (!book.has(table))
-        return 0;
-    QSqlQuery q(book.db);
-    if (!q.exec(QString::fromLatin1(sql)) || !q.next())
-        return 0;
-    return q.value(0).toDouble();
+    q.setForwardOnly(true);
+    if (!q.prepare(sql) || !q.exec()) {
+        qDebug() << context << q.lastError().text();
+        return false;
+    }
+    return true;
 }
 
-// The non-credit part of a method-grouped sum.
-double nonCreditSum(const ListedTables &book, const QString &table, const char *sql)
+// One figure in paise of a table that may be missing: 0 then, and 0 when
+// the statement fails.
+qint64 paiseOf(const ListedTables &book, const QString &table, const QString &sql)
 {
     if (!book.has(table))
         return 0;
     QSqlQuery q(book.db);
-    q.setForwardOnly(true);
-    if (!q.exec(QString::fromLatin1(sql)))
+    if (!runStatement(q, sql, "Financial Statement Query Error:") || !q.next())
         return 0;
-    double sum = 0;
-    while (q.next()) {
-        if (!isCreditMethod(q.value(0).toString()))
-            sum += q.value(1).toDouble();
-    }
-    return sum;
+    return q.value(0).toLongLong();
 }
 
 } // namespace
@@ -285,19 +194,14 @@ bool isInflowCategory(const QString &category)
 
 namespace {
 
-// The profit and loss figures but the logbook's office expenses, which the
-// balance sheet reads with the logbook's other sums.
-ProfitLossFigures readProfitLossBesidesLogbook(const ListedTables &book, int kept)
+// The profit and loss figures of stock and vouchers, which both statements
+// read alike.
+ProfitLossFigures readStockAndVouchers(const ListedTables &book)
 {
     ProfitLossFigures f;
     f.ok = true;
-    f.sales = sumOf(book, QStringLiteral("sales_ledgers"), keptOr(kept, KeptSales, kKeptGstSalesSql, gstSalesSql()));
-    f.purchases = sumOf(book, QStringLiteral("purchase_ledgers"),
-                        keptOr(kept, KeptPurchases, kKeptPurchasesSql, kPurchasesSql));
-    f.closingStock = sumOf(book, QStringLiteral("product_master"),
-                           keptOr(kept, KeptStockValue, kKeptClosingStockSql, kClosingStockSql));
-    f.officeVouchers = sumOf(book, QString::fromLatin1(kExpenseTable),
-                             keptOr(kept, KeptExpenseVouchers, kKeptOfficeVouchersSql, kOfficeVouchersSql));
+    f.closingStockPaise = paiseOf(book, QStringLiteral("product_master"), closingStockSql());
+    f.officeVouchersPaise = paiseOf(book, QString::fromLatin1(kExpenseTable), officeVouchersSql());
     return f;
 }
 
@@ -308,79 +212,67 @@ ProfitLossFigures readProfitLoss()
     const QSqlDatabase db = appDatabase();
     if (!db.isValid() || !db.isOpen())
         return ProfitLossFigures();
-    const int kept = ledgerTotalsForFigures(db, kStatementKinds);
     const ListedTables book(db);
-    ProfitLossFigures f = readProfitLossBesidesLogbook(book, kept);
-    f.officePayments = sumOf(book, kLogbookTable, keptOr(kept, KeptLogbook, kKeptOfficePaymentsSql, kOfficePaymentsSql));
+    ProfitLossFigures f = readStockAndVouchers(book);
+    f.salesPaise = paiseOf(book, QStringLiteral("sales_ledgers"), gstSalesSql());
+    f.purchasesPaise = paiseOf(book, QStringLiteral("purchase_ledgers"), purchasesSql());
+    f.officePaymentsPaise = paiseOf(book, kLogbookTable, officePaymentsSql());
     return f;
 }
-
-bool BalanceSheetFigures::balanced() const
-{
-    const double difference = totalAssets() - totalLiabilitiesAndEquity();
-    return difference < 0.01 && difference > -0.01;
-}
-
-namespace {
-
-BalanceSheetFigures readBalanceSheetFigures(const ListedTables &book, int kept)
-{
-    BalanceSheetFigures f;
-    f.ok = true;
-
-    // A missing logbook or a failing statement adds nothing to any of the three.
-    double logbookIn = 0;
-    double logbookOut = 0;
-    ProfitLossFigures pl = readProfitLossBesidesLogbook(book, kept);
-    if (book.has(kLogbookTable)) {
-        QSqlQuery q(book.db);
-        if (q.exec(QString::fromLatin1(keptOr(kept, KeptLogbook, kKeptLogbookFlowsSql, kLogbookFlowsSql)))
-            && q.next()) {
-            logbookIn = q.value(0).toDouble();
-            logbookOut = q.value(1).toDouble();
-            pl.officePayments = q.value(2).toDouble();
-        }
-    }
-    const double inflow = nonCreditSum(book, QStringLiteral("sales_ledgers"),
-                                       keptOr(kept, KeptSales, kKeptSalesByMethodSql, kSalesByMethodSql))
-                          + logbookIn;
-    const double outflow = nonCreditSum(book, QStringLiteral("purchase_ledgers"),
-                                        keptOr(kept, KeptPurchases, kKeptPurchasesByMethodSql, kPurchasesByMethodSql))
-                           + logbookOut + pl.officeVouchers;
-    // Cash on hand is never shown below nothing; the capital takes the rest.
-    f.cash = inflow - outflow > 0 ? inflow - outflow : 0;
-
-    f.stock = pl.closingStock;
-    f.debtors = sumOf(book, QStringLiteral("customers"), kDebtorsSql);
-    f.creditors = sumOf(book, QStringLiteral("suppliers"), kCreditorsSql);
-    f.salary = sumOf(book, kSalaryVoucherTable, kOutstandingSalarySql);
-    f.netProfit = pl.net();
-    return f;
-}
-
-} // namespace
 
 BalanceSheetFigures readBalanceSheet()
 {
     const QSqlDatabase db = appDatabase();
     if (!db.isValid() || !db.isOpen())
         return BalanceSheetFigures();
-    const int kept = ledgerTotalsForFigures(db, kStatementKinds);
     const ListedTables book(db);
-    const BalanceSheetFigures f = readBalanceSheetFigures(book, kept);
-    // The parties' and the salaries' sums are always read whole; one of a
-    // fraction of a paisa takes every other figure from the lines too.
-    if (kept && !(nearWholePaise(f.debtors) && nearWholePaise(f.creditors) && nearWholePaise(f.salary)))
-        return readBalanceSheetFigures(book, 0);
+    BalanceSheetFigures f;
+    f.ok = true;
+
+    ProfitLossFigures pl = readStockAndVouchers(book);
+    pl.salesPaise = paiseOf(book, QStringLiteral("sales_ledgers"), gstSalesSql());
+    const qint64 salesIn = paiseOf(book, QStringLiteral("sales_ledgers"), nonCreditSalesSql());
+    qint64 purchasesOut = 0;
+    if (book.has(QStringLiteral("purchase_ledgers"))) {
+        QSqlQuery q(db);
+        if (runStatement(q, purchasesByMethodSql(), "Financial Statement Query Error:")) {
+            while (q.next()) {
+                const qint64 paise = q.value(1).toLongLong();
+                pl.purchasesPaise += paise;
+                purchasesOut += q.value(0).toBool() ? paise : 0;
+            }
+        }
+    }
+    // A missing logbook or a failing statement adds nothing to any of the three.
+    qint64 logbookIn = 0;
+    qint64 logbookOut = 0;
+    if (book.has(kLogbookTable)) {
+        QSqlQuery q(db);
+        if (runStatement(q, logbookFlowsSql(), "Financial Statement Query Error:")) {
+            while (q.next()) {
+                const qint64 paise = q.value(3).toLongLong();
+                logbookIn += q.value(0).toBool() ? paise : 0;
+                logbookOut += q.value(1).toBool() ? paise : 0;
+                pl.officePaymentsPaise += q.value(2).toBool() ? paise : 0;
+            }
+        }
+    }
+    const qint64 inflow = salesIn + logbookIn;
+    const qint64 outflow = purchasesOut + logbookOut + pl.officeVouchersPaise;
+    // Cash on hand is never shown below nothing; the capital takes the rest.
+    f.cashPaise = inflow > outflow ? inflow - outflow : 0;
+
+    f.stockPaise = pl.closingStockPaise;
+    f.debtorsPaise = paiseOf(book, QStringLiteral("customers"),
+                             positiveBalancesSql(QStringLiteral("customers"), QStringLiteral("opening_balance")));
+    f.creditorsPaise = paiseOf(book, QStringLiteral("suppliers"),
+                               positiveBalancesSql(QStringLiteral("suppliers"), QStringLiteral("opening_bal")));
+    f.salaryPaise = paiseOf(book, kSalaryVoucherTable, outstandingSalarySql());
+    f.netProfitPaise = pl.netPaise();
     return f;
 }
 
 PeriodStatement readPeriodStatement(const QDate &from, const QDate &to)
-{
-    return readPeriodStatementFrom(from, to, true);
-}
-
-PeriodStatement readPeriodStatementFrom(const QDate &from, const QDate &to, bool keptSums)
 {
     PeriodStatement s;
     const QSqlDatabase db = appDatabase();
@@ -390,86 +282,67 @@ PeriodStatement readPeriodStatementFrom(const QDate &from, const QDate &to, bool
     const QString fromText = from.toString(QStringLiteral("yyyy-MM-dd"));
     const QString toText = to.toString(QStringLiteral("yyyy-MM-dd"));
 
-    // A kept statement binds nothing.
-    const auto run = [&](QSqlQuery &q, const QString &keptSql, const QString &sql, const char *context) {
+    const auto run = [&](QSqlQuery &q, const QString &sql, const char *context) {
         q.setForwardOnly(true);
-        if (!q.prepare(keptSql.isEmpty() ? sql : keptSql)) {
+        if (!q.prepare(sql)) {
             qDebug() << context << q.lastError().text();
             return false;
         }
-        if (keptSql.isEmpty()) {
-            q.addBindValue(fromText);
-            q.addBindValue(toText);
-        }
+        q.addBindValue(fromText);
+        q.addBindValue(toText);
         if (!q.exec()) {
             qDebug() << context << q.lastError().text();
             return false;
         }
         return true;
     };
-    const auto keptHeads = [&](int kind) {
-        return keptSums ? keptHeadsSql(db, keptHeadKinds().at(kind), fromText, toText) : QString();
-    };
 
     if (tableExists(db, kLogbookTable)) {
         QSqlQuery q(db);
-        if (run(q, keptHeads(0), QString::fromLatin1(kPeriodPaymentsSql), "Business Payments Query Error:")) {
+        if (run(q, periodPaymentsSql(), "Business Payments Query Error:")) {
             while (q.next()) {
                 const QString category = q.value(1).toString();
                 // Money received is no expense.
                 if (isInflowCategory(category))
                     continue;
-                const double amount = q.value(2).toDouble();
-                s.heads.append({q.value(0).toString(), category, amount, false});
-                s.expenses += amount;
+                const qint64 paise = q.value(2).toLongLong();
+                s.heads.append({q.value(0).toString(), category, paise, false});
+                s.expensesPaise += paise;
             }
         }
     }
 
     if (tableExists(db, QString::fromLatin1(kExpenseTable))) {
         QSqlQuery q(db);
-        if (run(q, keptHeads(1), QString::fromLatin1(kPeriodOfficeSql), "Office Expenditure Query Error:")) {
+        if (run(q, periodOfficeSql(), "Office Expenditure Query Error:")) {
             while (q.next()) {
                 QString head = q.value(0).toString().trimmed();
                 if (head.isEmpty())
                     head = QStringLiteral("General Office Expense");
-                const double amount = q.value(2).toDouble();
-                s.heads.append({head, q.value(1).toString(), amount, false});
-                s.expenses += amount;
+                const qint64 paise = q.value(2).toLongLong();
+                s.heads.append({head, q.value(1).toString(), paise, false});
+                s.expensesPaise += paise;
             }
         }
     }
 
     if (tableExists(db, kSalaryVoucherTable)) {
         QSqlQuery q(db);
-        if (run(q, QString(), QString::fromLatin1(kPeriodPayrollSql), "Payroll Query Error:") && q.next()) {
-            const double payroll = q.value(0).toDouble();
+        if (run(q, periodPayrollSql(), "Payroll Query Error:") && q.next()) {
+            const qint64 payroll = q.value(0).toLongLong();
             if (payroll > 0) {
                 s.heads.append({QStringLiteral("Staff Monthly Distributed Salaries"),
                                 QStringLiteral("HR Payroll Pool"), payroll, false});
-                s.expenses += payroll;
+                s.expensesPaise += payroll;
             }
         }
     }
 
-    // A period holding every dated sale takes the kept month totals of the
-    // GST invoices; one holding whole months takes theirs.
-    const bool salesKept = keptSums && (ledgerTotalsToRead(db) & KeptSales);
-    const bool keptRevenue = salesKept
-                             && holdsEveryLine(db, QStringLiteral("sales_ledgers"), QStringLiteral("date"), fromText,
-                                               toText);
-    double byMonths = 0;
-    if (!keptRevenue && salesKept && revenueByMonths(db, from, to, &byMonths)) {
-        s.revenue = byMonths;
-    } else {
-        QSqlQuery q(db);
-        if (!run(q, keptRevenue ? QString::fromLatin1(kKeptPeriodSalesSql) : QString(), periodSalesSql(),
-                 "Sales Query Error:")
-            || !q.next())
-            return s;
-        s.revenue = q.value(0).toDouble();
-    }
+    QSqlQuery q(db);
+    if (!run(q, periodSalesSql(), "Sales Query Error:") || !q.next())
+        return s;
+    s.revenuePaise = q.value(0).toLongLong();
     s.heads.append({QStringLiteral("Consolidated GST Sales Revenue (Core Inflow)"), QStringLiteral("Revenue Accounts"),
-                    s.revenue, true});
+                    s.revenuePaise, true});
     return s;
 }

@@ -7,9 +7,12 @@
 #include <QVector>
 
 // The figures of the profit and loss account, the balance sheet and the
-// period statement, summed in SQL over the book. A table that its page has
-// not created yet (the receipts logbook, the expense vouchers, the salary
-// vouchers) adds nothing; so does a statement that fails.
+// period statement, summed in SQL over the rows of the book. Every amount is
+// read by the one rule of stored amounts (books/money.h) and every figure is
+// a whole number of paise: a row that holds no number adds nothing, and the
+// other rows still count. A table that its page has not created yet (the
+// receipts logbook, the expense vouchers, the salary vouchers) adds nothing;
+// so does a statement that fails.
 
 // formatCurrency with a negative amount in parentheses: -12.5 reads
 // "(₹ 12.50)". An amount that shows as zero carries no parentheses.
@@ -20,42 +23,43 @@ QString formatCurrencyAccounting(double amount);
 // any case.
 bool isInflowCategory(const QString &category);
 
+// In paise.
 struct ProfitLossFigures
 {
     bool ok = false; // false: the database is not available, nothing was read
-    double sales = 0;          // GST invoices ("INV-") only
-    double purchases = 0;      // every purchase bill
-    double closingStock = 0;   // running stock above 0 at purchase price
-    double officePayments = 0; // logbook "Office Expense (Outward)"
-    double officeVouchers = 0; // every expense voucher
+    qint64 salesPaise = 0;          // GST invoices ("INV-") only
+    qint64 purchasesPaise = 0;      // every purchase bill
+    qint64 closingStockPaise = 0;   // running stock above 0 at purchase price, product by product
+    qint64 officePaymentsPaise = 0; // logbook "Office Expense (Outward)"
+    qint64 officeVouchersPaise = 0; // every expense voucher
 
-    double expenses() const { return officePayments + officeVouchers; }
-    double tradingBase() const { return sales + closingStock; }
-    double gross() const { return sales + closingStock - purchases; }
-    double net() const { return gross() - expenses(); }
+    qint64 expensesPaise() const { return officePaymentsPaise + officeVouchersPaise; }
+    qint64 tradingBasePaise() const { return salesPaise + closingStockPaise; }
+    qint64 grossPaise() const { return salesPaise + closingStockPaise - purchasesPaise; }
+    qint64 netPaise() const { return grossPaise() - expensesPaise(); }
 };
 
 // Over every record of the book: there is no opening stock to take off, the
 // only stock stored being the running one.
 ProfitLossFigures readProfitLoss();
 
+// In paise.
 struct BalanceSheetFigures
 {
     bool ok = false;
-    double cash = 0;      // non-credit inflows less outflows, never below 0
-    double stock = 0;
-    double debtors = 0;   // customers owing (positive balances only)
-    double creditors = 0; // suppliers owed (positive balances only)
-    double salary = 0;    // salary vouchers not yet released
-    double netProfit = 0; // the profit and loss account's net result
+    qint64 cashPaise = 0;      // non-credit inflows less outflows, never below 0
+    qint64 stockPaise = 0;
+    qint64 debtorsPaise = 0;   // customers owing (positive balances only)
+    qint64 creditorsPaise = 0; // suppliers owed (positive balances only)
+    qint64 salaryPaise = 0;    // salary vouchers not yet released
+    qint64 netProfitPaise = 0; // the profit and loss account's net result
 
-    double totalAssets() const { return (cash + stock) + debtors; }
-    double outside() const { return creditors + salary; }
+    qint64 totalAssetsPaise() const { return cashPaise + stockPaise + debtorsPaise; }
+    qint64 outsidePaise() const { return creditorsPaise + salaryPaise; }
     // The balancing figure: negative when the assets fall short.
-    double capital() const { return (totalAssets() - outside()) - netProfit; }
-    double totalLiabilitiesAndEquity() const { return (outside() + capital()) + netProfit; }
-    // Within a paisa (strictly).
-    bool balanced() const;
+    qint64 capitalPaise() const { return totalAssetsPaise() - outsidePaise() - netProfitPaise; }
+    qint64 totalLiabilitiesAndEquityPaise() const { return outsidePaise() + capitalPaise() + netProfitPaise; }
+    bool balanced() const { return totalAssetsPaise() == totalLiabilitiesAndEquityPaise(); }
 };
 
 BalanceSheetFigures readBalanceSheet();
@@ -66,7 +70,7 @@ struct PeriodHead
 {
     QString head;
     QString category;
-    double amount = 0;
+    qint64 paise = 0;
     bool credit = false;
 };
 
@@ -74,17 +78,13 @@ struct PeriodStatement
 {
     bool ok = false;
     QVector<PeriodHead> heads; // payments, office expenses, payroll, revenue
-    double revenue = 0;
-    double expenses = 0;
-    double net() const { return revenue - expenses; }
+    qint64 revenuePaise = 0;   // the revenue head
+    qint64 expensesPaise = 0;  // the debit heads added up
+    qint64 netPaise() const { return revenuePaise - expensesPaise; }
 };
 
 // The dates are compared as stored text, both ends included. Customer
 // receipts and other inflows of the logbook are no expense and no head.
-// A period holding every dated line of a table takes that table's sums
-// from the head totals the book keeps, once they agree with the lines.
 PeriodStatement readPeriodStatement(const QDate &from, const QDate &to);
-// keptSums false: every figure summed from the lines.
-PeriodStatement readPeriodStatementFrom(const QDate &from, const QDate &to, bool keptSums);
 
 #endif // FINANCIALSTATEMENTS_H

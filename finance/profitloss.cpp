@@ -262,18 +262,22 @@ void ProfitLoss::loadData()
         m_statusPill->setStyleSheet(kRedPill);
         return;
     }
-    const double gross = f.gross();
-    const double net = f.net();
-    updateSummaryCards(f.sales, f.purchases, f.closingStock, f.expenses(), gross, net);
+    const double sales = rupeesOf(f.salesPaise);
+    const double purchases = rupeesOf(f.purchasesPaise);
+    const double stock = rupeesOf(f.closingStockPaise);
+    const double expenses = rupeesOf(f.expensesPaise());
+    const double gross = rupeesOf(f.grossPaise());
+    const double net = rupeesOf(f.netPaise());
+    updateSummaryCards(sales, purchases, stock, expenses, gross, net);
 
     // Half a paisa either side of zero is a profit, on the cards and here.
     const bool grossLoss = isNetLoss(gross);
     const bool netLoss = isNetLoss(net);
     int row = 0;
     addStatementRow(row, QStringLiteral("TRADING ACCOUNT (GST)"), 0, true, false);
-    addStatementRow(row, QStringLiteral("Sales Accounts (GST Revenue)"), f.sales, false, false);
-    addStatementRow(row, QStringLiteral("Closing Stock (GST Asset Valuation)"), f.closingStock, false, false);
-    addStatementRow(row, QStringLiteral("Less: Purchase Accounts (COGS)"), f.purchases, false, false);
+    addStatementRow(row, QStringLiteral("Sales Accounts (GST Revenue)"), sales, false, false);
+    addStatementRow(row, QStringLiteral("Closing Stock (GST Asset Valuation)"), stock, false, false);
+    addStatementRow(row, QStringLiteral("Less: Purchase Accounts (COGS)"), purchases, false, false);
     addStatementRow(row, grossLoss ? QStringLiteral("GROSS LOSS") : QStringLiteral("GROSS PROFIT"), qAbs(gross),
                     false, true);
     if (grossLoss) {
@@ -283,7 +287,7 @@ void ProfitLoss::loadData()
     addStatementRow(row, QString(), 0, true, false);
     addStatementRow(row, QStringLiteral("PROFIT & LOSS ACCOUNT"), 0, true, false);
     addStatementRow(row, QStringLiteral("Gross Profit b/d"), gross, false, false);
-    addStatementRow(row, QStringLiteral("Less: Indirect / Office Expenses"), f.expenses(), false, false);
+    addStatementRow(row, QStringLiteral("Less: Indirect / Office Expenses"), expenses, false, false);
     addStatementRow(row, QString(), 0, true, false);
     addStatementRow(row, netLoss ? QStringLiteral("NET LOSS") : QStringLiteral("NET PROFIT"), qAbs(net), false,
                     true);

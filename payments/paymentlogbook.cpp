@@ -1,6 +1,6 @@
 #include "paymentlogbook.h"
 
-#include "books/ledgertotals.h"
+#include "books/money.h"
 #include "core/schema.h"
 
 #include <QColor>
@@ -16,39 +16,11 @@ const char *const kLogbookPage = R"(SELECT id, category, party_or_head, amount, 
 // Summed by mode and category from the mode/category/amount index alone, the
 // categories then tested once a group (LIKE ignores the case of the words,
 // as the cards do).
-const char *const kSummary = R"(SELECT category LIKE '%Receipt%', category LIKE '%Supplier%', COUNT(*),
-       TOTAL(COALESCE(amount, 0)), 0
-  FROM business_payments_out GROUP BY payment_mode, category)";
-
-// The same sums from the month totals the book keeps, a row a category and
-// month rather than every row; the last column tells a category holding an
-// amount that is not whole paise, whose total is then summed from the rows.
-const char *const kKeptSummary = R"(SELECT category LIKE '%Receipt%', category LIKE '%Supplier%', SUM(lines),
-       TOTAL(paise) / 100.0, MAX(odd_lines) > 0
-  FROM logbook_month_totals GROUP BY category)";
-
-// The cards from one of the statements above; false, with the cards left
-// at zero, when it fails or a group holds an amount that is not whole paise.
-bool sumLogbook(const QSqlDatabase &db, const char *sql, LogbookSummary *out)
+QString summarySql()
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(QString::fromLatin1(sql)))
-        return false;
-    LogbookSummary read;
-    while (q.next()) {
-        if (q.value(4).toInt() != 0)
-            return false;
-        const bool receipt = q.value(0).toInt() == 1;
-        const bool supplier = q.value(1).toInt() == 1;
-        const double amount = q.value(3).toDouble();
-        read.count += q.value(2).toLongLong();
-        (receipt ? read.customerReceived : read.outward) += amount;
-        if (supplier)
-            read.supplierPaid += amount;
-    }
-    *out = read;
-    return true;
+    return QStringLiteral("SELECT category LIKE '%Receipt%', category LIKE '%Supplier%', COUNT(*), %1 "
+                          "FROM business_payments_out GROUP BY payment_mode, category")
+        .arg(storedPaiseSumSql(QStringLiteral("amount")));
 }
 
 const QStringList kHeaders = {QStringLiteral("Txn ID"), QStringLiteral("Category"),
@@ -201,7 +173,7 @@ bool readPaymentLogbookPage(NewestFirstCursor *cursor, int count, QList<LogbookR
             row.id = q.value(0).toLongLong();
             row.category = q.value(1).toString();
             row.partyOrHead = q.value(2).toString();
-            row.amount = q.value(3).toDouble();
+            row.amount = rupeesOf(storedPaise(q.value(3)));
             row.mode = q.value(4).toString();
             lastDate = q.value(5);
             row.date = lastDate.toString();
@@ -229,10 +201,27 @@ LogbookSummary loadLogbookSummary()
     LogbookSummary summary;
     if (!databaseAvailable())
         return summary;
-    const QSqlDatabase db = appDatabase();
-    if ((keptLedgerTotals(db) & KeptLogbook) && sumLogbook(db, kKeptSummary, &summary))
+    QSqlQuery q(appDatabase());
+    q.setForwardOnly(true);
+    if (!q.prepare(summarySql()) || !q.exec()) {
+        qDebug() << "Payment logbook summary error:" << q.lastError().text();
         return summary;
-    sumLogbook(db, kSummary, &summary);
+    }
+    qint64 outward = 0;
+    qint64 supplierPaid = 0;
+    qint64 customerReceived = 0;
+    while (q.next()) {
+        const bool receipt = q.value(0).toInt() == 1;
+        const bool supplier = q.value(1).toInt() == 1;
+        const qint64 paise = q.value(3).toLongLong();
+        summary.count += q.value(2).toLongLong();
+        (receipt ? customerReceived : outward) += paise;
+        if (supplier)
+            supplierPaid += paise;
+    }
+    summary.outward = rupeesOf(outward);
+    summary.supplierPaid = rupeesOf(supplierPaid);
+    summary.customerReceived = rupeesOf(customerReceived);
     return summary;
 }
 

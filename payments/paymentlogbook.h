@@ -10,7 +10,8 @@
 #include <QString>
 #include <QStringList>
 
-// One transaction of the logbook as listed.
+// One transaction of the logbook as listed, its amount read by the one rule
+// of stored amounts.
 struct LogbookRow
 {
     qint64 id = 0;
@@ -64,8 +65,9 @@ private:
 bool isInwardCategory(const QString &category);
 QString logbookAmountColour(const QString &category);
 
-// The four summary cards over every logbook row, from one aggregate query;
-// zeros when it fails.
+// The four summary cards over every logbook row, from one aggregate query:
+// the paise of the rows' amounts as the logbook shows them; zeros when it
+// fails.
 struct LogbookSummary
 {
     double outward = 0.0;          // not a receipt: supplier payments and office expenses

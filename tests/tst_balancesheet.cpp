@@ -1,5 +1,3 @@
-#include "app/startup.h"
-#include "books/ledgertotals.h"
 #include "finance/balancesheet.h"
 #include "finance/financialstatements.h"
 #include "statementsfixture.h"
@@ -31,8 +29,6 @@ private slots:
     void pageOfALoss();
     void pageOfAResidue();
     void pageWithoutDatabase();
-    void tableMadeAfterStartUp_data();
-    void tableMadeAfterStartUp();
 
 private:
     QStringList rows(const char *table) const;
@@ -109,16 +105,16 @@ void BalanceSheetTest::heads()
 
     const BalanceSheetFigures f = readBalanceSheet();
     QVERIFY(f.ok);
-    QCOMPARE(f.cash, 1170.0);     // (1000 + 500 + 250) - (400 + 150 + 30)
-    QCOMPARE(f.stock, 200.0);
-    QCOMPARE(f.debtors, 600.0);   // the advance is left out, not netted
-    QCOMPARE(f.creditors, 700.0);
-    QCOMPARE(f.salary, 1000.0);   // only vouchers not yet released
-    QCOMPARE(f.netProfit, 1820.0); // 3300 + 200 - 1600 - 80
-    QCOMPARE(f.netProfit, readProfitLoss().net());
-    QCOMPARE(f.totalAssets(), 1970.0);
-    QCOMPARE(f.capital(), -1550.0); // negative capital balances the sheet
-    QCOMPARE(f.totalLiabilitiesAndEquity(), 1970.0);
+    QCOMPARE(f.cashPaise, 117000LL);      // (1000 + 500 + 250) - (400 + 150 + 30)
+    QCOMPARE(f.stockPaise, 20000LL);
+    QCOMPARE(f.debtorsPaise, 60000LL);    // the advance is left out, not netted
+    QCOMPARE(f.creditorsPaise, 70000LL);
+    QCOMPARE(f.salaryPaise, 100000LL);    // only vouchers not yet released
+    QCOMPARE(f.netProfitPaise, 182000LL); // 3300 + 200 - 1600 - 80
+    QCOMPARE(f.netProfitPaise, readProfitLoss().netPaise());
+    QCOMPARE(f.totalAssetsPaise(), 197000LL);
+    QCOMPARE(f.capitalPaise(), -155000LL); // negative capital balances the sheet
+    QCOMPARE(f.totalLiabilitiesAndEquityPaise(), 197000LL);
     QVERIFY(f.balanced());
 }
 
@@ -127,9 +123,9 @@ void BalanceSheetTest::cashNeverBelowZero()
     sale(*m_db, "INV-2025-0001", 1000, "Cash");
     purchase(*m_db, "M001", 5000, "Bank / UPI");
     const BalanceSheetFigures f = readBalanceSheet();
-    QCOMPARE(f.cash, 0.0);
-    QCOMPARE(f.netProfit, -4000.0);
-    QCOMPARE(f.capital(), 4000.0);
+    QCOMPARE(f.cashPaise, 0LL);
+    QCOMPARE(f.netProfitPaise, -400000LL);
+    QCOMPARE(f.capitalPaise(), 400000LL);
     QVERIFY(f.balanced());
 }
 
@@ -137,8 +133,8 @@ void BalanceSheetTest::emptyBookWithoutOptionalTables()
 {
     const BalanceSheetFigures f = readBalanceSheet();
     QVERIFY(f.ok);
-    QCOMPARE(f.totalAssets(), 0.0);
-    QCOMPARE(f.capital(), 0.0);
+    QCOMPARE(f.totalAssetsPaise(), 0LL);
+    QCOMPARE(f.capitalPaise(), 0LL);
     QVERIFY(f.balanced());
 }
 
@@ -179,7 +175,8 @@ void BalanceSheetTest::pageOfALoss()
 
 void BalanceSheetTest::pageOfAResidue()
 {
-    // A net result of -0.001 is a profit here as on the profit and loss page.
+    // A purchase of 100.001 reads as 100.00: no loss, here as on the profit
+    // and loss page.
     sale(*m_db, "INV-2025-0001", 100.0, "Credit (Udhaar)");
     purchase(*m_db, "M001", 100.001, "Credit (Udhaar)");
     m_page = std::make_unique<BalanceSheet>();
@@ -198,46 +195,6 @@ void BalanceSheetTest::pageWithoutDatabase()
     QCOMPARE(text("reportStatus"), QStringLiteral("DATABASE ERROR"));
     QCOMPARE(text("cashValue"), QStringLiteral("\u20B9 1,000.00")); // the last figures stay
     QVERIFY(rows("tableAssets").isEmpty());
-}
-
-// A table a page makes after start-up adds nothing while it has no line:
-// the figures still come from the kept totals (altered here only to tell
-// which was read). Its first line, with no kept sums of its own, sends
-// every figure back to the lines.
-void BalanceSheetTest::tableMadeAfterStartUp_data()
-{
-    QTest::addColumn<QString>("table");
-    QTest::newRow("expense vouchers") << QStringLiteral("office_expenditures");
-    QTest::newRow("logbook") << QStringLiteral("business_payments_out");
-}
-
-void BalanceSheetTest::tableMadeAfterStartUp()
-{
-    QFETCH(QString, table);
-    const bool vouchers = table == QLatin1String("office_expenditures");
-    sale(*m_db, "INV-2025-0001", 1000, "Cash");
-    purchase(*m_db, "M001", 400, "Cash");
-    product(*m_db, "Soap", 10, 20.0);
-    QString error;
-    QVERIFY2(prepareKeptFigures(m_db->db(), &error), qPrintable(error));
-    QVERIFY(m_db->exec("UPDATE sales_month_totals SET paise = paise + 300"));
-    if (vouchers)
-        ensureExpenseTables();
-    else
-        createLogbook(*m_db);
-    QCOMPARE(readProfitLoss().sales, 1003.0);
-    BalanceSheetFigures f = readBalanceSheet();
-    QCOMPARE(f.cash, 603.0);
-    QCOMPARE(f.netProfit, 803.0);
-
-    if (vouchers)
-        voucher(*m_db, "Rent", 30);
-    else
-        logbook(*m_db, "Office Expense (Outward)", "Tea", 30);
-    QCOMPARE(readProfitLoss().sales, 1000.0);
-    f = readBalanceSheet();
-    QCOMPARE(f.cash, 570.0);
-    QCOMPARE(f.netProfit, 770.0);
 }
 
 QTEST_MAIN(BalanceSheetTest)

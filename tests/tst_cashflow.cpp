@@ -1,8 +1,4 @@
-#include "app/startup.h"
-#include "books/keptcashflow.h"
-#include "books/ledgertotals.h"
 #include "books/money.h"
-#include "core/keptfigures.h"
 #include "finance/cashflow.h"
 #include "finance/cashflowstatement.h"
 #include "finance/financialstatements.h"
@@ -51,14 +47,8 @@ private slots:
     void sameDateRowsInFixedOrder();
     void pagesAndSortsKeepTheRegistersOrder_data();
     void pagesAndSortsKeepTheRegistersOrder();
-    void keptFiguresFollowTheLines_data();
-    void keptFiguresFollowTheLines();
-    void tableMadeAfterStartUp_data();
-    void tableMadeAfterStartUp();
-    void keptRowsAgreeAfterPostings_data();
-    void keptRowsAgreeAfterPostings();
-    void keptRowsMendedAfterAnotherWriter_data();
-    void keptRowsMendedAfterAnotherWriter();
+    void amountsShowAndSortAsTheirPaise_data();
+    void amountsShowAndSortAsTheirPaise();
 
 private:
     void fillBook();
@@ -158,25 +148,25 @@ void CashFlowTest::modesAndCategories()
 
 void CashFlowTest::bars_data()
 {
-    QTest::addColumn<double>("in");
-    QTest::addColumn<double>("out");
+    QTest::addColumn<qint64>("in"); // paise
+    QTest::addColumn<qint64>("out");
     QTest::addColumn<int>("inPercent");
     QTest::addColumn<int>("outPercent");
-    QTest::newRow("nothing moved") << 0.0 << 0.0 << 0 << 0;
-    QTest::newRow("1000 in, 3000 out") << 1000.0 << 3000.0 << 25 << 75;
-    QTest::newRow("halves round away from zero") << 1.0 << 7.0 << 13 << 88;
-    QTest::newRow("all in") << 50.0 << 0.0 << 100 << 0;
+    QTest::newRow("nothing moved") << 0LL << 0LL << 0 << 0;
+    QTest::newRow("1000 in, 3000 out") << 100000LL << 300000LL << 25 << 75;
+    QTest::newRow("halves round away from zero") << 100LL << 700LL << 13 << 88;
+    QTest::newRow("all in") << 5000LL << 0LL << 100 << 0;
 }
 
 void CashFlowTest::bars()
 {
-    QFETCH(double, in);
-    QFETCH(double, out);
+    QFETCH(qint64, in);
+    QFETCH(qint64, out);
     QFETCH(int, inPercent);
     QFETCH(int, outPercent);
     CashFlowSummary s;
-    s.cashIn = in;
-    s.bankOut = out;
+    s.cashInPaise = in;
+    s.bankOutPaise = out;
     QCOMPARE(s.inflowPercent(), inPercent);
     QCOMPARE(s.outflowPercent(), outPercent);
 }
@@ -209,13 +199,13 @@ void CashFlowTest::summary()
 {
     fillBook();
     const CashFlowSummary s = readCashFlowSummary();
-    QCOMPARE(s.cashIn, 1250.0);
-    QCOMPARE(s.bankIn, 2150.0);
-    QCOMPARE(s.cashOut, 420.0);  // 300 + 50 + 70
-    QCOMPARE(s.bankOut, 1500.0); // 400 + 100 + 20 (no category) + 80 (by its size) + 900
-    QCOMPARE(s.cashBalance(), 830.0);
-    QCOMPARE(s.bankBalance(), 650.0);
-    QCOMPARE(s.netFlow(), 3400.0 - 1920.0);
+    QCOMPARE(s.cashInPaise, 125000LL);
+    QCOMPARE(s.bankInPaise, 215000LL);
+    QCOMPARE(s.cashOutPaise, 42000LL);  // 300 + 50 + 70
+    QCOMPARE(s.bankOutPaise, 150000LL); // 400 + 100 + 20 (no category) + 80 (by its size) + 900
+    QCOMPARE(s.cashBalancePaise(), 83000LL);
+    QCOMPARE(s.bankBalancePaise(), 65000LL);
+    QCOMPARE(s.netFlowPaise(), 340000LL - 192000LL);
 }
 
 void CashFlowTest::registerFilters_data()
@@ -249,7 +239,7 @@ void CashFlowTest::registerFilters()
     QCOMPARE(seen, descriptions);
     for (int i = 0; i < reg.rows.size(); ++i) {
         if (reg.description(i) == QLatin1String("Expense: Refund"))
-            QCOMPARE(reg.outflow(i), -80.0); // as stored; the page shows it in parentheses
+            QCOMPARE(reg.outflowPaise(i), -8000LL); // as stored; the page shows it in parentheses
         if (reg.description(i) == QLatin1String("Staff Monthly Salary"))
             QCOMPARE(reg.mode(i), kCashFlowBank);
     }
@@ -268,8 +258,8 @@ void CashFlowTest::registerWithoutPayrollOrLogbook()
     QVERIFY2(reg.ok, qPrintable(reg.error));
     QCOMPARE(reg.rows.size(), 3);
     const CashFlowSummary s = readCashFlowSummary();
-    QCOMPARE(s.cashIn, 1000.0);
-    QCOMPARE(s.outflow(), 370.0);
+    QCOMPARE(s.cashInPaise, 100000LL);
+    QCOMPARE(s.outflowPaise(), 37000LL);
 }
 
 void CashFlowTest::registerNewestFirst()
@@ -484,35 +474,36 @@ void CashFlowTest::pagesAndSortsKeepTheRegistersOrder_data()
     // Every so many rows has no date (0: none).
     QTest::addColumn<int>("undatedEvery");
     QTest::addColumn<QString>("filter");
-    // Sorted from the rows the book keeps, filled by its triggers as the
-    // movements are written.
-    QTest::addColumn<bool>("kept");
     const QString all = kCashFlowAllMethods;
-    for (const bool kept : {false, true}) {
-        const QString suffix = kept ? QStringLiteral(", kept rows") : QString();
-        QTest::newRow(qPrintable(QStringLiteral("register") + suffix)) << QStringList() << 360 << 0 << all << kept;
+    {
+        const QString suffix;
+        QTest::newRow(qPrintable(QStringLiteral("register") + suffix)) << QStringList() << 360 << 0 << all;
         // Each kind read over several of its own pages.
-        QTest::newRow(qPrintable(QStringLiteral("register, long kinds") + suffix)) << QStringList() << 2400 << 0 << all << kept;
-        QTest::newRow(qPrintable(QStringLiteral("register, some undated") + suffix)) << QStringList() << 360 << 25 << all << kept;
+        QTest::newRow(qPrintable(QStringLiteral("register, long kinds") + suffix)) << QStringList() << 2400 << 0 << all;
+        QTest::newRow(qPrintable(QStringLiteral("register, some undated") + suffix)) << QStringList() << 360 << 25 << all;
         for (int column = 0; column < 6; ++column) {
             for (const char *way : {"a", "d"}) {
                 const QString sort = QString::number(column) + QLatin1String(way);
-                QTest::newRow(qPrintable(sort + suffix)) << QStringList{sort} << 360 << 0 << all << kept;
+                QTest::newRow(qPrintable(sort + suffix)) << QStringList{sort} << 360 << 0 << all;
             }
         }
-        QTest::newRow(qPrintable(QStringLiteral("type, then outflow") + suffix)) << QStringList{"2a", "4d"} << 360 << 0 << all << kept;
+        QTest::newRow(qPrintable(QStringLiteral("type, then outflow") + suffix)) << QStringList{"2a", "4d"} << 360 << 0 << all;
         // A kind of more rows than the first page.
-        QTest::newRow(qPrintable(QStringLiteral("outflow, long kinds") + suffix)) << QStringList{"4d"} << 2400 << 0 << all << kept;
-        QTest::newRow(qPrintable(QStringLiteral("description, long kinds") + suffix)) << QStringList{"1d"} << 2400 << 0 << all << kept;
-        QTest::newRow(qPrintable(QStringLiteral("mode, inflow, date") + suffix)) << QStringList{"5d", "3a", "0a"} << 360 << 0 << all << kept;
+        QTest::newRow(qPrintable(QStringLiteral("outflow, long kinds") + suffix)) << QStringList{"4d"} << 2400 << 0 << all;
+        QTest::newRow(qPrintable(QStringLiteral("description, long kinds") + suffix)) << QStringList{"1d"} << 2400 << 0 << all;
+        // More rows than a sort reads with its first page: the rest in the
+        // same order.
+        QTest::newRow(qPrintable(QStringLiteral("inflow, past the first sorted rows") + suffix)) << QStringList{"3d"} << 8500 << 0 << all;
+        QTest::newRow(qPrintable(QStringLiteral("type, past the first sorted rows") + suffix)) << QStringList{"2a", "4d"} << 8500 << 0 << all;
+        QTest::newRow(qPrintable(QStringLiteral("mode, inflow, date") + suffix)) << QStringList{"5d", "3a", "0a"} << 360 << 0 << all;
         // Sorted by the date first, read over several spans of dates.
-        QTest::newRow(qPrintable(QStringLiteral("description, then newest first, long kinds") + suffix)) << QStringList{"1a", "0d"} << 2400 << 0 << all << kept;
-        QTest::newRow(qPrintable(QStringLiteral("oldest first, long kinds, some undated") + suffix)) << QStringList{"0a"} << 2400 << 40 << all << kept;
-        QTest::newRow(qPrintable(QStringLiteral("mode, then newest first, some undated") + suffix)) << QStringList{"5a", "0d"} << 360 << 25 << all << kept;
-        QTest::newRow(qPrintable(QStringLiteral("inflow, then oldest first, some undated") + suffix)) << QStringList{"3d", "0a"} << 360 << 25 << all << kept;
+        QTest::newRow(qPrintable(QStringLiteral("description, then newest first, long kinds") + suffix)) << QStringList{"1a", "0d"} << 2400 << 0 << all;
+        QTest::newRow(qPrintable(QStringLiteral("oldest first, long kinds, some undated") + suffix)) << QStringList{"0a"} << 2400 << 40 << all;
+        QTest::newRow(qPrintable(QStringLiteral("mode, then newest first, some undated") + suffix)) << QStringList{"5a", "0d"} << 360 << 25 << all;
+        QTest::newRow(qPrintable(QStringLiteral("inflow, then oldest first, some undated") + suffix)) << QStringList{"3d", "0a"} << 360 << 25 << all;
         // Under a filter, sorted by the date first and by another column.
-        QTest::newRow(qPrintable(QStringLiteral("cash, description, then newest first") + suffix)) << QStringList{"1d", "0d"} << 2400 << 40 << kCashFlowCash << kept;
-        QTest::newRow(qPrintable(QStringLiteral("bank, outflow") + suffix)) << QStringList{"4d"} << 1200 << 0 << kCashFlowBank << kept;
+        QTest::newRow(qPrintable(QStringLiteral("cash, description, then newest first") + suffix)) << QStringList{"1d", "0d"} << 2400 << 40 << kCashFlowCash;
+        QTest::newRow(qPrintable(QStringLiteral("bank, outflow") + suffix)) << QStringList{"4d"} << 1200 << 0 << kCashFlowBank;
     }
 }
 
@@ -527,7 +518,6 @@ void CashFlowTest::pagesAndSortsKeepTheRegistersOrder()
     QFETCH(int, count);
     QFETCH(int, undatedEvery);
     QFETCH(QString, filter);
-    QFETCH(bool, kept);
     struct Row
     {
         QString date;
@@ -544,12 +534,6 @@ void CashFlowTest::pagesAndSortsKeepTheRegistersOrder()
     QList<Row> rows;
     int logbookSerial = 0;
     TestDatabase &db = *m_db;
-    if (kept) {
-        createLogbook(db);
-        ensureExpenseTables();
-        ensureSalaryHistoryTables();
-        QVERIFY(prepareKeptFigures(db.db()));
-    }
     QVERIFY(db.exec("BEGIN"));
     for (int i = 0; i < count; ++i) {
         Row r;
@@ -629,10 +613,6 @@ void CashFlowTest::pagesAndSortsKeepTheRegistersOrder()
             return x.typeId() == QMetaType::Double ? x.toDouble() < y.toDouble() : x.toString() < y.toString();
         });
     }
-    // Without the kept rows' triggers on the tables made after start-up, the
-    // sorts read the tables of movements.
-    if (kept)
-        QCOMPARE(db.scalar("SELECT COUNT(*) FROM cash_flow_rows").toInt(), rows.size());
     // The cash filter has always listed only the modes where SQL's LIKE finds
     // "cash" (ASCII letters in any case).
     rows.removeIf([&](const Row &r) {
@@ -661,366 +641,78 @@ void CashFlowTest::pagesAndSortsKeepTheRegistersOrder()
 
 namespace {
 
-const QStringList kFlowTotals = {"sales_flow_totals", "purchase_flow_totals", "logbook_flow_totals",
-                                 "expense_flow_totals", "salary_flow_totals"};
-
-// The register's count and every card figure under each filter, as shown.
-QStringList countsAndCards()
+// Cash sales of amounts as another program may have stored them, one a day
+// from 2025-06-01: the number, the amount as an SQL literal and what the
+// register shows.
+struct StoredSale
 {
-    QStringList out;
-    for (const QString &filter : {kCashFlowAllMethods, kCashFlowCash, kCashFlowBank}) {
-        const CashFlowTotals t = CashFlowReader(filter).totals();
-        const CashFlowSummary &s = t.summary;
-        out << QStringLiteral("%1 %2 rows").arg(filter).arg(t.rows);
-        for (double amount : {s.cashIn, s.cashOut, s.bankIn, s.bankOut, s.netBalance(), s.netFlow()})
-            out << formatCurrencyAccounting(amount);
-        out << QString::number(s.inflowPercent()) << QString::number(s.outflowPercent())
-            << (isNetLoss(s.netFlow()) ? "loss" : "gain");
-    }
-    return out;
-}
+    const char *number;
+    const char *literal;
+    const char *shown;
+};
+
+const StoredSale kStoredSales[] = {
+    {"INV-1", "50", "\u20B9 50.00"},
+    {"INV-2", "9e999", "-"},
+    {"INV-3", "412.345", "\u20B9 412.35"},
+    {"INV-4", "char(8195) || ' 50'", "\u20B9 50.00"},
+    {"INV-5", "'12abc'", "-"},
+    {"INV-6", "0.004", "-"},
+    {"INV-7", "x'3132'", "-"},
+    {"INV-8", "100", "\u20B9 100.00"},
+};
 
 } // namespace
 
-void CashFlowTest::keptFiguresFollowTheLines_data()
+// Every amount shows, sorts and adds up as its paise under the one rule of
+// stored amounts: one that is no number shows "-", sorts as 0 and adds
+// nothing, and the cards stay the sum of what the rows show.
+void CashFlowTest::amountsShowAndSortAsTheirPaise_data()
 {
-    QTest::addColumn<bool>("elsewhere"); // the changes written by another program
-    QTest::addColumn<QStringList>("changes");
-    QTest::addColumn<bool>("kept");
-    QTest::newRow("as kept at start-up") << false << QStringList() << true;
-    QTest::newRow("posted later") << false
-        << QStringList{"INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
-                       "VALUES ('INV-9', 0, 120.5, '2025-06-20', 'cash ')",
-                       "INSERT INTO purchase_ledgers (invoice_no, supplier_id, total_amount, date, payment_method) "
-                       "VALUES ('M9', 1, 33, '2025-08-01', 'UPI')",
-                       "INSERT INTO business_payments_out (category, party_or_head, amount, payment_mode, "
-                       "payment_date) VALUES ('Receipt (Inward)', 'Chand', 75, NULL, '2025-06-21')",
-                       "INSERT INTO office_expenditures (voucher_no, date, expense_name, payment_source, amount) "
-                       "VALUES ('EXP-9', '2025-06-22', 'Ink', 'CASH', 12)",
-                       "INSERT INTO staff_salary_vouchers (staff_id, salary_month, salary_year, net_paid, "
-                       "processed_date) VALUES (2, '7', '2025', 640, '2025-07-31')"}
-        << true;
-    QTest::newRow("moved to another month, mode, category, release") << false
-        << QStringList{"UPDATE sales_ledgers SET payment_method = 'Cash', date = '2025-07-03' "
-                       "WHERE invoice_no = 'INV-2025-0003'",
-                       "UPDATE sales_ledgers SET date = NULL WHERE invoice_no = 'INV-2025-0002'",
-                       "UPDATE purchase_ledgers SET payment_method = 'Credit' WHERE invoice_no = 'M001'",
-                       "UPDATE business_payments_out SET category = 'Payment (Outward)', payment_mode = 'Cash' "
-                       "WHERE party_or_head = 'Bina'",
-                       "UPDATE business_payments_out SET category = 'Receipt (Inward)' WHERE category IS NULL",
-                       "UPDATE office_expenditures SET payment_source = NULL, date = '2025-05-31' "
-                       "WHERE expense_name = 'Rent'",
-                       "UPDATE staff_salary_vouchers SET processed_date = '2025-07-31' WHERE processed_date IS NULL",
-                       "UPDATE staff_salary_vouchers SET processed_date = '  ' WHERE net_paid = 900"}
-        << true;
-    QTest::newRow("amounts edited") << false
-        << QStringList{"UPDATE sales_ledgers SET total_amount = -total_amount WHERE invoice_no = 'INV-2025-0001'",
-                       "UPDATE purchase_ledgers SET total_amount = NULL WHERE invoice_no = 'M002'",
-                       "UPDATE business_payments_out SET amount = amount * 3 WHERE party_or_head = 'Tea'",
-                       "UPDATE office_expenditures SET amount = 0.1 WHERE expense_name = 'Refund'",
-                       "UPDATE staff_salary_vouchers SET net_paid = 0.2"}
-        << true;
-    QTest::newRow("removed") << false
-        << QStringList{"DELETE FROM sales_ledgers WHERE invoice_no = 'INV-2025-0001'",
-                       "DELETE FROM purchase_ledgers WHERE payment_method = ''",
-                       "DELETE FROM business_payments_out WHERE party_or_head IN ('Asha', 'Ravi')",
-                       "DELETE FROM office_expenditures WHERE expense_name = 'Rent'",
-                       "DELETE FROM staff_salary_vouchers WHERE processed_date IS NOT NULL"}
-        << true;
-    QTest::newRow("every line removed") << false
-        << QStringList{"DELETE FROM sales_ledgers", "DELETE FROM purchase_ledgers", "DELETE FROM business_payments_out",
-                       "DELETE FROM office_expenditures", "DELETE FROM staff_salary_vouchers"}
-        << true;
-    QTest::newRow("posting rolled back") << false
-        << QStringList{"BEGIN",
-                       "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
-                       "VALUES ('INV-9', 0, 5000, '2025-06-10', 'Cash')",
-                       "DELETE FROM business_payments_out", "UPDATE staff_salary_vouchers SET net_paid = 1",
-                       "ROLLBACK"}
-        << true;
-    // On the half paisa the last bits decide the paisa shown: such a book
-    // is summed from its lines.
-    QTest::newRow("a fraction of a paisa") << false
-        << QStringList{"UPDATE office_expenditures SET amount = 30.005 WHERE expense_name = 'Rent'"} << false;
-    QTest::newRow("a part lost") << true
-        << QStringList{"DROP TRIGGER logbook_flow_totals_line_added",
-                       "INSERT INTO business_payments_out (category, party_or_head, amount, payment_mode, "
-                       "payment_date) VALUES ('Receipt (Inward)', 'Chand', 75, 'Cash', '2025-06-21')"}
-        << false;
+    QTest::addColumn<QStringList>("sorts");
+    QTest::addColumn<QStringList>("numbers");
+    QTest::newRow("newest first") << QStringList()
+                                  << QStringList{"INV-8", "INV-7", "INV-6", "INV-5", "INV-4", "INV-3", "INV-2", "INV-1"};
+    // Equal amounts keep the register's order, newest first.
+    QTest::newRow("inflow, largest first") << QStringList{"3d"}
+        << QStringList{"INV-3", "INV-8", "INV-4", "INV-1", "INV-7", "INV-6", "INV-5", "INV-2"};
+    QTest::newRow("inflow, smallest first") << QStringList{"3a"}
+        << QStringList{"INV-7", "INV-6", "INV-5", "INV-2", "INV-4", "INV-1", "INV-8", "INV-3"};
+    QTest::newRow("outflow, then inflow") << QStringList{"4d", "3d"}
+        << QStringList{"INV-3", "INV-8", "INV-4", "INV-1", "INV-7", "INV-6", "INV-5", "INV-2"};
 }
 
-// Whatever writes, edits or removes movements, the count and the cards read
-// from the kept sums are those the lines give, under every filter, and the
-// register's kept rows are those the lines give.
-void CashFlowTest::keptFiguresFollowTheLines()
+void CashFlowTest::amountsShowAndSortAsTheirPaise()
 {
-    QFETCH(bool, elsewhere);
-    QFETCH(QStringList, changes);
-    QFETCH(bool, kept);
-    fillBook();
-    // Modes blank, missing and in other letter case, dates in other forms
-    // and missing, amounts missing.
-    sale(*m_db, "INV-2025-0005", 45, QVariant(), "2025-06-15");
-    sale(*m_db, "INV-2025-0006", 55, "CASH ", "15/06/2025");
-    purchase(*m_db, "M005", 65, "Cheque", "");
-    QVERIFY(m_db->exec("INSERT INTO business_payments_out (category, party_or_head, amount, payment_mode, "
-                       "payment_date) VALUES ('Receipt (Inward)', 'Dev', NULL, NULL, NULL)"));
-    voucher(*m_db, "Lamp", 35, " cash", "2025-07-01");
-    salary(*m_db, 300, QStringLiteral("   "));
-    QString error;
-    QVERIFY2(prepareKeptFigures(m_db->db(), &error), qPrintable(error));
-    QVERIFY(cashFlowTotalsToRead(m_db->db()));
-    for (const QString &change : changes)
-        QVERIFY2(elsewhere ? m_db->execElsewhere(change) : m_db->exec(change), qPrintable(change));
-    QCOMPARE(cashFlowTotalsToRead(m_db->db()), kept);
-
-    // The rows the triggers kept are those a fresh build gives, values
-    // stored as the same kinds of value.
-    const auto keptRows = [this] {
-        QSqlQuery q(m_db->db());
-        QStringList rows;
-        if (!q.exec("SELECT kind, src, quote(date), quote(description), quote(type), quote(inflow), "
-                    "quote(outflow), quote(mode), cash FROM cash_flow_rows ORDER BY kind, src"))
-            return QStringList{q.lastError().text()};
-        while (q.next()) {
-            QStringList values;
-            for (int i = 0; i < 9; ++i)
-                values << q.value(i).toString();
-            rows << values.join(QLatin1Char('|'));
-        }
-        return rows;
-    };
-    const QStringList rows = keptRows();
-    QVERIFY(m_db->exec("DROP TABLE cash_flow_rows"));
-    QVERIFY(prepareKeptFigures(m_db->db()));
-    QCOMPARE(rows, keptRows());
-
-    const QStringList figures = countsAndCards();
-    for (const QString &table : kFlowTotals) {
-        for (const char *trigger : {"_line_added", "_line_changed", "_line_removed"})
-            QVERIFY(m_db->exec(QStringLiteral("DROP TRIGGER IF EXISTS %1%2").arg(table, QLatin1String(trigger))));
-        QVERIFY(m_db->exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table)));
+    QFETCH(QStringList, sorts);
+    QFETCH(QStringList, numbers);
+    QHash<QString, QString> shown;
+    int day = 0;
+    for (const StoredSale &s : kStoredSales) {
+        QVERIFY(m_db->exec(QStringLiteral("INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, "
+                                          "payment_method) VALUES (?, 0, %1, ?, 'Cash')")
+                               .arg(QLatin1String(s.literal)),
+                           {QLatin1String(s.number), QDate(2025, 6, 1).addDays(day++).toString(Qt::ISODate)}));
+        shown.insert(QStringLiteral("Sales Revenue (Inv: %1)").arg(QLatin1String(s.number)), QString::fromUtf8(s.shown));
     }
-    KeptFigures::forgetAll(); // as a run that never made them
-    // Without their kept sums the tables are summed from their lines; a book
-    // left without a line has nothing to sum.
-    bool anyLine = false;
-    for (const char *lines : {"sales_ledgers", "purchase_ledgers", "business_payments_out", "office_expenditures",
-                              "staff_salary_vouchers"})
-        anyLine = anyLine || tableHoldsRows(m_db->db(), QLatin1String(lines));
-    QCOMPARE(cashFlowTotalsToRead(m_db->db()), !anyLine);
-    QCOMPARE(figures, countsAndCards());
-}
-
-// A table a page makes after start-up lists and adds nothing while it has
-// no line: the cards and the sorted register still come from what the book
-// keeps (altered here only to tell which was read). Its first line, with no
-// kept sums or rows of its own, sends them back to the lines.
-void CashFlowTest::tableMadeAfterStartUp_data()
-{
-    QTest::addColumn<QString>("table");
-    QTest::newRow("expense vouchers") << QStringLiteral("office_expenditures");
-    QTest::newRow("salary vouchers") << QStringLiteral("staff_salary_vouchers");
-    QTest::newRow("logbook") << QStringLiteral("business_payments_out");
-}
-
-void CashFlowTest::tableMadeAfterStartUp()
-{
-    QFETCH(QString, table);
-    TestDatabase &db = *m_db;
-    sale(db, "INV-2025-0001", 1000, "Cash", "2025-06-01");
-    sale(db, "INV-2025-0002", 2000, "Bank / UPI / Online", "2025-06-02");
-    purchase(db, "M001", 300, "Cash", "2025-06-05");
-    QString error;
-    QVERIFY2(prepareKeptFigures(db.db(), &error), qPrintable(error));
-    QVERIFY(db.exec("UPDATE sales_flow_totals SET paise = paise + 300 WHERE payment_method = 'Cash'"));
-    QVERIFY(db.exec("DELETE FROM cash_flow_rows WHERE kind = 0 AND src = "
-                    "(SELECT rowid FROM sales_ledgers WHERE invoice_no = 'INV-2025-0001')"));
-    // The cash in, then the descriptions sorted A to Z.
-    const auto read = [] {
-        CashFlowReader reader(kCashFlowAllMethods);
-        reader.setSortKeys({{CashFlowDescription, Qt::AscendingOrder}});
-        CashFlowRegister reg;
-        QVector<CashFlowRow> rows;
-        QStringList out{formatCurrencyAccounting(reader.totals().summary.cashIn)};
-        if (!reader.readMore(&reg, &rows, 100))
-            return QStringList{reg.error};
-        for (const CashFlowRow &row : std::as_const(rows))
-            out << row.text;
-        return out;
-    };
-
-    if (table == QLatin1String("office_expenditures"))
-        ensureExpenseTables();
-    else if (table == QLatin1String("staff_salary_vouchers"))
-        ensureSalaryHistoryTables();
-    else
-        createLogbook(db);
-    QCOMPARE(read(), (QStringList{QStringLiteral("\u20B9 1,003.00"), "M001", "INV-2025-0002"}));
-
-    if (table == QLatin1String("office_expenditures"))
-        voucher(db, "Rent", 70, "Cash Drawer Account", "2025-06-13");
-    else if (table == QLatin1String("staff_salary_vouchers"))
-        salary(db, 900, QStringLiteral("2025-06-30"));
-    else
-        logbook(db, "Office Expense (Outward)", "Tea", 50, "Cash", "2025-06-11");
-    const QStringList lines = read();
-    QCOMPARE(lines.first(), QStringLiteral("\u20B9 1,000.00"));
-    QVERIFY(lines.contains(QStringLiteral("INV-2025-0001")));
-    QCOMPARE(lines.size(), 5);
-}
-
-namespace {
-
-// Every table of movements with a few rows, its kept rows made with them.
-void keptBook(TestDatabase &db)
-{
-    sale(db, "INV-1", 1000, "Cash", "2025-06-01");
-    sale(db, "INV-2", 2000.5, "Bank / UPI / Online", "2025-06-02");
-    sale(db, "INV-3", 500, "Credit (Udhaar)", "2025-06-02");
-    purchase(db, "M1", 300, "Cash", "2025-06-03");
-    purchase(db, "M2", 400.25, "Bank / UPI", "2025-06-02");
-    logbook(db, "Receipt from Customer (Inward)", "Asha", 250, "Cash", "2025-06-04");
-    logbook(db, "Payment to Supplier (Outward)", "Ravi", 100, "Cheque", "2025-06-02");
-    voucher(db, "Rent", 70, "Cash Drawer Account", "2025-06-05");
-    salary(db, 900, QStringLiteral("2025-06-30"));
-    salary(db, 500, QVariant());
-    prepareKeptFigures(db.db());
-}
-
-// The first rows of the register sorted by each column the kept rows keep
-// a value of, and of the cash rows: each row's cells as the register gives
-// them.
-QStringList sortedRegister()
-{
-    using Keys = QList<CashFlowSortKey>;
-    const struct
-    {
-        QString filter;
-        Keys keys;
-    } views[] = {
-        {kCashFlowAllMethods, Keys{{CashFlowType, Qt::AscendingOrder}}},
-        {kCashFlowAllMethods, Keys{{CashFlowInflow, Qt::DescendingOrder}}},
-        {kCashFlowAllMethods, Keys{{CashFlowOutflow, Qt::DescendingOrder}}},
-        {kCashFlowAllMethods, Keys{{CashFlowDescription, Qt::AscendingOrder}}},
-        {kCashFlowAllMethods, Keys{{CashFlowMode, Qt::DescendingOrder}}},
-        {kCashFlowAllMethods, Keys{{CashFlowDate, Qt::AscendingOrder}}},
-        {kCashFlowCash, Keys{{CashFlowInflow, Qt::DescendingOrder}}},
-    };
-    QStringList out;
-    for (const auto &view : views) {
-        CashFlowReader reader(view.filter);
-        reader.setSortKeys(view.keys);
-        CashFlowRegister reg;
-        if (!reader.readMore(&reg, &reg.rows, 100))
-            return {reg.error};
-        for (int i = 0; i < reg.rows.size(); ++i)
-            out << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(reg.date(i), reg.description(i), reg.type(i))
-                       .arg(reg.inflow(i)).arg(reg.outflow(i)).arg(reg.mode(i));
-        out << QStringLiteral("--");
+    LogCapture log;
+    showPage();
+    for (const QString &sort : sorts)
+        table()->sortByColumn(sort.left(1).toInt(),
+                              sort.endsWith(QLatin1Char('d')) ? Qt::DescendingOrder : Qt::AscendingOrder);
+    QStringList order;
+    for (int r = 0; r < table()->model()->rowCount(); ++r) {
+        const QString description = cell(r, 1);
+        order << description.mid(20).chopped(1);
+        QCOMPARE(cell(r, 3), shown.value(description));
+        QCOMPARE(cell(r, 4), QStringLiteral("-"));
     }
-    return out;
-}
-
-} // namespace
-
-void CashFlowTest::keptRowsAgreeAfterPostings_data()
-{
-    QTest::addColumn<QStringList>("postings");
-    QTest::newRow("as made") << QStringList();
-    QTest::newRow("a sale, a purchase, a receipt, a payment, an expense, a salary")
-        << QStringList{"INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
-                       "VALUES ('INV-9', 0, 120.5, '2025-07-01', 'Cash')",
-                       "INSERT INTO purchase_ledgers (invoice_no, supplier_id, total_amount, date, payment_method) "
-                       "VALUES ('M9', 1, 33, '2025-07-01', 'UPI')",
-                       "INSERT INTO business_payments_out (category, party_or_head, amount, payment_mode, "
-                       "payment_date) VALUES ('Receipt (Inward)', 'Chand', 75, 'Cash', '2025-07-02')",
-                       "INSERT INTO business_payments_out (category, party_or_head, amount, payment_mode, "
-                       "payment_date) VALUES ('Payment (Outward)', 'Dev', 25, 'Card', '2025-07-02')",
-                       "INSERT INTO office_expenditures (voucher_no, date, expense_name, payment_source, amount) "
-                       "VALUES ('EXP-9', '2025-07-03', 'Ink', 'CASH', 12)",
-                       "INSERT INTO staff_salary_vouchers (staff_id, salary_month, salary_year, net_paid, "
-                       "processed_date) VALUES (2, '7', '2025', 640, '2025-07-31')"};
-    QTest::newRow("a sale dated back, a credit sale paid, a salary released")
-        << QStringList{"UPDATE sales_ledgers SET date = '2019-01-01' WHERE invoice_no = 'INV-1'",
-                       "UPDATE sales_ledgers SET payment_method = 'Cash' WHERE invoice_no = 'INV-3'",
-                       "UPDATE staff_salary_vouchers SET processed_date = '2025-07-31' WHERE processed_date IS NULL"};
-    QTest::newRow("a receipt turned payment, a purchase on credit")
-        << QStringList{"UPDATE business_payments_out SET category = 'Payment (Outward)' WHERE party_or_head = 'Asha'",
-                       "UPDATE purchase_ledgers SET payment_method = 'Credit' WHERE invoice_no = 'M1'"};
-    QTest::newRow("amounts of a fraction of a paisa, as text, missing")
-        << QStringList{"UPDATE office_expenditures SET amount = 30.005", "UPDATE sales_ledgers SET total_amount = "
-                       "' 470.40' WHERE invoice_no = 'INV-2'",
-                       "UPDATE purchase_ledgers SET total_amount = NULL WHERE invoice_no = 'M2'"};
-    QTest::newRow("removed")
-        << QStringList{"DELETE FROM sales_ledgers WHERE invoice_no = 'INV-1'", "DELETE FROM business_payments_out",
-                       "DELETE FROM staff_salary_vouchers"};
-    QTest::newRow("a sale written over by its id")
-        << QStringList{"INSERT OR REPLACE INTO sales_ledgers (id, invoice_no, customer_id, total_amount, date, "
-                       "payment_method) SELECT id, 'INV-1B', 0, 99, '2025-06-01', 'Cash' FROM sales_ledgers "
-                       "WHERE invoice_no = 'INV-1'"};
-}
-
-// Whatever the program writes, edits or removes, the kept rows agree with
-// the movements by the registry's own check.
-void CashFlowTest::keptRowsAgreeAfterPostings()
-{
-    QFETCH(QStringList, postings);
-    keptBook(*m_db);
-    for (const QString &posting : postings)
-        QVERIFY2(m_db->exec(posting), qPrintable(posting));
-    const KeptFigure *figure = KeptFigures::find(kCashFlowRowsFigure);
-    QVERIFY(figure);
-    QString detail;
-    QCOMPARE(KeptFigures::compare(m_db->db(), *figure, &detail), KeptFigures::Agreement::Agrees);
-}
-
-void CashFlowTest::keptRowsMendedAfterAnotherWriter_data()
-{
-    QTest::addColumn<QString>("damage");
-    QTest::newRow("a byte of a kept amount")
-        << "UPDATE cash_flow_rows SET inflow = inflow + 16777216 WHERE kind = 0 AND inflow = 100000";
-    QTest::newRow("a row added to the kept rows")
-        << "INSERT INTO cash_flow_rows (kind, src, date, description, type, inflow, outflow, mode, cash) "
-           "SELECT 0, src + 1000, date, description, type, inflow, outflow, mode, cash FROM cash_flow_rows WHERE kind = 2";
-    QTest::newRow("a sale written over by its id, on credit")
-        << "INSERT OR REPLACE INTO sales_ledgers (id, invoice_no, customer_id, total_amount, date, payment_method) "
-           "SELECT id, 'INV-1B', 0, 99, '2025-06-01', 'Credit' FROM sales_ledgers WHERE invoice_no = 'INV-1'";
-    QTest::newRow("a kept date stored as a blob")
-        << "UPDATE cash_flow_rows SET date = CAST(date AS BLOB) WHERE kind = 3";
-    // Each kept value the register orders or filters by, one byte of one row.
-    QTest::newRow("a byte of a kept date")
-        << "UPDATE cash_flow_rows SET date = '2025-06-09' WHERE kind = 1 AND date = '2025-06-03'";
-    QTest::newRow("a byte of a kept description")
-        << "UPDATE cash_flow_rows SET description = 'Sales Revenue (Inv: INV-0)' WHERE kind = 0 "
-           "AND description = 'Sales Revenue (Inv: INV-2)'";
-    QTest::newRow("a byte of a kept type")
-        << "UPDATE cash_flow_rows SET type = 'Rayroll' WHERE kind = 5 AND date IS NOT NULL";
-    QTest::newRow("a byte of a kept mode")
-        << "UPDATE cash_flow_rows SET mode = 'Dash' WHERE kind = 1 AND mode = 'Cash'";
-    QTest::newRow("a kept row's cash test")
-        << "UPDATE cash_flow_rows SET cash = 1 - cash WHERE kind = 2";
-    QTest::newRow("a byte of a kept row's movement")
-        << "UPDATE cash_flow_rows SET src = src + 1 WHERE kind = 0 AND src = (SELECT MAX(src) FROM cash_flow_rows "
-           "WHERE kind = 0)";
-}
-
-// Another program's write is compared before the kept rows are read again:
-// where it left them apart from the movements they are made anew, and the
-// sorted register is the one the movements give.
-void CashFlowTest::keptRowsMendedAfterAnotherWriter()
-{
-    QFETCH(QString, damage);
-    keptBook(*m_db);
-    QVERIFY(KeptFigures::ready(kCashFlowRowsFigure));
-    QVERIFY2(m_db->execElsewhere(damage), qPrintable(damage));
-    const QStringList read = sortedRegister();
-    const KeptFigure *figure = KeptFigures::find(kCashFlowRowsFigure);
-    QVERIFY(figure);
-    QCOMPARE(KeptFigures::compare(m_db->db(), *figure), KeptFigures::Agreement::Agrees);
-    // The same register read from the movements alone.
-    KeptFigures::forgetAll();
-    QCOMPARE(read, sortedRegister());
+    QCOMPARE(order, numbers);
+    QCOMPARE(text("lblInflowAmount"), QStringLiteral("\u20B9 612.35"));
+    QCOMPARE(text("lblCashBalance"), QStringLiteral("\u20B9 612.35"));
+    QCOMPARE(text("lblLedgerCount"), QStringLiteral("8 transactions"));
+    const QStringList errors = log.lines.filter(QStringLiteral("Error"));
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(CashFlowTest)

@@ -174,13 +174,14 @@ void DashboardTest::lossThenProfit()
 
 void DashboardTest::netWithinHalfPaisaIsProfit()
 {
-    // 0.3 - 0.1 - 0.2 leaves a tiny negative remainder in binary, kept sums
-    // (whole paise) or not.
+    // 0.3 - 0.1 - 0.2 leaves a tiny negative remainder in binary, none in
+    // paise.
     addSale("INV-2025-0001", 0.3);
     addPurchase(0.1);
     makeExpenseTables();
     QVERIFY(m_db->exec(QStringLiteral("INSERT INTO office_expenditures (voucher_no, amount) VALUES ('EXP-1', 0.2)")));
-    QVERIFY(readDashboardFigures().net < 0);
+    QVERIFY(0.3 - 0.1 - 0.2 < 0);
+    QCOMPARE(readDashboardFigures().net, 0.0);
     show();
     QCOMPARE(cardValue(3), QStringLiteral("\u20B9 0.00"));
     QCOMPARE(activityNet()->text(), QStringLiteral("Net profit: \u20B9\u00A00.00"));

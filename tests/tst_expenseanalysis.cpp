@@ -1,4 +1,5 @@
 #include "core/clock.h"
+#include "books/money.h"
 #include "expensefixture.h"
 #include "finance/expenseanalysis.h"
 #include "finance/expensebreakup.h"
@@ -132,9 +133,11 @@ void ExpenseAnalysisTest::heads()
     QFETCH(QStringList, cardTexts);
     const QStringList names = {"Office Rent", "Electricity / Utility Bill", "Pantry / Chai-Nashta Expenses"};
     for (int i = 0; i < amounts.size(); ++i) {
-        // Each head from two vouchers, summed.
-        addVoucher(*m_db, QStringLiteral("EXP-2025-%1A").arg(i), "2025-06-03", names.at(i), amounts.at(i) / 2);
-        addVoucher(*m_db, QStringLiteral("EXP-2025-%1B").arg(i), "2025-06-28", names.at(i), amounts.at(i) / 2);
+        // Each head from two vouchers of whole paise, summed.
+        const qint64 paise = toPaise(amounts.at(i));
+        addVoucher(*m_db, QStringLiteral("EXP-2025-%1A").arg(i), "2025-06-03", names.at(i), rupeesOf(paise / 2));
+        addVoucher(*m_db, QStringLiteral("EXP-2025-%1B").arg(i), "2025-06-28", names.at(i),
+                   rupeesOf(paise - paise / 2));
     }
     addVoucher(*m_db, "EXP-2025-OUT", "2025-07-01", names.at(0), 999.0); // another month
     addVoucher(*m_db, "EXP-2024-OUT", "2024-06-10", names.at(0), 999.0); // another year

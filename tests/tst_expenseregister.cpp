@@ -1,5 +1,3 @@
-#include "app/startup.h"
-#include "books/ledgertotals.h"
 #include "core/clock.h"
 #include "expensefixture.h"
 #include "finance/expenditures.h"
@@ -30,9 +28,9 @@ private slots:
     void failedQuery();
     void csvLines();
     void longRegisterReadsAPageAndExportsEveryVoucher();
-    void cardsFromKeptMonthTotals_data();
-    void cardsFromKeptMonthTotals();
-    void keptCardsFollowEveryPosting();
+    void cardsArePaiseOfTheRows_data();
+    void cardsArePaiseOfTheRows();
+    void cardsFollowEveryPosting();
     void csvExtension_data();
     void csvExtension();
     void csvUnwritableTarget();
@@ -235,61 +233,55 @@ void ExpenseRegisterTest::longRegisterReadsAPageAndExportsEveryVoucher()
     QCOMPARE(rows(), 600);
 }
 
-// The cards read the month totals the book keeps (a changed kept figure
-// shows), and the vouchers' own sums whenever the kept ones could put a
-// paisa elsewhere.
-void ExpenseRegisterTest::cardsFromKeptMonthTotals_data()
+// The total card is the paise of the vouchers as the register lists them,
+// the average the total over the count to the paisa.
+void ExpenseRegisterTest::cardsArePaiseOfTheRows_data()
 {
     QTest::addColumn<QVariantList>("amounts");
-    QTest::addColumn<QStringList>("changes"); // after the kept totals are built
-    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("expected"); // total, count, average, first row's amount
 
-    const QString inflate = QStringLiteral("UPDATE expense_month_totals SET paise = paise + 100000 "
-                                           "WHERE month = '2025-06'");
-    QTest::newRow("kept totals read") << QVariantList{100.0, 200.0, 300.25} << QStringList{inflate}
-                                      << QStringList{"₹ 1600.25", "3", "₹ 533.42"};
-    QTest::newRow("a trigger missing: from the vouchers")
-        << QVariantList{100.0, 200.0, 300.25}
-        << QStringList{inflate, "DROP TRIGGER expense_month_totals_line_removed"}
-        << QStringList{"₹ 600.25", "3", "₹ 200.08"};
-    QTest::newRow("kept table missing: from the vouchers")
-        << QVariantList{100.0, 200.0} << QStringList{"DROP TABLE expense_month_totals"}
-        << QStringList{"₹ 300.00", "2", "₹ 150.00"};
-    QTest::newRow("a fraction of a paisa: from the vouchers")
-        << QVariantList{100.0, 200.005} << QStringList{inflate} << QStringList{"₹ 300.00", "2", "₹ 150.00"};
-    // 3.01 over two reads as 1.505 from the kept figure, on the half paisa.
-    QTest::newRow("average on the half paisa: from the vouchers")
-        << QVariantList{0.01, 1.0}
-        << QStringList{"UPDATE expense_month_totals SET paise = paise + 200 WHERE month = '2025-06'"}
-        << QStringList{"₹ 1.01", "2", "₹ 0.51"};
+    QTest::newRow("whole paise") << QVariantList{100.0, 200.0, 300.25}
+                                 << QStringList{"₹ 600.25", "3", "₹ 200.08", "300.25"};
+    // 200.005 lists as 200.01: the total is 300.01, not 300.005 shown as 300.00.
+    QTest::newRow("a fraction of a paisa") << QVariantList{100.0, 200.005}
+                                           << QStringList{"₹ 300.01", "2", "₹ 150.01", "100.00"};
+    // 1.01 over two is 0.505: half a paisa goes up.
+    QTest::newRow("average on the half paisa") << QVariantList{0.01, 1.0}
+                                               << QStringList{"₹ 1.01", "2", "₹ 0.51", "0.01"};
+    // One amount that is no number lists as 0.00 and adds nothing.
+    QTest::newRow("an infinity") << QVariantList{50.0, 100.0, QStringLiteral("9e999")}
+                                 << QStringList{"₹ 150.00", "3", "₹ 50.00", "0.00"};
+    QTest::newRow("a text of blanks and digits") << QVariantList{QStringLiteral("char(8195) || ' 50'"), 100.0}
+                                                 << QStringList{"₹ 150.00", "2", "₹ 75.00", "50.00"};
 }
 
-void ExpenseRegisterTest::cardsFromKeptMonthTotals()
+void ExpenseRegisterTest::cardsArePaiseOfTheRows()
 {
     QFETCH(QVariantList, amounts);
-    QFETCH(QStringList, changes);
     QFETCH(QStringList, expected);
-    for (int i = 0; i < amounts.size(); ++i)
-        addVoucher(*m_db, QStringLiteral("EXP-2025-%1").arg(i + 1, 4, 10, QLatin1Char('0')),
-                   i % 2 ? "2025-05-20" : "2025-06-02", "Office Rent", amounts.at(i).toDouble());
-    QString error;
-    QVERIFY2(prepareKeptFigures(m_db->db(), &error), qPrintable(error));
-    // The program never drops a kept part: another program does.
-    for (const QString &sql : changes)
-        QVERIFY2(sql.startsWith(QLatin1String("DROP")) ? m_db->execElsewhere(sql) : m_db->exec(sql), qPrintable(sql));
+    for (int i = 0; i < amounts.size(); ++i) {
+        const QString number = QStringLiteral("EXP-2025-%1").arg(i + 1, 4, 10, QLatin1Char('0'));
+        addVoucher(*m_db, number, i % 2 ? "2025-05-20" : "2025-06-02", "Office Rent", 1.0);
+        // An amount as another program may have stored it.
+        const QVariant amount = amounts.at(i);
+        const QString literal = amount.typeId() == QMetaType::QString ? amount.toString()
+                                                                      : QString::number(amount.toDouble(), 'g', 17);
+        QVERIFY(m_db->exec(QStringLiteral("UPDATE office_expenditures SET amount = %1 WHERE voucher_no = ?")
+                               .arg(literal),
+                           {number}));
+    }
     showPage();
-    QCOMPARE(cards().mid(0, 3), expected);
+    QCOMPARE(cards().mid(0, 3), expected.mid(0, 3));
     QCOMPARE(rows(), amounts.size());
+    // The last voucher saved of the latest date lists first.
+    QCOMPARE(row(0).at(ExpenseRegisterModel::ColAmount), expected.at(3));
 }
 
-// Saving, changing and removing vouchers (and an older program's writes,
-// which reach the same triggers) keep the cards on the vouchers' own sums.
-void ExpenseRegisterTest::keptCardsFollowEveryPosting()
+// Saving, changing and removing vouchers (and another program's writes)
+// show on the cards at the next refresh.
+void ExpenseRegisterTest::cardsFollowEveryPosting()
 {
     addVoucher(*m_db, "EXP-2025-0001", "2025-06-02", "Office Rent", 100.0);
-    QString error;
-    QVERIFY2(prepareKeptFigures(m_db->db(), &error), qPrintable(error));
-    QVERIFY(ledgerTotalsToRead(m_db->db()) & KeptExpenseVouchers);
     const auto fromVouchers = [this] {
         const qint64 count = m_db->count("office_expenditures");
         const double total = m_db->scalar("SELECT TOTAL(amount) FROM office_expenditures").toDouble();
@@ -313,10 +305,9 @@ void ExpenseRegisterTest::keptCardsFollowEveryPosting()
     QCOMPARE(cards().mid(0, 3), fromVouchers());
     QCOMPARE(cards().at(1), QString("2"));
     for (const QString &sql : steps) {
-        QVERIFY2(m_db->exec(sql), qPrintable(sql));
+        QVERIFY2(m_db->execElsewhere(sql), qPrintable(sql));
         w<QPushButton>("btnRefresh")->click();
         QCOMPARE(cards().mid(0, 3), fromVouchers());
-        QVERIFY(ledgerTotalsToRead(m_db->db()) & KeptExpenseVouchers);
     }
     QCOMPARE(cards().at(1), QString("0"));
 }

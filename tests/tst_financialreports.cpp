@@ -1,8 +1,5 @@
-#include "app/startup.h"
 #include "core/clock.h"
-#include "core/keptfigures.h"
 #include "finance/financialreports.h"
-#include "books/ledgertotals.h"
 #include "books/money.h"
 #include "finance/financialstatements.h"
 #include "statementsfixture.h"
@@ -37,14 +34,11 @@ private slots:
     void registerSortsByHeadUntilAnotherIsPicked();
     void toBeforeFrom();
     void pageReadsNothingUntilShown();
-    void periodOfEveryLineReadsKeptSums();
-    void keptHeadSumsFollowTheLines_data();
-    void keptHeadSumsFollowTheLines();
     void inflowHeadsLeftOut_data();
     void inflowHeadsLeftOut();
     void revenueOfWholeMonths_data();
     void revenueOfWholeMonths();
-    void revenueReadsKeptWholeMonths();
+    void netIsThePaiseOfTheHeadsShown();
 
 private:
     void showPage(const QDate &today);
@@ -86,18 +80,12 @@ void FinancialReportsTest::showPage(const QDate &today)
 
 namespace {
 
-// As the next start leaves the book: the kept figures made and compared.
-void nextStart(const TestDatabase &db)
-{
-    QString error;
-    QVERIFY2(prepareKeptFigures(db.db(), &error), qPrintable(error));
-}
 QStringList headTexts(const PeriodStatement &s)
 {
     QStringList out;
     for (const PeriodHead &h : s.heads)
         out << QStringLiteral("%1|%2|%3|%4")
-                   .arg(h.head, h.category, QString::number(h.amount, 'f', 2),
+                   .arg(h.head, h.category, QString::number(rupeesOf(h.paise), 'f', 2),
                         h.credit ? QStringLiteral("Cr") : QStringLiteral("Dr"));
     return out;
 }
@@ -143,9 +131,9 @@ void FinancialReportsTest::heads()
                  + office.count("General Office Expense|Office Rent|300.00|Dr"),
              3);
     QVERIFY(office.contains("Landlord|Office Rent|9200.00|Dr"));
-    QCOMPARE(s.revenue, 10000.0);
-    QCOMPARE(s.expenses, 1000.0 + 500.0 + 9800.0 + 1000.0);
-    QCOMPARE(s.net(), 10000.0 - 12300.0);
+    QCOMPARE(s.revenuePaise, 1000000LL);
+    QCOMPARE(s.expensesPaise, 100000LL + 50000LL + 980000LL + 100000LL);
+    QCOMPARE(s.netPaise(), 1000000LL - 1230000LL);
 }
 
 void FinancialReportsTest::receiptIsNoExpense()
@@ -153,7 +141,7 @@ void FinancialReportsTest::receiptIsNoExpense()
     logbook(*m_db, "Receipt from Customer (Inward)", "Asha", 2500, "Cash", "2025-05-02");
     logbook(*m_db, "Payment to Supplier (Outward)", "Ravi", 100, "Cash", "2025-05-02");
     const PeriodStatement s = readPeriodStatement(QDate(2025, 5, 1), QDate(2025, 5, 31));
-    QCOMPARE(s.expenses, 100.0);
+    QCOMPARE(s.expensesPaise, 10000LL);
     QCOMPARE(headTexts(s), (QStringList{"Ravi|Payment to Supplier (Outward)|100.00|Dr",
                                         "Consolidated GST Sales Revenue (Core Inflow)|Revenue Accounts|0.00|Cr"}));
 }
@@ -286,117 +274,8 @@ void FinancialReportsTest::pageReadsNothingUntilShown()
     QCOMPARE(text("lblGrossRevenue"), QStringLiteral("\u20B9 1,000.00"));
 }
 
-namespace {
-
-// Heads of both tables over three years, with a blank, a NULL head and
-// category, a receipt, a line without a date and sales of both kinds.
-void fillHeads(const TestDatabase &db)
-{
-    logbook(db, "Payment to Supplier (Outward)", "Ravi", 700.10, "Cash", "2023-04-02");
-    logbook(db, "Payment to Supplier (Outward)", "Ravi", 300.25, "UPI", "2025-05-20");
-    logbook(db, "Payment to Supplier (Outward)", "ravi", 10, "Cash", "2024-01-01");
-    logbook(db, "Office Expense (Outward)", "Tea", 500, "Cash", "2024-06-15");
-    logbook(db, "Customer Receipt (Inward)", "Mehta", 900, "Cash", "2024-06-16");
-    logbook(db, QVariant(), "Ravi", 40, "Cash", "2024-07-01");
-    logbook(db, "Office Expense (Outward)", QString(), 60, "Cash", "2024-07-02");
-    QVERIFY(db.exec("INSERT INTO business_payments_out (category, party_or_head, amount, payment_date) "
-                    "VALUES ('Office Expense (Outward)', 'Tea', 77, NULL)"));
-    voucher(db, "Landlord", 9200, "Cash Drawer Account", "2023-05-06", "Office Rent");
-    voucher(db, "Landlord", 9200, "Cash Drawer Account", "2025-05-06", "Office Rent");
-    voucher(db, "  ", 300, "Cash Drawer Account", "2024-05-05", "Office Rent");
-    voucher(db, "Power", 1234.56, "Cash Drawer Account", "2024-05-05", "Electricity");
-    salary(db, 400, QStringLiteral("2024-05-31"));
-    sale(db, "INV-2023-0001", 6000.40, "Cash", "2023-04-01");
-    sale(db, "INV-2025-0002", 4000, "Credit (Udhaar)", "2025-06-15");
-    sale(db, "MEMO-2024-0003", 900, "Cash", "2024-05-01");
-}
-
-} // namespace
-
-// A period holding every dated line takes the sums the book keeps; one that
-// leaves out a single line sums the lines. The kept sums are altered here
-// only to tell which was read.
-void FinancialReportsTest::periodOfEveryLineReadsKeptSums()
-{
-    fillHeads(*m_db);
-    nextStart(*m_db);
-    QVERIFY(m_db->exec("UPDATE logbook_head_totals SET paise = paise + 100 WHERE head = 'Tea'"));
-    QVERIFY(m_db->exec("UPDATE expense_head_totals SET paise = paise + 200 WHERE head = 'Power'"));
-    QVERIFY(m_db->exec("UPDATE sales_month_totals SET paise = paise + 300 WHERE month = '2025-06'"));
-    const auto head = [](const PeriodStatement &s, const QString &name) {
-        for (const PeriodHead &h : s.heads)
-            if (h.head == name)
-                return h.amount;
-        return -1.0;
-    };
-    const PeriodStatement whole = readPeriodStatement(QDate(2023, 4, 1), QDate(2025, 6, 15));
-    QCOMPARE(head(whole, QStringLiteral("Tea")), 501.0);
-    QCOMPARE(head(whole, QStringLiteral("Power")), 1236.56);
-    QCOMPARE(toPaise(whole.revenue), toPaise(10003.40));
-    // Each table by itself: the first sale left out, every payment and voucher in.
-    const PeriodStatement lateStart = readPeriodStatement(QDate(2023, 4, 2), QDate(2025, 6, 15));
-    QCOMPARE(head(lateStart, QStringLiteral("Power")), 1236.56);
-    QCOMPARE(toPaise(lateStart.revenue), toPaise(4000));
-    const PeriodStatement laterStart = readPeriodStatement(QDate(2023, 5, 7), QDate(2025, 6, 15));
-    QCOMPARE(head(laterStart, QStringLiteral("Tea")), 500.0);
-    QCOMPARE(head(laterStart, QStringLiteral("Power")), 1234.56);
-    const PeriodStatement earlyEnd = readPeriodStatement(QDate(2023, 4, 1), QDate(2025, 6, 14));
-    QCOMPARE(toPaise(earlyEnd.revenue), toPaise(6000.40));
-    QCOMPARE(head(earlyEnd, QStringLiteral("Tea")), 501.0);
-}
-
-// Every change a line can go through: the kept sums stay those of the dated
-// lines, and the statement of every line reads as it does from the lines,
-// order included.
-void FinancialReportsTest::keptHeadSumsFollowTheLines_data()
-{
-    QTest::addColumn<QStringList>("changes");
-    QTest::newRow("as built") << QStringList{};
-    QTest::newRow("payments added, edited, moved and removed")
-        << QStringList{"INSERT INTO business_payments_out (category, party_or_head, amount, payment_date) "
-                       "VALUES ('Payment to Supplier (Outward)', 'Ravi', 12.5, '2024-02-02')",
-                       "UPDATE business_payments_out SET amount = 800 WHERE amount = 700.10",
-                       "UPDATE business_payments_out SET party_or_head = 'Gupta' WHERE amount = 300.25",
-                       "UPDATE business_payments_out SET category = 'Rent (Outward)' WHERE party_or_head = 'Tea' "
-                       "AND payment_date IS NOT NULL",
-                       "DELETE FROM business_payments_out WHERE party_or_head = 'ravi'"};
-    QTest::newRow("dates cleared and given")
-        << QStringList{"UPDATE business_payments_out SET payment_date = NULL WHERE amount = 500",
-                       "UPDATE business_payments_out SET payment_date = '2024-08-08' WHERE amount = 77",
-                       "UPDATE office_expenditures SET date = NULL WHERE amount = 300"};
-    QTest::newRow("vouchers renamed, moved and removed")
-        << QStringList{"UPDATE office_expenditures SET expense_name = 'Landlady' WHERE date = '2023-05-06'",
-                       "UPDATE office_expenditures SET category = 'Power' WHERE expense_name = 'Power'",
-                       "DELETE FROM office_expenditures WHERE expense_name = '  '"};
-    QTest::newRow("a fraction of a paisa")
-        << QStringList{"UPDATE office_expenditures SET amount = 1234.565 WHERE expense_name = 'Power'",
-                       "UPDATE business_payments_out SET amount = 0.005 WHERE amount = 40"};
-}
-
-void FinancialReportsTest::keptHeadSumsFollowTheLines()
-{
-    QFETCH(QStringList, changes);
-    fillHeads(*m_db);
-    nextStart(*m_db);
-    for (const QString &change : std::as_const(changes))
-        QVERIFY2(m_db->exec(change), qPrintable(change));
-    for (const char *kept : {"logbook_head_totals", "expense_head_totals"}) {
-        QString detail;
-        QVERIFY2(KeptFigures::compare(m_db->db(), *KeptFigures::find(QLatin1String(kept)), &detail)
-                     == KeptFigures::Agreement::Agrees,
-                 qPrintable(detail));
-    }
-    const QDate from(2023, 4, 1);
-    const QDate to(2025, 6, 15);
-    const PeriodStatement kept = readPeriodStatement(from, to);
-    const PeriodStatement lines = readPeriodStatementFrom(from, to, false);
-    QCOMPARE(headTexts(kept), headTexts(lines));
-    QCOMPARE(toPaise(kept.expenses), toPaise(lines.expenses));
-    QCOMPARE(toPaise(kept.revenue), toPaise(lines.revenue));
-}
-
 // Money received is no head, whatever the letters of its category; every
-// other category is one, read from the lines and from the kept sums alike.
+// other category is one.
 void FinancialReportsTest::inflowHeadsLeftOut_data()
 {
     QTest::addColumn<QVariant>("category");
@@ -417,16 +296,15 @@ void FinancialReportsTest::inflowHeadsLeftOut()
     QFETCH(bool, head);
     logbook(*m_db, category, "Asha", 250, "Cash", "2025-05-02");
     logbook(*m_db, category, "Asha", 40, "Cash", "2024-05-02");
-    nextStart(*m_db);
     const QString text = category.toString();
-    // A month of the lines, then every line from the kept sums.
-    for (const auto &[from, amount] : {std::pair{QDate(2025, 5, 1), 250.0}, std::pair{QDate(2024, 1, 1), 290.0}}) {
+    // A month, then every line.
+    for (const auto &[from, paise] : {std::pair{QDate(2025, 5, 1), 25000LL}, std::pair{QDate(2024, 1, 1), 29000LL}}) {
         const PeriodStatement s = readPeriodStatement(from, QDate(2025, 5, 31));
         const QStringList expected
-            = head ? QStringList{QStringLiteral("Asha|%1|%2|Dr").arg(text, QString::number(amount, 'f', 2))}
+            = head ? QStringList{QStringLiteral("Asha|%1|%2|Dr").arg(text, QString::number(rupeesOf(paise), 'f', 2))}
                    : QStringList{};
         QCOMPARE(headTexts(s).filter(QStringLiteral("Asha|")), expected);
-        QCOMPARE(s.expenses, head ? amount : 0.0);
+        QCOMPARE(s.expensesPaise, head ? paise : 0LL);
     }
 }
 
@@ -450,8 +328,8 @@ void fillSales(const TestDatabase &db)
 
 } // namespace
 
-// Periods longer than a month: the revenue is the lines' to the paisa,
-// with the months between its first and last read from the kept totals.
+// Periods about the edges of months: the dates compare as stored text, both
+// ends included.
 void FinancialReportsTest::revenueOfWholeMonths_data()
 {
     QTest::addColumn<QDate>("from");
@@ -471,22 +349,26 @@ void FinancialReportsTest::revenueOfWholeMonths()
     QFETCH(QDate, to);
     QFETCH(double, revenue);
     fillSales(*m_db);
-    nextStart(*m_db);
-    QCOMPARE(toPaise(readPeriodStatementFrom(from, to, false).revenue), toPaise(revenue));
-    QCOMPARE(toPaise(readPeriodStatement(from, to).revenue), toPaise(revenue));
+    QCOMPARE(readPeriodStatement(from, to).revenuePaise, toPaise(revenue));
 }
 
-// The kept totals are altered here only to tell which months were read
-// from them: the whole ones, not the first or the last.
-void FinancialReportsTest::revenueReadsKeptWholeMonths()
+// The cards are the paise of the heads as the register shows them: two
+// vouchers of 0.005 show as 0.01 each and take two paise off the net.
+void FinancialReportsTest::netIsThePaiseOfTheHeadsShown()
 {
-    fillSales(*m_db);
-    nextStart(*m_db);
-    QVERIFY(m_db->exec("UPDATE sales_month_totals SET paise = paise + 300 WHERE month = '2024-12'"));
-    QVERIFY(m_db->exec("UPDATE sales_month_totals SET paise = paise + 500 WHERE month IN ('2024-11', '2025-03')"));
-    QCOMPARE(toPaise(readPeriodStatement(QDate(2024, 11, 30), QDate(2025, 3, 1)).revenue), toPaise(678.05));
-    QCOMPARE(toPaise(readPeriodStatementFrom(QDate(2024, 11, 30), QDate(2025, 3, 1), false).revenue),
-             toPaise(675.05));
+    sale(*m_db, "INV-2025-0001", 100.21, "Cash", "2025-05-01");
+    voucher(*m_db, "Stamp", 0.005, "Cash Drawer Account", "2025-05-02");
+    voucher(*m_db, "Pin", 0.005, "Cash Drawer Account", "2025-05-03");
+    showPage(QDate(2025, 6, 15));
+    QCOMPARE(rows(), 3);
+    QCOMPARE(cell(0, 0).toString(), QStringLiteral("Stamp"));
+    QCOMPARE(cell(0, 2).toString(), QStringLiteral("\u20B9 0.01"));
+    QCOMPARE(cell(1, 0).toString(), QStringLiteral("Pin"));
+    QCOMPARE(cell(1, 2).toString(), QStringLiteral("\u20B9 0.01"));
+    QCOMPARE(cell(2, 3).toString(), QStringLiteral("\u20B9 100.21"));
+    QCOMPARE(text("lblGrossRevenue"), QStringLiteral("\u20B9 100.21"));
+    QCOMPARE(text("lblTotalExpenses"), QStringLiteral("\u20B9 0.02"));
+    QCOMPARE(text("lblNetProfitValue"), QStringLiteral("\u20B9 100.19"));
 }
 
 QTEST_MAIN(FinancialReportsTest)

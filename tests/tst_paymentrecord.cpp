@@ -2,8 +2,6 @@
 #include "payments/paymentlogbook.h"
 #include "core/clock.h"
 #include "payments/paymenttables.h"
-#include "books/ledgertotals.h"
-#include "app/startup.h"
 
 #include <QFile>
 #include <QTableView>
@@ -280,15 +278,12 @@ void PaymentRecordTest::logbookOrderColoursAndCards()
 void PaymentRecordTest::cardsFollowTheLogbook_data()
 {
     QTest::addColumn<bool>("elsewhere"); // the changes written by another program
-    QTest::addColumn<bool>("kept");
     QTest::addColumn<QStringList>("changes");
     QTest::addColumn<QStringList>("cards");
 
     const QStringList asWritten{"₹ 335.00", "₹ 250.00", "₹ 130.75", "6"};
-    QTest::newRow("month totals never made") << false << false << QStringList() << asWritten;
-    QTest::newRow("month totals kept") << false << true << QStringList() << asWritten;
-    QTest::newRow("kept through rows added, changed, moved and removed") << false
-        << true
+    QTest::newRow("as written") << false << QStringList() << asWritten;
+    QTest::newRow("rows added, changed, moved and removed") << false
         << QStringList{"INSERT INTO business_payments_out (category, amount, payment_mode, payment_date) "
                        "VALUES ('Receipt from Customer (Inward)', 99.99, 'Cash', '2025-08-01')",
                        "UPDATE business_payments_out SET amount = 70 WHERE id = 3",
@@ -296,27 +291,25 @@ void PaymentRecordTest::cardsFollowTheLogbook_data()
                        "UPDATE business_payments_out SET category = 'Payment to Supplier (Outward)' WHERE id = 5",
                        "DELETE FROM business_payments_out WHERE id = 4"}
         << QStringList{"₹ 325.00", "₹ 255.00", "₹ 220.49", "6"};
-    // Rows written while a trigger is missing leave the kept sums behind.
-    QTest::newRow("a kept part missing: the rows") << true
-        << true
-        << QStringList{"DROP TRIGGER logbook_month_totals_line_added",
-                       "INSERT INTO business_payments_out (category, amount, payment_mode, payment_date) "
+    QTest::newRow("a row written by another program") << true
+        << QStringList{"INSERT INTO business_payments_out (category, amount, payment_mode, payment_date) "
                        "VALUES ('Receipt from Customer (Inward)', 99.99, 'Cash', '2025-08-01')"}
         << QStringList{"₹ 335.00", "₹ 250.00", "₹ 230.74", "7"};
-    // Summed month by month, a fraction of a paisa could land on the other
-    // side of the half paisa: the rows decide (the kept sums put off here).
-    QTest::newRow("a fraction of a paisa: the rows") << false
-        << true
+    // Each amount counts as the logbook lists it, to the paisa: 0.004 adds
+    // nothing, 0.005 a paisa, and one that is no number nothing.
+    QTest::newRow("fractions of a paisa and no number") << false
         << QStringList{"INSERT INTO business_payments_out (category, amount, payment_mode, payment_date) "
                        "VALUES ('Office Expense (Outward)', 0.004, 'Cash', '2025-08-01')",
-                       "UPDATE logbook_month_totals SET paise = paise + 100000"}
-        << QStringList{"₹ 335.00", "₹ 250.00", "₹ 130.75", "7"};
+                       "INSERT INTO business_payments_out (category, amount, payment_mode, payment_date) "
+                       "VALUES ('Office Expense (Outward)', 0.005, 'Cash', '2025-08-01')",
+                       "INSERT INTO business_payments_out (category, amount, payment_mode, payment_date) "
+                       "VALUES ('Receipt from Customer (Inward)', 9e999, 'Cash', '2025-08-02')"}
+        << QStringList{"₹ 335.01", "₹ 250.00", "₹ 130.75", "9"};
 }
 
 void PaymentRecordTest::cardsFollowTheLogbook()
 {
     QFETCH(bool, elsewhere);
-    QFETCH(bool, kept);
     QFETCH(QStringList, changes);
     QFETCH(QStringList, cards);
     fillThreeTransactions();
@@ -325,11 +318,6 @@ void PaymentRecordTest::cardsFollowTheLogbook()
     QVERIFY(m_db->exec("INSERT INTO business_payments_out (category, party_or_head, amount, payment_mode, "
                        "payment_date) VALUES (NULL, 'Unknown', 5, 'Cash', '2025-07-06'), "
                        "('Payment to Supplier (Outward)', 'Mehta', NULL, 'Cash', '2025-06-20')"));
-    if (kept) {
-        QString error;
-        QVERIFY2(prepareKeptFigures(m_db->db(), &error), qPrintable(error));
-        QVERIFY(keptLedgerTotals(m_db->db()) & KeptLogbook);
-    }
     for (const QString &sql : changes)
         QVERIFY(elsewhere ? m_db->execElsewhere(sql) : m_db->exec(sql));
     PaymentPage p;

@@ -114,17 +114,16 @@ Q_DECLARE_METATYPE(Book)
 
 void ProfitLossTest::figures_data()
 {
+    // In paise.
     QTest::addColumn<Book>("book");
-    QTest::addColumn<double>("sales");
-    QTest::addColumn<double>("purchases");
-    QTest::addColumn<double>("stock");
-    QTest::addColumn<double>("expenses");
-    QTest::addColumn<double>("gross");
-    QTest::addColumn<double>("net");
-    QTest::addColumn<bool>("netLoss");
+    QTest::addColumn<qint64>("sales");
+    QTest::addColumn<qint64>("purchases");
+    QTest::addColumn<qint64>("stock");
+    QTest::addColumn<qint64>("expenses");
+    QTest::addColumn<qint64>("gross");
+    QTest::addColumn<qint64>("net");
 
-    QTest::newRow("empty book") << Book([](const TestDatabase &) {}) << 0.0 << 0.0 << 0.0 << 0.0
-                                << 0.0 << 0.0 << false;
+    QTest::newRow("empty book") << Book([](const TestDatabase &) {}) << 0LL << 0LL << 0LL << 0LL << 0LL << 0LL;
     QTest::newRow("profit") << Book([](const TestDatabase &db) {
         sale(db, "INV-2025-0001", 5000);
         sale(db, "INV-2025-0002", 2500, "Credit (Udhaar)", "2017-01-01");
@@ -132,58 +131,63 @@ void ProfitLossTest::figures_data()
         product(db, "Soap", 10, 20.0);
         voucher(db, "Rent", 400);
         logbook(db, "Office Expense (Outward)", "Tea", 100);
-    }) << 7500.0 << 3000.0 << 200.0 << 500.0 << 4700.0 << 4200.0 << false;
+    }) << 750000LL << 300000LL << 20000LL << 50000LL << 470000LL << 420000LL;
     QTest::newRow("gross loss") << Book([](const TestDatabase &db) {
         sale(db, "INV-2025-0001", 1000);
         purchase(db, "M001", 1500);
         product(db, "Soap", 10, 20.0);
-    }) << 1000.0 << 1500.0 << 200.0 << 0.0 << -300.0 << -300.0 << true;
+    }) << 100000LL << 150000LL << 20000LL << 0LL << -30000LL << -30000LL;
     QTest::newRow("net loss after a gross profit") << Book([](const TestDatabase &db) {
         sale(db, "INV-2025-0001", 1000);
         purchase(db, "M001", 600);
         voucher(db, "Rent", 500);
-    }) << 1000.0 << 600.0 << 0.0 << 500.0 << 400.0 << -100.0 << true;
-    QTest::newRow("residue of -0.001 is a profit") << Book([](const TestDatabase &db) {
+    }) << 100000LL << 60000LL << 0LL << 50000LL << 40000LL << -10000LL;
+    // Each amount is read to the paisa, so a residue of a tenth of a paisa
+    // leaves no loss.
+    QTest::newRow("residue of -0.001 is no loss") << Book([](const TestDatabase &db) {
         sale(db, "INV-2025-0001", 100.0);
         purchase(db, "M001", 100.001);
-    }) << 100.0 << 100.001 << 0.0 << 0.0 << -0.001 << -0.001 << false;
+    }) << 10000LL << 10000LL << 0LL << 0LL << 0LL << 0LL;
     QTest::newRow("memos, supplier payments and receipts never count") << Book([](const TestDatabase &db) {
         sale(db, "MEMO-2025-0001", 900);
         sale(db, "INV-2025-0002", 100);
         logbook(db, "Payment to Supplier (Outward)", "Ravi Traders", 700);
         logbook(db, "Receipt from Customer (Inward)", "Asha", 300);
         voucher(db, QVariant(), 50, "Bank / UPI / Corporate Card", "2019-02-02", "Anything");
-    }) << 100.0 << 0.0 << 0.0 << 50.0 << 100.0 << 50.0 << false;
+    }) << 10000LL << 0LL << 0LL << 5000LL << 10000LL << 5000LL;
     QTest::newRow("stock of 0 or less and a NULL price drop out") << Book([](const TestDatabase &db) {
         product(db, "Zero", 0, 50.0);
         product(db, "Negative", -4, 50.0);
         product(db, "No price", 8, QVariant());
         product(db, "Counted", 2.5, 40.0);
-    }) << 0.0 << 0.0 << 100.0 << 0.0 << 100.0 << 100.0 << false;
+    }) << 0LL << 0LL << 10000LL << 0LL << 10000LL << 10000LL;
+    // Each product's value rounded to the paisa, then added: 3 x 0.335 is
+    // 1.005, shown as 1.01, twice.
+    QTest::newRow("stock valued product by product") << Book([](const TestDatabase &db) {
+        product(db, "Clove", 3, 0.335);
+        product(db, "Mace", 3, 0.335);
+    }) << 0LL << 0LL << 202LL << 0LL << 202LL << 202LL;
 }
 
 void ProfitLossTest::figures()
 {
     QFETCH(Book, book);
-    QFETCH(double, sales);
-    QFETCH(double, purchases);
-    QFETCH(double, stock);
-    QFETCH(double, expenses);
-    QFETCH(double, gross);
-    QFETCH(double, net);
-    QFETCH(bool, netLoss);
+    QFETCH(qint64, sales);
+    QFETCH(qint64, purchases);
+    QFETCH(qint64, stock);
+    QFETCH(qint64, expenses);
+    QFETCH(qint64, gross);
+    QFETCH(qint64, net);
     book(*m_db);
     const ProfitLossFigures f = readProfitLoss();
     QVERIFY(f.ok);
-    const auto near = [](double a, double b) { return qAbs(a - b) < 1e-6; };
-    QVERIFY2(near(f.sales, sales), qPrintable(QString::number(f.sales)));
-    QVERIFY2(near(f.purchases, purchases), qPrintable(QString::number(f.purchases)));
-    QVERIFY2(near(f.closingStock, stock), qPrintable(QString::number(f.closingStock)));
-    QVERIFY2(near(f.expenses(), expenses), qPrintable(QString::number(f.expenses())));
-    QVERIFY2(near(f.gross(), gross), qPrintable(QString::number(f.gross())));
-    QVERIFY2(near(f.net(), net), qPrintable(QString::number(f.net())));
-    QVERIFY(near(f.tradingBase(), sales + stock));
-    QCOMPARE(isNetLoss(f.net()), netLoss);
+    QCOMPARE(f.salesPaise, sales);
+    QCOMPARE(f.purchasesPaise, purchases);
+    QCOMPARE(f.closingStockPaise, stock);
+    QCOMPARE(f.expensesPaise(), expenses);
+    QCOMPARE(f.grossPaise(), gross);
+    QCOMPARE(f.netPaise(), net);
+    QCOMPARE(f.tradingBasePaise(), sales + stock);
 }
 
 void ProfitLossTest::missingTablesCountNothing()
@@ -194,8 +198,8 @@ void ProfitLossTest::missingTablesCountNothing()
     QVERIFY(!m_db->db().tables().contains("office_expenditures"));
     const ProfitLossFigures f = readProfitLoss();
     QVERIFY(f.ok);
-    QCOMPARE(f.expenses(), 0.0);
-    QCOMPARE(f.net(), 800.0);
+    QCOMPARE(f.expensesPaise(), 0LL);
+    QCOMPARE(f.netPaise(), 80000LL);
 }
 
 void ProfitLossTest::closedConnection()

@@ -448,7 +448,7 @@ void CommunicationCenterTest::historyReadAsItScrolls()
     m.name = QStringLiteral("Asha Traders");
     m.invoices = loadInvoiceHistory(1);
     m.payments = loadPaymentHistory(1);
-    m.figures = customerFiguresOf(1, m.invoices);
+    m.figures = loadCustomerFigures(1);
     m.company = greetingCompanyName();
     QCOMPARE(m.invoices.size(), 2502);
     QCOMPARE(m.payments.size(), 301);

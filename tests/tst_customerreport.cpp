@@ -345,9 +345,11 @@ void CustomerReportTest::longHistoriesShowTheirFirstRows()
                                        QStringLiteral("%1 rows").arg(whole.paymentHistory.size()),
                                        QStringLiteral("%1 rows").arg(whole.ledger.size()),
                                        QStringLiteral("%1 rows").arg(whole.productSummary.size())}));
-    QCOMPARE(cards(), QStringList({formatCurrency(whole.opening), formatCurrency(whole.totalSales),
-                                   formatCurrency(whole.totalReceived), formatCurrency(whole.totalReturns),
-                                   formatCurrency(whole.outstanding)}));
+    QCOMPARE(cards(), QStringList({formatCurrency(rupeesOf(whole.openingPaise)),
+                                   formatCurrency(rupeesOf(whole.salesPaise)),
+                                   formatCurrency(rupeesOf(whole.receivedPaise)),
+                                   formatCurrency(rupeesOf(whole.returnsPaise)),
+                                   formatCurrency(rupeesOf(whole.outstandingPaise))}));
     QCOMPARE(w<QLabel>("status")->text(), accountStatusLine(c, "01-04-2025", "07-01-2026", whole));
     for (int l = 0; l < 3; ++l) {
         const int shown = viewRowCount(w<QTableView>(lists[l].view));
@@ -380,10 +382,11 @@ void CustomerReportTest::longHistoriesShowTheirFirstRows()
     }
 }
 
-// Movements off whole paise that end on half a paisa: the opening is taken
-// back movement by movement and every balance rounds the half away from
-// zero, so the ledger's last line, the outstanding card, the document and
-// the whole read show one figure.
+// Movements off whole paise that end on half a paisa: each reads as its
+// paise rounded half away from zero, the opening is the stored balance's
+// paise with those of the movements taken back, and every line's balance
+// moves by the amount it shows, so the ledger's last line, the outstanding
+// card, the document and the whole read show one figure.
 void CustomerReportTest::halfPaisaBalancesRoundAlike()
 {
     m_books->addReceiptColumns();
@@ -403,11 +406,18 @@ void CustomerReportTest::halfPaisaBalancesRoundAlike()
     w<QDateEdit>("dateTo")->setDate(QDate(2026, 3, 31));
     pick(c);
     const QStringList shown = cards();
-    QCOMPARE(shown.first(), QStringLiteral("\u20B9 1,313.03"));
+    // 1,738.83 - 135.02 - 940.80 + 105.00 + 500.01 + 0.01 + 45.01.
+    QCOMPARE(shown.first(), QStringLiteral("\u20B9 1,313.04"));
     QCOMPARE(shown.last(), last);
     auto *ledger = w<QTableView>("tableAccountLedger");
     QCOMPARE(viewRowCount(ledger), 6);
     QCOMPARE(viewCell(ledger, 5, 4).text(), last);
+    QCOMPARE(viewColumnTexts(ledger, 2), QStringList({"-", "-", formatCurrency(135.02), formatCurrency(940.80), "-", "-"}));
+    QCOMPARE(viewColumnTexts(ledger, 3), QStringList({formatCurrency(105), formatCurrency(500.01), "-", "-",
+                                                      formatCurrency(0.01), formatCurrency(45.01)}));
+    QCOMPARE(viewColumnTexts(ledger, 4),
+             QStringList({formatCurrency(1208.04), formatCurrency(708.03), formatCurrency(843.05),
+                          formatCurrency(1783.85), formatCurrency(1783.84), last}));
     const QString html = m_page->buildReportHtml();
     QVERIFY(html.contains(last));
     QVERIFY(!html.contains(QStringLiteral("1,738.82")));
@@ -418,8 +428,8 @@ void CustomerReportTest::halfPaisaBalancesRoundAlike()
     period.to = QStringLiteral("2026-03-31");
     const CustomerAccount whole = loadCustomerAccount(period);
     QCOMPARE(whole.ledger.last().at(4).text, last);
-    QCOMPARE(formatCurrency(roundToPaise(whole.outstanding)), last);
-    QCOMPARE(formatCurrency(roundToPaise(whole.opening)), shown.first());
+    QCOMPARE(formatCurrency(rupeesOf(whole.outstandingPaise)), last);
+    QCOMPARE(formatCurrency(rupeesOf(whole.openingPaise)), shown.first());
 }
 
 // The product summary is counted with the cards and read when its tab is

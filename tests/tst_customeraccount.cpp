@@ -1,8 +1,7 @@
-#include "app/startup.h"
 #include "books/money.h"
-#include "core/keptfigures.h"
 #include "customeraccountfixture.h"
 #include "customers/customeraccount.h"
+#include "customers/customercommunication.h"
 #include "support/testsupport.h"
 
 #include <QSqlQuery>
@@ -51,6 +50,8 @@ private slots:
     void customerChoicesAndHeader();
     void amountsAsTheRowsReadThem_data();
     void amountsAsTheRowsReadThem();
+    void oneStoredAmountReadAlike_data();
+    void oneStoredAmountReadAlike();
 
 private:
     // Rupees as the paise the figures hold.
@@ -860,6 +861,111 @@ void CustomerAccountTest::customerChoicesAndHeader()
     QCOMPARE(header.info, QStringLiteral("Customer ID: 2    |    Mobile: -    |    Address: Cuttack    |    "
                                          "GSTIN: -    |    State: Odisha    |    Type: B2C"));
     QVERIFY(!loadCustomerHeader(99).found);
+}
+
+// An amount as a money cell shows it, in paise; "-" is none.
+static qint64 shownPaise(const QString &cell)
+{
+    if (cell == QLatin1String("-"))
+        return 0;
+    QString digits = cell;
+    digits.remove(QStringLiteral("\u20B9 ")).remove(QLatin1Char(','));
+    bool ok = false;
+    const double rupees = digits.toDouble(&ok);
+    return ok ? qRound64(rupees * 100) : -1;
+}
+
+void CustomerAccountTest::oneStoredAmountReadAlike_data()
+{
+    // A stored amount, and its paise under the one rule.
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<qint64>("paise");
+    QTest::newRow("below half a paisa") << QVariant(100.004) << qint64(10000);
+    QTest::newRow("on half a paisa") << QVariant(100.005) << qint64(10001);
+    QTest::newRow("a half held a hair below") << QVariant(1.005) << qint64(101);
+    QTest::newRow("whole rupees as an integer") << QVariant(75) << qint64(7500);
+    QTest::newRow("text with spaces around") << QVariant("  250.50 ") << qint64(25050);
+    QTest::newRow("text in exponent form") << QVariant("1e3") << qint64(100000);
+    QTest::newRow("text after an em space") << QVariant(QStringLiteral("\u2003 50")) << qint64(5000);
+    QTest::newRow("text with the minus sign") << QVariant(QStringLiteral("\u221220")) << qint64(-2000);
+    QTest::newRow("text with letters after the number") << QVariant("12abc") << qint64(0);
+    QTest::newRow("text inf") << QVariant("inf") << qint64(0);
+    QTest::newRow("infinity") << QVariant(qInf()) << qint64(0);
+    QTest::newRow("minus infinity") << QVariant(-qInf()) << qint64(0);
+    QTest::newRow("not a number, stored as no value") << QVariant(qQNaN()) << qint64(0);
+    QTest::newRow("bytes") << QVariant(QByteArray("50")) << qint64(0);
+    QTest::newRow("a hundred crore") << QVariant(1e11) << qint64(0);
+    QTest::newRow("below 0") << QVariant(-20.5) << qint64(-2050);
+}
+
+// One amount stored oddly as a credit sale, a receipt and a return, beside
+// ordinary rows: the report (read whole and in pages) and the communication
+// centre read it alike, every figure is the paisa sum of the rows as shown,
+// and every ledger line's balance moves by the amount the line shows.
+void CustomerAccountTest::oneStoredAmountReadAlike()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(qint64, paise);
+    m_books->addReceiptColumns();
+    m_books->addCreditNoteTable();
+    const int c = m_books->customer("Odd Amounts", 500);
+    QVERIFY(m_db->exec("INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                       "VALUES ('INV-2025-0001', ?, ?, '2025-06-02', 'Credit (Udhaar)'), "
+                       "('INV-2025-0002', ?, 100.25, '2025-06-03', 'Cash')",
+                       {c, stored, c}));
+    QVERIFY(m_db->exec("INSERT INTO payment_records (date, customer_id, receipt_no, party_type, amount, payment_mode) "
+                       "VALUES ('2025-06-04', ?, 'REC-0001', 'Customer', ?, 'Cash'), "
+                       "('2025-06-05', ?, 'REC-0002', 'Customer', 40, 'UPI')",
+                       {c, stored, c}));
+    QVERIFY(m_db->exec("INSERT INTO customer_credit_notes (customer_id, invoice_no, voucher_date, total_amount) "
+                       "VALUES (?, 'INV-2025-0001', '2025-06-06', ?)",
+                       {c, stored}));
+    QCOMPARE(storedPaise(m_db->scalar("SELECT total_amount FROM sales_ledgers WHERE invoice_no = 'INV-2025-0001'")),
+             paise);
+    // A sale, a receipt or a return counts in the report only above 0.
+    const qint64 above = std::max<qint64>(paise, 0);
+
+    const CustomerAccount a = load(c, "2025-06-01", "2025-06-30");
+    QCOMPARE(a.salesPaise, above + 10025);
+    QCOMPARE(a.creditPaise, above);
+    QCOMPARE(a.receivedPaise, above + 4000);
+    QCOMPARE(a.returnsPaise, above);
+    // The stored balance with the period's movements taken back: a receipt
+    // or a return below 0 raised it.
+    QCOMPARE(a.openingPaise, 50000 - above + (paise + 4000) + paise);
+    QCOMPARE(a.outstandingPaise, a.openingPaise + a.creditPaise - a.receivedPaise - a.returnsPaise);
+    qint64 balance = a.openingPaise;
+    for (const AccountRow &line : a.ledger) {
+        const qint64 change = shownPaise(line.at(2).text) - shownPaise(line.at(3).text);
+        QVERIFY(change != 0);
+        balance += change;
+        QCOMPARE(shownPaise(line.at(4).text), balance);
+    }
+    QCOMPARE(balance, a.outstandingPaise);
+    qint64 received = 0;
+    for (const AccountRow &row : a.paymentHistory)
+        received += shownPaise(row.at(2).text);
+    QCOMPARE(received, a.receivedPaise);
+
+    // The centre counts every sale and receipt, of any amount.
+    const CustomerFigures f = loadCustomerFigures(c);
+    QCOMPARE(f.salesPaise, paise + 10025);
+    QCOMPARE(f.creditPaise, paise);
+    QCOMPARE(f.receivedPaise, 10025 + paise + 4000);
+    QCOMPARE(f.openingPaise, 50000);
+    qint64 sales = 0;
+    for (const InvoiceHistoryRow &r : loadInvoiceHistory(c)) {
+        QCOMPARE(shownPaise(r.cell(6)), r.total);
+        sales += r.total;
+        // The report's line of the invoice shows the same amount.
+        if (r.number == QLatin1String("INV-2025-0001") && paise > 0)
+            QCOMPARE(shownPaise(a.salesHistory.first().at(9).text), r.total);
+    }
+    QCOMPARE(sales, f.salesPaise);
+    received = 0;
+    for (const PaymentHistoryRow &r : loadPaymentHistory(c))
+        received += shownPaise(r.cell(3));
+    QCOMPARE(received, a.receivedPaise);
 }
 
 QTEST_MAIN(CustomerAccountTest)

@@ -41,6 +41,7 @@ private slots:
     void longHistoriesShowTheirFirstRows();
     void productSummaryReadWhenItsTabIsShown();
     void halfPaisaBalancesRoundAlike();
+    void fetchReadsTheBookAsItIsNow();
     void outstandingColours_data();
     void outstandingColours();
     void toBeforeFromWarnsAndKeepsTheCards();
@@ -430,6 +431,33 @@ void CustomerReportTest::halfPaisaBalancesRoundAlike()
     QCOMPARE(whole.ledger.last().at(4).text, last);
     QCOMPARE(formatCurrency(rupeesOf(whole.outstandingPaise)), last);
     QCOMPARE(formatCurrency(rupeesOf(whole.openingPaise)), shown.first());
+}
+
+// The report keeps its statements from one fetch to the next: a book
+// changed meanwhile (a column added, a posting by another connection) is
+// read as it is now.
+void CustomerReportTest::fetchReadsTheBookAsItIsNow()
+{
+    const int c = m_books->customer("Asha", 0);
+    m_books->sale(c, "INV-2025-0001", "2025-05-02", 1000);
+    openPage();
+    pick(c);
+    QCOMPARE(tabCounts().at(1), QStringLiteral("0 rows"));
+    QCOMPARE(cards().at(1), formatCurrency(1000));
+
+    // The receipts page adds its columns and posts a receipt.
+    m_books->addReceiptColumns();
+    QVERIFY(m_db->execElsewhere("INSERT INTO payment_records (date, customer_id, receipt_no, party_type, amount, "
+                                "payment_mode) VALUES ('2025-05-03', 1, 'REC-0001', 'Customer', 400, 'Cash')"));
+    w<QPushButton>("btnFetch")->click();
+    QCOMPARE(tabCounts().at(1), QStringLiteral("1 row"));
+    QCOMPARE(cards().at(2), formatCurrency(400));
+
+    QVERIFY(m_db->execElsewhere("INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, "
+                                "payment_method) VALUES ('INV-2025-0002', 1, 500, '2025-05-04', 'Cash')"));
+    w<QPushButton>("btnFetch")->click();
+    QCOMPARE(cards().at(1), formatCurrency(1500));
+    QCOMPARE(tabCounts().at(0), QStringLiteral("2 rows"));
 }
 
 // The product summary is counted with the cards and read when its tab is

@@ -53,6 +53,9 @@ const char kSalesFiguresSql[] = R"(SELECT COALESCE(SUM(paise), 0), COALESCE(SUM(
 
 const char kReceiptsTotalSql[] = "SELECT %1 FROM payment_records WHERE customer_id=?%2";
 
+// The same receipts' amounts, summed as they are read.
+const char kReceiptAmountsSql[] = "SELECT amount FROM payment_records WHERE customer_id=?%1";
+
 const char kCustomerPartyTrimmed[] = " AND LOWER(TRIM(COALESCE(party_type,'')))='customer'";
 
 const char kSalesHistorySql[] = R"(SELECT %1, %2, total_amount, %3
@@ -64,9 +67,11 @@ const char kHistoryItemsSql[] = R"(SELECT %1, %2, %3, %4, %5 FROM invoice_items_
     WHERE %1 IN (SELECT TRIM(%6) FROM sales_ledgers WHERE customer_id=? AND TRIM(COALESCE(%6,''))<>''))";
 
 // Every sale of the customer, newest first, each with the item lines of its
-// number in one indexed join (no sort: the indexes give the order).
+// number in one indexed join (no sort: the indexes give the order); the
+// last two columns tell whether the sale counts as on credit and as paid in
+// cash, by the tests of the figures' own statement.
 const char kJoinedHistorySql[] = R"(SELECT s.id, %9, %10, s.total_amount, %3,
-    i.%4 IS NOT NULL, %5, %6, %7, %8
+    i.%4 IS NOT NULL, %5, %6, %7, %8, @methods
   FROM sales_ledgers AS s LEFT JOIN invoice_items_history AS i
     ON i.%4 = TRIM(s.%2) AND TRIM(COALESCE(s.%2,'')) <> ''
   WHERE s.customer_id=? ORDER BY s.%1 DESC, s.id DESC, i.id ASC)";
@@ -817,10 +822,16 @@ QString joinedHistorySql(bool asBytes)
         const QString name = QString::fromLatin1(table) + column;
         return asBytes && hasTextAffinity(tableName, column) ? QStringLiteral("CAST(%1 AS BLOB)").arg(name) : name;
     };
+    // Without a method every sale counts as credit and none as cash.
+    const QString stored = QStringLiteral("COALESCE(s.%1, '')").arg(method);
+    const QString methods = method.isEmpty()
+                                ? QStringLiteral("1, 0")
+                                : QStringLiteral("%1, %2").arg(creditTestSql(stored), cashMethodTestSql(stored));
     return QString::fromLatin1(kJoinedHistorySql)
         .arg(date, number, textFrom("s.", kSales, method), item.number, textFrom("i.", kItems, item.product),
              from("i.", item.qty, "0"), from("i.", item.taxable, "0"), from("i.", item.gst, "0"),
-             textFrom("s.", kSales, date), textFrom("s.", kSales, number));
+             textFrom("s.", kSales, date), textFrom("s.", kSales, number))
+        .replace(QStringLiteral("@methods"), methods);
 }
 
 
@@ -1405,6 +1416,8 @@ namespace {
 // What the figures and the message add up over a customer's sales.
 struct HistorySums
 {
+    CustomerFigures figures; // all but the receipts
+    qint64 cashSales = 0;
     qint64 gstSum = 0;
     qint64 cashTotal = 0;
 };
@@ -1438,10 +1451,10 @@ bool CustomerHistory::Parts::receiptsOpen() const
 
 namespace {
 
-// The message's sums of the customer's sales from the joined statement,
-// added up as the message adds them from the history's rows: the same rows
-// and the same paise. False when a method is not plain text or the rows
-// cannot be read.
+// The figures of the customer's sales and the message's sums from the
+// joined statement: the paise of the history's rows, each sale counted by
+// the figures' own tests of its method, the message's by the method as
+// shown. False when a method is not plain text or the rows cannot be read.
 bool sumHistory(sqlite3 *connection, const QString &joined, int customerId, HistorySums *sums)
 {
     ConnectionRows q(connection, joined, customerId);
@@ -1479,14 +1492,39 @@ bool sumHistory(sqlite3 *connection, const QString &joined, int customerId, Hist
                 if (isBytes && methods.size() < kKnownMethods)
                     methods.append({bytes.toByteArray(), cash});
             }
+            const qint64 paise = rowPaise(q, 3);
             if (cash)
-                sums->cashTotal += rowPaise(q, 3);
+                sums->cashTotal += paise;
+            sums->figures.salesPaise += paise;
+            if (rowInteger(q, 10) == 1)
+                sums->figures.creditPaise += paise;
+            if (rowInteger(q, 11) == 1)
+                sums->cashSales += paise;
         }
         // 1 when the row holds one of the sale's lines.
         if (rowInteger(q, 5) == 1)
             sums->gstSum += rowPaise(q, 9);
     }
     return true;
+}
+
+// The customer's receipts summed as receiptsPaise sums them, each amount's
+// paise read as the rows come: a pick prepares no statement of the rule.
+qint64 receiptsPaise(sqlite3 *connection, int customerId)
+{
+    if (!hasTableWith(kPaymentRecordsTable, {kReceiptCustomerColumn, QStringLiteral("amount")}))
+        return 0;
+    const bool typed = columnExists(kPaymentRecordsTable, QStringLiteral("party_type"));
+    ConnectionRows q(connection,
+                     QString::fromLatin1(kReceiptAmountsSql)
+                         .arg(typed ? QString::fromLatin1(kCustomerPartyTrimmed) : QString()),
+                     customerId);
+    if (!q.prepared() || !q.exec())
+        return receiptsPaise(customerId);
+    qint64 sum = 0;
+    while (q.next())
+        sum += rowPaise(q, 0);
+    return sum;
 }
 
 } // namespace
@@ -1574,7 +1612,9 @@ void CustomerHistory::load(int customerId, int firstRows)
             parts->receipts.reset();
         }
     }
-    m_figures = loadCustomerFigures(customerId);
+    m_figures = sums.figures;
+    m_figures.openingPaise = storedCustomerPaise(customerId);
+    m_figures.receivedPaise = sums.cashSales + receiptsPaise(connection, customerId);
     m_gstSum = sums.gstSum;
     m_cashTotal = sums.cashTotal;
     m_parts = std::move(parts);

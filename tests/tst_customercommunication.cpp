@@ -96,8 +96,20 @@ CustomerFigures CustomerCommunicationTest::figures(int customerId)
     qint64 shown = 0;
     for (const InvoiceHistoryRow &r : loadInvoiceHistory(customerId))
         shown += r.total;
-    const QByteArray texts = QStringLiteral("sales %1, the history's rows %2").arg(read.salesPaise).arg(shown).toUtf8();
-    QTest::qVerify(read.salesPaise == shown, "agree", texts.constData(), __FILE__, __LINE__);
+    // The page's history counts them in its own pass over the sales.
+    CustomerHistory history;
+    history.load(customerId, 1);
+    const CustomerFigures &counted = history.figures();
+    const QByteArray texts = QStringLiteral("sales %1, the history's rows %2; counted %3 %4 %5 %6")
+                                 .arg(figureTexts(read))
+                                 .arg(shown)
+                                 .arg(counted.salesPaise)
+                                 .arg(counted.creditPaise)
+                                 .arg(counted.receivedPaise)
+                                 .arg(counted.openingPaise)
+                                 .toUtf8();
+    QTest::qVerify(read.salesPaise == shown && figureTexts(read) == figureTexts(counted), "agree", texts.constData(),
+                   __FILE__, __LINE__);
     return read;
 }
 

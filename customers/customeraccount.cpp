@@ -940,9 +940,12 @@ qint64 storedCustomerPaise(int customerId)
     if (customerId < 1 || !hasColumns(kCustomers, {QStringLiteral("opening_balance")}))
         return 0;
     QSqlQuery q(appDatabase());
-    if (!runQuery(q, QString::fromLatin1(kStoredBalanceSql), {customerId}) || !q.next())
+    QString error;
+    if (!runQuery(q, QString::fromLatin1(kStoredBalanceSql), {customerId}, &error)) {
+        qDebug() << "Customer balance error:" << error;
         return 0;
-    return storedPaise(q.value(0));
+    }
+    return q.next() ? storedPaise(q.value(0)) : 0;
 }
 
 qint64 periodOpeningPaise(int customerId, const QString &from)
@@ -1127,7 +1130,6 @@ std::unique_ptr<ComboListSource> customerChoicesSource()
     return std::make_unique<CustomerChoicesSource>();
 }
 
-
 // ----- the report's pages ----------------------------------------------------
 
 namespace {
@@ -1144,8 +1146,10 @@ namespace {
 // of those of the period (a row per line, one for a sale without lines):
 // each sale's id, number and amount, whether it is on credit, whether its
 // number is an invoice's and whether it lies in the period, and the line's
-// product. One pass gives the cards' sums of the sales, the sales history's
-// row count and the product summary's products.
+// product; the number and the product also as their bytes, so that a plain
+// one is told apart with no text made of it. One pass gives the cards' sums
+// of the sales, the sales history's row count and the product summary's
+// products.
 const char kSalesPassSql[] = R"(SELECT s.id, s.%1, s.total_amount, (%2) AS credit, (%3) AS invoice,
       (s.date <= ?) AS inPeriod, %4, CAST(s.%1 AS BLOB), CAST(%4 AS BLOB)
     FROM sales_ledgers AS s%5

@@ -548,8 +548,10 @@ CustomerContact loadCustomerContact(int customerId)
     if (customerId < 1 || !databaseAvailable() || !tableExists(appDatabase(), kCustomers))
         return c;
     QSqlQuery q(appDatabase());
-    if (!q.prepare(QString::fromLatin1(kContactSql)))
+    if (!q.prepare(QString::fromLatin1(kContactSql))) {
+        qDebug() << "Customer contact error:" << q.lastError().text();
         return c;
+    }
     q.addBindValue(customerId);
     if (!q.exec() || !q.next())
         return c;
@@ -686,8 +688,10 @@ QHash<QString, ItemSums> readHistoryItems(int customerId, const QString &salesNu
     const QString sql = QString::fromLatin1(kHistoryItemsSql)
                             .arg(item.number, orConstant(item.product), orConstant(item.qty, "0"),
                                  orConstant(item.taxable, "0"), orConstant(item.gst, "0"), salesNumber);
-    if (!q.prepare(sql))
+    if (!q.prepare(sql)) {
+        qDebug() << "Customer history items error:" << q.lastError().text();
         return byNumber;
+    }
     q.addBindValue(customerId);
     if (!q.exec())
         return byNumber;
@@ -723,8 +727,10 @@ QString spacesTrimmed(const QString &text)
 bool hasTextAffinity(const QString &table, const QString &column)
 {
     QSqlQuery q(appDatabase());
-    if (!q.prepare(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE")))
+    if (!q.prepare(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"))) {
+        qDebug() << "Column type error:" << q.lastError().text();
         return false;
+    }
     q.addBindValue(table);
     q.addBindValue(column);
     if (!q.exec() || !q.next())
@@ -983,8 +989,10 @@ JoinedRead loadJoinedHistory(int customerId, bool asBytes, QList<InvoiceHistoryR
 #endif
     QSqlQuery q(appDatabase());
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
+    if (!q.prepare(sql)) {
+        qDebug() << "Customer history error:" << q.lastError().text();
         return JoinedRead::NotJoinable;
+    }
     q.addBindValue(customerId);
     if (!q.exec())
         return JoinedRead::NotJoinable;
@@ -1124,8 +1132,10 @@ QList<InvoiceHistoryRow> loadInvoiceHistory(int customerId)
     q.setForwardOnly(true);
     if (!q.prepare(QString::fromLatin1(kSalesHistorySql)
                        .arg(orConstant(date), orConstant(number), orConstant(method),
-                            newestFirst(kSales, date))))
+                            newestFirst(kSales, date)))) {
+        qDebug() << "Customer history error:" << q.lastError().text();
         return rows;
+    }
     q.addBindValue(customerId);
     if (!q.exec())
         return rows;
@@ -1228,8 +1238,10 @@ bool readPaymentHistory(int customerId, bool asBytes, QList<PaymentHistoryRow> *
 #endif
     QSqlQuery q(appDatabase());
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
+    if (!q.prepare(sql)) {
+        qDebug() << "Customer payment history error:" << q.lastError().text();
         return true;
+    }
     q.addBindValue(customerId);
     if (!q.exec())
         return true;

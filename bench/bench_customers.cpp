@@ -9,6 +9,7 @@
 
 #include <QDateEdit>
 #include <QSqlQuery>
+#include <QTabWidget>
 
 #include <algorithm>
 #include <memory>
@@ -79,6 +80,12 @@ void timeAccount(const QString &who, int customerId)
     page.findChild<QDateEdit *>(QStringLiteral("dateTo"))->setDate(TenYearBook::lastDay());
     BenchTable::row(QStringLiteral("Customer report"), who + QStringLiteral(", whole book picked and shown"),
                     timeMs([&] { page.selectCustomerById(customerId); }));
+
+    // The product summary's rows are read when its tab is first shown.
+    auto *tabs = page.findChild<QTabWidget *>();
+    BenchTable::row(QStringLiteral("Customer report"), who + QStringLiteral(", whole book's product summary shown"),
+                    timeMs([&] { tabs->setCurrentIndex(tabs->count() - 1); }));
+    tabs->setCurrentIndex(0);
 
     // The period changed and shown again: the last year, then every month
     // but the first and last of the book.

@@ -1177,7 +1177,7 @@ const char kReturnFiguresSql[] = R"(SELECT
 // the database sorts nothing. The same pass counts the sales history's
 // rows: a row per item line of an invoice (INV- number, amount above 0),
 // one for an invoice without lines.
-const char kProductSummarySql[] = R"(SELECT i.%1, i.%2, i.%3, s.date, s.total_amount, %6
+const char kProductSummarySql[] = R"(SELECT i.%1, %2, %3, s.date, s.total_amount, %6
   FROM sales_ledgers AS s LEFT JOIN invoice_items_history AS i
     ON TRIM(COALESCE(s.%4, '')) <> '' AND i.%5 = s.%4
   WHERE s.customer_id = ? AND s.date BETWEEN ? AND ?)";
@@ -1345,6 +1345,11 @@ qint64 integerAt(const Ran &q, int i)
     return q.value(i).toLongLong();
 }
 
+double numberAt(const Ran &q, int i)
+{
+    return storedNumber(q.value(i));
+}
+
 // The trimmed text of a column as the rows read it, in UTF-8, with `bytes`
 // the column cast to a BLOB; empty for no value.
 QByteArray trimmedAt(const Ran &q, int i, int bytes)
@@ -1370,6 +1375,13 @@ qint64 paiseAt(const ConnectionRows &q, int i)
 qint64 integerAt(const ConnectionRows &q, int i)
 {
     return q.integer(i);
+}
+
+double numberAt(const ConnectionRows &q, int i)
+{
+    const int type = q.type(i);
+    return type == SQLITE_FLOAT || type == SQLITE_INTEGER ? storedNumber(QVariant(q.real(i, type)))
+                                                          : storedNumber(q.value(i));
 }
 
 // A text stored as plain ASCII is read as its bytes: no text is made of it.
@@ -1822,23 +1834,18 @@ bool CustomerAccountPages::Reader::readFigures(CustomerAccount *out, qsizetype t
     return true;
 }
 
-bool CustomerAccountPages::Reader::readProductSummary(QList<ProductLine> *out, qsizetype *salesRows) const
+namespace {
+
+// The product summary from the rows of kProductSummarySql: stored names
+// that read alike once trimmed are one product, its last sale the latest of
+// its lines' days; and the sales history's rows.
+template<typename Rows>
+QList<ProductLine> productSummaryOf(Rows &q, qsizetype *salesRows)
 {
-    // Without item lines every invoice of the history is one row.
-    if (!c.itemsReadable)
-        return true;
-    Ran q(run(QString::fromLatin1(kProductSummarySql)
-                  .arg(c.itemProduct, orConstant(c.itemQty, "0"), orConstant(c.itemTotal, "0"), c.saleInvoice,
-                       c.itemInvoice, invoiceNumberAsReadTestSql(QStringLiteral("s.") + c.saleInvoice)),
-              {period.customerId, period.from, period.to}, "Product summary error:"));
-    if (!q)
-        return false;
     *salesRows = 0;
-    // Stored names that read alike once trimmed are one product; its last
-    // sale is the latest of its lines' days.
     QHash<QString, ProductLine> products;
     while (q.next()) {
-        if (q.value(5).toInt() == 1 && storedPaise(q.value(4)) > 0)
+        if (integerAt(q, 5) == 1 && paiseAt(q, 4) > 0)
             ++*salesRows;
         const QVariant stored = q.value(0);
         if (stored.isNull())
@@ -1848,13 +1855,46 @@ bool CustomerAccountPages::Reader::readProductSummary(QList<ProductLine> *out, q
             continue;
         ProductLine &e = products[name];
         e.name = name;
-        e.quantity += readPositive(q.value(1));
-        e.amount += positivePaise(q.value(2));
+        e.quantity += std::max(numberAt(q, 1), 0.0);
+        e.amount += std::max<qint64>(paiseAt(q, 2), 0);
         const QString date = readText(q.value(3));
         if (e.lastSaleDate.isEmpty() || date > e.lastSaleDate)
             e.lastSaleDate = date;
     }
-    *out = productsInOrder(products.values());
+    return productsInOrder(products.values());
+}
+
+} // namespace
+
+bool CustomerAccountPages::Reader::readProductSummary(QList<ProductLine> *out, qsizetype *salesRows) const
+{
+    // Without item lines every invoice of the history is one row.
+    if (!c.itemsReadable)
+        return true;
+    const auto line = [](const QString &column) {
+        return column.isEmpty() ? QStringLiteral("0") : QStringLiteral("i.") + column;
+    };
+    const QString sql = QString::fromLatin1(kProductSummarySql)
+                            .arg(c.itemProduct, line(c.itemQty), line(c.itemTotal), c.saleInvoice, c.itemInvoice,
+                                 invoiceNumberAsReadTestSql(QStringLiteral("s.") + c.saleInvoice));
+    const QVariantList values = {period.customerId, period.from, period.to};
+#ifdef ORVIQ_SHARED_SQLITE
+    // Years of lines read straight from the book's connection.
+    if (sqlite3 *connection = bookConnection()) {
+        ConnectionRows q(connection, sql);
+        bool bound = q.prepared();
+        for (int i = 0; bound && i < values.size(); ++i)
+            bound = q.bind(i + 1, values.at(i));
+        if (bound && q.exec()) {
+            *out = productSummaryOf(q, salesRows);
+            return true;
+        }
+    }
+#endif
+    Ran q(run(sql, values, "Product summary error:"));
+    if (!q)
+        return false;
+    *out = productSummaryOf(q, salesRows);
     return true;
 }
 

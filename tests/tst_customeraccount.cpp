@@ -19,6 +19,7 @@ private slots:
 
     void probesInAnyLetterCase();
     void missingTablesReadAsNothing();
+    void linesWithoutQuantityOrTotal();
     void creditTest_data();
     void creditTest();
     void displayDate_data();
@@ -201,6 +202,22 @@ void CustomerAccountTest::missingTablesReadAsNothing()
     QCOMPARE(none.openingPaise, rupees(0.0));
     QCOMPARE(none.ledger.size(), 1); // the opening line alone
     QCOMPARE(none.ledger.first().at(1).text, QStringLiteral("Opening Balance / No transactions"));
+}
+
+// An older file whose item lines hold only their number and product: the
+// summary lists the products with nothing summed, read whole and in pages.
+void CustomerAccountTest::linesWithoutQuantityOrTotal()
+{
+    m_db->exec("DROP TABLE invoice_items_history");
+    QVERIFY(m_db->exec("CREATE TABLE invoice_items_history (id INTEGER PRIMARY KEY, invoice_no TEXT, product_name TEXT)"));
+    const int c = m_books->customer("Old File", 0);
+    m_books->sale(c, "INV-2025-0001", "2025-05-02", 300);
+    QVERIFY(m_db->exec("INSERT INTO invoice_items_history (invoice_no, product_name) VALUES ('INV-2025-0001', 'Tea'), "
+                       "('INV-2025-0001', 'Salt')"));
+    const CustomerAccount a = load(c, "2025-05-01", "2025-05-31");
+    QCOMPARE(a.productSummary.size(), 2);
+    QCOMPARE(texts(a.productSummary.first()), QStringList({"Salt", "0", formatCurrency(0), "02-05-2025"}));
+    QCOMPARE(a.salesHistory.size(), 2);
 }
 
 void CustomerAccountTest::creditTest_data()

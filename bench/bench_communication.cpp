@@ -113,8 +113,8 @@ static BenchRegistrar communicationCentreCase(QStringLiteral("communication-cent
     }
     timeCustomer(QStringLiteral("busiest customer"), busiestCustomer());
 
-    // A far busier customer than the book's own: every fifth sale and every
-    // fifth receipt moved to customer 1.
+    // A far busier customer than the book's own, holding a fifth of all
+    // sales: every fifth sale and every fifth receipt moved to customer 1.
     QSqlQuery q(appDatabase());
     q.exec(QStringLiteral("UPDATE sales_ledgers SET customer_id = 1 WHERE id % 5 = 1"));
     q.exec(QStringLiteral("UPDATE payment_records SET customer_id = 1 WHERE customer_id IS NOT NULL AND id % 5 = 1"));

@@ -9,17 +9,31 @@
 
 #include <QDateEdit>
 #include <QSqlQuery>
+#include <QTabWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
-int busiestCustomer()
+// The customers of the most sales, busiest first.
+QList<int> busiestCustomers(int count)
 {
     QSqlQuery q(appDatabase());
-    q.exec(QStringLiteral("SELECT customer_id FROM sales_ledgers GROUP BY customer_id "
-                          "ORDER BY COUNT(*) DESC LIMIT 1"));
-    return q.next() ? q.value(0).toInt() : 1;
+    QList<int> ids;
+    if (!runQuery(q, QStringLiteral("SELECT customer_id FROM sales_ledgers WHERE customer_id IS NOT NULL "
+                                    "GROUP BY customer_id ORDER BY COUNT(*) DESC LIMIT ?"),
+                  {count}))
+        return ids;
+    while (q.next())
+        ids << q.value(0).toInt();
+    return ids;
+}
+
+int busiestCustomer()
+{
+    const QList<int> ids = busiestCustomers(1);
+    return ids.isEmpty() ? 1 : ids.first();
 }
 
 qint64 salesOf(int customerId)
@@ -31,7 +45,7 @@ qint64 salesOf(int customerId)
                : 0;
 }
 
-// The whole ten years of one customer: read, then shown on the page.
+// The whole book of one customer: read, then shown on the page.
 void timeAccount(const QString &who, int customerId)
 {
     AccountPeriod period;
@@ -47,7 +61,7 @@ void timeAccount(const QString &who, int customerId)
             pages->fetch(t, kSizedListRows);
     });
     BenchTable::row(QStringLiteral("Customer report"),
-                    QStringLiteral("%1 (%2 sales), ten years read: %3 lines, %4 receipts, %5 ledger lines")
+                    QStringLiteral("%1 (%2 sales), whole book read: %3 lines, %4 receipts, %5 ledger lines")
                         .arg(who)
                         .arg(salesOf(customerId))
                         .arg(pages->total(AccountTable::Sales))
@@ -56,7 +70,7 @@ void timeAccount(const QString &who, int customerId)
                     readMs);
     pages.reset();
     // The whole account at once, as the documents' rows are read.
-    BenchTable::row(QStringLiteral("Customer report"), who + QStringLiteral(", ten years read whole"),
+    BenchTable::row(QStringLiteral("Customer report"), who + QStringLiteral(", whole book read whole"),
                     timeMs([&] { loadCustomerAccount(period); }));
 
     CustomerReport page;
@@ -64,8 +78,14 @@ void timeAccount(const QString &who, int customerId)
     page.show();
     page.findChild<QDateEdit *>(QStringLiteral("dateFrom"))->setDate(TenYearBook::firstDay());
     page.findChild<QDateEdit *>(QStringLiteral("dateTo"))->setDate(TenYearBook::lastDay());
-    BenchTable::row(QStringLiteral("Customer report"), who + QStringLiteral(", ten years picked and shown"),
+    BenchTable::row(QStringLiteral("Customer report"), who + QStringLiteral(", whole book picked and shown"),
                     timeMs([&] { page.selectCustomerById(customerId); }));
+
+    // The product summary's rows are read when its tab is first shown.
+    auto *tabs = page.findChild<QTabWidget *>();
+    BenchTable::row(QStringLiteral("Customer report"), who + QStringLiteral(", whole book's product summary shown"),
+                    timeMs([&] { tabs->setCurrentIndex(tabs->count() - 1); }));
+    tabs->setCurrentIndex(0);
 
     // The period changed and shown again: the last year, then every month
     // but the first and last of the book.
@@ -80,15 +100,41 @@ void timeAccount(const QString &who, int customerId)
                     timeMs([&] { refresh(&page); }));
 }
 
+// Fetch after fetch on one page, as a shop looks through its customers: the
+// mean and the slowest of the busiest customers' whole books.
+void timeFetches(int customers)
+{
+    CustomerReport page;
+    page.resize(1400, 900);
+    page.show();
+    page.findChild<QDateEdit *>(QStringLiteral("dateFrom"))->setDate(TenYearBook::firstDay());
+    page.findChild<QDateEdit *>(QStringLiteral("dateTo"))->setDate(TenYearBook::lastDay());
+    const QList<int> ids = busiestCustomers(customers);
+    // The page's first fetch makes its statements ready.
+    page.selectCustomerById(ids.value(ids.size() - 1, 1));
+    double total = 0;
+    double slowest = 0;
+    for (int id : ids) {
+        const double ms = timeMs([&] { page.selectCustomerById(id); });
+        total += ms;
+        slowest = std::max(slowest, ms);
+    }
+    const QString what = QStringLiteral("%1 busiest customers picked one after another, whole book").arg(ids.size());
+    BenchTable::row(QStringLiteral("Customer report"), what + QStringLiteral(": mean fetch"),
+                    ids.isEmpty() ? -1 : total / ids.size());
+    BenchTable::row(QStringLiteral("Customer report"), what + QStringLiteral(": slowest fetch"), slowest);
+}
+
 } // namespace
 
 static BenchRegistrar customerReportCase(QStringLiteral("customer-report"), [] {
     BenchTable::pageRow(QStringLiteral("Customer report"),
                         timePage([] { return new CustomerReport; }, clickButton("btnRefresh")));
     timeAccount(QStringLiteral("busiest customer"), busiestCustomer());
+    timeFetches(200);
 
-    // A far busier customer than the book's own: every fifth sale and every
-    // fifth receipt moved to customer 1.
+    // A far busier customer than the book's own, holding a fifth of all
+    // sales: every fifth sale and every fifth receipt moved to customer 1.
     QSqlQuery q(appDatabase());
     q.exec(QStringLiteral("UPDATE sales_ledgers SET customer_id = 1 WHERE id % 5 = 1"));
     q.exec(QStringLiteral("UPDATE payment_records SET customer_id = 1 WHERE customer_id IS NOT NULL AND id % 5 = 1"));

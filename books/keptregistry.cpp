@@ -4,7 +4,7 @@
 
 QList<KeptFigure> keptRegistry()
 {
-    return productSalesFigures() + customerMonthFigures() + coreIndexFigures() + pageIndexFigures();
+    return productSalesFigures() + coreIndexFigures() + pageIndexFigures();
 }
 
 QStringList formerKeptParts()

@@ -2,15 +2,13 @@
 #include "salecolumns.h"
 
 #include "books/documentprefixes.h"
-#include "books/keptcustomermonths.h"
 #include "books/money.h"
 #include "books/quantitytext.h"
 #include "books/paymentmethods.h"
-#include "core/keptfigures.h"
+#include "core/connectionrows.h"
 #include "core/preparedquery.h"
 #include "core/schema.h"
 #include "core/searchpattern.h"
-#include "core/transaction.h"
 
 #include <QDate>
 #include <QDebug>
@@ -22,7 +20,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
-#include <cmath>
+#include <map>
 
 namespace {
 
@@ -85,24 +83,16 @@ QString orConstant(const QString &column, const char *constant = "''")
     return column.isEmpty() ? QString::fromLatin1(constant) : column;
 }
 
-// A stored amount; anything that is no finite number reads 0.
+// A stored amount's paise that count only above 0.
+qint64 positivePaise(const QVariant &value)
+{
+    return std::max<qint64>(storedPaise(value), 0);
+}
+
+// A stored quantity or rate; anything that is no finite number reads 0.
 double readNumber(const QVariant &value)
 {
     return storedNumber(value);
-}
-
-// The statement with each NUM(column) made the column's value as
-// readNumber reads it, so a sum or test in SQL takes a number stored as
-// text as the rows read one by one take it.
-QString withNumbers(QString sql)
-{
-    static const QRegularExpression number(QStringLiteral("NUM\\(([A-Za-z_.%0-9]+)\\)"));
-    for (;;) {
-        const QRegularExpressionMatch m = number.match(sql);
-        if (!m.hasMatch())
-            return sql;
-        sql.replace(m.capturedStart(), m.capturedLength(), storedNumberSql(m.captured(1)));
-    }
 }
 
 double readPositive(const QVariant &value)
@@ -126,9 +116,9 @@ AccountCell text(const QString &t)
     return AccountCell{t, false};
 }
 
-AccountCell money(double amount)
+AccountCell money(qint64 paise)
 {
-    return AccountCell{formatCurrency(amount), true};
+    return AccountCell{formatCurrency(rupeesOf(paise)), true};
 }
 
 AccountCell amountText(const QString &t)
@@ -141,7 +131,7 @@ AccountCell amountText(const QString &t)
 struct SaleRow
 {
     QString date;
-    double amount = 0; // not above 0 reads 0
+    qint64 amount = 0; // paise; not above 0 reads 0
     QString invoice;
     QString id;
     QString method;
@@ -151,7 +141,7 @@ struct SaleRow
 struct ReceiptRow
 {
     QString date;
-    double amount = 0; // as stored
+    qint64 amount = 0; // paise, as stored
     QString id;
     QString receiptNo;
     QString mode;
@@ -162,21 +152,22 @@ struct ReceiptRow
 struct NoteRow
 {
     QString date;
-    double amount = 0; // as stored
+    qint64 amount = 0; // paise, as stored
     QString id;
     QString invoice;
     bool inPeriod = false;
 };
 
+// The money of an item line in paise, each above 0 or 0.
 struct ItemLine
 {
     QString product;
     QString hsn;
     double qty = 0;
-    double rate = 0;
-    double lineTotal = 0;
-    double taxable = 0;
-    double gst = 0;
+    qint64 rate = 0;
+    qint64 lineTotal = 0;
+    qint64 taxable = 0;
+    qint64 gst = 0;
     double gstRate = 0;
     QString taxType;
 };
@@ -228,7 +219,7 @@ void readSales(const AccountPeriod &p, BookRead *book)
     while (q.next()) {
         SaleRow r;
         r.date = readText(q.value(0));
-        r.amount = readPositive(q.value(1));
+        r.amount = positivePaise(q.value(1));
         r.invoice = readText(q.value(2));
         r.id = readText(q.value(3));
         r.method = readText(q.value(4));
@@ -245,10 +236,10 @@ ItemLine itemLineFrom(const QSqlQuery &q)
     line.product = readText(q.value(1));
     line.hsn = accountDisplayText(q.value(2));
     line.qty = readNumber(q.value(3));
-    line.rate = readPositive(q.value(4));
-    line.lineTotal = readPositive(q.value(5));
-    line.taxable = readPositive(q.value(6));
-    line.gst = readPositive(q.value(7));
+    line.rate = positivePaise(q.value(4));
+    line.lineTotal = positivePaise(q.value(5));
+    line.taxable = positivePaise(q.value(6));
+    line.gst = positivePaise(q.value(7));
     line.gstRate = readPositive(q.value(8));
     line.taxType = readText(q.value(9));
     if (line.taxType.isEmpty())
@@ -311,7 +302,7 @@ ReceiptRow receiptRowFrom(const QSqlQuery &q)
 {
     ReceiptRow r;
     r.date = readText(q.value(0));
-    r.amount = readNumber(q.value(1));
+    r.amount = storedPaise(q.value(1));
     r.id = readText(q.value(2));
     r.receiptNo = readText(q.value(3));
     r.mode = readText(q.value(4));
@@ -389,7 +380,7 @@ void readCreditNotes(const AccountPeriod &p, BookRead *book)
     while (q.next()) {
         NoteRow r;
         r.date = readText(q.value(0));
-        r.amount = readNumber(q.value(1));
+        r.amount = storedPaise(q.value(1));
         r.id = readText(q.value(2));
         r.invoice = readText(q.value(3));
         r.inPeriod = q.value(4).toInt() == 1;
@@ -405,7 +396,7 @@ QString saleKey(const SaleRow &r)
         return QStringLiteral("INV|") + r.invoice;
     if (!r.id.isEmpty())
         return QStringLiteral("ID|") + r.id;
-    return QStringLiteral("ROW|") + r.date + QLatin1Char('|') + plainAmount(r.amount);
+    return QStringLiteral("ROW|") + r.date + QLatin1Char('|') + QString::number(r.amount);
 }
 
 QString receiptKey(const ReceiptRow &r)
@@ -414,7 +405,7 @@ QString receiptKey(const ReceiptRow &r)
         return QStringLiteral("PAY_ID|") + r.id;
     if (!r.receiptNo.isEmpty())
         return QStringLiteral("PAY_REC|") + r.receiptNo;
-    return QStringLiteral("PAY_ROW|") + r.date + QLatin1Char('|') + plainAmount(r.amount)
+    return QStringLiteral("PAY_ROW|") + r.date + QLatin1Char('|') + QString::number(r.amount)
            + QLatin1Char('|') + r.mode + QLatin1Char('|') + r.remarks;
 }
 
@@ -423,17 +414,17 @@ QString noteKey(const NoteRow &r)
     if (!r.id.isEmpty())
         return QStringLiteral("RET_ID|") + r.id;
     return QStringLiteral("RET|") + r.invoice + QLatin1Char('|') + r.date + QLatin1Char('|')
-           + plainAmount(r.amount);
+           + QString::number(r.amount);
 }
 
 // Credit sales (INV- and MEMO- alike, as the sale postings raised the
 // balance for them) counted once per document number: those of the period,
-// and the amounts of all from the period's first day on. The sales come in
+// and the paise of all from the period's first day on. The sales come in
 // date order, so the period's come first and one pass keys each sale once.
 struct CreditSales
 {
     QList<SaleRow> period;
-    QList<double> fromFirstDay;
+    qint64 fromFirstDay = 0;
 };
 
 CreditSales creditSales(const BookRead &book)
@@ -449,7 +440,7 @@ CreditSales creditSales(const BookRead &book)
         if (seen.contains(key))
             continue;
         seen.insert(key);
-        out.fromFirstDay << r.amount;
+        out.fromFirstDay += r.amount;
         if (r.inPeriod)
             out.period << r;
     }
@@ -488,20 +479,16 @@ QList<NoteRow> periodReturns(const BookRead &book)
     return out;
 }
 
-// The stored balance with each credit sale taken off in turn and each
-// receipt added back in turn, then the credit notes' sum added back: the
-// one order every reading of the opening follows, so they agree to the bit.
-double openingFrom(int customerId, const BookRead &book, const QList<double> &creditFromFirstDay)
+// The stored balance with the credit sales from the first day on taken off
+// and every receipt and credit note from then on added back, in paise.
+qint64 openingFrom(int customerId, const BookRead &book, qint64 creditFromFirstDay)
 {
-    double balance = storedCustomerBalance(customerId);
-    for (double amount : creditFromFirstDay)
-        balance -= amount;
+    qint64 balance = storedCustomerPaise(customerId) - creditFromFirstDay;
     for (const ReceiptRow &r : book.receipts)
         balance += r.amount;
-    double notes = 0;
     for (const NoteRow &r : book.notes)
-        notes += r.amount;
-    return balance + notes;
+        balance += r.amount;
+    return balance;
 }
 
 BookRead readBook(const AccountPeriod &p, bool withItems)
@@ -519,9 +506,9 @@ BookRead readBook(const AccountPeriod &p, bool withItems)
 
 struct Settled
 {
-    double taxable = 0;
-    double gst = 0;
-    double lineTotal = 0;
+    qint64 taxable = 0;
+    qint64 gst = 0;
+    qint64 lineTotal = 0;
 };
 
 Settled settle(const ItemLine &line, bool hasTaxable, bool hasGst)
@@ -537,12 +524,12 @@ Settled settle(const ItemLine &line, bool hasTaxable, bool hasGst)
         s.lineTotal = line.lineTotal;
         if (hasTaxable && !hasGst) {
             s.taxable = line.taxable;
-            s.gst = std::max(0.0, line.lineTotal - line.taxable);
+            s.gst = std::max<qint64>(0, line.lineTotal - line.taxable);
         } else if (hasTaxable && hasGst) {
             s.taxable = line.lineTotal;
         } else {
             s.taxable = line.lineTotal;
-            s.gst = hasGst ? line.gst : 0.0;
+            s.gst = hasGst ? line.gst : 0;
         }
     }
     return s;
@@ -575,7 +562,7 @@ SaleLine itemSaleLine(const SaleLine &shared, const ItemLine &line, bool hasTaxa
 }
 
 // The invoice's own row when none of its lines is shown.
-SaleLine invoiceWithoutLines(const SaleLine &shared, double amount)
+SaleLine invoiceWithoutLines(const SaleLine &shared, qint64 amount)
 {
     SaleLine l = shared;
     l.product = QStringLiteral("N/A");
@@ -604,7 +591,7 @@ void buildSalesHistory(const BookRead &book, const QString &filter, CustomerAcco
         seen.insert(key);
 
         const SaleLine shared = invoiceLine(sale);
-        double shownSum = 0;
+        qint64 shownSum = 0;
         bool shown = false;
         for (const ItemLine &line : book.items.value(sale.invoice)) {
             if (!filter.isEmpty() && !line.product.contains(filter, Qt::CaseInsensitive))
@@ -615,10 +602,10 @@ void buildSalesHistory(const BookRead &book, const QString &filter, CustomerAcco
             shown = true;
         }
         if (shown) {
-            out->totalSales += filter.isEmpty() ? sale.amount : shownSum;
+            out->salesPaise += filter.isEmpty() ? sale.amount : shownSum;
         } else if (filter.isEmpty()) {
             lines << invoiceWithoutLines(shared, sale.amount);
-            out->totalSales += sale.amount;
+            out->salesPaise += sale.amount;
         }
     }
     out->salesHistory = AccountRows(std::move(lines));
@@ -639,7 +626,7 @@ void buildPaymentHistory(const QList<ReceiptRow> &receipts, CustomerAccount *out
 {
     for (const ReceiptRow &r : receipts) {
         out->paymentHistory << receiptCells(r);
-        out->totalReceived += r.amount;
+        out->receivedPaise += r.amount;
     }
 }
 
@@ -689,8 +676,8 @@ struct LedgerEntry
     QString date;
     QString particular;
     QString reference;
-    double debit = 0;
-    double credit = 0;
+    qint64 debit = 0;
+    qint64 credit = 0;
     QString sortKey;
 };
 
@@ -709,34 +696,36 @@ QString ledgerParticular(int kind, const QString &number)
     }
 }
 
-AccountRow ledgerCells(const QString &date, const QString &particular, double debit, double credit,
-                       double balance, const QString &reference)
+// A ledger line: its debit or credit and the balance after it, in paise;
+// the balance's change is the amount shown beside it.
+AccountRow ledgerCells(const QString &date, const QString &particular, qint64 debit, qint64 credit,
+                       qint64 balance, const QString &reference)
 {
     return AccountRow{
         text(accountDisplayDate(date)),
         text(particular),
         debit > 0 ? money(debit) : amountText(QStringLiteral("-")),
         credit > 0 ? money(credit) : amountText(QStringLiteral("-")),
-        money(roundToPaise(balance)),
+        money(balance),
         text(accountDisplayText(reference)),
     };
 }
 
 // The one line of a ledger without movements.
-AccountRow openingLedgerCells(double opening)
+AccountRow openingLedgerCells(qint64 opening)
 {
     return AccountRow{
         text(QStringLiteral("-")),
         text(QStringLiteral("Opening Balance / No transactions")),
         text(QStringLiteral("-")),
         text(QStringLiteral("-")),
-        money(roundToPaise(opening)),
+        money(opening),
         text(QStringLiteral("-")),
     };
 }
 
 void buildLedger(const QList<SaleRow> &sales, const QList<ReceiptRow> &receipts,
-                 const QList<NoteRow> &returns, double opening, CustomerAccount *out)
+                 const QList<NoteRow> &returns, qint64 opening, CustomerAccount *out)
 {
     QList<LedgerEntry> entries;
     for (const SaleRow &r : sales) {
@@ -755,10 +744,9 @@ void buildLedger(const QList<SaleRow> &sales, const QList<ReceiptRow> &receipts,
         return a.sortKey < b.sortKey;
     });
 
-    double balance = opening;
+    qint64 balance = opening;
     for (const LedgerEntry &e : entries) {
-        balance += e.debit;
-        balance -= e.credit;
+        balance += e.debit - e.credit;
         out->ledger << ledgerCells(e.date, e.particular, e.debit, e.credit, balance, e.reference);
     }
     if (out->ledger.isEmpty())
@@ -946,20 +934,24 @@ QString accountDisplayDate(const QString &value)
     return t;
 }
 
-double storedCustomerBalance(int customerId)
+
+qint64 storedCustomerPaise(int customerId)
 {
     if (customerId < 1 || !hasColumns(kCustomers, {QStringLiteral("opening_balance")}))
-        return 0.0;
+        return 0;
     QSqlQuery q(appDatabase());
-    if (!runQuery(q, QString::fromLatin1(kStoredBalanceSql), {customerId}) || !q.next())
-        return 0.0;
-    return readNumber(q.value(0));
+    QString error;
+    if (!runQuery(q, QString::fromLatin1(kStoredBalanceSql), {customerId}, &error)) {
+        qDebug() << "Customer balance error:" << error;
+        return 0;
+    }
+    return q.next() ? storedPaise(q.value(0)) : 0;
 }
 
-double periodOpeningBalance(int customerId, const QString &from)
+qint64 periodOpeningPaise(int customerId, const QString &from)
 {
     if (customerId < 1)
-        return 0.0;
+        return 0;
     AccountPeriod p;
     p.customerId = customerId;
     p.from = from;
@@ -981,23 +973,23 @@ CustomerAccount loadCustomerAccount(const AccountPeriod &period)
     buildPaymentHistory(receipts, &out);
     const QList<NoteRow> returns = periodReturns(book);
     for (const NoteRow &r : returns)
-        out.totalReturns += r.amount;
+        out.returnsPaise += r.amount;
     buildProductSummary(book, filter, &out);
 
     const CreditSales credit = creditSales(book);
     for (const SaleRow &r : credit.period)
-        out.creditSales += r.amount;
-    out.opening = openingFrom(period.customerId, book, credit.fromFirstDay);
-    out.outstanding = out.opening + out.creditSales - out.totalReceived - out.totalReturns;
-    buildLedger(credit.period, receipts, returns, out.opening, &out);
+        out.creditPaise += r.amount;
+    out.openingPaise = openingFrom(period.customerId, book, credit.fromFirstDay);
+    out.outstandingPaise = out.openingPaise + out.creditPaise - out.receivedPaise - out.returnsPaise;
+    buildLedger(credit.period, receipts, returns, out.openingPaise, &out);
     return out;
 }
 
-QString outstandingColour(double outstanding)
+QString outstandingColour(qint64 outstandingPaise)
 {
-    if (outstanding > 0.0001)
+    if (outstandingPaise > 0)
         return QStringLiteral("#dc2626");
-    if (outstanding < -0.0001)
+    if (outstandingPaise < 0)
         return QStringLiteral("#059669");
     return QStringLiteral("#2563eb");
 }
@@ -1143,156 +1135,52 @@ std::unique_ptr<ComboListSource> customerChoicesSource()
 namespace {
 
 // Statements of the paged report. Column names come only from the probes;
-// "%n" marks where a probed name goes. A stored amount counts only when it
-// is a number, as the whole read takes any other value for 0.
+// "%n" marks where a probed name goes, and PAISE(column) the column's paise
+// as storedPaiseSql reads them. SQLite's parser nests only so deep: a
+// statement holds PAISE at most one subquery down, where each amount's
+// paise are worked out once per row (a subquery with LIMIT is not merged
+// into the statement around it). Amounts read row by row are read by
+// storedPaise as they come.
 
-// The customer's sales from the period's first day on, as the cards count
-// them: credit sales from the first day and of the period (with their
-// count, the ledger's sale lines), and the sales history's invoices (INV-
-// numbers of the period) with their count. Each sale counts once: the last
-// column counts the other sales carrying a number of these, whose books are
-// read whole instead (the sums are then not used). Each sale's kind is
-// worked out once, as bits (1 on credit, 2 of the period, 4 listed), in a
-// subquery that is not merged into the sums, so its tests are not repeated
-// for every sum. A stored amount counts as it reads as a number, above 0.
-const char kSalesFiguresSql[] = R"(SELECT
-    COALESCE(SUM(CASE WHEN kind & 1 THEN amount END), 0),
-    COALESCE(SUM(CASE WHEN kind & 3 = 3 THEN amount END), 0),
-    COUNT(CASE WHEN kind & 3 = 3 THEN 1 END),
-    COALESCE(SUM(CASE WHEN kind & 4 THEN amount END), 0),
-    COUNT(CASE WHEN kind & 4 THEN 1 END),
-    %4
-  FROM (SELECT id, NUM(total_amount) AS amount, %1 AS number,
-          CASE WHEN NUM(total_amount) > 0 THEN
-            CASE WHEN %2 THEN 1 ELSE 0 END
-            + CASE WHEN date <= ? THEN 2 + CASE WHEN %3 THEN 4 ELSE 0 END ELSE 0 END
-          ELSE 0 END AS kind
-        FROM sales_ledgers WHERE customer_id = ? AND date >= ? LIMIT -1 OFFSET 0) AS s%5)";
-
-// The twins of the cards' sales, each looked up by its number.
-const char kSaleTwinsJoin[] = R"(
-    LEFT JOIN sales_ledgers AS e ON e.%1 = s.number AND e.id <> s.id AND s.number <> '')";
-
-// The same test of a twin before any sum: the customer's sales from the
-// period's first day, from the index by customer and day, each number looked
-// up in the index of numbers until one is found on another sale.
-const char kSaleTwinsSql[] = R"(SELECT EXISTS (SELECT 1 FROM sales_ledgers AS s
-    WHERE s.customer_id = ? AND s.date >= ? AND s.invoice_no <> ''
-      AND EXISTS (SELECT 1 FROM sales_ledgers AS e WHERE e.invoice_no = s.invoice_no AND e.id <> s.id)))";
-
-// The kept months after the period's first, and those between its first
-// and last, of one customer; with every odd sale of the customer.
-const char kKeptSaleFiguresSql[] = R"(SELECT
-    COALESCE(SUM(CASE WHEN month > :first THEN credit_paise END), 0),
-    COALESCE(SUM(CASE WHEN month > :first AND month < :last THEN credit_paise END), 0),
-    COALESCE(SUM(CASE WHEN month > :first AND month < :last THEN credit_lines END), 0),
-    COALESCE(SUM(CASE WHEN month > :first AND month < :last THEN listed_paise END), 0),
-    COALESCE(SUM(CASE WHEN month > :first AND month < :last THEN listed_lines END), 0),
-    COALESCE(SUM(odd_lines), 0)
-  FROM customer_sale_months WHERE customer_id = :customer)";
-
-// The sales of the period's first and last months as their parts, in paise:
-// kind 8 marks the first month's (from the first day on), 2 those of the
-// period, 1 credit and 4 listed as in the cards' statement.
-const char kEdgeSaleFiguresSql[] = R"(SELECT
-    COALESCE(SUM(CASE WHEN kind & 9 = 9 THEN paise END), 0),
-    COALESCE(SUM(CASE WHEN kind & 3 = 3 THEN paise END), 0),
-    COUNT(CASE WHEN kind & 3 = 3 THEN 1 END),
-    COALESCE(SUM(CASE WHEN kind & 6 = 6 THEN paise END), 0),
-    COUNT(CASE WHEN kind & 6 = 6 THEN 1 END),
-    COALESCE(SUM(odd), 0)
-  FROM (SELECT odd, paise, credit + 4 * listed + CASE WHEN date <= :to THEN 2 ELSE 0 END
-          + CASE WHEN date < :next THEN 8 ELSE 0 END AS kind
-        FROM (SELECT date, PART FROM sales_ledgers AS s
-              WHERE customer_id = :customer AND date >= :from AND date < :next
-              UNION ALL SELECT date, PART FROM sales_ledgers AS s
-              WHERE customer_id = :customer AND date >= :last AND date <= :to)))";
-
-// The period's first and last months, and the text just after every date
-// of its first month; false when the period lies within one month or is
-// given in another form (its lines are then read).
-bool periodMonths(const AccountPeriod &p, QString *first, QString *next, QString *last)
-{
-    static const QRegularExpression day(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-    if (!day.match(p.from).hasMatch() || !day.match(p.to).hasMatch())
-        return false;
-    *first = p.from.left(7);
-    *last = p.to.left(7);
-    *next = *first;
-    (*next)[6] = QChar(next->at(6).unicode() + 1);
-    return *first < *last;
-}
-
-// The kept months serve once they have been compared with the sales.
-bool saleMonthsKept()
-{
-    return KeptFigures::ready(kCustomerSaleMonths);
-}
-
-bool runNamed(QSqlQuery &q, const QString &sql, const QList<QPair<QString, QVariant>> &values, const char *what)
-{
-    q.setForwardOnly(true);
-    if (!q.prepare(withNumbers(sql))) {
-        qDebug() << what << q.lastError().text();
-        return false;
-    }
-    for (const auto &[name, value] : values)
-        q.bindValue(name, value);
-    if (!q.exec()) {
-        qDebug() << what << q.lastError().text();
-        return false;
-    }
-    return true;
-}
+// The customer's sales from the period's first day on, with the item lines
+// of those of the period (a row per line, one for a sale without lines):
+// each sale's id, number and amount, whether it is on credit, whether its
+// number is an invoice's and whether it lies in the period, and the line's
+// product; the number and the product also as their bytes, so that a plain
+// one is told apart with no text made of it. One pass gives the cards' sums
+// of the sales, the sales history's row count and the product summary's
+// products.
+const char kSalesPassSql[] = R"(SELECT s.id, s.%1, s.total_amount, (%2) AS credit, (%3) AS invoice,
+      (s.date <= ?) AS inPeriod, %4, CAST(s.%1 AS BLOB), CAST(%4 AS BLOB)
+    FROM sales_ledgers AS s%5
+    WHERE s.customer_id = ? AND s.date >= ?)";
+const char kPassLinesJoin[] = R"( LEFT JOIN invoice_items_history AS i
+      ON s.date <= ? AND TRIM(COALESCE(s.%1, '')) <> '' AND i.%2 = s.%1)";
 
 // Receipts from the first day on, all as stored, and those of the period above 0.
 const char kReceiptFiguresSql[] = R"(SELECT
-    COALESCE(SUM(NUM(amount)), 0),
-    COUNT(CASE WHEN date <= ? AND NUM(amount) > 0 THEN 1 END),
-    COALESCE(SUM(CASE WHEN date <= ? AND NUM(amount) > 0 THEN NUM(amount) END), 0)
-  FROM payment_records WHERE customer_id = ? AND date >= ?%1)";
+    COALESCE(SUM(paise), 0),
+    COUNT(CASE WHEN date <= ? AND paise > 0 THEN 1 END),
+    COALESCE(SUM(CASE WHEN date <= ? AND paise > 0 THEN paise END), 0)
+  FROM (SELECT date, PAISE(amount) AS paise FROM payment_records
+        WHERE customer_id = ? AND date >= ?%1 LIMIT -1 OFFSET 0))";
 
 const char kReturnFiguresSql[] = R"(SELECT
-    COALESCE(SUM(NUM(%2)), 0),
-    COUNT(CASE WHEN %1 <= ? AND NUM(%2) > 0 THEN 1 END),
-    COALESCE(SUM(CASE WHEN %1 <= ? AND NUM(%2) > 0 THEN NUM(%2) END), 0)
-  FROM customer_credit_notes WHERE customer_id = ? AND %1 >= ?)";
+    COALESCE(SUM(paise), 0),
+    COUNT(CASE WHEN %1 <= ? AND paise > 0 THEN 1 END),
+    COALESCE(SUM(CASE WHEN %1 <= ? AND paise > 0 THEN paise END), 0)
+  FROM (SELECT %1, PAISE(%2) AS paise FROM customer_credit_notes
+        WHERE customer_id = ? AND %1 >= ? LIMIT -1 OFFSET 0))";
 
 // The item lines of the product summary: every sale of the period with a
 // number counts, each once. They are summed by name as they are read, so
 // the database sorts nothing. The same pass counts the sales history's
 // rows: a row per item line of an invoice (INV- number, amount above 0),
 // one for an invoice without lines.
-const char kProductSummarySql[] = R"(SELECT i.%1, %2, %3, s.date,
-    NUM(s.total_amount) > 0 AND %6
+const char kProductSummarySql[] = R"(SELECT i.%1, %2, %3, s.date, s.total_amount, %6
   FROM sales_ledgers AS s LEFT JOIN invoice_items_history AS i
     ON TRIM(COALESCE(s.%4, '')) <> '' AND i.%5 = s.%4
   WHERE s.customer_id = ? AND s.date BETWEEN ? AND ?)";
-
-// The lines of the product summary with only what counts its rows and the
-// sales history's: the names, and whether the line is a history row.
-const char kProductCountsSql[] = R"(SELECT i.%1, NUM(s.total_amount) > 0 AND %4
-  FROM sales_ledgers AS s LEFT JOIN invoice_items_history AS i
-    ON TRIM(COALESCE(s.%2, '')) <> '' AND i.%3 = s.%2
-  WHERE s.customer_id = ? AND %5)";
-const char kWholePeriod[] = "s.date BETWEEN ? AND ?";
-const char kFirstMonth[] = "s.date >= ? AND s.date < ?";
-
-// The kept products of one customer's months between the period's first and
-// last, each stored name once with the sales history's rows of its lines.
-const char kKeptProductsSql[] = R"(SELECT product, SUM(listed_rows) FROM customer_product_months
-  WHERE customer_id = ? AND month > ? AND month < ? GROUP BY product)";
-// The kept products count no sale whose amount is stored as text.
-const char kTextAmountSql[] = R"(SELECT EXISTS (SELECT 1 FROM sales_ledgers
-  WHERE customer_id = ? AND typeof(total_amount) = 'text'))";
-
-// The kept products serve once they have been compared with the lines.
-bool productMonthsKept()
-{
-    return KeptFigures::ready(kCustomerProductMonths);
-}
-
-const char kPositiveOrZero[] = "CASE WHEN NUM(i.%1) > 0 THEN NUM(i.%1) ELSE 0 END";
 
 // Sales of the period in the whole read's order, from after the last one read.
 const char kSalesPageSql[] = R"(SELECT date, total_amount, %1, id, %2 FROM sales_ledgers
@@ -1300,29 +1188,33 @@ const char kSalesPageSql[] = R"(SELECT date, total_amount, %1, id, %2 FROM sales
 
 const char kAfterLastRead[] = " AND (date > ? OR (date = ? AND id > ?))";
 
+// The lines of a batch of sales: as many numbers as a batch holds, those
+// not needed bound to no value.
 const char kPageItemsSql[] = "SELECT %1 FROM invoice_items_history WHERE %2 IN (%3)";
 
 const char kReceiptsPageSql[] = R"(SELECT date, amount, id, %1, %2, %3 FROM payment_records
     WHERE customer_id = ? AND date BETWEEN ? AND ?%4%5 ORDER BY date ASC, id ASC LIMIT ?)";
 
-// The ledger's three kinds of line, each once, in the order of their sort
-// keys (date, kind, number; then as read).
-const char kLedgerSalesPart[] = R"(SELECT 1 AS kind, id, date, COALESCE(%1, '') AS number,
-        NUM(total_amount) AS amount, %2 AS reference FROM sales_ledgers
-      WHERE customer_id = ? AND date BETWEEN ? AND ?
-        AND NUM(total_amount) > 0 AND %3)";
-const char kLedgerReceiptsPart[] = R"(SELECT 2, id, date, COALESCE(%1, ''), NUM(amount), %2 FROM payment_records
-      WHERE customer_id = ? AND date BETWEEN ? AND ?%3 AND NUM(amount) > 0)";
-const char kLedgerReturnsPart[] = R"(SELECT 3, id, %1, COALESCE(%2, ''), NUM(%3), '' FROM customer_credit_notes
-      WHERE customer_id = ? AND %1 BETWEEN ? AND ? AND NUM(%3) > 0)";
-const char kLedgerPageSql[] = R"(SELECT kind, date, number, amount, reference, sort_key, id FROM (
-      SELECT kind, id, date, number, amount, reference,
-        TRIM(COALESCE(date, '')) || '|' || kind || '|' || TRIM(number) AS sort_key FROM (%1))%2
-    ORDER BY sort_key, kind, date, id LIMIT ?)";
+// The ledger's three kinds of line in the order of their sort keys (date,
+// kind, number; then as read): one part for each kind, each with the part's
+// conditions of where the lines begin and end (%n). A line counts above 0
+// paise only: those read that do not are passed over.
+const char kLedgerSalesPart[] = R"(SELECT 1 AS kind, id, date, COALESCE(%1, '') AS number, total_amount AS amount,
+      %2 AS reference, TRIM(COALESCE(date, '')) || '|1|' || TRIM(COALESCE(%1, '')) AS sort_key
+    FROM sales_ledgers WHERE customer_id = ? AND date BETWEEN ? AND ? AND %3%4)";
+const char kLedgerReceiptsPart[] = R"(SELECT 2, id, date, COALESCE(%1, ''), amount, %2,
+      TRIM(COALESCE(date, '')) || '|2|' || TRIM(COALESCE(%1, '')) AS sort_key
+    FROM payment_records WHERE customer_id = ? AND date BETWEEN ? AND ?%3%4)";
+const char kLedgerReturnsPart[] = R"(SELECT 3, id, %1, COALESCE(%2, ''), %3, '',
+      TRIM(COALESCE(%1, '')) || '|3|' || TRIM(COALESCE(%2, '')) AS sort_key
+    FROM customer_credit_notes WHERE customer_id = ? AND %1 BETWEEN ? AND ?%4)";
+const char kLedgerOrderSql[] = " ORDER BY sort_key, kind, date, id LIMIT ?";
 
-// A page goes on after the last line read, so a line posted meanwhile is
-// never shown twice.
-const char kAfterLastLine[] = " WHERE (sort_key, kind, date, id) > (?, ?, ?, ?)";
+// Lines after the last one read, so a line posted meanwhile is never shown
+// twice; %1 the part's kind, %2 its date column.
+const char kAfterLastLine[] = " AND (sort_key, %1, %2, id) > (?, ?, ?, ?)";
+// Lines up to the first page's bound.
+const char kUpToKey[] = " AND sort_key <= ?";
 
 // The ledger's first page lies among the lines whose sort key is at most
 // the largest of the first credit sales' keys (those sales alone fill the
@@ -1330,14 +1222,10 @@ const char kAfterLastLine[] = " WHERE (sort_key, kind, date, id) > (?, ?, ?, ?)"
 // highest character: the first page reads and sorts only those, not every
 // line of the period. The sales are read in stored date order, which need
 // not be the key's order; that is why the largest of their keys bounds it.
-const char kLedgerFirstPageBoundSql[] = R"(SELECT COUNT(*), MAX(sort_key), MIN(?, day || char(1114111)), day FROM (
-    SELECT TRIM(COALESCE(date, '')) || '|1|' || TRIM(COALESCE(%1, '')) AS sort_key,
-        TRIM(COALESCE(date, '')) AS day FROM sales_ledgers
-      WHERE customer_id = ? AND date BETWEEN ? AND ?
-        AND NUM(total_amount) > 0 AND %2
-      ORDER BY date ASC, id ASC LIMIT ?))";
-
-const char kUpToKey[] = " WHERE sort_key <= ?";
+const char kLedgerFirstSalesSql[] = R"(SELECT TRIM(COALESCE(date, '')) || '|1|' || TRIM(COALESCE(%1, '')),
+      TRIM(COALESCE(date, '')), total_amount, date, id FROM sales_ledgers
+    WHERE customer_id = ? AND date BETWEEN ? AND ? AND %2%3
+    ORDER BY date ASC, id ASC LIMIT ?)";
 
 // Sales rows read at a time while a page of lines is gathered.
 constexpr int kSalesBatch = 200;
@@ -1351,28 +1239,233 @@ QString placeholders(qsizetype count)
     return out;
 }
 
-bool runBound(QSqlQuery &q, const QString &sql, const QVariantList &values, const char *what)
+// The statement with each PAISE(column) made the column's paise as
+// storedPaise reads them, so a sum or test in SQL takes every stored amount
+// as the rows read one by one take it.
+QString withPaise(QString sql)
 {
-    q.setForwardOnly(true);
-    if (!q.prepare(withNumbers(sql))) {
-        qDebug() << what << q.lastError().text();
-        return false;
+    static const QRegularExpression paise(QStringLiteral("PAISE\\(([A-Za-z_.%0-9]+)\\)"));
+    for (;;) {
+        const QRegularExpressionMatch m = paise.match(sql);
+        if (!m.hasMatch())
+            return sql;
+        sql.replace(m.capturedStart(), m.capturedLength(), storedPaiseSql(m.captured(1)));
     }
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec()) {
-        qDebug() << what << q.lastError().text();
+}
+
+// A prepared statement as run: its rows, and the read let go of (no lock held
+// on the book) once it goes out of scope.
+class Ran
+{
+public:
+    explicit Ran(QSqlQuery *q = nullptr)
+        : m_q(q)
+    {
+    }
+    Ran(const Ran &) = delete;
+    Ran &operator=(const Ran &) = delete;
+    ~Ran()
+    {
+        if (m_q)
+            m_q->finish();
+    }
+    explicit operator bool() const { return m_q != nullptr; }
+    bool next() { return m_q->next(); }
+    QVariant value(int i) const { return m_q->value(i); }
+    const QSqlQuery &query() const { return *m_q; }
+
+private:
+    QSqlQuery *m_q;
+};
+
+// Texts told apart exactly, kept as their UTF-8 bytes in one block: years
+// of numbers and names cost no copy of each.
+class DistinctTexts
+{
+public:
+    void add(QByteArrayView utf8)
+    {
+        m_texts.push_back({m_bytes.size(), utf8.size()});
+        m_bytes.append(utf8);
+    }
+    // How many of them differ from every other.
+    qsizetype count()
+    {
+        sort();
+        qsizetype out = 0;
+        for (size_t i = 0; i < m_texts.size(); ++i)
+            out += i == 0 || !same(m_texts[i - 1], m_texts[i]) ? 1 : 0;
+        return out;
+    }
+    bool anyTwice()
+    {
+        return count() < qsizetype(m_texts.size());
+    }
+
+private:
+    struct Text
+    {
+        qsizetype from;
+        qsizetype size;
+    };
+    QByteArrayView view(const Text &t) const { return QByteArrayView(m_bytes).sliced(t.from, t.size); }
+    bool same(const Text &a, const Text &b) const { return view(a) == view(b); }
+    void sort()
+    {
+        std::sort(m_texts.begin(), m_texts.end(),
+                  [this](const Text &a, const Text &b) { return view(a).compare(view(b)) < 0; });
+    }
+
+    QByteArray m_bytes;
+    std::vector<Text> m_texts;
+};
+
+// Printable ASCII from end to end, with no blank at either end: bytes that
+// are their own text, trimmed.
+bool plainAscii(QByteArrayView bytes)
+{
+    if (bytes.isEmpty() || bytes.front() == ' ' || bytes.back() == ' ')
         return false;
+    for (const char ch : bytes) {
+        if (ch < ' ' || ch > '~')
+            return false;
     }
     return true;
 }
 
-} // namespace
-
-struct CustomerAccountPages::Reader
+// A row's columns as the pass reads them, from Qt's driver or straight from
+// the book's connection.
+qint64 paiseAt(const Ran &q, int i)
 {
-    AccountPeriod period;
-    // Probed columns.
+    return storedPaise(q.value(i));
+}
+
+qint64 integerAt(const Ran &q, int i)
+{
+    return q.value(i).toLongLong();
+}
+
+double numberAt(const Ran &q, int i)
+{
+    return storedNumber(q.value(i));
+}
+
+// The trimmed text of a column as the rows read it, in UTF-8, with `bytes`
+// the column cast to a BLOB; empty for no value.
+QByteArray trimmedAt(const Ran &q, int i, int bytes)
+{
+    const QVariant stored = q.value(i);
+    if (stored.typeId() == QMetaType::QString) {
+        const QByteArray raw = q.value(bytes).toByteArray();
+        if (plainAscii(raw))
+            return raw;
+    }
+    return stored.toString().trimmed().toUtf8();
+}
+
+#ifdef ORVIQ_SHARED_SQLITE
+// A number taken without a value made of it.
+qint64 paiseAt(const ConnectionRows &q, int i)
+{
+    const int type = q.type(i);
+    return type == SQLITE_FLOAT || type == SQLITE_INTEGER ? storedPaise(QVariant(q.real(i, type)))
+                                                          : storedPaise(q.value(i));
+}
+
+qint64 integerAt(const ConnectionRows &q, int i)
+{
+    return q.integer(i);
+}
+
+double numberAt(const ConnectionRows &q, int i)
+{
+    const int type = q.type(i);
+    return type == SQLITE_FLOAT || type == SQLITE_INTEGER ? storedNumber(QVariant(q.real(i, type)))
+                                                          : storedNumber(q.value(i));
+}
+
+// A text stored as plain ASCII is read as its bytes: no text is made of it.
+QByteArray trimmedAt(const ConnectionRows &q, int i, int bytes)
+{
+    const int type = q.type(i);
+    if (type == SQLITE_NULL)
+        return QByteArray();
+    QByteArrayView raw;
+    if (type == SQLITE_TEXT && q.bytes(bytes, &raw) && plainAscii(raw))
+        return raw.toByteArray();
+    return q.value(i).toString().trimmed().toUtf8();
+}
+#endif
+
+// The cards' sums of the sales in paise, the sales history's row count
+// and the product summary's products, from the rows of kSalesPassSql.
+class SalesPass
+{
+public:
+    qint64 creditFromFirstDay = 0;
+    qint64 creditSales = 0;
+    qsizetype creditLines = 0;
+    qint64 totalSales = 0;
+    qsizetype listedLines = 0;
+    qsizetype salesRows = 0;
+
+    // False when two sales carry one number as the rows read it: each
+    // sale counts once only in the whole read.
+    template<typename Rows>
+    bool read(Rows &q)
+    {
+        qint64 saleId = 0;
+        bool started = false;
+        bool listed = false;
+        bool inPeriod = false;
+        DistinctTexts numbers;
+        while (q.next()) {
+            const qint64 id = integerAt(q, 0);
+            if (!started || id != saleId) {
+                started = true;
+                saleId = id;
+                const QByteArray number = trimmedAt(q, 1, 7);
+                if (!number.isEmpty())
+                    numbers.add(number);
+                const qint64 paise = paiseAt(q, 2);
+                const bool credit = integerAt(q, 3) == 1;
+                const bool invoice = integerAt(q, 4) == 1;
+                inPeriod = integerAt(q, 5) == 1;
+                listed = paise > 0 && invoice && inPeriod;
+                if (paise > 0 && credit) {
+                    creditFromFirstDay += paise;
+                    if (inPeriod) {
+                        creditSales += paise;
+                        ++creditLines;
+                    }
+                }
+                if (listed) {
+                    totalSales += paise;
+                    ++listedLines;
+                }
+            }
+            if (listed)
+                ++salesRows;
+            // Stored names that read alike once trimmed are one product.
+            if (inPeriod) {
+                const QByteArray name = trimmedAt(q, 6, 8);
+                if (!name.isEmpty())
+                    m_names.add(name);
+            }
+        }
+        return !numbers.anyTwice();
+    }
+
+    qsizetype products() { return m_names.count(); }
+
+private:
+    DistinctTexts m_names;
+};
+
+// The columns the paged statements read, as the open book names them.
+struct AccountColumns
+{
+    bool pageable = false; // every list can be read a page at a time
     QString saleInvoice;
     QString saleMethod;
     bool receiptsReadable = false;
@@ -1392,6 +1485,146 @@ struct CustomerAccountPages::Reader
     QString itemQty;
     QString itemTotal;
     QStringList itemColumns;
+    bool balanceReadable = false;
+};
+
+AccountColumns probeColumns()
+{
+    AccountColumns c;
+    if (!hasColumns(kSales, {QStringLiteral("customer_id"), QStringLiteral("date"), QStringLiteral("total_amount"),
+                             QStringLiteral("id")}))
+        return c;
+    c.saleInvoice = pick(kSales, kInvoiceNumberColumns);
+    c.saleMethod = pick(kSales, kSaleMethodColumns);
+    if (c.saleInvoice.isEmpty() || c.saleMethod.isEmpty())
+        return c;
+
+    c.receiptsReadable = hasColumns(kPayments, {QStringLiteral("customer_id"), QStringLiteral("date"),
+                                                QStringLiteral("amount")});
+    if (c.receiptsReadable) {
+        if (!columnExists(kPayments, QStringLiteral("id")))
+            return c;
+        c.receiptNo = orConstant(pick(kPayments, {QStringLiteral("receipt_no"), QStringLiteral("receipt_number"),
+                                                  QStringLiteral("receipt")}));
+        c.receiptMode = orConstant(pick(kPayments, {QStringLiteral("payment_mode"), QStringLiteral("mode")}));
+        c.receiptRemarks = orConstant(pick(kPayments, {QStringLiteral("remarks"), QStringLiteral("remark"),
+                                                       QStringLiteral("narration"), QStringLiteral("description")}));
+        if (columnExists(kPayments, QStringLiteral("party_type")))
+            c.receiptClause = QString::fromLatin1(kCustomerReceiptClause);
+    }
+
+    if (hasColumns(kNotes, {QStringLiteral("customer_id")})) {
+        c.noteDate = pick(kNotes, {QStringLiteral("voucher_date"), QStringLiteral("date")});
+        c.noteAmount = pick(kNotes, {QStringLiteral("total_amount"), QStringLiteral("amount")});
+        c.notesReadable = !c.noteDate.isEmpty() && !c.noteAmount.isEmpty();
+        if (c.notesReadable && !columnExists(kNotes, QStringLiteral("id")))
+            return c;
+        c.noteInvoice = orConstant(pick(kNotes, kInvoiceNumberColumns));
+    }
+
+    if (hasTable(kItems)) {
+        c.itemInvoice = pick(kItems, kInvoiceNumberColumns);
+        c.itemProduct = pick(kItems, {QStringLiteral("product_name"), QStringLiteral("product"),
+                                      QStringLiteral("item_name"), QStringLiteral("description")});
+        c.itemsReadable = !c.itemInvoice.isEmpty() && !c.itemProduct.isEmpty();
+    }
+    if (c.itemsReadable) {
+        const QString hsn = pick(kItems, {QStringLiteral("hsn"), QStringLiteral("hsn_code")});
+        c.itemQty = pick(kItems, {QStringLiteral("qty"), QStringLiteral("quantity")});
+        const QString rate = pick(kItems, {QStringLiteral("rate"), QStringLiteral("selling_price"),
+                                           QStringLiteral("price")});
+        c.itemTotal = pick(kItems, {QStringLiteral("total_amount"), QStringLiteral("amount"),
+                                    QStringLiteral("line_total"), QStringLiteral("total")});
+        c.itemsHaveTaxable = columnExists(kItems, QStringLiteral("taxable_amount"));
+        c.itemsHaveGst = columnExists(kItems, QStringLiteral("gst_amount"));
+        c.itemColumns = {
+            c.itemInvoice, c.itemProduct, orConstant(hsn), orConstant(c.itemQty, "0"), orConstant(rate, "0"),
+            orConstant(c.itemTotal, "0"),
+            c.itemsHaveTaxable ? QStringLiteral("taxable_amount") : QStringLiteral("0"),
+            c.itemsHaveGst ? QStringLiteral("gst_amount") : QStringLiteral("0"),
+            columnExists(kItems, QStringLiteral("gst_rate")) ? QStringLiteral("gst_rate") : QStringLiteral("0"),
+            columnExists(kItems, QStringLiteral("tax_type")) ? QStringLiteral("tax_type") : QStringLiteral("''"),
+        };
+    }
+    c.balanceReadable = hasColumns(kCustomers, {QStringLiteral("opening_balance")});
+    c.pageable = true;
+    return c;
+}
+
+} // namespace
+
+struct AccountStatements::Ready
+{
+    // The book as it was when the columns were probed and the statements
+    // prepared.
+    QString mark;
+    AccountColumns columns;
+    // By their text as written (PAISE(...) not yet made SQL): each stays
+    // where it is while others are added.
+    std::map<QString, std::unique_ptr<QSqlQuery>> statements;
+
+    // The statement prepared; null (its reason logged) when it cannot be.
+    QSqlQuery *statement(const QString &sql, const char *what)
+    {
+        auto found = statements.find(sql);
+        if (found == statements.end()) {
+            auto q = std::make_unique<QSqlQuery>(appDatabase());
+            q->setForwardOnly(true);
+            if (!q->prepare(withPaise(sql))) {
+                qDebug() << what << q->lastError().text();
+                return nullptr;
+            }
+            found = statements.emplace(sql, std::move(q)).first;
+        }
+        return found->second.get();
+    }
+
+    // The statement run with its values bound in order; its rows are read
+    // through the Ran.
+    QSqlQuery *run(const QString &sql, const QVariantList &values, const char *what)
+    {
+        QSqlQuery *q = statement(sql, what);
+        if (!q)
+            return nullptr;
+        for (int i = 0; i < values.size(); ++i)
+            q->bindValue(i, values.at(i));
+        if (!q->exec()) {
+            qDebug() << what << q->lastError().text();
+            q->finish();
+            return nullptr;
+        }
+        return q;
+    }
+};
+
+AccountStatements::AccountStatements() = default;
+
+AccountStatements::~AccountStatements() = default;
+
+AccountStatements::Ready &AccountStatements::ready()
+{
+    if (!d)
+        d = std::make_unique<Ready>();
+    // A book changed since (another connection's commit, a write, a column
+    // added, the file opened again) is probed and prepared for anew.
+    const QString mark = bookChangeMark();
+    if (mark.isEmpty() || mark != d->mark) {
+        d->statements.clear();
+        d->columns = probeColumns();
+        d->mark = mark;
+    }
+    return *d;
+}
+
+struct CustomerAccountPages::Reader
+{
+    AccountPeriod period;
+    AccountStatements *statements = nullptr;
+    // The statements as made ready for the book at the start of the
+    // account's reading and of each fetch.
+    AccountStatements::Ready *ready = nullptr;
+    // The columns as probed when the account was read.
+    AccountColumns c;
 
     // Where each list goes on.
     bool salesStarted = false;
@@ -1406,303 +1639,214 @@ struct CustomerAccountPages::Reader
     QSet<QString> listedReceipts;
     bool ledgerStarted = false;
     bool ledgerDone = false;
+    // The last ledger line read, shown or passed over.
     QString lastLineKey;
     int lastLineKind = 0;
-    QString lastLineDate;
+    QVariant lastLineDate;
     qint64 lastLineId = 0;
-    double balance = 0;
+    qint64 balance = 0;
 
-    // Whether every list can be read a page at a time from this book.
-    bool probe();
-    // The ledger's parts, dated up to lastDay.
-    QString ledgerUnion(const QString &lastDay, QVariantList *values) const;
+    // One of the prepared statements run.
+    QSqlQuery *run(const QString &sql, const QVariantList &values, const char *what) const
+    {
+        return ready->run(sql, values, what);
+    }
+    // The ledger's lines from lastLineKey on (when from the last line) up
+    // to the bound (when bounded), dated up to lastDay.
+    QString ledgerPage(const QString &lastDay, bool afterLastLine, const QString &bound, QVariantList *values) const;
     // The bound of the ledger's first page of count lines: its last day and
     // largest sort key; false when the first lines must all be sorted.
     bool ledgerFirstPageBound(qsizetype count, QString *lastDay, QString *largestKey) const;
-    // False when the sales carry repeated numbers: those books are read whole.
+    // False when the sales carry repeated numbers: those books are read
+    // whole. The product summary's count and the sales history's with them.
     bool readFigures(CustomerAccount *out, qsizetype totals[4]);
-    // The cards' sums of the sales, from the sales themselves or (false
-    // when they cannot serve) from the kept months.
-    struct SaleFigures
-    {
-        double creditFromFirstDay = 0;
-        double creditSales = 0;
-        qsizetype creditLines = 0;
-        double totalSales = 0;
-        qsizetype listedLines = 0;
-    };
-    bool readSaleFigures(bool twinsTested, SaleFigures *out) const;
-    bool readKeptSaleFigures(SaleFigures *out) const;
+    bool readSalesPass(SalesPass *pass) const;
     // The product summary, and the sales history's row count where the
     // invoices have item lines; false when it could not be read.
-    bool readProductSummary(QList<ProductLine> *out, qsizetype *salesRows);
-    // The product summary's row count and the sales history's, where the
-    // product rows can wait until they are shown; false when they cannot.
-    bool readProductCounts(qsizetype *products, qsizetype *salesRows);
-    bool hasTextAmounts();
+    bool readProductSummary(QList<ProductLine> *out, qsizetype *salesRows) const;
     bool fetchSales(qsizetype count, AccountRows *rows);
     bool fetchReceipts(qsizetype count, AccountRows *rows);
     bool fetchLedger(qsizetype count, AccountRows *rows);
 };
 
-bool CustomerAccountPages::Reader::probe()
-{
-    if (!period.productFilter.trimmed().isEmpty())
-        return false;
-    if (!hasColumns(kSales, {QStringLiteral("customer_id"), QStringLiteral("date"), QStringLiteral("total_amount"),
-                             QStringLiteral("id")}))
-        return false;
-    saleInvoice = pick(kSales, kInvoiceNumberColumns);
-    saleMethod = pick(kSales, kSaleMethodColumns);
-    if (saleInvoice.isEmpty() || saleMethod.isEmpty())
-        return false;
-
-    receiptsReadable = hasColumns(kPayments, {QStringLiteral("customer_id"), QStringLiteral("date"),
-                                              QStringLiteral("amount")});
-    if (receiptsReadable) {
-        if (!columnExists(kPayments, QStringLiteral("id")))
-            return false;
-        receiptNo = orConstant(pick(kPayments, {QStringLiteral("receipt_no"), QStringLiteral("receipt_number"),
-                                                QStringLiteral("receipt")}));
-        receiptMode = orConstant(pick(kPayments, {QStringLiteral("payment_mode"), QStringLiteral("mode")}));
-        receiptRemarks = orConstant(pick(kPayments, {QStringLiteral("remarks"), QStringLiteral("remark"),
-                                                     QStringLiteral("narration"), QStringLiteral("description")}));
-        if (columnExists(kPayments, QStringLiteral("party_type")))
-            receiptClause = QString::fromLatin1(kCustomerReceiptClause);
-    }
-
-    if (hasColumns(kNotes, {QStringLiteral("customer_id")})) {
-        noteDate = pick(kNotes, {QStringLiteral("voucher_date"), QStringLiteral("date")});
-        noteAmount = pick(kNotes, {QStringLiteral("total_amount"), QStringLiteral("amount")});
-        notesReadable = !noteDate.isEmpty() && !noteAmount.isEmpty();
-        if (notesReadable && !columnExists(kNotes, QStringLiteral("id")))
-            return false;
-        noteInvoice = orConstant(pick(kNotes, kInvoiceNumberColumns));
-    }
-
-    if (hasTable(kItems)) {
-        itemInvoice = pick(kItems, kInvoiceNumberColumns);
-        itemProduct = pick(kItems, {QStringLiteral("product_name"), QStringLiteral("product"),
-                                    QStringLiteral("item_name"), QStringLiteral("description")});
-        itemsReadable = !itemInvoice.isEmpty() && !itemProduct.isEmpty();
-    }
-    if (itemsReadable) {
-        const QString hsn = pick(kItems, {QStringLiteral("hsn"), QStringLiteral("hsn_code")});
-        itemQty = pick(kItems, {QStringLiteral("qty"), QStringLiteral("quantity")});
-        const QString rate = pick(kItems, {QStringLiteral("rate"), QStringLiteral("selling_price"),
-                                           QStringLiteral("price")});
-        itemTotal = pick(kItems, {QStringLiteral("total_amount"), QStringLiteral("amount"),
-                                  QStringLiteral("line_total"), QStringLiteral("total")});
-        itemsHaveTaxable = columnExists(kItems, QStringLiteral("taxable_amount"));
-        itemsHaveGst = columnExists(kItems, QStringLiteral("gst_amount"));
-        itemColumns = {
-            itemInvoice, itemProduct, orConstant(hsn), orConstant(itemQty, "0"), orConstant(rate, "0"),
-            orConstant(itemTotal, "0"),
-            itemsHaveTaxable ? QStringLiteral("taxable_amount") : QStringLiteral("0"),
-            itemsHaveGst ? QStringLiteral("gst_amount") : QStringLiteral("0"),
-            columnExists(kItems, QStringLiteral("gst_rate")) ? QStringLiteral("gst_rate") : QStringLiteral("0"),
-            columnExists(kItems, QStringLiteral("tax_type")) ? QStringLiteral("tax_type") : QStringLiteral("''"),
-        };
-    }
-    return true;
-}
-
-QString CustomerAccountPages::Reader::ledgerUnion(const QString &lastDay, QVariantList *values) const
+QString CustomerAccountPages::Reader::ledgerPage(const QString &lastDay, bool afterLastLine, const QString &bound,
+                                                QVariantList *values) const
 {
     const QVariantList bounds = {period.customerId, period.from, lastDay};
-    QStringList parts = {QString::fromLatin1(kLedgerSalesPart).arg(saleInvoice, saleMethod, creditTestSql(saleMethod))};
-    *values << bounds;
-    if (receiptsReadable) {
-        parts << QString::fromLatin1(kLedgerReceiptsPart).arg(receiptNo, receiptMode, receiptClause);
-        *values << bounds;
+    QVariantList begins;
+    if (afterLastLine)
+        begins << lastLineKey << lastLineKind << lastLineDate << lastLineId;
+    if (!bound.isEmpty())
+        begins << bound;
+    const auto begin = [&](int kind, const QString &date) {
+        QString out;
+        if (afterLastLine)
+            out += QString::fromLatin1(kAfterLastLine).arg(QString::number(kind), date);
+        if (!bound.isEmpty())
+            out += QString::fromLatin1(kUpToKey);
+        return out;
+    };
+    QStringList parts = {QString::fromLatin1(kLedgerSalesPart)
+                             .arg(c.saleInvoice, c.saleMethod, creditTestSql(c.saleMethod),
+                                  begin(1, QStringLiteral("date")))};
+    *values << bounds << begins;
+    if (c.receiptsReadable) {
+        parts << QString::fromLatin1(kLedgerReceiptsPart)
+                     .arg(c.receiptNo, c.receiptMode, c.receiptClause, begin(2, QStringLiteral("date")));
+        *values << bounds << begins;
     }
-    if (notesReadable) {
-        parts << QString::fromLatin1(kLedgerReturnsPart).arg(noteDate, noteInvoice, noteAmount);
-        *values << bounds;
+    if (c.notesReadable) {
+        parts << QString::fromLatin1(kLedgerReturnsPart)
+                     .arg(c.noteDate, c.noteInvoice, c.noteAmount, begin(3, c.noteDate));
+        *values << bounds << begins;
     }
-    return parts.join(QStringLiteral(" UNION ALL "));
+    return parts.join(QStringLiteral("\n    UNION ALL ")) + QString::fromLatin1(kLedgerOrderSql);
 }
 
 bool CustomerAccountPages::Reader::ledgerFirstPageBound(qsizetype count, QString *lastDay,
                                                         QString *largestKey) const
 {
-    QSqlQuery q(appDatabase());
-    if (!runBound(q, QString::fromLatin1(kLedgerFirstPageBoundSql).arg(saleInvoice, creditTestSql(saleMethod)),
-                  {period.to, period.customerId, period.from, period.to, count}, "Ledger bound error:")
-        || !q.next() || q.value(0).toLongLong() < count)
+    // The first count credit sales above 0, read on past those that are not.
+    qsizetype found = 0;
+    QByteArray largest; // as SQLite orders texts: their UTF-8 bytes
+    QString day;
+    bool after = false;
+    QVariant afterDate;
+    qint64 afterId = 0;
+    while (found < count) {
+        const qsizetype wanted = count - found;
+        QVariantList values = {period.customerId, period.from, period.to};
+        if (after)
+            values << afterDate << afterDate << afterId;
+        values << wanted;
+        Ran q(run(QString::fromLatin1(kLedgerFirstSalesSql)
+                      .arg(c.saleInvoice, creditTestSql(c.saleMethod),
+                           after ? QString::fromLatin1(kAfterLastRead) : QString()),
+                  values, "Ledger bound error:"));
+        if (!q)
+            return false;
+        qsizetype read = 0;
+        while (q.next()) {
+            ++read;
+            afterDate = q.value(3);
+            afterId = q.value(4).toLongLong();
+            if (storedPaise(q.value(2)) <= 0)
+                continue;
+            const QByteArray key = q.value(0).toString().toUtf8();
+            if (found++ == 0 || key > largest) {
+                largest = key;
+                day = q.value(1).toString();
+            }
+        }
+        if (read < wanted)
+            break;
+        after = true;
+    }
+    if (found < count)
         return false;
     // A day holding a character below the space could sort a later, spaced
     // day before it once trimmed.
-    const QString day = q.value(3).toString();
-    for (const QChar c : day) {
-        if (c.unicode() < 0x20)
+    for (const QChar ch : day) {
+        if (ch.unicode() < 0x20)
             return false;
     }
-    *largestKey = q.value(1).toString();
-    *lastDay = q.value(2).toString();
+    const QString dayEnd = day + QString::fromUcs4(U"\U0010FFFF", 1);
+    *largestKey = QString::fromUtf8(largest);
+    *lastDay = period.to.toUtf8() < dayEnd.toUtf8() ? period.to : dayEnd;
     return true;
+}
+
+bool CustomerAccountPages::Reader::readSalesPass(SalesPass *pass) const
+{
+    const QString join = c.itemsReadable ? QString::fromLatin1(kPassLinesJoin).arg(c.saleInvoice, c.itemInvoice)
+                                         : QString();
+    const QString sql =
+        QString::fromLatin1(kSalesPassSql)
+            .arg(c.saleInvoice, creditTestSql(QStringLiteral("s.") + c.saleMethod),
+                 invoiceNumberAsReadTestSql(QStringLiteral("s.") + c.saleInvoice),
+                 c.itemsReadable ? QStringLiteral("i.") + c.itemProduct : QStringLiteral("NULL"), join);
+    QVariantList values = {period.to};
+    if (c.itemsReadable)
+        values << period.to;
+    values << period.customerId << period.from;
+#ifdef ORVIQ_SHARED_SQLITE
+    // Years of sales and lines read straight from the book's connection:
+    // no value is made of a column the pass does not need as one.
+    if (sqlite3 *connection = bookConnection()) {
+        ConnectionRows q(connection, sql);
+        bool bound = q.prepared();
+        for (int i = 0; bound && i < values.size(); ++i)
+            bound = q.bind(i + 1, values.at(i));
+        if (bound && q.exec())
+            return pass->read(q);
+    }
+#endif
+    Ran q(run(sql, values, "Sales figures error:"));
+    return q && pass->read(q);
 }
 
 bool CustomerAccountPages::Reader::readFigures(CustomerAccount *out, qsizetype totals[4])
 {
     const AccountPeriod &p = period;
-    qsizetype ledgerRows = 0;
-    // Books whose sales carry a number twice are read whole.
-    const bool twinsTested = saleInvoice == QLatin1String("invoice_no");
-    if (twinsTested) {
-        QSqlQuery q(appDatabase());
-        if (!runBound(q, QString::fromLatin1(kSaleTwinsSql), {p.customerId, p.from}, "Sales twins error:")
-            || !q.next() || q.value(0).toLongLong() > 0)
-            return false;
-    }
-    // From the kept months where they serve, else from the sales.
-    SaleFigures sales;
-    const bool kept = twinsTested && saleMethod == QLatin1String("payment_method") && readKeptSaleFigures(&sales);
-    if (!kept && !readSaleFigures(twinsTested, &sales))
+    SalesPass sales;
+    if (!readSalesPass(&sales))
         return false;
-    out->creditSales = sales.creditSales;
-    ledgerRows += sales.creditLines;
-    out->totalSales = sales.totalSales;
-    totals[int(AccountTable::Sales)] = sales.listedLines;
-    double receiptsFromFirstDay = 0;
-    if (receiptsReadable) {
-        QSqlQuery q(appDatabase());
-        if (runBound(q, QString::fromLatin1(kReceiptFiguresSql).arg(receiptClause),
-                     {p.to, p.to, p.customerId, p.from}, "Customer payment figures error:")
-            && q.next()) {
-            receiptsFromFirstDay = readNumber(q.value(0));
+    out->creditPaise = sales.creditSales;
+    qsizetype ledgerRows = sales.creditLines;
+    out->salesPaise = sales.totalSales;
+    // Without item lines every invoice of the history is one row.
+    totals[int(AccountTable::Sales)] = c.itemsReadable ? sales.salesRows : sales.listedLines;
+    totals[int(AccountTable::Products)] = sales.products();
+    qint64 receiptsFromFirstDay = 0;
+    if (c.receiptsReadable) {
+        Ran q(run(QString::fromLatin1(kReceiptFiguresSql).arg(c.receiptClause), {p.to, p.to, p.customerId, p.from},
+                  "Customer payment figures error:"));
+        if (q && q.next()) {
+            receiptsFromFirstDay = q.value(0).toLongLong();
             totals[int(AccountTable::Payments)] = q.value(1).toLongLong();
-            out->totalReceived = readNumber(q.value(2));
+            out->receivedPaise = q.value(2).toLongLong();
             ledgerRows += q.value(1).toLongLong();
         }
     }
-    double returnsFromFirstDay = 0;
-    if (notesReadable) {
-        QSqlQuery q(appDatabase());
-        if (runBound(q, QString::fromLatin1(kReturnFiguresSql).arg(noteDate, noteAmount),
-                     {p.to, p.to, p.customerId, p.from}, "Customer return figures error:")
-            && q.next()) {
-            returnsFromFirstDay = readNumber(q.value(0));
+    qint64 returnsFromFirstDay = 0;
+    if (c.notesReadable) {
+        Ran q(run(QString::fromLatin1(kReturnFiguresSql).arg(c.noteDate, c.noteAmount),
+                  {p.to, p.to, p.customerId, p.from}, "Customer return figures error:"));
+        if (q && q.next()) {
+            returnsFromFirstDay = q.value(0).toLongLong();
             ledgerRows += q.value(1).toLongLong();
-            out->totalReturns = readNumber(q.value(2));
+            out->returnsPaise = q.value(2).toLongLong();
         }
     }
-    const double stored = storedCustomerBalance(p.customerId);
-    // The kept sums are whole paise, the sales' own sums only near them:
-    // beside a part that is not whole paise the two could round apart.
-    if (kept) {
-        for (double part : {stored, receiptsFromFirstDay, out->totalReceived, returnsFromFirstDay, out->totalReturns}) {
-            if (std::abs(part * 100 - std::round(part * 100)) > 0.0001) {
-                if (!readSaleFigures(twinsTested, &sales))
-                    return false;
-                out->creditSales = sales.creditSales;
-                out->totalSales = sales.totalSales;
-                break;
-            }
-        }
+    qint64 stored = 0;
+    if (c.balanceReadable) {
+        Ran q(run(QString::fromLatin1(kStoredBalanceSql), {p.customerId}, "Customer balance error:"));
+        if (q && q.next())
+            stored = storedPaise(q.value(0));
     }
-    // The opening movement by movement, as the whole read takes it: sums
-    // taken first land on the other side of a half paisa.
-    out->opening = periodOpeningBalance(p.customerId, p.from);
-    out->outstanding = out->opening + out->creditSales - out->totalReceived - out->totalReturns;
+    // The stored balance holds every movement posted: those from the
+    // period's first day on are taken back.
+    out->openingPaise = stored - sales.creditFromFirstDay + receiptsFromFirstDay + returnsFromFirstDay;
+    out->outstandingPaise = out->openingPaise + out->creditPaise - out->receivedPaise - out->returnsPaise;
     // An empty ledger shows its opening line.
     totals[int(AccountTable::Ledger)] = std::max<qsizetype>(ledgerRows, 1);
-    balance = out->opening;
+    balance = out->openingPaise;
     return true;
 }
 
-bool CustomerAccountPages::Reader::readSaleFigures(bool twinsTested, SaleFigures *out) const
-{
-    const AccountPeriod &p = period;
-    QSqlQuery q(appDatabase());
-    if (!runBound(q,
-                  QString::fromLatin1(kSalesFiguresSql)
-                      .arg(saleInvoice, creditTestSql(saleMethod), invoiceNumberAsReadTestSql(saleInvoice),
-                           twinsTested ? QStringLiteral("0") : QStringLiteral("COUNT(e.id)"),
-                           twinsTested ? QString() : QString::fromLatin1(kSaleTwinsJoin).arg(saleInvoice)),
-                  {p.to, p.customerId, p.from}, "Sales figures error:")
-        || !q.next() || q.value(5).toLongLong() > 0)
-        return false;
-    out->creditFromFirstDay = readNumber(q.value(0));
-    out->creditSales = readNumber(q.value(1));
-    out->creditLines = q.value(2).toLongLong();
-    out->totalSales = readNumber(q.value(3));
-    out->listedLines = q.value(4).toLongLong();
-    return true;
-}
+namespace {
 
-bool CustomerAccountPages::Reader::readKeptSaleFigures(SaleFigures *out) const
+// The product summary from the rows of kProductSummarySql: stored names
+// that read alike once trimmed are one product, its last sale the latest of
+// its lines' days; and the sales history's rows.
+template<typename Rows>
+QList<ProductLine> productSummaryOf(Rows &q, qsizetype *salesRows)
 {
-    const AccountPeriod &p = period;
-    QString first;
-    QString next;
-    QString last;
-    if (!periodMonths(p, &first, &next, &last) || !saleMonthsKept())
-        return false;
-
-    qint64 paise[3] = {0, 0, 0}; // credit from the first day, credit of the period, listed
-    qsizetype creditLines = 0;
-    qsizetype listedLines = 0;
-    {
-        QSqlQuery q(appDatabase());
-        if (!runNamed(q, QString::fromLatin1(kKeptSaleFiguresSql),
-                      {{QStringLiteral(":first"), first}, {QStringLiteral(":last"), last},
-                       {QStringLiteral(":customer"), p.customerId}},
-                      "Kept sales figures error:")
-            || !q.next() || q.value(5).toLongLong() != 0)
-            return false;
-        paise[0] = q.value(0).toLongLong();
-        paise[1] = q.value(1).toLongLong();
-        creditLines = q.value(2).toLongLong();
-        paise[2] = q.value(3).toLongLong();
-        listedLines = q.value(4).toLongLong();
-    }
-    {
-        QSqlQuery q(appDatabase());
-        const QString edges = QString::fromLatin1(kEdgeSaleFiguresSql)
-                                  .replace(QStringLiteral("PART"), customerSalePartSql(QStringLiteral("s")));
-        if (!runNamed(q, edges,
-                      {{QStringLiteral(":to"), p.to}, {QStringLiteral(":next"), next},
-                       {QStringLiteral(":customer"), p.customerId}, {QStringLiteral(":from"), p.from},
-                       {QStringLiteral(":last"), last}},
-                      "Sales figures error:")
-            || !q.next() || q.value(5).toLongLong() != 0)
-            return false;
-        paise[0] += q.value(0).toLongLong();
-        paise[1] += q.value(1).toLongLong();
-        creditLines += q.value(2).toLongLong();
-        paise[2] += q.value(3).toLongLong();
-        listedLines += q.value(4).toLongLong();
-    }
-    out->creditFromFirstDay = double(paise[0]) / 100;
-    out->creditSales = double(paise[1]) / 100;
-    out->creditLines = creditLines;
-    out->totalSales = double(paise[2]) / 100;
-    out->listedLines = listedLines;
-    return true;
-}
-
-bool CustomerAccountPages::Reader::readProductSummary(QList<ProductLine> *out, qsizetype *salesRows)
-{
-    // Without item lines every invoice of the history is one row.
-    if (!itemsReadable)
-        return true;
-    const auto positive = [](const QString &column) {
-        return column.isEmpty() ? QStringLiteral("0") : QString::fromLatin1(kPositiveOrZero).arg(column);
-    };
-    QSqlQuery q(appDatabase());
-    if (!runBound(q,
-                  QString::fromLatin1(kProductSummarySql)
-                      .arg(itemProduct, positive(itemQty), positive(itemTotal), saleInvoice, itemInvoice,
-                           invoiceNumberAsReadTestSql(QStringLiteral("s.") + saleInvoice)),
-                  {period.customerId, period.from, period.to}, "Product summary error:"))
-        return false;
     *salesRows = 0;
-    // Stored names that read alike once trimmed are one product; its last
-    // sale is the latest of its lines' days.
     QHash<QString, ProductLine> products;
     while (q.next()) {
-        *salesRows += q.value(4).toLongLong();
+        if (integerAt(q, 5) == 1 && paiseAt(q, 4) > 0)
+            ++*salesRows;
         const QVariant stored = q.value(0);
         if (stored.isNull())
             continue;
@@ -1711,80 +1855,46 @@ bool CustomerAccountPages::Reader::readProductSummary(QList<ProductLine> *out, q
             continue;
         ProductLine &e = products[name];
         e.name = name;
-        e.quantity += readNumber(q.value(1));
-        e.amount += readNumber(q.value(2));
+        e.quantity += std::max(numberAt(q, 1), 0.0);
+        e.amount += std::max<qint64>(paiseAt(q, 2), 0);
         const QString date = readText(q.value(3));
         if (e.lastSaleDate.isEmpty() || date > e.lastSaleDate)
             e.lastSaleDate = date;
     }
-    *out = productsInOrder(products.values());
-    return true;
+    return productsInOrder(products.values());
 }
 
-// Whether a sale of the customer stores its amount as text; true when that
-// cannot be read, so the lines are read whole.
-bool CustomerAccountPages::Reader::hasTextAmounts()
-{
-    QSqlQuery q(appDatabase());
-    return !runBound(q, QString::fromLatin1(kTextAmountSql), {period.customerId}, "Kept products error:") || !q.next()
-           || q.value(0).toBool();
-}
+} // namespace
 
-bool CustomerAccountPages::Reader::readProductCounts(qsizetype *products, qsizetype *salesRows)
+bool CustomerAccountPages::Reader::readProductSummary(QList<ProductLine> *out, qsizetype *salesRows) const
 {
-    if (!itemsReadable)
-        return false;
-    // The names as the summary merges them (readProductSummary), with the
-    // history rows of their lines.
-    QSet<QString> names;
-    qsizetype rows = 0;
-    const auto count = [&names, &rows](QSqlQuery &q) {
-        while (q.next()) {
-            rows += q.value(1).toLongLong();
-            const QVariant stored = q.value(0);
-            if (stored.isNull())
-                continue;
-            const QString name = readText(stored);
-            if (!name.isEmpty())
-                names.insert(name);
-        }
+    // Without item lines every invoice of the history is one row.
+    if (!c.itemsReadable)
+        return true;
+    const auto line = [](const QString &column) {
+        return column.isEmpty() ? QStringLiteral("0") : QStringLiteral("i.") + column;
     };
-    const QString lines = QString::fromLatin1(kProductCountsSql)
-                              .arg(itemProduct, saleInvoice, itemInvoice,
-                                   invoiceNumberAsReadTestSql(QStringLiteral("s.") + saleInvoice),
-                                   QStringLiteral("%1"));
-    QString first;
-    QString next;
-    QString last;
-    // The months between the period's first and last from the kept
-    // products, the first and last months from the lines.
-    if (itemProduct == QLatin1String("product_name") && itemInvoice == QLatin1String("invoice_no")
-        && saleInvoice == QLatin1String("invoice_no") && periodMonths(period, &first, &next, &last)
-        && productMonthsKept() && !hasTextAmounts()) {
-        QSqlQuery kept(appDatabase());
-        QSqlQuery firstMonth(appDatabase());
-        QSqlQuery lastMonth(appDatabase());
-        if (runBound(kept, QString::fromLatin1(kKeptProductsSql), {period.customerId, first, last},
-                     "Kept products error:")
-            && runBound(firstMonth, lines.arg(QString::fromLatin1(kFirstMonth)),
-                        {period.customerId, period.from, next}, "Product count error:")
-            && runBound(lastMonth, lines.arg(QString::fromLatin1(kWholePeriod)), {period.customerId, last, period.to},
-                        "Product count error:")) {
-            count(kept);
-            count(firstMonth);
-            count(lastMonth);
-            *products = names.size();
-            *salesRows = rows;
+    const QString sql = QString::fromLatin1(kProductSummarySql)
+                            .arg(c.itemProduct, line(c.itemQty), line(c.itemTotal), c.saleInvoice, c.itemInvoice,
+                                 invoiceNumberAsReadTestSql(QStringLiteral("s.") + c.saleInvoice));
+    const QVariantList values = {period.customerId, period.from, period.to};
+#ifdef ORVIQ_SHARED_SQLITE
+    // Years of lines read straight from the book's connection.
+    if (sqlite3 *connection = bookConnection()) {
+        ConnectionRows q(connection, sql);
+        bool bound = q.prepared();
+        for (int i = 0; bound && i < values.size(); ++i)
+            bound = q.bind(i + 1, values.at(i));
+        if (bound && q.exec()) {
+            *out = productSummaryOf(q, salesRows);
             return true;
         }
     }
-    QSqlQuery q(appDatabase());
-    if (!runBound(q, lines.arg(QString::fromLatin1(kWholePeriod)), {period.customerId, period.from, period.to},
-                  "Product count error:"))
+#endif
+    Ran q(run(sql, values, "Product summary error:"));
+    if (!q)
         return false;
-    count(q);
-    *products = names.size();
-    *salesRows = rows;
+    *out = productSummaryOf(q, salesRows);
     return true;
 }
 
@@ -1796,36 +1906,37 @@ bool CustomerAccountPages::Reader::fetchSales(qsizetype count, AccountRows *rows
         if (salesStarted)
             values << lastSaleDate << lastSaleDate << lastSaleId;
         values << kSalesBatch;
-        QSqlQuery q(appDatabase());
-        if (!runBound(q,
-                      QString::fromLatin1(kSalesPageSql)
-                          .arg(saleInvoice, saleMethod,
-                               salesStarted ? QString::fromLatin1(kAfterLastRead) : QString()),
-                      values, "Sales query error:")) {
-            salesDone = true;
-            return false;
-        }
         QList<SaleRow> batch;
-        QStringList numbers;
+        QVariantList numbers;
         int read = 0;
-        while (q.next()) {
-            ++read;
-            lastSaleDate = q.value(0).toString();
-            lastSaleId = q.value(3).toLongLong();
-            SaleRow r;
-            r.date = readText(q.value(0));
-            r.amount = readPositive(q.value(1));
-            const QString stored = q.value(2).toString();
-            r.invoice = stored.trimmed();
-            r.method = readText(q.value(4));
-            if (r.invoice.isEmpty() || r.amount <= 0 || !isInvoiceNumber(r.invoice))
-                continue;
-            if (listedInvoices.contains(r.invoice))
-                continue;
-            listedInvoices.insert(r.invoice);
-            batch << r;
-            if (!numbers.contains(stored))
-                numbers << stored;
+        {
+            Ran q(run(QString::fromLatin1(kSalesPageSql)
+                          .arg(c.saleInvoice, c.saleMethod,
+                               salesStarted ? QString::fromLatin1(kAfterLastRead) : QString()),
+                      values, "Sales query error:"));
+            if (!q) {
+                salesDone = true;
+                return false;
+            }
+            while (q.next()) {
+                ++read;
+                lastSaleDate = q.value(0).toString();
+                lastSaleId = q.value(3).toLongLong();
+                SaleRow r;
+                r.date = readText(q.value(0));
+                r.amount = positivePaise(q.value(1));
+                const QString stored = q.value(2).toString();
+                r.invoice = stored.trimmed();
+                r.method = readText(q.value(4));
+                if (r.invoice.isEmpty() || r.amount <= 0 || !isInvoiceNumber(r.invoice))
+                    continue;
+                if (listedInvoices.contains(r.invoice))
+                    continue;
+                listedInvoices.insert(r.invoice);
+                batch << r;
+                if (!numbers.contains(stored))
+                    numbers << stored;
+            }
         }
         salesStarted = true;
         // A short batch ends the list.
@@ -1833,24 +1944,20 @@ bool CustomerAccountPages::Reader::fetchSales(qsizetype count, AccountRows *rows
             salesDone = true;
 
         QHash<QString, QList<ItemLine>> items;
-        if (itemsReadable && !numbers.isEmpty()) {
-            QSqlQuery iq(appDatabase());
-            QVariantList numberValues;
-            for (const QString &n : numbers)
-                numberValues << n;
-            if (runBound(iq,
-                         QString::fromLatin1(kPageItemsSql)
-                             .arg(itemColumns.join(QStringLiteral(", ")), itemInvoice, placeholders(numbers.size())),
-                         numberValues, "Sales item query error:")) {
-                while (iq.next())
-                    items[readText(iq.value(0))] << itemLineFrom(iq);
-            }
+        if (c.itemsReadable && !numbers.isEmpty()) {
+            while (numbers.size() < kSalesBatch)
+                numbers << QVariant();
+            Ran iq(run(QString::fromLatin1(kPageItemsSql)
+                           .arg(c.itemColumns.join(QStringLiteral(", ")), c.itemInvoice, placeholders(kSalesBatch)),
+                       numbers, "Sales item query error:"));
+            while (iq && iq.next())
+                items[readText(iq.value(0))] << itemLineFrom(iq.query());
         }
         for (const SaleRow &sale : batch) {
             const SaleLine shared = invoiceLine(sale);
             const QList<ItemLine> lines = items.value(sale.invoice);
             for (const ItemLine &line : lines)
-                rows->append(itemSaleLine(shared, line, itemsHaveTaxable, itemsHaveGst));
+                rows->append(itemSaleLine(shared, line, c.itemsHaveTaxable, c.itemsHaveGst));
             if (lines.isEmpty())
                 rows->append(invoiceWithoutLines(shared, sale.amount));
         }
@@ -1861,18 +1968,17 @@ bool CustomerAccountPages::Reader::fetchSales(qsizetype count, AccountRows *rows
 bool CustomerAccountPages::Reader::fetchReceipts(qsizetype count, AccountRows *rows)
 {
     const qsizetype wanted = rows->size() + count;
-    while (receiptsReadable && !receiptsDone && rows->size() < wanted) {
+    while (c.receiptsReadable && !receiptsDone && rows->size() < wanted) {
         const qsizetype batchSize = std::max<qsizetype>(wanted - rows->size(), kSalesBatch);
         QVariantList values = {period.customerId, period.from, period.to};
         if (receiptsStarted)
             values << lastReceiptDate << lastReceiptDate << lastReceiptId;
         values << batchSize;
-        QSqlQuery q(appDatabase());
-        if (!runBound(q,
-                      QString::fromLatin1(kReceiptsPageSql)
-                          .arg(receiptNo, receiptMode, receiptRemarks, receiptClause,
-                               receiptsStarted ? QString::fromLatin1(kAfterLastRead) : QString()),
-                      values, "Customer payment query error:")) {
+        Ran q(run(QString::fromLatin1(kReceiptsPageSql)
+                      .arg(c.receiptNo, c.receiptMode, c.receiptRemarks, c.receiptClause,
+                           receiptsStarted ? QString::fromLatin1(kAfterLastRead) : QString()),
+                  values, "Customer payment query error:"));
+        if (!q) {
             receiptsDone = true;
             return false;
         }
@@ -1881,7 +1987,7 @@ bool CustomerAccountPages::Reader::fetchReceipts(qsizetype count, AccountRows *r
             ++read;
             lastReceiptDate = q.value(0).toString();
             lastReceiptId = q.value(2).toLongLong();
-            const ReceiptRow r = receiptRowFrom(q);
+            const ReceiptRow r = receiptRowFrom(q.query());
             if (r.amount <= 0)
                 continue;
             const QString key = receiptKey(r);
@@ -1901,73 +2007,82 @@ bool CustomerAccountPages::Reader::fetchLedger(qsizetype count, AccountRows *row
 {
     if (ledgerDone)
         return true;
-    QString lastDay = period.to;
-    QString largestKey;
-    const bool bounded = !ledgerStarted && ledgerFirstPageBound(count, &lastDay, &largestKey);
-    QVariantList values;
-    const QString parts = ledgerUnion(lastDay, &values);
-    if (ledgerStarted)
-        values << lastLineKey << lastLineKind << lastLineDate << lastLineId;
-    if (bounded)
-        values << largestKey;
-    values << count;
-    QSqlQuery q(appDatabase());
-    const QString after = ledgerStarted ? QString::fromLatin1(kAfterLastLine)
-                          : bounded     ? QString::fromLatin1(kUpToKey)
-                                        : QString();
-    if (!runBound(q, QString::fromLatin1(kLedgerPageSql).arg(parts, after), values, "Ledger query error:")) {
-        ledgerDone = true;
-        return false;
-    }
-    qsizetype read = 0;
-    while (q.next()) {
-        ++read;
-        const int kind = q.value(0).toInt();
-        lastLineKind = kind;
-        lastLineDate = q.value(1).toString();
-        lastLineKey = q.value(5).toString();
-        lastLineId = q.value(6).toLongLong();
-        const double amount = readNumber(q.value(3));
-        // Sales raise the balance, receipts and returns lower it; a return's
-        // reference is "-".
-        const double debit = kind == 1 ? amount : 0.0;
-        const double credit = kind == 1 ? 0.0 : amount;
-        balance += debit;
-        balance -= credit;
-        rows->append(ledgerCells(readText(q.value(1)), ledgerParticular(kind, readText(q.value(2))), debit, credit,
-                                 balance, kind == 3 ? QStringLiteral("-") : readText(q.value(4))));
-    }
     const bool first = !ledgerStarted;
+    QString lastDay = period.to;
+    QString bound;
+    if (first && !ledgerFirstPageBound(count, &lastDay, &bound))
+        lastDay = period.to;
+    qsizetype shown = 0;
+    // Lines are read until count of them are shown or the ledger ends;
+    // those not above 0 paise are passed over.
+    while (shown < count && !ledgerDone) {
+        QVariantList values;
+        const QString sql = ledgerPage(lastDay, ledgerStarted, bound, &values);
+        const qsizetype wanted = count - shown;
+        values << wanted;
+        Ran q(run(sql, values, "Ledger query error:"));
+        if (!q) {
+            ledgerDone = true;
+            return false;
+        }
+        qsizetype read = 0;
+        while (q.next()) {
+            ++read;
+            const int kind = q.value(0).toInt();
+            lastLineKind = kind;
+            lastLineId = q.value(1).toLongLong();
+            lastLineDate = q.value(2);
+            lastLineKey = q.value(6).toString();
+            const qint64 amount = storedPaise(q.value(4));
+            if (amount <= 0)
+                continue;
+            ++shown;
+            // Sales raise the balance, receipts and returns lower it; a
+            // return's reference is "-".
+            const qint64 debit = kind == 1 ? amount : 0;
+            const qint64 credit = kind == 1 ? 0 : amount;
+            balance += debit - credit;
+            rows->append(ledgerCells(readText(q.value(2)), ledgerParticular(kind, readText(q.value(3))), debit,
+                                     credit, balance, kind == 3 ? QStringLiteral("-") : readText(q.value(5))));
+        }
+        ledgerStarted = read > 0 || ledgerStarted;
+        if (read < wanted) {
+            // The bounded first lines hold at least count shown: past them
+            // the ledger is read on to its end.
+            if (bound.isEmpty())
+                ledgerDone = true;
+            bound.clear();
+            lastDay = period.to;
+        }
+    }
     ledgerStarted = true;
-    if (read < count)
-        ledgerDone = true;
-    if (first && read == 0)
+    if (first && shown == 0)
         rows->append(openingLedgerCells(balance));
     return true;
 }
 
-CustomerAccountPages::CustomerAccountPages(const AccountPeriod &period)
+CustomerAccountPages::CustomerAccountPages(const AccountPeriod &period, AccountStatements *statements)
     : m_sales(QList<SaleLine>())
 {
     if (period.customerId < 1)
         return;
-    auto reader = std::make_unique<Reader>();
-    reader->period = period;
-    if (reader->probe() && reader->readFigures(&m_figures, m_totals)) {
+    if (period.productFilter.trimmed().isEmpty()) {
+        if (!statements) {
+            m_ownStatements = std::make_unique<AccountStatements>();
+            statements = m_ownStatements.get();
+        }
+        auto reader = std::make_unique<Reader>();
+        reader->period = period;
+        reader->statements = statements;
+        reader->ready = &statements->ready();
+        reader->c = reader->ready->columns;
         // The product rows wait until they are shown; their count and the
-        // sales history's are known now.
-        if (reader->readProductCounts(&m_totals[int(AccountTable::Products)], &m_totals[int(AccountTable::Sales)])) {
+        // sales history's are known with the figures.
+        if (reader->c.pageable && reader->readFigures(&m_figures, m_totals)) {
             d = std::move(reader);
             return;
         }
-        QList<ProductLine> products;
-        if (reader->readProductSummary(&products, &m_totals[int(AccountTable::Sales)])) {
-            d = std::move(reader);
-            m_products = AccountRows(std::move(products));
-            m_totals[int(AccountTable::Products)] = m_products.size();
-            m_productsRead = true;
-            return;
-        }
+        m_figures = CustomerAccount();
     }
     CustomerAccount whole = loadCustomerAccount(period);
     m_sales = std::move(whole.salesHistory);
@@ -2020,7 +2135,7 @@ bool CustomerAccountPages::atEnd(AccountTable list) const
     case AccountTable::Sales:
         return d->salesDone;
     case AccountTable::Payments:
-        return d->receiptsDone || !d->receiptsReadable;
+        return d->receiptsDone || !d->c.receiptsReadable;
     case AccountTable::Ledger:
         return d->ledgerDone;
     case AccountTable::Products:
@@ -2033,6 +2148,7 @@ void CustomerAccountPages::fetch(AccountTable list, qsizetype count)
 {
     if (!d || count < 1 || atEnd(list))
         return;
+    d->ready = &d->statements->ready();
     // A list ends where its reading ends, whatever its count said.
     switch (list) {
     case AccountTable::Sales:
@@ -2042,7 +2158,7 @@ void CustomerAccountPages::fetch(AccountTable list, qsizetype count)
         break;
     case AccountTable::Payments:
         d->fetchReceipts(count, &m_payments);
-        if (d->receiptsDone || !d->receiptsReadable)
+        if (d->receiptsDone || !d->c.receiptsReadable)
             m_totals[int(list)] = m_payments.size();
         break;
     case AccountTable::Ledger:

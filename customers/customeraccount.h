@@ -24,7 +24,7 @@ struct AccountCell
 using AccountRow = QList<AccountCell>;
 
 // One line of the sales history as read: texts already as shown, amounts
-// as numbers, so ten years of lines cost no cell texts until a list paints
+// in paise, so ten years of lines cost no cell texts until a list paints
 // them or a document writes them.
 struct SaleLine
 {
@@ -35,11 +35,11 @@ struct SaleLine
     QString taxType; // as shown
     QString method;  // as shown
     double qty = 0;
-    double rate = 0;
-    double taxable = 0;
+    qint64 rate = 0;
+    qint64 taxable = 0;
     double gstRate = 0;
-    double gst = 0;
-    double lineTotal = 0;
+    qint64 gst = 0;
+    qint64 lineTotal = 0;
     bool withoutLines = false; // the invoice's own row: no quantity, rate or GST rate
 };
 
@@ -48,7 +48,7 @@ struct ProductLine
 {
     QString name;
     double quantity = 0;
-    double amount = 0;
+    qint64 amount = 0; // paise
     QString lastSaleDate; // as stored
 };
 
@@ -89,18 +89,20 @@ struct AccountPeriod
     QString productFilter; // trimmed; empty for none
 };
 
+// Every figure is in paise: an integer sum of the paise of the rows it
+// counts, each stored amount read by the one rule (storedPaise).
 struct CustomerAccount
 {
     AccountRows salesHistory;
     QList<AccountRow> paymentHistory;
     QList<AccountRow> ledger;
     QList<AccountRow> productSummary;
-    double totalSales = 0;    // INV- invoices of any method; with a filter the shown lines
-    double totalReceived = 0;
-    double totalReturns = 0;
-    double creditSales = 0;   // INV- and MEMO- sales on credit
-    double opening = 0;
-    double outstanding = 0;   // opening + credit sales - receipts - returns
+    qint64 salesPaise = 0;    // INV- invoices of any method; with a filter the shown lines
+    qint64 receivedPaise = 0;
+    qint64 returnsPaise = 0;
+    qint64 creditPaise = 0;   // INV- and MEMO- sales on credit
+    qint64 openingPaise = 0;
+    qint64 outstandingPaise = 0; // opening + credit sales - receipts - returns
 };
 
 // Column headers of the four tables.
@@ -118,20 +120,20 @@ QString accountDisplayText(const QVariant &value);
 QString accountDisplayDate(const QVariant &value);
 QString accountDisplayDate(const QString &value);
 
-// customers.opening_balance of the customer, 0 when unknown.
-double storedCustomerBalance(int customerId);
+// customers.opening_balance of the customer in paise, 0 when unknown.
+qint64 storedCustomerPaise(int customerId);
 
-// What the customer owed at the start of the day `from`: the stored running
-// balance with every credit sale, receipt and credit note from then on taken
-// back.
-double periodOpeningBalance(int customerId, const QString &from);
+// What the customer owed at the start of the day `from`, in paise: the
+// stored running balance with every credit sale, receipt and credit note
+// from then on taken back.
+qint64 periodOpeningPaise(int customerId, const QString &from);
 
 // Reads the whole account of the period. Nothing for a customer id below 1.
 CustomerAccount loadCustomerAccount(const AccountPeriod &period);
 
-// The colour of the outstanding card: red when due, green when in advance,
-// blue when settled.
-QString outstandingColour(double outstanding);
+// The colour of the outstanding card (paise): red when due, green when in
+// advance, blue when settled.
+QString outstandingColour(qint64 outstandingPaise);
 
 // "Customer ID %1 • %2 to %3 • Sales %4 • ..." with the dates as shown.
 QString accountStatusLine(int customerId, const QString &fromShown, const QString &toShown,
@@ -141,17 +143,39 @@ QString accountStatusLine(int customerId, const QString &fromShown, const QStrin
 
 enum class AccountTable { Sales, Payments, Ledger, Products };
 
+// The report's statements on the open book, prepared once and kept while
+// the book stays as it was (bookChangeMark): the page keeps one for all its
+// fetches, so a fetch only runs them. The columns they read are probed once
+// with them.
+class AccountStatements
+{
+public:
+    AccountStatements();
+    ~AccountStatements();
+    AccountStatements(const AccountStatements &) = delete;
+    AccountStatements &operator=(const AccountStatements &) = delete;
+
+    struct Ready;
+    // The statements and the columns they read, made ready for the book
+    // as it is now.
+    Ready &ready();
+
+private:
+    std::unique_ptr<Ready> d;
+};
+
 // The account of a period as the report page shows it: the cards and the
 // counts from aggregate statements, the three long lists read a page at a
 // time in the order of the whole read, and the product summary read whole
 // at its first fetch, so a customer of many years shows at once. A product
 // filter, or a book whose tables lack the columns the pages are read by,
 // reads every row at once (loadCustomerAccount). Rows and figures agree
-// with loadCustomerAccount.
+// with loadCustomerAccount. The statements are the given ones (kept by the
+// caller between accounts), or the account's own.
 class CustomerAccountPages
 {
 public:
-    explicit CustomerAccountPages(const AccountPeriod &period);
+    explicit CustomerAccountPages(const AccountPeriod &period, AccountStatements *statements = nullptr);
     ~CustomerAccountPages();
     CustomerAccountPages(const CustomerAccountPages &) = delete;
     CustomerAccountPages &operator=(const CustomerAccountPages &) = delete;
@@ -171,6 +195,7 @@ public:
 
 private:
     struct Reader;
+    std::unique_ptr<AccountStatements> m_ownStatements;
     std::unique_ptr<Reader> d;
     CustomerAccount m_figures;
     AccountRows m_sales;

@@ -43,18 +43,22 @@ const char kDirectoryOddSql[] = "SELECT EXISTS (SELECT 1 FROM customers WHERE %1
 
 const char kContactSql[] = "SELECT * FROM customers WHERE id=? LIMIT 1";
 
-// The customer's sales, and those of them on credit and in cash, each one
-// SQL sum; %1 the method's test.
-const char kMethodSalesSql[] = "SELECT COALESCE(SUM(total_amount),0) FROM sales_ledgers WHERE customer_id=? AND %1";
+// The paise of the customer's sales, of those on credit and of those in
+// cash, in one pass over them: each amount's paise (%1) worked out once,
+// in a subquery not merged into the sums; %2 and %3 the method's tests, %4
+// the method column.
+const char kSalesFiguresSql[] = R"(SELECT COALESCE(SUM(paise), 0), COALESCE(SUM(CASE WHEN %2 THEN paise END), 0),
+    COALESCE(SUM(CASE WHEN %3 THEN paise END), 0)
+  FROM (SELECT %1 AS paise, %4 AS method FROM sales_ledgers WHERE customer_id=? LIMIT -1 OFFSET 0))";
 
-const char kSalesTotalSql[] = "SELECT COALESCE(SUM(total_amount),0) FROM sales_ledgers WHERE customer_id=?";
+const char kReceiptsTotalSql[] = "SELECT %1 FROM payment_records WHERE customer_id=?%2";
 
-const char kReceiptsTotalSql[] = "SELECT COALESCE(SUM(amount),0) FROM payment_records WHERE customer_id=?%1";
+// The same receipts' amounts, summed as they are read.
+const char kReceiptAmountsSql[] = "SELECT amount FROM payment_records WHERE customer_id=?%1";
 
 const char kCustomerPartyTrimmed[] = " AND LOWER(TRIM(COALESCE(party_type,'')))='customer'";
 
-// The last column is the amount as SUM adds it (a text's leading number).
-const char kSalesHistorySql[] = R"(SELECT %1, %2, COALESCE(total_amount,0), %3, CAST(total_amount AS REAL)
+const char kSalesHistorySql[] = R"(SELECT %1, %2, total_amount, %3
     FROM sales_ledgers WHERE customer_id=?%4)";
 
 // The item lines of every number the customer's sales carry, in one indexed
@@ -63,14 +67,16 @@ const char kHistoryItemsSql[] = R"(SELECT %1, %2, %3, %4, %5 FROM invoice_items_
     WHERE %1 IN (SELECT TRIM(%6) FROM sales_ledgers WHERE customer_id=? AND TRIM(COALESCE(%6,''))<>''))";
 
 // Every sale of the customer, newest first, each with the item lines of its
-// number in one indexed join (no sort: the indexes give the order).
-const char kJoinedHistorySql[] = R"(SELECT s.id, %9, %10, COALESCE(s.total_amount,0), %3,
-    i.%4 IS NOT NULL, %5, %6, %7, %8, CAST(s.total_amount AS REAL)
+// number in one indexed join (no sort: the indexes give the order); the
+// last two columns tell whether the sale counts as on credit and as paid in
+// cash, by the tests of the figures' own statement.
+const char kJoinedHistorySql[] = R"(SELECT s.id, %9, %10, s.total_amount, %3,
+    i.%4 IS NOT NULL, %5, %6, %7, %8, @methods
   FROM sales_ledgers AS s LEFT JOIN invoice_items_history AS i
     ON i.%4 = TRIM(s.%2) AND TRIM(COALESCE(s.%2,'')) <> ''
   WHERE s.customer_id=? ORDER BY s.%1 DESC, s.id DESC, i.id ASC)";
 
-const char kPaymentHistorySql[] = R"(SELECT %1, %2, COALESCE(amount,0), %3
+const char kPaymentHistorySql[] = R"(SELECT %1, %2, amount, %3
     FROM payment_records WHERE customer_id=?%4%5)";
 
 const char kCustomerParty[] = " AND LOWER(COALESCE(party_type,''))='customer'";
@@ -88,9 +94,6 @@ constexpr qsizetype kKnownMethods = 16;
 
 // A read to the end of the statement.
 constexpr qsizetype kWhole = std::numeric_limits<qsizetype>::max();
-
-// A money amount at or below this reads as nothing in the message.
-constexpr double kMessageZero = 0.005;
 
 bool hasTableWith(const QString &table, const QStringList &columns)
 {
@@ -120,22 +123,10 @@ QString newestFirst(const QString &table, const QString &dateColumn)
     return order;
 }
 
-// A stored amount; anything that is no finite number reads 0.
-double readNumber(const QVariant &value)
+// A sum of paise a statement gives; 0 when it cannot run.
+qint64 paiseOf(QSqlQuery &q)
 {
-    // Most stored amounts are read as doubles: taken as they are.
-    if (value.typeId() == QMetaType::Double) {
-        const double v = *static_cast<const double *>(value.constData());
-        return std::isfinite(v) ? v : 0.0;
-    }
-    bool ok = false;
-    const double v = value.toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
-}
-
-double sumOf(QSqlQuery &q)
-{
-    return q.exec() && q.next() ? readNumber(q.value(0)) : 0.0;
+    return q.exec() && q.next() ? q.value(0).toLongLong() : 0;
 }
 
 // As QString::toLower: letters of plain ASCII, the most names and numbers,
@@ -218,7 +209,7 @@ QString DirectoryEntry::cell(int column) const
     case 3:
         return email.isEmpty() ? QStringLiteral("-") : email;
     case 4:
-        return formatRupees(balance);
+        return formatRupees(rupeesOf(balancePaise));
     default:
         return QString();
     }
@@ -312,7 +303,7 @@ DirectoryEntry directoryEntryOf(const QSqlQuery &q)
     e.name = text(1);
     e.phone = text(2);
     e.email = text(3);
-    e.balance = readNumber(q.value(4));
+    e.balancePaise = storedPaise(q.value(4));
     return e;
 }
 
@@ -474,39 +465,28 @@ QString customerCountText(int shown)
 
 // ----- figures -----------------------------------------------------------------
 
-double CustomerFigures::due() const
+qint64 CustomerFigures::duePaise() const
 {
-    return opening > 0 ? opening : 0.0;
+    return std::max<qint64>(openingPaise, 0);
 }
 
 namespace {
 
-double receiptsTotal(int customerId)
+qint64 receiptsPaise(int customerId)
 {
     if (!hasTableWith(kPaymentRecordsTable, {kReceiptCustomerColumn, QStringLiteral("amount")}))
         return 0;
     const bool typed = columnExists(kPaymentRecordsTable, QStringLiteral("party_type"));
     QSqlQuery q(appDatabase());
-    if (!q.prepare(QString::fromLatin1(kReceiptsTotalSql)
-                       .arg(typed ? QString::fromLatin1(kCustomerPartyTrimmed) : QString())))
-        return 0;
-    q.addBindValue(customerId);
-    return sumOf(q);
-}
-
-} // namespace
-
-namespace {
-
-// The sum a statement of one bound customer gives; 0 when it cannot run.
-double customerSum(const QString &sql, int customerId)
-{
-    QSqlQuery q(appDatabase());
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
+    if (!q.prepare(QString::fromLatin1(kReceiptsTotalSql)
+                       .arg(storedPaiseSumSql(QStringLiteral("amount")),
+                            typed ? QString::fromLatin1(kCustomerPartyTrimmed) : QString()))) {
+        qDebug() << "Customer receipts error:" << q.lastError().text();
         return 0;
+    }
     q.addBindValue(customerId);
-    return sumOf(q);
+    return paiseOf(q);
 }
 
 } // namespace
@@ -516,48 +496,48 @@ CustomerFigures loadCustomerFigures(int customerId)
     CustomerFigures f;
     if (customerId < 1 || !databaseAvailable())
         return f;
-    f.opening = storedCustomerBalance(customerId);
+    f.openingPaise = storedCustomerPaise(customerId);
 
-    // Each figure is the database's own sum over the customer's rows, as
-    // SQL adds them: a sum added up otherwise can land a paisa apart.
-    double cashSales = 0;
+    // Each figure is the integer sum of the paise of the customer's rows.
+    qint64 cashSales = 0;
     if (hasTableWith(kSales, {QStringLiteral("customer_id"), QStringLiteral("total_amount")})) {
-        const QString method = firstExistingColumn(kSales, kSaleMethodColumns);
-        f.totalSales = customerSum(QString::fromLatin1(kSalesTotalSql), customerId);
-        // Without a method every sale counts as credit and none as cash.
-        if (method.isEmpty()) {
-            f.creditSales = f.totalSales;
+        QSqlQuery q(appDatabase());
+        q.setForwardOnly(true);
+        if (q.prepare(customerSalesFiguresStatement())) {
+            q.addBindValue(customerId);
+            if (q.exec() && q.next()) {
+                f.salesPaise = q.value(0).toLongLong();
+                f.creditPaise = q.value(1).toLongLong();
+                cashSales = q.value(2).toLongLong();
+            }
         } else {
-            f.creditSales = customerSum(customerSalesByMethodStatement(), customerId);
-            cashSales = customerSum(QString::fromLatin1(kMethodSalesSql).arg(cashMethodTestSql(method)), customerId);
+            qDebug() << "Customer sales figures error:" << q.lastError().text();
         }
     }
 
-    f.received = cashSales + receiptsTotal(customerId);
+    f.receivedPaise = cashSales + receiptsPaise(customerId);
     return f;
 }
 
-QString customerSalesByMethodStatement()
+QString customerSalesFiguresStatement()
 {
     const QString method = firstExistingColumn(kSales, kSaleMethodColumns);
-    // Tested on COALESCE: the sum stays on the index by customer and method,
-    // added in its order, not on the credit sales' index by date.
+    // Without a method every sale counts as credit and none as cash. Tested
+    // on COALESCE: the sums stay on the index by customer and method.
     if (method.isEmpty())
-        return QString();
-    return QString::fromLatin1(kMethodSalesSql).arg(creditTestSql(QStringLiteral("COALESCE(%1, '')").arg(method)));
-}
-
-CustomerFigures customerFiguresOf(int customerId, const QList<InvoiceHistoryRow> &invoices)
-{
-    Q_UNUSED(invoices);
-    return loadCustomerFigures(customerId);
+        return QString::fromLatin1(kSalesFiguresSql)
+            .arg(storedPaiseSql(QStringLiteral("total_amount")), QStringLiteral("1"), QStringLiteral("0"),
+                 QStringLiteral("NULL"));
+    return QString::fromLatin1(kSalesFiguresSql)
+        .arg(storedPaiseSql(QStringLiteral("total_amount")), creditTestSql(QStringLiteral("method")),
+             cashMethodTestSql(QStringLiteral("method")), QStringLiteral("COALESCE(%1, '')").arg(method));
 }
 
 QString customerSummaryLine(const CustomerFigures &f)
 {
     return QStringLiteral("Sales: %1   |   Credit: %2   |   Received: %3   |   Due: %4")
-        .arg(formatRupees(f.totalSales), formatRupees(f.creditSales), formatRupees(f.received),
-             formatRupees(f.due()));
+        .arg(formatRupees(rupeesOf(f.salesPaise)), formatRupees(rupeesOf(f.creditPaise)),
+             formatRupees(rupeesOf(f.receivedPaise)), formatRupees(rupeesOf(f.duePaise())));
 }
 
 // ----- contact ---------------------------------------------------------------
@@ -568,8 +548,10 @@ CustomerContact loadCustomerContact(int customerId)
     if (customerId < 1 || !databaseAvailable() || !tableExists(appDatabase(), kCustomers))
         return c;
     QSqlQuery q(appDatabase());
-    if (!q.prepare(QString::fromLatin1(kContactSql)))
+    if (!q.prepare(QString::fromLatin1(kContactSql))) {
+        qDebug() << "Customer contact error:" << q.lastError().text();
         return c;
+    }
     q.addBindValue(customerId);
     if (!q.exec() || !q.next())
         return c;
@@ -615,11 +597,11 @@ QString InvoiceHistoryRow::cell(int column) const
     case 3:
         return quantityText(qty);
     case 4:
-        return formatRupees(taxable);
+        return formatRupees(rupeesOf(taxable));
     case 5:
-        return formatRupees(gst);
+        return formatRupees(rupeesOf(gst));
     case 6:
-        return formatRupees(total);
+        return formatRupees(rupeesOf(total));
     case 7:
         return method;
     default:
@@ -645,7 +627,7 @@ QString PaymentHistoryRow::cell(int column) const
     case 2:
         return mode;
     case 3:
-        return formatRupees(amount);
+        return formatRupees(rupeesOf(amount));
     default:
         return QString();
     }
@@ -665,8 +647,8 @@ struct ItemSums
 {
     QStringList names;
     double qty = 0;
-    double taxable = 0;
-    double gst = 0;
+    qint64 taxable = 0;
+    qint64 gst = 0;
 };
 
 // The item line columns the history reads; empty when the table lacks one.
@@ -706,19 +688,21 @@ QHash<QString, ItemSums> readHistoryItems(int customerId, const QString &salesNu
     const QString sql = QString::fromLatin1(kHistoryItemsSql)
                             .arg(item.number, orConstant(item.product), orConstant(item.qty, "0"),
                                  orConstant(item.taxable, "0"), orConstant(item.gst, "0"), salesNumber);
-    if (!q.prepare(sql))
+    if (!q.prepare(sql)) {
+        qDebug() << "Customer history items error:" << q.lastError().text();
         return byNumber;
+    }
     q.addBindValue(customerId);
     if (!q.exec())
         return byNumber;
     while (q.next()) {
         ItemSums &sums = byNumber[q.value(0).toString()];
-        const double lineQty = readNumber(q.value(2));
+        const double lineQty = storedNumber(q.value(2));
         sums.names << QStringLiteral("%1 (%2)").arg(textOr(q.value(1), QStringLiteral("Item")),
                                                     quantityText(lineQty));
         sums.qty += lineQty;
-        sums.taxable += readNumber(q.value(3));
-        sums.gst += readNumber(q.value(4));
+        sums.taxable += storedPaise(q.value(3));
+        sums.gst += storedPaise(q.value(4));
     }
     return byNumber;
 }
@@ -743,8 +727,10 @@ QString spacesTrimmed(const QString &text)
 bool hasTextAffinity(const QString &table, const QString &column)
 {
     QSqlQuery q(appDatabase());
-    if (!q.prepare(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE")))
+    if (!q.prepare(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"))) {
+        qDebug() << "Column type error:" << q.lastError().text();
         return false;
+    }
     q.addBindValue(table);
     q.addBindValue(column);
     if (!q.exec() || !q.next())
@@ -842,10 +828,16 @@ QString joinedHistorySql(bool asBytes)
         const QString name = QString::fromLatin1(table) + column;
         return asBytes && hasTextAffinity(tableName, column) ? QStringLiteral("CAST(%1 AS BLOB)").arg(name) : name;
     };
+    // Without a method every sale counts as credit and none as cash.
+    const QString stored = QStringLiteral("COALESCE(s.%1, '')").arg(method);
+    const QString methods = method.isEmpty()
+                                ? QStringLiteral("1, 0")
+                                : QStringLiteral("%1, %2").arg(creditTestSql(stored), cashMethodTestSql(stored));
     return QString::fromLatin1(kJoinedHistorySql)
         .arg(date, number, textFrom("s.", kSales, method), item.number, textFrom("i.", kItems, item.product),
              from("i.", item.qty, "0"), from("i.", item.taxable, "0"), from("i.", item.gst, "0"),
-             textFrom("s.", kSales, date), textFrom("s.", kSales, number));
+             textFrom("s.", kSales, date), textFrom("s.", kSales, number))
+        .replace(QStringLiteral("@methods"), methods);
 }
 
 
@@ -869,23 +861,31 @@ bool rowBytes(const ConnectionRows &q, int i, QVariant *, QByteArrayView *bytes)
     return q.bytes(i, bytes);
 }
 
-// A stored amount as readNumber takes it, the column's type already asked for.
-double rowNumber(const ConnectionRows &q, int i, int type)
+// A stored amount's paise as storedPaise reads them, the column's type
+// already asked for: a number is taken without a value made of it.
+qint64 rowPaise(const ConnectionRows &q, int i, int type)
 {
     switch (type) {
     case SQLITE_FLOAT:
-    case SQLITE_INTEGER: {
-        const double v = q.real(i, type);
-        return std::isfinite(v) ? v : 0.0;
-    }
+    case SQLITE_INTEGER:
+        return storedPaise(QVariant(q.real(i, type)));
     default:
-        return readNumber(q.value(i));
+        return storedPaise(q.value(i));
     }
 }
 
+qint64 rowPaise(const ConnectionRows &q, int i)
+{
+    return rowPaise(q, i, q.type(i));
+}
+
+// A stored quantity as storedNumber reads it.
 double rowNumber(const ConnectionRows &q, int i)
 {
-    return rowNumber(q, i, q.type(i));
+    const int type = q.type(i);
+    if (type == SQLITE_FLOAT || type == SQLITE_INTEGER)
+        return storedNumber(QVariant(q.real(i, type)));
+    return storedNumber(q.value(i));
 }
 
 qint64 rowInteger(const ConnectionRows &q, int i)
@@ -915,9 +915,14 @@ bool rowBytes(const QSqlQuery &q, int i, QVariant *held, QByteArrayView *bytes)
     return true;
 }
 
+qint64 rowPaise(const QSqlQuery &q, int i)
+{
+    return storedPaise(q.value(i));
+}
+
 double rowNumber(const QSqlQuery &q, int i)
 {
-    return readNumber(q.value(i));
+    return storedNumber(q.value(i));
 }
 
 qint64 rowInteger(const QSqlQuery &q, int i)
@@ -984,8 +989,10 @@ JoinedRead loadJoinedHistory(int customerId, bool asBytes, QList<InvoiceHistoryR
 #endif
     QSqlQuery q(appDatabase());
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
+    if (!q.prepare(sql)) {
+        qDebug() << "Customer history error:" << q.lastError().text();
         return JoinedRead::NotJoinable;
+    }
     q.addBindValue(customerId);
     if (!q.exec())
         return JoinedRead::NotJoinable;
@@ -1035,7 +1042,7 @@ JoinedRead JoinedHistoryRows::read(Rows &q, QList<InvoiceHistoryRow> *rows, qsiz
                 rows->clear();
                 return JoinedRead::NotJoinable;
             }
-            r.total = rowNumber(q, 3);
+            r.total = rowPaise(q, 3);
             const bool methodIsBytes = rowBytes(q, 4, &m_held, &m_bytes);
             const QByteArrayView bytes = m_bytes;
             const auto known = methodIsBytes ? std::find_if(m_methods.cbegin(), m_methods.cend(),
@@ -1056,7 +1063,6 @@ JoinedRead JoinedHistoryRows::read(Rows &q, QList<InvoiceHistoryRow> *rows, qsiz
                 if (methodIsBytes && m_methods.size() < kKnownMethods)
                     m_methods.append({bytes.toByteArray(), r.method});
             }
-            r.summed = rowNumber(q, 10);
             r.items = QStringLiteral("-");
             rows->append(std::move(r));
         }
@@ -1078,8 +1084,8 @@ JoinedRead JoinedHistoryRows::read(Rows &q, QList<InvoiceHistoryRow> *rows, qsiz
         else
             m_names += u", " % product % u" (" % *qty % u')';
         r.qty += lineQty;
-        r.taxable += rowNumber(q, 8);
-        r.gst += rowNumber(q, 9);
+        r.taxable += rowPaise(q, 8);
+        r.gst += rowPaise(q, 9);
     }
     finish(rows);
     *atEnd = true;
@@ -1096,7 +1102,7 @@ void JoinedHistoryRows::finish(QList<InvoiceHistoryRow> *rows)
     m_names = QString();
     // Lines stored with GST but without their taxable value.
     if (r.taxable <= 0 && r.gst > 0)
-        r.taxable = r.total - r.gst > 0 ? r.total - r.gst : 0.0;
+        r.taxable = std::max<qint64>(r.total - r.gst, 0);
 }
 
 } // namespace
@@ -1126,8 +1132,10 @@ QList<InvoiceHistoryRow> loadInvoiceHistory(int customerId)
     q.setForwardOnly(true);
     if (!q.prepare(QString::fromLatin1(kSalesHistorySql)
                        .arg(orConstant(date), orConstant(number), orConstant(method),
-                            newestFirst(kSales, date))))
+                            newestFirst(kSales, date)))) {
+        qDebug() << "Customer history error:" << q.lastError().text();
         return rows;
+    }
     q.addBindValue(customerId);
     if (!q.exec())
         return rows;
@@ -1137,9 +1145,8 @@ QList<InvoiceHistoryRow> loadInvoiceHistory(int customerId)
         InvoiceHistoryRow r;
         r.date = accountDisplayDate(q.value(0));
         r.number = q.value(1).toString().trimmed();
-        r.total = readNumber(q.value(2));
+        r.total = storedPaise(q.value(2));
         r.method = textOr(q.value(3), QStringLiteral("-"));
-        r.summed = readNumber(q.value(4));
         r.items = QStringLiteral("-");
         // Rows sharing one number each show all lines of that number.
         const auto found = r.number.isEmpty() ? items.cend() : items.constFind(r.number);
@@ -1151,7 +1158,7 @@ QList<InvoiceHistoryRow> loadInvoiceHistory(int customerId)
             r.gst = found->gst;
             // Lines stored with GST but without their taxable value.
             if (r.taxable <= 0 && r.gst > 0)
-                r.taxable = r.total - r.gst > 0 ? r.total - r.gst : 0.0;
+                r.taxable = std::max<qint64>(r.total - r.gst, 0);
         }
         rows << r;
     }
@@ -1173,7 +1180,7 @@ bool readPaymentRows(Rows &q, QList<PaymentHistoryRow> *rows, qsizetype until, b
             return true;
         }
         PaymentHistoryRow r;
-        r.amount = rowNumber(q, 2);
+        r.amount = rowPaise(q, 2);
         if (r.amount <= 0)
             continue;
         if (!rowText(q, 0, &text))
@@ -1231,8 +1238,10 @@ bool readPaymentHistory(int customerId, bool asBytes, QList<PaymentHistoryRow> *
 #endif
     QSqlQuery q(appDatabase());
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
+    if (!q.prepare(sql)) {
+        qDebug() << "Customer payment history error:" << q.lastError().text();
         return true;
+    }
     q.addBindValue(customerId);
     if (!q.exec())
         return true;
@@ -1272,15 +1281,14 @@ QString greetingCompanyName()
 
 namespace {
 
-// The message's sums of the history's rows: the amounts as the table shows
-// them, to the paisa.
-void addMessageSums(const QList<InvoiceHistoryRow> &invoices, double *gstSum, double *cashTotal)
+// The message's sums of the history's rows: the paise the table shows.
+void addMessageSums(const QList<InvoiceHistoryRow> &invoices, qint64 *gstSum, qint64 *cashTotal)
 {
     CashMethodTest isCash;
     for (const InvoiceHistoryRow &r : invoices) {
-        *gstSum += roundToPaise(r.gst);
+        *gstSum += r.gst;
         if (isCash(r.method))
-            *cashTotal += roundToPaise(r.total);
+            *cashTotal += r.total;
     }
 }
 
@@ -1319,19 +1327,19 @@ void CustomerMessageWriter::write(QString *text, int minimum)
 {
     const CustomerMessage &m = m_message;
     const CustomerFigures &f = m.figures;
-    const double due = f.due();
+    const qint64 due = f.duePaise();
     const qsizetype start = text->size();
     const auto enough = [&] { return text->size() - start >= minimum; };
 
     if (m_stage == Stage::Figures) {
         *text += QStringLiteral("Dear %1,\n\n").arg(m.name);
-        *text += QStringLiteral("Total Sales: %1\n").arg(formatRupees(f.totalSales));
-        *text += QStringLiteral("Credit Sales: %1\n").arg(formatRupees(f.creditSales));
-        if (m_cashTotal > kMessageZero)
-            *text += QStringLiteral("Cash Payment Received: %1\n").arg(formatRupees(m_cashTotal));
-        if (m_gstSum > kMessageZero)
-            *text += QStringLiteral("GST Included / Paid: %1\n").arg(formatRupees(m_gstSum));
-        *text += QStringLiteral("Current Outstanding: %1\n").arg(formatRupees(due));
+        *text += QStringLiteral("Total Sales: %1\n").arg(formatRupees(rupeesOf(f.salesPaise)));
+        *text += QStringLiteral("Credit Sales: %1\n").arg(formatRupees(rupeesOf(f.creditPaise)));
+        if (m_cashTotal > 0)
+            *text += QStringLiteral("Cash Payment Received: %1\n").arg(formatRupees(rupeesOf(m_cashTotal)));
+        if (m_gstSum > 0)
+            *text += QStringLiteral("GST Included / Paid: %1\n").arg(formatRupees(rupeesOf(m_gstSum)));
+        *text += QStringLiteral("Current Outstanding: %1\n").arg(formatRupees(rupeesOf(due)));
         if (!invoices().isEmpty())
             *text += QStringLiteral("\nProducts / Sales History\n");
         m_stage = Stage::Sales;
@@ -1363,12 +1371,12 @@ void CustomerMessageWriter::write(QString *text, int minimum)
                  % u'\n';
         if (isCash(r.method)) {
             *text += QStringView(u"Payment Received: ");
-            appendRupees(text, r.total);
+            appendRupees(text, rupeesOf(r.total));
             *text += QStringView(u"\nGST Paid: ");
         } else {
             *text += QStringView(u"GST: ");
         }
-        appendRupees(text, r.gst);
+        appendRupees(text, rupeesOf(r.gst));
         *text += u'\n';
     }
     while (m_stage == Stage::Payments && !enough()) {
@@ -1384,15 +1392,15 @@ void CustomerMessageWriter::write(QString *text, int minimum)
         const PaymentHistoryRow &r = payments().at(m_next++);
         *text += u"\nDate: " % r.date % u"\nReceipt No: " % r.number % u"\nPayment Mode: " % r.mode
                  % u"\nPayment Received: ";
-        appendRupees(text, r.amount);
+        appendRupees(text, rupeesOf(r.amount));
         *text += u'\n';
     }
     if (m_stage == Stage::Closing && !enough()) {
-        const bool paid = m_cashTotal > kMessageZero || f.received > kMessageZero;
-        if (due > kMessageZero) {
+        const bool paid = m_cashTotal > 0 || f.receivedPaise > 0;
+        if (due > 0) {
             *text += paid ? QStringLiteral("\nThank you, your payment has been received. The remaining "
                                            "outstanding amount is %1.")
-                                .arg(formatRupees(due))
+                                .arg(formatRupees(rupeesOf(due)))
                           : QStringLiteral("\nKindly clear the outstanding amount at your convenience.");
         } else {
             *text += paid ? QStringLiteral("\nThank you. Your payment has been received and your account is clear.")
@@ -1421,9 +1429,9 @@ namespace {
 struct HistorySums
 {
     CustomerFigures figures; // all but the receipts
-    double cashSales = 0;
-    double gstSum = 0;
-    double cashTotal = 0;
+    qint64 cashSales = 0;
+    qint64 gstSum = 0;
+    qint64 cashTotal = 0;
 };
 
 } // namespace
@@ -1455,10 +1463,10 @@ bool CustomerHistory::Parts::receiptsOpen() const
 
 namespace {
 
-// The figures and the message's sums of the customer's sales from the
-// joined statement, added up as customerFiguresOf and the message add them
-// from the history's rows: the same rows in the same order, so the same
-// sums. False when a method is not plain text or the rows cannot be read.
+// The figures of the customer's sales and the message's sums from the
+// joined statement: the paise of the history's rows, each sale counted by
+// the figures' own tests of its method, the message's by the method as
+// shown. False when a method is not plain text or the rows cannot be read.
 bool sumHistory(sqlite3 *connection, const QString &joined, int customerId, HistorySums *sums)
 {
     ConnectionRows q(connection, joined, customerId);
@@ -1467,7 +1475,6 @@ bool sumHistory(sqlite3 *connection, const QString &joined, int customerId, Hist
     struct Method
     {
         QByteArray bytes;
-        bool credit = false;
         bool cash = false;
     };
     // A book holds a few method texts: each stored one is judged once.
@@ -1477,62 +1484,59 @@ bool sumHistory(sqlite3 *connection, const QString &joined, int customerId, Hist
     QByteArrayView bytes;
     qint64 saleId = 0;
     bool started = false;
-    double total = 0;
-    double summed = 0;
-    double gst = 0;
-    bool credit = false;
-    bool cash = false;
-    const auto finish = [&] {
-        if (!started)
-            return;
-        CustomerFigures &f = sums->figures;
-        f.totalSales += summed;
-        if (credit)
-            f.creditSales += summed;
-        else if (cash)
-            sums->cashSales += summed;
-        sums->gstSum += roundToPaise(gst);
-        if (cash)
-            sums->cashTotal += roundToPaise(total);
-    };
     // Each column's type is asked for once: years of rows are read here.
     while (q.next()) {
         const qint64 id = rowInteger(q, 0);
         if (!started || id != saleId) {
-            finish();
             started = true;
             saleId = id;
-            // The history's total and the amount as SUM adds it are one
-            // number for a stored number; a text reads apart in the two.
-            const int stored = q.type(3);
-            if (stored == SQLITE_TEXT || stored == SQLITE_BLOB)
-                return false;
-            total = stored == SQLITE_NULL ? 0.0 : rowNumber(q, 3, stored);
-            summed = total;
-            gst = 0;
             const bool isBytes = rowBytes(q, 4, &held, &bytes);
             const auto sameBytes = [&bytes](const Method &m) { return QByteArrayView(m.bytes) == bytes; };
             const auto known =
                 isBytes ? std::find_if(methods.cbegin(), methods.cend(), sameBytes) : methods.cend();
+            bool cash = false;
             if (known != methods.cend()) {
-                credit = known->credit;
                 cash = known->cash;
             } else {
                 if (!rowText(q, 4, &text))
                     return false;
-                const QString method = textOr(text, QStringLiteral("-"));
-                credit = isCreditMethod(method);
-                cash = isCashMethod(method);
+                cash = isCashMethod(textOr(text, QStringLiteral("-")));
                 if (isBytes && methods.size() < kKnownMethods)
-                    methods.append({bytes.toByteArray(), credit, cash});
+                    methods.append({bytes.toByteArray(), cash});
             }
+            const qint64 paise = rowPaise(q, 3);
+            if (cash)
+                sums->cashTotal += paise;
+            sums->figures.salesPaise += paise;
+            if (rowInteger(q, 10) == 1)
+                sums->figures.creditPaise += paise;
+            if (rowInteger(q, 11) == 1)
+                sums->cashSales += paise;
         }
         // 1 when the row holds one of the sale's lines.
         if (rowInteger(q, 5) == 1)
-            gst += rowNumber(q, 9);
+            sums->gstSum += rowPaise(q, 9);
     }
-    finish();
     return true;
+}
+
+// The customer's receipts summed as receiptsPaise sums them, each amount's
+// paise read as the rows come: a pick prepares no statement of the rule.
+qint64 receiptsPaise(sqlite3 *connection, int customerId)
+{
+    if (!hasTableWith(kPaymentRecordsTable, {kReceiptCustomerColumn, QStringLiteral("amount")}))
+        return 0;
+    const bool typed = columnExists(kPaymentRecordsTable, QStringLiteral("party_type"));
+    ConnectionRows q(connection,
+                     QString::fromLatin1(kReceiptAmountsSql)
+                         .arg(typed ? QString::fromLatin1(kCustomerPartyTrimmed) : QString()),
+                     customerId);
+    if (!q.prepared() || !q.exec())
+        return receiptsPaise(customerId);
+    qint64 sum = 0;
+    while (q.next())
+        sum += rowPaise(q, 0);
+    return sum;
 }
 
 } // namespace
@@ -1576,7 +1580,7 @@ void CustomerHistory::readWhole()
 void CustomerHistory::readSalesWhole()
 {
     m_invoices = loadInvoiceHistory(m_customerId);
-    m_figures = customerFiguresOf(m_customerId, m_invoices);
+    m_figures = loadCustomerFigures(m_customerId);
     m_gstSum = 0;
     m_cashTotal = 0;
     addMessageSums(m_invoices, &m_gstSum, &m_cashTotal);
@@ -1620,7 +1624,9 @@ void CustomerHistory::load(int customerId, int firstRows)
             parts->receipts.reset();
         }
     }
-    m_figures = loadCustomerFigures(customerId);
+    m_figures = sums.figures;
+    m_figures.openingPaise = storedCustomerPaise(customerId);
+    m_figures.receivedPaise = sums.cashSales + receiptsPaise(connection, customerId);
     m_gstSum = sums.gstSum;
     m_cashTotal = sums.cashTotal;
     m_parts = std::move(parts);

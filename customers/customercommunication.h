@@ -22,7 +22,7 @@ struct DirectoryEntry
     QString name;      // trimmed; empty when missing
     QString phone;
     QString email;     // the core schema has no e-mail: always empty there
-    double balance = 0;
+    qint64 balancePaise = 0;
     QString searchText; // "id name phone email", lower-cased, from the trimmed values
 
     // The five cells: id, name or "Unnamed Customer", phone or "-", e-mail
@@ -103,26 +103,29 @@ QString customerDirectoryOddStatement();
 
 // ----- figures -----------------------------------------------------------------
 
+// Each figure in paise: the integer sum of the paise of its rows, every
+// stored amount read by the one rule (storedPaise), as the histories show
+// them.
 struct CustomerFigures
 {
-    double totalSales = 0;  // every sale row of the customer
-    double creditSales = 0; // rows whose method is on credit
-    double received = 0;    // cash sales plus the customer's receipts
-    double opening = 0;     // the stored running balance
+    qint64 salesPaise = 0;    // every sale row of the customer
+    qint64 creditPaise = 0;   // rows whose method is on credit
+    qint64 receivedPaise = 0; // cash sales plus the customer's receipts
+    qint64 openingPaise = 0;  // the stored running balance
 
     // The stored running balance already holds every credit sale, receipt
     // and credit note: it is the due, never below 0. Adding the other
     // figures to it would count the same movements twice.
-    double due() const;
+    qint64 duePaise() const;
 };
 
-// Computed in three statements; 0 for whatever cannot be read.
+// Computed in two statements; 0 for whatever cannot be read.
 CustomerFigures loadCustomerFigures(int customerId);
 
 // The statement loadCustomerFigures sums the open book's sales of one
-// customer by method with (the customer bound to its "?"); empty when the
-// sales have no method column.
-QString customerSalesByMethodStatement();
+// customer with (the customer bound to its "?"): all of them, those on
+// credit and those in cash.
+QString customerSalesFiguresStatement();
 
 // "Sales: %1   |   Credit: %2   |   Received: %3   |   Due: %4".
 QString customerSummaryLine(const CustomerFigures &figures);
@@ -155,11 +158,10 @@ struct InvoiceHistoryRow
     QString number; // trimmed; empty when none
     QString items;  // "name (qty), …"; "-" when no item line was found
     double qty = 0;
-    double taxable = 0;
-    double gst = 0;
-    double total = 0;
+    qint64 taxable = 0; // paise, as are the GST and the total
+    qint64 gst = 0;
+    qint64 total = 0;
     QString method; // trimmed; "-" when empty
-    double summed = 0; // the stored amount as the sales figures add it up
 
     // Date, Invoice No, Items Sold, Qty, Taxable, GST, Total, Payment Mode.
     QStringList cells() const;
@@ -173,7 +175,7 @@ struct PaymentHistoryRow
     QString date;
     QString number; // "-" when empty
     QString mode;   // "Payment" when empty
-    double amount = 0;
+    qint64 amount = 0; // paise
 
     // Date, Receipt No, Payment Mode, Amount.
     QStringList cells() const;
@@ -193,16 +195,12 @@ QString invoiceHistoryStatement();
 // The customer's receipts above 0, newest first.
 QList<PaymentHistoryRow> loadPaymentHistory(int customerId);
 
-// loadCustomerFigures with the sales counted from the customer's sale rows
-// as loadInvoiceHistory read them, so years of sales are not read twice.
-CustomerFigures customerFiguresOf(int customerId, const QList<InvoiceHistoryRow> &invoices);
-
 // The sales and receipts of one customer as the communication centre shows
 // them, with the figures and the message's sums over every sale. Where the
 // book is read through its own connection and has the columns of the joined
-// statement, the figures and sums come first from one pass over it that
-// makes no texts (the same rows in the same order as the history, so the
-// same sums), and the rows a part at a time as they are asked for, from
+// statement, the message's sums come first from one pass over it that
+// makes no texts (the same rows and paise as the history, so the same
+// sums), and the rows a part at a time as they are asked for, from
 // statements kept open until their last row; elsewhere everything is read
 // whole.
 class CustomerHistory
@@ -220,10 +218,10 @@ public:
 
     int customerId() const { return m_customerId; }
     const CustomerFigures &figures() const { return m_figures; }
-    // The GST and the cash sales of every sale, to the paisa, as the
-    // message adds them up.
-    double gstSum() const { return m_gstSum; }
-    double cashTotal() const { return m_cashTotal; }
+    // The GST and the cash sales of every sale in paise, as the message
+    // adds them up from the rows.
+    qint64 gstSum() const { return m_gstSum; }
+    qint64 cashTotal() const { return m_cashTotal; }
     const QList<InvoiceHistoryRow> &invoices() const { return m_invoices; }
     const QList<PaymentHistoryRow> &payments() const { return m_payments; }
     bool invoicesAtEnd() const;
@@ -249,8 +247,8 @@ private:
 
     int m_customerId = 0;
     CustomerFigures m_figures;
-    double m_gstSum = 0;
-    double m_cashTotal = 0;
+    qint64 m_gstSum = 0;
+    qint64 m_cashTotal = 0;
     QList<InvoiceHistoryRow> m_invoices;
     QList<PaymentHistoryRow> m_payments;
     bool m_readAgain = false;
@@ -301,8 +299,8 @@ private:
 
     CustomerMessage m_message;
     CustomerHistory *m_history = nullptr;
-    double m_gstSum = 0;
-    double m_cashTotal = 0;
+    qint64 m_gstSum = 0;
+    qint64 m_cashTotal = 0;
     Stage m_stage = Stage::Figures;
     int m_next = 0; // the next history row of the current stage
 };

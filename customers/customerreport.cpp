@@ -554,7 +554,7 @@ void CustomerReport::fetchReport()
     period.from = dateFrom->date().toString(QStringLiteral("yyyy-MM-dd"));
     period.to = dateTo->date().toString(QStringLiteral("yyyy-MM-dd"));
     period.productFilter = txtProductFilter->text().trimmed();
-    pages = std::make_unique<CustomerAccountPages>(period);
+    pages = std::make_unique<CustomerAccountPages>(period, &statements);
     const CustomerAccount &account = pages->figures();
 
     showPages(&salesList, AccountTable::Sales);
@@ -562,12 +562,12 @@ void CustomerReport::fetchReport()
     productList.paged = true;
     productList.table = AccountTable::Products;
     showProductRows(tabs->currentIndex() == productTab);
-    lblPeriodOpening->setText(formatCurrency(roundToPaise(account.opening)));
-    lblTotalSales->setText(formatCurrency(account.totalSales));
-    lblPaymentsReceived->setText(formatCurrency(account.totalReceived));
-    lblSalesReturn->setText(formatCurrency(account.totalReturns));
-    lblOutstanding->setText(formatCurrency(roundToPaise(account.outstanding)));
-    lblOutstanding->setStyleSheet(QStringLiteral("color:%1;").arg(outstandingColour(account.outstanding)));
+    lblPeriodOpening->setText(formatCurrency(rupeesOf(account.openingPaise)));
+    lblTotalSales->setText(formatCurrency(rupeesOf(account.salesPaise)));
+    lblPaymentsReceived->setText(formatCurrency(rupeesOf(account.receivedPaise)));
+    lblSalesReturn->setText(formatCurrency(rupeesOf(account.returnsPaise)));
+    lblOutstanding->setText(formatCurrency(rupeesOf(account.outstandingPaise)));
+    lblOutstanding->setStyleSheet(QStringLiteral("color:%1;").arg(outstandingColour(account.outstandingPaise)));
     showPages(&ledgerList, AccountTable::Ledger);
 
     lblStatus->setText(accountStatusLine(selectedCustomerId,

@@ -120,6 +120,8 @@ private:
     AccountList paymentList;
     AccountList ledgerList;
     AccountList productList;
+    // The report's statements, kept prepared from one fetch to the next.
+    AccountStatements statements;
     // The account of the last run; the lists read from it.
     std::unique_ptr<CustomerAccountPages> pages;
 };

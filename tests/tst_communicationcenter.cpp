@@ -2,9 +2,11 @@
 #include "customeraccountfixture.h"
 #include "customers/communicationcenter.h"
 #include "customers/customercommunication.h"
+#include "customers/customerreport.h"
 #include "support/testsupport.h"
 #include "support/viewcells.h"
 
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -34,6 +36,8 @@ private slots:
     void directoryFailures();
     void directoryReadAsItScrolls();
     void selectionFillsTheDetails();
+    void oddAmountsReadAsTheRowsShowThem_data();
+    void oddAmountsReadAsTheRowsShowThem();
     void refreshClearsTheDetails();
     void hiddenPageKeepsNoCustomer();
     void longHistoryLeftAndPickedAgain();
@@ -269,6 +273,68 @@ void CommunicationCenterTest::selectionFillsTheDetails()
     QVERIFY(preview().startsWith("Dear Unnamed Customer,\n\n"));
 }
 
+void CommunicationCenterTest::oddAmountsReadAsTheRowsShowThem_data()
+{
+    // Sales (each with its method) and receipts of one customer owing
+    // nothing, as another program may have stored them.
+    QTest::addColumn<QVariantList>("sales");
+    QTest::addColumn<QStringList>("methods");
+    QTest::addColumn<QVariantList>("receipts");
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QStringList>("message"); // lines the message holds
+    QTest::addColumn<QStringList>("cards");   // the report's total sales and payments received
+    QTest::newRow("an infinity beside two sales")
+        << QVariantList{50.0, 100.0, qInf()} << QStringList{"Cash", "Credit (Udhaar)", "Cash"} << QVariantList{}
+        << QString::fromUtf8("Sales: ₹ 150.00   |   Credit: ₹ 100.00   |   Received: ₹ 50.00   |   Due: ₹ 0.00")
+        << QStringList{QString::fromUtf8("Total Sales: ₹ 150.00"), QString::fromUtf8("Cash Payment Received: ₹ 50.00")}
+        << QStringList{QString::fromUtf8("₹ 150.00"), QString::fromUtf8("₹ 0.00")};
+    QTest::newRow("letters after a number, a number after an em space")
+        << QVariantList{1000.0, QStringLiteral("12abc"), QStringLiteral("\u2003 50")}
+        << QStringList{"Credit (Udhaar)", "Cash", "Cash"}
+        << QVariantList{QStringLiteral("12abc"), QStringLiteral("\u2003 50"), 25.0}
+        << QString::fromUtf8("Sales: ₹ 1050.00   |   Credit: ₹ 1000.00   |   Received: ₹ 125.00   |   Due: ₹ 0.00")
+        << QStringList{QString::fromUtf8("Total Sales: ₹ 1050.00"), QString::fromUtf8("Cash Payment Received: ₹ 50.00")}
+        << QStringList{QString::fromUtf8("₹ 1,050.00"), QString::fromUtf8("₹ 75.00")};
+}
+
+// Every figure and every line of the message is the paisa sum of the rows
+// as their tables show them, each amount read by the one rule; the
+// customer report reads the same rows alike.
+void CommunicationCenterTest::oddAmountsReadAsTheRowsShowThem()
+{
+    QFETCH(QVariantList, sales);
+    QFETCH(QStringList, methods);
+    QFETCH(QVariantList, receipts);
+    QFETCH(QString, summary);
+    QFETCH(QStringList, message);
+    QFETCH(QStringList, cards);
+    const int id = m_books->customer("Asha Traders", 0);
+    for (int i = 0; i < sales.size(); ++i) {
+        QVERIFY(m_db->exec("INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                           "VALUES (?, ?, ?, ?, ?)",
+                           {QStringLiteral("INV-2026-%1").arg(i + 1, 4, 10, QLatin1Char('0')), id, sales.at(i),
+                            QStringLiteral("2026-04-%1").arg(i + 1, 2, 10, QLatin1Char('0')), methods.at(i)}));
+    }
+    for (int i = 0; i < receipts.size(); ++i) {
+        QVERIFY(m_db->exec("INSERT INTO payment_records (date, customer_id, receipt_no, party_type, amount, "
+                           "payment_mode) VALUES ('2026-04-20', ?, ?, 'Customer', ?, 'Cash')",
+                           {id, QStringLiteral("REC-%1").arg(i + 1), receipts.at(i)}));
+    }
+    showPage();
+    selectCustomer(id);
+    QCOMPARE(label("statusLabel")->text(), summary);
+    for (const QString &line : message)
+        QVERIFY2(preview().contains(line + QLatin1Char('\n')), qPrintable(preview()));
+
+    CustomerReport report;
+    report.show();
+    report.findChild<QDateEdit *>(QStringLiteral("dateFrom"))->setDate(QDate(2026, 4, 1));
+    report.findChild<QDateEdit *>(QStringLiteral("dateTo"))->setDate(QDate(2026, 4, 30));
+    report.selectCustomerById(id);
+    const QList<QLabel *> shown = report.findChildren<QLabel *>(QStringLiteral("metricValue"));
+    QCOMPARE(QStringList({shown.at(1)->text(), shown.at(2)->text()}), cards);
+}
+
 void CommunicationCenterTest::refreshClearsTheDetails()
 {
     smallBook();
@@ -448,7 +514,7 @@ void CommunicationCenterTest::historyReadAsItScrolls()
     m.name = QStringLiteral("Asha Traders");
     m.invoices = loadInvoiceHistory(1);
     m.payments = loadPaymentHistory(1);
-    m.figures = customerFiguresOf(1, m.invoices);
+    m.figures = loadCustomerFigures(1);
     m.company = greetingCompanyName();
     QCOMPARE(m.invoices.size(), 2502);
     QCOMPARE(m.payments.size(), 301);

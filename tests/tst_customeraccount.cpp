@@ -1,9 +1,7 @@
-#include "app/startup.h"
-#include "books/keptcustomermonths.h"
 #include "books/money.h"
-#include "core/keptfigures.h"
 #include "customeraccountfixture.h"
 #include "customers/customeraccount.h"
+#include "customers/customercommunication.h"
 #include "support/testsupport.h"
 
 #include <QSqlQuery>
@@ -21,6 +19,7 @@ private slots:
 
     void probesInAnyLetterCase();
     void missingTablesReadAsNothing();
+    void linesWithoutQuantityOrTotal();
     void creditTest_data();
     void creditTest();
     void displayDate_data();
@@ -47,29 +46,17 @@ private slots:
     void figuresOfThePart();
     void repeatedNumbersSendTheAccountWhole_data();
     void repeatedNumbersSendTheAccountWhole();
-    void keptSaleMonthsFollowThePostings_data();
-    void keptSaleMonthsFollowThePostings();
-    void cardsReadTheKeptMonthsBetweenTheEdges();
     void cardsOfOddAmountsAgree_data();
     void cardsOfOddAmountsAgree();
-    void keptProductMonthsFollowThePostings_data();
-    void keptProductMonthsFollowThePostings();
-    void productCountReadsTheKeptMonthsBetweenTheEdges();
-    void productCountFromFirstAndLastMonths_data();
-    void productCountFromFirstAndLastMonths();
-    void productCountFallsBackWithoutTheKeptEnds_data();
-    void productCountFallsBackWithoutTheKeptEnds();
     void customerChoicesAndHeader();
     void amountsAsTheRowsReadThem_data();
     void amountsAsTheRowsReadThem();
+    void oneStoredAmountReadAlike_data();
+    void oneStoredAmountReadAlike();
 
 private:
-    // What the next start-up does to the kept figures.
-    bool startsAgain() const
-    {
-        QString error;
-        return prepareKeptFigures(m_db->db(), &error);
-    }
+    // Rupees as the paise the figures hold.
+    static qint64 rupees(double amount) { return qRound64(amount * 100); }
     static QStringList texts(const AccountRow &row)
     {
         QStringList out;
@@ -118,12 +105,12 @@ void CustomerAccountTest::pagesAgree(const AccountPeriod &period, const Customer
 {
     CustomerAccountPages pages(period);
     const CustomerAccount &f = pages.figures();
-    QCOMPARE(qRound64(f.totalSales * 100), qRound64(whole.totalSales * 100));
-    QCOMPARE(qRound64(f.totalReceived * 100), qRound64(whole.totalReceived * 100));
-    QCOMPARE(qRound64(f.totalReturns * 100), qRound64(whole.totalReturns * 100));
-    QCOMPARE(qRound64(f.creditSales * 100), qRound64(whole.creditSales * 100));
-    QCOMPARE(qRound64(f.opening * 100), qRound64(whole.opening * 100));
-    QCOMPARE(qRound64(f.outstanding * 100), qRound64(whole.outstanding * 100));
+    QCOMPARE(f.salesPaise, whole.salesPaise);
+    QCOMPARE(f.receivedPaise, whole.receivedPaise);
+    QCOMPARE(f.returnsPaise, whole.returnsPaise);
+    QCOMPARE(f.creditPaise, whole.creditPaise);
+    QCOMPARE(f.openingPaise, whole.openingPaise);
+    QCOMPARE(f.outstandingPaise, whole.outstandingPaise);
     // The counts are known before the rows are read.
     QCOMPARE(pages.total(AccountTable::Sales), whole.salesHistory.size());
     QCOMPARE(pages.total(AccountTable::Payments), whole.paymentHistory.size());
@@ -186,7 +173,7 @@ void CustomerAccountTest::probesInAnyLetterCase()
     QCOMPARE(texts(a.paymentHistory.first()),
              QStringList({"03-05-2025", "REC-0001", formatCurrency(100), "Cash", "part"}));
     QCOMPARE(a.productSummary.size(), 1);
-    QCOMPARE(a.creditSales, 300.0);
+    QCOMPARE(a.creditPaise, rupees(300.0));
     QCOMPARE(a.ledger.size(), 2);
 }
 
@@ -202,9 +189,9 @@ void CustomerAccountTest::missingTablesReadAsNothing()
         QVERIFY(log.lines.isEmpty());
     }
     QCOMPARE(a.paymentHistory.size(), 0);
-    QCOMPARE(a.totalReturns, 0.0);
-    QCOMPARE(a.opening, 120.0);
-    QCOMPARE(a.outstanding, 120.0);
+    QCOMPARE(a.returnsPaise, rupees(0.0));
+    QCOMPARE(a.openingPaise, rupees(120.0));
+    QCOMPARE(a.outstandingPaise, rupees(120.0));
     QCOMPARE(a.salesHistory.size(), 1); // no item lines: the fallback row
     QCOMPARE(a.salesHistory.first().at(2).text, QStringLiteral("N/A"));
 
@@ -212,9 +199,25 @@ void CustomerAccountTest::missingTablesReadAsNothing()
     m_db->exec("DROP TABLE customers");
     const CustomerAccount none = load(c, "2025-04-01", "2025-06-30");
     QCOMPARE(none.salesHistory.size(), 0);
-    QCOMPARE(none.opening, 0.0);
+    QCOMPARE(none.openingPaise, rupees(0.0));
     QCOMPARE(none.ledger.size(), 1); // the opening line alone
     QCOMPARE(none.ledger.first().at(1).text, QStringLiteral("Opening Balance / No transactions"));
+}
+
+// An older file whose item lines hold only their number and product: the
+// summary lists the products with nothing summed, read whole and in pages.
+void CustomerAccountTest::linesWithoutQuantityOrTotal()
+{
+    m_db->exec("DROP TABLE invoice_items_history");
+    QVERIFY(m_db->exec("CREATE TABLE invoice_items_history (id INTEGER PRIMARY KEY, invoice_no TEXT, product_name TEXT)"));
+    const int c = m_books->customer("Old File", 0);
+    m_books->sale(c, "INV-2025-0001", "2025-05-02", 300);
+    QVERIFY(m_db->exec("INSERT INTO invoice_items_history (invoice_no, product_name) VALUES ('INV-2025-0001', 'Tea'), "
+                       "('INV-2025-0001', 'Salt')"));
+    const CustomerAccount a = load(c, "2025-05-01", "2025-05-31");
+    QCOMPARE(a.productSummary.size(), 2);
+    QCOMPARE(texts(a.productSummary.first()), QStringList({"Salt", "0", formatCurrency(0), "02-05-2025"}));
+    QCOMPARE(a.salesHistory.size(), 2);
 }
 
 void CustomerAccountTest::creditTest_data()
@@ -246,10 +249,10 @@ void CustomerAccountTest::creditTest()
         m_db->exec("UPDATE customers SET opening_balance = opening_balance + 500 WHERE id = ?", {c});
 
     const CustomerAccount a = load(c, "2025-07-01", "2025-07-31");
-    QCOMPARE(a.opening, 100.0);
-    QCOMPARE(a.creditSales, credit ? 500.0 : 0.0);
-    QCOMPARE(a.outstanding, credit ? 600.0 : 100.0);
-    QCOMPARE(a.totalSales, 500.0); // every method counts in TOTAL SALES
+    QCOMPARE(a.openingPaise, rupees(100.0));
+    QCOMPARE(a.creditPaise, rupees(credit ? 500.0 : 0.0));
+    QCOMPARE(a.outstandingPaise, rupees(credit ? 600.0 : 100.0));
+    QCOMPARE(a.salesPaise, rupees(500.0)); // every method counts in TOTAL SALES
     QCOMPARE(a.ledger.first().at(1).text,
              credit ? QStringLiteral("Sales Invoice INV-2025-0007") : QStringLiteral("Opening Balance / No transactions"));
 }
@@ -330,7 +333,7 @@ void CustomerAccountTest::salesLines()
     QCOMPARE(row.at(2), line.isEmpty() ? QStringLiteral("N/A") : QStringLiteral("Basmati Rice"));
     QCOMPARE(row.mid(4, 7), shown);
     QCOMPARE(row.at(11), QStringLiteral("Cash"));
-    QCOMPARE(a.totalSales, totalSales); // without a filter: the sale's own amount
+    QCOMPARE(a.salesPaise, rupees(totalSales)); // without a filter: the sale's own amount
     // Money cells align right; texts do not.
     QVERIFY(a.salesHistory.first().at(6).amount);
     QVERIFY(a.salesHistory.first().at(9).amount);
@@ -352,7 +355,7 @@ void CustomerAccountTest::salesHistoryListsInvoicesOnce()
     QCOMPARE(a.salesHistory.size(), 2); // two lines of one invoice; memo and zero sale left out
     QCOMPARE(a.salesHistory.at(0).at(1).text, QStringLiteral("INV-2025-0011"));
     QCOMPARE(a.salesHistory.at(1).at(1).text, QStringLiteral("INV-2025-0011"));
-    QCOMPARE(a.totalSales, 400.0); // the earlier row's amount, once
+    QCOMPARE(a.salesPaise, rupees(400.0)); // the earlier row's amount, once
     // The product summary takes the memo too.
     QCOMPARE(a.productSummary.size(), 3);
 }
@@ -402,7 +405,7 @@ void CustomerAccountTest::oddlyStoredSalesAgree()
 
     const CustomerAccount a = load(c, "2025-10-01", "2025-10-31");
     QVERIFY(a.salesHistory.size() >= 3);
-    QVERIFY(a.creditSales >= 1270);
+    QVERIFY(a.creditPaise >= rupees(1270));
 }
 
 void CustomerAccountTest::productFilterNarrowsLinesAndTotalSalesOnly()
@@ -420,21 +423,21 @@ void CustomerAccountTest::productFilterNarrowsLinesAndTotalSalesOnly()
     const CustomerAccount all = load(c, "2025-10-01", "2025-10-31");
     const CustomerAccount rice = load(c, "2025-10-01", "2025-10-31", "rice");
     QCOMPARE(all.salesHistory.size(), 3);
-    QCOMPARE(all.totalSales, 1480.0);
+    QCOMPARE(all.salesPaise, rupees(1480.0));
     QCOMPARE(rice.salesHistory.size(), 1);
     QCOMPARE(rice.salesHistory.first().at(2).text, QStringLiteral("Basmati RICE 5kg"));
-    QCOMPARE(rice.totalSales, 735.0);
+    QCOMPARE(rice.salesPaise, rupees(735.0));
     QCOMPARE(rice.productSummary.size(), 1);
     // The account itself does not follow the filter.
-    QCOMPARE(rice.outstanding, all.outstanding);
-    QCOMPARE(rice.outstanding, 200.0 + 1480.0 - 500.0);
+    QCOMPARE(rice.outstandingPaise, all.outstandingPaise);
+    QCOMPARE(rice.outstandingPaise, rupees(200.0 + 1480.0 - 500.0));
     QCOMPARE(rice.ledger.size(), all.ledger.size());
-    QCOMPARE(rice.totalReceived, 500.0);
+    QCOMPARE(rice.receivedPaise, rupees(500.0));
 
     const CustomerAccount none = load(c, "2025-10-01", "2025-10-31", "paneer");
     QCOMPARE(none.salesHistory.size(), 0);
-    QCOMPARE(none.totalSales, 0.0);
-    QCOMPARE(none.outstanding, all.outstanding);
+    QCOMPARE(none.salesPaise, rupees(0.0));
+    QCOMPARE(none.outstandingPaise, all.outstandingPaise);
 }
 
 void CustomerAccountTest::productSummary()
@@ -478,6 +481,8 @@ void CustomerAccountTest::productCountFollowsTheTrimmedNames_data()
                                                   << 4;
     QTest::newRow("a zero-width space is kept") << QStringList{"char(8203) || 'Tea'", "'Tea'"} << 2;
     QTest::newRow("a name stored as bytes") << QStringList{"X'436F66666565'", "'Tea'"} << 2;
+    QTest::newRow("a name in another script") << QStringList{"'चाय'", "char(160) || 'चाय'", "'Tea'"}
+                                              << 2;
 }
 
 // The page counts the summary's products before reading its rows: the
@@ -520,7 +525,7 @@ void CustomerAccountTest::receipts()
                        {"20-04-2025", "-", formatCurrency(100), "-", "-"},
                        {"30-04-2025", "REC-0009", formatCurrency(500), "Bank / UPI", "-"},
                    }));
-    QCOMPARE(a.totalReceived, 2600.0);
+    QCOMPARE(a.receivedPaise, rupees(2600.0));
     QCOMPARE(a.ledger.at(0).at(1).text, QStringLiteral("Payment Received REC-0007"));
     QCOMPARE(a.ledger.at(1).at(1).text, QStringLiteral("Payment Received"));
 }
@@ -545,12 +550,12 @@ void CustomerAccountTest::opening()
     const int c = m_books->customer("Opening", 0);
     m_books->sale(c, "INV-2026-0001", "2026-01-10", 1000);
     m_books->receipt(c, "REC-0001", "2026-02-05", 400);
-    QCOMPARE(storedCustomerBalance(c), 600.0);
-    QCOMPARE(periodOpeningBalance(c, from), opening);
-    QCOMPARE(load(c, from, "2026-03-31").opening, opening);
+    QCOMPARE(storedCustomerPaise(c), rupees(600));
+    QCOMPARE(periodOpeningPaise(c, from), rupees(opening));
+    QCOMPARE(load(c, from, "2026-03-31").openingPaise, rupees(opening));
     // Whatever the start, the period to today ends on the stored balance.
-    QCOMPARE(load(c, from, "2026-03-31").outstanding, 600.0);
-    QCOMPARE(periodOpeningBalance(-1, from), 0.0);
+    QCOMPARE(load(c, from, "2026-03-31").outstandingPaise, rupees(600));
+    QCOMPARE(periodOpeningPaise(-1, from), rupees(0.0));
 }
 
 void CustomerAccountTest::creditMemoOfThePeriodStaysOutstanding()
@@ -558,12 +563,12 @@ void CustomerAccountTest::creditMemoOfThePeriodStaysOutstanding()
     const int c = m_books->customer("Memo Customer", 250);
     m_books->sale(c, "MEMO-2025-0040", "2025-11-09", 230); // a credit memo raises the balance to 480
     m_books->plainLine("MEMO-2025-0040", "Notebook", 10, 23, 230);
-    QCOMPARE(storedCustomerBalance(c), 480.0);
+    QCOMPARE(storedCustomerPaise(c), rupees(480));
 
     const CustomerAccount a = load(c, "2025-11-01", "2025-11-30");
-    QCOMPARE(formatCurrency(a.opening), formatCurrency(250));
-    QCOMPARE(formatCurrency(a.outstanding), formatCurrency(480));
-    QCOMPARE(formatCurrency(a.totalSales), formatCurrency(0));
+    QCOMPARE(formatCurrency(rupeesOf(a.openingPaise)), formatCurrency(250));
+    QCOMPARE(formatCurrency(rupeesOf(a.outstandingPaise)), formatCurrency(480));
+    QCOMPARE(formatCurrency(rupeesOf(a.salesPaise)), formatCurrency(0));
     QCOMPARE(a.salesHistory.size(), 0);
     QCOMPARE(a.ledger.size(), 1);
     QCOMPARE(texts(a.ledger.first()),
@@ -579,10 +584,10 @@ void CustomerAccountTest::bankSaleChangesNeitherOpeningNorOutstanding()
     m_books->sale(c, "INV-2025-0050", "2025-12-10", 900, "Bank / UPI / Online");
     m_books->sale(c, "INV-2025-0051", "2026-01-10", 900, "Bank / UPI / Online"); // after the period
     const CustomerAccount after = load(c, "2025-12-01", "2025-12-31");
-    QCOMPARE(after.opening, before.opening);
-    QCOMPARE(after.outstanding, before.outstanding);
-    QCOMPARE(after.outstanding, 700.0);
-    QCOMPARE(after.totalSales, 900.0);
+    QCOMPARE(after.openingPaise, before.openingPaise);
+    QCOMPARE(after.outstandingPaise, before.outstandingPaise);
+    QCOMPARE(after.outstandingPaise, rupees(700.0));
+    QCOMPARE(after.salesPaise, rupees(900.0));
     QCOMPARE(after.ledger.size(), 1); // only the opening line
 }
 
@@ -597,15 +602,15 @@ void CustomerAccountTest::twoNotesOnOneInvoiceBothCount()
     m_books->creditNote(c, "INV-2025-0060", "2026-01-01", 50); // after the period
 
     const CustomerAccount a = load(c, "2025-12-01", "2025-12-31");
-    QCOMPARE(a.totalReturns, 400.0);
-    QCOMPARE(a.opening, 0.0);
-    QCOMPARE(a.outstanding, 600.0);
+    QCOMPARE(a.returnsPaise, rupees(400.0));
+    QCOMPARE(a.openingPaise, rupees(0.0));
+    QCOMPARE(a.outstandingPaise, rupees(600.0));
     QCOMPARE(a.ledger.size(), 3);
     QCOMPARE(texts(a.ledger.at(1)), QStringList({"05-12-2025", "Sales Return INV-2025-0060", "-",
                                                  formatCurrency(200), formatCurrency(800), "-"}));
     QCOMPARE(a.ledger.at(2).at(4).text, formatCurrency(600));
     // The note after the period is taken back from the opening of a later start.
-    QCOMPARE(periodOpeningBalance(c, "2026-01-01"), 600.0);
+    QCOMPARE(periodOpeningPaise(c, "2026-01-01"), rupees(600.0));
 }
 
 void CustomerAccountTest::ledgerSameDayOrder()
@@ -632,7 +637,7 @@ void CustomerAccountTest::ledgerSameDayOrder()
                        {"Payment Received REC-0003", "-", f(300), f(1350)},
                        {"Sales Return INV-2025-0009", "-", f(100), f(1250)},
                    }));
-    QCOMPARE(a.outstanding, 1250.0);
+    QCOMPARE(a.outstandingPaise, rupees(1250.0));
     QVERIFY(a.ledger.first().at(2).amount); // "-" in an amount column still aligns right
 }
 
@@ -683,9 +688,18 @@ void CustomerAccountTest::repeatedNumbersSendTheAccountWhole_data()
         << "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
            "VALUES ('INV-2025-0301', 1, 500, '2025-10-09', 'Credit')"
         << false;
+    // Another customer's sale of the number shows its lines in both reads alike.
     QTest::newRow("the number taken by another customer")
         << "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
            "VALUES ('INV-2025-0302', 2, 500, '2025-10-09', 'Credit')"
+        << true;
+    QTest::newRow("a number of the customer again with a blank after it")
+        << "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+           "VALUES ('INV-2025-0301' || char(160), 1, 500, '2025-10-09', 'Credit')"
+        << false;
+    QTest::newRow("a number of the period again after it")
+        << "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+           "VALUES ('INV-2025-0302', 1, 500, '2025-12-09', 'Credit')"
         << false;
     QTest::newRow("renumbered onto another sale's number")
         << "UPDATE sales_ledgers SET invoice_no = 'INV-2025-0301' WHERE invoice_no = 'INV-2025-0302'" << false;
@@ -715,120 +729,6 @@ void CustomerAccountTest::repeatedNumbersSendTheAccountWhole()
     p.to = QStringLiteral("2025-10-31");
     load(c, p.from, p.to);
     QCOMPARE(CustomerAccountPages(p).paged(), paged);
-}
-
-// The kept months as they stand, a row a text, in key order.
-static QStringList keptSaleMonths(const TestDatabase &db)
-{
-    QSqlQuery q(db.db());
-    q.exec(QStringLiteral("SELECT customer_id, month, lines, odd_lines, credit_lines, credit_paise, listed_lines, "
-                          "listed_paise FROM customer_sale_months ORDER BY customer_id, month"));
-    QStringList out;
-    while (q.next()) {
-        QStringList row;
-        for (int c = 0; c < 8; ++c)
-            row << q.value(c).toString();
-        out << row.join(u'|');
-    }
-    return out;
-}
-
-void CustomerAccountTest::keptSaleMonthsFollowThePostings_data()
-{
-    QTest::addColumn<QString>("posting");
-    QTest::newRow("a credit sale") << "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, "
-                                      "payment_method) VALUES ('INV-2025-0510', 1, 612.35, '2025-10-20', 'Credit')";
-    QTest::newRow("a cash memo") << "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, "
-                                    "payment_method) VALUES ('MEMO-2025-0511', 1, 80, '2025-10-21', 'Cash')";
-    QTest::newRow("an amount changed") << "UPDATE sales_ledgers SET total_amount = 455.55 WHERE invoice_no = 'INV-2025-0502'";
-    QTest::newRow("an amount cleared") << "UPDATE sales_ledgers SET total_amount = NULL WHERE invoice_no = 'INV-2025-0502'";
-    QTest::newRow("moved to another customer") << "UPDATE sales_ledgers SET customer_id = 2 WHERE invoice_no = 'INV-2025-0503'";
-    QTest::newRow("moved to another month") << "UPDATE sales_ledgers SET date = '2025-12-01' WHERE invoice_no = 'INV-2025-0503'";
-    QTest::newRow("paid in cash after all") << "UPDATE sales_ledgers SET payment_method = 'Cash' WHERE invoice_no = 'INV-2025-0501'";
-    QTest::newRow("renumbered as a memo") << "UPDATE sales_ledgers SET invoice_no = 'MEMO-0001' WHERE invoice_no = 'INV-2025-0504'";
-    QTest::newRow("removed") << "DELETE FROM sales_ledgers WHERE invoice_no = 'INV-2025-0502'";
-    QTest::newRow("every sale of a month removed") << "DELETE FROM sales_ledgers WHERE date LIKE '2025-11%'";
-    QTest::newRow("a customer given later") << "UPDATE sales_ledgers SET customer_id = 1 WHERE customer_id IS NULL";
-    QTest::newRow("a customer taken off") << "UPDATE sales_ledgers SET customer_id = NULL WHERE invoice_no = 'INV-2025-0501'";
-    QTest::newRow("a fraction of a paisa") << "UPDATE sales_ledgers SET total_amount = 100.004 WHERE invoice_no = 'INV-2025-0503'";
-    QTest::newRow("an amount as text") << "UPDATE sales_ledgers SET total_amount = 'abc' WHERE invoice_no = 'INV-2025-0503'";
-    QTest::newRow("a date in another form") << "UPDATE sales_ledgers SET date = '12/10/2025' WHERE invoice_no = 'INV-2025-0503'";
-    QTest::newRow("a date as bytes") << "UPDATE sales_ledgers SET date = X'32303235' WHERE invoice_no = 'INV-2025-0503'";
-}
-
-// Each kind of posting leaves the kept months as building them from the
-// sales would, and the cards as the whole read gives them.
-void CustomerAccountTest::keptSaleMonthsFollowThePostings()
-{
-    QFETCH(QString, posting);
-    m_books->addReceiptColumns();
-    const int c = m_books->customer("Kept", 250, 1);
-    m_books->customer("Other", 0, 2);
-    m_books->sale(c, "INV-2025-0500", "2025-08-31", 120.10);
-    m_books->sale(c, "INV-2025-0501", "2025-09-14", 300.20);
-    m_books->sale(c, "INV-2025-0502", "2025-10-02", 410.30, "Cash");
-    m_books->sale(c, "INV-2025-0503", "2025-10-16", 520.40);
-    m_books->sale(c, "INV-2025-0504", "2025-11-05", 99.99);
-    m_books->sale(c, "MEMO-2025-0505", "2025-11-25", 75.25);
-    m_books->sale(2, "INV-2025-0506", "2025-10-10", 1000);
-    m_db->exec("INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
-               "VALUES ('INV-2025-0507', NULL, 60, '2025-10-11', 'Credit')");
-    m_books->receipt(c, "REC-0001", "2025-10-05", 100);
-
-    QVERIFY(m_db->exec(posting));
-    const QStringList kept = keptSaleMonths(*m_db);
-    QVERIFY(m_db->exec("DROP TABLE customer_sale_months"));
-    QVERIFY(startsAgain()); // as the next start-up builds them
-    QCOMPARE(kept, keptSaleMonths(*m_db));
-    for (const auto &[from, to] : {std::pair{"2025-09-10", "2025-11-20"}, std::pair{"2025-08-01", "2025-12-31"},
-                                   std::pair{"2025-10-01", "2025-11-30"}})
-        load(c, from, to);
-}
-
-// Whole months between the period's first and last are read from the kept
-// months, its first and last months from the sales; a kept part dropped by
-// another program sends the cards back to the sales.
-void CustomerAccountTest::cardsReadTheKeptMonthsBetweenTheEdges()
-{
-    const int c = m_books->customer("Edges", 0);
-    m_books->sale(c, "INV-2025-0601", "2025-09-20", 100);
-    m_books->sale(c, "INV-2025-0602", "2025-10-15", 200);
-    m_books->sale(c, "INV-2025-0603", "2025-11-10", 300);
-    const auto cards = [c](const char *from, const char *to) {
-        AccountPeriod p;
-        p.customerId = c;
-        p.from = QString::fromLatin1(from);
-        p.to = QString::fromLatin1(to);
-        const CustomerAccountPages pages(p);
-        return QStringList{formatCurrency(pages.figures().opening), formatCurrency(pages.figures().totalSales),
-                           formatCurrency(pages.figures().outstanding)};
-    };
-    const QStringList september = cards("2025-09-15", "2025-11-15");
-    QCOMPARE(september, QStringList({formatCurrency(0), formatCurrency(600), formatCurrency(600)}));
-    const QStringList october = cards("2025-10-01", "2025-11-30");
-    QCOMPARE(october, QStringList({formatCurrency(100), formatCurrency(500), formatCurrency(600)}));
-
-    // October's kept month says a thousand more: only a period holding the
-    // whole of October between its first and last months reads it. The
-    // opening is taken from the movements themselves, never from a kept sum.
-    QVERIFY(m_db->exec("UPDATE customer_sale_months SET credit_paise = credit_paise + 100000, "
-                       "listed_paise = listed_paise + 100000 WHERE month = '2025-10'"));
-    QCOMPARE(cards("2025-09-15", "2025-11-15"),
-             QStringList({formatCurrency(0), formatCurrency(1600), formatCurrency(1600)}));
-    QCOMPARE(cards("2025-10-01", "2025-11-30"), october);
-    QCOMPARE(cards("2025-10-01", "2025-10-31"), QStringList({formatCurrency(100), formatCurrency(200),
-                                                             formatCurrency(300)}));
-
-    for (const char *drop : {"DROP TRIGGER customer_sale_months_added", "DROP TRIGGER customer_sale_months_changed",
-                             "DROP TRIGGER customer_sale_months_removed"}) {
-        QVERIFY(m_db->execElsewhere(QString::fromLatin1(drop)));
-        QCOMPARE(cards("2025-09-15", "2025-11-15"), september);
-        // The next start-up builds them again from the sales.
-        QVERIFY(startsAgain());
-        QCOMPARE(cards("2025-09-15", "2025-11-15"), september);
-        QVERIFY(m_db->exec("UPDATE customer_sale_months SET credit_paise = credit_paise + 100000, "
-                           "listed_paise = listed_paise + 100000 WHERE month = '2025-10'"));
-    }
 }
 
 void CustomerAccountTest::cardsOfOddAmountsAgree_data()
@@ -871,259 +771,10 @@ void CustomerAccountTest::cardsOfOddAmountsAgree()
     p.to = day.toString(Qt::ISODate);
     const CustomerAccountPages pages(p);
     const CustomerAccount &f = pages.figures();
-    QCOMPARE(QStringList({formatCurrency(f.opening), formatCurrency(f.totalSales), formatCurrency(f.creditSales),
-                          formatCurrency(f.outstanding)}),
-             QStringList({formatCurrency(whole.opening), formatCurrency(whole.totalSales),
-                          formatCurrency(whole.creditSales), formatCurrency(whole.outstanding)}));
-}
-
-// The kept products as they stand, a row a text, in key order.
-static QStringList keptProductMonths(const TestDatabase &db)
-{
-    QSqlQuery q(db.db());
-    q.exec(QStringLiteral("SELECT customer_id, quote(product), month, lines, listed_rows FROM customer_product_months "
-                          "ORDER BY customer_id, product, month"));
-    QStringList out;
-    while (q.next()) {
-        QStringList row;
-        for (int c = 0; c < 5; ++c)
-            row << q.value(c).toString();
-        out << row.join(u'|');
-    }
-    return out;
-}
-
-void CustomerAccountTest::keptProductMonthsFollowThePostings_data()
-{
-    const auto sale = [](const char *number, int customer, double amount, const char *date) {
-        return QStringLiteral("INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
-                              "VALUES ('%1', %2, %3, '%4', 'Credit')")
-            .arg(QLatin1String(number)).arg(customer).arg(amount).arg(QLatin1String(date));
-    };
-    const auto line = [](const char *number, const char *product) {
-        return QStringLiteral("INSERT INTO invoice_items_history (invoice_no, product_name, category, hsn, qty, rate, "
-                              "total_amount) VALUES ('%1', %2, 'General', '1006', 1, 10, 10)")
-            .arg(QLatin1String(number), QLatin1String(product));
-    };
-    QTest::addColumn<QStringList>("postings");
-    QTest::newRow("a sale, then its lines") << QStringList{sale("INV-2025-0710", 1, 50, "2025-10-20"),
-                                                           line("INV-2025-0710", "'Tea'"),
-                                                           line("INV-2025-0710", "'Salt'")};
-    QTest::newRow("lines before their sale") << QStringList{line("INV-2025-0711", "'Tea'"),
-                                                            line("INV-2025-0711", "'Tea'"),
-                                                            sale("INV-2025-0711", 1, 50, "2025-11-02")};
-    QTest::newRow("a second line") << QStringList{line("INV-2025-0701", "'Sugar'")};
-    QTest::newRow("the only line removed") << QStringList{"DELETE FROM invoice_items_history WHERE invoice_no = 'INV-2025-0702'"};
-    QTest::newRow("one of two lines removed") << QStringList{"DELETE FROM invoice_items_history WHERE product_name = 'Dal'"};
-    QTest::newRow("a line renamed") << QStringList{"UPDATE invoice_items_history SET product_name = ' Rice' WHERE product_name = 'Ghee'"};
-    QTest::newRow("a line without a name") << QStringList{"UPDATE invoice_items_history SET product_name = NULL WHERE product_name = 'Ghee'"};
-    QTest::newRow("a line moved to another sale") << QStringList{"UPDATE invoice_items_history SET invoice_no = 'INV-2025-0703' WHERE invoice_no = 'INV-2025-0702'"};
-    QTest::newRow("a line moved to no sale") << QStringList{"UPDATE invoice_items_history SET invoice_no = 'INV-2099-0001' WHERE product_name = 'Dal'"};
-    QTest::newRow("a line given to a sale without lines") << QStringList{"UPDATE invoice_items_history SET invoice_no = 'MEMO-2025-0704' WHERE product_name = 'Dal'"};
-    QTest::newRow("a sale renumbered") << QStringList{"UPDATE sales_ledgers SET invoice_no = 'INV-2025-0799' WHERE invoice_no = 'INV-2025-0701'"};
-    QTest::newRow("a sale moved to another customer") << QStringList{"UPDATE sales_ledgers SET customer_id = 2 WHERE invoice_no = 'INV-2025-0701'"};
-    QTest::newRow("a sale moved to another month") << QStringList{"UPDATE sales_ledgers SET date = '2025-12-24' WHERE invoice_no = 'INV-2025-0701'"};
-    QTest::newRow("a sale's amount cleared") << QStringList{"UPDATE sales_ledgers SET total_amount = 0 WHERE invoice_no = 'INV-2025-0701'"};
-    QTest::newRow("a sale removed") << QStringList{"DELETE FROM sales_ledgers WHERE invoice_no = 'INV-2025-0701'"};
-    QTest::newRow("a number carried twice") << QStringList{sale("INV-2025-0701", 2, 80, "2025-10-09"),
-                                                           line("INV-2025-0701", "'Jaggery'")};
-    QTest::newRow("a blank number") << QStringList{sale("", 1, 30, "2025-10-09"), line("", "'Tea'"),
-                                                   "UPDATE sales_ledgers SET invoice_no = 'INV-2025-0702' WHERE invoice_no = ''"};
-    QTest::newRow("a product sold in an earlier month") << QStringList{sale("INV-2025-0712", 1, 50, "2025-08-20"),
-                                                                       line("INV-2025-0712", "'Ghee'")};
-    QTest::newRow("a sale without lines in an earlier month") << QStringList{sale("MEMO-2025-0713", 1, 40, "2025-07-01")};
-    QTest::newRow("a product's last sale removed") << QStringList{"DELETE FROM sales_ledgers WHERE invoice_no = 'INV-2025-0703'"};
-    QTest::newRow("a product's first sale moved later") << QStringList{"UPDATE sales_ledgers SET date = '2025-10-30' WHERE invoice_no = 'INV-2025-0701'"};
-    QTest::newRow("a line named in another script") << QStringList{"UPDATE invoice_items_history SET product_name = 'घी' WHERE product_name = 'Ghee'"};
-}
-
-// Each kind of posting, on the sales or their lines, leaves the kept
-// products as building them from the lines would, and the counts as the
-// whole read gives them.
-void CustomerAccountTest::keptProductMonthsFollowThePostings()
-{
-    QFETCH(QStringList, postings);
-    const int c = m_books->customer("Kept", 0, 1);
-    m_books->customer("Other", 0, 2);
-    m_books->sale(c, "INV-2025-0701", "2025-09-14", 300);
-    m_books->plainLine("INV-2025-0701", "Rice", 3, 100, 300);
-    m_books->plainLine("INV-2025-0701", "Dal", 1, 100, 100);
-    m_books->sale(c, "INV-2025-0702", "2025-10-02", 410);
-    m_books->plainLine("INV-2025-0702", "Ghee", 1, 410, 410);
-    m_books->sale(c, "INV-2025-0703", "2025-10-16", 520, "Cash");
-    m_books->plainLine("INV-2025-0703", "Rice", 2, 260, 520);
-    m_books->sale(c, "MEMO-2025-0704", "2025-11-05", 99);
-    m_books->sale(2, "INV-2025-0705", "2025-10-10", 1000);
-    m_books->plainLine("INV-2025-0705", "Rice", 1, 1000, 1000);
-
-    for (const QString &posting : postings)
-        QVERIFY2(m_db->exec(posting), qPrintable(posting));
-    const QStringList kept = keptProductMonths(*m_db);
-    QVERIFY(m_db->exec("DROP TABLE customer_product_months"));
-    QVERIFY(startsAgain()); // as the next start-up builds them
-    QCOMPARE(kept, keptProductMonths(*m_db));
-    for (const auto &[from, to] : {std::pair{"2025-09-10", "2025-11-20"}, std::pair{"2025-08-01", "2025-12-31"},
-                                   std::pair{"2025-10-01", "2025-11-30"}})
-        load(c, from, to);
-}
-
-// The products of whole months between the period's first and last come
-// from the kept products, those of its first and last months from the
-// lines; a kept part dropped by another program sends the count back to
-// the lines.
-void CustomerAccountTest::productCountReadsTheKeptMonthsBetweenTheEdges()
-{
-    const int c = m_books->customer("Edges", 0);
-    m_books->sale(c, "INV-2025-0801", "2025-09-20", 100);
-    m_books->plainLine("INV-2025-0801", "Tea", 1, 100, 100);
-    m_books->sale(c, "INV-2025-0802", "2025-10-15", 200);
-    m_books->plainLine("INV-2025-0802", "Salt", 1, 200, 200);
-    m_books->sale(c, "INV-2025-0803", "2025-11-10", 300);
-    m_books->plainLine("INV-2025-0803", "Tea ", 1, 300, 300);
-    const auto counts = [c](const char *from, const char *to) {
-        AccountPeriod p;
-        p.customerId = c;
-        p.from = QString::fromLatin1(from);
-        p.to = QString::fromLatin1(to);
-        const CustomerAccountPages pages(p);
-        return QList<qsizetype>{pages.total(AccountTable::Products), pages.total(AccountTable::Sales)};
-    };
-    QCOMPARE(counts("2025-09-15", "2025-11-15"), (QList<qsizetype>{2, 3}));
-
-    // October's kept month holds a product more, on two history rows.
-    QVERIFY(m_db->exec("INSERT INTO customer_product_months VALUES (?, 'Ghee', '2025-10', 2, 2)", {c}));
-    QCOMPARE(counts("2025-09-15", "2025-11-15"), (QList<qsizetype>{3, 5}));
-    QCOMPARE(counts("2025-10-01", "2025-11-30"), (QList<qsizetype>{2, 2}));
-    QCOMPARE(counts("2025-10-01", "2025-10-31"), (QList<qsizetype>{1, 1}));
-
-    for (const char *trigger : {"customer_product_months_sale_added", "customer_product_months_sale_changed",
-                                "customer_product_months_sale_removed", "customer_product_months_line_added",
-                                "customer_product_months_line_changed", "customer_product_months_line_removed"}) {
-        QVERIFY(m_db->execElsewhere(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(trigger))));
-        QCOMPARE(counts("2025-09-15", "2025-11-15"), (QList<qsizetype>{2, 3}));
-        QVERIFY(startsAgain());
-        QCOMPARE(counts("2025-09-15", "2025-11-15"), (QList<qsizetype>{2, 3}));
-        QVERIFY(m_db->exec("INSERT INTO customer_product_months VALUES (?, 'Ghee', '2025-10', 2, 2)", {c}));
-    }
-}
-
-// The product count of a customer's period against the whole read.
-static void countAgainstTheWholeRead(int customer, const QString &from, const QString &to, qsizetype products)
-{
-    AccountPeriod p;
-    p.customerId = customer;
-    p.from = from;
-    p.to = to;
-    const CustomerAccount whole = loadCustomerAccount(p);
-    QCOMPARE(whole.productSummary.size(), products);
-    const CustomerAccountPages pages(p);
-    QCOMPARE(pages.total(AccountTable::Products), products);
-    QCOMPARE(pages.total(AccountTable::Sales), whole.salesHistory.size());
-}
-
-void CustomerAccountTest::productCountFromFirstAndLastMonths_data()
-{
-    QTest::addColumn<QStringList>("postings");
-    QTest::addColumn<QString>("from");
-    QTest::addColumn<QString>("to");
-    QTest::addColumn<int>("products");
-    QTest::newRow("from a first month's tenth to a last month's twentieth")
-        << QStringList() << "2025-09-10" << "2025-11-20" << 5;
-    QTest::newRow("whole months") << QStringList() << "2025-09-01" << "2025-11-30" << 7;
-    QTest::newRow("from before the first sale") << QStringList() << "2025-06-01" << "2025-11-20" << 6;
-    QTest::newRow("to the day of the last sale") << QStringList() << "2025-09-10" << "2025-11-25" << 6;
-    QTest::newRow("kept months before the first, none after the last")
-        << QStringList() << "2025-10-01" << "2025-11-20" << 3;
-    QTest::newRow("to after the last sale") << QStringList() << "2025-10-16" << "2026-03-31" << 2;
-    QTest::newRow("kept months before the first and after the last")
-        << QStringList{"INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
-                       "VALUES ('INV-2025-1011', 7, 10, '2025-12-02', 'Cash')"}
-        << "2025-10-01" << "2025-11-20" << 3;
-    QTest::newRow("a name read as another, last kept from the first")
-        << QStringList{"INSERT INTO invoice_items_history (invoice_no, product_name, category, hsn, qty, rate, "
-                       "total_amount) VALUES ('INV-2025-1005', ' Tea', 'General', '1006', 1, 10, 10)"}
-        << "2025-10-01" << "2025-11-20" << 4;
-    QTest::newRow("within one month") << QStringList() << "2025-09-10" << "2025-09-30" << 2;
-    QTest::newRow("a name read as another once trimmed")
-        << QStringList{"INSERT INTO invoice_items_history (invoice_no, product_name, category, hsn, qty, rate, "
-                       "total_amount) VALUES ('INV-2025-1005', ' Tea', 'General', '1006', 1, 10, 10)"}
-        << "2025-09-10" << "2025-11-20" << 6;
-    QTest::newRow("a name in another script")
-        << QStringList{"INSERT INTO invoice_items_history (invoice_no, product_name, category, hsn, qty, rate, "
-                       "total_amount) VALUES ('INV-2025-1005', 'चाय', 'General', '1006', 1, 10, 10)"}
-        << "2025-09-10" << "2025-11-20" << 6;
-    QTest::newRow("a sale dated as bytes")
-        << QStringList{"INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
-                       "VALUES ('INV-2025-1010', 7, 10, X'323032352D30392D3031', 'Cash')"}
-        << "2025-09-10" << "2025-11-20" << 5;
-    QTest::newRow("a new product after the period")
-        << QStringList{"INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
-                       "VALUES ('INV-2025-1011', 7, 10, '2025-12-02', 'Cash')",
-                       "INSERT INTO invoice_items_history (invoice_no, product_name, category, hsn, qty, rate, "
-                       "total_amount) VALUES ('INV-2025-1011', 'Jaggery', 'General', '1006', 1, 10, 10)"}
-        << "2025-09-10" << "2025-11-20" << 5;
-}
-
-// A period's products count as the whole read gives them, from its first
-// and last days within a month, past the customer's first and last sales,
-// names that merge with others once trimmed or written in another script.
-void CustomerAccountTest::productCountFromFirstAndLastMonths()
-{
-    QFETCH(QStringList, postings);
-    QFETCH(QString, from);
-    QFETCH(QString, to);
-    QFETCH(int, products);
-    const int c = m_books->customer("Firsts", 0, 7);
-    m_books->customer("Other", 0, 8);
-    const auto sale = [this, c](const char *number, const char *date, std::initializer_list<const char *> names) {
-        m_books->sale(c, QLatin1String(number), QLatin1String(date), 100);
-        for (const char *name : names)
-            m_books->plainLine(QLatin1String(number), QString::fromUtf8(name), 1, 100, 100);
-    };
-    sale("INV-2025-1001", "2025-09-05", {"Tea"});          // only before the first day
-    sale("INV-2025-1002", "2025-09-06", {"Salt"});         // and between
-    sale("INV-2025-1003", "2025-09-07", {"Dal"});          // and after the first day
-    sale("INV-2025-1004", "2025-09-12", {"Dal", "Rice"});
-    sale("INV-2025-1005", "2025-10-15", {"Salt", "salt"});
-    sale("MEMO-2025-1006", "2025-10-20", {});
-    sale("INV-2025-1007", "2025-11-10", {"Ghee"});
-    sale("INV-2025-1008", "2025-11-25", {"Oil", "Ghee"}); // Oil only after the last day
-    m_books->sale(8, "INV-2025-1009", "2025-10-01", 100);
-    m_books->plainLine("INV-2025-1009", "Sugar", 1, 100, 100);
-    for (const QString &posting : postings)
-        QVERIFY2(m_db->exec(posting), qPrintable(posting));
-
-    countAgainstTheWholeRead(c, from, to, products);
-    load(c, from, to);
-}
-
-void CustomerAccountTest::productCountFallsBackWithoutTheKeptEnds_data()
-{
-    QTest::addColumn<QStringList>("removals");
-    QTest::newRow("kept products built again") << QStringList{"DROP TABLE customer_product_months"};
-    QTest::newRow("a kept products trigger") << QStringList{"DROP TRIGGER customer_product_months_line_added"};
-}
-
-// A part of the kept products missing, the count comes from the lines; the
-// next start-up builds them again.
-void CustomerAccountTest::productCountFallsBackWithoutTheKeptEnds()
-{
-    QFETCH(QStringList, removals);
-    const int c = m_books->customer("Fallback", 0);
-    m_books->sale(c, "INV-2025-1101", "2025-09-20", 100);
-    m_books->plainLine("INV-2025-1101", "Tea", 1, 100, 100);
-    m_books->sale(c, "INV-2025-1102", "2025-10-15", 200);
-    m_books->plainLine("INV-2025-1102", "Salt", 1, 200, 200);
-    m_books->plainLine("INV-2025-1102", "Tea", 1, 200, 200);
-    m_books->sale(c, "INV-2025-1103", "2025-11-10", 300);
-    m_books->plainLine("INV-2025-1103", "Rice", 1, 300, 300);
-    countAgainstTheWholeRead(c, "2025-09-01", "2025-11-30", 3);
-
-    for (const QString &removal : removals)
-        QVERIFY(m_db->exec(removal));
-    countAgainstTheWholeRead(c, "2025-09-01", "2025-11-30", 3);
-    QVERIFY(startsAgain()); // as the next start-up builds them
-    countAgainstTheWholeRead(c, "2025-09-01", "2025-11-30", 3);
+    QCOMPARE(QStringList({formatCurrency(rupeesOf(f.openingPaise)), formatCurrency(rupeesOf(f.salesPaise)), formatCurrency(rupeesOf(f.creditPaise)),
+                          formatCurrency(rupeesOf(f.outstandingPaise))}),
+             QStringList({formatCurrency(rupeesOf(whole.openingPaise)), formatCurrency(rupeesOf(whole.salesPaise)),
+                          formatCurrency(rupeesOf(whole.creditPaise)), formatCurrency(rupeesOf(whole.outstandingPaise))}));
 }
 
 void CustomerAccountTest::ledgerWithoutMovements()
@@ -1133,8 +784,8 @@ void CustomerAccountTest::ledgerWithoutMovements()
     QCOMPARE(a.ledger.size(), 1);
     QCOMPARE(texts(a.ledger.first()), QStringList({"-", "Opening Balance / No transactions", "-", "-",
                                                    formatCurrency(-75.5), "-"}));
-    QCOMPARE(a.outstanding, -75.5);
-    QCOMPARE(outstandingColour(a.outstanding), QStringLiteral("#059669"));
+    QCOMPARE(a.outstandingPaise, rupees(-75.5));
+    QCOMPARE(outstandingColour(a.outstandingPaise), QStringLiteral("#059669"));
 }
 
 // The report reads its ledger a page at a time: a posting made between two
@@ -1170,7 +821,7 @@ void CustomerAccountTest::ledgerReadOnAfterAPosting()
                                        "Sales Invoice INV-2025-0003", "Sales Invoice INV-2025-0004",
                                        "Sales Invoice INV-2025-0005", "Sales Invoice INV-2025-0006",
                                        "Sales Invoice INV-2025-0010"}));
-    QCOMPARE(balances.last(), formatCurrency(pages.figures().opening + 700));
+    QCOMPARE(balances.last(), formatCurrency(rupeesOf(pages.figures().openingPaise + rupees(700))));
 }
 
 void CustomerAccountTest::figuresOfThePart()
@@ -1186,12 +837,12 @@ void CustomerAccountTest::figuresOfThePart()
     m_books->creditNote(c, "INV-2025-0070", "2025-06-04", 500);
 
     const CustomerAccount a = load(c, "2025-06-01", "2025-06-30");
-    QCOMPARE(a.opening, 1000.0);
-    QCOMPARE(a.totalSales, 5000.0);
-    QCOMPARE(a.totalReceived, 2000.0);
-    QCOMPARE(a.totalReturns, 500.0);
-    QCOMPARE(a.outstanding, 3500.0);
-    QCOMPARE(outstandingColour(a.outstanding), QStringLiteral("#dc2626"));
+    QCOMPARE(a.openingPaise, rupees(1000.0));
+    QCOMPARE(a.salesPaise, rupees(5000.0));
+    QCOMPARE(a.receivedPaise, rupees(2000.0));
+    QCOMPARE(a.returnsPaise, rupees(500.0));
+    QCOMPARE(a.outstandingPaise, rupees(3500.0));
+    QCOMPARE(outstandingColour(a.outstandingPaise), QStringLiteral("#dc2626"));
     QCOMPARE(accountStatusLine(c, "01-06-2025", "30-06-2025", a),
              QStringLiteral("Customer ID %1 \u2022 01-06-2025 to 30-06-2025 \u2022 Sales 1 \u2022 Payments 1 "
                             "\u2022 Ledger 3 \u2022 Products 1").arg(c));
@@ -1227,6 +878,111 @@ void CustomerAccountTest::customerChoicesAndHeader()
     QCOMPARE(header.info, QStringLiteral("Customer ID: 2    |    Mobile: -    |    Address: Cuttack    |    "
                                          "GSTIN: -    |    State: Odisha    |    Type: B2C"));
     QVERIFY(!loadCustomerHeader(99).found);
+}
+
+// An amount as a money cell shows it, in paise; "-" is none.
+static qint64 shownPaise(const QString &cell)
+{
+    if (cell == QLatin1String("-"))
+        return 0;
+    QString digits = cell;
+    digits.remove(QStringLiteral("\u20B9 ")).remove(QLatin1Char(','));
+    bool ok = false;
+    const double rupees = digits.toDouble(&ok);
+    return ok ? qRound64(rupees * 100) : -1;
+}
+
+void CustomerAccountTest::oneStoredAmountReadAlike_data()
+{
+    // A stored amount, and its paise under the one rule.
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<qint64>("paise");
+    QTest::newRow("below half a paisa") << QVariant(100.004) << qint64(10000);
+    QTest::newRow("on half a paisa") << QVariant(100.005) << qint64(10001);
+    QTest::newRow("a half held a hair below") << QVariant(1.005) << qint64(101);
+    QTest::newRow("whole rupees as an integer") << QVariant(75) << qint64(7500);
+    QTest::newRow("text with spaces around") << QVariant("  250.50 ") << qint64(25050);
+    QTest::newRow("text in exponent form") << QVariant("1e3") << qint64(100000);
+    QTest::newRow("text after an em space") << QVariant(QStringLiteral("\u2003 50")) << qint64(5000);
+    QTest::newRow("text with the minus sign") << QVariant(QStringLiteral("\u221220")) << qint64(-2000);
+    QTest::newRow("text with letters after the number") << QVariant("12abc") << qint64(0);
+    QTest::newRow("text inf") << QVariant("inf") << qint64(0);
+    QTest::newRow("infinity") << QVariant(qInf()) << qint64(0);
+    QTest::newRow("minus infinity") << QVariant(-qInf()) << qint64(0);
+    QTest::newRow("not a number, stored as no value") << QVariant(qQNaN()) << qint64(0);
+    QTest::newRow("bytes") << QVariant(QByteArray("50")) << qint64(0);
+    QTest::newRow("a hundred crore") << QVariant(1e11) << qint64(0);
+    QTest::newRow("below 0") << QVariant(-20.5) << qint64(-2050);
+}
+
+// One amount stored oddly as a credit sale, a receipt and a return, beside
+// ordinary rows: the report (read whole and in pages) and the communication
+// centre read it alike, every figure is the paisa sum of the rows as shown,
+// and every ledger line's balance moves by the amount the line shows.
+void CustomerAccountTest::oneStoredAmountReadAlike()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(qint64, paise);
+    m_books->addReceiptColumns();
+    m_books->addCreditNoteTable();
+    const int c = m_books->customer("Odd Amounts", 500);
+    QVERIFY(m_db->exec("INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                       "VALUES ('INV-2025-0001', ?, ?, '2025-06-02', 'Credit (Udhaar)'), "
+                       "('INV-2025-0002', ?, 100.25, '2025-06-03', 'Cash')",
+                       {c, stored, c}));
+    QVERIFY(m_db->exec("INSERT INTO payment_records (date, customer_id, receipt_no, party_type, amount, payment_mode) "
+                       "VALUES ('2025-06-04', ?, 'REC-0001', 'Customer', ?, 'Cash'), "
+                       "('2025-06-05', ?, 'REC-0002', 'Customer', 40, 'UPI')",
+                       {c, stored, c}));
+    QVERIFY(m_db->exec("INSERT INTO customer_credit_notes (customer_id, invoice_no, voucher_date, total_amount) "
+                       "VALUES (?, 'INV-2025-0001', '2025-06-06', ?)",
+                       {c, stored}));
+    QCOMPARE(storedPaise(m_db->scalar("SELECT total_amount FROM sales_ledgers WHERE invoice_no = 'INV-2025-0001'")),
+             paise);
+    // A sale, a receipt or a return counts in the report only above 0.
+    const qint64 above = std::max<qint64>(paise, 0);
+
+    const CustomerAccount a = load(c, "2025-06-01", "2025-06-30");
+    QCOMPARE(a.salesPaise, above + 10025);
+    QCOMPARE(a.creditPaise, above);
+    QCOMPARE(a.receivedPaise, above + 4000);
+    QCOMPARE(a.returnsPaise, above);
+    // The stored balance with the period's movements taken back: a receipt
+    // or a return below 0 raised it.
+    QCOMPARE(a.openingPaise, 50000 - above + (paise + 4000) + paise);
+    QCOMPARE(a.outstandingPaise, a.openingPaise + a.creditPaise - a.receivedPaise - a.returnsPaise);
+    qint64 balance = a.openingPaise;
+    for (const AccountRow &line : a.ledger) {
+        const qint64 change = shownPaise(line.at(2).text) - shownPaise(line.at(3).text);
+        QVERIFY(change != 0);
+        balance += change;
+        QCOMPARE(shownPaise(line.at(4).text), balance);
+    }
+    QCOMPARE(balance, a.outstandingPaise);
+    qint64 received = 0;
+    for (const AccountRow &row : a.paymentHistory)
+        received += shownPaise(row.at(2).text);
+    QCOMPARE(received, a.receivedPaise);
+
+    // The centre counts every sale and receipt, of any amount.
+    const CustomerFigures f = loadCustomerFigures(c);
+    QCOMPARE(f.salesPaise, paise + 10025);
+    QCOMPARE(f.creditPaise, paise);
+    QCOMPARE(f.receivedPaise, 10025 + paise + 4000);
+    QCOMPARE(f.openingPaise, 50000);
+    qint64 sales = 0;
+    for (const InvoiceHistoryRow &r : loadInvoiceHistory(c)) {
+        QCOMPARE(shownPaise(r.cell(6)), r.total);
+        sales += r.total;
+        // The report's line of the invoice shows the same amount.
+        if (r.number == QLatin1String("INV-2025-0001") && paise > 0)
+            QCOMPARE(shownPaise(a.salesHistory.first().at(9).text), r.total);
+    }
+    QCOMPARE(sales, f.salesPaise);
+    received = 0;
+    for (const PaymentHistoryRow &r : loadPaymentHistory(c))
+        received += shownPaise(r.cell(3));
+    QCOMPARE(received, a.receivedPaise);
 }
 
 QTEST_MAIN(CustomerAccountTest)
@@ -1310,17 +1066,17 @@ void CustomerAccountTest::amountsAsTheRowsReadThem()
     const AccountRows &ledger = pages.rows(AccountTable::Ledger);
     QVERIFY(!ledger.isEmpty());
     const CustomerAccount &f = pages.figures();
-    const QString outstanding = formatCurrency(roundToPaise(f.outstanding));
+    const QString outstanding = formatCurrency(rupeesOf(f.outstandingPaise));
     QCOMPARE(ledger.at(ledger.size() - 1).at(4).text, last);
     QCOMPARE(outstanding, last);
     QCOMPARE(whole.ledger.last().at(4).text, last);
-    QCOMPARE(formatCurrency(roundToPaise(whole.outstanding)), last);
-    QCOMPARE(formatCurrency(roundToPaise(f.opening)), formatCurrency(roundToPaise(whole.opening)));
-    QCOMPARE(formatCurrency(f.totalReceived), formatCurrency(whole.totalReceived));
-    QCOMPARE(formatCurrency(f.totalReturns), formatCurrency(whole.totalReturns));
-    QCOMPARE(formatCurrency(f.creditSales), formatCurrency(whole.creditSales));
+    QCOMPARE(formatCurrency(rupeesOf(whole.outstandingPaise)), last);
+    QCOMPARE(formatCurrency(rupeesOf(f.openingPaise)), formatCurrency(rupeesOf(whole.openingPaise)));
+    QCOMPARE(formatCurrency(rupeesOf(f.receivedPaise)), formatCurrency(rupeesOf(whole.receivedPaise)));
+    QCOMPARE(formatCurrency(rupeesOf(f.returnsPaise)), formatCurrency(rupeesOf(whole.returnsPaise)));
+    QCOMPARE(formatCurrency(rupeesOf(f.creditPaise)), formatCurrency(rupeesOf(whole.creditPaise)));
     if (!received.isEmpty())
-        QCOMPARE(formatCurrency(f.totalReceived), received);
+        QCOMPARE(formatCurrency(rupeesOf(f.receivedPaise)), received);
 }
 
 #include "tst_customeraccount.moc"

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 #include "books/companyprofilestore.h"
+#include "books/money.h"
 #include "customeraccountfixture.h"
 #include "core/schema.h"
 #include "core/searchpattern.h"
@@ -28,7 +29,7 @@ private slots:
     void receiptsByPartyType_data();
     void receiptsByPartyType();
     void dueIsTheStoredBalance();
-    void figuresAreTheDatabaseSums();
+    void figuresAreThePaiseOfTheRows();
     void figuresOfAnOlderFile();
     void figuresFromTheHistoryAgree_data();
     void figuresFromTheHistoryAgree();
@@ -78,9 +79,10 @@ private:
     static QStringList historyRows(const QList<InvoiceHistoryRow> &invoices);
     static QStringList paymentRows(const QList<PaymentHistoryRow> &payments);
     static QString figureTexts(const CustomerFigures &f);
-    // The figures as read by their own statements; the page counts them from
-    // the sales history it reads, which must give the same figures.
+    // The figures as read by their own statements; the sales figure is the
+    // sum of the paise of the history's rows as read one by one.
     static CustomerFigures figures(int customerId);
+    static qint64 rupees(double amount) { return qRound64(amount * 100); }
     // A new file as the receipts page has not yet seen it.
     void reopenWithoutReceiptColumns();
 
@@ -91,24 +93,30 @@ private:
 CustomerFigures CustomerCommunicationTest::figures(int customerId)
 {
     const CustomerFigures read = loadCustomerFigures(customerId);
-    const CustomerFigures counted = customerFiguresOf(customerId, loadInvoiceHistory(customerId));
-    const auto paise = [](double v) { return qRound64(v * 100); };
-    const bool agree = paise(counted.totalSales) == paise(read.totalSales)
-                       && paise(counted.creditSales) == paise(read.creditSales)
-                       && paise(counted.received) == paise(read.received) && paise(counted.opening) == paise(read.opening);
-    const QByteArray shown = QStringLiteral("counted %1 %2 %3 %4, read %5 %6 %7 %8")
-                                 .arg(counted.totalSales).arg(counted.creditSales).arg(counted.received)
-                                 .arg(counted.opening).arg(read.totalSales).arg(read.creditSales).arg(read.received)
-                                 .arg(read.opening)
+    qint64 shown = 0;
+    for (const InvoiceHistoryRow &r : loadInvoiceHistory(customerId))
+        shown += r.total;
+    // The page's history counts them in its own pass over the sales.
+    CustomerHistory history;
+    history.load(customerId, 1);
+    const CustomerFigures &counted = history.figures();
+    const QByteArray texts = QStringLiteral("sales %1, the history's rows %2; counted %3 %4 %5 %6")
+                                 .arg(figureTexts(read))
+                                 .arg(shown)
+                                 .arg(counted.salesPaise)
+                                 .arg(counted.creditPaise)
+                                 .arg(counted.receivedPaise)
+                                 .arg(counted.openingPaise)
                                  .toUtf8();
-    QTest::qVerify(agree, "agree", shown.constData(), __FILE__, __LINE__);
+    QTest::qVerify(read.salesPaise == shown && figureTexts(read) == figureTexts(counted), "agree", texts.constData(),
+                   __FILE__, __LINE__);
     return read;
 }
 
-// Sales, credit and received are each the database's SUM over the
-// customer's rows, to the last bit: amounts off whole paise added newest
-// first would land a paisa apart.
-void CustomerCommunicationTest::figuresAreTheDatabaseSums()
+// Sales, credit and received are each the integer sum of the paise of the
+// customer's rows, each stored amount rounded half away from zero on its
+// own: amounts off whole paise add up as the rows show them.
+void CustomerCommunicationTest::figuresAreThePaiseOfTheRows()
 {
     const int id = m_books->customer("Asha Stores", 0);
     static const char *const methods[] = {"Credit (Udhaar)", "Cash", "Bank / UPI / Online"};
@@ -121,25 +129,39 @@ void CustomerCommunicationTest::figuresAreTheDatabaseSums()
     }
     m_books->receipt(id, "REC-0001", "2025-06-01", 100.005);
     m_books->receipt(id, "REC-0002", "2025-06-02", 0.115);
-    const auto sum = [this, id](const char *condition) {
-        return m_db->scalar(QStringLiteral("SELECT COALESCE(SUM(total_amount),0) FROM sales_ledgers "
-                                           "WHERE customer_id=?%1").arg(QLatin1String(condition)),
-                            {id}).toDouble();
+    // Each row's paise as the one rule reads it.
+    const auto paise = [this, id](const char *sql) {
+        QSqlQuery q(m_db->db());
+        q.prepare(QString::fromLatin1(sql));
+        q.addBindValue(id);
+        q.exec();
+        qint64 sum = 0;
+        while (q.next())
+            sum += storedPaise(q.value(0));
+        return sum;
     };
-    const double sales = sum("");
-    const double credit = sum(" AND LOWER(COALESCE(payment_method,'')) LIKE '%credit%'");
-    const double received = sum(" AND LOWER(TRIM(COALESCE(payment_method,'')))='cash'")
-                            + m_db->scalar("SELECT COALESCE(SUM(amount),0) FROM payment_records WHERE customer_id=? "
-                                           "AND LOWER(TRIM(COALESCE(party_type,'')))='customer'",
-                                           {id}).toDouble();
+    const qint64 sales = paise("SELECT total_amount FROM sales_ledgers WHERE customer_id=?");
+    const qint64 credit =
+        paise("SELECT total_amount FROM sales_ledgers WHERE customer_id=? AND payment_method LIKE '%credit%'");
+    const qint64 received =
+        paise("SELECT total_amount FROM sales_ledgers WHERE customer_id=? AND payment_method = 'Cash'")
+        + paise("SELECT amount FROM payment_records WHERE customer_id=?");
+    // 0.11 + 10.01 + 0.70 + 1.12 a turn, plus the whole rupees.
+    QVERIFY(sales != qRound64(m_db->scalar("SELECT SUM(total_amount) FROM sales_ledgers").toDouble() * 100));
     CustomerHistory history;
     history.load(id, 5);
-    for (const CustomerFigures &f : {loadCustomerFigures(id), history.figures(),
-                                     customerFiguresOf(id, loadInvoiceHistory(id))}) {
-        const auto bits = [](double v) { return QString::number(v, 'g', 17); };
-        QCOMPARE(bits(f.totalSales), bits(sales));
-        QCOMPARE(bits(f.creditSales), bits(credit));
-        QCOMPARE(bits(f.received), bits(received));
+    qint64 shown = 0;
+    qint64 cash = 0;
+    for (const InvoiceHistoryRow &r : loadInvoiceHistory(id)) {
+        shown += r.total;
+        cash += r.method == QLatin1String("Cash") ? r.total : 0;
+    }
+    QCOMPARE(shown, sales);
+    QCOMPARE(history.cashTotal(), cash);
+    for (const CustomerFigures &f : {loadCustomerFigures(id), history.figures()}) {
+        QCOMPARE(f.salesPaise, sales);
+        QCOMPARE(f.creditPaise, credit);
+        QCOMPARE(f.receivedPaise, received);
         QCOMPARE(customerSummaryLine(f), customerSummaryLine(loadCustomerFigures(id)));
     }
 }
@@ -193,9 +215,9 @@ void CustomerCommunicationTest::salesByMethod()
                        " ('INV-2026-0003', ?, 999, '2026-04-02', 'Cash')",
                        {id, method, id, method, other}));
     const CustomerFigures f = figures(id);
-    QCOMPARE(f.totalSales, 100.0);
-    QCOMPARE(f.creditSales, credit);
-    QCOMPARE(f.received, received);
+    QCOMPARE(f.salesPaise, rupees(100));
+    QCOMPARE(f.creditPaise, rupees(credit));
+    QCOMPARE(f.receivedPaise, rupees(received));
 }
 
 void CustomerCommunicationTest::salesOfManyMethods_data()
@@ -227,20 +249,21 @@ void CustomerCommunicationTest::salesOfManyMethods()
                            {number, id, amount, method, number + "-B", other, method}));
     }
     const CustomerFigures f = figures(id);
-    QCOMPARE(qRound64(f.totalSales * 100), 22205);
-    QCOMPARE(qRound64(f.creditSales * 100), 15045);
-    QCOMPARE(qRound64(f.received * 100), 6060);
+    QCOMPARE(f.salesPaise, 22205);
+    QCOMPARE(f.creditPaise, 15045);
+    QCOMPARE(f.receivedPaise, 6060);
 
     QSqlQuery plan(m_db->db());
-    QVERIFY(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + customerSalesByMethodStatement()));
+    QVERIFY(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + customerSalesFiguresStatement()));
     plan.addBindValue(id);
     QVERIFY(plan.exec());
     QStringList steps;
     while (plan.next())
         steps << plan.value(3).toString();
     if (indexed)
-        QVERIFY2(steps.join(' ') == "SEARCH sales_ledgers USING COVERING INDEX idx_sales_ledgers_customer_method "
-                                    "(customer_id=?)",
+        QVERIFY2(steps.contains("SEARCH sales_ledgers USING COVERING INDEX idx_sales_ledgers_customer_method "
+                                "(customer_id=?)")
+                     && !steps.join(' ').contains("TEMP B-TREE"),
                  qPrintable(steps.join('\n')));
 }
 
@@ -263,7 +286,7 @@ void CustomerCommunicationTest::receiptsByPartyType()
     QVERIFY(m_db->exec("INSERT INTO payment_records (date, customer_id, receipt_no, party_type, amount, "
                        "payment_mode) VALUES ('2026-04-03', ?, 'REC-0001', ?, 150, 'Cash')",
                        {id, partyType}));
-    QCOMPARE(figures(id).received, received);
+    QCOMPARE(figures(id).receivedPaise, rupees(received));
 }
 
 void CustomerCommunicationTest::dueIsTheStoredBalance()
@@ -275,18 +298,18 @@ void CustomerCommunicationTest::dueIsTheStoredBalance()
     m_books->receipt(id, "REC-0001", "2026-04-03", 150);
     m_books->sale(id, "INV-2026-0002", "2026-04-04", 120, "Cash");
     const CustomerFigures f = figures(id);
-    QCOMPARE(f.opening, 500.0);
+    QCOMPARE(f.openingPaise, rupees(500));
     QCOMPARE(customerSummaryLine(f),
              QString::fromUtf8("Sales: ₹ 520.00   |   Credit: ₹ 400.00   |   Received: ₹ 270.00   |   Due: ₹ 500.00"));
 
     // An advance is no due.
     const int advance = m_books->customer("Bina", -80);
-    QCOMPARE(figures(advance).due(), 0.0);
+    QCOMPARE(figures(advance).duePaise(), 0);
     QVERIFY(customerSummaryLine(figures(advance)).endsWith(QString::fromUtf8("Due: ₹ 0.00")));
 
     // No customer: every figure 0.
     const CustomerFigures none = figures(0);
-    QCOMPARE(none.totalSales + none.creditSales + none.received + none.opening, 0.0);
+    QCOMPARE(none.salesPaise + none.creditPaise + none.receivedPaise + none.openingPaise, 0);
 }
 
 void CustomerCommunicationTest::figuresOfAnOlderFile()
@@ -299,9 +322,9 @@ void CustomerCommunicationTest::figuresOfAnOlderFile()
     m_books->sale(id, "INV-2026-0001", "2026-04-01", 120, "Cash");
     m_books->sale(id, "INV-2026-0002", "2026-04-02", 80, "Credit (Udhaar)");
     CustomerFigures f = figures(id);
-    QCOMPARE(f.received, 120.0);
-    QCOMPARE(f.creditSales, 80.0);
-    QCOMPARE(f.opening, 80.0);
+    QCOMPARE(f.receivedPaise, rupees(120));
+    QCOMPARE(f.creditPaise, rupees(80));
+    QCOMPARE(f.openingPaise, rupees(80));
 
     // Without any method column every sale is on credit and none in cash.
     QVERIFY(older.exec("CREATE TABLE sales_old AS SELECT id, invoice_no, customer_id, total_amount, date "
@@ -309,15 +332,15 @@ void CustomerCommunicationTest::figuresOfAnOlderFile()
     QVERIFY(older.dropTableOfOlderFile("sales_ledgers"));
     QVERIFY(older.exec("ALTER TABLE sales_old RENAME TO sales_ledgers"));
     f = figures(id);
-    QCOMPARE(f.totalSales, 200.0);
-    QCOMPARE(f.creditSales, 200.0);
-    QCOMPARE(f.received, 0.0);
+    QCOMPARE(f.salesPaise, rupees(200));
+    QCOMPARE(f.creditPaise, rupees(200));
+    QCOMPARE(f.receivedPaise, 0);
 
     // Without the customers' balance column the due is 0.
     QVERIFY(older.exec("CREATE TABLE customers_old AS SELECT id, name, phone FROM customers"));
     QVERIFY(older.exec("DROP TABLE customers"));
     QVERIFY(older.exec("ALTER TABLE customers_old RENAME TO customers"));
-    QCOMPARE(figures(id).due(), 0.0);
+    QCOMPARE(figures(id).duePaise(), 0);
 }
 
 void CustomerCommunicationTest::figuresFromTheHistoryAgree_data()
@@ -544,7 +567,7 @@ QStringList CustomerCommunicationTest::historyRows(const QList<InvoiceHistoryRow
     QStringList rows;
     for (const InvoiceHistoryRow &r : invoices) {
         rows << r.cells().join('|')
-                    + QString::asprintf("|%.17g|%.17g|%.17g|%.17g|%.17g", r.qty, r.taxable, r.gst, r.total, r.summed);
+                    + QString::asprintf("|%.17g|%lld|%lld|%lld", r.qty, r.taxable, r.gst, r.total);
     }
     return rows;
 }
@@ -553,13 +576,13 @@ QStringList CustomerCommunicationTest::paymentRows(const QList<PaymentHistoryRow
 {
     QStringList rows;
     for (const PaymentHistoryRow &r : payments)
-        rows << r.cells().join('|') + QString::asprintf("|%.17g", r.amount);
+        rows << r.cells().join('|') + QString::asprintf("|%lld", r.amount);
     return rows;
 }
 
 QString CustomerCommunicationTest::figureTexts(const CustomerFigures &f)
 {
-    return QString::asprintf("%.17g|%.17g|%.17g|%.17g", f.totalSales, f.creditSales, f.received, f.opening);
+    return QString::asprintf("%lld|%lld|%lld|%lld", f.salesPaise, f.creditPaise, f.receivedPaise, f.openingPaise);
 }
 
 void CustomerCommunicationTest::historyReadInParts_data()
@@ -576,6 +599,7 @@ void CustomerCommunicationTest::historyReadInParts_data()
     QTest::newRow("a receipt not plain UTF-8") << 7 << "receipt" << false;
     QTest::newRow("a method not plain UTF-8") << 7 << "method" << false;
     QTest::newRow("an amount stored as text") << 7 << "amount" << false;
+    QTest::newRow("an amount stored with blanks") << 7 << "amount blanks" << false;
     QTest::newRow("a line without GST") << 7 << "gst" << false;
     QTest::newRow("a line's GST stored as text") << 7 << "gst text" << false;
 }
@@ -624,6 +648,8 @@ void CustomerCommunicationTest::historyReadInParts()
                            "WHERE payment_method = 'Cashx'"));
     if (odd == "amount")
         QVERIFY(m_db->exec("UPDATE sales_ledgers SET total_amount = '75.50 rupees' WHERE invoice_no = 'INV-900'"));
+    if (odd == "amount blanks")
+        QVERIFY(m_db->exec("UPDATE sales_ledgers SET total_amount = char(8195) || ' 75.50' WHERE invoice_no = 'INV-900'"));
     if (odd == "gst")
         QVERIFY(m_db->exec("UPDATE invoice_items_history SET gst_amount = NULL WHERE product_name = 'Gum'"));
     if (odd == "gst text")
@@ -636,7 +662,7 @@ void CustomerCommunicationTest::historyReadInParts()
     QCOMPARE(payments.size(), 5);
     CustomerMessage whole;
     whole.name = QStringLiteral("Asha");
-    whole.figures = customerFiguresOf(id, invoices);
+    whole.figures = loadCustomerFigures(id);
     whole.invoices = invoices;
     whole.payments = payments;
     whole.company = QStringLiteral("Sharma Kirana");
@@ -652,7 +678,7 @@ void CustomerCommunicationTest::historyReadInParts()
     constexpr bool readsInParts = false;
     readAgain = false;
 #endif
-    const bool parts = readsInParts && firstRows < invoices.size() && odd != "method" && odd != "amount";
+    const bool parts = readsInParts && firstRows < invoices.size() && odd != "method";
     QCOMPARE(!history.invoicesAtEnd(), parts);
     QCOMPARE(history.invoices().size(), parts ? firstRows : invoices.size());
     if (parts)
@@ -714,7 +740,7 @@ void CustomerCommunicationTest::paymentHistory()
         {"05-04-2026", "REC-0004", "Cheque", QString::fromUtf8("₹ 20.00")},
     };
     QCOMPARE(cells, expected);
-    QCOMPARE(loadCustomerFigures(id).received, 255.5);
+    QCOMPARE(loadCustomerFigures(id).receivedPaise, rupees(255.5));
 
     // Before the receipts page has added customer_id nothing is listed.
     reopenWithoutReceiptColumns();
@@ -1133,7 +1159,7 @@ void CustomerCommunicationTest::messageOfASmallBook()
     m.invoices = loadInvoiceHistory(id);
     InvoiceHistoryRow &bare = m.invoices.first();
     QCOMPARE(bare.items, QStringLiteral("-"));
-    bare.gst = 4;
+    bare.gst = 400;
     const QString withBare = composeCustomerMessage(m);
     QVERIFY(withBare.contains(QString::fromUtf8("Cash Payment Received: ₹ 286.00\n")));
     QVERIFY(withBare.contains(QString::fromUtf8("GST Included / Paid: ₹ 58.00\n")));
@@ -1175,8 +1201,8 @@ void CustomerCommunicationTest::messageOfMixedMethods()
 
 void CustomerCommunicationTest::closingSentence_data()
 {
-    QTest::addColumn<double>("due");
-    QTest::addColumn<double>("received");
+    QTest::addColumn<qint64>("due");
+    QTest::addColumn<qint64>("received");
     QTest::addColumn<QString>("cashMethod");
     QTest::addColumn<QString>("closing");
     const QString paidDue = QString::fromUtf8(
@@ -1184,28 +1210,27 @@ void CustomerCommunicationTest::closingSentence_data()
     const QString kindly = "\nKindly clear the outstanding amount at your convenience.";
     const QString paidClear = "\nThank you. Your payment has been received and your account is clear.";
     const QString clear = "\nThank you. Your account is clear.";
-    QTest::newRow("due 0.005 counts as clear") << 0.005 << 0.0 << "Credit (Udhaar)" << clear;
-    QTest::newRow("due 0.006 is outstanding") << 0.006 << 0.0 << "Credit (Udhaar)" << kindly;
-    QTest::newRow("due and received") << 0.006 << 0.006 << "Credit (Udhaar)" << paidDue;
-    QTest::newRow("due and a cash sale") << 0.006 << 0.0 << " cash " << paidDue;
-    QTest::newRow("received 0.005 is nothing") << 0.0 << 0.005 << "Credit (Udhaar)" << clear;
-    QTest::newRow("clear and received") << 0.0 << 0.006 << "Bank / UPI / Online" << paidClear;
-    QTest::newRow("clear and a cash sale") << -50.0 << 0.0 << "Cash" << paidClear;
+    QTest::newRow("nothing due") << qint64(0) << qint64(0) << "Credit (Udhaar)" << clear;
+    QTest::newRow("a paisa due is outstanding") << qint64(1) << qint64(0) << "Credit (Udhaar)" << kindly;
+    QTest::newRow("due and received") << qint64(1) << qint64(1) << "Credit (Udhaar)" << paidDue;
+    QTest::newRow("due and a cash sale") << qint64(1) << qint64(0) << " cash " << paidDue;
+    QTest::newRow("clear and received") << qint64(0) << qint64(1) << "Bank / UPI / Online" << paidClear;
+    QTest::newRow("clear and a cash sale") << qint64(-5000) << qint64(0) << "Cash" << paidClear;
 }
 
 void CustomerCommunicationTest::closingSentence()
 {
-    QFETCH(double, due);
-    QFETCH(double, received);
+    QFETCH(qint64, due);
+    QFETCH(qint64, received);
     QFETCH(QString, cashMethod);
     QFETCH(QString, closing);
     CustomerMessage m;
     m.name = "Asha";
-    m.figures.opening = due;
-    m.figures.received = received;
+    m.figures.openingPaise = due;
+    m.figures.receivedPaise = received;
     InvoiceHistoryRow sale;
     sale.items = "Rice (1.00)";
-    sale.total = 10;
+    sale.total = 1000;
     sale.method = cashMethod;
     m.invoices << sale;
     m.company = "Orvi-Q";

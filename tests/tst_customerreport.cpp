@@ -41,6 +41,7 @@ private slots:
     void longHistoriesShowTheirFirstRows();
     void productSummaryReadWhenItsTabIsShown();
     void halfPaisaBalancesRoundAlike();
+    void fetchReadsTheBookAsItIsNow();
     void outstandingColours_data();
     void outstandingColours();
     void toBeforeFromWarnsAndKeepsTheCards();
@@ -345,9 +346,11 @@ void CustomerReportTest::longHistoriesShowTheirFirstRows()
                                        QStringLiteral("%1 rows").arg(whole.paymentHistory.size()),
                                        QStringLiteral("%1 rows").arg(whole.ledger.size()),
                                        QStringLiteral("%1 rows").arg(whole.productSummary.size())}));
-    QCOMPARE(cards(), QStringList({formatCurrency(whole.opening), formatCurrency(whole.totalSales),
-                                   formatCurrency(whole.totalReceived), formatCurrency(whole.totalReturns),
-                                   formatCurrency(whole.outstanding)}));
+    QCOMPARE(cards(), QStringList({formatCurrency(rupeesOf(whole.openingPaise)),
+                                   formatCurrency(rupeesOf(whole.salesPaise)),
+                                   formatCurrency(rupeesOf(whole.receivedPaise)),
+                                   formatCurrency(rupeesOf(whole.returnsPaise)),
+                                   formatCurrency(rupeesOf(whole.outstandingPaise))}));
     QCOMPARE(w<QLabel>("status")->text(), accountStatusLine(c, "01-04-2025", "07-01-2026", whole));
     for (int l = 0; l < 3; ++l) {
         const int shown = viewRowCount(w<QTableView>(lists[l].view));
@@ -380,10 +383,11 @@ void CustomerReportTest::longHistoriesShowTheirFirstRows()
     }
 }
 
-// Movements off whole paise that end on half a paisa: the opening is taken
-// back movement by movement and every balance rounds the half away from
-// zero, so the ledger's last line, the outstanding card, the document and
-// the whole read show one figure.
+// Movements off whole paise that end on half a paisa: each reads as its
+// paise rounded half away from zero, the opening is the stored balance's
+// paise with those of the movements taken back, and every line's balance
+// moves by the amount it shows, so the ledger's last line, the outstanding
+// card, the document and the whole read show one figure.
 void CustomerReportTest::halfPaisaBalancesRoundAlike()
 {
     m_books->addReceiptColumns();
@@ -403,11 +407,18 @@ void CustomerReportTest::halfPaisaBalancesRoundAlike()
     w<QDateEdit>("dateTo")->setDate(QDate(2026, 3, 31));
     pick(c);
     const QStringList shown = cards();
-    QCOMPARE(shown.first(), QStringLiteral("\u20B9 1,313.03"));
+    // 1,738.83 - 135.02 - 940.80 + 105.00 + 500.01 + 0.01 + 45.01.
+    QCOMPARE(shown.first(), QStringLiteral("\u20B9 1,313.04"));
     QCOMPARE(shown.last(), last);
     auto *ledger = w<QTableView>("tableAccountLedger");
     QCOMPARE(viewRowCount(ledger), 6);
     QCOMPARE(viewCell(ledger, 5, 4).text(), last);
+    QCOMPARE(viewColumnTexts(ledger, 2), QStringList({"-", "-", formatCurrency(135.02), formatCurrency(940.80), "-", "-"}));
+    QCOMPARE(viewColumnTexts(ledger, 3), QStringList({formatCurrency(105), formatCurrency(500.01), "-", "-",
+                                                      formatCurrency(0.01), formatCurrency(45.01)}));
+    QCOMPARE(viewColumnTexts(ledger, 4),
+             QStringList({formatCurrency(1208.04), formatCurrency(708.03), formatCurrency(843.05),
+                          formatCurrency(1783.85), formatCurrency(1783.84), last}));
     const QString html = m_page->buildReportHtml();
     QVERIFY(html.contains(last));
     QVERIFY(!html.contains(QStringLiteral("1,738.82")));
@@ -418,8 +429,35 @@ void CustomerReportTest::halfPaisaBalancesRoundAlike()
     period.to = QStringLiteral("2026-03-31");
     const CustomerAccount whole = loadCustomerAccount(period);
     QCOMPARE(whole.ledger.last().at(4).text, last);
-    QCOMPARE(formatCurrency(roundToPaise(whole.outstanding)), last);
-    QCOMPARE(formatCurrency(roundToPaise(whole.opening)), shown.first());
+    QCOMPARE(formatCurrency(rupeesOf(whole.outstandingPaise)), last);
+    QCOMPARE(formatCurrency(rupeesOf(whole.openingPaise)), shown.first());
+}
+
+// The report keeps its statements from one fetch to the next: a book
+// changed meanwhile (a column added, a posting by another connection) is
+// read as it is now.
+void CustomerReportTest::fetchReadsTheBookAsItIsNow()
+{
+    const int c = m_books->customer("Asha", 0);
+    m_books->sale(c, "INV-2025-0001", "2025-05-02", 1000);
+    openPage();
+    pick(c);
+    QCOMPARE(tabCounts().at(1), QStringLiteral("0 rows"));
+    QCOMPARE(cards().at(1), formatCurrency(1000));
+
+    // The receipts page adds its columns and posts a receipt.
+    m_books->addReceiptColumns();
+    QVERIFY(m_db->execElsewhere("INSERT INTO payment_records (date, customer_id, receipt_no, party_type, amount, "
+                                "payment_mode) VALUES ('2025-05-03', 1, 'REC-0001', 'Customer', 400, 'Cash')"));
+    w<QPushButton>("btnFetch")->click();
+    QCOMPARE(tabCounts().at(1), QStringLiteral("1 row"));
+    QCOMPARE(cards().at(2), formatCurrency(400));
+
+    QVERIFY(m_db->execElsewhere("INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, "
+                                "payment_method) VALUES ('INV-2025-0002', 1, 500, '2025-05-04', 'Cash')"));
+    w<QPushButton>("btnFetch")->click();
+    QCOMPARE(cards().at(1), formatCurrency(1500));
+    QCOMPARE(tabCounts().at(0), QStringLiteral("2 rows"));
 }
 
 // The product summary is counted with the cards and read when its tab is

@@ -27,6 +27,11 @@ QString otherDateFormsSql(const QString &column)
     return QStringLiteral("%1 NOT GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*'").arg(column);
 }
 
+QString lineSplitTestSql(const QString &prefix)
+{
+    return QStringLiteral("(COALESCE(%1taxable_amount,0) <> 0 OR COALESCE(%1gst_amount,0) <> 0)").arg(prefix);
+}
+
 QString oddProductNamesSql()
 {
     return QStringLiteral("(typeof(product_name) <> 'text' OR product_name GLOB '*[^ -~]*' OR product_name GLOB ' *' "
@@ -180,6 +185,15 @@ QList<PageIndex> plainIndexes()
         {QStringLiteral("invoice_items_history(invoice_no, id, product_name, qty, taxable_amount, gst_amount)"),
          QStringLiteral("CREATE INDEX idx_invoice_items_history_lines ON invoice_items_history"
                         "(invoice_no, id, product_name, qty, taxable_amount, gst_amount)")},
+        // A product looked up by name, and the product-wise summary's latest
+        // rate of a name, from this alone.
+        {QStringLiteral("product_master(product_name, gst_rate)"),
+         QStringLiteral("CREATE INDEX idx_product_master_name_rate ON product_master(product_name, id, gst_rate)")},
+        // The sales movement reads the stock list in name order from this
+        // alone.
+        {QStringLiteral("inventory_stocks(id, product_name, purchase_price, current_stock)"),
+         QStringLiteral("CREATE INDEX idx_inventory_stocks_name_nocase ON inventory_stocks(product_name "
+                        "COLLATE NOCASE, id, purchase_price, current_stock)")},
         // The aging walk reads every customer's receipts in date order from
         // this alone; the balance cards sum a customer's receipts through it.
         {QStringLiteral("payment_records(customer_id, date, id, amount, party_type)"),
@@ -250,6 +264,23 @@ QList<PageIndex> plainIndexes()
         {QStringLiteral("nongst_invoice(invoice_date)"),
          QStringLiteral("CREATE INDEX idx_nongst_invoice_invoice_date ON nongst_invoice(invoice_date)")},
     };
+}
+
+// The product-wise summary (productSalesSql) groups every sales line by
+// name, HSN, rate and split in this index's order and adds the lines' amounts
+// in paise as it holds them, so a visit neither sorts nor works out each
+// line's paise; the raw tax columns give each group's kind. The sales
+// movement sums the lines' quantities by name from it.
+QList<PageIndex> productSalesIndexes()
+{
+    const QString columns =
+        QStringLiteral("product_name, hsn, gst_rate, %1, qty, %2, %3, %4, taxable_amount, gst_amount")
+            .arg(lineSplitTestSql(QString()), storedPaiseSql(QStringLiteral("total_amount")),
+                 storedPaiseSql(QStringLiteral("taxable_amount")), storedPaiseSql(QStringLiteral("gst_amount")));
+    return {{QStringLiteral("invoice_items_history(product_name, hsn, gst_rate, qty, total_amount, taxable_amount, "
+                            "gst_amount)"),
+             index(QStringLiteral("idx_invoice_items_history_product_sales"), QStringLiteral("invoice_items_history"),
+                   columns)}};
 }
 
 // The GST returns read a period from the date index and the dates of other
@@ -447,7 +478,8 @@ QList<PageIndex> stockIndexes()
 QList<KeptFigure> pageIndexFigures()
 {
     QList<KeptFigure> figures;
-    const QList<PageIndex> all = plainIndexes() + gstIndexes() + numberedCodeIndexes() + directoryIndexes()
+    const QList<PageIndex> all = plainIndexes() + productSalesIndexes() + gstIndexes() + numberedCodeIndexes()
+                                 + directoryIndexes()
                                  + pickerIndexes() + productListIndexes() + partyListIndexes() + duesIndexes()
                                  + stockIndexes();
     for (const PageIndex &page : all) {

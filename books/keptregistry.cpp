@@ -4,8 +4,8 @@
 
 QList<KeptFigure> keptRegistry()
 {
-    return ledgerTotalFigures() + periodHeadFigures() + cashFlowFigures() + productSalesFigures()
-           + customerMonthFigures() + agingFigures() + coreIndexFigures() + pageIndexFigures();
+    return ledgerTotalFigures() + periodHeadFigures() + cashFlowFigures() + customerMonthFigures()
+           + agingFigures() + coreIndexFigures() + pageIndexFigures();
 }
 
 QStringList formerKeptParts()

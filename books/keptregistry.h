@@ -16,7 +16,6 @@ QList<KeptFigure> keptRegistry();
 QList<KeptFigure> ledgerTotalFigures();     // ledgertotals.cpp
 QList<KeptFigure> periodHeadFigures();      // keptperiodheads.cpp
 QList<KeptFigure> cashFlowFigures();        // keptcashflow.cpp
-QList<KeptFigure> productSalesFigures();    // keptproductsales.cpp
 QList<KeptFigure> customerMonthFigures();   // keptcustomermonths.cpp
 QList<KeptFigure> agingFigures();           // keptaging.cpp
 QList<KeptFigure> coreIndexFigures();       // keptindexes.cpp

@@ -18,20 +18,27 @@
 
 namespace {
 
+// A line's name, the kind of its group (0 memo lines, 1 a stored split, 2
+// older lines) and the rate that kind goes by: the line rate, or for older
+// lines the rate of the latest product of the name. %1 split test, %2 line
+// rate, %3 product rate.
+const QString kLineGroup = QStringLiteral(R"(i.product_name, CASE WHEN i.hsn = 'Non-GST' THEN 0 WHEN %1 THEN 1 ELSE 2 END,
+       CASE WHEN i.hsn = 'Non-GST' THEN NULL WHEN %1 THEN %2 ELSE %3 END)");
 // The lines summed by their stored columns (name, HSN, line rate) and by
 // whether they store their split, in the order of the lines' index, which
-// also holds each line's amounts in paise: nothing is sorted, and no amount
-// is worked out line by line. Each row comes with its kind (0 memo lines, 1
-// a stored split, 2 older lines) and the rate that kind goes by: the line
-// rate, or for older lines the rate of the latest product of the name,
-// looked up once a row. %1 split test, %2 line rate, %3 product rate of a
-// row, %4 total, %5 taxable, %6 GST, %7 the grouping beyond name and HSN.
+// holds the paise of each amount stored as a number: nothing is sorted, no
+// amount worked out line by line, and a row's rate is looked up once. %1
+// the line's group, %2 total, %3 taxable, %4 GST, %5 the grouping beyond name
+// and HSN.
 const QString kProductSalesSql = QStringLiteral(R"(
-SELECT i.product_name, CASE WHEN i.hsn = 'Non-GST' THEN 0 WHEN %1 THEN 1 ELSE 2 END,
-       CASE WHEN i.hsn = 'Non-GST' THEN NULL WHEN %1 THEN %2 ELSE %3 END,
-       SUM(i.qty), SUM(%4), SUM(%5), SUM(%6)
+SELECT %1, SUM(i.qty), SUM(%2), SUM(%3), SUM(%4)
 FROM invoice_items_history i
-GROUP BY i.product_name, i.hsn%7
+GROUP BY i.product_name, i.hsn%5
+)");
+// The few lines holding an amount stored as a text or as bytes, with their
+// group and amounts as stored. %1 the line's group, %2 the test.
+const QString kOddLinesSql = QStringLiteral(R"(
+SELECT %1, i.total_amount, %2, %3 FROM invoice_items_history i WHERE %4
 )");
 // One product per name (the latest), so a name held twice never counts twice.
 const QString kProductRate = QStringLiteral(
@@ -95,73 +102,101 @@ struct PartialGroup
     }
 };
 
-// The rows of the groups q reads (the summary's statement, in its order),
-// with their gross added per kind.
-void groupSales(QSqlQuery &q, ProductSalesSummary *summary)
+// The partial groups of the lines read, found by name, kind and rate.
+class PartialGroups
 {
-    // The rows come a product at a time, so a name is looked up only where
-    // it changes; each name's first partial group and first row.
+public:
     QVector<QString> names;
-    QVector<int> firstPartial;
-    QVector<int> firstRow;
-    QHash<QString, int> nameIndex;
+    QVector<int> firstRow; // each name's first row, once rows are made
     QVector<PartialGroup> partials;
-    int name = -1;
-    while (q.next()) {
+
+    // The group of the line q is on (name, kind and rate in its first three
+    // columns), made where there is none.
+    PartialGroup &of(const QSqlQuery &q)
+    {
+        // The summary's rows come a product at a time, so a name is looked
+        // up only where it changes.
         const QString rowName = q.value(0).toString();
-        if (name < 0 || rowName != names.at(name)) {
-            auto found = nameIndex.constFind(rowName);
-            if (found == nameIndex.constEnd()) {
-                found = nameIndex.insert(rowName, int(names.size()));
+        if (m_name < 0 || rowName != names.at(m_name)) {
+            auto found = m_nameIndex.constFind(rowName);
+            if (found == m_nameIndex.constEnd()) {
+                found = m_nameIndex.insert(rowName, int(names.size()));
                 names.append(rowName);
-                firstPartial.append(-1);
+                m_firstPartial.append(-1);
                 firstRow.append(-1);
             }
-            name = *found;
+            m_name = *found;
         }
-        const int kind = q.value(1).toInt();
-        int rateType = 0;
-        quint64 rateBits = 0;
-        QString rateText;
+        PartialGroup key;
+        key.name = m_name;
+        key.kind = q.value(1).toInt();
         const QVariant rate = q.value(2);
         if (!rate.isNull()) {
             if (rate.typeId() == QMetaType::QString) {
-                rateType = 2;
-                rateText = rate.toString();
+                key.rateType = 2;
+                key.rateText = rate.toString();
             } else {
-                rateType = 1;
+                key.rateType = 1;
                 const double value = rate.toDouble();
-                std::memcpy(&rateBits, &value, sizeof value);
+                std::memcpy(&key.rateBits, &value, sizeof value);
             }
         }
-        int *link = &firstPartial[name];
+        int *link = &m_firstPartial[m_name];
         while (*link >= 0) {
             const PartialGroup &p = partials.at(*link);
-            if (p.kind == kind && p.rateType == rateType && p.rateBits == rateBits && p.rateText == rateText)
-                break;
+            if (p.kind == key.kind && p.rateType == key.rateType && p.rateBits == key.rateBits
+                && p.rateText == key.rateText)
+                return partials[*link];
             link = &partials[*link].nextOfName;
         }
-        // The link may lie in the list that grows below: its index is kept first.
-        int at = *link;
-        if (at < 0) {
-            at = int(partials.size());
-            *link = at;
-            PartialGroup added;
-            added.name = name;
-            added.kind = kind;
-            added.rateType = rateType;
-            added.rateBits = rateBits;
-            added.rateText = rateText;
-            partials.append(added);
-        }
-        PartialGroup &p = partials[at];
+        *link = int(partials.size()); // before the list grows
+        partials.append(key);
+        return partials.last();
+    }
+
+private:
+    QHash<QString, int> m_nameIndex;
+    QVector<int> m_firstPartial;
+    int m_name = -1;
+};
+
+// The paise of a value stored as a text or as bytes, by the one rule; the
+// index gives those of numbers.
+qint64 oddPaise(const QVariant &value)
+{
+    const int type = value.typeId();
+    return type == QMetaType::QString || type == QMetaType::QByteArray ? storedPaise(value) : 0;
+}
+
+// The rows of the groups the summary's statement reads (in its order) and of
+// the odd lines it reads apart, with their gross added per kind.
+bool groupSales(QSqlQuery &q, QSqlQuery &odd, ProductSalesSummary *summary)
+{
+    PartialGroups partialGroups;
+    while (q.next()) {
+        PartialGroup &p = partialGroups.of(q);
         p.qty += q.value(3).toDouble();
         p.total += q.value(4).toLongLong();
-        if (kind == 1) {
+        if (p.kind == 1) {
             p.taxable += q.value(5).toLongLong();
             p.gst += q.value(6).toLongLong();
         }
     }
+    if (q.lastError().isValid())
+        return false;
+    while (odd.next()) {
+        PartialGroup &p = partialGroups.of(odd);
+        p.total += oddPaise(odd.value(3));
+        if (p.kind == 1) {
+            p.taxable += oddPaise(odd.value(4));
+            p.gst += oddPaise(odd.value(5));
+        }
+    }
+    if (odd.lastError().isValid())
+        return false;
+    const QVector<QString> &names = partialGroups.names;
+    QVector<int> &firstRow = partialGroups.firstRow;
+    const QVector<PartialGroup> &partials = partialGroups.partials;
     // Highest line total first, as the rows are listed until the user sorts.
     QVector<int> order(partials.size());
     std::iota(order.begin(), order.end(), 0);
@@ -241,6 +276,20 @@ void groupSales(QSqlQuery &q, ProductSalesSummary *summary)
     }
     for (const ProductSalesGroup &g : std::as_const(groups))
         (g.gst ? summary->gstTotal : summary->nonGstTotal) += g.gross();
+    return true;
+}
+
+} // namespace
+
+namespace {
+
+// The line's group as this file's lines give it.
+QString lineGroupSql(bool split)
+{
+    const bool products = tableExists(appDatabase(), QStringLiteral("product_master"));
+    return kLineGroup.arg(split ? lineSplitTestSql(QStringLiteral("i.")) : QStringLiteral("0"),
+                          split ? QStringLiteral("i.gst_rate") : QStringLiteral("NULL"),
+                          products ? kProductRate : QStringLiteral("NULL"));
 }
 
 } // namespace
@@ -248,15 +297,21 @@ void groupSales(QSqlQuery &q, ProductSalesSummary *summary)
 QString productSalesSql()
 {
     const bool split = hasStoredSplit();
-    const bool products = tableExists(appDatabase(), QStringLiteral("product_master"));
     const QString none = QStringLiteral("0");
-    const QString splitTest = lineSplitTestSql(QStringLiteral("i."));
-    return kProductSalesSql.arg(split ? splitTest : none, split ? QStringLiteral("i.gst_rate") : QStringLiteral("NULL"),
-                                products ? kProductRate : QStringLiteral("NULL"),
-                                storedPaiseSql(QStringLiteral("i.total_amount")),
-                                split ? storedPaiseSql(QStringLiteral("i.taxable_amount")) : none,
-                                split ? storedPaiseSql(QStringLiteral("i.gst_amount")) : none,
-                                split ? QStringLiteral(", i.gst_rate, ") + splitTest : QString());
+    return kProductSalesSql.arg(lineGroupSql(split), storedNumberPaiseSql(QStringLiteral("i.total_amount")),
+                                split ? storedNumberPaiseSql(QStringLiteral("i.taxable_amount")) : none,
+                                split ? storedNumberPaiseSql(QStringLiteral("i.gst_amount")) : none,
+                                split ? QStringLiteral(", i.gst_rate, ") + lineSplitTestSql(QStringLiteral("i."))
+                                      : QString());
+}
+
+QString productOddLinesSql()
+{
+    const bool split = hasStoredSplit();
+    return kOddLinesSql.arg(lineGroupSql(split), split ? QStringLiteral("i.taxable_amount") : QStringLiteral("NULL"),
+                            split ? QStringLiteral("i.gst_amount") : QStringLiteral("NULL"),
+                            split ? lineOddAmountsSql(QStringLiteral("i."))
+                                  : QStringLiteral("typeof(i.total_amount) IN ('text', 'blob')"));
 }
 
 QString ProductSalesGroup::label() const
@@ -274,13 +329,11 @@ ProductSalesSummary readProductSales()
     ProductSalesSummary summary;
     QSqlQuery q(appDatabase());
     q.setForwardOnly(true);
-    if (!q.exec(productSalesSql())) {
-        qWarning() << "ProductWiseReport SQL Error:" << q.lastError().text();
-        return summary;
-    }
-    groupSales(q, &summary);
-    if (q.lastError().isValid()) {
-        qWarning() << "ProductWiseReport SQL Error:" << q.lastError().text();
+    QSqlQuery odd(appDatabase());
+    odd.setForwardOnly(true);
+    if (!q.exec(productSalesSql()) || !odd.exec(productOddLinesSql()) || !groupSales(q, odd, &summary)) {
+        qWarning() << "ProductWiseReport SQL Error:"
+                   << (q.lastError().isValid() ? q.lastError() : odd.lastError()).text();
         return ProductSalesSummary();
     }
     summary.ok = true;

@@ -34,8 +34,12 @@ enum TaxScope { AllScopes = 0, GstScope = 1, NonGstScope = 2 };
 // by the line's rate; memo lines are Non-GST at their amount; only an older
 // line without a stored split takes the rate of one product of its name.
 ProductSalesSummary readProductSales();
-// The statement that read runs on this file (nothing bound).
+// The statements that read runs on this file (nothing bound): the lines'
+// groups with the paise of the amounts stored as numbers, and the few lines
+// holding an amount stored as a text or as bytes, whose paise are added
+// apart.
 QString productSalesSql();
+QString productOddLinesSql();
 
 bool groupInScope(const ProductSalesGroup &group, int scope);
 

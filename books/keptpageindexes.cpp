@@ -32,6 +32,13 @@ QString lineSplitTestSql(const QString &prefix)
     return QStringLiteral("(COALESCE(%1taxable_amount,0) <> 0 OR COALESCE(%1gst_amount,0) <> 0)").arg(prefix);
 }
 
+QString lineOddAmountsSql(const QString &prefix)
+{
+    return QStringLiteral("(typeof(%1total_amount) IN ('text', 'blob') OR typeof(%1taxable_amount) IN ('text', 'blob') "
+                          "OR typeof(%1gst_amount) IN ('text', 'blob'))")
+        .arg(prefix);
+}
+
 QString oddProductNamesSql()
 {
     return QStringLiteral("(typeof(product_name) <> 'text' OR product_name GLOB '*[^ -~]*' OR product_name GLOB ' *' "
@@ -267,20 +274,25 @@ QList<PageIndex> plainIndexes()
 }
 
 // The product-wise summary (productSalesSql) groups every sales line by
-// name, HSN, rate and split in this index's order and adds the lines' amounts
-// in paise as it holds them, so a visit neither sorts nor works out each
-// line's paise; the raw tax columns give each group's kind. The sales
-// movement sums the lines' quantities by name from it.
+// name, HSN, rate and split in the first index's order and adds the paise of
+// its amounts stored as numbers as the index holds them, so a visit neither
+// sorts nor works out each line's paise (the raw tax columns tell a group's
+// kind); the few lines holding an amount stored otherwise come from the
+// second (productOddLinesSql). The sales movement sums the lines' quantities
+// by name from the first.
 QList<PageIndex> productSalesIndexes()
 {
+    const QString follows = QStringLiteral(
+        "invoice_items_history(id, product_name, hsn, gst_rate, qty, total_amount, taxable_amount, gst_amount)");
+    const QString table = QStringLiteral("invoice_items_history");
     const QString columns =
         QStringLiteral("product_name, hsn, gst_rate, %1, qty, %2, %3, %4, taxable_amount, gst_amount")
-            .arg(lineSplitTestSql(QString()), storedPaiseSql(QStringLiteral("total_amount")),
-                 storedPaiseSql(QStringLiteral("taxable_amount")), storedPaiseSql(QStringLiteral("gst_amount")));
-    return {{QStringLiteral("invoice_items_history(product_name, hsn, gst_rate, qty, total_amount, taxable_amount, "
-                            "gst_amount)"),
-             index(QStringLiteral("idx_invoice_items_history_product_sales"), QStringLiteral("invoice_items_history"),
-                   columns)}};
+            .arg(lineSplitTestSql(QString()), storedNumberPaiseSql(QStringLiteral("total_amount")),
+                 storedNumberPaiseSql(QStringLiteral("taxable_amount")),
+                 storedNumberPaiseSql(QStringLiteral("gst_amount")));
+    return {{follows, index(QStringLiteral("idx_invoice_items_history_product_sales"), table, columns)},
+            {follows, index(QStringLiteral("idx_invoice_items_history_odd_amounts"), table, QStringLiteral("id"),
+                            lineOddAmountsSql(QString()))}};
 }
 
 // The GST returns read a period from the date index and the dates of other

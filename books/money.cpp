@@ -248,16 +248,27 @@ QString paiseOfNumberSql(const QString &number)
         .arg(number);
 }
 
+// The cases of a column's typeof() that are a stored number's, with their
+// paise. A REAL amount is the common case: tested first.
+QString numberPaiseCasesSql(const QString &column)
+{
+    return QStringLiteral("WHEN 'real' THEN (CASE WHEN ABS(%1) < 1e11 THEN %2 ELSE 0 END) "
+                          "WHEN 'integer' THEN (CASE WHEN ABS(%1) < 1e11 THEN %1 * 100 ELSE 0 END)")
+        .arg(column, paiseOfNumberSql(column));
+}
+
 } // namespace
 
 QString storedPaiseSql(const QString &column)
 {
-    // A REAL amount is the common case: tested first, and the text's
-    // reading left to the rare row that needs it.
-    return QStringLiteral("(CASE typeof(%1) WHEN 'real' THEN (CASE WHEN ABS(%1) < 1e11 THEN %2 ELSE 0 END) "
-                          "WHEN 'integer' THEN (CASE WHEN ABS(%1) < 1e11 THEN %1 * 100 ELSE 0 END) "
-                          "WHEN 'text' THEN %3 ELSE 0 END)")
-        .arg(column, paiseOfNumberSql(column), paiseOfNumberSql(storedNumberSql(column)));
+    // The text's reading is left to the rare row that needs it.
+    return QStringLiteral("(CASE typeof(%1) %2 WHEN 'text' THEN %3 ELSE 0 END)")
+        .arg(column, numberPaiseCasesSql(column), paiseOfNumberSql(storedNumberSql(column)));
+}
+
+QString storedNumberPaiseSql(const QString &column)
+{
+    return QStringLiteral("(CASE typeof(%1) %2 END)").arg(column, numberPaiseCasesSql(column));
 }
 
 QString storedPaiseSumSql(const QString &column)

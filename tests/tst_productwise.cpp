@@ -289,7 +289,8 @@ void ProductWiseTest::noLines()
 // The summary groups the lines in the order of their index and adds the
 // paise it holds: nothing sorted, no amount worked out line by line (the
 // index's expressions must stay spelled as the summary spells them), and
-// older lines find their product's rate from an index alone.
+// older lines find their product's rate from an index alone; yet writing a
+// line costs little more.
 void ProductWiseTest::summaryReadsTheIndexAlone()
 {
     addLine("Shirt", 5, 560.00, 500.00, 60.00, 12);
@@ -311,6 +312,30 @@ void ProductWiseTest::summaryReadsTheIndexAlone()
     // The program's steps: no function reads an amount's type.
     const QString program = steps(QStringLiteral("EXPLAIN "), 1);
     QVERIFY2(!program.contains(QStringLiteral("typeof")), qPrintable(program));
+    // The lines holding an amount stored otherwise come from an index of
+    // their own, and a line written keeps both indexes with a short program.
+    QSqlQuery q(m_db->db());
+    QVERIFY(q.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + productOddLinesSql()) && q.next());
+    QVERIFY2(q.value(3).toString().contains(QStringLiteral("INDEX idx_invoice_items_history_odd_amounts")),
+             qPrintable(q.value(3).toString()));
+    q.finish();
+    const auto writeSteps = [this] {
+        QSqlQuery write(m_db->db());
+        int count = 0;
+        if (write.exec(QStringLiteral("EXPLAIN INSERT INTO invoice_items_history (invoice_no, product_name, hsn, "
+                                      "qty, total_amount, taxable_amount, gst_amount, gst_rate) "
+                                      "VALUES ('INV-2', 'Pen', '9608', 1, 118, 100, 18, 18)"))) {
+            while (write.next())
+                ++count;
+        }
+        return count;
+    };
+    const int withIndexes = writeSteps();
+    for (const char *index : {"idx_invoice_items_history_product_sales", "idx_invoice_items_history_odd_amounts"})
+        QVERIFY(m_db->exec(QStringLiteral("DROP INDEX %1").arg(QLatin1String(index))));
+    const int without = writeSteps();
+    QVERIFY(without > 0);
+    QVERIFY2(withIndexes - without < 300, qPrintable(QStringLiteral("%1 against %2").arg(withIndexes).arg(without)));
 }
 
 // Thousands of products, each with lines of several kinds and rates read

@@ -3,7 +3,6 @@
 #include "analytics/productsales.h"
 #include "books/money.h"
 #include "books/quantitytext.h"
-#include "core/databasesortedmodel.h"
 #include "core/pagewidgets.h"
 #include "core/reporttablemodel.h"
 #include "analytics/reportwidgets.h"
@@ -19,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -69,44 +69,22 @@ const QColor kNonGstColour(0x0f, 0x76, 0x6e); // #0f766e
 
 } // namespace
 
-// The listed rows: the file's kept rows read a page at a time as the view
-// scrolls to them and sorted by the database, or (a file keeping none) the
-// summary's rows held whole and sorted here. Either way a header sort is
-// stable from the order shown: the new column decides, the columns sorted
-// before it since the last read break its ties, then the summary's order.
-class ProductRowsModel : public DatabaseSortedModel<QAbstractTableModel>
+// The listed rows, every one held: a header sort is a stable sort of the
+// order shown, so the new column decides, the columns sorted before it break
+// its ties, then the summary's order.
+class ProductRowsModel : public QAbstractTableModel
 {
 public:
-    static constexpr int kPageRows = 256;
-
     explicit ProductRowsModel(QObject *parent)
-        : DatabaseSortedModel<QAbstractTableModel>(parent)
+        : QAbstractTableModel(parent)
         , m_plain(QStringLiteral("Segoe UI"), 9)
         , m_strong(m_plain)
     {
         m_strong.setWeight(QFont::DemiBold);
     }
 
-    // The first page of kept rows in scope, sorted by column alone.
-    bool loadKept(int scope, int column, Qt::SortOrder order)
-    {
-        const QList<ProductSalesSortKey> keys = {keyOf(column, order)};
-        QVector<Row> rows;
-        bool ended = false;
-        if (!readKept(keys, scope, 0, kPageRows, &rows, &ended))
-            return false;
-        beginResetModel();
-        m_kept = true;
-        m_scope = scope;
-        m_keys = keys;
-        m_rows = std::move(rows);
-        m_ended = ended;
-        endResetModel();
-        return true;
-    }
-
-    // Every row of the summary in scope, sorted by column alone.
-    void loadWhole(const QVector<ProductSalesGroup> &groups, int scope, int column, Qt::SortOrder order)
+    // Every row of the summary in scope, sorted by column.
+    void load(const QVector<ProductSalesGroup> &groups, int scope, int column, Qt::SortOrder order)
     {
         QVector<Row> rows;
         rows.reserve(groups.size());
@@ -124,14 +102,12 @@ public:
             }
             rows.append(row);
         }
-        const ProductSalesSortKey key = keyOf(column, order);
-        sortRows(&rows, key);
+        const QVector<int> sorted = sortedRows(rows, column, order);
         beginResetModel();
-        m_kept = false;
-        m_scope = scope;
-        m_keys = {key};
-        m_rows = std::move(rows);
-        m_ended = true;
+        m_rows.clear();
+        m_rows.reserve(rows.size());
+        for (const int r : sorted)
+            m_rows.append(std::move(rows[r]));
         endResetModel();
     }
 
@@ -140,8 +116,6 @@ public:
         beginResetModel();
         m_rows.clear();
         m_rows.squeeze();
-        m_kept = false;
-        m_ended = true;
         endResetModel();
     }
 
@@ -170,10 +144,12 @@ public:
             case ColQty:
                 return quantityText(row.group.qty);
             default:
-                return formatCurrency(figure(row, column));
+                return formatCurrency(rupeesOf(paiseOf(row, column)));
             }
         case ReportTableModel::SortRole:
-            return column >= ColQty ? QVariant(figure(row, column)) : QVariant();
+            return column == ColQty ? QVariant(row.group.qty)
+                   : column > ColQty ? QVariant(rupeesOf(paiseOf(row, column)))
+                                     : QVariant();
         case Qt::TextAlignmentRole:
             return int(column == ColName ? Qt::AlignLeft | Qt::AlignVCenter
                        : column == ColScope || column == ColQty ? Qt::AlignCenter
@@ -218,69 +194,27 @@ public:
         return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
     }
 
-    bool canFetchMore(const QModelIndex &parent) const override
-    {
-        return !parent.isValid() && m_kept && !m_ended;
-    }
-
-    void fetchMore(const QModelIndex &parent) override
-    {
-        if (!canFetchMore(parent))
-            return;
-        QVector<Row> rows;
-        bool ended = false;
-        if (!readKept(m_keys, m_scope, int(m_rows.size()), kPageRows, &rows, &ended)) {
-            m_ended = true;
-            return;
-        }
-        m_ended = ended;
-        if (rows.isEmpty())
-            return;
-        beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size() + rows.size() - 1));
-        m_rows += rows;
-        endInsertRows();
-    }
-
     void sort(int column, Qt::SortOrder order) override
     {
-        if (column < 0 || column >= ColumnCount)
+        if (column < 0 || column >= ColumnCount || m_rows.size() < 2)
             return;
-        const ProductSalesSortKey key = keyOf(column, order);
-        QList<ProductSalesSortKey> keys = m_keys;
-        keys.erase(std::remove_if(keys.begin(), keys.end(),
-                                  [&key](const ProductSalesSortKey &k) { return k.field == key.field; }),
-                   keys.end());
-        keys.prepend(key);
-        if (m_rows.isEmpty()) {
-            m_keys = keys;
-            return;
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        const QVector<int> sorted = sortedRows(m_rows, column, order);
+        QVector<Row> rows;
+        rows.reserve(m_rows.size());
+        QVector<int> newRowOf(m_rows.size());
+        for (int i = 0; i < sorted.size(); ++i) {
+            rows.append(std::move(m_rows[sorted.at(i)]));
+            newRowOf[sorted.at(i)] = i;
         }
-        // Kept rows are read again in the new order, as many as were shown
-        // and on until the rows held by the view are among them; rows held
-        // whole are sorted here.
-        Resort<Row, QString> resort;
-        resort.pageRows = kPageRows;
-        resort.shownKey = [this](int row) { return identity(m_rows.at(row)); };
-        resort.keyOf = &ProductRowsModel::identity;
-        if (m_kept) {
-            resort.readOn = [this, &keys](QVector<Row> *rows, int count, bool *ended) {
-                return readKept(keys, m_scope, int(rows->size()), count, rows, ended);
-            };
-        } else {
-            resort.readOn = [this, &key](QVector<Row> *rows, int, bool *ended) {
-                *rows = m_rows;
-                sortRows(rows, key);
-                *ended = m_ended;
-                return true;
-            };
-        }
-        resort.append = [this](QVector<Row> tail) { m_rows += tail; };
-        resort.take = [this, &keys](QVector<Row> rows, bool ended) {
-            m_keys = keys;
-            m_rows = std::move(rows);
-            m_ended = ended;
-        };
-        showResorted(resort);
+        m_rows = std::move(rows);
+        const QModelIndexList before = persistentIndexList();
+        QModelIndexList after;
+        after.reserve(before.size());
+        for (const QModelIndex &old : before)
+            after << index(newRowOf.at(old.row()), old.column());
+        changePersistentIndexList(before, after);
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     }
 
 private:
@@ -290,82 +224,49 @@ private:
         QString label;
     };
 
-    // One row per name and label.
-    static QString identity(const Row &row) { return row.label + QChar(0) + row.group.name; }
-
-    static double figure(const Row &row, int column)
+    static qint64 paiseOf(const Row &row, int column)
     {
         switch (column) {
-        case ColQty:
-            return row.group.qty;
         case ColNet:
             return row.group.net;
         case ColTax:
             return row.group.tax;
         default:
-            return row.group.gross;
+            return row.group.gross();
         }
     }
 
-    static ProductSalesSortKey keyOf(int column, Qt::SortOrder order)
+    // The rows' places in a stable sort by column, as a list's own: texts
+    // with letter case counting, figures by value.
+    static QVector<int> sortedRows(const QVector<Row> &rows, int column, Qt::SortOrder order)
     {
-        static const ProductSalesField fields[] = {ProductSalesField::Scope, ProductSalesField::Name,
-                                                   ProductSalesField::Qty,   ProductSalesField::Net,
-                                                   ProductSalesField::Tax,   ProductSalesField::Gross};
-        return {fields[std::clamp(column, 0, int(ColumnCount) - 1)], order == Qt::AscendingOrder};
-    }
-
-    // A stable sort as a list's own: texts with letter case counting,
-    // figures by value.
-    static void sortRows(QVector<Row> *rows, const ProductSalesSortKey &key)
-    {
-        const int column = int(key.field);
-        auto less = [column](const Row &a, const Row &b) {
-            if (column == ColScope)
-                return a.label < b.label;
-            if (column == ColName)
-                return a.group.name < b.group.name;
-            return figure(a, column) < figure(b, column);
-        };
-        if (key.ascending)
-            std::stable_sort(rows->begin(), rows->end(), less);
-        else
-            std::stable_sort(rows->begin(), rows->end(), [&less](const Row &a, const Row &b) { return less(b, a); });
-    }
-
-    static bool readKept(const QList<ProductSalesSortKey> &keys, int scope, int offset, int count, QVector<Row> *rows,
-                         bool *ended)
-    {
-        QVector<ProductSalesGroup> groups;
-        if (!readKeptProductRows(keys, scope, offset, count, &groups))
-            return false;
-        *ended = groups.size() < count;
-        const QString nonGst = QStringLiteral("Non-GST");
-        QString lastLabel;
-        double lastRate = 0;
-        for (const ProductSalesGroup &g : std::as_const(groups)) {
-            if (g.gst && (lastLabel.isEmpty() || g.rate != lastRate)) {
-                lastLabel = g.label();
-                lastRate = g.rate;
+        auto less = [&rows, column](int a, int b) {
+            const Row &x = rows.at(a);
+            const Row &y = rows.at(b);
+            switch (column) {
+            case ColScope:
+                return x.label < y.label;
+            case ColName:
+                return x.group.name < y.group.name;
+            case ColQty:
+                return x.group.qty < y.group.qty;
+            default:
+                return paiseOf(x, column) < paiseOf(y, column);
             }
-            rows->append({g, g.gst ? lastLabel : nonGst});
-        }
-        return true;
+        };
+        QVector<int> places(rows.size());
+        std::iota(places.begin(), places.end(), 0);
+        if (order == Qt::AscendingOrder)
+            std::stable_sort(places.begin(), places.end(), less);
+        else
+            std::stable_sort(places.begin(), places.end(), [&less](int a, int b) { return less(b, a); });
+        return places;
     }
 
     QFont m_plain;
     QFont m_strong;
     QVector<Row> m_rows; // in the order shown
-    bool m_kept = false;
-    bool m_ended = true;
-    int m_scope = AllScopes;
-    // The columns sorted since the last read, the last one first.
-    QList<ProductSalesSortKey> m_keys;
 };
-
-namespace {
-
-} // namespace
 
 ProductWiseReport::ProductWiseReport(QWidget *parent)
     : QWidget(parent)
@@ -395,7 +296,6 @@ void ProductWiseReport::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
     // Every show reads the sales again: a hidden page holds no rows.
     m_summary = ProductSalesSummary();
-    m_kept = false;
     m_model->clear();
 }
 
@@ -525,26 +425,12 @@ void ProductWiseReport::setupTable()
 
 void ProductWiseReport::fetchProductWiseSalesLog()
 {
-    m_summary = ProductSalesSummary();
-    m_kept = refreshKeptProductRows();
-    if (m_kept) {
-        m_summary.ok = readKeptProductCards(&m_summary.gstTotal, &m_summary.nonGstTotal);
-        m_kept = m_summary.ok;
-    }
-    if (!m_kept)
-        m_summary = readProductSales();
+    m_summary = readProductSales();
     showGroups();
 }
 
 void ProductWiseReport::showGroups()
 {
-    const int scope = cmbTaxScope->currentIndex();
-    const QHeaderView *header = tableProductSales->horizontalHeader();
-    if (m_summary.ok && m_kept
-        && !m_model->loadKept(scope, header->sortIndicatorSection(), header->sortIndicatorOrder())) {
-        m_summary = readProductSales();
-        m_kept = false;
-    }
     if (!m_summary.ok) {
         m_model->clear();
         lblGstRevenue->setText(formatCurrency(0));
@@ -553,10 +439,11 @@ void ProductWiseReport::showGroups()
     }
     // The rows go in once in the header's order, as switching sorting off
     // and on around the fill would; the columns are then measured once.
-    if (!m_kept)
-        m_model->loadWhole(m_summary.groups, scope, header->sortIndicatorSection(), header->sortIndicatorOrder());
-    lblGstRevenue->setText(formatCurrency(m_summary.gstTotal));
-    lblNonGstRevenue->setText(formatCurrency(m_summary.nonGstTotal));
+    const QHeaderView *header = tableProductSales->horizontalHeader();
+    m_model->load(m_summary.groups, cmbTaxScope->currentIndex(), header->sortIndicatorSection(),
+                  header->sortIndicatorOrder());
+    lblGstRevenue->setText(formatCurrency(rupeesOf(m_summary.gstTotal)));
+    lblNonGstRevenue->setText(formatCurrency(rupeesOf(m_summary.nonGstTotal)));
     if (m_model->rowCount() > 0)
         tableProductSales->selectRow(0);
 }

@@ -12,9 +12,8 @@ class QTableView;
 class ProductRowsModel;
 
 // Every saved sales line summed per product: quantity, taxable value, tax and
-// gross revenue, split into GST and non-GST. Read each time it is shown or
-// refreshed, from the rows the file keeps a page at a time as the list is
-// scrolled (or the whole summary on a file that keeps none).
+// gross revenue, split into GST and non-GST. Read from the lines each time it
+// is shown or refreshed; the list holds every row and sorts them itself.
 class ProductWiseReport : public QWidget
 {
     Q_OBJECT
@@ -42,10 +41,8 @@ private:
     QLabel *lblNonGstRevenue = nullptr;
     QTableView *tableProductSales = nullptr;
     ProductRowsModel *m_model = nullptr;
-    // The last read: its cards, and its rows where the file keeps none.
+    // The last read: its rows and cards, which a change of scope picks from.
     ProductSalesSummary m_summary;
-    bool m_kept = false; // the rows are the file's kept rows
-
 };
 
 #endif // PRODUCTWISEREPORT_H

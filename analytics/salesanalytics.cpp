@@ -3,7 +3,6 @@
 #include "analytics/salesmovement.h"
 #include "books/money.h"
 #include "books/quantitytext.h"
-#include "core/databasesortedmodel.h"
 #include "core/pagewidgets.h"
 #include "core/reporttablemodel.h"
 #include "analytics/reportwidgets.h"
@@ -16,8 +15,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
 
@@ -74,151 +71,11 @@ ReportRow movementRow(const MovementItem &item)
         ReportCell{item.name, {}, {}},
         ReportCell{QString(), item.stock, {}},
         ReportCell{QString(), item.sold, {}},
-        ReportCell{QString(), item.wealth, {}},
+        ReportCell{QString(), rupeesOf(item.wealth), {}},
     };
 }
 
 } // namespace
-
-// The view's rows: the file's kept rows read a page at a time as the view
-// scrolls to them and sorted by the database, or (a file keeping none) the
-// whole analysis held and sorted here. Either way a header sort is stable
-// from the order shown: the new column decides, the columns sorted before
-// it since the last read break its ties, then name order.
-class MovementRowsModel : public DatabaseSortedModel<FigureTableModel>
-{
-public:
-    static constexpr int kPageRows = 256;
-
-    using DatabaseSortedModel<FigureTableModel>::DatabaseSortedModel;
-
-    // The first page of the view's kept rows, sorted by column alone.
-    bool loadKept(int view, int column, Qt::SortOrder order)
-    {
-        const QList<MovementSortKey> keys = {keyOf(column, order)};
-        QVector<ReportRow> rows;
-        bool ended = false;
-        if (!readKept(keys, view, 0, kPageRows, &rows, &ended))
-            return false;
-        m_kept = true;
-        m_view = view;
-        m_keys = keys;
-        m_ended = ended;
-        setRows(std::move(rows));
-        return true;
-    }
-
-    // Every row of the view, sorted here.
-    void loadWhole(QVector<ReportRow> rows)
-    {
-        m_kept = false;
-        m_ended = true;
-        m_keys.clear();
-        setRows(std::move(rows));
-    }
-
-    void clearRows()
-    {
-        m_kept = false;
-        m_ended = true;
-        m_keys.clear();
-        clear();
-        heldRows().squeeze();
-    }
-
-    bool canFetchMore(const QModelIndex &parent) const override
-    {
-        return !parent.isValid() && m_kept && !m_ended;
-    }
-
-    void fetchMore(const QModelIndex &parent) override
-    {
-        if (!canFetchMore(parent))
-            return;
-        QVector<ReportRow> rows;
-        bool ended = false;
-        if (!readKept(m_keys, m_view, rowCount(), kPageRows, &rows, &ended)) {
-            m_ended = true;
-            return;
-        }
-        m_ended = ended;
-        if (rows.isEmpty())
-            return;
-        beginInsertRows(QModelIndex(), rowCount(), int(rowCount() + rows.size() - 1));
-        heldRows() += rows;
-        endInsertRows();
-    }
-
-    void sort(int column, Qt::SortOrder order) override
-    {
-        if (!m_kept) {
-            FigureTableModel::sort(column, order);
-            return;
-        }
-        if (column < 0 || column >= ColumnCount)
-            return;
-        const MovementSortKey key = keyOf(column, order);
-        if (!m_keys.isEmpty() && m_keys.first().field == key.field && m_keys.first().ascending == key.ascending)
-            return; // already in this order
-        QList<MovementSortKey> keys = m_keys;
-        keys.erase(std::remove_if(keys.begin(), keys.end(),
-                                  [&key](const MovementSortKey &k) { return k.field == key.field; }),
-                   keys.end());
-        keys.prepend(key);
-        if (rowCount() == 0) {
-            m_keys = keys;
-            return;
-        }
-        // The rows shown are read again in the new order, as many as were
-        // shown and on until the rows held by the view are among them.
-        Resort<ReportRow, qlonglong> resort;
-        resort.pageRows = kPageRows;
-        resort.shownKey = [this](int row) { return idOf(heldRows().at(row)); };
-        resort.keyOf = &MovementRowsModel::idOf;
-        resort.readOn = [this, &keys](QVector<ReportRow> *rows, int count, bool *ended) {
-            return readKept(keys, m_view, int(rows->size()), count, rows, ended);
-        };
-        resort.append = [this](QVector<ReportRow> tail) { heldRows() += tail; };
-        resort.take = [this, &keys](QVector<ReportRow> rows, bool ended) {
-            m_keys = keys;
-            m_ended = ended;
-            heldRows() = std::move(rows);
-        };
-        showResorted(resort);
-    }
-
-private:
-    static qlonglong idOf(const ReportRow &row)
-    {
-        return row.at(ColId).sortValue.toLongLong();
-    }
-
-    static MovementSortKey keyOf(int column, Qt::SortOrder order)
-    {
-        static const MovementField fields[] = {MovementField::Id, MovementField::Name, MovementField::Stock,
-                                               MovementField::Sold, MovementField::Wealth};
-        return {fields[std::clamp(column, 0, int(ColumnCount) - 1)], order == Qt::AscendingOrder};
-    }
-
-    static bool readKept(const QList<MovementSortKey> &keys, int view, int offset, int count,
-                         QVector<ReportRow> *rows, bool *ended)
-    {
-        QVector<MovementItem> items;
-        if (!readKeptMovementRows(keys, view, offset, count, &items))
-            return false;
-        *ended = items.size() < count;
-        rows->reserve(rows->size() + items.size());
-        for (const MovementItem &item : std::as_const(items))
-            rows->append(movementRow(item));
-        return true;
-    }
-
-    bool m_kept = false;
-    bool m_ended = true;
-    int m_view = FastMovingView;
-    // The columns sorted since the last read, the last one first.
-    QList<MovementSortKey> m_keys;
-};
 
 SalesAnalytics::SalesAnalytics(QWidget *parent)
     : QWidget(parent)
@@ -363,7 +220,7 @@ void SalesAnalytics::buildUi()
 
 void SalesAnalytics::setupTable()
 {
-    auto *model = new MovementRowsModel({QStringLiteral("Product ID"), QStringLiteral("Product Name / Description"),
+    auto *model = new FigureTableModel({QStringLiteral("Product ID"), QStringLiteral("Product Name / Description"),
                                         QStringLiteral("Available Stock"), QStringLiteral("Total Sold Qty"),
                                         QStringLiteral("Blocked Wealth (\u20B9)")},
                                        this);
@@ -396,12 +253,12 @@ void SalesAnalytics::setupTable()
     tableAnalytics->setSortingEnabled(true);
 }
 
-void SalesAnalytics::showSummary(int total, int fast, int dead, double blocked, const QString &top)
+void SalesAnalytics::showSummary(int total, int fast, int dead, qint64 blocked, const QString &top)
 {
     lblTotalProducts->setText(QString::number(total));
     lblFastMoving->setText(QString::number(fast));
     lblDeadStock->setText(QString::number(dead));
-    lblBlockedCapital->setText(formatRupees(blocked));
+    lblBlockedCapital->setText(formatRupees(rupeesOf(blocked)));
     lblTopProduct->setText(top);
 }
 
@@ -442,24 +299,8 @@ void SalesAnalytics::showShown(bool fastView, int shown)
 void SalesAnalytics::computeMovementAnalysis()
 {
     tableAnalytics->setSortingEnabled(false);
-    m_model->clearRows();
-    const int view = cmbVelocityFilter->currentIndex();
-    const bool fastView = view == FastMovingView;
-
-    // Years of products: the file's kept rows give the cards and the rows
-    // near the view.
-    KeptMovementCards kept;
-    if (readKeptMovementCards(&kept)) {
-        showSummary(kept.total, kept.fastCount, kept.deadCount, kept.blockedCapital, kept.topProduct);
-        setViewLooks(fastView);
-        const QHeaderView *header = tableAnalytics->horizontalHeader();
-        if (m_model->loadKept(view, header->sortIndicatorSection(), header->sortIndicatorOrder())) {
-            tableAnalytics->setSortingEnabled(true);
-            showShown(fastView, fastView ? kept.fastCount : kept.deadCount);
-            return;
-        }
-    }
-
+    m_model->clear();
+    const bool fastView = cmbVelocityFilter->currentIndex() == FastMovingView;
     const MovementAnalysis analysis = analyseSalesMovement();
 
     switch (analysis.state) {
@@ -495,7 +336,7 @@ void SalesAnalytics::computeMovementAnalysis()
         rows.append(movementRow(item));
     }
     const int shown = int(rows.size());
-    m_model->loadWhole(std::move(rows));
+    m_model->setRows(std::move(rows));
     tableAnalytics->setSortingEnabled(true);
     showShown(fastView, shown);
 }

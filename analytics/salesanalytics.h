@@ -9,7 +9,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableView;
-class MovementRowsModel;
+class FigureTableModel;
 
 // Fast-moving products against dead stock: counts, the capital blocked in
 // unsold stock, the best seller and the products of the chosen view.
@@ -30,7 +30,7 @@ private slots:
 private:
     void buildUi();
     void setupTable();
-    void showSummary(int total, int fast, int dead, double blocked, const QString &top);
+    void showSummary(int total, int fast, int dead, qint64 blocked, const QString &top);
     void setStatus(const QString &text, StatusChip chip);
     void setViewLooks(bool fastView);
     void showShown(bool fastView, int shown);
@@ -45,7 +45,7 @@ private:
     QLabel *lblFilterInfo = nullptr;
     QLabel *lblStatus = nullptr;
     QTableView *tableAnalytics = nullptr;
-    MovementRowsModel *m_model = nullptr;
+    FigureTableModel *m_model = nullptr;
 };
 
 #endif // SALESANALYTICS_H

@@ -13,7 +13,6 @@
 #include "analytics/salesmovement.h"
 #include "analytics/stockstatement.h"
 #include "analytics/stockstatusreport.h"
-#include "app/startup.h"
 #include "core/clock.h"
 #include "core/keptfigures.h"
 
@@ -75,6 +74,27 @@ void fillLowStockTables()
         "FROM product_master");
     run("INSERT INTO nongst_products (name, stock, unit) SELECT product_name, CAST(opening_stock AS INTEGER), uom "
         "FROM product_master_nongst");
+}
+
+// Each column of a shown page's list sorted both ways, scrolled to the end
+// and painted: one row each.
+void timeSorts(const QString &page, QTableView *view)
+{
+    QAbstractItemModel *model = view->model();
+    for (int column = 0; column < model->columnCount(); ++column) {
+        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            const QString what = QStringLiteral("sorted by \"%1\" %2, scrolled to the end")
+                                     .arg(model->headerData(column, Qt::Horizontal).toString(),
+                                          order == Qt::AscendingOrder ? QStringLiteral("up") : QStringLiteral("down"));
+            BenchTable::row(page, what, timeMs([view, column, order] {
+                                view->sortByColumn(column, order);
+                                while (view->model()->canFetchMore({}))
+                                    view->model()->fetchMore({});
+                                view->scrollToBottom();
+                                view->viewport()->repaint();
+                            }));
+        }
+    }
 }
 
 } // namespace
@@ -175,86 +195,37 @@ static BenchRegistrar stockStatusOrdersCase(QStringLiteral("stock-sort-orders"),
     std::fflush(stdout);
 });
 
+// Every sales line of the book summed per product at each show; the list
+// holds every row and sorts them itself.
 static BenchRegistrar productWiseCase(QStringLiteral("product-wise"), [] {
-    // Once per file: the first start after the update sums the lines into
-    // the kept totals (dropped here, as an older book has none).
-    run("DROP TABLE IF EXISTS product_sales_totals");
-    BenchTable::row(QStringLiteral("Product-wise sales"), QStringLiteral("kept totals and rows built (once per file)"),
-                    timeMs([] {
-                        prepareKeptFigures(QSqlDatabase::database());
-                        refreshKeptProductRows();
-                    }));
-    // What start-up and a write by another program cost before the rows are read.
-    BenchTable::row(QStringLiteral("Product-wise sales"), QStringLiteral("kept rows compared with the lines"),
-                    timeMs([] {
-                        if (const KeptFigure *figure = KeptFigures::find(QStringLiteral("product_sales_rows")))
-                            KeptFigures::compare(QSqlDatabase::database(), *figure);
-                    }));
-    const QList<ProductSalesSortKey> listed = {{ProductSalesField::Scope, false}};
     BenchTable::pageRow(QStringLiteral("Product-wise sales"),
                         timePage([] { return new ProductWiseReport; }, clickButton("btnLoadReport")),
-                        timeSql(keptProductRowsSql(listed, AllScopes), {256, 0}));
+                        timeSql(productSalesSql()));
     BenchTable::row(QStringLiteral("Product-wise sales"), QStringLiteral("summary only"),
                     timeMs([] { readProductSales(); }));
-    BenchTable::row(QStringLiteral("Product-wise sales"), QStringLiteral("first page of kept rows and the cards"),
-                    timeMs([&listed] {
-                        QVector<ProductSalesGroup> rows;
-                        double gst = 0;
-                        double nonGst = 0;
-                        refreshKeptProductRows();
-                        readKeptProductRows(listed, AllScopes, 0, 256, &rows);
-                        readKeptProductCards(&gst, &nonGst);
-                    }));
-    // A sale of five products posted: their rows are made again at the next visit.
-    BenchTable::row(QStringLiteral("Product-wise sales"), QStringLiteral("a sale of five products, its rows made again"),
-                    timeMs([] {
-                        run("INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, total_amount) "
-                            "SELECT 'INV-BENCH', product_name, hsn, 1, 100 FROM product_sales_totals "
-                            "WHERE product_name IS NOT NULL LIMIT 5");
-                        refreshKeptProductRows();
-                    }));
+    ProductWiseReport page;
+    page.resize(1400, 900);
+    page.show();
+    QApplication::processEvents();
+    timeSorts(QStringLiteral("Product-wise sales"), page.findChild<QTableView *>(QStringLiteral("tableProductSales")));
 });
 
+// The stock list and every sales line's quantity read at each show; the
+// view's list holds every row and sorts them itself.
 static BenchRegistrar salesAnalyticsCase(QStringLiteral("sales-analytics"), [] {
     fillInventoryStocks();
-    // Once per file: the first start after the update makes the figure (an
-    // older book has none) and its rows, then compares them with the book.
-    BenchTable::row(QStringLiteral("Sales analytics (22,000 stocks)"), QStringLiteral("kept rows made (once per file)"),
-                    timeMs([] {
-                        const QString name = QStringLiteral("sales_movement_rows");
-                        KeptFigures::makeAnew(QSqlDatabase::database(), *KeptFigures::find(name), nullptr);
-                        bringKeptMovementRowsUpToDate();
-                        KeptFigures::checkAndMark(QSqlDatabase::database(), name);
-                    }));
-    BenchTable::row(QStringLiteral("Sales analytics (22,000 stocks)"), QStringLiteral("kept rows compared with the stock list"),
-                    timeMs([] {
-                        if (const KeptFigure *figure = KeptFigures::find(QStringLiteral("sales_movement_rows")))
-                            KeptFigures::compare(QSqlDatabase::database(), *figure);
-                    }));
-    const QList<MovementSortKey> listed = {{MovementField::Id, false}};
-    BenchTable::pageRow(QStringLiteral("Sales analytics (22,000 stocks)"),
-                        timePage([] { return new SalesAnalytics; }, clickButton("btnAnalyze")),
-                        timeSql(keptMovementRowsSql(listed, FastMovingView), {256, 0}));
-    BenchTable::row(QStringLiteral("Sales analytics (22,000 stocks)"), QStringLiteral("analysis only"),
+    BenchTable::pageRow(QStringLiteral("Sales analytics"),
+                        timePage([] { return new SalesAnalytics; }, clickButton("btnAnalyze")));
+    BenchTable::row(QStringLiteral("Sales analytics"), QStringLiteral("analysis only"),
                     timeMs([] { analyseSalesMovement(); }));
-    BenchTable::row(QStringLiteral("Sales analytics (22,000 stocks)"), QStringLiteral("kept cards and first page"),
-                    timeMs([&listed] {
-                        KeptMovementCards cards;
-                        QVector<MovementItem> rows;
-                        readKeptMovementCards(&cards);
-                        readKeptMovementRows(listed, FastMovingView, 0, 256, &rows);
-                    }));
-    // A sale of five products and a stock row changed: their rows are made
-    // again at the next visit.
-    BenchTable::row(QStringLiteral("Sales analytics (22,000 stocks)"), QStringLiteral("a sale of five products, next cards"),
-                    timeMs([] {
-                        run("INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, total_amount) "
-                            "SELECT 'INV-BENCH', product_name, hsn, 1, 100 FROM product_sales_totals "
-                            "WHERE product_name IS NOT NULL LIMIT 5");
-                        run("UPDATE inventory_stocks SET current_stock = current_stock - 1 WHERE id = 1");
-                        KeptMovementCards cards;
-                        readKeptMovementCards(&cards);
-                    }));
+    SalesAnalytics page;
+    page.resize(1400, 900);
+    page.show();
+    QApplication::processEvents();
+    auto *view = page.findChild<QTableView *>(QStringLiteral("tableAnalytics"));
+    timeSorts(QStringLiteral("Sales analytics, fast moving"), view);
+    page.findChild<QComboBox *>(QStringLiteral("cmbVelocityFilter"))->setCurrentIndex(DeadStockView);
+    timeSorts(QStringLiteral("Sales analytics, dead stock"), view);
 });
 
 static BenchRegistrar salesmanCase(QStringLiteral("salesman-performance"), [] {

@@ -27,6 +27,18 @@ QString otherDateFormsSql(const QString &column)
     return QStringLiteral("%1 NOT GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*'").arg(column);
 }
 
+QString lineSplitTestSql(const QString &prefix)
+{
+    return QStringLiteral("(COALESCE(%1taxable_amount,0) <> 0 OR COALESCE(%1gst_amount,0) <> 0)").arg(prefix);
+}
+
+QString lineOddAmountsSql(const QString &prefix)
+{
+    return QStringLiteral("(typeof(%1total_amount) IN ('text', 'blob') OR typeof(%1taxable_amount) IN ('text', 'blob') "
+                          "OR typeof(%1gst_amount) IN ('text', 'blob'))")
+        .arg(prefix);
+}
+
 QString oddProductNamesSql()
 {
     return QStringLiteral("(typeof(product_name) <> 'text' OR product_name GLOB '*[^ -~]*' OR product_name GLOB ' *' "
@@ -174,6 +186,15 @@ QList<PageIndex> plainIndexes()
         {QStringLiteral("invoice_items_history(invoice_no, id, product_name, qty, taxable_amount, gst_amount)"),
          QStringLiteral("CREATE INDEX idx_invoice_items_history_lines ON invoice_items_history"
                         "(invoice_no, id, product_name, qty, taxable_amount, gst_amount)")},
+        // A product looked up by name, and the product-wise summary's latest
+        // rate of a name, from this alone.
+        {QStringLiteral("product_master(product_name, gst_rate)"),
+         QStringLiteral("CREATE INDEX idx_product_master_name_rate ON product_master(product_name, id, gst_rate)")},
+        // The sales movement reads the stock list in name order from this
+        // alone.
+        {QStringLiteral("inventory_stocks(id, product_name, purchase_price, current_stock)"),
+         QStringLiteral("CREATE INDEX idx_inventory_stocks_name_nocase ON inventory_stocks(product_name "
+                        "COLLATE NOCASE, id, purchase_price, current_stock)")},
         // The aging walk reads every customer's receipts in date order from
         // this alone; the balance cards sum a customer's receipts through it.
         {QStringLiteral("payment_records(customer_id, date, id, amount, party_type)"),
@@ -244,6 +265,28 @@ QList<PageIndex> plainIndexes()
         {QStringLiteral("nongst_invoice(invoice_date)"),
          QStringLiteral("CREATE INDEX idx_nongst_invoice_invoice_date ON nongst_invoice(invoice_date)")},
     };
+}
+
+// The product-wise summary (productSalesSql) groups every sales line by
+// name, HSN, rate and split in the first index's order and adds the paise of
+// its amounts stored as numbers as the index holds them, so a visit neither
+// sorts nor works out each line's paise (the raw tax columns tell a group's
+// kind); the few lines holding an amount stored otherwise come from the
+// second (productOddLinesSql). The sales movement sums the lines' quantities
+// by name from the first.
+QList<PageIndex> productSalesIndexes()
+{
+    const QString follows = QStringLiteral(
+        "invoice_items_history(id, product_name, hsn, gst_rate, qty, total_amount, taxable_amount, gst_amount)");
+    const QString table = QStringLiteral("invoice_items_history");
+    const QString columns =
+        QStringLiteral("product_name, hsn, gst_rate, %1, qty, %2, %3, %4, taxable_amount, gst_amount")
+            .arg(lineSplitTestSql(QString()), storedNumberPaiseSql(QStringLiteral("total_amount")),
+                 storedNumberPaiseSql(QStringLiteral("taxable_amount")),
+                 storedNumberPaiseSql(QStringLiteral("gst_amount")));
+    return {{follows, index(QStringLiteral("idx_invoice_items_history_product_sales"), table, columns)},
+            {follows, index(QStringLiteral("idx_invoice_items_history_odd_amounts"), table, QStringLiteral("id"),
+                            lineOddAmountsSql(QString()))}};
 }
 
 // The GST returns read a period from the date index and the dates of other
@@ -441,7 +484,8 @@ QList<PageIndex> stockIndexes()
 QList<KeptFigure> pageIndexFigures()
 {
     QList<KeptFigure> figures;
-    const QList<PageIndex> all = plainIndexes() + gstIndexes() + numberedCodeIndexes() + directoryIndexes()
+    const QList<PageIndex> all = plainIndexes() + productSalesIndexes() + gstIndexes() + numberedCodeIndexes()
+                                 + directoryIndexes()
                                  + pickerIndexes() + productListIndexes() + partyListIndexes() + duesIndexes()
                                  + stockIndexes();
     for (const PageIndex &page : all) {

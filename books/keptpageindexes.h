@@ -29,6 +29,14 @@ QString storedFigureKeySql(const QString &column);
 // A date that does not begin as "yyyy-MM-dd".
 QString otherDateFormsSql(const QString &column);
 
+// Whether a sales line stores its split into taxable value and GST, as the
+// product-wise summary groups the lines; prefix is the lines' alias and a
+// dot, or empty.
+QString lineSplitTestSql(const QString &prefix);
+// Whether a sales line holds an amount stored as a text or as bytes, whose
+// paise the product-wise summary reads apart from the lines' index.
+QString lineOddAmountsSql(const QString &prefix);
+
 // The product names a line's rate cannot be looked up by as they are.
 QString oddProductNamesSql();
 

@@ -4,7 +4,7 @@
 
 QList<KeptFigure> keptRegistry()
 {
-    return productSalesFigures() + coreIndexFigures() + pageIndexFigures();
+    return coreIndexFigures() + pageIndexFigures();
 }
 
 QStringList formerKeptParts()

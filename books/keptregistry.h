@@ -13,7 +13,6 @@ QList<KeptFigure> keptRegistry();
 
 // Each area's figures, in its own file beside this one; the registry is
 // their union.
-QList<KeptFigure> productSalesFigures();    // keptproductsales.cpp
 QList<KeptFigure> coreIndexFigures();       // keptindexes.cpp
 
 // Tables, indexes and triggers a book may hold that no figure keeps: dropped

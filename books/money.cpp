@@ -253,18 +253,30 @@ QString paiseOfNumberSql(const QString &number)
         .arg(number);
 }
 
+// The cases of a column's typeof() that are a stored number's, with their
+// paise. A REAL amount is the common case: tested first.
+QString numberPaiseCasesSql(const QString &column)
+{
+    return QStringLiteral("WHEN 'real' THEN (CASE WHEN ABS(%1) < 1e11 THEN %2 ELSE 0 END) "
+                          "WHEN 'integer' THEN (CASE WHEN ABS(%1) < 1e11 THEN %1 * 100 ELSE 0 END)")
+        .arg(column, paiseOfNumberSql(column));
+}
+
 } // namespace
 
 QString storedPaiseSql(const QString &column)
 {
-    // A REAL amount is the common case: tested first, and the text's
-    // reading left to the rare row that needs it.
+    // The text's reading is left to the rare row that needs it.
     const QString text = storedTextSql(column);
     const QString number = QStringLiteral("CAST(%1 AS REAL)").arg(text);
-    return QStringLiteral("(CASE typeof(%1) WHEN 'real' THEN (CASE WHEN ABS(%1) < 1e11 THEN %2 ELSE 0 END) "
-                          "WHEN 'integer' THEN (CASE WHEN ABS(%1) < 1e11 THEN %1 * 100 ELSE 0 END) "
+    return QStringLiteral("(CASE typeof(%1) %2 "
                           "WHEN 'text' THEN (CASE WHEN %3 AND ABS(%4) < 1e11 THEN %5 ELSE 0 END) ELSE 0 END)")
-        .arg(column, paiseOfNumberSql(column), plainNumberTextSql(text), number, paiseOfNumberSql(number));
+        .arg(column, numberPaiseCasesSql(column), plainNumberTextSql(text), number, paiseOfNumberSql(number));
+}
+
+QString storedNumberPaiseSql(const QString &column)
+{
+    return QStringLiteral("(CASE typeof(%1) %2 END)").arg(column, numberPaiseCasesSql(column));
 }
 
 QString storedPaiseSumSql(const QString &column)

@@ -81,6 +81,10 @@ QString storedNumberSql(const QString &column);
 // column; summed with SUM it never overflows on a book's rows.
 qint64 storedPaise(const QVariant &value);
 QString storedPaiseSql(const QString &column);
+// storedPaiseSql of a stored number (an INTEGER or a REAL) alone, and NULL
+// for any other value, whose paise the caller reads apart: short enough for
+// an index to hold and to keep up with every write.
+QString storedNumberPaiseSql(const QString &column);
 // COALESCE(SUM(storedPaiseSql(column)), 0): the paise of a set of rows.
 QString storedPaiseSumSql(const QString &column);
 // The paise of a stock at a rate, as a row shows its value: each read as

@@ -2,7 +2,6 @@
 #include "analytics/productwisereport.h"
 #include "analytics/reportwidgets.h"
 #include "app/startup.h"
-#include "core/keptfigures.h"
 #include "books/money.h"
 #include "books/quantitytext.h"
 #include "masters/producttables.h"
@@ -33,19 +32,18 @@ private slots:
     void storedAndOlderLinesOfOneRateMerge();
     void fileWithoutStoredSplit();
     void filterHidesRowsCardsStay();
-    void summaryReadsLinesInIndexOrder();
-    void keptTotalsFollowTheLines_data();
+    void summaryReadsTheIndexAlone();
     void manyProductsOfSeveralGroups();
-    void keptTotalsFollowTheLines();
     void pageOnlyReads();
     void moneySortsByValue();
     void cardIsTheRowsAsShown();
     void noLines();
-    void pagesSortAsTheWholeList_data();
-    void pagesSortAsTheWholeList();
-    void firstPageFromTheListedIndex();
-    void keptCardsWithoutWholeParts_data();
-    void keptCardsWithoutWholeParts();
+    void sortsAsAStableSortOfTheList_data();
+    void sortsAsAStableSortOfTheList();
+    void oddLinesFromElsewhere_data();
+    void oddLinesFromElsewhere();
+    void storedAmountsByTheOneRule_data();
+    void storedAmountsByTheOneRule();
 
 private:
     QTableView *table() { return m_page->findChild<QTableView *>(QStringLiteral("tableProductSales")); }
@@ -71,27 +69,14 @@ private:
                                           "total_amount, taxable_amount, gst_amount, gst_rate) VALUES ('INV-1', ?, ?, ?, ?, ?, ?, ?)"),
                            {QString::fromLatin1(name), QString::fromLatin1(hsn), qty, total, taxable, gst, rate}));
     }
-    // As the next start leaves the book: the kept figures made or compared.
-    void startAgain() {
-        QString error;
-        QVERIFY2(prepareKeptFigures(m_db->db(), &error), qPrintable(error));
-    }
+    // As start-up leaves the book: its indexes made on the columns added.
+    void startAgain() { createCoreIndexes(m_db->db()); }
     void show() {
         m_page = std::make_unique<ProductWiseReport>();
         m_page->show();
         QCoreApplication::processEvents();
     }
-    // The cards the book keeps are those the kept rows add up to, each
-    // with its number of rows.
-    void keptCardsAreTheRows() {
-        const QString kept = QStringLiteral("SELECT gst, gross_paise, rows FROM product_sales_cards WHERE rows > 0");
-        const QString ofRows = QStringLiteral("SELECT gst, SUM(gross_paise), COUNT(*) FROM product_sales_rows GROUP BY gst");
-        for (const auto &[a, b] : {std::pair(kept, ofRows), std::pair(ofRows, kept)}) {
-            const QVariant differing = m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)").arg(a, b));
-            QVERIFY(differing.isValid());
-            QCOMPARE(differing.toInt(), 0);
-        }
-    }
+    QStringList cards() { return {label("lblGstRevenue"), label("lblNonGstRevenue")}; }
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<ProductWiseReport> m_page;
@@ -168,18 +153,18 @@ void ProductWiseTest::storedAndOlderLinesOfOneRateMerge()
         byLabel.insert(g.name + QLatin1Char('|') + g.label(), g);
     const ProductSalesGroup pen18 = byLabel.value(QStringLiteral("Pen|GST (18%)"));
     QCOMPARE(pen18.qty, 16.0);
-    QCOMPARE(pen18.net, 1600.0);         // 1000 + 200 older, 100 + 300 stored
-    QCOMPARE(pen18.tax, 216.0 + 72.0);   // 18 % of 1200 added, 72 stored
-    QCOMPARE(pen18.gross, 1888.0);
+    QCOMPARE(pen18.net, 160000);          // 1000 + 200 older, 100 + 300 stored
+    QCOMPARE(pen18.tax, 21600 + 7200);    // 18 % of 1200 added, 72 stored
+    QCOMPARE(pen18.gross(), 188800);
     const ProductSalesGroup pen5 = byLabel.value(QStringLiteral("Pen|GST (5%)"));
-    QCOMPARE(pen5.net, 100.0);
-    QCOMPARE(pen5.tax, 5.0);
+    QCOMPARE(pen5.net, 10000);
+    QCOMPARE(pen5.tax, 500);
     // "Exempted" with a rate: tax added, yet a Non-GST row.
     const ProductSalesGroup ink = byLabel.value(QStringLiteral("Ink|Non-GST"));
-    QCOMPARE(ink.net, 400.0);
-    QCOMPARE(ink.tax, 48.0);
-    QCOMPARE(s.gstTotal, 1993.0);
-    QCOMPARE(s.nonGstTotal, 448.0);
+    QCOMPARE(ink.net, 40000);
+    QCOMPARE(ink.tax, 4800);
+    QCOMPARE(s.gstTotal, 199300);
+    QCOMPARE(s.nonGstTotal, 44800);
     // Highest line total first.
     QCOMPARE(s.groups.first().label(), QStringLiteral("GST (18%)"));
 }
@@ -215,14 +200,14 @@ void ProductWiseTest::olderLinesTakeTheLatestProductRate()
     QVERIFY(s.ok);
     QCOMPARE(s.groups.size(), 3);
     QCOMPARE(s.groups.at(0).label(), QStringLiteral("GST (18%)"));
-    QCOMPARE(s.groups.at(0).net, 1000.0);
-    QCOMPARE(s.groups.at(0).tax, 180.0);
-    QCOMPARE(s.groups.at(0).gross, 1180.0);
+    QCOMPARE(s.groups.at(0).net, 100000);
+    QCOMPARE(s.groups.at(0).tax, 18000);
+    QCOMPARE(s.groups.at(0).gross(), 118000);
     QCOMPARE(s.groups.at(1).label(), QStringLiteral("Non-GST"));
-    QCOMPARE(s.groups.at(1).gross, 50.0);
+    QCOMPARE(s.groups.at(1).gross(), 5000);
     QCOMPARE(s.groups.at(2).label(), QStringLiteral("Non-GST"));
-    QCOMPARE(s.gstTotal, 1180.0);
-    QCOMPARE(s.nonGstTotal, 80.0);
+    QCOMPARE(s.gstTotal, 118000);
+    QCOMPARE(s.nonGstTotal, 8000);
 }
 
 void ProductWiseTest::filterHidesRowsCardsStay()
@@ -301,150 +286,56 @@ void ProductWiseTest::noLines()
     QCOMPARE(label("lblNonGstRevenue"), QStringLiteral("\u20B9 0.00"));
 }
 
-void ProductWiseTest::summaryReadsLinesInIndexOrder()
+// The summary groups the lines in the order of their index and adds the
+// paise it holds: nothing sorted, no amount worked out line by line (the
+// index's expressions must stay spelled as the summary spells them), and
+// older lines find their product's rate from an index alone; yet writing a
+// line costs little more.
+void ProductWiseTest::summaryReadsTheIndexAlone()
 {
-    // The kept totals are read in the summary's order from their own index;
-    // a file without them has its lines grouped in the order of their
-    // index, never sorted: the index's split test must stay spelled as the
-    // summary spells it.
     addLine("Shirt", 5, 560.00, 500.00, 60.00, 12);
-    startAgain(); // as start-up builds them
+    startAgain();
     QVERIFY(readProductSales().ok);
-    auto plan = [] {
+    auto steps = [](const QString &how, int column) {
         QSqlQuery q(QSqlDatabase::database());
-        QStringList steps;
-        if (q.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + productSalesSql())) {
+        QStringList out;
+        if (q.exec(how + productSalesSql())) {
             while (q.next())
-                steps << q.value(3).toString();
+                out << q.value(column).toString() + QLatin1Char(' ') + q.value(column + 1).toString();
         }
-        return steps.join('\n');
+        return out.join('\n');
     };
-    for (const char *index : {"idx_product_sales_totals_group", "idx_invoice_items_history_product_sales"}) {
-        const QString steps = plan();
-        QVERIFY2(steps.contains(QStringLiteral("COVERING INDEX ") + QLatin1String(index)), qPrintable(steps));
-        QVERIFY2(!steps.contains(QStringLiteral("TEMP B-TREE")), qPrintable(steps));
-        // Older lines' rows find their product's rate without its row.
-        QVERIFY2(steps.contains(QStringLiteral("COVERING INDEX idx_product_master_name_rate")), qPrintable(steps));
-        KeptFigures::forgetAll(); // totals not compared: the lines are read
-    }
-}
-
-void ProductWiseTest::keptTotalsFollowTheLines_data()
-{
-    QTest::addColumn<QStringList>("changes");
-    QTest::addColumn<bool>("startAgain");
-    const QString firstPen = QStringLiteral(
-        "(SELECT MIN(id) FROM invoice_items_history WHERE product_name = 'Pen' AND gst_rate = 12)");
-    QTest::newRow("postings") << QStringList() << false;
-    QTest::newRow("quantity and total edited")
-        << QStringList{"UPDATE invoice_items_history SET qty = qty + 2, total_amount = total_amount + 0.7, "
-                       "taxable_amount = taxable_amount + 0.6 WHERE id = " + firstPen} << false;
-    QTest::newRow("line moved to another product")
-        << QStringList{"UPDATE invoice_items_history SET product_name = 'Ink' WHERE id = " + firstPen} << false;
-    QTest::newRow("rate and split edited")
-        << QStringList{"UPDATE invoice_items_history SET gst_rate = 18 WHERE id = " + firstPen,
-                       "UPDATE invoice_items_history SET taxable_amount = 0, gst_amount = 0 WHERE product_name = 'Ink'"}
-        << false;
-    QTest::newRow("line removed") << QStringList{"DELETE FROM invoice_items_history WHERE id = " + firstPen} << false;
-    QTest::newRow("product's last lines removed")
-        << QStringList{"DELETE FROM invoice_items_history WHERE product_name = 'Cap'",
-                       "DELETE FROM invoice_items_history WHERE hsn IS NULL"} << false;
-    QTest::newRow("every line removed") << QStringList{"DELETE FROM invoice_items_history"} << false;
-    QTest::newRow("sale rolled back")
-        << QStringList{"BEGIN",
-                       "INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, total_amount, "
-                       "taxable_amount, gst_amount, gst_rate) VALUES ('INV-9', 'Pen', '9608', 50, 5600, 5000, 600, 12)",
-                       "DELETE FROM invoice_items_history WHERE product_name = 'Soap'",
-                       "ROLLBACK"} << false;
-    // Older lines take their product's rate: a product edited, added or
-    // removed changes their row.
-    QTest::newRow("product rate edited")
-        << QStringList{"UPDATE product_master SET gst_rate = 12 WHERE product_name = 'Tape'"} << false;
-    QTest::newRow("product added")
-        << QStringList{"INSERT INTO product_master (product_name, gst_rate) VALUES ('Tape', 28)"} << false;
-    QTest::newRow("product removed") << QStringList{"DELETE FROM product_master WHERE product_name = 'Tape'"} << false;
-    // An older program's change drops a part: the next start makes them anew.
-    QTest::newRow("part lost, next start")
-        << QStringList{"DROP TRIGGER product_sales_totals_line_added",
-                       "INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, total_amount) "
-                       "VALUES ('INV-9', 'Cap', '6505', 1, 99.99)"} << true;
-    QTest::newRow("totals lost, next start") << QStringList{"DROP TABLE product_sales_totals"} << true;
-}
-
-// Whatever writes, edits or removes sales lines, the kept totals hold what
-// summing every line gives: the same groups to the last bit, and the page
-// the same rows in the same order with the same cards.
-void ProductWiseTest::keptTotalsFollowTheLines()
-{
-    QFETCH(QStringList, changes);
-    QFETCH(bool, startAgain);
-    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO product_master (product_name, gst_rate) VALUES "
-                                      "('Cap', 5), ('Cap', 18), ('Pen', 12), ('Tape', 5)")));
-    // Lines already in an older book: summed when it is first started.
-    addLine("Pen", 1, 0.3, 0.3, 0, 12);
-    addLine("Pen", 1, 0.2, 0.2, 0, 12.0);
-    addLine("Cap", 2, 236.00, 0, 0, 0, "6505");
-    addLine("Soap", 4, 120.00, 0, 0, 0, "Non-GST");
-    addLine("Tape", 1, 10.25, 10.25, 0, 0, "");
-    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, "
-                                      "total_amount, taxable_amount, gst_amount, gst_rate) VALUES "
-                                      "('INV-1', 'Tape', NULL, 1, 5.5, 0, 0, '18%'), "
-                                      "('INV-1', 'Tape', NULL, 3, 12.095, 10.25, 1.845, '18%')")));
-    this->startAgain();
-    // Later sales posted: a sum that hangs on its order (0.1 + 0.2 + 0.3).
-    QString error;
-    QVERIFY(ensureInvoiceItemsTable(&error));
-    const QList<InvoiceItemLine> posted = {
-        {"INV-2", "Pen", "Stationery", "6109", 1, 0.1, 0.1, true, 0.1, 0, 12, "Exclusive"},
-        {"INV-2", "Pen", "Stationery", "9608", 3, 100, 354, true, 300, 54, 18, "Exclusive"},
-        {"INV-3", "Cap", "Wear", "6505", 1, 50, 50, false, 0, 0, 0, QString()},
-        {"MEMO-1", "Soap", "Home", "Non-GST", 1, 30, 30, false, 0, 0, 0, QString()},
-        {"INV-3", "Ink", "Stationery", "3215", 2, 59, 118, true, 100, 18, 18, "Inclusive"},
+    const QString plan = steps(QStringLiteral("EXPLAIN QUERY PLAN "), 3);
+    QVERIFY2(plan.contains(QStringLiteral("USING INDEX idx_invoice_items_history_product_sales")), qPrintable(plan));
+    QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan));
+    QVERIFY2(plan.contains(QStringLiteral("COVERING INDEX idx_product_master_name_rate")), qPrintable(plan));
+    // The program's steps: no function reads an amount's type.
+    const QString program = steps(QStringLiteral("EXPLAIN "), 1);
+    QVERIFY2(!program.contains(QStringLiteral("typeof")), qPrintable(program));
+    // The lines holding an amount stored otherwise come from an index of
+    // their own, and a line written keeps both indexes with a short program.
+    QSqlQuery q(m_db->db());
+    QVERIFY(q.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + productOddLinesSql()) && q.next());
+    QVERIFY2(q.value(3).toString().contains(QStringLiteral("INDEX idx_invoice_items_history_odd_amounts")),
+             qPrintable(q.value(3).toString()));
+    q.finish();
+    const auto writeSteps = [this] {
+        QSqlQuery write(m_db->db());
+        int count = 0;
+        if (write.exec(QStringLiteral("EXPLAIN INSERT INTO invoice_items_history (invoice_no, product_name, hsn, "
+                                      "qty, total_amount, taxable_amount, gst_amount, gst_rate) "
+                                      "VALUES ('INV-2', 'Pen', '9608', 1, 118, 100, 18, 18)"))) {
+            while (write.next())
+                ++count;
+        }
+        return count;
     };
-    for (const InvoiceItemLine &line : posted)
-        QVERIFY2(insertInvoiceItemLine(m_db->db(), line, &error), qPrintable(error));
-    for (const QString &change : changes)
-        QVERIFY2(m_db->exec(change), qPrintable(change));
-    if (startAgain)
-        this->startAgain();
-
-    // The kept groups are the groups of every line: count, odd lines and
-    // sums in paise.
-    const KeptFigure *totals = KeptFigures::find(QStringLiteral("product_sales_totals"));
-    QVERIFY(totals);
-    QString detail;
-    QVERIFY2(KeptFigures::compare(m_db->db(), *totals, &detail) == KeptFigures::Agreement::Agrees, qPrintable(detail));
-
-    show();
-    // The show brought the kept rows of the changed products up to date.
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM product_sales_rows_stale")).toInt(), 0);
-    keptCardsAreTheRows();
-    const ProductSalesSummary fromKept = readProductSales();
-    QList<QStringList> shownFromKept;
-    for (int r = 0; r < rowCount(); ++r)
-        shownFromKept << row(r);
-    const QStringList cardsFromKept = {label("lblGstRevenue"), label("lblNonGstRevenue")};
-
-    // Without the kept totals the summary sums every line itself.
-    KeptFigures::forgetAll();
-    QVERIFY(!productSalesSql().contains(QStringLiteral("product_sales_totals")));
-    const ProductSalesSummary whole = readProductSales();
-    QVERIFY(fromKept.ok && whole.ok);
-    QCOMPARE(fromKept.groups.size(), whole.groups.size());
-    for (int i = 0; i < whole.groups.size(); ++i) {
-        const ProductSalesGroup &a = fromKept.groups.at(i);
-        const ProductSalesGroup &b = whole.groups.at(i);
-        QCOMPARE(a.name, b.name);
-        QCOMPARE(a.label(), b.label());
-        QVERIFY(a.qty == b.qty && a.net == b.net && a.tax == b.tax && a.gross == b.gross);
-    }
-    QVERIFY(fromKept.gstTotal == whole.gstTotal && fromKept.nonGstTotal == whole.nonGstTotal);
-    QTest::mouseClick(m_page->findChild<QPushButton *>(QStringLiteral("btnLoadReport")), Qt::LeftButton);
-    QList<QStringList> shownWhole;
-    for (int r = 0; r < rowCount(); ++r)
-        shownWhole << row(r);
-    QCOMPARE(shownFromKept, shownWhole);
-    QCOMPARE(cardsFromKept, (QStringList{label("lblGstRevenue"), label("lblNonGstRevenue")}));
+    const int withIndexes = writeSteps();
+    for (const char *index : {"idx_invoice_items_history_product_sales", "idx_invoice_items_history_odd_amounts"})
+        QVERIFY(m_db->exec(QStringLiteral("DROP INDEX %1").arg(QLatin1String(index))));
+    const int without = writeSteps();
+    QVERIFY(without > 0);
+    QVERIFY2(withIndexes - without < 300, qPrintable(QStringLiteral("%1 against %2").arg(withIndexes).arg(without)));
 }
 
 // Thousands of products, each with lines of several kinds and rates read
@@ -460,20 +351,17 @@ void ProductWiseTest::manyProductsOfSeveralGroups()
         "SELECT 'INV-2', 'Item ' || i, '6109', 2, 236, 200, 36, 18 FROM n UNION ALL "
         "SELECT 'MEMO-1', 'Item ' || i, 'Non-GST', 3, 30, 0, 0, 0 FROM n").arg(products)));
     startAgain();
-    for (int read = 0; read < 2; ++read) { // kept totals, then every line
-        const ProductSalesSummary s = readProductSales();
-        QVERIFY(s.ok);
-        QCOMPARE(s.groups.size(), 3 * products);
-        QHash<QString, int> rowsOfName;
-        for (const ProductSalesGroup &g : s.groups) {
-            ++rowsOfName[g.name];
-            QCOMPARE(g.gross, g.gst ? (g.rate == 12 ? 112.0 : 236.0) : 30.0);
-        }
-        QCOMPARE(rowsOfName.size(), products);
-        QCOMPARE(s.gstTotal, 348.0 * products);
-        QCOMPARE(s.nonGstTotal, 30.0 * products);
-        KeptFigures::forgetAll();
+    const ProductSalesSummary s = readProductSales();
+    QVERIFY(s.ok);
+    QCOMPARE(s.groups.size(), 3 * products);
+    QHash<QString, int> rowsOfName;
+    for (const ProductSalesGroup &g : s.groups) {
+        ++rowsOfName[g.name];
+        QCOMPARE(g.gross(), g.gst ? (g.rate == 12 ? 11200 : 23600) : 3000);
     }
+    QCOMPARE(rowsOfName.size(), products);
+    QCOMPARE(s.gstTotal, 34800 * products);
+    QCOMPARE(s.nonGstTotal, 3000 * products);
 }
 
 void ProductWiseTest::pageOnlyReads()
@@ -485,14 +373,16 @@ void ProductWiseTest::pageOnlyReads()
         "SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master ORDER BY name)");
     const QString before = m_db->scalar(schema).toString();
     QVERIFY(!before.contains(QStringLiteral("idx_invoice_items_history_product_sales")));
+    const qint64 changes = m_db->scalar(QStringLiteral("SELECT total_changes()")).toLongLong();
     show();
     QCOMPARE(rowCount(), 1);
     QCOMPARE(m_db->scalar(schema).toString(), before);
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT total_changes()")).toLongLong(), changes);
 }
 
 using Clicks = QList<QPair<int, int>>; // column, Qt::SortOrder
 
-void ProductWiseTest::pagesSortAsTheWholeList_data()
+void ProductWiseTest::sortsAsAStableSortOfTheList_data()
 {
     QTest::addColumn<int>("scope");
     QTest::addColumn<Clicks>("clicks");
@@ -509,12 +399,12 @@ void ProductWiseTest::pagesSortAsTheWholeList_data()
     QTest::newRow("Non-GST: name, quantity") << 2 << Clicks{{1, down}, {2, up}};
 }
 
-// The page reads a page of rows at a time, sorted by the database: after any
-// clicks on the headers, scrolled to the end, it lists the rows in the order
-// the whole summary sorted by a stable sort of those clicks gave, figure for
-// figure: ties in every column, names of other letter case and characters
-// beyond the first plane among them.
-void ProductWiseTest::pagesSortAsTheWholeList()
+// After any clicks on the headers the page lists the rows in the order a
+// list of the summary's rows, sorted by the first column and then by each
+// click, gives, figure for figure: ties in every column, names of other
+// letter case and characters beyond the first plane among them; the
+// selected row stays selected.
+void ProductWiseTest::sortsAsAStableSortOfTheList()
 {
     QFETCH(int, scope);
     QFETCH(Clicks, clicks);
@@ -532,8 +422,8 @@ void ProductWiseTest::pagesSortAsTheWholeList()
                                       "FROM invoice_items_history WHERE id % 7 = 0")));
     startAgain();
 
-    // The old list: every row of the summary in scope, sorted by the first
-    // column and then by each click.
+    // The list of its own: every row of the summary in scope, sorted by the
+    // first column and then by each click.
     const ProductSalesSummary summary = readProductSales();
     QVERIFY(summary.ok);
     FigureTableModel whole({"", "", "", "", "", ""});
@@ -544,8 +434,8 @@ void ProductWiseTest::pagesSortAsTheWholeList()
     for (const ProductSalesGroup &g : summary.groups) {
         if (groupInScope(g, scope))
             cells.append({ReportCell{g.label(), {}, {}}, ReportCell{g.name, {}, {}}, ReportCell{QString(), g.qty, {}},
-                          ReportCell{QString(), g.net, {}}, ReportCell{QString(), g.tax, {}},
-                          ReportCell{QString(), g.gross, {}}});
+                          ReportCell{QString(), rupeesOf(g.net), {}}, ReportCell{QString(), rupeesOf(g.tax), {}},
+                          ReportCell{QString(), rupeesOf(g.gross()), {}}});
     }
     whole.setRows(cells);
     whole.sort(0, Qt::DescendingOrder);
@@ -562,12 +452,10 @@ void ProductWiseTest::pagesSortAsTheWholeList()
 
     show();
     m_page->findChild<QComboBox *>(QStringLiteral("cmbTaxScope"))->setCurrentIndex(scope);
-    QAbstractItemModel *model = table()->model();
-    QCOMPARE(model->rowCount(), std::min(256, int(expected.size()))); // the first page only
+    table()->selectRow(77);
+    const QStringList selected = row(77);
     for (const auto &click : clicks)
         table()->sortByColumn(click.first, Qt::SortOrder(click.second));
-    while (model->canFetchMore({}))
-        model->fetchMore({});
     QList<QStringList> shown;
     for (int r = 0; r < rowCount(); ++r)
         shown << row(r);
@@ -575,87 +463,104 @@ void ProductWiseTest::pagesSortAsTheWholeList()
     for (int r = 0; r < shown.size(); ++r)
         QVERIFY2(shown.at(r) == expected.at(r), qPrintable(QStringLiteral("row %1: %2 against %3").arg(r)
                                                               .arg(shown.at(r).join('|'), expected.at(r).join('|'))));
-    QCOMPARE(label("lblGstRevenue"), formatCurrency(summary.gstTotal));
-    QCOMPARE(label("lblNonGstRevenue"), formatCurrency(summary.nonGstTotal));
+    const QModelIndexList selection = table()->selectionModel()->selectedRows();
+    QCOMPARE(selection.size(), 1);
+    QCOMPARE(row(selection.first().row()), selected);
+    QCOMPARE(label("lblGstRevenue"), formatCurrency(rupeesOf(summary.gstTotal)));
+    QCOMPARE(label("lblNonGstRevenue"), formatCurrency(rupeesOf(summary.nonGstTotal)));
 }
 
-// The first page comes from the kept rows' own index in the list's first
-// order, and the cards from their own index: nothing sorted.
-void ProductWiseTest::firstPageFromTheListedIndex()
+using Rows = QList<QStringList>;
+
+void ProductWiseTest::oddLinesFromElsewhere_data()
 {
-    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO product_master (product_name, gst_rate) VALUES ('Cap', 5)")));
-    addLine("Shirt", 5, 560.00, 500.00, 60.00, 12);
-    addLine("Cap", 2, 236.00, 0, 0, 0, "6505");
-    startAgain();
-    QVERIFY(refreshKeptProductRows());
-    auto plan = [this](const QString &sql) {
-        QSqlQuery q(m_db->db());
-        QStringList steps;
-        if (q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql)) {
-            q.addBindValue(256);
-            q.addBindValue(0);
-            if (q.exec()) {
-                while (q.next())
-                    steps << q.value(3).toString();
-            }
-        }
-        return steps.join('\n');
+    QTest::addColumn<QString>("line"); // name, qty, total, taxable, GST
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<QStringList>("cards");
+    const QStringList soap = {"Non-GST", "Soap", "2", "\u20B9 100.00", "\u20B9 0.00", "\u20B9 100.00"};
+    const QStringList pen = {"GST (18%)", "Product 8", "9", "\u20B9 900.00", "\u20B9 162.00", "\u20B9 1,062.00"};
+    auto other = [](const char *name) {
+        return QStringList{"GST (18%)", QLatin1String(name), "10", "\u20B9 1,000.00", "\u20B9 180.00",
+                           "\u20B9 1,180.00"};
     };
-    const QString first = plan(keptProductRowsSql({{ProductSalesField::Scope, false}}, AllScopes));
-    QVERIFY2(first.contains(QStringLiteral("INDEX idx_product_sales_rows_listed")), qPrintable(first));
-    QVERIFY2(!first.contains(QStringLiteral("TEMP B-TREE")), qPrintable(first));
-    QSqlQuery cards(m_db->db());
-    QVERIFY(cards.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT gst, SUM(gross_paise) FROM product_sales_rows GROUP BY gst")));
-    QVERIFY(cards.next());
-    QVERIFY2(cards.value(3).toString().contains(QStringLiteral("COVERING INDEX idx_product_sales_rows_cards")),
-             qPrintable(cards.value(3).toString()));
+    const QStringList bothCards = {"\u20B9 2,242.00", "\u20B9 100.00"};
+    QTest::newRow("a line without a name") << "NULL, 10, 1180, 1000, 180" << Rows{other(""), pen, soap}
+                                           << bothCards;
+    QTest::newRow("a blank name") << "'', 10, 1180, 1000, 180" << Rows{other(""), pen, soap} << bothCards;
+    QTest::newRow("a name of other letter case") << "'product 8', 10, 1180, 1000, 180"
+                                                 << Rows{pen, other("product 8"), soap} << bothCards;
+    QTest::newRow("a name with blanks around it") << "' Product 8 ', 10, 1180, 1000, 180"
+                                                  << Rows{other(" Product 8 "), pen, soap} << bothCards;
+    QTest::newRow("amounts stored as texts")
+        << "'Product 8', 10, char(160) || '1180', '1000.00' || char(160), char(8239) || '180'"
+                                             << Rows{{"GST (18%)", "Product 8", "19", "\u20B9 1,900.00",
+                                                      "\u20B9 342.00", "\u20B9 2,242.00"},
+                                                     soap}
+                                             << bothCards;
 }
 
-void ProductWiseTest::keptCardsWithoutWholeParts_data()
+// A line another program wrote, with no name, a blank one, a name that
+// differs in letter case or blanks, or amounts stored as texts: the rows
+// and cards are those the lines give, each line counted once in its own
+// name's row.
+void ProductWiseTest::oddLinesFromElsewhere()
 {
-    QTest::addColumn<QStringList>("damage");
-    QTest::newRow("older book") << QStringList{"DROP TRIGGER product_sales_cards_row_added",
-                                               "DROP TRIGGER product_sales_cards_row_changed",
-                                               "DROP TRIGGER product_sales_cards_row_removed",
-                                               "DROP TABLE product_sales_cards"};
-    QTest::newRow("a trigger gone") << QStringList{"DROP TRIGGER product_sales_cards_row_removed"};
-    QTest::newRow("a trigger of another make")
-        << QStringList{"DROP TRIGGER product_sales_cards_row_added",
-                       "CREATE TRIGGER product_sales_cards_row_added AFTER INSERT ON product_sales_rows BEGIN "
-                       "SELECT 1; END"};
-    QTest::newRow("the table gone") << QStringList{"DROP TABLE product_sales_cards"};
-    QTest::newRow("a sum no number") << QStringList{"UPDATE product_sales_cards SET gross_paise = 'many'"};
-    QTest::newRow("rows below none") << QStringList{"UPDATE product_sales_cards SET rows = -1"};
+    QFETCH(QString, line);
+    QFETCH(Rows, rows);
+    QFETCH(QStringList, cards);
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO product_master (product_name, gst_rate) VALUES ('Product 8', 18)")));
+    addLine("Product 8", 4, 472.00, 400.00, 72.00, 18, "3401");
+    addLine("Product 8", 5, 590.00, 500.00, 90.00, 18, "3401");
+    addLine("Soap", 2, 100.00, 0, 0, 0, "Non-GST");
+    startAgain();
+    QVERIFY(m_db->execElsewhere(QStringLiteral("INSERT INTO invoice_items_history (invoice_no, product_name, qty, "
+                                               "total_amount, taxable_amount, gst_amount, hsn, gst_rate) "
+                                               "VALUES ('INV-9', %1, '3401', 18)").arg(line)));
+    show();
+    QCOMPARE(this->rows(), rows);
+    QCOMPARE(this->cards(), cards);
 }
 
-// Another program drops the cards or a part of them, makes one of its own
-// or writes no number: the page's cards are the rows' sums all the same,
-// and the next start makes the cards anew from the rows.
-void ProductWiseTest::keptCardsWithoutWholeParts()
+void ProductWiseTest::storedAmountsByTheOneRule_data()
 {
-    QFETCH(QStringList, damage);
-    addLine("Pen", 2, 236.00, 200.00, 36.00, 18);
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<qint64>("paise"); // as the rows and cards count it
+    QTest::newRow("paise") << "12.5" << qint64(1250);
+    QTest::newRow("half a paisa") << "12.345" << qint64(1235);
+    QTest::newRow("half a paisa below nought") << "-0.005" << qint64(-1);
+    QTest::newRow("a number in a text with blanks") << "char(160) || '12.50' || char(12288)" << qint64(1250);
+    QTest::newRow("a number and letters") << "'12abc'" << qint64(0);
+    QTest::newRow("a text infinity") << "'inf'" << qint64(0);
+    QTest::newRow("an infinity") << "9e999" << qint64(0);
+    QTest::newRow("bytes") << "X'3132'" << qint64(0);
+    QTest::newRow("beyond the limit") << "1e11" << qint64(0);
+    QTest::newRow("nothing") << "NULL" << qint64(0);
+}
+
+// An amount another program stored as it pleased counts by the one rule of
+// a stored amount, whichever column holds it: the row shows it, and the
+// card is the rows as shown, never an infinity or nothing.
+void ProductWiseTest::storedAmountsByTheOneRule()
+{
+    QFETCH(QString, stored);
+    QFETCH(qint64, paise);
     addLine("Soap", 4, 120.00, 0, 0, 0, "Non-GST");
+    addLine("Pen", 1, 118.00, 100.00, 18.00, 18);
     startAgain();
-    QVERIFY(refreshKeptProductRows()); // a visit makes the rows of every name
-    QVERIFY(m_db->count(QStringLiteral("product_sales_cards")) > 0);
-    keptCardsAreTheRows();
-    for (const QString &sql : std::as_const(damage))
-        QVERIFY2(m_db->execElsewhere(sql), qPrintable(sql));
-    const auto cardsAsSummed = [this](const char *step) {
-        addLine("Ink", 2, 118.00, 100.00, 18.00, 18);
-        show();
-        const ProductSalesSummary whole = readProductSales();
-        QVERIFY(whole.ok);
-        QCOMPARE(QStringList({label("lblGstRevenue"), label("lblNonGstRevenue")}),
-                 QStringList({formatCurrency(whole.gstTotal), formatCurrency(whole.nonGstTotal)}));
-        QVERIFY2(whole.gstTotal > 236.0, step);
-    };
-    cardsAsSummed("damaged");
-    startAgain(); // the next start
-    keptCardsAreTheRows();
-    cardsAsSummed("made anew");
-    keptCardsAreTheRows();
+    const QString line = QStringLiteral("INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, "
+                                        "total_amount, taxable_amount, gst_amount, gst_rate) VALUES (%1)");
+    // A memo line's amount, a GST line's taxable value and its GST.
+    QVERIFY(m_db->execElsewhere(line.arg(QStringLiteral("'MEMO-2', 'Salt', 'Non-GST', 1, %1, 0, 0, 0").arg(stored))));
+    QVERIFY(m_db->execElsewhere(line.arg(QStringLiteral("'INV-2', 'Ink', '3215', 1, 0, %1, 9, 18").arg(stored))));
+    QVERIFY(m_db->execElsewhere(line.arg(QStringLiteral("'INV-3', 'Nib', '3215', 1, 0, 50, %1, 18").arg(stored))));
+    show();
+    const auto money = [](qint64 paise) { return formatCurrency(rupeesOf(paise)); };
+    QCOMPARE(rows(), (Rows{{"GST (18%)", "Ink", "1", money(paise), money(900), money(paise + 900)},
+                           {"GST (18%)", "Nib", "1", money(5000), money(paise), money(5000 + paise)},
+                           {"GST (18%)", "Pen", "1", money(10000), money(1800), money(11800)},
+                           {"Non-GST", "Salt", "1", money(paise), money(0), money(paise)},
+                           {"Non-GST", "Soap", "4", money(12000), money(0), money(12000)}}));
+    QCOMPARE(cards(), (QStringList{money(11800 + 5900 + 2 * paise), money(12000 + paise)}));
 }
 
 QTEST_MAIN(ProductWiseTest)

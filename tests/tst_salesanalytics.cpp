@@ -1,9 +1,6 @@
-#include "analytics/productsales.h"
 #include "analytics/salesanalytics.h"
 #include "analytics/salesmovement.h"
-#include "app/startup.h"
-#include "core/keptfigures.h"
-#include "core/reporttablemodel.h"
+#include "books/money.h"
 #include "support/testsupport.h"
 
 #include <QComboBox>
@@ -30,25 +27,15 @@ private slots:
     void views_data();
     void views();
     void numbersSortByValue();
-    void keptTotalsGiveTheLinesFigures_data();
+    void oddLinesCountAsSummed_data();
+    void oddLinesCountAsSummed();
     void namesOfOtherCaseStandById_data();
     void namesOfOtherCaseStandById();
-    void keptTotalsGiveTheLinesFigures();
     void productsReadOnlyWhenStockListEmpty();
     void inventoryErrorKeepsEarlierFigures();
     void closedConnection();
-    void keptRowsListAsTheWholeAnalysis_data();
-    void keptRowsListAsTheWholeAnalysis();
-    void keptRowsFollowTheBook_data();
-    void keptRowsFollowTheBook();
-    void firstPageFromTheViewIndex();
-    void cardsAfterChangesAsAFreshCount_data();
-    void cardsAfterChangesAsAFreshCount();
-    void keptRowsAgreeWithTheBook_data();
-    void keptRowsAgreeWithTheBook();
-    void damageFromElsewhereMadeGood_data();
-    void damageFromElsewhereMadeGood();
-    void startUpMakesTheRowsOfAFreshFigure();
+    void blockedCapitalByTheOneRule_data();
+    void blockedCapitalByTheOneRule();
 
 private:
     void show()
@@ -58,22 +45,6 @@ private:
         QCoreApplication::processEvents();
     }
     void fillBook();
-    void fillYears(const QString &price = QStringLiteral("CASE WHEN i % 11 = 0 THEN 0 ELSE (i % 4) * 2.5 END"));
-    // As the next start leaves the book: the kept figures made or compared,
-    // and the stock list's rows kept.
-    void startAgain()
-    {
-        QString error;
-        QVERIFY2(prepareKeptFigures(m_db->db(), &error), qPrintable(error));
-    }
-    void analyze() { m_page->findChild<QPushButton *>(QStringLiteral("btnAnalyze"))->click(); }
-    QStringList rowTexts(int r)
-    {
-        QStringList texts;
-        for (int c = 0; c < table()->model()->columnCount(); ++c)
-            texts << cell(r, c).toString();
-        return texts;
-    }
     QString label(const char *name) { return m_page->findChild<QLabel *>(QLatin1String(name))->text(); }
     QLabel *status() { return m_page->findChild<QLabel *>(QStringLiteral("lblStatus")); }
     QTableView *table() { return m_page->findChild<QTableView *>(QStringLiteral("tableAnalytics")); }
@@ -81,57 +52,14 @@ private:
     {
         return table()->model()->data(table()->model()->index(row, column), role);
     }
-    void fetchAll()
-    {
-        while (table()->model()->canFetchMore({}))
-            table()->model()->fetchMore({});
-    }
     QStringList column(int c)
     {
-        fetchAll();
         QStringList texts;
         for (int r = 0; r < table()->model()->rowCount(); ++r)
             texts << cell(r, c).toString();
         return texts;
     }
     void setView(int index) { m_page->findChild<QComboBox *>(QStringLiteral("cmbVelocityFilter"))->setCurrentIndex(index); }
-    // The cards and both views' rows as the page shows them.
-    QStringList shown()
-    {
-        QStringList texts;
-        for (const char *name : {"lblTotalProducts", "lblFastMoving", "lblDeadStock", "lblBlockedCapital",
-                                 "lblTopProduct"})
-            texts << label(name);
-        for (int view : {0, 1}) {
-            setView(view);
-            for (int c = 0; c < table()->model()->columnCount(); ++c)
-                texts << column(c).join(QLatin1Char('|'));
-        }
-        setView(0);
-        return texts;
-    }
-
-    // Both views' ids and names as a page of its own lists them sorted by
-    // name.
-    QStringList byName()
-    {
-        SalesAnalytics page;
-        page.show();
-        QCoreApplication::processEvents();
-        auto *view = page.findChild<QTableView *>(QStringLiteral("tableAnalytics"));
-        QStringList texts;
-        for (int index : {0, 1}) {
-            page.findChild<QComboBox *>(QStringLiteral("cmbVelocityFilter"))->setCurrentIndex(index);
-            view->sortByColumn(1, Qt::AscendingOrder);
-            QAbstractItemModel *model = view->model();
-            while (model->canFetchMore({}))
-                model->fetchMore({});
-            for (int r = 0; r < model->rowCount(); ++r)
-                texts << model->index(r, 0).data().toString() + QLatin1Char('|') + model->index(r, 1).data().toString();
-        }
-        return texts;
-    }
-
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<SalesAnalytics> m_page;
 };
@@ -267,41 +195,36 @@ void SalesAnalyticsTest::numbersSortByValue()
     QCOMPARE(column(4), (QStringList{"600.00", "240.00", "150.00", "80.00"}));
 }
 
-void SalesAnalyticsTest::keptTotalsGiveTheLinesFigures_data()
+void SalesAnalyticsTest::oddLinesCountAsSummed_data()
 {
     QTest::addColumn<QString>("laterLine");
-    QTest::addColumn<bool>("keptRead");
     QTest::addColumn<QString>("top");
-    // Soap's lines now in two groups (HSN unstored and 3401).
-    QTest::newRow("whole quantities") << "('INV-8', 'Soap', '3401', 1, 20)" << true << "Soap (13 Units)";
-    QTest::newRow("line without a name") << "('INV-8', NULL, NULL, 40, 20)" << true << "Ghee (12 Units)";
-    // A sum of parts may differ in its last digit: the lines are summed.
-    QTest::newRow("part quantity") << "('INV-8', 'Ghee', NULL, 0.5, 150)" << false << "Ghee (13 Units)";
+    QTest::addColumn<QStringList>("sold"); // the fast-moving view's
+    QTest::newRow("a sale of a sold product") << "('INV-8', 'Soap', 1, 20)" << "Soap (13 Units)"
+                                               << QStringList{"13", "12", "7", "3"};
+    QTest::newRow("a line without a name") << "('INV-8', NULL, 40, 20)" << "Ghee (12 Units)"
+                                           << QStringList{"12", "12", "7", "3"};
+    QTest::newRow("a blank name") << "('INV-8', '  ', 40, 20)" << "Ghee (12 Units)"
+                                  << QStringList{"12", "12", "7", "3"};
+    // The lines' sum of a name, rounded to a whole number.
+    QTest::newRow("a part quantity") << "('INV-8', 'Ghee', 0.5, 150)" << "Ghee (13 Units)"
+                                     << QStringList{"12", "13", "7", "3"};
 }
 
-// A book that keeps its sales lines' totals gives the sold quantities of
-// summing every line: the same cards and rows, lines posted later included.
-void SalesAnalyticsTest::keptTotalsGiveTheLinesFigures()
+// A later line of the book, whatever it holds, counts in the sold quantity
+// of its name's products as summing the lines by name gives it.
+void SalesAnalyticsTest::oddLinesCountAsSummed()
 {
     QFETCH(QString, laterLine);
-    QFETCH(bool, keptRead);
     QFETCH(QString, top);
+    QFETCH(QStringList, sold);
     fillBook();
-    for (const char *column : {"taxable_amount", "gst_amount", "gst_rate"})
-        QVERIFY(m_db->exec(QStringLiteral("ALTER TABLE invoice_items_history ADD COLUMN %1 REAL DEFAULT 0")
-                               .arg(QLatin1String(column))));
-    startAgain(); // as start-up keeps them
-    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, "
-                                      "total_amount) VALUES ") + laterLine));
-    QCOMPARE(!keptQuantitiesSql().isEmpty(), keptRead);
+    QVERIFY(m_db->execElsewhere(QStringLiteral("INSERT INTO invoice_items_history (invoice_no, product_name, qty, "
+                                               "total_amount) VALUES ") + laterLine));
     show();
-    const QStringList fromKept = shown();
     QCOMPARE(label("lblTopProduct"), top);
-
-    KeptFigures::forgetAll(); // totals not compared: the lines are read
-    QVERIFY(keptQuantitiesSql().isEmpty());
-    m_page->findChild<QPushButton *>(QStringLiteral("btnAnalyze"))->click();
-    QCOMPARE(fromKept, shown());
+    QCOMPARE(column(3), sold);
+    QCOMPARE(label("lblFastMoving"), QStringLiteral("4"));
 }
 
 void SalesAnalyticsTest::namesOfOtherCaseStandById_data()
@@ -378,403 +301,42 @@ void SalesAnalyticsTest::closedConnection()
     QCOMPARE(table()->model()->rowCount(), 0);
 }
 
-// A thousand stock rows with their sales lines, kept as start-up keeps
-// them: ties in every column, names equal but for letter case or blanks
-// around them, characters beyond the first plane, stock below nought.
-void SalesAnalyticsTest::fillYears(const QString &price)
-{
-    for (const char *column : {"taxable_amount", "gst_amount", "gst_rate"})
-        QVERIFY(m_db->exec(QStringLiteral("ALTER TABLE invoice_items_history ADD COLUMN %1 REAL DEFAULT 0")
-                               .arg(QLatin1String(column))));
-    QVERIFY(m_db->exec(QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
-        "INSERT INTO inventory_stocks (id, product_name, purchase_price, current_stock) SELECT (i * 37) % 1009 + 1, "
-        "CASE i % 6 WHEN 0 THEN 'pen ' || (i / 6) WHEN 1 THEN 'Pen ' || (i / 6) WHEN 2 THEN 'PEN ' || (i / 6) "
-        "WHEN 3 THEN ' ink ' || (i / 6) WHEN 4 THEN char(120120) || (i / 6) ELSE char(65350) || (i / 6) END, "
-        "%1, (i % 7) - 2 FROM n").arg(price)));
-    // Half the products sold, some under their trimmed name, some twice.
-    QVERIFY(m_db->exec(QStringLiteral(
-        "INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, total_amount, taxable_amount, "
-        "gst_amount, gst_rate) SELECT 'INV-' || id, CASE WHEN id % 3 = 0 THEN trim(product_name) ELSE product_name END, "
-        "'6109', id % 5, 100, 80, 20, 12 FROM inventory_stocks WHERE id % 2 = 0")));
-    QVERIFY(m_db->exec(QStringLiteral(
-        "INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, total_amount, taxable_amount, "
-        "gst_amount, gst_rate) SELECT 'INV-' || id, product_name || ' ', '6109', 2, 50, 40, 10, 12 "
-        "FROM inventory_stocks WHERE id % 10 = 0")));
-    startAgain();
-}
-
-using Clicks = QList<QPair<int, int>>;
-
-void SalesAnalyticsTest::keptRowsListAsTheWholeAnalysis_data()
-{
-    QTest::addColumn<int>("view");
-    QTest::addColumn<Clicks>("clicks");
-    const int up = Qt::AscendingOrder;
-    const int down = Qt::DescendingOrder;
-    QTest::newRow("fast moving as listed") << 0 << Clicks{};
-    QTest::newRow("fast moving by name") << 0 << Clicks{{1, up}};
-    QTest::newRow("fast moving: sold, then stock") << 0 << Clicks{{3, down}, {2, up}};
-    QTest::newRow("fast moving: wealth both ways") << 0 << Clicks{{4, up}, {4, down}};
-    QTest::newRow("fast moving: every column") << 0 << Clicks{{4, down}, {3, up}, {2, down}, {1, down}, {0, up}};
-    QTest::newRow("dead stock as listed") << 1 << Clicks{};
-    QTest::newRow("dead stock: wealth, then name") << 1 << Clicks{{4, up}, {1, down}};
-    QTest::newRow("dead stock: stock, id, wealth") << 1 << Clicks{{2, up}, {0, up}, {4, down}};
-}
-
-// The page reads a page of kept rows at a time, sorted by the database:
-// after any clicks on the headers, scrolled to the end, it lists what the
-// whole analysis lists, in its order, with the same cards; the selected row
-// stays selected.
-void SalesAnalyticsTest::keptRowsListAsTheWholeAnalysis()
-{
-    QFETCH(int, view);
-    QFETCH(Clicks, clicks);
-    fillYears();
-    show();
-    setView(view);
-    QAbstractItemModel *model = table()->model();
-    QCOMPARE(model->rowCount(), 256); // the first page only
-    QVERIFY(model->canFetchMore({}));
-    table()->selectRow(200);
-    const QString selected = cell(200, 0).toString();
-    for (const auto &click : clicks)
-        table()->sortByColumn(click.first, Qt::SortOrder(click.second));
-    const QModelIndexList selection = table()->selectionModel()->selectedRows();
-    QCOMPARE(selection.size(), 1);
-    QCOMPARE(cell(selection.first().row(), 0).toString(), selected);
-    fetchAll();
-    QList<QStringList> kept;
-    for (int r = 0; r < model->rowCount(); ++r)
-        kept << rowTexts(r);
-    QStringList keptCards;
-    for (const char *name : {"lblTotalProducts", "lblFastMoving", "lblDeadStock", "lblBlockedCapital", "lblTopProduct"})
-        keptCards << label(name);
-    const QString keptStatus = status()->text();
-
-    // The whole analysis, on a page of its own.
-    QVERIFY(m_db->exec(QStringLiteral("DROP TABLE sales_movement_rows")));
-    show();
-    setView(view);
-    QVERIFY(table()->model()->rowCount() > 256);
-    for (const auto &click : clicks)
-        table()->sortByColumn(click.first, Qt::SortOrder(click.second));
-    QCOMPARE(kept.size(), table()->model()->rowCount());
-    for (int r = 0; r < kept.size(); ++r)
-        QVERIFY2(kept.at(r) == rowTexts(r), qPrintable(QStringLiteral("row %1: %2 against %3")
-                                                           .arg(r).arg(kept.at(r).join('|'), rowTexts(r).join('|'))));
-    QStringList cards;
-    for (const char *name : {"lblTotalProducts", "lblFastMoving", "lblDeadStock", "lblBlockedCapital", "lblTopProduct"})
-        cards << label(name);
-    QCOMPARE(keptCards, cards);
-    QCOMPARE(keptStatus, status()->text());
-}
-
-void SalesAnalyticsTest::keptRowsFollowTheBook_data()
-{
-    QTest::addColumn<QStringList>("change");
-    QTest::addColumn<bool>("keptRead");
-    const QString line = QStringLiteral(
-        "INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, total_amount, taxable_amount, "
-        "gst_amount, gst_rate) VALUES ('INV-X', %1, '6109', %2, 100, 80, 20, 12)");
-    QTest::newRow("a sale of a sold product") << QStringList{line.arg("'pen 10'", "3")} << true;
-    QTest::newRow("a sale under a padded product's trimmed name") << QStringList{line.arg("'ink 5'", "4")} << true;
-    QTest::newRow("unsold products sold")
-        << QStringList{QStringLiteral("INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, "
-                                      "total_amount, taxable_amount, gst_amount, gst_rate) SELECT 'INV-X', product_name, "
-                                      "'6109', 1, 10, 8, 2, 12 FROM inventory_stocks WHERE id % 2 = 1 LIMIT 40")}
-        << true;
-    QTest::newRow("a product's every line removed")
-        << QStringList{QStringLiteral("DELETE FROM invoice_items_history WHERE trim(product_name) = "
-                                      "(SELECT trim(product_name) FROM invoice_items_history ORDER BY id LIMIT 1)")}
-        << true;
-    QTest::newRow("quantities edited") << QStringList{QStringLiteral("UPDATE invoice_items_history SET qty = qty + 7 WHERE id % 9 = 0")} << true;
-    QTest::newRow("a line moved to another product")
-        << QStringList{QStringLiteral("UPDATE invoice_items_history SET product_name = 'PEN 20' WHERE id % 25 = 1")} << true;
-    QTest::newRow("stock and price changed")
-        << QStringList{QStringLiteral("UPDATE inventory_stocks SET current_stock = 9, purchase_price = 3.5 WHERE id % 13 = 0")}
-        << true;
-    QTest::newRow("stock renamed")
-        << QStringList{QStringLiteral("UPDATE inventory_stocks SET product_name = 'Zed ' || id WHERE id % 17 = 0"),
-                       QStringLiteral("UPDATE inventory_stocks SET product_name = ' pen 10 ' WHERE id = 3")}
-        << true;
-    QTest::newRow("stock added")
-        << QStringList{QStringLiteral("INSERT INTO inventory_stocks (product_name, purchase_price, current_stock) "
-                                      "VALUES ('pen 10x', 2, 5), ('  pen 11 ', 1, 1), (NULL, 4, 2), ('', 1, 3)")}
-        << true;
-    QTest::newRow("stock removed") << QStringList{QStringLiteral("DELETE FROM inventory_stocks WHERE id % 19 = 0")} << true;
-    QTest::newRow("a stock list read in")
-        << QStringList{QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                                      "INSERT INTO inventory_stocks (product_name, purchase_price, current_stock) "
-                                      "SELECT 'bulk ' || i, 1, i % 3 FROM n")}
-        << true;
-    QTest::newRow("a sale rolled back")
-        << QStringList{QStringLiteral("BEGIN"), line.arg("'pen 10'", "3"), QStringLiteral("ROLLBACK")} << true;
-    // A sum of parts may differ in its last digit: the lines are summed.
-    QTest::newRow("a part quantity") << QStringList{line.arg("'pen 10'", "0.5")} << false;
-    QTest::newRow("a name stored as bytes") << QStringList{line.arg("X'3432'", "1")} << false;
-    QTest::newRow("the totals made again at the next start") << QStringList{QStringLiteral("DROP TABLE product_sales_totals")}
-                                                             << true;
-}
-
-// After sales, stock changes and a new start, the kept rows give what the
-// whole analysis gives, and a show leaves nothing stale.
-void SalesAnalyticsTest::keptRowsFollowTheBook()
-{
-    QFETCH(QStringList, change);
-    QFETCH(bool, keptRead);
-    fillYears();
-    show();
-    QCOMPARE(table()->model()->rowCount(), 256);
-    for (const QString &sql : change)
-        QVERIFY2(m_db->exec(sql), qPrintable(sql));
-    if (change.first().startsWith(QLatin1String("DROP"))) {
-        startAgain(); // the next start
-    }
-    analyze();
-    QCOMPARE(table()->model()->rowCount() == 256, keptRead);
-    const QStringList kept = shown();
-    if (keptRead) {
-        QSqlQuery q(m_db->db());
-        QVERIFY(q.exec(QStringLiteral("SELECT (SELECT COUNT(*) FROM sales_movement_stale_stocks) + "
-                                      "(SELECT COUNT(*) FROM sales_movement_stale_names)")));
-        QVERIFY(q.next());
-        QCOMPARE(q.value(0).toInt(), 0);
-    }
-    QVERIFY(m_db->exec(QStringLiteral("DROP TABLE IF EXISTS sales_movement_rows")));
-    analyze();
-    QVERIFY(table()->model()->rowCount() > 256);
-    QCOMPARE(kept, shown());
-}
-
-// The first page comes from the view's index in the list's first order:
-// nothing sorted.
-void SalesAnalyticsTest::firstPageFromTheViewIndex()
-{
-    fillYears();
-    QSqlQuery q(m_db->db());
-    QVERIFY(q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ")
-                      + keptMovementRowsSql({{MovementField::Id, false}}, DeadStockView)));
-    q.addBindValue(256);
-    q.addBindValue(0);
-    QVERIFY(q.exec());
-    QStringList steps;
-    while (q.next())
-        steps << q.value(3).toString();
-    const QString plan = steps.join('\n');
-    QVERIFY2(plan.contains(QStringLiteral("INDEX idx_sales_movement_rows_by_id")), qPrintable(plan));
-    QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan));
-}
-
-void SalesAnalyticsTest::cardsAfterChangesAsAFreshCount_data()
+void SalesAnalyticsTest::blockedCapitalByTheOneRule_data()
 {
     QTest::addColumn<QString>("price");
-    QTest::addColumn<QStringList>("change");
-    QTest::addColumn<int>("odd");
-    // Prices in paise whose sums in another order differ in their last
-    // bits; prices of part paise; one stock worth crores.
-    const QString paise = QStringLiteral("CASE WHEN i % 11 = 0 THEN 0 ELSE (i % 97) * 1.01 + 0.07 END");
-    const QString parts = QStringLiteral("(i % 5) * 0.3333");
-    const QString crores = QStringLiteral("CASE WHEN i = 500 THEN 123456.78 * 1000 ELSE (i % 13) * 0.1 END");
-    const QStringList sale = {
-        QStringLiteral("INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, total_amount, "
-                       "taxable_amount, gst_amount, gst_rate) SELECT 'INV-X', product_name, '6109', 1, 10, 8, 2, 12 "
-                       "FROM inventory_stocks WHERE id % 2 = 1 AND current_stock > 0 LIMIT 7"),
-        QStringLiteral("UPDATE inventory_stocks SET current_stock = current_stock - 1 WHERE id IN "
-                       "(SELECT id FROM inventory_stocks WHERE id % 2 = 1 AND current_stock > 0 LIMIT 7)")};
-    const QStringList saleReturned = {
-        QStringLiteral("DELETE FROM invoice_items_history WHERE id IN (SELECT id FROM invoice_items_history "
-                       "WHERE product_name NOT LIKE '% ' ORDER BY id LIMIT 9)"),
-        QStringLiteral("UPDATE inventory_stocks SET current_stock = current_stock + 2 WHERE id % 23 = 0")};
-    const QStringList edited = {
-        QStringLiteral("UPDATE invoice_items_history SET qty = 0 WHERE id % 8 = 0"),
-        QStringLiteral("UPDATE inventory_stocks SET purchase_price = purchase_price + 0.01 WHERE id % 7 = 0")};
-    const QStringList removed = {QStringLiteral("DELETE FROM inventory_stocks WHERE id % 29 = 0")};
-    QTest::newRow("paise: a sale") << paise << sale << 0;
-    QTest::newRow("paise: a sale returned") << paise << saleReturned << 0;
-    QTest::newRow("paise: lines and prices edited") << paise << edited << 0;
-    QTest::newRow("paise: stock removed") << paise << removed << 0;
-    QTest::newRow("part paise: a sale") << parts << sale << 1;
-    QTest::newRow("part paise: lines and prices edited") << parts << edited << 1;
-    QTest::newRow("crores: a sale") << crores << sale << 1;
-    QTest::newRow("crores: its stock sold out")
-        << crores << QStringList{QStringLiteral("UPDATE inventory_stocks SET current_stock = 0 WHERE id = 500 * 37 % 1009 + 1")}
-        << 0;
+    QTest::addColumn<qint64>("paise"); // a unit's price as counted
+    QTest::newRow("paise") << "20.5" << qint64(2050);
+    QTest::newRow("half a paisa") << "10.005" << qint64(1001);
+    QTest::newRow("part of a paisa") << "0.3333" << qint64(33);
+    QTest::newRow("a number in a text with blanks") << "char(160) || '2.50'" << qint64(250);
+    QTest::newRow("a number and letters") << "'12abc'" << qint64(0);
+    QTest::newRow("a text infinity") << "'inf'" << qint64(0);
+    QTest::newRow("an infinity") << "9e999" << qint64(0);
+    QTest::newRow("bytes") << "X'3132'" << qint64(0);
+    QTest::newRow("beyond the limit") << "1e11" << qint64(0);
+    QTest::newRow("nothing") << "NULL" << qint64(0);
 }
 
-// The cards after a sale, a return or an edit, moved by the rows made
-// again, show what a fresh count of the whole list shows, the blocked
-// capital taken from whole paise or, where some wealth is none (odd), added
-// row by row.
-void SalesAnalyticsTest::cardsAfterChangesAsAFreshCount()
+// A purchase price another program stored as it pleased counts by the one
+// rule of a stored amount: each row's blocked wealth is its stock times the
+// price in paise, and the blocked capital the dead-stock rows as shown.
+void SalesAnalyticsTest::blockedCapitalByTheOneRule()
 {
     QFETCH(QString, price);
-    QFETCH(QStringList, change);
-    QFETCH(int, odd);
-    fillYears(price);
+    QFETCH(qint64, paise);
+    QVERIFY(m_db->execElsewhere(QStringLiteral(
+        "INSERT INTO inventory_stocks (id, product_name, purchase_price, current_stock) VALUES "
+        "(1, 'Dal', %1, 3), (2, 'Oil', 10, 2), (3, 'Soap', %1, 5)").arg(price)));
+    QVERIFY(m_db->exec(QStringLiteral(
+        "INSERT INTO invoice_items_history (invoice_no, product_name, qty, total_amount) VALUES ('INV-1', 'Soap', 2, 40)")));
     show();
-    QCOMPARE(table()->model()->rowCount(), 256);
-    for (const QString &sql : change)
-        QVERIFY2(m_db->exec(sql), qPrintable(sql));
-    analyze();
-    QCOMPARE(table()->model()->rowCount(), 256);
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT odd > 0 FROM sales_movement_cards")).toInt(), odd);
-    const QStringList kept = shown();
-    QVERIFY(m_db->exec(QStringLiteral("DROP TABLE sales_movement_rows")));
-    analyze();
-    QVERIFY(table()->model()->rowCount() > 256);
-    QCOMPARE(kept, shown());
-}
-
-void SalesAnalyticsTest::keptRowsAgreeWithTheBook_data()
-{
-    QTest::addColumn<QStringList>("change");
-    const QString line = QStringLiteral(
-        "INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, total_amount, taxable_amount, "
-        "gst_amount, gst_rate) VALUES ('INV-X', %1, '6109', %2, 100, 80, 20, 12)");
-    QTest::newRow("as the start left them") << QStringList{};
-    QTest::newRow("a sale under a padded name") << QStringList{line.arg("' pen 10 '", "3")};
-    QTest::newRow("a sale returned")
-        << QStringList{QStringLiteral("DELETE FROM invoice_items_history WHERE id IN "
-                                      "(SELECT id FROM invoice_items_history ORDER BY id LIMIT 5)")};
-    QTest::newRow("a line moved to another product")
-        << QStringList{QStringLiteral("UPDATE invoice_items_history SET product_name = 'PEN 20' WHERE id % 25 = 1")};
-    QTest::newRow("stock sold out and prices changed")
-        << QStringList{QStringLiteral("UPDATE inventory_stocks SET current_stock = 0, purchase_price = 1.25 "
-                                      "WHERE id % 13 = 0")};
-    QTest::newRow("stock renamed, added and removed")
-        << QStringList{QStringLiteral("UPDATE inventory_stocks SET product_name = 'Zed ' || id WHERE id % 17 = 0"),
-                       QStringLiteral("INSERT INTO inventory_stocks (product_name, purchase_price, current_stock) "
-                                      "VALUES ('pen 10x', 2, 5), (NULL, 4, 2), ('', 1, 3)"),
-                       QStringLiteral("DELETE FROM inventory_stocks WHERE id % 19 = 0")};
-    QTest::newRow("a stock list read in")
-        << QStringList{QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                                      "INSERT INTO inventory_stocks (product_name, purchase_price, current_stock) "
-                                      "SELECT 'bulk ' || i, 1, i % 3 FROM n")};
-}
-
-// Whatever sells, returns or changes stock, the kept rows agree with the
-// stock list and the kept totals, before a visit (their stale rows aside)
-// and after it.
-void SalesAnalyticsTest::keptRowsAgreeWithTheBook()
-{
-    QFETCH(QStringList, change);
-    fillYears();
-    show();
-    const KeptFigure *figure = KeptFigures::find(QStringLiteral("sales_movement_rows"));
-    QVERIFY(figure);
-    for (const QString &sql : change)
-        QVERIFY2(m_db->exec(sql), qPrintable(sql));
-    QString detail;
-    QVERIFY2(KeptFigures::compare(m_db->db(), *figure, &detail) == KeptFigures::Agreement::Agrees, qPrintable(detail));
-    analyze();
-    QCOMPARE(table()->model()->rowCount(), 256);
-    QVERIFY(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM sales_movement_rows")).toInt() > 900);
-    QVERIFY2(KeptFigures::compare(m_db->db(), *figure, &detail) == KeptFigures::Agreement::Agrees, qPrintable(detail));
-}
-
-void SalesAnalyticsTest::damageFromElsewhereMadeGood_data()
-{
-    QTest::addColumn<QString>("damage");
-    QTest::addColumn<QString>("then"); // written by the program itself before the visit
-    QTest::addColumn<bool>("keptRead");
-    const QString firstSold = QStringLiteral("(SELECT MIN(stock_id) FROM sales_movement_rows WHERE movement = 0)");
-    QTest::newRow("a byte of a kept row")
-        << QStringLiteral("UPDATE sales_movement_rows SET sold = sold + 100 WHERE stock_id = ") + firstSold << QString()
-        << true;
-    QTest::newRow("a kept row made dead stock")
-        << QStringLiteral("UPDATE sales_movement_rows SET movement = 1, sold = 0 WHERE stock_id = ") + firstSold
-        << QString() << true;
-    QTest::newRow("a row added to the kept rows")
-        << QStringLiteral("INSERT INTO sales_movement_rows (stock_id, product_name, name_order, trimmed, stock, sold, "
-                          "wealth, movement, paise) VALUES (5000, 'Ghost', X'00470068006F00730074', 'Ghost', 3, 99, 6, "
-                          "0, 600)")
-        << QString() << true;
-    QTest::newRow("a kept card changed") << QStringLiteral("UPDATE sales_movement_cards SET fast = fast + 7")
-                                         << QString() << true;
-    QTest::newRow("a stock row put in place of another")
-        << QStringLiteral("INSERT OR REPLACE INTO inventory_stocks (id, product_name, purchase_price, current_stock) "
-                          "SELECT id, product_name, purchase_price * 3, current_stock + 40 FROM inventory_stocks "
-                          "WHERE id = ") + firstSold
-        << QString() << true;
-    QTest::newRow("a stock's name stored as bytes")
-        << QStringLiteral("UPDATE inventory_stocks SET product_name = CAST(product_name AS BLOB) WHERE id = ") + firstSold
-        << QString() << false;
-    // The kept values a visit shows, sorts by or makes rows again from, one
-    // row each; some shown only once the program writes the product again.
-    const QString sale = QStringLiteral(
-        "INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, total_amount, taxable_amount, "
-        "gst_amount, gst_rate) SELECT 'INV-Y', product_name, '6109', 3, 100, 80, 20, 12 FROM inventory_stocks "
-        "WHERE id = ") + firstSold;
-    const QString restocked =
-        QStringLiteral("UPDATE inventory_stocks SET current_stock = current_stock + 1 WHERE id = ") + firstSold;
-    const QString firstSoldName = QStringLiteral(
-        "(SELECT MIN(n.rowid) FROM sales_movement_names n JOIN sales_movement_rows r ON n.trimmed = r.trimmed "
-        "WHERE r.stock_id = ") + firstSold + QLatin1Char(')');
-    QTest::newRow("a byte of a kept card's blocked capital")
-        << QStringLiteral("UPDATE sales_movement_cards SET blocked = blocked + 1") << QString() << true;
-    QTest::newRow("a byte of a kept row's name order")
-        << QStringLiteral("UPDATE sales_movement_rows SET name_order = CAST(X'007A' || substr(name_order, 3) "
-                          "AS BLOB) WHERE stock_id = ") + firstSold
-        << QString() << true;
-    QTest::newRow("a byte of a kept row's name order beyond the first plane")
-        << QStringLiteral("UPDATE sales_movement_rows SET name_order = CAST(X'D836' || substr(name_order, 3) AS BLOB) "
-                          "WHERE stock_id = (SELECT stock_id FROM sales_movement_rows WHERE movement = 0 "
-                          "AND unicode(product_name) = 120120 ORDER BY name_order LIMIT 1)")
-        << QString() << true;
-    QTest::newRow("a byte of a kept row's trimmed name, then a sale")
-        << QStringLiteral("UPDATE sales_movement_rows SET trimmed = 'Q' || substr(trimmed, 2) WHERE stock_id = ")
-               + firstSold
-        << sale << true;
-    QTest::newRow("a byte of a kept name's sold quantity, then a restock")
-        << QStringLiteral("UPDATE sales_movement_names SET sold = sold + 100 WHERE rowid = ") + firstSoldName
-        << restocked << true;
-    QTest::newRow("a byte of a kept name's trimmed text, then a restock")
-        << QStringLiteral("UPDATE sales_movement_names SET trimmed = 'Q' || substr(trimmed, 2) WHERE rowid = ")
-               + firstSoldName
-        << restocked << true;
-}
-
-// Another program writes to the book: the page shows what the whole
-// analysis of the stock list shows.
-void SalesAnalyticsTest::damageFromElsewhereMadeGood()
-{
-    QFETCH(QString, damage);
-    QFETCH(QString, then);
-    QFETCH(bool, keptRead);
-    fillYears();
-    show();
-    QCOMPARE(table()->model()->rowCount(), 256);
-    QVERIFY2(m_db->execElsewhere(damage), qPrintable(damage));
-    if (!then.isEmpty())
-        QVERIFY2(m_db->exec(then), qPrintable(then));
-    analyze();
-    QCOMPARE(table()->model()->rowCount() == 256, keptRead);
-    const QStringList kept = shown();
-    const QStringList keptByName = byName();
-    QVERIFY(m_db->exec(QStringLiteral("DROP TABLE sales_movement_rows")));
-    analyze();
-    QVERIFY(table()->model()->rowCount() > 256);
-    QCOMPARE(kept, shown());
-    QCOMPARE(keptByName, byName());
-}
-
-// A fresh figure notes every stock as stale; the next start makes their
-// rows, so the first visit finds nothing to make.
-void SalesAnalyticsTest::startUpMakesTheRowsOfAFreshFigure()
-{
-    fillYears();
-    const QString name = QStringLiteral("sales_movement_rows");
-    QString error;
-    QVERIFY2(KeptFigures::makeAnew(m_db->db(), *KeptFigures::find(name), &error), qPrintable(error));
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM sales_movement_rows")).toInt(), 0);
-    createCoreIndexes(m_db->db());
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM sales_movement_stale_stocks")).toInt(), 0);
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM sales_movement_rows")).toInt(),
-             m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM inventory_stocks")).toInt());
-    QVERIFY(KeptFigures::ready(name));
-    show();
-    QCOMPARE(table()->model()->rowCount(), 256);
+    const auto wealth = [](qint64 paise) { return QString::number(rupeesOf(paise), 'f', 2); };
+    QCOMPARE(column(1), QStringList{"Soap"});
+    QCOMPARE(column(4), QStringList{wealth(5 * paise)});
+    setView(DeadStockView);
+    QCOMPARE(column(1), (QStringList{"Oil", "Dal"}));
+    QCOMPARE(column(4), (QStringList{wealth(2000), wealth(3 * paise)}));
+    QCOMPARE(label("lblBlockedCapital"), formatRupees(rupeesOf(2000 + 3 * paise)));
 }
 
 QTEST_MAIN(SalesAnalyticsTest)

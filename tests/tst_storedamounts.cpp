@@ -91,6 +91,13 @@ void StoredAmountsTest::oneReading()
                                                    .arg(storedPaiseSql(name)));
         QCOMPARE(typeName.toString(), QStringLiteral("integer"));
         QCOMPARE(toPaise(storedNumber(stored)), paise);
+        // A stored number's paise alone: the same, and nothing for any other value.
+        const QVariant number = m_db->scalar(QStringLiteral("SELECT %1 FROM amounts").arg(storedNumberPaiseSql(name)));
+        const int type = stored.typeId();
+        if (type == QMetaType::LongLong || type == QMetaType::Double)
+            QCOMPARE(number.toLongLong(), paise);
+        else
+            QVERIFY(number.isNull());
     }
 }
 

@@ -1,3 +1,4 @@
+#include "app/startup.h"
 #include "bench.h"
 
 #include "analytics/dashboard.h"
@@ -14,7 +15,6 @@
 #include "analytics/stockstatement.h"
 #include "analytics/stockstatusreport.h"
 #include "core/clock.h"
-#include "core/keptfigures.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -61,8 +61,7 @@ void fillSalesmanTables()
     run("INSERT INTO nongst_invoice (staff_id, invoice_date, total_amount) SELECT 1 + id % 60, date, total_amount "
         "FROM sales_ledgers WHERE invoice_no LIKE 'MEMO-%'");
     // As the next start leaves a book holding these tables.
-    KeptFigures::makeIndexesOn(appDatabase(), QStringLiteral("gst_invoice"));
-    KeptFigures::makeIndexesOn(appDatabase(), QStringLiteral("nongst_invoice"));
+    createCoreIndexes(appDatabase());
 }
 
 // The low-stock scan's two product lists, from both product masters.

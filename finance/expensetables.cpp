@@ -8,7 +8,7 @@
 
 namespace {
 
-const char *const kCreateExpenseTable = R"(CREATE TABLE IF NOT EXISTS office_expenditures (id INTEGER PRIMARY KEY AUTOINCREMENT, voucher_no TEXT UNIQUE, date TEXT, category TEXT, payment_source TEXT, remarks TEXT, amount REAL))";
+const char *const kCreateExpenseTable = R"(CREATE TABLE IF NOT EXISTS office_expenditures (id INTEGER PRIMARY KEY AUTOINCREMENT, voucher_no TEXT UNIQUE, date TEXT, category TEXT, payment_source TEXT, remarks TEXT, amount REAL, expense_name TEXT))";
 
 } // namespace
 
@@ -26,6 +26,8 @@ void ensureExpenseTables()
         qDebug() << "Create office_expenditures error:" << q.lastError().text();
         return;
     }
+    // A table made before vouchers had names gains the column at its end,
+    // where a new table has it.
     ensureColumn(QString::fromLatin1(kExpenseTable), QStringLiteral("expense_name"),
                  QStringLiteral("TEXT"), QStringLiteral("Expenditures:"));
 }

@@ -1,3 +1,4 @@
+#include "app/startup.h"
 #include "returnsfixture.h"
 #include "sales/creditnoteposting.h"
 #include "support/testsupport.h"
@@ -375,6 +376,7 @@ void CreditNotePostingTest::tableHasItsIndexes()
     QCOMPARE(m_db->columns("customer_credit_notes"),
              QStringList({"id", "customer_id", "invoice_no", "voucher_date", "taxable_amount",
                           "gst_amount", "total_amount", "remarks"}));
+    createCoreIndexes(m_db->db());
     const QVariantList indexed = m_db->column(
         "SELECT DISTINCT ii.name FROM sqlite_master m, pragma_index_info(m.name) ii "
         "WHERE m.type = 'index' AND m.tbl_name = 'customer_credit_notes' ORDER BY ii.name");

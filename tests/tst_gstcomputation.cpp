@@ -1,5 +1,5 @@
+#include "app/startup.h"
 #include "books/money.h"
-#include "core/keptfigures.h"
 #include "core/schema.h"
 #include "gst/gstaudit.h"
 #include "gst/gstcompliance.h"
@@ -482,8 +482,7 @@ void GstComputationTest::notesOfThePeriodByTheirDates()
     // Without the notes' date indexes (a table newer than start-up) and with them.
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1) {
-            KeptFigures::makeIndexesOn(appDatabase(), QStringLiteral("customer_credit_notes"));
-            KeptFigures::makeIndexesOn(appDatabase(), QStringLiteral("supplier_debit_notes"));
+            createCoreIndexes(appDatabase());
         }
         const GstComputation r = computeGstSales(GstPeriod::month(2026, 9), gstr3bOptions());
         QVERIFY(r.ok());
@@ -611,7 +610,7 @@ void GstComputationTest::productRateByTrimmedName()
     QVERIFY(m_db->exec("DROP INDEX IF EXISTS idx_product_master_odd_names"));
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1)
-            KeptFigures::makeIndexesOn(appDatabase(), QStringLiteral("product_master"));
+            createCoreIndexes(appDatabase());
         const GstComputation r = month();
         QVERIFY(r.ok());
         QCOMPARE(r.rows.size(), 1);

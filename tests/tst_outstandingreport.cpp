@@ -1,7 +1,7 @@
+#include "app/startup.h"
 #include "ledgerfixture.h"
 #include "support/viewcells.h"
 #include "books/money.h"
-#include "core/keptfigures.h"
 #include "core/schema.h"
 #include "core/sortableitem.h"
 #include "payments/outstandingdues.h"
@@ -186,8 +186,7 @@ namespace {
 // The dues report's indexes, as the book declares them.
 void makeDuesIndexes()
 {
-    KeptFigures::makeIndexesOn(appDatabase(), QStringLiteral("customers"));
-    KeptFigures::makeIndexesOn(appDatabase(), QStringLiteral("suppliers"));
+    createCoreIndexes(appDatabase());
 }
 
 // A dues list as cell objects showed it: the cells made at each load,

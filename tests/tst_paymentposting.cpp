@@ -1,3 +1,4 @@
+#include "app/startup.h"
 #include "paymentfixture.h"
 #include "core/clock.h"
 #include "payments/paymentposting.h"
@@ -79,6 +80,10 @@ void PaymentPostingTest::schemaIsUpgradedOnceWhenShown()
              QStringList({"id", "category", "party_or_head", "amount", "payment_mode", "payment_date", "remarks"}));
     const QStringList once = m_db->columns("payment_records");
     QCOMPARE(once.mid(once.size() - 2), QStringList({"customer_id", "receipt_no"}));
+    // The page makes no index; the book's indexes are made at start-up.
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM sqlite_master WHERE type='index' "
+                          "AND name='idx_payment_records_customer_date'").toInt(), 0);
+    createCoreIndexes(m_db->db());
     QVERIFY(m_db->scalar("SELECT COUNT(*) FROM sqlite_master WHERE type='index' "
                          "AND name='idx_payment_records_customer_date'").toInt() == 1);
 

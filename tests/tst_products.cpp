@@ -1,3 +1,4 @@
+#include "app/startup.h"
 #include "masters/nongstproductmaster.h"
 #include "masters/productlistmodel.h"
 #include "masters/productmaster.h"
@@ -391,6 +392,7 @@ void ProductsTest::longListShowsItsFirstPage()
     QCOMPARE(columnTexts(view, Id), ids);
 
     // Newest first comes from the table's key, without sorting every product.
+    createCoreIndexes(m_db->db());
     const QString plan = firstPagePlan(page);
     QVERIFY2(plan.contains(QStringLiteral("INDEX idx_product_master_list_business_type")), qPrintable(plan));
     QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan));
@@ -431,6 +433,7 @@ void ProductsTest::sortsReadTheFirstPageFromAnIndex()
     // The sorted column comes from an index; ties go newest first, as that
     // index holds them for an ascending sort, while a descending one sorts
     // only each run of equal values.
+    createCoreIndexes(m_db->db());
     const QString plan = firstPagePlan(*page);
     const QString index = QStringLiteral("INDEX idx_%1_list_").arg(gst ? kTable : "product_master_nongst");
     QVERIFY2(plan.contains(index), qPrintable(plan));

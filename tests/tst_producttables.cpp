@@ -1,3 +1,4 @@
+#include "app/startup.h"
 #include "core/numberedcodes.h"
 #include "core/schema.h"
 #include "masters/productlist.h"
@@ -89,6 +90,7 @@ void ProductTablesTest::newFileGetsEveryColumnInOrder()
     QVERIFY(tableExists(m_db->db(), "business_product_catalog"));
     QVERIFY(tableExists(m_db->db(), "business_category_units"));
 
+    createCoreIndexes(m_db->db());
     // The lists' order indexes are checked by the product pages' plans;
     // every other index the book declares on the tables comes with them.
     const QVariantList indexes = m_db->column(
@@ -383,6 +385,7 @@ void ProductTablesTest::codeNumbersComeFromTheirIndexes()
                 steps << q.value(3).toString();
         return steps.join('\n');
     };
+    createCoreIndexes(m_db->db());
     const QString highest = plan(highestPlainCodeSql(codes));
     QVERIFY2(highest.contains(QString("USING INDEX idx_%1_product_code_number").arg(table)), qPrintable(highest));
     const QString others =

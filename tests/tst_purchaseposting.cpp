@@ -1,3 +1,4 @@
+#include "app/startup.h"
 #include "books/gsthelpers.h"
 #include "books/money.h"
 #include "purchasefixture.h"
@@ -466,6 +467,7 @@ void PurchasePostingTest::upgradesOlderTables()
              QStringList({"gst_amount", "gst_rate", "tax_type", "taxable_amount"}));
     QVERIFY(ensurePurchaseTables()); // a second run changes nothing
     QCOMPARE(m_db->columns("purchase_items_history").size(), 12);
+    createCoreIndexes(m_db->db());
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN "
                           "('idx_purchase_items_history_invoice_no', 'idx_purchase_ledgers_invoice_no')").toInt(),
              2);

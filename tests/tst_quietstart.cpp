@@ -2,8 +2,8 @@
 // amiss, so the window opens without a line in the log, while a profile that
 // is there and cannot be read is still told.
 
+#include "app/bookpreparation.h"
 #include "app/mainwindow.h"
-#include "app/startup.h"
 #include "books/companyprofilestore.h"
 #include "masters/producttables.h"
 #include "support/testsupport.h"
@@ -40,7 +40,7 @@ void QuietStartTest::emptyBookOpensWithoutALogLine()
     TestDatabase db(false);
     ScriptedPrompts prompts;
     LogCapture log;
-    QVERIFY(prepareCoreTables(db.db()).isEmpty());
+    QCOMPARE(prepareBooks(db.db(), db.path()).outcome, BookPreparation::Outcome::Prepared);
     {
         MainWindow window;
         window.resize(1280, 800);

@@ -1,7 +1,7 @@
+#include "app/startup.h"
 #include "analytics/salesmanaudit.h"
 #include "analytics/salesmanperformance.h"
 #include "core/clock.h"
-#include "core/keptfigures.h"
 #include "core/schema.h"
 #include "support/testsupport.h"
 
@@ -17,8 +17,7 @@
 // The invoices' date indexes, as the book declares them.
 static void makeInvoiceIndexes()
 {
-    KeptFigures::makeIndexesOn(appDatabase(), QStringLiteral("gst_invoice"));
-    KeptFigures::makeIndexesOn(appDatabase(), QStringLiteral("nongst_invoice"));
+    createCoreIndexes(appDatabase());
 }
 
 class SalesmanPerformanceTest : public QObject

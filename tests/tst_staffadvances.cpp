@@ -1,3 +1,4 @@
+#include "app/startup.h"
 #include "core/clock.h"
 #include "documents/reportoutput.h"
 #include "documents/sheetcells.h"
@@ -335,6 +336,7 @@ void TestStaffAdvances::readsOnlyTheAdvancesShown()
     addStaff(db, {QStringLiteral("Asha")});
     for (const QString &step : steps)
         QVERIFY(step == QLatin1String("advances") ? ensureStaffAdvancesTable() : ensureSalaryStatementTables());
+    createCoreIndexes(db.db());
 
     const QStringList figures = advanceFigureQueries();
     QCOMPARE(figures.size(), 3);

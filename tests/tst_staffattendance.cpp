@@ -1,3 +1,4 @@
+#include "app/startup.h"
 #include "core/clock.h"
 #include "payroll/attendancerecords.h"
 #include "payroll/staffattendance.h"
@@ -450,6 +451,7 @@ void StaffAttendanceTest::historyIsReadInTheIndexOrder()
     TestDatabase db;
     QVERIFY(createStaffMasterTable());
     QVERIFY(createStaffAttendanceTable());
+    createCoreIndexes(db.db());
     auto planOf = [](const QString &sql, bool bindAfter) {
         QSqlQuery plan(QSqlDatabase::database());
         if (!plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql))

@@ -1,3 +1,4 @@
+#include "app/startup.h"
 #include "core/schema.h"
 #include "payroll/addstaff.h"
 #include "payroll/salaryhistoryrecords.h"
@@ -130,6 +131,7 @@ void StaffTablesTest::firstPageDecides()
     for (const QString &column : {"attendance_date", "staff_id", "status"})
         QCOMPARE(notNull(db, QStringLiteral("staff_attendance"), column), attendanceNotNull);
     QCOMPARE(hasUniqueConstraint(db, QStringLiteral("staff_attendance")), true);
+    createCoreIndexes(db.db());
     QVERIFY(indexExists(db, QStringLiteral("idx_staff_attendance_staff_date")));
     QVERIFY(indexExists(db, QStringLiteral("idx_staff_advances_open")));
     QCOMPARE(hasUniqueConstraint(db, QStringLiteral("staff_salary_vouchers")), voucherUnique);

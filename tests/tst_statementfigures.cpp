@@ -154,7 +154,7 @@ void StatementFiguresTest::figuresArePaiseOfTheRows()
         QCOMPARE(cards.at(0)->text(), rupees(100000 + three));
         QCOMPARE(cards.at(3)->text(), rupees(100000 - 2 * three));
         QCOMPARE(page.findChildren<QLabel *>(QStringLiteral("activityValue")).at(0)->text(),
-                 QStringLiteral("Revenue generated: ") + rupees(100000 + three));
+                 QStringLiteral("Revenue generated: ") + rupees(100000 + three).replace(QLatin1Char(' '), QChar(0x00A0)));
     }
 
     // The profit and loss account: the GST invoices only.

@@ -1,7 +1,7 @@
+#include "app/startup.h"
 #include "analytics/stockstatement.h"
 #include "analytics/stockstatusreport.h"
 #include "books/money.h"
-#include "core/keptfigures.h"
 #include "core/schema.h"
 #include "masters/producttables.h"
 #include "support/testsupport.h"
@@ -332,7 +332,7 @@ void StockStatusTest::longListReadAsScrolled()
     QFETCH(int, idOrder);
     QFETCH(int, sortColumn);
     fillLongList(*m_db);
-    KeptFigures::makeIndexesOn(appDatabase(), QStringLiteral("product_master"));
+    createCoreIndexes(appDatabase());
     table()->sortByColumn(0, Qt::SortOrder(idOrder));
     m_page->findChild<QComboBox *>(QStringLiteral("cmbStockFilter"))->setCurrentIndex(filter);
     m_page->loadStockStatusStatement();
@@ -473,7 +473,7 @@ void StockStatusTest::sortsAsTheWholeListWould()
     fillLongList(*m_db);
     if (!change.isEmpty())
         QVERIFY2(m_db->exec(change), qPrintable(change));
-    KeptFigures::makeIndexesOn(appDatabase(), QStringLiteral("product_master"));
+    createCoreIndexes(appDatabase());
     table()->sortByColumn(0, Qt::SortOrder(idOrder));
     m_page->findChild<QComboBox *>(QStringLiteral("cmbStockFilter"))->setCurrentIndex(filter);
     m_page->loadStockStatusStatement();
@@ -592,7 +592,7 @@ void StockStatusTest::refreshedWhileSortedByName()
                                       "CASE WHEN id % 2 = 0 THEN 'n' ELSE 'N' END || printf('%04d', id / 3)")));
     if (!change.isEmpty())
         QVERIFY2(m_db->exec(change), qPrintable(change));
-    KeptFigures::makeIndexesOn(appDatabase(), QStringLiteral("product_master"));
+    createCoreIndexes(appDatabase());
     table()->sortByColumn(1, Qt::SortOrder(order));
     m_page->findChild<QComboBox *>(QStringLiteral("cmbStockFilter"))->setCurrentIndex(filter);
     m_page->loadStockStatusStatement();
@@ -690,7 +690,7 @@ void StockStatusTest::startFiguresFollowTheProducts()
 // rows alike by name keep the order they are read in.
 void StockStatusTest::figuresReadFromTheirOwnIndex()
 {
-    KeptFigures::makeIndexesOn(appDatabase(), QStringLiteral("product_master"));
+    createCoreIndexes(appDatabase());
     const auto plan = [](const QString &sql) {
         QSqlQuery q(QSqlDatabase::database());
         QStringList steps;

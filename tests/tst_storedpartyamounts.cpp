@@ -1,7 +1,7 @@
+#include "app/startup.h"
 #include "ledgerfixture.h"
 #include "books/money.h"
 #include "core/clock.h"
-#include "core/keptfigures.h"
 #include "core/schema.h"
 #include "payments/aginganalysis.h"
 #include "payments/agingreport.h"
@@ -94,8 +94,7 @@ QString plainCell(qint64 paise)
 
 void makeDuesIndexes()
 {
-    KeptFigures::makeIndexesOn(appDatabase(), QStringLiteral("customers"));
-    KeptFigures::makeIndexesOn(appDatabase(), QStringLiteral("suppliers"));
+    createCoreIndexes(appDatabase());
 }
 
 // A customer who owes the stored amount x: a receipt of 200.00, a credit sale

@@ -339,8 +339,3 @@ ProductSalesSummary readProductSales()
     summary.ok = true;
     return summary;
 }
-
-bool refreshKeptProductRows()
-{
-    return false;
-}

@@ -43,7 +43,4 @@ QString productOddLinesSql();
 
 bool groupInScope(const ProductSalesGroup &group, int scope);
 
-// Does nothing: the page reads the lines at each visit.
-bool refreshKeptProductRows();
-
 #endif // PRODUCTSALES_H

@@ -78,10 +78,6 @@ QString column(const QString &table, const QStringList &candidates)
 
 } // namespace
 
-void bringKeptMovementRowsUpToDate()
-{
-}
-
 bool isFastMoving(const MovementItem &item)
 {
     return item.sold >= 1;

@@ -37,7 +37,4 @@ MovementAnalysis analyseSalesMovement();
 bool isFastMoving(const MovementItem &item);
 bool isDeadStock(const MovementItem &item);
 
-// Does nothing: the page reads the stock list and the lines at each visit.
-void bringKeptMovementRowsUpToDate();
-
 #endif // SALESMOVEMENT_H

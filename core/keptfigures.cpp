@@ -172,7 +172,7 @@ bool applies(const BookSchema &schema, const KeptFigure &figure)
 
 QStringList allStatements(const KeptFigure &figure)
 {
-    return figure.tables + figure.indexes + figure.triggers;
+    return figure.indexes;
 }
 
 bool heldIn(const BookSchema &schema, const KeptFigure &figure)
@@ -191,29 +191,19 @@ QString dropStatement(const QString &type, const QString &name)
     return QStringLiteral("DROP %1 IF EXISTS \"%2\"").arg(type.toUpper(), QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")));
 }
 
-// Drops of a figure's parts that the book holds, triggers first. Only a
-// part of the kind declared is the figure's: another program's table under
-// an index's name is left, and making the index then fails whole.
+// Drops of a figure's indexes that the book holds in another form. Only an
+// index is dropped: another program's table under an index's name is left,
+// and making the index then fails whole.
 QStringList dropsOf(const BookSchema &schema, const KeptFigure &figure)
 {
-    QStringList triggers;
-    QStringList tables;
     QStringList indexes;
-    for (const QStringList *declared : {&figure.tables, &figure.indexes, &figure.triggers}) {
-        for (const QString &sql : *declared) {
-            const Part part = partOf(sql);
-            const auto it = schema.objects.constFind(part.name.toLower());
-            if (it == schema.objects.constEnd())
-                continue;
-            if (part.type == PartType::Trigger && it->type == QLatin1String("trigger"))
-                triggers << dropStatement(it->type, part.name);
-            else if (part.type == PartType::Table && it->type == QLatin1String("table"))
-                tables << dropStatement(it->type, part.name);
-            else if (part.type == PartType::Index && it->type == QLatin1String("index"))
-                indexes << dropStatement(it->type, part.name);
-        }
+    for (const QString &sql : figure.indexes) {
+        const Part part = partOf(sql);
+        const auto it = schema.objects.constFind(part.name.toLower());
+        if (it != schema.objects.constEnd() && it->type == QLatin1String("index"))
+            indexes << dropStatement(it->type, part.name);
     }
-    return triggers + tables + indexes;
+    return indexes;
 }
 
 // The columns (or expressions) of a CREATE INDEX, its table and its WHERE.
@@ -312,15 +302,6 @@ const QList<KeptFigure> &declared()
     return declaredParts().figures;
 }
 
-const KeptFigure *find(const QString &name)
-{
-    for (const KeptFigure &figure : declaredParts().figures) {
-        if (figure.name == name)
-            return &figure;
-    }
-    return nullptr;
-}
-
 void declareFormerParts(const QStringList &names)
 {
     declaredParts().former = names;
@@ -351,11 +332,6 @@ KeptPlan plan(const QSqlDatabase &db)
     QSet<QString> declaredNames;
     for (int i = 0; i < figures.size(); ++i) {
         const KeptFigure &figure = figures.at(i);
-        if (figure.hasTables() || !figure.triggers.isEmpty()) {
-            for (const QString &name : figure.objectNames())
-                derived.insert(name.toLower());
-            continue;
-        }
         for (const QString &name : figure.objectNames())
             declaredNames.insert(name.toLower());
         if (!applies(schema, figure) || heldIn(schema, figure))
@@ -464,46 +440,5 @@ bool carryOut(QSqlDatabase db, const KeptPlan &plan, QString *error,
     }
     return true;
 }
-
-bool makeAnew(QSqlDatabase, const KeptFigure &, QString *error)
-{
-    if (error)
-        *error = QStringLiteral("The book keeps no figures beside its rows.");
-    return false;
-}
-
-Agreement compare(const QSqlDatabase &, const KeptFigure &, QString *)
-{
-    return Agreement::Unread;
-}
-
-bool checkAndMark(QSqlDatabase, const QString &)
-{
-    return false;
-}
-
-bool ready(const QString &)
-{
-    return false;
-}
-
-void setRecheckElsewhere(const std::function<void(const QString &name)> &) {}
-
-void forgetAll() {}
-
-QStringList unchecked(const QSqlDatabase &)
-{
-    return {};
-}
-
-bool held(const QSqlDatabase &db, const KeptFigure &figure)
-{
-    if (figure.hasTables())
-        return false;
-    const BookSchema schema = readSchema(db);
-    return schema.read && heldIn(schema, figure);
-}
-
-void makeIndexesOn(QSqlDatabase, const QString &) {}
 
 } // namespace KeptFigures

@@ -47,8 +47,6 @@ void KeptRegistryTest::namesAreUnique()
     QStringList names;
     QStringList parts;
     for (const KeptFigure &figure : keptRegistry()) {
-        if (figure.hasTables())
-            continue;
         QVERIFY2(!names.contains(figure.name), qPrintable(figure.name));
         names << figure.name;
         for (const QString &part : figure.objectNames()) {

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -383,9 +384,14 @@ void gstcompliance::on_btnCalculate_clicked()
 
 QStringList gstcompliance::csvLines() const
 {
+    // A GSTIN stored with a comma, quote or line break in it would split
+    // the line: such a one is quoted as a CSV cell.
+    const QString gstin = businessGstin();
+    static const QRegularExpression splitsALine(QStringLiteral("[\",\r\n]"));
+    const QString gstinCell = gstin.contains(splitsALine) ? csvField(gstin) : sheetText(gstin);
     QStringList lines{QStringLiteral("Orvi-Q GST Compliance Report"),
                       QStringLiteral("Tax Period,") + monthOf(Clock::today()),
-                      QStringLiteral("Company GSTIN,") + sheetText(businessGstin()), QString(),
+                      QStringLiteral("Company GSTIN,") + gstinCell, QString(),
                       QStringLiteral("Tax Head,Taxable Value,CGST,SGST,IGST,Total Tax")};
     for (int r = 0; r < m_table->rowCount(); ++r) {
         QStringList cells;

@@ -48,6 +48,8 @@ private slots:
     void pageReadsNothingUntilShown();
 
     void csvOfWhatIsShown();
+    void csvGstinStaysOneCell_data();
+    void csvGstinStaysOneCell();
     void csvToAnUnwritablePlaceFails();
 
 private:
@@ -292,6 +294,32 @@ void GstComplianceTest::csvOfWhatIsShown()
                           "", "Tax Head,Taxable Value,CGST,SGST,IGST,Total Tax",
                           "\"Output Tax - Current Month Sales\",\"1725.00\",\"99.00\",\"99.00\",\"75.00\",\"273.00\""}));
     QCOMPARE(lines.size(), 10); // four table lines and the last line end
+}
+
+void GstComplianceTest::csvGstinStaysOneCell_data()
+{
+    QTest::addColumn<QString>("gstin");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("a GSTIN as written") << "27aaaaa0000a1z5" << "Company GSTIN,27AAAAA0000A1Z5";
+    QTest::newRow("a comma in it") << "27AAAAA0000A1Z5,EXTRA" << "Company GSTIN,\"27AAAAA0000A1Z5,EXTRA\"";
+    QTest::newRow("a quote in it") << "27AA\"A" << "Company GSTIN,\"27AA\"\"A\"";
+}
+
+// A GSTIN stored with what would split the line (another program's, or
+// typed so) stays one cell of the line.
+void GstComplianceTest::csvGstinStaysOneCell()
+{
+    QFETCH(QString, gstin);
+    QFETCH(QString, line);
+    bookSeptember();
+    setCompanyGstin(gstin);
+    showPage();
+    const QString path = m_session->db.dir() + QStringLiteral("/compliance");
+    m_session->prompts.paths << path;
+    QTest::mouseClick(find<QPushButton>("btnExport"), Qt::LeftButton);
+    QCOMPARE(m_session->prompts.last().title, QStringLiteral("Export Successful"));
+    const QStringList lines = QString::fromUtf8(readFileBytes(path).mid(3)).split(QLatin1Char('\n'));
+    QCOMPARE(lines.value(2), line);
 }
 
 void GstComplianceTest::csvToAnUnwritablePlaceFails()

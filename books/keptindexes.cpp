@@ -24,23 +24,17 @@ const CoreIndex kCoreIndexes[] = {
     {"payment_records(party_id, party_type, date, amount)",
      "CREATE INDEX idx_payment_records_party_type_date ON payment_records(party_id, party_type, date, amount)"},
     // The cash flow cards sum by method from these alone, without the
-    // ledgers' rows, until the kept flow totals are checked.
+    // ledgers' rows; the dashboard's total of all sales reads the first.
     {"sales_ledgers(payment_method, total_amount)",
      "CREATE INDEX idx_sales_ledgers_method_total ON sales_ledgers(payment_method, total_amount)"},
     {"purchase_ledgers(payment_method, total_amount)",
      "CREATE INDEX idx_purchase_ledgers_method_total ON purchase_ledgers(payment_method, total_amount)"},
-    // The dashboard's total of all sales, shown at start-up, reads this
-    // narrow index rather than the wider method/total one.
-    {"sales_ledgers(total_amount)", "CREATE INDEX idx_sales_ledgers_total ON sales_ledgers(total_amount)"},
     // One customer's sales in date order from the index alone: the customer
-    // report and the communication centre read years of them.
+    // report and the communication centre read years of them, and sum them
+    // by method (customerSalesFiguresStatement).
     {"sales_ledgers(customer_id, date, id, invoice_no, total_amount, payment_method)",
      "CREATE INDEX idx_sales_ledgers_customer_date "
      "ON sales_ledgers(customer_id, date, id, invoice_no, total_amount, payment_method)"},
-    // One customer's sales summed by method from the index alone, in method
-    // order: years of one customer's sales are not sorted first.
-    {"sales_ledgers(customer_id, payment_method, total_amount)",
-     "CREATE INDEX idx_sales_ledgers_customer_method ON sales_ledgers(customer_id, payment_method, total_amount)"},
     // The credit sales alone in the same order: the aging walk reads every
     // credit sale of the customers with a due, a third of the ledger.
     {"sales_ledgers(customer_id, date, id, total_amount, payment_method)",

@@ -118,6 +118,14 @@ QStringList formerKeptParts()
         QStringLiteral("idx_product_master_nongst_list_purchase_price"),
         QStringLiteral("idx_product_master_nongst_list_sale_price"),
         QStringLiteral("idx_product_master_nongst_list_opening_stock"),
+        // Sums that a wider index beside them serves: all sales' total (by
+        // method and total) and one customer's by method (by customer and
+        // date).
+        QStringLiteral("idx_sales_ledgers_total"),
+        QStringLiteral("idx_sales_ledgers_customer_method"),
+        // The dues' odd balances: the due order holds every balance's paise.
+        QStringLiteral("idx_customers_due_odd"),
+        QStringLiteral("idx_suppliers_due_odd"),
         // Lookups no statement makes: notes by their sale's number, Non-GST
         // products by name, a member's advances whatever their status (the
         // open advances' index serves every read by member).

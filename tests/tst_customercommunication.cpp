@@ -24,7 +24,6 @@ private slots:
 
     void salesByMethod_data();
     void salesByMethod();
-    void salesOfManyMethods_data();
     void salesOfManyMethods();
     void receiptsByPartyType_data();
     void receiptsByPartyType();
@@ -220,21 +219,11 @@ void CustomerCommunicationTest::salesByMethod()
     QCOMPARE(f.receivedPaise, rupees(received));
 }
 
-void CustomerCommunicationTest::salesOfManyMethods_data()
-{
-    QTest::addColumn<bool>("indexed");
-    QTest::newRow("customers' methods indexed") << true;
-    QTest::newRow("without that index") << false;
-}
-
 // Sales of methods apart only by case or blanks, with and without a method,
-// beside another customer's: the same figures whether the customers' methods
-// are indexed or not, and with the index the sums are read without a sort.
+// beside another customer's; the sums are read from the customer's sales in
+// the index by customer and date alone.
 void CustomerCommunicationTest::salesOfManyMethods()
 {
-    QFETCH(bool, indexed);
-    if (!indexed)
-        QVERIFY(m_db->exec("DROP INDEX idx_sales_ledgers_customer_method"));
     const int id = m_books->customer("Asha", 0);
     const int other = m_books->customer("Bina", 0);
     const QList<QPair<QVariant, double>> sales = {
@@ -260,11 +249,9 @@ void CustomerCommunicationTest::salesOfManyMethods()
     QStringList steps;
     while (plan.next())
         steps << plan.value(3).toString();
-    if (indexed)
-        QVERIFY2(steps.contains("SEARCH sales_ledgers USING COVERING INDEX idx_sales_ledgers_customer_method "
-                                "(customer_id=?)")
-                     && !steps.join(' ').contains("TEMP B-TREE"),
-                 qPrintable(steps.join('\n')));
+    QVERIFY2(steps.contains("SEARCH sales_ledgers USING COVERING INDEX idx_sales_ledgers_customer_date "
+                            "(customer_id=?)"),
+             qPrintable(steps.join('\n')));
 }
 
 void CustomerCommunicationTest::receiptsByPartyType_data()

@@ -1,7 +1,5 @@
 #include "keptregistry.h"
 
-#include "paymentmethods.h"
-
 namespace {
 
 struct CoreIndex
@@ -12,7 +10,6 @@ struct CoreIndex
 
 // Lookups by document number, party and date on a book of many years.
 const CoreIndex kCoreIndexes[] = {
-    {"sales_ledgers(invoice_no)", "CREATE INDEX idx_sales_ledgers_invoice_no ON sales_ledgers(invoice_no)"},
     {"sales_ledgers(date)", "CREATE INDEX idx_sales_ledgers_date ON sales_ledgers(date)"},
     {"purchase_ledgers(date)", "CREATE INDEX idx_purchase_ledgers_date ON purchase_ledgers(date)"},
     // A year's supplier payments summed per supplier from the index alone,
@@ -31,16 +28,11 @@ const CoreIndex kCoreIndexes[] = {
      "CREATE INDEX idx_purchase_ledgers_method_total ON purchase_ledgers(payment_method, total_amount)"},
     // One customer's sales in date order from the index alone: the customer
     // report and the communication centre read years of them, and sum them
-    // by method (customerSalesFiguresStatement).
+    // by method (customerSalesFiguresStatement); the aging walk reads the
+    // credit sales of the customers with a due from it.
     {"sales_ledgers(customer_id, date, id, invoice_no, total_amount, payment_method)",
      "CREATE INDEX idx_sales_ledgers_customer_date "
      "ON sales_ledgers(customer_id, date, id, invoice_no, total_amount, payment_method)"},
-    // The credit sales alone in the same order: the aging walk reads every
-    // credit sale of the customers with a due, a third of the ledger.
-    {"sales_ledgers(customer_id, date, id, total_amount, payment_method)",
-     "CREATE INDEX idx_sales_ledgers_credit_customer_date "
-     "ON sales_ledgers(customer_id, date, id, total_amount, payment_method) "
-     "WHERE " CREDIT_TEST_SQL("payment_method")},
     // The communication centre's directory in name order from the index
     // alone, without sorting every customer at each show; names equal but
     // for case stay in the order of their ids, as the sort left them.

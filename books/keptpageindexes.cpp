@@ -253,12 +253,6 @@ QList<PageIndex> plainIndexes()
         {QStringLiteral("supplier_debit_notes(supplier_id, voucher_date, id, total_amount)"),
          QStringLiteral("CREATE INDEX idx_supplier_debit_notes_supplier_date "
                         "ON supplier_debit_notes(supplier_id, voucher_date, id, total_amount)")},
-        // The products of a business type.
-        {QStringLiteral("product_master(business_type)"),
-         QStringLiteral("CREATE INDEX idx_product_master_business_type ON product_master(business_type)")},
-        {QStringLiteral("product_master_nongst(business_type)"),
-         QStringLiteral("CREATE INDEX idx_product_master_nongst_business_type "
-                        "ON product_master_nongst(business_type)")},
         // The salesman audit's month of another program's invoices.
         {QStringLiteral("gst_invoice(invoice_date)"),
          QStringLiteral("CREATE INDEX idx_gst_invoice_invoice_date ON gst_invoice(invoice_date)")},

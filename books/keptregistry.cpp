@@ -123,6 +123,15 @@ QStringList formerKeptParts()
         // date).
         QStringLiteral("idx_sales_ledgers_total"),
         QStringLiteral("idx_sales_ledgers_customer_method"),
+        // Lookups no statement makes: sales by number (a sale's number is
+        // drawn from the count of sales), the products of a business type
+        // by the bare column (the lists read it trimmed).
+        QStringLiteral("idx_sales_ledgers_invoice_no"),
+        QStringLiteral("idx_product_master_business_type"),
+        QStringLiteral("idx_product_master_nongst_business_type"),
+        // The credit sales of a customer: the index of a customer's sales by
+        // date holds them, with the method to tell them.
+        QStringLiteral("idx_sales_ledgers_credit_customer_date"),
         // The dues' odd balances: the due order holds every balance's paise.
         QStringLiteral("idx_customers_due_odd"),
         QStringLiteral("idx_suppliers_due_odd"),

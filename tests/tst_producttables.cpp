@@ -96,9 +96,7 @@ void ProductTablesTest::newFileGetsEveryColumnInOrder()
     const QVariantList indexes = m_db->column(
         "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name LIKE 'product_master%' "
         "AND sql IS NOT NULL AND name NOT LIKE '%\\_list\\_%' ESCAPE '\\' ORDER BY name");
-    QCOMPARE(indexes, QVariantList({"idx_product_master_business_type",
-                                    "idx_product_master_name_rate",
-                                    "idx_product_master_nongst_business_type",
+    QCOMPARE(indexes, QVariantList({"idx_product_master_name_rate",
                                     "idx_product_master_nongst_product_code_number",
                                     "idx_product_master_nongst_product_code_other",
                                     "idx_product_master_nongst_sale_picker",

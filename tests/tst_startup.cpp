@@ -151,7 +151,7 @@ void StartupTest::coreIndexesExist()
         "SELECT tbl_name || '(' || name || ')' FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"))
                                     .toStringList();
     const QString all = indexed.join(' ');
-    for (const char *table : {"sales_ledgers(idx_sales_ledgers_invoice_no", "sales_ledgers(idx_sales_ledgers_date",
+    for (const char *table : {"sales_ledgers(idx_sales_ledgers_date",
                               "purchase_ledgers(idx_purchase_ledgers_date",
                               "payment_records(idx_payment_records_party_type_date",
                               "sales_ledgers(idx_sales_ledgers_customer_date"})

@@ -7,6 +7,8 @@
 #include "app/bookupkeep.h"
 #include "app/databasefiles.h"
 #include "app/startup.h"
+#include "analytics/dashboardfigures.h"
+#include "finance/financialstatements.h"
 #include "sales/gstsaleposting.h"
 #include "salesfixture.h"
 #include "masters/producttables.h"
@@ -46,6 +48,7 @@ private slots:
     void unchangedBookKeepsItsBytes();
     void notEnoughSpaceChangesNothing();
     void bookWithoutReceiptsTakesOneAfterStart();
+    void lastBuildsBookReadsItsRows();
     void saveDuringALongReadCompletes();
     void existingTableKeepsItsShape();
     void coreIndexesExist();
@@ -629,6 +632,114 @@ void StartupTest::bookWithoutReceiptsTakesOneAfterStart()
     owed.finish();
     appDatabase().close();
     QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+}
+
+namespace {
+
+// The figures a user reads of the whole book, in paise.
+QList<qint64> wholeBookFigures(const QString &path)
+{
+    QString failure;
+    if (!openDefaultDatabase(path, &failure))
+        return {};
+    const DashboardFigures d = readDashboardFigures();
+    const ProfitLossFigures p = readProfitLoss();
+    const BalanceSheetFigures b = readBalanceSheet();
+    const QList<qint64> out{toPaise(d.sales), toPaise(d.purchases), toPaise(d.net), p.salesPaise, p.netPaise(),
+                            b.cashPaise, b.debtorsPaise, b.totalAssetsPaise()};
+    appDatabase().close();
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+    return out;
+}
+
+bool runOn(const QString &path, const QStringList &statements)
+{
+    const QString name = QStringLiteral("tst_lastbuild");
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        ok = db.open();
+        QSqlQuery q(db);
+        for (const QString &sql : statements) {
+            if (ok && !q.exec(sql)) {
+                qWarning() << sql << q.lastError().text();
+                ok = false;
+            }
+        }
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+} // namespace
+
+// A book the last build kept figures in (tables filled from the rows, their
+// triggers and notes, here holding figures that disagree with the rows)
+// opens with all of them gone, every figure read from the rows as on the
+// same book without them, and a sale written after it counts.
+void StartupTest::lastBuildsBookReadsItsRows()
+{
+    QTemporaryDir dir;
+    const QString plain = dir.filePath("plain.db");
+    const QString kept = dir.filePath("orviq_core.db");
+    QVERIFY(writeFile(plain, bookWithSales()));
+    ScriptedPrompts prompts;
+    QCOMPARE(startAndClose(plain), 0);
+    QVERIFY(runOn(plain, {"INSERT INTO purchase_ledgers (invoice_no, supplier_id, total_amount, date, "
+                          "payment_method) VALUES ('M1', 1, 1250.75, '2026-04-02', 'Cash')",
+                          "INSERT INTO customers (name, opening_balance) VALUES ('Asha', 410.35)"}));
+    QVERIFY(QFile::copy(plain, kept));
+    QVERIFY(runOn(kept, {
+        "CREATE TABLE kept_figures (name TEXT PRIMARY KEY, version INTEGER NOT NULL, hash TEXT NOT NULL, "
+        "parts TEXT NOT NULL)",
+        "INSERT INTO kept_figures VALUES ('sales_month_totals', 3, 'x', 'sales_month_totals')",
+        "CREATE TABLE sales_month_totals (month, payment_method, gst_invoice, lines, odd_lines, paise)",
+        "INSERT INTO sales_month_totals VALUES ('2026-04', 'Cash', 1, 1, 0, 99999900)",
+        "CREATE INDEX idx_sales_month_totals_group ON sales_month_totals(month, payment_method)",
+        "CREATE TRIGGER sales_month_totals_line_added AFTER INSERT ON sales_ledgers BEGIN "
+        "INSERT INTO sales_month_totals VALUES (substr(NEW.date, 1, 7), NEW.payment_method, 1, 1, 0, 1); END",
+        "CREATE TABLE cash_flow_rows (kind, src, inflow)",
+        "INSERT INTO cash_flow_rows VALUES ('sale', 1, 123456)",
+        "CREATE TRIGGER cash_flow_rows_purchase_ledgers_added AFTER INSERT ON purchase_ledgers BEGIN "
+        "INSERT INTO cash_flow_rows VALUES ('bill', NEW.id, 0); END",
+        "CREATE TABLE customer_open_credit (customer_id INTEGER PRIMARY KEY, open_sales)",
+        "INSERT INTO customer_open_credit VALUES (1, 7)"}));
+
+    QCOMPARE(startAndClose(kept), 0);
+    QVERIFY2(prompts.seen.isEmpty(), qPrintable(prompts.last().title + ": " + prompts.last().text));
+    {
+        const QString name = QStringLiteral("tst_lastbuild_schema");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(kept);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec("SELECT name FROM sqlite_master WHERE type = 'trigger' OR name IN ('kept_figures', "
+                           "'sales_month_totals', 'idx_sales_month_totals_group', 'cash_flow_rows', "
+                           "'customer_open_credit')"));
+            QStringList left;
+            while (q.next())
+                left << q.value(0).toString();
+            QVERIFY2(left.isEmpty(), qPrintable(left.join(", ")));
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    const QList<qint64> figures = wholeBookFigures(kept);
+    QCOMPARE(figures.size(), 8);
+    QCOMPARE(figures, wholeBookFigures(plain));
+
+    // Rows written after the start are read as they are.
+    const QString sale = "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                         "VALUES ('INV-2026-9999', 1, 1000.25, '2026-04-03', 'Cash')";
+    QVERIFY(runOn(kept, {sale}));
+    QVERIFY(runOn(plain, {sale}));
+    QCOMPARE(wholeBookFigures(kept), wholeBookFigures(plain));
+    QCOMPARE(wholeBookFigures(kept).first(), figures.first() + 100025);
 }
 
 void StartupTest::damagedFileFailsUntouched_data()

@@ -222,7 +222,7 @@ struct SaleRow
     QString date;
     qint64 amount = 0; // paise; not above 0 reads 0
     QString invoice;
-    QString id;
+    QVariant id; // as stored: made text only for a sale without a number
     QString method;
     bool inPeriod = false;
 };
@@ -259,6 +259,32 @@ struct ItemLine
     qint64 gst = 0;
     double gstRate = 0;
     QString taxType;
+    qsizetype next = -1; // the place of the number's next line; -1 after its last
+};
+
+// The places of a number's first and last item lines.
+struct ItemLines
+{
+    qsizetype first = -1;
+    qsizetype last = -1;
+};
+
+// Equal texts made one: HSN codes and tax types repeat from line to line.
+class SharedTexts
+{
+public:
+    void share(QString *text)
+    {
+        const auto known = std::find(m_texts.cbegin(), m_texts.cend(), *text);
+        if (known != m_texts.cend())
+            *text = *known;
+        else if (m_texts.size() < kShared)
+            m_texts.append(*text);
+    }
+
+private:
+    static constexpr qsizetype kShared = 32;
+    QList<QString> m_texts;
 };
 
 struct BookRead
@@ -274,7 +300,21 @@ struct BookRead
     bool itemsReadable = false;
     bool itemsHaveTaxable = false;
     bool itemsHaveGst = false;
-    QHash<QString, QList<ItemLine>> items; // by invoice number, database order
+    // Every item line read, and where the lines of each trimmed invoice
+    // number begin and end: each line leads to the number's next.
+    QList<ItemLine> itemLines;
+    QHash<QString, ItemLines> items;
+
+    // Calls use(line) for each line of the number, in the order read.
+    template<typename Use>
+    void forLinesOf(const QString &number, Use use) const
+    {
+        const auto found = items.constFind(number);
+        if (found == items.cend())
+            return;
+        for (qsizetype i = found->first; i >= 0; i = itemLines.at(i).next)
+            use(itemLines.at(i));
+    }
 };
 
 void readSales(const AccountPeriod &p, BookRead *book)
@@ -305,7 +345,7 @@ void readSales(const AccountPeriod &p, BookRead *book)
                 lastDate = r.date;
             r.amount = std::max<qint64>(paiseAt(q, 1), 0);
             r.invoice = textAt(q, 2, 7);
-            r.id = readText(q.value(3));
+            r.id = q.value(3);
             r.method = textAt(q, 4, 8);
             const auto known = std::find(methods.cbegin(), methods.cend(), r.method);
             if (known != methods.cend())
@@ -380,8 +420,20 @@ void readItems(const AccountPeriod &p, BookRead *book)
     const QString sql = QString::fromLatin1(kItemLinesSql)
                             .arg(read.join(QStringLiteral(", ")), invoice, salesInvoice);
     book->itemsReadable = readRows(sql, {p.customerId, p.from, p.to}, "Sales item query error:", [book](auto &q) {
-        while (q.next())
-            book->items[textAt(q, 0, 10)].append(itemLineFrom(q));
+        SharedTexts shared;
+        while (q.next()) {
+            ItemLine line = itemLineFrom(q);
+            shared.share(&line.hsn);
+            shared.share(&line.taxType);
+            const qsizetype at = book->itemLines.size();
+            ItemLines &lines = book->items[textAt(q, 0, 10)];
+            if (lines.first < 0)
+                lines.first = at;
+            else
+                book->itemLines[lines.last].next = at;
+            lines.last = at;
+            book->itemLines.append(std::move(line));
+        }
     });
 }
 
@@ -483,8 +535,9 @@ QString saleKey(const SaleRow &r)
 {
     if (!r.invoice.isEmpty())
         return QStringLiteral("INV|") + r.invoice;
-    if (!r.id.isEmpty())
-        return QStringLiteral("ID|") + r.id;
+    const QString id = readText(r.id);
+    if (!id.isEmpty())
+        return QStringLiteral("ID|") + id;
     return QStringLiteral("ROW|") + r.date + QLatin1Char('|') + QString::number(r.amount);
 }
 
@@ -713,11 +766,10 @@ void buildSalesHistory(const BookRead &book, const QString &filter, CustomerAcco
     if (!book.salesHaveAmount)
         return;
     QList<SaleLine> lines;
-    lines.reserve(std::max(book.sales.size(), qsizetype(book.items.size())));
+    lines.reserve(std::max(book.sales.size(), book.itemLines.size()));
     // Each invoice number once.
     QSet<QString> seen;
     seen.reserve(book.sales.size());
-    const QList<ItemLine> noLines;
     InvoiceLines invoiceLineOf;
     for (const SaleRow &sale : book.sales) {
         if (!sale.inPeriod || sale.invoice.isEmpty() || sale.amount <= 0)
@@ -732,14 +784,13 @@ void buildSalesHistory(const BookRead &book, const QString &filter, CustomerAcco
         const SaleLine shared = invoiceLineOf(sale);
         qint64 shownSum = 0;
         bool shown = false;
-        const auto found = book.items.constFind(sale.invoice);
-        for (const ItemLine &line : found == book.items.cend() ? noLines : found.value()) {
+        book.forLinesOf(sale.invoice, [&](const ItemLine &line) {
             if (!filter.isEmpty() && !line.product.contains(filter, Qt::CaseInsensitive))
-                continue;
+                return;
             lines.append(itemSaleLine(shared, line, book.itemsHaveTaxable, book.itemsHaveGst));
             shownSum += lines.constLast().lineTotal;
             shown = true;
-        }
+        });
         if (shown) {
             out->salesPaise += filter.isEmpty() ? sale.amount : shownSum;
         } else if (filter.isEmpty()) {
@@ -783,9 +834,8 @@ void buildProductSummary(const BookRead &book, const QString &filter, CustomerAc
 {
     // Every sale of the period counts here, whatever its method or prefix.
     // Each number's lines once, with the day of its first sale: the sales
-    // come in date order. A number's lines are one list, known by where it
-    // lies.
-    QSet<const ItemLine *> counted;
+    // come in date order. A number is known by its first line's place.
+    QSet<qsizetype> counted;
     // Each product's place in the list; the list is put in its order after.
     QHash<QString, qsizetype> places;
     QList<ProductLine> products;
@@ -793,18 +843,18 @@ void buildProductSummary(const BookRead &book, const QString &filter, CustomerAc
         if (!sale.inPeriod || sale.invoice.isEmpty())
             continue;
         const auto found = book.items.constFind(sale.invoice);
-        if (found == book.items.cend() || found.value().isEmpty())
+        if (found == book.items.cend())
             continue;
         const qsizetype before = counted.size();
-        counted.insert(found.value().constData());
+        counted.insert(found->first);
         if (counted.size() == before)
             continue;
         const QString *date = &sale.date;
-        for (const ItemLine &line : found.value()) {
+        book.forLinesOf(sale.invoice, [&](const ItemLine &line) {
             if (line.product.isEmpty())
-                continue;
+                return;
             if (!filter.isEmpty() && !line.product.contains(filter, Qt::CaseInsensitive))
-                continue;
+                return;
             auto place = places.find(line.product);
             if (place == places.end()) {
                 place = places.insert(line.product, products.size());
@@ -815,7 +865,7 @@ void buildProductSummary(const BookRead &book, const QString &filter, CustomerAc
             e.amount += line.lineTotal;
             if (e.lastSaleDate.isEmpty() || *date > e.lastSaleDate)
                 e.lastSaleDate = *date;
-        }
+        });
     }
     out->productSummary = AccountRows(productsInOrder(std::move(products)));
 }

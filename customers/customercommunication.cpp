@@ -893,11 +893,6 @@ qint64 rowInteger(const ConnectionRows &q, int i)
 {
     return q.integer(i);
 }
-
-void holdRow(ConnectionRows &q)
-{
-    q.hold();
-}
 #endif
 
 bool rowText(const QSqlQuery &q, int i, QString *text)
@@ -932,16 +927,14 @@ qint64 rowInteger(const QSqlQuery &q, int i)
 }
 
 // The joined statement's rows made into history rows, a sale at a time;
-// what repeats from row to row is kept from one part to the next.
+// what repeats from row to row is made once.
 class JoinedHistoryRows
 {
 public:
-    // Reads sales onto rows until the statement ends (atEnd then true) or,
-    // once until rows are held, the next sale begins: its first row waits
-    // for the next part. NotJoinable or NotPlainText (rows emptied) as the
-    // history reads them apart.
+    // Reads every sale onto rows. NotJoinable or NotPlainText (rows
+    // emptied) as the history reads them apart.
     template<typename Rows>
-    JoinedRead read(Rows &q, QList<InvoiceHistoryRow> *rows, qsizetype until, bool *atEnd);
+    JoinedRead read(Rows &q, QList<InvoiceHistoryRow> *rows);
 
     // The paise of the sales read, of those on credit and of those in cash,
     // each sale counted by the figures' own tests of its method.
@@ -977,24 +970,17 @@ private:
     QByteArrayView m_bytes;
 };
 
-// A whole read never waits for a next part.
-void holdRow(QSqlQuery &)
-{
-    Q_UNREACHABLE();
-}
-
 JoinedRead loadJoinedHistory(int customerId, bool asBytes, QList<InvoiceHistoryRow> *rows)
 {
     rows->clear();
     const QString sql = joinedHistorySql(asBytes);
     if (sql.isEmpty())
         return JoinedRead::NotJoinable;
-    bool atEnd = true;
 #ifdef ORVIQ_SHARED_SQLITE
     if (sqlite3 *connection = bookConnection()) {
         ConnectionRows direct(connection, sql, customerId);
         if (direct.prepared())
-            return direct.exec() ? JoinedHistoryRows().read(direct, rows, kWhole, &atEnd) : JoinedRead::NotJoinable;
+            return direct.exec() ? JoinedHistoryRows().read(direct, rows) : JoinedRead::NotJoinable;
     }
 #endif
     QSqlQuery q(appDatabase());
@@ -1006,11 +992,11 @@ JoinedRead loadJoinedHistory(int customerId, bool asBytes, QList<InvoiceHistoryR
     q.addBindValue(customerId);
     if (!q.exec())
         return JoinedRead::NotJoinable;
-    return JoinedHistoryRows().read(q, rows, kWhole, &atEnd);
+    return JoinedHistoryRows().read(q, rows);
 }
 
 template<typename Rows>
-JoinedRead JoinedHistoryRows::read(Rows &q, QList<InvoiceHistoryRow> *rows, qsizetype until, bool *atEnd)
+JoinedRead JoinedHistoryRows::read(Rows &q, QList<InvoiceHistoryRow> *rows)
 {
     const auto notPlain = [rows] {
         rows->clear();
@@ -1020,12 +1006,6 @@ JoinedRead JoinedHistoryRows::read(Rows &q, QList<InvoiceHistoryRow> *rows, qsiz
         const qint64 id = rowInteger(q, 0);
         if (!m_started || id != m_saleId) {
             finish(rows);
-            // Enough read: the next sale waits for the next part.
-            if (m_started && rows->size() >= until) {
-                holdRow(q);
-                *atEnd = false;
-                return JoinedRead::Read;
-            }
             // Bytes equal to the day before read as the same text.
             const bool dayIsBytes = rowBytes(q, 1, &m_held, &m_bytes);
             if (!m_started || !dayIsBytes || !m_storedDayIsBytes || m_bytes != QByteArrayView(m_storedDayBytes)) {
@@ -1103,7 +1083,6 @@ JoinedRead JoinedHistoryRows::read(Rows &q, QList<InvoiceHistoryRow> *rows, qsiz
         r.gst += rowPaise(q, 9);
     }
     finish(rows);
-    *atEnd = true;
     return JoinedRead::Read;
 }
 
@@ -1549,8 +1528,7 @@ void CustomerHistory::load(int customerId, int firstRows)
     JoinedHistoryRows sales;
     {
         ConnectionRows q(connection, joined, customerId);
-        bool atEnd = true;
-        if (!q.prepared() || !q.exec() || sales.read(q, &m_invoices, kWhole, &atEnd) != JoinedRead::Read) {
+        if (!q.prepared() || !q.exec() || sales.read(q, &m_invoices) != JoinedRead::Read) {
             readWhole();
             return;
         }

@@ -63,6 +63,20 @@ void timeCustomer(const QString &who, int customerId)
     });
     BenchTable::row(QStringLiteral("Communication centre"),
                     what + QStringLiteral(": figures, histories (%1 rows) and message").arg(rows), readMs);
+    // The same read a step at a time: where its time goes.
+    {
+        CustomerMessage m;
+        m.name = who;
+        m.company = greetingCompanyName();
+        BenchTable::row(QStringLiteral("Communication centre"), what + QStringLiteral(": figures alone"),
+                        timeMs([&] { m.figures = loadCustomerFigures(customerId); }));
+        BenchTable::row(QStringLiteral("Communication centre"), what + QStringLiteral(": sales history alone"),
+                        timeMs([&] { m.invoices = loadInvoiceHistory(customerId); }));
+        BenchTable::row(QStringLiteral("Communication centre"), what + QStringLiteral(": payment history alone"),
+                        timeMs([&] { m.payments = loadPaymentHistory(customerId); }));
+        BenchTable::row(QStringLiteral("Communication centre"), what + QStringLiteral(": message alone"),
+                        timeMs([&] { composeCustomerMessage(m); }));
+    }
 
     CommunicationCenter page;
     page.resize(1400, 900);

@@ -398,23 +398,20 @@ void CommunicationCenter::showCustomerDetails(int customerId)
 void CommunicationCenter::showHistory()
 {
     ui->statusLabel->setText(customerSummaryLine(m_history.figures()));
-    // The models read the rows the history keeps until the next clearing,
-    // and read on as the views reach their last rows.
+    // The models show the rows the history keeps until the next clearing, a
+    // page at a time as the views reach their last rows; receipts not yet
+    // read are read on then.
+    const int sales = int(m_history.invoices().size());
     m_invoiceModel->setRows(
-        int(m_history.invoices().size()),
+        std::min(sales, kSizedListRows),
         [this](int row, int column) { return m_history.invoices().at(row).cell(column); }, {},
-        TextRowsModel::MoreRows{[this] {
-                                    return m_invoiceModel->rowCount() < m_history.invoices().size()
-                                           || !m_history.invoicesAtEnd();
-                                },
+        TextRowsModel::MoreRows{[this] { return m_invoiceModel->rowCount() < m_history.invoices().size(); },
                                 [this] {
-                                    if (m_invoiceModel->rowCount() >= m_history.invoices().size())
-                                        m_history.fetchInvoices(kSizedListRows);
-                                    showHistoryAgainLater();
-                                    return int(m_history.invoices().size());
+                                    return int(std::min<qsizetype>(m_invoiceModel->rowCount() + kSizedListRows,
+                                                                   m_history.invoices().size()));
                                 }});
     m_paymentModel->setRows(
-        int(m_history.payments().size()),
+        int(std::min<qsizetype>(m_history.payments().size(), kSizedListRows)),
         [this](int row, int column) { return m_history.payments().at(row).cell(column); }, {},
         TextRowsModel::MoreRows{[this] {
                                     return m_paymentModel->rowCount() < m_history.payments().size()
@@ -423,20 +420,10 @@ void CommunicationCenter::showHistory()
                                 [this] {
                                     if (m_paymentModel->rowCount() >= m_history.payments().size())
                                         m_history.fetchPayments(kSizedListRows);
-                                    return int(m_history.payments().size());
+                                    return int(std::min<qsizetype>(m_paymentModel->rowCount() + kSizedListRows,
+                                                                   m_history.payments().size()));
                                 }});
     showMessagePreview();
-}
-
-void CommunicationCenter::showHistoryAgainLater()
-{
-    if (!m_history.takeReadAgain())
-        return;
-    const int customerId = m_history.customerId();
-    QTimer::singleShot(0, this, [this, customerId] {
-        if (m_history.customerId() == customerId && customerId > 0)
-            showHistory();
-    });
 }
 
 void CommunicationCenter::showPreview(const QString &text)
@@ -457,12 +444,6 @@ void CommunicationCenter::showMessagePreview()
     auto writer = std::make_unique<CustomerMessageWriter>(name, greetingCompanyName(), &m_history);
     QString first;
     writer->write(&first, kPreviewFirstPart);
-    if (m_history.takeReadAgain()) {
-        // Read whole again while the first part was written: the message
-        // starts again from the rows as now read.
-        showHistory();
-        return;
-    }
     showPreview(previewText(std::move(first)));
     if (!writer->atEnd()) {
         m_previewWriter = std::move(writer);
@@ -476,10 +457,6 @@ void CommunicationCenter::appendPreviewPart()
         return;
     QString part;
     m_previewWriter->write(&part, kPreviewPart);
-    if (m_history.takeReadAgain()) {
-        showHistory();
-        return;
-    }
     QTextDocument *document = ui->whatsAppPreview->document();
     // As the whole text set at once: nothing to undo, the view stays where
     // the user has it.
@@ -538,8 +515,6 @@ void CommunicationCenter::sendWhatsApp()
     // Composed again at the moment of sending, with fresh figures, from
     // every row of the histories.
     m_history.fetchAll();
-    if (m_history.takeReadAgain())
-        showHistory();
     const QString message = composeWhatsAppMessage(loadCustomerFigures(selectedCustomerId()));
     if (message.trimmed().isEmpty())
         return;

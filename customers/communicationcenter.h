@@ -45,9 +45,6 @@ private:
     void showCustomerDetails(int customerId);
     // The figures, both histories and the message of the history read.
     void showHistory();
-    // A part read on that found the history read whole again: it is shown
-    // again once the view that asked for the part is done.
-    void showHistoryAgainLater();
     // The directory entry on that row of the list as filtered; null past it.
     const DirectoryEntry *shownEntry(int row) const;
     int selectedCustomerId() const;

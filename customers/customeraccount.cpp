@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringBuilder>
 
 #include <algorithm>
 #include <map>
@@ -29,7 +30,8 @@ namespace {
 
 // The customer's sales from the first day of the period on; the last column
 // tells whether the row lies inside the period.
-const char kSalesFromSql[] = R"(SELECT date, %1, %2, %3, %4, (date <= ?)
+const char kSalesFromSql[] = R"(SELECT date, %1, %2, %3, %4, (date <= ?),
+      CAST(date AS BLOB), CAST(%2 AS BLOB), CAST(%4 AS BLOB)
     FROM sales_ledgers WHERE customer_id = ? AND date >= ? ORDER BY date ASC%5)";
 
 // The item lines of the customer's sales of the period, in one indexed join.
@@ -89,18 +91,6 @@ qint64 positivePaise(const QVariant &value)
     return std::max<qint64>(storedPaise(value), 0);
 }
 
-// A stored quantity or rate; anything that is no finite number reads 0.
-double readNumber(const QVariant &value)
-{
-    return storedNumber(value);
-}
-
-double readPositive(const QVariant &value)
-{
-    const double v = readNumber(value);
-    return v > 0 ? v : 0.0;
-}
-
 QString readText(const QVariant &value)
 {
     return value.toString().trimmed();
@@ -126,6 +116,105 @@ AccountCell amountText(const QString &t)
     return AccountCell{t, true};
 }
 
+// Runs a statement of the whole read with its values bound in order and
+// hands its rows to read: straight from the book's connection where the
+// book is open that way (no row cache of values the read does not keep),
+// else through Qt's driver. False, its reason logged, when it cannot run.
+template<typename Read>
+bool readRows(const QString &sql, const QVariantList &values, const char *what, Read read)
+{
+#ifdef ORVIQ_SHARED_SQLITE
+    if (sqlite3 *connection = bookConnection()) {
+        ConnectionRows q(connection, sql);
+        bool bound = q.prepared();
+        for (int i = 0; bound && i < values.size(); ++i)
+            bound = q.bind(i + 1, values.at(i));
+        if (bound && q.exec()) {
+            read(q);
+            return true;
+        }
+    }
+#endif
+    QSqlQuery q(appDatabase());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        qDebug() << what << q.lastError().text();
+        return false;
+    }
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        qDebug() << what << q.lastError().text();
+        return false;
+    }
+    read(q);
+    return true;
+}
+
+// Printable ASCII from end to end, with no blank at either end: bytes that
+// are their own text, trimmed.
+bool plainAscii(QByteArrayView bytes)
+{
+    if (bytes.isEmpty() || bytes.front() == ' ' || bytes.back() == ' ')
+        return false;
+    for (const char ch : bytes) {
+        if (ch < ' ' || ch > '~')
+            return false;
+    }
+    return true;
+}
+
+#ifdef ORVIQ_SHARED_SQLITE
+// A number taken without a value made of it.
+qint64 paiseAt(const ConnectionRows &q, int i)
+{
+    const int type = q.type(i);
+    return type == SQLITE_FLOAT || type == SQLITE_INTEGER ? storedPaise(QVariant(q.real(i, type)))
+                                                          : storedPaise(q.value(i));
+}
+
+qint64 integerAt(const ConnectionRows &q, int i)
+{
+    return q.integer(i);
+}
+
+double numberAt(const ConnectionRows &q, int i)
+{
+    const int type = q.type(i);
+    return type == SQLITE_FLOAT || type == SQLITE_INTEGER ? storedNumber(QVariant(q.real(i, type)))
+                                                          : storedNumber(q.value(i));
+}
+
+// The trimmed text of column i, with `bytes` the same column cast to a BLOB:
+// a text stored as plain ASCII is made from its bytes, without SQLite's own
+// conversion of it.
+QString textAt(const ConnectionRows &q, int i, int bytes)
+{
+    QByteArrayView raw;
+    if (q.type(i) == SQLITE_TEXT && q.bytes(bytes, &raw) && plainAscii(raw))
+        return QString::fromLatin1(raw);
+    return readText(q.value(i));
+}
+#endif
+
+qint64 paiseAt(const QSqlQuery &q, int i)
+{
+    return storedPaise(q.value(i));
+}
+
+double numberAt(const QSqlQuery &q, int i)
+{
+    return storedNumber(q.value(i));
+}
+
+QString textAt(const QSqlQuery &q, int i, int)
+{
+    return readText(q.value(i));
+}
+
+// Method texts a read of sales shares among its rows at most.
+constexpr qsizetype kSharedMethods = 16;
+
 // ----- rows as read --------------------------------------------------------
 
 struct SaleRow
@@ -133,7 +222,7 @@ struct SaleRow
     QString date;
     qint64 amount = 0; // paise; not above 0 reads 0
     QString invoice;
-    QString id;
+    QVariant id; // as stored: made text only for a sale without a number
     QString method;
     bool inPeriod = false;
 };
@@ -170,6 +259,32 @@ struct ItemLine
     qint64 gst = 0;
     double gstRate = 0;
     QString taxType;
+    qsizetype next = -1; // the place of the number's next line; -1 after its last
+};
+
+// The places of a number's first and last item lines.
+struct ItemLines
+{
+    qsizetype first = -1;
+    qsizetype last = -1;
+};
+
+// Equal texts made one: HSN codes and tax types repeat from line to line.
+class SharedTexts
+{
+public:
+    void share(QString *text)
+    {
+        const auto known = std::find(m_texts.cbegin(), m_texts.cend(), *text);
+        if (known != m_texts.cend())
+            *text = *known;
+        else if (m_texts.size() < kShared)
+            m_texts.append(*text);
+    }
+
+private:
+    static constexpr qsizetype kShared = 32;
+    QList<QString> m_texts;
 };
 
 struct BookRead
@@ -185,7 +300,21 @@ struct BookRead
     bool itemsReadable = false;
     bool itemsHaveTaxable = false;
     bool itemsHaveGst = false;
-    QHash<QString, QList<ItemLine>> items; // by invoice number, database order
+    // Every item line read, and where the lines of each trimmed invoice
+    // number begin and end: each line leads to the number's next.
+    QList<ItemLine> itemLines;
+    QHash<QString, ItemLines> items;
+
+    // Calls use(line) for each line of the number, in the order read.
+    template<typename Use>
+    void forLinesOf(const QString &number, Use use) const
+    {
+        const auto found = items.constFind(number);
+        if (found == items.cend())
+            return;
+        for (qsizetype i = found->first; i >= 0; i = itemLines.at(i).next)
+            use(itemLines.at(i));
+    }
 };
 
 void readSales(const AccountPeriod &p, BookRead *book)
@@ -199,49 +328,58 @@ void readSales(const AccountPeriod &p, BookRead *book)
     const QString method = pick(kSales, kSaleMethodColumns);
     book->salesHaveInvoice = !invoice.isEmpty();
 
-    QSqlQuery q(appDatabase());
-    q.setForwardOnly(true);
     const QString sql = QString::fromLatin1(kSalesFromSql)
                             .arg(book->salesHaveAmount ? QStringLiteral("total_amount") : QStringLiteral("0"),
                                  orConstant(invoice), orConstant(id), orConstant(method),
                                  id.isEmpty() ? QString() : QStringLiteral(", ") + id + QStringLiteral(" ASC"));
-    if (!q.prepare(sql)) {
-        qDebug() << "Sales query error:" << q.lastError().text();
-        return;
-    }
-    q.addBindValue(p.to);
-    q.addBindValue(p.customerId);
-    q.addBindValue(p.from);
-    if (!q.exec()) {
-        qDebug() << "Sales query error:" << q.lastError().text();
-        return;
-    }
-    while (q.next()) {
-        SaleRow r;
-        r.date = readText(q.value(0));
-        r.amount = positivePaise(q.value(1));
-        r.invoice = readText(q.value(2));
-        r.id = readText(q.value(3));
-        r.method = readText(q.value(4));
-        r.inPeriod = q.value(5).toInt() == 1;
-        book->sales << r;
-    }
+    readRows(sql, {p.to, p.customerId, p.from}, "Sales query error:", [book](auto &q) {
+        // Days and methods repeat from sale to sale: equal texts share one copy.
+        QString lastDate;
+        QList<QString> methods;
+        while (q.next()) {
+            SaleRow r;
+            r.date = textAt(q, 0, 6);
+            if (r.date == lastDate)
+                r.date = lastDate;
+            else
+                lastDate = r.date;
+            r.amount = std::max<qint64>(paiseAt(q, 1), 0);
+            r.invoice = textAt(q, 2, 7);
+            r.id = q.value(3);
+            r.method = textAt(q, 4, 8);
+            const auto known = std::find(methods.cbegin(), methods.cend(), r.method);
+            if (known != methods.cend())
+                r.method = *known;
+            else if (methods.size() < kSharedMethods)
+                methods.append(r.method);
+            r.inPeriod = q.value(5).toInt() == 1;
+            book->sales.append(std::move(r));
+        }
+    });
 }
 
 // An item line as the item statements read it: number, product, HSN,
 // quantity, rate, line total, taxable value, GST, GST rate, tax type.
-ItemLine itemLineFrom(const QSqlQuery &q)
+// Columns past the ten may hold the number, product, HSN and tax type cast
+// to BLOBs (kItemBytes), which a read from the book's connection makes texts
+// of.
+template<typename Rows>
+ItemLine itemLineFrom(const Rows &q)
 {
+    const auto positive = [&q](int i) { return std::max<qint64>(paiseAt(q, i), 0); };
     ItemLine line;
-    line.product = readText(q.value(1));
-    line.hsn = accountDisplayText(q.value(2));
-    line.qty = readNumber(q.value(3));
-    line.rate = positivePaise(q.value(4));
-    line.lineTotal = positivePaise(q.value(5));
-    line.taxable = positivePaise(q.value(6));
-    line.gst = positivePaise(q.value(7));
-    line.gstRate = readPositive(q.value(8));
-    line.taxType = readText(q.value(9));
+    line.product = textAt(q, 1, 11);
+    line.hsn = textAt(q, 2, 12);
+    if (line.hsn.isEmpty())
+        line.hsn = QStringLiteral("-");
+    line.qty = numberAt(q, 3);
+    line.rate = positive(4);
+    line.lineTotal = positive(5);
+    line.taxable = positive(6);
+    line.gst = positive(7);
+    const double gstRate = numberAt(q, 8);
+    line.gstRate = gstRate > 0 ? gstRate : 0.0;
+    line.taxType = textAt(q, 9, 13);
     if (line.taxType.isEmpty())
         line.taxType = QStringLiteral("Exclusive");
     return line;
@@ -276,24 +414,27 @@ void readItems(const AccountPeriod &p, BookRead *book)
         hasRate ? QStringLiteral("gst_rate") : QStringLiteral("0"),
         hasType ? QStringLiteral("tax_type") : QStringLiteral("''"),
     };
-    QSqlQuery q(appDatabase());
-    q.setForwardOnly(true);
+    QStringList read = columns;
+    for (int i : {0, 1, 2, 9})
+        read << QStringLiteral("CAST(%1 AS BLOB)").arg(columns.at(i));
     const QString sql = QString::fromLatin1(kItemLinesSql)
-                            .arg(columns.join(QStringLiteral(", ")), invoice, salesInvoice);
-    if (!q.prepare(sql)) {
-        qDebug() << "Sales item query error:" << q.lastError().text();
-        return;
-    }
-    q.addBindValue(p.customerId);
-    q.addBindValue(p.from);
-    q.addBindValue(p.to);
-    if (!q.exec()) {
-        qDebug() << "Sales item query error:" << q.lastError().text();
-        return;
-    }
-    book->itemsReadable = true;
-    while (q.next())
-        book->items[readText(q.value(0))] << itemLineFrom(q);
+                            .arg(read.join(QStringLiteral(", ")), invoice, salesInvoice);
+    book->itemsReadable = readRows(sql, {p.customerId, p.from, p.to}, "Sales item query error:", [book](auto &q) {
+        SharedTexts shared;
+        while (q.next()) {
+            ItemLine line = itemLineFrom(q);
+            shared.share(&line.hsn);
+            shared.share(&line.taxType);
+            const qsizetype at = book->itemLines.size();
+            ItemLines &lines = book->items[textAt(q, 0, 10)];
+            if (lines.first < 0)
+                lines.first = at;
+            else
+                book->itemLines[lines.last].next = at;
+            lines.last = at;
+            book->itemLines.append(std::move(line));
+        }
+    });
 }
 
 // A receipt as the receipt statements read it: date, amount, id, receipt
@@ -394,8 +535,9 @@ QString saleKey(const SaleRow &r)
 {
     if (!r.invoice.isEmpty())
         return QStringLiteral("INV|") + r.invoice;
-    if (!r.id.isEmpty())
-        return QStringLiteral("ID|") + r.id;
+    const QString id = readText(r.id);
+    if (!id.isEmpty())
+        return QStringLiteral("ID|") + id;
     return QStringLiteral("ROW|") + r.date + QLatin1Char('|') + QString::number(r.amount);
 }
 
@@ -423,7 +565,7 @@ QString noteKey(const NoteRow &r)
 // date order, so the period's come first and one pass keys each sale once.
 struct CreditSales
 {
-    QList<SaleRow> period;
+    QList<const SaleRow *> period; // rows of the book read
     qint64 fromFirstDay = 0;
 };
 
@@ -432,17 +574,36 @@ CreditSales creditSales(const BookRead &book)
     CreditSales out;
     if (!book.salesHaveAmount)
         return out;
+    // Sales with a number are keyed by it alone; the others by saleKey,
+    // whose keys never equal a number's.
+    QSet<QString> seenNumbers;
     QSet<QString> seen;
+    // Rows share one text for each method: each shared text is tested once.
+    QList<std::pair<QString, bool>> tested;
     for (const SaleRow &r : book.sales) {
-        if (r.amount <= 0 || !isCreditMethod(r.method))
+        if (r.amount <= 0)
             continue;
-        const QString key = saleKey(r);
-        if (seen.contains(key))
+        const auto known = std::find_if(tested.cbegin(), tested.cend(), [&r](const std::pair<QString, bool> &t) {
+            return t.first.constData() == r.method.constData() && t.first.size() == r.method.size();
+        });
+        bool credit = false;
+        if (known != tested.cend()) {
+            credit = known->second;
+        } else {
+            credit = isCreditMethod(r.method);
+            if (tested.size() < kSharedMethods)
+                tested.append({r.method, credit});
+        }
+        if (!credit)
             continue;
-        seen.insert(key);
+        QSet<QString> &keys = r.invoice.isEmpty() ? seen : seenNumbers;
+        const qsizetype before = keys.size();
+        keys.insert(r.invoice.isEmpty() ? saleKey(r) : r.invoice);
+        if (keys.size() == before)
+            continue;
         out.fromFirstDay += r.amount;
         if (r.inPeriod)
-            out.period << r;
+            out.period.append(&r);
     }
     return out;
 }
@@ -545,6 +706,32 @@ SaleLine invoiceLine(const SaleRow &sale)
     return shared;
 }
 
+// The same for sale after sale in date order: the shown day of the sale
+// before is kept for the next of that day.
+class InvoiceLines
+{
+public:
+    SaleLine operator()(const SaleRow &sale)
+    {
+        if (!m_started || sale.date != m_stored) {
+            m_started = true;
+            m_stored = sale.date;
+            m_shown = accountDisplayDate(sale.date);
+        }
+        SaleLine shared;
+        shared.date = m_shown;
+        shared.invoice = sale.invoice;
+        // The method is read trimmed.
+        shared.method = sale.method.isEmpty() ? QStringLiteral("-") : sale.method;
+        return shared;
+    }
+
+private:
+    bool m_started = false;
+    QString m_stored;
+    QString m_shown;
+};
+
 SaleLine itemSaleLine(const SaleLine &shared, const ItemLine &line, bool hasTaxable, bool hasGst)
 {
     const Settled s = settle(line, hasTaxable, hasGst);
@@ -579,32 +766,35 @@ void buildSalesHistory(const BookRead &book, const QString &filter, CustomerAcco
     if (!book.salesHaveAmount)
         return;
     QList<SaleLine> lines;
+    lines.reserve(std::max(book.sales.size(), book.itemLines.size()));
+    // Each invoice number once.
     QSet<QString> seen;
+    seen.reserve(book.sales.size());
+    InvoiceLines invoiceLineOf;
     for (const SaleRow &sale : book.sales) {
         if (!sale.inPeriod || sale.invoice.isEmpty() || sale.amount <= 0)
             continue;
         if (!isInvoiceNumber(sale.invoice))
             continue;
-        const QString key = QStringLiteral("INV|") + sale.invoice;
-        if (seen.contains(key))
+        const qsizetype before = seen.size();
+        seen.insert(sale.invoice);
+        if (seen.size() == before)
             continue;
-        seen.insert(key);
 
-        const SaleLine shared = invoiceLine(sale);
+        const SaleLine shared = invoiceLineOf(sale);
         qint64 shownSum = 0;
         bool shown = false;
-        for (const ItemLine &line : book.items.value(sale.invoice)) {
+        book.forLinesOf(sale.invoice, [&](const ItemLine &line) {
             if (!filter.isEmpty() && !line.product.contains(filter, Qt::CaseInsensitive))
-                continue;
-            const SaleLine l = itemSaleLine(shared, line, book.itemsHaveTaxable, book.itemsHaveGst);
-            lines << l;
-            shownSum += l.lineTotal;
+                return;
+            lines.append(itemSaleLine(shared, line, book.itemsHaveTaxable, book.itemsHaveGst));
+            shownSum += lines.constLast().lineTotal;
             shown = true;
-        }
+        });
         if (shown) {
             out->salesPaise += filter.isEmpty() ? sale.amount : shownSum;
         } else if (filter.isEmpty()) {
-            lines << invoiceWithoutLines(shared, sale.amount);
+            lines.append(invoiceWithoutLines(shared, sale.amount));
             out->salesPaise += sale.amount;
         }
     }
@@ -643,41 +833,46 @@ QList<ProductLine> productsInOrder(QList<ProductLine> products)
 void buildProductSummary(const BookRead &book, const QString &filter, CustomerAccount *out)
 {
     // Every sale of the period counts here, whatever its method or prefix.
-    QHash<QString, QString> invoiceDates;
+    // Each number's lines once, with the day of its first sale: the sales
+    // come in date order. A number is known by its first line's place.
+    QSet<qsizetype> counted;
+    // Each product's place in the list; the list is put in its order after.
+    QHash<QString, qsizetype> places;
+    QList<ProductLine> products;
     for (const SaleRow &sale : book.sales) {
-        if (sale.inPeriod && !sale.invoice.isEmpty() && !invoiceDates.contains(sale.invoice))
-            invoiceDates.insert(sale.invoice, sale.date);
-    }
-    QMap<QString, ProductLine> products;
-    for (auto it = book.items.cbegin(); it != book.items.cend(); ++it) {
-        const auto date = invoiceDates.constFind(it.key());
-        if (date == invoiceDates.cend())
+        if (!sale.inPeriod || sale.invoice.isEmpty())
             continue;
-        for (const ItemLine &line : it.value()) {
+        const auto found = book.items.constFind(sale.invoice);
+        if (found == book.items.cend())
+            continue;
+        const qsizetype before = counted.size();
+        counted.insert(found->first);
+        if (counted.size() == before)
+            continue;
+        const QString *date = &sale.date;
+        book.forLinesOf(sale.invoice, [&](const ItemLine &line) {
             if (line.product.isEmpty())
-                continue;
+                return;
             if (!filter.isEmpty() && !line.product.contains(filter, Qt::CaseInsensitive))
-                continue;
-            ProductLine &e = products[line.product];
-            e.name = line.product;
+                return;
+            auto place = places.find(line.product);
+            if (place == places.end()) {
+                place = places.insert(line.product, products.size());
+                products.append(ProductLine{line.product, 0, 0, QString()});
+            }
+            ProductLine &e = products[place.value()];
             e.quantity += line.qty > 0 ? line.qty : 0.0;
             e.amount += line.lineTotal;
-            if (e.lastSaleDate.isEmpty() || date.value() > e.lastSaleDate)
-                e.lastSaleDate = date.value();
-        }
+            if (e.lastSaleDate.isEmpty() || *date > e.lastSaleDate)
+                e.lastSaleDate = *date;
+        });
     }
-    const AccountRows rows(productsInOrder(products.values()));
-    for (qsizetype r = 0; r < rows.size(); ++r)
-        out->productSummary << rows.at(r);
+    out->productSummary = AccountRows(productsInOrder(std::move(products)));
 }
 
 struct LedgerEntry
 {
-    QString date;
-    QString particular;
-    QString reference;
-    qint64 debit = 0;
-    qint64 credit = 0;
+    LedgerLine line;
     QString sortKey;
 };
 
@@ -724,33 +919,39 @@ AccountRow openingLedgerCells(qint64 opening)
     };
 }
 
-void buildLedger(const QList<SaleRow> &sales, const QList<ReceiptRow> &receipts,
+void buildLedger(const QList<const SaleRow *> &sales, const QList<ReceiptRow> &receipts,
                  const QList<NoteRow> &returns, qint64 opening, CustomerAccount *out)
 {
     QList<LedgerEntry> entries;
-    for (const SaleRow &r : sales) {
-        entries << LedgerEntry{r.date, ledgerParticular(1, r.invoice), r.method, r.amount, 0,
-                               r.date + QStringLiteral("|1|") + r.invoice};
+    entries.reserve(sales.size() + receipts.size() + returns.size());
+    for (const SaleRow *sale : sales) {
+        const SaleRow &r = *sale;
+        entries.append(LedgerEntry{{r.date, 1, r.invoice, r.method, r.amount, 0, 0}, r.date % u"|1|" % r.invoice});
     }
-    for (const ReceiptRow &r : receipts) {
-        entries << LedgerEntry{r.date, ledgerParticular(2, r.receiptNo), r.mode, 0, r.amount,
-                               r.date + QStringLiteral("|2|") + r.receiptNo};
-    }
+    for (const ReceiptRow &r : receipts)
+        entries.append(LedgerEntry{{r.date, 2, r.receiptNo, r.mode, 0, r.amount, 0}, r.date % u"|2|" % r.receiptNo});
     for (const NoteRow &r : returns) {
-        entries << LedgerEntry{r.date, ledgerParticular(3, r.invoice), QStringLiteral("-"), 0, r.amount,
-                               r.date + QStringLiteral("|3|") + r.invoice};
+        entries.append(LedgerEntry{{r.date, 3, r.invoice, QStringLiteral("-"), 0, r.amount, 0},
+                                   r.date % u"|3|" % r.invoice});
     }
     std::stable_sort(entries.begin(), entries.end(), [](const LedgerEntry &a, const LedgerEntry &b) {
         return a.sortKey < b.sortKey;
     });
 
+    QList<LedgerLine> lines;
+    lines.reserve(std::max<qsizetype>(entries.size(), 1));
     qint64 balance = opening;
-    for (const LedgerEntry &e : entries) {
-        balance += e.debit - e.credit;
-        out->ledger << ledgerCells(e.date, e.particular, e.debit, e.credit, balance, e.reference);
+    for (LedgerEntry &e : entries) {
+        balance += e.line.debit - e.line.credit;
+        e.line.balance = balance;
+        lines.append(std::move(e.line));
     }
-    if (out->ledger.isEmpty())
-        out->ledger << openingLedgerCells(opening);
+    if (lines.isEmpty()) {
+        LedgerLine only;
+        only.balance = opening;
+        lines.append(only);
+    }
+    out->ledger = AccountRows(std::move(lines));
 }
 
 } // namespace
@@ -762,6 +963,8 @@ qsizetype AccountRows::size() const
         return m_lines.size();
     case Kind::Products:
         return m_products.size();
+    case Kind::Ledger:
+        return m_ledger.size();
     case Kind::Cells:
         break;
     }
@@ -770,6 +973,29 @@ qsizetype AccountRows::size() const
 
 AccountCell AccountRows::cell(qsizetype row, int column) const
 {
+    if (m_kind == Kind::Ledger) {
+        const LedgerLine &l = m_ledger.at(row);
+        if (l.kind == 0) {
+            const AccountRow cells = openingLedgerCells(l.balance);
+            return column >= 0 && column < cells.size() ? cells.at(column) : AccountCell{};
+        }
+        switch (column) {
+        case 0:
+            return text(accountDisplayDate(l.date));
+        case 1:
+            return text(ledgerParticular(l.kind, l.number));
+        case 2:
+            return l.debit > 0 ? money(l.debit) : amountText(QStringLiteral("-"));
+        case 3:
+            return l.credit > 0 ? money(l.credit) : amountText(QStringLiteral("-"));
+        case 4:
+            return money(l.balance);
+        case 5:
+            return text(l.reference.isEmpty() ? QStringLiteral("-") : l.reference);
+        default:
+            return AccountCell{};
+        }
+    }
     if (m_kind == Kind::Products) {
         const ProductLine &p = m_products.at(row);
         switch (column) {
@@ -824,6 +1050,8 @@ bool AccountRows::isAmount(qsizetype row, int column) const
 {
     if (m_kind == Kind::Products)
         return column == 2;
+    if (m_kind == Kind::Ledger)
+        return column == 4 || (m_ledger.at(row).kind != 0 && (column == 2 || column == 3));
     if (m_kind == Kind::Cells) {
         const AccountRow &cells = m_rows.at(row);
         return column >= 0 && column < cells.size() && cells.at(column).amount;
@@ -844,7 +1072,7 @@ AccountRow AccountRows::at(qsizetype row) const
 {
     if (m_kind == Kind::Cells)
         return m_rows.at(row);
-    const int columns = m_kind == Kind::Products ? 4 : 12;
+    const int columns = m_kind == Kind::Products ? 4 : m_kind == Kind::Ledger ? 6 : 12;
     AccountRow cells;
     cells.reserve(columns);
     for (int c = 0; c < columns; ++c)
@@ -977,8 +1205,8 @@ CustomerAccount loadCustomerAccount(const AccountPeriod &period)
     buildProductSummary(book, filter, &out);
 
     const CreditSales credit = creditSales(book);
-    for (const SaleRow &r : credit.period)
-        out.creditPaise += r.amount;
+    for (const SaleRow *r : credit.period)
+        out.creditPaise += r->amount;
     out.openingPaise = openingFrom(period.customerId, book, credit.fromFirstDay);
     out.outstandingPaise = out.openingPaise + out.creditPaise - out.receivedPaise - out.returnsPaise;
     buildLedger(credit.period, receipts, returns, out.openingPaise, &out);
@@ -1320,19 +1548,6 @@ private:
     std::vector<Text> m_texts;
 };
 
-// Printable ASCII from end to end, with no blank at either end: bytes that
-// are their own text, trimmed.
-bool plainAscii(QByteArrayView bytes)
-{
-    if (bytes.isEmpty() || bytes.front() == ' ' || bytes.back() == ' ')
-        return false;
-    for (const char ch : bytes) {
-        if (ch < ' ' || ch > '~')
-            return false;
-    }
-    return true;
-}
-
 // A row's columns as the pass reads them, from Qt's driver or straight from
 // the book's connection.
 qint64 paiseAt(const Ran &q, int i)
@@ -1364,25 +1579,6 @@ QByteArray trimmedAt(const Ran &q, int i, int bytes)
 }
 
 #ifdef ORVIQ_SHARED_SQLITE
-// A number taken without a value made of it.
-qint64 paiseAt(const ConnectionRows &q, int i)
-{
-    const int type = q.type(i);
-    return type == SQLITE_FLOAT || type == SQLITE_INTEGER ? storedPaise(QVariant(q.real(i, type)))
-                                                          : storedPaise(q.value(i));
-}
-
-qint64 integerAt(const ConnectionRows &q, int i)
-{
-    return q.integer(i);
-}
-
-double numberAt(const ConnectionRows &q, int i)
-{
-    const int type = q.type(i);
-    return type == SQLITE_FLOAT || type == SQLITE_INTEGER ? storedNumber(QVariant(q.real(i, type)))
-                                                          : storedNumber(q.value(i));
-}
 
 // A text stored as plain ASCII is read as its bytes: no text is made of it.
 QByteArray trimmedAt(const ConnectionRows &q, int i, int bytes)
@@ -2092,8 +2288,8 @@ CustomerAccountPages::CustomerAccountPages(const AccountPeriod &period, AccountS
     m_figures = std::move(whole);
     m_figures.salesHistory = AccountRows(QList<SaleLine>());
     m_figures.paymentHistory.clear();
-    m_figures.ledger.clear();
-    m_figures.productSummary.clear();
+    m_figures.ledger = AccountRows();
+    m_figures.productSummary = AccountRows();
     m_totals[int(AccountTable::Sales)] = m_sales.size();
     m_totals[int(AccountTable::Payments)] = m_payments.size();
     m_totals[int(AccountTable::Ledger)] = m_ledger.size();

@@ -52,8 +52,22 @@ struct ProductLine
     QString lastSaleDate; // as stored
 };
 
-// The rows of one report list: either cells as made, or sale lines or
-// product lines whose cells are made when asked for.
+// One line of the account ledger as read; its cells are made when asked for.
+struct LedgerLine
+{
+    QString date; // as stored
+    // 1 a credit sale, 2 a receipt, 3 a sales return; 0 the one line of a
+    // ledger without movements.
+    int kind = 0;
+    QString number;    // as stored, trimmed
+    QString reference; // the method or mode, as stored, trimmed; "-" for a return
+    qint64 debit = 0;  // paise, as are the credit and the balance after the line
+    qint64 credit = 0;
+    qint64 balance = 0;
+};
+
+// The rows of one report list: either cells as made, or sale, product or
+// ledger lines whose cells are made when asked for.
 class AccountRows
 {
 public:
@@ -62,6 +76,7 @@ public:
     AccountRows(std::initializer_list<AccountRow> rows) : m_rows(rows) {}
     explicit AccountRows(QList<SaleLine> lines) : m_lines(std::move(lines)), m_kind(Kind::SaleLines) {}
     explicit AccountRows(QList<ProductLine> products) : m_products(std::move(products)), m_kind(Kind::Products) {}
+    explicit AccountRows(QList<LedgerLine> ledger) : m_ledger(std::move(ledger)), m_kind(Kind::Ledger) {}
 
     qsizetype size() const;
     bool isEmpty() const { return size() == 0; }
@@ -70,14 +85,35 @@ public:
     bool isAmount(qsizetype row, int column) const;
     AccountRow at(qsizetype row) const;
     AccountRow first() const { return at(0); }
+    AccountRow last() const { return at(size() - 1); }
+    // Row after row, each made when reached.
+    class const_iterator
+    {
+    public:
+        const_iterator(const AccountRows *rows, qsizetype row) : m_rows(rows), m_row(row) {}
+        AccountRow operator*() const { return m_rows->at(m_row); }
+        const_iterator &operator++()
+        {
+            ++m_row;
+            return *this;
+        }
+        bool operator!=(const const_iterator &other) const { return m_row != other.m_row; }
+
+    private:
+        const AccountRows *m_rows;
+        qsizetype m_row;
+    };
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, size()); }
     void append(AccountRow row) { m_rows << std::move(row); }
     void append(const SaleLine &line) { m_lines << line; }
 
 private:
-    enum class Kind { Cells, SaleLines, Products };
+    enum class Kind { Cells, SaleLines, Products, Ledger };
     QList<AccountRow> m_rows;
     QList<SaleLine> m_lines;
     QList<ProductLine> m_products;
+    QList<LedgerLine> m_ledger;
     Kind m_kind = Kind::Cells;
 };
 
@@ -95,8 +131,8 @@ struct CustomerAccount
 {
     AccountRows salesHistory;
     QList<AccountRow> paymentHistory;
-    QList<AccountRow> ledger;
-    QList<AccountRow> productSummary;
+    AccountRows ledger;
+    AccountRows productSummary;
     qint64 salesPaise = 0;    // INV- invoices of any method; with a filter the shown lines
     qint64 receivedPaise = 0;
     qint64 returnsPaise = 0;

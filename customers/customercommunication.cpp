@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <utility>
 
@@ -892,11 +893,6 @@ qint64 rowInteger(const ConnectionRows &q, int i)
 {
     return q.integer(i);
 }
-
-void holdRow(ConnectionRows &q)
-{
-    q.hold();
-}
 #endif
 
 bool rowText(const QSqlQuery &q, int i, QString *text)
@@ -931,16 +927,20 @@ qint64 rowInteger(const QSqlQuery &q, int i)
 }
 
 // The joined statement's rows made into history rows, a sale at a time;
-// what repeats from row to row is kept from one part to the next.
+// what repeats from row to row is made once.
 class JoinedHistoryRows
 {
 public:
-    // Reads sales onto rows until the statement ends (atEnd then true) or,
-    // once until rows are held, the next sale begins: its first row waits
-    // for the next part. NotJoinable or NotPlainText (rows emptied) as the
-    // history reads them apart.
+    // Reads every sale onto rows. NotJoinable or NotPlainText (rows
+    // emptied) as the history reads them apart.
     template<typename Rows>
-    JoinedRead read(Rows &q, QList<InvoiceHistoryRow> *rows, qsizetype until, bool *atEnd);
+    JoinedRead read(Rows &q, QList<InvoiceHistoryRow> *rows);
+
+    // The paise of the sales read, of those on credit and of those in cash,
+    // each sale counted by the figures' own tests of its method.
+    qint64 salesPaise() const { return m_salesPaise; }
+    qint64 creditPaise() const { return m_creditPaise; }
+    qint64 cashSalesPaise() const { return m_cashSalesPaise; }
 
 private:
     // The sale read last takes its lines' list.
@@ -962,16 +962,13 @@ private:
     QList<std::pair<QByteArray, QString>> m_methods;
     QString m_lastMethod;
     QHash<double, QString> m_quantities;
+    qint64 m_salesPaise = 0;
+    qint64 m_creditPaise = 0;
+    qint64 m_cashSalesPaise = 0;
     QString m_text;
     QVariant m_held;
     QByteArrayView m_bytes;
 };
-
-// A whole read never waits for a next part.
-void holdRow(QSqlQuery &)
-{
-    Q_UNREACHABLE();
-}
 
 JoinedRead loadJoinedHistory(int customerId, bool asBytes, QList<InvoiceHistoryRow> *rows)
 {
@@ -979,12 +976,11 @@ JoinedRead loadJoinedHistory(int customerId, bool asBytes, QList<InvoiceHistoryR
     const QString sql = joinedHistorySql(asBytes);
     if (sql.isEmpty())
         return JoinedRead::NotJoinable;
-    bool atEnd = true;
 #ifdef ORVIQ_SHARED_SQLITE
     if (sqlite3 *connection = bookConnection()) {
         ConnectionRows direct(connection, sql, customerId);
         if (direct.prepared())
-            return direct.exec() ? JoinedHistoryRows().read(direct, rows, kWhole, &atEnd) : JoinedRead::NotJoinable;
+            return direct.exec() ? JoinedHistoryRows().read(direct, rows) : JoinedRead::NotJoinable;
     }
 #endif
     QSqlQuery q(appDatabase());
@@ -996,11 +992,11 @@ JoinedRead loadJoinedHistory(int customerId, bool asBytes, QList<InvoiceHistoryR
     q.addBindValue(customerId);
     if (!q.exec())
         return JoinedRead::NotJoinable;
-    return JoinedHistoryRows().read(q, rows, kWhole, &atEnd);
+    return JoinedHistoryRows().read(q, rows);
 }
 
 template<typename Rows>
-JoinedRead JoinedHistoryRows::read(Rows &q, QList<InvoiceHistoryRow> *rows, qsizetype until, bool *atEnd)
+JoinedRead JoinedHistoryRows::read(Rows &q, QList<InvoiceHistoryRow> *rows)
 {
     const auto notPlain = [rows] {
         rows->clear();
@@ -1010,12 +1006,6 @@ JoinedRead JoinedHistoryRows::read(Rows &q, QList<InvoiceHistoryRow> *rows, qsiz
         const qint64 id = rowInteger(q, 0);
         if (!m_started || id != m_saleId) {
             finish(rows);
-            // Enough read: the next sale waits for the next part.
-            if (m_started && rows->size() >= until) {
-                holdRow(q);
-                *atEnd = false;
-                return JoinedRead::Read;
-            }
             // Bytes equal to the day before read as the same text.
             const bool dayIsBytes = rowBytes(q, 1, &m_held, &m_bytes);
             if (!m_started || !dayIsBytes || !m_storedDayIsBytes || m_bytes != QByteArrayView(m_storedDayBytes)) {
@@ -1043,6 +1033,11 @@ JoinedRead JoinedHistoryRows::read(Rows &q, QList<InvoiceHistoryRow> *rows, qsiz
                 return JoinedRead::NotJoinable;
             }
             r.total = rowPaise(q, 3);
+            m_salesPaise += r.total;
+            if (rowInteger(q, 10) == 1)
+                m_creditPaise += r.total;
+            if (rowInteger(q, 11) == 1)
+                m_cashSalesPaise += r.total;
             const bool methodIsBytes = rowBytes(q, 4, &m_held, &m_bytes);
             const QByteArrayView bytes = m_bytes;
             const auto known = methodIsBytes ? std::find_if(m_methods.cbegin(), m_methods.cend(),
@@ -1088,7 +1083,6 @@ JoinedRead JoinedHistoryRows::read(Rows &q, QList<InvoiceHistoryRow> *rows, qsiz
         r.gst += rowPaise(q, 9);
     }
     finish(rows);
-    *atEnd = true;
     return JoinedRead::Read;
 }
 
@@ -1295,6 +1289,30 @@ void addMessageSums(const QList<InvoiceHistoryRow> &invoices, qint64 *gstSum, qi
 // History rows the message reads on at a time.
 constexpr int kMessageRows = 512;
 
+// The pieces appended one after another. Appended one at a time, a text
+// grows only once it is full (a whole concatenation appended at once
+// makes it grow whenever it is more than half full).
+void appendAll(QString *text, std::initializer_list<QStringView> pieces)
+{
+    for (const QStringView piece : pieces)
+        text->append(piece);
+}
+
+// A message's characters at most: its rows' texts and, for each row, the
+// words around them and two amounts of the longest form.
+qsizetype messageSizeAtMost(const CustomerMessage &m)
+{
+    constexpr qsizetype kRowWords = 128;
+    constexpr qsizetype kAmount = 32;
+    constexpr qsizetype kFiguresAndClosing = 1024;
+    qsizetype size = kFiguresAndClosing + m.name.size() + m.company.size() + 6 * kAmount;
+    for (const InvoiceHistoryRow &r : m.invoices)
+        size += kRowWords + 2 * kAmount + r.date.size() + r.items.size() + r.number.size() + r.method.size();
+    for (const PaymentHistoryRow &r : m.payments)
+        size += kRowWords + kAmount + r.date.size() + r.number.size() + r.mode.size();
+    return size;
+}
+
 } // namespace
 
 CustomerMessageWriter::CustomerMessageWriter(CustomerMessage message)
@@ -1349,11 +1367,6 @@ void CustomerMessageWriter::write(QString *text, int minimum)
     // table shows it.
     CashMethodTest isCash;
     while (m_stage == Stage::Sales && !enough()) {
-        if (m_next >= invoices().size() && m_history && !m_history->invoicesAtEnd()) {
-            m_history->fetchInvoices(kMessageRows);
-            if (m_next < invoices().size())
-                continue;
-        }
         if (m_next >= invoices().size()) {
             if (!payments().isEmpty())
                 *text += QStringLiteral("\nPayment History\n");
@@ -1364,11 +1377,11 @@ void CustomerMessageWriter::write(QString *text, int minimum)
         const InvoiceHistoryRow &r = invoices().at(m_next++);
         if (r.items.isEmpty() || r.items == QLatin1String("-"))
             continue;
-        // Each entry's text goes on in one piece, its length counted first:
-        // years of entries make no temporary texts.
-        *text += u"\nDate: " % r.date % u"\nProduct: " % r.items % u"\nInvoice No: "
-                 % (r.number.isEmpty() ? kNoNumber : QStringView(r.number)) % u"\nPayment Mode: " % r.method
-                 % u'\n';
+        // Each piece is appended as it is: years of entries make no
+        // temporary texts, and the text grows only when it is full.
+        appendAll(text, {u"\nDate: ", r.date, u"\nProduct: ", r.items, u"\nInvoice No: ",
+                         r.number.isEmpty() ? kNoNumber : QStringView(r.number), u"\nPayment Mode: ", r.method,
+                         u"\n"});
         if (isCash(r.method)) {
             *text += QStringView(u"Payment Received: ");
             appendRupees(text, rupeesOf(r.total));
@@ -1390,8 +1403,8 @@ void CustomerMessageWriter::write(QString *text, int minimum)
             break;
         }
         const PaymentHistoryRow &r = payments().at(m_next++);
-        *text += u"\nDate: " % r.date % u"\nReceipt No: " % r.number % u"\nPayment Mode: " % r.mode
-                 % u"\nPayment Received: ";
+        appendAll(text, {u"\nDate: ", r.date, u"\nReceipt No: ", r.number, u"\nPayment Mode: ", r.mode,
+                         u"\nPayment Received: "});
         appendRupees(text, rupeesOf(r.amount));
         *text += u'\n';
     }
@@ -1414,8 +1427,10 @@ void CustomerMessageWriter::write(QString *text, int minimum)
 QString composeCustomerMessage(const CustomerMessage &m)
 {
     CustomerMessageWriter writer(m);
+    // Room for the whole message at once: the pages past its end are
+    // never touched.
     QString text;
-    text.reserve(int(m.invoices.size()) * 160 + int(m.payments.size()) * 100 + 512);
+    text.reserve(messageSizeAtMost(m));
     while (!writer.atEnd())
         writer.write(&text, std::numeric_limits<int>::max());
     return text;
@@ -1423,102 +1438,24 @@ QString composeCustomerMessage(const CustomerMessage &m)
 
 // ----- history in parts ----------------------------------------------------------
 
-namespace {
-
-// What the figures and the message add up over a customer's sales.
-struct HistorySums
-{
-    CustomerFigures figures; // all but the receipts
-    qint64 cashSales = 0;
-    qint64 gstSum = 0;
-    qint64 cashTotal = 0;
-};
-
-} // namespace
-
-// The statements of a history read in parts.
+// The statement of the receipts read in parts.
 class CustomerHistory::Parts
 {
 public:
 #ifdef ORVIQ_SHARED_SQLITE
-    // Each null once read to its end.
-    std::unique_ptr<ConnectionRows> sales;
-    JoinedHistoryRows salesRows;
+    // Null once read to its end.
     std::unique_ptr<ConnectionRows> receipts;
 #endif
-    bool salesOpen() const;
     bool receiptsOpen() const;
 };
 
 #ifdef ORVIQ_SHARED_SQLITE
-bool CustomerHistory::Parts::salesOpen() const
-{
-    return sales != nullptr;
-}
-
 bool CustomerHistory::Parts::receiptsOpen() const
 {
     return receipts != nullptr;
 }
 
 namespace {
-
-// The figures of the customer's sales and the message's sums from the
-// joined statement: the paise of the history's rows, each sale counted by
-// the figures' own tests of its method, the message's by the method as
-// shown. False when a method is not plain text or the rows cannot be read.
-bool sumHistory(sqlite3 *connection, const QString &joined, int customerId, HistorySums *sums)
-{
-    ConnectionRows q(connection, joined, customerId);
-    if (!q.prepared() || !q.exec())
-        return false;
-    struct Method
-    {
-        QByteArray bytes;
-        bool cash = false;
-    };
-    // A book holds a few method texts: each stored one is judged once.
-    QList<Method> methods;
-    QString text;
-    QVariant held;
-    QByteArrayView bytes;
-    qint64 saleId = 0;
-    bool started = false;
-    // Each column's type is asked for once: years of rows are read here.
-    while (q.next()) {
-        const qint64 id = rowInteger(q, 0);
-        if (!started || id != saleId) {
-            started = true;
-            saleId = id;
-            const bool isBytes = rowBytes(q, 4, &held, &bytes);
-            const auto sameBytes = [&bytes](const Method &m) { return QByteArrayView(m.bytes) == bytes; };
-            const auto known =
-                isBytes ? std::find_if(methods.cbegin(), methods.cend(), sameBytes) : methods.cend();
-            bool cash = false;
-            if (known != methods.cend()) {
-                cash = known->cash;
-            } else {
-                if (!rowText(q, 4, &text))
-                    return false;
-                cash = isCashMethod(textOr(text, QStringLiteral("-")));
-                if (isBytes && methods.size() < kKnownMethods)
-                    methods.append({bytes.toByteArray(), cash});
-            }
-            const qint64 paise = rowPaise(q, 3);
-            if (cash)
-                sums->cashTotal += paise;
-            sums->figures.salesPaise += paise;
-            if (rowInteger(q, 10) == 1)
-                sums->figures.creditPaise += paise;
-            if (rowInteger(q, 11) == 1)
-                sums->cashSales += paise;
-        }
-        // 1 when the row holds one of the sale's lines.
-        if (rowInteger(q, 5) == 1)
-            sums->gstSum += rowPaise(q, 9);
-    }
-    return true;
-}
 
 // The customer's receipts summed as receiptsPaise sums them, each amount's
 // paise read as the rows come: a pick prepares no statement of the rule.
@@ -1541,11 +1478,6 @@ qint64 receiptsPaise(sqlite3 *connection, int customerId)
 
 } // namespace
 #else
-bool CustomerHistory::Parts::salesOpen() const
-{
-    return false;
-}
-
 bool CustomerHistory::Parts::receiptsOpen() const
 {
     return false;
@@ -1567,23 +1499,17 @@ void CustomerHistory::clear()
     // Emptied with their storage: years of rows are not kept for the next.
     m_invoices = QList<InvoiceHistoryRow>();
     m_payments = QList<PaymentHistoryRow>();
-    m_readAgain = false;
 }
 
 void CustomerHistory::readWhole()
 {
     m_parts.reset();
-    readSalesWhole();
-    m_payments = loadPaymentHistory(m_customerId);
-}
-
-void CustomerHistory::readSalesWhole()
-{
     m_invoices = loadInvoiceHistory(m_customerId);
     m_figures = loadCustomerFigures(m_customerId);
     m_gstSum = 0;
     m_cashTotal = 0;
     addMessageSums(m_invoices, &m_gstSum, &m_cashTotal);
+    m_payments = loadPaymentHistory(m_customerId);
 }
 
 void CustomerHistory::load(int customerId, int firstRows)
@@ -1592,22 +1518,22 @@ void CustomerHistory::load(int customerId, int firstRows)
     m_customerId = customerId;
 #ifdef ORVIQ_SHARED_SQLITE
     sqlite3 *connection = customerId > 0 && databaseAvailable() ? bookConnection() : nullptr;
-    HistorySums sums;
-    const QString joined = joinedHistorySql(true);
-    if (!connection || joined.isEmpty() || !sumHistory(connection, joined, customerId, &sums)) {
+    const QString joined = connection ? joinedHistorySql(true) : QString();
+    if (joined.isEmpty()) {
         readWhole();
         return;
+    }
+    // Every sale in one pass, with the sums of the figures: the message
+    // begins with them.
+    JoinedHistoryRows sales;
+    {
+        ConnectionRows q(connection, joined, customerId);
+        if (!q.prepared() || !q.exec() || sales.read(q, &m_invoices) != JoinedRead::Read) {
+            readWhole();
+            return;
+        }
     }
     auto parts = std::make_unique<Parts>();
-    parts->sales = std::make_unique<ConnectionRows>(connection, joined, customerId);
-    bool atEnd = true;
-    if (!parts->sales->prepared() || !parts->sales->exec()
-        || parts->salesRows.read(*parts->sales, &m_invoices, std::max(firstRows, 1), &atEnd) != JoinedRead::Read) {
-        readWhole();
-        return;
-    }
-    if (atEnd)
-        parts->sales.reset();
     if (hasTableWith(kPaymentRecordsTable, {kReceiptCustomerColumn, QStringLiteral("amount")})) {
         parts->receipts = std::make_unique<ConnectionRows>(connection, paymentHistorySql(true), customerId);
         bool receiptsAtEnd = true;
@@ -1624,11 +1550,11 @@ void CustomerHistory::load(int customerId, int firstRows)
             parts->receipts.reset();
         }
     }
-    m_figures = sums.figures;
+    m_figures.salesPaise = sales.salesPaise();
+    m_figures.creditPaise = sales.creditPaise();
     m_figures.openingPaise = storedCustomerPaise(customerId);
-    m_figures.receivedPaise = sums.cashSales + receiptsPaise(connection, customerId);
-    m_gstSum = sums.gstSum;
-    m_cashTotal = sums.cashTotal;
+    m_figures.receivedPaise = sales.cashSalesPaise() + receiptsPaise(connection, customerId);
+    addMessageSums(m_invoices, &m_gstSum, &m_cashTotal);
     m_parts = std::move(parts);
 #else
     Q_UNUSED(firstRows);
@@ -1636,35 +1562,9 @@ void CustomerHistory::load(int customerId, int firstRows)
 #endif
 }
 
-bool CustomerHistory::invoicesAtEnd() const
-{
-    return !m_parts || !m_parts->salesOpen();
-}
-
 bool CustomerHistory::paymentsAtEnd() const
 {
     return !m_parts || !m_parts->receiptsOpen();
-}
-
-void CustomerHistory::fetchInvoices(int rows)
-{
-#ifdef ORVIQ_SHARED_SQLITE
-    if (invoicesAtEnd())
-        return;
-    bool atEnd = true;
-    if (m_parts->salesRows.read(*m_parts->sales, &m_invoices, m_invoices.size() + std::max(rows, 1), &atEnd)
-        != JoinedRead::Read) {
-        // The rows are emptied: every sale is read again the whole way.
-        m_parts->sales.reset();
-        readSalesWhole();
-        m_readAgain = true;
-        return;
-    }
-    if (atEnd)
-        m_parts->sales.reset();
-#else
-    Q_UNUSED(rows);
-#endif
 }
 
 void CustomerHistory::fetchPayments(int rows)
@@ -1688,15 +1588,8 @@ void CustomerHistory::fetchPayments(int rows)
 
 void CustomerHistory::fetchAll()
 {
-    while (!invoicesAtEnd())
-        fetchInvoices(kMessageRows);
     while (!paymentsAtEnd())
         fetchPayments(kMessageRows);
-}
-
-bool CustomerHistory::takeReadAgain()
-{
-    return std::exchange(m_readAgain, false);
 }
 
 QList<InvoiceHistoryRow> CustomerHistory::takeInvoices()

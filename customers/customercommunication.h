@@ -198,11 +198,10 @@ QList<PaymentHistoryRow> loadPaymentHistory(int customerId);
 // The sales and receipts of one customer as the communication centre shows
 // them, with the figures and the message's sums over every sale. Where the
 // book is read through its own connection and has the columns of the joined
-// statement, the message's sums come first from one pass over it that
-// makes no texts (the same rows and paise as the history, so the same
-// sums), and the rows a part at a time as they are asked for, from
-// statements kept open until their last row; elsewhere everything is read
-// whole.
+// statement, every sale is read in one pass over it that gives the sales'
+// figures and the message's sums with the rows, and the receipts a part at
+// a time as they are asked for, from a statement kept open until its last
+// row; elsewhere everything is read whole.
 class CustomerHistory
 {
 public:
@@ -211,8 +210,8 @@ public:
     CustomerHistory(const CustomerHistory &) = delete;
     CustomerHistory &operator=(const CustomerHistory &) = delete;
 
-    // Reads the customer's figures and at least firstRows rows of each
-    // history, where it has so many.
+    // Reads the customer's figures, every sale and at least firstRows
+    // receipts, where there are so many.
     void load(int customerId, int firstRows);
     void clear();
 
@@ -224,17 +223,10 @@ public:
     qint64 cashTotal() const { return m_cashTotal; }
     const QList<InvoiceHistoryRow> &invoices() const { return m_invoices; }
     const QList<PaymentHistoryRow> &payments() const { return m_payments; }
-    bool invoicesAtEnd() const;
     bool paymentsAtEnd() const;
-    // Reads up to rows more of a history.
-    void fetchInvoices(int rows);
+    // Reads up to rows more receipts.
     void fetchPayments(int rows);
     void fetchAll();
-    // Whether a later part held a sale the parts cannot read (a text that
-    // is not plain UTF-8, a number with blanks other than spaces around
-    // it): then the sales were read whole again, figures too, and
-    // rows shown before may differ. Cleared by asking.
-    bool takeReadAgain();
     // The rows as read, let go of: the history is empty after.
     QList<InvoiceHistoryRow> takeInvoices();
     QList<PaymentHistoryRow> takePayments();
@@ -242,8 +234,6 @@ public:
 private:
     class Parts;
     void readWhole();
-    // The sales read whole, with the figures and sums from them.
-    void readSalesWhole();
 
     int m_customerId = 0;
     CustomerFigures m_figures;
@@ -251,8 +241,7 @@ private:
     qint64 m_cashTotal = 0;
     QList<InvoiceHistoryRow> m_invoices;
     QList<PaymentHistoryRow> m_payments;
-    bool m_readAgain = false;
-    // The statements still open; null once both histories are read whole.
+    // The receipts' statement while still open.
     std::unique_ptr<Parts> m_parts;
 };
 
@@ -282,8 +271,8 @@ class CustomerMessageWriter
 {
 public:
     explicit CustomerMessageWriter(CustomerMessage message);
-    // The message of a history read in parts: its rows are read on from it
-    // as they are written.
+    // The message of a history: its receipts not yet read are read on from
+    // it as they are written.
     CustomerMessageWriter(const QString &name, const QString &company, CustomerHistory *history);
 
     bool atEnd() const { return m_stage == Stage::Done; }

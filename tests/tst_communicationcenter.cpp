@@ -480,13 +480,13 @@ void CommunicationCenterTest::historyReadAsItScrolls_data()
 {
     QTest::addColumn<bool>("oddNumber");
     QTest::newRow("years of sales") << false;
-    // The oldest sale's number holds a tab: once the parts reach it, the
-    // history is read whole again and shown again.
+    // The oldest sale's number holds a tab: the history is read by its own
+    // statements, whole.
     QTest::newRow("a number the parts cannot read") << true;
 }
 
-// Years of sales: the tables show their first rows and read the rest as
-// they are scrolled, and the figures and the message are those of the whole
+// Years of sales: the tables show their first rows and the rest as they
+// are scrolled, and the figures and the message are those of the whole
 // read.
 void CommunicationCenterTest::historyReadAsItScrolls()
 {

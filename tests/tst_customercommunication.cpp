@@ -576,29 +576,33 @@ void CustomerCommunicationTest::historyReadInParts_data()
 {
     QTest::addColumn<int>("firstRows");
     QTest::addColumn<QString>("odd");
-    QTest::addColumn<bool>("readAgain");
-    QTest::newRow("one row first") << 1 << "" << false;
-    QTest::newRow("seven rows first") << 7 << "" << false;
-    QTest::newRow("every row first") << 500 << "" << false;
-    // The oldest sale, read last, holds what the parts cannot read.
-    QTest::newRow("a number with a tab") << 7 << "number" << true;
-    QTest::newRow("a product not plain UTF-8") << 7 << "product" << true;
-    QTest::newRow("a receipt not plain UTF-8") << 7 << "receipt" << false;
+    // Whether the sales' one pass reads them (else they are read whole by
+    // the history's own statements, receipts too).
+    QTest::addColumn<bool>("onePass");
+    QTest::newRow("one row first") << 1 << "" << true;
+    QTest::newRow("seven rows first") << 7 << "" << true;
+    QTest::newRow("every row first") << 500 << "" << true;
+    // The oldest sale or receipt, read last, holds what the pass or the
+    // receipts' parts cannot read.
+    QTest::newRow("a number with a tab") << 7 << "number" << false;
+    QTest::newRow("a product not plain UTF-8") << 7 << "product" << false;
+    QTest::newRow("a receipt not plain UTF-8") << 7 << "receipt" << true;
     QTest::newRow("a method not plain UTF-8") << 7 << "method" << false;
-    QTest::newRow("an amount stored as text") << 7 << "amount" << false;
-    QTest::newRow("an amount stored with blanks") << 7 << "amount blanks" << false;
-    QTest::newRow("a line without GST") << 7 << "gst" << false;
-    QTest::newRow("a line's GST stored as text") << 7 << "gst text" << false;
+    QTest::newRow("an amount stored as text") << 7 << "amount" << true;
+    QTest::newRow("an amount stored with blanks") << 7 << "amount blanks" << true;
+    QTest::newRow("a line without GST") << 7 << "gst" << true;
+    QTest::newRow("a line's GST stored as text") << 7 << "gst text" << true;
 }
 
-// Read in parts, a history gives the rows, figures and message of the
-// whole read: sales of many methods, of one line, of several and of none,
-// amounts in part paise, days shared by several sales, receipts of 0.
+// Its sales read in one pass and its receipts in parts, a history gives the
+// rows, figures and message of the whole read: sales of many methods, of
+// one line, of several and of none, amounts in part paise, days shared by
+// several sales, receipts of 0.
 void CustomerCommunicationTest::historyReadInParts()
 {
     QFETCH(int, firstRows);
     QFETCH(QString, odd);
-    QFETCH(bool, readAgain);
+    QFETCH(bool, onePass);
     m_books->addGstColumns();
     const int id = m_books->customer("Asha", 120);
     const int bina = m_books->customer("Bina", 0);
@@ -655,50 +659,33 @@ void CustomerCommunicationTest::historyReadInParts()
     whole.company = QStringLiteral("Sharma Kirana");
     const QString message = composeCustomerMessage(whole);
 
-    // As the tables read it: the first rows alone, then two at a time.
+    // As the tables read it: every sale and the first receipts, then two
+    // receipts at a time.
     CustomerHistory history;
     history.load(id, firstRows);
-#ifdef ORVIQ_SHARED_SQLITE
-    constexpr bool readsInParts = true;
-#else
+#ifndef ORVIQ_SHARED_SQLITE
     // Without the book's own connection a history is read whole.
-    constexpr bool readsInParts = false;
-    readAgain = false;
+    onePass = false;
 #endif
-    const bool parts = readsInParts && firstRows < invoices.size() && odd != "method";
-    QCOMPARE(!history.invoicesAtEnd(), parts);
-    QCOMPARE(history.invoices().size(), parts ? firstRows : invoices.size());
-    if (parts)
-        QCOMPARE(history.payments().size(), qMin<qsizetype>(firstRows, payments.size()));
+    const bool receiptParts = onePass && firstRows < payments.size();
+    QCOMPARE(!history.paymentsAtEnd(), receiptParts);
+    QCOMPARE(history.payments().size(), receiptParts ? firstRows : payments.size());
+    QCOMPARE(historyRows(history.invoices()), historyRows(invoices));
     QCOMPARE(figureTexts(history.figures()), figureTexts(whole.figures));
-    QCOMPARE(historyRows(history.invoices()), historyRows(invoices).mid(0, history.invoices().size()));
-    while (!history.invoicesAtEnd() || !history.paymentsAtEnd()) {
-        history.fetchInvoices(2);
+    QCOMPARE(paymentRows(history.payments()), paymentRows(payments).mid(0, history.payments().size()));
+    while (!history.paymentsAtEnd())
         history.fetchPayments(2);
-    }
-    QCOMPARE(history.takeReadAgain(), readAgain);
     QCOMPARE(historyRows(history.invoices()), historyRows(invoices));
     QCOMPARE(paymentRows(history.payments()), paymentRows(payments));
     QCOMPARE(figureTexts(history.figures()), figureTexts(whole.figures));
 
-    // As the message reads it, a few characters at a time; a history read
-    // whole again starts the message again.
+    // As the message reads it, a few characters at a time.
     history.load(id, firstRows);
-    auto writer = std::make_unique<CustomerMessageWriter>(whole.name, whole.company, &history);
+    CustomerMessageWriter writer(whole.name, whole.company, &history);
     QString text;
-    bool startedAgain = false;
-    while (!writer->atEnd()) {
-        writer->write(&text, 40);
-        if (history.takeReadAgain()) {
-            QVERIFY(!startedAgain);
-            startedAgain = true;
-            text.clear();
-            writer = std::make_unique<CustomerMessageWriter>(whole.name, whole.company, &history);
-        }
-    }
-    QCOMPARE(startedAgain, readAgain);
+    while (!writer.atEnd())
+        writer.write(&text, 40);
     QCOMPARE(text, message);
-    QVERIFY(history.invoicesAtEnd());
     QVERIFY(history.paymentsAtEnd());
 }
 

@@ -493,7 +493,7 @@ void CashFlowTest::pagesAndSortsKeepTheRegistersOrder_data()
         // A kind of more rows than the first page.
         QTest::newRow(qPrintable(QStringLiteral("outflow, long kinds") + suffix)) << QStringList{"4d"} << 2400 << 0 << all;
         QTest::newRow(qPrintable(QStringLiteral("description, long kinds") + suffix)) << QStringList{"1d"} << 2400 << 0 << all;
-        // More rows than a sort reads with its first page: the rest in the
+        // More rows than a sort reads at once: the rest in the
         // same order.
         QTest::newRow(qPrintable(QStringLiteral("inflow, past the first sorted rows") + suffix)) << QStringList{"3d"} << 8500 << 0 << all;
         QTest::newRow(qPrintable(QStringLiteral("type, past the first sorted rows") + suffix)) << QStringList{"2a", "4d"} << 8500 << 0 << all;

@@ -84,30 +84,30 @@ const char *const kBranchPage = "SELECT %1, rowid FROM %2 WHERE %3%4 AND %5 ORDE
 // an amount nests about as deep as SQLite parses, so it stays out of the
 // nested selects.
 const char *const kBranchSorted = "SELECT %1, rowid AS c5, %2 AS c6, %3 AS c7 FROM %4 WHERE %5%6";
-const char *const kSortedPage = "SELECT c6, c5 FROM (%1) ORDER BY %2c0 DESC, c6 ASC, c5 DESC LIMIT %3";
-// A kind's own top rows, from which the first page is sorted. The database
-// keeps only rows that beat the worst kept so far, so the cost falls when
-// the winners come early: a kind's rows in table order for the description
-// from A (document numbers grow as they are posted), newest first for the
-// description from Z and for a column of many equal values whose ties go
-// newest first.
-const char *const kBranchTop = "SELECT * FROM (SELECT * FROM %1 ORDER BY %2c0 DESC, c5 DESC LIMIT %3)";
+const char *const kSortedPage = "SELECT c6, c5 FROM (%1) ORDER BY %2c6 ASC, c5 DESC LIMIT %3";
+// A kind's own top rows (the logbook's two kinds together), from which the
+// top of the order is sorted. The database keeps only rows that beat the
+// worst kept so far, so the cost falls when the winners come early: a kind's
+// rows in table order for the description from A (document numbers grow as
+// they are posted), newest first for the description from Z and for a
+// column of many equal values whose ties go newest first.
+const char *const kBranchTop = "SELECT * FROM (SELECT * FROM %1 ORDER BY %2c6 ASC, c5 DESC LIMIT %3)";
 const char *const kNewestFirst = " ORDER BY c5 DESC LIMIT -1";
 // Sorted by the date first: the rows of a span of whole dates, sorted.
-const char *const kSortedSpan = "SELECT c0, c1, c2, c3, c4, c5, c6 FROM (%1) ORDER BY %2c0 DESC, c6 ASC, c5 DESC";
+const char *const kSortedSpan = "SELECT c0, c1, c2, c3, c4, c5, c6 FROM (%1) ORDER BY %2c6 ASC, c5 DESC";
 // The date a kind reaches after so many more rows beyond the last span,
 // from its date index; the nearest of the kinds' ends the next span.
 const char *const kSpanEnd = "SELECT (SELECT %1 FROM %2 WHERE %3%4 AND %5 ORDER BY %1 %6 LIMIT 1 OFFSET %7) AS e";
 const char *const kNearestSpanEnd = "SELECT %1(e) FROM (%2)";
 // The whole sorted order, as each row's kind and rowid.
-const char *const kSortedOrder = "SELECT c6, c5 FROM (%1) ORDER BY %2c0 DESC, c6 ASC, c5 DESC";
+const char *const kSortedOrder = "SELECT c6, c5 FROM (%1) ORDER BY %2c6 ASC, c5 DESC";
 // Rows of a kind by their rowids.
 const char *const kBranchRows = "SELECT %1, rowid FROM %2 WHERE %3%4 AND rowid IN (%5)";
 constexpr int kRowsByIdAtOnce = 500;
-// Rows of a sorted order read once the list is scrolled past its first
-// page: as far down as a list is commonly scrolled, at about the cost of the
-// first page (the database keeps only the top rows); past them the whole
-// order is read.
+// Rows of a sorted order read at a sort: as far down as a list is commonly
+// scrolled, in one statement. The database keeps only the top rows, so this
+// costs little more than the first page alone and much less than the first
+// page and then the rows below it; past them the whole order is read.
 constexpr int kSortedRowsAtFirst = 8192;
 // A kind's mode column as the cash test reads it: an empty mode is no cash.
 // The cash and the bank filter are narrowed so in SQL first; the rows read
@@ -389,6 +389,7 @@ struct CashFlowReader::Private
     QStringList sortedParts(const QString &condition, bool keysOnly) const;
     QString sortedWith(const QString &condition, bool keysOnly, const QStringList &readOrders = {}) const;
     bool sortsAsRegister(const BranchReader &b) const;
+    QVector<QVector<int>> sortedGroups() const;
     QString sortedRows() const;
     QString sortKeys() const;
     QString sortedStatement(int rows) const;
@@ -492,10 +493,34 @@ bool CashFlowReader::Private::readInOrder(CashFlowRegister *reg, QVector<CashFlo
     return true;
 }
 
-// Every kind's rows as the sorted statements select them, those of each
-// kind under `condition` (its %1 the kind's date column) when given. With
-// keysOnly the columns no sort key reads are left empty: an order read as
-// kinds and ids reads the rows' texts only for the rows it shows.
+// The kinds as the sorted statements read them, as numbers into branches:
+// each kind apart, but the logbook's receipts and payments, which split one
+// table's rows between them, in one reading of the table.
+QVector<QVector<int>> CashFlowReader::Private::sortedGroups() const
+{
+    QVector<QVector<int>> groups;
+    for (int i = 0; i < branches.size(); ++i) {
+        const BranchReader &b = branches.at(i);
+        if (!groups.isEmpty() && groups.constLast().size() == 1) {
+            const BranchReader &last = branches.at(groups.constLast().constFirst());
+            // A kind the keys leave in the register's order is read apart,
+            // from its date index.
+            if (last.branch->kind == CashFlowKind::Receipt && b.branch->kind == CashFlowKind::Payment
+                && last.narrowing == b.narrowing && !sortsAsRegister(last) && !sortsAsRegister(b)) {
+                groups.last().append(i);
+                continue;
+            }
+        }
+        groups.append(QVector<int>{i});
+    }
+    return groups;
+}
+
+// Every kind's rows as the sorted statements select them, one part a group
+// of sortedGroups, those of each kind under `condition` (its %1 the kind's
+// date column) when given. With keysOnly the columns no sort key reads are
+// left empty: an order read as kinds and ids reads the rows' texts only for
+// the rows it shows.
 QStringList CashFlowReader::Private::sortedParts(const QString &condition, bool keysOnly) const
 {
     const auto sortedBy = [this](int column) {
@@ -504,20 +529,36 @@ QStringList CashFlowReader::Private::sortedParts(const QString &condition, bool 
     const bool read[] = {true, !keysOnly || sortedBy(CashFlowDescription), !keysOnly || sortedBy(CashFlowType),
                          !keysOnly, !keysOnly || sortedBy(CashFlowMode)};
     QStringList parts;
-    for (const BranchReader &b : branches) {
-        QStringList columns = branchColumns(*b.branch);
+    for (const QVector<int> &group : sortedGroups()) {
+        const RegisterBranch &first = *branches.at(group.constFirst()).branch;
+        // Two kinds of one table: each row's values are its own kind's.
+        const RegisterBranch *second = group.size() > 1 ? branches.at(group.at(1)).branch : nullptr;
+        const QString firstWhere = QLatin1String(first.where);
+        const auto either = [&](const QString &ofFirst, const QString &ofSecond) {
+            return !second || ofFirst == ofSecond ? ofFirst
+                                                  : QStringLiteral("CASE WHEN %1 THEN %2 ELSE %3 END")
+                                                        .arg(firstWhere, ofFirst, ofSecond);
+        };
+        QStringList columns = branchColumns(first);
+        const QStringList secondColumns = second ? branchColumns(*second) : QStringList();
         for (int i = 0; i < columns.size(); ++i)
-            columns[i] = (read[i] ? columns.at(i) : QStringLiteral("NULL")) + QStringLiteral(" AS c") + QString::number(i);
-        QString narrowed = b.narrowing;
+            columns[i] = (read[i] ? either(columns.at(i), secondColumns.value(i)) : QStringLiteral("NULL"))
+                         + QStringLiteral(" AS c") + QString::number(i);
+        QString narrowed = branches.at(group.constFirst()).narrowing;
         if (!condition.isEmpty())
-            narrowed += QStringLiteral(" AND ") + condition.arg(QLatin1String(b.branch->date));
+            narrowed += QStringLiteral(" AND ") + condition.arg(QLatin1String(first.date));
         // The paise only where they decide the order: the other side of a
-        // movement sorts as 0.
-        const int side = inflowKind(b.branch->kind) ? CashFlowInflow : CashFlowOutflow;
-        const QString paise = sortedBy(side) ? storedPaiseSql(QLatin1String(b.branch->columns[3])) : QStringLiteral("0");
+        // movement sorts as 0 (sortValue leaves out the other side's paise).
+        bool paiseRead = false;
+        for (int b : group)
+            paiseRead = paiseRead || sortedBy(inflowKind(branches.at(b).branch->kind) ? CashFlowInflow : CashFlowOutflow);
+        const QString paise = paiseRead ? storedPaiseSql(QLatin1String(first.columns[3])) : QStringLiteral("0");
+        const QString where = second ? QStringLiteral("(%1 OR %2)").arg(firstWhere, QLatin1String(second->where))
+                                     : firstWhere;
         parts << QString::fromLatin1(kBranchSorted)
-                     .arg(columns.join(QStringLiteral(", ")), QString::number(int(b.branch->kind)), paise,
-                          QLatin1String(b.branch->table), QLatin1String(b.branch->where), narrowed);
+                     .arg(columns.join(QStringLiteral(", ")),
+                          either(QString::number(int(first.kind)), second ? QString::number(int(second->kind)) : QString()),
+                          paise, QLatin1String(first.table), where, narrowed);
     }
     return parts;
 }
@@ -550,18 +591,22 @@ bool CashFlowReader::Private::sortsAsRegister(const BranchReader &b) const
 QString CashFlowReader::Private::sortedRows() const
 {
     QStringList rows;
-    for (int i = 0; i < branches.size(); ++i)
+    for (int i = 0; i < sortedGroups().size(); ++i)
         rows << QStringLiteral("SELECT * FROM k") + QString::number(i);
     return rows.join(QStringLiteral(" UNION ALL "));
 }
 
+// The sort values, then the date latest first where no key sorts by it.
 QString CashFlowReader::Private::sortKeys() const
 {
     QString order;
-    for (const CashFlowSortKey &key : keys)
+    bool byDate = false;
+    for (const CashFlowSortKey &key : keys) {
         order += sortValue(key.column) + (key.order == Qt::DescendingOrder ? QStringLiteral(" DESC, ")
                                                                            : QStringLiteral(" ASC, "));
-    return order;
+        byDate = byDate || key.column == CashFlowDate;
+    }
+    return byDate ? order : order + QStringLiteral("c0 DESC, ");
 }
 
 QString CashFlowReader::Private::sortedStatement(int rows) const
@@ -578,8 +623,9 @@ QString CashFlowReader::Private::sortedStatement(int rows) const
     const bool tableOrder = byDescription && keys.first().order == Qt::AscendingOrder;
     QStringList readOrders;
     QStringList tops;
-    for (int i = 0; i < branches.size(); ++i) {
-        if (sortsAsRegister(branches.at(i)))
+    const QVector<QVector<int>> groups = sortedGroups();
+    for (int i = 0; i < groups.size(); ++i) {
+        if (groups.at(i).size() == 1 && sortsAsRegister(branches.at(groups.at(i).constFirst())))
             readOrders << QStringLiteral(" ORDER BY c0 DESC, c5 DESC LIMIT %1").arg(rows);
         else
             readOrders << (tableOrder ? QString() : QString::fromLatin1(kNewestFirst));
@@ -610,13 +656,12 @@ bool CashFlowReader::Private::readSorted(CashFlowRegister *reg, QVector<CashFlow
     int taken = 0;
     while (taken < rows) {
         if (sortedOffset >= listedIds.size()) {
-            // The top of the order for the first page, the top as far as a
-            // list is commonly scrolled for more, then the whole order.
+            // The top of the order as far as a list is commonly scrolled,
+            // then the whole order.
             const int wanted = std::max(rows - taken, 1);
             const bool more = !wholeOrderRead
                               && (listedIds.size() < kSortedRowsAtFirst
-                                      ? readTop(reg, std::max(listedIds.isEmpty() ? kBranchPageRows : kSortedRowsAtFirst,
-                                                              int(sortedOffset) + wanted))
+                                      ? readTop(reg, std::max(kSortedRowsAtFirst, int(sortedOffset) + wanted))
                                       : readWholeOrder(reg));
             if (!more)
                 break;
@@ -780,7 +825,8 @@ bool CashFlowReader::Private::readSpan(CashFlowRegister *reg, int rows)
     q.setForwardOnly(true);
     if (!q.prepare(sortedWith(condition, false) + QString::fromLatin1(kSortedSpan).arg(sortedRows(), sortKeys())))
         return fail(reg, q);
-    for (int i = 0; i < branches.size(); ++i) {
+    // The condition's values once a part of the statement.
+    for (qsizetype i = 0; i < sortedGroups().size(); ++i) {
         for (const QVariant &v : std::as_const(binds))
             q.addBindValue(v);
     }

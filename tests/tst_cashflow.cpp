@@ -49,6 +49,8 @@ private slots:
     void pagesAndSortsKeepTheRegistersOrder();
     void amountsShowAndSortAsTheirPaise_data();
     void amountsShowAndSortAsTheirPaise();
+    void logbookRowsSortAsTheirKind_data();
+    void logbookRowsSortAsTheirKind();
 
 private:
     void fillBook();
@@ -491,7 +493,7 @@ void CashFlowTest::pagesAndSortsKeepTheRegistersOrder_data()
         // A kind of more rows than the first page.
         QTest::newRow(qPrintable(QStringLiteral("outflow, long kinds") + suffix)) << QStringList{"4d"} << 2400 << 0 << all;
         QTest::newRow(qPrintable(QStringLiteral("description, long kinds") + suffix)) << QStringList{"1d"} << 2400 << 0 << all;
-        // More rows than a sort reads with its first page: the rest in the
+        // More rows than a sort reads at once: the rest in the
         // same order.
         QTest::newRow(qPrintable(QStringLiteral("inflow, past the first sorted rows") + suffix)) << QStringList{"3d"} << 8500 << 0 << all;
         QTest::newRow(qPrintable(QStringLiteral("type, past the first sorted rows") + suffix)) << QStringList{"2a", "4d"} << 8500 << 0 << all;
@@ -711,6 +713,65 @@ void CashFlowTest::amountsShowAndSortAsTheirPaise()
     QCOMPARE(text("lblInflowAmount"), QStringLiteral("\u20B9 612.35"));
     QCOMPARE(text("lblCashBalance"), QStringLiteral("\u20B9 612.35"));
     QCOMPARE(text("lblLedgerCount"), QStringLiteral("8 transactions"));
+    const QStringList errors = log.lines.filter(QStringLiteral("Error"));
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+}
+
+// The logbook's receipts and payments share one table: sorted by any column
+// each row keeps its own kind's texts (a receipt or payment without a party
+// named as such), ties go receipts before payments and then newest first,
+// and a row of neither kind stays out.
+void CashFlowTest::logbookRowsSortAsTheirKind_data()
+{
+    QTest::addColumn<int>("filterIndex");
+    QTest::addColumn<QStringList>("sorts");
+    QTest::addColumn<QStringList>("keys");
+    const QString br = QStringLiteral("Business Receipt \u20B9 300.00");
+    const QString bp = QStringLiteral("Business Payment \u20B9 400.00");
+    const QString asha700 = QStringLiteral("Asha \u20B9 700.00");
+    const QString asha100 = QStringLiteral("Asha \u20B9 100.00");
+    const QString asha200 = QStringLiteral("Asha \u20B9 200.00");
+    const QString zed = QStringLiteral("Zed \u20B9 600.00");
+    QTest::newRow("newest first") << 0 << QStringList() << QStringList{br, bp, asha700, zed, asha100, asha200};
+    QTest::newRow("description") << 0 << QStringList{"1a"} << QStringList{asha700, asha100, asha200, bp, br, zed};
+    QTest::newRow("description, last first") << 0 << QStringList{"1d"}
+                                             << QStringList{zed, br, bp, asha700, asha100, asha200};
+    QTest::newRow("type") << 0 << QStringList{"2a"} << QStringList{zed, bp, asha200, br, asha700, asha100};
+    QTest::newRow("type, last first") << 0 << QStringList{"2d"} << QStringList{br, asha700, asha100, bp, asha200, zed};
+    QTest::newRow("description, then type") << 0 << QStringList{"1a", "2d"}
+                                            << QStringList{asha700, asha100, br, asha200, bp, zed};
+    QTest::newRow("mode") << 0 << QStringList{"5a"} << QStringList{zed, asha200, br, bp, asha700, asha100};
+    QTest::newRow("inflow, largest first") << 0 << QStringList{"3d"} << QStringList{asha700, zed, br, asha100, bp, asha200};
+    QTest::newRow("outflow, largest first") << 0 << QStringList{"4d"} << QStringList{bp, asha200, br, asha700, zed, asha100};
+    QTest::newRow("oldest first") << 0 << QStringList{"0a"} << QStringList{asha700, zed, asha100, asha200, br, bp};
+    QTest::newRow("cash, description, last first") << 1 << QStringList{"1d"} << QStringList{br, bp, asha700, asha100};
+}
+
+void CashFlowTest::logbookRowsSortAsTheirKind()
+{
+    QFETCH(int, filterIndex);
+    QFETCH(QStringList, sorts);
+    QFETCH(QStringList, keys);
+    TestDatabase &db = *m_db;
+    const QString receipt = QStringLiteral("Receipt from Customer (Inward)");
+    const QString payment = QStringLiteral("Payment to Supplier (Outward)");
+    logbook(db, receipt, QStringLiteral("Asha"), 100, QStringLiteral("Cash"), QStringLiteral("2025-07-01"));
+    logbook(db, payment, QStringLiteral("Asha"), 200, QStringLiteral("Bank / UPI"), QStringLiteral("2025-07-01"));
+    logbook(db, receipt, QStringLiteral("unnamed"), 300, QStringLiteral("Cash"), QStringLiteral("2025-07-02"));
+    logbook(db, payment, QStringLiteral("unnamed"), 400, QStringLiteral("Cash"), QStringLiteral("2025-07-02"));
+    logbook(db, QVariant(), QStringLiteral("Ghost"), 500, QStringLiteral("Cash"), QStringLiteral("2025-07-03"));
+    logbook(db, QStringLiteral("Cash Inward"), QStringLiteral("  Zed  "), 600, QStringLiteral("Bank / UPI"),
+            QStringLiteral("2025-07-01"));
+    logbook(db, receipt, QStringLiteral("Asha"), 700, QStringLiteral("Cash"), QStringLiteral("2025-07-01"));
+    QVERIFY(db.exec("UPDATE business_payments_out SET party_or_head = NULL WHERE party_or_head = 'unnamed'"));
+
+    LogCapture log;
+    showPage();
+    m_page->findChild<QComboBox *>(QStringLiteral("cmbModeFilter"))->setCurrentIndex(filterIndex);
+    for (const QString &sort : sorts)
+        table()->sortByColumn(sort.left(1).toInt(),
+                              sort.endsWith(QLatin1Char('d')) ? Qt::DescendingOrder : Qt::AscendingOrder);
+    QCOMPARE(rowKeys(), keys);
     const QStringList errors = log.lines.filter(QStringLiteral("Error"));
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
 }

@@ -40,6 +40,12 @@ ProductSalesSummary readProductSales();
 // apart.
 QString productSalesSql();
 QString productOddLinesSql();
+// Where the book is read on its own SQLite connection: every line in the
+// order of the lines' index (its name, kind, rate, quantity and the paise
+// of its amounts stored as numbers), added to its group as it comes, and
+// the products' rates in name order, the latest of a name last.
+QString productLinesSql();
+QString productRatesSql();
 
 bool groupInScope(const ProductSalesGroup &group, int scope);
 

@@ -195,13 +195,18 @@ static BenchRegistrar stockStatusOrdersCase(QStringLiteral("stock-sort-orders"),
 });
 
 // Every sales line of the book summed per product at each show; the list
-// holds every row and sorts them itself.
+// holds every row and sorts them itself. Its SQL: every line read in the
+// order of its index.
 static BenchRegistrar productWiseCase(QStringLiteral("product-wise"), [] {
     BenchTable::pageRow(QStringLiteral("Product-wise sales"),
                         timePage([] { return new ProductWiseReport; }, clickButton("btnLoadReport")),
-                        timeSql(productSalesSql()));
+                        timeSql(productLinesSql()));
     BenchTable::row(QStringLiteral("Product-wise sales"), QStringLiteral("summary only"),
                     timeMs([] { readProductSales(); }));
+    // The lines summed per group by the statement, as a book not read on
+    // its own connection is.
+    BenchTable::row(QStringLiteral("Product-wise sales"), QStringLiteral("SQL of the lines summed by group"), -1,
+                    timeSql(productSalesSql()));
     ProductWiseReport page;
     page.resize(1400, 900);
     page.show();

@@ -475,6 +475,11 @@ void ProductWiseTest::sortsAsAStableSortOfTheList()
     QVERIFY(m_db->exec(QStringLiteral("INSERT INTO product_master (product_name, gst_rate) "
                                       "SELECT DISTINCT product_name, CASE WHEN id % 3 = 0 THEN '18%' ELSE 12 END "
                                       "FROM invoice_items_history WHERE id % 7 = 0")));
+    // A rate written as 12 too: its rows tie with the 12 % rows by label.
+    QVERIFY(m_db->exec(QStringLiteral(
+        "INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, total_amount, taxable_amount, "
+        "gst_amount, gst_rate) SELECT invoice_no, 'Rate ' || id, hsn, qty, total_amount, taxable_amount, gst_amount, "
+        "12.0000001 FROM invoice_items_history WHERE id % 9 = 1 AND taxable_amount <> 0")));
     startAgain();
 
     // The list of its own: every row of the summary in scope, sorted by the

@@ -219,6 +219,15 @@ private:
     int m_name = -1;
 };
 
+} // namespace
+
+// Moved as bytes when the lists grow: years of groups are not copied one by
+// one into fresh memory.
+Q_DECLARE_TYPEINFO(RateKey, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(PartialGroup, Q_RELOCATABLE_TYPE);
+
+namespace {
+
 // The paise of a value stored as a text or as bytes, by the one rule; the
 // index gives those of numbers.
 qint64 oddPaise(const QVariant &value)

@@ -20,6 +20,8 @@ struct ProductSalesGroup
     QString label() const; // "GST (12%)" or "Non-GST"
 };
 
+Q_DECLARE_TYPEINFO(ProductSalesGroup, Q_RELOCATABLE_TYPE);
+
 struct ProductSalesSummary
 {
     bool ok = false;

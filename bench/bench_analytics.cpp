@@ -16,6 +16,10 @@
 #include "analytics/stockstatusreport.h"
 #include "core/clock.h"
 
+#ifdef ORVIQ_SHARED_SQLITE
+#include "core/connectionrows.h"
+#endif
+
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -195,18 +199,25 @@ static BenchRegistrar stockStatusOrdersCase(QStringLiteral("stock-sort-orders"),
 });
 
 // Every sales line of the book summed per product at each show; the list
-// holds every row and sorts them itself. Its SQL: every line read in the
-// order of its index.
+// holds every row and sorts them itself. Its SQL: the lines summed by
+// group, as a book not read on its own connection is.
 static BenchRegistrar productWiseCase(QStringLiteral("product-wise"), [] {
     BenchTable::pageRow(QStringLiteral("Product-wise sales"),
                         timePage([] { return new ProductWiseReport; }, clickButton("btnLoadReport")),
-                        timeSql(productLinesSql()));
+                        timeSql(productSalesSql()));
     BenchTable::row(QStringLiteral("Product-wise sales"), QStringLiteral("summary only"),
                     timeMs([] { readProductSales(); }));
-    // The lines summed per group by the statement, as a book not read on
-    // its own connection is.
-    BenchTable::row(QStringLiteral("Product-wise sales"), QStringLiteral("SQL of the lines summed by group"), -1,
-                    timeSql(productSalesSql()));
+#ifdef ORVIQ_SHARED_SQLITE
+    // The lines' statement stepped through as the summary reads it.
+    BenchTable::row(QStringLiteral("Product-wise sales"), QStringLiteral("lines statement stepped on the book's connection"),
+                    timeMs([] {
+                        ConnectionRows lines(bookConnection(), productLinesSql());
+                        if (lines.exec()) {
+                            while (lines.next()) {
+                            }
+                        }
+                    }));
+#endif
     ProductWiseReport page;
     page.resize(1400, 900);
     page.show();

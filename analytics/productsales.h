@@ -37,9 +37,9 @@ enum TaxScope { AllScopes = 0, GstScope = 1, NonGstScope = 2 };
 // line without a stored split takes the rate of one product of its name.
 ProductSalesSummary readProductSales();
 // The statements that read runs on this file (nothing bound): the lines'
-// groups with the paise of the amounts stored as numbers, and the few lines
-// holding an amount stored as a text or as bytes, whose paise are added
-// apart.
+// groups with the paise of the amounts stored as numbers (where the book is
+// not read on its own SQLite connection), and the few lines holding an
+// amount stored as a text or as bytes, whose paise are added apart.
 QString productSalesSql();
 QString productOddLinesSql();
 // Where the book is read on its own SQLite connection: every line in the

@@ -20,6 +20,8 @@ struct ProductSalesGroup
     QString label() const; // "GST (12%)" or "Non-GST"
 };
 
+Q_DECLARE_TYPEINFO(ProductSalesGroup, Q_RELOCATABLE_TYPE);
+
 struct ProductSalesSummary
 {
     bool ok = false;
@@ -35,11 +37,17 @@ enum TaxScope { AllScopes = 0, GstScope = 1, NonGstScope = 2 };
 // line without a stored split takes the rate of one product of its name.
 ProductSalesSummary readProductSales();
 // The statements that read runs on this file (nothing bound): the lines'
-// groups with the paise of the amounts stored as numbers, and the few lines
-// holding an amount stored as a text or as bytes, whose paise are added
-// apart.
+// groups with the paise of the amounts stored as numbers (where the book is
+// not read on its own SQLite connection), and the few lines holding an
+// amount stored as a text or as bytes, whose paise are added apart.
 QString productSalesSql();
 QString productOddLinesSql();
+// Where the book is read on its own SQLite connection: every line in the
+// order of the lines' index (its name, kind, rate, quantity and the paise
+// of its amounts stored as numbers), added to its group as it comes, and
+// the products' rates in name order, the latest of a name last.
+QString productLinesSql();
+QString productRatesSql();
 
 bool groupInScope(const ProductSalesGroup &group, int scope);
 

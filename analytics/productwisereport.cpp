@@ -88,19 +88,35 @@ public:
     {
         QVector<Row> rows;
         rows.reserve(groups.size());
-        QHash<double, QString> gstLabels; // the few rates of a book, each written once
-        const QString nonGst = QStringLiteral("Non-GST");
+        QHash<double, int> gstLabels; // the few rates of a book, each written once
+        QStringList labels = {QStringLiteral("Non-GST")};
         for (const ProductSalesGroup &g : groups) {
             if (!groupInScope(g, scope))
                 continue;
-            Row row{g, nonGst};
+            Row row{g, QString(), 0};
             if (g.gst) {
                 auto found = gstLabels.constFind(g.rate);
-                if (found == gstLabels.constEnd())
-                    found = gstLabels.insert(g.rate, g.label());
-                row.label = *found;
+                if (found == gstLabels.constEnd()) {
+                    found = gstLabels.insert(g.rate, int(labels.size()));
+                    labels.append(g.label());
+                }
+                row.labelRank = *found;
             }
-            rows.append(row);
+            rows.append(std::move(row));
+        }
+        // The labels' places in their text order: the first column sorts by
+        // place, as by text.
+        QVector<int> byText(labels.size());
+        std::iota(byText.begin(), byText.end(), 0);
+        std::sort(byText.begin(), byText.end(), [&labels](int a, int b) { return labels.at(a) < labels.at(b); });
+        QVector<int> place(labels.size());
+        for (int i = 0; i < byText.size(); ++i) {
+            const bool same = i > 0 && labels.at(byText.at(i)) == labels.at(byText.at(i - 1));
+            place[byText.at(i)] = same ? place.at(byText.at(i - 1)) : i;
+        }
+        for (Row &row : rows) {
+            row.label = labels.at(row.labelRank);
+            row.labelRank = place.at(row.labelRank);
         }
         const QVector<int> sorted = sortedRows(rows, column, order);
         beginResetModel();
@@ -222,6 +238,7 @@ private:
     {
         ProductSalesGroup group;
         QString label;
+        int labelRank; // the label's place among the listed ones in text order
     };
 
     static qint64 paiseOf(const Row &row, int column)
@@ -245,7 +262,7 @@ private:
             const Row &y = rows.at(b);
             switch (column) {
             case ColScope:
-                return x.label < y.label;
+                return x.labelRank < y.labelRank;
             case ColName:
                 return x.group.name < y.group.name;
             case ColQty:

@@ -3,6 +3,10 @@
 #include "books/money.h"
 #include "core/schema.h"
 
+#ifdef ORVIQ_SHARED_SQLITE
+#include "core/connectionrows.h"
+#endif
+
 #include <QDebug>
 #include <QHash>
 #include <QSqlError>
@@ -27,15 +31,10 @@ const QStringList kQtyColumns = {QStringLiteral("qty"), QStringLiteral("quantity
 
 using SoldMap = QHash<QString, int>;
 
-void readItems(const QString &sql, MovementAnalysis *result, bool *ok)
+// The rows' items: id, name, purchase price and stock a row.
+template <typename Rows>
+void addItems(Rows &q, MovementAnalysis *result)
 {
-    QSqlQuery q(appDatabase());
-    q.setForwardOnly(true);
-    *ok = q.exec(sql);
-    if (!*ok) {
-        result->error = q.lastError().text();
-        return;
-    }
     while (q.next()) {
         MovementItem item;
         item.id = q.value(0).toString();
@@ -48,13 +47,10 @@ void readItems(const QString &sql, MovementAnalysis *result, bool *ok)
     }
 }
 
-// sql gives a key and its sold quantity a row.
-void addSold(const QString &sql, bool trimKeys, SoldMap *into)
+// The rows' sold quantities: a key and its quantity a row.
+template <typename Rows>
+void addSoldRows(Rows &q, bool trimKeys, SoldMap *into)
 {
-    QSqlQuery q(appDatabase());
-    q.setForwardOnly(true);
-    if (!q.exec(sql))
-        return; // a source that cannot be read adds nothing
     while (q.next()) {
         QString key = q.value(0).toString();
         if (trimKeys)
@@ -62,6 +58,50 @@ void addSold(const QString &sql, bool trimKeys, SoldMap *into)
         if (!key.isEmpty())
             (*into)[key] += q.value(1).toInt();
     }
+}
+
+void readItems(const QString &sql, MovementAnalysis *result, bool *ok)
+{
+#ifdef ORVIQ_SHARED_SQLITE
+    // Years of rows are read on the book's own connection, each value as
+    // the driver gives it.
+    if (sqlite3 *connection = bookConnection()) {
+        ConnectionRows direct(connection, sql);
+        if (direct.prepared() && direct.exec()) {
+            *ok = true;
+            addItems(direct, result);
+            return;
+        }
+    }
+#endif
+    QSqlQuery q(appDatabase());
+    q.setForwardOnly(true);
+    *ok = q.exec(sql);
+    if (!*ok) {
+        result->error = q.lastError().text();
+        return;
+    }
+    addItems(q, result);
+}
+
+// sql gives a key and its sold quantity a row.
+void addSold(const QString &sql, bool trimKeys, SoldMap *into)
+{
+#ifdef ORVIQ_SHARED_SQLITE
+    if (sqlite3 *connection = bookConnection()) {
+        ConnectionRows direct(connection, sql);
+        if (direct.prepared()) {
+            if (direct.exec())
+                addSoldRows(direct, trimKeys, into);
+            return; // a source that cannot be read adds nothing
+        }
+    }
+#endif
+    QSqlQuery q(appDatabase());
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        return; // a source that cannot be read adds nothing
+    addSoldRows(q, trimKeys, into);
 }
 
 void addSold(const QString &table, const QString &keyColumn, const QString &qtyColumn, bool trimKeys,

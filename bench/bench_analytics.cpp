@@ -16,6 +16,10 @@
 #include "analytics/stockstatusreport.h"
 #include "core/clock.h"
 
+#ifdef ORVIQ_SHARED_SQLITE
+#include "core/connectionrows.h"
+#endif
+
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -195,13 +199,25 @@ static BenchRegistrar stockStatusOrdersCase(QStringLiteral("stock-sort-orders"),
 });
 
 // Every sales line of the book summed per product at each show; the list
-// holds every row and sorts them itself.
+// holds every row and sorts them itself. Its SQL: the lines summed by
+// group, as a book not read on its own connection is.
 static BenchRegistrar productWiseCase(QStringLiteral("product-wise"), [] {
     BenchTable::pageRow(QStringLiteral("Product-wise sales"),
                         timePage([] { return new ProductWiseReport; }, clickButton("btnLoadReport")),
                         timeSql(productSalesSql()));
     BenchTable::row(QStringLiteral("Product-wise sales"), QStringLiteral("summary only"),
                     timeMs([] { readProductSales(); }));
+#ifdef ORVIQ_SHARED_SQLITE
+    // The lines' statement stepped through as the summary reads it.
+    BenchTable::row(QStringLiteral("Product-wise sales"), QStringLiteral("lines statement stepped on the book's connection"),
+                    timeMs([] {
+                        ConnectionRows lines(bookConnection(), productLinesSql());
+                        if (lines.exec()) {
+                            while (lines.next()) {
+                            }
+                        }
+                    }));
+#endif
     ProductWiseReport page;
     page.resize(1400, 900);
     page.show();

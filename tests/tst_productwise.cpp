@@ -29,6 +29,7 @@ private slots:
 
     void storedSplitMemoAndDoubleName();
     void olderLinesTakeTheLatestProductRate();
+    void olderLinesFindTheirProductByName();
     void storedAndOlderLinesOfOneRateMerge();
     void fileWithoutStoredSplit();
     void filterHidesRowsCardsStay();
@@ -210,6 +211,40 @@ void ProductWiseTest::olderLinesTakeTheLatestProductRate()
     QCOMPARE(s.nonGstTotal, 8000);
 }
 
+// Older lines of many names, with products of other names before, between
+// and after them: each line takes the rate of the latest product whose name
+// equals its own, byte for byte (letter case, blanks, characters beyond
+// ASCII), and a line without a name or with its name stored as bytes
+// matches none.
+void ProductWiseTest::olderLinesFindTheirProductByName()
+{
+    QVERIFY(m_db->exec(QStringLiteral(
+        "INSERT INTO product_master (product_name, gst_rate) VALUES ('Aardvark', 5), ('Pen', 5), ('pen', 12), "
+        "('Pen', 18), ('Pen 2', 28), ('', 12), ('Mango', 5), ('\u00DCn\u00EF', 18), ('Zed', 3), ('Pen', '28%'), "
+        "('zzz', 5), ('Pen ', 12), ('\u00DCn\u00EFz', 5)")));
+    const QStringList names = {"'Pen'", "'pen'", "'Pen 2'", "''", "'\u00DCn\u00EF'", "'Loose'", "NULL",
+                               "CAST('Zed' AS BLOB)", "'Zed'", "'Pe'", "' Pen'", "CAST('\u00DCn\u00EFz' AS BLOB)"};
+    for (const QString &name : names) {
+        QVERIFY(m_db->exec(QStringLiteral("INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, "
+                                          "total_amount, taxable_amount, gst_amount, gst_rate) "
+                                          "VALUES ('INV-1', %1, '6109', 1, 100, 0, 0, 0)").arg(name)));
+    }
+    startAgain();
+    const ProductSalesSummary s = readProductSales();
+    QVERIFY(s.ok);
+    QStringList rows;
+    for (const ProductSalesGroup &g : s.groups)
+        rows << QStringLiteral("%1|%2|%3").arg(g.name, g.label()).arg(g.gross());
+    QStringList expected = {" Pen|Non-GST|10000", "|GST (12%)|11200", "|Non-GST|10000",
+                            "Loose|Non-GST|10000", "Pe|Non-GST|10000", "Pen 2|GST (28%)|12800",
+                            "Pen|GST (28%)|12800", "Zed|GST (3%)|10300", "Zed|Non-GST|10000",
+                            "pen|GST (12%)|11200", "\u00DCn\u00EF|GST (18%)|11800",
+                            "\u00DCn\u00EFz|Non-GST|10000"};
+    rows.sort();
+    expected.sort();
+    QCOMPARE(rows, expected);
+}
+
 void ProductWiseTest::filterHidesRowsCardsStay()
 {
     QVERIFY(m_db->exec(QStringLiteral("INSERT INTO product_master (product_name, gst_rate) VALUES ('Shirt', 12)")));
@@ -312,6 +347,26 @@ void ProductWiseTest::summaryReadsTheIndexAlone()
     // The program's steps: no function reads an amount's type.
     const QString program = steps(QStringLiteral("EXPLAIN "), 1);
     QVERIFY2(!program.contains(QStringLiteral("typeof")), qPrintable(program));
+    // Read on the book's own connection: the lines in their index's order,
+    // unsorted, their paise as it holds them; the products' rates from
+    // their index in name order.
+    const auto linePlan = [](const QString &sql, int column) {
+        QSqlQuery q(QSqlDatabase::database());
+        QStringList out;
+        if (q.exec(sql)) {
+            while (q.next())
+                out << q.value(column).toString();
+        }
+        return out.join('\n');
+    };
+    const QString lines = linePlan(QStringLiteral("EXPLAIN QUERY PLAN ") + productLinesSql(), 3);
+    QVERIFY2(lines.contains(QStringLiteral("USING INDEX idx_invoice_items_history_product_sales")), qPrintable(lines));
+    QVERIFY2(!lines.contains(QStringLiteral("TEMP B-TREE")), qPrintable(lines));
+    const QString lineSteps = linePlan(QStringLiteral("EXPLAIN ") + productLinesSql(), 1);
+    QVERIFY2(!lineSteps.contains(QStringLiteral("Function")), qPrintable(lineSteps));
+    const QString rates = linePlan(QStringLiteral("EXPLAIN QUERY PLAN ") + productRatesSql(), 3);
+    QVERIFY2(rates.contains(QStringLiteral("COVERING INDEX idx_product_master_name_rate")), qPrintable(rates));
+    QVERIFY2(!rates.contains(QStringLiteral("TEMP B-TREE")), qPrintable(rates));
     // The lines holding an amount stored otherwise come from an index of
     // their own, and a line written keeps both indexes with a short program.
     QSqlQuery q(m_db->db());
@@ -420,6 +475,11 @@ void ProductWiseTest::sortsAsAStableSortOfTheList()
     QVERIFY(m_db->exec(QStringLiteral("INSERT INTO product_master (product_name, gst_rate) "
                                       "SELECT DISTINCT product_name, CASE WHEN id % 3 = 0 THEN '18%' ELSE 12 END "
                                       "FROM invoice_items_history WHERE id % 7 = 0")));
+    // A rate written as 12 too: its rows tie with the 12 % rows by label.
+    QVERIFY(m_db->exec(QStringLiteral(
+        "INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, total_amount, taxable_amount, "
+        "gst_amount, gst_rate) SELECT invoice_no, 'Rate ' || id, hsn, qty, total_amount, taxable_amount, gst_amount, "
+        "12.0000001 FROM invoice_items_history WHERE id % 9 = 1 AND taxable_amount <> 0")));
     startAgain();
 
     // The list of its own: every row of the summary in scope, sorted by the

@@ -13,6 +13,10 @@ run|test) ;;
 esac
 
 packages=(qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libgl-dev cmake make g++ fonts-dejavu-core fonts-noto-color-emoji fonts-droid-fallback poppler-utils)
+# The tests run with the URW base fonts most desktops have (ghostscript,
+# LibreOffice and CUPS bring them), so "Arial" resolves to Nimbus Sans, and
+# "flock" (util-linux) holds a book as another process would.
+[ "$mode" = test ] && packages+=(fonts-urw-base35 util-linux)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -96,8 +96,13 @@ void syncFolder(const QString &folder)
 // reason on a read failure.
 using Reader = std::function<qint64(char *buffer, qint64 capacity, QString *error)>;
 
-bool writeWhole(const QString &target, const Reader &read, qint64 expected, QString *errorOut,
-                const FileWriter::Check &check)
+// Fills the new, empty temporary (file, open for writing) and puts its bytes
+// on the disk; false with the reason.
+using Filler = std::function<bool(QFile &file, const QString &temporary, QString *error)>;
+
+// The one way a file is written: beside the target under a marked temporary
+// name, filled, checked, and only then renamed over the target.
+bool replaceWhole(const QString &target, const Filler &fill, QString *errorOut, const FileWriter::Check &check)
 {
     QString reason;
     QString *error = errorOut ? errorOut : &reason;
@@ -125,33 +130,10 @@ bool writeWhole(const QString &target, const Reader &read, qint64 expected, QStr
     if (!dev.open(file, &why))
         return fail(why);
     created = true;
-
-    QByteArray buffer(1 << 16, Qt::Uninitialized);
-    qint64 written = 0;
-    for (;;) {
-        const qint64 n = read(buffer.data(), buffer.size(), &why);
-        if (n < 0)
-            return fail(why);
-        if (n == 0)
-            break;
-        if (!dev.write(file, buffer.constData(), n, &why))
-            return fail(why);
-        written += n;
-    }
-    if (written != expected)
-        return fail(QStringLiteral("The source changed while it was copied (%1 of %2 bytes).")
-                        .arg(written)
-                        .arg(expected));
-    if (!dev.flush(file, &why) || !dev.sync(file, &why))
+    if (!fill(file, temporary, &why))
         return fail(why);
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        return fail(reasonOf(file, QString()));
-
-    // What the system says is on the disk, not what the writes reported.
-    const qint64 onDisk = QFileInfo(temporary).size();
-    if (onDisk != written)
-        return fail(QStringLiteral("Only %1 of %2 bytes reached the disk.").arg(onDisk).arg(written));
+    if (file.isOpen())
+        file.close();
 
     if (check && !check(temporary, &why))
         return fail(why);
@@ -167,6 +149,47 @@ bool writeWhole(const QString &target, const Reader &read, qint64 expected, QStr
     syncFolder(QFileInfo(target).absolutePath());
 #endif
     return true;
+}
+
+bool writeWhole(const QString &target, const Reader &read, qint64 expected, QString *errorOut,
+                const FileWriter::Check &check)
+{
+    const Filler fill = [&read, expected](QFile &file, const QString &temporary, QString *why) {
+        FileWriter::Device &dev = device();
+        QByteArray buffer(1 << 16, Qt::Uninitialized);
+        qint64 written = 0;
+        for (;;) {
+            const qint64 n = read(buffer.data(), buffer.size(), why);
+            if (n < 0)
+                return false;
+            if (n == 0)
+                break;
+            if (!dev.write(file, buffer.constData(), n, why))
+                return false;
+            written += n;
+        }
+        if (written != expected) {
+            *why = QStringLiteral("The source changed while it was copied (%1 of %2 bytes).")
+                       .arg(written)
+                       .arg(expected);
+            return false;
+        }
+        if (!dev.flush(file, why) || !dev.sync(file, why))
+            return false;
+        file.close();
+        if (file.error() != QFileDevice::NoError) {
+            *why = reasonOf(file, QString());
+            return false;
+        }
+        // What the system says is on the disk, not what the writes reported.
+        const qint64 onDisk = QFileInfo(temporary).size();
+        if (onDisk != written) {
+            *why = QStringLiteral("Only %1 of %2 bytes reached the disk.").arg(onDisk).arg(written);
+            return false;
+        }
+        return true;
+    };
+    return replaceWhole(target, fill, errorOut, check);
 }
 
 } // namespace
@@ -265,50 +288,18 @@ bool writeFile(const QString &path, const QByteArray &bytes, QString *error, con
 
 bool produceFile(const QString &target, const Producer &produce, QString *errorOut, const Check &check)
 {
-    QString reason;
-    QString *error = errorOut ? errorOut : &reason;
-    error->clear();
-    if (target.isEmpty()) {
-        *error = QStringLiteral("No file name was given.");
-        return false;
-    }
-    Device &dev = device();
-    const QString temporary = temporaryPathFor(target);
-    const TemporaryLock lock(temporary);
-    QFile file(temporary);
-    bool created = false;
-    const auto fail = [&](const QString &why) {
-        if (file.isOpen())
-            file.close();
-        if (created)
-            QFile::remove(temporary);
-        *error = why.isEmpty() ? QStringLiteral("The file could not be written.") : why;
-        return false;
+    const Filler fill = [&produce](QFile &file, const QString &temporary, QString *why) {
+        file.close();
+        if (!produce(temporary, why))
+            return false;
+        // The producer's bytes put on the disk before the file takes its place.
+        if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+            *why = reasonOf(file, QStringLiteral("The file could not be written."));
+            return false;
+        }
+        return device().sync(file, why);
     };
-    QString why;
-    if (!dev.open(file, &why))
-        return fail(why);
-    created = true;
-    file.close();
-    if (!produce(temporary, &why))
-        return fail(why);
-    // The producer's bytes put on the disk before the file takes its place.
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
-        return fail(reasonOf(file, QStringLiteral("The file could not be written.")));
-    if (!dev.sync(file, &why))
-        return fail(why);
-    file.close();
-    if (check && !check(temporary, &why))
-        return fail(why);
-    const QFileInfo existing(target);
-    if (existing.isFile() && !existing.isSymLink())
-        QFile::setPermissions(temporary, existing.permissions());
-    if (!dev.rename(temporary, target, &why))
-        return fail(why);
-#ifndef Q_OS_WIN
-    syncFolder(QFileInfo(target).absolutePath());
-#endif
-    return true;
+    return replaceWhole(target, fill, errorOut, check);
 }
 
 bool copyFile(const QString &source, const QString &target, QString *error, const Check &check)

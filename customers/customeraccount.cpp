@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -120,19 +121,32 @@ AccountCell amountText(const QString &t)
 // hands its rows to read: straight from the book's connection where the
 // book is open that way (no row cache of values the read does not keep),
 // else through Qt's driver. False, its reason logged, when it cannot run.
+#ifdef ORVIQ_SHARED_SQLITE
+// The statement run on the book's own connection with its values bound in
+// order; null where the book is not open that way or it did not run, for
+// the caller to run it through Qt's driver.
+std::unique_ptr<ConnectionRows> bookRows(const QString &sql, const QVariantList &values)
+{
+    sqlite3 *connection = bookConnection();
+    if (!connection)
+        return nullptr;
+    auto q = std::make_unique<ConnectionRows>(connection, sql);
+    bool bound = q->prepared();
+    for (int i = 0; bound && i < values.size(); ++i)
+        bound = q->bind(i + 1, values.at(i));
+    if (!bound || !q->exec())
+        return nullptr;
+    return q;
+}
+#endif
+
 template<typename Read>
 bool readRows(const QString &sql, const QVariantList &values, const char *what, Read read)
 {
 #ifdef ORVIQ_SHARED_SQLITE
-    if (sqlite3 *connection = bookConnection()) {
-        ConnectionRows q(connection, sql);
-        bool bound = q.prepared();
-        for (int i = 0; bound && i < values.size(); ++i)
-            bound = q.bind(i + 1, values.at(i));
-        if (bound && q.exec()) {
-            read(q);
-            return true;
-        }
+    if (const auto q = bookRows(sql, values)) {
+        read(*q);
+        return true;
     }
 #endif
     QSqlQuery q(appDatabase());
@@ -1968,14 +1982,8 @@ bool CustomerAccountPages::Reader::readSalesPass(SalesPass *pass) const
 #ifdef ORVIQ_SHARED_SQLITE
     // Years of sales and lines read straight from the book's connection:
     // no value is made of a column the pass does not need as one.
-    if (sqlite3 *connection = bookConnection()) {
-        ConnectionRows q(connection, sql);
-        bool bound = q.prepared();
-        for (int i = 0; bound && i < values.size(); ++i)
-            bound = q.bind(i + 1, values.at(i));
-        if (bound && q.exec())
-            return pass->read(q);
-    }
+    if (const auto q = bookRows(sql, values))
+        return pass->read(*q);
 #endif
     Ran q(run(sql, values, "Sales figures error:"));
     return q && pass->read(q);
@@ -2076,15 +2084,9 @@ bool CustomerAccountPages::Reader::readProductSummary(QList<ProductLine> *out, q
     const QVariantList values = {period.customerId, period.from, period.to};
 #ifdef ORVIQ_SHARED_SQLITE
     // Years of lines read straight from the book's connection.
-    if (sqlite3 *connection = bookConnection()) {
-        ConnectionRows q(connection, sql);
-        bool bound = q.prepared();
-        for (int i = 0; bound && i < values.size(); ++i)
-            bound = q.bind(i + 1, values.at(i));
-        if (bound && q.exec()) {
-            *out = productSummaryOf(q, salesRows);
-            return true;
-        }
+    if (const auto q = bookRows(sql, values)) {
+        *out = productSummaryOf(*q, salesRows);
+        return true;
     }
 #endif
     Ran q(run(sql, values, "Product summary error:"));

@@ -9,8 +9,8 @@
 
 // Start-up's one step on the books, before the window: every table of the
 // program (the shared ones, then each page's) and then the columns each
-// lacks; what earlier builds derived from the rows dropped and the declared
-// indexes made. All of it in one transaction, the indexes only after a
+// lacks; tables, triggers and indexes derived from the rows (formerKeptParts)
+// dropped and the declared indexes made. All of it in one transaction, the indexes only after a
 // check of the disk's room; a book that lacks nothing is not written to.
 struct BookPreparation
 {
@@ -32,7 +32,7 @@ struct BookPreparation
 };
 
 // Whether the preparation has work that takes time: indexes to build over
-// rows, or parts of an earlier build to drop. The window says so meanwhile.
+// rows, or derived parts to drop. A small window says so meanwhile.
 bool preparationTakesTime(const QSqlDatabase &db);
 
 // step is called before each statement that takes time, with those done

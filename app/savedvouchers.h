@@ -16,8 +16,8 @@ struct VoucherMarks
 VoucherMarks noteVoucherMarks(const QSqlDatabase &db);
 
 // The vouchers saved since the marks were noted, one line each ("Sale
-// INV-2026-0012 ₹ 1,180.00"), kind by kind in the order saved; what a damaged
-// table no longer gives is left out. *unread counts the tables that could
+// INV-2026-0012 ₹ 1,180.00"), kind by kind in the order saved; rows a damaged
+// table cannot give are left out. *unread counts the tables that could
 // not be read.
 QStringList vouchersSavedSince(const QSqlDatabase &db, const VoucherMarks &marks, int *unread = nullptr);
 

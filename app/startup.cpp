@@ -143,7 +143,8 @@ bool openDefaultDatabase(const QString &path, QString *failureText, QString *fai
     if (openAndProbe(path, &error, &code))
         return true;
     // SQLITE_CORRUPT: a schema that cannot be read. A part the program only
-    // derives (a trigger, a kept table) is taken out and made again later.
+    // derives (a trigger, a derived table or index) is taken out; start-up
+    // makes its own indexes again.
     const QString corrupt = QStringLiteral("11");
     if (code == corrupt) {
         QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));

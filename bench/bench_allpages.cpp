@@ -82,8 +82,8 @@ bool showStressCustomer(QWidget *page)
 
 // Every page of the running program visited in three rounds, on the book
 // with a customer holding a fifth of it (moved there before the program
-// starts, as another program would, so start-up brings the kept figures up
-// to date: its own row), that customer shown on the customer
+// starts, as another program would; start-up's indexes are made on the
+// moved rows: its own row), that customer shown on the customer
 // report, the communication centre and the party ledger in each round and
 // those three pages then left on their own (so the next page's visit is only
 // its show); the resident memory after each round (and after each page, with
@@ -92,7 +92,7 @@ static BenchRegistrar allPagesCase(QStringLiteral("all-pages"), [] {
     QSqlQuery q(appDatabase());
     q.exec(QStringLiteral("UPDATE sales_ledgers SET customer_id = 1 WHERE id % 5 = 1"));
     q.exec(QStringLiteral("UPDATE payment_records SET customer_id = 1 WHERE customer_id IS NOT NULL AND id % 5 = 1"));
-    BenchTable::row(QStringLiteral("All pages"), QStringLiteral("start-up's indexes and kept figures after the move"),
+    BenchTable::row(QStringLiteral("All pages"), QStringLiteral("start-up's indexes after the move"),
                     timeMs([] { createCoreIndexes(appDatabase()); }));
     LookingRound prompts;
     Prompts::setHandler(&prompts);

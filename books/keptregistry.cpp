@@ -82,8 +82,8 @@ QStringList formerKeptParts()
         QStringLiteral("customer_product_firsts_leaving"),
         QStringLiteral("customer_product_firsts_moved"),
         QStringLiteral("customer_product_firsts_rows"),
-        // The lines' head index the period heads' triggers once summed
-        // groups through: their steps look up the kept group itself.
+        // The lines' head indexes that served triggers summing period heads:
+        // the statements group the rows by their date indexes.
         QStringLiteral("idx_business_payments_out_head_category"),
         QStringLiteral("idx_office_expenditures_head_category"),
         // The ledgers' whole-history sums: the readers add a kind's months.
@@ -109,8 +109,8 @@ QStringList formerKeptParts()
         QStringLiteral("sales_movement_totals_changed"),
         QStringLiteral("sales_movement_totals_removed"),
         QStringLiteral("idx_sales_movement_rows_view"),
-        // The product lists' figures by the bare column, which sorted a text
-        // figure as 0: their number keys' indexes serve them.
+        // The product lists' figures by the bare column, where a text figure
+        // sorts as 0: their number keys' indexes serve them.
         QStringLiteral("idx_product_master_list_gst_rate"),
         QStringLiteral("idx_product_master_list_purchase_price"),
         QStringLiteral("idx_product_master_list_sale_price"),
@@ -142,9 +142,9 @@ QStringList formerKeptParts()
         QStringLiteral("idx_product_master_nongst_name"),
         QStringLiteral("idx_staff_advances_staff_id"),
     };
-    // Tables earlier builds filled from the rows and kept by triggers: the
-    // pages read the rows. Their indexes go with them; so do their
-    // triggers, named after them or found writing to them.
+    // Tables filled from the rows and kept by triggers: the pages read the
+    // rows. Their indexes go with them; so do their triggers, named after
+    // them or found writing to them.
     const char *const derivedTables[] = {
         "sales_month_totals", "purchase_month_totals", "logbook_month_totals", "expense_month_totals",
         "stock_value_blocks", "sales_flow_totals", "purchase_flow_totals", "logbook_flow_totals",

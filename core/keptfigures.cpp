@@ -322,9 +322,8 @@ KeptPlan plan(const QSqlDatabase &db)
     if (!readColumns(db, &schema, followed))
         return out;
 
-    // What earlier builds derived from the rows: tables kept by triggers,
-    // their triggers and indexes, their notes, and indexes no statement
-    // reads any more.
+    // What is derived from the rows: tables kept by triggers, their
+    // triggers and indexes, their notes, and indexes no statement reads.
     QSet<QString> derived;
     for (const QString &name : std::as_const(declaredParts().former))
         derived.insert(name.toLower());

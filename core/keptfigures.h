@@ -11,8 +11,8 @@
 // The indexes the book keeps on its rows, each declared once with the
 // statement it serves, and nothing else derived from the rows: start-up
 // makes, in one transaction, each declared index that is missing or not
-// stored as declared, and drops what earlier builds derived from the rows
-// (tables kept by triggers, their triggers, indexes no statement reads).
+// stored as declared, and drops what is derived from the rows (tables kept
+// by triggers, their triggers, indexes no statement reads).
 // Another program's own parts are left alone.
 
 struct KeptFigure
@@ -32,7 +32,7 @@ struct KeptPlan
 {
     bool read = false;  // false when the schema or the notes could not be read
     QList<int> make;    // figures to make anew, by their place in the list
-    QStringList drop;   // DROP statements of what earlier builds derived
+    QStringList drop;   // DROP statements of the derived parts
     qint64 bytesNeeded = 0;
 
     bool nothingToDo() const { return make.isEmpty() && drop.isEmpty(); }
@@ -44,9 +44,9 @@ namespace KeptFigures {
 void declare(const QList<KeptFigure> &figures);
 const QList<KeptFigure> &declared();
 
-// Names of tables, indexes and triggers earlier builds derived from the
-// rows: dropped where the book holds them as what they were made as, with
-// every trigger that reads or writes such a table.
+// Names of tables, indexes and triggers derived from the rows: dropped
+// where the book holds them as what they were made as, with every trigger
+// that reads or writes such a table.
 void declareFormerParts(const QStringList &names);
 
 // What start-up has to do to bring the book to the declarations; it writes

@@ -524,7 +524,7 @@ QString customerSalesFiguresStatement()
 {
     const QString method = firstExistingColumn(kSales, kSaleMethodColumns);
     // Without a method every sale counts as credit and none as cash. Tested
-    // on COALESCE: the sums stay on the index by customer and method.
+    // on COALESCE: the sums stay on the index of a customer's sales by date.
     if (method.isEmpty())
         return QString::fromLatin1(kSalesFiguresSql)
             .arg(storedPaiseSql(QStringLiteral("total_amount")), QStringLiteral("1"), QStringLiteral("0"),

@@ -31,9 +31,9 @@ QString dueCustomersSql()
 // The credit sales and the receipts of the customers with a due, each in
 // one statement, by customer, date and id. Both are read in that order from
 // indexes that hold every column read, so neither the tables' rows nor a
-// sort are needed; the credit sales from an index of those sales alone (%2,
-// the credit test, is that index's own condition). %1 is the date column as
-// read. The customers with a due are named before the statement: SQLite's
+// sort are needed; the credit sales from the index of a customer's sales by
+// date, which holds the method the credit test (%2) reads. %1 is the date
+// column as read. The customers with a due are named before the statement: SQLite's
 // parser takes the amount's reading no deeper than that.
 QString dueCustomersFirst()
 {

@@ -474,24 +474,6 @@ private:
     bool m_failed = false;
 };
 
-// A stored value as Qt's driver gives it.
-QVariant driverValue(sqlite3_stmt *s, int i)
-{
-    switch (sqlite3_column_type(s, i)) {
-    case SQLITE_BLOB:
-        return QByteArray(static_cast<const char *>(sqlite3_column_blob(s, i)), sqlite3_column_bytes(s, i));
-    case SQLITE_INTEGER:
-        return qlonglong(sqlite3_column_int64(s, i));
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(s, i);
-    case SQLITE_NULL:
-        return QVariant(QMetaType::fromType<QString>());
-    default:
-        return QString(static_cast<const QChar *>(sqlite3_column_text16(s, i)),
-                       sqlite3_column_bytes16(s, i) / qsizetype(sizeof(QChar)));
-    }
-}
-
 RateKey rateAt(sqlite3_stmt *s, int i)
 {
     switch (sqlite3_column_type(s, i)) {

@@ -143,22 +143,27 @@ double ConnectionRows::real(int i, int type) const
     }
 }
 
-QVariant ConnectionRows::value(int i) const
+QVariant driverValue(sqlite3_stmt *statement, int i)
 {
-    switch (sqlite3_column_type(m_statement, i)) {
+    switch (sqlite3_column_type(statement, i)) {
     case SQLITE_BLOB:
-        return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_statement, i)),
-                          sqlite3_column_bytes(m_statement, i));
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, i)),
+                          sqlite3_column_bytes(statement, i));
     case SQLITE_INTEGER:
-        return qlonglong(sqlite3_column_int64(m_statement, i));
+        return qlonglong(sqlite3_column_int64(statement, i));
     case SQLITE_FLOAT:
-        return sqlite3_column_double(m_statement, i);
+        return sqlite3_column_double(statement, i);
     case SQLITE_NULL:
         return QVariant(QMetaType::fromType<QString>());
     default:
-        return QString(static_cast<const QChar *>(sqlite3_column_text16(m_statement, i)),
-                       sqlite3_column_bytes16(m_statement, i) / qsizetype(sizeof(QChar)));
+        return QString(static_cast<const QChar *>(sqlite3_column_text16(statement, i)),
+                       sqlite3_column_bytes16(statement, i) / qsizetype(sizeof(QChar)));
     }
+}
+
+QVariant ConnectionRows::value(int i) const
+{
+    return driverValue(m_statement, i);
 }
 
 #endif // ORVIQ_SHARED_SQLITE

@@ -24,6 +24,9 @@ sqlite3 *connectionOf(const QSqlDatabase &db);
 // The book's.
 sqlite3 *bookConnection();
 
+// Column i of a statement's current row as Qt's SQLite driver gives it.
+QVariant driverValue(sqlite3_stmt *statement, int i);
+
 // One statement on a connection. Each column read as a QVariant is the value
 // Qt's SQLite driver gives.
 class ConnectionRows

@@ -1,6 +1,6 @@
 #include "productsales.h"
 
-#include "books/keptpageindexes.h"
+#include "books/pageindexes.h"
 #include "books/money.h"
 #include "core/schema.h"
 

@@ -1,6 +1,6 @@
 #include "stockstatement.h"
 
-#include "books/keptpageindexes.h"
+#include "books/pageindexes.h"
 #include "books/money.h"
 #include "core/schema.h"
 

@@ -2,9 +2,9 @@
 
 #include "app/companyprofilesave.h"
 #include "books/coretables.h"
-#include "books/keptregistry.h"
+#include "books/indexregistry.h"
 #include "core/diskspace.h"
-#include "core/keptfigures.h"
+#include "core/bookindexes.h"
 #include "core/schema.h"
 #include "core/transaction.h"
 #include "finance/expensetables.h"
@@ -29,8 +29,8 @@ qint64 withLog(qint64 bytes)
 
 void declareRegistry()
 {
-    KeptFigures::declare(keptRegistry());
-    KeptFigures::declareFormerParts(formerKeptParts());
+    BookIndexes::declare(indexRegistry());
+    BookIndexes::declareFormerParts(formerDerivedParts());
 }
 
 // Every table of the program and the columns each lacks, the shared tables
@@ -70,7 +70,7 @@ QStringList makeTables(QSqlDatabase db)
 bool preparationTakesTime(const QSqlDatabase &db)
 {
     declareRegistry();
-    const KeptPlan plan = KeptFigures::plan(db);
+    const IndexPlan plan = BookIndexes::plan(db);
     return plan.read && (plan.bytesNeeded > 0 || !plan.drop.isEmpty());
 }
 
@@ -91,7 +91,7 @@ BookPreparation prepareBooks(QSqlDatabase db, const QString &path,
 
     // The plan is read after the tables, so the indexes of a table made just
     // now are made with it.
-    const KeptPlan plan = KeptFigures::plan(db);
+    const IndexPlan plan = BookIndexes::plan(db);
     if (!plan.read) {
         out.title = QStringLiteral("Books Not Prepared");
         out.text = QStringLiteral("Orvi-Q could not read the layout of the books, so it did not prepare their "
@@ -112,7 +112,7 @@ BookPreparation prepareBooks(QSqlDatabase db, const QString &path,
         return out;
     }
     QString error;
-    if (!KeptFigures::carryOutWithin(db, plan, &error, step)) {
+    if (!BookIndexes::carryOutWithin(db, plan, &error, step)) {
         out.title = QStringLiteral("Books Not Prepared");
         out.text = QStringLiteral("Orvi-Q could not prepare the books' tables and indexes:\n%1\n\nNothing was "
                                   "changed; the pages read the books' rows, which is slower. Preparing them needs "

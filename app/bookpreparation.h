@@ -9,7 +9,7 @@
 
 // Start-up's one step on the books, before the window: every table of the
 // program (the shared ones, then each page's) and then the columns each
-// lacks; tables, triggers and indexes derived from the rows (formerKeptParts)
+// lacks; tables, triggers and indexes derived from the rows (formerDerivedParts)
 // dropped and the declared indexes made. All of it in one transaction, the indexes only after a
 // check of the disk's room; a book that lacks nothing is not written to.
 struct BookPreparation

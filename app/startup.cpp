@@ -8,9 +8,9 @@
 #include "app/mainwindow.h"
 #include "app/savedvouchers.h"
 #include "books/coretables.h"
-#include "books/keptregistry.h"
+#include "books/indexregistry.h"
 #include "core/filewriter.h"
-#include "core/keptfigures.h"
+#include "core/bookindexes.h"
 #include "core/prompts.h"
 #include "core/schema.h"
 
@@ -101,9 +101,9 @@ namespace {
 // and the former parts it drops.
 QStringList derivedTablesAndIndexes()
 {
-    QStringList names = formerKeptParts();
-    for (const KeptFigure &figure : keptRegistry())
-        names << figure.objectNames();
+    QStringList names = formerDerivedParts();
+    for (const BookIndex &index : indexRegistry())
+        names << index.name;
     return names;
 }
 
@@ -203,17 +203,17 @@ QStringList createCoreTables(QSqlDatabase db)
     return createAllCoreTables(db);
 }
 
-bool prepareKeptFigures(QSqlDatabase db, QString *error)
+bool prepareBookIndexes(QSqlDatabase db, QString *error)
 {
-    KeptFigures::declare(keptRegistry());
-    KeptFigures::declareFormerParts(formerKeptParts());
-    return KeptFigures::carryOut(db, KeptFigures::plan(db), error);
+    BookIndexes::declare(indexRegistry());
+    BookIndexes::declareFormerParts(formerDerivedParts());
+    return BookIndexes::carryOut(db, BookIndexes::plan(db), error);
 }
 
 void createCoreIndexes(QSqlDatabase db)
 {
     QString error;
-    if (!prepareKeptFigures(db, &error))
+    if (!prepareBookIndexes(db, &error))
         qWarning() << "Book indexes:" << error;
 }
 

@@ -36,7 +36,7 @@ bool checkOpenedBooks(QSqlDatabase db, const QString &path, bool existingFile, Q
 // holds now; false with the reason when the book could not be written,
 // which leaves it as it was. (Start-up does the same, with every table of
 // the program, in prepareBooks of app/bookpreparation.)
-bool prepareKeptFigures(QSqlDatabase db, QString *error = nullptr);
+bool prepareBookIndexes(QSqlDatabase db, QString *error = nullptr);
 
 // The eight shared tables (their names: coreTableNames() of books/coretables),
 // then the declared indexes on the tables there (tests, the bench). Each

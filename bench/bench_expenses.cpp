@@ -51,7 +51,7 @@ static BenchRegistrar expenseRegisterCase(QStringLiteral("expense-register"), []
     addTenYearsOfVouchers();
     // As the next start leaves the book: the vouchers' indexes made.
     QString error;
-    prepareKeptFigures(appDatabase(), &error);
+    prepareBookIndexes(appDatabase(), &error);
     // What the page reads: the cards' sums and the first page of vouchers.
     const double sql = timeMs([] {
         loadExpenseRegisterTotals();

@@ -62,7 +62,7 @@ void addStatementTables()
     addTenYearsOfSalaries();
     // As the next start leaves the book: the indexes of the tables made here.
     QString error;
-    prepareKeptFigures(appDatabase(), &error);
+    prepareBookIndexes(appDatabase(), &error);
 }
 
 } // namespace

@@ -9,18 +9,6 @@
 #include <algorithm>
 #include <cmath>
 
-QString formatAmount(double amount)
-{
-    if (!std::isfinite(amount) || std::fabs(amount) < 0.005)
-        amount = 0.0;
-    return QString::number(amount, 'f', 2);
-}
-
-QString formatTaxRupees(double amount)
-{
-    return QStringLiteral("\u20B9 ") + formatAmount(amount);
-}
-
 QString normalizeGstin(const QString &gstin)
 {
     QString out = gstin.trimmed().toUpper();

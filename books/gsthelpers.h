@@ -3,13 +3,6 @@
 
 #include <QString>
 
-// An amount as bare text for tax tables: two decimals, no grouping, no
-// symbol; a magnitude below half a paisa shows as 0.00 (never -0.00).
-QString formatAmount(double amount);
-
-// "₹ " and that bare text ("₹ 1234.50", "₹ 0.00" for a stray -0.001).
-QString formatTaxRupees(double amount);
-
 // A GSTIN in comparable form: trimmed, upper case, blanks and hyphens removed.
 QString normalizeGstin(const QString &gstin);
 

@@ -10,60 +10,67 @@
 namespace {
 const QString kRupeeSymbol = QStringLiteral("\u20B9 ");
 
-// An amount that shows as zero is shown without a sign ("0.00", never "-0.00").
-double withoutNegativeZero(double amount)
+// The paise as "1234.50" put before end; the start of the text. Lists and
+// messages write thousands of amounts.
+char *paiseDigitsBefore(char *end, qint64 paise)
 {
-    return (amount < 0 && amount > -0.005) ? 0.0 : amount;
-}
-
-// The amount with two decimals as QString::number(amount, 'f', 2) writes it,
-// put before end; the start of the text, or null for an amount left to Qt:
-// one whose hundredths come out at exactly a half, a hundred crore or more,
-// or one that is not a number. Lists and messages write thousands of amounts.
-const char *twoDecimalsBefore(char *end, double amount)
-{
-    const double magnitude = std::fabs(amount);
-    if (!(magnitude < 1e9) || (amount == 0 && std::signbit(amount)))
-        return nullptr;
-    // The product is the exact hundredths rounded once, and rounding never
-    // steps over the half between two paise: only a product of exactly a
-    // half leaves the side of the exact value open.
-    const double hundredths = magnitude * 100.0;
-    const double whole = std::floor(hundredths);
-    const double fraction = hundredths - whole;
-    if (fraction == 0.5)
-        return nullptr;
-    const qint64 paise = qint64(whole) + (fraction > 0.5 ? 1 : 0);
-    if (amount < 0 && paise == 0)
-        return nullptr;
+    const bool negative = paise < 0;
+    quint64 magnitude = negative ? 0 - quint64(paise) : quint64(paise);
     char *p = end;
-    const int cents = int(paise % 100);
+    const int cents = int(magnitude % 100);
     *--p = char('0' + cents % 10);
     *--p = char('0' + cents / 10);
     *--p = '.';
-    qint64 rupees = paise / 100;
+    magnitude /= 100;
     do {
-        *--p = char('0' + rupees % 10);
-        rupees /= 10;
-    } while (rupees != 0);
-    if (amount < 0)
+        *--p = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative)
         *--p = '-';
     return p;
 }
+
+// "1,23,456.50": the rupees grouped as the shop reads them.
+QString groupedPaiseText(qint64 paise)
+{
+    static const QLocale india(QLocale::English, QLocale::India);
+    const bool negative = paise < 0;
+    const quint64 magnitude = negative ? 0 - quint64(paise) : quint64(paise);
+    QString text = india.toString(qulonglong(magnitude / 100));
+    text += QLatin1Char('.');
+    text += QLatin1Char(char('0' + magnitude % 100 / 10));
+    text += QLatin1Char(char('0' + magnitude % 10));
+    return negative ? QLatin1Char('-') + text : text;
+}
 } // namespace
+
+QString paiseText(qint64 paise)
+{
+    char digits[32];
+    char *const end = digits + sizeof digits;
+    const char *start = paiseDigitsBefore(end, paise);
+    return QString::fromLatin1(start, end - start);
+}
+
+QString amountText(double amount)
+{
+    return paiseText(toPaise(amount));
+}
+
+QString currencyText(qint64 paise)
+{
+    return kRupeeSymbol + groupedPaiseText(paise);
+}
 
 QString formatCurrency(double amount)
 {
-    // Built from the locale's number text: its currency text puts negatives in
-    // parentheses, while the shop's screens show the minus sign after the symbol.
-    static const QLocale india(QLocale::English, QLocale::India);
-    return kRupeeSymbol + india.toString(withoutNegativeZero(amount), 'f', 2);
+    return currencyText(toPaise(amount));
 }
 
 QString formatCurrencyUnspaced(double amount)
 {
-    static const QLocale india(QLocale::English, QLocale::India);
-    return QStringLiteral("\u20B9") + india.toString(withoutNegativeZero(amount), 'f', 2);
+    return QStringLiteral("\u20B9") + groupedPaiseText(toPaise(amount));
 }
 
 QString formatRupees(double amount)
@@ -75,15 +82,9 @@ QString formatRupees(double amount)
 
 void appendRupees(QString *text, double amount)
 {
-    const double shown = withoutNegativeZero(amount);
     char digits[32];
     char *const end = digits + sizeof digits;
-    const char *start = twoDecimalsBefore(end, shown);
-    if (!start) {
-        text->append(kRupeeSymbol);
-        text->append(QString::number(shown, 'f', 2));
-        return;
-    }
+    const char *start = paiseDigitsBefore(end, toPaise(amount));
     // The symbol and the digits go on in one append.
     char16_t written[2 + sizeof digits];
     written[0] = u'\u20B9';
@@ -137,7 +138,7 @@ qint64 toPaise(double amount)
     const double scaled = amount * 100.0;
     const double nudged = scaled + std::copysign(std::min(std::fabs(scaled) * 1e-13, 1e-3), scaled);
     if (!(std::fabs(nudged) < 4503599627370496.0))
-        return std::isfinite(nudged) ? static_cast<qint64>(nudged) : 0;
+        return std::fabs(nudged) < 9e18 ? static_cast<qint64>(nudged) : 0; // no infinity, no overflow
     return static_cast<qint64>(nudged + (nudged < 0 ? -0.5 : 0.5));
 }
 

@@ -5,11 +5,22 @@
 #include <QVariant>
 #include <QtGlobal>
 
-// "₹ " and the amount with Indian digit grouping and two decimals
-// ("₹ 1,23,456.50", "₹ -1,250.00").
+// The money texts of the program, every amount rounded to paise by toPaise
+// first, so a text shows the paise a sum of paise counts (30.005 shows
+// 30.01, as it adds), never "-0.00", "inf" or "nan".
+
+// Paise with two decimals, no symbol, no grouping ("1234.50", "-12.00").
+QString paiseText(qint64 paise);
+// An amount as paiseText shows its paise.
+QString amountText(double amount);
+// "₹ " and the paise with Indian digit grouping ("₹ 1,23,456.50",
+// "₹ -1,250.00").
+QString currencyText(qint64 paise);
+
+// currencyText of an amount's paise.
 QString formatCurrency(double amount);
 
-// "₹ " and the amount with two decimals, no grouping ("₹ 1234.50").
+// "₹ " and amountText ("₹ 1234.50").
 QString formatRupees(double amount);
 
 // formatRupees(amount) appended to text, without a text of its own.

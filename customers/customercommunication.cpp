@@ -5,7 +5,7 @@
 
 #include "books/companyprofilestore.h"
 #include "books/coretables.h"
-#include "books/keptpageindexes.h"
+#include "books/pageindexes.h"
 #include "books/money.h"
 #include "books/quantitytext.h"
 #include "books/paymentmethods.h"

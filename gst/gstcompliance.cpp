@@ -1,6 +1,7 @@
 #include "gstcompliance.h"
 
 #include "books/gsthelpers.h"
+#include "books/money.h"
 #include "core/clock.h"
 #include "core/pagewidgets.h"
 #include "core/prompts.h"
@@ -281,7 +282,7 @@ void gstcompliance::addTaxRow(const QString &name, double taxable, double cgst, 
     m_table->setItem(r, 0, makeTableItem(name, Qt::AlignLeft | Qt::AlignVCenter, bold));
     const double values[] = {taxable, cgst, sgst, igst, totalTax};
     for (int c = 0; c < 5; ++c)
-        m_table->setItem(r, c + 1, makeTableItem(formatAmount(values[c]), right, bold));
+        m_table->setItem(r, c + 1, makeTableItem(amountText(values[c]), right, bold));
     if (totalTax > 0.005)
         m_table->item(r, 5)->setForeground(QColor(QStringLiteral("#dc2626")));
 }
@@ -292,7 +293,7 @@ bool gstcompliance::calculateCompliance()
     for (QLabel *count : {m_invoices, m_local, m_inter})
         count->setText(QStringLiteral("0"));
     for (QLabel *amount : {m_taxable, m_gross, m_tax})
-        amount->setText(formatTaxRupees(0));
+        amount->setText(formatRupees(0));
     setStatus(QStringLiteral("Loading..."), false);
 
     const QDate today = Clock::today();
@@ -325,15 +326,15 @@ bool gstcompliance::calculateCompliance()
     m_invoices->setText(QString::number(t.count));
     m_local->setText(QString::number(t.sameState));
     m_inter->setText(QString::number(t.interState));
-    m_taxable->setText(formatTaxRupees(t.taxable));
-    m_gross->setText(formatTaxRupees(t.bill));
-    m_tax->setText(formatTaxRupees(t.tax));
+    m_taxable->setText(formatRupees(t.taxable));
+    m_gross->setText(formatRupees(t.bill));
+    m_tax->setText(formatRupees(t.tax));
 
     const QString plural = t.count == 1 ? QString() : QStringLiteral("s");
     if (t.count > 0 && t.tax > 0.005)
         setStatus(QStringLiteral("%1 invoice%2 \u2022 Output GST \u20B9 %3 \u2022 Local %4 \u2022 Inter-state %5")
                       .arg(t.count)
-                      .arg(plural, formatAmount(t.tax))
+                      .arg(plural, amountText(t.tax))
                       .arg(t.sameState)
                       .arg(t.interState),
                   false);

@@ -2,7 +2,7 @@
 
 #include "books/documentprefixes.h"
 #include "books/gsthelpers.h"
-#include "books/keptpageindexes.h"
+#include "books/pageindexes.h"
 #include "books/money.h"
 #include "core/schema.h"
 

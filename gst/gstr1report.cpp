@@ -196,9 +196,9 @@ void GSTR1Report::buildUi()
     auto *cards = new QHBoxLayout;
     cards->setSpacing(14);
     m_lblInvoiceCount = namedLabel(QStringLiteral("lblInvoiceCount"), QStringLiteral("0"), content);
-    m_lblTaxableTotal = namedLabel(QStringLiteral("lblTaxableTotal"), formatTaxRupees(0), content);
-    m_lblTaxTotal = namedLabel(QStringLiteral("lblTaxTotal"), formatTaxRupees(0), content);
-    m_lblInvoiceTotal = namedLabel(QStringLiteral("lblInvoiceTotal"), formatTaxRupees(0), content);
+    m_lblTaxableTotal = namedLabel(QStringLiteral("lblTaxableTotal"), formatRupees(0), content);
+    m_lblTaxTotal = namedLabel(QStringLiteral("lblTaxTotal"), formatRupees(0), content);
+    m_lblInvoiceTotal = namedLabel(QStringLiteral("lblInvoiceTotal"), formatRupees(0), content);
     cards->addWidget(summaryCard(QStringLiteral("summaryCard"), QStringLiteral("GST INVOICES"),
                                  m_lblInvoiceCount, QStringLiteral("Invoices in period"), content));
     cards->addWidget(summaryCard(QStringLiteral("summaryCard2"), QStringLiteral("TAXABLE VALUE"),
@@ -360,9 +360,9 @@ void GSTR1Report::loadGstr1Register(int month, int year)
         m_table->setItem(r, 1, textCell(number, centred));
         m_table->setItem(r, 2, new QTableWidgetItem(party));
         m_table->setItem(r, 3, textCell(gstin, centred));
-        m_table->setItem(r, 4, textCell(formatAmount(row.taxable), right));
-        m_table->setItem(r, 5, textCell(formatAmount(row.tax), right));
-        QTableWidgetItem *value = textCell(formatAmount(row.bill), right);
+        m_table->setItem(r, 4, textCell(amountText(row.taxable), right));
+        m_table->setItem(r, 5, textCell(amountText(row.tax), right));
+        QTableWidgetItem *value = textCell(amountText(row.bill), right);
         value->setFont(bold);
         m_table->setItem(r, 6, value);
         ++r;
@@ -375,9 +375,9 @@ void GSTR1Report::loadGstr1Register(int month, int year)
 void GSTR1Report::updateSummary(double taxable, double tax, double invoice, int rows)
 {
     m_lblInvoiceCount->setText(QString::number(rows));
-    m_lblTaxableTotal->setText(formatTaxRupees(taxable));
-    m_lblTaxTotal->setText(formatTaxRupees(tax));
-    m_lblInvoiceTotal->setText(formatTaxRupees(invoice));
+    m_lblTaxableTotal->setText(formatRupees(taxable));
+    m_lblTaxTotal->setText(formatRupees(tax));
+    m_lblInvoiceTotal->setText(formatRupees(invoice));
     m_lblPeriod->setText(periodText());
     m_lblStatus->setText(rows < 1 ? QStringLiteral("No sales found for selected period")
                                   : QStringLiteral("Report ready \u2022 %1 invoice(s)").arg(rows));

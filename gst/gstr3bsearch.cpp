@@ -2,6 +2,7 @@
 
 #include "books/financialyear.h"
 #include "books/gsthelpers.h"
+#include "books/money.h"
 #include "core/clock.h"
 #include "core/pagewidgets.h"
 #include "core/prompts.h"
@@ -172,9 +173,9 @@ void Gstr3bSearch::buildUi()
     auto *grid = new QGridLayout;
     grid->setObjectName(QStringLiteral("summaryGrid"));
     grid->setSpacing(12);
-    m_outputTax = namedLabel(QStringLiteral("lblOutputTax"), formatTaxRupees(0), this);
-    m_inputTax = namedLabel(QStringLiteral("lblInputTax"), formatTaxRupees(0), this);
-    m_netTax = namedLabel(QStringLiteral("lblNetTax"), formatTaxRupees(0), this);
+    m_outputTax = namedLabel(QStringLiteral("lblOutputTax"), formatRupees(0), this);
+    m_inputTax = namedLabel(QStringLiteral("lblInputTax"), formatRupees(0), this);
+    m_netTax = namedLabel(QStringLiteral("lblNetTax"), formatRupees(0), this);
     m_lineCount = namedLabel(QStringLiteral("lblLineCount"), QStringLiteral("0"), this);
     grid->addWidget(summaryCard(QStringLiteral("summaryCard"), QStringLiteral("cardLabel1"),
                                 QStringLiteral("OUTPUT TAX"), m_outputTax, QStringLiteral("cardHint1"),
@@ -260,9 +261,9 @@ void Gstr3bSearch::showEvent(QShowEvent *event)
 void Gstr3bSearch::processGstr3bReport()
 {
     m_table->setRowCount(0);
-    m_outputTax->setText(formatTaxRupees(0));
-    m_inputTax->setText(formatTaxRupees(0));
-    m_netTax->setText(formatTaxRupees(0));
+    m_outputTax->setText(formatRupees(0));
+    m_inputTax->setText(formatRupees(0));
+    m_netTax->setText(formatRupees(0));
     m_lineCount->setText(QStringLiteral("0"));
     m_period->setText(periodLabel());
 
@@ -315,7 +316,7 @@ void Gstr3bSearch::processGstr3bReport()
         label->setForeground(line.text);
         m_table->setItem(r, 0, label);
         for (int c = 0; c < 4; ++c) {
-            auto *item = new QTableWidgetItem(formatAmount(values[c]));
+            auto *item = new QTableWidgetItem(amountText(values[c]));
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             m_table->setItem(r, c + 1, item);
         }
@@ -329,18 +330,18 @@ void Gstr3bSearch::processGstr3bReport()
         }
     }
 
-    m_outputTax->setText(formatTaxRupees(f.outputTotal()));
-    m_inputTax->setText(formatTaxRupees(f.itcTotal()));
-    m_netTax->setText(formatTaxRupees(f.netTotal()));
+    m_outputTax->setText(formatRupees(f.outputTotal()));
+    m_inputTax->setText(formatRupees(f.itcTotal()));
+    m_netTax->setText(formatRupees(f.netTotal()));
     m_lineCount->setText(QString::number(m_table->rowCount()));
     m_period->setText(periodLabel());
     if (f.invoiceCount > 0)
         m_status->setText(QStringLiteral("Audit ready \u2022 %1 invoice(s) \u2022 Taxable \u20B9 %2 \u2022 Gross \u20B9 %3")
                               .arg(f.invoiceCount)
-                              .arg(formatAmount(f.taxableTotal), formatAmount(f.grossTotal)));
+                              .arg(amountText(f.taxableTotal), amountText(f.grossTotal)));
     else if (f.itcTotal() > 0.005)
         m_status->setText(QStringLiteral("No sales invoices found \u2022 Purchase ITC \u20B9 %1")
-                              .arg(formatAmount(f.itcTotal())));
+                              .arg(amountText(f.itcTotal())));
     else
         m_status->setText(QStringLiteral("No GST sales/purchase data found for %1").arg(periodLabel()));
     m_table->resizeRowsToContents();

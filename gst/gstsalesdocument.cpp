@@ -1,6 +1,7 @@
 #include "gstsalesdocument.h"
 
 #include "books/gsthelpers.h"
+#include "books/money.h"
 #include "documents/htmlescape.h"
 #include "documents/sheetcells.h"
 #include "gst/salesregistercommon.h"
@@ -157,7 +158,7 @@ QString gstSalesReportHtml(const GstSalesSheet &sheet, const CompanyDetails &com
     }
     QStringList sums;
     for (const double sum : gstSalesColumnSums(sheet.rows))
-        sums << formatAmount(sum);
+        sums << amountText(sum);
     html += QStringLiteral("<tr class='total'><td colspan='3' style='text-align:right;'>TOTAL</td>"
                            "<td class='right'>")
             + sums.join(QStringLiteral("</td><td class='right'>")) + QStringLiteral("</td></tr>");
@@ -187,7 +188,7 @@ QString gstSalesExcelHtml(const GstSalesSheet &sheet, const CompanyDetails &comp
     }
     html += QStringLiteral("<tr><th colspan='3'>TOTAL</th>");
     for (const double sum : gstSalesColumnSums(sheet.rows))
-        html += QStringLiteral("<th") + kSheetNumber + QLatin1Char('>') + formatAmount(sum)
+        html += QStringLiteral("<th") + kSheetNumber + QLatin1Char('>') + amountText(sum)
                 + QStringLiteral("</th>");
     html += QStringLiteral("</tr></table></body></html>");
     return html;

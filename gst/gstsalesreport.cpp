@@ -295,7 +295,7 @@ void GstSalesReport::on_btnFetchReport_clicked()
 
     const Qt::Alignment centred = Qt::AlignCenter;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    const QString zero = formatAmount(0);
+    const QString zero = amountText(0);
     m_tableReport->setUpdatesEnabled(false);
     m_tableReport->setRowCount(int(result.rows.size()));
     int r = 0;
@@ -304,11 +304,11 @@ void GstSalesReport::on_btnFetchReport_clicked()
         m_tableReport->setItem(r, 0, textCell(row.documentNo, centred));
         m_tableReport->setItem(r, 1, textCell(row.date.trimmed(), centred));
         m_tableReport->setItem(r, 2, new QTableWidgetItem(customer));
-        m_tableReport->setItem(r, 3, textCell(formatAmount(row.taxable), right));
-        m_tableReport->setItem(r, 4, textCell(formatAmount(row.cgst), right));
-        m_tableReport->setItem(r, 5, textCell(formatAmount(row.sgst), right));
+        m_tableReport->setItem(r, 3, textCell(amountText(row.taxable), right));
+        m_tableReport->setItem(r, 4, textCell(amountText(row.cgst), right));
+        m_tableReport->setItem(r, 5, textCell(amountText(row.sgst), right));
         m_tableReport->setItem(r, 6, textCell(zero, right));
-        m_tableReport->setItem(r, 7, textCell(formatAmount(row.bill), right));
+        m_tableReport->setItem(r, 7, textCell(amountText(row.bill), right));
         ++r;
     }
     m_tableReport->setUpdatesEnabled(true);

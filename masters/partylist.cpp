@@ -1,6 +1,6 @@
 #include "partylist.h"
 
-#include "books/keptpageindexes.h"
+#include "books/pageindexes.h"
 #include "core/cellsizedelegate.h"
 #include "core/schema.h"
 #include "core/pagewidgets.h"

@@ -1,6 +1,6 @@
 #include "pickersources.h"
 
-#include "books/keptpageindexes.h"
+#include "books/pageindexes.h"
 #include "core/preparedquery.h"
 #include "core/schema.h"
 #include "core/searchpattern.h"

@@ -1,6 +1,6 @@
 #include "productlistmodel.h"
 
-#include "books/keptpageindexes.h"
+#include "books/pageindexes.h"
 #include "books/money.h"
 #include "books/quantitytext.h"
 #include "core/schema.h"

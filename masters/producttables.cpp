@@ -1,7 +1,7 @@
 #include "producttables.h"
 
 #include "masters/businesscatalog.h"
-#include "books/keptpageindexes.h"
+#include "books/pageindexes.h"
 #include "core/numberedcodes.h"
 #include "core/preparedquery.h"
 #include "core/prompts.h"

@@ -19,7 +19,7 @@ namespace {
 
 // The customers with a due in paise, highest first, names ignoring letter
 // case, and equal ones as they were stored; read from the index of the dues
-// (books/keptpageindexes.cpp), which the outstanding report shares. The
+// (books/pageindexes.cpp), which the outstanding report shares. The
 // amount's reading stands once: SQLite takes long to prepare it.
 QString dueCustomersSql()
 {

@@ -1,6 +1,6 @@
 #include "outstandingdues.h"
 
-#include "books/keptpageindexes.h"
+#include "books/pageindexes.h"
 #include "books/money.h"
 #include "core/preparedquery.h"
 #include "core/schema.h"
@@ -29,7 +29,7 @@ struct SideStatements
 };
 
 // The parties with a due, highest first, names ignoring letter case, from
-// the index of the dues (books/keptpageindexes.cpp), equal ones as stored.
+// the index of the dues (books/pageindexes.cpp), equal ones as stored.
 SideStatements statementsOf(DuesSide side)
 {
     const bool customers = side == DuesSide::Customers;

@@ -2,7 +2,7 @@
 
 #include "books/coretables.h"
 #include "books/gsthelpers.h"
-#include "books/keptpageindexes.h"
+#include "books/pageindexes.h"
 #include "books/money.h"
 #include "books/paymentmethods.h"
 #include "core/numberedcodes.h"

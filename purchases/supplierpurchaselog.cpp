@@ -9,6 +9,7 @@
 #include "core/sortedrowsmodel.h"
 #include "core/tabletexts.h"
 #include "books/gsthelpers.h"
+#include "books/money.h"
 #include "documents/htmlescape.h"
 #include "purchases/supplierledger.h"
 
@@ -147,13 +148,13 @@ protected:
             case 1:
                 return row.name;
             case 2:
-                return formatTaxRupees(row.purchases);
+                return formatRupees(row.purchases);
             case 3:
-                return formatTaxRupees(row.paid);
+                return formatRupees(row.paid);
             case 4:
-                return formatTaxRupees(row.discount);
+                return formatRupees(row.discount);
             default:
-                return formatTaxRupees(row.outstanding);
+                return formatRupees(row.outstanding);
             }
         case Qt::TextAlignmentRole:
             if (column == 0)
@@ -301,9 +302,9 @@ void SupplierPurchaseLog::buildForm()
     };
     lblTotalVendors = card(1, QStringLiteral("ACTIVE SUPPLIERS"), QStringLiteral("lblTotalVendors"), QStringLiteral("0"));
     lblPurchaseVolume = card(2, QStringLiteral("PURCHASE VOLUME"), QStringLiteral("lblPurchaseVolume"),
-                             formatTaxRupees(0));
-    lblPaidAmount = card(3, QStringLiteral("PAID OUT"), QStringLiteral("lblPaidAmount"), formatTaxRupees(0));
-    lblOutstanding = card(4, QStringLiteral("OUTSTANDING"), QStringLiteral("lblOutstanding"), formatTaxRupees(0));
+                             formatRupees(0));
+    lblPaidAmount = card(3, QStringLiteral("PAID OUT"), QStringLiteral("lblPaidAmount"), formatRupees(0));
+    lblOutstanding = card(4, QStringLiteral("OUTSTANDING"), QStringLiteral("lblOutstanding"), formatRupees(0));
     contentLayout->addLayout(summary);
 
     QFrame *tableCard = namedCard(QStringLiteral("tableCard"), content);
@@ -399,7 +400,7 @@ void SupplierPurchaseLog::compileSupplierLogs()
     m_model->setRows({});
     lblTotalVendors->setText(QStringLiteral("0"));
     for (QLabel *label : {lblPurchaseVolume, lblPaidAmount, lblOutstanding})
-        label->setText(formatTaxRupees(0.0));
+        label->setText(formatRupees(0.0));
 
     const QDate start = financialYearStart();
     const QDate end = financialYearEnd();
@@ -415,9 +416,9 @@ void SupplierPurchaseLog::compileSupplierLogs()
     m_model->setRows(log.rows, count, start);
 
     lblTotalVendors->setText(QString::number(count));
-    lblPurchaseVolume->setText(formatTaxRupees(log.purchases));
-    lblPaidAmount->setText(formatTaxRupees(log.paid));
-    lblOutstanding->setText(formatTaxRupees(log.outstanding));
+    lblPurchaseVolume->setText(formatRupees(log.purchases));
+    lblPaidAmount->setText(formatRupees(log.paid));
+    lblOutstanding->setText(formatRupees(log.outstanding));
     if (count == 0)
         setStatusMessage(QStringLiteral("No supplier purchases found for %1 to %2.")
                              .arg(start.toString(QStringLiteral("dd MMM yyyy")),
@@ -481,17 +482,17 @@ void SupplierPurchaseLog::openSupplierPassbook(int supplierId, const QString &su
                                   Qt::AlignCenter));
         table->setItem(r, 1, textCell(e.particulars));
         QTableWidgetItem *debit =
-            textCell(e.debit > 0.005 ? formatTaxRupees(e.debit) : QStringLiteral("-"), right);
+            textCell(e.debit > 0.005 ? formatRupees(e.debit) : QStringLiteral("-"), right);
         if (e.debit > 0.005)
             debit->setForeground(QBrush(kGreen));
         table->setItem(r, 2, debit);
         QTableWidgetItem *credit =
-            textCell(e.credit > 0.005 ? formatTaxRupees(e.credit) : QStringLiteral("-"), right);
+            textCell(e.credit > 0.005 ? formatRupees(e.credit) : QStringLiteral("-"), right);
         if (e.credit > 0.005)
             credit->setForeground(QBrush(kRed));
         table->setItem(r, 3, credit);
         balance += e.credit - e.debit;
-        QTableWidgetItem *running = textCell(formatTaxRupees(balance), right);
+        QTableWidgetItem *running = textCell(formatRupees(balance), right);
         running->setFont(strong);
         running->setForeground(QBrush(balance > 0.005 ? kRed : kGreen));
         table->setItem(r, 4, running);

@@ -1,4 +1,5 @@
 #include "books/gsthelpers.h"
+#include "books/money.h"
 
 #include <QtTest>
 
@@ -41,8 +42,8 @@ void GstHelpersTest::formatAmountText()
 {
     QFETCH(double, amount);
     QFETCH(QString, text);
-    QCOMPARE(formatAmount(amount), text);
-    QCOMPARE(formatTaxRupees(amount), QStringLiteral("\u20B9 ") + text);
+    QCOMPARE(amountText(amount), text);
+    QCOMPARE(formatRupees(amount), QStringLiteral("\u20B9 ") + text);
 }
 
 void GstHelpersTest::normalizedGstin_data()

@@ -16,7 +16,7 @@ private slots:
     void currency();
     void rupees_data();
     void rupees();
-    void rupeesAsQtWritesThem();
+    void rupeesShowTheirPaise();
     void gstinCheck_data();
     void gstinCheck();
     void gstinDisplay_data();
@@ -55,6 +55,8 @@ void MoneyTest::currency_data()
     QTest::newRow("negative lakh") << -123456.5 << R + "-1,23,456.50";
     QTest::newRow("negative small") << -0.5 << R + "-0.50";
     QTest::newRow("tiny negative shows zero") << -0.001 << R + "0.00";
+    QTest::newRow("stored below the half") << 30.005 << R + "30.01";
+    QTest::newRow("infinite") << qInf() << R + "0.00";
 }
 
 void MoneyTest::currency()
@@ -64,6 +66,7 @@ void MoneyTest::currency()
     QCOMPARE(formatCurrency(amount), text);
     // The advance pages' form differs only by the blank after the symbol.
     QCOMPARE(formatCurrencyUnspaced(amount), QString(text).remove(1, 1));
+    QCOMPARE(currencyText(toPaise(amount)), text);
 }
 
 void MoneyTest::rupees_data()
@@ -77,19 +80,23 @@ void MoneyTest::rupees_data()
     QTest::newRow("negative") << -20.0 << R + "-20.00";
     QTest::newRow("tiny negative shows zero") << -0.001 << R + "0.00";
     QTest::newRow("negative zero") << -0.0 << R + "0.00";
-    // Halves of a paisa round as the stored double lies, away from zero
-    // when it is exact.
+    // Halves of a paisa go away from zero, also where the stored double lies
+    // a hair below the half: the text shows the paise a sum counts.
     QTest::newRow("exact half up") << 0.125 << R + "0.13";
-    QTest::newRow("stored below the half") << 2.675 << R + "2.67";
-    QTest::newRow("stored below the half, small") << 1.005 << R + "1.00";
+    QTest::newRow("stored below the half") << 2.675 << R + "2.68";
+    QTest::newRow("stored below the half, small") << 1.005 << R + "1.01";
+    QTest::newRow("a purchase price's half paisa") << 30.005 << R + "30.01";
+    QTest::newRow("a sale price's half paisa") << 45.005 << R + "45.01";
     QTest::newRow("stored above the half") << 0.135 << R + "0.14";
     QTest::newRow("negative half paisa") << -0.005 << R + "-0.01";
-    QTest::newRow("negative below the half") << -1.005 << R + "-1.00";
+    QTest::newRow("negative below the half") << -1.005 << R + "-1.01";
     QTest::newRow("crore and a half paisa") << 123456789.125 << R + "123456789.13";
     QTest::newRow("a hundred crore") << 1e9 << R + "1000000000.00";
-    QTest::newRow("beyond any book") << 1e17 << R + "100000000000000000.00";
-    QTest::newRow("not a number") << qQNaN() << R + "nan";
-    QTest::newRow("infinite") << qInf() << R + "inf";
+    // No amount of a book: never a 19-digit number, "inf" or "nan".
+    QTest::newRow("beyond any book") << 1e17 << R + "0.00";
+    QTest::newRow("not a number") << qQNaN() << R + "0.00";
+    QTest::newRow("infinite") << qInf() << R + "0.00";
+    QTest::newRow("negative infinite") << -qInf() << R + "0.00";
 }
 
 void MoneyTest::rupees()
@@ -101,11 +108,14 @@ void MoneyTest::rupees()
     QString message = QStringLiteral("Due: ");
     appendRupees(&message, amount);
     QCOMPARE(message, QStringLiteral("Due: ") + text);
+    // Every money text shows the same paise.
+    QCOMPARE(amountText(amount), text.mid(2));
+    QCOMPARE(paiseText(toPaise(amount)), text.mid(2));
 }
 
-// Lists and messages write thousands of amounts: every one must read as Qt's
-// fixed notation writes it, also next to a half paisa.
-void MoneyTest::rupeesAsQtWritesThem()
+// Lists and messages write thousands of amounts: every one shows its
+// paise, also next to a half paisa.
+void MoneyTest::rupeesShowTheirPaise()
 {
     quint64 state = 0x9E3779B97F4A7C15ULL;
     const auto next = [&state] {
@@ -134,8 +144,11 @@ void MoneyTest::rupeesAsQtWritesThem()
             amount = unit * 997.0;
             break;
         }
-        const double shown = (amount < 0 && amount > -0.005) ? 0.0 : amount;
-        const QString expected = R + QString::number(shown, 'f', 2);
+        const qint64 paise = toPaise(amount);
+        const qint64 magnitude = paise < 0 ? -paise : paise;
+        const QString expected = R + (paise < 0 ? QStringLiteral("-") : QString())
+                                 + QString::number(magnitude / 100) + QLatin1Char('.')
+                                 + QString::number(magnitude % 100).rightJustified(2, QLatin1Char('0'));
         if (formatRupees(amount) != expected)
             QFAIL(qPrintable(QStringLiteral("%1 written as %2, not %3")
                                  .arg(amount, 0, 'g', 17)

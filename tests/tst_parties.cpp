@@ -1,5 +1,5 @@
 #include "books/money.h"
-#include "core/keptfigures.h"
+#include "core/bookindexes.h"
 #include "core/schema.h"
 #include "masters/customerpage.h"
 #include "masters/partylist.h"
@@ -32,13 +32,13 @@ namespace {
 void makeRegisterIndexes()
 {
     QSqlQuery q(appDatabase());
-    for (const KeptFigure &figure : KeptFigures::declared()) {
+    for (const BookIndex &figure : BookIndexes::declared()) {
         if (!figure.name.startsWith(QLatin1String("idx_customers_list_"))
             && !figure.name.startsWith(QLatin1String("idx_suppliers_list_")))
             continue;
-        for (QString sql : figure.indexes)
-            QVERIFY2(q.exec(sql.replace(QLatin1String("CREATE INDEX "), QLatin1String("CREATE INDEX IF NOT EXISTS "))),
-                     qPrintable(q.lastError().text()));
+        QString sql = figure.sql;
+        QVERIFY2(q.exec(sql.replace(QLatin1String("CREATE INDEX "), QLatin1String("CREATE INDEX IF NOT EXISTS "))),
+                 qPrintable(q.lastError().text()));
     }
 }
 

@@ -1,4 +1,4 @@
-#include "keptfigures.h"
+#include "bookindexes.h"
 
 #include "schema.h"
 #include "transaction.h"
@@ -23,7 +23,7 @@ const QString kNotesTable = QStringLiteral("kept_figures");
 
 struct Declared
 {
-    QList<KeptFigure> figures;
+    QList<BookIndex> indexes;
     QStringList former;
 };
 
@@ -42,7 +42,7 @@ struct Part
     QString on; // an index's or trigger's table
 };
 
-// The type, name and table of a CREATE statement as the figures write them.
+// The type, name and table of a CREATE statement as the indexes write them.
 Part partOf(const QString &sql)
 {
     static const QRegularExpression create(
@@ -111,7 +111,7 @@ BookSchema readSchema(const QSqlDatabase &db)
     return schema;
 }
 
-// The columns of the tables the figures follow, each table read once.
+// The columns of the tables the indexes follow, each table read once.
 bool readColumns(const QSqlDatabase &db, BookSchema *schema, const QStringList &tables)
 {
     QSqlQuery q(db);
@@ -139,11 +139,11 @@ struct Follow
     QStringList columns;
 };
 
-QList<Follow> followsOf(const KeptFigure &figure)
+QList<Follow> followsOf(const BookIndex &index)
 {
     static const QRegularExpression pattern(QStringLiteral("^\\s*(\\w+)\\s*(?:\\((.*)\\))?\\s*$"));
     QList<Follow> out;
-    for (const QString &text : figure.follows) {
+    for (const QString &text : index.follows) {
         const QRegularExpressionMatch m = pattern.match(text);
         if (!m.hasMatch())
             continue;
@@ -156,9 +156,9 @@ QList<Follow> followsOf(const KeptFigure &figure)
     return out;
 }
 
-bool applies(const BookSchema &schema, const KeptFigure &figure)
+bool applies(const BookSchema &schema, const BookIndex &index)
 {
-    for (const Follow &f : followsOf(figure)) {
+    for (const Follow &f : followsOf(index)) {
         if (!schema.hasTable(f.table))
             return false;
         const QSet<QString> columns = schema.columns.value(f.table);
@@ -170,20 +170,10 @@ bool applies(const BookSchema &schema, const KeptFigure &figure)
     return true;
 }
 
-QStringList allStatements(const KeptFigure &figure)
+bool heldIn(const BookSchema &schema, const BookIndex &index)
 {
-    return figure.indexes;
-}
-
-bool heldIn(const BookSchema &schema, const KeptFigure &figure)
-{
-    for (const QString &sql : allStatements(figure)) {
-        const Part part = partOf(sql);
-        const auto it = schema.objects.constFind(part.name.toLower());
-        if (it == schema.objects.constEnd() || it->sql != storedForm(sql))
-            return false;
-    }
-    return true;
+    const auto it = schema.objects.constFind(partOf(index.sql).name.toLower());
+    return it != schema.objects.constEnd() && it->sql == storedForm(index.sql);
 }
 
 QString dropStatement(const QString &type, const QString &name)
@@ -191,19 +181,16 @@ QString dropStatement(const QString &type, const QString &name)
     return QStringLiteral("DROP %1 IF EXISTS \"%2\"").arg(type.toUpper(), QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")));
 }
 
-// Drops of a figure's indexes that the book holds in another form. Only an
+// Drops of a index's indexes that the book holds in another form. Only an
 // index is dropped: another program's table under an index's name is left,
 // and making the index then fails whole.
-QStringList dropsOf(const BookSchema &schema, const KeptFigure &figure)
+QStringList dropsOf(const BookSchema &schema, const BookIndex &index)
 {
-    QStringList indexes;
-    for (const QString &sql : figure.indexes) {
-        const Part part = partOf(sql);
-        const auto it = schema.objects.constFind(part.name.toLower());
-        if (it != schema.objects.constEnd() && it->type == QLatin1String("index"))
-            indexes << dropStatement(it->type, part.name);
-    }
-    return indexes;
+    const Part part = partOf(index.sql);
+    const auto it = schema.objects.constFind(part.name.toLower());
+    if (it != schema.objects.constEnd() && it->type == QLatin1String("index"))
+        return {dropStatement(it->type, part.name)};
+    return {};
 }
 
 // The columns (or expressions) of a CREATE INDEX, its table and its WHERE.
@@ -282,24 +269,16 @@ qint64 indexBytes(const QSqlDatabase &db, const QString &sql)
 
 } // namespace
 
-QStringList KeptFigure::objectNames() const
+namespace BookIndexes {
+
+void declare(const QList<BookIndex> &indexes)
 {
-    QStringList names;
-    for (const QString &sql : allStatements(*this))
-        names << partOf(sql).name;
-    return names;
+    declaredParts().indexes = indexes;
 }
 
-namespace KeptFigures {
-
-void declare(const QList<KeptFigure> &figures)
+const QList<BookIndex> &declared()
 {
-    declaredParts().figures = figures;
-}
-
-const QList<KeptFigure> &declared()
-{
-    return declaredParts().figures;
+    return declaredParts().indexes;
 }
 
 void declareFormerParts(const QStringList &names)
@@ -307,16 +286,16 @@ void declareFormerParts(const QStringList &names)
     declaredParts().former = names;
 }
 
-KeptPlan plan(const QSqlDatabase &db)
+IndexPlan plan(const QSqlDatabase &db)
 {
-    KeptPlan out;
+    IndexPlan out;
     BookSchema schema = readSchema(db);
     if (!schema.read)
         return out;
-    const QList<KeptFigure> &figures = declared();
+    const QList<BookIndex> &indexes = declared();
     QStringList followed;
-    for (const KeptFigure &figure : figures) {
-        for (const Follow &f : followsOf(figure))
+    for (const BookIndex &index : indexes) {
+        for (const Follow &f : followsOf(index))
             followed << f.table;
     }
     if (!readColumns(db, &schema, followed))
@@ -329,15 +308,13 @@ KeptPlan plan(const QSqlDatabase &db)
         derived.insert(name.toLower());
     derived.insert(kNotesTable);
     QSet<QString> declaredNames;
-    for (int i = 0; i < figures.size(); ++i) {
-        const KeptFigure &figure = figures.at(i);
-        for (const QString &name : figure.objectNames())
-            declaredNames.insert(name.toLower());
-        if (!applies(schema, figure) || heldIn(schema, figure))
+    for (int i = 0; i < indexes.size(); ++i) {
+        const BookIndex &index = indexes.at(i);
+        declaredNames.insert(partOf(index.sql).name.toLower());
+        if (!applies(schema, index) || heldIn(schema, index))
             continue;
         out.make << i;
-        for (const QString &sql : figure.indexes)
-            out.bytesNeeded += indexBytes(db, sql);
+        out.bytesNeeded += indexBytes(db, index.sql);
     }
 
     // A trigger that writes to or reads a derived table would fail every
@@ -354,7 +331,7 @@ KeptPlan plan(const QSqlDatabase &db)
         QRegularExpression::CaseInsensitiveOption);
     QStringList triggers;
     QStringList tables;
-    QStringList indexes;
+    QStringList oldIndexes;
     for (auto it = schema.objects.constBegin(); it != schema.objects.constEnd(); ++it) {
         const QString &name = it.key();
         if (declaredNames.contains(name))
@@ -368,18 +345,18 @@ KeptPlan plan(const QSqlDatabase &db)
                    && !name.startsWith(QLatin1String("idx_"))) {
             tables << dropStatement(it->type, name);
         } else if (it->type == QLatin1String("index") && derived.contains(name) && !it->sql.isEmpty()) {
-            indexes << dropStatement(it->type, name);
+            oldIndexes << dropStatement(it->type, name);
         }
     }
     std::sort(triggers.begin(), triggers.end());
     std::sort(tables.begin(), tables.end());
-    std::sort(indexes.begin(), indexes.end());
-    out.drop = triggers + tables + indexes;
+    std::sort(oldIndexes.begin(), oldIndexes.end());
+    out.drop = triggers + tables + oldIndexes;
     out.read = true;
     return out;
 }
 
-bool carryOutWithin(QSqlDatabase db, const KeptPlan &plan, QString *error,
+bool carryOutWithin(QSqlDatabase db, const IndexPlan &plan, QString *error,
                     const std::function<void(int done, int total)> &step)
 {
     if (!plan.read) {
@@ -387,13 +364,13 @@ bool carryOutWithin(QSqlDatabase db, const KeptPlan &plan, QString *error,
             *error = QStringLiteral("The book's schema could not be read.");
         return false;
     }
-    const QList<KeptFigure> &figures = declared();
+    const QList<BookIndex> &indexes = declared();
     const BookSchema schema = readSchema(db);
     QStringList statements = plan.drop;
-    for (int index : plan.make) {
-        const KeptFigure &figure = figures.at(index);
-        statements << dropsOf(schema, figure);
-        statements << figure.indexes;
+    for (int i : plan.make) {
+        const BookIndex &index = indexes.at(i);
+        statements << dropsOf(schema, index);
+        statements << index.sql;
     }
     const int total = int(statements.size());
     QSqlQuery q(db);
@@ -413,7 +390,7 @@ bool carryOutWithin(QSqlDatabase db, const KeptPlan &plan, QString *error,
     return true;
 }
 
-bool carryOut(QSqlDatabase db, const KeptPlan &plan, QString *error,
+bool carryOut(QSqlDatabase db, const IndexPlan &plan, QString *error,
               const std::function<void(int done, int total)> &step)
 {
     if (!plan.read) {
@@ -440,4 +417,4 @@ bool carryOut(QSqlDatabase db, const KeptPlan &plan, QString *error,
     return true;
 }
 
-} // namespace KeptFigures
+} // namespace BookIndexes

@@ -2,8 +2,8 @@
 // the program, as start-up prepares it.
 #include "app/bookpreparation.h"
 #include "app/startup.h"
-#include "books/keptregistry.h"
-#include "core/keptfigures.h"
+#include "books/indexregistry.h"
+#include "core/bookindexes.h"
 #include "core/schema.h"
 #include "support/testsupport.h"
 
@@ -11,7 +11,7 @@
 #include <QSqlQuery>
 #include <QtTest>
 
-class KeptRegistryTest : public QObject
+class IndexRegistryTest : public QObject
 {
     Q_OBJECT
 
@@ -28,7 +28,7 @@ private:
     TestDatabase *m_db = nullptr;
 };
 
-void KeptRegistryTest::init()
+void IndexRegistryTest::init()
 {
     m_db = new TestDatabase(false);
     const BookPreparation prepared = prepareBooks(m_db->db(), m_db->path());
@@ -36,32 +36,28 @@ void KeptRegistryTest::init()
     QVERIFY2(prepared.failures.isEmpty(), qPrintable(prepared.failures.join('\n')));
 }
 
-void KeptRegistryTest::cleanup()
+void IndexRegistryTest::cleanup()
 {
     delete m_db;
     m_db = nullptr;
 }
 
-void KeptRegistryTest::namesAreUnique()
+void IndexRegistryTest::namesAreUnique()
 {
     QStringList names;
-    QStringList parts;
-    for (const KeptFigure &figure : keptRegistry()) {
-        QVERIFY2(!names.contains(figure.name), qPrintable(figure.name));
-        names << figure.name;
-        for (const QString &part : figure.objectNames()) {
-            QVERIFY2(!parts.contains(part.toLower()), qPrintable(part));
-            parts << part.toLower();
-        }
+    for (const BookIndex &index : indexRegistry()) {
+        QVERIFY2(!names.contains(index.name.toLower()), qPrintable(index.name));
+        QVERIFY2(index.sql.section(QLatin1Char(' '), 2, 2) == index.name, qPrintable(index.sql));
+        names << index.name.toLower();
     }
-    for (const QString &former : formerKeptParts())
-        QVERIFY2(!parts.contains(former.toLower()), qPrintable(former));
+    for (const QString &former : formerDerivedParts())
+        QVERIFY2(!names.contains(former.toLower()), qPrintable(former));
 }
 
 // An index whose keys begin a wider one of the same table costs its bytes and
 // every write's upkeep for lookups the wider one serves. Unique and partial
 // indexes say more than their keys and are left out.
-void KeptRegistryTest::noIndexBeginsAnother()
+void IndexRegistryTest::noIndexBeginsAnother()
 {
     struct Index
     {
@@ -109,15 +105,13 @@ void KeptRegistryTest::noIndexBeginsAnother()
 
 // Every index the book holds is a declared one, each as declared: the pages
 // make none of their own.
-void KeptRegistryTest::everyIndexDeclared()
+void IndexRegistryTest::everyIndexDeclared()
 {
     // Nothing is left to make on a book with every table.
-    QVERIFY(KeptFigures::plan(m_db->db()).nothingToDo());
+    QVERIFY(BookIndexes::plan(m_db->db()).nothingToDo());
     QSet<QString> declared;
-    for (const KeptFigure &figure : KeptFigures::declared()) {
-        for (const QString &name : figure.objectNames())
-            declared.insert(name.toLower());
-    }
+    for (const BookIndex &index : BookIndexes::declared())
+        declared.insert(index.name.toLower());
     QStringList undeclared;
     for (const QVariant &name :
          m_db->column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"))) {
@@ -129,11 +123,11 @@ void KeptRegistryTest::everyIndexDeclared()
 
 // The book holds its rows and indexes on them: no trigger, and no table
 // but the program's own.
-void KeptRegistryTest::nothingDerivedKept()
+void IndexRegistryTest::nothingDerivedKept()
 {
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger'")).toInt(), 0);
     QStringList derived;
-    for (const QString &name : formerKeptParts()) {
+    for (const QString &name : formerDerivedParts()) {
         if (m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = ?"), {name}).toInt() > 0)
             derived << name;
     }
@@ -141,5 +135,5 @@ void KeptRegistryTest::nothingDerivedKept()
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'kept_figures'")).toInt(), 0);
 }
 
-QTEST_MAIN(KeptRegistryTest)
-#include "tst_keptregistry.moc"
+QTEST_MAIN(IndexRegistryTest)
+#include "tst_indexregistry.moc"

@@ -1,4 +1,4 @@
-#include "keptpageindexes.h"
+#include "pageindexes.h"
 
 #include "money.h"
 
@@ -475,19 +475,19 @@ QList<PageIndex> stockIndexes()
 
 } // namespace
 
-QList<KeptFigure> pageIndexFigures()
+QList<BookIndex> pageIndexes()
 {
-    QList<KeptFigure> figures;
+    QList<BookIndex> indexes;
     const QList<PageIndex> all = plainIndexes() + productSalesIndexes() + gstIndexes() + numberedCodeIndexes()
                                  + directoryIndexes()
                                  + pickerIndexes() + productListIndexes() + partyListIndexes() + duesIndexes()
                                  + stockIndexes();
     for (const PageIndex &page : all) {
-        KeptFigure f;
+        BookIndex f;
         f.name = page.sql.section(QLatin1Char(' '), 2, 2);
         f.follows = {page.follows};
-        f.indexes = {page.sql};
-        figures << f;
+        f.sql = page.sql;
+        indexes << f;
     }
-    return figures;
+    return indexes;
 }

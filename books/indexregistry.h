@@ -1,21 +1,21 @@
-#ifndef KEPTREGISTRY_H
-#define KEPTREGISTRY_H
+#ifndef INDEXREGISTRY_H
+#define INDEXREGISTRY_H
 
-#include "core/keptfigures.h"
+#include "core/bookindexes.h"
 
 #include <QList>
 #include <QStringList>
 
 // Every index the book keeps on its rows, declared here and nowhere else,
 // each beside the statement it serves.
-QList<KeptFigure> keptRegistry();
+QList<BookIndex> indexRegistry();
 
 // The shared tables' indexes and the pages' own; the registry is their
 // union.
-QList<KeptFigure> coreIndexFigures();       // keptindexes.cpp
+QList<BookIndex> coreIndexes();       // coreindexes.cpp
 
 // Tables, indexes and triggers a book may hold that no figure keeps: dropped
 // from a book that holds them.
-QStringList formerKeptParts();
+QStringList formerDerivedParts();
 
-#endif // KEPTREGISTRY_H
+#endif // INDEXREGISTRY_H

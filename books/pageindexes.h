@@ -1,7 +1,7 @@
-#ifndef KEPTPAGEINDEXES_H
-#define KEPTPAGEINDEXES_H
+#ifndef PAGEINDEXES_H
+#define PAGEINDEXES_H
 
-#include "core/keptfigures.h"
+#include "core/bookindexes.h"
 #include "core/numberedcodes.h"
 
 #include <QList>
@@ -12,7 +12,7 @@
 // is served by an expression or partial index only when it says the
 // index's expression or condition word for word: the pages build theirs
 // from the same pieces below.
-QList<KeptFigure> pageIndexFigures();
+QList<BookIndex> pageIndexes();
 
 // Codes numbered after a prefix, read by number from their indexes.
 extern const NumberedCodes kPurchaseVoucherCodes;
@@ -81,4 +81,4 @@ QString pickerPlainNameSql(const PickerIndex &picker);
 // The rows of the list's index of widths.
 QString pickerWidthsSql(const PickerIndex &picker);
 
-#endif // KEPTPAGEINDEXES_H
+#endif // PAGEINDEXES_H

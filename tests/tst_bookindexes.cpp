@@ -1,4 +1,4 @@
-#include "core/keptfigures.h"
+#include "core/bookindexes.h"
 #include "support/testsupport.h"
 
 #include <QFile>
@@ -6,12 +6,12 @@
 
 namespace {
 
-KeptFigure kindIndexFigure()
+BookIndex kindIndexFigure()
 {
-    KeptFigure f;
+    BookIndex f;
     f.name = QStringLiteral("lines_by_kind");
     f.follows = {QStringLiteral("lines(kind, amount)")};
-    f.indexes = {QStringLiteral("CREATE INDEX idx_lines_kind ON lines(kind, amount)")};
+    f.sql = QStringLiteral("CREATE INDEX idx_lines_kind ON lines(kind, amount)");
     return f;
 }
 
@@ -44,14 +44,14 @@ QStringList schemaNames(TestDatabase *db)
 
 bool prepare(QSqlDatabase db, QString *error = nullptr)
 {
-    return KeptFigures::carryOut(db, KeptFigures::plan(db), error);
+    return BookIndexes::carryOut(db, BookIndexes::plan(db), error);
 }
 
 } // namespace
 
 // The book's declared indexes, and what earlier builds derived from the
 // rows dropped.
-class KeptFiguresTest : public QObject
+class BookIndexesTest : public QObject
 {
     Q_OBJECT
 
@@ -71,37 +71,37 @@ private:
     TestDatabase *m_db = nullptr;
 };
 
-void KeptFiguresTest::init()
+void BookIndexesTest::init()
 {
     m_db = new TestDatabase(false);
     QVERIFY(m_db->exec("CREATE TABLE lines (id INTEGER PRIMARY KEY, kind TEXT, amount REAL)"));
     QVERIFY(m_db->exec("INSERT INTO lines (kind, amount) VALUES ('a', 1.5), ('b', 2.25), ('a', 3)"));
-    KeptFigures::declare({kindIndexFigure()});
-    KeptFigures::declareFormerParts({QStringLiteral("line_totals"), QStringLiteral("line_totals_added"),
+    BookIndexes::declare({kindIndexFigure()});
+    BookIndexes::declareFormerParts({QStringLiteral("line_totals"), QStringLiteral("line_totals_added"),
                                      QStringLiteral("idx_lines_amount")});
 }
 
-void KeptFiguresTest::cleanup()
+void BookIndexesTest::cleanup()
 {
-    KeptFigures::declare({});
-    KeptFigures::declareFormerParts({});
+    BookIndexes::declare({});
+    BookIndexes::declareFormerParts({});
     delete m_db;
     m_db = nullptr;
 }
 
-void KeptFiguresTest::indexMadeOnceThenHeld()
+void BookIndexesTest::indexMadeOnceThenHeld()
 {
-    QVERIFY(!KeptFigures::plan(m_db->db()).nothingToDo());
+    QVERIFY(!BookIndexes::plan(m_db->db()).nothingToDo());
     QVERIFY(prepare(m_db->db()));
     QCOMPARE(schemaNames(m_db), (QStringList{"index idx_lines_kind", "table lines"}));
     // A later start finds it as declared and writes nothing.
-    QVERIFY(KeptFigures::plan(m_db->db()).nothingToDo());
+    QVERIFY(BookIndexes::plan(m_db->db()).nothingToDo());
     const QByteArray before = fileBytes(m_db->path());
     QVERIFY(prepare(m_db->db()));
     QCOMPARE(fileBytes(m_db->path()), before);
 }
 
-void KeptFiguresTest::indexNotAsDeclaredMadeAnew()
+void BookIndexesTest::indexNotAsDeclaredMadeAnew()
 {
     QVERIFY(m_db->exec("CREATE INDEX idx_lines_kind ON lines(kind)"));
     QVERIFY(prepare(m_db->db()));
@@ -109,7 +109,7 @@ void KeptFiguresTest::indexNotAsDeclaredMadeAnew()
              QStringLiteral("CREATE INDEX idx_lines_kind ON lines(kind, amount)"));
 }
 
-void KeptFiguresTest::earlierBuildsDerivedPartsDropped()
+void BookIndexesTest::earlierBuildsDerivedPartsDropped()
 {
     for (const QString &sql : kEarlierBuild)
         QVERIFY2(m_db->exec(sql), qPrintable(sql));
@@ -120,7 +120,7 @@ void KeptFiguresTest::earlierBuildsDerivedPartsDropped()
     QVERIFY(m_db->exec("INSERT INTO lines (kind, amount) VALUES ('c', 4)"));
 }
 
-void KeptFiguresTest::anotherProgramsPartsKept_data()
+void BookIndexesTest::anotherProgramsPartsKept_data()
 {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<bool>("kept");
@@ -133,7 +133,7 @@ void KeptFiguresTest::anotherProgramsPartsKept_data()
         << "CREATE TRIGGER feeds_totals AFTER DELETE ON lines BEGIN DELETE FROM line_totals; END" << false;
 }
 
-void KeptFiguresTest::anotherProgramsPartsKept()
+void BookIndexesTest::anotherProgramsPartsKept()
 {
     QFETCH(QString, sql);
     QFETCH(bool, kept);
@@ -146,16 +146,16 @@ void KeptFiguresTest::anotherProgramsPartsKept()
     QVERIFY(m_db->exec("DELETE FROM lines WHERE kind = 'b'"));
 }
 
-void KeptFiguresTest::failedWriteLeavesTheFileAsItWas()
+void BookIndexesTest::failedWriteLeavesTheFileAsItWas()
 {
     for (const QString &sql : kEarlierBuild)
         QVERIFY(m_db->exec(sql));
     // An index that cannot be made: the drops before it are not kept either.
-    KeptFigure unique;
+    BookIndex unique;
     unique.name = QStringLiteral("unique_kinds");
     unique.follows = {QStringLiteral("lines(kind)")};
-    unique.indexes = {QStringLiteral("CREATE UNIQUE INDEX idx_lines_unique_kind ON lines(kind)")};
-    KeptFigures::declare({kindIndexFigure(), unique});
+    unique.sql = QStringLiteral("CREATE UNIQUE INDEX idx_lines_unique_kind ON lines(kind)");
+    BookIndexes::declare({kindIndexFigure(), unique});
     const QStringList before = schemaNames(m_db);
     QString error;
     QVERIFY(!prepare(m_db->db(), &error));
@@ -163,13 +163,13 @@ void KeptFiguresTest::failedWriteLeavesTheFileAsItWas()
     QCOMPARE(schemaNames(m_db), before);
 }
 
-void KeptFiguresTest::indexWithoutItsColumnsNotMade()
+void BookIndexesTest::indexWithoutItsColumnsNotMade()
 {
-    KeptFigure later;
+    BookIndex later;
     later.name = QStringLiteral("lines_by_date");
     later.follows = {QStringLiteral("lines(date)")};
-    later.indexes = {QStringLiteral("CREATE INDEX idx_lines_date ON lines(date)")};
-    KeptFigures::declare({kindIndexFigure(), later});
+    later.sql = QStringLiteral("CREATE INDEX idx_lines_date ON lines(date)");
+    BookIndexes::declare({kindIndexFigure(), later});
     QVERIFY(prepare(m_db->db()));
     QCOMPARE(schemaNames(m_db), (QStringList{"index idx_lines_kind", "table lines"}));
     // Made once the table has the column.
@@ -178,5 +178,5 @@ void KeptFiguresTest::indexWithoutItsColumnsNotMade()
     QCOMPARE(schemaNames(m_db), (QStringList{"index idx_lines_date", "index idx_lines_kind", "table lines"}));
 }
 
-QTEST_GUILESS_MAIN(KeptFiguresTest)
-#include "tst_keptfigures.moc"
+QTEST_GUILESS_MAIN(BookIndexesTest)
+#include "tst_bookindexes.moc"

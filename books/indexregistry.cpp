@@ -1,13 +1,13 @@
-#include "keptregistry.h"
+#include "indexregistry.h"
 
-#include "keptpageindexes.h"
+#include "pageindexes.h"
 
-QList<KeptFigure> keptRegistry()
+QList<BookIndex> indexRegistry()
 {
-    return coreIndexFigures() + pageIndexFigures();
+    return coreIndexes() + pageIndexes();
 }
 
-QStringList formerKeptParts()
+QStringList formerDerivedParts()
 {
     QStringList names{
         // Indexes whose columns begin a wider one made beside them: the wider

@@ -1,4 +1,4 @@
-#include "keptregistry.h"
+#include "indexregistry.h"
 
 namespace {
 
@@ -42,16 +42,16 @@ const CoreIndex kCoreIndexes[] = {
 
 } // namespace
 
-QList<KeptFigure> coreIndexFigures()
+QList<BookIndex> coreIndexes()
 {
-    QList<KeptFigure> figures;
+    QList<BookIndex> indexes;
     for (const CoreIndex &index : kCoreIndexes) {
-        KeptFigure f;
+        BookIndex f;
         const QString sql = QString::fromLatin1(index.sql);
         f.name = sql.section(QLatin1Char(' '), 2, 2);
         f.follows = {QString::fromLatin1(index.follows)};
-        f.indexes = {sql};
-        figures << f;
+        f.sql = sql;
+        indexes << f;
     }
-    return figures;
+    return indexes;
 }

@@ -1,5 +1,5 @@
-#ifndef KEPTFIGURES_H
-#define KEPTFIGURES_H
+#ifndef BOOKINDEXES_H
+#define BOOKINDEXES_H
 
 #include <QList>
 #include <QSqlDatabase>
@@ -15,34 +15,31 @@
 // by triggers, their triggers, indexes no statement reads).
 // Another program's own parts are left alone.
 
-struct KeptFigure
+struct BookIndex
 {
     QString name;
-    // "table(column, column)": the rows the figure reads. It is made only
+    // "table(column, column)": the rows the index holds. It is made only
     // where each table and column is there.
     QStringList follows;
-    // CREATE INDEX statements as SQLite stores them (no IF NOT EXISTS).
-    QStringList indexes;
-
-    // The names of the indexes the statements create.
-    QStringList objectNames() const;
+    // The CREATE INDEX statement as SQLite stores it (no IF NOT EXISTS).
+    QString sql;
 };
 
-struct KeptPlan
+struct IndexPlan
 {
-    bool read = false;  // false when the schema or the notes could not be read
-    QList<int> make;    // figures to make anew, by their place in the list
+    bool read = false;  // false when the schema could not be read
+    QList<int> make;    // indexes to make anew, by their place in the list
     QStringList drop;   // DROP statements of the derived parts
     qint64 bytesNeeded = 0;
 
     bool nothingToDo() const { return make.isEmpty() && drop.isEmpty(); }
 };
 
-namespace KeptFigures {
+namespace BookIndexes {
 
 // The indexes of the program, declared once; set by start-up.
-void declare(const QList<KeptFigure> &figures);
-const QList<KeptFigure> &declared();
+void declare(const QList<BookIndex> &indexes);
+const QList<BookIndex> &declared();
 
 // Names of tables, indexes and triggers derived from the rows: dropped
 // where the book holds them as what they were made as, with every trigger
@@ -51,17 +48,17 @@ void declareFormerParts(const QStringList &names);
 
 // What start-up has to do to bring the book to the declarations; it writes
 // nothing.
-KeptPlan plan(const QSqlDatabase &db);
+IndexPlan plan(const QSqlDatabase &db);
 
 // Carries out the plan in one transaction: the drops, then every index to
 // make. On failure nothing is left of it and error holds the reason. step
 // is called before each statement with the statements done and their
 // number. carryOutWithin joins a transaction the caller holds open.
-bool carryOut(QSqlDatabase db, const KeptPlan &plan, QString *error,
+bool carryOut(QSqlDatabase db, const IndexPlan &plan, QString *error,
               const std::function<void(int done, int total)> &step = {});
-bool carryOutWithin(QSqlDatabase db, const KeptPlan &plan, QString *error,
+bool carryOutWithin(QSqlDatabase db, const IndexPlan &plan, QString *error,
                     const std::function<void(int done, int total)> &step = {});
 
-} // namespace KeptFigures
+} // namespace BookIndexes
 
-#endif // KEPTFIGURES_H
+#endif // BOOKINDEXES_H

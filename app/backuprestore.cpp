@@ -347,9 +347,11 @@ void BackupRestore::on_btnRestore_clicked()
                                         "a previously created backup."));
         return;
     }
-    if (!isValidDatabaseBackup(source)) {
+    QString invalid;
+    if (!checkDatabaseFile(source, true, &invalid)) {
         Prompts::warning(this, QStringLiteral("Invalid Backup"),
-                         QStringLiteral("The selected file is not a valid Orvi-Q database backup."));
+                         QStringLiteral("The selected file is not a valid Orvi-Q database backup.")
+                             + withReason(invalid));
         return;
     }
 

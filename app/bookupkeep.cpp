@@ -5,6 +5,10 @@
 #include "core/prompts.h"
 #include "core/schema.h"
 
+#ifdef ORVIQ_SHARED_SQLITE
+#include "core/connectionrows.h"
+#endif
+
 #include <QApplication>
 #include <QDebug>
 #include <QMainWindow>
@@ -16,11 +20,23 @@
 #include <QThread>
 #include <QTimer>
 
+#include <mutex>
+
+// The check's connection while it reads, so that a close stops it at once.
+struct RunningCheck
+{
+    std::mutex mutex;
+#ifdef ORVIQ_SHARED_SQLITE
+    sqlite3 *connection = nullptr;
+#endif
+    bool stopped = false;
+};
+
 namespace {
 
 // The whole file checked on a connection of its own, read only, so the
 // window stays free meanwhile. The book's log lets every save go on.
-QStringList integrityProblems(const QString &path)
+QStringList integrityProblems(const QString &path, const std::shared_ptr<RunningCheck> &check)
 {
     const QString name = QStringLiteral("orviq_integrity_check");
     QStringList problems;
@@ -28,19 +44,41 @@ QStringList integrityProblems(const QString &path)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=60000"));
+        bool stopped = false;
         if (!db.open()) {
             // Unreadable now is not damage; the next start checks again.
             qWarning() << "Start-up: the integrity check could not open the book:" << db.lastError().text();
         } else {
+            {
+                const std::lock_guard<std::mutex> hold(check->mutex);
+                stopped = check->stopped;
+#ifdef ORVIQ_SHARED_SQLITE
+                check->connection = connectionOf(db);
+#endif
+            }
             QSqlQuery q(db);
-            if (!q.exec(QStringLiteral("PRAGMA integrity_check"))) {
-                qWarning() << "Start-up: the integrity check could not run:" << q.lastError().text();
-            } else {
+            const bool ran = !stopped && q.exec(QStringLiteral("PRAGMA integrity_check"));
+            if (ran) {
                 while (q.next() && problems.size() < 100)
                     problems << q.value(0).toString();
                 if (problems == QStringList{QStringLiteral("ok")})
                     problems.clear();
             }
+            {
+                const std::lock_guard<std::mutex> hold(check->mutex);
+                stopped = check->stopped;
+#ifdef ORVIQ_SHARED_SQLITE
+                check->connection = nullptr;
+#endif
+            }
+            if (stopped) {
+                qInfo() << "Start-up: the file's check was stopped as the books were closed; the next start "
+                           "checks the file again.";
+                problems.clear();
+            } else if (!ran) {
+                qWarning() << "Start-up: the integrity check could not run:" << q.lastError().text();
+            }
+            q.finish();
         }
         db.close();
     }
@@ -72,7 +110,20 @@ BookUpkeep::BookUpkeep(QMainWindow *window, const QString &databasePath, QObject
 BookUpkeep::~BookUpkeep()
 {
     setBeforeBooksReplaced({});
+    stopCheck();
     waitForCheck();
+}
+
+void BookUpkeep::stopCheck()
+{
+    if (!m_check)
+        return;
+    const std::lock_guard<std::mutex> hold(m_check->mutex);
+    m_check->stopped = true;
+#ifdef ORVIQ_SHARED_SQLITE
+    if (m_check->connection)
+        sqlite3_interrupt(m_check->connection);
+#endif
 }
 
 void BookUpkeep::waitForCheck()
@@ -89,12 +140,17 @@ void BookUpkeep::start()
     // A restore or delete-all closes the books: the check ends first.
     QPointer<BookUpkeep> self(this);
     setBeforeBooksReplaced([self] {
-        if (self && self->m_integrity)
+        if (self && self->m_integrity) {
+            self->stopCheck();
             self->m_integrity->wait();
+        }
     });
     QTimer::singleShot(0, this, [this] {
         tellEarlierFailures();
-        checkIntegrity();
+        if (m_fileChecked)
+            checkIntegrity();
+        else
+            finish();
     });
 }
 
@@ -125,8 +181,9 @@ void BookUpkeep::checkIntegrity()
     waitForCheck();
     const QString path = m_path;
     QPointer<BookUpkeep> self(this);
-    m_integrity = QThread::create([self, path] {
-        const QStringList problems = integrityProblems(path);
+    m_check = std::make_shared<RunningCheck>();
+    m_integrity = QThread::create([self, path, check = m_check] {
+        const QStringList problems = integrityProblems(path, check);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, problems] {
@@ -167,6 +224,35 @@ bool BookUpkeep::rebuildIndexes(const QStringList &problems)
     return true;
 }
 
+bool BookUpkeep::rebuildFromRows(const QStringList &problems)
+{
+    showProgress(QStringLiteral("Making the books again from their entries..."));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool rowsDamaged = false;
+    const bool done = rebuildActiveBookFromRows(&m_rebuildFailure, &rowsDamaged);
+    QApplication::restoreOverrideCursor();
+    if (!done) {
+        if (rowsDamaged)
+            m_rebuildFailure.clear();
+        return false;
+    }
+    qWarning().noquote() << QStringLiteral("Start-up: the books were damaged outside their rows and were made again "
+                                           "from them: %1")
+                                .arg(problems.mid(0, 5).join(QStringLiteral("; ")));
+    // The pages hold statements of the connection the rebuild closed: the
+    // program starts again on the new file.
+    Prompts::information(m_window, QStringLiteral("Books Mended"),
+                         QStringLiteral("Part of the books' file outside their entries (an index) was damaged. "
+                                        "Orvi-Q made the books again from their entries: nothing saved was "
+                                        "lost.\n\nOrvi-Q closes now: start it again to go on working.\n\nA "
+                                        "damaged file can be the first sign of a failing disk: take a backup to "
+                                        "another disk soon."));
+    finish();
+    if (m_window)
+        m_window->close();
+    return true;
+}
+
 void BookUpkeep::integrityChecked(const QStringList &problems)
 {
     waitForCheck();
@@ -181,8 +267,12 @@ void BookUpkeep::integrityChecked(const QStringList &problems)
             checkIntegrity();
             return;
         }
+        if (rebuildFromRows(problems))
+            return;
     }
     QString text = damagedBookText(m_path, problems.mid(0, 5).join(QLatin1Char('\n')));
+    if (!m_rebuildFailure.isEmpty())
+        text += QStringLiteral("\n\nOrvi-Q could not make the books again from their entries:\n") + m_rebuildFailure;
     if (databaseAvailable()) {
         int unread = 0;
         const QStringList saved = vouchersSavedSince(appDatabase(), m_saved, &unread);

@@ -8,13 +8,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QMainWindow;
 class QThread;
 
 // What start-up leaves to the time after the window is shown: the steps it
 // could not do, told once, and the whole file's check on a connection of
-// its own, which no save waits for. An index found to disagree with its
-// table is rebuilt in place; damage no rebuild mends is told with the
+// its own, which no save waits for and a close stops at once. An index
+// found to disagree with its table is rebuilt in place; other damage outside
+// the rows is mended by making the books again from their rows, after which
+// the program is started again; damage to the rows is told with the
 // vouchers saved since the start, which a restore of the last backup would
 // lose, and the window closes.
 class BookUpkeep : public QObject
@@ -29,6 +33,9 @@ public:
     void setEarlierFailures(const QStringList &failures) { m_earlier = failures; }
     // The voucher tables' last rows as start-up found them.
     void setSavedSince(const VoucherMarks &marks) { m_saved = marks; }
+    // Whether the file is checked: only a book with its write-ahead log lets
+    // every save go on while the whole file is read.
+    void setFileChecked(bool checked) { m_fileChecked = checked; }
 
     // Begins once the event loop turns.
     void start();
@@ -42,8 +49,10 @@ private:
     void checkIntegrity();
     void integrityChecked(const QStringList &problems);
     bool rebuildIndexes(const QStringList &problems);
+    bool rebuildFromRows(const QStringList &problems);
     void showProgress(const QString &text);
     void waitForCheck();
+    void stopCheck();
     void finish();
 
     QPointer<QMainWindow> m_window;
@@ -51,7 +60,10 @@ private:
     QStringList m_earlier;
     VoucherMarks m_saved;
     QThread *m_integrity = nullptr;
+    std::shared_ptr<struct RunningCheck> m_check;
+    bool m_fileChecked = true;
     bool m_rebuilt = false;
+    QString m_rebuildFailure;
     bool m_finished = false;
 };
 

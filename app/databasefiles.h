@@ -3,6 +3,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -16,6 +17,11 @@ QString activeDatabasePath();
 // A file with the books in it: a delete-all leaves an empty file in their
 // place (a new book to the next start, and locked till then), which holds none.
 bool holdsBooks(const QString &path);
+
+// Why the book at path cannot be saved to: the file, or the folder where
+// SQLite keeps its log beside it, is not writable for the user the program
+// runs as; what to change is said. Empty when both can be written.
+QString bookNotWritableReason(const QString &path);
 
 // Clock time as "yyyyMMdd_HHmmss", used in backup and safety-copy names.
 QString backupTimestamp();
@@ -31,10 +37,14 @@ bool quickCheck(QSqlDatabase db, QString *problems);
 // How many of the eight core tables the database holds; -1 when its list of
 // tables cannot be read.
 int coreTableCount(QSqlDatabase db);
+// The core tables the database lacks, by name.
+QStringList missingCoreTables(QSqlDatabase db);
 
 // An SQLite file that passes "PRAGMA quick_check" (and, with coreTables,
 // holds the eight core tables), checked read-only on a connection of its own
-// that is removed again. On failure reason says why.
+// that is removed again. On failure reason says why: an empty file, one that
+// is no database, one cut short, what the check found, the tables a foreign
+// database lacks.
 bool checkDatabaseFile(const QString &path, bool coreTables, QString *reason);
 
 // A file that checkDatabaseFile takes with the core tables.
@@ -72,5 +82,15 @@ bool restoreDatabaseFrom(const QString &source, QString *reason = nullptr);
 // D + ".before_delete_all_<time>.db". On success every connection stays
 // closed; on failure the file is kept and the default connection reopened.
 bool deleteActiveDatabase(QString *reason = nullptr);
+
+// Makes the active book again from its rows, for damage that lies outside
+// them (an index, a page no table uses): every table read whole from its
+// own pages, never through an index, into a new file whose indexes, views
+// and triggers are then made from their definitions; checked whole, the new
+// file takes the book's place in one step, locked as the book is. Every
+// connection is closed first and stays closed on success. On failure the
+// file is as it was, the default connection is open again, reason says why
+// and rowsDamaged whether a table's own rows could not be read.
+bool rebuildActiveBookFromRows(QString *reason = nullptr, bool *rowsDamaged = nullptr);
 
 #endif // DATABASEFILES_H

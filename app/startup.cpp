@@ -12,9 +12,11 @@
 #include "core/filewriter.h"
 #include "core/bookindexes.h"
 #include "core/prompts.h"
+#include "core/booklog.h"
 #include "core/schema.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -25,10 +27,12 @@
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <memory>
+#include <optional>
 
 
 static void initResourcesOutsideNamespace()
@@ -65,20 +69,30 @@ QString databaseOpenFailureText(const QString &path, const QString &driverError)
 }
 
 
+QString writesNotePath(const QString &databasePath)
+{
+    const QFileInfo book(databasePath);
+    return book.absoluteDir().filePath(QLatin1Char('.') + book.fileName() + QStringLiteral(".orviq-writes"));
+}
+
 QStringList removeAbandonedCopies(const QString &databasePath)
 {
-    // Beside the books as they were reached and as they are, and in the
-    // folder the backups are proposed in.
+    // Beside the books as they were reached and as they are, in the folder
+    // the backups are proposed in, and wherever a write was going on when
+    // the program last ended.
     const QString canonical = QFileInfo(databasePath).canonicalFilePath();
     QStringList folders{QFileInfo(databasePath).absolutePath(), QDir::homePath()};
     if (!canonical.isEmpty())
         folders << QFileInfo(canonical).absolutePath();
+    const QString note = writesNotePath(databasePath);
+    folders << FileWriter::notedFolders(note);
     folders.removeDuplicates();
     QStringList removed;
     for (const QString &folder : std::as_const(folders)) {
         for (const QString &name : FileWriter::removeAbandonedTemporaries(folder))
             removed << QDir(folder).filePath(name);
     }
+    QFile::remove(note);
     if (!removed.isEmpty())
         qInfo().noquote() << QStringLiteral("Start-up: removed what an interrupted copy left: %1")
                                  .arg(removed.join(QStringLiteral(", ")));
@@ -172,7 +186,7 @@ bool openDefaultDatabase(const QString &path, QString *failureText, QString *fai
 }
 
 bool checkOpenedBooks(QSqlDatabase db, const QString &path, bool existingFile, QString *title,
-                      QString *text)
+                      QString *text, QString *damage)
 {
     // A new or empty file has nothing to check: it becomes a new book.
     if (existingFile) {
@@ -180,6 +194,8 @@ bool checkOpenedBooks(QSqlDatabase db, const QString &path, bool existingFile, Q
         if (!quickCheck(db, &problems)) {
             *title = QStringLiteral("Database Damaged");
             *text = damagedBookText(path, problems);
+            if (damage)
+                *damage = problems;
             return false;
         }
     }
@@ -261,6 +277,7 @@ public:
         if (m_window)
             QApplication::restoreOverrideCursor();
     }
+    bool shown() const { return bool(m_window); }
     PreparingWindow(const PreparingWindow &) = delete;
     PreparingWindow &operator=(const PreparingWindow &) = delete;
 
@@ -282,16 +299,84 @@ private:
 
 } // namespace
 
+namespace {
+
+const QString kDamagedTitle = QStringLiteral("Database Damaged");
+
+// Opens the book and checks it; where the check finds damage outside the
+// rows the book is made again from them and opened anew. False with the
+// box to show.
+bool openCheckedBooks(const QString &path, bool existingFile, QString *title, QString *text)
+{
+    if (!openDefaultDatabase(path, text, title))
+        return false;
+    QString damage;
+    if (checkOpenedBooks(appDatabase(), path, existingFile, title, text, &damage))
+        return true;
+    if (*title != kDamagedTitle)
+        return false;
+    QString reason;
+    bool rowsDamaged = false;
+    if (!rebuildActiveBookFromRows(&reason, &rowsDamaged)) {
+        *text = rowsDamaged ? damagedBookText(path, damage + QStringLiteral("\n") + reason)
+                            : damagedBookText(path, damage)
+                                  + QStringLiteral("\n\nOrvi-Q could not make the books again from their rows "
+                                                   "(nothing was changed):\n")
+                                  + reason;
+        return false;
+    }
+    qWarning().noquote() << QStringLiteral("Start-up: the books were damaged outside their rows and were made "
+                                           "again from them: %1")
+                                .arg(damage);
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+    if (!openDefaultDatabase(path, text, title))
+        return false;
+    if (!checkOpenedBooks(appDatabase(), path, existingFile, title, text))
+        return false;
+    Prompts::information(nullptr, QStringLiteral("Books Mended"),
+                         QStringLiteral("Part of the books' file outside their entries (an index) was damaged. "
+                                        "Orvi-Q made the books again from their entries: nothing saved was "
+                                        "lost.\n\nA damaged file can be the first sign of a failing disk: take a "
+                                        "backup to another disk soon."));
+    return true;
+}
+
+// Keeps the event loop turning, input held back, until the window is on
+// screen.
+void waitUntilShown(QWidget *window)
+{
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+    } while (window->windowHandle() && !window->windowHandle()->isExposed() && waited.elapsed() < 3000);
+}
+
+} // namespace
+
 int runApplication(QApplication &app, const QString &databasePath)
 {
     initOrviqResources();
     substituteFonts();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/new/prefix1/logo.ico")));
 
+    // A book that nothing can be saved to is refused now, never found out at
+    // the first save.
+    const auto refuseUnwritable = [&databasePath] {
+        const QString why = bookNotWritableReason(databasePath);
+        if (why.isEmpty())
+            return false;
+        Prompts::critical(nullptr, QStringLiteral("Database Not Writable"),
+                          QStringLiteral("Orvi-Q cannot save to the database, so it will not open it.\n\nPath:\n")
+                              + QDir::toNativeSeparators(databasePath) + QStringLiteral("\n\n") + why);
+        return true;
+    };
     // Two copies on one file would draw the same document numbers: the
     // second one leaves before it touches the database. The lock is held on
     // the file itself, so the file is made (empty, as SQLite would) first.
     if (!QFileInfo::exists(databasePath)) {
+        if (refuseUnwritable())
+            return -1;
         QFile create(databasePath);
         create.open(QIODevice::WriteOnly | QIODevice::NewOnly);
     }
@@ -320,25 +405,26 @@ int runApplication(QApplication &app, const QString &databasePath)
         return -1;
     }
     BookLock::setCurrent(&lock);
+    if (refuseUnwritable())
+        return -1;
 
     const bool existingFile = QFileInfo(databasePath).size() > 0;
     QString failure;
     QString title;
-    if (!openDefaultDatabase(databasePath, &failure, &title)) {
-        Prompts::critical(nullptr, title, failure);
-        return -1;
-    }
-    if (!checkOpenedBooks(appDatabase(), databasePath, existingFile, &title, &failure)) {
+    if (!openCheckedBooks(databasePath, existingFile, &title, &failure)) {
         appDatabase().close();
         Prompts::critical(nullptr, title, failure);
         return -1;
     }
 
-    // Saves never wait for a long read, such as the file's check.
-    useWriteAheadLog(appDatabase());
-
-    // What a backup, restore or delete-all killed midway left behind.
+    // What a backup, restore or delete-all killed midway left behind; from
+    // here on, where each write goes is noted until it ends.
     removeAbandonedCopies(databasePath);
+    FileWriter::setWritesNote(writesNotePath(databasePath));
+    struct WritesNoted
+    {
+        ~WritesNoted() { FileWriter::setWritesNote(QString()); }
+    } writesNoted;
 
     QSqlDatabase db = appDatabase();
     // What is saved from here on is what a damaged file could cost: a
@@ -346,12 +432,17 @@ int runApplication(QApplication &app, const QString &databasePath)
     const VoucherMarks saved = noteVoucherMarks(db);
     // Every table, column and index before the window, so the window takes
     // clicks from the moment it shows; where that takes a while (a first
-    // start on years of books) a small window says so meanwhile.
-    BookPreparation prepared;
-    {
-        PreparingWindow preparing(preparationTakesTime(db));
-        prepared = prepareBooks(db, databasePath, [&preparing](int done, int total) { preparing.step(done, total); });
-    }
+    // start on years of books) a small window says so until the main window
+    // is on screen.
+    std::optional<PreparingWindow> preparing;
+    preparing.emplace(preparationTakesTime(db));
+    const BookPreparation prepared
+        = prepareBooks(db, databasePath, [&preparing](int done, int total) { preparing->step(done, total); });
+    // The book keeps a write-ahead log once its preparation is done, so a
+    // refused preparation leaves every byte of it; a book that keeps one
+    // already keeps it.
+    const bool logged = (prepared.outcome == BookPreparation::Outcome::Prepared || keepsWriteAheadLog(db))
+                        && useWriteAheadLog(db);
     // For the rest of the run no page or posting makes a table, column or
     // index.
     struct SchemaStepsClosed
@@ -370,14 +461,19 @@ int runApplication(QApplication &app, const QString &databasePath)
                                        window.style()->pixelMetric(QStyle::PM_TitleBarHeight)));
     }
     window.showMaximized();
-    // The file's check comes after the window, on a connection of its own.
+    if (preparing->shown())
+        waitUntilShown(&window);
+    preparing.reset();
+    // The file's check comes after the window, on a connection of its own;
+    // a book without its log would hold every save back while it reads.
     auto upkeep = std::make_unique<BookUpkeep>(&window, databasePath);
     upkeep->setEarlierFailures(prepared.failures);
     upkeep->setSavedSince(saved);
+    upkeep->setFileChecked(logged);
     upkeep->start();
     const int code = app.exec();
-    // The check's connection closed before the book's, which takes the log
-    // into the file as the last one.
+    // The check is stopped and its connection closed before the book's,
+    // which takes the log into the file as the last one.
     upkeep.reset();
     // SQLite's locks of the file go with any descriptor of it closed: the
     // book's lock is given up after its connection.

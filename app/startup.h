@@ -27,9 +27,10 @@ QString databaseOpenFailureText(const QString &path, const QString &driverError)
 // On the opened default connection before anything is written: a file that
 // was there already must pass "PRAGMA quick_check", and a file with tables
 // must hold at least one core table. On failure the critical box's title and
-// text are filled and the caller leaves with nothing written.
+// text are filled (damage: what the check found, where it found damage) and
+// the caller leaves with nothing written.
 bool checkOpenedBooks(QSqlDatabase db, const QString &path, bool existingFile, QString *title,
-                      QString *text);
+                      QString *text, QString *damage = nullptr);
 
 // Brings the book's indexes to their declarations and drops what earlier
 // builds derived from the rows, in one transaction, on the tables the book
@@ -45,8 +46,11 @@ QStringList createCoreTables(QSqlDatabase db);
 void createCoreIndexes(QSqlDatabase db);
 
 // The whole-file writer's temporaries that no running writer holds, beside
-// the books and in the folder of their backups; the paths removed.
+// the books, in the folder of their backups and in every folder noted as
+// written to when the program last ended; the paths removed.
 QStringList removeAbandonedCopies(const QString &databasePath);
+// Where the folders being written to are noted while the program runs.
+QString writesNotePath(const QString &databasePath);
 
 // The text of the box that names the books damaged, with the restore advice.
 QString damagedBookText(const QString &path, const QString &problems);
@@ -60,9 +64,10 @@ void substituteFonts();
 // wants as far as the screen holds it, never under its minimum.
 QSize windowSizeWithin(const QSize &wanted, const QSize &minimum, const QSize &available, int titleBar);
 
-// Takes the database's lock file, opens the database, builds the window and
-// runs the event loop; -1 when another copy holds the lock or the database
-// cannot be opened, with nothing written.
+// Takes the database's lock, refuses a book that cannot be saved to, opens
+// the database (a book damaged outside its rows is made again from them),
+// builds the window and runs the event loop; -1 when another copy holds the
+// lock or the database cannot be opened or written, with nothing written.
 int runApplication(QApplication &app, const QString &databasePath);
 
 #endif // STARTUP_H

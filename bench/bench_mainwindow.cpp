@@ -8,6 +8,7 @@
 #include "app/pageregistry.h"
 #include "app/startup.h"
 #include "core/filewriter.h"
+#include "core/booklog.h"
 #include "core/schema.h"
 #include "books/paymentmethods.h"
 #include "books/documentprefixes.h"

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMap>
 #include <QLockFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -48,14 +50,103 @@ QString temporaryPathFor(const QString &target)
 
 // The writer's names and nothing else: a hidden target name, the writer's
 // own mark "orviq-" with the tag of a 64-bit number in base 36 (13 digits),
-// and ".part". A user's file of a like name carries no such mark.
-const QRegularExpression &writerTemporaryName()
+// and ".part"; then the writer's lock (".lock") or a side file SQLite makes
+// beside a temporary it writes ("-journal", "-wal", "-shm"). A user's file
+// of a like name carries no such mark. The first capture is the temporary.
+const QRegularExpression &writerFileName()
 {
-    static const QRegularExpression name(QStringLiteral("^\\..+\\.orviq-[0-9a-z]{13}\\.part$"));
+    static const QRegularExpression name(
+        QStringLiteral("^(\\..+\\.orviq-[0-9a-z]{13}\\.part)(\\.lock|-journal|-wal|-shm)?$"));
     return name;
 }
 
 const QString kLockSuffix = QStringLiteral(".lock");
+const char *const kSideSuffixes[] = {"-journal", "-wal", "-shm"};
+
+// What SQLite may leave beside a temporary it wrote or checked.
+void removeSideFiles(const QString &temporary)
+{
+    for (const char *suffix : kSideSuffixes)
+        QFile::remove(temporary + QLatin1String(suffix));
+}
+
+// The folders a write is going on in, noted in a file of their own while
+// it lasts, so that a start after a killed write cleans them whatever the
+// folder.
+class WritesNote
+{
+public:
+    static WritesNote &instance()
+    {
+        static WritesNote note;
+        return note;
+    }
+
+    void setPath(const QString &path)
+    {
+        m_path = path;
+        m_folders.clear();
+    }
+
+    void begin(const QString &folder)
+    {
+        if (m_path.isEmpty())
+            return;
+        if (m_folders[folder]++ == 0)
+            write();
+    }
+
+    void end(const QString &folder)
+    {
+        if (m_path.isEmpty() || !m_folders.contains(folder))
+            return;
+        if (--m_folders[folder] == 0) {
+            m_folders.remove(folder);
+            write();
+        }
+    }
+
+private:
+    // The note is small and written in place: what matters is that it is on
+    // the disk before the write it notes begins.
+    void write()
+    {
+        if (m_folders.isEmpty()) {
+            QFile::remove(m_path);
+            return;
+        }
+        QByteArray text;
+        for (auto it = m_folders.constBegin(); it != m_folders.constEnd(); ++it)
+            text += QFile::encodeName(it.key()) + '\n';
+        QFile file(m_path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+            return;
+        file.write(text);
+#ifndef Q_OS_WIN
+        ::fsync(file.handle());
+#endif
+    }
+
+    QString m_path;
+    QHash<QString, int> m_folders;
+};
+
+// Notes the folder of a write for as long as it lasts.
+class NotedWrite
+{
+public:
+    explicit NotedWrite(const QString &folder)
+        : m_folder(folder)
+    {
+        WritesNote::instance().begin(m_folder);
+    }
+    ~NotedWrite() { WritesNote::instance().end(m_folder); }
+    NotedWrite(const NotedWrite &) = delete;
+    NotedWrite &operator=(const NotedWrite &) = delete;
+
+private:
+    QString m_folder;
+};
 
 QString lockPathFor(const QString &temporary)
 {
@@ -114,14 +205,17 @@ bool replaceWhole(const QString &target, const Filler &fill, QString *errorOut, 
 
     FileWriter::Device &dev = device();
     const QString temporary = temporaryPathFor(target);
+    const NotedWrite noted(QFileInfo(temporary).absolutePath());
     const TemporaryLock lock(temporary);
     QFile file(temporary);
     bool created = false;
     const auto fail = [&](const QString &why) {
         if (file.isOpen())
             file.close();
-        if (created)
+        if (created) {
             QFile::remove(temporary);
+            removeSideFiles(temporary);
+        }
         *error = why.isEmpty() ? QStringLiteral("The file could not be written.") : why;
         return false;
     };
@@ -137,6 +231,7 @@ bool replaceWhole(const QString &target, const Filler &fill, QString *errorOut, 
 
     if (check && !check(temporary, &why))
         return fail(why);
+    removeSideFiles(temporary);
 
     // A file that was there keeps its permissions.
     const QFileInfo existing(target);
@@ -325,32 +420,45 @@ QStringList removeAbandonedTemporaries(const QString &folder)
     const QDir dir(folder);
     if (folder.isEmpty() || !dir.exists())
         return removed;
+    // Each temporary with what goes with it, by the writer's mark alone.
+    QMap<QString, QStringList> writes;
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString &name : names) {
-        const bool isLock = name.endsWith(kLockSuffix);
-        const QString temporaryName = isLock ? name.chopped(kLockSuffix.size()) : name;
-        if (!writerTemporaryName().match(temporaryName).hasMatch())
-            continue;
-        const QString temporary = dir.filePath(temporaryName);
-        // Its lock goes with the temporary; one left alone is tried here.
-        if (isLock && names.contains(temporaryName))
-            continue;
-        // A temporary is the writer's only where its writer's lock is there
-        // too: the lock is written first and goes last.
-        if (!isLock && !names.contains(name + kLockSuffix))
-            continue;
-        QLockFile lock(lockPathFor(temporary));
+        const QRegularExpressionMatch m = writerFileName().match(name);
+        if (m.hasMatch())
+            writes[m.captured(1)] << name;
+    }
+    for (auto it = writes.constBegin(); it != writes.constEnd(); ++it) {
+        QLockFile lock(lockPathFor(dir.filePath(it.key())));
         lock.setStaleLockTime(0);
         // Taken only where no living writer holds it (a dead one's is
         // removed first); given up, and so removed, when this scope ends.
         if (!lock.tryLock(0))
             continue;
-        if (!isLock && QFile::remove(temporary))
-            removed << temporaryName;
-        else if (isLock)
-            removed << name;
+        for (const QString &name : it.value()) {
+            if (!name.endsWith(kLockSuffix) && QFile::remove(dir.filePath(name)))
+                removed << name;
+        }
     }
     return removed;
+}
+
+void setWritesNote(const QString &path)
+{
+    WritesNote::instance().setPath(path);
+}
+
+QStringList notedFolders(const QString &path)
+{
+    QStringList folders;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return folders;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (!line.isEmpty())
+            folders << QFile::decodeName(line);
+    }
+    return folders;
 }
 
 } // namespace FileWriter

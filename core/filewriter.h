@@ -59,10 +59,17 @@ bool produceFile(const QString &target, const Producer &produce, QString *error 
 
 // Removes the temporary files of this writer in `folder` that no running
 // writer holds: those a write killed midway left behind (named
-// "." + target + ".orviq-" + tag + ".part", beside the lock of their dead
-// writer), with those locks. Any other file is left alone. The names of
-// what it removed.
+// "." + target + ".orviq-" + tag + ".part"), with the side files SQLite made
+// beside them ("-journal", "-wal", "-shm") and their dead writer's lock.
+// Any other file is left alone. The names of what it removed.
 QStringList removeAbandonedTemporaries(const QString &folder);
+
+// While a write lasts, its folder is noted in the file at path (removed
+// when no write is going on), so that the next start cleans what a killed
+// write left wherever it wrote. Empty: nothing noted.
+void setWritesNote(const QString &path);
+// The folders noted in the file at path.
+QStringList notedFolders(const QString &path);
 
 } // namespace FileWriter
 

@@ -48,23 +48,6 @@ QString bookChangeMark()
         .arg(q.value(2).toLongLong());
 }
 
-bool useWriteAheadLog(QSqlDatabase db)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("PRAGMA journal_mode")) || !q.next())
-        return false;
-    if (q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
-        return true;
-    q.finish();
-    if (!q.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !q.next()) {
-        qWarning().noquote() << QStringLiteral("Schema: the book's log could not be put in write-ahead mode:")
-                             << q.lastError().text();
-        return false;
-    }
-    return q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
-}
-
 bool tableExists(const QSqlDatabase &db, const QString &table)
 {
     if (!db.isValid() || !db.isOpen())

@@ -19,11 +19,6 @@ bool databaseAvailable();
 // cannot be read, never the same then.
 QString bookChangeMark();
 
-// The book's journal as a write-ahead log: a long read (the file's check,
-// a page) never holds a save back, and a save never holds a read back. The
-// mode is kept in the file. True when the book is in it.
-bool useWriteAheadLog(QSqlDatabase db);
-
 bool tableExists(const QSqlDatabase &db, const QString &table);
 bool columnExists(const QString &table, const QString &column);
 // Every column of the table in lower case, trimmed, read once; empty when

@@ -1,5 +1,7 @@
 #include "transaction.h"
 
+#include "booklog.h"
+
 #include <QDebug>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -38,6 +40,10 @@ bool DbTransaction::commit(QString *errorText)
         return false;
     if (m_db.commit()) {
         m_open = false;
+#ifndef ORVIQ_SHARED_SQLITE
+        // Where SQLite tells of no commit, each posting writes its log back.
+        writeBackLog(m_db);
+#endif
         return true;
     }
     if (errorText)

@@ -3,6 +3,8 @@
 #include "core/diskspace.h"
 #include "app/databasefiles.h"
 #include "app/startup.h"
+#include "books/coretables.h"
+#include "core/booklog.h"
 #include "core/schema.h"
 #include "support/testsupport.h"
 
@@ -631,7 +633,11 @@ void BackupRestoreTest::restoreThroughPage()
     if (source == "text" || source == "foreign") {
         QCOMPARE(prompts.last().kind, Prompts::Kind::Warning);
         QCOMPARE(prompts.last().text,
-                 QStringLiteral("The selected file is not a valid Orvi-Q database backup."));
+                 QStringLiteral("The selected file is not a valid Orvi-Q database backup.\n\nReason:\n")
+                     + (source == "text" ? QStringLiteral("The file is not an SQLite database: it does not begin "
+                                                          "as one.")
+                                         : QStringLiteral("The file does not hold the Orvi-Q tables: it lacks ")
+                                               + coreTableNames().join(QStringLiteral(", ")) + QLatin1Char('.')));
     }
 
     if (replaced) {

@@ -249,7 +249,14 @@ void FileWriterTest::abandonedTemporariesGo_data()
     QTest::addColumn<bool>("kept");
     QTest::newRow("temporary of a live writer") << "" << "live" << true;
     QTest::newRow("temporary of a dead writer") << ".orviq_core.db.orviq-0k3j2h1g0f9e8.part" << "dead" << false;
-    QTest::newRow("marked, without its writer's lock") << ".orviq_core.db.orviq-0k3j2h1g0f9e8.part" << "none" << true;
+    // The writer's mark alone tells its own, its lock there or not.
+    QTest::newRow("marked, without its writer's lock") << ".orviq_core.db.orviq-0k3j2h1g0f9e8.part" << "none" << false;
+    QTest::newRow("journal SQLite left beside a killed backup") << ".backup.db.orviq-0k3j2h1g0f9e8.part-journal"
+                                                                << "none" << false;
+    QTest::newRow("log SQLite left beside a killed copy") << ".backup.db.orviq-0k3j2h1g0f9e8.part-wal" << "none"
+                                                          << false;
+    QTest::newRow("user's file: a copy of a journal") << ".backup.db.orviq-0k3j2h1g0f9e8.part-journal.bak"
+                                                      << "none" << true;
     QTest::newRow("user's file: not hidden") << "orviq_core.db.orviq-0k3j2h1g0f9e8.part" << "dead" << true;
     QTest::newRow("user's file: no tag") << ".orviq_core.db.part" << "none" << true;
     QTest::newRow("user's file: a word for a tag") << ".notes.backup.part" << "none" << true;

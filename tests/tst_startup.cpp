@@ -1,6 +1,7 @@
 #include "core/clock.h"
 #include "core/diskspace.h"
 #include "core/preparedquery.h"
+#include "core/booklog.h"
 #include "core/schema.h"
 #include "core/transaction.h"
 #include "app/booklock.h"

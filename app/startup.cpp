@@ -112,10 +112,11 @@ QString damagedBookText(const QString &path, const QString &problems)
 namespace {
 
 // The tables and indexes the program derives from the rows: the registry's
-// and the former parts it drops.
+// and the former parts it drops. A damaged definition can be told only by
+// its name.
 QStringList derivedTablesAndIndexes()
 {
-    QStringList names = formerDerivedParts();
+    QStringList names = formerDerivedParts().keys();
     for (const BookIndex &index : indexRegistry())
         names << index.name;
     return names;

@@ -1,6 +1,7 @@
 #ifndef INDEXREGISTRY_H
 #define INDEXREGISTRY_H
 
+#include "books/formerparts.h"
 #include "core/bookindexes.h"
 
 #include <QList>
@@ -13,9 +14,5 @@ QList<BookIndex> indexRegistry();
 // The shared tables' indexes and the pages' own; the registry is their
 // union.
 QList<BookIndex> coreIndexes();       // coreindexes.cpp
-
-// Tables, indexes and triggers a book may hold that no figure keeps: dropped
-// from a book that holds them.
-QStringList formerDerivedParts();
 
 #endif // INDEXREGISTRY_H

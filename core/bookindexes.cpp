@@ -19,12 +19,15 @@ namespace {
 const char kSchemaSql[] = "SELECT type, name, tbl_name, sql FROM sqlite_master "
                           "WHERE type IN ('table', 'index', 'trigger')";
 
+// The notes of the parts an earlier build kept: each row's "parts" names
+// them.
 const QString kNotesTable = QStringLiteral("kept_figures");
+const char kNotesSql[] = "SELECT parts FROM kept_figures";
 
 struct Declared
 {
     QList<BookIndex> indexes;
-    QStringList former;
+    QHash<QString, QStringList> former; // name (lower case) -> definitions
 };
 
 Declared &declaredParts()
@@ -281,9 +284,9 @@ const QList<BookIndex> &declared()
     return declaredParts().indexes;
 }
 
-void declareFormerParts(const QStringList &names)
+void declareFormerParts(const QHash<QString, QStringList> &definitions)
 {
-    declaredParts().former = names;
+    declaredParts().former = definitions;
 }
 
 IndexPlan plan(const QSqlDatabase &db)
@@ -301,12 +304,28 @@ IndexPlan plan(const QSqlDatabase &db)
     if (!readColumns(db, &schema, followed))
         return out;
 
-    // What is derived from the rows: tables kept by triggers, their
-    // triggers and indexes, their notes, and indexes no statement reads.
+    // The parts an earlier build derived from the rows, where the book
+    // records them as the program's own: as an earlier build defined them,
+    // or named in the notes it kept.
+    const QHash<QString, QStringList> &former = declaredParts().former;
+    const auto definedAsFormer = [&former](const QString &name, const SchemaRow &row) {
+        return former.value(name).contains(row.sql);
+    };
     QSet<QString> derived;
-    for (const QString &name : std::as_const(declaredParts().former))
-        derived.insert(name.toLower());
-    derived.insert(kNotesTable);
+    for (auto it = schema.objects.constBegin(); it != schema.objects.constEnd(); ++it) {
+        if (definedAsFormer(it.key(), *it))
+            derived.insert(it.key());
+    }
+    if (derived.contains(kNotesTable)) {
+        QSqlQuery notes(db);
+        notes.setForwardOnly(true);
+        if (!notes.exec(QString::fromLatin1(kNotesSql)))
+            return out;
+        while (notes.next()) {
+            for (const QString &name : notes.value(0).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                derived.insert(name.toLower());
+        }
+    }
     QSet<QString> declaredNames;
     for (int i = 0; i < indexes.size(); ++i) {
         const BookIndex &index = indexes.at(i);
@@ -321,8 +340,7 @@ IndexPlan plan(const QSqlDatabase &db)
     // write of its rows once the table is gone: it goes with the table.
     QStringList derivedTables;
     for (auto it = schema.objects.constBegin(); it != schema.objects.constEnd(); ++it) {
-        if (it->type == QLatin1String("table") && derived.contains(it.key()) && !declaredNames.contains(it.key())
-            && !it.key().startsWith(QLatin1String("idx_")))
+        if (it->type == QLatin1String("table") && derived.contains(it.key()) && !declaredNames.contains(it.key()))
             derivedTables << QRegularExpression::escape(it.key());
     }
     const QRegularExpression readsDerived(
@@ -336,13 +354,10 @@ IndexPlan plan(const QSqlDatabase &db)
         const QString &name = it.key();
         if (declaredNames.contains(name))
             continue;
-        // Only a part of the kind it was made as: another program's table
-        // under an index's name ("idx_...") keeps its rows.
         if (it->type == QLatin1String("trigger")) {
             if (derived.contains(name) || readsDerived.match(it->sql).hasMatch())
                 triggers << dropStatement(it->type, name);
-        } else if (it->type == QLatin1String("table") && derived.contains(name)
-                   && !name.startsWith(QLatin1String("idx_"))) {
+        } else if (it->type == QLatin1String("table") && derived.contains(name)) {
             tables << dropStatement(it->type, name);
         } else if (it->type == QLatin1String("index") && derived.contains(name) && !it->sql.isEmpty()) {
             oldIndexes << dropStatement(it->type, name);

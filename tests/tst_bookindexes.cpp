@@ -64,6 +64,7 @@ private slots:
     void earlierBuildsDerivedPartsDropped();
     void anotherProgramsPartsKept_data();
     void anotherProgramsPartsKept();
+    void formerNamesDefinedOtherwiseKept();
     void failedWriteLeavesTheFileAsItWas();
     void indexWithoutItsColumnsNotMade();
 
@@ -77,8 +78,10 @@ void BookIndexesTest::init()
     QVERIFY(m_db->exec("CREATE TABLE lines (id INTEGER PRIMARY KEY, kind TEXT, amount REAL)"));
     QVERIFY(m_db->exec("INSERT INTO lines (kind, amount) VALUES ('a', 1.5), ('b', 2.25), ('a', 3)"));
     BookIndexes::declare({kindIndexFigure()});
-    BookIndexes::declareFormerParts({QStringLiteral("line_totals"), QStringLiteral("line_totals_added"),
-                                     QStringLiteral("idx_lines_amount")});
+    BookIndexes::declareFormerParts(
+        {{QStringLiteral("line_totals"), {kEarlierBuild.at(0)}},
+         {QStringLiteral("kept_figures"), {kEarlierBuild.at(3)}},
+         {QStringLiteral("idx_lines_amount"), {kEarlierBuild.at(5)}}});
 }
 
 void BookIndexesTest::cleanup()
@@ -129,6 +132,8 @@ void BookIndexesTest::anotherProgramsPartsKept_data()
         << true;
     QTest::newRow("its own table") << "CREATE TABLE notes (text TEXT)" << true;
     QTest::newRow("its table under a former index's name") << "CREATE TABLE idx_lines_amount (x)" << true;
+    QTest::newRow("its index under a former index's name, its own way")
+        << "CREATE INDEX idx_lines_amount ON lines(kind, amount DESC)" << true;
     QTest::newRow("its trigger writing to a derived table")
         << "CREATE TRIGGER feeds_totals AFTER DELETE ON lines BEGIN DELETE FROM line_totals; END" << false;
 }
@@ -144,6 +149,30 @@ void BookIndexesTest::anotherProgramsPartsKept()
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = ?", {name}).toInt(), kept ? 1 : 0);
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'line_totals'").toInt(), 0);
     QVERIFY(m_db->exec("DELETE FROM lines WHERE kind = 'b'"));
+}
+
+// Parts under the names of an earlier build's, defined otherwise, are
+// another program's: kept with their rows, and notes of another program's
+// naming the lines are no notes of the program's.
+void BookIndexesTest::formerNamesDefinedOtherwiseKept()
+{
+    const QStringList others{
+        QStringLiteral("CREATE TABLE line_totals (kind TEXT, total REAL)"),
+        QStringLiteral("INSERT INTO line_totals VALUES ('a', 4.5)"),
+        QStringLiteral("CREATE TRIGGER line_totals_added AFTER INSERT ON lines BEGIN "
+                       "INSERT INTO line_totals VALUES (NEW.kind, NEW.amount); END"),
+        QStringLiteral("CREATE TABLE kept_figures (name, parts)"),
+        QStringLiteral("INSERT INTO kept_figures VALUES ('all', 'lines idx_lines_kind line_totals')"),
+    };
+    for (const QString &sql : others)
+        QVERIFY2(m_db->exec(sql), qPrintable(sql));
+    QVERIFY(prepare(m_db->db()));
+    QCOMPARE(schemaNames(m_db), (QStringList{"index idx_lines_kind", "table kept_figures", "table line_totals",
+                                             "table lines", "trigger line_totals_added"}));
+    QCOMPARE(m_db->count("line_totals"), 1);
+    QCOMPARE(m_db->count("kept_figures"), 1);
+    QVERIFY(m_db->exec("INSERT INTO lines (kind, amount) VALUES ('c', 4)"));
+    QCOMPARE(m_db->count("line_totals"), 2);
 }
 
 void BookIndexesTest::failedWriteLeavesTheFileAsItWas()

@@ -50,7 +50,7 @@ void IndexRegistryTest::namesAreUnique()
         QVERIFY2(index.sql.section(QLatin1Char(' '), 2, 2) == index.name, qPrintable(index.sql));
         names << index.name.toLower();
     }
-    for (const QString &former : formerDerivedParts())
+    for (const QString &former : formerDerivedParts().keys())
         QVERIFY2(!names.contains(former.toLower()), qPrintable(former));
 }
 
@@ -127,7 +127,7 @@ void IndexRegistryTest::nothingDerivedKept()
 {
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger'")).toInt(), 0);
     QStringList derived;
-    for (const QString &name : formerDerivedParts()) {
+    for (const QString &name : formerDerivedParts().keys()) {
         if (m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = ?"), {name}).toInt() > 0)
             derived << name;
     }

@@ -56,6 +56,7 @@ private slots:
     void earlierBuildsKeptPartsDropped();
     void purchaseLineIndexAtStartup();
     void productSalesIndexAtStartup();
+    void anotherProgramsTablesOfFormerNamesStay();
     void formerKeptFiguresLeaveAnOlderBook_data();
     void formerKeptFiguresLeaveAnOlderBook();
     void unopenableFileFails();
@@ -197,6 +198,34 @@ void StartupTest::earlierBuildsKeptPartsDropped()
                     "VALUES ('INV-1', 1, '2026-04-01', 100)"));
 }
 
+// Tables under the names of parts an earlier build kept, defined another
+// way, are another program's: they stay with their rows and their trigger,
+// and the rows of the books are written as before.
+void StartupTest::anotherProgramsTablesOfFormerNamesStay()
+{
+    TestDatabase db;
+    QVERIFY(ensureGstProductTable());
+    const QStringList theirs{
+        "CREATE TABLE sales_ledger_count (day TEXT, sales INTEGER)",
+        "INSERT INTO sales_ledger_count VALUES ('2026-04-01', 3)",
+        "CREATE TABLE stock_status_totals (class TEXT PRIMARY KEY, items INTEGER)",
+        "INSERT INTO stock_status_totals VALUES ('all', 0)",
+        "CREATE TRIGGER stock_status_totals_product_added AFTER INSERT ON product_master BEGIN "
+        "UPDATE stock_status_totals SET items = items + 1; END",
+    };
+    for (const QString &sql : theirs)
+        QVERIFY2(db.exec(sql), qPrintable(sql));
+    createCoreIndexes(db.db());
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('sales_ledger_count', "
+                       "'stock_status_totals', 'stock_status_totals_product_added')")
+                 .toInt(),
+             3);
+    QCOMPARE(db.scalar("SELECT sales FROM sales_ledger_count").toInt(), 3);
+    QVERIFY(db.exec("INSERT INTO product_master (product_code, product_name, status, opening_stock, purchase_price) "
+                    "VALUES ('ITM-1001', 'Rice', 'Active', 5, 40)"));
+    QCOMPARE(db.scalar("SELECT items FROM stock_status_totals").toInt(), 1);
+}
+
 // A file whose purchase lines were written before their index existed gets it
 // on the next start, not only at the next purchase.
 void StartupTest::purchaseLineIndexAtStartup()
@@ -233,8 +262,8 @@ void StartupTest::formerKeptFiguresLeaveAnOlderBook_data()
     QTest::addColumn<QString>("write");
     QTest::newRow("supplier year sums")
         << "purchase_ledgers"
-        << QStringList{"CREATE TABLE supplier_year_sums (year, supplier_id, bills)",
-                       "CREATE INDEX idx_supplier_year_sums_order ON supplier_year_sums(year, bills)",
+        << QStringList{"CREATE TABLE supplier_year_sums (year INTEGER NOT NULL, supplier_id INTEGER NOT NULL, bills INTEGER, odd_bills INTEGER, purchases INTEGER, paid INTEGER, discount INTEGER, PRIMARY KEY (year, supplier_id)) WITHOUT ROWID",
+                       "CREATE INDEX idx_supplier_year_sums_order ON supplier_year_sums(year, purchases DESC, supplier_id)",
                        "CREATE TRIGGER supplier_year_sums_bill_added AFTER INSERT ON purchase_ledgers BEGIN "
                        "INSERT INTO supplier_year_sums VALUES (2025, NEW.supplier_id, 1); END"}
         << "INSERT INTO purchase_ledgers (invoice_no, supplier_id, total_amount, date) VALUES ('B1', 1, 10, '2025-05-01')";
@@ -247,13 +276,13 @@ void StartupTest::formerKeptFiguresLeaveAnOlderBook_data()
            "VALUES ('ITM-1001', 'Rice', 'Active', 5, 40)";
     QTest::newRow("attendance days")
         << "staff_attendance"
-        << QStringList{"CREATE TABLE staff_attendance_days (attendance_date PRIMARY KEY, total)",
+        << QStringList{"CREATE TABLE staff_attendance_days (attendance_date PRIMARY KEY, total INTEGER NOT NULL, present INTEGER NOT NULL, absent INTEGER NOT NULL, half_day INTEGER NOT NULL, paid_leave INTEGER NOT NULL) WITHOUT ROWID",
                        "CREATE TRIGGER staff_attendance_days_added AFTER INSERT ON staff_attendance BEGIN "
                        "INSERT INTO staff_attendance_days VALUES (NEW.attendance_date, 1); END"}
         << "INSERT INTO staff_attendance (attendance_date, staff_id, status) VALUES ('2025-06-09', 1, 'Present')";
     QTest::newRow("party ledger months, edits and twins")
         << "sales_ledgers"
-        << QStringList{"CREATE TABLE party_ledger_months (side, party_id, month, rank, lines)",
+        << QStringList{"CREATE TABLE party_ledger_months (side INTEGER, party_id INTEGER, month TEXT, rank INTEGER, lines INTEGER, odd_lines INTEGER, debit INTEGER, credit INTEGER, PRIMARY KEY (side, party_id, month, rank)) WITHOUT ROWID",
                        "CREATE TABLE party_ledger_edits (key, edits)",
                        "CREATE TABLE sales_number_twins (customer_id INTEGER PRIMARY KEY)",
                        "CREATE TRIGGER party_ledger_months_sales_added AFTER INSERT ON sales_ledgers BEGIN "
@@ -267,7 +296,7 @@ void StartupTest::formerKeptFiguresLeaveAnOlderBook_data()
     QTest::newRow("customer directory search texts")
         << "customers"
         << QStringList{"CREATE TABLE customer_directory_words (customer INTEGER PRIMARY KEY, name, id, words)",
-                       "CREATE INDEX idx_customer_directory_words ON customer_directory_words(name, id, words)",
+                       "CREATE INDEX idx_customer_directory_words ON customer_directory_words(name COLLATE NOCASE, id, customer, words)",
                        "CREATE TRIGGER customer_directory_words_added AFTER INSERT ON customers BEGIN "
                        "INSERT INTO customer_directory_words VALUES (NEW.rowid, NEW.name, NEW.id, NEW.name); END",
                        "CREATE TRIGGER customer_directory_words_changed AFTER UPDATE OF name ON customers BEGIN "
@@ -277,9 +306,9 @@ void StartupTest::formerKeptFiguresLeaveAnOlderBook_data()
         << "INSERT INTO customers (name, phone) VALUES ('Asha Stores', '98450')";
     QTest::newRow("customer sale history")
         << "sales_ledgers"
-        << QStringList{"CREATE TABLE customer_sale_history (id INTEGER PRIMARY KEY, customer_id, date, number, lines)",
-                       "CREATE INDEX idx_customer_sale_history ON customer_sale_history(customer_id, date, id)",
-                       "CREATE INDEX idx_customer_sale_history_number ON customer_sale_history(number)",
+        << QStringList{"CREATE TABLE customer_sale_history (id INTEGER PRIMARY KEY, customer_id, date, invoice_no, total_amount, payment_method, number, lines, product, qty, taxable, gst)",
+                       "CREATE INDEX idx_customer_sale_history ON customer_sale_history(customer_id, date, id, invoice_no, total_amount, payment_method, lines, product, qty, taxable, gst, number)",
+                       "CREATE INDEX idx_customer_sale_history_number ON customer_sale_history(number) WHERE number IS NOT NULL",
                        "CREATE TRIGGER customer_sale_history_sale_added AFTER INSERT ON sales_ledgers BEGIN "
                        "INSERT INTO customer_sale_history VALUES (NEW.id, NEW.customer_id, NEW.date, NEW.invoice_no, 0); "
                        "END",
@@ -298,8 +327,8 @@ void StartupTest::formerKeptFiguresLeaveAnOlderBook_data()
            "VALUES ('INV-1', 1, 10, '2025-06-09', 'Cash')";
     QTest::newRow("the last build's month totals and their notes")
         << "sales_ledgers"
-        << QStringList{"CREATE TABLE sales_month_totals (month, payment_method, gst_invoice, lines, odd_lines, paise)",
-                       "CREATE INDEX idx_sales_month_totals_group ON sales_month_totals(month, payment_method)",
+        << QStringList{"CREATE TABLE sales_month_totals (month, payment_method, gst_invoice, lines INTEGER NOT NULL, odd_lines INTEGER NOT NULL, paise INTEGER NOT NULL)",
+                       "CREATE INDEX idx_sales_month_totals_group ON sales_month_totals(month, payment_method, gst_invoice)",
                        "CREATE TRIGGER sales_month_totals_line_added AFTER INSERT ON sales_ledgers BEGIN "
                        "INSERT INTO sales_month_totals VALUES (substr(NEW.date, 1, 7), NEW.payment_method, 1, 1, 0, "
                        "CAST(ROUND(NEW.total_amount * 100) AS INTEGER)); END",
@@ -311,18 +340,18 @@ void StartupTest::formerKeptFiguresLeaveAnOlderBook_data()
            "VALUES ('INV-1', 1, 10, '2025-06-09', 'Cash')";
     QTest::newRow("the last build's aging settlement and cash flow rows")
         << "payment_records"
-        << QStringList{"CREATE TABLE customer_open_credit (customer_id INTEGER PRIMARY KEY, open_sales)",
-                       "CREATE TABLE customer_open_credit_runs (customer_id, day, paise)",
-                       "CREATE INDEX customer_open_credit_runs_day ON customer_open_credit_runs(customer_id, day)",
+        << QStringList{"CREATE TABLE customer_open_credit (\n    customer_id INTEGER PRIMARY KEY, sale_id INTEGER, sale_date, unpaid REAL, unpaid_total REAL,\n    open_sales INTEGER)",
+                       "CREATE TABLE customer_open_credit_runs (\n    customer_id INTEGER NOT NULL, day INTEGER NOT NULL, sale_id INTEGER NOT NULL, unpaid REAL NOT NULL,\n    running REAL NOT NULL, PRIMARY KEY (customer_id, day, sale_id)) WITHOUT ROWID",
+                       "CREATE INDEX customer_open_credit_runs_day ON customer_open_credit_runs(day, sale_id)",
                        "CREATE TRIGGER customer_open_credit_receipt_added AFTER INSERT ON payment_records BEGIN "
                        "DELETE FROM customer_open_credit WHERE customer_id = NEW.customer_id; END",
-                       "CREATE TABLE cash_flow_rows (kind, src, inflow)",
+                       "CREATE TABLE cash_flow_rows (kind, src, date, description, type, inflow, outflow, mode, cash, PRIMARY KEY (kind, src)) WITHOUT ROWID",
                        "CREATE TRIGGER cash_flow_rows_sales_ledgers_removed AFTER DELETE ON sales_ledgers BEGIN "
                        "DELETE FROM cash_flow_rows WHERE src = OLD.id; END"}
         << "INSERT INTO payment_records (party_type, party_id, amount, date) VALUES ('Customer', 1, 10, '2025-06-09')";
     QTest::newRow("customer product first and last months")
         << "sales_ledgers"
-        << QStringList{"CREATE TABLE customer_product_firsts (customer_id, month, products)",
+        << QStringList{"CREATE TABLE customer_product_firsts (customer_id INTEGER NOT NULL,\n    month NOT NULL, products, first_products, first_plain, first_blank, listed_rows,\n    PRIMARY KEY (customer_id, month)) WITHOUT ROWID",
                        "CREATE TRIGGER customer_product_firsts_added AFTER INSERT ON sales_ledgers BEGIN "
                        "INSERT INTO customer_product_firsts VALUES (NEW.customer_id, substr(NEW.date, 1, 7), 1); END"}
         << "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
@@ -697,17 +726,17 @@ void StartupTest::lastBuildsBookReadsItsRows()
         "CREATE TABLE kept_figures (name TEXT PRIMARY KEY, version INTEGER NOT NULL, hash TEXT NOT NULL, "
         "parts TEXT NOT NULL)",
         "INSERT INTO kept_figures VALUES ('sales_month_totals', 3, 'x', 'sales_month_totals')",
-        "CREATE TABLE sales_month_totals (month, payment_method, gst_invoice, lines, odd_lines, paise)",
+        "CREATE TABLE sales_month_totals (month, payment_method, gst_invoice, lines INTEGER NOT NULL, odd_lines INTEGER NOT NULL, paise INTEGER NOT NULL)",
         "INSERT INTO sales_month_totals VALUES ('2026-04', 'Cash', 1, 1, 0, 99999900)",
-        "CREATE INDEX idx_sales_month_totals_group ON sales_month_totals(month, payment_method)",
+        "CREATE INDEX idx_sales_month_totals_group ON sales_month_totals(month, payment_method, gst_invoice)",
         "CREATE TRIGGER sales_month_totals_line_added AFTER INSERT ON sales_ledgers BEGIN "
         "INSERT INTO sales_month_totals VALUES (substr(NEW.date, 1, 7), NEW.payment_method, 1, 1, 0, 1); END",
-        "CREATE TABLE cash_flow_rows (kind, src, inflow)",
-        "INSERT INTO cash_flow_rows VALUES ('sale', 1, 123456)",
+        "CREATE TABLE cash_flow_rows (kind, src, date, description, type, inflow, outflow, mode, cash, PRIMARY KEY (kind, src)) WITHOUT ROWID",
+        "INSERT INTO cash_flow_rows (kind, src, inflow) VALUES ('sale', 1, 123456)",
         "CREATE TRIGGER cash_flow_rows_purchase_ledgers_added AFTER INSERT ON purchase_ledgers BEGIN "
-        "INSERT INTO cash_flow_rows VALUES ('bill', NEW.id, 0); END",
-        "CREATE TABLE customer_open_credit (customer_id INTEGER PRIMARY KEY, open_sales)",
-        "INSERT INTO customer_open_credit VALUES (1, 7)"}));
+        "INSERT INTO cash_flow_rows (kind, src, inflow) VALUES ('bill', NEW.id, 0); END",
+        "CREATE TABLE customer_open_credit (\n    customer_id INTEGER PRIMARY KEY, sale_id INTEGER, sale_date, unpaid REAL, unpaid_total REAL,\n    open_sales INTEGER)",
+        "INSERT INTO customer_open_credit (customer_id, open_sales) VALUES (1, 7)"}));
 
     QCOMPARE(startAndClose(kept), 0);
     QVERIFY2(prompts.seen.isEmpty(), qPrintable(prompts.last().title + ": " + prompts.last().text));

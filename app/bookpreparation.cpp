@@ -3,6 +3,7 @@
 #include "app/companyprofilesave.h"
 #include "books/coretables.h"
 #include "books/indexregistry.h"
+#include "core/booklog.h"
 #include "core/diskspace.h"
 #include "core/bookindexes.h"
 #include "core/schema.h"
@@ -17,14 +18,34 @@
 #include "sales/salesposting.h"
 
 #include <QDir>
+#include <QSqlQuery>
 
 namespace {
 
-// The room a change of the book needs beyond what it adds: the log keeps
-// every page the transaction writes until it is taken into the file.
-qint64 withLog(qint64 bytes)
+// The room a change of the book needs beside it: a book with its
+// write-ahead log holds every page the change writes in the log until it is
+// written back into the file; a book without (a first start) adds the pages
+// to the file, its journal keeping only the few pages the change rewrites.
+qint64 roomBeside(const QSqlDatabase &db, qint64 bytes)
 {
-    return 2 * bytes + 4 * 1024 * 1024;
+    return (keepsWriteAheadLog(db) ? 2 * bytes : bytes) + 2 * 1024 * 1024;
+}
+
+qint64 sortingMemory(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT cache_size, page_size FROM pragma_cache_size, pragma_page_size")) || !q.next())
+        return 0;
+    const qint64 cache = q.value(0).toLongLong();
+    return cache < 0 ? -cache * 1024 : cache * q.value(1).toLongLong();
+}
+
+QString notEnoughSpaceText(qint64 needed, qint64 free, const QString &where, const QString &folder)
+{
+    return QStringLiteral("Orvi-Q needs about %1 MB of free space %2 to prepare the books' tables and indexes; "
+                          "%3 MB are free there:\n%4\n\nNothing was changed. Until there is room the pages "
+                          "read the books' rows, which is slower; entries are saved while there is space.")
+        .arg(megabytesText(needed), where, megabytesText(free), QDir::toNativeSeparators(folder));
 }
 
 void declareRegistry()
@@ -98,16 +119,35 @@ BookPreparation prepareBooks(QSqlDatabase db, const QString &path,
                                   "tables and indexes. The pages read what the books hold.");
         return out;
     }
-    const qint64 needed = withLog(plan.bytesNeeded);
+    if (plan.nothingToDo()) {
+        QString error;
+        if (!transaction.commit(&error)) {
+            out.title = QStringLiteral("Books Not Prepared");
+            out.text = QStringLiteral("Orvi-Q could not prepare the books' tables:\n%1\n\nNothing was changed; "
+                                      "the pages read what the books hold.")
+                           .arg(error);
+            out.failures.clear();
+            return out;
+        }
+        out.outcome = BookPreparation::Outcome::Prepared;
+        return out;
+    }
+    // The indexes' pages beside the book, and SQLite's sorting of the
+    // largest of them in its temporary folder where it outgrows the memory
+    // SQLite sorts in (its page cache).
+    out.roomNeeded = roomBeside(db, plan.bytesNeeded);
+    out.sortRoomNeeded = plan.largestIndexBytes > sortingMemory(db) ? plan.largestIndexBytes : 0;
+    const QString sortFolder = sqliteTemporaryFolder();
     const qint64 free = freeBytesAt(path);
-    if (!plan.nothingToDo() && free >= 0 && free < needed) {
+    const qint64 sortFree = freeBytesAt(sortFolder);
+    if ((free >= 0 && free < out.roomNeeded) || (sortFree >= 0 && sortFree < out.sortRoomNeeded)) {
         out.outcome = BookPreparation::Outcome::NotEnoughSpace;
         out.title = QStringLiteral("Not Enough Disk Space");
-        out.text = QStringLiteral("Orvi-Q needs about %1 MB of free space beside the books to prepare their "
-                                  "tables and indexes; %2 MB are free:\n%3\n\nNothing was changed. Until there is "
-                                  "room the pages read the books' rows, which is slower; entries are saved while "
-                                  "there is space.")
-                       .arg(megabytesText(needed), megabytesText(free), QDir::toNativeSeparators(path));
+        out.text = free >= 0 && free < out.roomNeeded
+                       ? notEnoughSpaceText(out.roomNeeded, free, QStringLiteral("beside the books"), path)
+                       : notEnoughSpaceText(out.sortRoomNeeded, sortFree,
+                                            QStringLiteral("in the temporary folder, where the indexes are sorted"),
+                                            sortFolder);
         out.failures.clear();
         return out;
     }
@@ -116,8 +156,10 @@ BookPreparation prepareBooks(QSqlDatabase db, const QString &path,
         out.title = QStringLiteral("Books Not Prepared");
         out.text = QStringLiteral("Orvi-Q could not prepare the books' tables and indexes:\n%1\n\nNothing was "
                                   "changed; the pages read the books' rows, which is slower. Preparing them needs "
-                                  "about %2 MB of free space beside the books.")
-                       .arg(error, megabytesText(needed));
+                                  "about %2 MB of free space beside the books:\n%3\nand about %4 MB in the "
+                                  "temporary folder, where the indexes are sorted:\n%5")
+                       .arg(error, megabytesText(out.roomNeeded), QDir::toNativeSeparators(path),
+                            megabytesText(out.sortRoomNeeded), QDir::toNativeSeparators(sortFolder));
         out.failures.clear();
         return out;
     }

@@ -29,6 +29,10 @@ struct BookPreparation
     QStringList failures;
     // The indexes made (a first start) rather than found.
     int indexesMade = 0;
+    // The free space the preparation asked for beside the books, and in the
+    // folder SQLite sorts in.
+    qint64 roomNeeded = 0;
+    qint64 sortRoomNeeded = 0;
 };
 
 // Whether the preparation has work that takes time: indexes to build over

@@ -72,8 +72,10 @@ QStringList integrityProblems(const QString &path, const std::shared_ptr<Running
 #endif
             }
             if (stopped) {
-                qInfo() << "Start-up: the file's check was stopped as the books were closed; the next start "
-                           "checks the file again.";
+                // SQLITE_INTERRUPT: stopped where it was.
+                if (q.lastError().nativeErrorCode() == QLatin1String("9"))
+                    qInfo() << "Start-up: the file's check was stopped as the books were closed; the next start "
+                               "checks the file again.";
                 problems.clear();
             } else if (!ran) {
                 qWarning() << "Start-up: the integrity check could not run:" << q.lastError().text();

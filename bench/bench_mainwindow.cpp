@@ -128,7 +128,8 @@ static double processCpuMs()
 // Start-up on the book as the program does it, up to the window on screen:
 // opened, checked when the file was there already, its log made a
 // write-ahead log, every table, column and index prepared.
-static MainWindow *startUpToTheWindow(const QString &path, bool withCheck, double *ms, VoucherMarks *saved = nullptr)
+static MainWindow *startUpToTheWindow(const QString &path, bool withCheck, double *ms, VoucherMarks *saved = nullptr,
+                                      BookPreparation *preparation = nullptr)
 {
     closeBook();
     MainWindow *window = nullptr;
@@ -140,12 +141,14 @@ static MainWindow *startUpToTheWindow(const QString &path, bool withCheck, doubl
                  && (!withCheck || checkOpenedBooks(appDatabase(), path, true, &title, &failure));
         if (!opened)
             return;
-        useWriteAheadLog(appDatabase());
         if (saved)
             *saved = noteVoucherMarks(appDatabase());
         const BookPreparation prepared = prepareBooks(appDatabase(), path);
         if (prepared.outcome != BookPreparation::Outcome::Prepared)
             qWarning().noquote() << "start-up:" << prepared.title << prepared.text;
+        useWriteAheadLog(appDatabase());
+        if (preparation)
+            *preparation = prepared;
         closeSchemaSteps(true);
         window = new MainWindow;
         window->show();
@@ -216,7 +219,8 @@ static BenchRegistrar firstStartCase(QStringLiteral("first-start"), [] {
     BenchTable::memoryRow(QStringLiteral("First start"), QStringLiteral("the raw book before its first start"),
                           before);
     double firstWindow = -1;
-    MainWindow *window = startUpToTheWindow(path, true, &firstWindow);
+    BookPreparation prepared;
+    MainWindow *window = startUpToTheWindow(path, true, &firstWindow, nullptr, &prepared);
     BenchTable::row(QStringLiteral("First start"), QStringLiteral("opened, checked, prepared, window on screen"),
                     firstWindow);
     BenchTable::row(QStringLiteral("First start"), QStringLiteral("the file's check after the window"),
@@ -228,6 +232,12 @@ static BenchRegistrar firstStartCase(QStringLiteral("first-start"), [] {
     BenchTable::memoryRow(QStringLiteral("First start"), QStringLiteral("the book after its first start"), after);
     BenchTable::valueRow(QStringLiteral("First start"), QStringLiteral("the book after over the raw book"),
                          before > 0 ? after / before : -1, QStringLiteral("times"));
+    const double asked = double(prepared.roomNeeded) / (1024.0 * 1024.0);
+    BenchTable::memoryRow(QStringLiteral("First start"), QStringLiteral("free space asked for beside the book"), asked);
+    BenchTable::valueRow(QStringLiteral("First start"), QStringLiteral("free space asked for over what the book grew"),
+                         after > before ? asked / (after - before) : -1, QStringLiteral("times"));
+    BenchTable::memoryRow(QStringLiteral("First start"), QStringLiteral("free space asked for in the sorting folder"),
+                          double(prepared.sortRoomNeeded) / (1024.0 * 1024.0));
     const QByteArray afterFirst = fileDigest(path);
     double laterWindow = -1;
     window = startUpToTheWindow(path, true, &laterWindow);

@@ -267,7 +267,9 @@ qint64 indexBytes(const QSqlDatabase &db, const QString &sql)
         || !q.next())
         return entries * 64;
     const double keyBytes = q.value(0).toDouble() + 12; // the row id and the cell's own bytes
-    return qint64(double(entries) * keyBytes * 1.5);
+    // The pages hold the keys with room to spare: on books of ten and twenty
+    // years about 1.13 times the keys' bytes.
+    return qint64(double(entries) * keyBytes * 1.15);
 }
 
 } // namespace
@@ -333,7 +335,9 @@ IndexPlan plan(const QSqlDatabase &db)
         if (!applies(schema, index) || heldIn(schema, index))
             continue;
         out.make << i;
-        out.bytesNeeded += indexBytes(db, index.sql);
+        const qint64 bytes = indexBytes(db, index.sql);
+        out.bytesNeeded += bytes;
+        out.largestIndexBytes = std::max(out.largestIndexBytes, bytes);
     }
 
     // A trigger that writes to or reads a derived table would fail every

@@ -31,7 +31,8 @@ struct IndexPlan
     bool read = false;  // false when the schema could not be read
     QList<int> make;    // indexes to make anew, by their place in the list
     QStringList drop;   // DROP statements of the derived parts
-    qint64 bytesNeeded = 0;
+    qint64 bytesNeeded = 0;      // what the indexes to make take on the disk
+    qint64 largestIndexBytes = 0; // the largest of them
 
     bool nothingToDo() const { return make.isEmpty() && drop.isEmpty(); }
 };

@@ -57,8 +57,12 @@ void DbTransaction::rollback()
     if (!m_open)
         return;
     m_open = false;
-    if (m_db.rollback())
+    if (m_db.rollback()) {
+        // A save refused for want of room leaves its pages in the log: their
+        // room is given back.
+        writeBackLog(m_db);
         return;
+    }
     // SQLite ends a transaction itself on some errors (a full disk among
     // them): nothing is left to roll back then.
     const QString why = m_db.lastError().text();

@@ -1,0 +1,143 @@
+#include "startupsupport.h"
+
+#include "app/bookupkeep.h"
+#include "app/startup.h"
+#include "core/preparedquery.h"
+#include "core/schema.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStackedWidget>
+#include <QTimer>
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+QApplication *application()
+{
+    return qobject_cast<QApplication *>(QCoreApplication::instance());
+}
+
+// A book of the program with some sales in it, closed again.
+QByteArray bookWithSales()
+{
+    QByteArray data;
+    {
+        TestDatabase db;
+        db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                "SELECT 'INV-2026-' || i, 1, i * 10.5, '2026-04-01', 'Cash' FROM n");
+        db.close();
+        data = fileBytes(db.path());
+    }
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+    return data;
+}
+
+// The first page of a table's rows, as SQLite numbers it, read from the file.
+int rootPage(const QString &path, const QString &table)
+{
+    const QString name = QStringLiteral("tst_rootpage");
+    int page = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (runQuery(q, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {table})
+                && q.next())
+                page = q.value(0).toInt();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return page;
+}
+
+// Runs the program on `path` until the upkeep after the window is done;
+// its exit code.
+int startAndWaitForUpkeep(const QString &path)
+{
+    LogCapture pagesLog;
+    // Runs once the window and its upkeep are made, before the upkeep begins.
+    QTimer::singleShot(0, application(), [] {
+        BookUpkeep *upkeep = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (!upkeep)
+                upkeep = top->findChild<BookUpkeep *>();
+        }
+        if (!upkeep || upkeep->isFinished()) {
+            QCoreApplication::quit();
+            return;
+        }
+        QObject::connect(upkeep, &BookUpkeep::finished, application(), &QCoreApplication::quit,
+                         Qt::QueuedConnection);
+    });
+    const int code = runApplication(*application(), path);
+    appDatabase().close();
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+    return code;
+}
+
+// Runs the program on `path` and closes its window at once; its exit code.
+// With everyPage, each page of the window is shown once before it closes.
+int startAndClose(const QString &path, bool everyPage)
+{
+    LogCapture pagesLog; // the pages of a new book say what they miss
+    // Once the window is up, as a user would close it: a timer that fires
+    // while the books are prepared (before the window) would be lost.
+    QTimer quitter;
+    QObject::connect(&quitter, &QTimer::timeout, application(), [everyPage] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (!widget->inherits("QMainWindow") || !widget->isVisible())
+                continue;
+            if (everyPage) {
+                if (auto *stack = widget->findChild<QStackedWidget *>()) {
+                    for (int i = 0; i < stack->count(); ++i) {
+                        stack->setCurrentIndex(i);
+                        QCoreApplication::processEvents();
+                    }
+                }
+            }
+            QCoreApplication::quit();
+        }
+    });
+    quitter.start(0);
+    const int code = runApplication(*application(), path);
+    appDatabase().close();
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+    return code;
+}
+
+
+// The first value a statement gives on a connection of its own.
+QVariant scalarOf(const QString &path, const QString &sql)
+{
+    const QString connection = QStringLiteral("tst_read");
+    QVariant value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(sql) && q.next())
+                value = q.value(0);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return value;
+}
+

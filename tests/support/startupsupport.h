@@ -1,0 +1,33 @@
+#ifndef STARTUPSUPPORT_H
+#define STARTUPSUPPORT_H
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+class QApplication;
+
+// The program's start on a book file, as the tests of start-up run it.
+
+QByteArray fileBytes(const QString &path);
+bool writeFile(const QString &path, const QByteArray &data);
+QApplication *application();
+
+// A book of the program with some sales in it, closed again.
+QByteArray bookWithSales();
+
+// The first page of a table's rows, as SQLite numbers it, read from the file.
+int rootPage(const QString &path, const QString &table);
+
+// Runs the program on `path` until the upkeep after the window is done;
+// its exit code.
+int startAndWaitForUpkeep(const QString &path);
+
+// Runs the program on `path` and closes its window at once; its exit code.
+// With everyPage, each page of the window is shown once before it closes.
+int startAndClose(const QString &path, bool everyPage = false);
+
+// The first value a statement gives on a connection of its own.
+QVariant scalarOf(const QString &path, const QString &sql);
+
+#endif // STARTUPSUPPORT_H

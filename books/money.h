@@ -120,7 +120,7 @@ bool samePaise(double a, double b);
 bool isNetLoss(double net);
 
 // Paise to the nearest whole rupee, half a rupee away from zero, no symbol,
-// no grouping ("24980", "-13"): the short figure of a caption.
+// no grouping ("24980"; -13.50 is "-14"): the short figure of a caption.
 QString wholeRupeesText(qint64 paise);
 
 #endif // MONEY_H

@@ -227,7 +227,7 @@ void SalesAnalytics::setupTable()
     // Stocks, sold quantities and wealth are written when a cell is asked for.
     model->setFigureWriter(ColStock, quantityText);
     model->setFigureWriter(ColSold, quantityText);
-    model->setFigureWriter(ColBlocked, [](double wealth) { return QString::number(wealth, 'f', 2); });
+    model->setFigureWriter(ColBlocked, amountText);
     m_model = model;
     ReportTableModel::ColumnLook centred;
     centred.alignment = Qt::AlignCenter;

@@ -13,15 +13,18 @@ namespace {
 
 const QString kExecutivesSql = QStringLiteral(
     R"(SELECT id, name, COALESCE(sales_target, 50000.00) AS target FROM staff WHERE role = 'Sales Executive' OR role = 'Salesman')");
-// One grouped read for every executive instead of one statement each.
+// One grouped read for every executive instead of one statement each: the
+// paise of each one's invoices, every amount read by the one rule. %1 the
+// sum.
 const QString kMonthSalesSql = QStringLiteral(
-    R"(SELECT staff_id, SUM(total_amount) FROM (SELECT staff_id, total_amount FROM gst_invoice WHERE invoice_date LIKE ? UNION ALL SELECT staff_id, total_amount FROM nongst_invoice WHERE invoice_date LIKE ?) WHERE staff_id IS NOT NULL GROUP BY staff_id)");
-// The same sums, the month's invoices found on the date index: they are
-// still read in the table's own order, so each executive's amounts are
-// added in the same order as by a scan. Binds, for each table, the month's
-// first date text, the text just past its last, and the month pattern.
+    R"(SELECT staff_id, %1 FROM (SELECT staff_id, total_amount FROM gst_invoice WHERE invoice_date LIKE ? UNION ALL SELECT staff_id, total_amount FROM nongst_invoice WHERE invoice_date LIKE ?) WHERE staff_id IS NOT NULL GROUP BY staff_id)")
+                                      .arg(storedPaiseSumSql(QStringLiteral("total_amount")));
+// The same sums, the month's invoices found on the date index. Binds, for
+// each table, the month's first date text, the text just past its last,
+// and the month pattern.
 const QString kIndexedMonthSalesSql = QStringLiteral(
-    R"(SELECT staff_id, SUM(total_amount) FROM (SELECT staff_id, total_amount FROM gst_invoice WHERE rowid IN (SELECT rowid FROM gst_invoice WHERE invoice_date >= ? AND invoice_date < ? AND invoice_date LIKE ?) UNION ALL SELECT staff_id, total_amount FROM nongst_invoice WHERE rowid IN (SELECT rowid FROM nongst_invoice WHERE invoice_date >= ? AND invoice_date < ? AND invoice_date LIKE ?)) WHERE staff_id IS NOT NULL GROUP BY staff_id)");
+    R"(SELECT staff_id, %1 FROM (SELECT staff_id, total_amount FROM gst_invoice WHERE rowid IN (SELECT rowid FROM gst_invoice WHERE invoice_date >= ? AND invoice_date < ? AND invoice_date LIKE ?) UNION ALL SELECT staff_id, total_amount FROM nongst_invoice WHERE rowid IN (SELECT rowid FROM nongst_invoice WHERE invoice_date >= ? AND invoice_date < ? AND invoice_date LIKE ?)) WHERE staff_id IS NOT NULL GROUP BY staff_id)")
+                                             .arg(storedPaiseSumSql(QStringLiteral("total_amount")));
 
 bool execMonthSales(QSqlQuery &q, const QString &pattern)
 {
@@ -44,9 +47,10 @@ bool execMonthSales(QSqlQuery &q, const QString &pattern)
     return q.exec();
 }
 
-QHash<qlonglong, double> monthSales(const QString &pattern)
+// Each executive's paise of the month.
+QHash<qlonglong, qint64> monthSales(const QString &pattern)
 {
-    QHash<qlonglong, double> sales;
+    QHash<qlonglong, qint64> sales;
     QSqlQuery q(appDatabase());
     q.setForwardOnly(true);
     if (!execMonthSales(q, pattern))
@@ -55,7 +59,7 @@ QHash<qlonglong, double> monthSales(const QString &pattern)
         bool ok = false;
         const qlonglong id = q.value(0).toLongLong(&ok);
         if (ok)
-            sales[id] += q.value(1).toDouble();
+            sales[id] += q.value(1).toLongLong();
     }
     return sales;
 }
@@ -81,7 +85,7 @@ ExecutiveAudit auditExecutives(int year, int month)
     q.setForwardOnly(true);
     if (!q.exec(kExecutivesSql))
         return audit; // no staff table: no executives
-    const QHash<qlonglong, double> sales = monthSales(salesMonthPattern(year, month));
+    const QHash<qlonglong, qint64> sales = monthSales(salesMonthPattern(year, month));
 
     qint64 starPaise = 0;
     qint64 payOutPaise = 0; // the rows' commissions as shown
@@ -89,15 +93,15 @@ ExecutiveAudit auditExecutives(int year, int month)
         ExecutiveRow row;
         row.id = q.value(0).toLongLong();
         row.name = q.value(1).toString();
-        row.target = q.value(2).toDouble();
-        row.achieved = roundToPaise(sales.value(row.id));
+        row.target = rupeesOf(storedPaise(q.value(2)));
+        row.achieved = rupeesOf(sales.value(row.id));
         row.share = row.target > 0 ? row.achieved / row.target * 100.0 : 0.0;
         row.commission = roundToPaise(kCommissionRate * row.achieved);
         payOutPaise += toPaise(row.commission);
         const qint64 paise = toPaise(row.achieved);
         if (paise > starPaise && paise > 0) {
             starPaise = paise;
-            audit.star = QStringLiteral("%1 (\u20B9%2)").arg(row.name, QString::number(row.achieved, 'f', 0));
+            audit.star = QStringLiteral("%1 (\u20B9%2)").arg(row.name, wholeRupeesText(paise));
         }
         audit.rows.append(row);
     }

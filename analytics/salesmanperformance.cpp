@@ -1,6 +1,7 @@
 #include "salesmanperformance.h"
 
 #include "analytics/salesmanaudit.h"
+#include "books/money.h"
 #include "core/clock.h"
 #include "analytics/reportwidgets.h"
 #include "core/pagewidgets.h"
@@ -28,11 +29,6 @@ const QString kPageStyle = QStringLiteral(
     "font-size:13px; color:#0f172a; }");
 
 enum Column { ColId, ColName, ColTarget, ColAchieved, ColShare, ColCommission, ColumnCount };
-
-QString amount(double value)
-{
-    return QString::number(value, 'f', 2);
-}
 
 } // namespace
 
@@ -154,8 +150,8 @@ void SalesmanPerformance::auditExecutivePerformance()
         const ExecutiveRow &row = audit.rows.at(r);
         tablePerformance->setItem(r, ColId, textCell(QString::number(row.id), centred));
         tablePerformance->setItem(r, ColName, textCell(row.name));
-        tablePerformance->setItem(r, ColTarget, textCell(amount(row.target), right));
-        tablePerformance->setItem(r, ColAchieved, textCell(amount(row.achieved), right));
+        tablePerformance->setItem(r, ColTarget, textCell(amountText(row.target), right));
+        tablePerformance->setItem(r, ColAchieved, textCell(amountText(row.achieved), right));
         QTableWidgetItem *share = textCell(QString::number(row.share, 'f', 1) + QLatin1Char('%'), centred);
         // The look follows the share itself, not its rounded text.
         if (row.share >= 100.0) {
@@ -165,11 +161,11 @@ void SalesmanPerformance::auditExecutivePerformance()
             share->setForeground(QColor(QStringLiteral("#ef4444")));
         }
         tablePerformance->setItem(r, ColShare, share);
-        QTableWidgetItem *commission = textCell(amount(row.commission), right);
+        QTableWidgetItem *commission = textCell(amountText(row.commission), right);
         commission->setForeground(QColor(QStringLiteral("#6366f1")));
         commission->setFont(bold);
         tablePerformance->setItem(r, ColCommission, commission);
     }
     lblBestExecutive->setText(audit.star);
-    lblTotalCommissionOut->setText(QStringLiteral("\u20B9 %1").arg(amount(audit.totalCommission)));
+    lblTotalCommissionOut->setText(QStringLiteral("\u20B9 %1").arg(amountText(audit.totalCommission)));
 }

@@ -39,10 +39,10 @@ void addItems(Rows &q, MovementAnalysis *result)
         MovementItem item;
         item.id = q.value(0).toString();
         item.name = q.value(1).toString();
-        item.stock = q.value(3).toInt();
-        // A wealth beyond any whole number of paise counts as none.
-        if (__builtin_mul_overflow(qint64(item.stock), storedPaise(q.value(2)), &item.wealth))
-            item.wealth = 0;
+        // The stock as a stored number reads, and its value by the one rule
+        // of a stock at a rate.
+        item.stock = storedNumber(q.value(3));
+        item.wealth = storedStockValuePaise(item.stock, q.value(2));
         result->items.append(item);
     }
 }

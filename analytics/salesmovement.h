@@ -10,9 +10,9 @@ struct MovementItem
 {
     QString id;
     QString name;
-    int stock = 0;
+    double stock = 0;  // as a stored number reads
     int sold = 0;
-    qint64 wealth = 0; // stock at its purchase price, in paise
+    qint64 wealth = 0; // storedStockValuePaise of the stock at its purchase price
 };
 
 struct MovementAnalysis

@@ -97,12 +97,6 @@ QString keyRangeClause(int filter, StockKey key)
     }
 }
 
-// A row's value in the list: stock x buy rate to the paisa, 0 unless in stock.
-double rowValue(double stock, double buyRate)
-{
-    return stock > 0 ? roundToPaise(stock * buyRate) : 0.0;
-}
-
 bool readyDatabase(QSqlDatabase *db)
 {
     *db = appDatabase();
@@ -145,7 +139,7 @@ bool readRows(QSqlQuery &q, QVector<StockStatusRow> *rows, QStringList *texts)
         const QString unit = q.value(5).toString();
         row.unit = place(unit.trimmed().isEmpty() ? QStringLiteral("Pcs") : unit);
         row.buyRate = storedNumber(q.value(6));
-        row.value = rowValue(row.stock, row.buyRate);
+        row.value = rupeesOf(storedStockValuePaise(row.stock, row.buyRate));
         rows->append(row);
     }
     return true;
@@ -164,7 +158,7 @@ bool addStockFigures(const QSqlDatabase &db, int filter, int *count, double *tot
     qint64 paise = 0;
     while (q.next()) {
         ++rows;
-        paise += toPaise(rowValue(storedNumber(q.value(0)), storedNumber(q.value(1))));
+        paise += storedStockValuePaise(q.value(0), q.value(1));
     }
     *count = rows;
     *total = paise / 100.0;

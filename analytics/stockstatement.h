@@ -18,7 +18,7 @@ struct StockStatusRow
     QString name;
     double stock = 0;
     double buyRate = 0;
-    double value = 0;  // stock x buy rate to the paisa when stock is above 0, else 0
+    double value = 0;  // storedStockValuePaise of the stored stock and rate, in rupees
 };
 
 // Moved as plain bytes: a list of every product grows in place.

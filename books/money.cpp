@@ -403,3 +403,11 @@ QString lineTotalRefusal(double lineTotal)
     return QStringLiteral("The line comes to %1: a line must stay below \u20B9 100 crore.")
         .arg(shown ? formatCurrency(lineTotal) : QStringLiteral("\u20B9 100 crore or more"));
 }
+
+QString wholeRupeesText(qint64 paise)
+{
+    const bool negative = paise < 0;
+    const quint64 magnitude = negative ? 0 - quint64(paise) : quint64(paise);
+    const quint64 rupees = magnitude / 100 + (magnitude % 100 >= 50 ? 1 : 0);
+    return rupees != 0 && negative ? QLatin1Char('-') + QString::number(rupees) : QString::number(rupees);
+}

@@ -119,4 +119,8 @@ bool samePaise(double a, double b);
 // half a paisa of zero is not (a residue of -0.001 is no loss).
 bool isNetLoss(double net);
 
+// Paise to the nearest whole rupee, half a rupee away from zero, no symbol,
+// no grouping ("24980"; -13.50 is "-14"): the short figure of a caption.
+QString wholeRupeesText(qint64 paise);
+
 #endif // MONEY_H

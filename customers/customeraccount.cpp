@@ -97,11 +97,6 @@ QString readText(const QVariant &value)
     return value.toString().trimmed();
 }
 
-QString plainAmount(double amount)
-{
-    return QString::number(amount, 'f', 2);
-}
-
 AccountCell text(const QString &t)
 {
     return AccountCell{t, false};
@@ -112,7 +107,7 @@ AccountCell money(qint64 paise)
     return AccountCell{formatCurrency(rupeesOf(paise)), true};
 }
 
-AccountCell amountText(const QString &t)
+AccountCell amountCell(const QString &t)
 {
     return AccountCell{t, true};
 }
@@ -913,8 +908,8 @@ AccountRow ledgerCells(const QString &date, const QString &particular, qint64 de
     return AccountRow{
         text(accountDisplayDate(date)),
         text(particular),
-        debit > 0 ? money(debit) : amountText(QStringLiteral("-")),
-        credit > 0 ? money(credit) : amountText(QStringLiteral("-")),
+        debit > 0 ? money(debit) : amountCell(QStringLiteral("-")),
+        credit > 0 ? money(credit) : amountCell(QStringLiteral("-")),
         money(balance),
         text(accountDisplayText(reference)),
     };
@@ -999,9 +994,9 @@ AccountCell AccountRows::cell(qsizetype row, int column) const
         case 1:
             return text(ledgerParticular(l.kind, l.number));
         case 2:
-            return l.debit > 0 ? money(l.debit) : amountText(QStringLiteral("-"));
+            return l.debit > 0 ? money(l.debit) : amountCell(QStringLiteral("-"));
         case 3:
-            return l.credit > 0 ? money(l.credit) : amountText(QStringLiteral("-"));
+            return l.credit > 0 ? money(l.credit) : amountCell(QStringLiteral("-"));
         case 4:
             return money(l.balance);
         case 5:
@@ -1046,7 +1041,7 @@ AccountCell AccountRows::cell(qsizetype row, int column) const
     case 6:
         return money(l.taxable);
     case 7:
-        return text(l.gstRate > 0 ? plainAmount(l.gstRate) + QLatin1Char('%') : QStringLiteral("-"));
+        return text(l.gstRate > 0 ? amountText(l.gstRate) + QLatin1Char('%') : QStringLiteral("-"));
     case 8:
         return money(l.gst);
     case 9:

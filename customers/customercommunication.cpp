@@ -163,11 +163,6 @@ QString fieldText(const QSqlRecord &row, const QString &column)
     return i < 0 ? QString() : row.value(i).toString().trimmed();
 }
 
-QString twoDecimals(double value)
-{
-    return QString::number(value, 'f', 2);
-}
-
 // isCashMethod of row after row: the history's rows share one text for each
 // method, mixed from row to row, and each shared text is tested once.
 class CashMethodTest

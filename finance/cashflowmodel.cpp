@@ -13,7 +13,7 @@ namespace {
 const QString kNotSpecified = QStringLiteral("Not Specified");
 
 // A side of the row without a paisa is empty.
-QString amountText(qint64 paise)
+QString flowSideText(qint64 paise)
 {
     return paise != 0 ? formatCurrencyAccounting(rupeesOf(paise)) : QStringLiteral("-");
 }
@@ -123,9 +123,9 @@ QVariant CashFlowModel::data(const QModelIndex &index, int role) const
         case ColType:
             return m_reg.type(row);
         case ColInflow:
-            return amountText(m_reg.inflowPaise(row));
+            return flowSideText(m_reg.inflowPaise(row));
         case ColOutflow:
-            return amountText(m_reg.outflowPaise(row));
+            return flowSideText(m_reg.outflowPaise(row));
         case ColMode:
             return modeText(m_reg.mode(row));
         }

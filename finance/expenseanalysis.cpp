@@ -277,7 +277,7 @@ void ExpenseAnalysis::parseExpenseBreakup()
     for (int r = 0; r < heads; ++r) {
         const ExpenseHeadShare &head = breakup.heads.at(r);
         tableExpenses->setItem(r, 0, new QTableWidgetItem(head.name));
-        auto *amount = new SortableItem(QString::number(head.amount, 'f', 2), head.amount);
+        auto *amount = new SortableItem(amountText(head.amount), head.amount);
         amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         amount->setFont(bold);
         tableExpenses->setItem(r, 1, amount);

@@ -98,7 +98,7 @@ ExpenseBreakup loadExpenseBreakup(int year, int month)
             totalPaise += paise;
             if (head.amount > result.largest) {
                 result.largest = head.amount;
-                result.majorHead = QStringLiteral("%1 (₹%2)").arg(head.name, QString::number(head.amount, 'f', 0));
+                result.majorHead = QStringLiteral("%1 (₹%2)").arg(head.name, wholeRupeesText(paise));
             }
             result.heads.append(head);
         }

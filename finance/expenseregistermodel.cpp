@@ -1,5 +1,7 @@
 #include "expenseregistermodel.h"
 
+#include "books/money.h"
+
 #include <QDebug>
 
 ExpenseRegisterModel::ExpenseRegisterModel(QObject *parent)
@@ -87,7 +89,7 @@ QVariant ExpenseRegisterModel::data(const QModelIndex &index, int role) const
         case ColRemarks:
             return row.remarks;
         case ColAmount:
-            return QString::number(row.amount, 'f', 2);
+            return amountText(row.amount);
         default:
             return QVariant();
         }

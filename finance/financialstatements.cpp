@@ -179,10 +179,12 @@ qint64 paiseOf(const ListedTables &book, const QString &table, const QString &sq
 
 QString formatCurrencyAccounting(double amount)
 {
-    // The same line as formatCurrency's: what shows as 0.00 is no negative.
-    if (amount <= -0.005)
-        return QLatin1Char('(') + formatCurrency(-amount) + QLatin1Char(')');
-    return formatCurrency(amount);
+    // Compared in the paise formatCurrency shows: what shows as 0.00 is no
+    // negative.
+    const qint64 paise = toPaise(amount);
+    if (paise < 0)
+        return QLatin1Char('(') + currencyText(-paise) + QLatin1Char(')');
+    return currencyText(paise);
 }
 
 bool isInflowCategory(const QString &category)

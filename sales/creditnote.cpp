@@ -468,7 +468,7 @@ void CreditNote::onProductSelected(int)
         return;
     }
     txtHsn->setText(details.hsnCode);
-    txtRate->setText(QString::number(details.salePrice, 'f', 2));
+    txtRate->setText(amountText(details.salePrice));
 
     const QString rateText = details.gstRateText;
     int slab = -1;
@@ -540,8 +540,8 @@ void CreditNote::on_btnAddProduct_clicked()
             return;
         line = merged;
         tableCart->setItem(row, ColQty, textCell(QString::number(line.quantity), Qt::AlignCenter));
-        tableCart->setItem(row, ColRate, textCell(QString::number(rate, 'f', 2), right));
-        tableCart->setItem(row, ColTotal, textCell(QString::number(line.amount, 'f', 2), right));
+        tableCart->setItem(row, ColRate, textCell(amountText(rate), right));
+        tableCart->setItem(row, ColTotal, textCell(amountText(line.amount), right));
         calculateTotals();
         txtQty->clear();
         cmbProduct->setCurrentIndex(0);
@@ -568,9 +568,9 @@ void CreditNote::on_btnAddProduct_clicked()
     tableCart->setItem(row, ColProduct, product);
     tableCart->setItem(row, ColHsn, textCell(hsn.isEmpty() ? QStringLiteral("-") : hsn));
     tableCart->setItem(row, ColQty, textCell(QString::number(quantity), Qt::AlignCenter));
-    tableCart->setItem(row, ColRate, textCell(QString::number(rate, 'f', 2), right));
+    tableCart->setItem(row, ColRate, textCell(amountText(rate), right));
     tableCart->setItem(row, ColSlab, textCell(slab.isEmpty() ? QStringLiteral("0%") : slab, Qt::AlignCenter));
-    tableCart->setItem(row, ColTotal, textCell(QString::number(line.amount, 'f', 2), right));
+    tableCart->setItem(row, ColTotal, textCell(amountText(line.amount), right));
     auto *remove = addCartRemoveButton(tableCart, row, ColAction, kRemoveButtonStyle);
     connect(remove, &QPushButton::clicked, this, &CreditNote::removeCartItem);
 

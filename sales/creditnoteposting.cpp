@@ -124,7 +124,7 @@ CreditNoteResult postCreditNote(const CreditNoteRequest &request)
             return warning(QStringLiteral("Amount Too Large"), tooLarge);
     }
     const CreditNoteAmounts amounts = creditNoteAmounts(request.lines, invoiceNo);
-    if (!(amounts.total > 0.0))
+    if (toPaise(amounts.total) <= 0)
         return warning(QStringLiteral("Invalid Amount"),
                        QStringLiteral("Credit note total must be greater than zero."));
 
@@ -194,7 +194,7 @@ CreditNoteResult postCreditNote(const CreditNoteRequest &request)
     saved.kind = CreditNoteResult::Saved;
     saved.title = QStringLiteral("Credit Note Saved");
     saved.text = QStringLiteral("Credit Note generated successfully.\n\nReference Invoice: ") + invoiceNo
-                 + QStringLiteral("\nTotal Credit Amount: ₹ ") + QString::number(amounts.total, 'f', 2)
+                 + QStringLiteral("\nTotal Credit Amount: ") + formatRupees(amounts.total)
                  + QStringLiteral("\n\nStock has been increased and customer balance adjusted.");
     saved.noteId = noteId;
     saved.invoiceNo = invoiceNo;

@@ -122,11 +122,6 @@ QLineEdit *summaryField(const QString &objectName, QWidget *parent)
     return e;
 }
 
-QString twoDecimals(double value)
-{
-    return QString::number(value, 'f', 2);
-}
-
 } // namespace
 
 GstSalesEntry::GstSalesEntry(QWidget *parent)
@@ -399,9 +394,9 @@ void GstSalesEntry::appendCartRow(const GstCartLine &line)
     setCartCell(row, ColCategory, line.category, Qt::AlignLeft);
     setCartCell(row, ColHsn, line.hsn, Qt::AlignHCenter);
     setCartCell(row, ColQty, QString::number(line.quantity), Qt::AlignHCenter);
-    setCartCell(row, ColRate, twoDecimals(line.rate), Qt::AlignRight);
+    setCartCell(row, ColRate, amountText(line.rate), Qt::AlignRight);
     setCartCell(row, ColSlab, line.slabText, Qt::AlignHCenter);
-    setCartCell(row, ColTotal, twoDecimals(line.tax.total), Qt::AlignRight);
+    setCartCell(row, ColTotal, amountText(line.tax.total), Qt::AlignRight);
 
     auto *remove = addCartRemoveButton(m_tableCart, row, ColAction, QString::fromLatin1(kRemoveButtonStyle));
     connect(remove, &QPushButton::clicked, this, &GstSalesEntry::removeCartItem);
@@ -410,11 +405,11 @@ void GstSalesEntry::appendCartRow(const GstCartLine &line)
 void GstSalesEntry::recalculateSummary()
 {
     const GstCartTotals totals = gstCartTotals(m_cart);
-    m_txtSubTotal->setText(twoDecimals(totals.taxable));
-    m_txtCGST->setText(twoDecimals(totals.cgst));
-    m_txtSGST->setText(twoDecimals(totals.sgst));
+    m_txtSubTotal->setText(amountText(totals.taxable));
+    m_txtCGST->setText(amountText(totals.cgst));
+    m_txtSGST->setText(amountText(totals.sgst));
     m_txtIGST->setText(QStringLiteral("0.00"));
-    m_txtGrand->setText(twoDecimals(totals.total));
+    m_txtGrand->setText(amountText(totals.total));
 }
 
 void GstSalesEntry::removeCartItem()

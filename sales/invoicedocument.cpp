@@ -30,7 +30,7 @@
 #include <QTemporaryFile>
 #include <QTextDocument>
 
-#include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -115,11 +115,6 @@ const char kSpacerRow[] =
     "<td height=\"18\"></td>"
     "</tr>\n";
 
-QString figure(double value)
-{
-    return QString::number(value, 'f', 2);
-}
-
 // A column of the row replaces the default only when present and not blank.
 void takeField(const QSqlRecord &record, const char *column, QString *field)
 {
@@ -182,7 +177,7 @@ bool loadInvoiceDocument(int salesLedgerId, InvoiceDocumentData *data, QString *
         const QDate date = QDate::fromString(storedDate, QStringLiteral("yyyy-MM-dd"));
         d.invoiceDate = date.isValid() ? date.toString(QStringLiteral("dd-MM-yyyy")) : storedDate;
         d.paymentMode = q.value(2).toString();
-        d.grandTotal = q.value(3).toDouble();
+        d.grandTotal = rupeesOf(storedPaise(q.value(3)));
         customerId = q.value(4).toInt();
     }
 
@@ -257,25 +252,27 @@ bool loadInvoiceDocument(int salesLedgerId, InvoiceDocumentData *data, QString *
         line.productName = items.value(0).toString();
         const QString storedHsn = items.value(1).toString();
         line.hsn = storedHsn.trimmed().isEmpty() ? QStringLiteral("N/A") : storedHsn;
-        line.quantity = items.value(2).toDouble();
-        line.rate = items.value(3).toDouble();
-        line.total = items.value(4).toDouble();
-        double taxable = items.value(5).toDouble();
-        double gst = items.value(6).toDouble();
-        double gstRate = items.value(7).toDouble();
+        // Stored figures by the one rule: an odd one reads 0.
+        line.quantity = storedNumber(items.value(2));
+        line.rate = rupeesOf(storedPaise(items.value(3)));
+        const qint64 totalPaise = storedPaise(items.value(4));
+        line.total = rupeesOf(totalPaise);
+        double taxable = rupeesOf(storedPaise(items.value(5)));
+        double gst = rupeesOf(storedPaise(items.value(6)));
+        double gstRate = storedNumber(items.value(7));
         QString taxType = items.value(8).toString().trimmed();
         if (taxType.isEmpty())
             taxType = QStringLiteral("Exclusive");
 
-        if (taxStored && (taxable > 0.005 || gst > 0.005)) {
+        if (taxStored && (toPaise(taxable) > 0 || toPaise(gst) > 0)) {
             // Stored tax figures stand as they are, a stored 0 % included.
-        } else if (line.total > 0.005 && !isNonGstLine(d.invoiceNo, storedHsn)) {
+        } else if (totalPaise > 0 && !isNonGstLine(d.invoiceNo, storedHsn)) {
             // A line written before the tax columns existed: the product
             // master's rate.
             if (productReady) {
                 product.bindValue(QStringLiteral(":name"), line.productName);
-                if (product.exec() && product.next() && product.value(0).toDouble() > 0) {
-                    gstRate = product.value(0).toDouble();
+                if (product.exec() && product.next() && storedNumber(product.value(0)) > 0) {
+                    gstRate = storedNumber(product.value(0));
                     const QString productType = product.value(1).toString().trimmed();
                     if (!productType.isEmpty())
                         taxType = productType;
@@ -285,11 +282,11 @@ bool loadInvoiceDocument(int salesLedgerId, InvoiceDocumentData *data, QString *
             const LineTax tax = lineTax(line.total, gstRate, taxType);
             taxable = tax.taxable;
             gst = tax.gst;
-            if (!(gst > 0.005)) {
+            if (toPaise(gst) <= 0) {
                 gst = 0.0;
                 taxable = line.total;
             }
-        } else if (line.total > 0) {
+        } else if (totalPaise > 0) {
             gst = 0.0;
             taxable = line.total;
         } else {
@@ -304,26 +301,25 @@ bool loadInvoiceDocument(int salesLedgerId, InvoiceDocumentData *data, QString *
         d.lines.append(line);
     }
 
-    // Totals
-    double subTotal = subTotalPaise / 100.0;
-    double gstTotal = gstTotalPaise / 100.0;
-    if (subTotal <= 0.005 && gstTotal <= 0.005) {
+    // Totals, compared in paise.
+    const qint64 grandPaise = toPaise(d.grandTotal);
+    double subTotal = rupeesOf(subTotalPaise);
+    double gstTotal = rupeesOf(gstTotalPaise);
+    if (subTotalPaise <= 0 && gstTotalPaise <= 0) {
         subTotal = d.grandTotal;
         gstTotal = 0.0;
     }
-    const double gross = subTotal + gstTotal;
-    if (gross > 0.005 && std::fabs(gross - d.grandTotal) > 0.05 && d.grandTotal > 0) {
-        const double scale = d.grandTotal / gross;
+    const qint64 grossPaise = toPaise(subTotal) + toPaise(gstTotal);
+    // A ledger more than five paise from its lines scales them to itself.
+    if (grossPaise > 0 && std::llabs(grossPaise - grandPaise) > 5 && grandPaise > 0) {
+        const double scale = d.grandTotal / (subTotal + gstTotal);
         subTotal = roundToPaise(subTotal * scale);
         gstTotal = roundToPaise(gstTotal * scale);
     }
-    if (!(subTotal > 0))
+    if (toPaise(subTotal) <= 0)
         subTotal = 0.0;
-    if (!(gstTotal > 0)) {
+    if (toPaise(gstTotal) <= 0) {
         gstTotal = 0.0;
-        d.cgst = 0.0;
-        d.sgst = 0.0;
-    } else if (gstTotal <= 0.005) {
         d.cgst = 0.0;
         d.sgst = 0.0;
     } else {
@@ -347,7 +343,7 @@ QString invoiceDocumentHtml(const InvoiceDocumentData &d)
         // One arg() call fills all five at once, so no value is read twice.
         items += QString::fromLatin1(kItemRowTemplate)
                      .arg(htmlEscape(line.productName), htmlEscape(line.hsn),
-                          quantityText(line.quantity), figure(line.rate), figure(line.total));
+                          quantityText(line.quantity), amountText(line.rate), amountText(line.total));
     }
     QString spacers;
     for (qsizetype i = d.lines.size(); i < 3; ++i)
@@ -370,11 +366,11 @@ QString invoiceDocumentHtml(const InvoiceDocumentData &d)
         {QStringLiteral("%PAY_MODE%"), htmlEscape(d.paymentMode)},
         {QStringLiteral("%ITEMS_HTML%"), items},
         {QStringLiteral("%DETAIL_SPACER%"), spacers},
-        {QStringLiteral("%SUB_TOTAL%"), figure(d.subTotal)},
-        {QStringLiteral("%CGST_AMT%"), figure(d.cgst)},
-        {QStringLiteral("%SGST_AMT%"), figure(d.sgst)},
-        {QStringLiteral("%TOTAL_GST%"), figure(d.gstTotal)},
-        {QStringLiteral("%GRAND_TOTAL%"), figure(d.grandTotal)},
+        {QStringLiteral("%SUB_TOTAL%"), amountText(d.subTotal)},
+        {QStringLiteral("%CGST_AMT%"), amountText(d.cgst)},
+        {QStringLiteral("%SGST_AMT%"), amountText(d.sgst)},
+        {QStringLiteral("%TOTAL_GST%"), amountText(d.gstTotal)},
+        {QStringLiteral("%GRAND_TOTAL%"), amountText(d.grandTotal)},
         {QStringLiteral("%AMOUNT_WORDS%"), d.amountWords},
     };
     return fillTemplate(QString::fromUtf8(kInvoiceTemplate), values);

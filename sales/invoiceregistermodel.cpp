@@ -100,7 +100,7 @@ bool InvoiceRegisterModel::readPage(QVector<Row> *rows)
             r.date = lastDate.toString();
             r.invoiceNo = q.value(2).toString();
             r.customer = q.value(3).toString();
-            r.total = q.value(4).toDouble();
+            r.total = rupeesOf(storedPaise(q.value(4)));
             rows->append(std::move(r));
             ++count;
         }

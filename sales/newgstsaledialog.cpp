@@ -1,5 +1,6 @@
 #include "newgstsaledialog.h"
 
+#include "books/money.h"
 #include "books/paymentmethods.h"
 #include "core/clock.h"
 #include "core/combolistmodel.h"
@@ -235,7 +236,7 @@ void NewGstSaleDialog::applyProductDefaults()
     SaleProductDefaults defaults;
     if (!readSaleProductDefaults(kGstProductTable, id, m_businessType, &defaults))
         return;
-    m_price->setText(QString::number(defaults.salePrice, 'f', 2));
+    m_price->setText(amountText(defaults.salePrice));
 
     // The slab only shows the product's rate; the posting takes the rate
     // from the product master itself.

@@ -1,5 +1,6 @@
 #include "newmemodialog.h"
 
+#include "books/money.h"
 #include "books/paymentmethods.h"
 #include "core/clock.h"
 #include "core/combolistmodel.h"
@@ -246,7 +247,7 @@ void NewMemoDialog::applyProductDefaults()
         return;
     }
     m_category->setText(defaults.category);
-    m_price->setText(QString::number(defaults.salePrice, 'f', 2));
+    m_price->setText(amountText(defaults.salePrice));
 }
 
 MemoRequest NewMemoDialog::request() const

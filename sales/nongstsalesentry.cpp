@@ -269,7 +269,7 @@ void NonGstSalesEntry::updateProfileLabels()
 
 void NonGstSalesEntry::recalculateTotal()
 {
-    txtGrand->setText(QString::number(memoCartTotal(m_cart), 'f', 2));
+    txtGrand->setText(amountText(memoCartTotal(m_cart)));
     updateTotalBadgeStyle();
 }
 
@@ -312,8 +312,8 @@ void NonGstSalesEntry::appendMemoRow(const MemoCartLine &line)
     tableCart->setItem(row, ColProduct, cell(line.productName, Qt::AlignLeft | Qt::AlignVCenter));
     tableCart->setItem(row, ColCategory, cell(line.category, Qt::AlignLeft | Qt::AlignVCenter));
     tableCart->setItem(row, ColQty, cell(QString::number(line.quantity), Qt::AlignCenter));
-    tableCart->setItem(row, ColRate, cell(QString::number(line.rate, 'f', 2), right));
-    tableCart->setItem(row, ColTotal, cell(QString::number(line.total, 'f', 2), right));
+    tableCart->setItem(row, ColRate, cell(amountText(line.rate), right));
+    tableCart->setItem(row, ColTotal, cell(amountText(line.total), right));
     auto *remove = addCartRemoveButton(tableCart, row, ColAction, kRemoveButtonStyle);
     connect(remove, &QPushButton::clicked, this, &NonGstSalesEntry::removeCartItem);
     tableCart->setUpdatesEnabled(true);

@@ -8,6 +8,8 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include <cmath>
+
 #include <memory>
 
 using namespace StatementsFixture;
@@ -67,6 +69,9 @@ void BalanceSheetTest::accountingFormat_data()
     QTest::newRow("negative") << -12.5 << QStringLiteral("(\u20B9 12.50)");
     QTest::newRow("residue shows as zero") << -0.004 << QStringLiteral("\u20B9 0.00");
     QTest::newRow("half a paisa is negative") << -0.006 << QStringLiteral("(\u20B9 0.01)");
+    // Compared in the paise shown: a hair inside half a paisa below zero
+    // still rounds to a paisa below zero, and shows as a negative.
+    QTest::newRow("half a paisa held a hair inside") << std::nextafter(-0.005, 0.0) << QStringLiteral("(\u20B9 0.01)");
     QTest::newRow("large") << 12345678.9 << QStringLiteral("\u20B9 1,23,45,678.90");
     QTest::newRow("large negative") << -1234567.891 << QStringLiteral("(\u20B9 12,34,567.89)");
 }

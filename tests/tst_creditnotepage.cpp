@@ -2,6 +2,7 @@
 #include "returnsfixture.h"
 #include "sales/creditnote.h"
 #include "support/pagesession.h"
+#include "books/money.h"
 #include "support/testsupport.h"
 
 #include <QComboBox>
@@ -34,6 +35,8 @@ private slots:
     void reachingAPickerReadsItsList();
     void pickingAProductFillsTheFields_data();
     void pickingAProductFillsTheFields();
+    void pickedPriceReadsBack_data();
+    void pickedPriceReadsBack();
     void addMergeRemoveAndTotals();
     void lineRefusals_data();
     void lineRefusals();
@@ -263,6 +266,40 @@ void CreditNotePageTest::pickingAProductFillsTheFields()
     QVERIFY(child<QLineEdit>("txtHsn")->text().isEmpty());
     QVERIFY(child<QLineEdit>("txtRate")->text().isEmpty());
     QCOMPARE(combo("cmbGstType")->currentText(), QStringLiteral("0%"));
+}
+
+void CreditNotePageTest::pickedPriceReadsBack_data()
+{
+    QTest::addColumn<QString>("price"); // as SQL writes it
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("half a paisa") << "30.005" << "30.01";
+    QTest::newRow("half a paisa held a hair below") << "1.005" << "1.01";
+    QTest::newRow("an infinity") << "9e999" << "0.00";
+}
+
+// The product's price goes into the rate box as the money text shows it,
+// and a line added at it shows the rate read back from the box.
+void CreditNotePageTest::pickedPriceReadsBack()
+{
+    QFETCH(QString, price);
+    QFETCH(QString, shown);
+    QVERIFY(m_session->db.exec(QStringLiteral("UPDATE product_master SET sale_price = %1, gst_rate = 0 WHERE id = ?")
+                                   .arg(price),
+                               {m_kettle}));
+    pick("cmbCustomerList", "Ravi");
+    pick("cmbInvoiceNo", "INV-2026-0001");
+    pick("cmbProduct", "Kettle");
+    QCOMPARE(child<QLineEdit>("txtRate")->text(), shown);
+    combo("cmbGstType")->setCurrentIndex(0);
+    child<QLineEdit>("txtQty")->setText(QStringLiteral("3"));
+    child<QPushButton>("btnAddProduct")->click();
+    if (shown == QLatin1String("0.00")) {
+        QCOMPARE(m_session->prompts.last().title, QStringLiteral("Rate Missing"));
+        QCOMPARE(child<QTableWidget>("tableCart")->rowCount(), 0);
+        return;
+    }
+    QVERIFY(m_session->prompts.seen.isEmpty());
+    QCOMPARE(row(0).mid(4, 3), (QStringList{shown, "0%", amountText(3 * shown.toDouble())}));
 }
 
 void CreditNotePageTest::addMergeRemoveAndTotals()

@@ -3,10 +3,12 @@
 #include "sales/gstsaleposting.h"
 #include "sales/invoicedocument.h"
 #include "sales/salesposting.h"
+#include "books/money.h"
 #include "salesfixture.h"
 #include "support/testsupport.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -50,6 +52,16 @@ int countOf(const QString &html, const QString &text)
     return html.count(text);
 }
 
+// The text of a PDF as poppler reads it back, its blanks made single.
+QString pdfText(const QString &path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    if (!process.waitForFinished(120000) || process.exitCode() != 0)
+        return QStringLiteral("<pdftotext failed>");
+    return QString::fromUtf8(process.readAllStandardOutput()).simplified();
+}
+
 } // namespace
 
 class InvoiceDocumentTest : public QObject
@@ -74,6 +86,8 @@ private slots:
     void saleWithoutLines();
     void displayRules();
     void failures();
+    void storedAmountsByTheOneRule_data();
+    void storedAmountsByTheOneRule();
 
     void pdfIsWritten();
     void pdfNeverWritesThroughALink();
@@ -426,6 +440,74 @@ void InvoiceDocumentTest::failures()
     m_db->close();
     QVERIFY(!generateInvoicePdf(id, path, error));
     QCOMPARE(error, QStringLiteral("Database connection is not available."));
+}
+
+void InvoiceDocumentTest::storedAmountsByTheOneRule_data()
+{
+    // The value as SQL writes it, the paise it reads as, and the words of
+    // its whole rupees.
+    QTest::addColumn<QString>("literal");
+    QTest::addColumn<qint64>("paise");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("sub-paisa half") << "135.015" << qint64(13502) << "One Hundred Thirty Five";
+    QTest::newRow("half a paisa") << "30.005" << qint64(3001) << "Thirty";
+    QTest::newRow("text with blanks") << "' 470.40 '" << qint64(47040) << "Four Hundred Seventy";
+    QTest::newRow("text number") << "'150'" << qint64(15000) << "One Hundred Fifty";
+    QTest::newRow("infinity") << "9e999" << qint64(0) << "Zero";
+    QTest::newRow("negative infinity") << "-9e999" << qint64(0) << "Zero";
+    QTest::newRow("NaN is stored as nothing") << "(0.0 * 9e999)" << qint64(0) << "Zero";
+    QTest::newRow("blob") << "x'3132'" << qint64(0) << "Zero";
+    QTest::newRow("text inf") << "'inf'" << qint64(0) << "Zero";
+    QTest::newRow("text no number") << "'12abc'" << qint64(0) << "Zero";
+}
+
+// The invoice reads its stored total and line amounts by the one rule: an
+// odd value prints 0.00 (its words those of zero), the others print the
+// paise the customer's pages count, and the totals are the lines' paise.
+void InvoiceDocumentTest::storedAmountsByTheOneRule()
+{
+    QFETCH(QString, literal);
+    QFETCH(qint64, paise);
+    QFETCH(QString, words);
+    QVERIFY(ensureInvoiceItemsTable(nullptr));
+    // A sale whose stored total is the value, without lines.
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO sales_ledgers (id, invoice_no, customer_id, total_amount, date, "
+                                      "payment_method) VALUES (1, 'INV-2026-0001', 0, %1, '2026-04-01', 'Cash')")
+                           .arg(literal)));
+    // A sale of two lines, one of them stored as the value; its total their sum.
+    const qint64 sum = paise + 10000;
+    QVERIFY(m_db->exec("INSERT INTO sales_ledgers (id, invoice_no, customer_id, total_amount, date, payment_method) "
+                       "VALUES (2, 'INV-2026-0002', 0, ?, '2026-04-01', 'Cash')",
+                       {rupeesOf(sum)}));
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO invoice_items_history (invoice_no, product_name, hsn, qty, rate, "
+                                      "total_amount, taxable_amount, gst_amount, gst_rate, tax_type) VALUES "
+                                      "('INV-2026-0002', 'Rice', '1006', 1, %1, %1, %1, 0, 0, 'Exclusive'), "
+                                      "('INV-2026-0002', 'Soap', '3401', 2, 50, 100, 100, 0, 0, 'Exclusive')")
+                           .arg(literal)));
+
+    InvoiceDocumentData d;
+    QVERIFY(loadInvoiceDocument(1, &d, nullptr));
+    QString html = invoiceDocumentHtml(d);
+    QCOMPARE(cellAfter(html, QStringLiteral("Grand Total")), paiseText(paise));
+    QCOMPARE(cellAfter(html, QStringLiteral("Total Taxable")), paiseText(paise));
+    QCOMPARE(d.amountWords, words + QStringLiteral(" Rupees Only"));
+    const QString path = m_tmp->filePath(QStringLiteral("invoice.pdf"));
+    QString error;
+    QVERIFY2(generateInvoicePdf(1, path, error), qPrintable(error));
+    const QString printed = pdfText(path);
+    QVERIFY2(printed.contains(QStringLiteral("Grand Total ") + paiseText(paise)), qPrintable(printed));
+    QVERIFY2(printed.contains(words + QStringLiteral(" Rupees Only")), qPrintable(printed));
+    QVERIFY2(!printed.contains(QStringLiteral("inf")) && !printed.contains(QStringLiteral("nan")), qPrintable(printed));
+
+    QVERIFY(loadInvoiceDocument(2, &d, nullptr));
+    html = invoiceDocumentHtml(d);
+    QCOMPARE(cellsAfter(html, QStringLiteral("Rice"), 4), (QStringList{"1006", "1", paiseText(paise), paiseText(paise)}));
+    QCOMPARE(cellsAfter(html, QStringLiteral("Soap"), 4), (QStringList{"3401", "2", "50.00", "100.00"}));
+    QCOMPARE(cellAfter(html, QStringLiteral("Total Taxable")), paiseText(sum));
+    QCOMPARE(cellAfter(html, QStringLiteral("GST Included</b>")), QStringLiteral("0.00"));
+    QCOMPARE(cellAfter(html, QStringLiteral("Grand Total")), paiseText(sum));
+    QVERIFY(generateInvoicePdf(2, path, error));
+    QVERIFY2(pdfText(path).contains(QStringLiteral("Grand Total ") + paiseText(sum)), qPrintable(pdfText(path)));
 }
 
 void InvoiceDocumentTest::pdfIsWritten()

@@ -28,6 +28,7 @@ private slots:
 
     void registerListsEverySaleNewestFirst();
     void emptyOrBrokenRegisterIsEmpty();
+    void storedTotalsByTheOneRule();
     void refreshAndShowReload();
     void showsASalePostedAfterItsFirstLoad();
     void laterVisitWithNothingPostedKeepsItsRows();
@@ -156,6 +157,28 @@ void InvoiceListTest::registerListsEverySaleNewestFirst()
     // The actions are painted, not built as a widget per row.
     QVERIFY(m_view->findChildren<QPushButton *>().isEmpty());
     QVERIFY(!m_view->indexWidget(m_view->model()->index(0, 5)));
+}
+
+// Each sale's stored total reads by the one rule: an odd one shows 0.00,
+// never "inf", and the others the paise every other page counts.
+void InvoiceListTest::storedTotalsByTheOneRule()
+{
+    const QList<QPair<QString, qint64>> stored = {
+        {"135.015", 13502}, {"30.005", 3001},     {"' 470.40 '", 47040}, {"'150'", 15000}, {"9e999", 0},
+        {"-9e999", 0},      {"(0.0 * 9e999)", 0}, {"x'3132'", 0},        {"'inf'", 0},     {"'12abc'", 0},
+    };
+    // One sale a day, the first the newest.
+    for (int i = 0; i < stored.size(); ++i) {
+        QVERIFY(m_db->exec(QStringLiteral("INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, "
+                                          "payment_method) VALUES ('INV-%1', 0, %2, '2026-04-%3', 'Cash')")
+                               .arg(i + 1)
+                               .arg(stored.at(i).first)
+                               .arg(28 - i)));
+    }
+    showPage();
+    QCOMPARE(m_view->model()->rowCount(), int(stored.size()));
+    for (int r = 0; r < stored.size(); ++r)
+        QCOMPARE(text(r, 4), currencyText(stored.at(r).second));
 }
 
 void InvoiceListTest::emptyOrBrokenRegisterIsEmpty()

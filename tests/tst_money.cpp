@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 #include <cmath>
 
 class MoneyTest : public QObject
@@ -35,6 +37,8 @@ private slots:
     void quantities();
     void lineTotalLimit_data();
     void lineTotalLimit();
+    void wholeRupees_data();
+    void wholeRupees();
 };
 
 static const QString R = QStringLiteral("\u20B9 ");
@@ -426,6 +430,27 @@ void MoneyTest::lineTotalLimit()
     QFETCH(double, total);
     QFETCH(QString, refusal);
     QCOMPARE(lineTotalRefusal(total), refusal);
+}
+
+void MoneyTest::wholeRupees_data()
+{
+    QTest::addColumn<qint64>("paise");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("nothing") << qint64(0) << "0";
+    QTest::newRow("whole") << qint64(2498000) << "24980";
+    QTest::newRow("below half a rupee") << qint64(60049) << "600";
+    QTest::newRow("half a rupee") << qint64(60050) << "601";
+    QTest::newRow("negative half") << qint64(-1350) << "-14";
+    QTest::newRow("negative below half: no minus on nought") << qint64(-49) << "0";
+    QTest::newRow("the largest paise") << std::numeric_limits<qint64>::max() << "92233720368547758";
+    QTest::newRow("the smallest paise") << std::numeric_limits<qint64>::min() << "-92233720368547758";
+}
+
+void MoneyTest::wholeRupees()
+{
+    QFETCH(qint64, paise);
+    QFETCH(QString, text);
+    QCOMPARE(wholeRupeesText(paise), text);
 }
 
 QTEST_APPLESS_MAIN(MoneyTest)

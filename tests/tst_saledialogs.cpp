@@ -1,3 +1,4 @@
+#include "books/money.h"
 #include "masters/pickersources.h"
 #include "masters/producttables.h"
 #include "sales/newgstsaledialog.h"
@@ -174,6 +175,8 @@ private slots:
     void noCustomers();
     void productsAsReadWhole_data();
     void productsAsReadWhole();
+    void defaultPriceReadsBack_data();
+    void defaultPriceReadsBack();
     void widthsAsMeasured_data();
     void widthsAsMeasured();
     void pickersFontedBeforeTheirLists_data();
@@ -366,6 +369,44 @@ void SaleDialogsTest::productsAsReadWhole()
         QCOMPARE(sale.requestedProduct(), expected.at(row).id);
         QCOMPARE(sale.requestedRate(), QString::number(expected.at(row).id + 0.5, 'f', 2));
     }
+}
+
+void SaleDialogsTest::defaultPriceReadsBack_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("price"); // as SQL writes it
+    QTest::addColumn<QString>("shown");
+    for (const char *kind : {"gst", "memo"}) {
+        const QString k = QLatin1String(kind);
+        QTest::addRow("%s, paise", kind) << k << "1234.5" << "1234.50";
+        QTest::addRow("%s, half a paisa", kind) << k << "30.005" << "30.01";
+        QTest::addRow("%s, half a paisa held a hair below", kind) << k << "1.005" << "1.01";
+        QTest::addRow("%s, part of a paisa", kind) << k << "0.3333" << "0.33";
+        QTest::addRow("%s, an infinity", kind) << k << "9e999" << "0.00";
+        QTest::addRow("%s, below half a paisa under 0", kind) << k << "-0.004" << "0.00";
+    }
+}
+
+// The product's price goes into the box as the money text shows it, and
+// the strict amount reader takes the box's text back as the same amount.
+void SaleDialogsTest::defaultPriceReadsBack()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, price);
+    QFETCH(QString, shown);
+    const QString table = kind == QLatin1String("gst") ? QStringLiteral("product_master")
+                                                       : QStringLiteral("product_master_nongst");
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO %1 (id, product_code, product_name, status, business_type, "
+                                      "sale_price) VALUES (1, 'C1', 'Ghee', 'Active', 'Grocery / Retail', %2)")
+                           .arg(table, price)));
+    const SaleDialog sale = openDialog(kind);
+    QCOMPARE(sale.requestedProduct(), 1);
+    QCOMPARE(sale.requestedRate(), shown);
+    double typed = -1;
+    const bool read = readAmount(sale.requestedRate(), &typed);
+    QCOMPARE(read, toPaise(shown.toDouble()) > 0);
+    if (read)
+        QCOMPARE(toPaise(typed), toPaise(shown.toDouble()));
 }
 
 void SaleDialogsTest::widthsAsMeasured_data()

@@ -36,6 +36,8 @@ private slots:
     void closedConnection();
     void blockedCapitalByTheOneRule_data();
     void blockedCapitalByTheOneRule();
+    void stocksReadAsStoredNumbers_data();
+    void stocksReadAsStoredNumbers();
 
 private:
     void show()
@@ -304,39 +306,81 @@ void SalesAnalyticsTest::closedConnection()
 void SalesAnalyticsTest::blockedCapitalByTheOneRule_data()
 {
     QTest::addColumn<QString>("price");
-    QTest::addColumn<qint64>("paise"); // a unit's price as counted
-    QTest::newRow("paise") << "20.5" << qint64(2050);
-    QTest::newRow("half a paisa") << "10.005" << qint64(1001);
-    QTest::newRow("part of a paisa") << "0.3333" << qint64(33);
-    QTest::newRow("a number in a text with blanks") << "char(160) || '2.50'" << qint64(250);
-    QTest::newRow("a number and letters") << "'12abc'" << qint64(0);
-    QTest::newRow("a text infinity") << "'inf'" << qint64(0);
-    QTest::newRow("an infinity") << "9e999" << qint64(0);
-    QTest::newRow("bytes") << "X'3132'" << qint64(0);
-    QTest::newRow("beyond the limit") << "1e11" << qint64(0);
-    QTest::newRow("nothing") << "NULL" << qint64(0);
+    QTest::addColumn<qint64>("rice"); // 1 at the price, in paise, as counted
+    QTest::addColumn<qint64>("soap"); // 3 at the price
+    QTest::addColumn<qint64>("dal");  // 5 at the price
+    QTest::newRow("paise") << "20.5" << qint64(2050) << qint64(6150) << qint64(10250);
+    QTest::newRow("half a paisa") << "10.005" << qint64(1001) << qint64(3002) << qint64(5003);
+    QTest::newRow("half a paisa, as everywhere") << "30.005" << qint64(3001) << qint64(9002) << qint64(15003);
+    // The stock's value rounded once: 499.975 is 499.98, never 5 x 100.00.
+    QTest::newRow("a price a half paisa below a rupee") << "99.995" << qint64(10000) << qint64(29999) << qint64(49998);
+    QTest::newRow("part of a paisa") << "0.3333" << qint64(33) << qint64(100) << qint64(167);
+    QTest::newRow("a number in a text with blanks") << "char(160) || ' 2.50 '" << qint64(250) << qint64(750) << qint64(1250);
+    QTest::newRow("a number and letters") << "'12abc'" << qint64(0) << qint64(0) << qint64(0);
+    QTest::newRow("a text infinity") << "'inf'" << qint64(0) << qint64(0) << qint64(0);
+    QTest::newRow("an infinity") << "9e999" << qint64(0) << qint64(0) << qint64(0);
+    QTest::newRow("a negative infinity") << "-9e999" << qint64(0) << qint64(0) << qint64(0);
+    QTest::newRow("NaN, stored as nothing") << "(0.0 * 9e999)" << qint64(0) << qint64(0) << qint64(0);
+    QTest::newRow("bytes") << "X'3132'" << qint64(0) << qint64(0) << qint64(0);
+    QTest::newRow("beyond the limit") << "1e11" << qint64(0) << qint64(0) << qint64(0);
+    QTest::newRow("nothing") << "NULL" << qint64(0) << qint64(0) << qint64(0);
 }
 
 // A purchase price another program stored as it pleased counts by the one
-// rule of a stored amount: each row's blocked wealth is its stock times the
-// price in paise, and the blocked capital the dead-stock rows as shown.
+// rule of a stock at a rate (storedStockValuePaise, as the P&L and Stock
+// Status value it): each row's blocked wealth is its stock times the price,
+// rounded once to the paisa, and the blocked capital the dead-stock rows as
+// shown.
 void SalesAnalyticsTest::blockedCapitalByTheOneRule()
 {
     QFETCH(QString, price);
-    QFETCH(qint64, paise);
+    QFETCH(qint64, rice);
+    QFETCH(qint64, soap);
+    QFETCH(qint64, dal);
     QVERIFY(m_db->execElsewhere(QStringLiteral(
         "INSERT INTO inventory_stocks (id, product_name, purchase_price, current_stock) VALUES "
-        "(1, 'Dal', %1, 3), (2, 'Oil', 10, 2), (3, 'Soap', %1, 5)").arg(price)));
+        "(1, 'Dal', %1, 5), (2, 'Oil', 10, 2), (3, 'Soap', %1, 3), (4, 'Rice', %1, 1)").arg(price)));
     QVERIFY(m_db->exec(QStringLiteral(
         "INSERT INTO invoice_items_history (invoice_no, product_name, qty, total_amount) VALUES ('INV-1', 'Soap', 2, 40)")));
     show();
-    const auto wealth = [](qint64 paise) { return QString::number(rupeesOf(paise), 'f', 2); };
     QCOMPARE(column(1), QStringList{"Soap"});
-    QCOMPARE(column(4), QStringList{wealth(5 * paise)});
+    QCOMPARE(column(4), QStringList{paiseText(soap)});
     setView(DeadStockView);
-    QCOMPARE(column(1), (QStringList{"Oil", "Dal"}));
-    QCOMPARE(column(4), (QStringList{wealth(2000), wealth(3 * paise)}));
-    QCOMPARE(label("lblBlockedCapital"), formatRupees(rupeesOf(2000 + 3 * paise)));
+    QCOMPARE(column(1), (QStringList{"Rice", "Oil", "Dal"}));
+    QCOMPARE(column(4), (QStringList{paiseText(rice), paiseText(2000), paiseText(dal)}));
+    QCOMPARE(label("lblBlockedCapital"), formatRupees(rupeesOf(rice + 2000 + dal)));
+}
+
+void SalesAnalyticsTest::stocksReadAsStoredNumbers_data()
+{
+    QTest::addColumn<QString>("stock");
+    QTest::addColumn<QString>("shown"); // empty: no dead stock
+    QTest::addColumn<qint64>("wealth"); // at 99.995, in paise
+    QTest::newRow("whole") << "4" << "4" << qint64(39998);
+    QTest::newRow("part of a unit") << "2.5" << "2.5" << qint64(24999);
+    QTest::newRow("below one unit") << "0.4" << "0.4" << qint64(4000);
+    QTest::newRow("a number in a text") << "' 4 '" << "4" << qint64(39998);
+    QTest::newRow("a text infinity") << "'inf'" << "" << qint64(0);
+    QTest::newRow("an infinity") << "9e999" << "" << qint64(0);
+    QTest::newRow("a number and letters") << "'12abc'" << "" << qint64(0);
+}
+
+// A stock is read as a stored number and valued with its price as the stock
+// rule values it: the row shows the stock it values.
+void SalesAnalyticsTest::stocksReadAsStoredNumbers()
+{
+    QFETCH(QString, stock);
+    QFETCH(QString, shown);
+    QFETCH(qint64, wealth);
+    QVERIFY(m_db->execElsewhere(QStringLiteral(
+        "INSERT INTO inventory_stocks (id, product_name, purchase_price, current_stock) VALUES (1, 'Ghee', 99.995, %1)")
+                                    .arg(stock)));
+    show();
+    setView(DeadStockView);
+    QCOMPARE(column(2), shown.isEmpty() ? QStringList() : QStringList{shown});
+    QCOMPARE(column(4), shown.isEmpty() ? QStringList() : QStringList{paiseText(wealth)});
+    QCOMPARE(label("lblDeadStock"), shown.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
+    QCOMPARE(label("lblBlockedCapital"), formatRupees(rupeesOf(wealth)));
 }
 
 QTEST_MAIN(SalesAnalyticsTest)

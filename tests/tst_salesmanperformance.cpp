@@ -3,6 +3,7 @@
 #include "analytics/salesmanperformance.h"
 #include "core/clock.h"
 #include "core/schema.h"
+#include "books/money.h"
 #include "support/testsupport.h"
 
 #include <QComboBox>
@@ -37,6 +38,8 @@ private slots:
     void monthByDateText_data();
     void monthByDateText();
     void monthReadFromTheDateIndex();
+    void storedAmountsByTheOneRule_data();
+    void storedAmountsByTheOneRule();
 
 private:
     void makeStaff();
@@ -261,6 +264,59 @@ void SalesmanPerformanceTest::monthReadFromTheDateIndex()
     QVERIFY2(text.contains(QStringLiteral("INDEX idx_nongst_invoice_invoice_date")), qPrintable(text));
     QVERIFY2(!text.contains(QStringLiteral("SCAN gst_invoice")) && !text.contains(QStringLiteral("SCAN nongst_invoice")),
              qPrintable(text));
+}
+
+void SalesmanPerformanceTest::storedAmountsByTheOneRule_data()
+{
+    // The value as SQL writes it into columns of no type, so it is stored
+    // as written; the paise it reads as, and the target it gives (no target
+    // stored is the 50,000 of every executive without one).
+    QTest::addColumn<QString>("literal");
+    QTest::addColumn<qint64>("paise");
+    QTest::addColumn<qint64>("target");
+    QTest::newRow("sub-paisa half") << "135.015" << qint64(13502) << qint64(13502);
+    QTest::newRow("half a paisa") << "30.005" << qint64(3001) << qint64(3001);
+    QTest::newRow("text with blanks") << "' 470.40 '" << qint64(47040) << qint64(47040);
+    QTest::newRow("text number") << "'150'" << qint64(15000) << qint64(15000);
+    QTest::newRow("infinity") << "9e999" << qint64(0) << qint64(0);
+    QTest::newRow("negative infinity") << "-9e999" << qint64(0) << qint64(0);
+    QTest::newRow("NaN is stored as nothing") << "(0.0 * 9e999)" << qint64(0) << qint64(5000000);
+    QTest::newRow("blob") << "x'3132'" << qint64(0) << qint64(0);
+    QTest::newRow("text inf") << "'inf'" << qint64(0) << qint64(0);
+    QTest::newRow("text no number") << "'12abc'" << qint64(0) << qint64(0);
+}
+
+// Every invoice of the month counts its stored amount by the one rule: an
+// odd row counts 0 and the others count, the executive's sales being the
+// paise of the rows; a target reads by the same rule.
+void SalesmanPerformanceTest::storedAmountsByTheOneRule()
+{
+    QFETCH(QString, literal);
+    QFETCH(qint64, paise);
+    QFETCH(qint64, target);
+    QVERIFY(m_db->exec(QStringLiteral("CREATE TABLE staff (id INTEGER PRIMARY KEY, name TEXT, role TEXT, sales_target)")));
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO staff (id, name, role, sales_target) VALUES (1, 'Asha', 'Salesman', %1)")
+                           .arg(literal)));
+    QVERIFY(m_db->exec(QStringLiteral(
+        "CREATE TABLE gst_invoice (id INTEGER PRIMARY KEY, staff_id INTEGER, invoice_date TEXT, total_amount)")));
+    QVERIFY(m_db->exec(QStringLiteral(
+        "CREATE TABLE nongst_invoice (id INTEGER PRIMARY KEY, staff_id INTEGER, invoice_date TEXT, total_amount)")));
+    makeInvoiceIndexes();
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO gst_invoice (staff_id, invoice_date, total_amount) VALUES "
+                                      "(1, '2025-06-02', 100.45), (1, '2025-06-03', %1), (1, '2025-06-04', 135.015)")
+                           .arg(literal)));
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO nongst_invoice (staff_id, invoice_date, total_amount) VALUES "
+                                      "(1, '2025-06-05', %1), (1, '2025-06-06', ' 20.005 ')")
+                           .arg(literal)));
+    m_page = std::make_unique<SalesmanPerformance>();
+    show();
+    // 100.45 + 135.02 + 20.01, and the stored value twice.
+    const qint64 sales = 10045 + 13502 + 2001 + 2 * paise;
+    QCOMPARE(table()->rowCount(), 1);
+    QCOMPARE(row(0).at(2), paiseText(target));
+    QCOMPARE(row(0).at(3), paiseText(sales));
+    QCOMPARE(label("lblBestExecutive"), QStringLiteral("Asha (\u20B9%1)").arg((sales + 50) / 100));
+    QCOMPARE(label("lblTotalCommissionOut"), QStringLiteral("\u20B9 ") + row(0).at(5));
 }
 
 QTEST_MAIN(SalesmanPerformanceTest)

@@ -35,6 +35,7 @@ private slots:
     void refreshKeepsTheListsOrder();
     void sortKeepsTiesAndTheSelection();
     void totalIsTheRowsAsShown();
+    void valuesByTheStockRule();
     void failedQueryShowsZero();
     void readsOnlyWhenShown();
     void hiddenPageHoldsNoRows();
@@ -233,6 +234,30 @@ void StockStatusTest::totalIsTheRowsAsShown()
     const int nearlyTen = rowOf(QStringLiteral("Nearly ten"));
     QCOMPARE(cell(nearlyTen, 4).text(), QStringLiteral("9.999"));
     QCOMPARE(cell(nearlyTen, 4).foreground().color(), QColor("#d97706"));
+}
+
+// Each row's value and the total are the one stock rule's
+// (storedStockValuePaise), as the P&L and the dashboard value the stock.
+void StockStatusTest::valuesByTheStockRule()
+{
+    QVERIFY(m_db->exec(QStringLiteral("DELETE FROM product_master")));
+    QVERIFY(m_db->exec(QStringLiteral(
+        "INSERT INTO product_master (product_name, brand, category, opening_stock, uom, purchase_price, status) VALUES "
+        "('Ghee', 'B', 'C', 5, 'Pcs', 99.995, 'Active'), "
+        "('Oil', 'B', 'C', 2, 'Pcs', ' 30.005 ', 'Active'), "
+        "('Dal', 'B', 'C', ' 4 ', 'Pcs', 10, 'Active'), "
+        "('Rice', 'B', 'C', 3, 'Pcs', 'inf', 'Active'), "
+        "('Salt', 'B', 'C', 2, 'Pcs', 9e999, 'Active'), "
+        "('Bulk', 'B', 'C', 1000000, 'Kg', 200000, 'Active')")));
+    m_page->loadStockStatusStatement();
+    const QList<QPair<QString, qint64>> values = {{"Ghee", 49998}, {"Oil", 6001}, {"Dal", 4000},
+                                                   {"Rice", 0},     {"Salt", 0},    {"Bulk", 0}};
+    qint64 total = 0;
+    for (const auto &v : values) {
+        QCOMPARE(cell(rowOf(v.first), 7).text(), currencyText(v.second));
+        total += v.second;
+    }
+    QCOMPARE(label("lblTotalStockValuation"), currencyText(total));
 }
 
 void StockStatusTest::failedQueryShowsZero()

@@ -4,11 +4,14 @@
 #include "purchases/debitnoteposting.h"
 #include "purchases/purchaseregister.h"
 #include "purchases/purchasereport.h"
+#include "purchases/supplierledger.h"
+#include "purchases/supplierpurchaselog.h"
 
 #include <QDateEdit>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -31,6 +34,10 @@ private slots:
     void purchaseRegister();
     void billDetails_data() { storedAmounts(); }
     void billDetails();
+    void supplierLog_data() { storedAmounts(); }
+    void supplierLog();
+    void supplierPassbook_data() { storedAmounts(); }
+    void supplierPassbook();
 
 private:
     static void storedAmounts();
@@ -59,6 +66,12 @@ QStringList cellsOf(const QTableWidget *table, int r)
 qint64 cgstOf(qint64 gst)
 {
     return gst / 2 + gst % 2;
+}
+
+// A money cell of the passbook: the amount when above 0, else "-".
+QString passbookCell(qint64 paise)
+{
+    return paise > 0 ? formatRupees(rupeesOf(paise)) : QStringLiteral("-");
 }
 
 void addStoredLine(const TestDatabase &db, const QString &bill, const QString &product, const QVariant &rate,
@@ -219,6 +232,85 @@ void StoredPurchaseAmountsTest::billDetails()
     QCOMPARE(seen, QStringList({"1|Rice|-|1|150.00|100.00|5.00%|50.00|Exclusive|150.00",
                                 QStringLiteral("2|Odd|-|1|%1|%1|5.00%|%1|Exclusive|%1").arg(x),
                                 QStringLiteral("Items Total: ₹ %1").arg(paiseText(15000 + paise))}));
+}
+
+// The log sums each supplier's bills, paid amounts, discounts and payments
+// in paise; the outstanding is what they leave, not below 0.
+void StoredPurchaseAmountsTest::supplierLog()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(qint64, paise);
+    book(stored);
+    const qint64 purchases = 118000 + paise;
+    const qint64 paid = 2 * paise + 20000;
+    const qint64 outstanding = std::max<qint64>(purchases - paid - paise, 0);
+
+    const SupplierLog log = loadSupplierPurchaseLog(QDate(2025, 4, 1), QDate(2026, 3, 31));
+    QVERIFY(log.ok());
+    QCOMPARE(log.rows.size(), 2);
+    const SupplierLogRow &row = log.rows.at(0);
+    QCOMPARE(row.name, QStringLiteral("Mumbai Wholesale"));
+    QCOMPARE(toPaise(row.purchases), purchases);
+    QCOMPARE(toPaise(row.paid), paid);
+    QCOMPARE(toPaise(row.discount), paise);
+    QCOMPARE(toPaise(row.outstanding), outstanding);
+    QCOMPARE(toPaise(log.purchases), purchases + 50000);
+    QCOMPARE(toPaise(log.paid), paid);
+    QCOMPARE(toPaise(log.outstanding), std::max<qint64>(purchases + 50000 - paid - paise, 0));
+
+    SupplierPurchaseLog page;
+    page.show();
+    const QAbstractItemModel *rows = page.findChild<QTableView *>("tableSupplierLogs")->model();
+    QCOMPARE(rows->rowCount(), 2);
+    QStringList cells;
+    for (int c = 2; c < 6; ++c)
+        cells << rows->index(0, c).data().toString();
+    QCOMPARE(cells, QStringList({formatRupees(rupeesOf(purchases)), formatRupees(rupeesOf(paid)),
+                                 formatRupees(rupeesOf(paise)), formatRupees(rupeesOf(outstanding))}));
+    QCOMPARE(page.findChild<QLabel *>("lblPurchaseVolume")->text(), formatRupees(rupeesOf(purchases + 50000)));
+    QCOMPARE(page.findChild<QLabel *>("lblPaidAmount")->text(), formatRupees(rupeesOf(paid)));
+}
+
+// Every passbook row shows what it counts, and the running balance moves by
+// the amounts of the rows: an odd payment leaves it where it was.
+void StoredPurchaseAmountsTest::supplierPassbook()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(qint64, paise);
+    book(stored);
+
+    struct Row
+    {
+        QString date, particulars;
+        qint64 debit, credit;
+    };
+    QList<Row> expected;
+    if (paise > 0)
+        expected << Row{"02/02/2026", "Instant Payment: M007", paise, 0};
+    expected << Row{"02/02/2026", "Purchase Bill: M007", 0, 118000}
+             << Row{"05/02/2026", "Payment (Cash) - Paid to Supplier", paise, 0}
+             << Row{"10/02/2026", "Purchase Bill: M009", 0, paise}
+             << Row{"12/02/2026", "Payment (Cash) - Paid to Supplier", 20000, 0};
+    QList<QStringList> rows;
+    qint64 balance = 0;
+    for (const Row &r : expected) {
+        balance += r.credit - r.debit;
+        rows << QStringList{r.date, r.particulars, passbookCell(r.debit), passbookCell(r.credit),
+                            formatRupees(rupeesOf(balance))};
+    }
+
+    SupplierPurchaseLog page;
+    page.show();
+    QList<QStringList> shown;
+    m_prompts->dialogs << [&shown](QDialog *dialog) {
+        auto *table = dialog->findChild<QTableWidget *>("tablePassbook");
+        for (int r = 0; r < table->rowCount(); ++r)
+            shown << cellsOf(table, r);
+        return int(QDialog::Accepted);
+    };
+    QTableView *view = page.findChild<QTableView *>("tableSupplierLogs");
+    emit view->doubleClicked(view->model()->index(0, 1));
+    QCOMPARE(shown, rows);
 }
 
 QTEST_MAIN(StoredPurchaseAmountsTest)

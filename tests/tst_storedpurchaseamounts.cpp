@@ -38,6 +38,8 @@ private slots:
     void supplierLog();
     void supplierPassbook_data() { storedAmounts(); }
     void supplierPassbook();
+    void debitNoteBillAmount_data() { storedAmounts(); }
+    void debitNoteBillAmount();
 
 private:
     static void storedAmounts();
@@ -311,6 +313,26 @@ void StoredPurchaseAmountsTest::supplierPassbook()
     QTableView *view = page.findChild<QTableView *>("tableSupplierLogs");
     emit view->doubleClicked(view->model()->index(0, 1));
     QCOMPARE(shown, rows);
+}
+
+// A debit note starts from the paise of the bill's lines (a line without a
+// taxable value counts its total), else from the bill's own total.
+void StoredPurchaseAmountsTest::debitNoteBillAmount()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(qint64, paise);
+    const int s = addSupplier(*m_db, QStringLiteral("Mumbai Wholesale"), QStringLiteral("27BBBBB1111B1Z5"));
+    addBill(*m_db, "M009", s, "2026-02-10", 500.0, 0.0);
+    addStoredLine(*m_db, "M009", "Rice", 150.0, 150.0, 100.0, 50.0);
+    addStoredLine(*m_db, "M009", "Odd", stored, stored, stored, 0.0);
+    addStoredLine(*m_db, "M009", "Old", stored, stored, QVariant(), 0.0);
+    QVERIFY(m_db->exec("INSERT INTO purchase_ledgers (invoice_no, supplier_id, total_amount, paid_amount, discount, "
+                       "date, payment_method) VALUES ('M010', ?, ?, 0, 0, '2026-02-11', 'Cash')",
+                       {s, stored}));
+
+    const qint64 lines = 10000 + 2 * paise;
+    QCOMPARE(toPaise(::debitNoteBillAmount(s, QStringLiteral("M009"))), lines > 0 ? lines : qint64(50000));
+    QCOMPARE(toPaise(::debitNoteBillAmount(s, QStringLiteral("M010"))), std::max<qint64>(paise, 0));
 }
 
 QTEST_MAIN(StoredPurchaseAmountsTest)

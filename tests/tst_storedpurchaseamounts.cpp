@@ -1,5 +1,6 @@
 #include "books/money.h"
 #include "core/clock.h"
+#include "gst/gstr3bcomputation.h"
 #include "purchasefixture.h"
 #include "purchases/debitnoteposting.h"
 #include "purchases/purchaseregister.h"
@@ -40,6 +41,10 @@ private slots:
     void supplierPassbook();
     void debitNoteBillAmount_data() { storedAmounts(); }
     void debitNoteBillAmount();
+    void gstr3bCredit_data() { storedAmounts(); }
+    void gstr3bCredit();
+    void gstr3bCreditOfPurchaseEntries_data() { storedAmounts(); }
+    void gstr3bCreditOfPurchaseEntries();
 
 private:
     static void storedAmounts();
@@ -333,6 +338,49 @@ void StoredPurchaseAmountsTest::debitNoteBillAmount()
     const qint64 lines = 10000 + 2 * paise;
     QCOMPARE(toPaise(::debitNoteBillAmount(s, QStringLiteral("M009"))), lines > 0 ? lines : qint64(50000));
     QCOMPARE(toPaise(::debitNoteBillAmount(s, QStringLiteral("M010"))), std::max<qint64>(paise, 0));
+}
+
+// The credit of the month: each bill's GST the paise of its lines, less the
+// GST of the month's debit notes, split in halves for a supplier of the
+// company's state.
+void StoredPurchaseAmountsTest::gstr3bCredit()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(qint64, paise);
+    book(stored);
+    const qint64 bills = 9000 + cgstOf(std::max<qint64>(5000 + paise, 0));
+    const qint64 billsSgst = 9000 + std::max<qint64>(5000 + paise, 0) - cgstOf(std::max<qint64>(5000 + paise, 0));
+    const qint64 note = std::max<qint64>(paise, 0);
+
+    const InputTaxCredit credit = monthInputTaxCredit(2026, 2);
+    QCOMPARE(credit.source, InputTaxCredit::Source::PurchaseBills);
+    QCOMPARE(toPaise(credit.cgst), std::max<qint64>(bills - cgstOf(note), 0));
+    QCOMPARE(toPaise(credit.sgst), std::max<qint64>(billsSgst - (note - cgstOf(note)), 0));
+    QCOMPARE(toPaise(credit.igst), 0);
+    const Gstr3bResult r = computeGstr3b(2, 2026);
+    QVERIFY(r.ok());
+    QCOMPARE(r.figures.itcCgst, credit.cgst);
+    QCOMPARE(r.figures.itcSgst, credit.sgst);
+}
+
+// A book with a purchase tax table: its rows of the month, each head as
+// storedPaise reads it, none below 0.
+void StoredPurchaseAmountsTest::gstr3bCreditOfPurchaseEntries()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(qint64, paise);
+    QVERIFY(m_db->exec("CREATE TABLE purchase_entries (id INTEGER PRIMARY KEY, voucher_date TEXT, igst REAL, "
+                       "cgst REAL, sgst REAL)"));
+    const char row[] = "INSERT INTO purchase_entries (voucher_date, igst, cgst, sgst) VALUES (?, ?, ?, ?)";
+    QVERIFY(m_db->exec(row, {"2026-02-03", stored, 12.5, stored}));
+    QVERIFY(m_db->exec(row, {"2026-02-04", 40.0, stored, 7.25}));
+
+    const InputTaxCredit credit = monthInputTaxCredit(2026, 2);
+    QCOMPARE(credit.source, InputTaxCredit::Source::PurchaseEntries);
+    const qint64 x = std::max<qint64>(paise, 0);
+    QCOMPARE(toPaise(credit.igst), x + 4000);
+    QCOMPARE(toPaise(credit.cgst), 1250 + x);
+    QCOMPARE(toPaise(credit.sgst), x + 725);
 }
 
 QTEST_MAIN(StoredPurchaseAmountsTest)

@@ -403,3 +403,8 @@ QString lineTotalRefusal(double lineTotal)
     return QStringLiteral("The line comes to %1: a line must stay below \u20B9 100 crore.")
         .arg(shown ? formatCurrency(lineTotal) : QStringLiteral("\u20B9 100 crore or more"));
 }
+
+QString indianPaiseText(qint64 paise)
+{
+    return groupedPaiseText(paise);
+}

@@ -119,4 +119,8 @@ bool samePaise(double a, double b);
 // half a paisa of zero is not (a residue of -0.001 is no loss).
 bool isNetLoss(double net);
 
+// The paise with Indian digit grouping and no symbol ("1,23,456.50"), as
+// currencyText shows them.
+QString indianPaiseText(qint64 paise);
+
 #endif // MONEY_H

@@ -65,7 +65,7 @@ NonGstSalesRegister loadNonGstSalesRegister(const QDate &from, const QDate &to, 
         row.items = orText(q.value(4).toString().trimmed(), QStringLiteral("N/A"));
         row.payment = orText(q.value(5).toString().trimmed(), QStringLiteral("N/A"));
         row.amount = rupeesOf(std::max<qint64>(storedPaise(q.value(6)), 0));
-        const double quantity = q.value(7).toDouble();
+        const double quantity = storedNumber(q.value(7));
         // Whole pieces only: 2.5 and 2.5 make 5, a lone 0.5 adds nothing.
         row.quantity = quantity > 0 && std::isfinite(quantity) ? qint64(std::trunc(quantity)) : 0;
         ++out.memoCount;
@@ -98,7 +98,7 @@ bool loadMemoItems(const QString &memoNo, QVector<MemoItemLine> *out, QString *d
         MemoItemLine line;
         line.productName = q.value(0).toString();
         line.category = q.value(1).toString();
-        line.quantity = q.value(2).toDouble();
+        line.quantity = storedNumber(q.value(2));
         line.rate = rupeesOf(storedPaise(q.value(3)));
         line.total = rupeesOf(storedPaise(q.value(4)));
         out->append(line);

@@ -63,6 +63,19 @@ QString currencyText(qint64 paise)
     return kRupeeSymbol + groupedPaiseText(paise);
 }
 
+QString indianPaiseText(qint64 paise)
+{
+    return groupedPaiseText(paise);
+}
+
+QString wholeRupeesText(qint64 paise)
+{
+    const bool negative = paise < 0;
+    const quint64 magnitude = negative ? 0 - quint64(paise) : quint64(paise);
+    const quint64 rupees = magnitude / 100 + (magnitude % 100 >= 50 ? 1 : 0);
+    return rupees != 0 && negative ? QLatin1Char('-') + QString::number(rupees) : QString::number(rupees);
+}
+
 QString formatCurrency(double amount)
 {
     return currencyText(toPaise(amount));
@@ -404,10 +417,3 @@ QString lineTotalRefusal(double lineTotal)
         .arg(shown ? formatCurrency(lineTotal) : QStringLiteral("\u20B9 100 crore or more"));
 }
 
-QString wholeRupeesText(qint64 paise)
-{
-    const bool negative = paise < 0;
-    const quint64 magnitude = negative ? 0 - quint64(paise) : quint64(paise);
-    const quint64 rupees = magnitude / 100 + (magnitude % 100 >= 50 ? 1 : 0);
-    return rupees != 0 && negative ? QLatin1Char('-') + QString::number(rupees) : QString::number(rupees);
-}

@@ -16,6 +16,11 @@ QString amountText(double amount);
 // "₹ " and the paise with Indian digit grouping ("₹ 1,23,456.50",
 // "₹ -1,250.00").
 QString currencyText(qint64 paise);
+// The paise with Indian digit grouping and no symbol ("1,23,456.50").
+QString indianPaiseText(qint64 paise);
+// Paise to the nearest whole rupee, half a rupee away from zero, no symbol,
+// no grouping ("24980"; -13.50 is "-14"): the short figure of a caption.
+QString wholeRupeesText(qint64 paise);
 
 // currencyText of an amount's paise.
 QString formatCurrency(double amount);
@@ -118,9 +123,5 @@ bool samePaise(double a, double b);
 // A result that rounds to a negative number of paise is a loss; one within
 // half a paisa of zero is not (a residue of -0.001 is no loss).
 bool isNetLoss(double net);
-
-// Paise to the nearest whole rupee, half a rupee away from zero, no symbol,
-// no grouping ("24980"; -13.50 is "-14"): the short figure of a caption.
-QString wholeRupeesText(qint64 paise);
 
 #endif // MONEY_H

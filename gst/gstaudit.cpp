@@ -8,7 +8,6 @@ GstComputationOptions gstAuditOptions()
     GstComputationOptions options;
     options.numbers = GstComputationOptions::Numbers::AllButEstimates;
     options.skipEmptyNumbers = true;
-    options.billAbove = 0.0;
     options.lineSums = GstComputationOptions::LineSums::Audit;
     options.billFit = GstComputationOptions::BillFit::None;
     options.split = GstComputationOptions::Split::ByState;

@@ -118,7 +118,6 @@ GstComputationOptions complianceOptions()
 {
     GstComputationOptions options;
     options.numbers = GstComputationOptions::Numbers::InvoicesOnly;
-    options.billAbove = 0.0;
     options.emptyLines = GstComputationOptions::EmptyLines::Bill;
     options.billFit = GstComputationOptions::BillFit::Cap;
     options.split = GstComputationOptions::Split::ByState;
@@ -283,7 +282,7 @@ void gstcompliance::addTaxRow(const QString &name, double taxable, double cgst, 
     const double values[] = {taxable, cgst, sgst, igst, totalTax};
     for (int c = 0; c < 5; ++c)
         m_table->setItem(r, c + 1, makeTableItem(amountText(values[c]), right, bold));
-    if (totalTax > 0.005)
+    if (toPaise(totalTax) > 0)
         m_table->item(r, 5)->setForeground(QColor(QStringLiteral("#dc2626")));
 }
 
@@ -331,7 +330,7 @@ bool gstcompliance::calculateCompliance()
     m_tax->setText(formatRupees(t.tax));
 
     const QString plural = t.count == 1 ? QString() : QStringLiteral("s");
-    if (t.count > 0 && t.tax > 0.005)
+    if (t.count > 0 && toPaise(t.tax) > 0)
         setStatus(QStringLiteral("%1 invoice%2 \u2022 Output GST \u20B9 %3 \u2022 Local %4 \u2022 Inter-state %5")
                       .arg(t.count)
                       .arg(plural, amountText(t.tax))

@@ -88,7 +88,8 @@ const auto kNoteNotEstimateFilter = QLatin1String(" AND COALESCE(n.invoice_no,''
 
 const QString kNonGstHsn = QStringLiteral("Non-GST");
 
-constexpr double kTolerance = 0.005;
+// A stored GST rate at or below this is no rate.
+constexpr double kNoRate = 0.005;
 
 struct StoredLine
 {
@@ -192,17 +193,16 @@ LineTax lineFigures(const StoredLine &line, bool memoNumber, RateOf productRate)
 {
     if (memoNumber || line.nonGst)
         return LineTax{line.total, 0.0};
-    if (line.gst > kTolerance) {
-        const double taxable = line.taxable > kTolerance ? line.taxable
-                                                         : positivePart(line.total - line.gst);
+    if (toPaise(line.gst) > 0) {
+        const double taxable = toPaise(line.taxable) > 0 ? line.taxable : positivePart(line.total - line.gst);
         return LineTax{taxable, line.gst};
     }
-    if (line.rate > kTolerance) {
-        if (line.taxable > kTolerance)
+    if (line.rate > kNoRate) {
+        if (toPaise(line.taxable) > 0)
             return lineTax(line.taxable, line.rate, QString());
         return lineTax(line.total, line.rate, QStringLiteral("Inclusive"));
     }
-    if (line.taxable > kTolerance)
+    if (toPaise(line.taxable) > 0)
         return LineTax{line.taxable, 0.0};
     return lineTax(line.total, productRate(line.productName), QStringLiteral("Inclusive"));
 }
@@ -243,11 +243,11 @@ GstHeads periodCreditNotes(const QSqlDatabase &db, const GstPeriod &period,
     while (q.next()) {
         if (options.otherDateForms && !period.contains(q.value(0).toString()))
             continue;
-        const double gst = roundToPaise(positivePart(q.value(2).toDouble()));
+        const qint64 gst = std::max<qint64>(storedPaise(q.value(2)), 0);
         if (isInterStateSupply(q.value(1).toString(), ownGstin)) {
-            igst += toPaise(gst);
+            igst += gst;
         } else {
-            const TaxHalves halves = taxHalves(gst);
+            const TaxHalves halves = taxHalves(rupeesOf(gst));
             cgst += toPaise(halves.cgst);
             sgst += toPaise(halves.sgst);
         }
@@ -383,9 +383,10 @@ GstComputation computeGstSales(const GstPeriod &period, const GstComputationOpti
     QSet<QString> numbers;
     while (q.next()) {
         GstSaleRow row;
-        row.bill = q.value(3).toDouble();
-        if (!(row.bill > options.billAbove) || !(row.bill > 0))
+        const qint64 bill = storedPaise(q.value(3));
+        if (bill <= 0)
             continue;
+        row.bill = rupeesOf(bill);
         row.id = q.value(0).toLongLong();
         row.date = q.value(1).toString();
         if (options.otherDateForms && !period.contains(row.date))
@@ -442,7 +443,7 @@ GstComputation computeGstSales(const GstPeriod &period, const GstComputationOpti
                         while (p.next())
                             oddNames.insert(p.value(1).toString().trimmed(),
                                             ProductRate{productIdRank(p.value(0)),
-                                                        positivePart(p.value(2).toDouble())});
+                                                        positivePart(storedNumber(p.value(2)))});
                     }
                 }
             }
@@ -455,7 +456,7 @@ GstComputation computeGstSales(const GstPeriod &period, const GstComputationOpti
                 byName.bindValue(QStringLiteral(":name"), key);
                 if (byName.exec() && byName.next()) {
                     const ProductRate exact{productIdRank(byName.value(0)),
-                                            positivePart(byName.value(1).toDouble())};
+                                            positivePart(storedNumber(byName.value(1)))};
                     if (!found.found || exact.idRank >= found.idRank)
                         found = exact;
                 }
@@ -482,10 +483,10 @@ GstComputation computeGstSales(const GstPeriod &period, const GstComputationOpti
                     line.nonGst = lines.value(2).toString().trimmed().compare(
                                       kNonGstHsn, Qt::CaseInsensitive)
                                   == 0;
-                    line.total = positivePart(lines.value(3).toDouble());
-                    line.taxable = positivePart(lines.value(4).toDouble());
-                    line.gst = positivePart(lines.value(5).toDouble());
-                    line.rate = positivePart(lines.value(6).toDouble());
+                    line.total = rupeesOf(std::max<qint64>(storedPaise(lines.value(3)), 0));
+                    line.taxable = rupeesOf(std::max<qint64>(storedPaise(lines.value(4)), 0));
+                    line.gst = rupeesOf(std::max<qint64>(storedPaise(lines.value(5)), 0));
+                    line.rate = positivePart(storedNumber(lines.value(6)));
                     const LineTax t = lineFigures(line, isMemoNumber(number), productRate);
                     NumberFigures &f = figures[number];
                     f.taxable += t.taxable;
@@ -494,7 +495,7 @@ GstComputation computeGstSales(const GstPeriod &period, const GstComputationOpti
                     f.storedGst += line.gst;
                     f.lineTotal += line.total;
                     f.highestRate = std::max(f.highestRate, line.rate);
-                    if (line.gst > kTolerance) {
+                    if (toPaise(line.gst) > 0) {
                         ++f.taxedLines;
                         if (f.taxedRate == -1.0)
                             f.taxedRate = line.rate;
@@ -526,7 +527,7 @@ GstComputation computeGstSales(const GstPeriod &period, const GstComputationOpti
         row.tax = f.tax;
         if (auditSums) {
             auditFigures(row, f, storedColumns, totalColumn);
-        } else if (!(row.taxable > kTolerance) && !(row.tax > kTolerance)) {
+        } else if (toPaise(row.taxable) <= 0 && toPaise(row.tax) <= 0) {
             row.taxable = options.emptyLines == GstComputationOptions::EmptyLines::Bill ? row.bill
                                                                                        : 0.0;
             row.tax = 0.0;
@@ -548,8 +549,7 @@ GstComputation computeGstSales(const GstPeriod &period, const GstComputationOpti
         }
 
         if (!auditSums)
-            row.rate = row.taxable > kTolerance && row.tax > kTolerance ? row.tax / row.taxable * 100.0
-                                                                        : 0.0;
+            row.rate = toPaise(row.taxable) > 0 && toPaise(row.tax) > 0 ? row.tax / row.taxable * 100.0 : 0.0;
 
         // The row as its page shows it.
         row.taxable = roundToPaise(row.taxable);

@@ -20,7 +20,9 @@
 //   name), and then the GST is taken out of the line total, which always
 //   includes it, whatever the tax type.
 // Each line's figures depend on that line alone, so their order never
-// changes a total.
+// changes a total. Every stored amount (a bill, a line's figures, a credit
+// note's GST) is read as storedPaise reads it, none below 0, and a row counts
+// only when its bill reads a paisa or more.
 
 // Stored "yyyy-MM-dd" date texts, compared as text: a row belongs when its
 // date is at least `from` and below `until`.
@@ -68,9 +70,6 @@ struct GstComputationOptions
     };
     Numbers numbers = Numbers::AllButEstimates;
     bool skipEmptyNumbers = false;
-
-    // A row counts only when its bill is above this.
-    double billAbove = 0.0;
 
     // How a row's figures come from its number's lines.
     enum class LineSums {
@@ -140,7 +139,7 @@ struct GstSaleRow
     int customerId = 0;
     QString partyName;  // trimmed; empty when no customer or no name
     QString partyGstin; // trimmed, letter case as stored; empty when none
-    double bill = 0.0;  // the row's total_amount
+    double bill = 0.0;  // the row's total_amount, as storedPaise reads it
     double taxable = 0.0;
     double tax = 0.0;
     double rate = 0.0; // percent: tax / taxable, or the audit's line rate

@@ -104,7 +104,6 @@ GstComputationOptions gstr1Options()
 {
     GstComputationOptions options;
     options.numbers = GstComputationOptions::Numbers::AllButEstimates;
-    options.billAbove = 0.0;
     options.emptyLines = GstComputationOptions::EmptyLines::Bill;
     options.billFit = GstComputationOptions::BillFit::Snap;
     options.split = GstComputationOptions::Split::None;

@@ -15,13 +15,14 @@ namespace {
 const auto kPurchaseEntriesSql =
     QLatin1String("SELECT COALESCE(voucher_date,''), %1, %2, %3 FROM purchase_entries WHERE %4");
 
-// The month's purchase bills with the GST of their lines, one row a bill,
-// the lines found by the invoice_no index. %1 the supplier's GSTIN, %2 the
-// IGST line marker, %3 the supplier join, %4 the period.
-const auto kPurchaseBillsSql = QLatin1String(R"(SELECT COALESCE(p.date,''), %1, SUM(COALESCE(h.gst_amount,0)), %2
-FROM purchase_ledgers p %3
+// The month's purchase bills with the paise of their lines' GST, one row a
+// bill, the lines found by the invoice_no index. %1 the supplier's GSTIN,
+// %2 the GST paise, %3 the IGST line marker, %4 the supplier join, %5 the
+// period.
+const auto kPurchaseBillsSql = QLatin1String(R"(SELECT COALESCE(p.date,''), %1, %2, %3
+FROM purchase_ledgers p %4
 JOIN purchase_items_history h ON h.invoice_no = p.invoice_no
-WHERE %4
+WHERE %5
 GROUP BY p.rowid)");
 
 const auto kIgstMarkerExpr =
@@ -32,23 +33,24 @@ const auto kSupplierGstinExpr = QLatin1String("COALESCE(s.gstin,'')");
 // The month's debit notes with their GST. %1 the supplier's GSTIN, %2 the
 // supplier join, %3 the period.
 const auto kDebitNotesSql = QLatin1String(
-    "SELECT COALESCE(n.voucher_date,''), %1, COALESCE(n.gst_amount,0) FROM supplier_debit_notes n %2 WHERE %3");
+    "SELECT COALESCE(n.voucher_date,''), %1, n.gst_amount FROM supplier_debit_notes n %2 WHERE %3");
 const auto kNoteSupplierJoin = QLatin1String("LEFT JOIN suppliers s ON s.id = n.supplier_id");
 
-// Credit by head in paise: each bill or note to the paisa, its CGST the
-// half rounded and its SGST the rest.
+// Credit by head in paise: each bill or note's GST paise (none below 0),
+// its CGST the half rounded and its SGST the rest.
 struct Heads
 {
     qint64 igst = 0;
     qint64 cgst = 0;
     qint64 sgst = 0;
 
-    void add(double gst, bool interState)
+    void add(qint64 gst, bool interState)
     {
+        gst = std::max<qint64>(gst, 0);
         if (interState) {
-            igst += toPaise(gst);
+            igst += gst;
         } else {
-            const TaxHalves halves = taxHalves(gst);
+            const TaxHalves halves = taxHalves(rupeesOf(gst));
             cgst += toPaise(halves.cgst);
             sgst += toPaise(halves.sgst);
         }
@@ -76,9 +78,7 @@ bool readPurchaseEntries(const QSqlDatabase &db, const QStringList &columns,
                          const GstPeriod &period, InputTaxCredit *credit)
 {
     const auto head = [&columns](const char *column) {
-        return columns.contains(QLatin1String(column))
-                   ? QStringLiteral("COALESCE(%1,0)").arg(QLatin1String(column))
-                   : QStringLiteral("0");
+        return columns.contains(QLatin1String(column)) ? QString::fromLatin1(column) : QStringLiteral("0");
     };
     QSqlQuery q(db);
     const QString sql = QString(kPurchaseEntriesSql)
@@ -92,13 +92,13 @@ bool readPurchaseEntries(const QSqlDatabase &db, const QStringList &columns,
     while (q.next()) {
         if (!period.contains(q.value(0).toString()))
             continue;
-        igst += toPaise(positivePart(q.value(1).toDouble()));
-        cgst += toPaise(positivePart(q.value(2).toDouble()));
-        sgst += toPaise(positivePart(q.value(3).toDouble()));
+        igst += std::max<qint64>(storedPaise(q.value(1)), 0);
+        cgst += std::max<qint64>(storedPaise(q.value(2)), 0);
+        sgst += std::max<qint64>(storedPaise(q.value(3)), 0);
     }
-    credit->igst = igst / 100.0;
-    credit->cgst = cgst / 100.0;
-    credit->sgst = sgst / 100.0;
+    credit->igst = rupeesOf(igst);
+    credit->cgst = rupeesOf(cgst);
+    credit->sgst = rupeesOf(sgst);
     return true;
 }
 
@@ -118,6 +118,7 @@ bool readPurchaseBills(const QSqlDatabase &db, const GstPeriod &period, const QS
     const QString sql =
         QString(kPurchaseBillsSql)
             .arg(withSupplier ? QString(kSupplierGstinExpr) : QStringLiteral("''"),
+                 storedPaiseSumSql(QStringLiteral("h.gst_amount")),
                  lines.contains(QLatin1String("tax_type")) ? QString(kIgstMarkerExpr)
                                                            : QStringLiteral("0"),
                  withSupplier ? QString(kSupplierJoin) : QString(),
@@ -133,7 +134,7 @@ bool readPurchaseBills(const QSqlDatabase &db, const GstPeriod &period, const QS
             continue;
         const bool interState =
             q.value(3).toInt() == 1 || isInterStateSupply(q.value(1).toString(), ownGstin);
-        heads->add(roundToPaise(positivePart(q.value(2).toDouble())), interState);
+        heads->add(q.value(2).toLongLong(), interState);
     }
     return true;
 }
@@ -161,8 +162,7 @@ bool readDebitNotes(const QSqlDatabase &db, const GstPeriod &period, const QStri
             continue;
         if (!registeredSupplier(q.value(1).toString()))
             continue;
-        heads->add(roundToPaise(positivePart(q.value(2).toDouble())),
-                   isInterStateSupply(q.value(1).toString(), ownGstin));
+        heads->add(storedPaise(q.value(2)), isInterStateSupply(q.value(1).toString(), ownGstin));
     }
     return true;
 }
@@ -195,9 +195,9 @@ InputTaxCredit monthInputTaxCredit(int year, int month)
         || !readDebitNotes(db, period, ownGstin, &notes))
         return credit;
     credit.source = InputTaxCredit::Source::PurchaseBills;
-    credit.igst = std::max<qint64>(bills.igst - notes.igst, 0) / 100.0;
-    credit.cgst = std::max<qint64>(bills.cgst - notes.cgst, 0) / 100.0;
-    credit.sgst = std::max<qint64>(bills.sgst - notes.sgst, 0) / 100.0;
+    credit.igst = rupeesOf(std::max<qint64>(bills.igst - notes.igst, 0));
+    credit.cgst = rupeesOf(std::max<qint64>(bills.cgst - notes.cgst, 0));
+    credit.sgst = rupeesOf(std::max<qint64>(bills.sgst - notes.sgst, 0));
     return credit;
 }
 
@@ -205,7 +205,6 @@ GstComputationOptions gstr3bOptions()
 {
     GstComputationOptions options;
     options.numbers = GstComputationOptions::Numbers::AllButEstimates;
-    options.billAbove = 0.005;
     options.emptyLines = GstComputationOptions::EmptyLines::Bill;
     options.billFit = GstComputationOptions::BillFit::Cap;
     options.split = GstComputationOptions::Split::ByState;

@@ -24,14 +24,15 @@ struct InputTaxCredit
 // The credit of the month. A book with a purchase_entries table (a date and
 // at least one tax column) gives its rows of the month. Otherwise the GST of
 // the month's purchase bills from suppliers with a GSTIN of the standard
-// shape, each bill to the paisa and split as the purchase register splits it
+// shape, each bill the paise of its lines' GST and split as the purchase register splits it
 // (IGST for an inter-state supplier or a line marked IGST, else CGST the half
 // rounded and SGST the rest), less the GST of the month's debit notes to such
-// suppliers split by their state; no head below 0. A read that fails gives
-// no credit.
+// suppliers split by their state; no head below 0. Every stored amount is
+// read as storedPaise reads it (an odd value counts 0; no row below 0). A
+// read that fails gives no credit.
 InputTaxCredit monthInputTaxCredit(int year, int month);
 
-// What GSTR-3B counts: every number but "EST-", bills above half a paisa,
+// What GSTR-3B counts: every number but "EST-", bills of a paisa or more,
 // the lines' own figures capped at the bill + 0.05, split by the parties'
 // states, dates in older forms too.
 GstComputationOptions gstr3bOptions();

@@ -32,7 +32,7 @@ double totalOf(const Gstr3bSheet &sheet, int row)
     if (row >= sheet.rows.size())
         return 0.0;
     const QStringList &cells = sheet.rows.at(row);
-    return cells.size() > 4 ? cells.at(4).trimmed().toDouble() : 0.0;
+    return cells.size() > 4 ? rupeesOf(storedPaise(cells.at(4))) : 0.0;
 }
 
 } // namespace

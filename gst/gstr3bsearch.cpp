@@ -339,7 +339,7 @@ void Gstr3bSearch::processGstr3bReport()
         m_status->setText(QStringLiteral("Audit ready \u2022 %1 invoice(s) \u2022 Taxable \u20B9 %2 \u2022 Gross \u20B9 %3")
                               .arg(f.invoiceCount)
                               .arg(amountText(f.taxableTotal), amountText(f.grossTotal)));
-    else if (f.itcTotal() > 0.005)
+    else if (toPaise(f.itcTotal()) > 0)
         m_status->setText(QStringLiteral("No sales invoices found \u2022 Purchase ITC \u20B9 %1")
                               .arg(amountText(f.itcTotal())));
     else

@@ -61,12 +61,6 @@ const QStringList kHeaders{QStringLiteral("Voucher Type"),       QStringLiteral(
 
 const auto kEmptyExport = QLatin1String("There is no GST audit data to export.");
 
-// Summary money: the rupee text, never a minus sign below half a paisa.
-QString money(double amount)
-{
-    return formatRupees(qAbs(amount) < 0.005 ? 0.0 : amount);
-}
-
 QFrame *metricCard(const QString &name, const QString &captionName, const QString &caption,
                    QLabel *value, QWidget *parent)
 {
@@ -190,9 +184,9 @@ void GstReports::buildUi()
     summaryCard.titleRow->addWidget(m_status);
     auto *metrics = new QHBoxLayout;
     metrics->setSpacing(12);
-    m_output = namedLabel(QStringLiteral("lblOutputGst"), money(0), summary);
-    m_input = namedLabel(QStringLiteral("lblInputGst"), money(0), summary);
-    m_net = namedLabel(QStringLiteral("lblNetGstPayable"), money(0), summary);
+    m_output = namedLabel(QStringLiteral("lblOutputGst"), formatRupees(0), summary);
+    m_input = namedLabel(QStringLiteral("lblInputGst"), formatRupees(0), summary);
+    m_net = namedLabel(QStringLiteral("lblNetGstPayable"), formatRupees(0), summary);
     m_count = namedLabel(QStringLiteral("lblVoucherCount"), QStringLiteral("0"), summary);
     metrics->addWidget(metricCard(QStringLiteral("metricCard"), QStringLiteral("outputCaption"),
                                   QStringLiteral("Output GST"), m_output, summary));
@@ -264,9 +258,9 @@ void GstReports::hideEvent(QHideEvent *event)
 
 void GstReports::updateSummaryCards(double output, double input, int voucherCount)
 {
-    m_output->setText(money(output));
-    m_input->setText(money(input));
-    m_net->setText(money(netPayable(output, input)));
+    m_output->setText(formatRupees(output));
+    m_input->setText(formatRupees(input));
+    m_net->setText(formatRupees(netPayable(output, input)));
     m_count->setText(QString::number(voucherCount));
     if (voucherCount < 1) {
         m_status->setText(QStringLiteral("No GST sales found for selected period"));

@@ -6,8 +6,6 @@
 #include "documents/sheetcells.h"
 #include "gst/salesregistercommon.h"
 
-#include <cmath>
-
 namespace {
 
 const auto kStyle = QLatin1String(
@@ -95,16 +93,12 @@ QVector<double> gstSalesColumnSums(const QVector<QStringList> &rows)
     // Added in paise, so thousands of two-decimal texts sum exactly.
     QVector<qint64> paise(kColumns - kFirstAmount, 0);
     for (const QStringList &row : rows) {
-        for (int c = kFirstAmount; c < kColumns; ++c) {
-            bool ok = false;
-            const double value = row.value(c).trimmed().toDouble(&ok);
-            if (ok && std::isfinite(value))
-                paise[c - kFirstAmount] += qRound64(value * 100.0);
-        }
+        for (int c = kFirstAmount; c < kColumns; ++c)
+            paise[c - kFirstAmount] += storedPaise(row.value(c));
     }
     QVector<double> sums;
     for (const qint64 p : paise)
-        sums << double(p) / 100.0;
+        sums << rupeesOf(p);
     return sums;
 }
 

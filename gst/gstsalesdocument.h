@@ -35,7 +35,8 @@ QString gstSalesReportHtml(const GstSalesSheet &sheet, const CompanyDetails &com
 QString gstSalesExcelHtml(const GstSalesSheet &sheet, const CompanyDetails &company);
 
 // The TOTAL row: the two-decimal texts of the five amount columns (3 to 7)
-// added up as shown; a text that is not a number counts 0.
+// added up as shown, each read as storedPaise reads it (a text that is not
+// a number counts 0).
 QVector<double> gstSalesColumnSums(const QVector<QStringList> &rows);
 
 // A4 landscape, 8 points on every side, document margin 0, the document laid

@@ -9,7 +9,6 @@ GstComputationOptions gstSalesRegisterOptions(int customerId)
     GstComputationOptions options;
     options.numbers = GstComputationOptions::Numbers::InvoicesOnly;
     options.skipEmptyNumbers = true;
-    options.billAbove = 0.0;
     options.emptyLines = GstComputationOptions::EmptyLines::Bill;
     options.billFit = GstComputationOptions::BillFit::None;
     options.split = GstComputationOptions::Split::Halves;

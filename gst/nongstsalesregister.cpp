@@ -64,9 +64,8 @@ NonGstSalesRegister loadNonGstSalesRegister(const QDate &from, const QDate &to, 
         row.customer = orText(q.value(3).toString().trimmed(), QStringLiteral("Cash Customer"));
         row.items = orText(q.value(4).toString().trimmed(), QStringLiteral("N/A"));
         row.payment = orText(q.value(5).toString().trimmed(), QStringLiteral("N/A"));
-        const double amount = q.value(6).toDouble();
-        row.amount = amount > 0 ? roundToPaise(amount) : 0.0;
-        const double quantity = q.value(7).toDouble();
+        row.amount = rupeesOf(std::max<qint64>(storedPaise(q.value(6)), 0));
+        const double quantity = storedNumber(q.value(7));
         // Whole pieces only: 2.5 and 2.5 make 5, a lone 0.5 adds nothing.
         row.quantity = quantity > 0 && std::isfinite(quantity) ? qint64(std::trunc(quantity)) : 0;
         ++out.memoCount;
@@ -99,9 +98,9 @@ bool loadMemoItems(const QString &memoNo, QVector<MemoItemLine> *out, QString *d
         MemoItemLine line;
         line.productName = q.value(0).toString();
         line.category = q.value(1).toString();
-        line.quantity = q.value(2).toDouble();
-        line.rate = q.value(3).toDouble();
-        line.total = q.value(4).toDouble();
+        line.quantity = storedNumber(q.value(2));
+        line.rate = rupeesOf(storedPaise(q.value(3)));
+        line.total = rupeesOf(storedPaise(q.value(4)));
         out->append(line);
     }
     return true;

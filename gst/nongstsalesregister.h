@@ -15,7 +15,7 @@ struct NonGstMemoRow
     QString customer; // "Cash Customer" when the memo has no known customer
     QString items;    // "name (qty), name (qty)"; "N/A" without lines
     QString payment;  // "N/A" when none stored
-    double amount = 0.0;   // the memo's total to the paisa; 0 unless above 0
+    double amount = 0.0;   // the memo's total as storedPaise reads it; 0 unless above 0
     qint64 quantity = 0;   // the memo's quantities added, whole part only
 };
 

@@ -22,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableWidget>
@@ -319,7 +318,6 @@ void NonGstSalesReport::showMemoItemsDialog(const QString &memoNo)
     table->verticalHeader()->setVisible(false);
     table->setMinimumHeight(320);
 
-    const QLocale india(QLocale::English, QLocale::India);
     table->setRowCount(int(lines.size()));
     for (int r = 0; r < lines.size(); ++r) {
         const MemoItemLine &line = lines[r];
@@ -327,8 +325,8 @@ void NonGstSalesReport::showMemoItemsDialog(const QString &memoNo)
         table->setItem(r, 1, textCell(line.productName));
         table->setItem(r, 2, textCell(line.category));
         table->setItem(r, 3, textCell(quantityText(line.quantity), kCentred));
-        table->setItem(r, 4, textCell(india.toString(line.rate, 'f', 2), kRight));
-        table->setItem(r, 5, textCell(india.toString(line.total, 'f', 2), kRight));
+        table->setItem(r, 4, textCell(indianPaiseText(toPaise(line.rate)), kRight));
+        table->setItem(r, 5, textCell(indianPaiseText(toPaise(line.total)), kRight));
     }
     layout->addWidget(table);
 

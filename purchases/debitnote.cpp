@@ -382,7 +382,7 @@ void DebitNote::onBillSelected(int)
         updateCalculations();
         return;
     }
-    txtTaxableAmount->setText(QString::number(debitNoteBillAmount(supplierId, bill), 'f', 2));
+    txtTaxableAmount->setText(amountText(debitNoteBillAmount(supplierId, bill)));
     updateCalculations();
 }
 

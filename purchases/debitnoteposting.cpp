@@ -19,10 +19,14 @@ const char *const kCreateDebitNotes = R"(CREATE TABLE IF NOT EXISTS supplier_deb
     id INTEGER PRIMARY KEY AUTOINCREMENT, supplier_id INTEGER, bill_no TEXT, voucher_date TEXT,
     taxable_amount REAL, gst_rate REAL, gst_amount REAL, total_amount REAL, remarks TEXT))";
 
-// A line stored before its taxable value was worked out counts its line total.
-const char *const kBillLinesTaxable = R"(SELECT COALESCE(SUM(COALESCE(taxable_amount, total_amount)), 0)
-    FROM purchase_items_history WHERE invoice_no = :invoice_no)";
-const char *const kBillLedgerTotal = R"(SELECT COALESCE(total_amount, 0) FROM purchase_ledgers
+// The paise of the bill's lines; a line stored before its taxable value was
+// worked out counts its line total.
+QString billLinesTaxableSql()
+{
+    return QStringLiteral("SELECT %1 FROM purchase_items_history WHERE invoice_no = :invoice_no")
+        .arg(storedPaiseSumSql(QStringLiteral("COALESCE(taxable_amount, total_amount)")));
+}
+const char *const kBillLedgerTotal = R"(SELECT total_amount FROM purchase_ledgers
     WHERE supplier_id = :supplier_id AND invoice_no = :invoice_no ORDER BY id DESC LIMIT 1)";
 
 const char *const kInsertNote = R"(INSERT INTO supplier_debit_notes
@@ -71,16 +75,16 @@ double debitNoteBillAmount(int supplierId, const QString &billNo)
     if (supplierId < 1 || bill.isEmpty() || !databaseAvailable())
         return 0.0;
     QSqlQuery q(appDatabase());
-    if (q.prepare(QString::fromLatin1(kBillLinesTaxable))) {
+    if (q.prepare(billLinesTaxableSql())) {
         q.bindValue(QStringLiteral(":invoice_no"), bill);
-        if (q.exec() && q.next() && q.value(0).toDouble() > 0.0)
-            return q.value(0).toDouble();
+        if (q.exec() && q.next() && q.value(0).toLongLong() > 0)
+            return rupeesOf(q.value(0).toLongLong());
     }
     if (q.prepare(QString::fromLatin1(kBillLedgerTotal))) {
         q.bindValue(QStringLiteral(":supplier_id"), supplierId);
         q.bindValue(QStringLiteral(":invoice_no"), bill);
-        if (q.exec() && q.next() && q.value(0).toDouble() > 0.0)
-            return q.value(0).toDouble();
+        if (q.exec() && q.next() && storedPaise(q.value(0)) > 0)
+            return rupeesOf(storedPaise(q.value(0)));
     }
     return 0.0;
 }
@@ -173,8 +177,8 @@ DebitNoteResult postDebitNote(const DebitNoteInput &input)
     r.total = total;
     r.title = QStringLiteral("Debit Note Saved");
     r.text = QStringLiteral("Debit Note voucher successfully saved.\n\nReference Bill: %1\n"
-                            "Debit Amount: ₹ %2")
-                 .arg(billNo, QString::number(total, 'f', 2));
+                            "Debit Amount: %2")
+                 .arg(billNo, formatRupees(total));
     return r;
 }
 

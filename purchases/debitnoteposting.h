@@ -10,13 +10,13 @@
 // Creates supplier_debit_notes when it is missing.
 bool ensureDebitNoteTable();
 
-// The amount a debit note against a bill starts from: the taxable value of
-// the bill's own purchase lines, or else the bill's total in the supplier's
-// ledger; 0 when neither is above 0.
 // The supplier's bill numbers a debit note may name, newest first, trimmed;
 // empty ones left out. False with the driver's text when they cannot be read.
 bool listSupplierBillNumbers(int supplierId, QStringList *out, QString *errorText = nullptr);
 
+// The amount a debit note against a bill starts from: the taxable value of
+// the bill's own purchase lines, or else the bill's total in the supplier's
+// ledger, each amount as storedPaise reads it; 0 when neither is above 0.
 double debitNoteBillAmount(int supplierId, const QString &billNo);
 
 struct DebitNoteInput

@@ -478,7 +478,7 @@ void PurchaseEntry::on_cmbProduct_currentIndexChanged(int)
     txtBrand->setText(product.brand);
     txtCategory->setText(product.category);
     txtHsnCode->setText(product.hsnCode);
-    txtRate->setText(QString::number(product.purchasePrice, 'f', 2));
+    txtRate->setText(amountText(product.purchasePrice));
 
     const double rate = product.gstRate;
     const QString taxType = product.taxType;
@@ -578,12 +578,12 @@ void PurchaseEntry::on_btnAddProduct_clicked()
     tableCart->setItem(row, 4, makeItem(uom));
     tableCart->setItem(row, 5, makeItem(orDash(hsn)));
     tableCart->setItem(row, 6, makeItem(QString::number(qty), Qt::AlignCenter));
-    tableCart->setItem(row, 7, makeItem(QString::number(rate, 'f', 2), right));
+    tableCart->setItem(row, 7, makeItem(amountText(rate), right));
     QTableWidgetItem *slabItem = makeItem(QStringLiteral("%1 • %2").arg(slab, taxType), Qt::AlignCenter);
     slabItem->setData(Qt::UserRole, gstRate);
     slabItem->setData(Qt::UserRole + 1, taxType);
     tableCart->setItem(row, 8, slabItem);
-    tableCart->setItem(row, 9, makeItem(QString::number(line.lineTotal, 'f', 2), right));
+    tableCart->setItem(row, 9, makeItem(amountText(line.lineTotal), right));
     auto *remove = addCartRemoveButton(
         tableCart, row, 10,
         QStringLiteral("QPushButton{background:#ef4444;color:white;border:none;border-radius:6px;padding:5px 10px;"
@@ -626,11 +626,11 @@ void PurchaseEntry::calculateTotals()
 {
     const bool interState = supplierTaxHeads(selectedSupplierId()) == TaxHeads::Integrated;
     const PurchaseTotals t = purchaseTotals(cartLines(), interState);
-    txtSubTotal->setText(QString::number(t.subTotal, 'f', 2));
-    txtCGST->setText(QString::number(t.cgst, 'f', 2));
-    txtSGST->setText(QString::number(t.sgst, 'f', 2));
-    txtIGST->setText(QString::number(t.igst, 'f', 2));
-    txtGrand->setText(QString::number(t.grandTotal, 'f', 2));
+    txtSubTotal->setText(amountText(t.subTotal));
+    txtCGST->setText(amountText(t.cgst));
+    txtSGST->setText(amountText(t.sgst));
+    txtIGST->setText(amountText(t.igst));
+    txtGrand->setText(amountText(t.grandTotal));
     styleTotalFields();
     updateSubmitButtonState();
 }
@@ -649,11 +649,9 @@ void PurchaseEntry::styleTotalFields()
 
 void PurchaseEntry::updateSubmitButtonState()
 {
-    bool grandOk = false;
-    const double grand = txtGrand->text().trimmed().toDouble(&grandOk);
     const bool hasRows = tableCart->rowCount() > 0;
     const bool hasSupplier = selectedSupplierId() > 0;
-    const bool ready = hasSupplier && hasRows && grandOk && grand > 0.0
+    const bool ready = hasSupplier && hasRows && storedPaise(txtGrand->text()) > 0
                        && !txtInvoiceNo->text().trimmed().isEmpty();
     btnSubmit->setEnabled(ready);
     if (ready)

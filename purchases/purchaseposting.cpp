@@ -404,7 +404,7 @@ PurchasePostingResult postPurchase(const PurchaseBill &bill)
                             QStringLiteral("Failed to save item history!\n") + item.lastError().text());
     }
 
-    if (result.due > 0.005) {
+    if (toPaise(result.due) > 0) {
         QSqlQuery balance(db);
         if (!runNamedQuery(balance, raiseBalanceSql(),
                       {{QStringLiteral(":amt"), result.due}, {QStringLiteral(":sid"), bill.supplierId}},
@@ -427,9 +427,8 @@ PurchasePostingResult postPurchase(const PurchaseBill &bill)
 
 QString purchaseSavedText(const PurchasePostingResult &result, const QString &paymentMethod)
 {
-    return QStringLiteral("Purchase Voucher Saved Successfully!\n\nPurchase Total: ₹ %1\n"
-                          "Paid Now: ₹ %2\nBalance Due: ₹ %3\nPayment Mode: %4\n\n"
+    return QStringLiteral("Purchase Voucher Saved Successfully!\n\nPurchase Total: %1\n"
+                          "Paid Now: %2\nBalance Due: %3\nPayment Mode: %4\n\n"
                           "Inventory stock has been increased.")
-        .arg(QString::number(result.total, 'f', 2), QString::number(result.paid, 'f', 2),
-             QString::number(result.due, 'f', 2), paymentMethod);
+        .arg(formatRupees(result.total), formatRupees(result.paid), formatRupees(result.due), paymentMethod);
 }

@@ -10,19 +10,20 @@
 
 namespace {
 
-// One pass: each bill with the sums of its lines (found through the
+// One pass: each bill with the paise of its lines (found through the
 // invoice_no index), newest first. Grouped by date and id (one bill a
 // group, as by id), the bills of the period come from the date index in the
-// order shown, not from every bill of the book.
+// order shown, not from every bill of the book. %1 the taxable paise, %2
+// the GST paise, %3 the supplier filter.
 const char *const kRegisterQuery = R"(SELECT p.id, p.invoice_no, p.date, s.name, s.gstin, p.total_amount,
-       SUM(COALESCE(h.taxable_amount, 0)) AS taxable_amt,
-       SUM(COALESCE(h.gst_amount, 0)) AS gst_amt,
+       %1 AS taxable_paise,
+       %2 AS gst_paise,
        MAX(CASE WHEN LOWER(COALESCE(h.tax_type, '')) LIKE '%igst%' THEN 1 ELSE 0 END) AS has_igst,
        COUNT(h.id) AS history_count
   FROM purchase_ledgers p
   LEFT JOIN suppliers s ON p.supplier_id = s.id
   LEFT JOIN purchase_items_history h ON h.invoice_no = p.invoice_no
- WHERE p.date >= :fromDate AND p.date <= :toDate %1
+ WHERE p.date >= :fromDate AND p.date <= :toDate %3
  GROUP BY p.date, p.id
  ORDER BY p.date DESC, p.id DESC)";
 
@@ -35,7 +36,8 @@ const char *const kBillLines = R"(SELECT product_name, hsn, qty, rate, total_amo
 QString purchaseRegisterSql(bool oneSupplier)
 {
     return QString::fromLatin1(kRegisterQuery)
-        .arg(oneSupplier ? QStringLiteral("AND p.supplier_id = :supplierId ") : QString());
+        .arg(storedPaiseSumSql(QStringLiteral("h.taxable_amount")), storedPaiseSumSql(QStringLiteral("h.gst_amount")),
+             oneSupplier ? QStringLiteral("AND p.supplier_id = :supplierId ") : QString());
 }
 
 PurchaseRegister loadPurchaseRegister(const QDate &from, const QDate &to, int supplierId)
@@ -77,13 +79,13 @@ PurchaseRegister loadPurchaseRegister(const QDate &from, const QDate &to, int su
         row.supplierName = name.isNull() ? QStringLiteral("Direct Cash Vendor") : name.toString();
         const QVariant gstin = q.value(4);
         row.gstin = gstin.isNull() ? QStringLiteral("URD") : gstin.toString();
-        row.grandTotal = roundToPaise(q.value(5).toDouble());
+        row.grandTotal = rupeesOf(storedPaise(q.value(5)));
         const int lineCount = q.value(9).toInt();
         if (lineCount < 1) {
             row.taxable = row.grandTotal;
         } else {
-            row.taxable = roundToPaise(qMax(0.0, q.value(6).toDouble()));
-            row.gst = roundToPaise(qMax(0.0, q.value(7).toDouble()));
+            row.taxable = rupeesOf(qMax<qint64>(0, q.value(6).toLongLong()));
+            row.gst = rupeesOf(qMax<qint64>(0, q.value(7).toLongLong()));
         }
         const bool interState = q.value(8).toInt() == 1
                                 || isInterStateSupply(gstin.toString(), ownGstin);
@@ -135,12 +137,12 @@ bool loadPurchaseBillLines(const QString &billNo, QList<PurchaseBillLine> *lines
         PurchaseBillLine line;
         line.productName = q.value(0).toString();
         line.hsn = q.value(1).toString();
-        line.qty = q.value(2).toDouble();
-        line.rate = q.value(3).toDouble();
-        line.total = q.value(4).toDouble();
-        line.taxable = q.value(5).toDouble();
-        line.gstRate = q.value(6).toDouble();
-        line.gst = q.value(7).toDouble();
+        line.qty = storedNumber(q.value(2));
+        line.rate = rupeesOf(storedPaise(q.value(3)));
+        line.total = rupeesOf(storedPaise(q.value(4)));
+        line.taxable = rupeesOf(storedPaise(q.value(5)));
+        line.gstRate = storedNumber(q.value(6));
+        line.gst = rupeesOf(storedPaise(q.value(7)));
         line.taxType = q.value(8).toString();
         lines->append(line);
     }

@@ -38,8 +38,10 @@ struct PurchaseRegister
 };
 
 // The bills dated from..to (both included), newest first, for one supplier
-// or all (supplierId below 1), in one query. A bill's figures are rounded to
-// paise; its GST is IGST when the supply is inter-state (supplier's and
+// or all (supplierId below 1), in one query. A bill's total and each of its
+// lines' taxable value and GST are read as storedPaise reads them (an odd
+// value counts 0), its taxable value and GST the sums of its lines' (none
+// below 0); its GST is IGST when the supply is inter-state (supplier's and
 // company's state codes differ) or a line is marked IGST; else CGST the half
 // rounded and SGST the rest.
 PurchaseRegister loadPurchaseRegister(const QDate &from, const QDate &to, int supplierId);
@@ -63,7 +65,9 @@ struct PurchaseBillLine
     QString taxType;
 };
 
-// The item lines of one bill in entry order; false with the driver's text on failure.
+// The item lines of one bill in entry order, each amount as storedPaise
+// reads it, the quantity and GST rate as storedNumber does; false with the
+// driver's text on failure.
 bool loadPurchaseBillLines(const QString &billNo, QList<PurchaseBillLine> *lines, QString *error);
 
 #endif // PURCHASEREGISTER_H

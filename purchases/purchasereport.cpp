@@ -99,11 +99,6 @@ QPushButton { background:#0f3d91; color:white; border:none; border-radius:7px; p
 QPushButton:hover { background:#0b3277; }
 )";
 
-QString money(double value)
-{
-    return QString::number(value, 'f', 2);
-}
-
 // Alignment and weight by column, so that a register of many thousand bills
 // holds only its texts in the cells; each cell is measured once for the
 // fitted columns.
@@ -146,7 +141,7 @@ public:
     QVariant data(int role) const override
     {
         if (role == Qt::DisplayRole || role == Qt::EditRole)
-            return m_isAmount ? money(m_amount) : m_text;
+            return m_isAmount ? amountText(m_amount) : m_text;
         return QTableWidgetItem::data(role);
     }
 
@@ -465,12 +460,12 @@ void PurchaseReport::on_btnFetchReport_clicked()
     tableReport->setUpdatesEnabled(true);
 
     lblBillCount->setText(QString::number(tableReport->rowCount()));
-    txtTotalTaxable->setText(money(reg.taxable));
-    txtTotalCGST->setText(money(reg.cgst));
-    txtTotalSGST->setText(money(reg.sgst));
-    txtTotalIGST->setText(money(reg.igst));
-    txtTotalTax->setText(money(reg.gst));
-    txtGrossGrand->setText(money(reg.grandTotal));
+    txtTotalTaxable->setText(amountText(reg.taxable));
+    txtTotalCGST->setText(amountText(reg.cgst));
+    txtTotalSGST->setText(amountText(reg.sgst));
+    txtTotalIGST->setText(amountText(reg.igst));
+    txtTotalTax->setText(amountText(reg.gst));
+    txtGrossGrand->setText(amountText(reg.grandTotal));
     lblFilterSummary->setText(
         QStringLiteral("Showing purchases from %1 to %2  •  %3")
             .arg(from.toString(QStringLiteral("dd MMM yyyy")), to.toString(QStringLiteral("dd MMM yyyy")),
@@ -538,12 +533,12 @@ void PurchaseReport::openBillItemsDialog(const QString &billNo)
         items->setItem(r, 1, textCell(line.productName));
         items->setItem(r, 2, textCell(line.hsn, Qt::AlignCenter));
         items->setItem(r, 3, textCell(quantityText(line.qty), right));
-        items->setItem(r, 4, textCell(money(line.rate), right));
-        items->setItem(r, 5, textCell(money(line.taxable), right));
-        items->setItem(r, 6, textCell(money(line.gstRate) + QLatin1Char('%'), Qt::AlignCenter));
-        items->setItem(r, 7, textCell(money(line.gst), right));
+        items->setItem(r, 4, textCell(amountText(line.rate), right));
+        items->setItem(r, 5, textCell(amountText(line.taxable), right));
+        items->setItem(r, 6, textCell(QString::number(line.gstRate, 'f', 2) + QLatin1Char('%'), Qt::AlignCenter));
+        items->setItem(r, 7, textCell(amountText(line.gst), right));
         items->setItem(r, 8, textCell(line.taxType, Qt::AlignCenter));
-        QTableWidgetItem *total = textCell(money(line.total), right);
+        QTableWidgetItem *total = textCell(amountText(line.total), right);
         total->setFont(strong);
         items->setItem(r, 9, total);
         itemsTotal += toPaise(line.total);
@@ -558,7 +553,7 @@ void PurchaseReport::openBillItemsDialog(const QString &billNo)
     footerLayout->addWidget(count);
     footerLayout->addStretch();
     QLabel *total = namedLabel(QStringLiteral("lblItemsTotal"),
-                              QStringLiteral("Items Total: ₹ %1").arg(money(itemsTotal / 100.0)), footer);
+                              QStringLiteral("Items Total: ₹ %1").arg(paiseText(itemsTotal)), footer);
     total->setStyleSheet(QStringLiteral("color:#0f172a;font-size:14px;font-weight:700;border:none;"));
     footerLayout->addWidget(total);
     layout->addWidget(footer);

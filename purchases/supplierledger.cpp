@@ -1,5 +1,6 @@
 #include "supplierledger.h"
 
+#include "books/money.h"
 #include "core/schema.h"
 
 #include <QDebug>
@@ -11,15 +12,17 @@
 
 namespace {
 
+// Each supplier's purchases, paid amounts and discounts in paise; %1 the
+// purchases, %2 the paid amounts, %3 the discounts.
 const char *const kLogQuery =
-    "SELECT s.id, s.name, COALESCE(SUM(pl.total_amount),0), %1, %2 "
+    "SELECT s.id, s.name, %1 AS purchases, %2, %3 "
     "FROM suppliers s INNER JOIN purchase_ledgers pl ON s.id=pl.supplier_id "
     "WHERE pl.date>=:startDate AND pl.date<=:endDate GROUP BY s.id,s.name "
-    "ORDER BY SUM(pl.total_amount) DESC, s.id ASC LIMIT :count OFFSET :offset";
+    "ORDER BY purchases DESC, s.id ASC LIMIT :count OFFSET :offset";
 
-// Every supplier's payments of the year in one pass.
+// Every supplier's payments of the year in paise, in one pass; %1 their sum.
 const char *const kPaymentsQuery =
-    "SELECT party_id, COALESCE(SUM(amount),0) FROM payment_records "
+    "SELECT party_id, %1 FROM payment_records "
     "WHERE party_type='Supplier' AND date>=:startDate AND date<=:endDate GROUP BY party_id";
 
 bool hasColumns(const QString &table, std::initializer_list<const char *> columns)
@@ -33,11 +36,18 @@ bool hasColumns(const QString &table, std::initializer_list<const char *> column
 
 // The SQL text to read a column that an older file may lack: whenPresent
 // when the table has it, otherwise the fixed stand-in.
-QString columnOr(const QString &table, const char *column, const char *whenPresent,
-                 const char *otherwise)
+QString columnOr(const QString &table, const char *column, const QString &whenPresent,
+                 const QString &otherwise)
 {
-    return QString::fromLatin1(columnExists(table, QString::fromLatin1(column)) ? whenPresent
-                                                                                 : otherwise);
+    return columnExists(table, QString::fromLatin1(column)) ? whenPresent : otherwise;
+}
+
+// The paise of a column of purchase_ledgers over the group, 0 where a book
+// lacks the column.
+QString ledgerPaiseSum(const char *column)
+{
+    return columnOr(QStringLiteral("purchase_ledgers"), column,
+                    storedPaiseSumSql(QStringLiteral("pl.") + QString::fromLatin1(column)), QStringLiteral("0"));
 }
 
 SupplierLog failed(SupplierLog::Failure failure, const QString &status, const QString &title,
@@ -68,32 +78,32 @@ SupplierLogRow listedSupplier(const QSqlQuery &q)
 // payments of the range.
 SupplierLog readLogRows(const QSqlDatabase &db, const QDate &start, const QDate &end, int offset, int count)
 {
-    const QString ledgers = QStringLiteral("purchase_ledgers");
-    const QString paidExpr = columnOr(ledgers, "paid_amount", "COALESCE(SUM(pl.paid_amount),0)", "0");
-    const QString discountExpr = columnOr(ledgers, "discount", "COALESCE(SUM(pl.discount),0)", "0");
+    const QString paidExpr = ledgerPaiseSum("paid_amount");
+    const QString discountExpr = ledgerPaiseSum("discount");
     const bool countPayments = tableExists(db, QStringLiteral("payment_records"))
                                && hasColumns(QStringLiteral("payment_records"),
                                              {"party_id", "party_type", "date", "amount"});
     const QString startText = start.toString(QStringLiteral("yyyy-MM-dd"));
     const QString endText = end.toString(QStringLiteral("yyyy-MM-dd"));
 
-    QHash<qint64, double> payments;
+    QHash<qint64, qint64> payments; // paise by supplier
     if (countPayments) {
         QSqlQuery p(db);
         p.setForwardOnly(true);
-        if (p.prepare(QString::fromLatin1(kPaymentsQuery))) {
+        if (p.prepare(QString::fromLatin1(kPaymentsQuery).arg(storedPaiseSumSql(QStringLiteral("amount"))))) {
             p.bindValue(QStringLiteral(":startDate"), startText);
             p.bindValue(QStringLiteral(":endDate"), endText);
             if (p.exec()) {
                 while (p.next())
-                    payments.insert(p.value(0).toLongLong(), p.value(1).toDouble());
+                    payments.insert(p.value(0).toLongLong(), p.value(1).toLongLong());
             }
         }
     }
 
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(QString::fromLatin1(kLogQuery).arg(paidExpr, discountExpr)))
+    if (!q.prepare(QString::fromLatin1(kLogQuery)
+                       .arg(storedPaiseSumSql(QStringLiteral("pl.total_amount")), paidExpr, discountExpr)))
         return failed(SupplierLog::PrepareFailed, QStringLiteral("Failed to prepare supplier query."),
                       QStringLiteral("SQL Error"), q.lastError().text());
     q.bindValue(QStringLiteral(":startDate"), startText);
@@ -108,12 +118,13 @@ SupplierLog readLogRows(const QSqlDatabase &db, const QDate &start, const QDate 
     SupplierLog log;
     while (q.next()) {
         SupplierLogRow row = listedSupplier(q);
-        row.purchases = q.value(2).toDouble();
-        row.discount = q.value(4).toDouble();
-        row.paid = q.value(3).toDouble() + payments.value(q.value(0).toLongLong(), 0.0);
-        row.outstanding = row.purchases - row.paid - row.discount;
-        if (row.outstanding < 0.005)
-            row.outstanding = 0.0;
+        const qint64 purchases = q.value(2).toLongLong();
+        const qint64 paid = q.value(3).toLongLong() + payments.value(q.value(0).toLongLong(), 0);
+        const qint64 discount = q.value(4).toLongLong();
+        row.purchases = rupeesOf(purchases);
+        row.paid = rupeesOf(paid);
+        row.discount = rupeesOf(discount);
+        row.outstanding = rupeesOf(std::max<qint64>(purchases - paid - discount, 0));
         log.rows.append(row);
     }
     return log;
@@ -154,14 +165,16 @@ SupplierLog loadSupplierPurchaseLog(const QDate &start, const QDate &end, int fi
     SupplierLog log = readLogRows(db, start, end, 0, -1);
     if (!log.ok())
         return log;
+    qint64 purchases = 0, paid = 0, discount = 0;
     for (const SupplierLogRow &row : std::as_const(log.rows)) {
-        log.purchases += row.purchases;
-        log.paid += row.paid;
-        log.discount += row.discount;
+        purchases += toPaise(row.purchases);
+        paid += toPaise(row.paid);
+        discount += toPaise(row.discount);
     }
-    log.outstanding = log.purchases - log.paid - log.discount;
-    if (log.outstanding < 0.005)
-        log.outstanding = 0.0;
+    log.purchases = rupeesOf(purchases);
+    log.paid = rupeesOf(paid);
+    log.discount = rupeesOf(discount);
+    log.outstanding = rupeesOf(std::max<qint64>(purchases - paid - discount, 0));
     log.listed = int(log.rows.size());
     if (firstRows >= 0 && firstRows < log.rows.size())
         log.rows.resize(firstRows);
@@ -190,7 +203,7 @@ QList<PassbookEntry> supplierPassbookEntries(int supplierId)
 
     const QString ledgers = QStringLiteral("purchase_ledgers");
     if (tableExists(db, ledgers) && hasColumns(ledgers, {"date", "invoice_no", "total_amount"})) {
-        const QString paid = columnOr(ledgers, "paid_amount", "COALESCE(paid_amount,0) ", "0 ");
+        const QString paid = columnOr(ledgers, "paid_amount", QStringLiteral("paid_amount "), QStringLiteral("0 "));
         QSqlQuery q(db);
         q.setForwardOnly(true);
         if (q.prepare(QStringLiteral("SELECT date, invoice_no, total_amount, ") + paid
@@ -202,10 +215,10 @@ QList<PassbookEntry> supplierPassbookEntries(int supplierId)
                     const QDate date = readStoredDate(q.value(0).toString());
                     const QString bill = q.value(1).toString();
                     entries.append({date, QStringLiteral("Purchase Bill: ") + bill, 0.0,
-                                    q.value(2).toDouble()});
-                    const double paidNow = q.value(3).toDouble();
-                    if (paidNow > 0.005)
-                        entries.append({date, QStringLiteral("Instant Payment: ") + bill, paidNow, 0.0});
+                                    rupeesOf(storedPaise(q.value(2)))});
+                    const qint64 paidNow = storedPaise(q.value(3));
+                    if (paidNow > 0)
+                        entries.append({date, QStringLiteral("Instant Payment: ") + bill, rupeesOf(paidNow), 0.0});
                 }
             }
         }
@@ -213,8 +226,9 @@ QList<PassbookEntry> supplierPassbookEntries(int supplierId)
 
     const QString payments = QStringLiteral("payment_records");
     if (tableExists(db, payments) && hasColumns(payments, {"party_id", "party_type", "date", "amount"})) {
-        const QString mode = columnOr(payments, "payment_mode", "COALESCE(payment_mode,'')", "''");
-        const QString remarks = columnOr(payments, "remarks", "COALESCE(remarks,'')", "''");
+        const QString mode = columnOr(payments, "payment_mode", QStringLiteral("COALESCE(payment_mode,'')"),
+                                      QStringLiteral("''"));
+        const QString remarks = columnOr(payments, "remarks", QStringLiteral("COALESCE(remarks,'')"), QStringLiteral("''"));
         // A day's payments come by amount, then as entered, as they always
         // have; the supplier's own index gives them in that order.
         QSqlQuery q(db);
@@ -232,7 +246,8 @@ QList<PassbookEntry> supplierPassbookEntries(int supplierId)
                         text += QStringLiteral(" (") + modeText + QLatin1Char(')');
                     if (!remarksText.isEmpty())
                         text += QStringLiteral(" - ") + remarksText;
-                    entries.append({readStoredDate(q.value(0).toString()), text, q.value(3).toDouble(), 0.0});
+                    entries.append({readStoredDate(q.value(0).toString()), text, rupeesOf(storedPaise(q.value(3))),
+                                    0.0});
                 }
             }
         }

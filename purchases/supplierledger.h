@@ -32,8 +32,9 @@ struct SupplierLog
 };
 
 // The suppliers with bills dated start..end (both included), with the year's
-// purchases, what was paid and what is outstanding, summed from the bills and
-// the payments: the first firstRows suppliers (every one when negative) and
+// purchases, what was paid and what is outstanding, summed in paise from the
+// bills and the payments, each amount as storedPaise reads it (an odd value
+// counts 0): the first firstRows suppliers (every one when negative) and
 // the totals of all.
 SupplierLog loadSupplierPurchaseLog(const QDate &start, const QDate &end, int firstRows = -1);
 
@@ -55,7 +56,8 @@ struct PassbookEntry
 };
 
 // Every bill, payment with a bill and supplier payment of the supplier, by
-// date (unreadable dates first), then by text.
+// date (unreadable dates first), then by text; each amount as storedPaise
+// reads it.
 QList<PassbookEntry> supplierPassbookEntries(int supplierId);
 
 #endif // SUPPLIERLEDGER_H

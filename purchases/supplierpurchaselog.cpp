@@ -168,7 +168,7 @@ protected:
             if (column == 4)
                 return QBrush(kViolet);
             if (column == 5)
-                return QBrush(row.outstanding > 0.005 ? kRed : kGreen);
+                return QBrush(toPaise(row.outstanding) > 0 ? kRed : kGreen);
             return QVariant();
         default:
             return QVariant();
@@ -474,27 +474,27 @@ void SupplierPurchaseLog::openSupplierPassbook(int supplierId, const QString &su
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     const QFont strong = strongFont();
     table->setRowCount(entries.size());
-    double balance = 0.0;
+    qint64 balance = 0; // paise
     for (int r = 0; r < entries.size(); ++r) {
         const PassbookEntry &e = entries.at(r);
         table->setItem(r, 0, textCell(e.date.isValid() ? e.date.toString(QStringLiteral("dd/MM/yyyy"))
                                                    : QStringLiteral("-"),
                                   Qt::AlignCenter));
         table->setItem(r, 1, textCell(e.particulars));
-        QTableWidgetItem *debit =
-            textCell(e.debit > 0.005 ? formatRupees(e.debit) : QStringLiteral("-"), right);
-        if (e.debit > 0.005)
+        const qint64 paid = toPaise(e.debit);
+        const qint64 purchased = toPaise(e.credit);
+        QTableWidgetItem *debit = textCell(paid > 0 ? formatRupees(e.debit) : QStringLiteral("-"), right);
+        if (paid > 0)
             debit->setForeground(QBrush(kGreen));
         table->setItem(r, 2, debit);
-        QTableWidgetItem *credit =
-            textCell(e.credit > 0.005 ? formatRupees(e.credit) : QStringLiteral("-"), right);
-        if (e.credit > 0.005)
+        QTableWidgetItem *credit = textCell(purchased > 0 ? formatRupees(e.credit) : QStringLiteral("-"), right);
+        if (purchased > 0)
             credit->setForeground(QBrush(kRed));
         table->setItem(r, 3, credit);
-        balance += e.credit - e.debit;
-        QTableWidgetItem *running = textCell(formatRupees(balance), right);
+        balance += purchased - paid;
+        QTableWidgetItem *running = textCell(formatRupees(rupeesOf(balance)), right);
         running->setFont(strong);
-        running->setForeground(QBrush(balance > 0.005 ? kRed : kGreen));
+        running->setForeground(QBrush(balance > 0 ? kRed : kGreen));
         table->setItem(r, 4, running);
     }
     if (entries.isEmpty()) {

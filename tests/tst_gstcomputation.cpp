@@ -61,6 +61,8 @@ private slots:
     void rowsAddUpAsShown_data();
     void rowsAddUpAsShown();
     void creditNotesNetTheOutput();
+    void storedAmountsByTheOneRule_data();
+    void storedAmountsByTheOneRule();
     void notesOfThePeriodByTheirDates();
     void auditRateOfLinesStoredToThePaisa();
     void partyAndSharedNumbers();
@@ -186,27 +188,25 @@ void GstComputationTest::lineFigures()
 void GstComputationTest::whichRowsCount_data()
 {
     QTest::addColumn<int>("numbers");
-    QTest::addColumn<double>("billAbove");
     QTest::addColumn<bool>("skipEmpty");
     QTest::addColumn<QStringList>("listed");
 
+    // A bill counts from a paisa up, as storedPaise reads it: 0.005 is a
+    // paisa, 0.004 and an infinity none.
     const int all = int(GstComputationOptions::Numbers::AllButEstimates);
     const int inv = int(GstComputationOptions::Numbers::InvoicesOnly);
     QTest::newRow("all but estimates")
-        << all << 0.0 << false
+        << all << false
         << QStringList{"INV-1", "MEMO-2", "", "inv-5", "INV-6", "INV-7"};
     QTest::newRow("all but estimates and empty numbers")
-        << all << 0.0 << true << QStringList{"INV-1", "MEMO-2", "inv-5", "INV-6", "INV-7"};
-    QTest::newRow("invoices only") << inv << 0.0 << false
+        << all << true << QStringList{"INV-1", "MEMO-2", "inv-5", "INV-6", "INV-7"};
+    QTest::newRow("invoices only") << inv << false
                                    << QStringList{"INV-1", "inv-5", "INV-6", "INV-7"};
-    QTest::newRow("bill above half a paisa")
-        << all << 0.005 << false << QStringList{"INV-1", "MEMO-2", "", "inv-5", "INV-7"};
 }
 
 void GstComputationTest::whichRowsCount()
 {
     QFETCH(int, numbers);
-    QFETCH(double, billAbove);
     QFETCH(bool, skipEmpty);
     QFETCH(QStringList, listed);
     QVERIFY(addSale("INV-1", 0, 100, "2026-09-01") > 0);
@@ -220,10 +220,11 @@ void GstComputationTest::whichRowsCount()
     QVERIFY(addSale("INV-8", 0, 0, "2026-09-08") > 0);
     QVERIFY(addSale("INV-9", 0, -50, "2026-09-09") > 0);
     QVERIFY(m_db->exec("INSERT INTO sales_ledgers (invoice_no, date) VALUES ('INV-10', '2026-09-10')"));
+    QVERIFY(addSale("INV-11", 0, 0.004, "2026-09-11") > 0);
+    QVERIFY(m_db->exec("INSERT INTO sales_ledgers (invoice_no, total_amount, date) VALUES ('INV-12', 'inf', '2026-09-12')"));
 
     GstComputationOptions options;
     options.numbers = GstComputationOptions::Numbers(numbers);
-    options.billAbove = billAbove;
     options.skipEmptyNumbers = skipEmpty;
     const GstComputation r = month(options);
     QVERIFY(r.ok());
@@ -455,6 +456,75 @@ void GstComputationTest::creditNotesNetTheOutput()
     QCOMPARE(toPaise(audit.output), 18000LL - 901);
     // The registers and GSTR-1 stay lists of invoices.
     QCOMPARE(toPaise(computeGstSales(GstPeriod::month(2026, 9), gstr1Options()).totals.tax), 19800LL);
+}
+
+void GstComputationTest::storedAmountsByTheOneRule_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<qint64>("paise");
+    QTest::newRow("a whole number of paise") << QVariant(1234.5) << qint64(123450);
+    QTest::newRow("REAL off whole paise, 30.005") << QVariant(30.005) << qint64(3001);
+    QTest::newRow("REAL off whole paise, 135.015") << QVariant(135.015) << qint64(13502);
+    QTest::newRow("REAL under half a paisa") << QVariant(0.004) << qint64(0);
+    QTest::newRow("REAL below 0") << QVariant(-20.5) << qint64(-2050);
+    QTest::newRow("text between blanks") << QVariant(QStringLiteral(" 470.40 ")) << qint64(47040);
+    QTest::newRow("text of an exponent") << QVariant(QStringLiteral("1e3")) << qint64(100000);
+    QTest::newRow("text 'inf'") << QVariant(QStringLiteral("inf")) << qint64(0);
+    QTest::newRow("text '12abc'") << QVariant(QStringLiteral("12abc")) << qint64(0);
+    QTest::newRow("REAL 9e999") << QVariant(qInf()) << qint64(0);
+    QTest::newRow("REAL -9e999") << QVariant(-qInf()) << qint64(0);
+    QTest::newRow("NaN, stored as NULL") << QVariant(qQNaN()) << qint64(0);
+    QTest::newRow("BLOB") << QVariant(QByteArray("12")) << qint64(0);
+    QTest::newRow("a hundred crore and more") << QVariant(1e11) << qint64(0);
+}
+
+// A bill, a line's total, taxable value and GST and a credit note's GST
+// stored by another program count their paise by the one rule, none below
+// 0: an odd value counts 0, and a bill that counts 0 is no sale.
+void GstComputationTest::storedAmountsByTheOneRule()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(qint64, paise);
+    const qint64 x = std::max<qint64>(paise, 0);
+    QVERIFY(ReturnsFixture::setCompany("Co", kBusinessType));
+    QVERIFY(m_db->exec("UPDATE company_profile SET gstin = '27AAAAA0000A1Z5' WHERE id = 1"));
+    const int local = addCustomer("Local", "", 0.0, "27BBBBB1111B1Z5");
+    QVERIFY(addSale("INV-1", local, 10000, "2026-09-10") > 0);
+    QVERIFY(addLine("INV-1", "Pen|3401|118|100|18|18|Exclusive") > 0);
+    QVERIFY(m_db->exec("INSERT INTO invoice_items_history (invoice_no, product_name, category, hsn, qty, rate, "
+                       "total_amount, taxable_amount, gst_amount, gst_rate, tax_type) "
+                       "VALUES ('INV-1', 'Odd', 'General', '3401', 1, ?, ?, ?, ?, 0, 'Exclusive')",
+                       {stored, stored, stored, stored}));
+    QVERIFY(m_db->exec("INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                       "VALUES ('INV-2', ?, ?, '2026-09-11', 'Cash')",
+                       {local, stored}));
+    QVERIFY(m_db->exec("CREATE TABLE customer_credit_notes (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                       "customer_id INTEGER, invoice_no TEXT, voucher_date TEXT, taxable_amount REAL, "
+                       "gst_amount REAL, total_amount REAL, remarks TEXT)"));
+    QVERIFY(m_db->exec("INSERT INTO customer_credit_notes (customer_id, invoice_no, voucher_date, taxable_amount, "
+                       "gst_amount, total_amount, remarks) VALUES (?, 'INV-1', '2026-09-20', 0, ?, 0, 'R')",
+                       {local, stored}));
+
+    GstComputationOptions options;
+    options.split = GstComputationOptions::Split::ByState;
+    options.netOfCreditNotes = true;
+    const GstComputation r = month(options);
+    QVERIFY(r.ok());
+    QCOMPARE(r.rows.size(), x > 0 ? 2 : 1);
+    const GstSaleRow &bill = r.rows.at(0);
+    QCOMPARE(toPaise(bill.taxable), 10000 + x);
+    QCOMPARE(toPaise(bill.tax), 1800 + x);
+    QCOMPARE(toPaise(bill.cgst), (1800 + x) / 2 + (1800 + x) % 2);
+    if (x > 0) {
+        QCOMPARE(toPaise(r.rows.at(1).bill), x);
+        QCOMPARE(toPaise(r.rows.at(1).taxable), x);
+        QCOMPARE(toPaise(r.rows.at(1).tax), 0);
+    }
+    QCOMPARE(toPaise(r.totals.bill), 1000000 + x);
+    QCOMPARE(toPaise(r.totals.taxable), 10000 + 2 * x);
+    QCOMPARE(toPaise(r.totals.tax), 1800 + x);
+    QCOMPARE(toPaise(r.creditNotes.cgst), x / 2 + x % 2);
+    QCOMPARE(toPaise(r.creditNotes.sgst), x / 2);
 }
 
 // Lines stored to the paisa show their own rate in the audit (10.25 + 1.85

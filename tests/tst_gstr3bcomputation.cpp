@@ -131,7 +131,9 @@ void Gstr3bComputationTest::outputOfAMonth()
     // Estimates never count, in any letter case.
     QVERIFY(addSale("est-0007", local, 1000, "2026-09-02") > 0);
     addTaxLine("est-0007", 1000, 1000, 180, 18);
-    // At the threshold and just above it.
+    // A bill counts from a paisa, as storedPaise reads it: 0.005 and 0.006
+    // are a paisa each, 0.004 none.
+    QVERIFY(addSale("INV-2026-0004", local, 0.004, "2026-09-03") > 0);
     QVERIFY(addSale("INV-2026-0005", local, 0.005, "2026-09-03") > 0);
     QVERIFY(addSale("INV-2026-0006", local, 0.006, "2026-09-03") > 0);
     // No lines: the bill is taxable, without GST.
@@ -154,9 +156,9 @@ void Gstr3bComputationTest::outputOfAMonth()
     const Gstr3bResult r = computeGstr3b(9, 2026);
     QVERIFY(r.ok());
     const Gstr3bFigures &f = r.figures;
-    QCOMPARE(f.invoiceCount, 8);
-    NEAR(f.taxableTotal, 1000 + 500 + 100 + 0.006 + 250 + 500 + 500 + 500);
-    NEAR(f.grossTotal, 1180 + 590 + 118 + 0.006 + 250 + 590 + 590 + 590);
+    QCOMPARE(f.invoiceCount, 9);
+    NEAR(f.taxableTotal, 1000 + 500 + 100 + 0.01 + 0.01 + 250 + 500 + 500 + 500);
+    NEAR(f.grossTotal, 1180 + 590 + 118 + 0.01 + 0.01 + 250 + 590 + 590 + 590);
     NEAR(f.outputIgst, 90 + 90 + 90);
     NEAR(f.outputCgst, 90 + 9 + 45);
     NEAR(f.outputSgst, f.outputCgst);

@@ -399,6 +399,10 @@ void GstSalesReportTest::totalsAddTheCellTexts()
         {"INV-3", "2026-09-03", "C", "x", "0.01", " 0.01 ", "", "1234567.89"},
     };
     QCOMPARE(gstSalesColumnSums(rows), (QVector<double>{0.02, 0.03, 0.03, 0.0, 1234567.93}));
+    // Each text is read as a stored amount is: half a paisa away from zero,
+    // a text that is no number or an infinity 0.
+    QCOMPARE(gstSalesColumnSums({{"INV-4", "2026-09-04", "D", "1.005", "-0.005", "inf", "1e3", "12abc"}}),
+             (QVector<double>{1.01, -0.01, 0.0, 1000.0, 0.0}));
     GstSalesSheet sheet;
     sheet.rows = rows;
     const QString xls = sheetHtml(gstSalesExcelHtml(sheet, CompanyDetails()));

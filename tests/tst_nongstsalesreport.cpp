@@ -1,3 +1,4 @@
+#include "books/money.h"
 #include "core/clock.h"
 #include "documents/sheetcells.h"
 #include "gst/nongstsalesdocument.h"
@@ -48,6 +49,8 @@ private slots:
     void failureResetsTheCards();
     void memoDialogShowsItsLines();
     void memoDialogFailure();
+    void storedAmountsByTheOneRule_data();
+    void storedAmountsByTheOneRule();
 
     void emptyRegisterDocument();
     void documentHeader_data();
@@ -270,6 +273,54 @@ void NonGstSalesReportTest::memoDialogShowsItsLines()
     emit table()->cellDoubleClicked(1, 0);
     QCOMPARE(seen, QStringList{"0"});
     QCOMPARE(m_session->prompts.count(Prompts::Kind::Dialog), 2);
+}
+
+void NonGstSalesReportTest::storedAmountsByTheOneRule_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<qint64>("paise");
+    QTest::newRow("a whole number of paise") << QVariant(123456.5) << qint64(12345650);
+    QTest::newRow("REAL off whole paise, 135.015") << QVariant(135.015) << qint64(13502);
+    QTest::newRow("REAL below 0") << QVariant(-20.5) << qint64(-2050);
+    QTest::newRow("text between blanks") << QVariant(QStringLiteral(" 470.40 ")) << qint64(47040);
+    QTest::newRow("text 'inf'") << QVariant(QStringLiteral("inf")) << qint64(0);
+    QTest::newRow("text '12abc'") << QVariant(QStringLiteral("12abc")) << qint64(0);
+    QTest::newRow("REAL 9e999") << QVariant(qInf()) << qint64(0);
+    QTest::newRow("REAL -9e999") << QVariant(-qInf()) << qint64(0);
+    QTest::newRow("NaN, stored as NULL") << QVariant(qQNaN()) << qint64(0);
+    QTest::newRow("BLOB") << QVariant(QByteArray("12")) << qint64(0);
+    QTest::newRow("a hundred crore and more") << QVariant(1e11) << qint64(0);
+}
+
+// A memo's total and its lines' rate and total stored by another program
+// show and add their paise by the one rule: an odd value counts 0, a memo
+// not above 0 adds nothing.
+void NonGstSalesReportTest::storedAmountsByTheOneRule()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(qint64, paise);
+    QVERIFY(addSale("MEMO-2026-0002", 0, 60, "2026-09-20") > 0);
+    QVERIFY(m_session->db.exec("INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, "
+                               "payment_method) VALUES ('MEMO-2026-0001', 0, ?, '2026-09-01', 'Cash')",
+                               {stored}));
+    QVERIFY(m_session->db.exec("INSERT INTO invoice_items_history (invoice_no, product_name, category, hsn, qty, "
+                               "rate, total_amount) VALUES ('MEMO-2026-0001', 'Odd', 'Grocery', 'Non-GST', 1, ?, ?)",
+                               {stored, stored}));
+    showPage();
+    QCOMPARE(table()->rowCount(), 2);
+    const qint64 amount = std::max<qint64>(paise, 0);
+    QCOMPARE(table()->item(1, 5)->text(), currencyText(amount));
+    QCOMPARE(text("metricValueOrange"), currencyText(6000 + amount));
+
+    QStringList seen;
+    m_session->prompts.dialogs << [&seen](QDialog *dialog) {
+        auto *t = dialog->findChild<QTableWidget *>(QStringLiteral("memoItemsTable"));
+        for (int c = 0; c < t->columnCount(); ++c)
+            seen << t->item(0, c)->text();
+        return int(QDialog::Accepted);
+    };
+    emit table()->cellDoubleClicked(1, 0);
+    QCOMPARE(seen, (QStringList{"1", "Odd", "Grocery", "1", indianPaiseText(paise), indianPaiseText(paise)}));
 }
 
 void NonGstSalesReportTest::memoDialogFailure()

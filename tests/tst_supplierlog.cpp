@@ -426,34 +426,35 @@ void SupplierLogTest::oddAmountsAndEqualVolumes_data()
     QTest::addColumn<bool>("billAfter"); // Asha's second bill of 100, made after the change
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QString>("totals");
-    // 0.1 + 0.2 sums above 0.3: Bala comes first, as the bills' sums order them.
+    // 0.1 + 0.2 is 30 paise, as 0.3 is: one volume, in the order of the ids.
     QTest::newRow("two suppliers of one volume")
         << QStringList{"DELETE FROM purchase_ledgers", "DELETE FROM payment_records",
                        "INSERT INTO purchase_ledgers (invoice_no, supplier_id, total_amount, paid_amount, discount, "
                        "date) VALUES ('A', 1, 0.3, 0, 0, '2025-05-01'), ('B', 2, 0.1, 0, 0, '2025-05-01'), "
                        "('C', 2, 0.2, 0, 0, '2025-05-02')"}
-        << false << QStringList{"2 Bala ₹ 0.30 ₹ 0.00 ₹ 0.00 ₹ 0.30", "1 Asha ₹ 0.30 ₹ 0.00 ₹ 0.00 ₹ 0.30"}
+        << false << QStringList{"1 Asha ₹ 0.30 ₹ 0.00 ₹ 0.00 ₹ 0.30", "2 Bala ₹ 0.30 ₹ 0.00 ₹ 0.00 ₹ 0.30"}
         << "2 ₹ 0.60 ₹ 0.00 ₹ 0.60";
-    // Parts of a paisa that add up to one.
+    // Each amount counts its own paise: parts of a paisa add nothing, however
+    // many there are.
     QTest::newRow("bills off whole paise")
         << QStringList{"INSERT INTO purchase_ledgers (invoice_no, supplier_id, total_amount, paid_amount, discount, "
                        "date) VALUES ('B2', 2, 0.004, 0, 0, '2025-05-01'), ('B3', 2, 0.004, 0, 0, '2025-05-02')"}
-        << true << QStringList{"1 Asha ₹ 300.00 ₹ 0.00 ₹ 0.00 ₹ 300.00", "2 Bala ₹ 100.01 ₹ 40.00 ₹ 0.00 ₹ 60.01"}
-        << "2 ₹ 400.01 ₹ 40.00 ₹ 360.01";
+        << true << QStringList{"1 Asha ₹ 300.00 ₹ 0.00 ₹ 0.00 ₹ 300.00", "2 Bala ₹ 100.00 ₹ 40.00 ₹ 0.00 ₹ 60.00"}
+        << "2 ₹ 400.00 ₹ 40.00 ₹ 360.00";
     QTest::newRow("payments off whole paise")
         << QStringList{"UPDATE payment_records SET amount = 20.004",
                        "INSERT INTO payment_records (date, party_id, party_type, amount) "
                        "VALUES ('2025-07-02', 2, 'Supplier', 20.004)"}
-        << true << QStringList{"1 Asha ₹ 300.00 ₹ 0.00 ₹ 0.00 ₹ 300.00", "2 Bala ₹ 100.00 ₹ 40.01 ₹ 0.00 ₹ 59.99"}
-        << "2 ₹ 400.00 ₹ 40.01 ₹ 359.99";
+        << true << QStringList{"1 Asha ₹ 300.00 ₹ 0.00 ₹ 0.00 ₹ 300.00", "2 Bala ₹ 100.00 ₹ 40.00 ₹ 0.00 ₹ 60.00"}
+        << "2 ₹ 400.00 ₹ 40.00 ₹ 360.00";
     QTest::newRow("a payment to a supplier id in text")
         << QStringList{"UPDATE payment_records SET party_id = '2x'"} << true
         << QStringList{"1 Asha ₹ 300.00 ₹ 0.00 ₹ 0.00 ₹ 300.00", "2 Bala ₹ 100.00 ₹ 0.00 ₹ 0.00 ₹ 100.00"}
         << "2 ₹ 400.00 ₹ 0.00 ₹ 400.00";
 }
 
-// Amounts off whole paise and suppliers of one volume show as the bills'
-// own sums give them, on the show and on a refresh.
+// Amounts off whole paise and suppliers of one volume show as the paise of
+// the bills give them, on the show and on a refresh.
 void SupplierLogTest::oddAmountsAndEqualVolumes()
 {
     QFETCH(QStringList, change);

@@ -249,7 +249,7 @@ void StaffList::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!ensureStaffTableShown(this))
         return;
-    ensureStaffColumnsShown(this, false, QString());
+    ensureStaffColumnsShown(this, QString());
     loadStaffData();
 }
 
@@ -257,7 +257,7 @@ void StaffList::loadStaffData()
 {
     if (!ensureStaffTableShown(this))
         return;
-    ensureStaffColumnsShown(this, false, QString());
+    ensureStaffColumnsShown(this, QString());
 
     m_table->setUpdatesEnabled(false);
     m_table->setRowCount(0);

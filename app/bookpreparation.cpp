@@ -77,7 +77,7 @@ QStringList makeTables(QSqlDatabase db)
     ensurePaymentTables();
     ensureExpenseTables();
     note(createStaffMasterTable(&error), "staff_master");
-    note(addMissingStaffMasterColumns(true, &error) == StaffColumnsResult::Done, "staff_master");
+    note(addMissingStaffMasterColumns(&error) == StaffColumnsResult::Done, "staff_master");
     note(createStaffAttendanceTable(&error), "staff_attendance");
     note(ensureStaffAdvancesTable(&error), "staff_advances");
     note(ensureSalaryStatementTables(), "staff_salary_vouchers");

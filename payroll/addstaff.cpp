@@ -271,7 +271,7 @@ void AddStaff::showEvent(QShowEvent *event)
     m_name->setFocus();
     m_name->selectAll();
     ensureStaffTableShown(this);
-    ensureStaffColumnsShown(this, true, kColumnsFailed);
+    ensureStaffColumnsShown(this, kColumnsFailed);
 }
 
 bool AddStaff::validateInput(QString *message, double *salary)
@@ -299,7 +299,7 @@ void AddStaff::on_btnRegisterStaff_clicked()
         Prompts::warning(this, kTitle, message);
         return;
     }
-    if (!ensureStaffTableShown(this) || !ensureStaffColumnsShown(this, true, kColumnsFailed))
+    if (!ensureStaffTableShown(this) || !ensureStaffColumnsShown(this, kColumnsFailed))
         return;
 
     StaffRegistration form;

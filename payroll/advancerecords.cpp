@@ -15,34 +15,46 @@ const QString kStoredDate = QStringLiteral("yyyy-MM-dd");
 const QString kActiveStaffSql = QStringLiteral(
     R"(SELECT id, name FROM staff_master WHERE status = 'Active' ORDER BY name COLLATE NOCASE ASC)");
 
-// %1 is what has been recovered of an advance: the column, or 0 without it.
+// %1 is an advance's paise, %2 the paise recovered of it: the column's, or
+// 0 without it.
 const QString kRegisterSql = QStringLiteral(
-    R"(SELECT sa.id, COALESCE(sm.name,'Unknown Staff'), sa.amount, MAX(COALESCE(sa.amount,0) - %1, 0), sa.issue_date, COALESCE(sa.remarks,'') FROM staff_advances sa LEFT JOIN staff_master sm ON sa.staff_id = sm.id WHERE COALESCE(sa.status,'Unpaid') = 'Unpaid' ORDER BY sa.id DESC)");
+    R"(SELECT sa.id, COALESCE(sm.name,'Unknown Staff'), %1, MAX(%1 - %2, 0), sa.issue_date, COALESCE(sa.remarks,'') FROM staff_advances sa LEFT JOIN staff_master sm ON sa.staff_id = sm.id WHERE COALESCE(sa.status,'Unpaid') = 'Unpaid' ORDER BY sa.id DESC)");
 
 const QString kActiveCountSql = QStringLiteral(
     R"(SELECT COUNT(*) FROM staff_master WHERE status='Active')");
 
 const QString kUnpaidSql = QStringLiteral(
-    R"(SELECT COUNT(*), COALESCE(SUM(MAX(COALESCE(amount,0) - %1, 0)),0) FROM staff_advances WHERE COALESCE(status,'Unpaid')='Unpaid')");
+    R"(SELECT COUNT(*), COALESCE(SUM(MAX(%1 - %2, 0)),0) FROM staff_advances WHERE COALESCE(status,'Unpaid')='Unpaid')");
 
 const QString kMonthIssuedSql = QStringLiteral(
-    R"(SELECT COALESCE(SUM(amount),0) FROM staff_advances WHERE issue_date >= ? AND issue_date < ?)");
+    R"(SELECT %1 FROM staff_advances WHERE issue_date >= ? AND issue_date < ?)");
 
 // An 'Unpaid' advance is never settled: the second test changes no answer
 // and reads the member's unsettled advances alone.
 const QString kStaffUnpaidSql = QStringLiteral(
-    R"(SELECT COALESCE(SUM(MAX(COALESCE(amount,0) - %1, 0)),0) FROM staff_advances WHERE staff_id = ? AND status = 'Unpaid' AND LOWER(TRIM(COALESCE(status,''))) NOT IN ('paid','closed','cancelled'))");
+    R"(SELECT COALESCE(SUM(MAX(%1 - %2, 0)),0) FROM staff_advances WHERE staff_id = ? AND status = 'Unpaid' AND LOWER(TRIM(COALESCE(status,''))) NOT IN ('paid','closed','cancelled'))");
 
 const QString kInsertSql = QStringLiteral(
     R"(INSERT INTO staff_advances (staff_id, amount, issue_date, remarks, status) VALUES (?, ?, ?, ?, 'Unpaid'))");
 
-// The recovered part of an advance as SQL: the column when the salary
-// statement has added it, else nothing recovered.
-QString recoveredTerm(const QString &prefix = QString())
+// An advance's paise as SQL.
+QString amountPaise(const QString &prefix = QString())
+{
+    return storedPaiseSql(prefix + QStringLiteral("amount"));
+}
+
+// The paise recovered of an advance as SQL: the column's when the table
+// has it, else nothing recovered.
+QString recoveredPaise(const QString &prefix = QString())
 {
     return columnExists(QStringLiteral("staff_advances"), QStringLiteral("paid_recovered"))
-               ? QStringLiteral("COALESCE(%1paid_recovered,0)").arg(prefix)
+               ? storedPaiseSql(prefix + QStringLiteral("paid_recovered"))
                : QStringLiteral("0");
+}
+
+QString monthIssuedQuery()
+{
+    return kMonthIssuedSql.arg(storedPaiseSumSql(QStringLiteral("amount")));
 }
 
 } // namespace
@@ -62,13 +74,15 @@ bool loadAdvanceStaff(QList<AdvanceStaffChoice> *staff, QString *error)
 
 QString advanceRegisterQuery()
 {
-    return kRegisterSql.arg(recoveredTerm(QStringLiteral("sa.")));
+    const QString prefix = QStringLiteral("sa.");
+    return kRegisterSql.arg(amountPaise(prefix), recoveredPaise(prefix));
 }
 
 QStringList advanceFigureQueries()
 {
-    const QString recovered = recoveredTerm();
-    return {kUnpaidSql.arg(recovered), kMonthIssuedSql, kStaffUnpaidSql.arg(recovered)};
+    const QString recovered = recoveredPaise();
+    return {kUnpaidSql.arg(amountPaise(), recovered), monthIssuedQuery(),
+            kStaffUnpaidSql.arg(amountPaise(), recovered)};
 }
 
 bool loadAdvanceRegister(QList<AdvanceRegisterRow> *rows, QString *error)
@@ -84,8 +98,8 @@ bool loadAdvanceRegister(QList<AdvanceRegisterRow> *rows, QString *error)
         AdvanceRegisterRow row;
         row.id = q.value(0).toLongLong();
         row.staffName = q.value(1).toString();
-        row.amount = q.value(2).toDouble();
-        row.outstanding = q.value(3).toDouble();
+        row.amountPaise = q.value(2).toLongLong();
+        row.outstandingPaise = q.value(3).toLongLong();
         row.issueDate = q.value(4).toString();
         row.remarks = q.value(5).toString();
         rows->append(row);
@@ -101,26 +115,26 @@ AdvanceFigures readAdvanceFigures(const QDate &today)
     if (active.exec(kActiveCountSql) && active.next())
         f.activeStaff = active.value(0).toInt();
     QSqlQuery unpaid(db);
-    if (unpaid.exec(kUnpaidSql.arg(recoveredTerm())) && unpaid.next()) {
+    if (unpaid.exec(kUnpaidSql.arg(amountPaise(), recoveredPaise())) && unpaid.next()) {
         f.unpaidEntries = unpaid.value(0).toInt();
-        f.outstanding = roundToPaise(unpaid.value(1).toDouble());
+        f.outstandingPaise = unpaid.value(1).toLongLong();
     }
     // This month in local time, bounded above, so next month's advances wait
     // for their month.
     const QDate first(today.year(), today.month(), 1);
     QSqlQuery month(db);
-    if (runQuery(month, kMonthIssuedSql,
+    if (runQuery(month, monthIssuedQuery(),
                  {first.toString(kStoredDate), first.addMonths(1).toString(kStoredDate)})
         && month.next())
-        f.monthIssued = roundToPaise(month.value(0).toDouble());
+        f.monthIssuedPaise = month.value(0).toLongLong();
     return f;
 }
 
-double staffUnpaidAdvance(int staffId)
+qint64 staffUnpaidAdvancePaise(int staffId)
 {
     QSqlQuery q(appDatabase());
-    if (runQuery(q, kStaffUnpaidSql.arg(recoveredTerm()), {staffId}) && q.next())
-        return roundToPaise(q.value(0).toDouble());
+    if (runQuery(q, kStaffUnpaidSql.arg(amountPaise(), recoveredPaise()), {staffId}) && q.next())
+        return q.value(0).toLongLong();
     return 0;
 }
 

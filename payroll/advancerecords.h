@@ -4,7 +4,8 @@
 // Salary advances on staff_advances, without widgets: the unpaid register,
 // its figures and the issue of one advance. An advance counts with what is
 // still outstanding of it: its amount less what salary releases have
-// recovered (paid_recovered, 0 while the table lacks the column).
+// recovered (paid_recovered, 0 while the table lacks the column), each
+// stored amount read into paise by the one rule (an odd one counts 0).
 
 #include <QDate>
 #include <QList>
@@ -24,8 +25,8 @@ struct AdvanceRegisterRow
 {
     qint64 id = 0;
     QString staffName; // "Unknown Staff" for an advance of no member
-    double amount = 0; // as issued
-    double outstanding = 0; // amount less what salaries recovered, not below 0
+    qint64 amountPaise = 0;      // as issued
+    qint64 outstandingPaise = 0; // amount less what salaries recovered, not below 0
     QString issueDate; // as stored
     QString remarks;
 };
@@ -40,15 +41,15 @@ struct AdvanceFigures
 {
     int activeStaff = 0;
     int unpaidEntries = 0;
-    double outstanding = 0; // of the unpaid entries
-    double monthIssued = 0; // every advance dated in the month of today
+    qint64 outstandingPaise = 0; // of the unpaid entries
+    qint64 monthIssuedPaise = 0; // every advance dated in the month of today
 };
 
 // The page's four figures; a figure whose query fails is 0.
 AdvanceFigures readAdvanceFigures(const QDate &today);
 
-// What one member still owes on advances whose status is exactly 'Unpaid'.
-double staffUnpaidAdvance(int staffId);
+// The paise one member still owes on advances whose status is exactly 'Unpaid'.
+qint64 staffUnpaidAdvancePaise(int staffId);
 
 // The statements of the figures above as run (the unpaid entries, the
 // month's issue, one member's unpaid total), for checks of how each is read.

@@ -21,10 +21,10 @@ bool ensureStaffTableShown(QWidget *parent)
     return false;
 }
 
-bool ensureStaffColumnsShown(QWidget *parent, bool withName, const QString &failurePrefix)
+bool ensureStaffColumnsShown(QWidget *parent, const QString &failurePrefix)
 {
     QString error;
-    switch (addMissingStaffMasterColumns(withName, &error)) {
+    switch (addMissingStaffMasterColumns(&error)) {
     case StaffColumnsResult::Done:
         return true;
     case StaffColumnsResult::PragmaFailed:

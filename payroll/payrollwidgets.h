@@ -15,9 +15,8 @@ QLabel *textLabel(const QString &text, const QString &objectName, QWidget *paren
 // not be made.
 bool ensureStaffTableShown(QWidget *parent);
 
-// Its columns (the name column too when withName): false when they could not
-// be read or added; only a failed ALTER is shown, its text after
-// failurePrefix.
-bool ensureStaffColumnsShown(QWidget *parent, bool withName, const QString &failurePrefix);
+// Its columns: false when they could not be read or added; only a failed
+// ALTER is shown, its text after failurePrefix.
+bool ensureStaffColumnsShown(QWidget *parent, const QString &failurePrefix);
 
 #endif // PAYROLLWIDGETS_H

@@ -6,13 +6,11 @@
 
 #include <QDateTime>
 #include <QDebug>
-#include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -24,7 +22,7 @@ const QString kPeriodAttendanceSql = QStringLiteral(
 // The settled ones are left out here too, so the member's unsettled
 // advances alone are read, in the same order.
 const QString kPendingAdvanceSql = QStringLiteral(
-    R"(SELECT COALESCE(amount,0), COALESCE(paid_recovered,0), LOWER(TRIM(COALESCE(status,''))) FROM staff_advances WHERE staff_id=? AND LOWER(TRIM(COALESCE(status,''))) NOT IN ('paid','closed','cancelled') ORDER BY id ASC)");
+    R"(SELECT amount, paid_recovered, LOWER(TRIM(COALESCE(status,''))) FROM staff_advances WHERE staff_id=? AND LOWER(TRIM(COALESCE(status,''))) NOT IN ('paid','closed','cancelled') ORDER BY id ASC)");
 
 bool isSettledAdvance(const QString &status)
 {
@@ -36,35 +34,6 @@ bool isSettledAdvance(const QString &status)
 } // namespace
 
 namespace Salary {
-
-QString formatCurrency(double amount)
-{
-    const QString fixed = QString::number(std::fabs(amount), 'f', 2);
-    const qsizetype point = fixed.indexOf(QLatin1Char('.'));
-    QString digits = point < 0 ? fixed : fixed.left(point);
-    const QString fraction = point < 0 ? QString() : fixed.mid(point);
-    if (digits.isEmpty())
-        digits = QStringLiteral("0");
-    QStringList groups;
-    qsizetype first = digits.size() % 3;
-    if (first == 0)
-        first = 3;
-    groups << digits.left(first);
-    for (qsizetype i = first; i < digits.size(); i += 3)
-        groups << digits.mid(i, 3);
-    const QString sign = amount < 0 ? QStringLiteral("-\u20B9 ") : QStringLiteral("\u20B9 ");
-    return sign + groups.join(QLatin1Char(',')) + fraction;
-}
-
-double parseCurrency(const QString &text)
-{
-    QString plain = text;
-    plain.remove(QLatin1Char(',')).remove(QChar(0x20B9));
-    bool ok = false;
-    const double value = QLocale::c().toDouble(plain.trimmed(), &ok);
-    // "inf" and "nan" would read as numbers and poison every total after them.
-    return ok && std::isfinite(value) ? value : 0.0;
-}
 
 QDate parseFlexibleDate(const QString &text)
 {
@@ -92,11 +61,6 @@ QDate parseFlexibleDate(const QString &text)
     }
     const QDateTime iso = QDateTime::fromString(trimmed, Qt::ISODate);
     return iso.isValid() ? iso.date() : QDate();
-}
-
-QString plainAmount(double amount)
-{
-    return QString::number(roundToPaise(amount), 'f', 2);
 }
 
 bool readAdjustment(const QString &text, double *value)
@@ -229,30 +193,34 @@ bool fetchPendingAdvance(int staffId, double *pending, QString *error)
             *error = text;
         return false;
     }
-    double sum = 0;
+    qint64 sum = 0;
     while (q.next()) {
         if (isSettledAdvance(q.value(2).toString()))
             continue;
-        sum += positivePart(positivePart(q.value(0).toDouble()) - positivePart(q.value(1).toDouble()));
+        const qint64 amount = std::max<qint64>(storedPaise(q.value(0)), 0);
+        const qint64 recovered = std::max<qint64>(storedPaise(q.value(1)), 0);
+        sum += std::max<qint64>(amount - recovered, 0);
     }
-    *pending = roundToPaise(positivePart(sum));
+    *pending = rupeesOf(sum);
     return true;
 }
 
 SalaryBreakdown computeSalary(const SalaryFigures &f)
 {
-    SalaryBreakdown out;
-    const double base = roundToPaise(positivePart(f.baseSalary));
-    const double bonus = roundToPaise(positivePart(f.bonus));
-    const double cut = roundToPaise(positivePart(f.attendanceCut));
-    const double other = roundToPaise(positivePart(f.otherDeductions));
-    const double pending = roundToPaise(positivePart(f.pendingAdvance));
+    const auto paise = [](double amount) { return toPaise(positivePart(amount)); };
+    const qint64 base = paise(f.baseSalary);
+    const qint64 bonus = paise(f.bonus);
+    const qint64 cut = paise(f.attendanceCut);
+    const qint64 other = paise(f.otherDeductions);
+    const qint64 pending = paise(f.pendingAdvance);
     // Never recover more than the salary leaves: above it the net is 0 and the
     // rest would be booked against the advances without being paid.
-    const double leaves = positivePart(base + bonus - cut - other);
-    out.recovery = roundToPaise(std::min({positivePart(f.enteredRecovery), pending, leaves}));
-    out.gross = roundToPaise(base + bonus);
-    out.net = roundToPaise(positivePart(base + bonus - cut - other - out.recovery));
-    out.balanceAfter = roundToPaise(positivePart(pending - out.recovery));
+    const qint64 leaves = std::max<qint64>(base + bonus - cut - other, 0);
+    const qint64 recovery = std::min({paise(f.enteredRecovery), pending, leaves});
+    SalaryBreakdown out;
+    out.recovery = rupeesOf(recovery);
+    out.gross = rupeesOf(base + bonus);
+    out.net = rupeesOf(leaves - recovery);
+    out.balanceAfter = rupeesOf(pending - recovery);
     return out;
 }

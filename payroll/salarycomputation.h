@@ -11,21 +11,9 @@
 
 namespace Salary {
 
-// The salary pages' money text: digits grouped in threes, "₹ 1,234.50",
-// "-₹ 12.00" for a value below 0 (before rounding).
-QString formatCurrency(double amount);
-
-// "," and "₹" removed, trimmed, read as a C-locale number; anything that is
-// not a finite number gives 0.
-double parseCurrency(const QString &text);
-
 // The dates the staff tables may hold: "yyyy-MM-dd" first, then day-first and
 // a few other forms, then ISO 8601 date-time; invalid when none reads.
 QDate parseFlexibleDate(const QString &text);
-
-// An amount written for an adjustment field: two decimals, no symbol, no
-// grouping, a point as separator.
-QString plainAmount(double amount);
 
 // The highest adjustment the page accepts.
 constexpr double kAdjustmentTop = 999999999.99;
@@ -77,13 +65,14 @@ bool aggregateAttendance(int staffId, const QDate &monthDate, const QString &joi
                          double baseSalary, AttendanceTotals *totals, QString *error = nullptr);
 
 // What the employee still owes on advances not paid, closed or cancelled:
-// each advance less what salaries have recovered of it, rounded to paise.
+// each advance less what salaries have recovered of it, each stored amount
+// read into paise by the one rule, not below 0.
 // False when the read fails (with the driver's text); *pending is 0 then.
 bool fetchPendingAdvance(int staffId, double *pending, QString *error = nullptr);
 // Its statement, for checks of how it is read.
 QString pendingAdvanceQuery();
 
-// One salary from its parts, every amount in paise.
+// One salary from its parts, each counted to the paisa.
 struct SalaryFigures
 {
     double baseSalary = 0;

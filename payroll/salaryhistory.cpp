@@ -127,11 +127,11 @@ QTableWidgetItem *item(const QString &text, Qt::Alignment alignment)
     return cell;
 }
 
-// A money cell, coloured when the amount is more than half a paisa.
-QTableWidgetItem *moneyItem(double amount, const char *colour = nullptr)
+// A money cell, coloured when the amount is above 0.
+QTableWidgetItem *moneyItem(qint64 paise, const char *colour = nullptr)
 {
-    QTableWidgetItem *cell = item(formatRupees(amount), kRight);
-    if (colour && amount > 0.005)
+    QTableWidgetItem *cell = item(formatRupees(rupeesOf(paise)), kRight);
+    if (colour && paise > 0)
         cell->setForeground(QBrush(QColor(QLatin1String(colour))));
     return cell;
 }
@@ -412,15 +412,15 @@ void SalaryHistory::setStatusMessage(const QString &text, bool error)
                                    : QStringLiteral("color:#2563eb;font-size:11px;font-weight:700;"));
 }
 
-void SalaryHistory::updateSummary(int count, double basePay, double attendanceCut,
-                                  double advanceDeduction, double bonus, double netPaid)
+void SalaryHistory::updateSummary(int count, qint64 basePay, qint64 attendanceCut,
+                                  qint64 advanceDeduction, qint64 bonus, qint64 netPaid)
 {
     lblVouchersValue->setText(QString::number(count));
-    lblBasePayValue->setText(formatRupees(basePay));
-    lblAttendanceCutValue->setText(formatRupees(attendanceCut));
-    lblAdvanceDedValue->setText(formatRupees(advanceDeduction));
-    lblBonusValue->setText(formatRupees(bonus));
-    lblNetPaidValue->setText(formatRupees(netPaid));
+    lblBasePayValue->setText(formatRupees(rupeesOf(basePay)));
+    lblAttendanceCutValue->setText(formatRupees(rupeesOf(attendanceCut)));
+    lblAdvanceDedValue->setText(formatRupees(rupeesOf(advanceDeduction)));
+    lblBonusValue->setText(formatRupees(rupeesOf(bonus)));
+    lblNetPaidValue->setText(formatRupees(rupeesOf(netPaid)));
     const QString month = cmbFilterMonth->currentText().trimmed();
     lblFilterSummary->setText((month.isEmpty() ? kAllMonths : month) + QStringLiteral(" \u2022 ")
                               + cmbFilterYear->currentText().trimmed());
@@ -451,7 +451,7 @@ void SalaryHistory::loadSalaryHistoryLogs()
         return;
     }
     t->setRowCount(int(rows.size()));
-    double base = 0, cut = 0, advance = 0, bonus = 0, net = 0;
+    qint64 base = 0, cut = 0, advance = 0, bonus = 0, net = 0;
     QFont bold = t->font();
     bold.setWeight(QFont::Bold);
     for (int r = 0; r < rows.size(); ++r) {
@@ -465,25 +465,25 @@ void SalaryHistory::loadSalaryHistoryLogs()
                               kLeft));
         t->setItem(r, 2, item(v.designation.isEmpty() ? QStringLiteral("-") : v.designation, kLeft));
         t->setItem(r, 3, item(period, kCentre));
-        t->setItem(r, 4, moneyItem(v.baseSalary));
+        t->setItem(r, 4, moneyItem(v.baseSalaryPaise));
         t->setItem(r, 5, item(QString::number(v.presentDays), kCentre));
         t->setItem(r, 6, item(QString::number(v.absentDays), kCentre));
         t->setItem(r, 7, item(QString::number(v.halfDays), kCentre));
         t->setItem(r, 8, item(QString::number(v.paidLeaveDays), kCentre));
-        t->setItem(r, 9, moneyItem(v.attendanceDeductions, "#dc2626"));
-        t->setItem(r, 10, moneyItem(v.advanceDeduction, "#d97706"));
-        t->setItem(r, 11, moneyItem(v.bonus, "#0f766e"));
-        t->setItem(r, 12, moneyItem(v.otherDeductions, "#dc2626"));
-        QTableWidgetItem *netCell = moneyItem(v.netPaid);
+        t->setItem(r, 9, moneyItem(v.attendanceDeductionsPaise, "#dc2626"));
+        t->setItem(r, 10, moneyItem(v.advanceDeductionPaise, "#d97706"));
+        t->setItem(r, 11, moneyItem(v.bonusPaise, "#0f766e"));
+        t->setItem(r, 12, moneyItem(v.otherDeductionsPaise, "#dc2626"));
+        QTableWidgetItem *netCell = moneyItem(v.netPaidPaise);
         netCell->setFont(bold);
         netCell->setForeground(QBrush(QColor(QStringLiteral("#2563eb"))));
         t->setItem(r, 13, netCell);
         t->setItem(r, 14, item(formatDisplayDate(v.processedDate), kCentre));
-        base += v.baseSalary;
-        cut += v.attendanceDeductions;
-        advance += v.advanceDeduction;
-        bonus += v.bonus;
-        net += v.netPaid;
+        base += v.baseSalaryPaise;
+        cut += v.attendanceDeductionsPaise;
+        advance += v.advanceDeductionPaise;
+        bonus += v.bonusPaise;
+        net += v.netPaidPaise;
     }
     updateSummary(int(rows.size()), base, cut, advance, bonus, net);
     t->setUpdatesEnabled(true);

@@ -29,8 +29,9 @@ private:
     void buildUi();
     void setupTable();
     void setStatusMessage(const QString &text, bool error);
-    void updateSummary(int count, double basePay, double attendanceCut, double advanceDeduction,
-                       double bonus, double netPaid);
+    // The figures in paise.
+    void updateSummary(int count, qint64 basePay, qint64 attendanceCut, qint64 advanceDeduction,
+                       qint64 bonus, qint64 netPaid);
     void selectCurrentYear();
 
     QComboBox *cmbFilterMonth = nullptr;

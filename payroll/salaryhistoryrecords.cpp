@@ -1,5 +1,6 @@
 #include "salaryhistoryrecords.h"
 
+#include "books/money.h"
 #include "core/preparedquery.h"
 #include "core/schema.h"
 
@@ -15,7 +16,7 @@ const QString kAllMonths = QStringLiteral("All Months");
 namespace {
 
 const QString kHistorySelect = QStringLiteral(
-    R"(SELECT sv.id, sv.staff_id, COALESCE(NULLIF(TRIM(sv.staff_name),''), NULLIF(TRIM(sm.name),''), 'Unknown Staff'), COALESCE(NULLIF(TRIM(sv.designation),''), NULLIF(TRIM(sm.designation),''), ''), COALESCE(sv.salary_month,''), COALESCE(sv.salary_year,''), COALESCE(sv.base_salary,0), COALESCE(sv.present_days,0), COALESCE(sv.absent_days,0), COALESCE(sv.half_days,0), COALESCE(sv.paid_leave_days,0), COALESCE(sv.attendance_deductions,0), COALESCE(sv.advance_deduction,0), COALESCE(sv.bonus,0), COALESCE(sv.other_deductions,0), COALESCE(sv.net_paid,0), COALESCE(sv.processed_date,'') FROM staff_salary_vouchers sv LEFT JOIN staff_master sm ON sv.staff_id = sm.id WHERE 1=1 )");
+    R"(SELECT sv.id, sv.staff_id, COALESCE(NULLIF(TRIM(sv.staff_name),''), NULLIF(TRIM(sm.name),''), 'Unknown Staff'), COALESCE(NULLIF(TRIM(sv.designation),''), NULLIF(TRIM(sm.designation),''), ''), COALESCE(sv.salary_month,''), COALESCE(sv.salary_year,''), sv.base_salary, COALESCE(sv.present_days,0), COALESCE(sv.absent_days,0), COALESCE(sv.half_days,0), COALESCE(sv.paid_leave_days,0), sv.attendance_deductions, sv.advance_deduction, sv.bonus, sv.other_deductions, sv.net_paid, COALESCE(sv.processed_date,'') FROM staff_salary_vouchers sv LEFT JOIN staff_master sm ON sv.staff_id = sm.id WHERE 1=1 )");
 
 const QString kByMonth = QStringLiteral("AND sv.salary_month = :salary_month ");
 const QString kByYear = QStringLiteral("AND CAST(sv.salary_year AS TEXT) = :salary_year ");
@@ -62,16 +63,16 @@ bool loadSalaryHistory(const QString &month, const QString &year, QList<SalaryHi
         r.designation = q.value(3).toString().trimmed();
         r.month = q.value(4).toString().trimmed();
         r.year = q.value(5).toString().trimmed();
-        r.baseSalary = q.value(6).toDouble();
+        r.baseSalaryPaise = storedPaise(q.value(6));
         r.presentDays = q.value(7).toInt();
         r.absentDays = q.value(8).toInt();
         r.halfDays = q.value(9).toInt();
         r.paidLeaveDays = q.value(10).toInt();
-        r.attendanceDeductions = q.value(11).toDouble();
-        r.advanceDeduction = q.value(12).toDouble();
-        r.bonus = q.value(13).toDouble();
-        r.otherDeductions = q.value(14).toDouble();
-        r.netPaid = q.value(15).toDouble();
+        r.attendanceDeductionsPaise = storedPaise(q.value(11));
+        r.advanceDeductionPaise = storedPaise(q.value(12));
+        r.bonusPaise = storedPaise(q.value(13));
+        r.otherDeductionsPaise = storedPaise(q.value(14));
+        r.netPaidPaise = storedPaise(q.value(15));
         r.processedDate = q.value(16).toString();
         rows->append(r);
     }

@@ -2,7 +2,7 @@
 #define SALARYHISTORYRECORDS_H
 
 // The released salaries of staff_salary_vouchers as the salary history lists
-// them, without widgets.
+// them, without widgets, each stored amount read into paise by the one rule.
 
 #include <QList>
 #include <QString>
@@ -15,16 +15,16 @@ struct SalaryHistoryRow
     QString designation; // the voucher's, else the member's, else empty
     QString month;
     QString year;
-    double baseSalary = 0;
+    qint64 baseSalaryPaise = 0;
     int presentDays = 0;
     int absentDays = 0;
     int halfDays = 0;
     int paidLeaveDays = 0;
-    double attendanceDeductions = 0;
-    double advanceDeduction = 0;
-    double bonus = 0;
-    double otherDeductions = 0;
-    double netPaid = 0;
+    qint64 attendanceDeductionsPaise = 0;
+    qint64 advanceDeductionPaise = 0;
+    qint64 bonusPaise = 0;
+    qint64 otherDeductionsPaise = 0;
+    qint64 netPaidPaise = 0;
     QString processedDate; // as stored, empty for NULL
 };
 

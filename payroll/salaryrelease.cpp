@@ -16,41 +16,51 @@ const QString kRecoveryNotAllocated = QStringLiteral(
 namespace {
 
 const QString kStaffSql = QStringLiteral(
-    R"(SELECT COALESCE(name,''), COALESCE(salary,0), COALESCE(join_date,''), COALESCE(designation,'') FROM staff_master WHERE id=?)");
+    R"(SELECT COALESCE(name,''), salary, COALESCE(join_date,''), COALESCE(designation,'') FROM staff_master WHERE id=?)");
 
 const QString kVoucherExistsSql = QStringLiteral(
     R"(SELECT id FROM staff_salary_vouchers WHERE staff_id=? AND salary_month=? AND salary_year=? LIMIT 1)");
 
 const QString kVoucherSql = QStringLiteral(
-    R"(SELECT COALESCE(base_salary,0), COALESCE(attendance_deductions,0), COALESCE(bonus,0), COALESCE(other_deductions,0), COALESCE(advance_deduction,0), COALESCE(net_paid,0), COALESCE(present_days,0), COALESCE(absent_days,0), COALESCE(half_days,0), COALESCE(paid_leave_days,0), COALESCE(payable_days,0), COALESCE(per_day_salary,0), COALESCE(advance_balance_before,0), COALESCE(advance_balance_after,0), COALESCE(staff_name,''), COALESCE(designation,''), COALESCE(gross_salary,0), COALESCE(processed_date,'') FROM staff_salary_vouchers WHERE staff_id=? AND salary_month=? AND salary_year=? ORDER BY id DESC LIMIT 1)");
+    R"(SELECT base_salary, attendance_deductions, bonus, other_deductions, advance_deduction, net_paid, COALESCE(present_days,0), COALESCE(absent_days,0), COALESCE(half_days,0), COALESCE(paid_leave_days,0), COALESCE(payable_days,0), per_day_salary, advance_balance_before, advance_balance_after, COALESCE(staff_name,''), COALESCE(designation,''), gross_salary, COALESCE(processed_date,'') FROM staff_salary_vouchers WHERE staff_id=? AND salary_month=? AND salary_year=? ORDER BY id DESC LIMIT 1)");
 
 const QString kInsertVoucherSql = QStringLiteral(
     R"(INSERT INTO staff_salary_vouchers (staff_id,salary_month,salary_year,base_salary,attendance_deductions,bonus,other_deductions,advance_deduction,net_paid,processed_date,present_days,absent_days,half_days,paid_leave_days,payable_days,per_day_salary,gross_salary,advance_balance_before,advance_balance_after,staff_name,designation) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?))");
 
+// The member's unsettled advances; what is left of each is read in C++.
 const QString kRecoverableAdvancesSql = QStringLiteral(
-    R"(SELECT id, COALESCE(amount,0), COALESCE(paid_recovered,0), LOWER(TRIM(COALESCE(status,''))) FROM staff_advances WHERE staff_id=? AND COALESCE(amount,0)-COALESCE(paid_recovered,0)>0 AND LOWER(TRIM(COALESCE(status,''))) NOT IN ('paid','closed','cancelled') ORDER BY CASE WHEN issue_date IS NULL OR TRIM(issue_date)='' THEN '9999-12-31' ELSE issue_date END ASC, id ASC)");
+    R"(SELECT id, amount, paid_recovered, LOWER(TRIM(COALESCE(status,''))) FROM staff_advances WHERE staff_id=? AND LOWER(TRIM(COALESCE(status,''))) NOT IN ('paid','closed','cancelled') ORDER BY CASE WHEN issue_date IS NULL OR TRIM(issue_date)='' THEN '9999-12-31' ELSE issue_date END ASC, id ASC)");
 
 const QString kRecoverAdvanceSql = QStringLiteral(
     R"(UPDATE staff_advances SET paid_recovered=?, status=? WHERE id=?)");
-
-constexpr double kTolerance = 0.005;
 
 int positiveCount(const QVariant &value)
 {
     return std::max(0, value.toInt());
 }
 
+// A stored amount as the salary pages count it: its paise, none below 0.
+qint64 positivePaise(const QVariant &value)
+{
+    return std::max<qint64>(storedPaise(value), 0);
+}
+
+double positiveAmount(const QVariant &value)
+{
+    return rupeesOf(positivePaise(value));
+}
+
 struct Advance
 {
     qint64 id = 0;
-    double amount = 0;
-    double recovered = 0;
+    qint64 amount = 0;    // paise
+    qint64 recovered = 0; // paise
     QString status;
 };
 
-// Recovers the amount from the employee's advances, oldest first, on the
+// Recovers the paise from the employee's advances, oldest first, on the
 // caller's transaction. False with the reason when it cannot.
-bool recoverAdvances(int staffId, double recovery, QString *failure)
+bool recoverAdvances(int staffId, qint64 recovery, QString *failure)
 {
     QSqlDatabase db = appDatabase();
     QSqlQuery q(db);
@@ -58,31 +68,31 @@ bool recoverAdvances(int staffId, double recovery, QString *failure)
         return false;
     QList<Advance> advances;
     while (q.next())
-        advances.append({q.value(0).toLongLong(), positivePart(q.value(1).toDouble()),
-                         positivePart(q.value(2).toDouble()), q.value(3).toString().trimmed().toLower()});
+        advances.append({q.value(0).toLongLong(), positivePaise(q.value(1)), positivePaise(q.value(2)),
+                         q.value(3).toString().trimmed().toLower()});
 
     QSqlQuery update(db);
     if (!prepareQuery(update, kRecoverAdvanceSql, failure))
         return false;
-    double remaining = recovery;
+    qint64 remaining = recovery;
     for (const Advance &a : advances) {
         if (a.status == QLatin1String("paid") || a.status == QLatin1String("closed")
             || a.status == QLatin1String("cancelled"))
             continue;
-        const double outstanding = a.amount - a.recovered;
-        if (outstanding <= kTolerance)
+        const qint64 outstanding = a.amount - a.recovered;
+        if (outstanding <= 0)
             continue;
-        const double take = roundToPaise(std::min(remaining, outstanding));
-        const bool settled = a.recovered + take + kTolerance >= a.amount;
-        update.addBindValue(roundToPaise(a.recovered + take));
+        const qint64 take = std::min(remaining, outstanding);
+        const bool settled = take == outstanding;
+        update.addBindValue(rupeesOf(a.recovered + take));
         update.addBindValue(settled ? QStringLiteral("Paid") : QStringLiteral("Unpaid"));
         update.addBindValue(a.id);
         if (!update.exec()) {
             *failure = update.lastError().text();
             return false;
         }
-        remaining = roundToPaise(remaining - take);
-        if (remaining <= kTolerance)
+        remaining -= take;
+        if (remaining == 0)
             return true;
     }
     *failure = kRecoveryNotAllocated;
@@ -127,23 +137,23 @@ bool readSalaryVoucher(int staffId, const QString &month, const QString &year,
     v.staffId = staffId;
     v.salaryMonth = month;
     v.salaryYear = year;
-    v.baseSalary = positivePart(q.value(0).toDouble());
-    v.attendanceDeductions = positivePart(q.value(1).toDouble());
-    v.bonus = positivePart(q.value(2).toDouble());
-    v.otherDeductions = positivePart(q.value(3).toDouble());
-    v.advanceDeduction = positivePart(q.value(4).toDouble());
-    v.netPaid = positivePart(q.value(5).toDouble());
+    v.baseSalary = positiveAmount(q.value(0));
+    v.attendanceDeductions = positiveAmount(q.value(1));
+    v.bonus = positiveAmount(q.value(2));
+    v.otherDeductions = positiveAmount(q.value(3));
+    v.advanceDeduction = positiveAmount(q.value(4));
+    v.netPaid = positiveAmount(q.value(5));
     v.presentDays = positiveCount(q.value(6));
     v.absentDays = positiveCount(q.value(7));
     v.halfDays = positiveCount(q.value(8));
     v.paidLeaveDays = positiveCount(q.value(9));
     v.payableDays = positiveCount(q.value(10));
-    v.perDaySalary = positivePart(q.value(11).toDouble());
-    v.advanceBalanceBefore = positivePart(q.value(12).toDouble());
-    v.advanceBalanceAfter = positivePart(q.value(13).toDouble());
+    v.perDaySalary = positiveAmount(q.value(11));
+    v.advanceBalanceBefore = positiveAmount(q.value(12));
+    v.advanceBalanceAfter = positiveAmount(q.value(13));
     v.staffName = q.value(14).toString();
     v.designation = q.value(15).toString();
-    v.grossSalary = positivePart(q.value(16).toDouble());
+    v.grossSalary = positiveAmount(q.value(16));
     v.processedDate = q.value(17).toString();
     *voucher = v;
     return true;
@@ -159,7 +169,7 @@ bool readSalaryStaff(int staffId, SalaryStaff *staff, QString *error)
         return false;
     }
     staff->name = q.value(0).toString().trimmed();
-    staff->salary = positivePart(q.value(1).toDouble());
+    staff->salary = positiveAmount(q.value(1));
     staff->joinDate = q.value(2).toString().trimmed();
     staff->designation = q.value(3).toString().trimmed();
     return true;
@@ -263,7 +273,7 @@ SalaryReleaseOutcome releaseSalary(const SalaryReleaseRequest &request)
     v.designation = staff.designation;
 
     if (!insertVoucher(v, &out.error)
-        || (b.recovery > kTolerance && !recoverAdvances(request.staffId, b.recovery, &out.error))) {
+        || (toPaise(b.recovery) > 0 && !recoverAdvances(request.staffId, toPaise(b.recovery), &out.error))) {
         out.status = SalaryReleaseStatus::ProcessingFailed;
         return out;
     }

@@ -10,7 +10,8 @@
 #include <QDate>
 #include <QString>
 
-// One stored voucher (negative amounts and counts read as 0).
+// One stored voucher (each amount read into paise by the one rule; negative
+// amounts and counts read as 0).
 struct SalaryVoucher
 {
     int staffId = 0;
@@ -53,7 +54,7 @@ bool readSalaryVoucher(int staffId, const QString &month, const QString &year,
 struct SalaryStaff
 {
     QString name; // trimmed; may be empty
-    double salary = 0; // 0 unless above 0
+    double salary = 0; // its paise by the one rule, 0 unless above 0
     QString joinDate;
     QString designation;
 };

@@ -1,5 +1,6 @@
 #include "salarystatement.h"
 
+#include "books/money.h"
 #include "core/clock.h"
 #include "core/pagewidgets.h"
 #include "core/prompts.h"
@@ -27,7 +28,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -275,7 +275,7 @@ void SalaryStatement::buildUi()
         cardBox->setContentsMargins(14, 12, 14, 12);
         cardBox->setSpacing(5);
         cardBox->addWidget(textLabel(captions.at(n), QStringLiteral("metricLabel"), card));
-        metricValue[n] = textLabel(Salary::formatCurrency(0),
+        metricValue[n] = textLabel(formatCurrency(0),
                                      QStringLiteral("metricValue%1").arg(n + 1), card);
         cardBox->addWidget(metricValue[n]);
         metrics->addWidget(card, 1);
@@ -369,7 +369,7 @@ void SalaryStatement::buildUi()
     auto *calcGrid = new QGridLayout;
     calcGrid->setHorizontalSpacing(16);
     calcGrid->setVerticalSpacing(10);
-    const QString zero = Salary::formatCurrency(0);
+    const QString zero = formatCurrency(0);
     auto summary = [&] { return textLabel(zero, QStringLiteral("summaryValue"), calculation); };
     lblSummaryBaseSalary = summary();
     lblSummaryAttendanceCut = summary();
@@ -499,7 +499,7 @@ void SalaryStatement::resetSalaryView()
     pendingAdvance = 0;
     attendanceCut = 0;
     for (QLabel *label : metricValue)
-        label->setText(Salary::formatCurrency(0));
+        label->setText(formatCurrency(0));
     for (QLineEdit *field : {txtPresentDays, txtAbsentDays, txtHalfDays, txtPaidLeaveDays})
         field->setText(QStringLiteral("0"));
     setInputsEditable(true);
@@ -605,11 +605,11 @@ void SalaryStatement::onStaffSelectionChanged()
     }
     const QString name = staff.name.isEmpty() ? cmbEmployee->currentText().trimmed() : staff.name;
     baseSalary = staff.salary;
-    metricValue[0]->setText(Salary::formatCurrency(baseSalary));
+    metricValue[0]->setText(formatCurrency(baseSalary));
 
     QString readError;
     const bool advancesRead = fetchPendingAdvance(staffId, &pendingAdvance, &readError);
-    metricValue[1]->setText(Salary::formatCurrency(pendingAdvance));
+    metricValue[1]->setText(formatCurrency(pendingAdvance));
 
     AttendanceTotals totals;
     const bool attendanceRead =
@@ -619,7 +619,7 @@ void SalaryStatement::onStaffSelectionChanged()
     txtAbsentDays->setText(QString::number(totals.absentDays));
     txtHalfDays->setText(QString::number(totals.halfDays));
     txtPaidLeaveDays->setText(QString::number(totals.paidLeaveDays));
-    metricValue[2]->setText(Salary::formatCurrency(attendanceCut));
+    metricValue[2]->setText(formatCurrency(attendanceCut));
     showAttendanceSummary(totals);
 
     const QString month = cmbSalaryMonth->currentText().trimmed();
@@ -644,7 +644,7 @@ void SalaryStatement::onStaffSelectionChanged()
         // A month before joining has no salary: nothing to adjust; Process
         // stays to say why it releases nothing.
         baseSalary = 0;
-        metricValue[0]->setText(Salary::formatCurrency(0));
+        metricValue[0]->setText(formatCurrency(0));
         setInputs(kZeroAmount, kZeroAmount, kZeroAmount);
         setInputsEditable(false);
         btnProcessSalary->setEnabled(true);
@@ -677,12 +677,12 @@ bool SalaryStatement::loadSavedVoucher(int staffId, const QString &month, const 
         return false;
     baseSalary = v.baseSalary;
     pendingAdvance = v.advanceBalanceBefore;
-    setInputs(Salary::plainAmount(v.bonus), Salary::plainAmount(v.otherDeductions),
-              Salary::plainAmount(v.advanceDeduction));
-    metricValue[0]->setText(Salary::formatCurrency(v.baseSalary));
-    metricValue[1]->setText(Salary::formatCurrency(v.advanceBalanceBefore));
-    metricValue[2]->setText(Salary::formatCurrency(v.attendanceDeductions));
-    metricValue[3]->setText(Salary::formatCurrency(v.netPaid));
+    setInputs(amountText(v.bonus), amountText(v.otherDeductions),
+              amountText(v.advanceDeduction));
+    metricValue[0]->setText(formatCurrency(v.baseSalary));
+    metricValue[1]->setText(formatCurrency(v.advanceBalanceBefore));
+    metricValue[2]->setText(formatCurrency(v.attendanceDeductions));
+    metricValue[3]->setText(formatCurrency(v.netPaid));
     txtPresentDays->setText(QString::number(v.presentDays));
     txtAbsentDays->setText(QString::number(v.absentDays));
     txtHalfDays->setText(QString::number(v.halfDays));
@@ -697,20 +697,20 @@ bool SalaryStatement::loadSavedVoucher(int staffId, const QString &month, const 
     lblPayableDays->setText(QStringLiteral("%1 / %2 payable days")
                                 .arg(oneDecimal(paidDays), QString::number(v.payableDays)));
     lblPerDaySalary->setText(QStringLiteral("Per-day salary: ")
-                             + Salary::formatCurrency(v.perDaySalary));
+                             + formatCurrency(v.perDaySalary));
     lblAttendanceCounts->setText(
         QStringLiteral("%1 present \u2022 %2 absent \u2022 %3 half-day \u2022 %4 paid leave \u2022 saved payroll snapshot")
             .arg(QString::number(v.presentDays), QString::number(v.absentDays),
                  QString::number(v.halfDays), QString::number(v.paidLeaveDays)));
     lblAttendanceDeduction->setText(QStringLiteral("Attendance deduction: ")
-                                    + Salary::formatCurrency(v.attendanceDeductions));
-    lblSummaryBaseSalary->setText(Salary::formatCurrency(v.baseSalary));
-    lblSummaryAttendanceCut->setText(Salary::formatCurrency(v.attendanceDeductions));
-    lblSummaryBonus->setText(Salary::formatCurrency(v.bonus));
-    lblSummaryOtherDeduction->setText(Salary::formatCurrency(v.otherDeductions));
-    lblSummaryAdvanceRecovery->setText(Salary::formatCurrency(v.advanceDeduction));
-    lblSummaryNet->setText(Salary::formatCurrency(v.netPaid));
-    lblAdvanceBalanceAfter->setText(kBalanceAfter + Salary::formatCurrency(v.advanceBalanceAfter));
+                                    + formatCurrency(v.attendanceDeductions));
+    lblSummaryBaseSalary->setText(formatCurrency(v.baseSalary));
+    lblSummaryAttendanceCut->setText(formatCurrency(v.attendanceDeductions));
+    lblSummaryBonus->setText(formatCurrency(v.bonus));
+    lblSummaryOtherDeduction->setText(formatCurrency(v.otherDeductions));
+    lblSummaryAdvanceRecovery->setText(formatCurrency(v.advanceDeduction));
+    lblSummaryNet->setText(formatCurrency(v.netPaid));
+    lblAdvanceBalanceAfter->setText(kBalanceAfter + formatCurrency(v.advanceBalanceAfter));
     return true;
 }
 
@@ -723,21 +723,22 @@ void SalaryStatement::showAttendanceSummary(const AttendanceTotals &totals)
                                 .arg(oneDecimal(totals.payableDays()),
                                      QString::number(totals.periodDays)));
     lblPerDaySalary->setText(QStringLiteral("Per-day salary: ")
-                             + Salary::formatCurrency(totals.perDaySalary));
+                             + formatCurrency(totals.perDaySalary));
     lblAttendanceCounts->setText(
         QStringLiteral("%1 present \u2022 %2 absent \u2022 %3 half-day \u2022 %4 paid leave \u2022 %5 saved")
             .arg(QString::number(totals.presentDays), QString::number(totals.absentDays),
                  QString::number(totals.halfDays), QString::number(totals.paidLeaveDays),
                  QString::number(totals.savedEntries)));
     lblAttendanceDeduction->setText(QStringLiteral("Attendance deduction: ")
-                                    + Salary::formatCurrency(totals.attendanceDeduction));
+                                    + formatCurrency(totals.attendanceDeduction));
 }
 
 void SalaryStatement::calculateNetSalary()
 {
+    // Read as the release reads it; what it refuses counts 0 here.
     auto input = [](const QLineEdit *field) {
-        const double value = Salary::parseCurrency(field->text());
-        return value > 0 ? value : 0.0;
+        double value = 0;
+        return Salary::readAdjustment(field->text(), &value) ? value : 0.0;
     };
     SalaryFigures figures;
     figures.baseSalary = baseSalary;
@@ -749,26 +750,24 @@ void SalaryStatement::calculateNetSalary()
     const SalaryBreakdown b = computeSalary(figures);
 
     if (!txtAdvanceRecovery->isReadOnly()
-        && std::fabs(figures.enteredRecovery - b.recovery) > 0.005) {
+        && !samePaise(figures.enteredRecovery, b.recovery)) {
         const QSignalBlocker blocker(txtAdvanceRecovery);
-        txtAdvanceRecovery->setText(Salary::plainAmount(b.recovery));
+        txtAdvanceRecovery->setText(amountText(b.recovery));
     }
-    metricValue[3]->setText(Salary::formatCurrency(b.net));
-    showPayrollSummary(attendanceCut, figures.bonus, figures.otherDeductions,
-                       b.recovery, b.net);
+    metricValue[3]->setText(formatCurrency(b.net));
+    showPayrollSummary(attendanceCut, figures.bonus, figures.otherDeductions, b);
 }
 
 void SalaryStatement::showPayrollSummary(double cut, double bonus, double otherDeductions,
-                                         double advanceRecovery, double net)
+                                         const SalaryBreakdown &b)
 {
-    lblSummaryBaseSalary->setText(Salary::formatCurrency(baseSalary));
-    lblSummaryAttendanceCut->setText(Salary::formatCurrency(cut));
-    lblSummaryBonus->setText(Salary::formatCurrency(bonus));
-    lblSummaryOtherDeduction->setText(Salary::formatCurrency(otherDeductions));
-    lblSummaryAdvanceRecovery->setText(Salary::formatCurrency(advanceRecovery));
-    lblSummaryNet->setText(Salary::formatCurrency(net));
-    const double after = pendingAdvance - advanceRecovery;
-    lblAdvanceBalanceAfter->setText(kBalanceAfter + Salary::formatCurrency(after > 0 ? after : 0.0));
+    lblSummaryBaseSalary->setText(formatCurrency(baseSalary));
+    lblSummaryAttendanceCut->setText(formatCurrency(cut));
+    lblSummaryBonus->setText(formatCurrency(bonus));
+    lblSummaryOtherDeduction->setText(formatCurrency(otherDeductions));
+    lblSummaryAdvanceRecovery->setText(formatCurrency(b.recovery));
+    lblSummaryNet->setText(formatCurrency(b.net));
+    lblAdvanceBalanceAfter->setText(kBalanceAfter + formatCurrency(b.balanceAfter));
 }
 
 void SalaryStatement::clearSalaryInputs()
@@ -860,12 +859,12 @@ void SalaryStatement::releaseAndLockSalary()
                        "%9\nAttendance Deduction: %10\nBonus: %11\nOther Deduction: %12\nAdvance "
                        "Recovered: %13\nNet Payable: %14")
             .arg(out.name, request.monthText, request.yearText,
-                 Salary::formatCurrency(v.baseSalary), Salary::formatCurrency(v.grossSalary),
+                 formatCurrency(v.baseSalary), formatCurrency(v.grossSalary),
                  QString::number(v.presentDays), QString::number(v.absentDays),
                  QString::number(v.halfDays), QString::number(v.paidLeaveDays),
-                 Salary::formatCurrency(v.attendanceDeductions), Salary::formatCurrency(v.bonus),
-                 Salary::formatCurrency(v.otherDeductions),
-                 Salary::formatCurrency(v.advanceDeduction), Salary::formatCurrency(v.netPaid));
+                 formatCurrency(v.attendanceDeductions), formatCurrency(v.bonus),
+                 formatCurrency(v.otherDeductions),
+                 formatCurrency(v.advanceDeduction), formatCurrency(v.netPaid));
     Prompts::information(this, QStringLiteral("Salary Successfully Locked"), text);
     onStaffSelectionChanged();
 }

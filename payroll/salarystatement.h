@@ -45,7 +45,7 @@ private:
     bool loadSavedVoucher(int staffId, const QString &month, const QString &year);
     void showAttendanceSummary(const AttendanceTotals &totals);
     void showPayrollSummary(double attendanceCut, double bonus, double otherDeductions,
-                            double advanceRecovery, double net);
+                            const SalaryBreakdown &breakdown);
     void setInputs(const QString &bonus, const QString &other, const QString &recovery);
     void setInputsEditable(bool editable);
     int currentStaffId() const; // 0 when none
@@ -85,7 +85,7 @@ private:
     QMap<int, int> staffIdByIndex;
     double baseSalary = 0;
     double pendingAdvance = 0;
-    double attendanceCut = 0; // the live view's deduction, in paise
+    double attendanceCut = 0; // the live view's deduction, rounded to paise
 };
 
 #endif // SALARYSTATEMENT_H

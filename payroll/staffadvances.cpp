@@ -394,10 +394,10 @@ void StaffAdvances::loadActiveStaff()
 void StaffAdvances::updateStaffInfo(int index)
 {
     if (index >= 0 && staffIdByIndex.contains(index)) {
-        const double owed = staffUnpaidAdvance(staffIdByIndex.value(index));
+        const qint64 owed = staffUnpaidAdvancePaise(staffIdByIndex.value(index));
         lblStaffInfo->setText(cmbStaffList->itemText(index)
                               + QStringLiteral(" \u2022 Active Employee"));
-        lblStaffAdvanceTotal->setText(formatCurrencyUnspaced(owed));
+        lblStaffAdvanceTotal->setText(formatCurrencyUnspaced(rupeesOf(owed)));
         return;
     }
     lblStaffInfo->setText(QStringLiteral("No active staff selected"));
@@ -409,8 +409,8 @@ void StaffAdvances::refreshSummaryMetrics()
     const AdvanceFigures f = readAdvanceFigures(Clock::today());
     lblActiveStaff->setText(QString::number(f.activeStaff));
     lblPendingEntries->setText(QString::number(f.unpaidEntries));
-    lblOutstanding->setText(formatCurrencyUnspaced(f.outstanding));
-    lblMonthIssued->setText(formatCurrencyUnspaced(f.monthIssued));
+    lblOutstanding->setText(formatCurrencyUnspaced(rupeesOf(f.outstandingPaise)));
+    lblMonthIssued->setText(formatCurrencyUnspaced(rupeesOf(f.monthIssuedPaise)));
 }
 
 void StaffAdvances::loadAdvanceLedger()
@@ -429,17 +429,17 @@ void StaffAdvances::loadAdvanceLedger()
     }
     tableAdvances->setUpdatesEnabled(false);
     tableAdvances->setRowCount(int(rows.size()));
-    double outstanding = 0;
+    qint64 outstanding = 0;
     const Qt::Alignment centred = Qt::AlignCenter;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     for (int r = 0; r < rows.size(); ++r) {
         const AdvanceRegisterRow &row = rows.at(r);
         tableAdvances->setItem(r, 0, cell(QString::number(row.id), centred, row.id));
         tableAdvances->setItem(r, 1, cell(row.staffName, Qt::AlignLeft | Qt::AlignVCenter));
-        tableAdvances->setItem(r, 2, cell(formatCurrencyUnspaced(row.amount), right, row.amount));
+        tableAdvances->setItem(r, 2, cell(formatCurrencyUnspaced(rupeesOf(row.amountPaise)), right, row.amountPaise));
         tableAdvances->setItem(r, 3, cell(row.issueDate, centred, row.issueDate));
         tableAdvances->setItem(r, 4, cell(row.remarks, Qt::AlignLeft | Qt::AlignVCenter));
-        outstanding += row.outstanding;
+        outstanding += row.outstandingPaise;
     }
     tableAdvances->setSortingEnabled(true);
     tableAdvances->setUpdatesEnabled(true);
@@ -449,7 +449,7 @@ void StaffAdvances::loadAdvanceLedger()
     setStatusMessage(QStringLiteral("%1 unpaid advance entr%2 \u2022 Total outstanding %3")
                          .arg(QString::number(count),
                               count == 1 ? QStringLiteral("y") : QStringLiteral("ies"),
-                              formatCurrencyUnspaced(roundToPaise(outstanding))),
+                              formatCurrencyUnspaced(rupeesOf(outstanding))),
                      false);
 }
 

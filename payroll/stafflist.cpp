@@ -249,7 +249,7 @@ void StaffList::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!ensureStaffTableShown(this))
         return;
-    ensureStaffColumnsShown(this, false, QString());
+    ensureStaffColumnsShown(this, QString());
     loadStaffData();
 }
 
@@ -257,7 +257,7 @@ void StaffList::loadStaffData()
 {
     if (!ensureStaffTableShown(this))
         return;
-    ensureStaffColumnsShown(this, false, QString());
+    ensureStaffColumnsShown(this, QString());
 
     m_table->setUpdatesEnabled(false);
     m_table->setRowCount(0);
@@ -304,7 +304,7 @@ void StaffList::loadStaffData()
         m_table->setItem(r, 4, textItem(row.designation.isEmpty() ? QStringLiteral("-")
                                                                   : row.designation,
                                         Qt::AlignLeft | Qt::AlignVCenter));
-        m_table->setItem(r, 5, textItem(QString::number(row.salary, 'f', 2),
+        m_table->setItem(r, 5, textItem(paiseText(row.salaryPaise),
                                         Qt::AlignRight | Qt::AlignVCenter));
         const QString shownStatus = row.status.trimmed().isEmpty() ? kStaffActive
                                                                    : row.status.trimmed();
@@ -316,10 +316,10 @@ void StaffList::loadStaffData()
 
     if (search.isEmpty() && (status.isEmpty() || status == QLatin1String("All Staff"))) {
         const StaffSummary s = tallyStaff(rows);
-        updateSummaryCards(s.total, s.active, s.left, s.payroll);
+        updateSummaryCards(s.total, s.active, s.left, s.payrollPaise);
     } else {
         const StaffSummary s = readStaffSummary();
-        updateSummaryCards(s.total, s.active, s.left, s.payroll);
+        updateSummaryCards(s.total, s.active, s.left, s.payrollPaise);
     }
 
     m_rows = rows;
@@ -359,12 +359,12 @@ void StaffList::showVisiblePhotos()
     }
 }
 
-void StaffList::updateSummaryCards(int total, int active, int left, double payroll)
+void StaffList::updateSummaryCards(int total, int active, int left, qint64 payrollPaise)
 {
     m_total->setText(QString::number(total));
     m_active->setText(QString::number(active));
     m_left->setText(QString::number(left));
-    m_payroll->setText(formatRupees(payroll));
+    m_payroll->setText(formatRupees(rupeesOf(payrollPaise)));
     m_count->setText(QStringLiteral("%1 Staff Record%2")
                          .arg(total)
                          .arg(total == 1 ? QString() : QStringLiteral("s")));

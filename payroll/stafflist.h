@@ -35,7 +35,7 @@ private slots:
 private:
     void buildUi();
     void setupTable();
-    void updateSummaryCards(int total, int active, int left, double payroll);
+    void updateSummaryCards(int total, int active, int left, qint64 payrollPaise);
     void showVisiblePhotos();
 
     QLineEdit *m_search = nullptr;

@@ -23,8 +23,9 @@ const QString kInsertStaffSql = QStringLiteral(
 const QString kDirectorySql = QStringLiteral(
     R"(SELECT id, name, phone, designation, salary, status, photo FROM staff_master WHERE 1=1)");
 
+// %1 is a member's salary in paise.
 const QString kSummarySql = QStringLiteral(
-    R"(SELECT COUNT(*), SUM(CASE WHEN status='Active' THEN 1 ELSE 0 END), SUM(CASE WHEN status!='Active' THEN 1 ELSE 0 END), SUM(CASE WHEN status='Active' THEN COALESCE(salary,0) ELSE 0 END) FROM staff_master)");
+    R"(SELECT COUNT(*), SUM(CASE WHEN status='Active' THEN 1 ELSE 0 END), SUM(CASE WHEN status!='Active' THEN 1 ELSE 0 END), SUM(CASE WHEN status='Active' THEN %1 ELSE 0 END) FROM staff_master)");
 
 const QString kUpdateStaffSql = QStringLiteral(
     R"(UPDATE staff_master SET name=:name, phone=:phone, salary=:salary, status=:status WHERE id=:id)");
@@ -153,7 +154,7 @@ bool loadStaffDirectory(const QString &search, const QString &statusFilter,
         row.name = q.value(1).toString();
         row.phone = q.value(2).toString();
         row.designation = q.value(3).toString();
-        row.salary = q.value(4).toDouble();
+        row.salaryPaise = storedPaise(q.value(4));
         row.status = q.value(5).toString();
         row.photo = q.value(6).toByteArray();
         rows->append(row);
@@ -168,7 +169,7 @@ StaffSummary tallyStaff(const QList<StaffDirectoryRow> &rows)
     for (const StaffDirectoryRow &row : rows) {
         if (isActiveStaffStatus(row.status)) {
             ++s.active;
-            s.payroll += row.salary;
+            s.payrollPaise += row.salaryPaise;
         } else {
             ++s.left;
         }
@@ -180,12 +181,12 @@ StaffSummary readStaffSummary()
 {
     StaffSummary s;
     QSqlQuery q(appDatabase());
-    if (!q.exec(kSummarySql) || !q.next())
+    if (!q.exec(kSummarySql.arg(storedPaiseSql(QStringLiteral("salary")))) || !q.next())
         return s;
     s.total = q.value(0).toInt();
     s.active = q.value(1).toInt();
     s.left = q.value(2).toInt();
-    s.payroll = q.value(3).toDouble();
+    s.payrollPaise = q.value(3).toLongLong();
     return s;
 }
 

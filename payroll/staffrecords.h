@@ -45,7 +45,7 @@ struct StaffDirectoryRow
     QString name;
     QString phone;
     QString designation;
-    double salary = 0; // NULL as 0
+    qint64 salaryPaise = 0; // by the one rule: an odd one counts 0
     QString status;
     QByteArray photo;
 };
@@ -55,7 +55,7 @@ struct StaffSummary
     int total = 0;
     int active = 0;
     int left = 0;
-    double payroll = 0;
+    qint64 payrollPaise = 0; // the active members' salaries
 };
 
 // A member counts as active on the directory when the trimmed status reads

@@ -31,32 +31,22 @@ const QStringList kSalaryVoucherColumns = {
 
 namespace {
 
-const QString kStaffMasterPlainSql = QStringLiteral(
+// One definition of each staff table, whichever step makes it: the tables
+// start-up has made on every book so far.
+const QString kStaffMasterSql = QStringLiteral(
     R"(CREATE TABLE IF NOT EXISTS staff_master (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, phone TEXT, aadhar TEXT, designation TEXT, salary REAL, join_date TEXT, status TEXT DEFAULT 'Active', photo BLOB))");
 
-const QString kStaffMasterSalarySql = QStringLiteral(
-    R"(CREATE TABLE IF NOT EXISTS staff_master (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, phone TEXT, aadhar TEXT, designation TEXT, salary REAL DEFAULT 0, join_date TEXT, status TEXT DEFAULT 'Active', photo BLOB))");
-
-const QString kAttendancePlainSql = QStringLiteral(
+// The attendance history counts the days stored with no date, so the date
+// may be NULL.
+const QString kAttendanceSql = QStringLiteral(
     R"(CREATE TABLE IF NOT EXISTS staff_attendance (id INTEGER PRIMARY KEY AUTOINCREMENT, attendance_date TEXT, staff_id INTEGER, status TEXT, UNIQUE(attendance_date, staff_id)))");
 
-const QString kAttendanceSalarySql = QStringLiteral(
-    R"(CREATE TABLE IF NOT EXISTS staff_attendance (id INTEGER PRIMARY KEY AUTOINCREMENT, attendance_date TEXT NOT NULL, staff_id INTEGER NOT NULL, status TEXT NOT NULL, UNIQUE(attendance_date, staff_id)))");
-
-const QString kAdvancesPlainSql = QStringLiteral(
-    R"(CREATE TABLE IF NOT EXISTS staff_advances (id INTEGER PRIMARY KEY AUTOINCREMENT, staff_id INTEGER, amount REAL NOT NULL DEFAULT 0, issue_date TEXT NOT NULL, remarks TEXT, status TEXT DEFAULT 'Unpaid'))");
-
-const QString kAdvancesSalarySql = QStringLiteral(
+const QString kAdvancesSql = QStringLiteral(
     R"(CREATE TABLE IF NOT EXISTS staff_advances (id INTEGER PRIMARY KEY AUTOINCREMENT, staff_id INTEGER, amount REAL NOT NULL DEFAULT 0, issue_date TEXT NOT NULL, remarks TEXT, status TEXT DEFAULT 'Unpaid', paid_recovered REAL DEFAULT 0))");
 
-const QString kAdvancesPaidRecoveredSql = QStringLiteral(
-    R"(ALTER TABLE staff_advances ADD COLUMN paid_recovered REAL DEFAULT 0)");
-
-const QString kVouchersStatementSql = QStringLiteral(
+// The voucher table of an older file; voucherTableSql gives it whole.
+const QString kVouchersFirstColumnsSql = QStringLiteral(
     R"(CREATE TABLE IF NOT EXISTS staff_salary_vouchers (id INTEGER PRIMARY KEY AUTOINCREMENT, staff_id INTEGER, salary_month TEXT, salary_year TEXT, base_salary REAL DEFAULT 0, attendance_deductions REAL DEFAULT 0, bonus REAL DEFAULT 0, other_deductions REAL DEFAULT 0, advance_deduction REAL DEFAULT 0, net_paid REAL DEFAULT 0, processed_date TEXT, UNIQUE(staff_id, salary_month, salary_year)))");
-
-const QString kVouchersHistorySql = QStringLiteral(
-    R"(CREATE TABLE IF NOT EXISTS staff_salary_vouchers (id INTEGER PRIMARY KEY AUTOINCREMENT,staff_id INTEGER,salary_month TEXT,salary_year TEXT,base_salary REAL DEFAULT 0,attendance_deductions REAL DEFAULT 0,bonus REAL DEFAULT 0,other_deductions REAL DEFAULT 0,advance_deduction REAL DEFAULT 0,net_paid REAL DEFAULT 0,processed_date TEXT,present_days INTEGER DEFAULT 0,absent_days INTEGER DEFAULT 0,half_days INTEGER DEFAULT 0,paid_leave_days INTEGER DEFAULT 0,payable_days INTEGER DEFAULT 0,per_day_salary REAL DEFAULT 0,gross_salary REAL DEFAULT 0,advance_balance_before REAL DEFAULT 0,advance_balance_after REAL DEFAULT 0,staff_name TEXT,designation TEXT))");
 
 struct ColumnStatement
 {
@@ -64,7 +54,7 @@ struct ColumnStatement
     QString statement;
 };
 
-// The staff_master columns of the registration and directory pages.
+// The staff_master columns an older table lacks, in table order.
 const QList<ColumnStatement> kStaffMasterColumns = {
     {QStringLiteral("name"), QStringLiteral("ALTER TABLE staff_master ADD COLUMN name TEXT")},
     {QStringLiteral("phone"), QStringLiteral("ALTER TABLE staff_master ADD COLUMN phone TEXT")},
@@ -79,27 +69,15 @@ const QList<ColumnStatement> kStaffMasterColumns = {
     {QStringLiteral("photo"), QStringLiteral("ALTER TABLE staff_master ADD COLUMN photo BLOB")},
 };
 
-// The salary statement's staff_master columns: salary gets DEFAULT 0.
-const QList<ColumnStatement> kStaffMasterSalaryColumns = {
-    {QStringLiteral("phone"), QStringLiteral("ALTER TABLE staff_master ADD COLUMN phone TEXT")},
-    {QStringLiteral("aadhar"), QStringLiteral("ALTER TABLE staff_master ADD COLUMN aadhar TEXT")},
-    {QStringLiteral("designation"),
-     QStringLiteral("ALTER TABLE staff_master ADD COLUMN designation TEXT")},
-    {QStringLiteral("salary"),
-     QStringLiteral("ALTER TABLE staff_master ADD COLUMN salary REAL DEFAULT 0")},
-    {QStringLiteral("join_date"),
-     QStringLiteral("ALTER TABLE staff_master ADD COLUMN join_date TEXT")},
-    {QStringLiteral("status"),
-     QStringLiteral("ALTER TABLE staff_master ADD COLUMN status TEXT DEFAULT 'Active'")},
-    {QStringLiteral("photo"), QStringLiteral("ALTER TABLE staff_master ADD COLUMN photo BLOB")},
-};
-
+// The staff_advances columns an older table may lack.
 const QList<ColumnStatement> kAdvancesColumns = {
     {QStringLiteral("status"),
      QStringLiteral("ALTER TABLE staff_advances ADD COLUMN status TEXT DEFAULT 'Unpaid'")},
     {QStringLiteral("remarks"), QStringLiteral("ALTER TABLE staff_advances ADD COLUMN remarks TEXT")},
     {QStringLiteral("issue_date"),
      QStringLiteral("ALTER TABLE staff_advances ADD COLUMN issue_date TEXT")},
+    {QStringLiteral("paid_recovered"),
+     QStringLiteral("ALTER TABLE staff_advances ADD COLUMN paid_recovered REAL DEFAULT 0")},
 };
 
 // The columns an older voucher table lacks, in table order.
@@ -196,18 +174,15 @@ bool createStaffMasterTable(QString *error)
 {
     if (schemaStepsClosed())
         return tableExists(appDatabase(), QStringLiteral("staff_master"));
-    return run(kStaffMasterPlainSql, error);
+    return run(kStaffMasterSql, error);
 }
 
-StaffColumnsResult addMissingStaffMasterColumns(bool withName, QString *error)
+StaffColumnsResult addMissingStaffMasterColumns(QString *error)
 {
     if (schemaStepsClosed())
         return StaffColumnsResult::Done;
-    QList<ColumnStatement> columns = kStaffMasterColumns;
-    if (!withName)
-        columns.removeFirst();
     bool pragmaFailed = false;
-    if (addMissing(QStringLiteral("staff_master"), columns, &pragmaFailed, nullptr, error))
+    if (addMissing(QStringLiteral("staff_master"), kStaffMasterColumns, &pragmaFailed, nullptr, error))
         return StaffColumnsResult::Done;
     return pragmaFailed ? StaffColumnsResult::PragmaFailed : StaffColumnsResult::AlterFailed;
 }
@@ -216,20 +191,15 @@ bool createStaffAttendanceTable(QString *error)
 {
     if (schemaStepsClosed())
         return tableExists(appDatabase(), QStringLiteral("staff_attendance"));
-    if (!run(kAttendancePlainSql, error))
-        return false;
-    return true;
+    return run(kAttendanceSql, error);
 }
 
 bool ensureStaffAdvancesTable(QString *error)
 {
     if (schemaStepsClosed())
         return tableExists(appDatabase(), QStringLiteral("staff_advances"));
-    if (!run(kAdvancesPlainSql, error))
-        return false;
-    if (!addMissing(QStringLiteral("staff_advances"), kAdvancesColumns, nullptr, nullptr, error))
-        return false;
-    return true;
+    return run(kAdvancesSql, error)
+           && addMissing(QStringLiteral("staff_advances"), kAdvancesColumns, nullptr, nullptr, error);
 }
 
 namespace {
@@ -253,18 +223,35 @@ bool inOneCommit(const char *context, bool (*steps)())
     return true;
 }
 
-// The statement's voucher table with every column at once, in the order
-// and with the text an older table's columns get when added one by one
-// (each added before the unique key): adding each reads the file's whole
-// schema again.
-QString wholeStatementVoucherTableSql()
+// The voucher table with every column at once, in the order and with the
+// text an older table's columns get when added one by one (each added
+// before the unique key): adding each reads the file's whole schema again.
+QString voucherTableSql()
 {
     const QString add = QStringLiteral("ADD COLUMN ");
     QStringList columns;
     for (const ColumnStatement &c : kVoucherColumns)
         columns << c.statement.mid(c.statement.indexOf(add) + add.size());
-    QString sql = kVouchersStatementSql;
+    QString sql = kVouchersFirstColumnsSql;
     return sql.replace(QStringLiteral(", UNIQUE("), QStringLiteral(", %1, UNIQUE(").arg(columns.join(QStringLiteral(", "))));
+}
+
+// The voucher table and the columns an older one lacks, each failure
+// logged under the page's words.
+bool prepareVoucherTable(const char *createFailed, const char *migrationFailed)
+{
+    QString error;
+    if (!run(voucherTableSql(), &error)) {
+        logFailure(createFailed, error);
+        return false;
+    }
+    QString statement;
+    if (!addMissing(QStringLiteral("staff_salary_vouchers"), kVoucherColumns, nullptr, &statement,
+                    &error)) {
+        logFailure(migrationFailed, error, statement);
+        return false;
+    }
+    return true;
 }
 
 bool prepareSalaryStatementTables()
@@ -272,59 +259,36 @@ bool prepareSalaryStatementTables()
     QString error;
     QString statement;
 
-    if (!run(kStaffMasterSalarySql, &error)) {
+    if (!run(kStaffMasterSql, &error)) {
         logFailure("SalaryStatement staff_master:", error);
         return false;
     }
-    if (!addMissing(QStringLiteral("staff_master"), kStaffMasterSalaryColumns, nullptr,
-                    &statement, &error)) {
+    if (!addMissing(QStringLiteral("staff_master"), kStaffMasterColumns, nullptr, &statement, &error)) {
         logFailure("SalaryStatement staff migration failed:", error, statement);
         return false;
     }
 
-    if (!run(kAttendanceSalarySql, &error)) {
+    if (!run(kAttendanceSql, &error)) {
         logFailure("SalaryStatement staff_attendance:", error);
         return false;
     }
 
-    if (!run(kAdvancesSalarySql, &error)) {
+    if (!run(kAdvancesSql, &error)) {
         logFailure("SalaryStatement staff_advances:", error);
         return false;
     }
-    QSet<QString> advanceColumns;
-    columnNames(QStringLiteral("staff_advances"), &advanceColumns);
-    if (!advanceColumns.contains(QStringLiteral("paid_recovered"))
-        && !run(kAdvancesPaidRecoveredSql, &error)) {
-        logFailure("SalaryStatement paid_recovered migration:", error, kAdvancesPaidRecoveredSql);
+    if (!addMissing(QStringLiteral("staff_advances"), kAdvancesColumns, nullptr, &statement, &error)) {
+        logFailure("SalaryStatement advances migration failed:", error, statement);
         return false;
     }
 
-    if (!run(wholeStatementVoucherTableSql(), &error)) {
-        logFailure("SalaryStatement salary voucher table:", error);
-        return false;
-    }
-    if (!addMissing(QStringLiteral("staff_salary_vouchers"), kVoucherColumns, nullptr, &statement,
-                    &error)) {
-        logFailure("SalaryStatement voucher migration failed:", error, statement);
-        return false;
-    }
-    return true;
+    return prepareVoucherTable("SalaryStatement salary voucher table:",
+                               "SalaryStatement voucher migration failed:");
 }
 
 bool prepareSalaryHistoryTables()
 {
-    QString error;
-    if (!run(kVouchersHistorySql, &error)) {
-        logFailure("SalaryHistory create voucher table:", error);
-        return false;
-    }
-    QString statement;
-    if (!addMissing(QStringLiteral("staff_salary_vouchers"), kVoucherColumns, nullptr, &statement,
-                    &error)) {
-        logFailure("SalaryHistory migration failed:", error, statement);
-        return false;
-    }
-    return true;
+    return prepareVoucherTable("SalaryHistory create voucher table:", "SalaryHistory migration failed:");
 }
 
 } // namespace

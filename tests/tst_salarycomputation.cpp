@@ -80,10 +80,6 @@ class TestSalaryComputation : public QObject
     Q_OBJECT
 
 private slots:
-    void moneyText_data();
-    void moneyText();
-    void parseCurrency_data();
-    void parseCurrency();
     void flexibleDate_data();
     void flexibleDate();
 
@@ -101,51 +97,13 @@ private slots:
     void releaseRefusesUnreadableFigures_data();
     void releaseRefusesUnreadableFigures();
     void secondReleaseRefusedWithoutUniqueConstraint();
-    void recoveryBelowToleranceCannotBeAllocated();
+    void advancesUnderHalfAPaisaCountNothing();
     void releaseRefusesInvalidAdjustments_data();
     void releaseRefusesInvalidAdjustments();
     void emptiedAdjustmentsReleaseAsZero();
     void releaseStoresThePaiseExactly();
     void releaseRefusesAMonthBeforeJoining();
 };
-
-void TestSalaryComputation::moneyText_data()
-{
-    QTest::addColumn<double>("amount");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("zero") << 0.0 << QStringLiteral("\u20B9 0.00");
-    QTest::newRow("six digits") << 123456.0 << QStringLiteral("\u20B9 123,456.00");
-    QTest::newRow("seven digits") << 1234567.891 << QStringLiteral("\u20B9 1,234,567.89");
-    QTest::newRow("negative") << -1500.5 << QStringLiteral("-\u20B9 1,500.50");
-    QTest::newRow("tiny negative") << -0.001 << QStringLiteral("-\u20B9 0.00");
-    QTest::newRow("rounds before grouping") << 999.999 << QStringLiteral("\u20B9 1,000.00");
-}
-
-void TestSalaryComputation::moneyText()
-{
-    QFETCH(double, amount);
-    QFETCH(QString, text);
-    QCOMPARE(Salary::formatCurrency(amount), text);
-}
-
-void TestSalaryComputation::parseCurrency_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<double>("value");
-    QTest::newRow("money text") << QStringLiteral("\u20B9 1,234.50") << 1234.5;
-    QTest::newRow("own negative form") << QStringLiteral("-\u20B9 12.00") << 0.0;
-    QTest::newRow("plain") << QStringLiteral(" 250.75 ") << 250.75;
-    QTest::newRow("words") << QStringLiteral("abc") << 0.0;
-    QTest::newRow("infinity") << QStringLiteral("inf") << 0.0;
-    QTest::newRow("not a number") << QStringLiteral("nan") << 0.0;
-}
-
-void TestSalaryComputation::parseCurrency()
-{
-    QFETCH(QString, text);
-    QFETCH(double, value);
-    QCOMPARE(Salary::parseCurrency(text), value);
-}
 
 void TestSalaryComputation::flexibleDate_data()
 {
@@ -429,17 +387,23 @@ void TestSalaryComputation::secondReleaseRefusedWithoutUniqueConstraint()
     QCOMPARE(advances(db), QStringList{QStringLiteral("3000.00/1000.00/Unpaid")});
 }
 
-void TestSalaryComputation::recoveryBelowToleranceCannotBeAllocated()
+// Advances stored under half a paisa each count 0 by the one rule: nothing
+// is pending, so nothing is recovered, though their sum would round to a
+// paisa.
+void TestSalaryComputation::advancesUnderHalfAPaisaCountNothing()
 {
     TestDatabase db;
     addEmployee(db, 20000);
     addAdvance(db, 0.004, QStringLiteral("2026-01-01"));
     addAdvance(db, 0.004, QStringLiteral("2026-01-02"));
+    double pending = -1;
+    QVERIFY(fetchPendingAdvance(1, &pending));
+    QCOMPARE(pending, 0.0);
     const SalaryReleaseOutcome out = releaseSalary(request(
         QDate(2026, 4, 1), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1.00")));
-    QCOMPARE(out.status, SalaryReleaseStatus::ProcessingFailed);
-    QCOMPARE(out.error, kRecoveryNotAllocated);
-    QCOMPARE(db.count(QStringLiteral("staff_salary_vouchers")), 0);
+    QCOMPARE(out.status, SalaryReleaseStatus::Released);
+    QCOMPARE(out.voucher.advanceDeduction, 0.0);
+    QCOMPARE(out.voucher.netPaid, 20000.0);
     QCOMPARE(advances(db), (QStringList{"0.00/0.00/Unpaid", "0.00/0.00/Unpaid"}));
 }
 

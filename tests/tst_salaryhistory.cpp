@@ -176,10 +176,13 @@ void TestSalaryHistory::coloursAndCells()
     QCOMPARE(table->item(0, 5)->text(), QStringLiteral("20"));
     QCOMPARE(table->item(0, 14)->text(), QStringLiteral("01-05-2025"));
 
-    // Half a paisa is not coloured.
+    // Half a paisa counts a paisa: the cell is coloured as it shows it; a
+    // cell of nothing is not.
     child<QComboBox>(&page, "cmbFilterYear")->setCurrentText(QStringLiteral("2024"));
     QCOMPARE(column(table, 0), QStringList{QStringLiteral("SAL-5")});
-    QCOMPARE(table->item(0, 9)->foreground().color(), plain);
+    QCOMPARE(table->item(0, 9)->text(), QStringLiteral("\u20B9 0.01"));
+    QCOMPARE(table->item(0, 9)->foreground().color(), QColor(QStringLiteral("#dc2626")));
+    QCOMPARE(table->item(0, 10)->foreground().color(), plain);
 }
 
 void TestSalaryHistory::displayDate_data()

@@ -119,6 +119,7 @@ private slots:
     void clearOnLockedSalaryClearsNothing();
     void emptiedAdjustmentIsZeroInViewAndRelease();
     void monthBeforeJoiningHasNoSalary();
+    void lakhsReadAsEveryMoneyText();
 };
 
 void TestSalaryStatement::init()
@@ -476,6 +477,25 @@ void TestSalaryStatement::monthBeforeJoiningHasNoSalary()
     QVERIFY(!child<QLineEdit>(&page, "txtBonus")->isReadOnly());
     QCOMPARE(text(&page, "warningLabel"),
              QStringLiteral("Bonus and other deductions are manual. Advance Recovery is linked to Staff Advances."));
+}
+
+// The statement writes money as every page does: rupees in lakhs and
+// crores, the symbol before the sign.
+void TestSalaryStatement::lakhsReadAsEveryMoneyText()
+{
+    TestDatabase db;
+    QVERIFY(ensureSalaryStatementTables());
+    const int id = addMember(db, QStringLiteral("Ravi"), 1234567.5);
+    addAdvance(db, id, 250000, QStringLiteral("2026-03-01"));
+    SalaryStatement page;
+    page.show();
+    choosePeriod(&page, 4, 2026);
+    QCOMPARE(text(&page, "metricValue1"), kRupee + "12,34,567.50");
+    QCOMPARE(text(&page, "metricValue2"), kRupee + "2,50,000.00");
+    QCOMPARE(text(&page, "lblPerDaySalary"), QStringLiteral("Per-day salary: ") + kRupee + "41,152.25");
+    type(&page, "txtAdvanceRecovery", QStringLiteral("300000"));
+    QCOMPARE(text(&page, "txtAdvanceRecovery"), QStringLiteral("250000.00"));
+    QCOMPARE(text(&page, "lblSummaryNet"), kRupee + "9,84,567.50");
 }
 
 QTEST_MAIN(TestSalaryStatement)

@@ -279,7 +279,7 @@ void TestStaffAdvances::thisMonthIsTheLocalMonth()
     addAdvance(db, 1, 250, QStringLiteral("2026-03-01"), QStringLiteral("Paid"));
     addAdvance(db, 1, 400, QStringLiteral("2026-03-31"));
     addAdvance(db, 1, 800, QStringLiteral("2026-04-01"));
-    QCOMPARE(readAdvanceFigures(Clock::today()).monthIssued, 650.0);
+    QCOMPARE(readAdvanceFigures(Clock::today()).monthIssuedPaise, qint64(65000));
 
     StaffAdvances page;
     page.show();

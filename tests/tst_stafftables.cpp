@@ -1,7 +1,10 @@
 #include "app/startup.h"
 #include "core/schema.h"
 #include "payroll/addstaff.h"
+#include "payroll/advancerecords.h"
+#include "payroll/attendancerecords.h"
 #include "payroll/salaryhistoryrecords.h"
+#include "payroll/salaryrelease.h"
 #include "payroll/staffattendance.h"
 #include "payroll/stafflist.h"
 #include "payroll/stafftables.h"
@@ -11,6 +14,7 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -77,6 +81,53 @@ void runPage(const QString &page)
     }
 }
 
+const QStringList kStaffTables = {"staff_advances", "staff_attendance", "staff_master",
+                                  "staff_salary_vouchers"};
+
+// Each staff table's definition as the file keeps it, by name.
+QStringList definitions(const TestDatabase &db)
+{
+    QStringList out;
+    for (const QString &table : kStaffTables)
+        out << table + QStringLiteral(": ")
+                   + db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {table}).toString();
+    return out;
+}
+
+// The staff steps of start-up, in its order.
+const QStringList kStartUpSteps = {"master", "master columns", "attendance", "advances", "statement",
+                                   "history"};
+
+void runStep(const QString &step)
+{
+    if (step == QLatin1String("master"))
+        createStaffMasterTable();
+    else if (step == QLatin1String("master columns"))
+        addMissingStaffMasterColumns();
+    else if (step == QLatin1String("attendance"))
+        createStaffAttendanceTable();
+    else if (step == QLatin1String("advances"))
+        ensureStaffAdvancesTable();
+    else if (step == QLatin1String("statement"))
+        ensureSalaryStatementTables();
+    else if (step == QLatin1String("history"))
+        ensureSalaryHistoryTables();
+}
+
+// The staff tables as start-up makes them on a fresh file.
+QStringList startUpDefinitions()
+{
+    TestDatabase db(false);
+    for (const QString &step : kStartUpSteps)
+        runStep(step);
+    return definitions(db);
+}
+
+const QStringList kStaffMasterColumns = {"id", "name", "phone", "aadhar", "designation", "salary",
+                                         "join_date", "status", "photo"};
+const QStringList kAdvanceColumns = {"id", "staff_id", "amount", "issue_date", "remarks", "status",
+                                     "paid_recovered"};
+
 } // namespace
 
 class StaffTablesTest : public QObject
@@ -84,8 +135,11 @@ class StaffTablesTest : public QObject
     Q_OBJECT
 
 private slots:
-    void firstPageDecides_data();
-    void firstPageDecides();
+    void oneDefinitionWhateverTheStepsOrder();
+    void oneDefinitionWhicheverPageComesFirst_data();
+    void oneDefinitionWhicheverPageComesFirst();
+    void bookOfAnEarlierOrderOpensAndWorks_data();
+    void bookOfAnEarlierOrderOpensAndWorks();
     void olderStaffMasterGainsColumns_data();
     void olderStaffMasterGainsColumns();
     void advancesGainPaidRecovered();
@@ -95,49 +149,63 @@ private slots:
     void newVoucherTableMatchesAnOlderOneGivenItsColumns();
 };
 
-void StaffTablesTest::firstPageDecides_data()
+// Every order of start-up's staff steps, each on a fresh file, leaves each
+// table with the one definition start-up gives it.
+void StaffTablesTest::oneDefinitionWhateverTheStepsOrder()
 {
-    QTest::addColumn<QStringList>("order");
-    QTest::addColumn<bool>("attendanceNotNull");
-    QTest::addColumn<bool>("voucherUnique");
-    QTest::addColumn<QString>("salaryDefault");
-
-    QTest::newRow("attendance page, then statement")
-        << QStringList{"attendance", "statement"} << false << true << QString();
-    QTest::newRow("statement, then attendance page")
-        << QStringList{"statement", "attendance"} << true << true << QStringLiteral("0");
-    QTest::newRow("history, then statement")
-        << QStringList{"history", "statement", "attendance"} << true << false
-        << QStringLiteral("0");
-    QTest::newRow("registration, advances, history, statement")
-        << QStringList{"registration", "advances", "history", "statement"} << true << false
-        << QString();
-    QTest::newRow("directory, statement, history")
-        << QStringList{"directory", "statement", "history"} << true << true << QString();
+    const QStringList expected = startUpDefinitions();
+    QCOMPARE(expected.size(), kStaffTables.size());
+    for (const QString &definition : expected)
+        QVERIFY2(definition.contains(QStringLiteral("CREATE TABLE")), qPrintable(definition));
+    QStringList order = kStartUpSteps;
+    std::sort(order.begin(), order.end());
+    int orders = 0;
+    do {
+        TestDatabase db(false);
+        QVERIFY(db.exec(QStringLiteral("PRAGMA synchronous = OFF"))); // 720 files: no waits on the disk
+        for (const QString &step : order)
+            runStep(step);
+        QVERIFY2(definitions(db) == expected, qPrintable(order.join(QStringLiteral(", "))));
+        ++orders;
+    } while (std::next_permutation(order.begin(), order.end()));
+    QCOMPARE(orders, 720);
 }
 
-void StaffTablesTest::firstPageDecides()
+void StaffTablesTest::oneDefinitionWhicheverPageComesFirst_data()
+{
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("attendance page, then statement") << QStringList{"attendance", "statement"};
+    QTest::newRow("statement, then attendance page") << QStringList{"statement", "attendance"};
+    QTest::newRow("history, then statement") << QStringList{"history", "statement", "attendance"};
+    QTest::newRow("registration, advances, history, statement")
+        << QStringList{"registration", "advances", "history", "statement"};
+    QTest::newRow("directory, statement, history") << QStringList{"directory", "statement", "history"};
+}
+
+// The pages make the tables as start-up does, and the book's indexes serve
+// the statements whichever page came first.
+void StaffTablesTest::oneDefinitionWhicheverPageComesFirst()
 {
     QFETCH(QStringList, order);
-    QFETCH(bool, attendanceNotNull);
-    QFETCH(bool, voucherUnique);
-    QFETCH(QString, salaryDefault);
+    const QStringList expected = startUpDefinitions();
     TestDatabase db;
     ScriptedPrompts prompts;
     for (const QString &page : order)
         runPage(page);
 
     QCOMPARE(prompts.seen.size(), 0);
-    for (const QString &column : {"attendance_date", "staff_id", "status"})
-        QCOMPARE(notNull(db, QStringLiteral("staff_attendance"), column), attendanceNotNull);
-    QCOMPARE(hasUniqueConstraint(db, QStringLiteral("staff_attendance")), true);
+    QCOMPARE(definitions(db), expected);
+    for (const char *column : {"attendance_date", "staff_id", "status"})
+        QVERIFY(!notNull(db, QStringLiteral("staff_attendance"), QLatin1String(column)));
+    QVERIFY(hasUniqueConstraint(db, QStringLiteral("staff_attendance")));
+    QVERIFY(hasUniqueConstraint(db, QStringLiteral("staff_salary_vouchers")));
+    QCOMPARE(defaultOf(db, QStringLiteral("staff_master"), QStringLiteral("salary")), QString());
     createCoreIndexes(db.db());
     QVERIFY(indexExists(db, QStringLiteral("idx_staff_attendance_staff_date")));
     QVERIFY(indexExists(db, QStringLiteral("idx_staff_advances_open")));
-    QCOMPARE(hasUniqueConstraint(db, QStringLiteral("staff_salary_vouchers")), voucherUnique);
-    // A member's voucher of a month is found from a key, whichever page made
-    // the table: the book declares the index whether or not the table's
-    // unique key leads with the same columns.
+    // A member's voucher of a month is found from a key: the book declares
+    // the index whether or not the table's unique key leads with the same
+    // columns.
     QVERIFY(indexExists(db, QStringLiteral("idx_staff_salary_vouchers_staff_period")));
     QSqlQuery q(db.db());
     QVERIFY(q.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT id FROM staff_salary_vouchers "
@@ -159,13 +227,96 @@ void StaffTablesTest::firstPageDecides()
         QVERIFY2(plan.contains(QStringLiteral("USING INDEX idx_staff_salary_vouchers_year")), qPrintable(plan));
     }
     QCOMPARE(db.columns(QStringLiteral("staff_salary_vouchers")), kSalaryVoucherColumns);
-    QCOMPARE(defaultOf(db, QStringLiteral("staff_master"), QStringLiteral("salary")), salaryDefault);
-    QCOMPARE(db.columns(QStringLiteral("staff_master")),
-             QStringList({"id", "name", "phone", "aadhar", "designation", "salary", "join_date",
-                          "status", "photo"}));
-    QCOMPARE(db.columns(QStringLiteral("staff_advances")),
-             QStringList({"id", "staff_id", "amount", "issue_date", "remarks", "status",
-                          "paid_recovered"}));
+    QCOMPARE(db.columns(QStringLiteral("staff_master")), kStaffMasterColumns);
+    QCOMPARE(db.columns(QStringLiteral("staff_advances")), kAdvanceColumns);
+}
+
+// Books whose staff tables an earlier page order made, with the
+// constraints and defaults of whichever page came first, and an older
+// file's tables: start-up's steps give each the columns it lacks, keep its
+// rows, and a salary is released on it with its advance recovered, once.
+void StaffTablesTest::bookOfAnEarlierOrderOpensAndWorks_data()
+{
+    QTest::addColumn<QStringList>("tables");
+    QTest::newRow("registration, advances and history pages first") << QStringList{
+        "CREATE TABLE staff_master (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, phone TEXT, aadhar TEXT, "
+        "designation TEXT, salary REAL, join_date TEXT, status TEXT DEFAULT 'Active', photo BLOB)",
+        "CREATE TABLE staff_attendance (id INTEGER PRIMARY KEY AUTOINCREMENT, attendance_date TEXT, staff_id "
+        "INTEGER, status TEXT, UNIQUE(attendance_date, staff_id))",
+        "CREATE TABLE staff_advances (id INTEGER PRIMARY KEY AUTOINCREMENT, staff_id INTEGER, amount REAL NOT NULL "
+        "DEFAULT 0, issue_date TEXT NOT NULL, remarks TEXT, status TEXT DEFAULT 'Unpaid')",
+        "CREATE TABLE staff_salary_vouchers (id INTEGER PRIMARY KEY AUTOINCREMENT,staff_id INTEGER,salary_month "
+        "TEXT,salary_year TEXT,base_salary REAL DEFAULT 0,attendance_deductions REAL DEFAULT 0,bonus REAL DEFAULT "
+        "0,other_deductions REAL DEFAULT 0,advance_deduction REAL DEFAULT 0,net_paid REAL DEFAULT 0,processed_date "
+        "TEXT,present_days INTEGER DEFAULT 0,absent_days INTEGER DEFAULT 0,half_days INTEGER DEFAULT "
+        "0,paid_leave_days INTEGER DEFAULT 0,payable_days INTEGER DEFAULT 0,per_day_salary REAL DEFAULT "
+        "0,gross_salary REAL DEFAULT 0,advance_balance_before REAL DEFAULT 0,advance_balance_after REAL DEFAULT "
+        "0,staff_name TEXT,designation TEXT)"};
+    QTest::newRow("salary statement first") << QStringList{
+        "CREATE TABLE staff_master (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, phone TEXT, aadhar TEXT, "
+        "designation TEXT, salary REAL DEFAULT 0, join_date TEXT, status TEXT DEFAULT 'Active', photo BLOB)",
+        "CREATE TABLE staff_attendance (id INTEGER PRIMARY KEY AUTOINCREMENT, attendance_date TEXT NOT NULL, "
+        "staff_id INTEGER NOT NULL, status TEXT NOT NULL, UNIQUE(attendance_date, staff_id))",
+        "CREATE TABLE staff_advances (id INTEGER PRIMARY KEY AUTOINCREMENT, staff_id INTEGER, amount REAL NOT NULL "
+        "DEFAULT 0, issue_date TEXT NOT NULL, remarks TEXT, status TEXT DEFAULT 'Unpaid', paid_recovered REAL "
+        "DEFAULT 0)",
+        "CREATE TABLE staff_salary_vouchers (id INTEGER PRIMARY KEY AUTOINCREMENT, staff_id INTEGER, salary_month "
+        "TEXT, salary_year TEXT, base_salary REAL DEFAULT 0, attendance_deductions REAL DEFAULT 0, bonus REAL "
+        "DEFAULT 0, other_deductions REAL DEFAULT 0, advance_deduction REAL DEFAULT 0, net_paid REAL DEFAULT 0, "
+        "processed_date TEXT, UNIQUE(staff_id, salary_month, salary_year))"};
+    QTest::newRow("an older file") << QStringList{
+        "CREATE TABLE staff_master (id INTEGER PRIMARY KEY, name TEXT)",
+        "CREATE TABLE staff_attendance (id INTEGER PRIMARY KEY AUTOINCREMENT, attendance_date TEXT, staff_id "
+        "INTEGER, status TEXT, UNIQUE(attendance_date, staff_id))",
+        "CREATE TABLE staff_advances (id INTEGER PRIMARY KEY AUTOINCREMENT, staff_id INTEGER, amount REAL)",
+        "CREATE TABLE staff_salary_vouchers (id INTEGER PRIMARY KEY AUTOINCREMENT, staff_id INTEGER, salary_month "
+        "TEXT, salary_year TEXT, base_salary REAL DEFAULT 0, attendance_deductions REAL DEFAULT 0, bonus REAL "
+        "DEFAULT 0, other_deductions REAL DEFAULT 0, advance_deduction REAL DEFAULT 0, net_paid REAL DEFAULT 0, "
+        "processed_date TEXT)"};
+}
+
+void StaffTablesTest::bookOfAnEarlierOrderOpensAndWorks()
+{
+    QFETCH(QStringList, tables);
+    TestDatabase db;
+    for (const QString &table : tables)
+        QVERIFY2(db.exec(table), qPrintable(table));
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO staff_master (id, name) VALUES (1, 'Ravi')")));
+    for (const QString &step : kStartUpSteps)
+        runStep(step);
+
+    // An older table gains its columns after those it has.
+    const auto sorted = [](QStringList columns) {
+        columns.sort();
+        return columns;
+    };
+    QCOMPARE(sorted(db.columns(QStringLiteral("staff_master"))), sorted(kStaffMasterColumns));
+    QCOMPARE(sorted(db.columns(QStringLiteral("staff_advances"))), sorted(kAdvanceColumns));
+    QCOMPARE(db.columns(QStringLiteral("staff_salary_vouchers")), kSalaryVoucherColumns);
+    QCOMPARE(db.column(QStringLiteral("SELECT name || '/' || status FROM staff_master")),
+             QVariantList{QStringLiteral("Ravi/Active")});
+
+    QVERIFY(db.exec(QStringLiteral("UPDATE staff_master SET salary = 30000, designation = 'Clerk'")));
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO staff_advances (staff_id, amount, issue_date) "
+                                   "VALUES (1, 1500, '2026-01-05')")));
+    QVERIFY(upsertAttendance(1, QStringLiteral("2026-04-02"), kAttendanceAbsent));
+    QCOMPARE(staffUnpaidAdvancePaise(1), qint64(150000));
+    SalaryReleaseRequest request;
+    request.staffId = 1;
+    request.employeeText = QStringLiteral("Ravi");
+    request.monthText = QStringLiteral("April");
+    request.yearText = QStringLiteral("2026");
+    request.monthDate = QDate(2026, 4, 1);
+    request.recoveryText = QStringLiteral("1500");
+    request.processedDate = QDate(2026, 5, 2);
+    const SalaryReleaseOutcome out = releaseSalary(request);
+    QCOMPARE(out.status, SalaryReleaseStatus::Released);
+    QCOMPARE(out.voucher.netPaid, 27500.0); // 30000 - one day of 1000 - 1500
+    QCOMPARE(db.column(QStringLiteral("SELECT printf('%.2f/%s', paid_recovered, status) FROM staff_advances")),
+             QVariantList{QStringLiteral("1500.00/Paid")});
+    QCOMPARE(staffUnpaidAdvancePaise(1), qint64(0));
+    QCOMPARE(releaseSalary(request).status, SalaryReleaseStatus::AlreadyLocked);
+    QCOMPARE(db.count(QStringLiteral("staff_salary_vouchers")), 1);
 }
 
 void StaffTablesTest::olderStaffMasterGainsColumns_data()
@@ -195,11 +346,13 @@ void StaffTablesTest::olderStaffMasterGainsColumns()
 void StaffTablesTest::advancesGainPaidRecovered()
 {
     TestDatabase db;
-    QVERIFY(ensureStaffAdvancesTable());
-    QCOMPARE(db.columns(QStringLiteral("staff_advances")),
-             QStringList({"id", "staff_id", "amount", "issue_date", "remarks", "status"}));
+    QVERIFY(db.exec(QStringLiteral("CREATE TABLE staff_advances (id INTEGER PRIMARY KEY AUTOINCREMENT, staff_id "
+                                   "INTEGER, amount REAL NOT NULL DEFAULT 0, issue_date TEXT NOT NULL)")));
     QVERIFY(db.exec(QStringLiteral("INSERT INTO staff_advances (staff_id, amount, issue_date) "
                                    "VALUES (1, 500, '2025-01-05')")));
+    QVERIFY(ensureStaffAdvancesTable());
+    QCOMPARE(db.columns(QStringLiteral("staff_advances")),
+             QStringList({"id", "staff_id", "amount", "issue_date", "status", "remarks", "paid_recovered"}));
     QVERIFY(ensureSalaryStatementTables());
     QVERIFY(ensureSalaryStatementTables()); // a second showing changes nothing
     QCOMPARE(db.scalar(QStringLiteral("SELECT paid_recovered FROM staff_advances")).toDouble(), 0.0);

@@ -283,8 +283,10 @@ QString headerProblem(QFile &file)
     // The page count is the header's own where it was written with the
     // change it counts (bytes 24 and 92 agree).
     const quint32 pageSize = bigEndian(header, 16, 2) == 1 ? 65536 : bigEndian(header, 16, 2);
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0)
+        return QStringLiteral("The file's header is damaged: it names no size of page a database has.");
     const quint32 pages = bigEndian(header, 28, 4);
-    if (pageSize >= 512 && pages > 0 && bigEndian(header, 24, 4) == bigEndian(header, 92, 4)
+    if (pages > 0 && bigEndian(header, 24, 4) == bigEndian(header, 92, 4)
         && size < qint64(pageSize) * pages) {
         return QStringLiteral("The file is cut short: it holds %1 of the %2 bytes the database has, so it "
                               "was not copied whole.")

@@ -6,6 +6,7 @@
 #include "books/coretables.h"
 #include "core/booklog.h"
 #include "core/schema.h"
+#include "support/smalldisk.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -152,6 +153,7 @@ private slots:
     void backupRefusesTheActiveFile_data();
     void backupRefusesTheActiveFile();
     void backupReplacesAnEarlierFileOnlyWhenComplete();
+    void backupStoppedByAFullDiskLeavesNothing();
     void restoreRefusesInvalidFiles_data();
     void restoreRefusesInvalidFiles();
     void restoreReplacesDatabaseAndKeepsSafetyCopy();
@@ -328,16 +330,44 @@ void BackupRestoreTest::backupToAFullDiskSaysSo()
     QVERIFY(connectionWorks());
 }
 
+// A backup stopped by a full disk leaves nothing in the folder it wrote
+// to: neither its temporary, nor SQLite's journal beside it, nor its lock.
+void BackupRestoreTest::backupStoppedByAFullDiskLeavesNothing()
+{
+    if (!SmallDisk::available())
+        QSKIP("Qt's SQLite driver carries an SQLite of its own");
+    QVERIFY(m_db->exec("CREATE TABLE filler (data BLOB)"));
+    QVERIFY(m_db->exec("INSERT INTO filler VALUES (zeroblob(400000))"));
+    const QString folder = inTemp("pen-drive");
+    QVERIFY(QDir().mkpath(folder));
+    QString reason;
+    {
+        // The books' connection writes through the small disk from here on.
+        appDatabase().close();
+        SmallDisk disk(folder, 100 * 1024);
+        QVERIFY(appDatabase().open());
+        QVERIFY(!copyDatabaseTo(folder + QStringLiteral("/backup.db"), &reason));
+        QVERIFY(disk.refusals() > 0);
+        appDatabase().close();
+    }
+    QVERIFY(appDatabase().open());
+    QVERIFY2(reason.contains(QLatin1String("database or disk is full")), qPrintable(reason));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+    QVERIFY(connectionWorks());
+}
+
 void BackupRestoreTest::restoreRefusesInvalidFiles_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("text file") << "text";
-    QTest::newRow("empty file") << "empty";
-    QTest::newRow("header and junk") << "header";
-    QTest::newRow("truncated database") << "truncated";
-    QTest::newRow("damaged database") << "damaged";
-    QTest::newRow("another program's database") << "foreign";
-    QTest::newRow("books without one core table") << "partial";
+    QTest::addColumn<QString>("reason"); // what the refusal says
+    QTest::newRow("text file") << "text" << "The file is not an SQLite database: it does not begin as one.";
+    QTest::newRow("empty file") << "empty" << "The file is empty.";
+    QTest::newRow("header and junk") << "header" << "The file's header is damaged";
+    QTest::newRow("truncated database") << "truncated" << "The file is cut short: it holds 12288 of the";
+    QTest::newRow("damaged database") << "damaged" << "The database failed its integrity check:";
+    QTest::newRow("another program's database") << "foreign" << "The file does not hold the Orvi-Q tables: it lacks";
+    QTest::newRow("books without one core table")
+        << "partial" << "The file does not hold the Orvi-Q tables: it lacks invoice_items_history.";
 }
 
 void BackupRestoreTest::restoreRefusesInvalidFiles()
@@ -379,8 +409,13 @@ void BackupRestoreTest::restoreRefusesInvalidFiles()
     const QByteArray before = bytes(dbPath());
     const QStringList connections = QSqlDatabase::connectionNames();
 
-    QVERIFY(!isValidDatabaseBackup(source));
-    QVERIFY(!restoreDatabaseFrom(source));
+    QFETCH(QString, reason);
+    QString found;
+    QVERIFY(!checkDatabaseFile(source, true, &found));
+    QVERIFY2(found.startsWith(reason), qPrintable(found));
+    QString refused;
+    QVERIFY(!restoreDatabaseFrom(source, &refused));
+    QCOMPARE(refused, found);
     QCOMPARE(bytes(dbPath()), before);
     QVERIFY(connectionWorks());
     QCOMPARE(QSqlDatabase::connectionNames(), connections);

@@ -37,6 +37,7 @@ private slots:
     void checksTheFileAndNothingElse();
     void earlierFailuresToldOnce();
     void damagedIndexRebuiltInPlace();
+    void scrambledIndexMadeAgainFromTheRows();
     void damageNoRebuildMendsNamesWhatWasSaved();
 
 private:
@@ -170,6 +171,41 @@ void BookUpkeepTest::damagedIndexRebuiltInPlace()
     QVERIFY2(messages.contains(QStringLiteral("Rebuilding an index of the books...")), qPrintable(messages.join('|')));
     QCOMPARE(m_db->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     QCOMPARE(m_db->count(QStringLiteral("sales_ledgers")), qint64(301));
+    QVERIFY(postSale());
+}
+
+// An index page scrambled whole defeats a rebuild in place: the books are
+// made again from their rows, every row kept, the sale saved after the start
+// among them, and the program closes to start again on them.
+void BookUpkeepTest::scrambledIndexMadeAgainFromTheRows()
+{
+    QVERIFY(m_db->exec(QStringLiteral("CREATE INDEX idx_damage_sales_total ON sales_ledgers(total_amount)")));
+    const VoucherMarks saved = noteVoucherMarks(m_db->db());
+    QVERIFY(postSale());
+    const int root = m_db->scalar(QStringLiteral("SELECT rootpage FROM sqlite_master "
+                                                 "WHERE name = 'idx_damage_sales_total'")).toInt();
+    damagePage(root, true);
+    QVERIFY(m_db->exec(QStringLiteral("REINDEX idx_damage_sales_total")) == false);
+
+    ScriptedPrompts prompts;
+    LogCapture log;
+    const QStringList messages = runUpkeep(saved);
+    QCOMPARE(prompts.count(Prompts::Kind::Critical), 0);
+    QCOMPARE(prompts.last().title, QStringLiteral("Books Mended"));
+    QVERIFY2(prompts.last().text.contains(QStringLiteral("start it again")), qPrintable(prompts.last().text));
+    QVERIFY(messages.contains(QStringLiteral("Making the books again from their entries...")));
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(log.lines.filter(QStringLiteral("made again from them")).size(), 1);
+    // The file alone, opened anew.
+    const QString path = m_db->path();
+    m_db->close();
+    QString error;
+    QVERIFY2(openDefaultDatabase(path, &error), qPrintable(error));
+    QCOMPARE(m_db->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    QCOMPARE(m_db->count(QStringLiteral("sales_ledgers")), qint64(301));
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_damage_sales_total'"))
+                 .toInt(),
+             1);
     QVERIFY(postSale());
 }
 

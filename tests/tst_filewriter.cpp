@@ -83,6 +83,10 @@ private slots:
     void keepsThePermissionsOfTheFileItReplaces();
     void abandonedTemporariesGo_data();
     void abandonedTemporariesGo();
+    void sideFilesOfAStoppedWriteGo_data();
+    void sideFilesOfAStoppedWriteGo();
+    void folderNotedWhileWriting_data();
+    void folderNotedWhileWriting();
 };
 
 void FileWriterTest::writesAndCopiesWhole_data()
@@ -313,6 +317,71 @@ void FileWriterTest::abandonedTemporariesGo()
     found.sort();
     QCOMPARE(found, left);
     QCOMPARE(bytes(books), QByteArray("the books"));
+}
+
+void FileWriterTest::sideFilesOfAStoppedWriteGo_data()
+{
+    QTest::addColumn<bool>("produced"); // the producer ends well, the check refuses
+    QTest::newRow("the producer fails") << false;
+    QTest::newRow("the check refuses the file") << true;
+}
+
+// What SQLite leaves beside a temporary it was writing when it stopped (a
+// full disk, a refused check) goes with the temporary.
+void FileWriterTest::sideFilesOfAStoppedWriteGo()
+{
+    QFETCH(bool, produced);
+    QTemporaryDir dir;
+    const QString target = dir.filePath("backup.db");
+    const auto produce = [produced](const QString &temporary, QString *error) {
+        for (const char *side : {"-journal", "-wal", "-shm"})
+            plainWrite(temporary + QLatin1String(side), "left by SQLite");
+        if (!produced)
+            *error = QStringLiteral("database or disk is full");
+        return produced;
+    };
+    const auto refuse = [](const QString &, QString *error) {
+        *error = QStringLiteral("The database failed its integrity check.");
+        return false;
+    };
+    QString error;
+    QVERIFY(!FileWriter::produceFile(target, produce, &error, refuse));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(filesIn(dir.path()), QStringList());
+}
+
+void FileWriterTest::folderNotedWhileWriting_data()
+{
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("a write that ends well") << false;
+    QTest::newRow("a write that fails") << true;
+}
+
+// While a write goes on, its folder is noted beside the books, so that a
+// start after a kill cleans it; the note goes when the write ends.
+void FileWriterTest::folderNotedWhileWriting()
+{
+    QFETCH(bool, fails);
+    QTemporaryDir books;
+    QTemporaryDir drive;
+    const QString note = books.filePath(".orviq_core.db.orviq-writes");
+    FileWriter::setWritesNote(note);
+    QStringList noted;
+    const auto produce = [&](const QString &temporary, QString *error) {
+        noted = FileWriter::notedFolders(note);
+        if (fails) {
+            *error = QStringLiteral("No space left on device");
+            return false;
+        }
+        return plainWrite(temporary, "a backup");
+    };
+    QString error;
+    const bool written = FileWriter::produceFile(drive.filePath("backup.db"), produce, &error);
+    FileWriter::setWritesNote(QString());
+    QCOMPARE(written, !fails);
+    QCOMPARE(noted, QStringList{QFileInfo(drive.path()).absoluteFilePath()});
+    QVERIFY(!QFile::exists(note));
+    QCOMPARE(filesIn(books.path()), QStringList());
 }
 
 QTEST_MAIN(FileWriterTest)

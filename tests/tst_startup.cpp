@@ -993,6 +993,15 @@ void StartupTest::abandonedCopiesGoAtStart()
         QVERIFY(!lock.isEmpty());
         QVERIFY(writeFile(killed + ".lock", lock));
     }
+    // A backup to a pen drive killed midway: its folder was noted beside the
+    // books while it wrote, SQLite's journal lies beside its temporary.
+    QTemporaryDir drive;
+    const QString pen = drive.filePath(".orvi_backup_20260409_100500.db.orviq-2b3c4d5e6f7a8.part");
+    QVERIFY(writeFile(pen, QByteArray(4096, 'x')));
+    QVERIFY(writeFile(pen + "-journal", QByteArray(512, 'j')));
+    QVERIFY(writeFile(pen + ".lock", lockOfAnEndedProcess(pen + ".lock")));
+    QVERIFY(writeFile(drive.filePath("photos.zip"), "mine"));
+    QVERIFY(writeFile(writesNotePath(path), QFile::encodeName(drive.path()) + '\n'));
     const QStringList users{".notes.txt.20240101.part", ".thesis.draft2024.part", ".bash_history.12345678.part"};
     for (const QString &name : users)
         QVERIFY(writeFile(home.filePath(name), "mine"));
@@ -1008,6 +1017,7 @@ void StartupTest::abandonedCopiesGoAtStart()
     QStringList kept = users;
     kept.sort();
     QCOMPARE(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), kept);
+    QCOMPARE(QDir(drive.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"photos.zip"});
 }
 
 void StartupTest::damagedOrForeignBookIsRefusedUntouched_data()

@@ -17,6 +17,7 @@
 #include "tenyearbook.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QCryptographicHash>
 #include <QDebug>
 #include <QDialog>
@@ -301,6 +302,22 @@ static BenchRegistrar saveDuringCheckCase(QStringLiteral("save-during-check"), [
                         during.empty() ? -1 : during.back());
     }
     BenchTable::row(QStringLiteral("Save during the check"), QStringLiteral("the same sale after the check"), post());
+    BenchTable::valueRow(QStringLiteral("Save during the check"), QStringLiteral("the log beside the book after them"),
+                         double(QFileInfo(path + QStringLiteral("-wal")).size()) / 1024.0, QStringLiteral("KB"));
+    {
+        // A close while the check reads: the time until it has let go.
+        LookingRound answers;
+        auto upkeep = std::make_unique<BookUpkeep>(window, path);
+        upkeep->start();
+        QElapsedTimer reading;
+        reading.start();
+        while (reading.elapsed() < 300)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        const bool stillReading = !upkeep->isFinished();
+        const double ms = timeMs([&upkeep] { upkeep.reset(); });
+        BenchTable::row(QStringLiteral("Close during the check"),
+                        QStringLiteral("until the check has let go of the book"), stillReading ? ms : -1);
+    }
     delete window;
     closeSchemaSteps(false);
 });

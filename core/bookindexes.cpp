@@ -19,8 +19,8 @@ namespace {
 const char kSchemaSql[] = "SELECT type, name, tbl_name, sql FROM sqlite_master "
                           "WHERE type IN ('table', 'index', 'trigger')";
 
-// The notes of the parts an earlier build kept: each row's "parts" names
-// them.
+// The program's former notes of the parts it kept: each row's "parts"
+// names them.
 const QString kNotesTable = QStringLiteral("kept_figures");
 const char kNotesSql[] = "SELECT parts FROM kept_figures";
 
@@ -306,9 +306,9 @@ IndexPlan plan(const QSqlDatabase &db)
     if (!readColumns(db, &schema, followed))
         return out;
 
-    // The parts an earlier build derived from the rows, where the book
-    // records them as the program's own: as an earlier build defined them,
-    // or named in the notes it kept.
+    // The former parts derived from the rows, where the book records them
+    // as the program's own: defined as the program defined them, or named in
+    // its former notes.
     const QHash<QString, QStringList> &former = declaredParts().former;
     const auto definedAsFormer = [&former](const QString &name, const SchemaRow &row) {
         return former.value(name).contains(row.sql);

@@ -12,7 +12,7 @@
 // The indexes the book keeps on its rows, each declared once with the
 // statement it serves, and nothing else derived from the rows: start-up
 // makes, in one transaction, each declared index that is missing or not
-// stored as declared, and drops what earlier builds derived from the rows
+// stored as declared, and drops the former parts derived from the rows
 // (tables kept by triggers, their triggers, indexes no statement reads).
 // Another program's own parts are left alone, whatever their names.
 
@@ -43,12 +43,12 @@ namespace BookIndexes {
 void declare(const QList<BookIndex> &indexes);
 const QList<BookIndex> &declared();
 
-// The tables and indexes earlier builds derived from the rows, by name in
-// lower case, with every definition an earlier build gave each. A part of
-// the book is dropped only where the book records it as the program's own:
-// its definition one of these, or its name in the notes an earlier build
-// kept (kept_figures, itself defined as an earlier build defined it); every
-// trigger that reads or writes a table so dropped goes with it.
+// The former tables and indexes derived from the rows, by name in lower
+// case, with every definition the program gave each. A part of the book is
+// dropped only where the book records it as the program's own: its
+// definition one of these, or its name in the program's former notes
+// (kept_figures, itself defined as the program defined it); every trigger
+// that reads or writes a table so dropped goes with it.
 void declareFormerParts(const QHash<QString, QStringList> &definitions);
 
 // What start-up has to do to bring the book to the declarations; it writes

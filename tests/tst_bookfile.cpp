@@ -14,7 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
+#include <QElapsedTimer>
 #include <QProgressBar>
+#include <QStackedWidget>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -79,6 +81,7 @@ private slots:
     void unwritableBookRefusedAtStart();
     void preparingWindowStaysUntilTheWindowShows();
     void closeStopsTheFileCheck();
+    void everyPageLetsTheLogBeWrittenBack();
 };
 
 void BookFileTest::refusedPreparationChangesNothing_data()
@@ -274,6 +277,47 @@ void BookFileTest::closeStopsTheFileCheck()
     QVERIFY2(!log.lines.filter(QStringLiteral("the file's check was stopped")).isEmpty(),
              qPrintable(log.lines.join('\n')));
     QCOMPARE(prompts.count(Prompts::Kind::Critical), 0);
+}
+
+// With every page shown, as a day's work shows them, no page holds a read
+// open that keeps a save in the log: the file alone holds it.
+void BookFileTest::everyPageLetsTheLogBeWrittenBack()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("orviq_core.db");
+    QVERIFY(writeFile(path, bookWithSales()));
+    ScriptedPrompts prompts;
+    qint64 logAfterSave = -1;
+    QTimer worker;
+    QObject::connect(&worker, &QTimer::timeout, application(), [&] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (!top->inherits("QMainWindow") || !top->isVisible())
+                continue;
+            worker.stop();
+            if (auto *stack = top->findChild<QStackedWidget *>()) {
+                for (int i = 0; i < stack->count(); ++i) {
+                    stack->setCurrentIndex(i);
+                    QCoreApplication::processEvents();
+                }
+            }
+            QSqlQuery q(appDatabase());
+            q.exec("INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                   "VALUES ('INV-2026-9999', 1, 10, '2026-04-09', 'Cash')");
+            QElapsedTimer waited;
+            waited.start();
+            while (QFileInfo(path + "-wal").size() > 0 && waited.elapsed() < 3000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            logAfterSave = QFileInfo(path + "-wal").size();
+            QCoreApplication::quit();
+        }
+    });
+    worker.start(0);
+    const int code = runApplication(*application(), path);
+    appDatabase().close();
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+    QCOMPARE(code, 0);
+    QCOMPARE(logAfterSave, qint64(0));
+    QCOMPARE(scalarOf(path, "SELECT COUNT(*) FROM sales_ledgers").toInt(), 401);
 }
 
 QTEST_MAIN(BookFileTest)

@@ -10,8 +10,12 @@
 #include "payments/outstandingreport.h"
 #include "payments/partyledger.h"
 #include "payments/partyledgerstatement.h"
+#include "masters/customerpage.h"
+#include "masters/partyrecords.h"
+#include "masters/suppliers.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -44,6 +48,8 @@ private slots:
     void balancesOfATextColumnOrderedAsNumbers();
     void paymentBalanceCheck_data() { storedAmounts(); }
     void paymentBalanceCheck();
+    void partyListCards_data() { storedAmounts(); }
+    void partyListCards();
 
 private:
     static void storedAmounts();
@@ -497,6 +503,70 @@ void StoredPartyAmountsTest::paymentBalanceCheck()
             p.save();
             QCOMPARE(m_prompts->last().title, QStringLiteral("No Pending Dues"));
             QCOMPARE(m_db->scalar(balanceSql.arg("quote")).toString(), held);
+        }
+    }
+}
+
+// The customer and supplier registers show each balance as the paise the one
+// rule reads, and their cards are the paisa sums of the cells shown, for the
+// whole list and for a search; a list longer than a page sorted by the
+// balance comes in the order of the amounts shown.
+void StoredPartyAmountsTest::partyListCards()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(qint64, paise);
+    const qint64 x = paise;
+    m_db->exec("BEGIN");
+    for (int i = 0; i < 300; ++i) {
+        const double balance = i % 3 == 0 ? 0.0 : (i % 3 == 1 ? i + 0.25 : -i);
+        ledgerCustomer(*m_db, QStringLiteral("Filler %1").arg(i), balance);
+        ledgerSupplier(*m_db, QStringLiteral("Filler %1").arg(i), balance);
+    }
+    m_db->exec("COMMIT");
+    ledgerCustomer(*m_db, QStringLiteral("Odd Party"), stored);
+    const int odd = ledgerSupplier(*m_db, QStringLiteral("Odd Party"), stored);
+    // The purchase pages show the supplier's balance read so too.
+    SupplierEntryFacts facts;
+    QVERIFY(readSupplierEntryFacts(odd, &facts));
+    QCOMPARE(toPaise(facts.balance), x);
+    qint64 fillerDue = 0, fillerAdvance = 0;
+    for (int i = 0; i < 300; ++i) {
+        if (i % 3 == 1)
+            fillerDue += i * 100 + 25;
+        else if (i % 3 == 2)
+            fillerAdvance += i * 100;
+    }
+
+    CustomerPage customers;
+    Suppliers suppliers;
+    const struct
+    {
+        QWidget *page;
+        const char *table, *search, *due, *advance;
+        int balance;
+    } registers[] = {{&customers, "tableCustomers", "txtSearchCustomer", "lblReceivableValue", "lblAdvanceValue", 7},
+                     {&suppliers, "tableSuppliers", "txtSearchSupplier", "lblTotalPayable", "lblTotalAdvance", 4}};
+    for (const auto &r : registers) {
+        r.page->show();
+        QAbstractItemModel *rows = w<QTableView>(r.page, r.table)->model();
+        QCOMPARE(w<QLabel>(r.page, r.due)->text(), currencyText(fillerDue + std::max(x, qint64(0))));
+        QCOMPARE(w<QLabel>(r.page, r.advance)->text(), currencyText(fillerAdvance + std::max(-x, qint64(0))));
+        w<QLineEdit>(r.page, r.search)->setText(QStringLiteral("Odd"));
+        QCOMPARE(rows->rowCount(), 1);
+        QCOMPARE(rows->index(0, r.balance).data().toString(), currencyText(x));
+        QCOMPARE(w<QLabel>(r.page, r.due)->text(), currencyText(std::max(x, qint64(0))));
+        QCOMPARE(w<QLabel>(r.page, r.advance)->text(), currencyText(std::max(-x, qint64(0))));
+        w<QLineEdit>(r.page, r.search)->clear();
+
+        w<QTableView>(r.page, r.table)->sortByColumn(r.balance, Qt::AscendingOrder);
+        while (rows->canFetchMore({}))
+            rows->fetchMore({});
+        QCOMPARE(rows->rowCount(), 301);
+        qint64 before = std::numeric_limits<qint64>::min();
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            const qint64 shown = shownPaise(rows->index(row, r.balance).data().toString());
+            QVERIFY2(shown >= before, qPrintable(QStringLiteral("row %1").arg(row)));
+            before = shown;
         }
     }
 }

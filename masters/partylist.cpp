@@ -133,16 +133,19 @@ QString sortKey(const PartySortColumn &column)
     return plainTextKeySql(column.column, column.placeholder);
 }
 
-// Whether a row's key is one the database does not order as the list
-// does: none, or a balance the list reads as no number (a magnitude of
-// kStoredLimit or more, an infinity) and shows as 0. Each test reads the
-// column's index.
-QString unorderedKeySql(const PartySortColumn &column)
+// A row whose key the database does not order as the list does: none, or a
+// balance the list reads as no number (a magnitude of kStoredLimit or more,
+// an infinity) and shows as 0. Each test reads a range of the column's index.
+QString unorderedKeySql(const QString &table, const PartySortColumn &column)
 {
     const QString key = sortKey(column);
-    if (column.field != PartyField::Balance)
-        return QStringLiteral("%1 IS NULL").arg(key);
-    return QStringLiteral("%1 IS NULL OR %1 >= %2 OR %1 <= -%2").arg(key).arg(kStoredLimit);
+    QStringList tests{QStringLiteral("%1 IS NULL").arg(key)};
+    if (column.field == PartyField::Balance)
+        tests << QStringLiteral("%1 >= %2").arg(key).arg(kStoredLimit)
+              << QStringLiteral("%1 <= -%2").arg(key).arg(kStoredLimit);
+    for (QString &test : tests)
+        test = QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(table, test);
+    return tests.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" LIMIT 1");
 }
 
 // A row's key as sortKey gives it.
@@ -418,9 +421,7 @@ bool loadPartyPages(PartyListModel *model, const PartyListSource &source, const 
         page.setForwardOnly(true);
         if (!after) {
             // Every row's key must be one the database orders as the list does.
-            if (!page.exec(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
-                               .arg(source.party.table, unorderedKeySql(*column)))
-                || page.next())
+            if (!page.exec(unorderedKeySql(source.party.table, *column)) || page.next())
                 return false;
         }
         if (!page.prepare(sortedRowsSql(source, *column, condition, order, idAscending, after != nullptr)))

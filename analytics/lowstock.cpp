@@ -3,9 +3,11 @@
 #include "core/preparedquery.h"
 #include "core/schema.h"
 
-#include <QRegularExpression>
+#include <QStringList>
 #include <QSqlQuery>
 #include <QVariant>
+
+#include <limits>
 
 namespace {
 // Stocks stored as numbers at or above the threshold are left out by the
@@ -28,18 +30,35 @@ const ListedTable &listedTable(int table)
     return tables[table];
 }
 
-// One table's part of the whole list, as that statement reads it.
-QString tableRowsSql(const QString &table)
+// The name a table's row numbers go by in a statement: "rowid", or another
+// of their names where a column takes that one; empty where the table has
+// none (made WITHOUT ROWID, every name taken) or is not there.
+QString rowNumberName(const QString &table)
 {
-    return QStringLiteral("SELECT name, stock, unit FROM %1 WHERE %2").arg(table, kBelowSql);
+    QSqlQuery q(appDatabase());
+    q.setForwardOnly(true);
+    if (!runQuery(q, QStringLiteral("SELECT LOWER(name) FROM pragma_table_info(?)"), {table}))
+        return QString();
+    QStringList columns;
+    while (q.next())
+        columns << q.value(0).toString();
+    if (columns.isEmpty())
+        return QString();
+    for (const QString &name : {QStringLiteral("rowid"), QStringLiteral("_rowid_"), QStringLiteral("oid")}) {
+        if (columns.contains(name))
+            continue;
+        QSqlQuery probe(appDatabase());
+        return prepareQuery(probe, QStringLiteral("SELECT %1 FROM %2 LIMIT 0").arg(name, table)) ? name : QString();
+    }
+    return QString();
 }
 
-// A page of one table's rows in the order of their row numbers, after
-// :after when asked.
-QString pageRowsSql(const QString &table, bool after)
+// A page of one table's rows in the order of their row numbers (rowNumber
+// their name), after :after when asked.
+QString pageRowsSql(const QString &table, const QString &rowNumber, bool after)
 {
-    return QStringLiteral("SELECT rowid, name, stock, unit FROM %1 WHERE %2%3 ORDER BY rowid LIMIT :limit")
-        .arg(table, after ? QStringLiteral("rowid > :after AND ") : QString(), kBelowSql);
+    return QStringLiteral("SELECT %1, name, stock, unit FROM %2 WHERE %3%4 ORDER BY %1 LIMIT :limit")
+        .arg(rowNumber, table, after ? QStringLiteral("%1 > :after AND ").arg(rowNumber) : QString(), kBelowSql);
 }
 
 // A row of a table read into rows unless its stock, read as a number, is
@@ -59,6 +78,14 @@ QVector<LowStockRow> readLowStock(int threshold)
     QVector<LowStockRow> rows;
     if (!databaseAvailable())
         return rows;
+    // In the order of the rows, as the pages read them, where both tables
+    // number their rows.
+    if (lowStockPageable(threshold)) {
+        LowStockPlace place;
+        if (!readLowStockPage(threshold, std::numeric_limits<int>::max(), &place, &rows))
+            rows.clear();
+        return rows;
+    }
     QSqlQuery q(appDatabase());
     q.setForwardOnly(true);
     if (!runNamedQuery(q, kLowStockSql, {{QStringLiteral(":threshold"), threshold}}))
@@ -70,20 +97,9 @@ QVector<LowStockRow> readLowStock(int threshold)
 
 bool lowStockPageable(int threshold)
 {
-    if (!databaseAvailable())
-        return false;
-    const QVariantMap values{{QStringLiteral(":threshold"), threshold}, {QStringLiteral(":limit"), 1}};
-    for (int t = 0; t < 2; ++t) {
-        // The whole list reads the table straight through, as a first page does.
-        const QString &table = listedTable(t).table;
-        const QStringList whole = queryPlan(tableRowsSql(table), values);
-        const QRegularExpression scan(QStringLiteral("^SCAN (TABLE )?%1$").arg(table),
-                                      QRegularExpression::CaseInsensitiveOption);
-        if (whole.size() != 1 || !scan.match(whole.first()).hasMatch()
-            || queryPlan(pageRowsSql(table, false), values) != whole)
-            return false;
-    }
-    return true;
+    Q_UNUSED(threshold);
+    return databaseAvailable() && !rowNumberName(listedTable(0).table).isEmpty()
+        && !rowNumberName(listedTable(1).table).isEmpty();
 }
 
 bool readLowStockPage(int threshold, int limit, LowStockPlace *place, QVector<LowStockRow> *rows)
@@ -93,13 +109,16 @@ bool readLowStockPage(int threshold, int limit, LowStockPlace *place, QVector<Lo
     int listed = 0;
     while (listed < limit && !place->ended()) {
         const ListedTable &table = listedTable(place->table);
+        const QString rowNumber = rowNumberName(table.table);
+        if (rowNumber.isEmpty())
+            return false;
         QSqlQuery q(appDatabase());
         q.setForwardOnly(true);
         const int asked = limit - listed;
         QVariantMap values{{QStringLiteral(":threshold"), threshold}, {QStringLiteral(":limit"), asked}};
         if (place->started)
             values.insert(QStringLiteral(":after"), place->lastRow);
-        if (!runNamedQuery(q, pageRowsSql(table.table, place->started), values))
+        if (!runNamedQuery(q, pageRowsSql(table.table, rowNumber, place->started), values))
             return false;
         int read = 0;
         while (q.next()) {

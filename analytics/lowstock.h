@@ -17,8 +17,9 @@ constexpr int kDefaultLowStockThreshold = 10;
 constexpr int kMaxLowStockThreshold = 99;
 
 // The products of products and nongst_products with stock below threshold,
-// GST ones first, in the order the database gives them. Empty when either
-// table cannot be read.
+// GST ones first, each table's in the order of its rows where both tables
+// number their rows (lowStockPageable), else in the order the database gives
+// them. Empty when either table cannot be read.
 QVector<LowStockRow> readLowStock(int threshold);
 
 // Where a list read a page at a time has got to: the table (GST products
@@ -32,9 +33,9 @@ struct LowStockPlace
 };
 
 // Whether the list can be read a page at a time in readLowStock's order:
-// both tables are read there in the order of their rows, which a page goes
-// on in from the last row read (no index of theirs gives the order, and
-// neither lacks row numbers).
+// both tables number their rows (neither is made WITHOUT ROWID nor has every
+// name of its row numbers taken by a column), so both are read in the order
+// of their rows, which a page goes on in from the last row read.
 bool lowStockPageable(int threshold);
 
 // The listed rows after place, up to limit of them, added to rows in

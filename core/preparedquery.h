@@ -20,6 +20,15 @@ bool runQuery(QSqlQuery &q, const QString &sql, const QVariantList &values = {},
 bool runNamedQuery(QSqlQuery &q, const QString &sql, const QVariantMap &named,
                    QString *error = nullptr);
 
+// Whether the book on the default connection holds, as the program
+// declares it (BookIndexes::declared()), an index of every row of table
+// whose keys begin with leading, word for word ("name COLLATE NOCASE, id"):
+// a statement over the table ordered by those keys then reads its rows from
+// the index, without sorting them. Which rows come in which order is the
+// statement's to say; this tells only whether reading it a page at a time
+// costs no sort of the whole table each page.
+bool bookHoldsIndexLeading(const QString &table, const QString &leading);
+
 // The steps SQLite plans for sql on the default connection (the detail of
 // each EXPLAIN QUERY PLAN row), values bound by name; empty when it cannot
 // be planned.

@@ -20,11 +20,14 @@
 
 namespace {
 
+// The list read whole: by name without regard to case, names alike by id,
+// the order a list read a page at a time keeps for rows alike under the
+// column it is sorted by (loadPartyPages).
 const char *const kCustomerListSql = R"(
 SELECT id, name, customer_type, phone, gstin, state, address, opening_balance
 FROM customers
 %1
-ORDER BY name COLLATE NOCASE ASC
+ORDER BY name COLLATE NOCASE ASC, id ASC
 )";
 
 enum Column { ColId, ColName, ColType, ColPhone, ColGstin, ColState, ColAddress, ColBalance };
@@ -84,7 +87,7 @@ PartyListRow customerRow(const QSqlQuery &query)
     row.gstin = textOrPlaceholder(query.value(4), QStringLiteral("URD"));
     row.state = textOrPlaceholder(query.value(5), QStringLiteral("-"));
     row.address = textOrPlaceholder(query.value(6), QStringLiteral("-"));
-    row.balance = query.value(7).toDouble();
+    row.balance = storedNumber(query.value(7));
     return row;
 }
 
@@ -93,9 +96,7 @@ const QStringList kSearchColumns{QStringLiteral("name"), QStringLiteral("phone")
 
 const PartyListSource kSource{
     customerCardColumns(), QStringLiteral("id, name, customer_type, phone, gstin, state, address, opening_balance"),
-    kSearchColumns,        customerRow,
-    customerSortColumns(), QString::fromLatin1(kCustomerListSql),
-    QStringLiteral("idx_customers_directory")};
+    kSearchColumns, customerRow, customerSortColumns()};
 
 } // namespace
 
@@ -189,17 +190,17 @@ void CustomerPage::refreshSummaryCards(const PartyListCards &cards)
     const int rows = cards.rows;
     const int b2b = cards.business;
     const BalanceTotals &totals = cards.totals;
-    const double receivables = totals.due;
+    const qint64 receivables = totals.due;
 
     ui->lblTotalCustomers->setText(QString::number(rows));
     ui->lblB2BCustomers->setText(QString::number(b2b));
     ui->lblB2CCustomers->setText(QString::number(rows - b2b));
-    ui->lblReceivableValue->setText(formatCurrency(receivables));
-    ui->lblAdvanceValue->setText(formatCurrency(totals.advance));
+    ui->lblReceivableValue->setText(currencyText(receivables));
+    ui->lblAdvanceValue->setText(currencyText(totals.advance));
     ui->lblCustomerStatus->setText(rows > 0 ? QStringLiteral("Customer database is active")
                                             : QStringLiteral("No customer records found"));
-    ui->lblBalanceStatus->setText(receivables > 0.0001
-                                      ? QStringLiteral("Receivables: %1").arg(formatCurrency(receivables))
+    ui->lblBalanceStatus->setText(receivables > 0
+                                      ? QStringLiteral("Receivables: %1").arg(currencyText(receivables))
                                       : QStringLiteral("No customer receivables pending"));
 }
 

@@ -133,6 +133,21 @@ QString sortKey(const PartySortColumn &column)
     return plainTextKeySql(column.column, column.placeholder);
 }
 
+// A row whose key the database does not order as the list does: none, or a
+// balance the list reads as no number (a magnitude of kStoredLimit or more,
+// an infinity) and shows as 0. Each test reads a range of the column's index.
+QString unorderedKeySql(const QString &table, const PartySortColumn &column)
+{
+    const QString key = sortKey(column);
+    QStringList tests{QStringLiteral("%1 IS NULL").arg(key)};
+    if (column.field == PartyField::Balance)
+        tests << QStringLiteral("%1 >= %2").arg(key).arg(kStoredLimit)
+              << QStringLiteral("%1 <= -%2").arg(key).arg(kStoredLimit);
+    for (QString &test : tests)
+        test = QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(table, test);
+    return tests.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" LIMIT 1");
+}
+
 // A row's key as sortKey gives it.
 QVariant rowKey(const PartyListRow &row, PartyField field)
 {
@@ -178,63 +193,6 @@ QString sortedRowsSql(const PartyListSource &source, const PartySortColumn &colu
                    idAscending ? QStringLiteral("ASC") : QStringLiteral("DESC"));
 }
 
-// Whether the whole read by name, with the search's condition, is served
-// from the source's whole index alone, whose leading columns are the name
-// without regard to case and then the id (or nothing): its rows then come
-// by name so, names alike by id.
-bool wholeReadFromIndex(const PartyListSource &source, const QString &condition, const QString &search)
-{
-    QSqlQuery q(appDatabase());
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("PRAGMA index_xinfo(%1)").arg(source.wholeIndex)))
-        return false;
-    QStringList keys;
-    while (q.next() && q.value(5).toInt() == 1)
-        keys << QStringLiteral("%1 %2 %3").arg(q.value(2).toString(), q.value(3).toString(),
-                                               q.value(4).toString().toUpper());
-    if (keys.isEmpty() || keys.at(0) != QLatin1String("name 0 NOCASE")
-        || (keys.size() > 1 && keys.at(1) != QLatin1String("id 0 BINARY")))
-        return false;
-    const QString where = condition.isEmpty() ? QString() : QStringLiteral("WHERE ") + condition;
-    if (!q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + source.wholeSql.arg(where)))
-        return false;
-    bindSearch(q, int(source.searchColumns.size()), search);
-    if (!q.exec())
-        return false;
-    QStringList plan;
-    while (q.next())
-        plan << q.value(3).toString();
-    const QString scan = QStringLiteral("SCAN %1 USING %2INDEX %3");
-    return plan.size() == 1
-        && (plan.at(0) == scan.arg(source.party.table, QString(), source.wholeIndex)
-            || plan.at(0) == scan.arg(source.party.table, QStringLiteral("COVERING "), source.wholeIndex));
-}
-
-// Whether no two rows' names are alike without regard to case: the names
-// alone then decide the whole read's order, however the database sorts
-// them. "+id IS NOT NULL", true of every row (the id is the rowid), lets the
-// pickers' index of names serve it where there is one.
-bool namesUnlike(const QString &table)
-{
-    QSqlQuery q(appDatabase());
-    q.setForwardOnly(true);
-    return q.exec(QStringLiteral("SELECT 1 FROM %1 WHERE +id IS NOT NULL GROUP BY name COLLATE NOCASE "
-                                 "HAVING COUNT(*) > 1 LIMIT 1")
-                      .arg(table))
-        && !q.next() && !q.lastError().isValid();
-}
-
-// Whether the whole read by name, with the search's condition, gives its
-// rows by name without regard to case, names alike by id.
-bool wholeReadInNameOrder(const PartyListSource &source, const QString &condition, const QString &search)
-{
-    if (source.wholeSql.isEmpty())
-        return false;
-    if (!source.wholeIndex.isEmpty() && wholeReadFromIndex(source, condition, search))
-        return true;
-    return namesUnlike(source.party.table);
-}
-
 // The places of rows alike under a column in the whole read's order: by
 // name without regard to case, then by id, as the database orders them.
 PartyWholeOrder wholeReadPlaces(const PartyListSource &source)
@@ -268,45 +226,33 @@ QList<PartyListSource> sortedRegisters()
     return {customers, suppliers};
 }
 
-// What each row adds to the cards: B2B (the type trimmed as the list shows
-// it), paise due, paise in advance, and whether the figures cannot take it
-// as the list reads it (a text or blob balance, one off whole paise or too
-// large for its paise to be read so, a blob type), which leaves the cards to
-// the rows read whole; such a row adds no paise. Functions cost per row: the
-// usual types and whole amounts are told apart with few of them.
-QStringList cardShares(const PartyCardColumns &party)
+// Whether a row's type reads B2B as the list shows it (trimmed, any letter
+// case); the usual texts are told apart with few functions, which cost per
+// row.
+QString businessShareSql(const PartyCardColumns &party)
 {
-    const QString &b = party.balanceColumn;
     const QString &t = party.typeColumn;
-    const QString odd = QStringLiteral("(%1 IS NOT NULL AND (typeof(%1) NOT IN ('integer', 'real') OR ABS(%1) >= 1e9"
-                                       " OR ABS(%1 * 100 - ROUND(%1 * 100)) > 0.0001)%2)")
-                            .arg(b, t.isEmpty() ? QString() : QStringLiteral(" OR typeof(%1) = 'blob'").arg(t));
-    const QString business = t.isEmpty()
-        ? QStringLiteral("0")
-        : QStringLiteral("(CASE WHEN %1 IN ('B2B', 'B2C') THEN %1 = 'B2B' "
-                         "ELSE COALESCE(TRIM(%1, %2) = 'B2B' COLLATE NOCASE, 0) END)")
-              .arg(t, sqlTrimmedBlanks());
-    return {business,
-            QStringLiteral("(CASE WHEN %1 THEN 0 WHEN %2 > 0.0001 THEN CAST(ROUND(%2 * 100) AS INTEGER) ELSE 0 END)")
-                .arg(odd, b),
-            QStringLiteral("(CASE WHEN %1 THEN 0 WHEN %2 < -0.0001 THEN CAST(ROUND(-%2 * 100) AS INTEGER) ELSE 0 END)")
-                .arg(odd, b),
-            QStringLiteral("(CASE WHEN %1 THEN 1 ELSE 0 END)").arg(odd)};
+    if (t.isEmpty())
+        return QStringLiteral("0");
+    return QStringLiteral("(CASE WHEN %1 IN ('B2B', 'B2C') THEN %1 = 'B2B' "
+                          "ELSE COALESCE(TRIM(%1, %2) = 'B2B' COLLATE NOCASE, 0) END)")
+        .arg(t, sqlTrimmedBlanks());
 }
 
 // The cards of the rows a condition finds (every row without one): count,
-// B2B, paise due, paise in advance, odd rows.
+// B2B, paise due, paise in advance, each balance read in paise by the one
+// rule, as its cell shows it. The balance's reading stands once, in a read
+// of its own ("OFFSET 0" keeps it from being folded into the sums, which
+// would work it out for each).
 QString partyCardsSql(const PartyCardColumns &party, const QString &condition)
 {
-    const QStringList shares = cardShares(party);
-    return QStringLiteral("SELECT COUNT(*), COALESCE(SUM(%1), 0), COALESCE(SUM(%2), 0), COALESCE(SUM(%3), 0),"
-                          " COALESCE(SUM(%4), 0) FROM %5%6")
-        .arg(shares.at(0), shares.at(1), shares.at(2), shares.at(3), party.table,
+    return QStringLiteral("SELECT COUNT(*), COALESCE(SUM(b2b), 0), COALESCE(SUM(MAX(p, 0)), 0), "
+                          "COALESCE(SUM(MAX(-p, 0)), 0) FROM (SELECT %1 AS b2b, %2 AS p FROM %3%4 LIMIT -1 OFFSET 0)")
+        .arg(businessShareSql(party), storedPaiseSql(party.balanceColumn), party.table,
              condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition);
 }
 
-// The cards of the rows the search finds; false when they cannot be read or
-// a row cannot be taken.
+// The cards of the rows the search finds; false when they cannot be read.
 bool readPartyCards(const PartyListSource &source, const QString &condition, const QString &search,
                     PartyListCards *cards)
 {
@@ -315,12 +261,12 @@ bool readPartyCards(const PartyListSource &source, const QString &condition, con
     if (!q.prepare(partyCardsSql(source.party, condition)))
         return false;
     bindSearch(q, int(source.searchColumns.size()), search);
-    if (!q.exec() || !q.next() || q.value(4).toLongLong() != 0)
+    if (!q.exec() || !q.next())
         return false;
     cards->rows = q.value(0).toInt();
     cards->business = q.value(1).toInt();
-    cards->totals.due = double(q.value(2).toLongLong()) / 100.0;
-    cards->totals.advance = double(q.value(3).toLongLong()) / 100.0;
+    cards->totals.due = q.value(2).toLongLong();
+    cards->totals.advance = q.value(3).toLongLong();
     return true;
 }
 
@@ -438,7 +384,7 @@ bool loadPartyPages(PartyListModel *model, const PartyListSource &source, const 
         return false;
     const QString condition = searchCondition(source.searchColumns, search);
     const int searchColumns = int(source.searchColumns.size());
-    if (!byId && (!sortColumnOf(source, sortField) || !wholeReadInNameOrder(source, condition, search)))
+    if (!byId && !sortColumnOf(source, sortField))
         return false;
 
     PartyListCards read;
@@ -475,9 +421,7 @@ bool loadPartyPages(PartyListModel *model, const PartyListSource &source, const 
         page.setForwardOnly(true);
         if (!after) {
             // Every row's key must be one the database orders as the list does.
-            if (!page.exec(QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NULL LIMIT 1")
-                               .arg(source.party.table, sortKey(*column)))
-                || page.next())
+            if (!page.exec(unorderedKeySql(source.party.table, *column)) || page.next())
                 return false;
         }
         if (!page.prepare(sortedRowsSql(source, *column, condition, order, idAscending, after != nullptr)))

@@ -77,26 +77,16 @@ struct PartyListSource
     QStringList searchColumns; // where a search looks, as for startPartyList
     std::function<PartyListRow(const QSqlQuery &)> readRow;
     QList<PartySortColumn> sortColumns;
-    // The statement that reads the list whole by name without regard to
-    // case ("%1" where the search's WHERE clause goes), and the index that
-    // serves it, if any: rows then come by name so, names alike by id, which
-    // a list sorted by a column keeps for rows alike under it. Where the
-    // index does not serve it, rows come so only while no two names are
-    // alike without regard to case; else a list sorted by a column is read
-    // whole. Without the statement, such a list is always read whole.
-    QString wholeSql;
-    QString wholeIndex;
 };
 
 // Reads the cards of the rows a search finds (every row without one) and
 // the first page of the rows in the order the model is sorted by, at least
 // minRows when there are so many; the model reads on as the view scrolls.
 // Sorted by a column other than the id, rows alike under it come as the
-// whole read by name gives them. False, with the model untouched, when the
-// list is to be read whole: sorted by a column the database cannot order as
-// the list does or whose whole read's order by name is not known (see
-// PartyListSource), a balance that is not a number of whole paise (the
-// cards sum them as the rows show them), or a failed read.
+// whole read gives them: by name without regard to case, names alike by id
+// (the register's whole read says that order). False, with the model
+// untouched, when the list is to be read whole: sorted by a column the
+// database cannot order as the list does, or a failed read.
 bool loadPartyPages(PartyListModel *model, const PartyListSource &source, const QString &search,
                     int minRows, PartyListCards *cards);
 

@@ -318,11 +318,11 @@ PartyListCards PartyListModel::cards() const
     cards.rows = int(m_rows.size());
     for (const PartyListRow &row : m_rows) {
         // Summed as shown: to the paisa.
-        const double balance = roundToPaise(row.balance);
-        if (balance > 0.0001)
+        const qint64 balance = toPaise(row.balance);
+        if (balance > 0)
             cards.totals.due += balance;
-        else if (balance < -0.0001)
-            cards.totals.advance += -balance;
+        else
+            cards.totals.advance -= balance;
         cards.business += isBusiness(row.type) ? 1 : 0;
     }
     return cards;
@@ -377,9 +377,9 @@ QVariant PartyListModel::cell(int storedRow, int column, int role) const
             return QBrush(QColor(row.gstin != QLatin1String("URD") ? QStringLiteral("#0f766e")
                                                                    : QStringLiteral("#64748b")));
         case PartyField::Balance:
-            if (row.balance > 0.0001)
+            if (toPaise(row.balance) > 0)
                 return QBrush(QColor(QStringLiteral("#dc2626")));
-            if (row.balance < -0.0001)
+            if (toPaise(row.balance) < 0)
                 return QBrush(QColor(QStringLiteral("#059669")));
             return QBrush(QColor(QStringLiteral("#64748b")));
         default:
@@ -394,7 +394,7 @@ QVariant PartyListModel::cell(int storedRow, int column, int role) const
         case PartyField::Gstin:
             return row.gstin != QLatin1String("URD") ? QVariant(semiBold(9)) : QVariant();
         case PartyField::Balance:
-            return row.balance > 0.0001 || row.balance < -0.0001 ? QVariant(semiBold(10)) : QVariant();
+            return toPaise(row.balance) != 0 ? QVariant(semiBold(10)) : QVariant();
         default:
             return QVariant();
         }

@@ -21,7 +21,7 @@ struct PartyListRow
     QString gstin;
     QString state;
     QString address;
-    double balance = 0.0;
+    double balance = 0.0; // the stored balance as storedNumber reads it
 };
 
 // What a column of a party register shows.
@@ -31,8 +31,8 @@ enum class PartyField { Id, Name, Type, Phone, Gstin, State, Address, Balance };
 // advance (negative, as a positive amount), each balance as shown, in paise.
 struct BalanceTotals
 {
-    double due = 0.0;
-    double advance = 0.0;
+    qint64 due = 0;
+    qint64 advance = 0;
 };
 
 // What a register's cards count: the rows listed, those of type B2B, and

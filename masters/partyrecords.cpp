@@ -224,7 +224,7 @@ bool readSupplierEntryFacts(int supplierId, SupplierEntryFacts *out)
     QSqlQuery q(appDatabase());
     if (!runNamedQuery(q, kSupplierEntryFactsSql, {{QStringLiteral(":id"), supplierId}}) || !q.next())
         return false;
-    out->balance = q.value(0).toDouble();
+    out->balance = storedNumber(q.value(0));
     out->gstin = q.value(1).toString().trimmed();
     return true;
 }

@@ -67,8 +67,9 @@ bool listCustomerChoices(QList<PartyChoice> *out, QString *errorText = nullptr,
 // text when the list cannot be read.
 bool listSupplierChoices(QList<PartyChoice> *out, QString *errorText = nullptr);
 
-// What the purchase page shows of its supplier: the running balance (NULL
-// reads 0) and the GSTIN, trimmed. False when the row cannot be read.
+// What the purchase page shows of its supplier: the running balance as
+// storedNumber reads it (a value that is no number reads 0) and the GSTIN,
+// trimmed. False when the row cannot be read.
 struct SupplierEntryFacts
 {
     double balance = 0.0;

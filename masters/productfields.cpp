@@ -23,7 +23,7 @@ constexpr AmountRules kProductAmountRules{true, false};
 void ProductAmountField::load(double stored)
 {
     m_stored = stored;
-    m_shown = quantity ? stockFigureText(stored) : QString::number(stored, 'f', 2);
+    m_shown = quantity ? stockFigureText(stored) : amountText(stored);
     edit->setText(m_shown);
     m_loaded = true;
 }

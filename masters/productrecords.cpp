@@ -1,5 +1,6 @@
 #include "productrecords.h"
 
+#include "books/money.h"
 #include "masters/businesscatalog.h"
 #include "core/preparedquery.h"
 #include "core/schema.h"
@@ -141,7 +142,8 @@ ProductLoadResult loadProduct(const ProductKind &kind, int productId, const QStr
 
     ProductRecord p;
     const auto text = [&q](const char *column) { return q.value(column).toString(); };
-    const auto number = [&q](const char *column) { return q.value(column).toDouble(); };
+    // Prices and stocks as the lists read them, a value that is no number as 0.
+    const auto number = [&q](const char *column) { return storedNumber(q.value(column)); };
     p.code = text("product_code");
     p.name = text("product_name");
     p.brand = text("brand");
@@ -416,7 +418,7 @@ bool readEntryProduct(int productId, EntryProduct *out, QString *errorText)
     out->category = q.value(2).toString();
     out->uom = q.value(3).toString().trimmed();
     out->hsnCode = q.value(4).toString();
-    out->purchasePrice = q.value(5).toDouble();
+    out->purchasePrice = storedNumber(q.value(5));
     out->gstRate = q.value(6).toDouble();
     out->gstRateText = q.value(6).toString().trimmed();
     out->taxType = q.value(7).toString().trimmed();
@@ -450,7 +452,7 @@ bool readSaleProductDefaults(const QString &table, int productId, const QVariant
         || !q.next())
         return false;
     out->category = q.value(0).toString();
-    out->salePrice = q.value(1).toDouble();
+    out->salePrice = storedNumber(q.value(1));
     if (!nonGst) {
         out->gstRate = q.value(2).toDouble();
         out->taxType = q.value(3).toString().trimmed();
@@ -475,7 +477,7 @@ bool readReturnProductDetails(int productId, ReturnProductDetails *out)
     if (!runNamedQuery(q, kReturnProductDetailsSql, {{QStringLiteral(":id"), productId}}) || !q.next())
         return false;
     out->hsnCode = q.value(0).toString().trimmed();
-    out->salePrice = q.value(1).toDouble();
+    out->salePrice = storedNumber(q.value(1));
     out->gstRateText = q.value(2).toString().trimmed();
     return true;
 }

@@ -9,7 +9,8 @@
 #include <QVariant>
 
 // One product row as the product dialogs read and write it. The GST fields
-// (hsnCode, gstRate, taxType) are not used for non-GST products.
+// (hsnCode, gstRate, taxType) are not used for non-GST products. Prices and
+// stocks are read as storedNumber reads them, as the lists show them.
 struct ProductRecord
 {
     QString code;
@@ -79,8 +80,9 @@ struct ProductTexts
 };
 ProductTexts nonGstProductTexts(const QString &businessType);
 
-// What a sale dialog fills in when a product is picked; false when the
-// product is not an active one of the business type.
+// What a sale dialog fills in when a product is picked (the price read as
+// storedNumber reads it); false when the product is not an active one of the
+// business type.
 struct SaleProductDefaults
 {
     QString category;
@@ -91,7 +93,8 @@ struct SaleProductDefaults
 bool readSaleProductDefaults(const QString &table, int productId, const QVariant &businessType,
                              SaleProductDefaults *out);
 
-// One GST product as an entry page needs it, read once when it is picked.
+// One GST product as an entry page needs it, read once when it is picked
+// (the price read as storedNumber reads it).
 struct EntryProduct
 {
     int id = 0;
@@ -107,8 +110,8 @@ struct EntryProduct
 };
 bool readEntryProduct(int productId, EntryProduct *out, QString *errorText = nullptr);
 
-// What a sales return fills in when a product is picked; false when the
-// product is not an active one.
+// What a sales return fills in when a product is picked (the price read as
+// storedNumber reads it); false when the product is not an active one.
 struct ReturnProductDetails
 {
     QString hsnCode;     // trimmed

@@ -18,11 +18,14 @@
 
 namespace {
 
+// The list read whole: by name without regard to case, names alike by id,
+// the order a list read a page at a time keeps for rows alike under the
+// column it is sorted by (loadPartyPages).
 const char *const kSupplierListSql = R"(
 SELECT id, name, phone, gstin, opening_bal
 FROM suppliers
 %1
-ORDER BY name COLLATE NOCASE ASC
+ORDER BY name COLLATE NOCASE ASC, id ASC
 )";
 
 enum Column { ColId, ColName, ColPhone, ColGstin, ColBalance };
@@ -76,15 +79,14 @@ PartyListRow supplierRow(const QSqlQuery &query)
     row.name = textOrPlaceholder(query.value(1), QStringLiteral("Unnamed Supplier"));
     row.phone = textOrPlaceholder(query.value(2), QStringLiteral("-"));
     row.gstin = displayGstin(query.value(3).toString());
-    row.balance = query.value(4).toDouble();
+    row.balance = storedNumber(query.value(4));
     return row;
 }
 
 const QStringList kSearchColumns{QStringLiteral("name"), QStringLiteral("phone"), QStringLiteral("gstin")};
 
 const PartyListSource kSource{supplierCardColumns(), QStringLiteral("id, name, phone, gstin, opening_bal"),
-                              kSearchColumns,        supplierRow,
-                              supplierSortColumns(), QString::fromLatin1(kSupplierListSql)};
+                              kSearchColumns, supplierRow, supplierSortColumns()};
 
 } // namespace
 
@@ -158,15 +160,15 @@ void Suppliers::refreshSummaryCards(const PartyListCards &cards)
 {
     const int rows = cards.rows;
     const BalanceTotals &totals = cards.totals;
-    const double payable = totals.due;
+    const qint64 payable = totals.due;
 
     ui->lblTotalSuppliers->setText(QString::number(rows));
-    ui->lblTotalPayable->setText(formatCurrency(payable));
-    ui->lblTotalAdvance->setText(formatCurrency(totals.advance));
+    ui->lblTotalPayable->setText(currencyText(payable));
+    ui->lblTotalAdvance->setText(currencyText(totals.advance));
     ui->lblSupplierStatus->setText(rows > 0 ? QStringLiteral("Supplier database is active")
                                             : QStringLiteral("No suppliers found"));
-    ui->lblPayableStatus->setText(payable > 0.0001
-                                      ? QStringLiteral("Payable balance: %1").arg(formatCurrency(payable))
+    ui->lblPayableStatus->setText(payable > 0
+                                      ? QStringLiteral("Payable balance: %1").arg(currencyText(payable))
                                       : QStringLiteral("No supplier payable pending"));
 }
 

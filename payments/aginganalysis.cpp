@@ -81,7 +81,7 @@ protected:
         switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
-            return shown ? QString::number(rupeesOf(amount), 'f', 2) : QStringLiteral("-");
+            return shown ? paiseText(amount) : QStringLiteral("-");
         case Qt::TextAlignmentRole:
             return int(Qt::AlignRight | Qt::AlignVCenter);
         case Qt::FontRole:

@@ -8,6 +8,7 @@
 
 #include <QDebug>
 #include <QHash>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -261,22 +262,6 @@ AgingBucket agingBucketOf(int days)
     if (days <= 90)
         return Aging61To90;
     return AgingOver90;
-}
-
-void keepSettlementsOfDueCustomers()
-{
-}
-
-QList<int> customersKeptUnlikeTheirWalks(const QSqlDatabase &db)
-{
-    Q_UNUSED(db);
-    return {};
-}
-
-bool forgetKeptSettlements(const QList<int> &customers)
-{
-    Q_UNUSED(customers);
-    return true;
 }
 
 AgingReport loadAgingReport(const QDate &today)

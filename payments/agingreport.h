@@ -9,7 +9,6 @@
 
 #include <QDate>
 #include <QList>
-#include <QSqlDatabase>
 #include <QString>
 
 enum AgingBucket { Aging0To30, Aging31To60, Aging61To90, AgingOver90, AgingBucketCount };
@@ -41,11 +40,5 @@ struct AgingReport
 
 // Every customer whose balance is above 0 paise, aged on the day given.
 AgingReport loadAgingReport(const QDate &today);
-
-// Nothing is kept beside the rows: these do nothing for start-up and the
-// upkeep, which call them.
-void keepSettlementsOfDueCustomers();
-QList<int> customersKeptUnlikeTheirWalks(const QSqlDatabase &db);
-bool forgetKeptSettlements(const QList<int> &customers);
 
 #endif // AGINGREPORT_H

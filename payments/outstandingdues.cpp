@@ -18,6 +18,8 @@ namespace {
 
 struct SideStatements
 {
+    QString parties; // the parties' table
+    QString balance; // its stored balance
     QString sql; // the report's statement
     // The parties with their due in paise by the one rule, as a table the
     // statements read: the reading stands once in each statement, which
@@ -28,18 +30,19 @@ struct SideStatements
     const char *logText;
 };
 
-// The parties with a due, highest first, names ignoring letter case, from
-// the index of the dues (books/pageindexes.cpp), equal ones as stored.
+// The parties with a due, highest first, names ignoring letter case, equal
+// ones by id: the order of the index of the dues (books/pageindexes.cpp),
+// whose entries end with the id.
 SideStatements statementsOf(DuesSide side)
 {
     const bool customers = side == DuesSide::Customers;
     SideStatements s;
-    s.table = QStringLiteral("(SELECT id, name, phone, %1 AS due FROM %2)")
-                  .arg(storedPaiseSql(customers ? QStringLiteral("opening_balance") : QStringLiteral("opening_bal")),
-                       customers ? QStringLiteral("customers") : QStringLiteral("suppliers"));
+    s.parties = customers ? QStringLiteral("customers") : QStringLiteral("suppliers");
+    s.balance = customers ? QStringLiteral("opening_balance") : QStringLiteral("opening_bal");
+    s.table = QStringLiteral("(SELECT id, name, phone, %1 AS due FROM %2)").arg(storedPaiseSql(s.balance), s.parties);
     s.due = QStringLiteral("due");
     s.sql = QStringLiteral("SELECT id, COALESCE(name, ''), COALESCE(phone, ''), due FROM %1 WHERE due > 0 "
-                           "ORDER BY due DESC, name COLLATE NOCASE ASC")
+                           "ORDER BY due DESC, name COLLATE NOCASE ASC, id ASC")
                 .arg(s.table);
     s.unnamed = customers ? QStringLiteral("Unnamed Customer") : QStringLiteral("Unnamed Supplier");
     s.logText = customers ? "Outstanding customer query error:" : "Outstanding supplier query error:";
@@ -119,26 +122,13 @@ QString pageSql(const SideStatements &s)
     return s.sql + QStringLiteral(" LIMIT :limit OFFSET :first");
 }
 
-// pagedInWholeOrder of the side, asked again only when the book's schema
-// has changed: the plans take long to make.
+// Whether the side's pages are read from the index of the dues in the
+// report's order: else each page would sort every party, and the side is
+// read whole.
 bool pagedInOrder(const SideStatements &s)
 {
-    struct Known
-    {
-        QString book;
-        qint64 schema = -1;
-        bool paged = false;
-    };
-    static QHash<QString, Known> known;
-    QSqlQuery q(appDatabase());
-    if (!q.exec(QStringLiteral("PRAGMA schema_version")) || !q.next())
-        return false;
-    const qint64 schema = q.value(0).toLongLong();
-    const QString book = appDatabase().databaseName();
-    Known &k = known[s.sql];
-    if (k.book != book || k.schema != schema)
-        k = {book, schema, pagedInWholeOrder(s.sql, pageSql(s))};
-    return k.paged;
+    return bookHoldsIndexLeading(s.parties,
+                                 QStringLiteral("%1 DESC, name COLLATE NOCASE").arg(storedPaiseSql(s.balance)));
 }
 
 // A side's count and total from one aggregate; false when the side cannot
@@ -226,10 +216,10 @@ bool sortableByDatabase(const SideStatements &s, DuesColumn column)
     // its own index.
     if (!pagedInOrder(s))
         return false;
-    const QStringList plan = queryPlan(sortedSql(s, column, Qt::AscendingOrder, false), {{QStringLiteral(":limit"), 1}});
-    if (plan.isEmpty() || std::any_of(plan.cbegin(), plan.cend(), [](const QString &step) {
-            return step.contains(QLatin1String("TEMP B-TREE"));
-        }))
+    // The ids in the order of the rows; the other keys from their indexes,
+    // the due's from the dues' own.
+    const QString key = column == DuesColumn::Due ? storedPaiseSql(s.balance) : sortKey(s, column);
+    if (column != DuesColumn::Id && !bookHoldsIndexLeading(s.parties, key))
         return false;
     if (column != DuesColumn::Name && column != DuesColumn::Phone)
         return true;

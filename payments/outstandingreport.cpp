@@ -123,7 +123,7 @@ protected:
             case 2:
                 return p.phone;
             default:
-                return QString::number(rupeesOf(p.due), 'f', 2);
+                return paiseText(p.due);
             }
         case Qt::TextAlignmentRole:
             if (column == 0 || column == 2)

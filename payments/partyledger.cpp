@@ -56,7 +56,10 @@ const char kDebitNotesSql[] = R"(SELECT voucher_date, bill_no, total_amount, (vo
     FROM supplier_debit_notes WHERE supplier_id = ? AND voucher_date >= ?
     ORDER BY voucher_date ASC, id ASC)";
 
-const char kCustomerChoicesSql[] = "SELECT id, name FROM customers ORDER BY name COLLATE NOCASE ASC";
+// By name without regard to case, names alike by id: the order of the index
+// of names (idx_customers_directory), whose keys the pages test for.
+const char kCustomerChoicesSql[] = "SELECT id, name FROM customers ORDER BY name COLLATE NOCASE ASC, id ASC";
+const char kCustomerChoicesKeys[] = "name COLLATE NOCASE, id";
 const char kCustomerDetailsSql[] = "SELECT name, phone, opening_balance FROM customers WHERE id = ?";
 const char kSupplierDetailsSql[] = "SELECT name, phone, opening_bal FROM suppliers WHERE id = ?";
 
@@ -767,8 +770,7 @@ LedgerPartyChoice partyChoice(const LedgerPartyKind &kind, int id, const QString
     return {kind.prefix + shown, kind.key + QString::number(id)};
 }
 
-// The customers' statement a page at a time: served in its own order only
-// where both read the name index with no sort of their own.
+// The customers' statement a page at a time, in its order.
 QString customerChoicesPageSql()
 {
     return QString::fromLatin1(kCustomerChoicesSql) + QStringLiteral(" LIMIT :limit OFFSET :first");
@@ -861,8 +863,9 @@ QList<LedgerPartyChoice> loadLedgerPartyChoices(bool *whole)
 
 std::unique_ptr<ComboListSource> ledgerPartySource()
 {
+    // Without the index of names each page would sort every customer.
     if (!databaseAvailable()
-        || !pagedInWholeOrder(QString::fromLatin1(kCustomerChoicesSql), customerChoicesPageSql()))
+        || !bookHoldsIndexLeading(QStringLiteral("customers"), QString::fromLatin1(kCustomerChoicesKeys)))
         return nullptr;
     return std::make_unique<LedgerPartySource>();
 }

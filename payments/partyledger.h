@@ -98,14 +98,15 @@ struct LedgerPartyChoice
     QString text;
     QString key;
 };
-// The customers by name (letter case ignored), then the suppliers likewise.
+// The customers by name (letter case ignored, names alike by id), then the
+// suppliers likewise.
 // A list that cannot be read is left out and logged; `whole`, when given,
 // tells whether both were read.
 QList<LedgerPartyChoice> loadLedgerPartyChoices(bool *whole = nullptr);
 // The same entries a page at a time as a picker asks for them (an entry's
 // data its key): the customers from the name index in the order above,
-// then the suppliers, read whole once reached. Null when the database would
-// not give the customers' pages in that order.
+// then the suppliers, read whole once reached. Null when the book holds no
+// index of the customers in that order.
 std::unique_ptr<ComboListSource> ledgerPartySource();
 // The words before a customer's and a supplier's name in the list.
 QStringList ledgerPartyPrefixes();

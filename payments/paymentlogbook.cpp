@@ -109,7 +109,7 @@ QVariant PaymentLogbookModel::data(const QModelIndex &index, int role) const
         case 2:
             return row.partyOrHead;
         case 3:
-            return QString::number(row.amount, 'f', 2);
+            return amountText(row.amount);
         case 4:
             return row.mode;
         case 5:

@@ -19,49 +19,44 @@ const char *const kCustomerList = "SELECT id, name, opening_balance FROM custome
 const char *const kSupplierEntry = "SELECT id, name, opening_bal FROM suppliers WHERE id = ?";
 const char *const kCustomerEntry = "SELECT id, name, opening_balance FROM customers WHERE id = ?";
 
-const char *const kSupplierBilled =
-    "SELECT COALESCE(SUM(total_amount),0) FROM purchase_ledgers WHERE supplier_id=:id";
-const char *const kSupplierPaid = "SELECT COALESCE(SUM(amount),0) FROM payment_records "
-                                  "WHERE party_id=:id AND party_type='Supplier'";
-const char *const kSupplierBalance = "SELECT COALESCE(opening_bal,0) FROM suppliers WHERE id=:id";
-const char *const kCustomerSales =
-    "SELECT COALESCE(SUM(total_amount),0) FROM sales_ledgers WHERE customer_id=:id";
-const char *const kCustomerReceived = "SELECT COALESCE(SUM(amount),0) FROM payment_records "
-                                      "WHERE customer_id=:id AND party_type='Customer'";
-const char *const kCustomerBalance = "SELECT COALESCE(opening_balance,0) FROM customers WHERE id=:id";
+// The card's sums in paise, each row read by the one rule (%1).
+const char *const kSupplierBilled = "SELECT %1 FROM purchase_ledgers WHERE supplier_id=:id";
+const char *const kSupplierPaid = "SELECT %1 FROM payment_records WHERE party_id=:id AND party_type='Supplier'";
+const char *const kSupplierBalance = "SELECT opening_bal FROM suppliers WHERE id=:id";
+const char *const kCustomerSales = "SELECT %1 FROM sales_ledgers WHERE customer_id=:id";
+const char *const kCustomerReceived = "SELECT %1 FROM payment_records WHERE customer_id=:id AND party_type='Customer'";
+const char *const kCustomerBalance = "SELECT opening_balance FROM customers WHERE id=:id";
 
 const char *const kInsertLogbook = R"(INSERT INTO business_payments_out (category, party_or_head, amount, payment_mode, payment_date, remarks) VALUES (:cat,:party,:amt,:mode,:date,:remarks))";
 const char *const kInsertSupplierRecord = R"(INSERT INTO payment_records (date, party_id, party_type, amount, payment_mode, remarks) VALUES (:dt,:pid,'Supplier',:amt,:mode,:remarks))";
 const char *const kInsertCustomerRecord = R"(INSERT INTO payment_records (date, customer_id, receipt_no, party_type, amount, payment_mode, remarks) VALUES (:dt,:cid,:rno,'Customer',:amt,:mode,:remarks))";
-// The lowered due is kept in whole paise, so paying the whole due leaves exactly 0.
-const char *const kLowerSupplier =
-    "UPDATE suppliers SET opening_bal=ROUND(opening_bal-:amt, 2) WHERE id=:id";
-const char *const kLowerCustomer =
-    "UPDATE customers SET opening_balance=ROUND(opening_balance-:amt, 2) WHERE id=:id";
+// The lowered due: the stored one's paise by the one rule less the amount's,
+// kept as rupees of whole paise, so paying the whole due leaves exactly 0.
+QString lowerBalanceSql(const QString &table, const QString &column)
+{
+    return QStringLiteral("UPDATE %1 SET %2 = (%3 - :paise) / 100.0 WHERE id = :id")
+        .arg(table, column, storedPaiseSql(column));
+}
 
 const QString kRed = QStringLiteral("color:#dc4b4b;font-size:20px;font-weight:700;");
 const QString kGreen = QStringLiteral("color:#168a72;font-size:20px;font-weight:700;");
 const QString kBlue = QStringLiteral("color:#1769e0;font-size:20px;font-weight:700;");
 
-QString twoDecimals(double amount)
+// A figure of the card in paise: a stored balance read by the one rule, or
+// the sum of a column's rows so read (%1). A query that fails or returns
+// nothing gives 0.
+qint64 cardPaise(const char *sql, int id, const char *sumColumn = nullptr)
 {
-    return QString::number(roundToPaise(amount), 'f', 2);
-}
-
-// A figure of the card; a query that fails or returns nothing gives ok false.
-double cardFigure(const char *sql, int id, bool *ok = nullptr)
-{
-    if (ok)
-        *ok = false;
+    QString statement = QString::fromLatin1(sql);
+    if (sumColumn)
+        statement = statement.arg(storedPaiseSumSql(QLatin1String(sumColumn)));
     QSqlQuery q(appDatabase());
-    if (!q.prepare(QString::fromLatin1(sql)))
-        return 0.0;
+    if (!q.prepare(statement))
+        return 0;
     q.bindValue(QStringLiteral(":id"), id);
     if (!q.exec() || !q.next())
-        return 0.0;
-    if (ok)
-        *ok = true;
-    return q.value(0).toDouble();
+        return 0;
+    return sumColumn ? q.value(0).toLongLong() : storedPaise(q.value(0));
 }
 
 // A party's list entry from a row of the statements above.
@@ -71,11 +66,11 @@ PaymentParty partyEntry(bool supplier, const QSqlQuery &row)
     PaymentParty p;
     p.id = row.value(0).toInt();
     p.name = row.value(1).toString().trimmed();
-    p.balance = row.value(2).toDouble();
+    p.balance = storedPaise(row.value(2));
     p.text = icon + p.name;
-    if (toPaise(p.balance) > 0)
+    if (p.balance > 0)
         p.text += (supplier ? QStringLiteral(" (Payable: ₹ %1)") : QStringLiteral(" (Due: ₹ %1)"))
-                      .arg(twoDecimals(p.balance));
+                      .arg(paiseText(p.balance));
     return p;
 }
 
@@ -179,21 +174,19 @@ PaymentBalanceCard partyBalanceCard(PaymentType type, int partyId)
     if (type == PaymentType::OfficeExpense)
         return expenseAccountCard();
     const bool supplier = type == PaymentType::SupplierPayment;
-    const double billed = cardFigure(supplier ? kSupplierBilled : kCustomerSales, partyId);
-    const double paid = cardFigure(supplier ? kSupplierPaid : kCustomerReceived, partyId);
-    bool known = false;
-    const double balance = cardFigure(supplier ? kSupplierBalance : kCustomerBalance, partyId, &known);
-    const qint64 paise = known ? toPaise(balance) : 0;
+    const qint64 billed = cardPaise(supplier ? kSupplierBilled : kCustomerSales, partyId, "total_amount");
+    const qint64 paid = cardPaise(supplier ? kSupplierPaid : kCustomerReceived, partyId, "amount");
+    const qint64 paise = cardPaise(supplier ? kSupplierBalance : kCustomerBalance, partyId);
 
     PaymentBalanceCard card;
     if (paise > 0) {
         card.title = supplier ? QStringLiteral("AMOUNT PAYABLE") : QStringLiteral("PARTY OUTSTANDING / DUE");
         card.amountStyle = kRed;
-        card.amountText = formatRupees(balance);
+        card.amountText = formatRupees(rupeesOf(paise));
     } else if (paise < 0) {
         card.title = supplier ? QStringLiteral("ADVANCE GIVEN") : QStringLiteral("ADVANCE / EXCESS PAID");
         card.amountStyle = kGreen;
-        card.amountText = formatRupees(-balance);
+        card.amountText = formatRupees(rupeesOf(-paise));
     } else {
         card.title = QStringLiteral("ACCOUNT STATUS");
         card.amountStyle = kBlue;
@@ -201,7 +194,7 @@ PaymentBalanceCard partyBalanceCard(PaymentType type, int partyId)
     }
     card.history = (supplier ? QStringLiteral("Billed: ₹ %1  |  Paid: ₹ %2")
                              : QStringLiteral("Total Sales: ₹ %1  |  Received: ₹ %2"))
-                       .arg(twoDecimals(billed), twoDecimals(paid));
+                       .arg(paiseText(billed), paiseText(paid));
     return card;
 }
 
@@ -233,18 +226,17 @@ PaymentResult postPayment(const PaymentInput &input)
     if (!db.isValid() || !db.isOpen())
         return failed(QStringLiteral("Database Error"), QStringLiteral("Database connection is not open."));
 
-    // The due, compared in paise: a stored 0.7999999999999999 is the 0.80 shown.
+    // The due, compared in paise by the one rule: a stored 0.7999999999999999
+    // is the 0.80 shown, a balance that is no number (or cannot be read) none.
+    const qint64 amountPaise = toPaise(amount);
     if (supplier || customer) {
-        bool known = false;
-        const double balance =
-            cardFigure(supplier ? kSupplierBalance : kCustomerBalance, input.partyId, &known);
-        const qint64 duePaise = known ? toPaise(balance) : 0;
+        const qint64 duePaise = cardPaise(supplier ? kSupplierBalance : kCustomerBalance, input.partyId);
         if (duePaise <= 0)
             return refuse(PaymentResult::NoPendingDues, QStringLiteral("No Pending Dues"),
                           supplier ? QStringLiteral("Is Supplier ka koi bill pending nahi hai (Already settled)!")
                                    : QStringLiteral("Is Customer ka koi bill pending nahi hai (Already settled)!"));
-        if (toPaise(amount) > duePaise) {
-            const QString due = twoDecimals(balance);
+        if (amountPaise > duePaise) {
+            const QString due = paiseText(duePaise);
             return supplier
                        ? refuse(PaymentResult::ExcessAmount, QStringLiteral("Excess Payment"),
                                 QStringLiteral("Outstanding amount (₹ %1) se zyada payment nahi kar sakte!").arg(due))
@@ -299,8 +291,8 @@ PaymentResult postPayment(const PaymentInput &input)
                           QStringLiteral("Customer Ledger integration fail hui.\n\n") + error);
 
         QSqlQuery lower(db);
-        if (!runNamedQuery(lower, QString::fromLatin1(kLowerCustomer),
-                      {{QStringLiteral(":amt"), amount}, {QStringLiteral(":id"), input.partyId}},
+        if (!runNamedQuery(lower, lowerBalanceSql(QStringLiteral("customers"), QStringLiteral("opening_balance")),
+                      {{QStringLiteral(":paise"), amountPaise}, {QStringLiteral(":id"), input.partyId}},
                       &error))
             return failed(QStringLiteral("Balance Sync Error"),
                           QStringLiteral("Customer balance update nahi hua.\n\n") + error);
@@ -318,8 +310,8 @@ PaymentResult postPayment(const PaymentInput &input)
                           QStringLiteral("Supplier Ledger integration fail hui.\n\n") + error);
 
         QSqlQuery lower(db);
-        if (!runNamedQuery(lower, QString::fromLatin1(kLowerSupplier),
-                      {{QStringLiteral(":amt"), amount}, {QStringLiteral(":id"), input.partyId}},
+        if (!runNamedQuery(lower, lowerBalanceSql(QStringLiteral("suppliers"), QStringLiteral("opening_bal")),
+                      {{QStringLiteral(":paise"), amountPaise}, {QStringLiteral(":id"), input.partyId}},
                       &error))
             return failed(QStringLiteral("Balance Sync Error"),
                           QStringLiteral("Supplier balance update nahi hua.\n\n") + error);
@@ -333,6 +325,6 @@ PaymentResult postPayment(const PaymentInput &input)
     result.outcome = PaymentResult::Posted;
     result.amount = amount;
     result.title = QStringLiteral("Orvi-Q Accounts Desk");
-    result.text = QStringLiteral("Transaction of ₹ %1 processed successfully!").arg(twoDecimals(amount));
+    result.text = QStringLiteral("Transaction of ₹ %1 processed successfully!").arg(paiseText(amountPaise));
     return result;
 }

@@ -24,7 +24,7 @@ struct PaymentParty
 {
     int id = 0;          // 0 for an expense head
     QString name;        // trimmed party name, or the expense head
-    double balance = 0.0;
+    qint64 balance = 0;  // paise, the stored balance read by the one rule
     QString text;        // icon, name and, for a due above zero, its suffix
 };
 

@@ -234,16 +234,21 @@ void LowStockReportTest::longListInTheWholeListsOrder_data()
     const QString plain = QStringLiteral(
         "CREATE TABLE products (id INTEGER PRIMARY KEY, name TEXT, stock, unit TEXT, note TEXT)");
     QTest::newRow("rows in the order entered") << plain << QString() << false << true;
-    // The whole list then comes by name from the index: read whole.
+    // The whole list says its order: an index the database may read it
+    // from leaves it so.
     QTest::newRow("an index holding every listed column")
-        << plain << QStringLiteral("CREATE INDEX products_listed ON products (name, stock, unit)") << false << false;
+        << plain << QStringLiteral("CREATE INDEX products_listed ON products (name, stock, unit)") << false << true;
     QTest::newRow("a table without row numbers")
         << QStringLiteral("CREATE TABLE products (name TEXT PRIMARY KEY, stock, unit TEXT) WITHOUT ROWID")
         << QString() << false << false;
-    // "rowid" there names the column, not the order of the rows.
+    // "rowid" there names the column, not the order of the rows: the rows'
+    // numbers go by another of their names.
     QTest::newRow("a column named rowid")
         << QStringLiteral("CREATE TABLE products (name TEXT, stock, unit TEXT, rowid INTEGER)") << QString() << true
-        << false;
+        << true;
+    QTest::newRow("every name of the row numbers taken")
+        << QStringLiteral("CREATE TABLE products (name TEXT, stock, unit TEXT, rowid INTEGER, _rowid_, oid)")
+        << QString() << true << false;
 }
 
 // A long list shows the rows the whole list gave, in its order: GST ones in

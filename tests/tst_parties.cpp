@@ -352,7 +352,7 @@ void PartiesTest::customerListAndCards()
 {
     addCustomerRow("Zeta Corp", "B2B", "111", "27ABCDE1234F1Z5", "Maharashtra", 1000.0);
     addCustomerRow("alpha shop", "b2b", "", "", "", -200.0);
-    addCustomerRow("", "", "", "", "", 0.003); // shown red as 0.00, adds nothing
+    addCustomerRow("", "", "", "", "", 0.003); // 0 paise: shown and counted as 0.00
     addCustomerRow("Retail Guy", "B2C", "222", "", "Odisha", 500.5);
 
     CustomerPage page;
@@ -369,7 +369,7 @@ void PartiesTest::customerListAndCards()
     QCOMPARE(viewCell(table, unnamed, 5).text(), QStringLiteral("-"));
     QCOMPARE(viewCell(table, unnamed, 6).text(), QStringLiteral("-"));
     QCOMPARE(viewCell(table, unnamed, 7).text(), R + "0.00");
-    QCOMPARE(viewCell(table, unnamed, 7).foreground().color(), QColor("#dc2626"));
+    QCOMPARE(viewCell(table, unnamed, 7).foreground().color(), QColor("#64748b"));
 
     const int alpha = rowOf(table, 1, "alpha shop");
     QCOMPARE(viewCell(table, alpha, 2).text(), QStringLiteral("b2b"));
@@ -831,13 +831,13 @@ const QVector<PartyField> kCustomerFields{PartyField::Id,    PartyField::Name,  
                                           PartyField::Address, PartyField::Balance};
 
 // The customers a search finds (all without one) as the whole read by name
-// lists them, the order of names alike left to the database.
+// lists them, names alike by id.
 void readWholeByName(PartyListModel *model, const QString &search)
 {
     QSqlQuery q(appDatabase());
     QVERIFY(q.prepare("SELECT id, name, customer_type, phone, gstin, state, address, opening_balance FROM customers "
                       "WHERE :p IS NULL OR name LIKE :p OR phone LIKE :p OR gstin LIKE :p OR state LIKE :p "
-                      "ORDER BY name COLLATE NOCASE ASC"));
+                      "ORDER BY name COLLATE NOCASE ASC, id ASC"));
     q.bindValue(":p", search.isEmpty() ? QString() : "%" + search + "%");
     QVERIFY(q.exec());
     QVector<PartyListRow> rows;
@@ -850,7 +850,7 @@ void readWholeByName(PartyListModel *model, const QString &search)
         row.gstin = textOrPlaceholder(q.value(4), QStringLiteral("URD"));
         row.state = textOrPlaceholder(q.value(5), QStringLiteral("-"));
         row.address = textOrPlaceholder(q.value(6), QStringLiteral("-"));
-        row.balance = q.value(7).toDouble();
+        row.balance = storedNumber(q.value(7));
         rows << row;
     }
     model->setRows(std::move(rows));
@@ -873,7 +873,7 @@ void readWholeNewestFirst(PartyListModel *model)
         row.gstin = textOrPlaceholder(q.value(4), QStringLiteral("URD"));
         row.state = textOrPlaceholder(q.value(5), QStringLiteral("-"));
         row.address = textOrPlaceholder(q.value(6), QStringLiteral("-"));
-        row.balance = q.value(7).toDouble();
+        row.balance = storedNumber(q.value(7));
         rows << row;
     }
     model->setRows(std::move(rows));
@@ -1055,13 +1055,14 @@ void PartiesTest::readWhileSortedAsTheWholeRead_data()
     QTest::newRow("a name beyond ASCII sorted by") << "1a" << "refresh"
                                                    << "UPDATE customers SET name = '\u00c9va' WHERE id = 4" << false
                                                    << QStringList{"7a"} << false;
-    QTest::newRow("no index of names") << "2a" << "visit" << "DROP INDEX idx_customers_directory" << false
-                                       << QStringList{"1a"} << false;
+    // The whole read says its order: no index of names changes it.
+    QTest::newRow("no index of names") << "2a" << "visit" << "DROP INDEX idx_customers_directory" << true
+                                       << QStringList{"1a"} << true;
     QTest::newRow("an index of names and phones")
         << "2a" << "refresh"
         << "DROP INDEX idx_customers_directory; CREATE INDEX idx_customers_directory ON customers(name COLLATE "
            "NOCASE, phone)"
-        << false << QStringList{} << false;
+        << true << QStringList{} << true;
 }
 
 namespace {
@@ -1165,13 +1166,13 @@ const QVector<PartyField> kSupplierFields{PartyField::Id, PartyField::Name, Part
                                           PartyField::Balance};
 
 // The suppliers a search finds (all without one) as the whole read by name
-// lists them, the order of names alike left to the database.
+// lists them, names alike by id.
 void readWholeSuppliersByName(PartyListModel *model, const QString &search)
 {
     QSqlQuery q(appDatabase());
     QVERIFY(q.prepare("SELECT id, name, phone, gstin, opening_bal FROM suppliers "
                       "WHERE :p IS NULL OR name LIKE :p OR phone LIKE :p OR gstin LIKE :p "
-                      "ORDER BY name COLLATE NOCASE ASC"));
+                      "ORDER BY name COLLATE NOCASE ASC, id ASC"));
     q.bindValue(":p", search.isEmpty() ? QString() : "%" + search + "%");
     QVERIFY(q.exec());
     QVector<PartyListRow> rows;
@@ -1181,7 +1182,7 @@ void readWholeSuppliersByName(PartyListModel *model, const QString &search)
         row.name = textOrPlaceholder(q.value(1), QStringLiteral("Unnamed Supplier"));
         row.phone = textOrPlaceholder(q.value(2), QStringLiteral("-"));
         row.gstin = displayGstin(q.value(3).toString());
-        row.balance = q.value(4).toDouble();
+        row.balance = storedNumber(q.value(4));
         rows << row;
     }
     model->setRows(std::move(rows));
@@ -1190,9 +1191,8 @@ void readWholeSuppliersByName(PartyListModel *model, const QString &search)
 } // namespace
 
 // The supplier register read again while sorted by a column shows what its
-// whole read by name, sorted by the column, showed, read a page at a time
-// while no two names are alike without regard to case (the names alone
-// then order the whole read); else read whole, as before.
+// whole read by name, sorted by the column, showed, read a page at a time:
+// names alike without regard to case come by id, in the whole read too.
 void PartiesTest::suppliersReadWhileSortedAsTheWholeRead_data()
 {
     QTest::addColumn<QString>("sortedBy");
@@ -1221,11 +1221,11 @@ void PartiesTest::suppliersReadWhileSortedAsTheWholeRead_data()
     QTest::newRow("without the pickers' index of names")
         << "4a" << "refresh" << "DROP INDEX IF EXISTS idx_suppliers_picker" << true << QStringList{} << true;
     QTest::newRow("names alike but for case") << "2a" << "refresh" << "UPDATE suppliers SET name = 'party 8' WHERE id = 9"
-                                              << false << QStringList{"4a"} << false;
+                                              << true << QStringList{"4a"} << true;
     QTest::newRow("a name twice") << "4d" << "visit" << "UPDATE suppliers SET name = 'Party 8' WHERE id = 9"
-                                  << false << QStringList{} << false;
+                                  << true << QStringList{} << true;
     QTest::newRow("two names missing") << "2d" << "refresh" << "UPDATE suppliers SET name = NULL WHERE id = 41"
-                                       << false << QStringList{"1a"} << false;
+                                       << true << QStringList{"1a"} << true;
 }
 
 void PartiesTest::suppliersReadWhileSortedAsTheWholeRead()
@@ -1444,6 +1444,7 @@ void PartiesTest::cardsCountEveryRowAsShown_data()
     QTest::newRow("b2b after a wide blank") << QVariant("\u3000b2b") << QVariant(-1.0) << 2 << "100.50" << "21.00";
     QTest::newRow("B2B within a longer type") << QVariant("B2B2C") << QVariant(0.0) << 1 << "100.50" << "20.00";
     QTest::newRow("no type") << QVariant() << QVariant(0.0) << 1 << "100.50" << "20.00";
+    QTest::newRow("B2B stored as bytes") << QVariant(QByteArray("B2B")) << QVariant(10.0) << 2 << "110.50" << "20.00";
     QTest::newRow("half a paisa held below it") << QVariant("B2C") << QVariant(1.005) << 1 << "101.51" << "20.00";
     QTest::newRow("half a paisa in advance") << QVariant("B2C") << QVariant(-1.005) << 1 << "100.50" << "21.01";
     QTest::newRow("a third of a paisa") << QVariant("B2C") << QVariant(0.003) << 1 << "100.50" << "20.00";

@@ -1,3 +1,4 @@
+#include "core/bookindexes.h"
 #include "core/preparedquery.h"
 #include "support/testsupport.h"
 
@@ -18,6 +19,8 @@ private slots:
     void failedPrepareGivesItsOwnReason();
     void failedRunGivesTheRunsReason();
     void runBindsValuesInOrderOrByName();
+    void heldIndexOfLeadingKeys_data();
+    void heldIndexOfLeadingKeys();
 
 private:
     TestDatabase *m_db = nullptr;
@@ -99,6 +102,49 @@ void PreparedQueryTest::runBindsValuesInOrderOrByName()
     QVERIFY(!runNamedQuery(missing, QStringLiteral("UPDATE t SET title=:title WHERE id=:id"),
                            {{QStringLiteral(":id"), 7}, {QStringLiteral(":title"), 1}}, &error));
     QVERIFY2(error.contains(QStringLiteral("no such column: title")), qPrintable(error));
+}
+
+void PreparedQueryTest::heldIndexOfLeadingKeys_data()
+{
+    QTest::addColumn<QString>("made"); // the indexes the book holds
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("leading");
+    QTest::addColumn<bool>("held");
+    const QString declared = QStringLiteral("CREATE INDEX idx_t_name ON t(name COLLATE NOCASE, id)");
+    QTest::newRow("as declared, its first key") << declared << "t" << "name COLLATE NOCASE" << true;
+    QTest::newRow("as declared, every key") << declared << "t" << "name COLLATE NOCASE, id" << true;
+    QTest::newRow("not made") << QString() << "t" << "name COLLATE NOCASE" << false;
+    QTest::newRow("made otherwise under its name")
+        << "CREATE INDEX idx_t_name ON t(name, id)" << "t" << "name COLLATE NOCASE" << false;
+    QTest::newRow("an index not declared") << "CREATE INDEX idx_t_other ON t(name COLLATE NOCASE, id)" << "t"
+                                           << "name COLLATE NOCASE" << false;
+    QTest::newRow("keys in another order") << declared << "t" << "id" << false;
+    QTest::newRow("a key cut short") << declared << "t" << "name COLLATE NOCASE, i" << false;
+    QTest::newRow("another table") << declared << "u" << "name COLLATE NOCASE" << false;
+    QTest::newRow("an index of some rows") << "CREATE INDEX idx_t_some ON t(name COLLATE NOCASE) WHERE id > 0"
+                                           << "t" << "name COLLATE NOCASE" << false;
+}
+
+// A statement is read a page at a time only where the book holds an index
+// the program declares in the statement's order: the index as declared,
+// its keys beginning with the statement's, word for word.
+void PreparedQueryTest::heldIndexOfLeadingKeys()
+{
+    QFETCH(QString, made);
+    QFETCH(QString, table);
+    QFETCH(QString, leading);
+    QFETCH(bool, held);
+    const QList<BookIndex> before = BookIndexes::declared();
+    BookIndexes::declare({{QStringLiteral("idx_t_name"), {QStringLiteral("t(name, id)")},
+                           QStringLiteral("CREATE INDEX idx_t_name ON t(name COLLATE NOCASE, id)")},
+                          {QStringLiteral("idx_t_some"), {QStringLiteral("t(name, id)")},
+                           QStringLiteral("CREATE INDEX idx_t_some ON t(name COLLATE NOCASE) WHERE id > 0")}});
+    QVERIFY(m_db->exec(QStringLiteral("CREATE TABLE u (id INTEGER PRIMARY KEY, name TEXT)")));
+    if (!made.isEmpty())
+        QVERIFY(m_db->exec(made));
+    const bool found = bookHoldsIndexLeading(table, leading);
+    BookIndexes::declare(before);
+    QCOMPARE(found, held);
 }
 
 QTEST_MAIN(PreparedQueryTest)

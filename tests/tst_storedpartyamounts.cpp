@@ -1,5 +1,6 @@
 #include "app/startup.h"
 #include "ledgerfixture.h"
+#include "paymentfixture.h"
 #include "books/money.h"
 #include "core/clock.h"
 #include "core/schema.h"
@@ -9,8 +10,12 @@
 #include "payments/outstandingreport.h"
 #include "payments/partyledger.h"
 #include "payments/partyledgerstatement.h"
+#include "masters/customerpage.h"
+#include "masters/partyrecords.h"
+#include "masters/suppliers.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -41,6 +46,10 @@ private slots:
     void outstandingReport_data() { storedAmounts(); }
     void outstandingReport();
     void balancesOfATextColumnOrderedAsNumbers();
+    void paymentBalanceCheck_data() { storedAmounts(); }
+    void paymentBalanceCheck();
+    void partyListCards_data() { storedAmounts(); }
+    void partyListCards();
 
 private:
     static void storedAmounts();
@@ -151,8 +160,11 @@ void StoredPartyAmountsTest::storedAmounts()
     QTest::newRow("a whole number of paise") << QVariant(1234.5) << qint64(123450);
     QTest::newRow("REAL off whole paise, 412.345") << QVariant(412.345) << qint64(41235);
     QTest::newRow("REAL off whole paise, 500.005") << QVariant(500.005) << qint64(50001);
+    QTest::newRow("REAL off whole paise, 30.005") << QVariant(30.005) << qint64(3001);
+    QTest::newRow("REAL off whole paise, 135.015") << QVariant(135.015) << qint64(13502);
     QTest::newRow("REAL under half a paisa") << QVariant(0.004) << qint64(0);
     QTest::newRow("INTEGER") << QVariant(qint64(75)) << qint64(7500);
+    QTest::newRow("text between spaces") << QVariant(QStringLiteral(" 470.40 ")) << qint64(47040);
     QTest::newRow("text with a no-break space") << QVariant(QStringLiteral("12.50\u00a0")) << qint64(1250);
     QTest::newRow("text between em-spaces") << QVariant(QStringLiteral("\u2003 75.255\u2003")) << qint64(7526);
     QTest::newRow("text of an exponent") << QVariant(QStringLiteral("1e3\u00a0")) << qint64(100000);
@@ -409,6 +421,153 @@ void StoredPartyAmountsTest::balancesOfATextColumnOrderedAsNumbers()
             dueOrder << listed->index(r, 3).data().toString();
         QCOMPARE(dueOrder, order);
         QCOMPARE(w<QLabel>(&dues, "lblTotalReceivables")->text(), QStringLiteral("₹ 4906.01"));
+    }
+}
+
+// The receipts and payments page reads a party's stored balance by the one
+// rule: its list entry, its card and the check of the amount typed show and
+// compare the same paise, and the card's sums are the paisa sums of the
+// rows. A payment lowers the stored paise by its own, so paying the whole
+// due leaves exactly 0; a balance that reads as none takes no payment and
+// stays as stored.
+void StoredPartyAmountsTest::paymentBalanceCheck()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(qint64, paise);
+    const qint64 x = paise;
+    ensurePaymentTables();
+    ensurePurchaseTables();
+    // Each party: billed x and 100.00, paid x and 50.00.
+    const int c = ledgerCustomer(*m_db, QStringLiteral("Asha Traders"), stored);
+    QVERIFY(m_db->exec("INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
+                       "VALUES ('INV-1', ?, ?, '2025-05-10', 'Credit (Udhaar)')",
+                       {c, stored}));
+    ledgerSale(*m_db, c, QStringLiteral("2025-06-01"), 100.0, QStringLiteral("Credit (Udhaar)"), QStringLiteral("INV-2"));
+    QVERIFY(m_db->exec("INSERT INTO payment_records (date, customer_id, receipt_no, party_type, amount, payment_mode) "
+                       "VALUES ('2025-07-01', ?, 'REC-X', 'Customer', ?, 'Cash')",
+                       {c, stored}));
+    ledgerReceipt(*m_db, c, QStringLiteral("2025-07-02"), 50.0);
+    const int s = ledgerSupplier(*m_db, QStringLiteral("Gupta Mills"), stored);
+    QVERIFY(m_db->exec("INSERT INTO purchase_ledgers (invoice_no, supplier_id, total_amount, paid_amount, discount, "
+                       "date, payment_method) VALUES ('B-1', ?, ?, 0, 0, '2025-05-10', 'Credit (Udhaar)')",
+                       {s, stored}));
+    ledgerBill(*m_db, s, QStringLiteral("B-2"), QStringLiteral("2025-06-01"), 100.0, 0.0, QStringLiteral("Credit (Udhaar)"));
+    QVERIFY(m_db->exec("INSERT INTO payment_records (date, party_id, party_type, amount, payment_mode) "
+                       "VALUES ('2025-07-01', ?, 'Supplier', ?, 'Cash')",
+                       {s, stored}));
+    ledgerSupplierPayment(*m_db, s, QStringLiteral("2025-07-02"), 50.0);
+
+    for (const int type : {0, 1}) {
+        const bool supplier = type == 0;
+        const QString name = supplier ? QStringLiteral("Gupta Mills") : QStringLiteral("Asha Traders");
+        const QString balanceSql = supplier ? QStringLiteral("SELECT %1(opening_bal) FROM suppliers")
+                                            : QStringLiteral("SELECT %1(opening_balance) FROM customers");
+        const QString entry = (supplier ? QStringLiteral("🏢 ") : QStringLiteral("👤 ")) + name;
+        const QString suffix = supplier ? QStringLiteral(" (Payable: ₹ %1)") : QStringLiteral(" (Due: ₹ %1)");
+        const QString history = supplier ? QStringLiteral("Billed: ₹ %1  |  Paid: ₹ %2")
+                                         : QStringLiteral("Total Sales: ₹ %1  |  Received: ₹ %2");
+        PaymentPage p;
+        p.show();
+        // The due left after each step: x, a paisa, nothing; what was paid
+        // here joins the paid sum.
+        const QList<qint64> dues = x > 0 ? QList<qint64>{x, 1, 0} : QList<qint64>{0};
+        for (const qint64 due : dues) {
+            QVERIFY(p.pick(type, name));
+            QCOMPARE(p.w<QComboBox>("cmbPartyOrExpense")->currentText(),
+                     due > 0 ? entry + suffix.arg(paiseText(due)) : entry);
+            QCOMPARE(p.card("lblOutstandingBal"),
+                     due > 0 ? formatRupees(rupeesOf(due)) : QStringLiteral("₹ 0.00 • Settled"));
+            QCOMPARE(p.card("lblTotalPaidHistory"), history.arg(paiseText(x + 10000), paiseText(x + 5000 + x - due)));
+            if (due <= 0)
+                break;
+            const qint64 before = m_prompts->seen.size();
+            const QString held = m_db->scalar(balanceSql.arg("quote")).toString();
+            p.enter(paiseText(due + 1));
+            p.save();
+            QCOMPARE(m_prompts->last().title, supplier ? QStringLiteral("Excess Payment") : QStringLiteral("Excess Receipt"));
+            QVERIFY2(m_prompts->last().text.contains(QStringLiteral("₹ %1)").arg(paiseText(due))),
+                     qPrintable(m_prompts->last().text));
+            QCOMPARE(m_db->scalar(balanceSql.arg("quote")).toString(), held);
+            // All but a paisa of the stored due, then the paisa.
+            p.enter(paiseText(due == x ? x - 1 : due));
+            p.save();
+            QCOMPARE(m_prompts->seen.size(), before + 2);
+            QCOMPARE(m_prompts->last().kind, Prompts::Kind::Information);
+            const qint64 left = due == x ? 1 : 0;
+            QCOMPARE(m_db->scalar(balanceSql.arg("typeof")).toString(), QStringLiteral("real"));
+            QCOMPARE(m_db->scalar(balanceSql.arg(QString())).toDouble(), rupeesOf(left));
+        }
+        if (x <= 0) {
+            const QString held = m_db->scalar(balanceSql.arg("quote")).toString();
+            p.enter(QStringLiteral("1"));
+            p.save();
+            QCOMPARE(m_prompts->last().title, QStringLiteral("No Pending Dues"));
+            QCOMPARE(m_db->scalar(balanceSql.arg("quote")).toString(), held);
+        }
+    }
+}
+
+// The customer and supplier registers show each balance as the paise the one
+// rule reads, and their cards are the paisa sums of the cells shown, for the
+// whole list and for a search; a list longer than a page sorted by the
+// balance comes in the order of the amounts shown.
+void StoredPartyAmountsTest::partyListCards()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(qint64, paise);
+    const qint64 x = paise;
+    m_db->exec("BEGIN");
+    for (int i = 0; i < 300; ++i) {
+        const double balance = i % 3 == 0 ? 0.0 : (i % 3 == 1 ? i + 0.25 : -i);
+        ledgerCustomer(*m_db, QStringLiteral("Filler %1").arg(i), balance);
+        ledgerSupplier(*m_db, QStringLiteral("Filler %1").arg(i), balance);
+    }
+    m_db->exec("COMMIT");
+    ledgerCustomer(*m_db, QStringLiteral("Odd Party"), stored);
+    const int odd = ledgerSupplier(*m_db, QStringLiteral("Odd Party"), stored);
+    // The purchase pages show the supplier's balance read so too.
+    SupplierEntryFacts facts;
+    QVERIFY(readSupplierEntryFacts(odd, &facts));
+    QCOMPARE(toPaise(facts.balance), x);
+    qint64 fillerDue = 0, fillerAdvance = 0;
+    for (int i = 0; i < 300; ++i) {
+        if (i % 3 == 1)
+            fillerDue += i * 100 + 25;
+        else if (i % 3 == 2)
+            fillerAdvance += i * 100;
+    }
+
+    CustomerPage customers;
+    Suppliers suppliers;
+    const struct
+    {
+        QWidget *page;
+        const char *table, *search, *due, *advance;
+        int balance;
+    } registers[] = {{&customers, "tableCustomers", "txtSearchCustomer", "lblReceivableValue", "lblAdvanceValue", 7},
+                     {&suppliers, "tableSuppliers", "txtSearchSupplier", "lblTotalPayable", "lblTotalAdvance", 4}};
+    for (const auto &r : registers) {
+        r.page->show();
+        QAbstractItemModel *rows = w<QTableView>(r.page, r.table)->model();
+        QCOMPARE(w<QLabel>(r.page, r.due)->text(), currencyText(fillerDue + std::max(x, qint64(0))));
+        QCOMPARE(w<QLabel>(r.page, r.advance)->text(), currencyText(fillerAdvance + std::max(-x, qint64(0))));
+        w<QLineEdit>(r.page, r.search)->setText(QStringLiteral("Odd"));
+        QCOMPARE(rows->rowCount(), 1);
+        QCOMPARE(rows->index(0, r.balance).data().toString(), currencyText(x));
+        QCOMPARE(w<QLabel>(r.page, r.due)->text(), currencyText(std::max(x, qint64(0))));
+        QCOMPARE(w<QLabel>(r.page, r.advance)->text(), currencyText(std::max(-x, qint64(0))));
+        w<QLineEdit>(r.page, r.search)->clear();
+
+        w<QTableView>(r.page, r.table)->sortByColumn(r.balance, Qt::AscendingOrder);
+        while (rows->canFetchMore({}))
+            rows->fetchMore({});
+        QCOMPARE(rows->rowCount(), 301);
+        qint64 before = std::numeric_limits<qint64>::min();
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            const qint64 shown = shownPaise(rows->index(row, r.balance).data().toString());
+            QVERIFY2(shown >= before, qPrintable(QStringLiteral("row %1").arg(row)));
+            before = shown;
+        }
     }
 }
 

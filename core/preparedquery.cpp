@@ -90,29 +90,3 @@ bool bookHoldsIndexLeading(const QString &table, const QString &leading)
     }
     return false;
 }
-
-QStringList queryPlan(const QString &sql, const QVariantMap &named)
-{
-    QSqlQuery q(appDatabase());
-    q.setForwardOnly(true);
-    QStringList steps;
-    if (!runNamedQuery(q, QStringLiteral("EXPLAIN QUERY PLAN ") + sql, named))
-        return steps;
-    while (q.next())
-        steps << q.value(3).toString();
-    return steps;
-}
-
-bool pagedInWholeOrder(const QString &wholeSql, const QString &pagedSql)
-{
-    const QStringList whole = queryPlan(wholeSql);
-    if (whole.isEmpty() || whole != queryPlan(pagedSql))
-        return false;
-    bool fromIndex = false;
-    for (const QString &step : whole) {
-        if (step.contains(QLatin1String("TEMP B-TREE")))
-            return false;
-        fromIndex = fromIndex || step.contains(QLatin1String(" INDEX "));
-    }
-    return fromIndex;
-}

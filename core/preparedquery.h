@@ -29,15 +29,4 @@ bool runNamedQuery(QSqlQuery &q, const QString &sql, const QVariantMap &named,
 // costs no sort of the whole table each page.
 bool bookHoldsIndexLeading(const QString &table, const QString &leading);
 
-// The steps SQLite plans for sql on the default connection (the detail of
-// each EXPLAIN QUERY PLAN row), values bound by name; empty when it cannot
-// be planned.
-QStringList queryPlan(const QString &sql, const QVariantMap &named = {});
-
-// Whether pagedSql (wholeSql read a page at a time, with LIMIT and OFFSET)
-// gives its rows in the order wholeSql gives them: both are planned alike,
-// reading an index in its order with no sort of their own (a sort may leave
-// rows alike in its columns in any order).
-bool pagedInWholeOrder(const QString &wholeSql, const QString &pagedSql);
-
 #endif // PREPAREDQUERY_H

@@ -52,7 +52,9 @@ const char kStoredBalanceSql[] = "SELECT COALESCE(opening_balance, 0) FROM custo
 const char kCustomerHeaderSql[] = "SELECT %1 FROM customers WHERE id = ?";
 
 const char kCustomerChoicesSql[] = "SELECT id, name, phone, address FROM customers%1"
-                                   " ORDER BY name COLLATE NOCASE ASC";
+                                   " ORDER BY name COLLATE NOCASE ASC, id ASC";
+// The keys of that order, as the directory's index begins.
+const char kCustomerChoicesKeys[] = "name COLLATE NOCASE, id";
 
 const QString kSales = QStringLiteral("sales_ledgers");
 const QString kItems = QStringLiteral("invoice_items_history");
@@ -1361,8 +1363,8 @@ public:
 
 std::unique_ptr<ComboListSource> customerChoicesSource()
 {
-    if (!hasTable(kCustomers) || !pagedInWholeOrder(QString::fromLatin1(kCustomerChoicesSql).arg(QString()),
-                                                    CustomerChoicesSource::pageSql()))
+    // Without the index of names each page would sort every customer.
+    if (!hasTable(kCustomers) || !bookHoldsIndexLeading(kCustomers, QString::fromLatin1(kCustomerChoicesKeys)))
         return nullptr;
     return std::make_unique<CustomerChoicesSource>();
 }

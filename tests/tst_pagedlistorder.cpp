@@ -3,6 +3,7 @@
 #include "books/money.h"
 #include "core/combolistmodel.h"
 #include "core/schema.h"
+#include "customers/customeraccount.h"
 #include "ledgerfixture.h"
 #include "masters/customerpage.h"
 #include "masters/suppliers.h"
@@ -40,6 +41,7 @@ private slots:
     void outstandingReport();
     void lowStockList();
     void ledgerPartyPicker();
+    void customerReportPicker();
 
 private:
     // The statements the book's connection has run since the last call.
@@ -241,6 +243,36 @@ void PagedListOrderTest::ledgerPartyPicker()
     for (int i = 1; i < combo->count(); ++i)
         shown << combo->itemData(i).toString();
     QCOMPARE(shown, expected);
+}
+
+// The customer report's picker reads its pages in the order of the whole
+// list, names alike by id, where the book holds the directory's index, and
+// reads it whole where it does not.
+void PagedListOrderTest::customerReportPicker()
+{
+    m_db->exec("BEGIN");
+    for (int i = 0; i < 400; ++i)
+        m_db->exec("INSERT INTO customers (id, name) VALUES (?, ?)",
+                   {(i * 37) % 400 + 1, QString(i % 2 ? "asha %1" : "Asha %1").arg(i % 60)});
+    m_db->exec("COMMIT");
+    statementsRun();
+    std::unique_ptr<ComboListSource> source = customerChoicesSource();
+    QVERIFY(source);
+    int entries = 0;
+    QString error;
+    QVERIFY2(source->count(&entries, &error), qPrintable(error));
+    QCOMPARE(entries, 400);
+    QStringList read;
+    for (int first = 0; first < entries; first += 64) {
+        QList<ComboEntry> page;
+        QVERIFY2(source->read(first, 64, QVariant(), &page, &error), qPrintable(error));
+        for (const ComboEntry &entry : page)
+            read << QString::number(entry.data.toInt());
+    }
+    QCOMPARE(read, column("SELECT id FROM customers ORDER BY name COLLATE NOCASE, id"));
+    checkNoPlanAsked();
+    QVERIFY(m_db->exec("DROP INDEX idx_customers_directory"));
+    QVERIFY(!customerChoicesSource());
 }
 
 QTEST_MAIN(PagedListOrderTest)

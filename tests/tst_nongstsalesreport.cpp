@@ -5,6 +5,7 @@
 #include "gst/nongstsalesreport.h"
 #include "returnsfixture.h"
 #include "support/pagesession.h"
+#include "support/storedvalues.h"
 #include "support/testsupport.h"
 
 #include <QComboBox>
@@ -277,19 +278,8 @@ void NonGstSalesReportTest::memoDialogShowsItsLines()
 
 void NonGstSalesReportTest::storedAmountsByTheOneRule_data()
 {
-    QTest::addColumn<QVariant>("stored");
-    QTest::addColumn<qint64>("paise");
-    QTest::newRow("a whole number of paise") << QVariant(123456.5) << qint64(12345650);
-    QTest::newRow("REAL off whole paise, 135.015") << QVariant(135.015) << qint64(13502);
-    QTest::newRow("REAL below 0") << QVariant(-20.5) << qint64(-2050);
-    QTest::newRow("text between blanks") << QVariant(QStringLiteral(" 470.40 ")) << qint64(47040);
-    QTest::newRow("text 'inf'") << QVariant(QStringLiteral("inf")) << qint64(0);
-    QTest::newRow("text '12abc'") << QVariant(QStringLiteral("12abc")) << qint64(0);
-    QTest::newRow("REAL 9e999") << QVariant(qInf()) << qint64(0);
-    QTest::newRow("REAL -9e999") << QVariant(-qInf()) << qint64(0);
-    QTest::newRow("NaN, stored as NULL") << QVariant(qQNaN()) << qint64(0);
-    QTest::newRow("BLOB") << QVariant(QByteArray("12")) << qint64(0);
-    QTest::newRow("a hundred crore and more") << QVariant(1e11) << qint64(0);
+    addStoredValueRows();
+    QTest::newRow("a lakh and more, grouped") << QVariant(123456.5) << qint64(12345650);
 }
 
 // A memo's total and its lines' rate and total stored by another program

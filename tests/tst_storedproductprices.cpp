@@ -1,4 +1,5 @@
 #include "tst_productsfixture.h"
+#include "support/storedvalues.h"
 
 #include "books/money.h"
 #include "masters/nongstproductmaster.h"
@@ -50,23 +51,8 @@ void StoredProductPricesTest::cleanup()
 // Stored values as another program may leave them, and their paise.
 void StoredProductPricesTest::pricesAsTheRuleReadsThem_data()
 {
-    QTest::addColumn<QVariant>("stored");
-    QTest::addColumn<qint64>("paise");
-    QTest::newRow("REAL 30.005") << QVariant(30.005) << qint64(3001);
+    addStoredValueRows();
     QTest::newRow("REAL 45.005") << QVariant(45.005) << qint64(4501);
-    QTest::newRow("REAL 135.015") << QVariant(135.015) << qint64(13502);
-    QTest::newRow("REAL under half a paisa") << QVariant(0.004) << qint64(0);
-    QTest::newRow("INTEGER") << QVariant(qint64(75)) << qint64(7500);
-    QTest::newRow("text between spaces") << QVariant(QStringLiteral(" 470.40 ")) << qint64(47040);
-    QTest::newRow("text with a no-break space") << QVariant(QStringLiteral("12.50\u00a0")) << qint64(1250);
-    QTest::newRow("text of an exponent") << QVariant(QStringLiteral("1e3")) << qint64(100000);
-    QTest::newRow("text 'inf'") << QVariant(QStringLiteral("inf")) << qint64(0);
-    QTest::newRow("text '12abc'") << QVariant(QStringLiteral("12abc")) << qint64(0);
-    QTest::newRow("REAL 9e999") << QVariant(qInf()) << qint64(0);
-    QTest::newRow("REAL -9e999") << QVariant(-qInf()) << qint64(0);
-    QTest::newRow("NaN, stored as NULL") << QVariant(qQNaN()) << qint64(0);
-    QTest::newRow("BLOB") << QVariant(QByteArray("12")) << qint64(0);
-    QTest::newRow("a hundred crore and more") << QVariant(1e11) << qint64(0);
 }
 
 void StoredProductPricesTest::pricesAsTheRuleReadsThem()

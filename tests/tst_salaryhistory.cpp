@@ -3,6 +3,7 @@
 #include "payroll/salaryhistory.h"
 #include "payroll/salaryhistoryrecords.h"
 #include "payroll/stafftables.h"
+#include "support/pagesession.h"
 #include "support/testsupport.h"
 
 #include <QBrush>
@@ -16,20 +17,11 @@
 
 namespace {
 
-template<typename T>
-T *child(QWidget *page, const char *name)
-{
-    T *widget = page->findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qWarning() << "missing widget" << name;
-    return widget;
-}
-
 // A label by its name; a card's value by the card's name, since the six
 // values share the name "metricValue".
 QString text(QWidget *page, const char *name)
 {
-    QWidget *found = child<QWidget>(page, name);
+    QWidget *found = findNamed<QWidget>(page, name);
     if (auto *label = qobject_cast<QLabel *>(found))
         return label->text();
     return found->findChild<QLabel *>(QStringLiteral("metricValue"))->text();
@@ -107,7 +99,7 @@ void TestSalaryHistory::listsNewestFirstWithTotals()
     fillBooks(db);
     SalaryHistory page;
     page.show();
-    QTableWidget *table = child<QTableWidget>(&page, "tableSalaryHistory");
+    QTableWidget *table = findNamed<QTableWidget>(&page, "tableSalaryHistory");
     QCOMPARE(column(table, 0), (QStringList{"SAL-3", "SAL-2", "SAL-1", "SAL-4"}));
     QCOMPARE(column(table, 1), (QStringList{"Meena R.", "Karan", "Meena", "Unknown Staff"}));
     QCOMPARE(column(table, 2), (QStringList{"Teacher", "-", "Teacher", "-"}));
@@ -124,10 +116,10 @@ void TestSalaryHistory::listsNewestFirstWithTotals()
              QStringLiteral("4 salary vouchers loaded from Salary Statement."));
     // Six values share the name the sheet styles them by; the net is larger.
     QCOMPARE(page.findChildren<QLabel *>(QStringLiteral("metricValue")).size(), 6);
-    QCOMPARE(child<QFrame>(&page, "metricBaseCard")->findChild<QLabel *>(QStringLiteral("metricValue"))
+    QCOMPARE(findNamed<QFrame>(&page, "metricBaseCard")->findChild<QLabel *>(QStringLiteral("metricValue"))
                  ->font().pixelSize(),
              19);
-    QCOMPARE(child<QFrame>(&page, "metricNetCard")->findChild<QLabel *>(QStringLiteral("metricValue"))
+    QCOMPARE(findNamed<QFrame>(&page, "metricNetCard")->findChild<QLabel *>(QStringLiteral("metricValue"))
                  ->font().pixelSize(),
              21);
 }
@@ -138,9 +130,9 @@ void TestSalaryHistory::filtersByMonthAndYear()
     fillBooks(db);
     SalaryHistory page;
     page.show();
-    QComboBox *month = child<QComboBox>(&page, "cmbFilterMonth");
-    QComboBox *year = child<QComboBox>(&page, "cmbFilterYear");
-    QTableWidget *table = child<QTableWidget>(&page, "tableSalaryHistory");
+    QComboBox *month = findNamed<QComboBox>(&page, "cmbFilterMonth");
+    QComboBox *year = findNamed<QComboBox>(&page, "cmbFilterYear");
+    QTableWidget *table = findNamed<QTableWidget>(&page, "tableSalaryHistory");
     year->setCurrentText(QStringLiteral("2024"));
     QCOMPARE(column(table, 0), QStringList{QStringLiteral("SAL-5")});
     QCOMPARE(text(&page, "lblStatus"), QStringLiteral("1 salary voucher loaded from Salary Statement."));
@@ -164,7 +156,7 @@ void TestSalaryHistory::coloursAndCells()
     fillBooks(db);
     SalaryHistory page;
     page.show();
-    QTableWidget *table = child<QTableWidget>(&page, "tableSalaryHistory");
+    QTableWidget *table = findNamed<QTableWidget>(&page, "tableSalaryHistory");
     const QColor plain = table->item(0, 9)->foreground().color();
     QCOMPARE(table->item(1, 9)->foreground().color(), QColor(QStringLiteral("#dc2626")));
     QCOMPARE(table->item(1, 10)->foreground().color(), QColor(QStringLiteral("#d97706")));
@@ -178,7 +170,7 @@ void TestSalaryHistory::coloursAndCells()
 
     // Half a paisa counts a paisa: the cell is coloured as it shows it; a
     // cell of nothing is not.
-    child<QComboBox>(&page, "cmbFilterYear")->setCurrentText(QStringLiteral("2024"));
+    findNamed<QComboBox>(&page, "cmbFilterYear")->setCurrentText(QStringLiteral("2024"));
     QCOMPARE(column(table, 0), QStringList{QStringLiteral("SAL-5")});
     QCOMPARE(table->item(0, 9)->text(), QStringLiteral("\u20B9 0.01"));
     QCOMPARE(table->item(0, 9)->foreground().color(), QColor(QStringLiteral("#dc2626")));
@@ -210,8 +202,8 @@ void TestSalaryHistory::missingStaffTableIsReported()
     SalaryHistory page;
     page.show();
     QVERIFY(text(&page, "lblStatus").startsWith(QStringLiteral("Unable to load salary history: ")));
-    QVERIFY(child<QLabel>(&page, "lblStatus")->styleSheet().contains(QStringLiteral("#dc2626")));
-    QCOMPARE(child<QTableWidget>(&page, "tableSalaryHistory")->rowCount(), 0);
+    QVERIFY(findNamed<QLabel>(&page, "lblStatus")->styleSheet().contains(QStringLiteral("#dc2626")));
+    QCOMPARE(findNamed<QTableWidget>(&page, "tableSalaryHistory")->rowCount(), 0);
     QCOMPARE(text(&page, "metricNetCard"), QStringLiteral("\u20B9 0.00"));
 }
 
@@ -224,8 +216,8 @@ void TestSalaryHistory::printsWhatThePageShows()
     ScriptedPrompts prompts;
     SalaryHistory page;
     page.show();
-    child<QComboBox>(&page, "cmbFilterMonth")->setCurrentText(QStringLiteral("March"));
-    child<QPushButton>(&page, "btnPrintHistory")->click();
+    findNamed<QComboBox>(&page, "cmbFilterMonth")->setCurrentText(QStringLiteral("March"));
+    findNamed<QPushButton>(&page, "btnPrintHistory")->click();
     QCOMPARE(printing.printed.size(), 1);
     const Printing::Job job = printing.printed.first();
     QCOMPARE(job.dialogTitle, QStringLiteral("Print Salary History"));
@@ -240,7 +232,7 @@ void TestSalaryHistory::printsWhatThePageShows()
     QCOMPARE(prompts.seen.size(), 0);
 
     printing.accept = false;
-    child<QPushButton>(&page, "btnPrintHistory")->click();
+    findNamed<QPushButton>(&page, "btnPrintHistory")->click();
     QCOMPARE(printing.printed.size(), 1);
     QCOMPARE(prompts.seen.size(), 0);
 }

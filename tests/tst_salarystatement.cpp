@@ -1,6 +1,7 @@
 #include "core/clock.h"
 #include "payroll/salarystatement.h"
 #include "payroll/stafftables.h"
+#include "support/pagesession.h"
 #include "support/testsupport.h"
 
 #include <QComboBox>
@@ -15,15 +16,6 @@
 namespace {
 
 const QString kRupee = QStringLiteral("\u20B9 ");
-
-template<typename T>
-T *child(QWidget *page, const char *name)
-{
-    T *widget = page->findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qWarning() << "missing widget" << name;
-    return widget;
-}
 
 // Labels named by the look they share, found by their place among those of
 // the same name: the page's members by the names the page gives them.
@@ -85,13 +77,13 @@ void addAdvance(const TestDatabase &db, int staffId, double amount, const QStrin
 
 void choosePeriod(QWidget *page, int month, int year)
 {
-    child<QComboBox>(page, "cmbSalaryYear")->setCurrentText(QString::number(year));
-    child<QComboBox>(page, "cmbSalaryMonth")->setCurrentIndex(month - 1);
+    findNamed<QComboBox>(page, "cmbSalaryYear")->setCurrentText(QString::number(year));
+    findNamed<QComboBox>(page, "cmbSalaryMonth")->setCurrentIndex(month - 1);
 }
 
 void type(QWidget *page, const char *field, const QString &value)
 {
-    QLineEdit *edit = child<QLineEdit>(page, field);
+    QLineEdit *edit = findNamed<QLineEdit>(page, field);
     edit->clear();
     QTest::keyClicks(edit, value);
 }
@@ -145,7 +137,7 @@ void TestSalaryStatement::listsActiveStaffAndKeepsTheChoiceOnRefresh()
 
     SalaryStatement page;
     page.show();
-    QComboBox *employees = child<QComboBox>(&page, "cmbEmployee");
+    QComboBox *employees = findNamed<QComboBox>(&page, "cmbEmployee");
     QStringList items;
     for (int i = 0; i < employees->count(); ++i)
         items << employees->itemText(i);
@@ -153,7 +145,7 @@ void TestSalaryStatement::listsActiveStaffAndKeepsTheChoiceOnRefresh()
     QCOMPARE(employees->currentIndex(), 0);
 
     employees->setCurrentIndex(2);
-    child<QPushButton>(&page, "btnRefresh")->click();
+    findNamed<QPushButton>(&page, "btnRefresh")->click();
     QCOMPARE(employees->currentText(), QStringLiteral("B"));
     QCOMPARE(text(&page, "statusLabel"), QStringLiteral("Staff data refreshed from Staff Master."));
 }
@@ -180,14 +172,14 @@ void TestSalaryStatement::yearsAroundTheClock()
     Clock::setNow(QDateTime(QDate(2025, 8, 14), QTime(9, 0)));
     TestDatabase db;
     SalaryStatement page;
-    QComboBox *years = child<QComboBox>(&page, "cmbSalaryYear");
+    QComboBox *years = findNamed<QComboBox>(&page, "cmbSalaryYear");
     QStringList items;
     for (int i = 0; i < years->count(); ++i)
         items << years->itemText(i);
     QCOMPARE(items, (QStringList{"2020", "2021", "2022", "2023", "2024", "2025", "2026", "2027"}));
     QCOMPARE(years->currentText(), QStringLiteral("2025"));
-    QCOMPARE(child<QComboBox>(&page, "cmbSalaryMonth")->currentText(), QStringLiteral("August"));
-    QCOMPARE(child<QComboBox>(&page, "cmbSalaryMonth")->count(), 12);
+    QCOMPARE(findNamed<QComboBox>(&page, "cmbSalaryMonth")->currentText(), QStringLiteral("August"));
+    QCOMPARE(findNamed<QComboBox>(&page, "cmbSalaryMonth")->count(), 12);
 }
 
 void TestSalaryStatement::liveViewFollowsAttendance()
@@ -287,13 +279,13 @@ void TestSalaryStatement::releaseLocksTheMonthAsShown()
     SalaryStatement page;
     page.show();
     choosePeriod(&page, 4, 2026);
-    child<QDateEdit>(&page, "dateProcess")->setDate(QDate(2026, 5, 1));
+    findNamed<QDateEdit>(&page, "dateProcess")->setDate(QDate(2026, 5, 1));
     type(&page, "txtBonus", QStringLiteral("333.33"));
     type(&page, "txtAdvanceRecovery", QStringLiteral("1000"));
     const QString netShown = text(&page, "metricValue4");
     QCOMPARE(netShown, kRupee + "23,500.00"); // 25000 + 333.33 - 833.33 - 1000
 
-    child<QPushButton>(&page, "btnProcessSalary")->click();
+    findNamed<QPushButton>(&page, "btnProcessSalary")->click();
     QCOMPARE(prompts.count(Prompts::Kind::Information), 1);
     QCOMPARE(prompts.last().title, QStringLiteral("Salary Successfully Locked"));
     QVERIFY(prompts.last().text.startsWith(
@@ -315,9 +307,9 @@ void TestSalaryStatement::releaseLocksTheMonthAsShown()
              QStringLiteral("2026-05-01"));
 
     // Locked: stored values, read-only inputs, both buttons off.
-    QVERIFY(!child<QPushButton>(&page, "btnProcessSalary")->isEnabled());
-    QVERIFY(!child<QPushButton>(&page, "btnClear")->isEnabled());
-    QVERIFY(child<QLineEdit>(&page, "txtBonus")->isReadOnly());
+    QVERIFY(!findNamed<QPushButton>(&page, "btnProcessSalary")->isEnabled());
+    QVERIFY(!findNamed<QPushButton>(&page, "btnClear")->isEnabled());
+    QVERIFY(findNamed<QLineEdit>(&page, "txtBonus")->isReadOnly());
     QCOMPARE(text(&page, "txtBonus"), QStringLiteral("333.33"));
     QCOMPARE(text(&page, "metricValue4"), netShown);
     QCOMPARE(text(&page, "lblPayableDays"), QStringLiteral("20.0 / 30 payable days"));
@@ -328,11 +320,11 @@ void TestSalaryStatement::releaseLocksTheMonthAsShown()
 
     // Another month is live again; the locked one comes back read-only.
     choosePeriod(&page, 5, 2026);
-    QVERIFY(child<QPushButton>(&page, "btnProcessSalary")->isEnabled());
-    QVERIFY(!child<QLineEdit>(&page, "txtBonus")->isReadOnly());
+    QVERIFY(findNamed<QPushButton>(&page, "btnProcessSalary")->isEnabled());
+    QVERIFY(!findNamed<QLineEdit>(&page, "txtBonus")->isReadOnly());
     QCOMPARE(text(&page, "txtBonus"), QStringLiteral("0.00"));
     choosePeriod(&page, 4, 2026);
-    QVERIFY(!child<QPushButton>(&page, "btnProcessSalary")->isEnabled());
+    QVERIFY(!findNamed<QPushButton>(&page, "btnProcessSalary")->isEnabled());
     QCOMPARE(text(&page, "lblSummaryBonus"), kRupee + "333.33");
 }
 
@@ -351,7 +343,7 @@ void TestSalaryStatement::releaseRefusals()
 
     // An adjustment the strict reader refuses.
     type(&page, "txtBonus", QStringLiteral("."));
-    child<QPushButton>(&page, "btnProcessSalary")->click();
+    findNamed<QPushButton>(&page, "btnProcessSalary")->click();
     QCOMPARE(prompts.last().title, QStringLiteral("Invalid Amount"));
     QCOMPARE(prompts.last().text,
              QStringLiteral("Bonus, other deductions and advance recovery must each be an amount "
@@ -360,7 +352,7 @@ void TestSalaryStatement::releaseRefusals()
 
     // An unreadable attendance table.
     QVERIFY(db.exec(QStringLiteral("ALTER TABLE staff_attendance RENAME TO gone")));
-    child<QPushButton>(&page, "btnProcessSalary")->click();
+    findNamed<QPushButton>(&page, "btnProcessSalary")->click();
     QCOMPARE(prompts.last().title, QStringLiteral("Salary Processing Failed"));
     QVERIFY(prompts.last().text.startsWith(
         QStringLiteral("Salary save nahi hua. Database rollback kar diya gaya.\n\n")));
@@ -371,10 +363,10 @@ void TestSalaryStatement::releaseRefusals()
     QVERIFY(db.exec(QStringLiteral("INSERT INTO staff_salary_vouchers (staff_id, salary_month, "
                                    "salary_year, net_paid) VALUES (?, 'April', '2026', 1)"),
                     {id}));
-    child<QPushButton>(&page, "btnProcessSalary")->click();
+    findNamed<QPushButton>(&page, "btnProcessSalary")->click();
     QCOMPARE(prompts.last().title, QStringLiteral("Salary Already Locked"));
     QCOMPARE(prompts.last().text, QStringLiteral("Ravi ki April 2026 salary pehle se process/locked hai."));
-    QVERIFY(!child<QPushButton>(&page, "btnProcessSalary")->isEnabled());
+    QVERIFY(!findNamed<QPushButton>(&page, "btnProcessSalary")->isEnabled());
     QCOMPARE(db.count(QStringLiteral("staff_salary_vouchers")), 1);
     QCOMPARE(db.scalar(QStringLiteral("SELECT paid_recovered FROM staff_advances")).toDouble(), 0.0);
 }
@@ -388,10 +380,10 @@ void TestSalaryStatement::nameHoldingPlaceholdersReadsAsTyped()
     SalaryStatement page;
     page.show();
     choosePeriod(&page, 4, 2026);
-    child<QPushButton>(&page, "btnProcessSalary")->click();
+    findNamed<QPushButton>(&page, "btnProcessSalary")->click();
     QVERIFY2(prompts.last().text.startsWith(QStringLiteral("Raj %2 %1 ki April 2026 salary")),
              qPrintable(prompts.last().text));
-    child<QPushButton>(&page, "btnRefresh")->click();
+    findNamed<QPushButton>(&page, "btnRefresh")->click();
     QCOMPARE(text(&page, "warningLabel"),
              QStringLiteral("Salary is locked for Raj %2 %1 \u2022 April 2026. Saved payroll snapshot is shown."));
 }
@@ -405,7 +397,7 @@ void TestSalaryStatement::clearOnLockedSalaryClearsNothing()
     page.show();
     choosePeriod(&page, 4, 2026);
     type(&page, "txtBonus", QStringLiteral("250"));
-    child<QPushButton>(&page, "btnClear")->click();
+    findNamed<QPushButton>(&page, "btnClear")->click();
     QCOMPARE(text(&page, "txtBonus"), QStringLiteral("0.00"));
     QCOMPARE(text(&page, "metricValue4"), kRupee + "10,000.00");
 
@@ -414,7 +406,7 @@ void TestSalaryStatement::clearOnLockedSalaryClearsNothing()
     QVERIFY(db.exec(QStringLiteral("INSERT INTO staff_salary_vouchers (staff_id, salary_month, "
                                    "salary_year) VALUES (?, 'April', '2026')"),
                     {id}));
-    child<QPushButton>(&page, "btnClear")->click();
+    findNamed<QPushButton>(&page, "btnClear")->click();
     QCOMPARE(text(&page, "txtBonus"), QStringLiteral("250"));
     QCOMPARE(text(&page, "statusLabel"),
              QStringLiteral("This salary is already locked; saved adjustments cannot be cleared."));
@@ -432,7 +424,7 @@ void TestSalaryStatement::emptiedAdjustmentIsZeroInViewAndRelease()
     type(&page, "txtBonus", QStringLiteral("500"));
     type(&page, "txtBonus", QString());
     QCOMPARE(text(&page, "metricValue4"), kRupee + "20,000.00");
-    child<QPushButton>(&page, "btnProcessSalary")->click();
+    findNamed<QPushButton>(&page, "btnProcessSalary")->click();
     QCOMPARE(prompts.last().title, QStringLiteral("Salary Successfully Locked"));
     QVERIFY(prompts.last().text.endsWith(QStringLiteral("Net Payable: ") + kRupee + "20,000.00"));
     QCOMPARE(db.scalar(QStringLiteral("SELECT bonus = 0 AND net_paid = 20000 FROM staff_salary_vouchers"))
@@ -459,10 +451,10 @@ void TestSalaryStatement::monthBeforeJoiningHasNoSalary()
              QStringLiteral("Ravi joined on 16-06-2026: May 2026 ends before joining and has no salary."));
     QCOMPARE(text(&page, "statusLabel"),
              QStringLiteral("No salary before joining \u2022 Ravi \u2022 May 2026"));
-    QVERIFY(child<QLineEdit>(&page, "txtBonus")->isReadOnly());
-    QVERIFY(!child<QPushButton>(&page, "btnClear")->isEnabled());
+    QVERIFY(findNamed<QLineEdit>(&page, "txtBonus")->isReadOnly());
+    QVERIFY(!findNamed<QPushButton>(&page, "btnClear")->isEnabled());
 
-    child<QPushButton>(&page, "btnProcessSalary")->click();
+    findNamed<QPushButton>(&page, "btnProcessSalary")->click();
     QCOMPARE(prompts.last().kind, Prompts::Kind::Warning);
     QCOMPARE(prompts.last().title, QStringLiteral("No Salary"));
     QCOMPARE(prompts.last().text,
@@ -474,7 +466,7 @@ void TestSalaryStatement::monthBeforeJoiningHasNoSalary()
     choosePeriod(&page, 6, 2026);
     QCOMPARE(text(&page, "lblPayableDays"), QStringLiteral("15.0 / 15 payable days"));
     QCOMPARE(text(&page, "metricValue4"), kRupee + "18,000.00");
-    QVERIFY(!child<QLineEdit>(&page, "txtBonus")->isReadOnly());
+    QVERIFY(!findNamed<QLineEdit>(&page, "txtBonus")->isReadOnly());
     QCOMPARE(text(&page, "warningLabel"),
              QStringLiteral("Bonus and other deductions are manual. Advance Recovery is linked to Staff Advances."));
 }

@@ -7,6 +7,7 @@
 #include "payroll/payrolldocuments.h"
 #include "payroll/staffadvances.h"
 #include "payroll/stafftables.h"
+#include "support/pagesession.h"
 #include "support/testsupport.h"
 
 #include <QComboBox>
@@ -29,15 +30,6 @@ namespace {
 
 const QDate kToday(2026, 3, 1);
 
-template<typename T>
-T *child(QWidget *page, const char *name)
-{
-    T *widget = page->findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qWarning() << "missing widget" << name;
-    return widget;
-}
-
 // The value labels are named by their look ("metricBlue", "infoValue" and
 // so on); the page's members are found by card, or by place in the form.
 QString text(QWidget *page, const char *member)
@@ -58,7 +50,7 @@ QString text(QWidget *page, const char *member)
         return info.value(0)->text();
     if (name == QLatin1String("lblStaffAdvanceTotal"))
         return info.value(1)->text();
-    return child<QLabel>(page, member)->text();
+    return findNamed<QLabel>(page, member)->text();
 }
 
 // Members as the registration page stores them; ids from 1.
@@ -144,7 +136,7 @@ void TestStaffAdvances::valueNamesCarryTheirLooks()
     StaffAdvances page;
     page.show();
     for (const char *name : {"metricBlue", "metricValue", "metricOrange", "metricGreen"})
-        QCOMPARE(child<QLabel>(&page, name)->font().pixelSize(), 21);
+        QCOMPARE(findNamed<QLabel>(&page, name)->font().pixelSize(), 21);
     const QList<QLabel *> info = page.findChildren<QLabel *>(QStringLiteral("infoValue"));
     QCOMPARE(info.size(), 2);
     QCOMPARE(info.at(1)->font().pixelSize(), 14);
@@ -159,9 +151,9 @@ void TestStaffAdvances::issuesAnAdvance()
     ScriptedPrompts prompts;
     StaffAdvances page;
     page.show();
-    child<QLineEdit>(&page, "txtAmount")->setText(QStringLiteral("7500"));
-    child<QLineEdit>(&page, "txtRemarks")->setText(QStringLiteral("   "));
-    child<QPushButton>(&page, "actionIssue")->click();
+    findNamed<QLineEdit>(&page, "txtAmount")->setText(QStringLiteral("7500"));
+    findNamed<QLineEdit>(&page, "txtRemarks")->setText(QStringLiteral("   "));
+    findNamed<QPushButton>(&page, "actionIssue")->click();
 
     QCOMPARE(prompts.last().title, QStringLiteral("Orvi-Q Payroll"));
     QCOMPARE(prompts.last().text,
@@ -171,8 +163,8 @@ void TestStaffAdvances::issuesAnAdvance()
                                       "|| remarks || '|' || status FROM staff_advances"))
                  .toString(),
              QStringLiteral("1|7500.0|2026-03-01|Advance Salary|Unpaid"));
-    QCOMPARE(child<QLineEdit>(&page, "txtAmount")->text(), QString());
-    QTableWidget *table = child<QTableWidget>(&page, "tableAdvances");
+    QCOMPARE(findNamed<QLineEdit>(&page, "txtAmount")->text(), QString());
+    QTableWidget *table = findNamed<QTableWidget>(&page, "tableAdvances");
     QCOMPARE(table->rowCount(), 1);
     QCOMPARE(table->item(0, 2)->text(), QStringLiteral("\u20B97,500.00"));
     QCOMPARE(text(&page, "lblStaffAdvanceTotal"), QStringLiteral("\u20B97,500.00"));
@@ -202,15 +194,15 @@ void TestStaffAdvances::refusesInvalidAmounts()
     page.show();
     page.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&page));
-    child<QLineEdit>(&page, "txtAmount")->setText(amount);
-    child<QPushButton>(&page, "actionIssue")->setFocus();
-    child<QPushButton>(&page, "actionIssue")->click();
+    findNamed<QLineEdit>(&page, "txtAmount")->setText(amount);
+    findNamed<QPushButton>(&page, "actionIssue")->setFocus();
+    findNamed<QPushButton>(&page, "actionIssue")->click();
     QCOMPARE(prompts.count(Prompts::Kind::Warning), 1);
     QCOMPARE(prompts.last().title, QStringLiteral("Validation Failed"));
     QCOMPARE(prompts.last().text, QStringLiteral("Valid advance amount enter kijiye."));
-    QVERIFY(child<QLineEdit>(&page, "txtAmount")->hasFocus());
+    QVERIFY(findNamed<QLineEdit>(&page, "txtAmount")->hasFocus());
     QCOMPARE(db.count(QStringLiteral("staff_advances")), 0);
-    QCOMPARE(child<QLineEdit>(&page, "txtAmount")->text(), amount);
+    QCOMPARE(findNamed<QLineEdit>(&page, "txtAmount")->text(), amount);
 }
 
 void TestStaffAdvances::refusesWithoutEmployee()
@@ -221,8 +213,8 @@ void TestStaffAdvances::refusesWithoutEmployee()
     StaffAdvances page;
     page.show();
     QCOMPARE(text(&page, "lblStaffInfo"), QStringLiteral("No active staff selected"));
-    child<QLineEdit>(&page, "txtAmount")->setText(QStringLiteral("100"));
-    child<QPushButton>(&page, "actionIssue")->click();
+    findNamed<QLineEdit>(&page, "txtAmount")->setText(QStringLiteral("100"));
+    findNamed<QPushButton>(&page, "actionIssue")->click();
     QCOMPARE(prompts.last().title, QStringLiteral("Staff Required"));
     QCOMPARE(prompts.last().text,
              QStringLiteral("Advance issue karne ke liye active employee select karein."));
@@ -247,7 +239,7 @@ void TestStaffAdvances::outstandingCountsWhatSalariesLeft()
     QCOMPARE(text(&page, "lblPendingEntries"), QStringLiteral("2"));
     QCOMPARE(text(&page, "lblStatus"),
              QStringLiteral("2 unpaid advance entries \u2022 Total outstanding \u20B94,700.00"));
-    QCOMPARE(column(child<QTableWidget>(&page, "tableAdvances"), 2),
+    QCOMPARE(column(findNamed<QTableWidget>(&page, "tableAdvances"), 2),
              (QStringList{"\u20B91,200.00", "\u20B96,000.00"}));
 }
 
@@ -266,7 +258,7 @@ void TestStaffAdvances::outstandingWithoutRecoveredColumn()
     QCOMPARE(text(&page, "lblOutstanding"), QStringLiteral("\u20B97,500.00"));
     // A NULL status is unpaid on the register, not on the member's line.
     QCOMPARE(text(&page, "lblStaffAdvanceTotal"), QStringLiteral("\u20B96,000.00"));
-    QCOMPARE(column(child<QTableWidget>(&page, "tableAdvances"), 1),
+    QCOMPARE(column(findNamed<QTableWidget>(&page, "tableAdvances"), 1),
              (QStringList{"Unknown Staff", "Asha", "Asha"}));
 }
 
@@ -296,7 +288,7 @@ void TestStaffAdvances::registerSortsByValue()
     StaffAdvances page;
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    QTableWidget *table = child<QTableWidget>(&page, "tableAdvances");
+    QTableWidget *table = findNamed<QTableWidget>(&page, "tableAdvances");
     QCOMPARE(column(table, 0), (QStringList{"12", "11", "10", "9", "8", "7", "6", "5", "4", "3", "2", "1"}));
 
     // A click on "Advance Amount" orders the rows by value, not by text.
@@ -445,11 +437,11 @@ void TestStaffAdvances::outputsOfThePage()
 
     // Print: the page's values reach the print layer; cancel prints nothing.
     printing.accept = false;
-    child<QPushButton>(&page, "actionPrint")->click();
+    findNamed<QPushButton>(&page, "actionPrint")->click();
     QCOMPARE(printing.printed.size(), 0);
     QCOMPARE(prompts.seen.size(), 0);
     printing.accept = true;
-    child<QPushButton>(&page, "actionPrint")->click();
+    findNamed<QPushButton>(&page, "actionPrint")->click();
     QCOMPARE(printing.printed.size(), 1);
     const Printing::Job job = printing.printed.first();
     QCOMPARE(job.dialogTitle, QStringLiteral("Print Staff Advance Register"));
@@ -462,7 +454,7 @@ void TestStaffAdvances::outputsOfThePage()
     // PDF: a real file, success only once it is there.
     const QString pdf = db.dir() + QStringLiteral("/register.pdf");
     prompts.paths << pdf;
-    child<QPushButton>(&page, "actionPdf")->click();
+    findNamed<QPushButton>(&page, "actionPdf")->click();
     QCOMPARE(prompts.last().title, QStringLiteral("PDF Export"));
     QCOMPARE(prompts.last().text, QStringLiteral("Staff Advance Register PDF successfully exported."));
     QFile written(pdf);
@@ -473,7 +465,7 @@ void TestStaffAdvances::outputsOfThePage()
 
     prompts.clear();
     prompts.paths << db.dir() + QStringLiteral("/missing/folder/register.pdf");
-    child<QPushButton>(&page, "actionPdf")->click();
+    findNamed<QPushButton>(&page, "actionPdf")->click();
     QCOMPARE(prompts.count(Prompts::Kind::Information), 0);
     QCOMPARE(prompts.last().kind, Prompts::Kind::Critical);
     QCOMPARE(prompts.last().title, QStringLiteral("PDF Export"));
@@ -482,7 +474,7 @@ void TestStaffAdvances::outputsOfThePage()
     prompts.clear();
     const QString xls = db.dir() + QStringLiteral("/register.xls");
     prompts.paths << xls;
-    child<QPushButton>(&page, "actionExcel")->click();
+    findNamed<QPushButton>(&page, "actionExcel")->click();
     QCOMPARE(prompts.last().text,
              QStringLiteral("Staff Advance Register Excel file successfully exported."));
     QFile sheet(xls);
@@ -491,7 +483,7 @@ void TestStaffAdvances::outputsOfThePage()
 
     // A cancelled save dialog writes and shows nothing.
     prompts.clear();
-    child<QPushButton>(&page, "actionExcel")->click();
+    findNamed<QPushButton>(&page, "actionExcel")->click();
     QCOMPARE(prompts.seen.size(), 1);
     QCOMPARE(prompts.last().kind, Prompts::Kind::SaveFile);
 }

@@ -6,6 +6,7 @@
 #include "payroll/staffadvances.h"
 #include "payroll/stafflist.h"
 #include "payroll/stafftables.h"
+#include "support/pagesession.h"
 #include "support/testsupport.h"
 
 #include <QComboBox>
@@ -52,25 +53,16 @@ namespace {
 
 const QDate kToday(2026, 2, 15);
 
-template<typename T>
-T *child(QWidget *page, const char *name)
-{
-    T *widget = page->findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qWarning() << "missing widget" << name;
-    return widget;
-}
-
 QString labelText(QWidget *page, const char *name)
 {
-    auto *label = child<QLabel>(page, name);
+    auto *label = findNamed<QLabel>(page, name);
     return label ? label->text() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
 }
 
 // A card's value, by the card's name.
 QString cardValue(QWidget *page, const char *card)
 {
-    auto *frame = child<QFrame>(page, card);
+    auto *frame = findNamed<QFrame>(page, card);
     auto *value = frame ? frame->findChild<QLabel *>(QStringLiteral("metricValue")) : nullptr;
     return value ? value->text() : QStringLiteral("<missing %1>").arg(QLatin1String(card));
 }
@@ -78,7 +70,7 @@ QString cardValue(QWidget *page, const char *card)
 // A value of the advances page, by its card and look.
 QString advanceFigure(QWidget *page, const char *card, const char *look)
 {
-    auto *frame = child<QFrame>(page, card);
+    auto *frame = findNamed<QFrame>(page, card);
     auto *value = frame ? frame->findChild<QLabel *>(QLatin1String(look)) : nullptr;
     return value ? value->text() : QStringLiteral("<missing %1>").arg(QLatin1String(card));
 }
@@ -157,8 +149,8 @@ void addVoucher(const TestDatabase &db, int staffId, const QString &month, const
 
 void choosePeriod(QWidget *page, int month)
 {
-    child<QComboBox>(page, "cmbSalaryYear")->setCurrentText(QStringLiteral("2026"));
-    child<QComboBox>(page, "cmbSalaryMonth")->setCurrentIndex(month - 1);
+    findNamed<QComboBox>(page, "cmbSalaryYear")->setCurrentText(QStringLiteral("2026"));
+    findNamed<QComboBox>(page, "cmbSalaryMonth")->setCurrentIndex(month - 1);
 }
 
 } // namespace
@@ -207,7 +199,7 @@ void StoredPayrollAmountsTest::advances()
 
     StaffAdvances page;
     page.show();
-    QTableWidget *table = child<QTableWidget>(&page, "tableAdvances");
+    QTableWidget *table = findNamed<QTableWidget>(&page, "tableAdvances");
     QCOMPARE(table->rowCount(), 4);
     QStringList amounts;
     for (int r = 0; r < table->rowCount(); ++r)
@@ -217,7 +209,7 @@ void StoredPayrollAmountsTest::advances()
     QCOMPARE(advanceFigure(&page, "summaryCard4", "metricGreen"), unspaced(paise + 120000));
     QCOMPARE(labelText(&page, "lblStatus"),
              QStringLiteral("4 unpaid advance entries \u2022 Total outstanding ") + unspaced(ashaOwes + binaOwes));
-    auto *staff = child<QComboBox>(&page, "cmbStaffList");
+    auto *staff = findNamed<QComboBox>(&page, "cmbStaffList");
     QCOMPARE(staff->currentText(), QStringLiteral("Asha"));
     QCOMPARE(memberOwes(&page), unspaced(ashaOwes));
     staff->setCurrentIndex(1);
@@ -237,20 +229,20 @@ void StoredPayrollAmountsTest::salaryStatementAndRelease()
     SalaryStatement page;
     page.show();
     choosePeriod(&page, 2);
-    auto *employee = child<QComboBox>(&page, "cmbEmployee");
+    auto *employee = findNamed<QComboBox>(&page, "cmbEmployee");
     QCOMPARE(employee->count(), 3);
     employee->setCurrentIndex(0);
     QCOMPARE(labelText(&page, "metricValue2"), currency(paise + 130000));
 
     employee->setCurrentIndex(1);
     QCOMPARE(labelText(&page, "metricValue2"), currency(200000 - paise));
-    auto *recovery = child<QLineEdit>(&page, "txtAdvanceRecovery");
+    auto *recovery = findNamed<QLineEdit>(&page, "txtAdvanceRecovery");
     recovery->clear();
     QTest::keyClicks(recovery, QStringLiteral("2000"));
     double typed = 0;
     QVERIFY(Salary::readAdjustment(recovery->text(), &typed));
     QCOMPARE(toPaise(typed), 200000 - paise);
-    child<QPushButton>(&page, "btnProcessSalary")->click();
+    findNamed<QPushButton>(&page, "btnProcessSalary")->click();
     QCOMPARE(m_prompts->last().title, QStringLiteral("Salary Successfully Locked"));
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT printf('%.2f/%.2f', advance_deduction, net_paid) FROM "
                                          "staff_salary_vouchers WHERE staff_id = 2")),
@@ -264,7 +256,7 @@ void StoredPayrollAmountsTest::salaryStatementAndRelease()
     employee->setCurrentIndex(2);
     QCOMPARE(labelText(&page, "metricValue1"), currency(paise));
     QCOMPARE(labelText(&page, "metricValue4"), currency(paise));
-    child<QPushButton>(&page, "btnProcessSalary")->click();
+    findNamed<QPushButton>(&page, "btnProcessSalary")->click();
     QCOMPARE(m_prompts->last().title, QStringLiteral("Salary Successfully Locked"));
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT printf('%.2f/%.2f/%.2f', base_salary, gross_salary, net_paid) "
                                          "FROM staff_salary_vouchers WHERE staff_id = 3")),
@@ -282,10 +274,10 @@ void StoredPayrollAmountsTest::lockedVoucher()
     SalaryStatement page;
     page.show();
     choosePeriod(&page, 1);
-    child<QComboBox>(&page, "cmbEmployee")->setCurrentIndex(0);
+    findNamed<QComboBox>(&page, "cmbEmployee")->setCurrentIndex(0);
     for (const char *name : {"metricValue1", "metricValue2", "metricValue3", "metricValue4"})
         QCOMPARE(labelText(&page, name), currency(paise));
-    QCOMPARE(child<QLineEdit>(&page, "txtBonus")->text(), paiseText(paise));
+    QCOMPARE(findNamed<QLineEdit>(&page, "txtBonus")->text(), paiseText(paise));
     const QList<QLabel *> summary = page.findChildren<QLabel *>(QStringLiteral("summaryValue"));
     QCOMPARE(summary.size(), 5);
     for (const QLabel *label : summary)
@@ -306,7 +298,7 @@ void StoredPayrollAmountsTest::salaryHistory()
 
     SalaryHistory page;
     page.show();
-    QTableWidget *table = child<QTableWidget>(&page, "tableSalaryHistory");
+    QTableWidget *table = findNamed<QTableWidget>(&page, "tableSalaryHistory");
     QCOMPARE(table->rowCount(), 2);
     QCOMPARE(table->item(0, 0)->text(), QStringLiteral("SAL-2"));
     for (const int c : {4, 9, 10, 11, 12, 13})
@@ -335,7 +327,7 @@ void StoredPayrollAmountsTest::staffList()
     QCOMPARE(table->item(1, 2)->text(), QStringLiteral("Chetan"));
     QCOMPARE(table->item(1, 5)->text(), paiseText(paise));
     QCOMPARE(cardValue(&page, "summaryCard4"), payroll);
-    child<QLineEdit>(&page, "txtSearchStaff")->setText(QStringLiteral("Chetan"));
+    findNamed<QLineEdit>(&page, "txtSearchStaff")->setText(QStringLiteral("Chetan"));
     QCOMPARE(table->rowCount(), 1);
     QCOMPARE(table->item(0, 5)->text(), paiseText(paise));
     QCOMPARE(cardValue(&page, "summaryCard4"), payroll);

@@ -1,5 +1,6 @@
 #include "bookupkeep.h"
 
+#include "app/bookmend.h"
 #include "app/databasefiles.h"
 #include "app/startup.h"
 #include "core/prompts.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QDir>
 #include <QMainWindow>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -20,6 +22,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <mutex>
 
 // The check's connection while it reads, so that a close stops it at once.
@@ -29,10 +32,17 @@ struct RunningCheck
 #ifdef ORVIQ_SHARED_SQLITE
     sqlite3 *connection = nullptr;
 #endif
-    bool stopped = false;
+    std::atomic<bool> stopped{false};
 };
 
 namespace {
+
+std::atomic<int> g_checkPauseMs{0};
+
+int checkPauseForTest()
+{
+    return g_checkPauseMs.load();
+}
 
 // The whole file checked on a connection of its own, read only, so the
 // window stays free meanwhile. The book's log lets every save go on.
@@ -54,8 +64,18 @@ QStringList integrityProblems(const QString &path, const std::shared_ptr<Running
                 stopped = check->stopped;
 #ifdef ORVIQ_SHARED_SQLITE
                 check->connection = connectionOf(db);
+                // SQLite forgets an interrupt that comes before a statement
+                // starts: the statement itself asks whether to stop.
+                if (check->connection) {
+                    sqlite3_progress_handler(
+                        check->connection, 1000,
+                        [](void *running) { return static_cast<RunningCheck *>(running)->stopped.load() ? 1 : 0; },
+                        check.get());
+                }
 #endif
             }
+            if (checkPauseForTest() > 0)
+                QThread::msleep(checkPauseForTest());
             QSqlQuery q(db);
             const bool ran = !stopped && q.exec(QStringLiteral("PRAGMA integrity_check"));
             if (ran) {
@@ -68,12 +88,14 @@ QStringList integrityProblems(const QString &path, const std::shared_ptr<Running
                 const std::lock_guard<std::mutex> hold(check->mutex);
                 stopped = check->stopped;
 #ifdef ORVIQ_SHARED_SQLITE
+                if (check->connection)
+                    sqlite3_progress_handler(check->connection, 0, nullptr, nullptr);
                 check->connection = nullptr;
 #endif
             }
             if (stopped) {
-                // SQLITE_INTERRUPT: stopped where it was.
-                if (q.lastError().nativeErrorCode() == QLatin1String("9"))
+                // Stopped where it was, or before it began.
+                if (!ran)
                     qInfo() << "Start-up: the file's check was stopped as the books were closed; the next start "
                                "checks the file again.";
                 problems.clear();
@@ -197,6 +219,11 @@ void BookUpkeep::checkIntegrity()
     m_integrity->start();
 }
 
+void BookUpkeep::setCheckPauseForTest(int ms)
+{
+    g_checkPauseMs.store(ms);
+}
+
 bool BookUpkeep::rebuildIndexes(const QStringList &problems)
 {
     QStringList indexes;
@@ -210,19 +237,19 @@ bool BookUpkeep::rebuildIndexes(const QStringList &problems)
     if (!databaseAvailable())
         return false;
     showProgress(QStringLiteral("Rebuilding an index of the books..."));
-    QSqlQuery q(appDatabase());
-    for (const QString &index : std::as_const(indexes)) {
-        // An index is only a copy of its table's columns: built again from
-        // the table, it loses nothing.
-        if (!q.exec(QStringLiteral("REINDEX \"%1\"").arg(QString(index).replace(QLatin1Char('"'), QStringLiteral("\"\""))))) {
-            qWarning().noquote() << QStringLiteral("Start-up: the index %1 disagreed with its table and could not "
-                                                   "be rebuilt: %2")
-                                        .arg(index, q.lastError().text());
-            return false;
-        }
-        qWarning().noquote() << QStringLiteral("Start-up: the index %1 disagreed with its table; rebuilt from it.")
-                                    .arg(index);
+    m_mend = rebuildDisagreeingIndexes(appDatabase(), m_path, indexes, problems);
+    if (m_mend.outcome != BookMend::Outcome::Mended) {
+        qWarning().noquote() << QStringLiteral("Start-up: the indexes %1 disagreed with their tables and were not "
+                                               "made again: %2")
+                                    .arg(indexes.join(QStringLiteral(", ")), m_mend.reason);
+        return false;
     }
+    qWarning().noquote() << QStringLiteral("Start-up: the indexes %1 disagreed with their tables; made again from "
+                                           "them, the entries kept as stored (%2), the file as it was kept as %3.")
+                                .arg(indexes.join(QStringLiteral(", ")), m_mend.entries.join(QStringLiteral("; ")),
+                                     QDir::toNativeSeparators(m_mend.keptFile));
+    // Never a figure changed in silence: the user is told which entries.
+    Prompts::warning(m_window, QStringLiteral("Books Mended"), indexesMendedText(m_mend));
     return true;
 }
 
@@ -230,25 +257,17 @@ bool BookUpkeep::rebuildFromRows(const QStringList &problems)
 {
     showProgress(QStringLiteral("Making the books again from their entries..."));
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool rowsDamaged = false;
-    const bool done = rebuildActiveBookFromRows(&m_rebuildFailure, &rowsDamaged);
+    m_mend = rebuildActiveBookFromRows();
     QApplication::restoreOverrideCursor();
-    if (!done) {
-        if (rowsDamaged)
-            m_rebuildFailure.clear();
+    if (m_mend.outcome != BookMend::Outcome::Mended)
         return false;
-    }
     qWarning().noquote() << QStringLiteral("Start-up: the books were damaged outside their rows and were made again "
-                                           "from them: %1")
-                                .arg(problems.mid(0, 5).join(QStringLiteral("; ")));
+                                           "from them, every row proven there; the file as it was is kept as %1: %2")
+                                .arg(QDir::toNativeSeparators(m_mend.keptFile),
+                                     problems.mid(0, 5).join(QStringLiteral("; ")));
     // The pages hold statements of the connection the rebuild closed: the
     // program starts again on the new file.
-    Prompts::information(m_window, QStringLiteral("Books Mended"),
-                         QStringLiteral("Part of the books' file outside their entries (an index) was damaged. "
-                                        "Orvi-Q made the books again from their entries: nothing saved was "
-                                        "lost.\n\nOrvi-Q closes now: start it again to go on working.\n\nA "
-                                        "damaged file can be the first sign of a failing disk: take a backup to "
-                                        "another disk soon."));
+    Prompts::information(m_window, QStringLiteral("Books Mended"), booksMendedText(m_mend, true));
     finish();
     if (m_window)
         m_window->close();
@@ -262,19 +281,22 @@ void BookUpkeep::integrityChecked(const QStringList &problems)
         finish();
         return;
     }
-    // Once: what a rebuild leaves is damage no rebuild mends.
+    // Once: what a mend leaves is damage no mend makes good.
     if (!m_rebuilt) {
         m_rebuilt = true;
         if (rebuildIndexes(problems)) {
             checkIntegrity();
             return;
         }
-        if (rebuildFromRows(problems))
+        // An index that cannot be made again in place is made with the
+        // rest of the books from their rows; damage to the rows is not.
+        if (m_mend.outcome != BookMend::Outcome::RowsDamaged && m_mend.outcome != BookMend::Outcome::NoRoom
+            && rebuildFromRows(problems))
             return;
     }
-    QString text = damagedBookText(m_path, problems.mid(0, 5).join(QLatin1Char('\n')));
-    if (!m_rebuildFailure.isEmpty())
-        text += QStringLiteral("\n\nOrvi-Q could not make the books again from their entries:\n") + m_rebuildFailure;
+    const QString found = problems.mid(0, 5).join(QLatin1Char('\n'));
+    QString text = m_mend.outcome == BookMend::Outcome::Mended ? damagedBookText(m_path, found)
+                                                                : notMendedText(m_path, found, m_mend);
     if (databaseAvailable()) {
         int unread = 0;
         const QStringList saved = vouchersSavedSince(appDatabase(), m_saved, &unread);

@@ -1,6 +1,7 @@
 #ifndef BOOKUPKEEP_H
 #define BOOKUPKEEP_H
 
+#include "app/bookmend.h"
 #include "app/savedvouchers.h"
 
 #include <QObject>
@@ -39,6 +40,10 @@ public:
 
     // Begins once the event loop turns.
     void start();
+
+    // Tests widen the moment between the check taking its connection and
+    // its statement starting, where a close may come.
+    static void setCheckPauseForTest(int ms);
     bool isFinished() const { return m_finished; }
 
 signals:
@@ -63,7 +68,7 @@ private:
     std::shared_ptr<struct RunningCheck> m_check;
     bool m_fileChecked = true;
     bool m_rebuilt = false;
-    QString m_rebuildFailure;
+    BookMend m_mend;
     bool m_finished = false;
 };
 

@@ -1,6 +1,7 @@
 #include "databasefiles.h"
 
 #include "app/booklock.h"
+#include "app/bookmend.h"
 #include "app/startup.h"
 #include "core/booklog.h"
 #include "core/clock.h"
@@ -494,255 +495,47 @@ bool deleteActiveDatabase(QString *reason)
     return true;
 }
 
-namespace {
-
-QString quotedName(const QString &name)
+BookMend rebuildActiveBookFromRows()
 {
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
-struct SchemaEntry
-{
-    QString type;
-    QString name;
-    QString sql;
-};
-
-// The text encodings of SQLite's header (bytes 56 to 59), by number.
-QString encodingOf(const QByteArray &header)
-{
-    switch (header.size() >= 60 ? bigEndian(header, 56, 4) : 1) {
-    case 2:
-        return QStringLiteral("UTF-16le");
-    case 3:
-        return QStringLiteral("UTF-16be");
-    default:
-        return QStringLiteral("UTF-8");
-    }
-}
-
-// The rows of a table copied from the book "old" into the new file, read
-// from the table's own pages only, each row under its own rowid.
-QString copyRowsSql(QSqlDatabase db, const QString &table, const QString &sql, QString *error)
-{
-    QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("SELECT name FROM pragma_table_xinfo(?, 'old') WHERE hidden = 0"))) {
-        *error = q.lastError().text();
-        return QString();
-    }
-    q.addBindValue(table);
-    if (!q.exec()) {
-        *error = q.lastError().text();
-        return QString();
-    }
-    QStringList columns;
-    QSet<QString> lower;
-    while (q.next()) {
-        columns << quotedName(q.value(0).toString());
-        lower.insert(q.value(0).toString().toLower());
-    }
-    if (columns.isEmpty()) {
-        *error = QStringLiteral("The columns of the table %1 could not be read.").arg(table);
-        return QString();
-    }
-    static const QRegularExpression withoutRowid(QStringLiteral("\\bWITHOUT\\s+ROWID\\s*;?\\s*$"),
-                                                 QRegularExpression::CaseInsensitiveOption);
-    if (!withoutRowid.match(sql).hasMatch()) {
-        for (const char *alias : {"rowid", "_rowid_", "oid"}) {
-            if (!lower.contains(QLatin1String(alias))) {
-                columns.prepend(QLatin1String(alias));
-                break;
-            }
-        }
-    }
-    const QString list = columns.join(QStringLiteral(", "));
-    return QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM old.%1 NOT INDEXED").arg(quotedName(table), list);
-}
-
-// Makes at `target` (a new, empty file) the book at `source` again from its
-// rows: its tables as defined, every row read from the table's own pages
-// and never through an index, then its indexes, views and triggers made
-// from their definitions, the header's settings as they were; checked whole
-// before it is closed. rowsDamaged tells a table whose rows cannot be read.
-bool makeAgainFromRows(const QString &source, const QString &target, QString *error, bool *rowsDamaged)
-{
-    QByteArray header;
-    {
-        QFile file(source);
-        if (file.open(QIODevice::ReadOnly))
-            header = file.read(100);
-    }
-    const QString name = QStringLiteral("orviq_rebuild_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(target);
-        QSqlQuery q(db);
-        const auto run = [&q, error](const QString &sql) {
-            if (q.exec(sql))
-                return true;
-            *error = q.lastError().text();
-            return false;
-        };
-        const auto value = [&q, error](const QString &sql, QVariant *out) {
-            if (q.exec(sql) && q.next()) {
-                *out = q.value(0);
-                q.finish();
-                return true;
-            }
-            *error = q.lastError().text();
-            return false;
-        };
-        QVariant pageSize, autoVacuum, userVersion, applicationId;
-        QList<SchemaEntry> entries;
-        // The new file is only a temporary until it is whole: no journal
-        // of its own to leave behind, and its bytes synced once at the end.
-        ok = db.open() && run(QStringLiteral("PRAGMA journal_mode = OFF")) && run(QStringLiteral("PRAGMA synchronous = OFF"))
-             && run(QStringLiteral("PRAGMA encoding = '%1'").arg(encodingOf(header)));
-        if (ok) {
-            ok = q.prepare(QStringLiteral("ATTACH DATABASE ? AS old"));
-            q.addBindValue(source);
-            ok = ok && q.exec();
-            if (!ok)
-                *error = q.lastError().text();
-        }
-        ok = ok && value(QStringLiteral("PRAGMA old.page_size"), &pageSize)
-             && value(QStringLiteral("PRAGMA old.auto_vacuum"), &autoVacuum)
-             && value(QStringLiteral("PRAGMA old.user_version"), &userVersion)
-             && value(QStringLiteral("PRAGMA old.application_id"), &applicationId)
-             && run(QStringLiteral("PRAGMA main.page_size = %1").arg(pageSize.toInt()))
-             && run(QStringLiteral("PRAGMA main.auto_vacuum = %1").arg(autoVacuum.toInt()));
-        if (ok && run(QStringLiteral("SELECT type, name, sql FROM old.sqlite_master WHERE sql IS NOT NULL ORDER BY rowid"))) {
-            while (q.next())
-                entries.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
-            ok = !q.lastError().isValid();
-            if (!ok)
-                *error = q.lastError().text();
-            q.finish();
-        }
-        ok = ok && db.transaction();
-        // The tables, then their rows, then what is made from the rows.
-        QStringList tables;
-        for (const SchemaEntry &entry : std::as_const(entries)) {
-            if (!ok || entry.type != QLatin1String("table"))
-                continue;
-            if (entry.sql.startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive)) {
-                *error = QStringLiteral("The table %1 is a virtual table, which Orvi-Q cannot make again.").arg(entry.name);
-                ok = false;
-                break;
-            }
-            if (entry.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) {
-                // SQLite makes its own with the tables that need them; the
-                // planner's figures are kept, any other of its tables it
-                // makes again when asked.
-                if (entry.name.compare(QLatin1String("sqlite_stat1"), Qt::CaseInsensitive) == 0) {
-                    ok = run(QStringLiteral("CREATE TABLE sqlite_stat1(tbl, idx, stat)"));
-                    tables << entry.name;
-                }
-                continue;
-            }
-            ok = run(entry.sql);
-            tables << entry.name;
-        }
-        for (const QString &table : std::as_const(tables)) {
-            if (!ok)
-                break;
-            const QString sql = [&] {
-                for (const SchemaEntry &entry : std::as_const(entries)) {
-                    if (entry.name == table)
-                        return entry.sql;
-                }
-                return QString();
-            }();
-            const QString copy = copyRowsSql(db, table, sql, error);
-            if (copy.isEmpty() || !q.exec(copy)) {
-                if (!copy.isEmpty()) {
-                    *error = QStringLiteral("The rows of the table %1 cannot be read whole:\n%2")
-                                 .arg(table, q.lastError().text());
-                    // SQLITE_CORRUPT and SQLITE_NOTADB: the table's pages.
-                    const QString code = q.lastError().nativeErrorCode();
-                    *rowsDamaged = code == QLatin1String("11") || code == QLatin1String("26");
-                }
-                ok = false;
-            }
-        }
-        if (ok && std::any_of(entries.cbegin(), entries.cend(), [](const SchemaEntry &e) {
-                return e.name.compare(QLatin1String("sqlite_sequence"), Qt::CaseInsensitive) == 0;
-            })) {
-            ok = run(QStringLiteral("DELETE FROM main.sqlite_sequence"))
-                 && run(QStringLiteral("INSERT INTO main.sqlite_sequence (name, seq) SELECT name, seq FROM "
-                                       "old.sqlite_sequence"));
-            if (!ok) {
-                *error = QStringLiteral("The rows of the table sqlite_sequence cannot be read whole:\n") + *error;
-                *rowsDamaged = q.lastError().nativeErrorCode() == QLatin1String("11");
-            }
-        }
-        for (const SchemaEntry &entry : std::as_const(entries)) {
-            if (ok && entry.type != QLatin1String("table"))
-                ok = run(entry.sql);
-        }
-        ok = ok && run(QStringLiteral("PRAGMA main.user_version = %1").arg(userVersion.toLongLong()))
-             && run(QStringLiteral("PRAGMA main.application_id = %1").arg(applicationId.toLongLong()));
-        if (ok && !db.commit()) {
-            *error = db.lastError().text();
-            ok = false;
-        }
-        if (!ok && db.isOpen())
-            db.rollback();
-        q.finish();
-        if (db.isOpen())
-            q.exec(QStringLiteral("DETACH DATABASE old"));
-        if (ok) {
-            QString problems;
-            if (q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next() && q.value(0).toString() == QLatin1String("ok")) {
-                q.finish();
-            } else {
-                q.finish();
-                *error = QStringLiteral("The books made again from their rows failed their check.");
-                ok = false;
-            }
-        }
-        // The book's own mode of journal, kept in its header.
-        if (ok && header.size() > 18 && header.at(18) == 2)
-            ok = run(QStringLiteral("PRAGMA journal_mode = WAL"));
-        q.finish();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return ok;
-}
-
-} // namespace
-
-bool rebuildActiveBookFromRows(QString *reason, bool *rowsDamaged)
-{
-    QString why;
-    QString *error = reason ? reason : &why;
-    bool damaged = false;
-    bool *rows = rowsDamaged ? rowsDamaged : &damaged;
-    error->clear();
-    *rows = false;
+    BookMend mend;
     const QString database = activeDatabasePath();
     if (!isFile(database))
-        return false;
+        return mend;
+    // What a mend killed midway left beside the books is room this one needs.
+    FileWriter::removeAbandonedTemporaries(QFileInfo(database).absolutePath());
     // The new file beside the book takes about as much room as the book.
     const qint64 needed = QFileInfo(database).size() + 4 * 1024 * 1024;
     const qint64 free = freeBytesAt(database);
     if (free >= 0 && free < needed) {
-        *error = QStringLiteral("Making the books again needs about %1 MB of free space beside them; %2 MB are free.")
-                     .arg(megabytesText(needed), megabytesText(free));
-        return false;
+        mend.outcome = BookMend::Outcome::NoRoom;
+        mend.folder = QFileInfo(database).absolutePath();
+        mend.roomNeeded = needed;
+        mend.roomFree = free;
+        return mend;
     }
-    if (!closeTheBooks(database, error))
-        return false;
+    if (!closeTheBooks(database, &mend.reason))
+        return mend;
     removeSideFiles(database);
-    const auto produce = [&database, rows](const QString &temporary, QString *why) {
-        return makeAgainFromRows(database, temporary, why, rows);
-    };
-    if (!FileWriter::produceFile(database, produce, error, lockNewBook)) {
+    if (!keepBookBeforeMend(database, &mend)) {
         reopenDefaultConnection();
-        return false;
+        return mend;
     }
-    return true;
+    const auto produce = [&database, &mend](const QString &temporary, QString *why) {
+        const bool made = makeBookAgainFromRows(database, temporary, &mend);
+        *why = mend.reason;
+        return made;
+    };
+    QString why;
+    if (!FileWriter::produceFile(database, produce, &why, lockNewBook)) {
+        // Nothing changed: the book is the file it was.
+        QFile::remove(mend.keptFile);
+        mend.keptFile.clear();
+        if (mend.outcome == BookMend::Outcome::Mended)
+            mend.outcome = BookMend::Outcome::Failed;
+        if (mend.reason.isEmpty())
+            mend.reason = why;
+        reopenDefaultConnection();
+        return mend;
+    }
+    return mend;
 }
-

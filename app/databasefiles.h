@@ -1,6 +1,8 @@
 #ifndef DATABASEFILES_H
 #define DATABASEFILES_H
 
+#include "app/bookmend.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -84,13 +86,13 @@ bool restoreDatabaseFrom(const QString &source, QString *reason = nullptr);
 bool deleteActiveDatabase(QString *reason = nullptr);
 
 // Makes the active book again from its rows, for damage that lies outside
-// them (an index, a page no table uses): every table read whole from its
-// own pages, never through an index, into a new file whose indexes, views
-// and triggers are then made from their definitions; checked whole, the new
-// file takes the book's place in one step, locked as the book is. Every
-// connection is closed first and stays closed on success. On failure the
-// file is as it was, the default connection is open again, reason says why
-// and rowsDamaged whether a table's own rows could not be read.
-bool rebuildActiveBookFromRows(QString *reason = nullptr, bool *rowsDamaged = nullptr);
+// them (an index, a page no table uses), where every row is proven there
+// (app/bookmend): the book kept as it was beside it first, the new file
+// made, checked whole and put in the book's place in one step, locked as
+// the book is. What a killed mend left beside the book goes first. Every
+// connection is closed first and stays closed once mended; otherwise the
+// file is as it was (nothing kept beside it) and the default connection is
+// open again.
+BookMend rebuildActiveBookFromRows();
 
 #endif // DATABASEFILES_H

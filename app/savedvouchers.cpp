@@ -33,6 +33,27 @@ const VoucherSource kSources[] = {
     {"staff_advances", "'Salary advance'", "issue_date", "amount", nullptr},
 };
 
+// What the rows of the other tables are called.
+struct EntryKind
+{
+    const char *table;
+    const char *kind;
+};
+
+const EntryKind kKinds[] = {
+    {"invoice_items_history", "'Item line of'"},
+    {"purchase_items_history", "'Purchase item line of'"},
+    {"customers", "'Customer'"},
+    {"suppliers", "'Supplier'"},
+    {"inventory_stocks", "'Stock item'"},
+    {"product_master", "'Product'"},
+    {"product_master_nongst", "'Product'"},
+    {"staff_master", "'Staff'"},
+    {"staff_attendance", "'Attendance of staff'"},
+    {"company_settings", "'Company settings'"},
+    {"company_profile", "'Company profile'"},
+};
+
 QString columnOr(const QStringList &columns, const char *column, const QString &otherwise)
 {
     const QString name = QLatin1String(column);
@@ -90,5 +111,72 @@ QStringList vouchersSavedSince(const QSqlDatabase &db, const VoucherMarks &marks
     }
     if (unread)
         *unread = failed;
+    return lines;
+}
+
+namespace {
+
+// The first of the columns the table has, or nothing.
+QString firstOf(const QStringList &columns, std::initializer_list<const char *> candidates)
+{
+    for (const char *candidate : candidates) {
+        if (columns.contains(QLatin1String(candidate)))
+            return QLatin1String(candidate);
+    }
+    return QString();
+}
+
+} // namespace
+
+QStringList entriesOf(const QSqlDatabase &db, const QString &table, const QList<qint64> &rowIds)
+{
+    QStringList lines;
+    const QStringList columns = columnNames(db, table);
+    QString kind = QStringLiteral("NULL");
+    for (const VoucherSource &source : kSources) {
+        if (table == QLatin1String(source.table))
+            kind = QLatin1String(source.kind);
+    }
+    for (const EntryKind &entry : kKinds) {
+        if (table == QLatin1String(entry.table))
+            kind = QLatin1String(entry.kind);
+    }
+    const QString number = firstOf(columns, {"invoice_no", "bill_no", "receipt_no", "voucher_no", "name",
+                                             "product_name", "company_name", "party_or_head", "staff_id"});
+    const QString item = number == QLatin1String("invoice_no") || number == QLatin1String("bill_no")
+                             ? firstOf(columns, {"product_name"})
+                             : QString();
+    const QString date = firstOf(columns, {"date", "voucher_date", "payment_date", "issue_date", "attendance_date",
+                                           "processed_date", "join_date"});
+    const QString amount = firstOf(columns, {"total_amount", "amount", "net_paid"});
+    const auto orNull = [](const QString &column) { return column.isEmpty() ? QStringLiteral("NULL") : column; };
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    // The row itself, never an index that may disagree with it.
+    const bool prepared = q.prepare(QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM \"%6\" NOT INDEXED WHERE rowid = ?")
+                                        .arg(kind, orNull(number), orNull(item), orNull(date), orNull(amount),
+                                             QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\""))));
+    for (const qint64 id : rowIds) {
+        if (prepared) {
+            q.addBindValue(id);
+            if (q.exec() && q.next()) {
+                QString line = q.value(0).isNull() ? QStringLiteral("Entry of ") + table : q.value(0).toString();
+                for (int i = 1; i <= 2; ++i) {
+                    const QString text = q.value(i).toString().simplified();
+                    if (!text.isEmpty())
+                        line += QLatin1Char(' ') + text;
+                }
+                if (!q.value(3).toString().isEmpty())
+                    line += QStringLiteral(" of ") + q.value(3).toString().simplified();
+                if (!amount.isEmpty())
+                    line += QLatin1Char(' ') + formatCurrency(rupeesOf(storedPaise(q.value(4))));
+                lines << line;
+                q.finish();
+                continue;
+            }
+            q.finish();
+        }
+        lines << QStringLiteral("Row %1 of %2").arg(id).arg(table);
+    }
     return lines;
 }

@@ -21,4 +21,10 @@ VoucherMarks noteVoucherMarks(const QSqlDatabase &db);
 // not be read.
 QStringList vouchersSavedSince(const QSqlDatabase &db, const VoucherMarks &marks, int *unread = nullptr);
 
+// Rows of any table of the books named as its pages name them, one line each
+// ("Sale INV-2026-0012 of 2026-04-09 ₹ 1,180.00", "Customer Asha Stores"),
+// read from the table's own rows as they are stored; a row that cannot be
+// read is named by its number.
+QStringList entriesOf(const QSqlDatabase &db, const QString &table, const QList<qint64> &rowIds);
+
 #endif // SAVEDVOUCHERS_H

@@ -316,29 +316,21 @@ bool openCheckedBooks(const QString &path, bool existingFile, QString *title, QS
         return true;
     if (*title != kDamagedTitle)
         return false;
-    QString reason;
-    bool rowsDamaged = false;
-    if (!rebuildActiveBookFromRows(&reason, &rowsDamaged)) {
-        *text = rowsDamaged ? damagedBookText(path, damage + QStringLiteral("\n") + reason)
-                            : damagedBookText(path, damage)
-                                  + QStringLiteral("\n\nOrvi-Q could not make the books again from their rows "
-                                                   "(nothing was changed):\n")
-                                  + reason;
+    const BookMend mend = rebuildActiveBookFromRows();
+    if (mend.outcome != BookMend::Outcome::Mended) {
+        *text = notMendedText(path, damage, mend);
         return false;
     }
     qWarning().noquote() << QStringLiteral("Start-up: the books were damaged outside their rows and were made "
-                                           "again from them: %1")
-                                .arg(damage);
+                                           "again from them, every row proven there; the file as it was is kept "
+                                           "as %1: %2")
+                                .arg(QDir::toNativeSeparators(mend.keptFile), damage);
     QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
     if (!openDefaultDatabase(path, text, title))
         return false;
     if (!checkOpenedBooks(appDatabase(), path, existingFile, title, text))
         return false;
-    Prompts::information(nullptr, QStringLiteral("Books Mended"),
-                         QStringLiteral("Part of the books' file outside their entries (an index) was damaged. "
-                                        "Orvi-Q made the books again from their entries: nothing saved was "
-                                        "lost.\n\nA damaged file can be the first sign of a failing disk: take a "
-                                        "backup to another disk soon."));
+    Prompts::information(nullptr, QStringLiteral("Books Mended"), booksMendedText(mend, false));
     return true;
 }
 
@@ -409,6 +401,9 @@ int runApplication(QApplication &app, const QString &databasePath)
     if (refuseUnwritable())
         return -1;
 
+    // What a backup, restore, delete-all or mend killed midway left behind,
+    // before anything needs the room it takes.
+    removeAbandonedCopies(databasePath);
     const bool existingFile = QFileInfo(databasePath).size() > 0;
     QString failure;
     QString title;
@@ -418,9 +413,7 @@ int runApplication(QApplication &app, const QString &databasePath)
         return -1;
     }
 
-    // What a backup, restore or delete-all killed midway left behind; from
-    // here on, where each write goes is noted until it ends.
-    removeAbandonedCopies(databasePath);
+    // From here on, where each write goes is noted until it ends.
     FileWriter::setWritesNote(writesNotePath(databasePath));
     struct WritesNoted
     {
@@ -472,7 +465,9 @@ int runApplication(QApplication &app, const QString &databasePath)
     upkeep->setSavedSince(saved);
     upkeep->setFileChecked(logged);
     upkeep->start();
-    const int code = app.exec();
+    // A window closed while it was being shown asked to quit before the
+    // event loop ran, which nothing would answer.
+    const int code = window.isVisible() ? app.exec() : 0;
     // The check is stopped and its connection closed before the book's,
     // which takes the log into the file as the last one.
     upkeep.reset();

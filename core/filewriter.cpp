@@ -414,6 +414,26 @@ bool copyFile(const QString &source, const QString &target, QString *error, cons
     return writeWhole(target, read, in.size(), error, check);
 }
 
+bool linkFile(const QString &source, const QString &target, QString *error)
+{
+#ifdef Q_OS_WIN
+    if (CreateHardLinkW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(target).utf16()),
+                        reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(source).utf16()), nullptr))
+        return true;
+    if (error)
+        *error = qt_error_string(int(GetLastError()));
+    return false;
+#else
+    if (::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0) {
+        syncFolder(QFileInfo(target).absolutePath());
+        return true;
+    }
+    if (error)
+        *error = qt_error_string(errno);
+    return false;
+#endif
+}
+
 QStringList removeAbandonedTemporaries(const QString &folder)
 {
     QStringList removed;

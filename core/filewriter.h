@@ -50,6 +50,12 @@ bool writeFile(const QString &path, const QByteArray &bytes, QString *error = nu
 bool copyFile(const QString &source, const QString &target, QString *error = nullptr,
               const Check &check = {});
 
+// A second name for the file at `source` (a hard link), taking no room:
+// its bytes stay under `target` whatever later takes the source's place.
+// False with the system's reason where the disk has no such names (FAT) or
+// `target` is there already.
+bool linkFile(const QString &source, const QString &target, QString *error = nullptr);
+
 // Has another writer fill the temporary file (made empty, at the path it is
 // given), such as SQLite writing a copy of the books, then syncs, checks and
 // renames it as writeFile does.

@@ -81,6 +81,8 @@ private slots:
     void unwritableBookRefusedAtStart();
     void preparingWindowStaysUntilTheWindowShows();
     void closeStopsTheFileCheck();
+    void closeBeforeTheCheckBeginsStopsIt();
+    void windowClosedWhileShownEndsTheProgram();
     void everyPageLetsTheLogBeWrittenBack();
 };
 
@@ -151,7 +153,11 @@ void BookFileTest::damagedIndexMendedBeforeTheWindow()
     QCOMPARE(scalarOf(path, "SELECT COUNT(*) FROM sales_ledgers").toInt(), 400);
     QCOMPARE(scalarOf(path, "SELECT SUM(total_amount) FROM sales_ledgers").toDouble(), 400 * 401 / 2 * 10.5);
     QCOMPARE(scalarOf(path, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_sales_ledgers_date'").toInt(), 1);
-    QCOMPARE(filesBeside(path), QStringList{"orviq_core.db"});
+    // Beside it, only the file as it was.
+    const QStringList beside = filesBeside(path);
+    QCOMPARE(beside.size(), 2);
+    QCOMPARE(beside.first(), QStringLiteral("orviq_core.db"));
+    QVERIFY2(prompts.last().text.contains(beside.last()), qPrintable(prompts.last().text));
 }
 
 void BookFileTest::unwritableBookRefusedAtStart_data()
@@ -277,6 +283,72 @@ void BookFileTest::closeStopsTheFileCheck()
     QVERIFY2(!log.lines.filter(QStringLiteral("the file's check was stopped")).isEmpty(),
              qPrintable(log.lines.join('\n')));
     QCOMPARE(prompts.count(Prompts::Kind::Critical), 0);
+}
+
+// A close that comes after the check took its connection and before its
+// statement began (SQLite forgets an interrupt then) still stops it.
+void BookFileTest::closeBeforeTheCheckBeginsStopsIt()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("orviq_core.db");
+    QVERIFY(writeFile(path, rawBook(250000)));
+    ScriptedPrompts prompts;
+    QCOMPARE(startAndClose(path), 0); // prepared once
+    LogCapture log;
+    BookUpkeep::setCheckPauseForTest(500);
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, application(), [] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            auto *window = qobject_cast<QMainWindow *>(top);
+            if (window && window->isVisible()
+                && window->statusBar()->currentMessage() == QStringLiteral("Checking the books' file...")) {
+                QTimer::singleShot(100, window, &QWidget::close);
+            }
+        }
+    });
+    closer.start(0);
+    const int code = runApplication(*application(), path);
+    closer.stop();
+    BookUpkeep::setCheckPauseForTest(0);
+    appDatabase().close();
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+    QCOMPARE(code, 0);
+    QVERIFY2(!log.lines.filter(QStringLiteral("the file's check was stopped")).isEmpty(),
+             qPrintable(log.lines.join('\n')));
+}
+
+// The main window closed while start-up waits for it to show, after the
+// small window of a first start, ends the program as any close does.
+void BookFileTest::windowClosedWhileShownEndsTheProgram()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("orviq_core.db");
+    QVERIFY(writeFile(path, rawBook(2000)));
+    ScriptedPrompts prompts;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, application(), [&closer] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->inherits("QMainWindow") && top->isVisible()) {
+                closer.stop();
+                top->close();
+            }
+        }
+    });
+    closer.start(0);
+    // Where the close is lost the event loop runs on: this ends it, as a
+    // failure.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, application(), [] { QCoreApplication::exit(7); });
+    watchdog.start(20000);
+    const int code = runApplication(*application(), path);
+    watchdog.stop();
+    closer.stop();
+    appDatabase().close();
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+    QCOMPARE(code, 0);
+    QCOMPARE(prompts.count(Prompts::Kind::Critical), 0);
+    QVERIFY(scalarOf(path, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_sales_ledgers_date'").toInt() == 1);
 }
 
 // With every page shown, as a day's work shows them, no page holds a read

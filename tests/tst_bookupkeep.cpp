@@ -8,6 +8,7 @@
 #include "salesfixture.h"
 #include "support/testsupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMainWindow>
 #include <QStatusBar>
@@ -36,7 +37,8 @@ private slots:
 
     void checksTheFileAndNothingElse();
     void earlierFailuresToldOnce();
-    void damagedIndexRebuiltInPlace();
+    void indexDisagreeingMadeAgainAndTold_data();
+    void indexDisagreeingMadeAgainAndTold();
     void scrambledIndexMadeAgainFromTheRows();
     void damageNoRebuildMendsNamesWhatWasSaved();
 
@@ -47,6 +49,7 @@ private:
     // Scrambles the page of the file (1-based) under the program, which
     // reads the file again.
     void damagePage(int page, bool wholePage);
+    void changeRow(const QByteArray &row, const QByteArray &from, const QByteArray &to);
 
     TestDatabase *m_db = nullptr;
     QMainWindow *m_window = nullptr;
@@ -104,6 +107,33 @@ bool BookUpkeepTest::postSale()
     return postGstSale(soapSale(m_customer, m_product, QDate(2026, 4, 9))).ok();
 }
 
+// Changes the stored text `from` of the row holding `row`, on its table's
+// own page and not on an index's, under the program.
+void BookUpkeepTest::changeRow(const QByteArray &row, const QByteArray &from, const QByteArray &to)
+{
+    const int pageSize = m_db->scalar(QStringLiteral("PRAGMA page_size")).toInt();
+    m_db->close();
+    {
+        QFile f(m_db->path());
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        qsizetype at = -1;
+        for (qsizetype found = bytes.indexOf(row); found >= 0; found = bytes.indexOf(row, found + 1)) {
+            const qsizetype page = found / pageSize;
+            const char kind = bytes.at(page * pageSize + (page == 0 ? 100 : 0));
+            if (kind == 0x0d) { // a leaf of a table's rows
+                at = bytes.indexOf(from, found);
+                break;
+            }
+        }
+        QVERIFY(at >= 0 && at < bytes.size());
+        QVERIFY(f.seek(at));
+        QCOMPARE(f.write(to), qint64(to.size()));
+    }
+    QString error;
+    QVERIFY2(openDefaultDatabase(m_db->path(), &error), qPrintable(error));
+}
+
 void BookUpkeepTest::damagePage(int page, bool wholePage)
 {
     const int pageSize = m_db->scalar(QStringLiteral("PRAGMA page_size")).toInt();
@@ -150,24 +180,54 @@ void BookUpkeepTest::earlierFailuresToldOnce()
     QVERIFY(prompts.last().text.contains(QStringLiteral("sales_ledgers has no column id")));
 }
 
-void BookUpkeepTest::damagedIndexRebuiltInPlace()
+void BookUpkeepTest::indexDisagreeingMadeAgainAndTold_data()
 {
+    QTest::addColumn<QString>("row");  // the row whose bytes change; empty: an index entry's row number
+    QTest::addColumn<QString>("from"); // its stored text, changed to
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("told"); // the entry named, as stored
+    QTest::newRow("an index entry's row number changed") << "" << "" << "" << "Sale INV-2026-0001 of 2026-04-01";
+    QTest::newRow("a sale's invoice number changed in its row")
+        << "INV-2026-0150" << "INV-2026-0150" << "INV-2026-0157" << "Sale INV-2026-0157 of 2026-04-01 ₹ 209.00";
+    QTest::newRow("a sale's date changed in its row")
+        << "INV-2026-0042" << "2026-04-01" << "2026-04-07" << "Sale INV-2026-0042 of 2026-04-07 ₹ 101.00";
+}
+
+// An index that disagrees with its table's rows is made again from the
+// rows, which are kept as stored; the user is told which entries, with the
+// file as it was kept beside the books.
+void BookUpkeepTest::indexDisagreeingMadeAgainAndTold()
+{
+    QFETCH(QString, row);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, told);
     QVERIFY(m_db->exec(QStringLiteral("CREATE INDEX idx_damage_sales_total ON sales_ledgers(total_amount)")));
     const VoucherMarks saved = noteVoucherMarks(m_db->db());
     // Saved after the start, before the damage is found.
     QVERIFY(postSale());
-    const int root = m_db->scalar(QStringLiteral("SELECT rootpage FROM sqlite_master "
-                                                 "WHERE name = 'idx_damage_sales_total'")).toInt();
-    damagePage(root, false);
+    if (row.isEmpty()) {
+        const int root = m_db->scalar(QStringLiteral("SELECT rootpage FROM sqlite_master "
+                                                     "WHERE name = 'idx_damage_sales_total'")).toInt();
+        damagePage(root, false);
+    } else {
+        changeRow(row.toLatin1(), from.toLatin1(), to.toLatin1());
+    }
     QCOMPARE(m_db->scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
     QVERIFY(m_db->scalar(QStringLiteral("PRAGMA integrity_check")).toString() != QStringLiteral("ok"));
+    const QByteArray damaged = fileBytes(m_db->path());
 
     ScriptedPrompts prompts;
-    LogCapture log;
     const QStringList messages = runUpkeep(saved);
-    QVERIFY2(prompts.seen.isEmpty(), qPrintable(prompts.last().title + QLatin1Char(' ') + prompts.last().text));
+    QCOMPARE(prompts.seen.size(), 1);
+    QCOMPARE(prompts.last().title, QStringLiteral("Books Mended"));
+    const QString text = prompts.last().text;
+    QVERIFY2(text.contains(told), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("kept as they are stored")), qPrintable(text));
+    const QString kept = m_db->path() + QStringLiteral(".before_mend_20260409_100000.db");
+    QVERIFY2(text.contains(QDir::toNativeSeparators(kept)), qPrintable(text));
+    QVERIFY(fileBytes(kept) == damaged);
     QVERIFY(m_window->isVisible());
-    QCOMPARE(log.lines.filter(QStringLiteral("idx_damage_sales_total disagreed with its table; rebuilt")).size(), 1);
     QVERIFY2(messages.contains(QStringLiteral("Rebuilding an index of the books...")), qPrintable(messages.join('|')));
     QCOMPARE(m_db->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     QCOMPARE(m_db->count(QStringLiteral("sales_ledgers")), qint64(301));

@@ -316,7 +316,9 @@ bool openCheckedBooks(const QString &path, bool existingFile, QString *title, QS
         return true;
     if (*title != kDamagedTitle)
         return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     const BookMend mend = rebuildActiveBookFromRows();
+    QApplication::restoreOverrideCursor();
     if (mend.outcome != BookMend::Outcome::Mended) {
         *text = notMendedText(path, damage, mend);
         return false;

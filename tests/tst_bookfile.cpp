@@ -80,8 +80,8 @@ private slots:
     void unwritableBookRefusedAtStart_data();
     void unwritableBookRefusedAtStart();
     void preparingWindowStaysUntilTheWindowShows();
+    void closeStopsTheFileCheck_data();
     void closeStopsTheFileCheck();
-    void closeBeforeTheCheckBeginsStopsIt();
     void windowClosedWhileShownEndsTheProgram();
     void everyPageLetsTheLogBeWrittenBack();
 };
@@ -253,10 +253,19 @@ void BookFileTest::preparingWindowStaysUntilTheWindowShows()
     QCOMPARE(log.events.mid(0, 3), (QStringList{"preparing shown", "main shown", "preparing hidden"}));
 }
 
-// Closing the window while the whole file is checked stops the check: the
-// program ends without waiting for it.
+void BookFileTest::closeStopsTheFileCheck_data()
+{
+    QTest::addColumn<int>("pauseMs"); // before the check's statement begins
+    QTest::newRow("while the check reads") << 0;
+    // SQLite forgets an interrupt that comes before a statement starts.
+    QTest::newRow("before the check's statement begins") << 500;
+}
+
+// Closing the window while the whole file is checked stops the check
+// wherever it is: the program ends without waiting for it.
 void BookFileTest::closeStopsTheFileCheck()
 {
+    QFETCH(int, pauseMs);
     QTemporaryDir dir;
     const QString path = dir.filePath("orviq_core.db");
     QVERIFY(writeFile(path, rawBook(250000)));
@@ -265,17 +274,19 @@ void BookFileTest::closeStopsTheFileCheck()
     LogCapture log;
     // Closed as soon as the check has begun.
     QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, application(), [] {
+    QObject::connect(&closer, &QTimer::timeout, application(), [pauseMs] {
         for (QWidget *top : QApplication::topLevelWidgets()) {
             auto *window = qobject_cast<QMainWindow *>(top);
             if (window && window->isVisible()
                 && window->statusBar()->currentMessage() == QStringLiteral("Checking the books' file...")) {
-                QTimer::singleShot(50, window, &QWidget::close);
+                QTimer::singleShot(pauseMs > 0 ? 100 : 50, window, &QWidget::close);
             }
         }
     });
     closer.start(0);
+    BookUpkeep::setCheckPauseForTest(pauseMs);
     const int code = runApplication(*application(), path);
+    BookUpkeep::setCheckPauseForTest(0);
     closer.stop();
     appDatabase().close();
     QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
@@ -283,38 +294,6 @@ void BookFileTest::closeStopsTheFileCheck()
     QVERIFY2(!log.lines.filter(QStringLiteral("the file's check was stopped")).isEmpty(),
              qPrintable(log.lines.join('\n')));
     QCOMPARE(prompts.count(Prompts::Kind::Critical), 0);
-}
-
-// A close that comes after the check took its connection and before its
-// statement began (SQLite forgets an interrupt then) still stops it.
-void BookFileTest::closeBeforeTheCheckBeginsStopsIt()
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("orviq_core.db");
-    QVERIFY(writeFile(path, rawBook(250000)));
-    ScriptedPrompts prompts;
-    QCOMPARE(startAndClose(path), 0); // prepared once
-    LogCapture log;
-    BookUpkeep::setCheckPauseForTest(500);
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, application(), [] {
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            auto *window = qobject_cast<QMainWindow *>(top);
-            if (window && window->isVisible()
-                && window->statusBar()->currentMessage() == QStringLiteral("Checking the books' file...")) {
-                QTimer::singleShot(100, window, &QWidget::close);
-            }
-        }
-    });
-    closer.start(0);
-    const int code = runApplication(*application(), path);
-    closer.stop();
-    BookUpkeep::setCheckPauseForTest(0);
-    appDatabase().close();
-    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
-    QCOMPARE(code, 0);
-    QVERIFY2(!log.lines.filter(QStringLiteral("the file's check was stopped")).isEmpty(),
-             qPrintable(log.lines.join('\n')));
 }
 
 // The main window closed while start-up waits for it to show, after the

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -41,6 +42,31 @@ QByteArray bookWithManySales()
     }
     QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
     return data;
+}
+
+// Each row a statement gives on a connection of its own, its values joined.
+QStringList rowsOf(const QString &path, const QString &sql)
+{
+    QStringList rows;
+    const QString name = QStringLiteral("tst_rows");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(sql)) {
+                while (q.next()) {
+                    QStringList values;
+                    for (int i = 0; i < q.record().count(); ++i)
+                        values << q.value(i).toString();
+                    rows << values.join(QLatin1Char('|'));
+                }
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return rows;
 }
 
 QHash<QString, quint32> rootsOf(const QString &path)
@@ -172,37 +198,11 @@ void BookMendTest::damageBeforeTheWindow()
     QVERIFY(writeFile(path, bookWithManySales()));
     ScriptedPrompts prompts;
     QCOMPARE(startAndClose(path), 0); // prepared once, as a day's work leaves it
-    if (analyzed) {
-        const QString name = QStringLiteral("tst_analyze");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(path);
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            QVERIFY(q.exec("ANALYZE"));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-    }
+    if (analyzed)
+        rowsOf(path, "ANALYZE");
+    const QString figuresSql = QStringLiteral("SELECT tbl, idx, stat FROM sqlite_stat1 ORDER BY tbl, idx");
     const QVariant sum = scalarOf(path, "SELECT SUM(total_amount) FROM sales_ledgers");
-    const QStringList figures = [&path] {
-        QStringList rows;
-        const QString name = QStringLiteral("tst_figures");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(path);
-            if (db.open()) {
-                QSqlQuery q(db);
-                if (q.exec("SELECT tbl, idx, stat FROM sqlite_stat1 ORDER BY tbl, idx")) {
-                    while (q.next())
-                        rows << q.value(0).toString() + '|' + q.value(1).toString() + '|' + q.value(2).toString();
-                }
-            }
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-        return rows;
-    }();
+    const QStringList figures = analyzed ? rowsOf(path, figuresSql) : QStringList();
     QCOMPARE(figures.isEmpty(), !analyzed);
 
     const quint32 page = pageOf(path, owner, BookPages::Kind(kind));
@@ -248,22 +248,8 @@ void BookMendTest::damageBeforeTheWindow()
     QCOMPARE(prompts.seen.size(), 1);
     QVERIFY2(prompts.last().text.contains(QDir::toNativeSeparators(kept)), qPrintable(prompts.last().text));
     QVERIFY2(prompts.last().text.contains(QStringLiteral("nothing saved was lost")), qPrintable(prompts.last().text));
-    if (analyzed) {
-        const QString name = QStringLiteral("tst_figures_after");
-        QStringList rows;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(path);
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            QVERIFY(q.exec("SELECT tbl, idx, stat FROM sqlite_stat1 ORDER BY tbl, idx"));
-            while (q.next())
-                rows << q.value(0).toString() + '|' + q.value(1).toString() + '|' + q.value(2).toString();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-        QCOMPARE(rows, figures);
-    }
+    if (analyzed)
+        QCOMPARE(rowsOf(path, figuresSql), figures);
 }
 
 QTEST_MAIN(BookMendTest)

@@ -1,5 +1,8 @@
 #include "prompts.h"
 
+#include "core/schema.h"
+
+#include <QDebug>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -12,9 +15,58 @@ namespace Prompts {
 namespace {
 Handler *g_handler = nullptr;
 
-Button box(Kind kind, QWidget *parent, const QString &title, const QString &text,
+// SQLite's words for a damaged file (SQLITE_CORRUPT, SQLITE_NOTADB), as the
+// driver's error text carries them.
+const char *const kDamageWords[] = {"database disk image is malformed", "malformed database schema",
+                                    "file is not a database", "file is encrypted or is not a database"};
+
+// A text that tells of a file's damage or check in the program's own words
+// already says what to do: start-up's, the upkeep's, a chosen backup's.
+const char *const kToldWords[] = {"file is damaged", "integrity check"};
+
+QString damageMetText()
+{
+    return QStringLiteral("The books' file is damaged, so Orvi-Q stopped here and nothing of this was "
+                          "saved.\n\nClose Orvi-Q and start it again: it checks the file and mends the books "
+                          "where it can.");
+}
+
+// The text a box shows. Where the open books met damage, what could not be
+// done stays and what to do stands in place of SQLite's words (kept in the
+// log): a page or posting that meets damage rolls back whole, and a new
+// start checks the file and mends it where it can.
+QString shownText(Kind kind, const QString &text)
+{
+    // A question's words frame its answer; with no books open (start-up
+    // refused the file) starting again mends nothing.
+    if (kind == Kind::Question || !databaseAvailable())
+        return text;
+    qsizetype at = -1;
+    for (const char *words : kDamageWords) {
+        const qsizetype found = text.indexOf(QLatin1String(words));
+        if (found >= 0 && (at < 0 || found < at))
+            at = found;
+    }
+    if (at < 0)
+        return text;
+    for (const char *words : kToldWords) {
+        if (text.contains(QLatin1String(words), Qt::CaseInsensitive))
+            return text;
+    }
+    QString lead = text.left(at).trimmed();
+    // A label of a word or two on a line of its own ("Actual Error:") goes
+    // with the words it introduced.
+    const qsizetype lastLine = lead.lastIndexOf(QLatin1Char('\n')) + 1;
+    if (lastLine > 0 && lead.endsWith(QLatin1Char(':')) && lead.mid(lastLine).count(QLatin1Char(' ')) <= 1)
+        lead = lead.left(lastLine).trimmed();
+    qWarning().noquote() << "Damage met in the books' file:" << text;
+    return lead.isEmpty() ? damageMetText() : lead + QStringLiteral("\n\n") + damageMetText();
+}
+
+Button box(Kind kind, QWidget *parent, const QString &title, const QString &rawText,
            Buttons buttons, Button defaultButton)
 {
+    const QString text = shownText(kind, rawText);
     if (g_handler) {
         Request r;
         r.kind = kind;

@@ -69,6 +69,10 @@ void setPlainTexts(QMessageBox *box);
 void setHandler(Handler *handler);
 Handler *handler();
 
+// A box other than a question whose text carries SQLite's words for a
+// damaged file, met by the open books, says in their place that the books'
+// file is damaged, nothing of this was saved and how starting again mends it;
+// what could not be done, written before those words, stays.
 Button information(QWidget *parent, const QString &title, const QString &text,
                    Buttons buttons = QMessageBox::Ok);
 Button warning(QWidget *parent, const QString &title, const QString &text,

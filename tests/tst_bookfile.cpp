@@ -37,15 +37,6 @@ QStringList filesBeside(const QString &path)
     return names;
 }
 
-// Scrambles one whole page of the file, as a failing disk would.
-bool scramblePage(const QString &path, int page)
-{
-    QFile f(path);
-    const int pageSize = 4096;
-    return f.open(QIODevice::ReadWrite) && f.seek(qint64(page - 1) * pageSize)
-           && f.write(QByteArray(pageSize, char(0x5a))) == pageSize;
-}
-
 // A book of the program's tables holding `sales` sales and no index, as a
 // book from elsewhere comes to its first start.
 QByteArray rawBook(int sales)

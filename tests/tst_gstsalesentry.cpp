@@ -1,8 +1,10 @@
 #include "core/clock.h"
 #include "app/companyprofilesave.h"
+#include "app/startup.h"
 #include "sales/gstsalesentry.h"
 #include "salesfixture.h"
 #include "support/pagesession.h"
+#include "support/startupsupport.h"
 #include "support/testsupport.h"
 
 #include <QComboBox>
@@ -49,6 +51,7 @@ private slots:
     void dialogFillsPriceAndSlab_data();
     void dialogFillsPriceAndSlab();
     void refusedSaleKeepsPageAndNumber();
+    void saleMeetingDamageKeepsNothing();
     void unreadableCountRefusesOnThePage();
     void removeButtonShowsItsWholeText();
     void typedFiguresReadStrictly_data();
@@ -394,6 +397,37 @@ void GstSalesEntryTest::refusedSaleKeepsPageAndNumber()
     sell({QStringLiteral("Asha"), QStringLiteral("Soap"), QStringLiteral("10"), QString()}, &shown);
     QCOMPARE(shown, QStringLiteral("INV-2026-0001"));
     QCOMPARE(m_session->prompts.last().title, QStringLiteral("Invoice Saved"));
+}
+
+void GstSalesEntryTest::saleMeetingDamageKeepsNothing()
+{
+    // The customers' directory index, which a sale on credit changes after
+    // its ledger row, its line and the stock, scrambled under the running
+    // program.
+    const QString path = m_session->db.path();
+    const int page = rootPage(path, QStringLiteral("idx_customers_directory"));
+    QVERIFY(page > 1);
+    m_session->db.close();
+    QVERIFY(scramblePage(path, page));
+    QString error;
+    QVERIFY2(openDefaultDatabase(path, &error), qPrintable(error));
+
+    showPage();
+    sell({QStringLiteral("Asha"), QStringLiteral("Soap"), QStringLiteral("2"), QString(),
+          QStringLiteral("Credit (Udhaar)")});
+    QCOMPARE(m_session->prompts.last().kind, Prompts::Kind::Critical);
+    const QString text = m_session->prompts.last().text;
+    QVERIFY2(text.startsWith(QStringLiteral("Customer ledger update failed:\n\nThe books' file is damaged, so "
+                                            "Orvi-Q stopped here and nothing of this was saved.")),
+             qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("malformed")), qPrintable(text));
+
+    QCOMPARE(m_table->rowCount(), 0);
+    QCOMPARE(m_session->db.count("sales_ledgers"), 0);
+    QCOMPARE(m_session->db.count("invoice_items_history"), 0);
+    QCOMPARE(m_session->db.scalar("SELECT opening_stock FROM product_master WHERE product_name = 'Soap'")
+                 .toDouble(),
+             10.0);
 }
 
 void GstSalesEntryTest::removeButtonShowsItsWholeText()

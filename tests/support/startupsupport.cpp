@@ -66,6 +66,23 @@ int rootPage(const QString &path, const QString &table)
     return page;
 }
 
+bool scramblePage(const QString &path, int page, int from)
+{
+    QFile f(path);
+    if (page < 1 || !f.open(QIODevice::ReadWrite))
+        return false;
+    // The header's page size, 1 standing for 65536.
+    const QByteArray header = f.read(18);
+    if (header.size() < 18)
+        return false;
+    const int stored = (quint8(header.at(16)) << 8) | quint8(header.at(17));
+    const qint64 pageSize = stored == 1 ? 65536 : stored;
+    if (from < 0 || from >= pageSize || !f.seek(qint64(page - 1) * pageSize + from))
+        return false;
+    const QByteArray noise(int(pageSize - from), char(0x5a));
+    return f.write(noise) == noise.size() && f.flush();
+}
+
 // Runs the program on `path` until the upkeep after the window is done;
 // its exit code.
 int startAndWaitForUpkeep(const QString &path)

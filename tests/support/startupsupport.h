@@ -19,6 +19,11 @@ QByteArray bookWithSales();
 // The first page of a table's rows, as SQLite numbers it, read from the file.
 int rootPage(const QString &path, const QString &table);
 
+// Writes over a page of the closed file (1-based, as SQLite numbers its
+// pages) from byte `from` of the page to its end, as a failing disk leaves
+// it.
+bool scramblePage(const QString &path, int page, int from = 0);
+
 // Runs the program on `path` until the upkeep after the window is done;
 // its exit code.
 int startAndWaitForUpkeep(const QString &path);

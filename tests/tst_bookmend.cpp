@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -42,31 +41,6 @@ QByteArray bookWithManySales()
     }
     QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
     return data;
-}
-
-// Each row a statement gives on a connection of its own, its values joined.
-QStringList rowsOf(const QString &path, const QString &sql)
-{
-    QStringList rows;
-    const QString name = QStringLiteral("tst_rows");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(sql)) {
-                while (q.next()) {
-                    QStringList values;
-                    for (int i = 0; i < q.record().count(); ++i)
-                        values << q.value(i).toString();
-                    rows << values.join(QLatin1Char('|'));
-                }
-            }
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return rows;
 }
 
 QHash<QString, quint32> rootsOf(const QString &path)

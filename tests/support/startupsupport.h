@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class QApplication;
@@ -34,5 +35,7 @@ int startAndClose(const QString &path, bool everyPage = false);
 
 // The first value a statement gives on a connection of its own.
 QVariant scalarOf(const QString &path, const QString &sql);
+// Each row it gives, its values joined by "|".
+QStringList rowsOf(const QString &path, const QString &sql);
 
 #endif // STARTUPSUPPORT_H

@@ -4,6 +4,7 @@
 // was.
 #include "app/startup.h"
 #include "core/bookpages.h"
+#include "core/diskspace.h"
 #include "core/schema.h"
 #include "support/startupsupport.h"
 #include "support/testsupport.h"
@@ -130,6 +131,7 @@ class BookMendTest : public QObject
 private slots:
     void damageBeforeTheWindow_data();
     void damageBeforeTheWindow();
+    void noRoomToMendSaysFreeingRoomMends();
 };
 
 void BookMendTest::damageBeforeTheWindow_data()
@@ -224,6 +226,42 @@ void BookMendTest::damageBeforeTheWindow()
     QVERIFY2(prompts.last().text.contains(QStringLiteral("nothing saved was lost")), qPrintable(prompts.last().text));
     if (analyzed)
         QCOMPARE(rowsOf(path, figuresSql), figures);
+}
+
+// A mend the disk has no room for says first that freeing room lets the
+// books be mended with nothing lost, and names the folder; nothing changes.
+void BookMendTest::noRoomToMendSaysFreeingRoomMends()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("orviq_core.db");
+    QVERIFY(writeFile(path, bookWithManySales()));
+    ScriptedPrompts prompts;
+    QCOMPARE(startAndClose(path), 0);
+    const quint32 page = pageOf(path, "idx_sales_ledgers_date", BookPages::Kind::IndexLeaf);
+    QVERIFY(page > 1);
+    QVERIFY(changeBytes(path, qint64(page - 1) * 4096, QByteArray(8, char(0x5a))));
+    const QByteArray damaged = fileBytes(path);
+
+    prompts.clear();
+    setFreeBytesForTest(0, dir.path());
+    const int code = startAndClose(path);
+    setFreeBytesForTest(-1);
+    QCOMPARE(code, -1);
+    QCOMPARE(prompts.seen.size(), 1);
+    const QString text = prompts.last().text;
+    QVERIFY2(text.startsWith(QStringLiteral("Part of the books' file outside their entries is damaged. Orvi-Q can "
+                                            "mend the books with nothing lost once there is room")),
+             qPrintable(text));
+    QVERIFY2(text.contains(QDir::toNativeSeparators(QFileInfo(path).absolutePath()) + QLatin1Char('\n')),
+             qPrintable(text));
+    QVERIFY(fileBytes(path) == damaged);
+    QCOMPARE(filesBeside(path), QStringList{"orviq_core.db"});
+
+    // Room again: mended, nothing lost.
+    prompts.clear();
+    QCOMPARE(startAndClose(path), 0);
+    QVERIFY(prompts.sawTitle(QStringLiteral("Books Mended")));
+    QCOMPARE(scalarOf(path, "SELECT COUNT(*) FROM sales_ledgers").toInt(), 6000);
 }
 
 QTEST_MAIN(BookMendTest)

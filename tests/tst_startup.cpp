@@ -58,6 +58,7 @@ private slots:
     void purchaseLineIndexAtStartup();
     void productSalesIndexAtStartup();
     void anotherProgramsTablesOfFormerNamesStay();
+    void formerNotesDropNothingOfTheProgram();
     void formerKeptFiguresLeaveAnOlderBook_data();
     void formerKeptFiguresLeaveAnOlderBook();
     void unopenableFileFails();
@@ -229,6 +230,34 @@ void StartupTest::anotherProgramsTablesOfFormerNamesStay()
 
 // A file whose purchase lines were written before their index existed gets it
 // on the next start, not only at the next purchase.
+// An earlier build's notes name only the parts it derived from the rows: a
+// note naming a table or index the program makes drops nothing of it.
+void StartupTest::formerNotesDropNothingOfTheProgram()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("orviq_core.db");
+    QVERIFY(writeFile(path, bookWithSales()));
+    ScriptedPrompts prompts;
+    QCOMPARE(startAndClose(path), 0); // every table and index of the program made
+    const auto names = [&path](const char *type) {
+        return scalarOf(path, QStringLiteral("SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master "
+                                             "WHERE type = '%1' AND name NOT LIKE 'sqlite_%' ORDER BY name)")
+                                  .arg(QLatin1String(type)))
+            .toString();
+    };
+    const QString tables = names("table");
+    const QString indexes = names("index");
+    QVERIFY2(tables.split(' ').size() > 20, qPrintable(tables));
+    QVERIFY(runOn(path, {"CREATE TABLE kept_figures (name TEXT PRIMARY KEY, version INTEGER NOT NULL, "
+                         "hash TEXT NOT NULL, parts TEXT NOT NULL)",
+                         QStringLiteral("INSERT INTO kept_figures VALUES ('all', 1, 'x', '%1 %2')").arg(tables, indexes)}));
+    QCOMPARE(startAndClose(path), 0);
+    QVERIFY2(prompts.seen.isEmpty(), qPrintable(prompts.last().title + ": " + prompts.last().text));
+    QCOMPARE(names("table"), tables);
+    QCOMPARE(names("index"), indexes);
+    QCOMPARE(scalarOf(path, "SELECT COUNT(*) FROM sales_ledgers").toInt(), 400);
+}
+
 void StartupTest::purchaseLineIndexAtStartup()
 {
     TestDatabase db;
@@ -569,28 +598,6 @@ QList<qint64> wholeBookFigures(const QString &path)
     appDatabase().close();
     QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
     return out;
-}
-
-bool runOn(const QString &path, const QStringList &statements)
-{
-    const QString name = QStringLiteral("tst_lastbuild");
-    bool ok = true;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        ok = db.open();
-        QSqlQuery q(db);
-        for (const QString &sql : statements) {
-            if (ok && !q.exec(sql)) {
-                qWarning() << sql << q.lastError().text();
-                ok = false;
-            }
-        }
-        q.finish();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return ok;
 }
 
 } // namespace

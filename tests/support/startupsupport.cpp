@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QDebug>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTimer>
@@ -141,3 +143,24 @@ QVariant scalarOf(const QString &path, const QString &sql)
     return value;
 }
 
+bool runOn(const QString &path, const QStringList &statements)
+{
+    const QString name = QStringLiteral("tst_run_on");
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        ok = db.open();
+        QSqlQuery q(db);
+        for (const QString &sql : statements) {
+            if (ok && !q.exec(sql)) {
+                qWarning() << sql << q.lastError().text();
+                ok = false;
+            }
+        }
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}

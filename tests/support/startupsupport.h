@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class QApplication;
@@ -29,5 +30,9 @@ int startAndClose(const QString &path, bool everyPage = false);
 
 // The first value a statement gives on a connection of its own.
 QVariant scalarOf(const QString &path, const QString &sql);
+
+// Runs the statements on the book at `path`, on a connection of its own;
+// false (the failing statement logged) where one fails.
+bool runOn(const QString &path, const QStringList &statements);
 
 #endif // STARTUPSUPPORT_H

@@ -1087,86 +1087,89 @@ void StartupTest::damagedOrForeignBookIsRefusedUntouched()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"orviq_core.db"});
 }
 
-namespace {
-
-// Changes the stored definition of a part of the book, as a damaged disk or
-// another program would; false when the schema could not be written.
-bool damageDefinition(const QString &path, const QString &name, const QString &from, const QString &to)
-{
-    const QString connection = QStringLiteral("tst_damage");
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery q(db);
-            ok = q.exec(QStringLiteral("PRAGMA writable_schema = ON"))
-                 && runQuery(q, QStringLiteral("UPDATE sqlite_master SET sql = replace(sql, ?, ?) WHERE name = ?"),
-                             {from, to, name})
-                 && q.numRowsAffected() == 1;
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connection);
-    return ok;
-}
-
-} // namespace
-
 void StartupTest::damagedSchemaTexts_data()
 {
     QTest::addColumn<QString>("part");
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
-    QTest::addColumn<bool>("opens");
-    QTest::newRow("a letter changed in a trigger") << "sales_ledgers_audit" << "BEGIN" << "BEGN" << true;
-    QTest::newRow("a trigger cut short") << "sales_ledgers_audit" << "; END" << "" << true;
-    QTest::newRow("a letter changed in the sales table") << "sales_ledgers" << "TEXT" << "TEKST(" << false;
+    QTest::addColumn<QString>("notes");     // the parts an earlier build's notes list
+    QTest::addColumn<QStringList>("named"); // what the refusal names; none where the books open
+    QTest::newRow("a letter changed in another program's trigger")
+        << "sales_ledgers_audit" << "BEGIN" << "BEGN" << "" << QStringList{"trigger sales_ledgers_audit"};
+    QTest::newRow("another program's trigger cut short")
+        << "sales_ledgers_audit" << "; END" << "" << "" << QStringList{"trigger sales_ledgers_audit"};
+    QTest::newRow("a letter changed in the sales table")
+        << "sales_ledgers" << "TEXT" << "TEKST(" << "" << QStringList{"table sales_ledgers"};
+    QTest::newRow("a letter changed in the sales table, named in the notes")
+        << "sales_ledgers" << "TEXT" << "TEKST(" << "sales_ledgers sales_ledgers_audit"
+        << QStringList{"table sales_ledgers"};
+    QTest::newRow("an earlier build's count cut short, without its notes")
+        << "sales_ledger_count" << "numbered)" << "numbered" << "" << QStringList{"table sales_ledger_count"};
+    QTest::newRow("a letter changed in an earlier build's trigger")
+        << "sales_ledger_count_added" << "BEGIN" << "BEGN" << "" << QStringList{};
+    QTest::newRow("an earlier build's count cut short, named in its notes")
+        << "sales_ledger_count" << "numbered)" << "numbered" << "sales_ledger_count sales_ledger_count_added"
+        << QStringList{};
 }
 
-// A damaged trigger is not a damaged book: the books open without it. A
-// damaged table of the books is named as damage, with the restore advice,
-// and the file is left as it was.
+// A damaged definition of the program's own former parts (defined as an
+// earlier build defined them, or named in its notes) is not a damaged book:
+// the books open without them, another program's trigger kept. Any other
+// damaged definition, whatever its name or the notes say, is named as
+// damage, with the restore advice, and the file is left as it was.
 void StartupTest::damagedSchemaTexts()
 {
     QFETCH(QString, part);
     QFETCH(QString, from);
     QFETCH(QString, to);
-    QFETCH(bool, opens);
+    QFETCH(QString, notes);
+    QFETCH(QStringList, named);
     QTemporaryDir dir;
     const QString path = dir.filePath("orviq_core.db");
     QVERIFY(writeFile(path, bookWithSales()));
-    {
-        const QString name = QStringLiteral("tst_audit");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(path);
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            QVERIFY(q.exec("CREATE TRIGGER sales_ledgers_audit AFTER INSERT ON sales_ledgers BEGIN "
-                           "SELECT NEW.id; END"));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-    }
+    QStringList book{
+        "CREATE TRIGGER sales_ledgers_audit AFTER INSERT ON sales_ledgers BEGIN SELECT NEW.id; END",
+        // An earlier build's count of the sales, kept by its trigger.
+        "CREATE TABLE sales_ledger_count (lines, numbered)",
+        "INSERT INTO sales_ledger_count SELECT COUNT(*), COUNT(id) FROM sales_ledgers",
+        "CREATE TRIGGER sales_ledger_count_added AFTER INSERT ON sales_ledgers BEGIN UPDATE sales_ledger_count "
+        "SET lines = lines + 1, numbered = numbered + (NEW.id IS NOT NULL); END"};
+    if (!notes.isEmpty())
+        book << "CREATE TABLE kept_figures (name TEXT PRIMARY KEY, version INTEGER NOT NULL, hash TEXT NOT NULL, "
+                "parts TEXT NOT NULL)"
+             << QStringLiteral("INSERT INTO kept_figures VALUES ('sales_count', 1, 'x', '%1')").arg(notes);
+    QVERIFY(runOn(path, book));
     QVERIFY(damageDefinition(path, part, from, to));
     const QByteArray damaged = fileBytes(path);
 
     ScriptedPrompts prompts;
-    if (opens) {
+    if (named.isEmpty()) {
         const int code = startAndClose(path);
         QVERIFY2(prompts.seen.isEmpty(), qPrintable(prompts.last().title + QLatin1Char(' ') + prompts.last().text));
         QCOMPARE(code, 0);
         QCOMPARE(scalarOf(path, "SELECT COUNT(*) FROM sales_ledgers").toInt(), 400);
-        QCOMPARE(scalarOf(path, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'sales_ledgers_audit'").toInt(), 0);
+        QCOMPARE(scalarOf(path, "SELECT group_concat(name, ' ') FROM sqlite_master WHERE name IN "
+                                "('sales_ledgers_audit', 'sales_ledger_count', 'sales_ledger_count_added', "
+                                "'kept_figures')")
+                     .toString(),
+                 QStringLiteral("sales_ledgers_audit"));
         QCOMPARE(scalarOf(path, "PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+        QVERIFY(runOn(path, {"INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, "
+                             "payment_method) VALUES ('INV-2026-401', 1, 10, '2026-04-02', 'Cash')"}));
     } else {
+        QTimer wrongStart; // a window wrongly opened closes again
+        connect(&wrongStart, &QTimer::timeout, application(), &QCoreApplication::quit);
+        wrongStart.start(10);
         QCOMPARE(runApplication(*application(), path), -1);
         QCOMPARE(prompts.seen.size(), 1);
         QCOMPARE(prompts.last().title, QStringLiteral("Database Damaged"));
         QVERIFY(prompts.last().text.contains("Restore the latest backup"));
+        for (const QString &name : std::as_const(named))
+            QVERIFY2(prompts.last().text.contains(QStringLiteral("The definition of the %1 is damaged.").arg(name)),
+                     qPrintable(prompts.last().text));
         QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
         QCOMPARE(fileBytes(path), damaged);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"orviq_core.db"});
     }
 }
 

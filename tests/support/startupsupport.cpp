@@ -164,3 +164,23 @@ bool runOn(const QString &path, const QStringList &statements)
     QSqlDatabase::removeDatabase(name);
     return ok;
 }
+
+bool damageDefinition(const QString &path, const QString &name, const QString &from, const QString &to)
+{
+    const QString connection = QStringLiteral("tst_damage");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            ok = q.exec(QStringLiteral("PRAGMA writable_schema = ON"))
+                 && runQuery(q, QStringLiteral("UPDATE sqlite_master SET sql = replace(sql, ?, ?) WHERE name = ?"),
+                             {from, to, name})
+                 && q.numRowsAffected() == 1;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return ok;
+}

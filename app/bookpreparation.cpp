@@ -54,7 +54,6 @@ QStringList makeTables(QSqlDatabase db)
 {
     QStringList failures = createAllCoreTables(db);
     failures += addAllMissingCoreColumns(db);
-    failures += missingCoreColumns(db);
     ensureCompanyProfileTables();
     const auto note = [&failures](bool made, const char *table) {
         if (!made)

@@ -1,5 +1,6 @@
 #include "derivedparts.h"
 
+#include "books/coretables.h"
 #include "core/bookindexes.h"
 
 #include <QSet>
@@ -94,6 +95,11 @@ bool setAsideDamagedDerivedParts(const QString &path, QStringList *what, QString
         const QSet<QString> damaged = unreadableEntries(entries);
         if (damaged.isEmpty())
             return false;
+        // A core table that lost a column is damage no part taken out mends
+        // (an index of the lost column is what SQLite cannot read).
+        const QStringList lost = lostCoreColumns(book.db());
+        if (!lost.isEmpty())
+            return refuse(lost);
         QSet<QString> former;
         if (!BookIndexes::formerParts(book.db(), entries, &former))
             return false;

@@ -13,8 +13,9 @@
 // the schema; a table or index is given a plain definition and dropped, so
 // its pages are freed. The declarations (declareBookParts) are made first.
 // True when a damaged part was taken out and nothing else in the schema is
-// damaged; what names the parts. Anything else damaged leaves the file as
-// it was, and refusal names it (empty where the schema could not be read).
+// damaged; what names the parts. Anything else damaged (another part, a
+// core table that lost a column every book has had) leaves the file as it
+// was, and refusal names it (empty where the schema could not be read).
 bool setAsideDamagedDerivedParts(const QString &path, QStringList *what = nullptr, QString *refusal = nullptr);
 
 #endif // DERIVEDPARTS_H

@@ -164,8 +164,16 @@ bool openDefaultDatabase(const QString &path, QString *failureText, QString *fai
             error = refusal;
         }
     }
-    if (opened)
-        return true;
+    // A core table without a column every book has had is damaged: given an
+    // empty column in its place, every figure of it would read nothing.
+    if (opened) {
+        const QStringList lost = lostCoreColumns(appDatabase());
+        if (lost.isEmpty())
+            return true;
+        appDatabase().close();
+        error = lost.join(QLatin1Char('\n'));
+        code = corrupt;
+    }
     if (code == corrupt) {
         if (failureTitle)
             *failureTitle = QStringLiteral("Database Damaged");

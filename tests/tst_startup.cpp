@@ -79,6 +79,8 @@ private slots:
     void damagedOrForeignBookIsRefusedUntouched();
     void damagedSchemaTexts_data();
     void damagedSchemaTexts();
+    void bookThatLostAColumnIsRefusedUntouched_data();
+    void bookThatLostAColumnIsRefusedUntouched();
     void startsDespiteLeftovers_data();
     void startsDespiteLeftovers();
     void healthyFileOpensAndReadsItsSchema();
@@ -149,6 +151,12 @@ void StartupTest::existingTableKeepsItsShape()
     QVERIFY(db.exec("CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT)"));
     createCoreTables(db.db());
     QCOMPARE(db.columns("customers"), (QStringList{"id", "name"}));
+    // Only the columns later versions of the book gained are added; one
+    // every book has had is never put in empty.
+    QVERIFY(addAllMissingCoreColumns(db.db()).isEmpty());
+    QCOMPARE(db.columns("customers"), (QStringList{"id", "name"}));
+    QCOMPARE(db.columns("purchase_ledgers"), (QStringList{"id", "invoice_no", "supplier_id", "total_amount", "date",
+                                                          "payment_method", "paid_amount", "discount"}));
 }
 
 void StartupTest::coreIndexesExist()
@@ -857,13 +865,17 @@ void StartupTest::restoreAndDeleteKeepTheBookLocked()
 
 void StartupTest::bookFromElsewhereTakesTheColumnsItLacks_data()
 {
-    QTest::addColumn<QString>("change"); // made to the backup's sales_ledgers
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("change"); // the backup's table, made anew
     QTest::addColumn<QStringList>("columns");
-    QTest::newRow("without a column the program writes")
-        << "CREATE TABLE sales_ledgers (id INTEGER PRIMARY KEY AUTOINCREMENT, invoice_no TEXT, "
-           "customer_id INTEGER, total_amount REAL, date TEXT)"
-        << QStringList{"id", "invoice_no", "customer_id", "total_amount", "date", "payment_method"};
+    QTest::newRow("sale lines without the columns later versions gained")
+        << "invoice_items_history"
+        << "CREATE TABLE invoice_items_history (id INTEGER PRIMARY KEY AUTOINCREMENT, invoice_no TEXT, "
+           "product_name TEXT, category TEXT, hsn TEXT, qty INTEGER, rate REAL, total_amount REAL)"
+        << QStringList{"id", "invoice_no", "product_name", "category", "hsn", "qty", "rate", "total_amount",
+                       "gst_amount", "gst_rate", "tax_type", "taxable_amount"};
     QTest::newRow("with a column of its own")
+        << "sales_ledgers"
         << "CREATE TABLE sales_ledgers (id INTEGER PRIMARY KEY AUTOINCREMENT, invoice_no TEXT, "
            "customer_id INTEGER, total_amount REAL, date TEXT, salesman TEXT, payment_method TEXT)"
         << QStringList{"id", "invoice_no", "customer_id", "total_amount", "date", "salesman", "payment_method"};
@@ -871,6 +883,7 @@ void StartupTest::bookFromElsewhereTakesTheColumnsItLacks_data()
 
 void StartupTest::bookFromElsewhereTakesTheColumnsItLacks()
 {
+    QFETCH(QString, table);
     QFETCH(QString, change);
     QFETCH(QStringList, columns);
     QTemporaryDir dir;
@@ -879,7 +892,7 @@ void StartupTest::bookFromElsewhereTakesTheColumnsItLacks()
     int product = 0;
     {
         TestDatabase db;
-        QVERIFY(db.exec("DROP TABLE sales_ledgers"));
+        QVERIFY(db.exec("DROP TABLE " + table));
         QVERIFY(db.exec(change));
         customer = SalesFixture::addCustomer(QStringLiteral("Asha Stores"));
         SalesFixture::Product soap;
@@ -906,7 +919,7 @@ void StartupTest::bookFromElsewhereTakesTheColumnsItLacks()
 
     QVERIFY(openDefaultDatabase(path, &failure));
     QStringList present;
-    for (const QString &column : columnNames(appDatabase(), "sales_ledgers"))
+    for (const QString &column : columnNames(appDatabase(), table))
         present << column;
     QCOMPARE(present, columns);
     Clock::setNow(QDateTime(QDate(2026, 4, 9), QTime(10, 0)));
@@ -917,6 +930,8 @@ void StartupTest::bookFromElsewhereTakesTheColumnsItLacks()
     QVERIFY(q.exec("SELECT invoice_no, payment_method FROM sales_ledgers") && q.next());
     QCOMPARE(q.value(0).toString(), QStringLiteral("INV-2026-0001"));
     QCOMPARE(q.value(1).toString(), QStringLiteral("Cash"));
+    QVERIFY(q.exec("SELECT gst_rate FROM invoice_items_history WHERE invoice_no = 'INV-2026-0001'") && q.next());
+    QCOMPARE(q.value(0).toDouble(), 18.0);
     q.finish();
     appDatabase().close();
     QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
@@ -934,18 +949,13 @@ void StartupTest::failedStartupStepIsToldOnce_data()
         << "The table company_settings could not be created: there is already an index named company_settings"
         << incomplete;
     QTest::newRow("a column that cannot be added")
-        << QStringList{"DROP TABLE inventory_stocks",
-                       "CREATE VIEW inventory_stocks AS SELECT id, name AS product_name FROM suppliers"}
-        << "The column brand_name could not be added to inventory_stocks: Cannot add a column to a view"
+        << QStringList{"DROP TABLE purchase_ledgers",
+                       "CREATE VIEW purchase_ledgers AS SELECT id, name AS invoice_no, id AS supplier_id, "
+                       "opening_bal AS total_amount, '' AS date, '' AS payment_method FROM suppliers"}
+        << "The column paid_amount could not be added to purchase_ledgers: Cannot add a column to a view"
         << incomplete;
     // Every index is the registry's: one that cannot be made leaves the
     // books unprepared, as a step of the registry.
-    QTest::newRow("a key column a table from elsewhere lacks")
-        << QStringList{"DROP TABLE sales_ledgers",
-                       "CREATE TABLE sales_ledgers (invoice_no TEXT, customer_id INTEGER, total_amount REAL, "
-                       "date TEXT, payment_method TEXT)"}
-        << "The table sales_ledgers has no column id, which Orvi-Q needs; it cannot be added to the table as it is."
-        << incomplete;
     QTest::newRow("an index that cannot be made")
         << QStringList{"DROP INDEX IF EXISTS idx_invoice_items_history_lines",
                        "CREATE VIEW idx_invoice_items_history_lines AS SELECT 1"}
@@ -1171,6 +1181,57 @@ void StartupTest::damagedSchemaTexts()
         QCOMPARE(fileBytes(path), damaged);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"orviq_core.db"});
     }
+}
+
+void StartupTest::bookThatLostAColumnIsRefusedUntouched_data()
+{
+    QTest::addColumn<QStringList>("change"); // made to the book, its schema writable
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    // Indexes read the sales total: SQLite cannot take the schema.
+    QTest::newRow("a letter of the sales total changed")
+        << QStringList{"UPDATE sqlite_master SET sql = replace(sql, 'total_amount', 'total_amounx') "
+                       "WHERE name = 'sales_ledgers'"}
+        << "sales_ledgers" << "total_amount";
+    QTest::newRow("a letter of a supplier column changed, which no index reads")
+        << QStringList{"UPDATE sqlite_master SET sql = replace(sql, 'email', 'emial') WHERE name = 'suppliers'"}
+        << "suppliers" << "email";
+    QTest::newRow("a sales table from elsewhere without its key")
+        << QStringList{"DROP TABLE sales_ledgers",
+                       "CREATE TABLE sales_ledgers (invoice_no TEXT, customer_id INTEGER, total_amount REAL, "
+                       "date TEXT, payment_method TEXT)"}
+        << "sales_ledgers" << "id";
+}
+
+// A core table without a column every book of the program has had is
+// damaged: refused before anything is written, never given an empty column
+// that every figure would read as nothing.
+void StartupTest::bookThatLostAColumnIsRefusedUntouched()
+{
+    QFETCH(QStringList, change);
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("orviq_core.db");
+    QVERIFY(writeFile(path, bookWithSales()));
+    QVERIFY(runOn(path, QStringList{"PRAGMA writable_schema = ON"} + change));
+    const QByteArray damaged = fileBytes(path);
+
+    ScriptedPrompts prompts;
+    QTimer wrongStart; // a window wrongly opened closes again
+    connect(&wrongStart, &QTimer::timeout, application(), &QCoreApplication::quit);
+    wrongStart.start(10);
+    QCOMPARE(runApplication(*application(), path), -1);
+    QCOMPARE(prompts.seen.size(), 1);
+    QCOMPARE(prompts.last().kind, Prompts::Kind::Critical);
+    QCOMPARE(prompts.last().title, QStringLiteral("Database Damaged"));
+    QVERIFY2(prompts.last().text.contains(QStringLiteral("The table %1 lacks the column %2,").arg(table, column)),
+             qPrintable(prompts.last().text));
+    QVERIFY(prompts.last().text.contains("Restore the latest backup"));
+    QVERIFY(!appDatabase().isOpen());
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+    QCOMPARE(fileBytes(path), damaged);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"orviq_core.db"});
 }
 
 void StartupTest::startsDespiteLeftovers_data()

@@ -48,19 +48,12 @@ QString notEnoughSpaceText(qint64 needed, qint64 free, const QString &where, con
         .arg(megabytesText(needed), where, megabytesText(free), QDir::toNativeSeparators(folder));
 }
 
-void declareRegistry()
-{
-    BookIndexes::declare(indexRegistry());
-    BookIndexes::declareFormerParts(formerDerivedParts());
-}
-
 // Every table of the program and the columns each lacks, the shared tables
 // first, in one fixed order; a step that does not take is noted.
 QStringList makeTables(QSqlDatabase db)
 {
     QStringList failures = createAllCoreTables(db);
     failures += addAllMissingCoreColumns(db);
-    failures += missingCoreColumns(db);
     ensureCompanyProfileTables();
     const auto note = [&failures](bool made, const char *table) {
         if (!made)
@@ -90,7 +83,7 @@ QStringList makeTables(QSqlDatabase db)
 
 bool preparationTakesTime(const QSqlDatabase &db)
 {
-    declareRegistry();
+    declareBookParts();
     const IndexPlan plan = BookIndexes::plan(db);
     return plan.read && (plan.bytesNeeded > 0 || !plan.drop.isEmpty());
 }
@@ -99,7 +92,7 @@ BookPreparation prepareBooks(QSqlDatabase db, const QString &path,
                              const std::function<void(int done, int total)> &step)
 {
     BookPreparation out;
-    declareRegistry();
+    declareBookParts();
     DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Start-up"));
     if (!transaction.begun()) {
         out.title = QStringLiteral("Books Not Prepared");

@@ -320,15 +320,25 @@ bool checkDatabaseFile(const QString &path, bool coreTables, QString *reason)
             why = db.lastError().text();
         } else {
             QString problems;
+            QStringList lost;
             if (!quickCheck(db, &problems)) {
-                why = QStringLiteral("The database failed its integrity check:\n") + problems;
+                // A core table that lost a column is named as such, also where
+                // an index of the lost column keeps SQLite from its schema.
+                QSqlQuery q(db);
+                if (coreTables && q.exec(QStringLiteral("PRAGMA writable_schema = ON")))
+                    lost = lostCoreColumns(db);
+                why = lost.isEmpty() ? QStringLiteral("The database failed its integrity check:\n") + problems
+                                     : lost.join(QLatin1Char('\n'));
             } else if (coreTables) {
                 // Another program's database is healthy too: only a file that
                 // holds every core table can be the company's books.
                 const QStringList missing = missingCoreTables(db);
+                lost = lostCoreColumns(db);
                 if (!missing.isEmpty())
                     why = QStringLiteral("The file does not hold the Orvi-Q tables: it lacks %1.")
                               .arg(missing.join(QStringLiteral(", ")));
+                else if (!lost.isEmpty())
+                    why = lost.join(QLatin1Char('\n'));
             }
             db.close();
         }

@@ -43,10 +43,11 @@ int coreTableCount(QSqlDatabase db);
 QStringList missingCoreTables(QSqlDatabase db);
 
 // An SQLite file that passes "PRAGMA quick_check" (and, with coreTables,
-// holds the eight core tables), checked read-only on a connection of its own
-// that is removed again. On failure reason says why: an empty file, one that
-// is no database, one cut short, what the check found, the tables a foreign
-// database lacks.
+// holds the eight core tables, each with every column books of the program
+// have had), checked read-only on a connection of its own that is removed
+// again. On failure reason says why: an empty file, one that is no
+// database, one cut short, what the check found, the tables a foreign
+// database lacks, the columns a damaged definition lost.
 bool checkDatabaseFile(const QString &path, bool coreTables, QString *reason);
 
 // A file that checkDatabaseFile takes with the core tables.

@@ -1,5 +1,8 @@
 #include "derivedparts.h"
 
+#include "books/coretables.h"
+#include "core/bookindexes.h"
+
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -7,14 +10,6 @@
 #include <QVariant>
 
 namespace {
-
-struct SchemaEntry
-{
-    QString type;
-    QString name;
-    QString table;
-    QString sql;
-};
 
 QString quoted(const QString &name)
 {
@@ -50,7 +45,7 @@ private:
 
 // The schema's statements that SQLite cannot take again, found by making
 // each in an empty database of its own: tables first, then the rest.
-QSet<QString> unreadableEntries(const QList<SchemaEntry> &entries)
+QSet<QString> unreadableEntries(const QList<SchemaPart> &entries)
 {
     QSet<QString> damaged;
     Connection scratch(QStringLiteral("orviq_schema_replay"), QStringLiteral(":memory:"));
@@ -58,7 +53,7 @@ QSet<QString> unreadableEntries(const QList<SchemaEntry> &entries)
         return damaged;
     QSqlQuery q(scratch.db());
     for (const bool tables : {true, false}) {
-        for (const SchemaEntry &entry : entries) {
+        for (const SchemaPart &entry : entries) {
             // SQLite's own tables are made by SQLite, not by their text.
             if ((entry.type == QLatin1String("table")) != tables || entry.sql.isEmpty()
                 || entry.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
@@ -72,13 +67,17 @@ QSet<QString> unreadableEntries(const QList<SchemaEntry> &entries)
 
 } // namespace
 
-bool setAsideDamagedDerivedParts(const QString &path, const QStringList &keptNames, QStringList *what)
+bool setAsideDamagedDerivedParts(const QString &path, QStringList *what, QString *refusal)
 {
-    QSet<QString> kept;
-    for (const QString &name : keptNames)
-        kept.insert(name.toLower());
+    if (refusal)
+        refusal->clear();
+    const auto refuse = [refusal](const QStringList &lines) {
+        if (refusal)
+            *refusal = lines.join(QLatin1Char('\n'));
+        return false;
+    };
 
-    QList<SchemaEntry> entries;
+    QList<SchemaPart> entries;
     QStringList dropLater;
     {
         Connection book(QStringLiteral("orviq_schema_repair"), path);
@@ -96,30 +95,60 @@ bool setAsideDamagedDerivedParts(const QString &path, const QStringList &keptNam
         const QSet<QString> damaged = unreadableEntries(entries);
         if (damaged.isEmpty())
             return false;
-        QStringList takeOut;
-        QList<QPair<QString, QString>> redefine; // name, plain definition
-        for (const SchemaEntry &entry : std::as_const(entries)) {
+        // A core table that lost a column is damage no part taken out mends
+        // (an index of the lost column is what SQLite cannot read).
+        const QStringList lost = lostCoreColumns(book.db());
+        if (!lost.isEmpty())
+            return refuse(lost);
+        QSet<QString> former;
+        if (!BookIndexes::formerParts(book.db(), entries, &former))
+            return false;
+        const auto ours = [&former](const SchemaPart &entry) {
+            return former.contains(entry.name.toLower()) || BookIndexes::storedAsDeclared(entry);
+        };
+        QStringList others;
+        QSet<QString> tablesOut;
+        for (const SchemaPart &entry : std::as_const(entries)) {
             if (!damaged.contains(entry.name))
                 continue;
-            if (entry.type == QLatin1String("trigger")) {
+            if (!ours(entry))
+                others << QStringLiteral("The definition of the %1 %2 is damaged.").arg(entry.type, entry.name);
+            else if (entry.type == QLatin1String("table"))
+                tablesOut.insert(entry.name.toLower());
+        }
+        if (!others.isEmpty())
+            return refuse(others);
+
+        QStringList takeOut;
+        QList<QPair<QString, QString>> redefine; // name, plain definition
+        for (const SchemaPart &entry : std::as_const(entries)) {
+            const bool program = ours(entry);
+            if (entry.type == QLatin1String("trigger") && program) {
+                // The program's former triggers go with the parts they kept.
                 takeOut << entry.name;
-            } else if (kept.contains(entry.name.toLower()) && entry.type == QLatin1String("table")) {
+            } else if (!damaged.contains(entry.name)) {
+                continue;
+            } else if (entry.type == QLatin1String("table")) {
                 redefine.append({entry.name, QStringLiteral("CREATE TABLE %1(x)").arg(quoted(entry.name))});
                 dropLater << QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoted(entry.name));
-            } else if (kept.contains(entry.name.toLower()) && entry.type == QLatin1String("index")) {
-                // Any column of its table will do: the index is dropped next.
-                QSqlQuery columns(book.db());
-                if (!columns.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)")))
-                    return false;
-                columns.addBindValue(entry.table);
-                if (!columns.exec() || !columns.next() || damaged.contains(entry.table))
-                    return false;
+            } else if (entry.type == QLatin1String("index")) {
+                // Any column of its table will do: the index is dropped next,
+                // or with its table.
+                QString column = QStringLiteral("x");
+                if (!tablesOut.contains(entry.table.toLower())) {
+                    QSqlQuery columns(book.db());
+                    if (!columns.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)")))
+                        return false;
+                    columns.addBindValue(entry.table);
+                    if (!columns.exec() || !columns.next())
+                        return false;
+                    column = columns.value(0).toString();
+                }
                 redefine.append({entry.name, QStringLiteral("CREATE INDEX %1 ON %2(%3)")
-                                                 .arg(quoted(entry.name), quoted(entry.table),
-                                                      quoted(columns.value(0).toString()))});
+                                                 .arg(quoted(entry.name), quoted(entry.table), quoted(column))});
                 dropLater << QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(entry.name));
             } else {
-                return false; // the books' own tables: nothing of ours to take out
+                return false;
             }
         }
         if (!book.db().transaction())

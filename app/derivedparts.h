@@ -4,13 +4,18 @@
 #include <QString>
 #include <QStringList>
 
-// A book whose schema SQLite cannot read because of a part the program only
-// derives from the rows (a trigger, or a derived table or index) is not lost:
-// that part is taken out and start-up makes its own parts again. Triggers own
-// no pages and leave the schema; a derived table or index is given a plain
-// definition and dropped, so its pages are freed. keptNames are the tables
-// and indexes that are derived. True when a damaged derived part was taken
-// out and nothing else in the schema is damaged; what names the parts.
-bool setAsideDamagedDerivedParts(const QString &path, const QStringList &keptNames, QStringList *what = nullptr);
+// A book whose schema SQLite cannot read because of one of the program's
+// own former parts derived from the rows is not lost: that part is taken
+// out, and start-up drops the rest of them and makes its indexes again. A
+// part is the program's own as start-up's plan finds it
+// (BookIndexes::formerParts), or a declared index stored as declared; the
+// program's former triggers go with them. Triggers own no pages and leave
+// the schema; a table or index is given a plain definition and dropped, so
+// its pages are freed. The declarations (declareBookParts) are made first.
+// True when a damaged part was taken out and nothing else in the schema is
+// damaged; what names the parts. Anything else damaged (another part, a
+// core table that lost a column every book has had) leaves the file as it
+// was, and refusal names it (empty where the schema could not be read).
+bool setAsideDamagedDerivedParts(const QString &path, QStringList *what = nullptr, QString *refusal = nullptr);
 
 #endif // DERIVEDPARTS_H

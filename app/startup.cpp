@@ -111,17 +111,6 @@ QString damagedBookText(const QString &path, const QString &problems)
 
 namespace {
 
-// The tables and indexes the program derives from the rows: the registry's
-// and the former parts it drops. A damaged definition can be told only by
-// its name.
-QStringList derivedTablesAndIndexes()
-{
-    QStringList names = formerDerivedParts().keys();
-    for (const BookIndex &index : indexRegistry())
-        names << index.name;
-    return names;
-}
-
 // Opens the default connection and reads its schema; the driver's error and
 // SQLite's code when that fails (the connection closed again).
 bool openAndProbe(const QString &path, QString *error, QString *code)
@@ -155,22 +144,35 @@ bool openDefaultDatabase(const QString &path, QString *failureText, QString *fai
 {
     QString error;
     QString code;
-    if (openAndProbe(path, &error, &code))
-        return true;
-    // SQLITE_CORRUPT: a schema that cannot be read. A part the program only
-    // derives (a trigger, a derived table or index) is taken out; start-up
-    // makes its own indexes again.
     const QString corrupt = QStringLiteral("11");
-    if (code == corrupt) {
+    bool opened = openAndProbe(path, &error, &code);
+    // SQLITE_CORRUPT: a schema that cannot be read. Where only the
+    // program's own former parts are damaged they are taken out; start-up
+    // makes its own indexes again.
+    if (!opened && code == corrupt) {
         QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+        declareBookParts();
         QStringList setAside;
-        if (setAsideDamagedDerivedParts(path, derivedTablesAndIndexes(), &setAside)
-            && openAndProbe(path, &error, &code)) {
-            qWarning().noquote() << QStringLiteral("Start-up: damaged parts derived from the rows taken out of "
-                                                   "the book, to be made again: %1")
-                                        .arg(setAside.join(QStringLiteral(", ")));
-            return true;
+        QString refusal;
+        if (setAsideDamagedDerivedParts(path, &setAside, &refusal)) {
+            opened = openAndProbe(path, &error, &code);
+            if (opened)
+                qWarning().noquote() << QStringLiteral("Start-up: damaged parts derived from the rows taken out of "
+                                                       "the book, to be made again: %1")
+                                            .arg(setAside.join(QStringLiteral(", ")));
+        } else if (!refusal.isEmpty()) {
+            error = refusal;
         }
+    }
+    // A core table without a column every book has had is damaged: given an
+    // empty column in its place, every figure of it would read nothing.
+    if (opened) {
+        const QStringList lost = lostCoreColumns(appDatabase());
+        if (lost.isEmpty())
+            return true;
+        appDatabase().close();
+        error = lost.join(QLatin1Char('\n'));
+        code = corrupt;
     }
     if (code == corrupt) {
         if (failureTitle)

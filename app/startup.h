@@ -20,7 +20,8 @@ QString databaseFilePath();
 // failure (a file that is not an SQLite database included) the connection is
 // closed again and the critical box's text and title are filled: "Database
 // Damaged" where the file is a book whose schema SQLite cannot read even
-// after damaged parts derived from the rows are taken out.
+// after the program's own damaged former parts are taken out, or where a
+// core table lacks a column every book has had (nothing written).
 bool openDefaultDatabase(const QString &path, QString *failureText, QString *failureTitle = nullptr);
 QString databaseOpenFailureText(const QString &path, const QString &driverError);
 

@@ -11,13 +11,12 @@ namespace {
 struct CoreColumn
 {
     const char *name;
-    // As the CREATE statement declares it.
+    // As the CREATE statement declares it, or, for a column later versions
+    // of the book gained, as ALTER TABLE adds it to a book that lacks it.
     const char *declaration;
-    // As ALTER TABLE adds it to a table that lacks it; null where SQLite
-    // cannot add it (a primary key).
-    const char *added;
-    // Created with the table; the others are added by the pages that write
-    // them, and by start-up.
+    // In the CREATE TABLE start-up has always run: every book of the
+    // program has it. The others are added by start-up and by the pages
+    // that write them.
     bool created = true;
 };
 
@@ -36,80 +35,79 @@ const QList<CoreTableColumns> &coreTables()
 {
     static const QList<CoreTableColumns> tables = {
         {CoreTable::Suppliers, "suppliers", "Suppliers table error:",
-         {{"id", "INTEGER PRIMARY KEY AUTOINCREMENT", nullptr},
-          {"name", "TEXT", "TEXT"},
-          {"phone", "TEXT", "TEXT"},
-          {"gstin", "TEXT", "TEXT"},
-          {"email", "TEXT", "TEXT"},
-          {"opening_bal", "REAL", "REAL"},
-          {"address", "TEXT", "TEXT"}}},
+         {{"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+          {"name", "TEXT"},
+          {"phone", "TEXT"},
+          {"gstin", "TEXT"},
+          {"email", "TEXT"},
+          {"opening_bal", "REAL"},
+          {"address", "TEXT"}}},
         {CoreTable::Customers, "customers", "Customers table error:",
-         {{"id", "INTEGER PRIMARY KEY AUTOINCREMENT", nullptr},
-          {"name", "TEXT", "TEXT"},
-          {"customer_type", "TEXT", "TEXT"},
-          {"phone", "TEXT", "TEXT"},
-          {"gstin", "TEXT", "TEXT"},
-          {"state", "TEXT", "TEXT"},
-          {"address", "TEXT", "TEXT"},
-          {"opening_balance", "REAL", "REAL"}}},
+         {{"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+          {"name", "TEXT"},
+          {"customer_type", "TEXT"},
+          {"phone", "TEXT"},
+          {"gstin", "TEXT"},
+          {"state", "TEXT"},
+          {"address", "TEXT"},
+          {"opening_balance", "REAL"}}},
         {CoreTable::PurchaseLedgers, "purchase_ledgers", "Purchase Ledgers error:",
-         {{"id", "INTEGER PRIMARY KEY AUTOINCREMENT", nullptr},
-          {"invoice_no", "TEXT", "TEXT"},
-          {"supplier_id", "INTEGER", "INTEGER"},
-          {"total_amount", "REAL", "REAL"},
-          {"date", "TEXT", "TEXT"},
-          {"payment_method", "TEXT", "TEXT"},
-          {"paid_amount", nullptr, "REAL DEFAULT 0", false},
-          {"discount", nullptr, "REAL DEFAULT 0", false}}},
+         {{"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+          {"invoice_no", "TEXT"},
+          {"supplier_id", "INTEGER"},
+          {"total_amount", "REAL"},
+          {"date", "TEXT"},
+          {"payment_method", "TEXT"},
+          {"paid_amount", "REAL DEFAULT 0", false},
+          {"discount", "REAL DEFAULT 0", false}}},
         {CoreTable::InventoryStocks, "inventory_stocks", "Inventory Stocks error:",
-         {{"id", "INTEGER PRIMARY KEY AUTOINCREMENT", nullptr},
-          // ALTER TABLE cannot add a UNIQUE column; the name alone serves.
-          {"product_name", "TEXT UNIQUE", "TEXT"},
-          {"brand_name", "TEXT", "TEXT"},
-          {"category", "TEXT", "TEXT"},
-          {"sku", "TEXT", "TEXT"},
-          {"hsn", "TEXT", "TEXT"},
-          {"tax_rate", "TEXT", "TEXT"},
-          {"purchase_price", "REAL", "REAL"},
-          {"selling_price", "REAL", "REAL"},
-          {"current_stock", "INTEGER", "INTEGER"}}},
+         {{"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+          {"product_name", "TEXT UNIQUE"},
+          {"brand_name", "TEXT"},
+          {"category", "TEXT"},
+          {"sku", "TEXT"},
+          {"hsn", "TEXT"},
+          {"tax_rate", "TEXT"},
+          {"purchase_price", "REAL"},
+          {"selling_price", "REAL"},
+          {"current_stock", "INTEGER"}}},
         {CoreTable::CompanySettings, "company_settings", "Company Settings error:",
-         {{"id", "INTEGER PRIMARY KEY", nullptr},
-          {"company_name", "TEXT", "TEXT"},
-          {"gstin", "TEXT", "TEXT"},
-          {"address", "TEXT", "TEXT"},
-          {"logo_path", "TEXT", "TEXT"},
-          {"signature_path", "TEXT", "TEXT"}}},
+         {{"id", "INTEGER PRIMARY KEY"},
+          {"company_name", "TEXT"},
+          {"gstin", "TEXT"},
+          {"address", "TEXT"},
+          {"logo_path", "TEXT"},
+          {"signature_path", "TEXT"}}},
         {CoreTable::SalesLedgers, "sales_ledgers", "Sales Ledgers error:",
-         {{"id", "INTEGER PRIMARY KEY AUTOINCREMENT", nullptr},
-          {"invoice_no", "TEXT", "TEXT"},
-          {"customer_id", "INTEGER", "INTEGER"},
-          {"total_amount", "REAL", "REAL"},
-          {"date", "TEXT", "TEXT"},
-          {"payment_method", "TEXT", "TEXT"}}},
+         {{"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+          {"invoice_no", "TEXT"},
+          {"customer_id", "INTEGER"},
+          {"total_amount", "REAL"},
+          {"date", "TEXT"},
+          {"payment_method", "TEXT"}}},
         {CoreTable::PaymentRecords, "payment_records", "Payment Records error:",
-         {{"id", "INTEGER PRIMARY KEY AUTOINCREMENT", nullptr},
-          {"date", "TEXT", "TEXT"},
-          {"party_id", "INTEGER", "INTEGER"},
-          {"party_type", "TEXT", "TEXT"},
-          {"amount", "REAL", "REAL"},
-          {"payment_mode", "TEXT", "TEXT"},
-          {"remarks", "TEXT", "TEXT"},
-          {"customer_id", nullptr, "INTEGER", false},
-          {"receipt_no", nullptr, "TEXT", false}}},
+         {{"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+          {"date", "TEXT"},
+          {"party_id", "INTEGER"},
+          {"party_type", "TEXT"},
+          {"amount", "REAL"},
+          {"payment_mode", "TEXT"},
+          {"remarks", "TEXT"},
+          {"customer_id", "INTEGER", false},
+          {"receipt_no", "TEXT", false}}},
         {CoreTable::InvoiceItemsHistory, "invoice_items_history", "Invoice Items History error:",
-         {{"id", "INTEGER PRIMARY KEY AUTOINCREMENT", nullptr},
-          {"invoice_no", "TEXT", "TEXT"},
-          {"product_name", "TEXT", "TEXT"},
-          {"category", "TEXT", "TEXT"},
-          {"hsn", "TEXT", "TEXT"},
-          {"qty", "INTEGER", "INTEGER"},
-          {"rate", "REAL", "REAL"},
-          {"total_amount", "REAL", "REAL"},
-          {"gst_amount", nullptr, "REAL DEFAULT 0", false},
-          {"gst_rate", nullptr, "REAL DEFAULT 0", false},
-          {"tax_type", nullptr, "TEXT DEFAULT 'Exclusive'", false},
-          {"taxable_amount", nullptr, "REAL DEFAULT 0", false}}},
+         {{"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+          {"invoice_no", "TEXT"},
+          {"product_name", "TEXT"},
+          {"category", "TEXT"},
+          {"hsn", "TEXT"},
+          {"qty", "INTEGER"},
+          {"rate", "REAL"},
+          {"total_amount", "REAL"},
+          {"gst_amount", "REAL DEFAULT 0", false},
+          {"gst_rate", "REAL DEFAULT 0", false},
+          {"tax_type", "TEXT DEFAULT 'Exclusive'", false},
+          {"taxable_amount", "REAL DEFAULT 0", false}}},
     };
     return tables;
 }
@@ -197,11 +195,14 @@ QList<CoreColumnFailure> addMissingCoreColumns(QSqlDatabase db, CoreTable table)
     // and says so.
     if (present.isEmpty())
         return failures;
+    // A column every book has had is never added: a table without it is
+    // damaged, and an empty column in its place would read as no rows.
     for (const CoreColumn &c : t->columns) {
         const QString column = QString::fromLatin1(c.name);
-        if (present.contains(column) || !c.added)
+        if (c.created || present.contains(column))
             continue;
-        if (!q.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(name, column, QLatin1String(c.added))))
+        if (!q.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                        .arg(name, column, QLatin1String(c.declaration))))
             failures.append({name, column, q.lastError().text()});
     }
     return failures;
@@ -222,8 +223,7 @@ QStringList addAllMissingCoreColumns(QSqlDatabase db)
     return failures;
 }
 
-
-QStringList missingCoreColumns(QSqlDatabase db)
+QStringList lostCoreColumns(QSqlDatabase db)
 {
     QStringList lines;
     QSqlQuery q(db);
@@ -238,9 +238,9 @@ QStringList missingCoreColumns(QSqlDatabase db)
             continue;
         for (const CoreColumn &c : t.columns) {
             const QString column = QString::fromLatin1(c.name);
-            if (!present.contains(column) && !c.added)
-                lines << QStringLiteral("The table %1 has no column %2, which Orvi-Q needs; it cannot be added to "
-                                        "the table as it is.")
+            if (c.created && !present.contains(column))
+                lines << QStringLiteral("The table %1 lacks the column %2, which every book of Orvi-Q has had: "
+                                        "the table's definition in the file is damaged.")
                              .arg(name, column);
         }
     }

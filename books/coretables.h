@@ -7,10 +7,11 @@
 #include <QStringList>
 
 // The eight tables that start-up creates and every subsystem shares. Their
-// columns stand here once, those the pages add later too: the CREATE TABLE
-// statements are made from them, a posting that needs a table on a file where
-// it is missing runs the same statement, and a table that lacks a column the
-// program writes gets it from the same list.
+// columns stand here once, those later versions of the book gained too: the
+// CREATE TABLE statements are made from them, a posting that needs a table
+// on a file where it is missing runs the same statement, and a table that
+// lacks a later column gets it from the same list. A table that lacks a
+// column every book has had is damaged.
 enum class CoreTable {
     Suppliers,
     Customers,
@@ -48,17 +49,19 @@ struct CoreColumnFailure
     QString error;
 };
 
-// Adds to the table every declared column it lacks, in the list's order; a
-// column an existing table has beyond the list stays. A missing table is left
-// to its creation.
+// Adds to the table every column later versions of the book gained that it
+// lacks, in the list's order; a column an existing table has beyond the list
+// stays. A missing table is left to its creation, and a column every book
+// has had is never added.
 QList<CoreColumnFailure> addMissingCoreColumns(QSqlDatabase db, CoreTable table);
 
 // The same for all eight, each failure logged; one line per failure, with
 // the driver's reason.
 QStringList addAllMissingCoreColumns(QSqlDatabase db);
 
-// The columns a core table needs that it lacks and that cannot be added to
-// a table that is there (its key): one line each, naming table and column.
-QStringList missingCoreColumns(QSqlDatabase db);
+// The columns every book of the program has had (those of the CREATE
+// TABLE) that a core table there lacks: its definition is damaged, and
+// the book is refused. One line each, naming table and column.
+QStringList lostCoreColumns(QSqlDatabase db);
 
 #endif // CORETABLES_H

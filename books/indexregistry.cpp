@@ -6,3 +6,9 @@ QList<BookIndex> indexRegistry()
 {
     return coreIndexes() + pageIndexes();
 }
+
+void declareBookParts()
+{
+    BookIndexes::declare(indexRegistry());
+    BookIndexes::declareFormerParts(formerDerivedParts());
+}

@@ -11,6 +11,10 @@
 // each beside the statement it serves.
 QList<BookIndex> indexRegistry();
 
+// The registry and the former parts, declared to BookIndexes: start-up's
+// plan and the mending of a damaged schema go by them.
+void declareBookParts();
+
 // The shared tables' indexes and the pages' own; the registry is their
 // union.
 QList<BookIndex> coreIndexes();       // coreindexes.cpp

@@ -85,6 +85,7 @@ struct SchemaRow
 struct BookSchema
 {
     bool read = false;
+    QList<SchemaPart> parts;
     QHash<QString, SchemaRow> objects; // by name, lower case
     QHash<QString, QSet<QString>> columns; // table (lower case) -> columns (lower case)
 
@@ -105,8 +106,10 @@ BookSchema readSchema(const QSqlDatabase &db)
     if (!q.exec(QString::fromLatin1(kSchemaSql)))
         return schema;
     while (q.next()) {
-        schema.objects.insert(q.value(1).toString().toLower(),
-                              {q.value(0).toString(), q.value(2).toString().toLower(), q.value(3).toString()});
+        const SchemaPart part{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                              q.value(3).toString()};
+        schema.parts << part;
+        schema.objects.insert(part.name.toLower(), {part.type, part.table.toLower(), part.sql});
     }
     if (q.lastError().isValid())
         return schema;
@@ -291,6 +294,74 @@ void declareFormerParts(const QHash<QString, QStringList> &definitions)
     declaredParts().former = definitions;
 }
 
+bool formerParts(const QSqlDatabase &db, const QList<SchemaPart> &parts, QSet<QString> *former)
+{
+    former->clear();
+    const QHash<QString, QStringList> &definitions = declaredParts().former;
+    QSet<QString> declaredNames;
+    for (const BookIndex &index : declared())
+        declaredNames.insert(partOf(index.sql).name.toLower());
+    QSet<QString> named; // by the notes
+    for (const SchemaPart &part : parts) {
+        const QString name = part.name.toLower();
+        if (name == kNotesTable && part.type == QLatin1String("table")
+            && definitions.value(name).contains(part.sql)) {
+            QSqlQuery notes(db);
+            notes.setForwardOnly(true);
+            if (!notes.exec(QString::fromLatin1(kNotesSql)))
+                return false;
+            while (notes.next()) {
+                for (const QString &note : notes.value(0).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                    named.insert(note.toLower());
+            }
+            if (notes.lastError().isValid())
+                return false;
+        }
+    }
+    // The program derived its tables under these names alone.
+    const auto formerTableName = [&definitions](const QString &name) {
+        const QStringList sqls = definitions.value(name);
+        return std::any_of(sqls.cbegin(), sqls.cend(),
+                           [](const QString &sql) { return partOf(sql).type == PartType::Table; });
+    };
+    QStringList tables;
+    for (const SchemaPart &part : parts) {
+        const QString name = part.name.toLower();
+        const bool isTable = part.type == QLatin1String("table");
+        if (declaredNames.contains(name) || (!isTable && part.type != QLatin1String("index")))
+            continue;
+        if (definitions.value(name).contains(part.sql)
+            || (named.contains(name) && (!isTable || formerTableName(name)))) {
+            former->insert(name);
+            if (isTable)
+                tables << QRegularExpression::escape(name);
+        }
+    }
+    // A trigger that writes to or reads a former table would fail every
+    // write of its rows once the table is gone: it goes with the table.
+    const QRegularExpression readsFormer(
+        tables.isEmpty() ? QStringLiteral("(?!)") : QStringLiteral("\\b(?:%1)\\b").arg(tables.join(QLatin1Char('|'))),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const SchemaPart &part : parts) {
+        const QString name = part.name.toLower();
+        if (part.type == QLatin1String("trigger") && !declaredNames.contains(name)
+            && (named.contains(name) || readsFormer.match(part.sql).hasMatch()))
+            former->insert(name);
+    }
+    return true;
+}
+
+bool storedAsDeclared(const SchemaPart &part)
+{
+    if (part.type != QLatin1String("index"))
+        return false;
+    for (const BookIndex &index : declared()) {
+        if (partOf(index.sql).name.compare(part.name, Qt::CaseInsensitive) == 0)
+            return part.sql == storedForm(index.sql);
+    }
+    return false;
+}
+
 IndexPlan plan(const QSqlDatabase &db)
 {
     IndexPlan out;
@@ -307,31 +378,12 @@ IndexPlan plan(const QSqlDatabase &db)
         return out;
 
     // The former parts derived from the rows, where the book records them
-    // as the program's own: defined as the program defined them, or named in
-    // its former notes.
-    const QHash<QString, QStringList> &former = declaredParts().former;
-    const auto definedAsFormer = [&former](const QString &name, const SchemaRow &row) {
-        return former.value(name).contains(row.sql);
-    };
+    // as the program's own.
     QSet<QString> derived;
-    for (auto it = schema.objects.constBegin(); it != schema.objects.constEnd(); ++it) {
-        if (definedAsFormer(it.key(), *it))
-            derived.insert(it.key());
-    }
-    if (derived.contains(kNotesTable)) {
-        QSqlQuery notes(db);
-        notes.setForwardOnly(true);
-        if (!notes.exec(QString::fromLatin1(kNotesSql)))
-            return out;
-        while (notes.next()) {
-            for (const QString &name : notes.value(0).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                derived.insert(name.toLower());
-        }
-    }
-    QSet<QString> declaredNames;
+    if (!formerParts(db, schema.parts, &derived))
+        return out;
     for (int i = 0; i < indexes.size(); ++i) {
         const BookIndex &index = indexes.at(i);
-        declaredNames.insert(partOf(index.sql).name.toLower());
         if (!applies(schema, index) || heldIn(schema, index))
             continue;
         out.make << i;
@@ -340,32 +392,19 @@ IndexPlan plan(const QSqlDatabase &db)
         out.largestIndexBytes = std::max(out.largestIndexBytes, bytes);
     }
 
-    // A trigger that writes to or reads a derived table would fail every
-    // write of its rows once the table is gone: it goes with the table.
-    QStringList derivedTables;
-    for (auto it = schema.objects.constBegin(); it != schema.objects.constEnd(); ++it) {
-        if (it->type == QLatin1String("table") && derived.contains(it.key()) && !declaredNames.contains(it.key()))
-            derivedTables << QRegularExpression::escape(it.key());
-    }
-    const QRegularExpression readsDerived(
-        derivedTables.isEmpty() ? QStringLiteral("(?!)")
-                                : QStringLiteral("\\b(?:%1)\\b").arg(derivedTables.join(QLatin1Char('|'))),
-        QRegularExpression::CaseInsensitiveOption);
     QStringList triggers;
     QStringList tables;
     QStringList oldIndexes;
     for (auto it = schema.objects.constBegin(); it != schema.objects.constEnd(); ++it) {
         const QString &name = it.key();
-        if (declaredNames.contains(name))
+        if (!derived.contains(name))
             continue;
-        if (it->type == QLatin1String("trigger")) {
-            if (derived.contains(name) || readsDerived.match(it->sql).hasMatch())
-                triggers << dropStatement(it->type, name);
-        } else if (it->type == QLatin1String("table") && derived.contains(name)) {
+        if (it->type == QLatin1String("trigger"))
+            triggers << dropStatement(it->type, name);
+        else if (it->type == QLatin1String("table"))
             tables << dropStatement(it->type, name);
-        } else if (it->type == QLatin1String("index") && derived.contains(name) && !it->sql.isEmpty()) {
+        else if (it->type == QLatin1String("index") && !it->sql.isEmpty())
             oldIndexes << dropStatement(it->type, name);
-        }
     }
     std::sort(triggers.begin(), triggers.end());
     std::sort(tables.begin(), tables.end());

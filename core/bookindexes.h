@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,15 @@ struct BookIndex
     QString sql;
 };
 
+// An entry of a book's schema as sqlite_master holds it.
+struct SchemaPart
+{
+    QString type;  // "table", "index" or "trigger"
+    QString name;
+    QString table; // an index's or trigger's table
+    QString sql;   // its stored definition
+};
+
 struct IndexPlan
 {
     bool read = false;  // false when the schema could not be read
@@ -44,12 +54,23 @@ void declare(const QList<BookIndex> &indexes);
 const QList<BookIndex> &declared();
 
 // The former tables and indexes derived from the rows, by name in lower
-// case, with every definition the program gave each. A part of the book is
-// dropped only where the book records it as the program's own: its
-// definition one of these, or its name in the program's former notes
-// (kept_figures, itself defined as the program defined it); every trigger
-// that reads or writes a table so dropped goes with it.
+// case, with every definition the program gave each (formerParts goes by
+// them).
 void declareFormerParts(const QHash<QString, QStringList> &definitions);
+
+// The parts of a book that it records as the program's own former parts,
+// by name in lower case: a table or index whose stored definition is one
+// the program gave that name, or whose name the former notes list (a table
+// only under a name the program gave a former table: no note drops a table
+// the program keeps, nor another program's); a trigger the notes list or
+// whose text names a table so found. No declared index is among them. The
+// notes are read from db; false where they could not be read. Start-up's
+// plan and the mending of a damaged schema both go by this alone.
+bool formerParts(const QSqlDatabase &db, const QList<SchemaPart> &parts, QSet<QString> *former);
+
+// A declared index stored as declared: the program's own, made again at
+// start-up where it goes.
+bool storedAsDeclared(const SchemaPart &part);
 
 // What start-up has to do to bring the book to the declarations; it writes
 // nothing.

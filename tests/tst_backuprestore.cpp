@@ -7,6 +7,7 @@
 #include "core/booklog.h"
 #include "core/schema.h"
 #include "support/smalldisk.h"
+#include "support/startupsupport.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -368,6 +369,12 @@ void BackupRestoreTest::restoreRefusesInvalidFiles_data()
     QTest::newRow("another program's database") << "foreign" << "The file does not hold the Orvi-Q tables: it lacks";
     QTest::newRow("books without one core table")
         << "partial" << "The file does not hold the Orvi-Q tables: it lacks invoice_items_history.";
+    // Indexes read the sales total, so SQLite cannot take the schema; no
+    // index reads the supplier's email.
+    QTest::newRow("books whose sales total lost a letter")
+        << "sales_ledgers total_amount" << "The table sales_ledgers lacks the column total_amount,";
+    QTest::newRow("books whose supplier email lost a letter")
+        << "suppliers email" << "The table suppliers lacks the column email,";
 }
 
 void BackupRestoreTest::restoreRefusesInvalidFiles()
@@ -404,6 +411,14 @@ void BackupRestoreTest::restoreRefusesInvalidFiles()
         data = goodBytes;
         for (int i = 0; i < 4096; ++i)
             data[data.size() - 2 * 4096 + i] = char(0x5a);
+    } else if (kind.contains(' ')) {
+        // A letter of a column changed in the table's stored definition.
+        const QString table = kind.section(' ', 0, 0);
+        const QString column = kind.section(' ', 1, 1);
+        const QString changed = inTemp("changed.db");
+        QVERIFY(writeBytes(changed, goodBytes));
+        QVERIFY(damageDefinition(changed, table, column, column.chopped(1) + 'x'));
+        data = bytes(changed);
     }
     QVERIFY(writeBytes(source, data));
     const QByteArray before = bytes(dbPath());

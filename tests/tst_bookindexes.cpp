@@ -65,6 +65,7 @@ private slots:
     void anotherProgramsPartsKept_data();
     void anotherProgramsPartsKept();
     void formerNamesDefinedOtherwiseKept();
+    void notesDropOnlyFormerTables();
     void failedWriteLeavesTheFileAsItWas();
     void indexWithoutItsColumnsNotMade();
 
@@ -173,6 +174,21 @@ void BookIndexesTest::formerNamesDefinedOtherwiseKept()
     QCOMPARE(m_db->count("kept_figures"), 1);
     QVERIFY(m_db->exec("INSERT INTO lines (kind, amount) VALUES ('c', 4)"));
     QCOMPARE(m_db->count("line_totals"), 2);
+}
+
+// The notes name the parts the program derived: a table under any other
+// name stays whatever they list, the program's own or another's.
+void BookIndexesTest::notesDropOnlyFormerTables()
+{
+    for (const QString &sql : kEarlierBuild)
+        QVERIFY2(m_db->exec(sql), qPrintable(sql));
+    QVERIFY(m_db->exec("CREATE TABLE notes (text TEXT)"));
+    QVERIFY(m_db->exec("INSERT INTO notes VALUES ('theirs')"));
+    QVERIFY(m_db->exec("UPDATE kept_figures SET parts = parts || ' lines notes'"));
+    QVERIFY(prepare(m_db->db()));
+    QCOMPARE(schemaNames(m_db), (QStringList{"index idx_lines_kind", "table lines", "table notes"}));
+    QCOMPARE(m_db->count("lines"), 3);
+    QCOMPARE(m_db->count("notes"), 1);
 }
 
 void BookIndexesTest::failedWriteLeavesTheFileAsItWas()

@@ -172,12 +172,12 @@ void BookUpkeepTest::checksTheFileAndNothingElse()
 void BookUpkeepTest::earlierFailuresToldOnce()
 {
     ScriptedPrompts prompts;
-    runUpkeep({}, {QStringLiteral("The table sales_ledgers has no column id, which Orvi-Q needs; it cannot be "
-                                  "added to the table as it is.")});
+    runUpkeep({}, {QStringLiteral("The column paid_amount could not be added to purchase_ledgers: Cannot add a "
+                                  "column to a view")});
     QCOMPARE(prompts.seen.size(), 1);
     QCOMPARE(prompts.last().kind, Prompts::Kind::Warning);
     QCOMPARE(prompts.last().title, QStringLiteral("Start-up Incomplete"));
-    QVERIFY(prompts.last().text.contains(QStringLiteral("sales_ledgers has no column id")));
+    QVERIFY(prompts.last().text.contains(QStringLiteral("paid_amount could not be added to purchase_ledgers")));
 }
 
 void BookUpkeepTest::indexDisagreeingMadeAgainAndTold_data()

@@ -58,6 +58,7 @@ private slots:
     void purchaseLineIndexAtStartup();
     void productSalesIndexAtStartup();
     void anotherProgramsTablesOfFormerNamesStay();
+    void formerNotesDropNothingOfTheProgram();
     void formerKeptFiguresLeaveAnOlderBook_data();
     void formerKeptFiguresLeaveAnOlderBook();
     void unopenableFileFails();
@@ -78,6 +79,8 @@ private slots:
     void damagedOrForeignBookIsRefusedUntouched();
     void damagedSchemaTexts_data();
     void damagedSchemaTexts();
+    void bookThatLostAColumnIsRefusedUntouched_data();
+    void bookThatLostAColumnIsRefusedUntouched();
     void startsDespiteLeftovers_data();
     void startsDespiteLeftovers();
     void healthyFileOpensAndReadsItsSchema();
@@ -148,6 +151,12 @@ void StartupTest::existingTableKeepsItsShape()
     QVERIFY(db.exec("CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT)"));
     createCoreTables(db.db());
     QCOMPARE(db.columns("customers"), (QStringList{"id", "name"}));
+    // Only the columns later versions of the book gained are added; one
+    // every book has had is never put in empty.
+    QVERIFY(addAllMissingCoreColumns(db.db()).isEmpty());
+    QCOMPARE(db.columns("customers"), (QStringList{"id", "name"}));
+    QCOMPARE(db.columns("purchase_ledgers"), (QStringList{"id", "invoice_no", "supplier_id", "total_amount", "date",
+                                                          "payment_method", "paid_amount", "discount"}));
 }
 
 void StartupTest::coreIndexesExist()
@@ -229,6 +238,34 @@ void StartupTest::anotherProgramsTablesOfFormerNamesStay()
 
 // A file whose purchase lines were written before their index existed gets it
 // on the next start, not only at the next purchase.
+// An earlier build's notes name only the parts it derived from the rows: a
+// note naming a table or index the program makes drops nothing of it.
+void StartupTest::formerNotesDropNothingOfTheProgram()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("orviq_core.db");
+    QVERIFY(writeFile(path, bookWithSales()));
+    ScriptedPrompts prompts;
+    QCOMPARE(startAndClose(path), 0); // every table and index of the program made
+    const auto names = [&path](const char *type) {
+        return scalarOf(path, QStringLiteral("SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master "
+                                             "WHERE type = '%1' AND name NOT LIKE 'sqlite_%' ORDER BY name)")
+                                  .arg(QLatin1String(type)))
+            .toString();
+    };
+    const QString tables = names("table");
+    const QString indexes = names("index");
+    QVERIFY2(tables.split(' ').size() > 20, qPrintable(tables));
+    QVERIFY(runOn(path, {"CREATE TABLE kept_figures (name TEXT PRIMARY KEY, version INTEGER NOT NULL, "
+                         "hash TEXT NOT NULL, parts TEXT NOT NULL)",
+                         QStringLiteral("INSERT INTO kept_figures VALUES ('all', 1, 'x', '%1 %2')").arg(tables, indexes)}));
+    QCOMPARE(startAndClose(path), 0);
+    QVERIFY2(prompts.seen.isEmpty(), qPrintable(prompts.last().title + ": " + prompts.last().text));
+    QCOMPARE(names("table"), tables);
+    QCOMPARE(names("index"), indexes);
+    QCOMPARE(scalarOf(path, "SELECT COUNT(*) FROM sales_ledgers").toInt(), 400);
+}
+
 void StartupTest::purchaseLineIndexAtStartup()
 {
     TestDatabase db;
@@ -571,28 +608,6 @@ QList<qint64> wholeBookFigures(const QString &path)
     return out;
 }
 
-bool runOn(const QString &path, const QStringList &statements)
-{
-    const QString name = QStringLiteral("tst_lastbuild");
-    bool ok = true;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        ok = db.open();
-        QSqlQuery q(db);
-        for (const QString &sql : statements) {
-            if (ok && !q.exec(sql)) {
-                qWarning() << sql << q.lastError().text();
-                ok = false;
-            }
-        }
-        q.finish();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return ok;
-}
-
 } // namespace
 
 // A book the last build kept figures in (tables filled from the rows, their
@@ -850,13 +865,17 @@ void StartupTest::restoreAndDeleteKeepTheBookLocked()
 
 void StartupTest::bookFromElsewhereTakesTheColumnsItLacks_data()
 {
-    QTest::addColumn<QString>("change"); // made to the backup's sales_ledgers
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("change"); // the backup's table, made anew
     QTest::addColumn<QStringList>("columns");
-    QTest::newRow("without a column the program writes")
-        << "CREATE TABLE sales_ledgers (id INTEGER PRIMARY KEY AUTOINCREMENT, invoice_no TEXT, "
-           "customer_id INTEGER, total_amount REAL, date TEXT)"
-        << QStringList{"id", "invoice_no", "customer_id", "total_amount", "date", "payment_method"};
+    QTest::newRow("sale lines without the columns later versions gained")
+        << "invoice_items_history"
+        << "CREATE TABLE invoice_items_history (id INTEGER PRIMARY KEY AUTOINCREMENT, invoice_no TEXT, "
+           "product_name TEXT, category TEXT, hsn TEXT, qty INTEGER, rate REAL, total_amount REAL)"
+        << QStringList{"id", "invoice_no", "product_name", "category", "hsn", "qty", "rate", "total_amount",
+                       "gst_amount", "gst_rate", "tax_type", "taxable_amount"};
     QTest::newRow("with a column of its own")
+        << "sales_ledgers"
         << "CREATE TABLE sales_ledgers (id INTEGER PRIMARY KEY AUTOINCREMENT, invoice_no TEXT, "
            "customer_id INTEGER, total_amount REAL, date TEXT, salesman TEXT, payment_method TEXT)"
         << QStringList{"id", "invoice_no", "customer_id", "total_amount", "date", "salesman", "payment_method"};
@@ -864,6 +883,7 @@ void StartupTest::bookFromElsewhereTakesTheColumnsItLacks_data()
 
 void StartupTest::bookFromElsewhereTakesTheColumnsItLacks()
 {
+    QFETCH(QString, table);
     QFETCH(QString, change);
     QFETCH(QStringList, columns);
     QTemporaryDir dir;
@@ -872,7 +892,7 @@ void StartupTest::bookFromElsewhereTakesTheColumnsItLacks()
     int product = 0;
     {
         TestDatabase db;
-        QVERIFY(db.exec("DROP TABLE sales_ledgers"));
+        QVERIFY(db.exec("DROP TABLE " + table));
         QVERIFY(db.exec(change));
         customer = SalesFixture::addCustomer(QStringLiteral("Asha Stores"));
         SalesFixture::Product soap;
@@ -899,7 +919,7 @@ void StartupTest::bookFromElsewhereTakesTheColumnsItLacks()
 
     QVERIFY(openDefaultDatabase(path, &failure));
     QStringList present;
-    for (const QString &column : columnNames(appDatabase(), "sales_ledgers"))
+    for (const QString &column : columnNames(appDatabase(), table))
         present << column;
     QCOMPARE(present, columns);
     Clock::setNow(QDateTime(QDate(2026, 4, 9), QTime(10, 0)));
@@ -910,6 +930,8 @@ void StartupTest::bookFromElsewhereTakesTheColumnsItLacks()
     QVERIFY(q.exec("SELECT invoice_no, payment_method FROM sales_ledgers") && q.next());
     QCOMPARE(q.value(0).toString(), QStringLiteral("INV-2026-0001"));
     QCOMPARE(q.value(1).toString(), QStringLiteral("Cash"));
+    QVERIFY(q.exec("SELECT gst_rate FROM invoice_items_history WHERE invoice_no = 'INV-2026-0001'") && q.next());
+    QCOMPARE(q.value(0).toDouble(), 18.0);
     q.finish();
     appDatabase().close();
     QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
@@ -927,18 +949,13 @@ void StartupTest::failedStartupStepIsToldOnce_data()
         << "The table company_settings could not be created: there is already an index named company_settings"
         << incomplete;
     QTest::newRow("a column that cannot be added")
-        << QStringList{"DROP TABLE inventory_stocks",
-                       "CREATE VIEW inventory_stocks AS SELECT id, name AS product_name FROM suppliers"}
-        << "The column brand_name could not be added to inventory_stocks: Cannot add a column to a view"
+        << QStringList{"DROP TABLE purchase_ledgers",
+                       "CREATE VIEW purchase_ledgers AS SELECT id, name AS invoice_no, id AS supplier_id, "
+                       "opening_bal AS total_amount, '' AS date, '' AS payment_method FROM suppliers"}
+        << "The column paid_amount could not be added to purchase_ledgers: Cannot add a column to a view"
         << incomplete;
     // Every index is the registry's: one that cannot be made leaves the
     // books unprepared, as a step of the registry.
-    QTest::newRow("a key column a table from elsewhere lacks")
-        << QStringList{"DROP TABLE sales_ledgers",
-                       "CREATE TABLE sales_ledgers (invoice_no TEXT, customer_id INTEGER, total_amount REAL, "
-                       "date TEXT, payment_method TEXT)"}
-        << "The table sales_ledgers has no column id, which Orvi-Q needs; it cannot be added to the table as it is."
-        << incomplete;
     QTest::newRow("an index that cannot be made")
         << QStringList{"DROP INDEX IF EXISTS idx_invoice_items_history_lines",
                        "CREATE VIEW idx_invoice_items_history_lines AS SELECT 1"}
@@ -1080,87 +1097,141 @@ void StartupTest::damagedOrForeignBookIsRefusedUntouched()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"orviq_core.db"});
 }
 
-namespace {
-
-// Changes the stored definition of a part of the book, as a damaged disk or
-// another program would; false when the schema could not be written.
-bool damageDefinition(const QString &path, const QString &name, const QString &from, const QString &to)
-{
-    const QString connection = QStringLiteral("tst_damage");
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery q(db);
-            ok = q.exec(QStringLiteral("PRAGMA writable_schema = ON"))
-                 && runQuery(q, QStringLiteral("UPDATE sqlite_master SET sql = replace(sql, ?, ?) WHERE name = ?"),
-                             {from, to, name})
-                 && q.numRowsAffected() == 1;
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connection);
-    return ok;
-}
-
-} // namespace
-
 void StartupTest::damagedSchemaTexts_data()
 {
     QTest::addColumn<QString>("part");
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
-    QTest::addColumn<bool>("opens");
-    QTest::newRow("a letter changed in a trigger") << "sales_ledgers_audit" << "BEGIN" << "BEGN" << true;
-    QTest::newRow("a trigger cut short") << "sales_ledgers_audit" << "; END" << "" << true;
-    QTest::newRow("a letter changed in the sales table") << "sales_ledgers" << "TEXT" << "TEKST(" << false;
+    QTest::addColumn<QString>("notes");     // the parts an earlier build's notes list
+    QTest::addColumn<QStringList>("named"); // what the refusal names; none where the books open
+    QTest::newRow("a letter changed in another program's trigger")
+        << "sales_ledgers_audit" << "BEGIN" << "BEGN" << "" << QStringList{"trigger sales_ledgers_audit"};
+    QTest::newRow("another program's trigger cut short")
+        << "sales_ledgers_audit" << "; END" << "" << "" << QStringList{"trigger sales_ledgers_audit"};
+    QTest::newRow("a letter changed in the sales table")
+        << "sales_ledgers" << "TEXT" << "TEKST(" << "" << QStringList{"table sales_ledgers"};
+    QTest::newRow("a letter changed in the sales table, named in the notes")
+        << "sales_ledgers" << "TEXT" << "TEKST(" << "sales_ledgers sales_ledgers_audit"
+        << QStringList{"table sales_ledgers"};
+    QTest::newRow("an earlier build's count cut short, without its notes")
+        << "sales_ledger_count" << "numbered)" << "numbered" << "" << QStringList{"table sales_ledger_count"};
+    QTest::newRow("a letter changed in an earlier build's trigger")
+        << "sales_ledger_count_added" << "BEGIN" << "BEGN" << "" << QStringList{};
+    QTest::newRow("an earlier build's count cut short, named in its notes")
+        << "sales_ledger_count" << "numbered)" << "numbered" << "sales_ledger_count sales_ledger_count_added"
+        << QStringList{};
 }
 
-// A damaged trigger is not a damaged book: the books open without it. A
-// damaged table of the books is named as damage, with the restore advice,
-// and the file is left as it was.
+// A damaged definition of the program's own former parts (defined as an
+// earlier build defined them, or named in its notes) is not a damaged book:
+// the books open without them, another program's trigger kept. Any other
+// damaged definition, whatever its name or the notes say, is named as
+// damage, with the restore advice, and the file is left as it was.
 void StartupTest::damagedSchemaTexts()
 {
     QFETCH(QString, part);
     QFETCH(QString, from);
     QFETCH(QString, to);
-    QFETCH(bool, opens);
+    QFETCH(QString, notes);
+    QFETCH(QStringList, named);
     QTemporaryDir dir;
     const QString path = dir.filePath("orviq_core.db");
     QVERIFY(writeFile(path, bookWithSales()));
-    {
-        const QString name = QStringLiteral("tst_audit");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(path);
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            QVERIFY(q.exec("CREATE TRIGGER sales_ledgers_audit AFTER INSERT ON sales_ledgers BEGIN "
-                           "SELECT NEW.id; END"));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-    }
+    QStringList book{
+        "CREATE TRIGGER sales_ledgers_audit AFTER INSERT ON sales_ledgers BEGIN SELECT NEW.id; END",
+        // An earlier build's count of the sales, kept by its trigger.
+        "CREATE TABLE sales_ledger_count (lines, numbered)",
+        "INSERT INTO sales_ledger_count SELECT COUNT(*), COUNT(id) FROM sales_ledgers",
+        "CREATE TRIGGER sales_ledger_count_added AFTER INSERT ON sales_ledgers BEGIN UPDATE sales_ledger_count "
+        "SET lines = lines + 1, numbered = numbered + (NEW.id IS NOT NULL); END"};
+    if (!notes.isEmpty())
+        book << "CREATE TABLE kept_figures (name TEXT PRIMARY KEY, version INTEGER NOT NULL, hash TEXT NOT NULL, "
+                "parts TEXT NOT NULL)"
+             << QStringLiteral("INSERT INTO kept_figures VALUES ('sales_count', 1, 'x', '%1')").arg(notes);
+    QVERIFY(runOn(path, book));
     QVERIFY(damageDefinition(path, part, from, to));
     const QByteArray damaged = fileBytes(path);
 
     ScriptedPrompts prompts;
-    if (opens) {
+    if (named.isEmpty()) {
         const int code = startAndClose(path);
         QVERIFY2(prompts.seen.isEmpty(), qPrintable(prompts.last().title + QLatin1Char(' ') + prompts.last().text));
         QCOMPARE(code, 0);
         QCOMPARE(scalarOf(path, "SELECT COUNT(*) FROM sales_ledgers").toInt(), 400);
-        QCOMPARE(scalarOf(path, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'sales_ledgers_audit'").toInt(), 0);
+        QCOMPARE(scalarOf(path, "SELECT group_concat(name, ' ') FROM sqlite_master WHERE name IN "
+                                "('sales_ledgers_audit', 'sales_ledger_count', 'sales_ledger_count_added', "
+                                "'kept_figures')")
+                     .toString(),
+                 QStringLiteral("sales_ledgers_audit"));
         QCOMPARE(scalarOf(path, "PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+        QVERIFY(runOn(path, {"INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, "
+                             "payment_method) VALUES ('INV-2026-401', 1, 10, '2026-04-02', 'Cash')"}));
     } else {
+        QTimer wrongStart; // a window wrongly opened closes again
+        connect(&wrongStart, &QTimer::timeout, application(), &QCoreApplication::quit);
+        wrongStart.start(10);
         QCOMPARE(runApplication(*application(), path), -1);
         QCOMPARE(prompts.seen.size(), 1);
         QCOMPARE(prompts.last().title, QStringLiteral("Database Damaged"));
         QVERIFY(prompts.last().text.contains("Restore the latest backup"));
+        for (const QString &name : std::as_const(named))
+            QVERIFY2(prompts.last().text.contains(QStringLiteral("The definition of the %1 is damaged.").arg(name)),
+                     qPrintable(prompts.last().text));
         QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
         QCOMPARE(fileBytes(path), damaged);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"orviq_core.db"});
     }
+}
+
+void StartupTest::bookThatLostAColumnIsRefusedUntouched_data()
+{
+    QTest::addColumn<QStringList>("change"); // made to the book, its schema writable
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    // Indexes read the sales total: SQLite cannot take the schema.
+    QTest::newRow("a letter of the sales total changed")
+        << QStringList{"UPDATE sqlite_master SET sql = replace(sql, 'total_amount', 'total_amounx') "
+                       "WHERE name = 'sales_ledgers'"}
+        << "sales_ledgers" << "total_amount";
+    QTest::newRow("a letter of a supplier column changed, which no index reads")
+        << QStringList{"UPDATE sqlite_master SET sql = replace(sql, 'email', 'emial') WHERE name = 'suppliers'"}
+        << "suppliers" << "email";
+    QTest::newRow("a sales table from elsewhere without its key")
+        << QStringList{"DROP TABLE sales_ledgers",
+                       "CREATE TABLE sales_ledgers (invoice_no TEXT, customer_id INTEGER, total_amount REAL, "
+                       "date TEXT, payment_method TEXT)"}
+        << "sales_ledgers" << "id";
+}
+
+// A core table without a column every book of the program has had is
+// damaged: refused before anything is written, never given an empty column
+// that every figure would read as nothing.
+void StartupTest::bookThatLostAColumnIsRefusedUntouched()
+{
+    QFETCH(QStringList, change);
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("orviq_core.db");
+    QVERIFY(writeFile(path, bookWithSales()));
+    QVERIFY(runOn(path, QStringList{"PRAGMA writable_schema = ON"} + change));
+    const QByteArray damaged = fileBytes(path);
+
+    ScriptedPrompts prompts;
+    QTimer wrongStart; // a window wrongly opened closes again
+    connect(&wrongStart, &QTimer::timeout, application(), &QCoreApplication::quit);
+    wrongStart.start(10);
+    QCOMPARE(runApplication(*application(), path), -1);
+    QCOMPARE(prompts.seen.size(), 1);
+    QCOMPARE(prompts.last().kind, Prompts::Kind::Critical);
+    QCOMPARE(prompts.last().title, QStringLiteral("Database Damaged"));
+    QVERIFY2(prompts.last().text.contains(QStringLiteral("The table %1 lacks the column %2,").arg(table, column)),
+             qPrintable(prompts.last().text));
+    QVERIFY(prompts.last().text.contains("Restore the latest backup"));
+    QVERIFY(!appDatabase().isOpen());
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+    QCOMPARE(fileBytes(path), damaged);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"orviq_core.db"});
 }
 
 void StartupTest::startsDespiteLeftovers_data()

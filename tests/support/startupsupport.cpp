@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QDebug>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStackedWidget>
@@ -182,4 +184,46 @@ QStringList rowsOf(const QString &path, const QString &sql)
     }
     QSqlDatabase::removeDatabase(name);
     return rows;
+}
+
+bool runOn(const QString &path, const QStringList &statements)
+{
+    const QString name = QStringLiteral("tst_run_on");
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        ok = db.open();
+        QSqlQuery q(db);
+        for (const QString &sql : statements) {
+            if (ok && !q.exec(sql)) {
+                qWarning() << sql << q.lastError().text();
+                ok = false;
+            }
+        }
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+bool damageDefinition(const QString &path, const QString &name, const QString &from, const QString &to)
+{
+    const QString connection = QStringLiteral("tst_damage");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            ok = q.exec(QStringLiteral("PRAGMA writable_schema = ON"))
+                 && runQuery(q, QStringLiteral("UPDATE sqlite_master SET sql = replace(sql, ?, ?) WHERE name = ?"),
+                             {from, to, name})
+                 && q.numRowsAffected() == 1;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return ok;
 }

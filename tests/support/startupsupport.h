@@ -38,4 +38,12 @@ QVariant scalarOf(const QString &path, const QString &sql);
 // Each row it gives, its values joined by "|".
 QStringList rowsOf(const QString &path, const QString &sql);
 
+// Runs the statements on the book at `path`, on a connection of its own;
+// false (the failing statement logged) where one fails.
+bool runOn(const QString &path, const QStringList &statements);
+
+// Changes the stored definition of a part of the book, as a damaged disk or
+// another program would; false when the schema could not be written.
+bool damageDefinition(const QString &path, const QString &name, const QString &from, const QString &to);
+
 #endif // STARTUPSUPPORT_H

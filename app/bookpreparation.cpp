@@ -149,10 +149,12 @@ BookPreparation prepareBooks(QSqlDatabase db, const QString &path,
         out.title = QStringLiteral("Books Not Prepared");
         out.text = QStringLiteral("Orvi-Q could not prepare the books' tables and indexes:\n%1\n\nNothing was "
                                   "changed; the pages read the books' rows, which is slower. Preparing them needs "
-                                  "about %2 MB of free space beside the books:\n%3\nand about %4 MB in the "
-                                  "temporary folder, where the indexes are sorted:\n%5")
-                       .arg(error, megabytesText(out.roomNeeded), QDir::toNativeSeparators(path),
-                            megabytesText(out.sortRoomNeeded), QDir::toNativeSeparators(sortFolder));
+                                  "about %2 MB of free space beside the books:\n%3")
+                       .arg(error, megabytesText(out.roomNeeded), QDir::toNativeSeparators(path));
+        // The indexes sorted in memory need no room in the temporary folder.
+        if (out.sortRoomNeeded > 0)
+            out.text += QStringLiteral("\nand about %1 MB in the temporary folder, where the indexes are sorted:\n%2")
+                            .arg(megabytesText(out.sortRoomNeeded), QDir::toNativeSeparators(sortFolder));
         out.failures.clear();
         return out;
     }

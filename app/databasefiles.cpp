@@ -118,9 +118,21 @@ bool closeTheBooks(const QString &database, QString *error)
 {
     if (beforeBooksReplaced())
         beforeBooksReplaced()();
-    checkpointDatabase();
+    // The file's check has let go of the log: only another program's read
+    // could hold it back now, and the refusal below asks for that program
+    // to close, so nothing is waited for.
+    const QSqlDatabase books = QSqlDatabase::database(defaultConnectionName(), false);
+    writeBackLog(books);
+    const bool heldForRoom = logHeldForRoom(books);
     closeAllConnections();
     const QString pending = pendingSideFile(database);
+    if (!pending.isEmpty() && heldForRoom) {
+        *error = QStringLiteral("The disk is full: the database's log holds the latest entries, which are not yet "
+                                "in the file:\n")
+                 + QDir::toNativeSeparators(pending) + QStringLiteral("\nFree some space on the disk and try again.");
+        reopenDefaultConnection();
+        return false;
+    }
     if (!pending.isEmpty()) {
         *error = QStringLiteral("The database's log still holds changes that are not in the file:\n")
                  + QDir::toNativeSeparators(pending)
@@ -354,18 +366,31 @@ bool isValidDatabaseBackup(const QString &path)
     return QFileInfo(path).isFile() && checkDatabaseFile(path, true, nullptr);
 }
 
+QString logHeldTitle()
+{
+    return QStringLiteral("Disk Full");
+}
+
+QString logHeldText(const QString &logPath, bool closing)
+{
+    const QString log = QDir::toNativeSeparators(logPath);
+    if (closing) {
+        return QStringLiteral("The disk is still full: the latest entries are not in the database file yet but in "
+                              "its log beside it:\n\n%1\n\nKeep that file beside the database file (copy both "
+                              "together) until space is freed on the disk; Orvi-Q writes the entries into the "
+                              "database file at its next start.")
+            .arg(log);
+    }
+    return QStringLiteral("The disk is full, so Orvi-Q could not write the latest entries into the database file: "
+                          "they are kept in its log beside it:\n\n%1\n\nKeep that file beside the database file "
+                          "until space is freed on the disk; Orvi-Q then writes the entries into the database file "
+                          "by itself. Until then a copy of the database file alone lacks them.")
+        .arg(log);
+}
+
 void setBeforeBooksReplaced(const std::function<void()> &call)
 {
     beforeBooksReplaced() = call;
-}
-
-void checkpointDatabase()
-{
-    QSqlDatabase db = QSqlDatabase::database(defaultConnectionName(), false);
-    if (!db.isValid() || !db.isOpen())
-        return;
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 }
 
 void closeAllConnections()

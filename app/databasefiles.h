@@ -53,9 +53,12 @@ bool checkDatabaseFile(const QString &path, bool coreTables, QString *reason);
 // A file that checkDatabaseFile takes with the core tables.
 bool isValidDatabaseBackup(const QString &path);
 
-// "PRAGMA wal_checkpoint(TRUNCATE)" on the default connection when it is
-// open; the outcome is ignored.
-void checkpointDatabase();
+// What the user is told while the disk has no room for the book's file to
+// take its log back: the latest entries are in the log at logPath, to be
+// kept beside the book until space is freed; at the close, that they still
+// are.
+QString logHeldTitle();
+QString logHeldText(const QString &logPath, bool closing);
 
 // Called before a restore or delete-all closes the books: whatever reads
 // them on a connection of its own ends first.

@@ -436,6 +436,11 @@ int runApplication(QApplication &app, const QString &databasePath)
     preparing.emplace(preparationTakesTime(db));
     const BookPreparation prepared
         = prepareBooks(db, databasePath, [&preparing](int done, int total) { preparing->step(done, total); });
+    // A log held for want of room on the disk is told as it begins, from
+    // the event loop.
+    setWhenLogHeldForRoom([](const QString &log) {
+        Prompts::warning(nullptr, logHeldTitle(), logHeldText(log, false));
+    });
     // The book keeps a write-ahead log once its preparation is done, so a
     // refused preparation leaves every byte of it; a book that keeps one
     // already keeps it.
@@ -475,6 +480,11 @@ int runApplication(QApplication &app, const QString &databasePath)
     // The check is stopped and its connection closed before the book's,
     // which takes the log into the file as the last one.
     upkeep.reset();
+    // Where the disk still has no room for the log, it stays beside the
+    // book at the close, and the user is told so.
+    setWhenLogHeldForRoom({});
+    if (!writeBackLog(appDatabase()) && logHeldForRoom(appDatabase()))
+        Prompts::warning(nullptr, logHeldTitle(), logHeldText(logFileOf(appDatabase()), true));
     // SQLite's locks of the file go with any descriptor of it closed: the
     // book's lock is given up after its connection.
     appDatabase().close();

@@ -1,23 +1,34 @@
 #include "diskspace.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QStorageInfo>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+
+#ifdef Q_OS_WIN
+#include <QStorageInfo>
+#else
+#include <sys/statvfs.h>
+#endif
 
 namespace {
 
 std::atomic<qint64> g_freeBytesForTest{-1};
 
 // Stand-ins by folder, set and read on the program's main thread.
-QHash<QString, qint64> &folderStandIns()
+QHash<QString, std::function<qint64()>> &folderStandIns()
 {
-    static QHash<QString, qint64> standIns;
+    static QHash<QString, std::function<qint64()>> standIns;
     return standIns;
+}
+
+QString folderKey(const QString &folder)
+{
+    return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
 }
 
 } // namespace
@@ -28,13 +39,22 @@ qint64 freeBytesAt(const QString &path)
     const QString folder = QDir::cleanPath(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
     for (auto it = folderStandIns().constBegin(); it != folderStandIns().constEnd(); ++it) {
         if (folder == it.key() || folder.startsWith(it.key() + QLatin1Char('/')))
-            return it.value();
+            return it.value()();
     }
     const qint64 stand = g_freeBytesForTest.load();
     if (stand >= 0)
         return stand;
+#ifdef Q_OS_WIN
     QStorageInfo storage(folder);
     return storage.isValid() ? storage.bytesAvailable() : -1;
+#else
+    // What QStorageInfo::bytesAvailable gives, without its reading of the
+    // system's mounts: a write-back of the log asks before it grows the file.
+    struct statvfs disk;
+    if (::statvfs(QFile::encodeName(folder).constData(), &disk) != 0)
+        return -1;
+    return qint64(disk.f_bavail) * qint64(disk.f_frsize);
+#endif
 }
 
 void setFreeBytesForTest(qint64 bytes, const QString &folder)
@@ -45,11 +65,15 @@ void setFreeBytesForTest(qint64 bytes, const QString &folder)
             folderStandIns().clear();
         return;
     }
-    const QString key = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     if (bytes < 0)
-        folderStandIns().remove(key);
+        folderStandIns().remove(folderKey(folder));
     else
-        folderStandIns().insert(key, bytes);
+        folderStandIns().insert(folderKey(folder), [bytes] { return bytes; });
+}
+
+void setFreeBytesForTest(const std::function<qint64()> &bytes, const QString &folder)
+{
+    folderStandIns().insert(folderKey(folder), bytes);
 }
 
 QString sqliteTemporaryFolder()
@@ -77,5 +101,7 @@ QString sqliteTemporaryFolder()
 
 QString megabytesText(qint64 bytes)
 {
+    if (bytes <= 0)
+        return QStringLiteral("0");
     return QString::number(std::max<qint64>(1, qint64(std::ceil(double(bytes) / (1024.0 * 1024.0)))));
 }

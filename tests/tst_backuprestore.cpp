@@ -346,6 +346,9 @@ void BackupRestoreTest::backupStoppedByAFullDiskLeavesNothing()
         // The books' connection writes through the small disk from here on.
         appDatabase().close();
         SmallDisk disk(folder, 100 * 1024);
+        // A disk that cannot tell its free bytes: the copy is begun, and
+        // stopped midway.
+        setFreeBytesForTest([] { return qint64(-1); }, folder);
         QVERIFY(appDatabase().open());
         QVERIFY(!copyDatabaseTo(folder + QStringLiteral("/backup.db"), &reason));
         QVERIFY(disk.refusals() > 0);

@@ -80,15 +80,21 @@ private slots:
 void BookFileTest::refusedPreparationChangesNothing_data()
 {
     QTest::addColumn<QString>("lacking");
-    QTest::newRow("no room beside the books") << "books";
-    QTest::newRow("no room in the temporary folder") << "temporary";
+    QTest::addColumn<qint64>("free");
+    QTest::addColumn<QString>("freeText");
+    QTest::newRow("no room beside the books") << "books" << qint64(64 * 1024) << "1 MB are free";
+    QTest::newRow("nothing free beside the books") << "books" << qint64(0) << "0 MB are free";
+    QTest::newRow("no room in the temporary folder") << "temporary" << qint64(64 * 1024) << "1 MB are free";
 }
 
 // A first start refused for want of room leaves every byte of the book as
-// it was (its journal's mode too) and names the folder that lacks room.
+// it was (its journal's mode too) and names the folder that lacks room and
+// the room it has.
 void BookFileTest::refusedPreparationChangesNothing()
 {
     QFETCH(QString, lacking);
+    QFETCH(qint64, free);
+    QFETCH(QString, freeText);
     QTemporaryDir dir;
     QTemporaryDir sorting;
     const QString path = dir.filePath("orviq_core.db");
@@ -101,7 +107,7 @@ void BookFileTest::refusedPreparationChangesNothing()
     QCOMPARE(sqliteTemporaryFolder(), QFileInfo(sorting.path()).absoluteFilePath());
     const QString folder = lacking == "books" ? dir.path() : sorting.path();
     setFreeBytesForTest(1024 * 1024 * 1024);
-    setFreeBytesForTest(64 * 1024, folder);
+    setFreeBytesForTest(free, folder);
     ScriptedPrompts prompts;
     // Every page shown: none writes to the book.
     const int code = startAndClose(path, true);
@@ -112,6 +118,7 @@ void BookFileTest::refusedPreparationChangesNothing()
     QCOMPARE(prompts.seen.first().title, QStringLiteral("Not Enough Disk Space"));
     const QString text = prompts.seen.first().text;
     QVERIFY2(text.contains(QStringLiteral("Nothing was changed.")), qPrintable(text));
+    QVERIFY2(text.contains(freeText + QStringLiteral(" there")), qPrintable(text));
     QVERIFY2(text.contains(QDir::toNativeSeparators(lacking == "books" ? path : QFileInfo(sorting.path()).absoluteFilePath())),
              qPrintable(text));
     QVERIFY2(text.contains(lacking == "books" ? QStringLiteral("beside the books")

@@ -2,11 +2,14 @@
 
 #ifdef ORVIQ_SHARED_SQLITE
 
+#include "core/diskspace.h"
+
 #include <QDir>
 #include <QFileInfo>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -37,7 +40,18 @@ struct ShimFile
     sqlite3_file base;
     sqlite3_file *real;
     bool watched;
+    // The steps SQLite's own file grows in, as told to it.
+    qint64 chunk;
 };
+
+// Whether growth bytes more fit in the room; counted as refused where not.
+bool fits(qint64 growth)
+{
+    if (folderBytes(g_disk->folder) - g_disk->baseline + growth <= g_disk->room)
+        return true;
+    ++g_disk->refusals;
+    return false;
+}
 
 sqlite3_file *realOf(sqlite3_file *file)
 {
@@ -62,13 +76,9 @@ int shimWrite(sqlite3_file *file, const void *buffer, int amount, sqlite3_int64 
     sqlite3_file *real = shim->real;
     if (shim->watched && g_disk) {
         sqlite3_int64 size = 0;
-        if (real->pMethods->xFileSize(real, &size) == SQLITE_OK && offset + amount > size) {
-            const qint64 growth = offset + amount - size;
-            if (folderBytes(g_disk->folder) - g_disk->baseline + growth > g_disk->room) {
-                ++g_disk->refusals;
-                return SQLITE_FULL;
-            }
-        }
+        if (real->pMethods->xFileSize(real, &size) == SQLITE_OK && offset + amount > size
+            && !fits(offset + amount - size))
+            return SQLITE_FULL;
     }
     return real->pMethods->xWrite(real, buffer, amount, offset);
 }
@@ -109,9 +119,20 @@ int shimCheckReservedLock(sqlite3_file *file, int *out)
     return real->pMethods->xCheckReservedLock(real, out);
 }
 
+// A size asked for ahead (SQLite's own file grown in its steps) is refused
+// beyond the room, as a full disk refuses to reserve it.
 int shimFileControl(sqlite3_file *file, int op, void *arg)
 {
-    sqlite3_file *real = realOf(file);
+    auto *shim = reinterpret_cast<ShimFile *>(file);
+    sqlite3_file *real = shim->real;
+    if (op == SQLITE_FCNTL_CHUNK_SIZE)
+        shim->chunk = *static_cast<int *>(arg);
+    if (op == SQLITE_FCNTL_SIZE_HINT && shim->watched && g_disk && shim->chunk > 0) {
+        const qint64 wanted = (*static_cast<sqlite3_int64 *>(arg) + shim->chunk - 1) / shim->chunk * shim->chunk;
+        sqlite3_int64 size = 0;
+        if (real->pMethods->xFileSize(real, &size) == SQLITE_OK && wanted > size && !fits(wanted - size))
+            return SQLITE_IOERR_WRITE;
+    }
     return real->pMethods->xFileControl(real, op, arg);
 }
 
@@ -190,6 +211,7 @@ int shimOpen(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int
     auto *shim = reinterpret_cast<ShimFile *>(file);
     shim->real = reinterpret_cast<sqlite3_file *>(shim + 1);
     shim->real->pMethods = nullptr;
+    shim->chunk = 0;
     shim->watched = name && g_disk
                     && QFileInfo(QString::fromUtf8(name)).absolutePath() == QFileInfo(g_disk->folder).absoluteFilePath();
     const int rc = g_disk->system->xOpen(g_disk->system, name, shim->real, flags, outFlags);
@@ -213,10 +235,14 @@ SmallDisk::SmallDisk(const QString &folder, qint64 room)
     disk->vfs.xOpen = shimOpen;
     g_disk = disk;
     sqlite3_vfs_register(&disk->vfs, 1);
+    setFreeBytesForTest(
+        [] { return std::max<qint64>(0, g_disk->room - (folderBytes(g_disk->folder) - g_disk->baseline)); },
+        disk->folder);
 }
 
 SmallDisk::~SmallDisk()
 {
+    setFreeBytesForTest(-1, g_disk->folder);
     sqlite3_vfs_unregister(&g_disk->vfs);
     sqlite3_vfs_register(g_disk->system, 1);
     delete g_disk;

@@ -6,8 +6,10 @@
 // A disk with little room, for the files SQLite writes in one folder: while
 // it lives, every connection opened afterwards writes through it, and a
 // write that would take that folder's files beyond `room` bytes more than
-// they held at the start is refused as a full disk refuses it. Connections
-// opened through it must be closed before it ends.
+// they held at the start is refused as a full disk refuses it, and so is a
+// reservation of room (SQLite's size hint) beyond it; freeBytesAt tells the
+// room left there. Connections opened through it must be closed before it
+// ends.
 class SmallDisk
 {
 public:

@@ -6,6 +6,7 @@
 #include "core/bookpages.h"
 #include "core/diskspace.h"
 #include "core/schema.h"
+#include "support/smalldisk.h"
 #include "support/startupsupport.h"
 #include "support/testsupport.h"
 
@@ -132,6 +133,7 @@ private slots:
     void damageBeforeTheWindow_data();
     void damageBeforeTheWindow();
     void noRoomToMendSaysFreeingRoomMends();
+    void killedMendOnATightDiskMendedNextStart();
 };
 
 void BookMendTest::damageBeforeTheWindow_data()
@@ -262,6 +264,41 @@ void BookMendTest::noRoomToMendSaysFreeingRoomMends()
     QCOMPARE(startAndClose(path), 0);
     QVERIFY(prompts.sawTitle(QStringLiteral("Books Mended")));
     QCOMPARE(scalarOf(path, "SELECT COUNT(*) FROM sales_ledgers").toInt(), 6000);
+}
+
+// A mend killed while it wrote the new file leaves its temporary beside the
+// book, on a disk with room for little more than the book: the next start
+// removes it before it counts the room, and mends.
+void BookMendTest::killedMendOnATightDiskMendedNextStart()
+{
+    if (!SmallDisk::available())
+        QSKIP("Qt's SQLite driver carries an SQLite of its own");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("orviq_core.db");
+    QVERIFY(writeFile(path, bookWithManySales()));
+    ScriptedPrompts prompts;
+    QCOMPARE(startAndClose(path), 0);
+    const quint32 page = pageOf(path, "idx_sales_ledgers_date", BookPages::Kind::IndexLeaf);
+    QVERIFY(page > 1);
+    QVERIFY(changeBytes(path, qint64(page - 1) * 4096, QByteArray(8, char(0x5a))));
+    const qint64 size = QFileInfo(path).size();
+    {
+        // Room for the new file beside the book, less what the killed mend
+        // left there.
+        SmallDisk disk(dir.path(), size + 5 * 1024 * 1024);
+        const QString left = dir.filePath(".orviq_core.db.orviq-00000000009zx.part");
+        QVERIFY(writeFile(left, fileBytes(path)));
+        QVERIFY(writeFile(left + "-journal", QByteArray(4096, 'j')));
+        prompts.clear();
+        QCOMPARE(startAndClose(path), 0);
+    }
+    QCOMPARE(prompts.count(Prompts::Kind::Critical), 0);
+    QVERIFY(prompts.sawTitle(QStringLiteral("Books Mended")));
+    QCOMPARE(scalarOf(path, "PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+    QCOMPARE(scalarOf(path, "SELECT COUNT(*) FROM sales_ledgers").toInt(), 6000);
+    const QStringList beside = filesBeside(path);
+    QCOMPARE(beside.size(), 2);
+    QVERIFY2(beside.last().startsWith("orviq_core.db.before_mend_"), qPrintable(beside.join(", ")));
 }
 
 QTEST_MAIN(BookMendTest)

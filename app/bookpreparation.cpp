@@ -18,6 +18,7 @@
 #include "sales/salesposting.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlQuery>
 
 namespace {
@@ -131,13 +132,15 @@ BookPreparation prepareBooks(QSqlDatabase db, const QString &path,
     out.roomNeeded = roomBeside(db, plan.bytesNeeded);
     out.sortRoomNeeded = plan.largestIndexBytes > sortingMemory(db) ? plan.largestIndexBytes : 0;
     const QString sortFolder = sqliteTemporaryFolder();
+    // The room is the folder's, where the file is only one thing among many.
+    const QString folder = QFileInfo(path).absolutePath();
     const qint64 free = freeBytesAt(path);
     const qint64 sortFree = freeBytesAt(sortFolder);
     if ((free >= 0 && free < out.roomNeeded) || (sortFree >= 0 && sortFree < out.sortRoomNeeded)) {
         out.outcome = BookPreparation::Outcome::NotEnoughSpace;
         out.title = QStringLiteral("Not Enough Disk Space");
         out.text = free >= 0 && free < out.roomNeeded
-                       ? notEnoughSpaceText(out.roomNeeded, free, QStringLiteral("beside the books"), path)
+                       ? notEnoughSpaceText(out.roomNeeded, free, QStringLiteral("beside the books"), folder)
                        : notEnoughSpaceText(out.sortRoomNeeded, sortFree,
                                             QStringLiteral("in the temporary folder, where the indexes are sorted"),
                                             sortFolder);
@@ -149,8 +152,8 @@ BookPreparation prepareBooks(QSqlDatabase db, const QString &path,
         out.title = QStringLiteral("Books Not Prepared");
         out.text = QStringLiteral("Orvi-Q could not prepare the books' tables and indexes:\n%1\n\nNothing was "
                                   "changed; the pages read the books' rows, which is slower. Preparing them needs "
-                                  "about %2 MB of free space beside the books:\n%3")
-                       .arg(error, megabytesText(out.roomNeeded), QDir::toNativeSeparators(path));
+                                  "about %2 MB of free space beside the books, in the folder:\n%3")
+                       .arg(error, megabytesText(out.roomNeeded), QDir::toNativeSeparators(folder));
         // The indexes sorted in memory need no room in the temporary folder.
         if (out.sortRoomNeeded > 0)
             out.text += QStringLiteral("\nand about %1 MB in the temporary folder, where the indexes are sorted:\n%2")

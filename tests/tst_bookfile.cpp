@@ -119,8 +119,11 @@ void BookFileTest::refusedPreparationChangesNothing()
     const QString text = prompts.seen.first().text;
     QVERIFY2(text.contains(QStringLiteral("Nothing was changed.")), qPrintable(text));
     QVERIFY2(text.contains(freeText + QStringLiteral(" there")), qPrintable(text));
-    QVERIFY2(text.contains(QDir::toNativeSeparators(lacking == "books" ? path : QFileInfo(sorting.path()).absoluteFilePath())),
-             qPrintable(text));
+    // The folder that lacks room, not the book's file in it.
+    const QString lackingFolder = lacking == "books" ? QFileInfo(path).absolutePath()
+                                                     : QFileInfo(sorting.path()).absoluteFilePath();
+    QVERIFY2(text.contains(QDir::toNativeSeparators(lackingFolder) + QStringLiteral("\n\n")), qPrintable(text));
+    QVERIFY2(!text.contains(QDir::toNativeSeparators(path)), qPrintable(text));
     QVERIFY2(text.contains(lacking == "books" ? QStringLiteral("beside the books")
                                             : QStringLiteral("in the temporary folder")),
              qPrintable(text));

@@ -31,16 +31,14 @@ QString damageMetText()
                           "where it can.");
 }
 
-// The text a box shows. Where the open books met damage, what could not be
-// done stays and what to do stands in place of SQLite's words (kept in the
-// log): a page or posting that meets damage rolls back whole, and a new
-// start checks the file and mends it where it can.
-QString shownText(Kind kind, const QString &text)
+// Where SQLite's words for damage of the open books begin in a text; -1
+// where it holds none, or tells of the damage in the program's own words.
+qsizetype damageWordsAt(const QString &text)
 {
-    // A question's words frame its answer; with no books open (start-up
-    // refused the file) starting again mends nothing.
-    if (kind == Kind::Question || !databaseAvailable())
-        return text;
+    // With no books open (start-up refused the file) starting again mends
+    // nothing.
+    if (!databaseAvailable())
+        return -1;
     qsizetype at = -1;
     for (const char *words : kDamageWords) {
         const qsizetype found = text.indexOf(QLatin1String(words));
@@ -48,11 +46,24 @@ QString shownText(Kind kind, const QString &text)
             at = found;
     }
     if (at < 0)
-        return text;
+        return -1;
     for (const char *words : kToldWords) {
         if (text.contains(QLatin1String(words), Qt::CaseInsensitive))
-            return text;
+            return -1;
     }
+    return at;
+}
+
+// The text a box shows. Where the open books met damage, what could not be
+// done stays and what to do stands in place of SQLite's words (kept in the
+// log): a page or posting that meets damage rolls back whole, and a new
+// start checks the file and mends it where it can.
+QString shownText(Kind kind, const QString &text)
+{
+    // A question's words frame its answer.
+    const qsizetype at = kind == Kind::Question ? -1 : damageWordsAt(text);
+    if (at < 0)
+        return text;
     QString lead = text.left(at).trimmed();
     // A label of a word or two on a line of its own ("Actual Error:") goes
     // with the words it introduced.
@@ -148,6 +159,16 @@ void setPlainTexts(QMessageBox *box)
     const QList<QLabel *> labels = box->findChildren<QLabel *>();
     for (QLabel *label : labels)
         label->setTextFormat(Qt::PlainText);
+}
+
+QString statusLineText(const QString &text)
+{
+    const qsizetype at = damageWordsAt(text);
+    if (at < 0)
+        return text;
+    qWarning().noquote() << "Damage met in the books' file:" << text;
+    return text.left(at) + QStringLiteral("the books' file is damaged. Close Orvi-Q and start it again: it checks "
+                                          "the file and mends the books where it can.");
 }
 
 void setHandler(Handler *handler) { g_handler = handler; }

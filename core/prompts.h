@@ -66,6 +66,10 @@ std::unique_ptr<QMessageBox> messageBox(Kind kind, QWidget *parent, const QStrin
 // informative text); call once its texts are set.
 void setPlainTexts(QMessageBox *box);
 
+// The text a page's status line shows: where the open books met damage,
+// the program's short advice in place of SQLite's words, as boxes give it.
+QString statusLineText(const QString &text);
+
 void setHandler(Handler *handler);
 Handler *handler();
 

@@ -456,7 +456,7 @@ void CustomerReport::loadCustomers(const QString &filterText)
     QString error;
     if (!loadCustomerChoices(filterText, &choices, &error)) {
         replaceComboItems(cmbCustomer, items);
-        lblStatus->setText(QStringLiteral("Customer query error: ") + error);
+        lblStatus->setText(Prompts::statusLineText(QStringLiteral("Customer query error: ") + error));
         return;
     }
     items.reserve(choices.size() + 1);

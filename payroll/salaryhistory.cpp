@@ -1,6 +1,7 @@
 #include "salaryhistory.h"
 
 #include "books/money.h"
+#include "core/prompts.h"
 #include "core/clock.h"
 #include "core/pagewidgets.h"
 #include "core/wrappedheader.h"
@@ -407,7 +408,7 @@ void SalaryHistory::showEvent(QShowEvent *event)
 
 void SalaryHistory::setStatusMessage(const QString &text, bool error)
 {
-    lblStatus->setText(text);
+    lblStatus->setText(Prompts::statusLineText(text));
     lblStatus->setStyleSheet(error ? QStringLiteral("color:#dc2626;font-size:11px;font-weight:700;")
                                    : QStringLiteral("color:#2563eb;font-size:11px;font-weight:700;"));
 }

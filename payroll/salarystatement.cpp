@@ -600,7 +600,7 @@ void SalaryStatement::onStaffSelectionChanged()
     QString error;
     if (!readSalaryStaff(staffId, &staff, &error)) {
         resetSalaryView();
-        statusLabel->setText(QStringLiteral("Unable to read Staff Master: ") + error);
+        statusLabel->setText(Prompts::statusLineText(QStringLiteral("Unable to read Staff Master: ") + error));
         return;
     }
     const QString name = staff.name.isEmpty() ? cmbEmployee->currentText().trimmed() : staff.name;
@@ -660,7 +660,7 @@ void SalaryStatement::onStaffSelectionChanged()
     setInputs(kZeroAmount, kZeroAmount, kZeroAmount);
     warningLabel->setText(kLiveWarning);
     if (!advancesRead || !attendanceRead)
-        statusLabel->setText(QStringLiteral("Unable to read attendance or advances: ") + readError);
+        statusLabel->setText(Prompts::statusLineText(QStringLiteral("Unable to read attendance or advances: ") + readError));
     else if (totals.savedEntries > 0)
         statusLabel->setText(QStringLiteral("Attendance linked \u2713 \u2022 %1 saved entries \u2022 %2 \u2022 %3")
                                  .arg(QString::number(totals.savedEntries), month, year));

@@ -357,7 +357,7 @@ void StaffAdvances::showEvent(QShowEvent *event)
 
 void StaffAdvances::setStatusMessage(const QString &text, bool error)
 {
-    lblStatus->setText(text);
+    lblStatus->setText(Prompts::statusLineText(text));
     lblStatus->setStyleSheet(error ? kErrorStyle : kOkStyle);
 }
 

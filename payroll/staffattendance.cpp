@@ -682,7 +682,7 @@ void StaffAttendance::loadAttendanceHistory()
         m_historyRows.clear();
         m_historyReader = AttendanceHistoryReader();
         if (databaseAvailable())
-            m_statusLine->setText(QStringLiteral("History could not be loaded: ") + error);
+            m_statusLine->setText(Prompts::statusLineText(QStringLiteral("History could not be loaded: ") + error));
         return;
     }
     m_historyReader = reader;
@@ -707,7 +707,7 @@ void StaffAttendance::readMoreHistory()
     QList<AttendanceHistoryRow> rows;
     QString error;
     if (!m_historyReader.readDays(kSizedListRows, &rows, &error)) {
-        m_statusLine->setText(QStringLiteral("History could not be loaded: ") + error);
+        m_statusLine->setText(Prompts::statusLineText(QStringLiteral("History could not be loaded: ") + error));
         return;
     }
     appendHistoryRows(rows);

@@ -4,11 +4,14 @@
 #include "core/schema.h"
 #include "masters/customerpage.h"
 #include "masters/suppliers.h"
+#include "payroll/salaryhistory.h"
+#include "payroll/stafftables.h"
 #include "support/startupsupport.h"
 #include "support/testsupport.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -73,6 +76,7 @@ private slots:
     void boxTexts_data();
     void boxTexts();
     void aDamagedBackupKeepsItsOwnWords();
+    void statusLineMeetingDamage();
 
 private:
     // Scrambles a page of the book under the program, which reads the file
@@ -274,6 +278,28 @@ void DamageMetTest::aDamagedBackupKeepsItsOwnWords()
              qPrintable(text));
     QVERIFY2(!text.contains(QStringLiteral("books' file")), qPrintable(text));
     QCOMPARE(m_db->count(QStringLiteral("customers")), 1);
+}
+
+// A page that tells a failed read on its status line says there too that
+// the books are damaged and what to do, never SQLite's words.
+void DamageMetTest::statusLineMeetingDamage()
+{
+    QVERIFY(createStaffMasterTable() && ensureSalaryHistoryTables());
+    QVERIFY(m_db->exec("INSERT INTO staff_master (name, designation, status) VALUES ('Meena', 'Teacher', 'Active')"));
+    QVERIFY(m_db->exec("INSERT INTO staff_salary_vouchers (staff_id, staff_name, salary_month, salary_year, "
+                       "base_salary, net_paid, processed_date) VALUES (1, 'Meena', 'March', ?, 20000, 20000, ?)",
+                       {QString::number(QDate::currentDate().year()), QDate::currentDate().toString(Qt::ISODate)}));
+    damage(rootPage(m_db->path(), QStringLiteral("staff_salary_vouchers")));
+    SalaryHistory page;
+    page.show();
+    auto *status = page.findChild<QLabel *>(QStringLiteral("lblStatus"));
+    QVERIFY(status);
+    const QString shown = status->text();
+    const QString lead = QStringLiteral("Unable to load salary history: ");
+    QVERIFY2(shown.startsWith(lead + QStringLiteral("the books' file is damaged. Close Orvi-Q and start it again")),
+             qPrintable(shown));
+    for (const QString &words : kSqliteWords)
+        QVERIFY2(!shown.mid(lead.size()).contains(words), qPrintable(shown));
 }
 
 QTEST_MAIN(DamageMetTest)

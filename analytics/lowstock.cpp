@@ -1,5 +1,6 @@
 #include "lowstock.h"
 
+#include "books/money.h"
 #include "core/preparedquery.h"
 #include "core/schema.h"
 
@@ -65,8 +66,8 @@ QString pageRowsSql(const QString &table, const QString &rowNumber, bool after)
 // not below the threshold. The columns from first on: name, stock, unit.
 void addListed(const QSqlQuery &q, int first, const QString &type, int threshold, QVector<LowStockRow> *rows)
 {
-    // A REAL stock read as a number; a NULL stock counts as 0.
-    const double stock = q.value(first + 1).toDouble();
+    // Read by the one rule: an odd stock counts 0.
+    const double stock = storedNumber(q.value(first + 1));
     if (stock >= threshold)
         return;
     rows->append(LowStockRow{type, q.value(first).toString(), stock, q.value(first + 2).toString()});

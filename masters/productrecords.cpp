@@ -419,7 +419,7 @@ bool readEntryProduct(int productId, EntryProduct *out, QString *errorText)
     out->uom = q.value(3).toString().trimmed();
     out->hsnCode = q.value(4).toString();
     out->purchasePrice = storedNumber(q.value(5));
-    out->gstRate = q.value(6).toDouble();
+    out->gstRate = storedNumber(q.value(6));
     out->gstRateText = q.value(6).toString().trimmed();
     out->taxType = q.value(7).toString().trimmed();
     if (out->taxType.isEmpty())
@@ -454,7 +454,7 @@ bool readSaleProductDefaults(const QString &table, int productId, const QVariant
     out->category = q.value(0).toString();
     out->salePrice = storedNumber(q.value(1));
     if (!nonGst) {
-        out->gstRate = q.value(2).toDouble();
+        out->gstRate = storedNumber(q.value(2));
         out->taxType = q.value(3).toString().trimmed();
     }
     return true;

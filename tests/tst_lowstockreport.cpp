@@ -181,6 +181,8 @@ void LowStockReportTest::stockStoredAsWords_data()
     QTest::addColumn<bool>("listed");
     QTest::addColumn<QString>("shown");
     QTest::newRow("a word counts as 0") << QVariant(QStringLiteral("12abc")) << true << "0";
+    QTest::newRow("an infinity kept as text counts as 0") << QVariant(QStringLiteral("inf")) << true << "0";
+    QTest::newRow("a figure too large kept as text counts as 0") << QVariant(QStringLiteral("1e400")) << true << "0";
     QTest::newRow("a figure kept as text, below") << QVariant(QStringLiteral("7")) << true << "7";
     QTest::newRow("a figure kept as text, above") << QVariant(QStringLiteral("25")) << false << "";
     QTest::newRow("a whole number above") << QVariant(25) << false << "";

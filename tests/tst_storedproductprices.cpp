@@ -92,16 +92,21 @@ void StoredProductPricesTest::pricesAsTheRuleReadsThem()
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT sale_price FROM %1").arg(table)).toDouble(), 50.0);
         QCOMPARE(storedPaise(m_db->scalar(QStringLiteral("SELECT purchase_price FROM %1").arg(table))), paise);
 
-        // What the entry, sale and return pages take of the product.
+        // What the entry, sale and return pages take of the product, its
+        // GST rate by the same rule.
         if (gst) {
+            QVERIFY(m_db->exec(QStringLiteral("UPDATE %1 SET gst_rate = ?").arg(table), {stored}));
             EntryProduct entry;
             QVERIFY(readEntryProduct(id, &entry));
             QCOMPARE(toPaise(entry.purchasePrice), paise);
+            QCOMPARE(entry.gstRate, storedNumber(stored));
         }
         QVERIFY(m_db->exec(QStringLiteral("UPDATE %1 SET sale_price = ?").arg(table), {stored}));
         SaleProductDefaults sale;
         QVERIFY(readSaleProductDefaults(table, id, QStringLiteral("Retail"), &sale));
         QCOMPARE(toPaise(sale.salePrice), paise);
+        if (gst)
+            QCOMPARE(sale.gstRate, storedNumber(stored));
         if (gst) {
             ReturnProductDetails details;
             QVERIFY(readReturnProductDetails(id, &details));

@@ -4,9 +4,11 @@
 #include "app/savedvouchers.h"
 #include "app/startup.h"
 #include "core/booklog.h"
+#include "core/bookindexes.h"
 #include "core/bookpages.h"
 #include "core/diskspace.h"
 #include "core/filewriter.h"
+#include "core/schema.h"
 #include "core/transaction.h"
 
 #include <QDebug>
@@ -24,31 +26,11 @@
 
 namespace {
 
-QString quotedName(const QString &name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
-struct SchemaEntry
-{
-    QString type;
-    QString name;
-    QString table;
-    QString sql;
-};
-
-quint32 headerNumber(const QByteArray &header, int at)
-{
-    quint32 value = 0;
-    for (int i = 0; i < 4 && at + i < header.size(); ++i)
-        value = (value << 8) | quint8(header.at(at + i));
-    return value;
-}
-
-// The text encodings of SQLite's header (bytes 56 to 59), by number.
+// The text encodings of SQLite's header (bytes 56 to 59, a number from 1
+// to 3), by number.
 QString encodingOf(const QByteArray &header)
 {
-    switch (header.size() >= 60 ? headerNumber(header, 56) : 1) {
+    switch (header.size() >= 60 ? header.at(59) : 1) {
     case 2:
         return QStringLiteral("UTF-16le");
     case 3:
@@ -89,7 +71,7 @@ QString copyRowsSql(QSqlDatabase db, const QString &table, const QString &sql, Q
     QStringList columns;
     QSet<QString> lower;
     while (q.next()) {
-        columns << quotedName(q.value(0).toString());
+        columns << quotedIdentifier(q.value(0).toString());
         lower.insert(q.value(0).toString().toLower());
     }
     if (columns.isEmpty()) {
@@ -105,7 +87,7 @@ QString copyRowsSql(QSqlDatabase db, const QString &table, const QString &sql, Q
         }
     }
     const QString list = columns.join(QStringLiteral(", "));
-    return QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM old.%1 NOT INDEXED").arg(quotedName(table), list);
+    return QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM old.%1 NOT INDEXED").arg(quotedIdentifier(table), list);
 }
 
 // The lines of SQLite's check, one finding each, without its heading;
@@ -143,18 +125,22 @@ quint32 pageOfFinding(const QString &line)
 // table that holds a row id has that row where it can be read, so where no
 // table lacks one, the page is a stale copy of rows that are all there.
 QStringList tablesLacking(QSqlDatabase db, const BookPages &pages, quint32 page,
-                          const QList<SchemaEntry> &entries)
+                          const QList<SchemaPart> &entries)
 {
     const QList<qint64> ids = pages.rowIdsOn(page);
     if (ids.isEmpty())
         return {};
     const int columns = pages.columnsOfFirstRow(page);
+    QStringList placeholders;
+    for (int i = 0; i < ids.size(); ++i)
+        placeholders << QStringLiteral("?");
+    const QString marks = placeholders.join(QStringLiteral(", "));
     QStringList exact;
     QStringList others;
     QStringList sqlites; // SQLite's own, of a page or two: named last
     QSqlQuery count(db);
     QSqlQuery lookup(db);
-    for (const SchemaEntry &entry : entries) {
+    for (const SchemaPart &entry : entries) {
         if (entry.type != QLatin1String("table") || plannersTable(entry.name) || withoutRowId(entry.sql)
             || entry.sql.startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive))
             continue;
@@ -168,16 +154,14 @@ QStringList tablesLacking(QSqlDatabase db, const BookPages &pages, quint32 page,
         // A row never has more columns than its table.
         if (columns > 0 && tableColumns > 0 && columns > tableColumns)
             continue;
-        if (!lookup.prepare(QStringLiteral("SELECT 1 FROM old.%1 NOT INDEXED WHERE rowid = ?").arg(quotedName(entry.name))))
+        // The table's own rows of those ids, looked up by their ids.
+        if (!lookup.prepare(QStringLiteral("SELECT COUNT(*) FROM old.%1 NOT INDEXED WHERE rowid IN (%2)")
+                                .arg(quotedIdentifier(entry.name), marks)))
             continue;
-        bool lacks = false;
-        for (const qint64 id : ids) {
+        for (const qint64 id : ids)
             lookup.addBindValue(id);
-            lacks = !(lookup.exec() && lookup.next());
-            lookup.finish();
-            if (lacks)
-                break;
-        }
+        const bool lacks = lookup.exec() && lookup.next() && lookup.value(0).toLongLong() < ids.size();
+        lookup.finish();
         if (!lacks)
             continue;
         if (entry.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
@@ -193,7 +177,7 @@ QStringList tablesLacking(QSqlDatabase db, const BookPages &pages, quint32 page,
 // are. Empty where every finding lies outside the rows. damagedIndexes
 // gets the indexes whose pages hold a finding.
 QString damageToRows(QSqlDatabase db, const QString &source, const QStringList &findings,
-                     const QList<SchemaEntry> &entries, QSet<QString> *damagedIndexes)
+                     const QList<SchemaPart> &entries, QSet<QString> *damagedIndexes)
 {
     QHash<QString, quint32> roots{{QStringLiteral("sqlite_master"), 1}};
     QHash<QString, QString> typeOf{{QStringLiteral("sqlite_master"), QStringLiteral("table")}};
@@ -233,8 +217,9 @@ QString damageToRows(QSqlDatabase db, const QString &source, const QStringList &
         if (kind != BookPages::Kind::TableLeaf && kind != BookPages::Kind::TableInterior)
             continue;
         const QStringList tables = tablesLacking(db, pages, page, entries);
+        // Every row the page holds is read from its table: nothing hidden.
         if (tables.isEmpty())
-            continue; // a copy of rows the tables hold, left on a page no longer used
+            continue;
         return QStringLiteral("Page %1 holds entries that no table reaches any more (%2): entries of the table %3 "
                               "are hidden by the damage.")
             .arg(page)
@@ -254,9 +239,9 @@ qint64 hiddenRows(QSqlDatabase db, const QString &indexSchema, const QString &ta
     const QString sql
         = rowIds ? QStringLiteral("SELECT COUNT(*) FROM %1.%2 AS o INDEXED BY %3 WHERE NOT EXISTS "
                                   "(SELECT 1 FROM %4.%2 AS n NOT INDEXED WHERE n.rowid = o.rowid)")
-                       .arg(indexSchema, quotedName(table), quotedName(index), rowsSchema)
+                       .arg(indexSchema, quotedIdentifier(table), quotedIdentifier(index), rowsSchema)
                  : QStringLiteral("SELECT (SELECT COUNT(*) FROM %1.%2 INDEXED BY %3) - (SELECT COUNT(*) FROM %4.%2)")
-                       .arg(indexSchema, quotedName(table), quotedName(index), rowsSchema);
+                       .arg(indexSchema, quotedIdentifier(table), quotedIdentifier(index), rowsSchema);
     if (!q.exec(sql) || !q.next())
         return -1;
     return std::max<qint64>(0, q.value(0).toLongLong());
@@ -310,13 +295,13 @@ bool keepPlannersFigures(QSqlQuery &q, const QStringList &statTables, QString *e
         if (!q.exec() || !q.next())
             continue; // figures this SQLite does not keep
         q.finish();
-        kept = kept && q.exec(QStringLiteral("DELETE FROM main.%1").arg(quotedName(table)))
-               && q.exec(QStringLiteral("INSERT INTO main.%1 SELECT * FROM old.%1").arg(quotedName(table)));
+        kept = kept && q.exec(QStringLiteral("DELETE FROM main.%1").arg(quotedIdentifier(table)))
+               && q.exec(QStringLiteral("INSERT INTO main.%1 SELECT * FROM old.%1").arg(quotedIdentifier(table)));
     }
     if (kept)
         return true;
     for (const QString &table : statTables)
-        q.exec(QStringLiteral("DELETE FROM main.%1").arg(quotedName(table)));
+        q.exec(QStringLiteral("DELETE FROM main.%1").arg(quotedIdentifier(table)));
     if (!q.exec(QStringLiteral("ANALYZE main"))) {
         *error = q.lastError().text();
         return false;
@@ -339,25 +324,30 @@ QString beforeMendPath(const QString &database)
     return uniquePath(database + QStringLiteral(".before_mend_") + backupTimestamp() + QStringLiteral(".db"));
 }
 
-bool keepBookBeforeMend(const QString &database, BookMend *mend)
+bool roomBesideBook(const QString &database, qint64 needed, BookMend *mend)
+{
+    const qint64 free = freeBytesAt(database);
+    if (free < 0 || free >= needed)
+        return true;
+    mend->outcome = BookMend::Outcome::NoRoom;
+    mend->folder = QFileInfo(database).absolutePath();
+    mend->roomNeeded = needed;
+    mend->roomFree = free;
+    return false;
+}
+
+bool keepBookBeforeMend(const QString &database, BookMend *mend, bool mendedInPlace)
 {
     const QString kept = beforeMendPath(database);
     QString why;
-    if (FileWriter::linkFile(database, kept, &why)) {
+    if (!mendedInPlace && FileWriter::linkFile(database, kept, &why)) {
         mend->keptFile = kept;
         return true;
     }
-    // A disk without second names: a whole copy, where it has room.
-    const qint64 size = QFileInfo(database).size();
-    const qint64 free = freeBytesAt(database);
-    if (free >= 0 && free < size + 1024 * 1024) {
-        mend->outcome = BookMend::Outcome::NoRoom;
-        mend->folder = QFileInfo(database).absolutePath();
-        mend->roomNeeded = size + 1024 * 1024;
-        mend->roomFree = free;
+    // A whole copy, where the disk has room: the damaged file as it is, no
+    // check of it as books.
+    if (!roomBesideBook(database, QFileInfo(database).size() + 1024 * 1024, mend))
         return false;
-    }
-    // The damaged file as it is: no check of it as books.
     if (!FileWriter::copyFile(database, kept, &why)) {
         mend->outcome = BookMend::Outcome::Failed;
         mend->reason = QStringLiteral("The books could not be kept as they were before the mend: %1").arg(why);
@@ -403,7 +393,7 @@ bool makeBookAgainFromRows(const QString &source, const QString &target, BookMen
             return false;
         };
         QVariant pageSize, autoVacuum, userVersion, applicationId;
-        QList<SchemaEntry> entries;
+        QList<SchemaPart> entries;
         // The new file is only a temporary until it is whole: no journal
         // of its own to leave behind, and its bytes synced once at the end.
         ok = db.open() && run(QStringLiteral("PRAGMA journal_mode = OFF"))
@@ -446,7 +436,7 @@ bool makeBookAgainFromRows(const QString &source, const QString &target, BookMen
         // The tables, then their rows, then what is made from the rows.
         QStringList tables;
         QStringList statTables;
-        for (const SchemaEntry &entry : std::as_const(entries)) {
+        for (const SchemaPart &entry : std::as_const(entries)) {
             if (!ok || entry.type != QLatin1String("table"))
                 continue;
             if (entry.sql.startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive)) {
@@ -468,7 +458,7 @@ bool makeBookAgainFromRows(const QString &source, const QString &target, BookMen
             if (!ok)
                 break;
             const auto definition = std::find_if(entries.cbegin(), entries.cend(),
-                                                 [&table](const SchemaEntry &e) { return e.name == table; });
+                                                 [&table](const SchemaPart &e) { return e.name == table; });
             const QString copy = copyRowsSql(db, table, definition->sql, error);
             if (copy.isEmpty() || !q.exec(copy)) {
                 if (!copy.isEmpty()) {
@@ -489,7 +479,7 @@ bool makeBookAgainFromRows(const QString &source, const QString &target, BookMen
             if (!missing.isEmpty())
                 ok = rowsDamaged(missing);
         }
-        if (ok && std::any_of(entries.cbegin(), entries.cend(), [](const SchemaEntry &e) {
+        if (ok && std::any_of(entries.cbegin(), entries.cend(), [](const SchemaPart &e) {
                 return e.name.compare(QLatin1String("sqlite_sequence"), Qt::CaseInsensitive) == 0;
             })) {
             ok = run(QStringLiteral("DELETE FROM main.sqlite_sequence"))
@@ -503,7 +493,7 @@ bool makeBookAgainFromRows(const QString &source, const QString &target, BookMen
                     *error = QStringLiteral("The rows of the table sqlite_sequence cannot be read whole:\n") + *error;
             }
         }
-        for (const SchemaEntry &entry : std::as_const(entries)) {
+        for (const SchemaPart &entry : std::as_const(entries)) {
             if (ok && entry.type != QLatin1String("table"))
                 ok = run(entry.sql);
         }
@@ -575,7 +565,7 @@ QList<qint64> rowsDisagreeing(QSqlDatabase db, const QString &table, const QStri
     while (q.next()) {
         if (q.value(0).toInt() < 0)
             return rows; // an expression: the check's own lines name the rows
-        columns << quotedName(q.value(1).toString());
+        columns << quotedIdentifier(q.value(1).toString());
     }
     q.finish();
     if (columns.isEmpty())
@@ -583,7 +573,7 @@ QList<qint64> rowsDisagreeing(QSqlDatabase db, const QString &table, const QStri
     const QString list = columns.join(QStringLiteral(", "));
     if (!q.exec(QStringLiteral("SELECT rowid FROM (SELECT %1, rowid FROM %2 NOT INDEXED EXCEPT SELECT %1, rowid "
                                "FROM %2 INDEXED BY %3) LIMIT 100")
-                    .arg(list, quotedName(table), quotedName(index))))
+                    .arg(list, quotedIdentifier(table), quotedIdentifier(index))))
         return rows;
     while (q.next())
         rows << q.value(0).toLongLong();
@@ -631,42 +621,30 @@ BookMend rebuildDisagreeingIndexes(QSqlDatabase db, const QString &path, const Q
     }
     // The book as it is kept first: the file alone holds every save once
     // its log is written back.
-    const qint64 size = QFileInfo(path).size();
-    const qint64 free = freeBytesAt(path);
-    if (free >= 0 && free < size + 1024 * 1024) {
-        mend.outcome = BookMend::Outcome::NoRoom;
-        mend.folder = QFileInfo(path).absolutePath();
-        mend.roomNeeded = size + 1024 * 1024;
-        mend.roomFree = free;
-        return mend;
-    }
     if (!writeBackLog(db)) {
         mend.reason = QStringLiteral("The books' log could not be written into their file.");
         return mend;
     }
-    const QString kept = beforeMendPath(path);
-    QString why;
-    if (!FileWriter::copyFile(path, kept, &why)) {
-        mend.reason = QStringLiteral("The books could not be kept as they were before the mend: %1").arg(why);
+    if (!keepBookBeforeMend(path, &mend, true))
         return mend;
-    }
+    // Nothing mended: nothing kept beside the book.
+    const auto unkept = [&mend](const QString &why) {
+        mend.reason = why;
+        QFile::remove(mend.keptFile);
+        mend.keptFile.clear();
+        return mend;
+    };
+    QString why;
     DbTransaction transaction(db, DbTransaction::Immediate, QStringLiteral("Index mend"));
     for (const QString &index : indexes) {
         // An index is only a copy of its table's columns: made again from
         // the rows, it loses nothing.
-        if (!transaction.begun() || !q.exec(QStringLiteral("REINDEX %1").arg(quotedName(index)))) {
-            mend.reason = transaction.begun() ? q.lastError().text() : transaction.beginError();
-            QFile::remove(kept);
-            return mend;
-        }
+        if (!transaction.begun() || !q.exec(QStringLiteral("REINDEX %1").arg(quotedIdentifier(index))))
+            return unkept(transaction.begun() ? q.lastError().text() : transaction.beginError());
     }
-    if (!transaction.commit(&why)) {
-        mend.reason = why;
-        QFile::remove(kept);
-        return mend;
-    }
+    if (!transaction.commit(&why))
+        return unkept(why);
     mend.outcome = BookMend::Outcome::Mended;
-    mend.keptFile = kept;
     for (const auto &[table, rows] : std::as_const(disagreeing)) {
         if (!mend.tables.contains(table))
             mend.tables << table;

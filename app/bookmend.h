@@ -34,10 +34,15 @@ struct BookMend
 // Where a mend keeps the book as it was: "<book>.before_mend_<time>.db".
 QString beforeMendPath(const QString &database);
 
+// Whether the book's folder has `needed` bytes free; NoRoom with the
+// figures where it has not.
+bool roomBesideBook(const QString &database, qint64 needed, BookMend *mend);
+
 // The book as it was, kept at keptFile before a mend: a second name of the
-// same bytes where the disk allows it (no room taken), else a whole copy.
-// False with the reason (and NoRoom where a copy has no room).
-bool keepBookBeforeMend(const QString &database, BookMend *mend);
+// same bytes where the disk allows it and the mend writes a new file (no
+// room taken), else a whole copy. False with the reason (and NoRoom where
+// a copy has no room).
+bool keepBookBeforeMend(const QString &database, BookMend *mend, bool mendedInPlace);
 
 // Makes at `target` (a new, empty file) the book at `source` again from its
 // rows: the damage SQLite's check finds mapped to the pages it lies on,

@@ -536,22 +536,13 @@ BookMend rebuildActiveBookFromRows()
     const QString database = activeDatabasePath();
     if (!isFile(database))
         return mend;
-    // What a mend killed midway left beside the books is room this one needs.
-    FileWriter::removeAbandonedTemporaries(QFileInfo(database).absolutePath());
     // The new file beside the book takes about as much room as the book.
-    const qint64 needed = QFileInfo(database).size() + 4 * 1024 * 1024;
-    const qint64 free = freeBytesAt(database);
-    if (free >= 0 && free < needed) {
-        mend.outcome = BookMend::Outcome::NoRoom;
-        mend.folder = QFileInfo(database).absolutePath();
-        mend.roomNeeded = needed;
-        mend.roomFree = free;
+    if (!roomBesideBook(database, QFileInfo(database).size() + 4 * 1024 * 1024, &mend))
         return mend;
-    }
     if (!closeTheBooks(database, &mend.reason))
         return mend;
     removeSideFiles(database);
-    if (!keepBookBeforeMend(database, &mend)) {
+    if (!keepBookBeforeMend(database, &mend, false)) {
         reopenDefaultConnection();
         return mend;
     }

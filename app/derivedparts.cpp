@@ -2,6 +2,7 @@
 
 #include "books/coretables.h"
 #include "core/bookindexes.h"
+#include "core/schema.h"
 
 #include <QSet>
 #include <QSqlDatabase>
@@ -10,11 +11,6 @@
 #include <QVariant>
 
 namespace {
-
-QString quoted(const QString &name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
 
 // Connections of their own, removed when done.
 class Connection
@@ -129,8 +125,8 @@ bool setAsideDamagedDerivedParts(const QString &path, QStringList *what, QString
             } else if (!damaged.contains(entry.name)) {
                 continue;
             } else if (entry.type == QLatin1String("table")) {
-                redefine.append({entry.name, QStringLiteral("CREATE TABLE %1(x)").arg(quoted(entry.name))});
-                dropLater << QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoted(entry.name));
+                redefine.append({entry.name, QStringLiteral("CREATE TABLE %1(x)").arg(quotedIdentifier(entry.name))});
+                dropLater << QStringLiteral("DROP TABLE IF EXISTS %1").arg(quotedIdentifier(entry.name));
             } else if (entry.type == QLatin1String("index")) {
                 // Any column of its table will do: the index is dropped next,
                 // or with its table.
@@ -145,8 +141,8 @@ bool setAsideDamagedDerivedParts(const QString &path, QStringList *what, QString
                     column = columns.value(0).toString();
                 }
                 redefine.append({entry.name, QStringLiteral("CREATE INDEX %1 ON %2(%3)")
-                                                 .arg(quoted(entry.name), quoted(entry.table), quoted(column))});
-                dropLater << QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(entry.name));
+                                                 .arg(quotedIdentifier(entry.name), quotedIdentifier(entry.table), quotedIdentifier(column))});
+                dropLater << QStringLiteral("DROP INDEX IF EXISTS %1").arg(quotedIdentifier(entry.name));
             } else {
                 return false;
             }

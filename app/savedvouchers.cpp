@@ -3,6 +3,7 @@
 #include "books/money.h"
 #include "core/schema.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -130,7 +131,6 @@ QString firstOf(const QStringList &columns, std::initializer_list<const char *> 
 
 QStringList entriesOf(const QSqlDatabase &db, const QString &table, const QList<qint64> &rowIds)
 {
-    QStringList lines;
     const QStringList columns = columnNames(db, table);
     QString kind = QStringLiteral("NULL");
     for (const VoucherSource &source : kSources) {
@@ -150,33 +150,37 @@ QStringList entriesOf(const QSqlDatabase &db, const QString &table, const QList<
                                            "processed_date", "join_date"});
     const QString amount = firstOf(columns, {"total_amount", "amount", "net_paid"});
     const auto orNull = [](const QString &column) { return column.isEmpty() ? QStringLiteral("NULL") : column; };
+    // The rows themselves, never an index that may disagree with them.
+    QStringList marks;
+    for (int i = 0; i < rowIds.size(); ++i)
+        marks << QStringLiteral("?");
+    QHash<qint64, QString> named;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    // The row itself, never an index that may disagree with it.
-    const bool prepared = q.prepare(QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM \"%6\" NOT INDEXED WHERE rowid = ?")
-                                        .arg(kind, orNull(number), orNull(item), orNull(date), orNull(amount),
-                                             QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\""))));
-    for (const qint64 id : rowIds) {
-        if (prepared) {
+    if (!rowIds.isEmpty()
+        && q.prepare(QStringLiteral("SELECT rowid, %1, %2, %3, %4, %5 FROM %6 NOT INDEXED WHERE rowid IN (%7)")
+                         .arg(kind, orNull(number), orNull(item), orNull(date), orNull(amount),
+                              quotedIdentifier(table), marks.join(QStringLiteral(", "))))) {
+        for (const qint64 id : rowIds)
             q.addBindValue(id);
-            if (q.exec() && q.next()) {
-                QString line = q.value(0).isNull() ? QStringLiteral("Entry of ") + table : q.value(0).toString();
-                for (int i = 1; i <= 2; ++i) {
+        if (q.exec()) {
+            while (q.next()) {
+                QString line = q.value(1).isNull() ? QStringLiteral("Entry of ") + table : q.value(1).toString();
+                for (int i = 2; i <= 3; ++i) {
                     const QString text = q.value(i).toString().simplified();
                     if (!text.isEmpty())
                         line += QLatin1Char(' ') + text;
                 }
-                if (!q.value(3).toString().isEmpty())
-                    line += QStringLiteral(" of ") + q.value(3).toString().simplified();
+                if (!q.value(4).toString().isEmpty())
+                    line += QStringLiteral(" of ") + q.value(4).toString().simplified();
                 if (!amount.isEmpty())
-                    line += QLatin1Char(' ') + formatCurrency(rupeesOf(storedPaise(q.value(4))));
-                lines << line;
-                q.finish();
-                continue;
+                    line += QLatin1Char(' ') + formatCurrency(rupeesOf(storedPaise(q.value(5))));
+                named.insert(q.value(0).toLongLong(), line);
             }
-            q.finish();
         }
-        lines << QStringLiteral("Row %1 of %2").arg(id).arg(table);
     }
+    QStringList lines;
+    for (const qint64 id : rowIds)
+        lines << named.value(id, QStringLiteral("Row %1 of %2").arg(id).arg(table));
     return lines;
 }

@@ -184,7 +184,7 @@ bool heldIn(const BookSchema &schema, const BookIndex &index)
 
 QString dropStatement(const QString &type, const QString &name)
 {
-    return QStringLiteral("DROP %1 IF EXISTS \"%2\"").arg(type.toUpper(), QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")));
+    return QStringLiteral("DROP %1 IF EXISTS %2").arg(type.toUpper(), quotedIdentifier(name));
 }
 
 // Drops of a index's indexes that the book holds in another form. Only an

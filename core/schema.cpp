@@ -48,6 +48,11 @@ QString bookChangeMark()
         .arg(q.value(2).toLongLong());
 }
 
+QString quotedIdentifier(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
 bool tableExists(const QSqlDatabase &db, const QString &table)
 {
     if (!db.isValid() || !db.isOpen())

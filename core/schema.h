@@ -19,6 +19,10 @@ bool databaseAvailable();
 // cannot be read, never the same then.
 QString bookChangeMark();
 
+// A name of the book's schema as SQL names it, quoted whatever it holds:
+// names come from the book, never from the statement's own text.
+QString quotedIdentifier(const QString &name);
+
 bool tableExists(const QSqlDatabase &db, const QString &table);
 bool columnExists(const QString &table, const QString &column);
 // Every column of the table in lower case, trimmed, read once; empty when

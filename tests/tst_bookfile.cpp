@@ -286,11 +286,9 @@ void BookFileTest::closeStopsTheFileCheck()
     });
     closer.start(0);
     BookUpkeep::setCheckPauseForTest(pauseMs);
-    const int code = runApplication(*application(), path);
+    const int code = runProgram(path);
     BookUpkeep::setCheckPauseForTest(0);
     closer.stop();
-    appDatabase().close();
-    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
     QCOMPARE(code, 0);
     QVERIFY2(!log.lines.filter(QStringLiteral("the file's check was stopped")).isEmpty(),
              qPrintable(log.lines.join('\n')));
@@ -321,11 +319,9 @@ void BookFileTest::windowClosedWhileShownEndsTheProgram()
     watchdog.setSingleShot(true);
     QObject::connect(&watchdog, &QTimer::timeout, application(), [] { QCoreApplication::exit(7); });
     watchdog.start(20000);
-    const int code = runApplication(*application(), path);
+    const int code = runProgram(path);
     watchdog.stop();
     closer.stop();
-    appDatabase().close();
-    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
     QCOMPARE(code, 0);
     QCOMPARE(prompts.count(Prompts::Kind::Critical), 0);
     QVERIFY(scalarOf(path, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_sales_ledgers_date'").toInt() == 1);
@@ -364,9 +360,7 @@ void BookFileTest::everyPageLetsTheLogBeWrittenBack()
         }
     });
     worker.start(0);
-    const int code = runApplication(*application(), path);
-    appDatabase().close();
-    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+    const int code = runProgram(path);
     QCOMPARE(code, 0);
     QCOMPARE(logAfterSave, qint64(0));
     QCOMPARE(scalarOf(path, "SELECT COUNT(*) FROM sales_ledgers").toInt(), 401);

@@ -54,22 +54,16 @@ Copy copyOf(const QString &book, bool withLog = false)
     if (withLog && QFile::exists(book + QStringLiteral("-wal"))
         && !QFile::copy(book + QStringLiteral("-wal"), copy + QStringLiteral("-wal")))
         return out;
-    const QString name = QStringLiteral("tst_copy");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(copy);
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next())
-                out.check = q.value(0).toString();
-            else
-                out.check = q.lastError().text();
-            if (q.exec(QStringLiteral("SELECT COUNT(*) FROM sales_ledgers")) && q.next())
-                out.sales = q.value(0).toInt();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+    onOwnConnection(copy, [&out](QSqlDatabase db) {
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next())
+            out.check = q.value(0).toString();
+        else
+            out.check = q.lastError().text();
+        if (q.exec(QStringLiteral("SELECT COUNT(*) FROM sales_ledgers")) && q.next())
+            out.sales = q.value(0).toInt();
+        return true;
+    });
     return out;
 }
 
@@ -406,9 +400,7 @@ void BookLogTest::fullDiskToldWhileRunningAndAtClose()
             QCoreApplication::quit();
         });
         worker.start(0);
-        const int code = runApplication(*application(), path);
-        appDatabase().close();
-        QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+        const int code = runProgram(path);
         QCOMPARE(code, 0);
     }
     QVERIFY(filled.writtenBack < filled.done);

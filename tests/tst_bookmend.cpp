@@ -48,19 +48,13 @@ QByteArray bookWithManySales()
 QHash<QString, quint32> rootsOf(const QString &path)
 {
     QHash<QString, quint32> roots{{QStringLiteral("sqlite_master"), 1}};
-    const QString name = QStringLiteral("tst_roots");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery q(db);
-            q.exec(QStringLiteral("SELECT name, rootpage FROM sqlite_master WHERE rootpage > 0"));
-            while (q.next())
-                roots.insert(q.value(0).toString(), q.value(1).toUInt());
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+    onOwnConnection(path, [&roots](QSqlDatabase db) {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SELECT name, rootpage FROM sqlite_master WHERE rootpage > 0"));
+        while (q.next())
+            roots.insert(q.value(0).toString(), q.value(1).toUInt());
+        return true;
+    });
     return roots;
 }
 
@@ -95,22 +89,24 @@ bool lowerCellCount(const QString &path, quint32 page, int by, bool agreeing)
     if (!f.open(QIODevice::ReadWrite) || !f.seek(start))
         return false;
     const QByteArray bytes = f.read(4096);
+    const auto twoBytes = [&bytes](int at) { return (quint8(bytes.at(at)) << 8) | quint8(bytes.at(at + 1)); };
     const bool interior = quint8(bytes.at(0)) == 0x05 || quint8(bytes.at(0)) == 0x02;
     const int pointers = interior ? 12 : 8;
-    const int cells = (quint8(bytes.at(3)) << 8) | quint8(bytes.at(4));
+    const int cells = twoBytes(3);
     QByteArray count(2, 0);
     count[0] = char((cells - by) >> 8);
     count[1] = char((cells - by) & 0xff);
     if (!f.seek(start + 3) || f.write(count) != 2)
         return false;
     if (agreeing) {
-        // The dropped cells' bytes become fragments of the page.
+        // The dropped cells' bytes become fragments of the page: each runs
+        // to the next cell above it, or to the page's end.
         int freed = 0;
         for (int i = cells - by; i < cells; ++i) {
-            const int cell = (quint8(bytes.at(pointers + 2 * i)) << 8) | quint8(bytes.at(pointers + 2 * i + 1));
+            const int cell = twoBytes(pointers + 2 * i);
             int next = 4096;
             for (int j = 0; j < cells; ++j) {
-                const int other = (quint8(bytes.at(pointers + 2 * j)) << 8) | quint8(bytes.at(pointers + 2 * j + 1));
+                const int other = twoBytes(pointers + 2 * j);
                 if (other > cell && other < next)
                     next = other;
             }
@@ -121,6 +117,20 @@ bool lowerCellCount(const QString &path, quint32 page, int by, bool agreeing)
             return false;
     }
     return true;
+}
+
+// The book of many sales as a day's work leaves it (started and closed
+// once), with a leaf of its sales' index by date damaged.
+QString bookWithADamagedIndex(const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath("orviq_core.db");
+    ScriptedPrompts prompts;
+    if (!writeFile(path, bookWithManySales()) || startAndClose(path) != 0)
+        return QString();
+    const quint32 page = pageOf(path, "idx_sales_ledgers_date", BookPages::Kind::IndexLeaf);
+    if (page <= 1 || !changeBytes(path, qint64(page - 1) * 4096, QByteArray(8, char(0x5a))))
+        return QString();
+    return path;
 }
 
 } // namespace
@@ -235,13 +245,9 @@ void BookMendTest::damageBeforeTheWindow()
 void BookMendTest::noRoomToMendSaysFreeingRoomMends()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath("orviq_core.db");
-    QVERIFY(writeFile(path, bookWithManySales()));
+    const QString path = bookWithADamagedIndex(dir);
+    QVERIFY(!path.isEmpty());
     ScriptedPrompts prompts;
-    QCOMPARE(startAndClose(path), 0);
-    const quint32 page = pageOf(path, "idx_sales_ledgers_date", BookPages::Kind::IndexLeaf);
-    QVERIFY(page > 1);
-    QVERIFY(changeBytes(path, qint64(page - 1) * 4096, QByteArray(8, char(0x5a))));
     const QByteArray damaged = fileBytes(path);
 
     prompts.clear();
@@ -274,13 +280,9 @@ void BookMendTest::killedMendOnATightDiskMendedNextStart()
     if (!SmallDisk::available())
         QSKIP("Qt's SQLite driver carries an SQLite of its own");
     QTemporaryDir dir;
-    const QString path = dir.filePath("orviq_core.db");
-    QVERIFY(writeFile(path, bookWithManySales()));
+    const QString path = bookWithADamagedIndex(dir);
+    QVERIFY(!path.isEmpty());
     ScriptedPrompts prompts;
-    QCOMPARE(startAndClose(path), 0);
-    const quint32 page = pageOf(path, "idx_sales_ledgers_date", BookPages::Kind::IndexLeaf);
-    QVERIFY(page > 1);
-    QVERIFY(changeBytes(path, qint64(page - 1) * 4096, QByteArray(8, char(0x5a))));
     const qint64 size = QFileInfo(path).size();
     {
         // Room for the new file beside the book, less what the killed mend

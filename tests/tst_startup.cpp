@@ -514,23 +514,7 @@ void StartupTest::notEnoughSpaceChangesNothing()
     QTemporaryDir dir;
     const QString path = dir.filePath("orviq_core.db");
     QVERIFY(writeFile(path, bookWithSales()));
-    const auto schema = [&path] {
-        QStringList out;
-        const QString name = QStringLiteral("tst_schema");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(path);
-            if (db.open()) {
-                QSqlQuery q(db);
-                q.exec("SELECT type, name FROM sqlite_master ORDER BY name");
-                while (q.next())
-                    out << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
-            }
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-        return out;
-    };
+    const auto schema = [&path] { return rowsOf(path, "SELECT type, name FROM sqlite_master ORDER BY name"); };
     const QStringList before = schema();
     const qint64 size = QFileInfo(path).size();
     ScriptedPrompts prompts;
@@ -553,18 +537,7 @@ void StartupTest::bookWithoutReceiptsTakesOneAfterStart()
     QTemporaryDir dir;
     const QString path = dir.filePath("orviq_core.db");
     QVERIFY(writeFile(path, bookWithSales()));
-    {
-        const QString name = QStringLiteral("tst_book");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(path);
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            QVERIFY(q.exec("DROP TABLE payment_records"));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-    }
+    QVERIFY(runOn(path, {"DROP TABLE payment_records"}));
     ScriptedPrompts prompts;
     QCOMPARE(startAndClose(path), 0);
     QVERIFY2(prompts.seen.isEmpty(), qPrintable(prompts.last().title + ": " + prompts.last().text));
@@ -970,19 +943,7 @@ void StartupTest::failedStartupStepIsToldOnce()
     QTemporaryDir dir;
     const QString path = dir.filePath("orviq_core.db");
     QVERIFY(writeFile(path, bookWithSales()));
-    {
-        const QString name = QStringLiteral("tst_book");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(path);
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            for (const QString &sql : book)
-                QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-    }
+    QVERIFY(runOn(path, book));
 
     ScriptedPrompts prompts;
     QCOMPARE(startAndWaitForUpkeep(path), 0);

@@ -33,6 +33,28 @@ QApplication *application()
     return qobject_cast<QApplication *>(QCoreApplication::instance());
 }
 
+bool onOwnConnection(const QString &path, const std::function<bool(QSqlDatabase)> &work)
+{
+    const QString name = QStringLiteral("tst_own_connection");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        ok = db.open() && work(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+int runProgram(const QString &path)
+{
+    const int code = runApplication(*application(), path);
+    appDatabase().close();
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+    return code;
+}
+
 // A book of the program with some sales in it, closed again.
 QByteArray bookWithSales()
 {
@@ -52,20 +74,13 @@ QByteArray bookWithSales()
 // The first page of a table's rows, as SQLite numbers it, read from the file.
 int rootPage(const QString &path, const QString &table)
 {
-    const QString name = QStringLiteral("tst_rootpage");
     int page = 0;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (runQuery(q, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {table})
-                && q.next())
-                page = q.value(0).toInt();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+    onOwnConnection(path, [&](QSqlDatabase db) {
+        QSqlQuery q(db);
+        if (runQuery(q, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {table}) && q.next())
+            page = q.value(0).toInt();
+        return true;
+    });
     return page;
 }
 
@@ -105,10 +120,7 @@ int startAndWaitForUpkeep(const QString &path)
         QObject::connect(upkeep, &BookUpkeep::finished, application(), &QCoreApplication::quit,
                          Qt::QueuedConnection);
     });
-    const int code = runApplication(*application(), path);
-    appDatabase().close();
-    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
-    return code;
+    return runProgram(path);
 }
 
 // Runs the program on `path` and closes its window at once; its exit code.
@@ -135,29 +147,20 @@ int startAndClose(const QString &path, bool everyPage)
         }
     });
     quitter.start(0);
-    const int code = runApplication(*application(), path);
-    appDatabase().close();
-    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
-    return code;
+    return runProgram(path);
 }
 
 
 // The first value a statement gives on a connection of its own.
 QVariant scalarOf(const QString &path, const QString &sql)
 {
-    const QString connection = QStringLiteral("tst_read");
     QVariant value;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(sql) && q.next())
-                value = q.value(0);
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connection);
+    onOwnConnection(path, [&](QSqlDatabase db) {
+        QSqlQuery q(db);
+        if (q.exec(sql) && q.next())
+            value = q.value(0);
+        return true;
+    });
     return value;
 }
 
@@ -165,65 +168,42 @@ QVariant scalarOf(const QString &path, const QString &sql)
 QStringList rowsOf(const QString &path, const QString &sql)
 {
     QStringList rows;
-    const QString name = QStringLiteral("tst_rows");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(sql)) {
-                while (q.next()) {
-                    QStringList values;
-                    for (int i = 0; i < q.record().count(); ++i)
-                        values << q.value(i).toString();
-                    rows << values.join(QLatin1Char('|'));
-                }
+    onOwnConnection(path, [&](QSqlDatabase db) {
+        QSqlQuery q(db);
+        if (q.exec(sql)) {
+            while (q.next()) {
+                QStringList values;
+                for (int i = 0; i < q.record().count(); ++i)
+                    values << q.value(i).toString();
+                rows << values.join(QLatin1Char('|'));
             }
         }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+        return true;
+    });
     return rows;
 }
 
 bool runOn(const QString &path, const QStringList &statements)
 {
-    const QString name = QStringLiteral("tst_run_on");
-    bool ok = true;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        ok = db.open();
+    return onOwnConnection(path, [&](QSqlDatabase db) {
         QSqlQuery q(db);
         for (const QString &sql : statements) {
-            if (ok && !q.exec(sql)) {
+            if (!q.exec(sql)) {
                 qWarning() << sql << q.lastError().text();
-                ok = false;
+                return false;
             }
         }
-        q.finish();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return ok;
+        return true;
+    });
 }
 
 bool damageDefinition(const QString &path, const QString &name, const QString &from, const QString &to)
 {
-    const QString connection = QStringLiteral("tst_damage");
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery q(db);
-            ok = q.exec(QStringLiteral("PRAGMA writable_schema = ON"))
-                 && runQuery(q, QStringLiteral("UPDATE sqlite_master SET sql = replace(sql, ?, ?) WHERE name = ?"),
-                             {from, to, name})
-                 && q.numRowsAffected() == 1;
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connection);
-    return ok;
+    return onOwnConnection(path, [&](QSqlDatabase db) {
+        QSqlQuery q(db);
+        return q.exec(QStringLiteral("PRAGMA writable_schema = ON"))
+               && runQuery(q, QStringLiteral("UPDATE sqlite_master SET sql = replace(sql, ?, ?) WHERE name = ?"),
+                           {from, to, name})
+               && q.numRowsAffected() == 1;
+    });
 }

@@ -2,9 +2,12 @@
 #define STARTUPSUPPORT_H
 
 #include <QByteArray>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+#include <functional>
 
 class QApplication;
 
@@ -13,6 +16,14 @@ class QApplication;
 QByteArray fileBytes(const QString &path);
 bool writeFile(const QString &path, const QByteArray &data);
 QApplication *application();
+
+// Runs work on a connection of its own to the file at path, removed again;
+// false where the file does not open or work fails.
+bool onOwnConnection(const QString &path, const std::function<bool(QSqlDatabase)> &work);
+
+// Runs the program on `path` until it ends, its book closed again; its exit
+// code.
+int runProgram(const QString &path);
 
 // A book of the program with some sales in it, closed again.
 QByteArray bookWithSales();

@@ -1,6 +1,6 @@
 #include "backuprestore.h"
 
-#include "app/databasefiles.h"
+#include "bookfile/databasefiles.h"
 #include "core/elidedlabel.h"
 #include "core/pagewidgets.h"
 #include "core/prompts.h"

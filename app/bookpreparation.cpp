@@ -3,7 +3,7 @@
 #include "app/companyprofilesave.h"
 #include "books/coretables.h"
 #include "books/indexregistry.h"
-#include "core/booklog.h"
+#include "bookfile/booklog.h"
 #include "core/diskspace.h"
 #include "core/bookindexes.h"
 #include "core/schema.h"
@@ -46,7 +46,7 @@ QString notEnoughSpaceText(qint64 needed, qint64 free, const QString &where, con
     return QStringLiteral("Orvi-Q needs about %1 MB of free space %2 to prepare the books' tables and indexes; "
                           "%3 MB are free there:\n%4\n\nNothing was changed. Until there is room the pages "
                           "read the books' rows, which is slower; entries are saved while there is space.")
-        .arg(megabytesText(needed), where, megabytesText(free), QDir::toNativeSeparators(folder));
+        .arg(megabytesText(needed), where, freeMegabytesText(free), QDir::toNativeSeparators(folder));
 }
 
 // Every table of the program and the columns each lacks, the shared tables

@@ -1,113 +1,44 @@
 #include "bookupkeep.h"
 
-#include "app/bookmend.h"
-#include "app/databasefiles.h"
-#include "app/startup.h"
+#include "app/bookboxes.h"
+#include "bookfile/bookcheck.h"
+#include "bookfile/bookmend.h"
+#include "bookfile/databasefiles.h"
 #include "core/prompts.h"
 #include "core/schema.h"
-
-#ifdef ORVIQ_SHARED_SQLITE
-#include "core/connectionrows.h"
-#endif
 
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
 #include <QMainWindow>
 #include <QRegularExpression>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStatusBar>
 #include <QThread>
 #include <QTimer>
 
-#include <atomic>
-#include <mutex>
-
-// The check's connection while it reads, so that a close stops it at once.
-struct RunningCheck
-{
-    std::mutex mutex;
-#ifdef ORVIQ_SHARED_SQLITE
-    sqlite3 *connection = nullptr;
-#endif
-    std::atomic<bool> stopped{false};
-};
-
 namespace {
 
-std::atomic<int> g_checkPauseMs{0};
-
-int checkPauseForTest()
-{
-    return g_checkPauseMs.load();
-}
-
 // The whole file checked on a connection of its own, read only, so the
-// window stays free meanwhile. The book's log lets every save go on.
-QStringList integrityProblems(const QString &path, const std::shared_ptr<RunningCheck> &check)
+// window stays free meanwhile. The book's log lets every save go on. A
+// check that could not run or read is no damage: the next start checks
+// again.
+QStringList integrityProblems(const QString &path, CheckStop *stop)
 {
-    const QString name = QStringLiteral("orviq_integrity_check");
-    QStringList problems;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=60000"));
-        bool stopped = false;
-        if (!db.open()) {
-            // Unreadable now is not damage; the next start checks again.
-            qWarning() << "Start-up: the integrity check could not open the book:" << db.lastError().text();
-        } else {
-            {
-                const std::lock_guard<std::mutex> hold(check->mutex);
-                stopped = check->stopped;
-#ifdef ORVIQ_SHARED_SQLITE
-                check->connection = connectionOf(db);
-                // SQLite forgets an interrupt that comes before a statement
-                // starts: the statement itself asks whether to stop.
-                if (check->connection) {
-                    sqlite3_progress_handler(
-                        check->connection, 1000,
-                        [](void *running) { return static_cast<RunningCheck *>(running)->stopped.load() ? 1 : 0; },
-                        check.get());
-                }
-#endif
-            }
-            if (checkPauseForTest() > 0)
-                QThread::msleep(checkPauseForTest());
-            QSqlQuery q(db);
-            const bool ran = !stopped && q.exec(QStringLiteral("PRAGMA integrity_check"));
-            if (ran) {
-                while (q.next() && problems.size() < 100)
-                    problems << q.value(0).toString();
-                if (problems == QStringList{QStringLiteral("ok")})
-                    problems.clear();
-            }
-            {
-                const std::lock_guard<std::mutex> hold(check->mutex);
-                stopped = check->stopped;
-#ifdef ORVIQ_SHARED_SQLITE
-                if (check->connection)
-                    sqlite3_progress_handler(check->connection, 0, nullptr, nullptr);
-                check->connection = nullptr;
-#endif
-            }
-            if (stopped) {
-                // Stopped where it was, or before it began.
-                if (!ran)
-                    qInfo() << "Start-up: the file's check was stopped as the books were closed; the next start "
-                               "checks the file again.";
-                problems.clear();
-            } else if (!ran) {
-                qWarning() << "Start-up: the integrity check could not run:" << q.lastError().text();
-            }
-            q.finish();
-        }
-        db.close();
+    const BookCheck check = checkBookFile(path, CheckDepth::Full, stop, 60000);
+    switch (check.outcome) {
+    case BookCheck::Outcome::Damaged:
+        return check.findings;
+    case BookCheck::Outcome::Stopped:
+        qInfo() << "Start-up: the file's check was stopped as the books were closed; the next start checks the "
+                   "file again.";
+        break;
+    case BookCheck::Outcome::NotRun:
+        qWarning() << "Start-up: the integrity check could not run:" << check.error.text();
+        break;
+    case BookCheck::Outcome::Whole:
+        break;
     }
-    QSqlDatabase::removeDatabase(name);
-    return problems;
+    return QStringList();
 }
 
 // The index a problem line is about, where it is about an index's entries
@@ -140,14 +71,8 @@ BookUpkeep::~BookUpkeep()
 
 void BookUpkeep::stopCheck()
 {
-    if (!m_check)
-        return;
-    const std::lock_guard<std::mutex> hold(m_check->mutex);
-    m_check->stopped = true;
-#ifdef ORVIQ_SHARED_SQLITE
-    if (m_check->connection)
-        sqlite3_interrupt(m_check->connection);
-#endif
+    if (m_check)
+        m_check->stop();
 }
 
 void BookUpkeep::waitForCheck()
@@ -205,9 +130,9 @@ void BookUpkeep::checkIntegrity()
     waitForCheck();
     const QString path = m_path;
     QPointer<BookUpkeep> self(this);
-    m_check = std::make_shared<RunningCheck>();
+    m_check = std::make_shared<CheckStop>();
     m_integrity = QThread::create([self, path, check = m_check] {
-        const QStringList problems = integrityProblems(path, check);
+        const QStringList problems = integrityProblems(path, check.get());
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, problems] {
@@ -221,10 +146,10 @@ void BookUpkeep::checkIntegrity()
 
 void BookUpkeep::setCheckPauseForTest(int ms)
 {
-    g_checkPauseMs.store(ms);
+    ::setCheckPauseForTest(ms);
 }
 
-bool BookUpkeep::rebuildIndexes(const QStringList &problems)
+bool BookUpkeep::mendIndexes(const QStringList &problems)
 {
     QStringList indexes;
     for (const QString &problem : problems) {
@@ -236,12 +161,12 @@ bool BookUpkeep::rebuildIndexes(const QStringList &problems)
     }
     if (!databaseAvailable())
         return false;
-    showProgress(QStringLiteral("Rebuilding an index of the books..."));
-    m_mend = rebuildDisagreeingIndexes(appDatabase(), m_path, indexes, problems);
-    if (m_mend.outcome != BookMend::Outcome::Mended) {
+    showProgress(QStringLiteral("Mending an index of the books..."));
+    m_mend = mendDisagreeingIndexes(appDatabase(), m_path, indexes, problems);
+    if (!m_mend.mended()) {
         qWarning().noquote() << QStringLiteral("Start-up: the indexes %1 disagreed with their tables and were not "
                                                "made again: %2")
-                                    .arg(indexes.join(QStringLiteral(", ")), m_mend.reason);
+                                    .arg(indexes.join(QStringLiteral(", ")), notMendedBox(m_path, problems, m_mend).text);
         return false;
     }
     qWarning().noquote() << QStringLiteral("Start-up: the indexes %1 disagreed with their tables; made again from "
@@ -249,25 +174,27 @@ bool BookUpkeep::rebuildIndexes(const QStringList &problems)
                                 .arg(indexes.join(QStringLiteral(", ")), m_mend.entries.join(QStringLiteral("; ")),
                                      QDir::toNativeSeparators(m_mend.keptFile));
     // Never a figure changed in silence: the user is told which entries.
-    Prompts::warning(m_window, QStringLiteral("Books Mended"), indexesMendedText(m_mend));
+    const BookBox box = indexesMendedBox(m_mend);
+    Prompts::warning(m_window, box.title, box.text, box.details);
     return true;
 }
 
-bool BookUpkeep::rebuildFromRows(const QStringList &problems)
+bool BookUpkeep::mendFromRows(const QStringList &problems)
 {
     showProgress(QStringLiteral("Making the books again from their entries..."));
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_mend = rebuildActiveBookFromRows();
+    m_mend = mendBookFromRows(m_path);
     QApplication::restoreOverrideCursor();
-    if (m_mend.outcome != BookMend::Outcome::Mended)
+    if (!m_mend.mended())
         return false;
     qWarning().noquote() << QStringLiteral("Start-up: the books were damaged outside their rows and were made again "
                                            "from them, every row proven there; the file as it was is kept as %1: %2")
                                 .arg(QDir::toNativeSeparators(m_mend.keptFile),
                                      problems.mid(0, 5).join(QStringLiteral("; ")));
-    // The pages hold statements of the connection the rebuild closed: the
+    // The pages hold statements of the connection the mend closed: the
     // program starts again on the new file.
-    Prompts::information(m_window, QStringLiteral("Books Mended"), booksMendedText(m_mend, true));
+    const BookBox box = booksMendedBox(m_mend, true);
+    Prompts::information(m_window, box.title, box.text, box.details);
     finish();
     if (m_window)
         m_window->close();
@@ -282,27 +209,33 @@ void BookUpkeep::integrityChecked(const QStringList &problems)
         return;
     }
     // Once: what a mend leaves is damage no mend makes good.
-    if (!m_rebuilt) {
-        m_rebuilt = true;
-        if (rebuildIndexes(problems)) {
+    if (!m_mendTried) {
+        m_mendTried = true;
+        if (mendIndexes(problems)) {
             checkIntegrity();
             return;
         }
         // An index that cannot be made again in place is made with the
         // rest of the books from their rows; damage to the rows is not.
         if (m_mend.outcome != BookMend::Outcome::RowsDamaged && m_mend.outcome != BookMend::Outcome::NoRoom
-            && rebuildFromRows(problems))
+            && mendFromRows(problems))
             return;
     }
-    const QString found = problems.mid(0, 5).join(QLatin1Char('\n'));
-    QString text = m_mend.outcome == BookMend::Outcome::Mended ? damagedBookText(m_path, found)
-                                                                : notMendedText(m_path, found, m_mend);
+    BookBox box = notMendedBox(m_path, problems, m_mend);
+    if (m_mend.mended())
+        box.text = damagedBookText(m_path, problems.value(0));
+    QString &text = box.text;
     if (databaseAvailable()) {
         int unread = 0;
         const QStringList saved = vouchersSavedSince(appDatabase(), m_saved, &unread);
         if (!saved.isEmpty()) {
             text += QStringLiteral("\n\nSaved since Orvi-Q was started (enter them again after the restore):\n")
-                    + saved.join(QLatin1Char('\n'));
+                    + saved.mid(0, 5).join(QLatin1Char('\n'));
+            if (saved.size() > 5) {
+                text += QStringLiteral("\n... and %1 more, in the details").arg(saved.size() - 5);
+                box.details = QStringLiteral("Saved since Orvi-Q was started:\n") + saved.join(QLatin1Char('\n'))
+                              + QStringLiteral("\n\n") + box.details;
+            }
         } else if (unread == 0) {
             text += QStringLiteral("\n\nNothing was saved since Orvi-Q was started.");
         }
@@ -311,7 +244,7 @@ void BookUpkeep::integrityChecked(const QStringList &problems)
                                    "compare the restored books with your papers of today.");
         }
     }
-    Prompts::critical(m_window, QStringLiteral("Database Damaged"), text);
+    Prompts::critical(m_window, box.title, box.text, box.details);
     finish();
     if (m_window)
         m_window->close();

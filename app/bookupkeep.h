@@ -1,8 +1,8 @@
 #ifndef BOOKUPKEEP_H
 #define BOOKUPKEEP_H
 
-#include "app/bookmend.h"
-#include "app/savedvouchers.h"
+#include "bookfile/bookmend.h"
+#include "bookfile/savedvouchers.h"
 
 #include <QObject>
 #include <QPointer>
@@ -17,7 +17,7 @@ class QThread;
 // What start-up leaves to the time after the window is shown: the steps it
 // could not do, told once, and the whole file's check on a connection of
 // its own, which no save waits for and a close stops at once. An index
-// found to disagree with its table is rebuilt in place; other damage outside
+// found to disagree with its table is made again in place; other damage outside
 // the rows is mended by making the books again from their rows, after which
 // the program is started again; damage to the rows is told with the
 // vouchers saved since the start, which a restore of the last backup would
@@ -53,8 +53,8 @@ private:
     void tellEarlierFailures();
     void checkIntegrity();
     void integrityChecked(const QStringList &problems);
-    bool rebuildIndexes(const QStringList &problems);
-    bool rebuildFromRows(const QStringList &problems);
+    bool mendIndexes(const QStringList &problems);
+    bool mendFromRows(const QStringList &problems);
     void showProgress(const QString &text);
     void waitForCheck();
     void stopCheck();
@@ -65,9 +65,9 @@ private:
     QStringList m_earlier;
     VoucherMarks m_saved;
     QThread *m_integrity = nullptr;
-    std::shared_ptr<struct RunningCheck> m_check;
+    std::shared_ptr<class CheckStop> m_check;
     bool m_fileChecked = true;
-    bool m_rebuilt = false;
+    bool m_mendTried = false;
     BookMend m_mend;
     bool m_finished = false;
 };

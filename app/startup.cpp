@@ -1,18 +1,20 @@
 #include "startup.h"
 
-#include "app/databasefiles.h"
-#include "app/booklock.h"
+#include "app/bookboxes.h"
 #include "app/bookpreparation.h"
 #include "app/bookupkeep.h"
-#include "app/derivedparts.h"
 #include "app/mainwindow.h"
-#include "app/savedvouchers.h"
+#include "bookfile/booklock.h"
+#include "bookfile/booklog.h"
+#include "bookfile/bookmend.h"
+#include "bookfile/bookopen.h"
+#include "bookfile/databasefiles.h"
+#include "bookfile/savedvouchers.h"
 #include "books/coretables.h"
 #include "books/indexregistry.h"
 #include "core/filewriter.h"
 #include "core/bookindexes.h"
 #include "core/prompts.h"
-#include "core/booklog.h"
 #include "core/schema.h"
 
 #include <QApplication>
@@ -45,176 +47,17 @@ void initOrviqResources()
     initResourcesOutsideNamespace();
 }
 
-namespace {
-
-const char *const kSchemaProbeSql = R"(
-SELECT COUNT(*) FROM sqlite_master
-)";
-
-const char *const kTableCountSql = R"(
-SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'
-)";
-
-} // namespace
-
-QString databaseFilePath()
-{
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("orviq_core.db"));
-}
-
-QString databaseOpenFailureText(const QString &path, const QString &driverError)
-{
-    return QStringLiteral("Database file open nahi ho payi.\n\nPath:\n")
-           + QDir::toNativeSeparators(path) + QStringLiteral("\n\nError:\n") + driverError;
-}
-
-
-QString writesNotePath(const QString &databasePath)
-{
-    const QFileInfo book(databasePath);
-    return book.absoluteDir().filePath(QLatin1Char('.') + book.fileName() + QStringLiteral(".orviq-writes"));
-}
-
-QStringList removeAbandonedCopies(const QString &databasePath)
-{
-    // Beside the books as they were reached and as they are, in the folder
-    // the backups are proposed in, and wherever a write was going on when
-    // the program last ended.
-    const QString canonical = QFileInfo(databasePath).canonicalFilePath();
-    QStringList folders{QFileInfo(databasePath).absolutePath(), QDir::homePath()};
-    if (!canonical.isEmpty())
-        folders << QFileInfo(canonical).absolutePath();
-    const QString note = writesNotePath(databasePath);
-    folders << FileWriter::notedFolders(note);
-    folders.removeDuplicates();
-    QStringList removed;
-    for (const QString &folder : std::as_const(folders)) {
-        for (const QString &name : FileWriter::removeAbandonedTemporaries(folder))
-            removed << QDir(folder).filePath(name);
-    }
-    QFile::remove(note);
-    if (!removed.isEmpty())
-        qInfo().noquote() << QStringLiteral("Start-up: removed what an interrupted copy left: %1")
-                                 .arg(removed.join(QStringLiteral(", ")));
-    return removed;
-}
-
-QString damagedBookText(const QString &path, const QString &problems)
-{
-    return QStringLiteral("The database file is damaged, so Orvi-Q will not use it:\n")
-           + QDir::toNativeSeparators(path)
-           + QStringLiteral("\n\nRestore the latest backup: copy it in place of this "
-                            "file (keep the damaged file aside), then start Orvi-Q "
-                            "again.\n\nProblem found:\n")
-           + problems;
-}
-
-namespace {
-
-// Opens the default connection and reads its schema; the driver's error and
-// SQLite's code when that fails (the connection closed again).
-bool openAndProbe(const QString &path, QString *error, QString *code)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-    db.setDatabaseName(path);
-    // A posting waits, rather than fails, while start-up's check of the whole
-    // file reads it on a connection of its own.
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
-    if (!db.open()) {
-        *error = db.lastError().text();
-        *code = db.lastError().nativeErrorCode();
-        return false;
-    }
-    // SQLite opens any file lazily; reading the schema is what tells a
-    // damaged file (or someone else's bytes) from the books, and it writes
-    // nothing.
-    QSqlQuery probe(db);
-    if (probe.exec(QString::fromLatin1(kSchemaProbeSql)) && probe.next())
-        return true;
-    *error = probe.lastError().text();
-    *code = probe.lastError().nativeErrorCode();
-    probe.finish();
-    db.close();
-    return false;
-}
-
-} // namespace
-
 bool openDefaultDatabase(const QString &path, QString *failureText, QString *failureTitle)
 {
-    QString error;
-    QString code;
-    const QString corrupt = QStringLiteral("11");
-    bool opened = openAndProbe(path, &error, &code);
-    // SQLITE_CORRUPT: a schema that cannot be read. Where only the
-    // program's own former parts are damaged they are taken out; start-up
-    // makes its own indexes again.
-    if (!opened && code == corrupt) {
-        QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
-        declareBookParts();
-        QStringList setAside;
-        QString refusal;
-        if (setAsideDamagedDerivedParts(path, &setAside, &refusal)) {
-            opened = openAndProbe(path, &error, &code);
-            if (opened)
-                qWarning().noquote() << QStringLiteral("Start-up: damaged parts derived from the rows taken out of "
-                                                       "the book, to be made again: %1")
-                                            .arg(setAside.join(QStringLiteral(", ")));
-        } else if (!refusal.isEmpty()) {
-            error = refusal;
-        }
-    }
-    // A core table without a column every book has had is damaged: given an
-    // empty column in its place, every figure of it would read nothing.
-    if (opened) {
-        const QStringList lost = lostCoreColumns(appDatabase());
-        if (lost.isEmpty())
-            return true;
-        appDatabase().close();
-        error = lost.join(QLatin1Char('\n'));
-        code = corrupt;
-    }
-    if (code == corrupt) {
-        if (failureTitle)
-            *failureTitle = QStringLiteral("Database Damaged");
-        if (failureText)
-            *failureText = damagedBookText(path, error);
-        return false;
-    }
+    const BookOpening opening = openBook(path);
+    if (opening.opened())
+        return true;
+    const BookBox box = openingBox(path, opening);
     if (failureTitle)
-        *failureTitle = QStringLiteral("Database Connection Error");
+        *failureTitle = box.title;
     if (failureText)
-        *failureText = databaseOpenFailureText(path, error);
+        *failureText = box.text;
     return false;
-}
-
-bool checkOpenedBooks(QSqlDatabase db, const QString &path, bool existingFile, QString *title,
-                      QString *text, QString *damage)
-{
-    // A new or empty file has nothing to check: it becomes a new book.
-    if (existingFile) {
-        QString problems;
-        if (!quickCheck(db, &problems)) {
-            *title = QStringLiteral("Database Damaged");
-            *text = damagedBookText(path, problems);
-            if (damage)
-                *damage = problems;
-            return false;
-        }
-    }
-    QSqlQuery q(db);
-    const bool hasTables = q.exec(QString::fromLatin1(kTableCountSql)) && q.next()
-                           && q.value(0).toLongLong() > 0;
-    q.finish();
-    // Another program's tables are never taken for the books, nor added to.
-    if (hasTables && coreTableCount(db) == 0) {
-        *title = QStringLiteral("Database Connection Error");
-        *text = databaseOpenFailureText(
-            path, QStringLiteral("The file holds another program's tables and none of the Orvi-Q "
-                                 "tables."));
-        return false;
-    }
-    return true;
 }
 
 QStringList createCoreTables(QSqlDatabase db)
@@ -304,37 +147,40 @@ private:
 
 namespace {
 
-const QString kDamagedTitle = QStringLiteral("Database Damaged");
-
 // Opens the book and checks it; where the check finds damage outside the
-// rows the book is made again from them and opened anew. False with the
-// box to show.
-bool openCheckedBooks(const QString &path, bool existingFile, QString *title, QString *text)
+// rows the book is mended from them and opened anew. False with the box to
+// show.
+bool openCheckedBooks(const QString &path, bool existingFile, BookBox *box)
 {
-    if (!openDefaultDatabase(path, text, title))
-        return false;
-    QString damage;
-    if (checkOpenedBooks(appDatabase(), path, existingFile, title, text, &damage))
+    BookOpening opening = openBook(path);
+    if (opening.opened())
+        opening = checkOpenedBook(appDatabase(), existingFile);
+    if (opening.opened())
         return true;
-    if (*title != kDamagedTitle)
+    *box = openingBox(path, opening);
+    if (opening.outcome != BookOpening::Outcome::Damaged || !databaseAvailable())
         return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const BookMend mend = rebuildActiveBookFromRows();
+    const BookMend mend = mendBookFromRows(path);
     QApplication::restoreOverrideCursor();
-    if (mend.outcome != BookMend::Outcome::Mended) {
-        *text = notMendedText(path, damage, mend);
+    if (!mend.mended()) {
+        *box = notMendedBox(path, opening.findings, mend);
         return false;
     }
-    qWarning().noquote() << QStringLiteral("Start-up: the books were damaged outside their rows and were made "
-                                           "again from them, every row proven there; the file as it was is kept "
-                                           "as %1: %2")
-                                .arg(QDir::toNativeSeparators(mend.keptFile), damage);
+    qWarning().noquote() << QStringLiteral("Start-up: the books were damaged outside their rows and were mended "
+                                           "from them, every row proven there; the file as it was is kept as %1: %2")
+                                .arg(QDir::toNativeSeparators(mend.keptFile),
+                                     opening.findings.mid(0, 5).join(QStringLiteral("; ")));
     QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
-    if (!openDefaultDatabase(path, text, title))
+    opening = openBook(path);
+    if (opening.opened())
+        opening = checkOpenedBook(appDatabase(), existingFile);
+    if (!opening.opened()) {
+        *box = openingBox(path, opening);
         return false;
-    if (!checkOpenedBooks(appDatabase(), path, existingFile, title, text))
-        return false;
-    Prompts::information(nullptr, QStringLiteral("Books Mended"), booksMendedText(mend, false));
+    }
+    const BookBox mended = booksMendedBox(mend, false);
+    Prompts::information(nullptr, mended.title, mended.text, mended.details);
     return true;
 }
 
@@ -409,11 +255,10 @@ int runApplication(QApplication &app, const QString &databasePath)
     // before anything needs the room it takes.
     removeAbandonedCopies(databasePath);
     const bool existingFile = QFileInfo(databasePath).size() > 0;
-    QString failure;
-    QString title;
-    if (!openCheckedBooks(databasePath, existingFile, &title, &failure)) {
+    BookBox refused;
+    if (!openCheckedBooks(databasePath, existingFile, &refused)) {
         appDatabase().close();
-        Prompts::critical(nullptr, title, failure);
+        Prompts::critical(nullptr, refused.title, refused.text, refused.details);
         return -1;
     }
 
@@ -439,7 +284,8 @@ int runApplication(QApplication &app, const QString &databasePath)
     // A log held for want of room on the disk is told as it begins, from
     // the event loop.
     setWhenLogHeldForRoom([](const QString &log) {
-        Prompts::warning(nullptr, logHeldTitle(), logHeldText(log, false));
+        const BookBox box = logHeldBox(log, false);
+        Prompts::warning(nullptr, box.title, box.text);
     });
     // The book keeps a write-ahead log once its preparation is done, so a
     // refused preparation leaves every byte of it; a book that keeps one
@@ -453,8 +299,11 @@ int runApplication(QApplication &app, const QString &databasePath)
         SchemaStepsClosed() { closeSchemaSteps(true); }
         ~SchemaStepsClosed() { closeSchemaSteps(false); }
     } schemaStepsClosed;
-    if (prepared.outcome != BookPreparation::Outcome::Prepared)
+    if (prepared.outcome != BookPreparation::Outcome::Prepared) {
+        // The box that ends preparing stands alone on the screen.
+        preparing.reset();
         Prompts::warning(nullptr, prepared.title, prepared.text);
+    }
 
     MainWindow window;
     // Opened whole on a laptop screen even where it is not maximised, so the
@@ -464,7 +313,7 @@ int runApplication(QApplication &app, const QString &databasePath)
                                        window.style()->pixelMetric(QStyle::PM_TitleBarHeight)));
     }
     window.showMaximized();
-    if (preparing->shown())
+    if (preparing && preparing->shown())
         waitUntilShown(&window);
     preparing.reset();
     // The file's check comes after the window, on a connection of its own;
@@ -483,8 +332,10 @@ int runApplication(QApplication &app, const QString &databasePath)
     // Where the disk still has no room for the log, it stays beside the
     // book at the close, and the user is told so.
     setWhenLogHeldForRoom({});
-    if (!writeBackLog(appDatabase()) && logHeldForRoom(appDatabase()))
-        Prompts::warning(nullptr, logHeldTitle(), logHeldText(logFileOf(appDatabase()), true));
+    if (!writeBackLog(appDatabase()) && logHeldForRoom(appDatabase())) {
+        const BookBox box = logHeldBox(logFileOf(appDatabase()), true);
+        Prompts::warning(nullptr, box.title, box.text);
+    }
     // SQLite's locks of the file go with any descriptor of it closed: the
     // book's lock is given up after its connection.
     appDatabase().close();

@@ -1,6 +1,7 @@
 #ifndef STARTUP_H
 #define STARTUP_H
 
+#include "bookfile/bookopen.h"
 #include "books/coretables.h"
 
 #include <QSize>
@@ -13,25 +14,10 @@ class QApplication;
 // Registers the embedded icon and banner (the library is static).
 void initOrviqResources();
 
-// "orviq_core.db" in the executable's folder.
-QString databaseFilePath();
-
 // Opens `path` as the default connection and reads its schema once; on
-// failure (a file that is not an SQLite database included) the connection is
-// closed again and the critical box's text and title are filled: "Database
-// Damaged" where the file is a book whose schema SQLite cannot read even
-// after the program's own damaged former parts are taken out, or where a
-// core table lacks a column every book has had (nothing written).
+// failure the connection is closed again and the critical box's text and
+// title are filled ("Database Damaged" for a damaged book).
 bool openDefaultDatabase(const QString &path, QString *failureText, QString *failureTitle = nullptr);
-QString databaseOpenFailureText(const QString &path, const QString &driverError);
-
-// On the opened default connection before anything is written: a file that
-// was there already must pass "PRAGMA quick_check", and a file with tables
-// must hold at least one core table. On failure the critical box's title and
-// text are filled (damage: what the check found, where it found damage) and
-// the caller leaves with nothing written.
-bool checkOpenedBooks(QSqlDatabase db, const QString &path, bool existingFile, QString *title,
-                      QString *text, QString *damage = nullptr);
 
 // Brings the book's indexes to their declarations and drops what earlier
 // builds derived from the rows, in one transaction, on the tables the book
@@ -45,16 +31,6 @@ bool prepareBookIndexes(QSqlDatabase db, QString *error = nullptr);
 // gives one line per failed step, with its reason.
 QStringList createCoreTables(QSqlDatabase db);
 void createCoreIndexes(QSqlDatabase db);
-
-// The whole-file writer's temporaries that no running writer holds, beside
-// the books, in the folder of their backups and in every folder noted as
-// written to when the program last ended; the paths removed.
-QStringList removeAbandonedCopies(const QString &databasePath);
-// Where the folders being written to are noted while the program runs.
-QString writesNotePath(const QString &databasePath);
-
-// The text of the box that names the books damaged, with the restore advice.
-QString damagedBookText(const QString &path, const QString &problems);
 
 // The style sheets and report HTML name "Segoe UI"; where it is missing a
 // font that has the rupee sign stands in for it.

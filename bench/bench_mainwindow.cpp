@@ -1,14 +1,15 @@
 #include "bench.h"
 
 #include "app/bookpreparation.h"
+#include "bookfile/bookopen.h"
 #include "app/bookupkeep.h"
-#include "app/savedvouchers.h"
-#include "app/databasefiles.h"
+#include "bookfile/savedvouchers.h"
+#include "bookfile/databasefiles.h"
 #include "app/mainwindow.h"
 #include "app/pageregistry.h"
 #include "app/startup.h"
 #include "core/filewriter.h"
-#include "core/booklog.h"
+#include "bookfile/booklog.h"
 #include "core/schema.h"
 #include "books/paymentmethods.h"
 #include "books/documentprefixes.h"
@@ -137,9 +138,7 @@ static MainWindow *startUpToTheWindow(const QString &path, bool withCheck, doubl
     bool opened = false;
     *ms = timeMs([&] {
         QString failure;
-        QString title;
-        opened = openDefaultDatabase(path, &failure)
-                 && (!withCheck || checkOpenedBooks(appDatabase(), path, true, &title, &failure));
+        opened = openDefaultDatabase(path, &failure) && (!withCheck || checkOpenedBook(appDatabase(), true).opened());
         if (!opened)
             return;
         if (saved)
@@ -330,5 +329,5 @@ static BenchRegistrar startupCase(QStringLiteral("start-up"), [] {
     }
     for (int turn = 0; turn < 3; ++turn)
         BenchTable::row(QStringLiteral("Start-up"), QStringLiteral("integrity check alone"),
-                        timeMs([] { quickCheck(appDatabase(), nullptr); }));
+                        timeMs([] { checkBook(appDatabase(), CheckDepth::Quick); }));
 });

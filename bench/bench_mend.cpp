@@ -2,9 +2,10 @@
 // proven there) and a page of the sales' rows damaged (refused).
 #include "bench.h"
 
-#include "app/databasefiles.h"
 #include "app/startup.h"
-#include "core/bookpages.h"
+#include "bookfile/bookcheck.h"
+#include "bookfile/bookmend.h"
+#include "bookfile/bookpages.h"
 #include "core/schema.h"
 
 #include <QFile>
@@ -72,11 +73,13 @@ void timeMend(const QString &what, const QString &owner, BookPages::Kind kind)
         BenchTable::row(QStringLiteral("Mend"), what + QStringLiteral(": FAILED to damage"), -1);
         return;
     }
+    BenchTable::row(QStringLiteral("Mend"), what + QStringLiteral(": the whole check, every finding read"),
+                    timeMs([] { checkBook(appDatabase(), CheckDepth::Quick); }));
     BookMend mend;
-    const double ms = timeMs([&mend] { mend = rebuildActiveBookFromRows(); });
-    const bool mended = mend.outcome == BookMend::Outcome::Mended;
+    const double ms = timeMs([&mend, &book] { mend = mendBookFromRows(book); });
+    const bool mended = mend.mended();
     BenchTable::row(QStringLiteral("Mend"),
-                    what + (mended ? QStringLiteral(": made again, proven") : QStringLiteral(": refused")), ms);
+                    what + (mended ? QStringLiteral(": mended, proven") : QStringLiteral(": refused")), ms);
     if (mended) {
         QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
         openDefaultDatabase(book, &failure);

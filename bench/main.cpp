@@ -26,7 +26,7 @@
 #include "core/clock.h"
 #include "core/filewriter.h"
 #include "core/preparedquery.h"
-#include "core/booklog.h"
+#include "bookfile/booklog.h"
 #include "core/schema.h"
 
 #include <QAbstractButton>

@@ -223,14 +223,18 @@ QStringList addAllMissingCoreColumns(QSqlDatabase db)
     return failures;
 }
 
-QStringList lostCoreColumns(QSqlDatabase db)
+QStringList lostCoreColumns(QSqlDatabase db, QStringList *unread)
 {
     QStringList lines;
     QSqlQuery q(db);
     for (const CoreTableColumns &t : coreTables()) {
         const QString name = QString::fromLatin1(t.name);
-        if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(name)))
+        // Columns that cannot be read are no proof that none was lost.
+        if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(name))) {
+            (unread ? *unread : lines)
+                << QStringLiteral("The columns of the table %1 could not be read: %2").arg(name, q.lastError().text());
             continue;
+        }
         QStringList present;
         while (q.next())
             present << q.value(1).toString().trimmed().toLower();

@@ -61,7 +61,9 @@ QStringList addAllMissingCoreColumns(QSqlDatabase db);
 
 // The columns every book of the program has had (those of the CREATE
 // TABLE) that a core table there lacks: its definition is damaged, and
-// the book is refused. One line each, naming table and column.
-QStringList lostCoreColumns(QSqlDatabase db);
+// the book is refused. One line each, naming table and column. A table whose
+// columns cannot be read is no proof that none was lost: its line goes to
+// unread where given, else among the others.
+QStringList lostCoreColumns(QSqlDatabase db, QStringList *unread = nullptr);
 
 #endif // CORETABLES_H

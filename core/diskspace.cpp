@@ -105,3 +105,8 @@ QString megabytesText(qint64 bytes)
         return QStringLiteral("0");
     return QString::number(std::max<qint64>(1, qint64(std::ceil(double(bytes) / (1024.0 * 1024.0)))));
 }
+
+QString freeMegabytesText(qint64 bytes)
+{
+    return QString::number(std::max<qint64>(0, bytes) / (1024 * 1024));
+}

@@ -19,8 +19,11 @@ void setFreeBytesForTest(const std::function<qint64()> &bytes, const QString &fo
 // being made among them), as SQLite chooses it.
 QString sqliteTemporaryFolder();
 
-// Whole megabytes for the messages that name a size: "0" where nothing is
-// free, at least 1 for any bytes.
+// Whole megabytes for the messages that name a size needed, rounded up:
+// "0" where nothing is needed, at least 1 for any bytes.
 QString megabytesText(qint64 bytes);
+// Whole megabytes for the messages that name the room free, rounded down,
+// so that room too small is never told as enough.
+QString freeMegabytesText(qint64 bytes);
 
 #endif // DISKSPACE_H

@@ -75,7 +75,7 @@ QString shownText(Kind kind, const QString &text)
 }
 
 Button box(Kind kind, QWidget *parent, const QString &title, const QString &rawText,
-           Buttons buttons, Button defaultButton)
+           Buttons buttons, Button defaultButton, const QString &details = QString())
 {
     const QString text = shownText(kind, rawText);
     if (g_handler) {
@@ -84,12 +84,13 @@ Button box(Kind kind, QWidget *parent, const QString &title, const QString &rawT
         r.parent = parent;
         r.title = title;
         r.text = text;
+        r.details = details;
         r.buttons = buttons;
         r.defaultButton = defaultButton;
         return static_cast<Button>(g_handler->answer(r));
     }
     const std::unique_ptr<QMessageBox> shown = messageBox(kind, parent, title, text, buttons,
-                                                          defaultButton);
+                                                          defaultButton, details);
     if (shown->exec() == -1)
         return QMessageBox::Cancel;
     return shown->standardButton(shown->clickedButton());
@@ -133,11 +134,15 @@ QString path(Kind kind, QWidget *parent, const QString &caption, const QString &
 } // namespace
 
 std::unique_ptr<QMessageBox> messageBox(Kind kind, QWidget *parent, const QString &title,
-                                        const QString &text, Buttons buttons, Button defaultButton)
+                                        const QString &text, Buttons buttons, Button defaultButton,
+                                        const QString &details)
 {
     auto shown = std::make_unique<QMessageBox>(iconOf(kind), title, text, QMessageBox::NoButton,
                                                parent);
     shown->setTextFormat(Qt::PlainText);
+    // The details are shown plain, in a box of their own that scrolls.
+    if (!details.isEmpty())
+        shown->setDetailedText(details);
     const bool ownDefault = buttons.testFlag(defaultButton) && defaultButton != QMessageBox::NoButton;
     for (uint mask = QMessageBox::FirstButton; mask <= QMessageBox::LastButton; mask <<= 1) {
         const auto button = static_cast<Button>(mask);
@@ -189,6 +194,21 @@ Button critical(QWidget *parent, const QString &title, const QString &text, Butt
                 Button defaultButton)
 {
     return box(Kind::Critical, parent, title, text, buttons, defaultButton);
+}
+
+Button information(QWidget *parent, const QString &title, const QString &text, const QString &details)
+{
+    return box(Kind::Information, parent, title, text, QMessageBox::Ok, QMessageBox::NoButton, details);
+}
+
+Button warning(QWidget *parent, const QString &title, const QString &text, const QString &details)
+{
+    return box(Kind::Warning, parent, title, text, QMessageBox::Ok, QMessageBox::NoButton, details);
+}
+
+Button critical(QWidget *parent, const QString &title, const QString &text, const QString &details)
+{
+    return box(Kind::Critical, parent, title, text, QMessageBox::Ok, QMessageBox::NoButton, details);
 }
 
 Button question(QWidget *parent, const QString &title, const QString &text, Buttons buttons,

@@ -26,6 +26,7 @@ struct Request
     QWidget *parent = nullptr;
     QString title;     // box title or dialog caption
     QString text;      // box text
+    QString details;   // box details, shown on demand
     Buttons buttons = QMessageBox::NoButton;
     Button defaultButton = QMessageBox::NoButton;
     QString directory; // file dialogs: proposed folder or file
@@ -60,7 +61,8 @@ public:
 // is the default unless defaultButton is one of buttons.
 std::unique_ptr<QMessageBox> messageBox(Kind kind, QWidget *parent, const QString &title,
                                         const QString &text, Buttons buttons,
-                                        Button defaultButton = QMessageBox::NoButton);
+                                        Button defaultButton = QMessageBox::NoButton,
+                                        const QString &details = QString());
 
 // Makes every text of a box a page builds itself plain (its text and its
 // informative text); call once its texts are set.
@@ -85,6 +87,11 @@ Button warning(QWidget *parent, const QString &title, const QString &text,
 Button critical(QWidget *parent, const QString &title, const QString &text,
                 Buttons buttons = QMessageBox::Ok,
                 Button defaultButton = QMessageBox::NoButton);
+// A box whose long part (a check's findings, a list of entries) lies in its
+// details, shown on demand, so its text and its button stay on the screen.
+Button information(QWidget *parent, const QString &title, const QString &text, const QString &details);
+Button warning(QWidget *parent, const QString &title, const QString &text, const QString &details);
+Button critical(QWidget *parent, const QString &title, const QString &text, const QString &details);
 Button question(QWidget *parent, const QString &title, const QString &text,
                 Buttons buttons = Buttons(QMessageBox::Yes | QMessageBox::No),
                 Button defaultButton = QMessageBox::NoButton);

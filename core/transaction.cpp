@@ -1,10 +1,23 @@
 #include "transaction.h"
 
-#include "booklog.h"
-
 #include <QDebug>
 #include <QSqlError>
 #include <QSqlQuery>
+
+namespace {
+
+std::function<void(QSqlDatabase, bool)> &afterEnd()
+{
+    static std::function<void(QSqlDatabase, bool)> call;
+    return call;
+}
+
+} // namespace
+
+void DbTransaction::setAfterEnd(const std::function<void(QSqlDatabase db, bool committed)> &call)
+{
+    afterEnd() = call;
+}
 
 DbTransaction::DbTransaction(QSqlDatabase db, const QString &logContext)
     : DbTransaction(db, Deferred, logContext)
@@ -40,10 +53,8 @@ bool DbTransaction::commit(QString *errorText)
         return false;
     if (m_db.commit()) {
         m_open = false;
-#ifndef ORVIQ_SHARED_SQLITE
-        // Where SQLite tells of no commit, each posting writes its log back.
-        writeBackLog(m_db);
-#endif
+        if (afterEnd())
+            afterEnd()(m_db, true);
         return true;
     }
     if (errorText)
@@ -58,9 +69,8 @@ void DbTransaction::rollback()
         return;
     m_open = false;
     if (m_db.rollback()) {
-        // A save refused for want of room leaves its pages in the log: their
-        // room is given back.
-        writeBackLog(m_db);
+        if (afterEnd())
+            afterEnd()(m_db, false);
         return;
     }
     // SQLite ends a transaction itself on some errors (a full disk among

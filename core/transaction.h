@@ -4,6 +4,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 // A transaction on one connection, rolled back when it goes out of scope
 // without a successful commit, so no early return leaves half a posting.
 class DbTransaction
@@ -31,6 +33,11 @@ public:
     // error text from the commit.
     bool commit(QString *errorText = nullptr);
     void rollback();
+
+    // Called on the connection after a transaction of this guard ends,
+    // committed or rolled back: the keeper of the book's log writes it back
+    // (a refused save gives its log room back).
+    static void setAfterEnd(const std::function<void(QSqlDatabase db, bool committed)> &call);
 
 private:
     QSqlDatabase m_db;

@@ -82,9 +82,9 @@ void BookFileTest::refusedPreparationChangesNothing_data()
     QTest::addColumn<QString>("lacking");
     QTest::addColumn<qint64>("free");
     QTest::addColumn<QString>("freeText");
-    QTest::newRow("no room beside the books") << "books" << qint64(64 * 1024) << "1 MB are free";
+    QTest::newRow("no room beside the books") << "books" << qint64(64 * 1024) << "0 MB are free";
     QTest::newRow("nothing free beside the books") << "books" << qint64(0) << "0 MB are free";
-    QTest::newRow("no room in the temporary folder") << "temporary" << qint64(64 * 1024) << "1 MB are free";
+    QTest::newRow("no room in the temporary folder") << "temporary" << qint64(64 * 1024) << "0 MB are free";
 }
 
 // A first start refused for want of room leaves every byte of the book as

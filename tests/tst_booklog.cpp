@@ -3,10 +3,10 @@
 // another program's save is written back too, and a disk with little room
 // keeps taking saves; where it has no room for the file to grow the file
 // alone stays whole and the log keeps the latest saves, which is said.
-#include "app/databasefiles.h"
+#include "bookfile/databasefiles.h"
 #include "app/startup.h"
 #include "sales/salesposting.h"
-#include "core/booklog.h"
+#include "bookfile/booklog.h"
 #include "core/diskspace.h"
 #include "core/schema.h"
 #include "core/transaction.h"
@@ -409,7 +409,7 @@ void BookLogTest::fullDiskToldWhileRunningAndAtClose()
     const QString log = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath() + QStringLiteral("-wal"));
     for (const ScriptedPrompts::Seen &seen : std::as_const(prompts.seen)) {
         QCOMPARE(seen.kind, Prompts::Kind::Warning);
-        QCOMPARE(seen.title, logHeldTitle());
+        QCOMPARE(seen.title, QStringLiteral("Disk Full"));
         QVERIFY2(seen.text.contains(log), qPrintable(seen.text));
     }
     QVERIFY2(prompts.seen.at(1).text.startsWith(QStringLiteral("The disk is still full")),

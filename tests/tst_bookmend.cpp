@@ -3,7 +3,7 @@
 // named; damage that hides rows leaves the book refused, every byte as it
 // was.
 #include "app/startup.h"
-#include "core/bookpages.h"
+#include "bookfile/bookpages.h"
 #include "core/diskspace.h"
 #include "core/schema.h"
 #include "support/smalldisk.h"

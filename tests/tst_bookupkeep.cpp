@@ -1,5 +1,5 @@
 #include "app/bookupkeep.h"
-#include "app/savedvouchers.h"
+#include "bookfile/savedvouchers.h"
 #include "app/startup.h"
 #include "books/coretables.h"
 #include "books/money.h"
@@ -228,7 +228,7 @@ void BookUpkeepTest::indexDisagreeingMadeAgainAndTold()
     QVERIFY2(text.contains(QDir::toNativeSeparators(kept)), qPrintable(text));
     QVERIFY(fileBytes(kept) == damaged);
     QVERIFY(m_window->isVisible());
-    QVERIFY2(messages.contains(QStringLiteral("Rebuilding an index of the books...")), qPrintable(messages.join('|')));
+    QVERIFY2(messages.contains(QStringLiteral("Mending an index of the books...")), qPrintable(messages.join('|')));
     QCOMPARE(m_db->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     QCOMPARE(m_db->count(QStringLiteral("sales_ledgers")), qint64(301));
     QVERIFY(postSale());

@@ -1,5 +1,6 @@
 #include "app/backuprestore.h"
-#include "app/databasefiles.h"
+#include "bookfile/databasefiles.h"
+#include "app/bookboxes.h"
 #include "app/startup.h"
 #include "core/schema.h"
 #include "masters/customerpage.h"

@@ -1,4 +1,4 @@
-#include "app/databasefiles.h"
+#include "bookfile/databasefiles.h"
 #include "app/mainwindow.h"
 #include "core/schema.h"
 #include "customers/customerreport.h"

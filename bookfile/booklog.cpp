@@ -1,6 +1,7 @@
 #include "booklog.h"
 
-#include "diskspace.h"
+#include "core/diskspace.h"
+#include "core/transaction.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -12,7 +13,7 @@
 #include <QVariant>
 
 #ifdef ORVIQ_SHARED_SQLITE
-#include "connectionrows.h"
+#include "core/connectionrows.h"
 #endif
 
 namespace {
@@ -225,6 +226,21 @@ WriteBack writeBackInSql(QSqlDatabase db, int busyMs)
     return done ? WriteBack::Done : WriteBack::Busy;
 }
 
+// Each posting's end writes its log back: SQLite's commit hook does so for
+// a commit where the program shares its SQLite; a refused save gives its
+// log room back.
+[[maybe_unused]] const bool g_postingsWriteBack = [] {
+    DbTransaction::setAfterEnd([](QSqlDatabase ended, bool committed) {
+#ifdef ORVIQ_SHARED_SQLITE
+        if (committed)
+            return;
+#endif
+        Q_UNUSED(committed);
+        writeBackLog(ended);
+    });
+    return true;
+}();
+
 } // namespace
 
 bool useWriteAheadLog(QSqlDatabase db)
@@ -246,6 +262,7 @@ bool useWriteAheadLog(QSqlDatabase db)
     q.finish();
     LogKeeper *keeper = keeperOf(db.connectionName());
     keeper->keep(db);
+
 #ifdef ORVIQ_SHARED_SQLITE
     if (sqlite3 *connection = connectionOf(db))
         sqlite3_wal_hook(connection, afterCommit, keeper);

@@ -1,8 +1,6 @@
 #ifndef DATABASEFILES_H
 #define DATABASEFILES_H
 
-#include "app/bookmend.h"
-
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -32,10 +30,6 @@ QString backupTimestamp();
 // same canonical path (links, "..", other spellings).
 bool isSameFile(const QString &a, const QString &b);
 
-// "PRAGMA quick_check" on an open connection: true when it answers "ok";
-// otherwise problems holds its first findings or the driver's error.
-bool quickCheck(QSqlDatabase db, QString *problems);
-
 // How many of the eight core tables the database holds; -1 when its list of
 // tables cannot be read.
 int coreTableCount(QSqlDatabase db);
@@ -52,13 +46,6 @@ bool checkDatabaseFile(const QString &path, bool coreTables, QString *reason);
 
 // A file that checkDatabaseFile takes with the core tables.
 bool isValidDatabaseBackup(const QString &path);
-
-// What the user is told while the disk has no room for the book's file to
-// take its log back: the latest entries are in the log at logPath, to be
-// kept beside the book until space is freed; at the close, that they still
-// are.
-QString logHeldTitle();
-QString logHeldText(const QString &logPath, bool closing);
 
 // Called before a restore or delete-all closes the books: whatever reads
 // them on a connection of its own ends first.
@@ -89,14 +76,20 @@ bool restoreDatabaseFrom(const QString &source, QString *reason = nullptr);
 // closed; on failure the file is kept and the default connection reopened.
 bool deleteActiveDatabase(QString *reason = nullptr);
 
-// Makes the active book again from its rows, for damage that lies outside
-// them (an index, a page no table uses), where every row is proven there
-// (app/bookmend): the book kept as it was beside it first, the new file
-// made, checked whole and put in the book's place in one step, locked as
-// the book is. What a killed mend left beside the book goes first. Every
-// connection is closed first and stays closed once mended; otherwise the
-// file is as it was (nothing kept beside it) and the default connection is
-// open again.
-BookMend rebuildActiveBookFromRows();
+// The steps the keepers of the file share.
+
+// The books' connections closed, every change in the file itself: false,
+// with the reason and the connection open again, where the log could not
+// be taken into the file.
+bool closeTheBooks(const QString &database, QString *error);
+// After a failed restore, delete-all or mend the file is unchanged: the
+// program goes on working with it.
+void reopenDefaultConnection();
+// SQLite's side files beside a closed book: its log, the log's index, its
+// journal.
+void removeSideFiles(const QString &database);
+// The running program's lock taken on a new file before it takes the
+// book's place: no other copy starts on the book meanwhile.
+bool lockNewBook(const QString &path, QString *reason);
 
 #endif // DATABASEFILES_H

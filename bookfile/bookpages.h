@@ -14,7 +14,7 @@ class BookPages
 public:
     enum class Kind { TableInterior, TableLeaf, IndexInterior, IndexLeaf, Other };
 
-    // Reads the file's header; false where it is not an SQLite file.
+    // Reads the file's header; false where it is not a whole SQLite file.
     bool open(const QString &path);
 
     // Follows each tree from its first page (name -> root page), with the
@@ -26,9 +26,10 @@ public:
     QString ownerOf(quint32 page) const { return m_owner.value(page); }
 
     Kind kindOf(quint32 page) const;
-    // The row ids a table page holds, or the pages below it hold (as far as
-    // they can be read), at most limit of them.
-    QList<qint64> rowIdsOn(quint32 page, int limit = 64) const;
+    // The row ids a table page holds, or the pages below it hold, at most
+    // limit of them; whole is false where a page below or a cell could not
+    // be read.
+    QList<qint64> rowIdsOn(quint32 page, int limit = 64, bool *whole = nullptr) const;
     // The number of columns in the first row a table page holds (or the
     // first leaf below it), 0 where none can be read.
     int columnsOfFirstRow(quint32 page) const;

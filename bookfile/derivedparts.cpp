@@ -1,5 +1,6 @@
 #include "derivedparts.h"
 
+#include "bookfile/bookcheck.h"
 #include "books/coretables.h"
 #include "core/bookindexes.h"
 #include "core/schema.h"
@@ -12,50 +13,42 @@
 
 namespace {
 
-// Connections of their own, removed when done.
-class Connection
+// SQLite's words for a module it lacks: the definition may be whole.
+bool lacksModule(const QSqlError &error)
 {
-public:
-    explicit Connection(const QString &name, const QString &path)
-        : m_name(name)
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        m_open = db.open();
-    }
-    ~Connection()
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_name, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
-    bool open() const { return m_open; }
-
-private:
-    QString m_name;
-    bool m_open = false;
-};
+    return error.databaseText().startsWith(QLatin1String("no such module"));
+}
 
 // The schema's statements that SQLite cannot take again, found by making
-// each in an empty database of its own: tables first, then the rest.
+// each in an empty database of its own: tables first, then the rest. A
+// table a virtual table made with itself (its shadow tables) is the
+// virtual table's, not damage.
 QSet<QString> unreadableEntries(const QList<SchemaPart> &entries)
 {
     QSet<QString> damaged;
-    Connection scratch(QStringLiteral("orviq_schema_replay"), QStringLiteral(":memory:"));
-    if (!scratch.open())
+    OwnConnection scratch(QStringLiteral(":memory:"));
+    if (!scratch.isOpen())
         return damaged;
     QSqlQuery q(scratch.db());
+    QSqlQuery made(scratch.db());
     for (const bool tables : {true, false}) {
         for (const SchemaPart &entry : entries) {
             // SQLite's own tables are made by SQLite, not by their text.
             if ((entry.type == QLatin1String("table")) != tables || entry.sql.isEmpty()
                 || entry.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
                 continue;
-            if (!q.exec(entry.sql))
-                damaged.insert(entry.name);
+            if (q.exec(entry.sql) || lacksModule(q.lastError()))
+                continue;
+            // Already there: made by a virtual table before it.
+            if (made.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ? COLLATE NOCASE"))) {
+                made.addBindValue(entry.name);
+                if (made.exec() && made.next()) {
+                    made.finish();
+                    continue;
+                }
+                made.finish();
+            }
+            damaged.insert(entry.name);
         }
     }
     return damaged;
@@ -63,21 +56,21 @@ QSet<QString> unreadableEntries(const QList<SchemaPart> &entries)
 
 } // namespace
 
-bool setAsideDamagedDerivedParts(const QString &path, QStringList *what, QString *refusal)
+bool setAsideDamagedDerivedParts(const QString &path, QStringList *what, QStringList *refusal)
 {
     if (refusal)
         refusal->clear();
     const auto refuse = [refusal](const QStringList &lines) {
         if (refusal)
-            *refusal = lines.join(QLatin1Char('\n'));
+            *refusal = lines;
         return false;
     };
 
     QList<SchemaPart> entries;
     QStringList dropLater;
     {
-        Connection book(QStringLiteral("orviq_schema_repair"), path);
-        if (!book.open())
+        OwnConnection book(path);
+        if (!book.isOpen())
             return false;
         QSqlQuery q(book.db());
         // Lets the schema be read and written while a part of it cannot be
@@ -173,8 +166,8 @@ bool setAsideDamagedDerivedParts(const QString &path, QStringList *what, QString
                 return names;
             }();
     }
-    Connection book(QStringLiteral("orviq_schema_repair"), path);
-    if (!book.open())
+    OwnConnection book(path);
+    if (!book.isOpen())
         return false;
     QSqlQuery q(book.db());
     for (const QString &sql : std::as_const(dropLater)) {

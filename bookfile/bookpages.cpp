@@ -1,5 +1,7 @@
 #include "bookpages.h"
 
+#include "bookfile/bookcheck.h"
+
 #include <QSet>
 
 namespace {
@@ -62,22 +64,14 @@ bool BookPages::open(const QString &path)
 {
     m_owner.clear();
     m_file.close();
+    const BookHeader header = readBookHeader(path);
+    if (!header.whole())
+        return false;
+    m_pageSize = header.pageSize;
+    m_usable = m_pageSize - header.reservedBytes;
+    m_pageCount = header.pages;
     m_file.setFileName(path);
-    if (!m_file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray header = m_file.read(100);
-    if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16)))
-        return false;
-    const quint32 size = bigEndian(header, 16, 2);
-    m_pageSize = size == 1 ? 65536 : size;
-    if (m_pageSize < 512 || (m_pageSize & (m_pageSize - 1)) != 0)
-        return false;
-    m_usable = m_pageSize - quint8(header.at(20));
-    // The file's own length where the header's count is not the current one.
-    const quint32 counted = bigEndian(header, 28, 4);
-    const quint32 inFile = quint32(m_file.size() / m_pageSize);
-    m_pageCount = counted > 0 && bigEndian(header, 24, 4) == bigEndian(header, 92, 4) ? qMin(counted, inFile) : inFile;
-    return m_usable >= 480;
+    return m_usable >= 480 && m_file.open(QIODevice::ReadOnly);
 }
 
 QByteArray BookPages::page(quint32 number) const
@@ -192,8 +186,9 @@ quint32 BookPages::firstLeafBelow(quint32 number) const
     return 0;
 }
 
-QList<qint64> BookPages::rowIdsOn(quint32 number, int limit) const
+QList<qint64> BookPages::rowIdsOn(quint32 number, int limit, bool *whole) const
 {
+    bool read = true;
     QList<qint64> ids;
     QList<quint32> pending{number};
     QSet<quint32> seen;
@@ -203,34 +198,47 @@ QList<qint64> BookPages::rowIdsOn(quint32 number, int limit) const
             continue;
         seen.insert(current);
         const QByteArray bytes = page(current);
-        if (bytes.isEmpty())
+        if (bytes.isEmpty()) {
+            read = false;
             continue;
+        }
         const int h = headerOffset(current);
         const Kind kind = kindOfByte(quint8(bytes.at(h)));
         const int cells = int(bigEndian(bytes, h + 3, 2));
+        const int pointers = h + (kind == Kind::TableInterior ? 12 : 8);
+        if ((kind != Kind::TableInterior && kind != Kind::TableLeaf) || pointers + 2 * cells > int(m_usable)) {
+            read = false;
+            continue;
+        }
         if (kind == Kind::TableInterior) {
-            for (int i = 0; i < cells && h + 12 + 2 * i + 2 <= int(m_usable); ++i) {
-                const int cell = int(bigEndian(bytes, h + 12 + 2 * i, 2));
-                if (cell > h + 12 && cell + 4 <= int(m_usable))
+            for (int i = 0; i < cells; ++i) {
+                const int cell = int(bigEndian(bytes, pointers + 2 * i, 2));
+                if (cell >= pointers + 2 * cells && cell + 4 <= int(m_usable))
                     pending << bigEndian(bytes, cell, 4);
+                else
+                    read = false;
             }
             pending << bigEndian(bytes, h + 8, 4);
-        } else if (kind == Kind::TableLeaf) {
-            for (int i = 0; i < cells && ids.size() < limit && h + 8 + 2 * i + 2 <= int(m_usable); ++i) {
-                const int cell = int(bigEndian(bytes, h + 8 + 2 * i, 2));
-                if (cell <= h + 8 || cell >= int(m_usable))
-                    continue;
+        } else {
+            for (int i = 0; i < cells && ids.size() < limit; ++i) {
+                const int cell = int(bigEndian(bytes, pointers + 2 * i, 2));
                 int length = 0;
-                varint(bytes, cell, &length);
-                if (length == 0)
-                    continue;
                 int idLength = 0;
-                const qint64 id = varint(bytes, cell + length, &idLength);
+                qint64 id = 0;
+                if (cell >= pointers + 2 * cells && cell < int(m_usable)) {
+                    varint(bytes, cell, &length);
+                    if (length > 0)
+                        id = varint(bytes, cell + length, &idLength);
+                }
                 if (idLength > 0)
                     ids << id;
+                else
+                    read = false;
             }
         }
     }
+    if (whole)
+        *whole = read;
     return ids;
 }
 

@@ -15,7 +15,8 @@
 // True when a damaged part was taken out and nothing else in the schema is
 // damaged; what names the parts. Anything else damaged (another part, a
 // core table that lost a column every book has had) leaves the file as it
-// was, and refusal names it (empty where the schema could not be read).
-bool setAsideDamagedDerivedParts(const QString &path, QStringList *what = nullptr, QString *refusal = nullptr);
+// was, and refusal names it, a line each (empty where the schema could not
+// be read).
+bool setAsideDamagedDerivedParts(const QString &path, QStringList *what = nullptr, QStringList *refusal = nullptr);
 
 #endif // DERIVEDPARTS_H

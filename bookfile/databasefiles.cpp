@@ -1,9 +1,10 @@
 #include "databasefiles.h"
 
-#include "app/booklock.h"
-#include "app/bookmend.h"
-#include "app/startup.h"
-#include "core/booklog.h"
+#include "bookfile/bookcheck.h"
+#include "bookfile/booklock.h"
+#include "bookfile/booklog.h"
+#include "bookfile/bookopen.h"
+#include "books/coretables.h"
 #include "core/clock.h"
 #include "core/diskspace.h"
 #include "core/filewriter.h"
@@ -16,7 +17,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QRegularExpression>
-#include <QUuid>
 
 #include <algorithm>
 
@@ -27,8 +27,6 @@
 #endif
 
 namespace {
-
-const QByteArray kSqliteHeader("SQLite format 3\0", 16);
 
 const char *const kTableNamesSql = R"(
 SELECT name FROM sqlite_master WHERE type = 'table'
@@ -60,29 +58,12 @@ bool copyBooks(const QString &source, const QString &target, QString *reason)
     return FileWriter::copyFile(source, target, reason, checkCopiedBooks);
 }
 
-// The running program's lock taken on the new file before it takes the
-// book's place: no other copy starts on the book meanwhile.
-bool lockNewBook(const QString &path, QString *reason)
-{
-    BookLock *lock = BookLock::current();
-    return !lock || lock->takeAlso(path, reason);
-}
-
 // A safety copy never overwrites an earlier one.
 bool writeSafetyCopy(const QString &database, const QString &safetyPath, QString *reason)
 {
     if (QFileInfo::exists(safetyPath))
         return false;
     return copyBooks(database, safetyPath, reason);
-}
-
-// After a failed restore or delete-all the file is unchanged: let the program
-// go on working with it.
-void reopenDefaultConnection()
-{
-    QSqlDatabase db = QSqlDatabase::database(defaultConnectionName(), false);
-    if (db.isValid() && !db.isOpen() && db.open() && keepsWriteAheadLog(db))
-        useWriteAheadLog(db);
 }
 
 // What SQLite leaves beside a book it has not closed: a log or journal
@@ -98,6 +79,27 @@ QString pendingSideFile(const QString &database)
     return QString();
 }
 
+std::function<void()> &beforeBooksReplaced()
+{
+    static std::function<void()> call;
+    return call;
+}
+
+} // namespace
+
+bool lockNewBook(const QString &path, QString *reason)
+{
+    BookLock *lock = BookLock::current();
+    return !lock || lock->takeAlso(path, reason);
+}
+
+void reopenDefaultConnection()
+{
+    QSqlDatabase db = QSqlDatabase::database(defaultConnectionName(), false);
+    if (db.isValid() && !db.isOpen() && db.open() && keepsWriteAheadLog(db))
+        useWriteAheadLog(db);
+}
+
 void removeSideFiles(const QString &database)
 {
     QFile::remove(database + QStringLiteral("-wal"));
@@ -105,15 +107,6 @@ void removeSideFiles(const QString &database)
     QFile::remove(database + QStringLiteral("-journal"));
 }
 
-std::function<void()> &beforeBooksReplaced()
-{
-    static std::function<void()> call;
-    return call;
-}
-
-// The books' connections closed, every change in the file itself: false,
-// with the reason and the connection open again, where the log could not
-// be taken into the file.
 bool closeTheBooks(const QString &database, QString *error)
 {
     if (beforeBooksReplaced())
@@ -143,7 +136,6 @@ bool closeTheBooks(const QString &database, QString *error)
     return true;
 }
 
-} // namespace
 
 namespace {
 
@@ -227,25 +219,6 @@ bool isSameFile(const QString &a, const QString &b)
     return !ca.isEmpty() && ca == fb.canonicalFilePath();
 }
 
-bool quickCheck(QSqlDatabase db, QString *problems)
-{
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
-        if (problems)
-            *problems = q.lastError().text();
-        return false;
-    }
-    QStringList found;
-    while (q.next() && found.size() < 5)
-        found << q.value(0).toString();
-    if (found == QStringList{QStringLiteral("ok")})
-        return true;
-    if (problems)
-        *problems = found.isEmpty() ? QStringLiteral("The integrity check gave no answer.")
-                                    : found.join(QLatin1Char('\n'));
-    return false;
-}
-
 QStringList missingCoreTables(QSqlDatabase db)
 {
     QSqlQuery q(db);
@@ -271,91 +244,42 @@ int coreTableCount(QSqlDatabase db)
     return int(coreTableNames().size() - missingCoreTables(db).size());
 }
 
-namespace {
-
-quint32 bigEndian(const QByteArray &bytes, int at, int size)
-{
-    quint32 value = 0;
-    for (int i = 0; i < size; ++i)
-        value = (value << 8) | quint8(bytes.at(at + i));
-    return value;
-}
-
-// What the first bytes of a file tell of it as an SQLite database: empty
-// when they are those of a whole one.
-QString headerProblem(QFile &file)
-{
-    const qint64 size = file.size();
-    if (size == 0)
-        return QStringLiteral("The file is empty.");
-    const QByteArray header = file.read(100);
-    if (!header.startsWith(kSqliteHeader))
-        return QStringLiteral("The file is not an SQLite database: it does not begin as one.");
-    if (header.size() < 100)
-        return QStringLiteral("The file is cut short: it ends inside the database's first bytes.");
-    // The page count is the header's own where it was written with the
-    // change it counts (bytes 24 and 92 agree).
-    const quint32 pageSize = bigEndian(header, 16, 2) == 1 ? 65536 : bigEndian(header, 16, 2);
-    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0)
-        return QStringLiteral("The file's header is damaged: it names no size of page a database has.");
-    const quint32 pages = bigEndian(header, 28, 4);
-    if (pages > 0 && bigEndian(header, 24, 4) == bigEndian(header, 92, 4)
-        && size < qint64(pageSize) * pages) {
-        return QStringLiteral("The file is cut short: it holds %1 of the %2 bytes the database has, so it "
-                              "was not copied whole.")
-            .arg(size)
-            .arg(qint64(pageSize) * pages);
-    }
-    return QString();
-}
-
-} // namespace
-
 bool checkDatabaseFile(const QString &path, bool coreTables, QString *reason)
 {
-    QString why;
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            why = file.errorString();
-        else
-            why = headerProblem(file);
-    }
-
-    const QString name = QStringLiteral("orviq_file_check_")
-                         + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QString why = readBookHeader(path).problem;
     if (why.isEmpty()) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        db.setDatabaseName(path);
-        if (!db.open()) {
-            why = db.lastError().text();
+        OwnConnection own(path, QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!own.isOpen()) {
+            why = own.openError().text();
         } else {
-            QString problems;
-            QStringList lost;
-            if (!quickCheck(db, &problems)) {
+            QSqlDatabase db = own.db();
+            const BookCheck check = checkBook(db, CheckDepth::Quick);
+            if (check.outcome != BookCheck::Outcome::Whole) {
                 // A core table that lost a column is named as such, also where
                 // an index of the lost column keeps SQLite from its schema.
+                QStringList lost;
+                QStringList unread;
                 QSqlQuery q(db);
                 if (coreTables && q.exec(QStringLiteral("PRAGMA writable_schema = ON")))
-                    lost = lostCoreColumns(db);
+                    lost = lostCoreColumns(db, &unread);
+                const QString problems = check.outcome == BookCheck::Outcome::Damaged
+                                             ? check.findings.mid(0, 5).join(QLatin1Char('\n'))
+                                             : check.error.text();
                 why = lost.isEmpty() ? QStringLiteral("The database failed its integrity check:\n") + problems
                                      : lost.join(QLatin1Char('\n'));
             } else if (coreTables) {
                 // Another program's database is healthy too: only a file that
                 // holds every core table can be the company's books.
                 const QStringList missing = missingCoreTables(db);
-                lost = lostCoreColumns(db);
+                const QStringList lost = lostCoreColumns(db);
                 if (!missing.isEmpty())
                     why = QStringLiteral("The file does not hold the Orvi-Q tables: it lacks %1.")
                               .arg(missing.join(QStringLiteral(", ")));
                 else if (!lost.isEmpty())
                     why = lost.join(QLatin1Char('\n'));
             }
-            db.close();
         }
     }
-    QSqlDatabase::removeDatabase(name);
     if (reason)
         *reason = why;
     return why.isEmpty();
@@ -364,28 +288,6 @@ bool checkDatabaseFile(const QString &path, bool coreTables, QString *reason)
 bool isValidDatabaseBackup(const QString &path)
 {
     return QFileInfo(path).isFile() && checkDatabaseFile(path, true, nullptr);
-}
-
-QString logHeldTitle()
-{
-    return QStringLiteral("Disk Full");
-}
-
-QString logHeldText(const QString &logPath, bool closing)
-{
-    const QString log = QDir::toNativeSeparators(logPath);
-    if (closing) {
-        return QStringLiteral("The disk is still full: the latest entries are not in the database file yet but in "
-                              "its log beside it:\n\n%1\n\nKeep that file beside the database file (copy both "
-                              "together) until space is freed on the disk; Orvi-Q writes the entries into the "
-                              "database file at its next start.")
-            .arg(log);
-    }
-    return QStringLiteral("The disk is full, so Orvi-Q could not write the latest entries into the database file: "
-                          "they are kept in its log beside it:\n\n%1\n\nKeep that file beside the database file "
-                          "until space is freed on the disk; Orvi-Q then writes the entries into the database file "
-                          "by itself. Until then a copy of the database file alone lacks them.")
-        .arg(log);
 }
 
 void setBeforeBooksReplaced(const std::function<void()> &call)
@@ -426,7 +328,7 @@ bool copyDatabaseTo(const QString &target, QString *reason)
         const qint64 free = freeBytesAt(QFileInfo(target).absolutePath());
         if (free >= 0 && free < needed) {
             *error = QStringLiteral("The disk is full: the backup needs about %1 MB and %2 MB are free.")
-                         .arg(megabytesText(needed), megabytesText(free));
+                         .arg(megabytesText(needed), freeMegabytesText(free));
             return false;
         }
     }
@@ -452,9 +354,11 @@ bool copyDatabaseTo(const QString &target, QString *reason)
     // A damaged copy of a whole copy: say that the books themselves are
     // damaged, not the disk.
     QSqlDatabase db = QSqlDatabase::database(defaultConnectionName(), false);
-    QString problems;
-    if (db.isValid() && db.isOpen() && !quickCheck(db, &problems))
-        *error = QStringLiteral("The active database is damaged:\n") + problems;
+    if (db.isValid() && db.isOpen()) {
+        const BookCheck check = checkBook(db, CheckDepth::Quick);
+        if (check.outcome == BookCheck::Outcome::Damaged)
+            *error = QStringLiteral("The active database is damaged:\n") + check.findings.mid(0, 5).join(QLatin1Char('\n'));
+    }
     return false;
 }
 
@@ -528,40 +432,4 @@ bool deleteActiveDatabase(QString *reason)
         return false;
     }
     return true;
-}
-
-BookMend rebuildActiveBookFromRows()
-{
-    BookMend mend;
-    const QString database = activeDatabasePath();
-    if (!isFile(database))
-        return mend;
-    // The new file beside the book takes about as much room as the book.
-    if (!roomBesideBook(database, QFileInfo(database).size() + 4 * 1024 * 1024, &mend))
-        return mend;
-    if (!closeTheBooks(database, &mend.reason))
-        return mend;
-    removeSideFiles(database);
-    if (!keepBookBeforeMend(database, &mend, false)) {
-        reopenDefaultConnection();
-        return mend;
-    }
-    const auto produce = [&database, &mend](const QString &temporary, QString *why) {
-        const bool made = makeBookAgainFromRows(database, temporary, &mend);
-        *why = mend.reason;
-        return made;
-    };
-    QString why;
-    if (!FileWriter::produceFile(database, produce, &why, lockNewBook)) {
-        // Nothing changed: the book is the file it was.
-        QFile::remove(mend.keptFile);
-        mend.keptFile.clear();
-        if (mend.outcome == BookMend::Outcome::Mended)
-            mend.outcome = BookMend::Outcome::Failed;
-        if (mend.reason.isEmpty())
-            mend.reason = why;
-        reopenDefaultConnection();
-        return mend;
-    }
-    return mend;
 }

@@ -18,7 +18,11 @@ namespace {
 
 const QByteArray kSqliteHeader("SQLite format 3\0", 16);
 
-quint32 bigEndian(const QByteArray &bytes, int at, int size)
+std::atomic<int> g_checkPauseMs{0};
+
+} // namespace
+
+quint32 bigEndianAt(const QByteArray &bytes, int at, int size)
 {
     if (at < 0 || at + size > bytes.size())
         return 0;
@@ -27,10 +31,6 @@ quint32 bigEndian(const QByteArray &bytes, int at, int size)
         value = (value << 8) | quint8(bytes.at(at + i));
     return value;
 }
-
-std::atomic<int> g_checkPauseMs{0};
-
-} // namespace
 
 int SqliteCode::of(const QSqlError &error)
 {
@@ -68,7 +68,7 @@ BookHeader readBookHeader(const QString &path)
         header.problem = QStringLiteral("The file is cut short: it ends inside the database's first bytes.");
         return header;
     }
-    const quint32 size = bigEndian(bytes, 16, 2);
+    const quint32 size = bigEndianAt(bytes, 16, 2);
     header.pageSize = size == 1 ? 65536 : size;
     if (header.pageSize < 512 || (header.pageSize & (header.pageSize - 1)) != 0) {
         header.problem = QStringLiteral("The file's header is damaged: it names no size of page a database has.");
@@ -76,13 +76,13 @@ BookHeader readBookHeader(const QString &path)
     }
     header.reservedBytes = quint8(bytes.at(20));
     header.writeAheadLog = bytes.at(18) == 2;
-    const quint32 encoding = bigEndian(bytes, 56, 4);
+    const quint32 encoding = bigEndianAt(bytes, 56, 4);
     header.encoding = encoding >= 1 && encoding <= 3 ? quint8(encoding) : 1;
     // The page count is the header's own where it was written with the
     // change it counts (bytes 24 and 92 agree).
-    const quint32 counted = bigEndian(bytes, 28, 4);
+    const quint32 counted = bigEndianAt(bytes, 28, 4);
     const quint32 inFile = quint32(header.fileSize / header.pageSize);
-    const bool current = counted > 0 && bigEndian(bytes, 24, 4) == bigEndian(bytes, 92, 4);
+    const bool current = counted > 0 && bigEndianAt(bytes, 24, 4) == bigEndianAt(bytes, 92, 4);
     if (current && header.fileSize < qint64(header.pageSize) * counted) {
         header.problem = QStringLiteral("The file is cut short: it holds %1 of the %2 bytes the database has, so it "
                                         "was not copied whole.")

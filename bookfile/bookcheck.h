@@ -48,6 +48,10 @@ struct BookHeader
 // Reads the header of the file at path.
 BookHeader readBookHeader(const QString &path);
 
+// A number of `size` bytes at `at`, most significant first, as SQLite
+// writes its numbers in a file; 0 where it runs past the bytes.
+quint32 bigEndianAt(const QByteArray &bytes, int at, int size);
+
 // A connection of its own to a file (or ":memory:"), under a name no other
 // connection has, closed and removed when the guard goes.
 class OwnConnection

@@ -80,7 +80,7 @@ bool onFreeList(const QString &line)
 // checks, so a cache that holds them spares reading them again.
 qint64 cacheKilobytes(qint64 bookBytes)
 {
-    return std::clamp<qint64>(bookBytes / 1024, 8 * 1024, 256 * 1024);
+    return std::clamp<qint64>(bookBytes / 1024, 8 * 1024, 64 * 1024);
 }
 
 // The mend of one book into a new file, step by step; each step either

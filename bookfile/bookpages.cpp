@@ -6,16 +6,6 @@
 
 namespace {
 
-quint32 bigEndian(const QByteArray &bytes, int at, int size)
-{
-    if (at < 0 || at + size > bytes.size())
-        return 0;
-    quint32 value = 0;
-    for (int i = 0; i < size; ++i)
-        value = (value << 8) | quint8(bytes.at(at + i));
-    return value;
-}
-
 // SQLite's variable-length integer at `at`; its length in *length, 0 where
 // it runs off the page.
 qint64 varint(const QByteArray &bytes, int at, int *length)
@@ -112,7 +102,7 @@ void BookPages::walk(quint32 root, const QString &owner)
         if (kind == Kind::Other)
             continue;
         const bool interior = kind == Kind::TableInterior || kind == Kind::IndexInterior;
-        const int cells = int(bigEndian(bytes, h + 3, 2));
+        const int cells = int(bigEndianAt(bytes, h + 3, 2));
         const int pointers = h + (interior ? 12 : 8);
         if (pointers + 2 * cells > int(m_usable))
             continue;
@@ -123,13 +113,13 @@ void BookPages::walk(quint32 root, const QString &owner)
             }
         };
         if (interior)
-            child(bigEndian(bytes, h + 8, 4));
+            child(bigEndianAt(bytes, h + 8, 4));
         for (int i = 0; i < cells; ++i) {
-            const int cell = int(bigEndian(bytes, pointers + 2 * i, 2));
+            const int cell = int(bigEndianAt(bytes, pointers + 2 * i, 2));
             if (cell < pointers || cell >= int(m_usable))
                 continue;
             if (interior)
-                child(bigEndian(bytes, cell, 4));
+                child(bigEndianAt(bytes, cell, 4));
             if (kind != Kind::TableInterior)
                 followOverflow(bytes, interior ? cell + 4 : cell, kind == Kind::TableLeaf,
                                kind != Kind::TableLeaf, owner);
@@ -159,10 +149,10 @@ void BookPages::followOverflow(const QByteArray &bytes, int cell, bool tableLeaf
     const qint64 fitted = least + (payload - least) % (usable - 4);
     const qint64 local = fitted <= most ? fitted : least;
     qint64 pages = (payload - local + usable - 5) / (usable - 4);
-    quint32 next = bigEndian(bytes, at + int(local), 4);
+    quint32 next = bigEndianAt(bytes, at + int(local), 4);
     while (pages-- > 0 && next > 0 && next <= m_pageCount && !m_owner.contains(next)) {
         m_owner.insert(next, owner);
-        next = bigEndian(page(next), 0, 4);
+        next = bigEndianAt(page(next), 0, 4);
     }
 }
 
@@ -178,10 +168,10 @@ quint32 BookPages::firstLeafBelow(quint32 number) const
             return number;
         if (kind != Kind::TableInterior)
             return 0;
-        const int cells = int(bigEndian(bytes, h + 3, 2));
-        const int cell = cells > 0 ? int(bigEndian(bytes, h + 12, 2)) : 0;
-        number = cells > 0 && cell > h + 12 && cell + 4 <= int(m_usable) ? bigEndian(bytes, cell, 4)
-                                                                         : bigEndian(bytes, h + 8, 4);
+        const int cells = int(bigEndianAt(bytes, h + 3, 2));
+        const int cell = cells > 0 ? int(bigEndianAt(bytes, h + 12, 2)) : 0;
+        number = cells > 0 && cell > h + 12 && cell + 4 <= int(m_usable) ? bigEndianAt(bytes, cell, 4)
+                                                                         : bigEndianAt(bytes, h + 8, 4);
     }
     return 0;
 }
@@ -204,7 +194,7 @@ QList<qint64> BookPages::rowIdsOn(quint32 number, int limit, bool *whole) const
         }
         const int h = headerOffset(current);
         const Kind kind = kindOfByte(quint8(bytes.at(h)));
-        const int cells = int(bigEndian(bytes, h + 3, 2));
+        const int cells = int(bigEndianAt(bytes, h + 3, 2));
         const int pointers = h + (kind == Kind::TableInterior ? 12 : 8);
         if ((kind != Kind::TableInterior && kind != Kind::TableLeaf) || pointers + 2 * cells > int(m_usable)) {
             read = false;
@@ -212,16 +202,16 @@ QList<qint64> BookPages::rowIdsOn(quint32 number, int limit, bool *whole) const
         }
         if (kind == Kind::TableInterior) {
             for (int i = 0; i < cells; ++i) {
-                const int cell = int(bigEndian(bytes, pointers + 2 * i, 2));
+                const int cell = int(bigEndianAt(bytes, pointers + 2 * i, 2));
                 if (cell >= pointers + 2 * cells && cell + 4 <= int(m_usable))
-                    pending << bigEndian(bytes, cell, 4);
+                    pending << bigEndianAt(bytes, cell, 4);
                 else
                     read = false;
             }
-            pending << bigEndian(bytes, h + 8, 4);
+            pending << bigEndianAt(bytes, h + 8, 4);
         } else {
             for (int i = 0; i < cells && ids.size() < limit; ++i) {
-                const int cell = int(bigEndian(bytes, pointers + 2 * i, 2));
+                const int cell = int(bigEndianAt(bytes, pointers + 2 * i, 2));
                 int length = 0;
                 int idLength = 0;
                 qint64 id = 0;
@@ -249,9 +239,9 @@ int BookPages::columnsOfFirstRow(quint32 number) const
     if (bytes.isEmpty())
         return 0;
     const int h = headerOffset(leaf);
-    if (bigEndian(bytes, h + 3, 2) == 0)
+    if (bigEndianAt(bytes, h + 3, 2) == 0)
         return 0;
-    const int cell = int(bigEndian(bytes, h + 8, 2));
+    const int cell = int(bigEndianAt(bytes, h + 8, 2));
     if (cell <= h + 8 || cell >= int(m_usable))
         return 0;
     int length = 0;

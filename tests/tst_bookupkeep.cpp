@@ -40,7 +40,7 @@ private slots:
     void indexDisagreeingMadeAgainAndTold_data();
     void indexDisagreeingMadeAgainAndTold();
     void scrambledIndexMadeAgainFromTheRows();
-    void damageNoRebuildMendsNamesWhatWasSaved();
+    void damageNoMendMakesGoodNamesWhatWasSaved();
 
 private:
     // Runs the upkeep behind a window to its end; the status bar's messages.
@@ -234,7 +234,7 @@ void BookUpkeepTest::indexDisagreeingMadeAgainAndTold()
     QVERIFY(postSale());
 }
 
-// An index page scrambled whole defeats a rebuild in place: the books are
+// An index page scrambled whole defeats a mend in place: the books are
 // made again from their rows, every row kept, the sale saved after the start
 // among them, and the program closes to start again on them.
 void BookUpkeepTest::scrambledIndexMadeAgainFromTheRows()
@@ -269,7 +269,7 @@ void BookUpkeepTest::scrambledIndexMadeAgainFromTheRows()
     QVERIFY(postSale());
 }
 
-void BookUpkeepTest::damageNoRebuildMendsNamesWhatWasSaved()
+void BookUpkeepTest::damageNoMendMakesGoodNamesWhatWasSaved()
 {
     const VoucherMarks saved = noteVoucherMarks(m_db->db());
     QVERIFY(postSale());

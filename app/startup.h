@@ -1,7 +1,7 @@
 #ifndef STARTUP_H
 #define STARTUP_H
 
-#include "bookfile/bookopen.h"
+#include "bookfile/databasefiles.h"
 #include "books/coretables.h"
 
 #include <QSize>

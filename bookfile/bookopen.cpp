@@ -8,7 +8,6 @@
 #include "core/filewriter.h"
 #include "core/schema.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -94,11 +93,6 @@ QStringList removeKeptNamesOfTheBook(const QString &databasePath)
 }
 
 } // namespace
-
-QString databaseFilePath()
-{
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("orviq_core.db"));
-}
 
 qint64 roomToOpen()
 {

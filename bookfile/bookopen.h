@@ -8,9 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-// "orviq_core.db" in the executable's folder.
-QString databaseFilePath();
-
 // What opening and checking the book came to, as a value; the boxes' words
 // are made from it where it is shown.
 struct BookOpening

@@ -3,12 +3,12 @@
 #include "bookfile/bookcheck.h"
 #include "bookfile/booklock.h"
 #include "bookfile/booklog.h"
-#include "bookfile/bookopen.h"
 #include "books/coretables.h"
 #include "core/clock.h"
 #include "core/diskspace.h"
 #include "core/filewriter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -202,6 +202,11 @@ QString activeDatabasePath()
         return QDir::cleanPath(absolute);
     }
     return QDir::cleanPath(databaseFilePath());
+}
+
+QString databaseFilePath()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("orviq_core.db"));
 }
 
 QString backupTimestamp()

@@ -10,6 +10,9 @@
 // Backup, restore and delete-all of the database file, without any widget.
 // All of them work on the file of the default connection.
 
+// "orviq_core.db" in the executable's folder.
+QString databaseFilePath();
+
 // The file of the default connection (or of the first registered one), as a
 // clean absolute path; "orviq_core.db" beside the executable when none.
 QString activeDatabasePath();

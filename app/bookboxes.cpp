@@ -10,8 +10,9 @@ const QString kDamagedTitle = QStringLiteral("Database Damaged");
 
 // Lines shown in a box's text before the rest go to its details.
 constexpr int kLinesInText = 5;
-// Findings a box's details hold before counting the rest.
+// Findings, and entries, a box's details hold before counting the rest.
 constexpr int kFindingsInDetails = 300;
+constexpr int kEntriesInDetails = 1000;
 
 QString native(const QString &path)
 {
@@ -143,6 +144,14 @@ QString keptLeftText(const BookMend &mend)
            + native(mend.keptFile);
 }
 
+QString detailsOf(const QStringList &lines, int most, const QString &noun)
+{
+    QString details = lines.mid(0, most).join(QLatin1Char('\n'));
+    if (lines.size() > most)
+        details += QStringLiteral("\n... and %1 more %2").arg(lines.size() - most).arg(noun);
+    return details;
+}
+
 QString linesAndRest(const QStringList &lines)
 {
     QString text = lines.mid(0, kLinesInText).join(QLatin1Char('\n'));
@@ -155,10 +164,7 @@ QString linesAndRest(const QStringList &lines)
 
 QString findingsDetails(const QStringList &findings)
 {
-    QString details = findings.mid(0, kFindingsInDetails).join(QLatin1Char('\n'));
-    if (findings.size() > kFindingsInDetails)
-        details += QStringLiteral("\n... and %1 more findings").arg(findings.size() - kFindingsInDetails);
-    return details;
+    return detailsOf(findings, kFindingsInDetails, QStringLiteral("findings"));
 }
 
 QString damagedBookText(const QString &path, const QString &problems)
@@ -182,7 +188,7 @@ BookBox openingBox(const QString &path, const BookOpening &opening)
     switch (opening.outcome) {
     case BookOpening::Outcome::Damaged:
         box.title = kDamagedTitle;
-        box.text = damagedBookText(path, firstFinding(opening.findings, opening.error.text()));
+        box.text = damagedBookText(path, firstFinding(opening.findings, SqliteCode::words(opening.error)));
         box.details = findingsDetails(opening.findings);
         break;
     case BookOpening::Outcome::Foreign:
@@ -196,7 +202,7 @@ BookBox openingBox(const QString &path, const BookOpening &opening)
                                   "that disk (about %2 MB; %3 MB are free in the folder %4), then start Orvi-Q "
                                   "again: it opens the books with nothing lost.\n\nError:\n%5")
                        .arg(native(path), megabytesText(roomToOpen()), freeMegabytesText(opening.roomFree),
-                            native(opening.folder), opening.error.text());
+                            native(opening.folder), SqliteCode::words(opening.error));
         break;
     case BookOpening::Outcome::Unopened:
     case BookOpening::Outcome::Opened:
@@ -283,7 +289,8 @@ BookBox indexesMendedBox(const BookMend &mend)
                 + QStringLiteral("\n\nA damaged file can be the first sign of a failing disk: take a backup to "
                                  "another disk soon.");
     if (mend.entries.size() > kLinesInText)
-        box.details = QStringLiteral("The entries:\n") + mend.entries.join(QLatin1Char('\n'));
+        box.details = QStringLiteral("The entries:\n")
+                      + detailsOf(mend.entries, kEntriesInDetails, QStringLiteral("entries"));
     return box;
 }
 

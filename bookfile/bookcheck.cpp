@@ -45,6 +45,12 @@ bool SqliteCode::isDamage(const QSqlError &error)
     return code == Corrupt || code == NotADatabase;
 }
 
+QString SqliteCode::words(const QSqlError &error)
+{
+    const QString own = error.databaseText();
+    return own.isEmpty() ? error.text() : own;
+}
+
 BookHeader readBookHeader(const QString &path)
 {
     BookHeader header;

@@ -24,6 +24,8 @@ enum : int {
 int of(const QSqlError &error);
 // SQLite's words for a damaged file: its pages or its header.
 bool isDamage(const QSqlError &error);
+// SQLite's own words of an error, without the driver's.
+QString words(const QSqlError &error);
 } // namespace SqliteCode
 
 // The first hundred bytes of an SQLite file, as the file holds them.

@@ -115,7 +115,7 @@ private:
     }
     bool failed(BookMend::Step step, const QSqlQuery &q, const QString &table = QString())
     {
-        return failed(step, q.lastError().text(), table);
+        return failed(step, SqliteCode::words(q.lastError()), table);
     }
     bool refused(BookMend::Cause cause)
     {
@@ -145,7 +145,7 @@ private:
         const auto step = BookMend::Step::OpenNewFile;
         m_new.emplace(m_target);
         if (!m_new->isOpen())
-            return failed(step, m_new->openError().text());
+            return failed(step, SqliteCode::words(m_new->openError()));
         QSqlQuery q(db());
         static const char *const encodings[] = {"UTF-8", "UTF-8", "UTF-16le", "UTF-16be"};
         const QString cache = QString::number(-cacheKilobytes(m_header.fileSize));
@@ -179,7 +179,7 @@ private:
         if (!exec(step, q, sql))
             return false;
         if (!q.next())
-            return failed(step, q.lastError().isValid() ? q.lastError().text() : QStringLiteral("no answer"));
+            return failed(step, q.lastError().isValid() ? SqliteCode::words(q.lastError()) : QStringLiteral("no answer"));
         *out = q.value(0);
         return true;
     }
@@ -215,7 +215,7 @@ private:
         {
             OwnConnection book(m_source, QStringLiteral("QSQLITE_OPEN_READONLY"));
             if (!book.isOpen())
-                return failed(step, book.openError().text());
+                return failed(step, SqliteCode::words(book.openError()));
             if (!BookIndexes::formerParts(book.db(), m_entries, &former))
                 return failed(step, QStringLiteral("the book's record of its former parts could not be read"));
         }
@@ -247,11 +247,11 @@ private:
             return failed(step, kTestFailure);
         const BookCheck check = ::checkBook(db(), CheckDepth::Quick, QStringLiteral("old"));
         if (check.outcome == BookCheck::Outcome::NotRun || check.outcome == BookCheck::Outcome::Stopped)
-            return failed(step, check.error.text());
+            return failed(step, SqliteCode::words(check.error));
         m_mend->findings = check.findings;
         if (!check.allRead) {
             m_mend->count = check.findings.size();
-            m_mend->error = check.error.text();
+            m_mend->error = SqliteCode::words(check.error);
             return refused(BookMend::Cause::FindingsNotAllRead);
         }
         return true;
@@ -501,10 +501,10 @@ private:
             q.exec(QStringLiteral("ROLLBACK"));
             if (SqliteCode::isDamage(error)) {
                 m_mend->table = table.name;
-                m_mend->error = error.text();
+                m_mend->error = SqliteCode::words(error);
                 return refused(BookMend::Cause::RowsUnreadable);
             }
-            return failed(step, error.text(), table.name);
+            return failed(step, SqliteCode::words(error), table.name);
         }
         return exec(step, q, QStringLiteral("COMMIT"), table.name);
     }
@@ -552,7 +552,7 @@ private:
                     continue;
                 }
                 m_mend->index = index;
-                return failed(step, error.text(), table.name);
+                return failed(step, SqliteCode::words(error), table.name);
             }
             const qint64 hidden = q.value(0).toLongLong();
             q.finish();
@@ -590,7 +590,7 @@ private:
             return true;
         if (SqliteCode::isDamage(q.lastError())) {
             m_mend->table = QStringLiteral("sqlite_sequence");
-            m_mend->error = q.lastError().text();
+            m_mend->error = SqliteCode::words(q.lastError());
             return refused(BookMend::Cause::RowsUnreadable);
         }
         return failed(step, q);
@@ -662,7 +662,7 @@ private:
             return failed(step, kTestFailure);
         const BookCheck check = ::checkBook(db(), CheckDepth::Full);
         if (check.outcome == BookCheck::Outcome::NotRun)
-            return failed(step, check.error.text());
+            return failed(step, SqliteCode::words(check.error));
         if (check.outcome != BookCheck::Outcome::Whole)
             return failed(step, check.findings.value(0));
         // The book's own mode of journal, kept in its header.
@@ -848,12 +848,12 @@ bool rowsDisagreeing(QSqlDatabase db, const QString &table, const QString &index
 {
     QSqlQuery q(db);
     if (!q.prepare(QStringLiteral("SELECT cid, name FROM pragma_index_xinfo(?) WHERE key = 1"))) {
-        *error = q.lastError().text();
+        *error = SqliteCode::words(q.lastError());
         return false;
     }
     q.addBindValue(index);
     if (!q.exec()) {
-        *error = q.lastError().text();
+        *error = SqliteCode::words(q.lastError());
         return false;
     }
     QStringList columns;
@@ -863,7 +863,7 @@ bool rowsDisagreeing(QSqlDatabase db, const QString &table, const QString &index
         columns << quotedIdentifier(q.value(1).toString());
     }
     if (q.lastError().isValid()) {
-        *error = q.lastError().text();
+        *error = SqliteCode::words(q.lastError());
         return false;
     }
     q.finish();
@@ -873,13 +873,13 @@ bool rowsDisagreeing(QSqlDatabase db, const QString &table, const QString &index
     if (!q.exec(QStringLiteral("SELECT rowid FROM (SELECT %1, rowid FROM %2 NOT INDEXED EXCEPT SELECT %1, rowid "
                                "FROM %2 INDEXED BY %3) LIMIT 100")
                     .arg(list, quotedIdentifier(table), quotedIdentifier(index)))) {
-        *error = q.lastError().text();
+        *error = SqliteCode::words(q.lastError());
         return false;
     }
     while (q.next())
         *rows << q.value(0).toLongLong();
     if (q.lastError().isValid()) {
-        *error = q.lastError().text();
+        *error = SqliteCode::words(q.lastError());
         return false;
     }
     return true;
@@ -903,13 +903,13 @@ BookMend mendDisagreeingIndexes(QSqlDatabase db, const QString &path, const QStr
     for (const QString &index : indexes) {
         mend.index = index;
         if (!q.prepare(QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE type = 'index' AND name = ?")))
-            return failed(BookMend::Step::ReadLayout, q.lastError().text());
+            return failed(BookMend::Step::ReadLayout, SqliteCode::words(q.lastError()));
         q.addBindValue(index);
         if (!q.exec())
-            return failed(BookMend::Step::ReadLayout, q.lastError().text());
+            return failed(BookMend::Step::ReadLayout, SqliteCode::words(q.lastError()));
         if (!q.next())
             return failed(BookMend::Step::ReadLayout,
-                          q.lastError().isValid() ? q.lastError().text() : QStringLiteral("the index is not in the books"));
+                          q.lastError().isValid() ? SqliteCode::words(q.lastError()) : QStringLiteral("the index is not in the books"));
         tableOf.insert(index, q.value(0).toString());
         q.finish();
     }
@@ -927,7 +927,7 @@ BookMend mendDisagreeingIndexes(QSqlDatabase db, const QString &path, const QStr
                                    "main.%1 AS n NOT INDEXED WHERE n.rowid = o.rowid)")
                         .arg(quotedIdentifier(table), quotedIdentifier(index)))
             || !q.next())
-            return failed(BookMend::Step::ProveIndex, q.lastError().text());
+            return failed(BookMend::Step::ProveIndex, SqliteCode::words(q.lastError()));
         const qint64 hidden = q.value(0).toLongLong();
         q.finish();
         if (hidden > 0) {
@@ -968,7 +968,7 @@ BookMend mendDisagreeingIndexes(QSqlDatabase db, const QString &path, const QStr
         if (failsForTest(BookMend::Step::MakeIndexAgain))
             return unkept(kTestFailure);
         if (!q.exec(QStringLiteral("REINDEX %1").arg(quotedIdentifier(index))))
-            return unkept(q.lastError().text());
+            return unkept(SqliteCode::words(q.lastError()));
     }
     if (!transaction.commit(&why))
         return unkept(why);

@@ -50,6 +50,8 @@ private slots:
     void bookKeptInWriteAheadMode();
     void unchangedBookKeepsItsBytes();
     void notEnoughSpaceChangesNothing();
+    void fullDiskAtTheOpenNamedNothingLeft_data();
+    void fullDiskAtTheOpenNamedNothingLeft();
     void bookWithoutReceiptsTakesOneAfterStart();
     void lastBuildsBookReadsItsRows();
     void saveDuringALongReadCompletes();
@@ -76,6 +78,7 @@ private slots:
     void failedStartupStepIsToldOnce_data();
     void failedStartupStepIsToldOnce();
     void abandonedCopiesGoAtStart();
+    void killedMendsSecondNamesGoAtStart();
     void damagedOrForeignBookIsRefusedUntouched_data();
     void damagedOrForeignBookIsRefusedUntouched();
     void damagedSchemaTexts_data();
@@ -529,6 +532,83 @@ void StartupTest::notEnoughSpaceChangesNothing()
     QVERIFY(prompts.seen.first().text.contains(QStringLiteral("Nothing was changed.")));
     QCOMPARE(schema(), before);
     QCOMPARE(QFileInfo(path).size(), size);
+}
+
+void StartupTest::fullDiskAtTheOpenNamedNothingLeft_data()
+{
+    QTest::addColumn<qint64>("free");     // the bytes the disk tells free in the book's folder
+    QTest::addColumn<qint64>("grows");    // the size a file may grow to before the system refuses
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("freeText"); // the free megabytes the box names, empty for none
+    QTest::newRow("no room") << qint64(0) << qint64(0) << "Disk Full" << "0";
+    // 16 KB rounded up would tell of a megabyte, as much as the open needs.
+    QTest::newRow("16 KB") << qint64(16 * 1024) << qint64(16 * 1024) << "Disk Full" << "0";
+    // With room in the folder the failed open is not the disk's.
+    QTest::newRow("room, the open refused all the same")
+        << qint64(64 * 1024 * 1024) << qint64(16 * 1024) << "Database Connection Error" << "";
+}
+
+// A prepared book (its log written back, nothing beside it) started on a
+// disk with no room: the open needs room for the log's index, which the
+// system refuses. The box names the disk full and keeps SQLite's words;
+// nothing the open made is left beside the book, whose bytes stay as they
+// were, and with room again it opens.
+void StartupTest::fullDiskAtTheOpenNamedNothingLeft()
+{
+    QFETCH(qint64, free);
+    QFETCH(qint64, grows);
+    QFETCH(QString, title);
+    QFETCH(QString, freeText);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("orviq_core.db");
+    QVERIFY(writeFile(path, bookWithSales()));
+    ScriptedPrompts prompts;
+    QCOMPARE(startAndClose(path), 0);
+    QCOMPARE(scalarOf(path, "PRAGMA journal_mode").toString(), QStringLiteral("wal"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"orviq_core.db"});
+    const QByteArray before = fileBytes(path);
+
+    prompts.clear();
+    int code = 0;
+    {
+        // A small disk counts only what SQLite writes through its files, not
+        // the growth of the log's index it maps: a limit on a file's size
+        // refuses that growth as a full disk does.
+        FileSizeLimit limit(grows);
+        if (!limit.active())
+            QSKIP("the system sets no limit on a file's size here");
+        setFreeBytesForTest(free, dir.path());
+        code = startAndClose(path);
+    }
+    setFreeBytesForTest(-1, dir.path());
+    QCOMPARE(code, -1);
+    QCOMPARE(prompts.seen.size(), 1);
+    QCOMPARE(prompts.last().kind, Prompts::Kind::Critical);
+    QCOMPARE(prompts.last().title, title);
+    // SQLite's own words close the box.
+    const QString text = prompts.last().text;
+    const QString errorHeading = QStringLiteral("\n\nError:\n");
+    const qsizetype error = text.indexOf(errorHeading);
+    QVERIFY2(error > 0 && text.mid(error + errorHeading.size()).startsWith(QStringLiteral("disk I/O error")),
+             qPrintable(text));
+    if (!freeText.isEmpty()) {
+        QVERIFY2(text.startsWith(QStringLiteral("The disk is full, so Orvi-Q could not open the books:\n")
+                                 + QDir::toNativeSeparators(path) + QStringLiteral("\n\nFree some room on that disk")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("; %1 MB are free in the folder %2)")
+                                   .arg(freeText, QDir::toNativeSeparators(dir.path()))),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("then start Orvi-Q again: it opens the books with nothing lost.")),
+                 qPrintable(text));
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"orviq_core.db"});
+    QVERIFY(fileBytes(path) == before);
+
+    // Room again: the book opens.
+    prompts.clear();
+    QCOMPARE(startAndClose(path), 0);
+    QCOMPARE(prompts.seen.size(), 0);
+    QCOMPARE(scalarOf(path, "SELECT COUNT(*) FROM sales_ledgers").toInt(), 400);
 }
 
 void StartupTest::bookWithoutReceiptsTakesOneAfterStart()
@@ -997,6 +1077,44 @@ void StartupTest::abandonedCopiesGoAtStart()
     kept.sort();
     QCOMPARE(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), kept);
     QCOMPARE(QDir(drive.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"photos.zip"});
+}
+
+// A mend killed twice left two second names of the book itself beside it:
+// start-up removes them, never a copy of its own bytes nor a name the user
+// gave the book.
+void StartupTest::killedMendsSecondNamesGoAtStart()
+{
+#ifdef Q_OS_UNIX
+    QTemporaryDir dir;
+    const QString path = dir.filePath("orviq_core.db");
+    QVERIFY(writeFile(path, bookWithSales()));
+    const QByteArray book = fileBytes(path);
+    const auto secondName = [&path](const QString &name) {
+        return ::link(QFile::encodeName(path).constData(), QFile::encodeName(name).constData()) == 0;
+    };
+    const QString first = dir.filePath("orviq_core.db.before_mend_20260409_101500.db");
+    const QString second = dir.filePath("orviq_core.db.before_mend_20260409_101730.db");
+    const QString copy = dir.filePath("orviq_core.db.before_mend_20260408_180000.db");
+    const QString users = dir.filePath("orviq_core (kept by me).db");
+    QVERIFY(secondName(first));
+    QVERIFY(secondName(second));
+    QVERIFY(secondName(users));
+    QVERIFY(QFile::copy(path, copy));
+
+    ScriptedPrompts prompts;
+    QCOMPARE(startAndClose(path), 0);
+    QCOMPARE(prompts.seen.size(), 0);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"orviq_core (kept by me).db", "orviq_core.db",
+                          "orviq_core.db.before_mend_20260408_180000.db"}));
+    QVERIFY(fileBytes(copy) == book);
+    struct stat kept;
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &kept), 0);
+    QCOMPARE(kept.st_nlink, nlink_t(2));
+    QCOMPARE(scalarOf(path, "SELECT COUNT(*) FROM sales_ledgers").toInt(), 400);
+#else
+    QSKIP("a second name of a file is made here with the POSIX call");
+#endif
 }
 
 void StartupTest::damagedOrForeignBookIsRefusedUntouched_data()

@@ -351,7 +351,7 @@ private:
             return failed(step, q, entry.name);
         shape->columns = q.value(0).toInt();
         q.finish();
-        if (!exec(step, q, QStringLiteral("SELECT MIN(rowid), MAX(rowid) FROM old.%1").arg(quotedIdentifier(entry.name)),
+        if (!exec(step, q, QStringLiteral("SELECT MIN(rowid), MAX(rowid) FROM old.%1 NOT INDEXED").arg(quotedIdentifier(entry.name)),
                   entry.name))
             return false;
         if (!q.next())

@@ -1184,22 +1184,28 @@ void StartupTest::damagedSchemaTexts_data()
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("notes");     // the parts an earlier build's notes list
     QTest::addColumn<QStringList>("named"); // what the refusal names; none where the books open
+    QTest::addColumn<bool>("search");       // an earlier build's search tables of the products there
     QTest::newRow("a letter changed in another program's trigger")
-        << "sales_ledgers_audit" << "BEGIN" << "BEGN" << "" << QStringList{"trigger sales_ledgers_audit"};
+        << "sales_ledgers_audit" << "BEGIN" << "BEGN" << "" << QStringList{"trigger sales_ledgers_audit"} << false;
     QTest::newRow("another program's trigger cut short")
-        << "sales_ledgers_audit" << "; END" << "" << "" << QStringList{"trigger sales_ledgers_audit"};
+        << "sales_ledgers_audit" << "; END" << "" << "" << QStringList{"trigger sales_ledgers_audit"} << false;
     QTest::newRow("a letter changed in the sales table")
-        << "sales_ledgers" << "TEXT" << "TEKST(" << "" << QStringList{"table sales_ledgers"};
+        << "sales_ledgers" << "TEXT" << "TEKST(" << "" << QStringList{"table sales_ledgers"} << false;
     QTest::newRow("a letter changed in the sales table, named in the notes")
         << "sales_ledgers" << "TEXT" << "TEKST(" << "sales_ledgers sales_ledgers_audit"
-        << QStringList{"table sales_ledgers"};
+        << QStringList{"table sales_ledgers"} << false;
     QTest::newRow("an earlier build's count cut short, without its notes")
-        << "sales_ledger_count" << "numbered)" << "numbered" << "" << QStringList{"table sales_ledger_count"};
+        << "sales_ledger_count" << "numbered)" << "numbered" << "" << QStringList{"table sales_ledger_count"} << false;
     QTest::newRow("a letter changed in an earlier build's trigger")
-        << "sales_ledger_count_added" << "BEGIN" << "BEGN" << "" << QStringList{};
+        << "sales_ledger_count_added" << "BEGIN" << "BEGN" << "" << QStringList{} << false;
     QTest::newRow("an earlier build's count cut short, named in its notes")
         << "sales_ledger_count" << "numbered)" << "numbered" << "sales_ledger_count sales_ledger_count_added"
-        << QStringList{};
+        << QStringList{} << false;
+    QTest::newRow("another program's trigger damaged beside the search tables")
+        << "sales_ledgers_audit" << "BEGIN" << "BEGN" << "" << QStringList{"trigger sales_ledgers_audit"} << true;
+    QTest::newRow("an earlier build's count damaged beside the search tables")
+        << "sales_ledger_count" << "numbered)" << "numbered" << "sales_ledger_count sales_ledger_count_added"
+        << QStringList{} << true;
 }
 
 // A damaged definition of the program's own former parts (defined as an
@@ -1214,9 +1220,16 @@ void StartupTest::damagedSchemaTexts()
     QFETCH(QString, to);
     QFETCH(QString, notes);
     QFETCH(QStringList, named);
+    QFETCH(bool, search);
     QTemporaryDir dir;
     const QString path = dir.filePath("orviq_core.db");
     QVERIFY(writeFile(path, bookWithSales()));
+    // A virtual table makes tables of its own beside it, which a check of
+    // the definitions one by one must not take for damage.
+    if (search)
+        QVERIFY(runOn(path, {"CREATE VIRTUAL TABLE product_master_search_words USING fts5(words, tokenize = 'trigram')",
+                             "CREATE TABLE product_master_search_words_replaced (id)",
+                             "INSERT INTO product_master_search_words (words) VALUES ('basmati rice'), ('toor dal')"}));
     QStringList book{
         "CREATE TRIGGER sales_ledgers_audit AFTER INSERT ON sales_ledgers BEGIN SELECT NEW.id; END",
         // An earlier build's count of the sales, kept by its trigger.
@@ -1244,6 +1257,9 @@ void StartupTest::damagedSchemaTexts()
                      .toString(),
                  QStringLiteral("sales_ledgers_audit"));
         QCOMPARE(scalarOf(path, "PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+        // The former search tables go with the other former parts.
+        QCOMPARE(scalarOf(path, "SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'product_master_search%'").toInt(),
+                 0);
         QVERIFY(runOn(path, {"INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, "
                              "payment_method) VALUES ('INV-2026-401', 1, 10, '2026-04-02', 'Cash')"}));
     } else {
@@ -1257,6 +1273,8 @@ void StartupTest::damagedSchemaTexts()
         for (const QString &name : std::as_const(named))
             QVERIFY2(prompts.last().text.contains(QStringLiteral("The definition of the %1 is damaged.").arg(name)),
                      qPrintable(prompts.last().text));
+        QVERIFY2(!prompts.last().text.contains(QStringLiteral("product_master_search_words")),
+                 qPrintable(prompts.last().text));
         QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
         QCOMPARE(fileBytes(path), damaged);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"orviq_core.db"});

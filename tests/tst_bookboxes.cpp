@@ -40,45 +40,6 @@ public:
     QList<Prompts::Request> requests;
 };
 
-// Six thousand sales: some eighty leaf pages of them.
-QByteArray bookWithManySales()
-{
-    QByteArray data;
-    {
-        TestDatabase db;
-        db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 6000) "
-                "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
-                "SELECT 'INV-2026-' || i, i % 37, i * 10.5, '2026-04-' || (10 + i % 19), 'Cash' FROM n");
-        db.close();
-        data = fileBytes(db.path());
-    }
-    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
-    return data;
-}
-
-// The leaf pages of a table's rows, in order.
-QList<quint32> leafPagesOf(const QString &path, const QString &table)
-{
-    QHash<QString, quint32> roots;
-    onOwnConnection(path, [&roots](QSqlDatabase db) {
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("SELECT name, rootpage FROM sqlite_master WHERE rootpage > 0"));
-        while (q.next())
-            roots.insert(q.value(0).toString(), q.value(1).toUInt());
-        return true;
-    });
-    BookPages pages;
-    QList<quint32> leaves;
-    if (!pages.open(path))
-        return leaves;
-    pages.readTrees(roots);
-    for (quint32 page = 1; page <= pages.pageCount(); ++page) {
-        if (pages.ownerOf(page) == table && pages.kindOf(page) == BookPages::Kind::TableLeaf)
-            leaves << page;
-    }
-    return leaves;
-}
-
 // SQLite's own findings on the file, a line each, without its headings.
 QStringList quickCheckLines(const QString &path)
 {
@@ -199,7 +160,7 @@ void BookBoxesTest::initTestCase()
     QVERIFY(writeFile(path, bookWithManySales()));
     KeptPrompts prompts;
     QCOMPARE(startAndClose(path), 0); // prepared once, as a day's work leaves it
-    const QList<quint32> leaves = leafPagesOf(path, "sales_ledgers");
+    const QList<quint32> leaves = pagesOf(path, "sales_ledgers", BookPages::Kind::TableLeaf);
     QVERIFY2(leaves.size() >= 60, qPrintable(QString::number(leaves.size())));
     for (int i = 0; i < 40; ++i)
         QVERIFY(scramblePage(path, int(leaves.at(10 + i))));

@@ -26,54 +26,6 @@ QStringList filesBeside(const QString &path)
     return names;
 }
 
-// Enough sales, and rows of another program's table with no index, for
-// each table to have pages between its first and its rows.
-QByteArray bookWithManySales()
-{
-    QByteArray data;
-    {
-        TestDatabase db;
-        db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 6000) "
-                "INSERT INTO sales_ledgers (invoice_no, customer_id, total_amount, date, payment_method) "
-                "SELECT 'INV-2026-' || i, i % 37, i * 10.5, '2026-04-' || (10 + i % 19), 'Cash' FROM n");
-        db.exec("CREATE TABLE shop_notes (id INTEGER PRIMARY KEY, note TEXT)");
-        db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 6000) "
-                "INSERT INTO shop_notes (id, note) SELECT i, 'Note of the day ' || i FROM n");
-        db.close();
-        data = fileBytes(db.path());
-    }
-    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
-    return data;
-}
-
-QHash<QString, quint32> rootsOf(const QString &path)
-{
-    QHash<QString, quint32> roots{{QStringLiteral("sqlite_master"), 1}};
-    onOwnConnection(path, [&roots](QSqlDatabase db) {
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("SELECT name, rootpage FROM sqlite_master WHERE rootpage > 0"));
-        while (q.next())
-            roots.insert(q.value(0).toString(), q.value(1).toUInt());
-        return true;
-    });
-    return roots;
-}
-
-// Every page of the tree of `owner` of that kind, in the file's order.
-QList<quint32> pagesOf(const QString &path, const QString &owner, BookPages::Kind kind)
-{
-    BookPages pages;
-    if (!pages.open(path))
-        return {};
-    pages.readTrees(rootsOf(path));
-    QList<quint32> found;
-    for (quint32 page = 1; page <= pages.pageCount(); ++page) {
-        if (pages.ownerOf(page) == owner && pages.kindOf(page) == kind)
-            found << page;
-    }
-    return found;
-}
-
 // A page of the tree of `owner` of that kind, from the middle of its pages.
 quint32 pageOf(const QString &path, const QString &owner, BookPages::Kind kind)
 {

@@ -1,7 +1,11 @@
 #ifndef STARTUPSUPPORT_H
 #define STARTUPSUPPORT_H
 
+#include "bookfile/bookpages.h"
+
 #include <QByteArray>
+#include <QHash>
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -27,6 +31,16 @@ int runProgram(const QString &path);
 
 // A book of the program with some sales in it, closed again.
 QByteArray bookWithSales();
+
+// Six thousand sales, and as many rows of another program's table with no
+// index (shop_notes), for each table to have pages between its first and
+// its rows; closed again.
+QByteArray bookWithManySales();
+
+// The page numbers of each tree of the file's, read from its bytes.
+QHash<QString, quint32> rootsOf(const QString &path);
+// Every page of the tree of `owner` of that kind, in the file's order.
+QList<quint32> pagesOf(const QString &path, const QString &owner, BookPages::Kind kind);
 
 // The first page of a table's rows, as SQLite numbers it, read from the file.
 int rootPage(const QString &path, const QString &table);

@@ -306,6 +306,9 @@ private:
                 return refused(BookMend::Cause::DamageOnRows);
             }
             const BookPages::Kind kind = m_pages.kindOf(page);
+            // A page the file does not give may hold rows: nothing is known.
+            if (kind == BookPages::Kind::Unreadable)
+                return failed(step, QStringLiteral("page %1 could not be read").arg(page));
             if (kind != BookPages::Kind::TableLeaf && kind != BookPages::Kind::TableInterior)
                 continue;
             bool hides = false;

@@ -77,7 +77,7 @@ QByteArray BookPages::page(quint32 number) const
 BookPages::Kind BookPages::kindOf(quint32 number) const
 {
     const QByteArray bytes = page(number);
-    return bytes.isEmpty() ? Kind::Other : kindOfByte(quint8(bytes.at(headerOffset(number))));
+    return bytes.isEmpty() ? Kind::Unreadable : kindOfByte(quint8(bytes.at(headerOffset(number))));
 }
 
 void BookPages::readTrees(const QHash<QString, quint32> &roots)

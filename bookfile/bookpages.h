@@ -12,7 +12,9 @@
 class BookPages
 {
 public:
-    enum class Kind { TableInterior, TableLeaf, IndexInterior, IndexLeaf, Other };
+    // Other: free, overflow or garbled; Unreadable: the file did not give
+    // the page's bytes.
+    enum class Kind { TableInterior, TableLeaf, IndexInterior, IndexLeaf, Other, Unreadable };
 
     // Reads the file's header; false where it is not a whole SQLite file.
     bool open(const QString &path);

@@ -66,6 +66,23 @@ bool writeSafetyCopy(const QString &database, const QString &safetyPath, QString
     return copyBooks(database, safetyPath, reason);
 }
 
+// The books closed and kept as they are beside them, as
+// "<book>.before_<what>_<time>.db", before their file is replaced; false
+// with the connection open again.
+bool closeAndKeepBooks(const QString &database, const QString &what, QString *error)
+{
+    const QString safetyPath
+        = database + QStringLiteral(".before_") + what + QLatin1Char('_') + backupTimestamp() + QStringLiteral(".db");
+    if (!closeTheBooks(database, error))
+        return false;
+    if (!writeSafetyCopy(database, safetyPath, error)) {
+        reopenDefaultConnection();
+        return false;
+    }
+    removeSideFiles(database);
+    return true;
+}
+
 // What SQLite leaves beside a book it has not closed: a log or journal
 // still holding changes belongs to that book alone and must never meet
 // another file in its place.
@@ -388,17 +405,8 @@ bool restoreDatabaseFrom(const QString &source, QString *reason)
     if (!checkDatabaseFile(source, true, error))
         return false;
 
-    const QString safetyPath =
-        database + QStringLiteral(".before_restore_") + backupTimestamp() + QStringLiteral(".db");
-
-    if (!closeTheBooks(database, error))
+    if (!closeAndKeepBooks(database, QStringLiteral("restore"), error))
         return false;
-
-    if (!writeSafetyCopy(database, safetyPath, error)) {
-        reopenDefaultConnection();
-        return false;
-    }
-    removeSideFiles(database);
     // Replaced in one step: a failed copy leaves the database as it was.
     const auto checkAndLock = [](const QString &path, QString *reason) {
         return checkCopiedBooks(path, reason) && lockNewBook(path, reason);
@@ -419,17 +427,8 @@ bool deleteActiveDatabase(QString *reason)
     if (!holdsBooks(database))
         return false;
 
-    const QString safetyPath = database + QStringLiteral(".before_delete_all_") + backupTimestamp()
-                               + QStringLiteral(".db");
-
-    if (!closeTheBooks(database, error))
+    if (!closeAndKeepBooks(database, QStringLiteral("delete_all"), error))
         return false;
-
-    if (!writeSafetyCopy(database, safetyPath, error)) {
-        reopenDefaultConnection();
-        return false;
-    }
-    removeSideFiles(database);
     // An empty file in its place is a new book to the next start, and holds
     // the lock till then.
     if (!FileWriter::writeFile(database, QByteArray(), error, lockNewBook)) {
